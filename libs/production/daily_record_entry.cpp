@@ -80,8 +80,9 @@ void FrmDayRepot::buildWindow()
     for (int i = 0; i < 6; ++i) {
         LrText[i] = new QLineEdit(this);
         LrText[i]->setObjectName(QStringLiteral("LrText%1").arg(i));
-        // The work order, the workers and the date come through their buttons; the rest only shows.
-        LrText[i]->setReadOnly(true);
+        // The workers and the date come through their buttons, the work order through its
+        // button or typed (Enter fills its lines); the rest only shows.
+        LrText[i]->setReadOnly(i != 0);
         auto* cell = new QHBoxLayout;
         cell->addWidget(new QLabel(QString::fromUtf8(labels[i]), this));
         cell->addWidget(LrText[i], 1);
@@ -98,6 +99,10 @@ void FrmDayRepot::buildWindow()
     Kvcommand1->setObjectName(QStringLiteral("Kvcommand1"));
     Command1->setObjectName(QStringLiteral("Command1"));
     connect(Kvcommandd, &QPushButton::clicked, this, &FrmDayRepot::PickWorkOrder);
+    connect(LrText[0], &QLineEdit::returnPressed, this, [this] {
+        if (!LrText[0]->text().trimmed().isEmpty())
+            FillFromWorkOrder();
+    });
     connect(Kvcommand1, &QPushButton::clicked, this, &FrmDayRepot::PickWorkers);
     connect(Command1, &QPushButton::clicked, this, &FrmDayRepot::PickDate);
     main->addLayout(header);
@@ -126,6 +131,11 @@ void FrmDayRepot::buildWindow()
             toggleMark(WglrGrid->row());
     });
     main->addWidget(WglrGrid, 1);
+    // A line is marked by a double click on its mark cell, and only marked lines are saved:
+    // said under the grid, where the clerk looks for it.
+    Lab_MarkHint = new QLabel(QStringLiteral("双击“选择”格标记(√)或取消一行;只保存标记了的行。"), this);
+    Lab_MarkHint->setObjectName(QStringLiteral("Lab_MarkHint"));
+    main->addWidget(Lab_MarkHint);
 }
 
 QAction* FrmDayRepot::key(const QString& name) const { return Tlb_Action->findChild<QAction*>(name); }

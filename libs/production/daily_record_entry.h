@@ -64,6 +64,7 @@ public:
     QLineEdit* LrText[6] = {};   // work order, workers, recorder, item, customer, production date
     QPushButton *Kvcommandd = nullptr, *Kvcommand1 = nullptr, *Command1 = nullptr;
     QListWidget* Lst_Check = nullptr;
+    QLabel* Lab_MarkHint = nullptr;
     QLabel* Lab_OperStatus = nullptr;
     CellEditorGrid* WglrGrid = nullptr;
     QToolBar* Tlb_Action = nullptr;

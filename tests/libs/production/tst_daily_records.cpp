@@ -311,6 +311,27 @@ private slots:
         QVERIFY(QFileInfo(pdf).size() > 0);
     }
 
+    // A work order typed into its box fills the lines at Enter as the picker's does; one not
+    // audited changes nothing; the window says how a line is marked.
+    void typedWorkOrderFillsTheLines()
+    {
+        FrmDayRepot f(*frame);
+        f.show();
+        QTest::keyClicks(f.LrText[0], QStringLiteral("W1"));
+        QTest::keyClick(f.LrText[0], Qt::Key_Return);
+        QCOMPARE(f.LrText[0]->text(), QStringLiteral("W1"));
+        QCOMPARE(f.WglrGrid->rows() - f.WglrGrid->fixedRows(), 2);
+        QCOMPARE(f.LrText[3]->text(), QStringLiteral("画册"));
+        f.LrText[0]->selectAll();
+        QTest::keyClicks(f.LrText[0], QStringLiteral("W2"));
+        QTest::keyClick(f.LrText[0], Qt::Key_Return);
+        QCOMPARE(f.LrText[0]->text(), QStringLiteral("W2"));
+        QCOMPARE(f.WglrGrid->rows() - f.WglrGrid->fixedRows(), 2);
+        QCOMPARE(f.LrText[3]->text(), QStringLiteral("画册"));
+        QVERIFY(f.Lab_MarkHint->isVisible() && f.Lab_MarkHint->text().contains(QStringLiteral("双击")));
+        QVERIFY(f.LrText[1]->isReadOnly() && f.LrText[5]->isReadOnly());
+    }
+
     // The record list: the lines saved today, a line deleted with its pay taken back.
     void recordListDeletesALine()
     {
