@@ -1,5 +1,7 @@
 #include "libs/business/sales_returns/xs_q_quit_ware.h"
 
+#include "common/forms/controls/ftextbox.h"
+
 #include "common/documents/delivery/delivery_note.h"
 #include "libs/business/delivery_notes/sale_header_goods.h"
 
@@ -126,6 +128,15 @@ void Xs_Q_QuitWare::toolbarStateSet(const QString& code)
     // The sale kind follows the delivery note once the lines came from one.
     const bool editing = code != QLatin1String("10");
     options_->setEnabled(editing && !linesFromNote_);
+}
+
+void Xs_Q_QuitWare::lockBoxesForModify()
+{
+    // A stored return keeps its number and the delivery note it was made against: its lines
+    // were charged to that note's lines.
+    for (int box : {int(NumberBox), int(SourceBox)})
+        if (header().hasBox(box))
+            header().box(box)->setEnabled(false);
 }
 
 void Xs_Q_QuitWare::setLinesFromNote(bool fromNote)
@@ -267,17 +278,27 @@ bool Xs_Q_QuitWare::LoadLinesFromNote()
     LineGrid& g = lines();
     g.setRows(g.fixedRows());
     bool headerTaken = false;
-    openSourceLines(connection(), returnSourceNote(), QStringLiteral("Xs_V_ConsignBill"), note,
-                    [&](const OpenSourceLine& l) {
-                        const Row& r = l.row;
-                        if (!std::exchange(headerTaken, true)) {
-                            showHeaderFields(r, kNoteHeaderFields);
-                            (r.toInt("ConsignFlag") == 0 ? cash_ : credit_)->setChecked(true);
-                        }
-                        // Lines returned in full are not taken.
-                        if (l.open > 0)
-                            appendNoteLine(r, l.open);
-                    });
+    openSourceLines(
+        connection(), returnSourceNote(), QStringLiteral("Xs_V_ConsignBill"), note, [&](const OpenSourceLine& l) {
+            const Row& r = l.row;
+            if (!std::exchange(headerTaken, true)) {
+                // A note that names no known currency or rate leaves the return's.
+                const QString currency[] = {h.text(CurrencyBox), h.tag(CurrencyBox), h.text(RateBox), h.tag(RateBox)};
+                showHeaderFields(r, kNoteHeaderFields);
+                if (r.string("foreigncurrname").trimmed().isEmpty()) {
+                    h.setText(CurrencyBox, currency[0]);
+                    h.setTag(CurrencyBox, currency[1]);
+                }
+                if (r.isNull("exchrate")) {
+                    h.setText(RateBox, currency[2]);
+                    h.setTag(RateBox, currency[3]);
+                }
+                (r.toInt("ConsignFlag") == 0 ? cash_ : credit_)->setChecked(true);
+            }
+            // Lines returned in full are not taken.
+            if (l.open > 0)
+                appendNoteLine(r, l.open);
+        });
     const NumberFormats nf = frame().numbers();
     for (int row = g.fixedRows(); row < g.rows() && g.isLineUsed(row); ++row) {
         ReturnAmounts a;
@@ -294,6 +315,7 @@ bool Xs_Q_QuitWare::LoadLinesFromNote()
 void Xs_Q_QuitWare::appendNoteLine(const Row& r, double open)
 {
     const int row = appendStoredLine(r, {}, kLineFields, false);
+    takeNoteRemark(row, r);
     setCell(row, QStringLiteral("005"), numberText(open));
     setCell(row, QStringLiteral("006"), numberText(open));
     // A note without its price without tax: the price with tax less its tax.
@@ -301,6 +323,11 @@ void Xs_Q_QuitWare::appendNoteLine(const Row& r, double open)
     if (r.toDouble("unitPrice") == 0 && rate != -1 && price != 0)
         setCell(row, QStringLiteral("013"), priceOrQuantityText(price / (1 + rate), frame().numbers().PriceDecimals));
     setCell(row, QStringLiteral("019"), QString::number(r.toInt64("consignbillsubid")));
+}
+
+void Xs_Q_QuitWare::takeNoteRemark(int row, const Row& noteLine)
+{
+    setCell(row, QStringLiteral("011"), noteLine.string("remark").trimmed());
 }
 
 // ------------------------------------------------------------------ lines
@@ -415,8 +442,18 @@ QString Xs_Q_QuitWare::goodsOfNote(int row, int col, const QString& typed)
         return QStringLiteral("不能重复录入货物!");
     const Row n = rs.first();
     fillStoredLine(row, n, kLineFields);
+    takeNoteRemark(row, n);
+    // What is left to return of the goods; a stored return being modified may take again what
+    // it holds of them itself.
+    double own = 0;
+    if (state() == State::Modify && documentId() > 0)
+        own = std::fabs(connection()
+                            .scalar(QStringLiteral("SELECT SUM(quantity) FROM Xs_ConsignBillSub "
+                                                   "WHERE ConsignBillMainID = ? AND wareCode = ?"),
+                                    {documentId(), n.string("warecode").trimmed()})
+                            .toDouble());
     const QString left =
-        numberText(returnableQuantity(connection(), n.toInt64("ConsignBillMainID"), n.string("warecode")));
+        numberText(own + returnableQuantity(connection(), n.toInt64("ConsignBillMainID"), n.string("warecode")));
     setCell(row, QStringLiteral("005"), left);
     setCell(row, QStringLiteral("006"), left);
     setCell(row, QStringLiteral("019"), QString::number(n.toInt64("consignbillsubid")));

@@ -80,6 +80,7 @@ protected:
     void headerAccepted(int box) override;
     void headerLeaving(int box) override;
     void toolbarStateSet(const QString& code) override;
+    void lockBoxesForModify() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -90,6 +91,8 @@ private:
     // the note's) or the clerk's.
     void setLinesFromNote(bool fromNote);
     void appendNoteLine(const Row& noteLine, double open);
+    // A line taken from the note carries the note's remark.
+    void takeNoteRemark(int row, const Row& noteLine);
     // The line filled from goods typed into "001": against the note named in box 2, or from
     // the goods themselves; the refusal, empty when taken.
     QString goodsOfNote(int row, int col, const QString& typed);

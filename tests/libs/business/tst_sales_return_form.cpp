@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "common/documents/delivery/delivery_note.h"
+#include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/print/preview_window.h"
 #include "libs/business/sales_returns/sales_return_list.h"
@@ -299,6 +300,49 @@ private slots:
         QVERIFY(f->cashOption()->isEnabled());
         QVERIFY(goodsTyped());
         QVERIFY(f->action(QStringLiteral("zh"))->isVisible());
+    }
+
+    // A stored return modified: its number and note stay (the lines were charged to that
+    // note's lines), goods typed again are offered what the note has left plus what this return
+    // holds, and the save charges the same note. The lines carry the note's remark; a note of no
+    // known currency leaves the return's currency and rate.
+    void modifyKeepsItsNote()
+    {
+        conn->exec("UPDATE Xs_ConsignBillMain SET remark = ? WHERE ConsignBillMainID = ?",
+                   {QStringLiteral("整单备注"), note_});
+        conn->exec("UPDATE Xs_ConsignBillSub SET remark = ? WHERE ConsignBillMainID = ?",
+                   {QStringLiteral("行备注"), note_});
+        auto f = returnAgainstNote();
+        HeaderBoxPanel& h = f->header();
+        const int first = lineRow(*f, 0);
+        QCOMPARE(test::cell(*f, first, "011"), QStringLiteral("整单备注"));
+        QCOMPARE(h.text(X::CurrencyBox), QStringLiteral("人民币"));
+        QVERIFY(!h.text(X::RateBox).isEmpty());
+        typeCell(*f, first, QStringLiteral("006"), QStringLiteral("3"));
+        pressWith(*f, "bc", {salesReturnSavedText + h.text(X::NumberBox)});
+        const auto returned = [&] {
+            return value("SELECT backquantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND wareCode = 'P001'",
+                         {note_})
+                .toDouble();
+        };
+        QCOMPARE(returned(), 3.0);
+
+        pressWith(*f, "xg", {});
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        QVERIFY(!h.box(X::SourceBox)->Enabled());
+        QVERIFY(!h.box(X::NumberBox)->Enabled());
+        QVERIFY(h.box(X::CustomerBox)->Enabled());
+        f->lines().hideEditor();
+        f->setCell(first, QStringLiteral("001"), QString());
+        typeCell(*f, first, QStringLiteral("001"), QStringLiteral("P001"));
+        QCOMPARE(test::cell(*f, first, "005"), QStringLiteral("10"));
+        QCOMPARE(test::cell(*f, first, "011"), QStringLiteral("整单备注"));
+        typeCell(*f, first, QStringLiteral("006"), QStringLiteral("10"));
+        pressWith(*f, "bc", {salesReturnSavedText + h.text(X::NumberBox)});
+        QCOMPARE(returned(), 10.0);
+        QCOMPARE(value("SELECT returnsource FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {f->documentId()})
+                     .toLongLong(),
+                 note_);
     }
 
     // Goods typed without a note bring the material's tax rate (kept in per cent), auxiliary
