@@ -182,7 +182,7 @@ QueryDialogOptions planQueryOptions()
                     {6, CT::Text, "khmc", CO::Contains},
                     {5, CT::Text, "yjmc", CO::Contains},
                     {7, CT::Text, "yjbh", CO::Contains},
-                    {9, CT::Text, "jgbm", CO::Equal},
+                    {9, CT::Text, "jgbm", CO::Equal, CV::Text, {}, departmentCodesAndNames},
                     {10, CT::Text, "gxmc", CO::Equal},
                     {8, CT::Text, "jgjx", CO::Equal}};
     return o;

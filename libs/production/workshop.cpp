@@ -126,7 +126,7 @@ QueryDialogOptions workshopQueryOptions()
                     {1, CT::Text, "kdrq", CO::AtLeast, CV::Date},
                     {3, CT::Text, "kdrq", CO::AtMost, CV::Date},
                     {4, CT::Text, "scdh", CO::Contains},
-                    {5, CT::Text, "bm", CO::Contains},
+                    {5, CT::Text, "bm", CO::Contains, CV::Text, {}, departmentCodesAndNames},
                     {7, CT::Text, "gxmc", CO::Equal},
                     {6, CT::Text, "jgdev", CO::Contains}};
     return o;

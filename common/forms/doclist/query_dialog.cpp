@@ -64,17 +64,18 @@ void addConditionRow(const ConditionRow& row, const QString& text, const QString
         params << d.addDays(1);
         return;
     }
+    QString test;   // what follows the column
     switch (row.op) {
-    case ConditionOp::Equal: terms << row.column + QStringLiteral(" = ?"); break;
-    case ConditionOp::AtLeast: terms << row.column + QStringLiteral(" >= ?"); break;
-    case ConditionOp::AtMost: terms << row.column + QStringLiteral(" <= ?"); break;
+    case ConditionOp::Equal: test = QStringLiteral(" = ?"); break;
+    case ConditionOp::AtLeast: test = QStringLiteral(" >= ?"); break;
+    case ConditionOp::AtMost: test = QStringLiteral(" <= ?"); break;
     case ConditionOp::BeginsWith:
         // The prefix is a bound value too; a "%" or "_" typed keeps its pattern meaning.
-        terms << row.column + QStringLiteral(" LIKE ?");
+        test = QStringLiteral(" LIKE ?");
         value = value.toString() + QLatin1Char('%');
         break;
     case ConditionOp::EndsWith:
-        terms << row.column + QStringLiteral(" LIKE ?");
+        test = QStringLiteral(" LIKE ?");
         value = QLatin1Char('%') + value.toString();
         break;
     case ConditionOp::Contains: {
@@ -84,18 +85,33 @@ void addConditionRow(const ConditionRow& row, const QString& text, const QString
                 .replace(QLatin1Char('%'), QStringLiteral("!%"))
                 .replace(QLatin1Char('_'), QStringLiteral("!_"));
         };
-        const QString like = QStringLiteral(" LIKE '%' || ? || '%' ESCAPE '!'");
+        test = QStringLiteral(" LIKE '%' || ? || '%' ESCAPE '!'");
         if (!row.orColumn.isEmpty()) {
-            terms << QStringLiteral("(%1%2 OR %3%2)").arg(row.column, like, row.orColumn);
+            terms << QStringLiteral("(%1%2 OR %3%2)").arg(row.column, test, row.orColumn);
             params << escaped(value.toString()) << escaped(t);
             return;
         }
-        terms << row.column + like;
         value = escaped(value.toString());
         break;
     }
     }
-    params << value;
+    if (!row.codeOrName) {
+        terms << row.column + test;
+        params << value;
+        return;
+    }
+    // The value as it stands, the codes of the names it finds, the names of the codes it finds
+    // (a code typed without the lookup), and the code the lookup left in the tag.
+    const CodeNameTable& c = *row.codeOrName;
+    QString term =
+        QStringLiteral("(%1%2 OR %1 IN (SELECT %3 FROM %4 WHERE %5%2) OR %1 IN (SELECT %5 FROM %4 WHERE %3%2)")
+            .arg(row.column, test, c.code, c.table, c.name);
+    params << value << value << value;
+    if (!g.isEmpty()) {
+        term += QStringLiteral(" OR %1 = ?").arg(row.column);
+        params << g;
+    }
+    terms << term + QLatin1Char(')');
 }
 
 QStringList closedWarehousePeriods(Connection& conn, int year)

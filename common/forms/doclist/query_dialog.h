@@ -32,6 +32,8 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+
+#include <optional>
 #include <QStringList>
 #include <QVector>
 
@@ -67,6 +69,15 @@ enum class ConditionOp { Equal, AtLeast, AtMost, BeginsWith, Contains, EndsWith 
 // and the text otherwise (a code box whose typed code no check completed).
 enum class ConditionValue { Text, Tag, Number, Date, TagWholeNumber, TagOrText };
 
+// A table of codes and their names, for a column that holds either (a department kept by
+// code in one row and by name in another).
+struct CodeNameTable
+{
+    QString table, code, name;
+};
+inline const CodeNameTable departmentCodesAndNames {QStringLiteral("Gy_Department"), QStringLiteral("DeptCode"),
+                                                    QStringLiteral("DeptName")};
+
 // One row of a condition table: added when the tested half of `box`, trimmed,
 // is not empty.
 struct ConditionRow
@@ -79,6 +90,10 @@ struct ConditionRow
     // A second column tested in the same term, joined by OR: `orColumn` contains the box's
     // trimmed text (a code box that also finds the name typed in it).
     QString orColumn = {};
+    // The column holds a code or a name of this table: a row is found whichever it holds, by
+    // the code or the name typed (the test applied to the table's codes and names too) and by
+    // the code the box's tag holds.
+    std::optional<CodeNameTable> codeOrName = std::nullopt;
 };
 
 // How the operator's warehouses restrict the list (KF_V_WhLimit).

@@ -194,6 +194,60 @@ private slots:
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM YW_printGDsubGX WHERE scjhsx = 13").toInt(), 0);
     }
 
+    // A step keeps its department by code or by name, whichever window wrote it: the plan's
+    // and the workshop's conditions find it either way, by the name the lookup shows (with its
+    // code in the tag) or by a name or code typed.
+    void departmentByCodeOrName_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("tag");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("looked up") << QStringLiteral("胶印车间") << QStringLiteral("D9") << 2;
+        QTest::newRow("name typed") << QStringLiteral("胶印车间") << QString() << 2;
+        QTest::newRow("code typed") << QStringLiteral("D9") << QString() << 2;
+        QTest::newRow("other department") << QStringLiteral("印刷车间") << QString() << 1;
+        QTest::newRow("none") << QStringLiteral("装订车间") << QString() << 0;
+    }
+
+    void departmentByCodeOrName()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, tag);
+        QFETCH(int, steps);
+        conn->exec("DELETE FROM Gy_Department WHERE DeptCode IN ('D9', 'D8')");
+        conn->exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D9', '胶印车间'), ('D8', '印刷车间')");
+        conn->exec("UPDATE YW_printGDsubGX SET jgbm = 'D9' WHERE scdh = 'W1' AND bjname = '封面' AND jgsx = '1'");
+        conn->exec("UPDATE YW_printGDsubGX SET jgbm = ? WHERE scdh = 'W1' AND bjname = '封面' AND jgsx = '2'",
+                   {QStringLiteral("胶印车间")});
+        frmGDSelect list(*frame);
+        list.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* query = new frmGDCXTJ(*frame, &list);
+        list.setQueryDialog(query);
+        list.show();
+        query->OptCheck(4)->setChecked(true);
+        query->setText(9, text);
+        query->setTag(9, tag);
+        query->QdCommand->click();
+        QTRY_VERIFY(!list.Timer1->isActive());
+        list.finishLoad();
+        QCOMPARE(list.dataRows() - (list.hasTotalRow() ? 1 : 0), steps);
+
+        // The workshop's department rows, released from the same steps.
+        conn->exec("DELETE FROM scgl_bmgdb");
+        conn->exec("INSERT INTO scgl_bmgdb (gdh, bjmc, gxmc, gxh, bm, isEnd) VALUES "
+                   "('W1', '封面', '印刷', 1, 'D9', 0), ('W1', '封面', '覆膜', 2, ?, 0), "
+                   "('W1', '内页', '印刷', 1, ?, 0)",
+                   {QStringLiteral("胶印车间"), QStringLiteral("印刷车间")});
+        QStringList terms;
+        QVariantList params;
+        const ConditionRow workshopDept = workshopQueryOptions().conditions.at(5);
+        QCOMPARE(workshopDept.column, QStringLiteral("bm"));
+        addConditionRow(workshopDept, text, tag, terms, params);
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM scgl_bmgdb WHERE ") + terms.join(" AND "), params)
+                     .toInt(),
+                 steps);
+    }
+
     // The product kinds are the material classes under "02"; a kind chosen restricts the steps
     // to the work orders whose class code contains the part of the item before its "-".
     void productKind()
