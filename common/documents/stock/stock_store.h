@@ -396,7 +396,8 @@ QString storedLineJoins(const QString& lineTable);
 StockOutcome deleteStockDocument(Connection& conn, const StockPolicy& kind, qint64 id);
 
 // The audit: marks the document audited and, while KF_Check is on, checks the stock of an
-// issue's blue lines under lock, posts, and keeps the batches by the kind's rule.
+// issue's blue lines under lock, posts, and keeps the batches by the kind's rule; a closed
+// month refuses it (and the unaudit) only as the kind's `takes.closedMonth` says.
 StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint64 id, const StockContext& ctx);
 
 // The same audit of a document the caller's transaction has just saved from `doc`
@@ -406,8 +407,9 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
 StockOutcome auditSavedStockDocument(Connection& conn, const StockPolicy& kind, const StockDocument& doc,
                                      const StockContext& ctx);
 
-// The unaudit: refused while settled, closed, costed or posted; otherwise takes all of the
-// audit back (refused when that would take stock below what the options allow).
+// The unaudit: refused while settled, and while closed, costed or posted for a kind that takes
+// those guards; otherwise takes all of the audit back (refused when that would take stock below
+// what the options allow).
 StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qint64 id, const StockContext& ctx);
 
 // The guards as the windows ask them before they act: may the stored document change or be

@@ -31,7 +31,7 @@ struct Kind
     bool oneLinePerMaterial;   // a material on two lines is refused
     bool costingClosing;       // a warehouse whose costing closed the month takes no document
     bool latestYearClosing;    // the month after none closed is January (else: no month)
-    const char* lineWord;      // the overflow's "第  n 行分录" or "第  n 条分录"
+    const char* lineWord;      // its lines: "第 n 行分录" or "第 n 条(单据)分录"
     bool closedMonthPosting;   // a closed month refuses the audit and unaudit while they post
     bool stateGuards;          // closed (CheckFlag), costed or posted refuse the unaudit
 };
@@ -140,8 +140,8 @@ private slots:
     }
     void init()
     {
-        for (const char* t : {"KF_BalanceRelation", "kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub",
-                              "Gy_InOutMain"})
+        for (const char* t :
+             {"KF_BalanceRelation", "kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0, EndDealFlagChhs = 0, FreezeFlag = 0");
         conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 0");
@@ -183,18 +183,15 @@ private slots:
         QTest::addColumn<QString>("message");   // empty: saved
         const QString stock = QStringLiteral("本仓库在所选会计期间已经结帐,不能再填制单据!");
         const QString costing = QStringLiteral("本仓库在所选会计期间核算系统已经期末处理,不能再填制单据!");
-        eachKind("stock closed", [&](QTestData& row, const Kind&) {
-            row << 2 << "EndDealFlagWh" << march << stock;
-        });
+        eachKind("stock closed", [&](QTestData& row, const Kind&) { row << 2 << "EndDealFlagWh" << march << stock; });
         eachKind("costing closed", [&](QTestData& row, const Kind& k) {
             row << 2 << "EndDealFlagChhs" << march << (k.costingClosing ? costing : QString());
         });
         eachKind("stock closed, no period closed", [&](QTestData& row, const Kind& k) {
             row << 0 << "EndDealFlagWh" << QDate(2026, 1, 12) << (k.latestYearClosing ? stock : QString());
         });
-        eachKind("stock closed, other month", [&](QTestData& row, const Kind&) {
-            row << 2 << "EndDealFlagWh" << QDate(2026, 4, 2) << QString();
-        });
+        eachKind("stock closed, other month",
+                 [&](QTestData& row, const Kind&) { row << 2 << "EndDealFlagWh" << QDate(2026, 4, 2) << QString(); });
     }
     void warehouseClosing()
     {
@@ -215,20 +212,35 @@ private slots:
             QCOMPARE(r.reason, StockRefusalReason::ClosedMonth);
     }
 
-    // A value no column takes on line 2 is the line's overflow, in the kind's words.
-    void overflowingLine_data()
+    // The kind's words of a line: a value no column takes on line 2 is the line's overflow; a
+    // required cell the window's rules miss on line 2 is said behind the line's prefix.
+    void lineWords_data()
     {
         QTest::addColumn<int>("kind");
         eachKind(nullptr, [](QTestData&, const Kind&) {});
     }
-    void overflowingLine()
+    void lineWords()
     {
         QFETCH(int, kind);
         const Kind& k = kinds[kind];
+        const QString word = QString::fromUtf8(k.lineWord);
         StockDocument d = document({line("M1", 3), line("M2", std::numeric_limits<double>::infinity())});
-        const StockOutcome r = saveStockDocument(*conn_, k.policy(), d, context());
-        QCOMPARE(r.message, QStringLiteral("单据中第  2 %1分录录入数据超出允许范围!").arg(QString::fromUtf8(k.lineWord)));
+        StockOutcome r = saveStockDocument(*conn_, k.policy(), d, context());
+        QCOMPARE(r.message, QStringLiteral("单据中第  2 %1分录录入数据超出允许范围!").arg(word));
         QCOMPARE(r.line, 2);
+
+        StockContext ctx = context();
+        ctx.lineRules = [](const StockLine& l) -> std::optional<QPair<QString, QString>> {
+            if (l.material == QLatin1String("M2"))
+                return QPair<QString, QString>(QStringLiteral("005"), QStringLiteral("数量不能为零!"));
+            return std::nullopt;
+        };
+        d = document({line("M1", 3), line("M2", 0)});
+        r = saveStockDocument(*conn_, k.policy(), d, ctx);
+        QCOMPARE(r.message,
+                 word == QStringLiteral("行") ? QStringLiteral("(第 2 行分录)-数量不能为零!")
+                                              : QStringLiteral("(第 2 条单据分录)-数量不能为零!"));
+        QCOMPARE(r.column, QStringLiteral("005"));
         QCOMPARE(documents(), 0);
     }
 
