@@ -14,6 +14,7 @@
 
 #include <QtTest>
 
+#include <iterator>
 #include <limits>
 #include <memory>
 
