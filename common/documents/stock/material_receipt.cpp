@@ -93,6 +93,17 @@ StockPolicy receiptKind(bool marksInvoice)
     k.columns.quantity = QStringLiteral("005");
     k.postsStock = false;
     k.changeRefusedText = receiptChangeRefusedText;
+    // Of the store's rules the receipt takes only the period of its date, the warehouse's own
+    // closing of the month after the last closed one and the freeze: an invoice may hold one
+    // material on several lines, and the lines' positions are not checked. Its audit and
+    // unaudit only set and clear the auditor, whatever the period, costing or posting did.
+    k.takes.oneLinePerMaterial = false;
+    k.takes.positionChecks = false;
+    k.takes.warehouseClosing = WarehouseClosing::StockOnly;
+    k.takes.closedMonth = ClosedMonthCheck::Never;
+    k.takes.unauditStateGuards = false;
+    k.takes.words.prefix = QStringLiteral("(第 %1 条单据分录)-");
+    k.takes.words.overflow = QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!");
     if (marksInvoice)
         k.beforeSave = takeInvoice;
     // Whichever window deletes the receipt, its invoice is no longer settled by it.

@@ -6,7 +6,9 @@
 // BanlanPeriod, BanlanKjYear: the receipt's date, period and year) in the save's transaction,
 // its delete takes the marks off again. An invoice gives one material receipt: a second receipt
 // naming it is refused, also when two workstations save at the same moment (the invoice header
-// is locked while the save reads it). Its audit only marks the receipt: no stock is posted.
+// is locked while the save reads it). Its audit only marks the receipt: no stock is posted, no
+// period is read, and its unaudit is refused by nothing (a closed month, costing's marks).
+// One material may stand on several lines.
 //
 //   qorv::StockDocument doc;
 //   qorv::setReceiptInvoice(doc.header, invoiceId, "FP001", "S01");

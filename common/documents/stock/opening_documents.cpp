@@ -244,14 +244,14 @@ const StockPolicy& openingReceiptPolicy()
         k.columns.quantity = QStringLiteral("011");
         k.lineColumns = {QStringLiteral("QuanReceipt"), QStringLiteral("OutGasQuan")};
         k.postsStock = false;
-        k.checksPeriod = false;
+        k.takes.closedMonth = ClosedMonthCheck::Never;
         k.openingPeriod = true;
         // Its unaudit only takes the auditor off: a settlement stops it, nothing else does.
         k.settlementGuard = true;
-        k.unauditStateGuards = false;
+        k.takes.unauditStateGuards = false;
         k.keptWhenNull = {QStringLiteral("ReceiptID"), QStringLiteral("ReceiptNum")};
         // Its save checks no repeated material and no expiry date before the document's.
-        k.repeatedMaterials = true;
+        k.takes.oneLinePerMaterial = false;
         k.expiryFromDocumentDate = false;
         // Its lines have no auxiliary-unit cells.
         k.checkAssiUnits = false;

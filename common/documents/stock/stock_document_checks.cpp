@@ -26,13 +26,19 @@ std::optional<QString> documentPeriodRefusal(Connection& conn, const QDate& date
     return std::nullopt;
 }
 
-std::optional<QString> warehouseClosedRefusal(Connection& conn, const QString& whCode, const QDate& date)
+std::optional<QString> warehouseClosedRefusal(Connection& conn, const QString& whCode, const QDate& date,
+                                              WarehouseClosing closing)
 {
-    const QVariant last = conn.scalar(QStringLiteral(
-        "SELECT MAX(Period) FROM Gy_kjrlb WHERE kfjzbz = 1 AND KjYear = (SELECT MAX(KjYear) FROM Gy_kjrlb)"));
-    int closed = last.isNull() ? 0 : last.toInt();
+    const bool withCosting = closing == WarehouseClosing::StockAndCosting;
+    const QVariant last =
+        conn.scalar(withCosting ? QStringLiteral("SELECT MAX(Period) FROM Gy_kjrlb WHERE kfjzbz = 1 "
+                                                 "AND KjYear = (SELECT MAX(KjYear) FROM Gy_kjrlb)")
+                                : QStringLiteral("SELECT MAX(Period) FROM Gy_kjrlb WHERE kfjzbz = 1"));
+    // No period closed: January follows for the one, no month for the other.
+    int closed = last.isNull() ? (withCosting ? 0 : -1) : last.toInt();
     if (closed == 12)
         closed = 0;
+    // The row is read (under its share lock) whatever the month.
     const RecordSet wh = conn.query(
         QStringLiteral("SELECT EndDealFlagWh, EndDealFlagChhs FROM Gy_Warehouse WHERE WhCode = ?") + shareLock(conn),
         {whCode.trimmed()});
@@ -40,7 +46,7 @@ std::optional<QString> warehouseClosedRefusal(Connection& conn, const QString& w
         return std::nullopt;
     if (wh.first().toBool("EndDealFlagWh"))
         return QStringLiteral("本仓库在所选会计期间已经结帐,不能再填制单据!");
-    if (wh.first().toBool("EndDealFlagChhs"))
+    if (withCosting && wh.first().toBool("EndDealFlagChhs"))
         return QStringLiteral("本仓库在所选会计期间核算系统已经期末处理,不能再填制单据!");
     return std::nullopt;
 }

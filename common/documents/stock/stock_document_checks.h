@@ -24,11 +24,24 @@ class Connection;
 // when that period is closed.
 std::optional<QString> documentPeriodRefusal(Connection& conn, const QDate& date, int& year, int& period);
 
-// The warehouse's own period end: when the date's month follows the last period closed in the
-// latest year of the calendar (January after none or after period 12), a warehouse that closed
-// it ("本仓库在所选会计期间已经结帐,不能再填制单据!") or whose costing closed it
-// ("本仓库在所选会计期间核算系统已经期末处理,不能再填制单据!") takes no document.
-std::optional<QString> warehouseClosedRefusal(Connection& conn, const QString& whCode, const QDate& date);
+// Which of the warehouse's period ends refuse a document dated in the month after the last
+// closed period, and how that period is found.
+enum class WarehouseClosing {
+    // The last period closed in the latest year of the calendar (none counts as 0, so January
+    // follows it); the warehouse's own closing (EndDealFlagWh), then its costing's
+    // (EndDealFlagChhs).
+    StockAndCosting,
+    // The last period closed in any year (none: no month follows, nothing is read); the
+    // warehouse's own closing only.
+    StockOnly,
+};
+
+// The warehouse's own period end: when the date's month follows the last closed period (after
+// period 12, January), a warehouse that closed it ("本仓库在所选会计期间已经结帐,不能再填制单据!")
+// or, with StockAndCosting, whose costing closed it ("本仓库在所选会计期间核算系统已经期末处理,不能再填制单据!")
+// takes no document.
+std::optional<QString> warehouseClosedRefusal(Connection& conn, const QString& whCode, const QDate& date,
+                                              WarehouseClosing closing = WarehouseClosing::StockAndCosting);
 
 // " FOR SHARE" on PostgreSQL, to end a SELECT of the rows a check reads inside the save's
 // transaction: a period or warehouse closed by another workstation waits until the save is

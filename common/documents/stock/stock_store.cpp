@@ -71,14 +71,16 @@ struct Why
 
 std::optional<Why> changeRefusalOf(const StockPolicy& kind, const Row& h)
 {
-    if (!kind.changeRefusedText.isEmpty() && (filled(h, "KFChecker") || filled(h, "ChalkitupMan")))
-        return Why {StockRefusalReason::AuditedOrPosted, kind.changeRefusedText};
-    if (filled(h, "KFChecker"))
+    if (!kind.changeRefusedText.isEmpty()) {
+        if (filled(h, "KFChecker") || filled(h, "ChalkitupMan"))
+            return Why {StockRefusalReason::AuditedOrPosted, kind.changeRefusedText};
+    } else if (filled(h, "KFChecker")) {
         return Why {StockRefusalReason::Audited, QStringLiteral("该单据已审核确认,不能修改或删除!")};
-    if (flagSet(h, "CheckFlag"))
+    } else if (flagSet(h, "CheckFlag")) {
         return Why {StockRefusalReason::Closed, QStringLiteral("该单据已结帐,不能修改或删除!")};
-    if (filled(h, "ChalkitupMan"))
+    } else if (filled(h, "ChalkitupMan")) {
         return Why {StockRefusalReason::Posted, QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!")};
+    }
     if (kind.generatedOperTypes.contains(h.string("OperType").trimmed()))
         return Why {StockRefusalReason::Generated, QStringLiteral("该单据由其它业务生成,不能修改或删除!")};
     return std::nullopt;
@@ -101,7 +103,7 @@ std::optional<Why> unauditRefusalOf(Connection& conn, const StockPolicy& kind, q
         && conn.scalar(QStringLiteral("SELECT COUNT(*) FROM KF_BalanceRelation WHERE InOutMainID = ?"), {id}).toInt()
             > 0)
         return Why {StockRefusalReason::Settled, kind.settledUnauditText};
-    if (!kind.unauditStateGuards)
+    if (!kind.takes.unauditStateGuards)
         return kind.unauditGuardLast ? kindUnauditRefusal(conn, kind, id) : std::nullopt;
     if (flagSet(h, "CheckFlag"))
         return Why {StockRefusalReason::Closed, QStringLiteral("该单据已结帐,不能弃审!")};
@@ -163,14 +165,17 @@ std::optional<StockOutcome> lineRefusal(Connection& /*conn*/, const StockPolicy&
 {
     const StockColumns& c = kind.columns;
     const StockOptions& o = ctx.options;
-    for (int j = 0; j < doc.lines.size() && !kind.repeatedMaterials; ++j)
+    const auto lineRefused = [&](const QString& column, const QString& message) {
+        return stockCellRefusal(n, column, kind.takes.words.refusedLine(n, message));
+    };
+    for (int j = 0; j < doc.lines.size() && kind.takes.oneLinePerMaterial; ++j)
         if (j != n - 1 && doc.lines.at(j).material == l.material)
-            return stockLineRefused(n, c.material, QStringLiteral("物料编码重复!"));
+            return lineRefused(c.material, QStringLiteral("物料编码重复!"));
     if (kind.materialRequired && l.material.trimmed().isEmpty())
-        return stockLineRefused(n, c.material, QStringLiteral("物料编码不能为空!"));
+        return lineRefused(c.material, QStringLiteral("物料编码不能为空!"));
     if (ctx.lineRules)
         if (const auto rule = ctx.lineRules(l))
-            return stockLineRefused(n, rule->first, rule->second);
+            return lineRefused(rule->first, rule->second);
     if (ctx.lineRefusal)
         if (auto r = ctx.lineRefusal(l, n)) {
             if (r->reason == StockRefusalReason::None)
@@ -178,16 +183,18 @@ std::optional<StockOutcome> lineRefusal(Connection& /*conn*/, const StockPolicy&
             return r;
         }
     if (!kind.zeroPriceText.isEmpty() && l.price == 0)
-        return stockLineRefused(n, c.price, kind.zeroPriceText);
+        return lineRefused(c.price, kind.zeroPriceText);
+    if (!kind.takes.positionChecks)
+        return std::nullopt;
     if (o.KF_Area == 1 && ctx.areaColumnShown && l.areaName.isEmpty())
-        return stockLineRefused(n, c.area, QStringLiteral("仓库设置为货区管理,货区不能为空!"));
+        return lineRefused(c.area, QStringLiteral("仓库设置为货区管理,货区不能为空!"));
     if (o.KF_Batch == 1 && l.batchManaged && l.batch.isEmpty())
-        return stockLineRefused(n, c.batch, kind.batchMissingText);
+        return lineRefused(c.batch, kind.batchMissingText);
     if (kind.family == StockFamily::Receipt && o.KF_Quan == 1 && l.shelfLife) {
         if (!l.expiry.isValid())
-            return stockLineRefused(n, c.expiry, QStringLiteral("物料设置为保质期管理,失效日期不能为空!"));
+            return lineRefused(c.expiry, QStringLiteral("物料设置为保质期管理,失效日期不能为空!"));
         if (kind.expiryFromDocumentDate && doc.header.date > l.expiry)
-            return stockLineRefused(n, c.expiry, QStringLiteral("失效日期不能小于单据日期!"));
+            return lineRefused(c.expiry, QStringLiteral("失效日期不能小于单据日期!"));
     }
     if (!kind.checkAssiUnits)
         return std::nullopt;
@@ -197,11 +204,11 @@ std::optional<StockOutcome> lineRefusal(Connection& /*conn*/, const StockPolicy&
         return std::nullopt;
     }
     if (l.assiUnit.trimmed().isEmpty())
-        return stockLineRefused(n, c.assiUnit, QStringLiteral("辅助计量单位不能为空!"));
+        return lineRefused(c.assiUnit, QStringLiteral("辅助计量单位不能为空!"));
     if (l.rate1 == 0)
-        return stockLineRefused(n, c.rateNumerator, QStringLiteral("换算率分子不能为零!"));
+        return lineRefused(c.rateNumerator, QStringLiteral("换算率分子不能为零!"));
     if (l.rate2 == 0)
-        return stockLineRefused(n, c.rateDenominator, QStringLiteral("换算率分母不能为零!"));
+        return lineRefused(c.rateDenominator, QStringLiteral("换算率分母不能为零!"));
     return std::nullopt;
 }
 
@@ -302,6 +309,13 @@ void writeLines(Connection& conn, const StockPolicy& kind, qint64 id, const Stoc
 }
 
 // ----- the audit ---------------------------------------------------------------------------
+
+// Whether the audit or unaudit `a` of the kind reads the document's period: only while it posts,
+// for a kind whose closed month refuses its posting.
+bool checksClosedMonth(const StockPolicy& kind, const StockAudit& a)
+{
+    return a.postStock && kind.takes.closedMonth == ClosedMonthCheck::WhilePosting;
+}
 
 struct StoredHead
 {
@@ -559,7 +573,8 @@ StockOutcome checkDocument(Connection& conn, const StockPolicy& kind, StockDocum
                            int& year, int& period)
 {
     const StockHeader& h = doc.header;
-    if (auto r = stockValueRefused(writtenValueRefusal(kind, doc), lineTooLongText))
+    const auto overflowing = [&](int line) { return kind.takes.words.overflowing(line); };
+    if (auto r = stockValueRefused(writtenValueRefusal(kind, doc), overflowing))
         return *r;
     if (kind.checkHeader)
         if (auto r = kind.checkHeader(conn, doc, ctx))
@@ -567,7 +582,7 @@ StockOutcome checkDocument(Connection& conn, const StockPolicy& kind, StockDocum
     if (!kind.openingPeriod) {
         if (auto r = documentPeriodRefusal(conn, h.date, year, period))
             return refused(StockRefusalReason::Period, *r);
-        if (auto r = warehouseClosedRefusal(conn, h.warehouse.trimmed(), h.date))
+        if (auto r = warehouseClosedRefusal(conn, h.warehouse.trimmed(), h.date, kind.takes.warehouseClosing))
             return refused(StockRefusalReason::ClosedMonth, *r, true);
         if (auto r = frozenWarehouseRefusal(conn, h.warehouse.trimmed()))
             return refused(StockRefusalReason::FrozenWarehouse, *r);
@@ -674,7 +689,7 @@ StockOutcome saveStockDocument(Connection& conn, const StockPolicy& kind, StockD
         return r.outcome;
     } catch (const LineTooLong& t) {
         doc = before;
-        StockOutcome r = refused(StockRefusalReason::LineRule, lineTooLongText(t.line));
+        StockOutcome r = refused(StockRefusalReason::LineRule, kind.takes.words.overflowing(t.line));
         r.line = t.line;
         return r;
     } catch (const DbError& e) {
@@ -805,7 +820,7 @@ StockOutcome audit(Connection& conn, const StockPolicy& kind, qint64 id, const S
     a.documentId = id;
     a.auditor = ctx.operatorName;
     a.postStock = kind.postsStock && ctx.options.KF_Check != 0;
-    a.checkPeriod = kind.checksPeriod;
+    a.checkPeriod = checksClosedMonth(kind, a);
     // The lines read once per run of the transaction, after the mark.
     QVector<CoverLine> lines;
     QStringList warnings;   // the kind's, of the last run
@@ -920,7 +935,7 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
     StockAudit a;
     a.documentId = id;
     a.postStock = kind.postsStock && ctx.options.KF_Check != 0;
-    a.checkPeriod = kind.checksPeriod;
+    a.checkPeriod = checksClosedMonth(kind, a);
     // Audited, the document cannot change: its colour read before the transaction holds.
     a.negativeStock = onlyGivesBack ? NegativeStock::Allowed : unauditStockRule(ctx.options);
     QStringList warnings;   // the kind's, of the last run

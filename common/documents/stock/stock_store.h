@@ -21,6 +21,7 @@
 // not kept by batch go below zero. Quantities and amounts of a line are those the grid shows,
 // without sign on a red document, which stores them negative.
 #include "common/forms/frame/stock_options.h"
+#include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_refusal.h"
 #include "common/documents/values/written_values.h"
 
@@ -179,6 +180,46 @@ struct StockContext
     std::function<void(Connection&)> alsoInUnaudit;
 };
 
+// When a kind's audit and unaudit refuse a document of a closed month (closedMonthRefusal:
+// "单据所在会计期间已经结帐,不能审核或弃审!").
+enum class ClosedMonthCheck {
+    // While the audit posts stock (KF_Check on): the posting's refusal. With the option off the
+    // audit only marks the document and the unaudit only clears the mark: no period is read.
+    WhilePosting,
+    // Never: the kind's audit and unaudit read no period (a closed month leaves them as they are).
+    Never,
+};
+
+// How the store's own refusals name a line of the kind (%1: the line, from 1).
+struct StockLineWords
+{
+    QString prefix = QStringLiteral("(第 %1 行分录)-");   // before the message of a refused line
+    QString overflow = QStringLiteral("单据中第  %1 行分录录入数据超出允许范围!");   // a value its column cannot take
+    QString refusedLine(int line, const QString& message) const { return prefix.arg(line) + message; }
+    QString overflowing(int line) const { return overflow.arg(line); }
+};
+
+// What a kind takes of the store's own rules: each as the kind's document has it. The defaults
+// are those of the documents that post stock (purchase receipt, material issue, other receipt
+// and issue ...).
+struct StockStoreRules
+{
+    // A material stands on one line only: the earlier of two lines with the same material is
+    // refused ("物料编码重复!" at the material's cell).
+    bool oneLinePerMaterial = true;
+    // The store's checks of a line's stock position: its storage area (KF_Area), batch
+    // (KF_Batch), expiry date (KF_Quan) and auxiliary unit (AssiUnit, with checkAssiUnits).
+    bool positionChecks = true;
+    // The save's test of the warehouse's period end (warehouseClosedRefusal).
+    WarehouseClosing warehouseClosing = WarehouseClosing::StockAndCosting;
+    ClosedMonthCheck closedMonth = ClosedMonthCheck::WhilePosting;
+    // The unaudit is refused for a document closed with its period (CheckFlag, "该单据已结帐,不能弃审!")
+    // or audited or posted by material costing (ChhsChecker, ChalkitupMan). Off: only the
+    // kind's guard and the settlement stop it.
+    bool unauditStateGuards = true;
+    StockLineWords words;
+};
+
 // A kind of stock document.
 struct StockPolicy
 {
@@ -197,16 +238,13 @@ struct StockPolicy
     bool settlementGuard = false;
     // The words of that refusal.
     QString settledUnauditText = QStringLiteral("该单据已结算,不能修改或删除!");
-    // The unaudit is also refused for a closed, costed or posted document (off: only the kind's
-    // guard and the settlement stop it).
-    bool unauditStateGuards = true;
+    // The store's own rules the kind takes.
+    StockStoreRules takes;
     bool keepOperBillNumWhenEmpty = false;   // a modified header keeps a stored OperbillNum
     bool storeAssiUnits = false;             // the auxiliary cells are stored, not only checked
     // Lines of materials bought directly for the document (Gy_Material.IsDgtMnumber) come in
     // with it through a receipt of its own: the stock cover does not check them.
     bool directPurchasesExempt = false;
-    // One material may stand on several lines (of other batches or areas).
-    bool repeatedMaterials = false;
     // A receipt's line of a shelf-life material may not expire before the document date.
     bool expiryFromDocumentDate = true;
     // Steps of the kind inside the transaction (after the store's own), which may run more than
@@ -228,10 +266,9 @@ struct StockPolicy
     std::function<void(Connection&, qint64 id, const StockDocument&)> beforeSave;
     // Off: the audit only marks the document (no stock posted, no batches kept).
     bool postsStock = true;
-    // Off: the audit and unaudit check no closed month (they only set and clear the auditor).
-    bool checksPeriod = true;
-    // The one refusal of a change or delete of an audited or posted document, when the kind
-    // does not tell the two apart (empty: the store's own texts).
+    // The one refusal of a change or delete of an audited or posted document (KFChecker,
+    // ChalkitupMan), when the kind does not tell the two apart; a closed document (CheckFlag) is
+    // not refused then. Empty: the store's own texts and the closed document's refusal.
     QString changeRefusedText;
     // Columns of Gy_InOutSub the kind writes besides the store's, from StockLine::extra (a line
     // with fewer values writes Null for the rest), and read back into it by the load.
@@ -359,7 +396,8 @@ QString storedLineJoins(const QString& lineTable);
 StockOutcome deleteStockDocument(Connection& conn, const StockPolicy& kind, qint64 id);
 
 // The audit: marks the document audited and, while KF_Check is on, checks the stock of an
-// issue's blue lines under lock, posts, and keeps the batches by the kind's rule.
+// issue's blue lines under lock, posts, and keeps the batches by the kind's rule; a closed
+// month refuses it (and the unaudit) only as the kind's `takes.closedMonth` says.
 StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint64 id, const StockContext& ctx);
 
 // The same audit of a document the caller's transaction has just saved from `doc`
@@ -369,8 +407,9 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
 StockOutcome auditSavedStockDocument(Connection& conn, const StockPolicy& kind, const StockDocument& doc,
                                      const StockContext& ctx);
 
-// The unaudit: refused while settled, closed, costed or posted; otherwise takes all of the
-// audit back (refused when that would take stock below what the options allow).
+// The unaudit: refused while settled, and while closed, costed or posted for a kind that takes
+// those guards; otherwise takes all of the audit back (refused when that would take stock below
+// what the options allow).
 StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qint64 id, const StockContext& ctx);
 
 // The guards as the windows ask them before they act: may the stored document change or be

@@ -743,7 +743,7 @@ StockPolicy generatedKind(const StockPolicy& base, const char* operType)
     k.onAudit = nullptr;
     k.unauditGuard = nullptr;
     k.defaultOperType = QString::fromUtf8(operType);
-    k.repeatedMaterials = true;
+    k.takes.oneLinePerMaterial = false;
     k.storeAssiUnits = true;
     return k;
 }

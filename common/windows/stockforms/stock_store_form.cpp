@@ -658,7 +658,8 @@ StockContext StockStoreForm::context()
         if (own)
             return stockCellRefusal(n, missing->key,
                                     QStringLiteral("(第 %1 条单据分录)-%2").arg(n).arg(missing->message));
-        return stockLineRefused(n, missing->key, missing->message);
+        const StockLineWords words = kind_.policy ? kind_.policy->takes.words : StockLineWords {};
+        return stockCellRefusal(n, missing->key, words.refusedLine(n, missing->message));
     };
     return ctx;
 }

@@ -64,6 +64,7 @@ private slots:
                    {QString::fromLatin1(m), QStringLiteral("铜版纸") + QString::fromLatin1(m), QStringLiteral("张")});
         test::addInvoice(c, 501, "FP501", "S1", {{"M1", 10, 55, 5}, {"M2", 4, 20, 4.5}, {"M1", 1, 9, 0, true}});
         test::addInvoice(c, 502, "FP502", "S1", {{"M1", 2, 8}, {"M2", 3, 9}});
+        test::addInvoice(c, 503, "FP503", "S1", {{"M1", 10, 50}, {"M1", 4, 20}});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
     void cleanupTestCase() { closeStockWindows(); }
@@ -291,6 +292,27 @@ private slots:
         QVERIFY(f->close());
         conn->exec("DELETE FROM Gy_InOutSub WHERE InOutMainID = 7301");
         conn->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = 7301");
+    }
+
+    // An invoice with one material on two lines: both lines are received, the receipt audited.
+    void invoiceRepeatingAMaterial()
+    {
+        auto f = test::openEntryForm<KF_FrmMateIn>(*frame, 1000, 560);
+        typeBox(*f, 3, QStringLiteral("01"));
+        typeBox(*f, 0, QStringLiteral("FP503"));
+        const int row = f->lines().fixedRows();
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
+        QCOMPARE(cell(*f, row + 1, "001"), QStringLiteral("M1"));
+        answered([&] { QTest::keyClick(f.get(), Qt::Key_F6); }, QStringLiteral("单据保存完毕! 单据号:"));
+        const qint64 id = f->documentId();
+        QVERIFY(id != 0);
+        QCOMPARE(conn->scalar("SELECT SUM(FactReceiptQuan) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(),
+                 14.0);
+        QCOMPARE(settledOn(503).toDate(), QDate(2026, 5, 20));
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(conn->scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().isEmpty(),
+                 false);
+        QVERIFY(f->close());
     }
 };
 

@@ -143,10 +143,18 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 0);   // nothing posted
         QCOMPARE(stockChangeRefusal(*conn_, materialReceiptPolicy(), id), receiptChangeRefusedText);
         QCOMPARE(deleteStockDocument(*conn_, materialReceiptPolicy(), id).message, receiptChangeRefusedText);
-        conn_->exec("UPDATE Gy_InOutMain SET ChalkitupMan = '会计.王五' WHERE InOutMainID = ?", {id});
-        QVERIFY(!unauditStockDocument(*conn_, materialReceiptPolicy(), id, context()).ok());   // posted
-        conn_->exec("UPDATE Gy_InOutMain SET ChalkitupMan = NULL WHERE InOutMainID = ?", {id});
+        // Posted, costed and closed meanwhile: the unaudit still only takes the auditor off.
+        conn_->exec("UPDATE Gy_InOutMain SET ChalkitupMan = '会计.王五', ChhsChecker = '会计.王五', CheckFlag = 1 "
+                    "WHERE InOutMainID = ?",
+                    {id});
+        QCOMPARE(stockUnauditRefusal(*conn_, materialReceiptPolicy(), id), QString());
         QVERIFY(unauditStockDocument(*conn_, materialReceiptPolicy(), id, context()).ok());
+        QCOMPARE(value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), QString());
+        // Posted, it is not changed; closed with its month only, it is.
+        QCOMPARE(stockChangeRefusal(*conn_, materialReceiptPolicy(), id), receiptChangeRefusedText);
+        conn_->exec("UPDATE Gy_InOutMain SET ChalkitupMan = NULL, ChhsChecker = NULL WHERE InOutMainID = ?", {id});
+        QCOMPARE(stockChangeRefusal(*conn_, materialReceiptPolicy(), id), QString());
+        conn_->exec("UPDATE Gy_InOutMain SET CheckFlag = 0 WHERE InOutMainID = ?", {id});
 
         StockDocument again = *loadStockDocument(*conn_, materialReceiptPolicy(), id);
         again.header.date = QDate(2026, 4, 8);
@@ -161,6 +169,32 @@ private slots:
         QVERIFY(invoiceMark(501, "BanlanPeriod").isNull());
         QVERIFY(invoiceMark(501, "BanlanKjYear").isNull());
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toInt(), 0);
+    }
+
+    // An invoice with one material on two lines gives a receipt of both lines, on either window:
+    // saved, audited and unaudited.
+    void oneMaterialOnTwoLines_data()
+    {
+        QTest::addColumn<bool>("settlementWindow");
+        QTest::newRow("material receipt") << false;
+        QTest::newRow("settlement's receipt") << true;
+    }
+    void oneMaterialOnTwoLines()
+    {
+        QFETCH(bool, settlementWindow);
+        const StockPolicy& kind = settlementWindow ? settlementReceiptPolicy() : materialReceiptPolicy();
+        test::addInvoice(*conn_, 601, "FP601", "S1", {{"M1", 10, 50}, {"M1", 4, 20}});
+        StockDocument d = receiptOf(*conn_, 601, "FP601");
+        QCOMPARE(d.lines.size(), 2);
+        const StockOutcome r = saveStockDocument(*conn_, kind, d, context());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(value("SELECT SUM(FactReceiptQuan) FROM Gy_InOutSub WHERE InOutMainID = ? AND MNumber = 'M1'",
+                       {d.header.id})
+                     .toDouble(),
+                 14.0);
+        QCOMPARE(settled(601), !settlementWindow);
+        QVERIFY(auditStockDocument(*conn_, kind, d.header.id, context()).ok());
+        QVERIFY(unauditStockDocument(*conn_, kind, d.header.id, context()).ok());
     }
 
     // What the invoice steps refuse, and what they leave alone: nothing of a refused save is

@@ -4,7 +4,10 @@
 // managers' corrections kept, the slow-mover judgement; a process killed in the middle of a
 // close of several warehouses, and a document saved while a close runs.
 #include "common/documents/stock/current_stock.h"
+#include "common/documents/stock/material_issue.h"
+#include "common/documents/stock/material_receipt.h"
 #include "common/documents/stock/month_close.h"
+#include "common/documents/stock/purchase_receipt.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_store.h"
 #include "database/procedures/warehouse_period.h"
@@ -305,6 +308,68 @@ private slots:
     }
 
     // Which period each tab works on and which warehouses it lists, by the closing state.
+    // The documents a close lets stay unaudited (material receipts not counted by warehouse;
+    // any document while the stock posting is off) are audited and unaudited after it as their
+    // kind is: a material receipt whatever the period; a purchase receipt or a material issue
+    // while the posting is off, and refused once it is on.
+    void unauditedThroughTheClose_data()
+    {
+        QTest::addColumn<int>("kind");   // 0 material receipt, 1 settlement's receipt, 2 purchase receipt, 3 issue
+        QTest::addColumn<int>("posting");
+        QTest::newRow("material receipt") << 0 << 1;
+        QTest::newRow("settlement's receipt") << 1 << 1;
+        QTest::newRow("purchase receipt, posting off") << 2 << 0;
+        QTest::newRow("material issue, posting off") << 3 << 0;
+    }
+    void unauditedThroughTheClose()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, posting);
+        const StockPolicy* kinds[] = {&materialReceiptPolicy(), &settlementReceiptPolicy(), &purchaseReceiptPolicy(),
+                                      &materialIssuePolicy()};
+        const StockPolicy& policy = *kinds[kind];
+        StockContext ctx = context();
+        ctx.options.KF_Check = posting;
+        const auto savedOf = [&](const QString& material) -> qint64 {
+            StockDocument d = receipt("W1", material, 4);
+            d.header.operType.clear();
+            const StockOutcome r = saveStockDocument(*conn_, policy, d, ctx);
+            return r.ok() ? d.header.id : 0;
+        };
+        const qint64 audited = savedOf("M1");
+        const qint64 open = savedOf("M2");
+        QVERIFY(audited && open);
+        QVERIFY(auditStockDocument(*conn_, policy, audited, ctx).ok());
+
+        MonthRun run = runOf({"W1", "W2", "W3"}, {true, true, true});
+        run.checkUnaudited = posting == 1;
+        run.withMaterialReceipts = false;
+        const MonthOutcome closed = closeMonth(*conn_, run);
+        QVERIFY2(closed.ok, qPrintable(closed.message));
+        QVERIFY(marchClosed());
+
+        const auto checker = [&](qint64 id) {
+            return value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString();
+        };
+        StockOutcome r = auditStockDocument(*conn_, policy, open, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(checker(open), QStringLiteral("主管.张三"));
+        r = unauditStockDocument(*conn_, policy, open, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        r = unauditStockDocument(*conn_, policy, audited, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(checker(audited), QString());
+        if (posting == 0) {
+            // Posting the closed month is the posting's to refuse.
+            ctx.options.KF_Check = 1;
+            r = auditStockDocument(*conn_, policy, open, ctx);
+            QCOMPARE(r.message, closedMonthText);
+            QCOMPARE(r.reason, StockRefusalReason::ClosedMonth);
+            QCOMPARE(checker(open), QString());
+        }
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 0);
+    }
+
     void periodsAndLists_data()
     {
         QTest::addColumn<QString>("closedWarehouses");   // flagged in March before

@@ -422,7 +422,7 @@ private slots:
         StockDocument d = document(lines);
         d.header.operType = QStringLiteral("其它入库");
         StockPolicy kind = otherReceiptPolicy();
-        kind.repeatedMaterials = true;
+        kind.takes.oneLinePerMaterial = false;
         const StockOutcome r = saveStockDocument(*conn_, kind, d, context());
         QCOMPARE(r.ok(), tooLong == 0);
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub").toInt(), tooLong == 0 ? 120 : 0);
