@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QToolBar>
 
 #include <vector>
 
@@ -77,6 +78,7 @@ const NoticeForm& NoticeForm::receipt()
         n.gradeKey = QStringLiteral("013");
         n.completedNumbers = {{2, QStringLiteral("1101")}, {3, QStringLiteral("1102")}};
         n.orderLookupBySupplier = true;
+        n.storedNumbersShown = true;
         n.clearedWithMaterial = {QStringLiteral("002"), QStringLiteral("003"), QStringLiteral("004"),
                                  QStringLiteral("011"), QStringLiteral("014"), QStringLiteral("015"),
                                  QStringLiteral("017"), QStringLiteral("018")};
@@ -285,13 +287,19 @@ void Cg_NoticeInput::showLine(int row, const NoticeLine& l)
     showMaterial(row, l.material);
     g.setTextMatrix(row, kInspectedCol, l.inspected ? QStringLiteral("1") : QStringLiteral("0"));
     setCell(row, form_.batchKey, l.batch);
-    showNumber(row, form_.quantityKey, l.quantity, priceOrQuantityText(l.quantity, n.QuantityDecimals));
-    showNumber(row, form_.priceKey, l.price, priceOrQuantityText(l.price, n.PriceDecimals));
-    showNumber(row, form_.amountKey, l.amount, amountText(l.amount, n.AmountDecimals));
+    // A receipt notice shows the stored numbers themselves (2.5 as 2.5); a return notice in
+    // the login's decimals.
+    const auto shown = [&](double v, int decimals) {
+        return form_.storedNumbersShown ? numberText(v) : priceOrQuantityText(v, decimals);
+    };
+    showNumber(row, form_.quantityKey, l.quantity, shown(l.quantity, n.QuantityDecimals));
+    showNumber(row, form_.priceKey, l.price, shown(l.price, n.PriceDecimals));
+    showNumber(row, form_.amountKey, l.amount,
+               form_.storedNumbersShown ? numberText(l.amount) : amountText(l.amount, n.AmountDecimals));
     if (!form_.expiryKey.isEmpty())
         setCell(row, form_.expiryKey, l.expiry.isValid() ? l.expiry.toString(kDateFormat) : QString());
     setCell(row, form_.vehicleKey, l.vehicle);
-    showNumber(row, form_.assiQtyKey, l.assiQuantity, priceOrQuantityText(l.assiQuantity, n.QuantityDecimals));
+    showNumber(row, form_.assiQtyKey, l.assiQuantity, shown(l.assiQuantity, n.QuantityDecimals));
     showUnit(row, l);
     setCell(row, form_.resultKey, l.checkResult);
     setCell(row, form_.gradeKey, l.gradeName);
@@ -368,11 +376,16 @@ void Cg_NoticeInput::lockWeighedLines(bool weighed)
 void Cg_NoticeInput::toolbarStateSet(const QString& code)
 {
     Q_UNUSED(code);
-    // Amending one notice adds, deletes, audits and unaudits nothing.
-    if (handling())
-        for (const char* key : {"xz", "sc", "zh", "sh", "shsh", "shqs"})
-            if (QAction* a = action(QString::fromLatin1(key)))
-                a->setVisible(false);
+    if (!handling())
+        return;
+    // Amending one notice adds, deletes, audits and unaudits nothing: those keys go, and with
+    // them the separators after the line keys and after save and give up.
+    for (const char* key : {"xz", "sc", "zh", "sh", "shsh", "shqs"})
+        if (QAction* a = action(QString::fromLatin1(key)))
+            a->setVisible(false);
+    for (const char* gap : {"fgh2", "fgh3"})
+        if (QAction* a = toolbar()->findChild<QAction*>(QString::fromLatin1(gap), Qt::FindDirectChildrenOnly))
+            a->setVisible(false);
 }
 
 QString Cg_NoticeInput::changeRefusal(qint64 id)
@@ -451,9 +464,7 @@ bool Cg_NoticeInput::checkCell(int row, int col)
             return fail(row, form_.unknownUnitText);
         const Row u = rs.first();
         if (!form_.returnLineRules) {
-            // A unit whose stored rates convert nothing is refused rather than dividing by zero.
-            if (u.toDouble("ConverRate1") <= 0 || u.toDouble("ConverRate2") <= 0)
-                return fail(row, QStringLiteral("换算率必须大于0!"));
+            // The unit's rates as stored; the conversions divide only by a rate that is not 0.
             setCell(row, form_.conv1Key, numberText(u.toDouble("ConverRate1")));
             setCell(row, form_.conv2Key, numberText(u.toDouble("ConverRate2")));
         }

@@ -53,6 +53,9 @@ struct NoticeForm
     QVector<QPair<int, QString>> completedNumbers;
     // The order box's lookup lists the orders of the supplier box's supplier.
     bool orderLookupBySupplier = false;
+    // A stored line's quantity, price, amount and auxiliary quantity are shown as stored, not
+    // in the login's decimals.
+    bool storedNumbersShown = false;
     // What emptying the material empties: cells by layout key, and the hidden positions.
     QStringList clearedWithMaterial;
     QVector<int> positionsClearedWithMaterial;
