@@ -329,9 +329,10 @@ void Cg_NoticeInput::lockBoxesForModify()
     HeaderBoxPanel& h = header();
     if (form_.maker >= 0 && h.hasBox(form_.maker))
         h.setText(form_.maker, TextAfterLastDot(frame().login().OperatorName));
-    // A stored notice keeps its source: what it took from it is given back and taken anew by
-    // the save, never moved to another source.
-    for (int box : {form_.number, form_.maker, form_.checker, form_.poster, form_.source, form_.plan, form_.order})
+    // The source boxes stay as the layout gives them: a stored notice may name another plan or
+    // order (the save gives back what its lines took and takes anew from the source named).
+    // The order box is locked only while the notice has weighed lines or is amended (below).
+    for (int box : {form_.number, form_.maker, form_.checker, form_.poster})
         if (box >= 0 && h.hasBox(box))
             h.box(box)->setEnabled(false);
     if (!handling()) {
@@ -590,7 +591,8 @@ void Cg_NoticeInput::headerAccepted(int box)
         purTypeChosen();
         return;
     }
-    if (state() != State::New)
+    // A source accepted fills the notice, new or modified.
+    if (state() == State::Browse)
         return;
     const Source source = box == form_.plan               ? Source::Plan
         : box == form_.order                              ? Source::Order
@@ -608,6 +610,23 @@ void Cg_NoticeInput::headerLeaving(int box)
     for (const auto& [numbered, billCode] : form_.completedNumbers)
         if (box == numbered)
             completeShortNumber(box, billCode);
+}
+
+void Cg_NoticeInput::adjustBoxCheck(int box, QString& sql, QHash<QChar, QVariant>& markers)
+{
+    Q_UNUSED(markers);
+    if (state() != State::Modify)
+        return;
+    // While a stored notice is modified the order box takes any audited order, closed or
+    // fully arrived alike, and the plan box a plan handed on for purchase.
+    if (box == form_.order)
+        sql = QStringLiteral("SELECT OrderFormMainID, OrderFormNum, OrderFormDate, PurPlanNum, OldOrderNum, "
+                             "SupplierName, DeptName FROM Cg_V_OrderForm "
+                             "WHERE TRIM(COALESCE(Checker, '')) <> '' AND OrderFormNum = @");
+    else if (box == form_.plan)
+        sql = QStringLiteral("SELECT PurPlanMainID, kjYear, Period, PurPlanNum, PurPlanDate, PurPlanType, DeptName, "
+                             "SupplierName FROM Cg_V_PlanBill WHERE SplitUniteFlag = 0 "
+                             "AND TRIM(COALESCE(transmitter, '')) <> '' AND PurPlanNum = @");
 }
 
 void Cg_NoticeInput::narrowBoxLookup(int box, HeaderLookup& ask)

@@ -93,6 +93,7 @@ protected:
     bool checkLine(int row) override;
     void headerAccepted(int box) override;
     void headerLeaving(int box) override;
+    void adjustBoxCheck(int box, QString& sql, QHash<QChar, QVariant>& markers) override;
     void narrowBoxLookup(int box, HeaderLookup& ask) override;
     void printRequested(bool printNow) override;
     void toolbarStateSet(const QString& code) override;

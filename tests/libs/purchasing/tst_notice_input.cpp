@@ -700,6 +700,7 @@ private slots:
         HeaderBoxPanel& h = f->header();
         QVERIFY(!h.box(0)->Enabled());
         QVERIFY(!h.box(3)->Enabled());
+        QVERIFY(h.box(2)->Enabled());   // the plan stays open
         QVERIFY(!h.box(18)->Enabled());
         QVERIFY(h.box(4)->Enabled());   // no order named
         QVERIFY(h.box(12)->Enabled());
@@ -733,6 +734,70 @@ private slots:
             QVERIFY(plain->press(QStringLiteral("xg")));
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
+    }
+
+    // A stored notice modified may name another order. The order box then takes any audited
+    // order: one not audited is refused, one whose lines have all arrived is taken and fills
+    // nothing, an open one fills the lines. The save gives back to the first order what the
+    // notice took from it and takes from the order it names now.
+    void modifiedNoticeNamesAnotherOrder()
+    {
+        const OwnDocument first = auditedOrder();
+        const OwnDocument second = auditedOrder();
+        const OwnDocument arrived = auditedOrder();
+        QVERIFY(first.id && second.id && arrived.id);
+        // Its lines came in full with notices audited before.
+        conn->exec("UPDATE Cg_OrderFormSub SET AddupArriveQuan = Quantity, AddupNoticeQuan = Quantity "
+                   "WHERE OrderFormMainID = ?",
+                   {arrived.id});
+        OwnDocument unaudited;
+        unaudited.header = ColumnValues {{QStringLiteral("OrderFormDate"), QDate(2026, 5, 20)},
+                                         {QStringLiteral("SupplierCode"), QStringLiteral("S1")}};
+        unaudited.lines = {{{QStringLiteral("MNumber"), QStringLiteral("M1")}, {QStringLiteral("Quantity"), 3.0}}};
+        QCOMPARE(saveOwnDocument(*conn, orderTables(), unaudited).kind, OwnSaveResult::Saved);
+        const auto taken = [&](const OwnDocument& order) {
+            return value("SELECT SUM(AddupNoticeQuan) FROM Cg_OrderFormSub WHERE OrderFormMainID = ?", {order.id})
+                .toDouble();
+        };
+
+        auto f = openForm(NoticeForm::receipt());
+        HeaderBoxPanel& h = f->header();
+        typeBox(*f, 3, first.number);
+        const int row = f->lines().fixedRows();
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
+        typeCell(*f, row, "006", QStringLiteral("6"));
+        f->lines().setFocus();
+        pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:") + h.text(1)});
+        const qint64 id = f->documentId();
+        QCOMPARE(taken(first), 10.0);   // 6 of M1, 4 of M2
+
+        QVERIFY(f->press(QStringLiteral("xg")));
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        QVERIFY(h.box(2)->Enabled());
+        QVERIFY(h.box(3)->Enabled());
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("此采购订单不存在或未审核!"));
+            typeBox(*f, 3, unaudited.number);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        typeBox(*f, 3, arrived.number);
+        QCOMPARE(h.tag(3), QString::number(arrived.id));
+        QCOMPARE(cell(*f, row, "006"), QStringLiteral("6"));   // nothing filled
+        typeBox(*f, 3, second.number);
+        QCOMPARE(h.tag(3), QString::number(second.id));
+        QCOMPARE(Val(cell(*f, row, "006")), 10.0);
+        typeCell(*f, row, "006", QStringLiteral("7"));
+        f->lines().setFocus();
+        pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:") + h.text(1)});
+        QCOMPARE(
+            value("SELECT OrderFormMainID FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {id}).toString().trimmed(),
+            QString::number(second.id));
+        QCOMPARE(taken(first), 0.0);
+        QCOMPARE(taken(second), 11.0);   // 7 of M1, 4 of M2
+        f.reset();
+        QVERIFY(deleteNotice(*conn, receiptNoticeKind(), id).done);
+        QCOMPARE(taken(second), 0.0);
     }
 
     // A refused line cell names what it refuses: each negative number its own column, a
@@ -851,7 +916,9 @@ private slots:
         for (const char* key : {"001", "006", "016"})
             QVERIFY2(layout.column(layout.findColumn(QString::fromLatin1(key))).Edit == !locked, key);
         QVERIFY(layout.column(layout.findColumn(QStringLiteral("007"))).Edit);
-        QVERIFY(!f->header().box(3)->Enabled());   // a stored notice keeps its order in any case
+        // The order box is locked with the weighed lines; the plan box stays open.
+        QCOMPARE(f->header().box(3)->Enabled(), !locked);
+        QVERIFY(f->header().box(2)->Enabled());
         // Its lines are neither inserted nor deleted while their quantities are locked.
         LineGrid& g = f->lines();
         g.moveTo(g.fixedRows(), g.beginCol());
