@@ -181,7 +181,7 @@ QVector<ViewDef> views()
              "mt.primaryunitname AS PrimaryUnitName, s.RegularQuan, s.SaveQuan, s.FactReceiptQuan, "
              "s.IsPonderation AS Ponderation, s.HshNetW, mt.purinvcon1, mt.purinvcon2, s.Price, mt.planprice, "
              "mt.ispcgl AS Ispcgl, mt.isbzqgl AS Isbzqgl, mt.IsAssiUnit, s.AssiUnitCode, u.AssiUnitName, "
-             "s.PercentConversion1, s.PercentConversion2, s.GradeCode, s.GradeCode AS GradeName, "
+             "s.PercentConversion1, s.PercentConversion2, s.GradeCode, COALESCE(q.gradename, s.GradeCode) AS GradeName, "
              "s.InvaildDate, s.OutGasQuan, s.BatchNum, s.Quantity AS quantity, s.AssiQuan AS assiquan "
              "FROM Cg_PurReciptMain m JOIN Cg_PurReciptSub s ON s.PurReciptMainID = m.PurReciptMainID "
              "LEFT JOIN Gy_Material mt ON mt.MNumber = s.Mnumber "
@@ -192,6 +192,7 @@ QVector<ViewDef> views()
              "LEFT JOIN Gy_TransferWay tw ON tw.TransferWayCode = m.TransferWayCode "
              "LEFT JOIN Gy_TransferCompany tc ON tc.TranCompanyCode = m.TranCompanyCode "
              "LEFT JOIN Gy_Project pj ON pj.PrjCode = m.ProjectCode "
+             "LEFT JOIN qc_grade q ON q.gradecode = s.GradeCode "
              "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.Mnumber AND u.AssiUnitCode = s.AssiUnitCode")},
         // One row per purchase receipt line (bill code 1201) with its header, the names of the
         // codes, the material's management flags and the warehouse's goods-area flag and price

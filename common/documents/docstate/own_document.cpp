@@ -109,6 +109,8 @@ OwnSaveResult saveOwnDocument(Connection& conn, const OwnDocumentTables& t, OwnD
                     row.append({c, QString()});
                 insertRow(conn, t.header, row);
             } else {
+                if (steps.beforeHeaderRewritten)
+                    steps.beforeHeaderRewritten(conn, id);
                 // One conditional update: rewritten only while no state is set.
                 QStringList sets;
                 QVariantList params;

@@ -102,6 +102,9 @@ struct OwnSaveResult
 // everything back.
 struct OwnDocumentSteps
 {
+    // A save over the stored document is about to rewrite its header: what the step reads of
+    // the header (locking it) is still as stored, before the save's own values.
+    std::function<void(Connection&, qint64 id)> beforeHeaderRewritten;
     // The stored document was found changeable (its header locked) and its lines are about to
     // go: a save over it, a delete.
     std::function<void(Connection&, qint64 id)> beforeLinesRemoved;

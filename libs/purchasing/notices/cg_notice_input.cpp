@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QToolBar>
 
 #include <vector>
 
@@ -77,6 +78,7 @@ const NoticeForm& NoticeForm::receipt()
         n.gradeKey = QStringLiteral("013");
         n.completedNumbers = {{2, QStringLiteral("1101")}, {3, QStringLiteral("1102")}};
         n.orderLookupBySupplier = true;
+        n.storedNumbersShown = true;
         n.clearedWithMaterial = {QStringLiteral("002"), QStringLiteral("003"), QStringLiteral("004"),
                                  QStringLiteral("011"), QStringLiteral("014"), QStringLiteral("015"),
                                  QStringLiteral("017"), QStringLiteral("018")};
@@ -285,13 +287,19 @@ void Cg_NoticeInput::showLine(int row, const NoticeLine& l)
     showMaterial(row, l.material);
     g.setTextMatrix(row, kInspectedCol, l.inspected ? QStringLiteral("1") : QStringLiteral("0"));
     setCell(row, form_.batchKey, l.batch);
-    showNumber(row, form_.quantityKey, l.quantity, priceOrQuantityText(l.quantity, n.QuantityDecimals));
-    showNumber(row, form_.priceKey, l.price, priceOrQuantityText(l.price, n.PriceDecimals));
-    showNumber(row, form_.amountKey, l.amount, amountText(l.amount, n.AmountDecimals));
+    // A receipt notice shows the stored numbers themselves (2.5 as 2.5); a return notice in
+    // the login's decimals.
+    const auto shown = [&](double v, int decimals) {
+        return form_.storedNumbersShown ? numberText(v) : priceOrQuantityText(v, decimals);
+    };
+    showNumber(row, form_.quantityKey, l.quantity, shown(l.quantity, n.QuantityDecimals));
+    showNumber(row, form_.priceKey, l.price, shown(l.price, n.PriceDecimals));
+    showNumber(row, form_.amountKey, l.amount,
+               form_.storedNumbersShown ? numberText(l.amount) : amountText(l.amount, n.AmountDecimals));
     if (!form_.expiryKey.isEmpty())
         setCell(row, form_.expiryKey, l.expiry.isValid() ? l.expiry.toString(kDateFormat) : QString());
     setCell(row, form_.vehicleKey, l.vehicle);
-    showNumber(row, form_.assiQtyKey, l.assiQuantity, priceOrQuantityText(l.assiQuantity, n.QuantityDecimals));
+    showNumber(row, form_.assiQtyKey, l.assiQuantity, shown(l.assiQuantity, n.QuantityDecimals));
     showUnit(row, l);
     setCell(row, form_.resultKey, l.checkResult);
     setCell(row, form_.gradeKey, l.gradeName);
@@ -321,9 +329,10 @@ void Cg_NoticeInput::lockBoxesForModify()
     HeaderBoxPanel& h = header();
     if (form_.maker >= 0 && h.hasBox(form_.maker))
         h.setText(form_.maker, TextAfterLastDot(frame().login().OperatorName));
-    // A stored notice keeps its source: what it took from it is given back and taken anew by
-    // the save, never moved to another source.
-    for (int box : {form_.number, form_.maker, form_.checker, form_.poster, form_.source, form_.plan, form_.order})
+    // The source boxes stay as the layout gives them: a stored notice may name another plan or
+    // order (the save gives back what its lines took and takes anew from the source named).
+    // The order box is locked only while the notice has weighed lines or is amended (below).
+    for (int box : {form_.number, form_.maker, form_.checker, form_.poster})
         if (box >= 0 && h.hasBox(box))
             h.box(box)->setEnabled(false);
     if (!handling()) {
@@ -368,11 +377,16 @@ void Cg_NoticeInput::lockWeighedLines(bool weighed)
 void Cg_NoticeInput::toolbarStateSet(const QString& code)
 {
     Q_UNUSED(code);
-    // Amending one notice adds, deletes, audits and unaudits nothing.
-    if (handling())
-        for (const char* key : {"xz", "sc", "zh", "sh", "shsh", "shqs"})
-            if (QAction* a = action(QString::fromLatin1(key)))
-                a->setVisible(false);
+    if (!handling())
+        return;
+    // Amending one notice adds, deletes, audits and unaudits nothing: those keys go, and with
+    // them the separators after the line keys and after save and give up.
+    for (const char* key : {"xz", "sc", "zh", "sh", "shsh", "shqs"})
+        if (QAction* a = action(QString::fromLatin1(key)))
+            a->setVisible(false);
+    for (const char* gap : {"fgh2", "fgh3"})
+        if (QAction* a = toolbar()->findChild<QAction*>(QString::fromLatin1(gap), Qt::FindDirectChildrenOnly))
+            a->setVisible(false);
 }
 
 QString Cg_NoticeInput::changeRefusal(qint64 id)
@@ -451,9 +465,7 @@ bool Cg_NoticeInput::checkCell(int row, int col)
             return fail(row, form_.unknownUnitText);
         const Row u = rs.first();
         if (!form_.returnLineRules) {
-            // A unit whose stored rates convert nothing is refused rather than dividing by zero.
-            if (u.toDouble("ConverRate1") <= 0 || u.toDouble("ConverRate2") <= 0)
-                return fail(row, QStringLiteral("换算率必须大于0!"));
+            // The unit's rates as stored; the conversions divide only by a rate that is not 0.
             setCell(row, form_.conv1Key, numberText(u.toDouble("ConverRate1")));
             setCell(row, form_.conv2Key, numberText(u.toDouble("ConverRate2")));
         }
@@ -579,7 +591,8 @@ void Cg_NoticeInput::headerAccepted(int box)
         purTypeChosen();
         return;
     }
-    if (state() != State::New)
+    // A source accepted fills the notice, new or modified.
+    if (state() == State::Browse)
         return;
     const Source source = box == form_.plan               ? Source::Plan
         : box == form_.order                              ? Source::Order
@@ -597,6 +610,23 @@ void Cg_NoticeInput::headerLeaving(int box)
     for (const auto& [numbered, billCode] : form_.completedNumbers)
         if (box == numbered)
             completeShortNumber(box, billCode);
+}
+
+void Cg_NoticeInput::adjustBoxCheck(int box, QString& sql, QHash<QChar, QVariant>& markers)
+{
+    Q_UNUSED(markers);
+    if (state() != State::Modify)
+        return;
+    // While a stored notice is modified the order box takes any audited order, closed or
+    // fully arrived alike, and the plan box a plan handed on for purchase.
+    if (box == form_.order)
+        sql = QStringLiteral("SELECT OrderFormMainID, OrderFormNum, OrderFormDate, PurPlanNum, OldOrderNum, "
+                             "SupplierName, DeptName FROM Cg_V_OrderForm "
+                             "WHERE TRIM(COALESCE(Checker, '')) <> '' AND OrderFormNum = @");
+    else if (box == form_.plan)
+        sql = QStringLiteral("SELECT PurPlanMainID, kjYear, Period, PurPlanNum, PurPlanDate, PurPlanType, DeptName, "
+                             "SupplierName FROM Cg_V_PlanBill WHERE SplitUniteFlag = 0 "
+                             "AND TRIM(COALESCE(transmitter, '')) <> '' AND PurPlanNum = @");
 }
 
 void Cg_NoticeInput::narrowBoxLookup(int box, HeaderLookup& ask)

@@ -53,6 +53,9 @@ struct NoticeForm
     QVector<QPair<int, QString>> completedNumbers;
     // The order box's lookup lists the orders of the supplier box's supplier.
     bool orderLookupBySupplier = false;
+    // A stored line's quantity, price, amount and auxiliary quantity are shown as stored, not
+    // in the login's decimals.
+    bool storedNumbersShown = false;
     // What emptying the material empties: cells by layout key, and the hidden positions.
     QStringList clearedWithMaterial;
     QVector<int> positionsClearedWithMaterial;
@@ -90,6 +93,7 @@ protected:
     bool checkLine(int row) override;
     void headerAccepted(int box) override;
     void headerLeaving(int box) override;
+    void adjustBoxCheck(int box, QString& sql, QHash<QChar, QVariant>& markers) override;
     void narrowBoxLookup(int box, HeaderLookup& ask) override;
     void printRequested(bool printNow) override;
     void toolbarStateSet(const QString& code) override;

@@ -74,7 +74,7 @@ struct StoredSource
 
 StoredSource storedSource(Connection& conn, const NoticeKind& kind, qint64 id)
 {
-    const RecordSet h = conn.query(
+    const RecordSet h = conn.lockForUpdate(
         QStringLiteral("SELECT OrderFormMainID, ReturnSourceId FROM Cg_PurReciptMain WHERE PurReciptMainID = ?"), {id});
     if (h.isEmpty())
         return {};
@@ -163,10 +163,18 @@ OwnDocumentSteps sourceSteps(const NoticeKind& kind)
     auto kept = std::make_shared<QVector<KeptLine>>();
     // Set while a stored notice is saved over itself.
     auto overItself = std::make_shared<bool>(false);
-    s.beforeLinesRemoved = [&kind, kept, overItself](Connection& c, qint64 id) {
+    // The source a stored notice named before the save rewrote its header: a change may name
+    // another source, and what the stored lines took goes back to the one they took it from.
+    auto storedBefore = std::make_shared<std::optional<StoredSource>>();
+    s.beforeHeaderRewritten = [&kind, storedBefore](Connection& c, qint64 id) {
+        *storedBefore = storedSource(c, kind, id);
+    };
+    s.beforeLinesRemoved = [&kind, kept, overItself, storedBefore](Connection& c, qint64 id) {
         *kept = keptLines(c, id);
         *overItself = true;
-        moveSourceQuantities(c, storedSource(c, kind, id), id, SourceLines::Saved, -1, QString());
+        const StoredSource from = storedBefore->has_value() ? **storedBefore : storedSource(c, kind, id);
+        storedBefore->reset();
+        moveSourceQuantities(c, from, id, SourceLines::Saved, -1, QString());
     };
     s.afterLinesWritten = [&kind, kept, overItself](Connection& c, qint64 id) {
         restoreKept(c, id, *kept);

@@ -10,7 +10,8 @@
 // from a source takes its line quantities from the source's lines in the same transaction
 // (receipt notice: the purchase order's lines, AddupNoticeQuan; return notice: the receipt
 // notice's lines, ReturnQuan), refused beyond what the source still lacks; a save over it, and
-// a delete, give the stored quantities back first.
+// a delete, give the stored quantities back first, to the source the stored notice named (a
+// change may name another).
 // Audit: one conditional update of Checker (refused when audited or posted meanwhile), the
 // association with the order (the order lines' AddupArriveQuan take the stored quantities of a
 // receipt notice), and the materials' quantity on order moved by the stored lines (receipt

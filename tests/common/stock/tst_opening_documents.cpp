@@ -644,6 +644,7 @@ private slots:
     // with the line's own auxiliary quantity; the opening receipt the quantity whatever the
     // weighing; the purchase receipt the net weight or regular quantity, converting the
     // auxiliary quantity from what is open (1:1 here). Two stock units make a purchase unit.
+    // Every kind takes the line's grade with its name.
     void noticeLineFills_data()
     {
         QTest::addColumn<int>("kind");   // 0 purchase receipt, 1 consignment, 2 opening receipt
@@ -692,10 +693,12 @@ private slots:
             "INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker) "
             "VALUES (71, ?, 'SL71', 'W1', 'S1', '主管.李四')",
             {red ? QStringLiteral("1105") : QStringLiteral("1104")});
+        conn_->exec("DELETE FROM qc_grade");
+        conn_->exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('G1', ?)", {QStringLiteral("一等品")});
         conn_->exec(
             "INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity, RegularQuan, HshNetW, "
-            "FactReceiptQuan, IsPonderation, AssiQuan, PercentConversion1, PercentConversion2) "
-            "VALUES (71, 1, 'M1', ?, ?, ?, ?, ?, ?, 1, 1)",
+            "FactReceiptQuan, IsPonderation, AssiQuan, PercentConversion1, PercentConversion2, GradeCode) "
+            "VALUES (71, 1, 'M1', ?, ?, ?, ?, ?, ?, 1, 1, 'G1')",
             {quantity, regular, netWeight, received, weighed, assi});
         StockContext ctx;
         ctx.accYear = 2026;
@@ -712,6 +715,9 @@ private slots:
         QCOMPARE(doc.lines.first().quantity, filled);
         QCOMPARE(doc.lines.first().quantityDue, filled);
         QCOMPARE(doc.lines.first().assiQuantity, filledAssi);
+        // The notice line's grade by its code and its name.
+        QCOMPARE(doc.lines.first().grade, QStringLiteral("G1"));
+        QCOMPARE(doc.lines.first().gradeName, QStringLiteral("一等品"));
     }
 
     // A process killed in the middle of the end of the initialisation leaves it open and current

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QTest>
 
 #include <optional>
@@ -307,9 +308,10 @@ private slots:
         QCOMPARE(h.text(9), QStringLiteral("纸张入库"));
     }
 
-    // A line's auxiliary unit, typed by code or name, brings its two rates; the quantity and the
-    // auxiliary quantity then follow each other through them (one box holds 12 reams, one bundle 250 sheets); a material brings its default unit. A unit
-    // of another material, a rate of zero, an auxiliary quantity without a unit are refused.
+    // A line's auxiliary unit, typed by code or name, brings its two rates as stored; the
+    // quantity and the auxiliary quantity then follow each other through them (one box holds 12
+    // reams, one bundle 250 sheets); a material brings its default unit. A unit of another
+    // material and an auxiliary quantity without a unit are refused.
     void auxiliaryUnitConverts_data()
     {
         QTest::addColumn<bool>("receipt");
@@ -338,8 +340,11 @@ private slots:
             << l({"unit=箱", "code=BOX", "rate1=12", "rate2=1", "aux=2.00"});
         QTest::newRow("unit of another material")
             << true << "M1" << l({"unit=PKG"}) << QStringLiteral("此辅助计量单位不存在!") << l({"code=BOX"});
-        QTest::newRow("zero rate refused")
-            << true << "M2" << l({"unit=ZR"}) << QStringLiteral("换算率必须大于0!") << l({"code=PKG", "rate1=500"});
+        // A unit brings its rates as stored, a rate of 0 too: nothing divides by it, and the
+        // auxiliary quantity stays as it was.
+        QTest::newRow("unit with a stored zero rate")
+            << true << "M2" << l({"qty=500", "unit=ZR"}) << QString()
+            << l({"unit=zero", "code=ZR", "rate1=0", "rate2=1", "qty=500", "aux=1.00"});
         QTest::newRow("auxiliary quantity without unit")
             << true << "M3" << l({"aux=3"}) << QStringLiteral("无辅助计量单位!") << l({"aux=", "qty="});
         // A zero reads as no auxiliary quantity (the column blanks zeros): nothing converts.
@@ -509,7 +514,7 @@ private slots:
         QCOMPARE(l->documentId(), notice);
         QCOMPARE(l->header().text(1), QStringLiteral("SL00000001"));
         QCOMPARE(l->header().text(3), order.number);
-        QCOMPARE(cell(*l, row, "006"), QStringLiteral("6.00"));
+        QCOMPARE(cell(*l, row, "006"), QStringLiteral("6"));   // the stored quantity
         {
             TestDialogScript script;
             script.message(QStringLiteral("请确认是否删除当前单据?"));
@@ -674,11 +679,28 @@ private slots:
             QVERIFY2(!f->action(QString::fromLatin1(key))->isVisible(), key);
         for (const char* key : {"xg", "dy", "yl", "first", "fh"})
             QVERIFY2(f->action(QString::fromLatin1(key))->isVisible(), key);
+        // The separators after the line keys and after save and give up go with them, in every
+        // state; the others stay.
+        const auto separatorsShown = [&] {
+            QStringList shown;
+            for (QAction* a : f->toolbar()->actions())
+                if (a->isSeparator() && a->isVisible())
+                    shown << a->objectName();
+            return shown;
+        };
+        const QStringList kept {QStringLiteral("fgh0"), QStringLiteral("fgh1"), QStringLiteral("fgh4"),
+                                QStringLiteral("fgh5")};
+        QCOMPARE(separatorsShown(), kept);
+        const QList<QAction*> keys = f->toolbar()->actions();
+        QCOMPARE(keys.at(keys.indexOf(f->action(QStringLiteral("bc"))) - 1)->objectName(), QStringLiteral("fgh2"));
+        QCOMPARE(keys.at(keys.indexOf(f->action(QStringLiteral("shsh"))) - 1)->objectName(), QStringLiteral("fgh3"));
         QVERIFY(f->press(QStringLiteral("xg")));   // audited, yet no refusal
         QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        QCOMPARE(separatorsShown(), kept);
         HeaderBoxPanel& h = f->header();
         QVERIFY(!h.box(0)->Enabled());
         QVERIFY(!h.box(3)->Enabled());
+        QVERIFY(h.box(2)->Enabled());   // the plan stays open
         QVERIFY(!h.box(18)->Enabled());
         QVERIFY(h.box(4)->Enabled());   // no order named
         QVERIFY(h.box(12)->Enabled());
@@ -700,6 +722,7 @@ private slots:
         QCOMPARE(value("SELECT speakquan FROM Gy_Material WHERE MNumber = 'M2'").toDouble(), onOrder);
         QCOMPARE(h.text(14), QStringLiteral("张三"));   // still shown audited
         QVERIFY(!f->action(QStringLiteral("shqs"))->isVisible());
+        QCOMPARE(separatorsShown(), kept);
         f.reset();
 
         // Outside handling the same audited notice is not changed.
@@ -711,6 +734,70 @@ private slots:
             QVERIFY(plain->press(QStringLiteral("xg")));
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
+    }
+
+    // A stored notice modified may name another order. The order box then takes any audited
+    // order: one not audited is refused, one whose lines have all arrived is taken and fills
+    // nothing, an open one fills the lines. The save gives back to the first order what the
+    // notice took from it and takes from the order it names now.
+    void modifiedNoticeNamesAnotherOrder()
+    {
+        const OwnDocument first = auditedOrder();
+        const OwnDocument second = auditedOrder();
+        const OwnDocument arrived = auditedOrder();
+        QVERIFY(first.id && second.id && arrived.id);
+        // Its lines came in full with notices audited before.
+        conn->exec("UPDATE Cg_OrderFormSub SET AddupArriveQuan = Quantity, AddupNoticeQuan = Quantity "
+                   "WHERE OrderFormMainID = ?",
+                   {arrived.id});
+        OwnDocument unaudited;
+        unaudited.header = ColumnValues {{QStringLiteral("OrderFormDate"), QDate(2026, 5, 20)},
+                                         {QStringLiteral("SupplierCode"), QStringLiteral("S1")}};
+        unaudited.lines = {{{QStringLiteral("MNumber"), QStringLiteral("M1")}, {QStringLiteral("Quantity"), 3.0}}};
+        QCOMPARE(saveOwnDocument(*conn, orderTables(), unaudited).kind, OwnSaveResult::Saved);
+        const auto taken = [&](const OwnDocument& order) {
+            return value("SELECT SUM(AddupNoticeQuan) FROM Cg_OrderFormSub WHERE OrderFormMainID = ?", {order.id})
+                .toDouble();
+        };
+
+        auto f = openForm(NoticeForm::receipt());
+        HeaderBoxPanel& h = f->header();
+        typeBox(*f, 3, first.number);
+        const int row = f->lines().fixedRows();
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
+        typeCell(*f, row, "006", QStringLiteral("6"));
+        f->lines().setFocus();
+        pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:") + h.text(1)});
+        const qint64 id = f->documentId();
+        QCOMPARE(taken(first), 10.0);   // 6 of M1, 4 of M2
+
+        QVERIFY(f->press(QStringLiteral("xg")));
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        QVERIFY(h.box(2)->Enabled());
+        QVERIFY(h.box(3)->Enabled());
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("此采购订单不存在或未审核!"));
+            typeBox(*f, 3, unaudited.number);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        typeBox(*f, 3, arrived.number);
+        QCOMPARE(h.tag(3), QString::number(arrived.id));
+        QCOMPARE(cell(*f, row, "006"), QStringLiteral("6"));   // nothing filled
+        typeBox(*f, 3, second.number);
+        QCOMPARE(h.tag(3), QString::number(second.id));
+        QCOMPARE(Val(cell(*f, row, "006")), 10.0);
+        typeCell(*f, row, "006", QStringLiteral("7"));
+        f->lines().setFocus();
+        pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:") + h.text(1)});
+        QCOMPARE(
+            value("SELECT OrderFormMainID FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {id}).toString().trimmed(),
+            QString::number(second.id));
+        QCOMPARE(taken(first), 0.0);
+        QCOMPARE(taken(second), 11.0);   // 7 of M1, 4 of M2
+        f.reset();
+        QVERIFY(deleteNotice(*conn, receiptNoticeKind(), id).done);
+        QCOMPARE(taken(second), 0.0);
     }
 
     // A refused line cell names what it refuses: each negative number its own column, a
@@ -829,7 +916,9 @@ private slots:
         for (const char* key : {"001", "006", "016"})
             QVERIFY2(layout.column(layout.findColumn(QString::fromLatin1(key))).Edit == !locked, key);
         QVERIFY(layout.column(layout.findColumn(QStringLiteral("007"))).Edit);
-        QVERIFY(!f->header().box(3)->Enabled());   // a stored notice keeps its order in any case
+        // The order box is locked with the weighed lines; the plan box stays open.
+        QCOMPARE(f->header().box(3)->Enabled(), !locked);
+        QVERIFY(f->header().box(2)->Enabled());
         // Its lines are neither inserted nor deleted while their quantities are locked.
         LineGrid& g = f->lines();
         g.moveTo(g.fixedRows(), g.beginCol());
@@ -973,6 +1062,41 @@ private slots:
                  kept);
         f.reset();
         QVERIFY(deleteNotice(c, receiptNoticeKind(), n.id).done);
+    }
+
+    // A stored line shows its quantity, price, amount and auxiliary quantity as stored, not in
+    // the login's decimals; a zero shows an empty cell.
+    void storedNumbersShown_data()
+    {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("assi");
+        QTest::addColumn<QStringList>("shown");   // "006", "007", "008", "016"
+        QTest::newRow("two and a half") << 2.5 << 1.4 << 3.5 << 2.5 << QStringList {"2.5", "1.4", "3.5", "2.5"};
+        QTest::newRow("twelve and a half")
+            << 12.5 << 2.125 << 26.5625 << 12.5 << QStringList {"12.5", "2.125", "26.5625", "12.5"};
+        QTest::newRow("whole") << 3.0 << 2.0 << 6.0 << 0.0 << QStringList {"3", "2", "6", ""};
+    }
+    void storedNumbersShown()
+    {
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(double, amount);
+        QFETCH(double, assi);
+        QFETCH(QStringList, shown);
+        Notice n;
+        QVERIFY(savedNotice(n));
+        conn->exec("UPDATE Cg_PurReciptSub SET Quantity = ?, Price = ?, PurReciptMoney = ?, AssiQuan = ? "
+                   "WHERE PurReciptMainID = ?",
+                   {quantity, price, amount, assi, n.id});
+        auto f = openForm(NoticeForm::receipt(), stored(n.id));
+        const int row = f->lines().fixedRows();
+        const char* keys[] = {"006", "007", "008", "016"};
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(cell(*f, row, keys[i]) == shown.at(i), keys[i]);
+        f.reset();
+        QVERIFY(deleteNotice(*conn, receiptNoticeKind(), n.id).done);
     }
 
     // The exemption from inspection is set outside the window: a change keeps it.

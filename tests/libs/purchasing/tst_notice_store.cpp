@@ -610,6 +610,46 @@ private slots:
         QVERIFY(deleteNotice(*conn_, receiptNoticeKind(), n.id).done);
     }
 
+    // A stored notice saved over itself with another source gives back what its lines took to
+    // the source it named before and takes from the one it names now: a receipt notice's
+    // orders, a return notice's receipt notices.
+    void sourceChangedInAChange_data()
+    {
+        QTest::addColumn<bool>("returned");
+        QTest::newRow("receipt notice, another order") << false;
+        QTest::newRow("return notice, another receipt notice") << true;
+    }
+    void sourceChangedInAChange()
+    {
+        QFETCH(bool, returned);
+        qint64 sources[2] = {};
+        for (qint64& source : sources) {
+            if (returned) {
+                source = saved(receiptNoticeKind(), typed({{"M2", 10}}));
+                QVERIFY(auditNotice(*conn_, receiptNoticeKind(), source, kOperator).ok());
+            } else {
+                source = auditedOrder(*conn_, {{"M2", 10}});
+            }
+            QVERIFY(source);
+        }
+        const auto taken = [&](qint64 source) {
+            return returned ? noticeLine(source, "M2", "ReturnQuan") : orderLine(source, "M2", "AddupNoticeQuan");
+        };
+        const NoticeKind& kind = returned ? returnNoticeKind() : receiptNoticeKind();
+        Notice n = typed({{"M2", 4}});
+        (returned ? n.returnSourceId : n.orderId) = QString::number(sources[0]);
+        QVERIFY(saveNotice(*conn_, kind, n, kOperator, 2026).done);
+        QCOMPARE(taken(sources[0]), 4.0);
+        (returned ? n.returnSourceId : n.orderId) = QString::number(sources[1]);
+        n.lines[0].quantity = 3;
+        const NoticeOutcome r = saveNotice(*conn_, kind, n, kOperator, 2026);
+        QVERIFY2(r.done, qPrintable(r.message));
+        QCOMPARE(taken(sources[0]), 0.0);
+        QCOMPARE(taken(sources[1]), 3.0);
+        QVERIFY(deleteNotice(*conn_, kind, n.id).done);
+        QCOMPARE(taken(sources[1]), 0.0);
+    }
+
     void twoNoticesForTheLastQuantity()
     {
         const qint64 order = auditedOrder(*conn_, {{"M1", 10}});

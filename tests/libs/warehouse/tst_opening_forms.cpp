@@ -81,8 +81,10 @@ private slots:
                    {QString::fromLatin1(m), QStringLiteral("物料") + QString::fromLatin1(m), QStringLiteral("张")});
         c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker) "
                "VALUES (70, '1104', 'SL70', '01', 'S1', '主管.李四')");
+        // Its line graded, the grade named.
+        c.exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('G1', ?)", {QStringLiteral("一等品")});
         c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity, RegularQuan, "
-               "FactReceiptQuan, IsPonderation) VALUES (70, 1, 'M1', 10, 10, 0, 0)");
+               "FactReceiptQuan, IsPonderation, GradeCode) VALUES (70, 1, 'M1', 10, 10, 0, 0, 'G1')");
         // Exempt from inspection: its receipts are saved without the inspection question.
         c.exec("UPDATE Cg_PurReciptMain SET NotCheck = 1 WHERE PurReciptMainID = 70");
         // Its transport way and carrier, shown by their names.
@@ -123,6 +125,7 @@ private slots:
         QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
         QCOMPARE(cell(*f, row, "007").toDouble(), 20.0);
         QCOMPARE(cell(*f, row, "011").toDouble(), 20.0);
+        QCOMPARE(cell(*f, row, "018"), QStringLiteral("一等品"));   // the notice line's grade by its name
         // The notice quantity the notice filled stays as it gave it: typing and F2 open nothing.
         QCOMPARE(f->lines().findColumn(QStringLiteral("007")), 16);
         typeCell(*f, row, "007", QStringLiteral("10"));
@@ -156,8 +159,9 @@ private slots:
         QCOMPARE(h.first().toInt64(2), 70);
         QCOMPARE(h.first().string(3).trimmed(), QStringLiteral("SL70"));
         QCOMPARE(h.first().string(4).trimmed(), QStringLiteral("S1"));
-        const RecordSet l =
-            conn->query("SELECT QuanReceipt, FactReceiptQuan, OutGasQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {id});
+        const RecordSet l = conn->query(
+            "SELECT QuanReceipt, FactReceiptQuan, OutGasQuan, GradeCode FROM Gy_InOutSub WHERE InOutMainID = ?", {id});
+        QCOMPARE(l.first().string(3).trimmed(), QStringLiteral("G1"));
         QCOMPARE(l.first().toDouble(0), 20.0);
         QCOMPARE(l.first().toDouble(1), 8.0);
         QCOMPARE(l.first().toDouble(2), 3.0);
