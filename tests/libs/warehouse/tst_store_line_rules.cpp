@@ -382,6 +382,8 @@ private slots:
             {"consignment, blue", {Consignment, false, 0, {"001=M1", "qty=5"}, false, {}, {}}},
             {"other issue, blue", {OtherOut, false, 0, {"001=M1", "qty=5"}, false, issue, {}}},
             {"other issue, red", {OtherOut, true, 0, {"001=M1", "qty=5"}, false, {}, {}}},
+            // A blue issue's quantity of 0 is checked too: no stock row of the line covers it.
+            {"other issue, blue, 0", {OtherOut, false, 0, {"001=M1", "qty=0"}, false, issue, {"qty=0"}}},
             // After an auxiliary quantity or a rate.
             {"other issue, auxiliary quantity",
              {OtherOut,
@@ -659,6 +661,25 @@ private slots:
             {"quantity and price", {OtherOut, true, 0, {"001=M1", "008=5", "qty=3"}, false, {}, {"009=15"}}},
             {"quantity after an amount",
              {OtherOut, true, 0, {"001=M1", "009=10", "qty=4"}, false, {}, {"008=2.50", "009=10"}}},
+            // A quantity of 0 empties the amount and the plan amount; the auxiliary quantity
+            // becomes 0 through the numerator.
+            {"quantity 0",
+             {OtherOut,
+              true,
+              Assi,
+              {"001=MU", "008=5", "qty=12", "qty=0"},
+              false,
+              {},
+              {"qty=", "008=5", "009=", "planAmount=", "aqty=0.00"}}},
+            // An auxiliary quantity of 0 makes the quantity 0 and recomputes nothing else.
+            {"auxiliary quantity 0",
+             {OtherOut,
+              true,
+              Assi,
+              {"001=MU", "008=5", "qty=12", "aqty=0"},
+              false,
+              {},
+              {"qty=0", "aqty=", "009=60", "planAmount=30.00"}}},
         });
     }
     void issueAmounts()
@@ -825,6 +846,27 @@ private slots:
               false,
               {},
               {"qty=6.00", "planAmount=30.00"}}},
+            // A quantity of 0 recomputes the line: the amount of price and quantity, no plan
+            // amount; the 0 itself shows empty.
+            {"other receipt, quantity 0",
+             {OtherIn, false, 0, {"001=M1", "qty=3", "008=5", "qty=0"}, false, {}, {"qty=", "009=0", "planAmount="}}},
+            {"consignment, quantity 0",
+             {Consignment,
+              false,
+              0,
+              {"001=M1", "qty=3", "008=5", "qty=0"},
+              false,
+              {},
+              {"qty=", "009=0", "planAmount="}}},
+            // An auxiliary quantity of 0 gives the quantity 0, and the quantity its amounts.
+            {"other receipt, auxiliary quantity 0",
+             {OtherIn,
+              false,
+              Assi,
+              {"001=MU", "008=5", "qty=12", "aqty=0"},
+              false,
+              {},
+              {"qty=0.00", "aqty=", "009=0", "planAmount="}}},
             {"consignment, rate rewrites the plan amount",
              {Consignment,
               false,
