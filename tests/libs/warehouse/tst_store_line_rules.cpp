@@ -688,6 +688,34 @@ private slots:
         runCase(c);
     }
 
+    // Alt+C copies the line under the cursor into the first free row; with Shift or Ctrl beside
+    // Alt the key copies nothing and types nothing.
+    void copyKeys_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("Alt+C") << int(Qt::AltModifier) << true;
+        QTest::newRow("Shift+Alt+C") << int(Qt::ShiftModifier | Qt::AltModifier) << false;
+        QTest::newRow("Ctrl+Alt+C") << int(Qt::ControlModifier | Qt::AltModifier) << false;
+    }
+    void copyKeys()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(bool, copied);
+        setOptions(0);
+        auto f = newDocument(OtherOut, true);
+        LineGrid& g = f->lines();
+        const int row = g.fixedRows();
+        typeAll(*f, OtherOut, row, {"001=M1", "qty=3"});
+        g.select(row, g.findColumn(QStringLiteral("002")));
+        QTest::keyClick(&g, Qt::Key_C, Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!g.isEditing());
+        QCOMPARE(g.usedLines(), copied ? 2 : 1);
+        QCOMPARE(f->cell(row + 1, QStringLiteral("001")), copied ? QStringLiteral("M1") : QString());
+        QCOMPARE(f->cell(row + 1, QStringLiteral("007")), copied ? QStringLiteral("3") : QString());
+        closeUnsaved(*f);
+    }
+
     // The Enter key moves the focus on below each window's tab position bound.
     void enterLimits_data()
     {
