@@ -256,8 +256,9 @@ std::optional<RuleRefusal> stockCovers(const LineRuleContext& ctx, const RuleLin
     const LineStockKey key {ctx.warehouse,        line.material.trimmed(),     line.areaCode.trimmed(),
                             line.batch.trimmed(), line.assiUnitCode.trimmed(), line.gradeCode.trimmed(),
                             ctx.project};
+    // Not covered is also no stock row of the line at all, whatever the quantity (0 too).
     if (GetLineStock(ctx.conn, {o.KF_Batch == 1, o.AssiUnit == 1}, key, q, ctx.documentId, stock)
-        || !overIssueRefused(o, line.batchManaged, stock, q))
+        || !shortageRefused(o, line.batchManaged))
         return std::nullopt;
     // The issue's words, or the red receipt's (its quantity goes back out of stock).
     const QString prefix = ctx.receipt ? ctx.texts.redReceiptShort : ctx.texts.issueShort;

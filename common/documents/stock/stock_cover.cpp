@@ -13,13 +13,16 @@ QString stockRefusalText(double stock)
     return QStringLiteral("您要出库的数量大于现存量,现存量为:") + QString::number(stock, 'g', 15);
 }
 
-bool overIssueRefused(const StockOptions& o, bool batchManaged, double stock, double quantity)
+bool shortageRefused(const StockOptions& o, bool batchManaged)
 {
-    if (stock >= quantity)
-        return false;
     if (o.KF_Batch == 1 && batchManaged)
         return true;
     return o.KF_Allow != 1;
+}
+
+bool overIssueRefused(const StockOptions& o, bool batchManaged, double stock, double quantity)
+{
+    return stock < quantity && shortageRefused(o, batchManaged);
 }
 
 void lockStockRows(Connection& conn, const QString& warehouse, const QVector<CoverLine>& lines)

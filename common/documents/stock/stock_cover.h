@@ -31,6 +31,10 @@ struct CoverLine
 // "您要出库的数量大于现存量,现存量为:<stock>"
 QString stockRefusalText(double stock);
 
+// Whether a line whose stock does not cover it is refused: a line kept by batch (KF_Batch on)
+// always, any other unless KF_Allow.
+bool shortageRefused(const StockOptions& options, bool batchManaged);
+
 // Whether a line taking `quantity` (stock unit) out of the stock found is refused: a line kept
 // by batch (KF_Batch on) never takes more than its batch holds; any other only with KF_Allow.
 bool overIssueRefused(const StockOptions& options, bool batchManaged, double stock, double quantity);

@@ -80,7 +80,9 @@ CellEditorGrid::CellEditorGrid(LibraryFrame& frame, QWidget* parent) : LayoutGri
             cancel = true;
             return;
         }
-        if (layout().column(col).ZeroEmpty && IsNumeric(text) && Val(text) == 0)
+        // A grid that checks a cell when it is left shows the zero as its layout says only once
+        // that check has accepted it (checkChangedCell): the check sees the 0 typed.
+        if (!hooks.checkLeftCell && zeroShownEmpty(col, text))
             text.clear();
     });
 
@@ -276,7 +278,15 @@ bool CellEditorGrid::checkChangedCell()
     if (!hooks.checkLeftCell(checkRow_, checkCol_))
         return false;
     cellChecked_ = true;
+    if (zeroShownEmpty(checkCol_, textMatrix(checkRow_, checkCol_)))
+        setTextMatrix(checkRow_, checkCol_, QString());
     return true;
+}
+
+bool CellEditorGrid::zeroShownEmpty(int col, const QString& text) const
+{
+    const QString t = text.trimmed();
+    return col >= 0 && col < cols() && layout().column(col).ZeroEmpty && IsNumeric(t) && Val(t) == 0;
 }
 
 bool CellEditorGrid::finishForClose(bool finishEdit)

@@ -11,7 +11,8 @@
 // caps the text (0: 3000 characters); Text_Data_Type filters the keys, and
 // numbers are cut to their digits (amounts, quantities and unit prices by the
 // login's number formats, the other types by Text_Int_Length and
-// Text_Deci_Length); Zero_Empty_Flag shows a committed 0 as an empty cell.
+// Text_Deci_Length); Zero_Empty_Flag shows a committed 0 as an empty cell, once the
+// form's checks have seen the 0 (with checkLeftCell: after that check accepted the cell).
 //
 // Keys: a character typed on an editable cell opens the editor with it
 // (a character the column's type refuses opens nothing; a list ignores it);
@@ -207,6 +208,8 @@ protected:
 
 private:
     bool baseDataBuild() const;
+    // A number 0 in a column whose layout shows zeros as empty cells.
+    bool zeroShownEmpty(int col, const QString& text) const;
     void wireEditor(QLineEdit* line);
     void scheduleSave();
 

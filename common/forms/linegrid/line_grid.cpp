@@ -18,6 +18,10 @@ namespace {
 
 const QString kMarker = QStringLiteral("*");
 
+// The modifiers that make a key another key (the keypad's flag does not).
+constexpr Qt::KeyboardModifiers kShortcutModifiers {Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier
+                                                    | Qt::MetaModifier};
+
 // A sum as text: the shortest general form, up to 15 significant digits.
 QString sumText(double v) { return QString::number(v, 'g', 15); }
 
@@ -352,8 +356,10 @@ void LineGrid::connectLines()
             key = 0;
             break;
         case Qt::Key_C:
+            // Alt alone copies; with Ctrl or Shift beside it the key copies nothing (and, as
+            // any Alt key, types nothing).
             if (mods & Qt::AltModifier) {
-                if (edit)
+                if (edit && (mods & kShortcutModifiers) == Qt::AltModifier)
                     copyLine();
                 key = 0;
             }

@@ -35,16 +35,16 @@ private slots:
             c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('01', '仓储部')");
             c.exec("INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, BeginCol, FixRows, FixRowHeight, DataRowHeight) "
                    "VALUES ('TstCells', '000', 0, 1, 1, 300, 285)");
-            // key, data type, edit, help, return the name
+            // key, data type, edit, help, return the name, a zero shown empty
             const QList<QVariantList> cols = {
-                {"001", 1, 0, 0, 0}, {"002", 11, 1, 0, 0}, {"003", 1, 1, 1, 1}, {"004", 0, 1, 0, 0}};
+                {"001", 1, 0, 0, 0, 0}, {"002", 11, 1, 0, 0, 1}, {"003", 1, 1, 1, 1, 0}, {"004", 0, 1, 0, 0, 0}};
             int id = 0;
             for (const QVariantList& k : cols)
                 c.exec(
                     "INSERT INTO xt_grid (Grid_Code, ColIndex, ColId, ColTitle1, ColWidth, Text_Data_Type, Edit_Flag, "
-                    "Help_Flag, Help_Code, HelpReturnValue) VALUES ('TstCells', ?, ?, ?, 1200, ?, ?, ?, "
-                    "'Gy_Department_help', ?)",
-                    {k[0], ++id, k[0], k[1], k[2], k[3], k[4]});
+                    "Help_Flag, Help_Code, HelpReturnValue, Zero_Empty_Flag) VALUES ('TstCells', ?, ?, ?, 1200, ?, "
+                    "?, ?, 'Gy_Department_help', ?, ?)",
+                    {k[0], ++id, k[0], k[1], k[2], k[3], k[4], k[5]});
         });
     }
     void cleanupTestCase() { closeRootvale(); }
@@ -148,6 +148,53 @@ private slots:
         QVERIFY(!grid->isEditing());
         QCOMPARE(grid->col(), 4);
         QCOMPARE(grid->textMatrix(1, 4), QStringLiteral("b"));
+    }
+
+    // A 0 typed into a column that shows zeros empty reaches the form's check as "0": the check
+    // of the commit, or the check of the cell left. Only once accepted does it show empty; a
+    // refused 0 stays in the cell to be corrected.
+    void zeroSeenByTheCheck_data()
+    {
+        QTest::addColumn<bool>("onLeave");   // the check runs when the cell is left
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("before");   // the cell's text before the edit
+        QTest::newRow("commit check") << false << false << QString();
+        QTest::newRow("commit check refuses") << false << true << QString();
+        QTest::newRow("leave check, empty cell") << true << false << QString();
+        QTest::newRow("leave check, over a number") << true << false << QStringLiteral("5");
+        QTest::newRow("leave check refuses") << true << true << QStringLiteral("5");
+    }
+    void zeroSeenByTheCheck()
+    {
+        QFETCH(bool, onLeave);
+        QFETCH(bool, refused);
+        QFETCH(QString, before);
+        QStringList seen;
+        if (onLeave)
+            grid->hooks.checkLeftCell = [&](int row, int col) {
+                seen << grid->textMatrix(row, col);
+                if (refused)
+                    grid->openCellAt(row, col);
+                return !refused;
+            };
+        else
+            grid->hooks.checkCell = [&](int, int, QString& text) {
+                seen << text;
+                return !refused;
+            };
+        grid->setTextMatrix(1, 2, before);
+        grid->select(1, 2);
+        QTest::keyClick(grid, '0');
+        QTest::keyClick(textEditor(*grid), Qt::Key_Return);
+        QCOMPARE(seen, QStringList {QStringLiteral("0")});
+        QCOMPARE(grid->col(), refused ? 2 : 3);
+        if (refused && !onLeave) {
+            QVERIFY(grid->isEditing());   // the commit refused: the editor holds the 0
+            QCOMPARE(textEditor(*grid)->text(), QStringLiteral("0"));
+            return;
+        }
+        QCOMPARE(grid->textMatrix(1, 2), refused ? QStringLiteral("0") : QString());
+        QCOMPARE(grid->cellChecked(), !refused);
     }
 
     // A refused save keeps the cursor in the changed row.

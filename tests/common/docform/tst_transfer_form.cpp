@@ -272,6 +272,10 @@ private slots:
         QTest::newRow("quantity above the stock")
             << QStringList {"001=M1", "008=11"} << "您要出库的数量大于现存量,现存量为:10"
             << "008";
+        // A 0 is checked as any quantity: no stock row of the line covers it.
+        QTest::newRow("quantity 0 without stock")
+            << QStringList {"001=M4", "008=0"} << "您要出库的数量大于现存量,现存量为:0"
+            << "008";
         QTest::newRow("negative quantity, positive amount")
             << QStringList {"001=M1", "!012=100", "008=-5"} << "金额为正值,数量不允许为负值!"
             << "008";

@@ -347,9 +347,12 @@ private slots:
             << l({"unit=zero", "code=ZR", "rate1=0", "rate2=1", "qty=500", "aux=1.00"});
         QTest::newRow("auxiliary quantity without unit")
             << true << "M3" << l({"aux=3"}) << QStringLiteral("无辅助计量单位!") << l({"aux=", "qty="});
-        // A zero reads as no auxiliary quantity (the column blanks zeros): nothing converts.
-        QTest::newRow("auxiliary quantity zero")
-            << true << "M1" << l({"qty=24", "unit=BOX", "aux=0"}) << QString() << l({"aux=", "qty=24"});
+        // An auxiliary quantity of 0 is refused before the column shows its zero empty; the 0
+        // stays in the cell to be corrected and nothing converts.
+        QTest::newRow("auxiliary quantity zero") << true << "M1" << l({"qty=24", "unit=BOX", "aux=0"})
+                                                 << QStringLiteral("辅助数量不能为空!") << l({"aux=0", "qty=24"});
+        QTest::newRow("return: auxiliary quantity zero")
+            << false << "M1" << l({"qty=24", "aux=0"}) << QStringLiteral("辅助数量不能为空!") << l({"aux=0", "qty=24"});
         // An emptied unit changes nothing else of the line.
         QTest::newRow("unit emptied keeps its code and rates")
             << true << "M1" << l({"unit=BOX", "unit="}) << QString() << l({"unit=", "code=BOX", "rate1=12", "rate2=1"});

@@ -382,6 +382,8 @@ private slots:
             {"consignment, blue", {Consignment, false, 0, {"001=M1", "qty=5"}, false, {}, {}}},
             {"other issue, blue", {OtherOut, false, 0, {"001=M1", "qty=5"}, false, issue, {}}},
             {"other issue, red", {OtherOut, true, 0, {"001=M1", "qty=5"}, false, {}, {}}},
+            // A blue issue's quantity of 0 is checked too: no stock row of the line covers it.
+            {"other issue, blue, 0", {OtherOut, false, 0, {"001=M1", "qty=0"}, false, issue, {"qty=0"}}},
             // After an auxiliary quantity or a rate.
             {"other issue, auxiliary quantity",
              {OtherOut,
@@ -659,12 +661,59 @@ private slots:
             {"quantity and price", {OtherOut, true, 0, {"001=M1", "008=5", "qty=3"}, false, {}, {"009=15"}}},
             {"quantity after an amount",
              {OtherOut, true, 0, {"001=M1", "009=10", "qty=4"}, false, {}, {"008=2.50", "009=10"}}},
+            // A quantity of 0 empties the amount and the plan amount; the auxiliary quantity
+            // becomes 0 through the numerator.
+            {"quantity 0",
+             {OtherOut,
+              true,
+              Assi,
+              {"001=MU", "008=5", "qty=12", "qty=0"},
+              false,
+              {},
+              {"qty=", "008=5", "009=", "planAmount=", "aqty=0.00"}}},
+            // An auxiliary quantity of 0 makes the quantity 0 and recomputes nothing else.
+            {"auxiliary quantity 0",
+             {OtherOut,
+              true,
+              Assi,
+              {"001=MU", "008=5", "qty=12", "aqty=0"},
+              false,
+              {},
+              {"qty=0", "aqty=", "009=60", "planAmount=30.00"}}},
         });
     }
     void issueAmounts()
     {
         QFETCH(Case, c);
         runCase(c);
+    }
+
+    // Alt+C copies the line under the cursor into the first free row; with Shift or Ctrl beside
+    // Alt the key copies nothing and types nothing.
+    void copyKeys_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("Alt+C") << int(Qt::AltModifier) << true;
+        QTest::newRow("Shift+Alt+C") << int(Qt::ShiftModifier | Qt::AltModifier) << false;
+        QTest::newRow("Ctrl+Alt+C") << int(Qt::ControlModifier | Qt::AltModifier) << false;
+    }
+    void copyKeys()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(bool, copied);
+        setOptions(0);
+        auto f = newDocument(OtherOut, true);
+        LineGrid& g = f->lines();
+        const int row = g.fixedRows();
+        typeAll(*f, OtherOut, row, {"001=M1", "qty=3"});
+        g.select(row, g.findColumn(QStringLiteral("002")));
+        QTest::keyClick(&g, Qt::Key_C, Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!g.isEditing());
+        QCOMPARE(g.usedLines(), copied ? 2 : 1);
+        QCOMPARE(f->cell(row + 1, QStringLiteral("001")), copied ? QStringLiteral("M1") : QString());
+        QCOMPARE(f->cell(row + 1, QStringLiteral("007")), copied ? QStringLiteral("3") : QString());
+        closeUnsaved(*f);
     }
 
     // The Enter key moves the focus on below each window's tab position bound.
@@ -825,6 +874,27 @@ private slots:
               false,
               {},
               {"qty=6.00", "planAmount=30.00"}}},
+            // A quantity of 0 recomputes the line: the amount of price and quantity, no plan
+            // amount; the 0 itself shows empty.
+            {"other receipt, quantity 0",
+             {OtherIn, false, 0, {"001=M1", "qty=3", "008=5", "qty=0"}, false, {}, {"qty=", "009=0", "planAmount="}}},
+            {"consignment, quantity 0",
+             {Consignment,
+              false,
+              0,
+              {"001=M1", "qty=3", "008=5", "qty=0"},
+              false,
+              {},
+              {"qty=", "009=0", "planAmount="}}},
+            // An auxiliary quantity of 0 gives the quantity 0, and the quantity its amounts.
+            {"other receipt, auxiliary quantity 0",
+             {OtherIn,
+              false,
+              Assi,
+              {"001=MU", "008=5", "qty=12", "aqty=0"},
+              false,
+              {},
+              {"qty=0.00", "aqty=", "009=0", "planAmount="}}},
             {"consignment, rate rewrites the plan amount",
              {Consignment,
               false,
