@@ -189,14 +189,14 @@ void seedEntryForm(Connection& conn)
                          {3, "外协单位", 0, 1, 100, false, false, true},
                          {4, "联系人", 1, 1, 50},
                          {13, "联系方式", 2, 1, 100},
-                         {6, "地址", 0, 2, 200},
+                         {6, "外协地址", 0, 2, 200},
                          {7, "印件名称", 1, 2, 100},
                          {8, "加工总金额", 2, 2, 15, false, false, false, 8},
                          {11, "开始日期", 0, 3, 10, true},
                          {12, "结束日期", 1, 3, 10, true},
-                         {5, "备注", 2, 3, 200},
-                         {9, "制单人", 0, 4, 50, false, true},
-                         {10, "制单日期", 1, 4, 10, false, true}};
+                         {5, "说明", 2, 3, 200},
+                         {9, "制表人", 0, 4, 50, false, true},
+                         {10, "制表日期", 1, 4, 10, false, true}};
     const int lefts[] = {1100, 5300, 9500};
     int tab = 0;
     for (const Box& b : boxes)
@@ -351,10 +351,81 @@ void seedOrderPrints(Connection& conn)
                 30});
 }
 
+// The finance library's print of one order (its DataReport1): the header block with the
+// customer's representative and the remark, six line rows whose row rules (Line12 to Line16,
+// hidden) and inner column rules (Line6 to Line11) the printing code shows and shortens to the
+// lines printed, the maker and the making date.
+void seedPayablesOrderPrint(Connection& conn)
+{
+    const QString name = QStringLiteral("Cw_DataReport1");
+    reportRow(conn, name, 13725, 9420, 0, 10905, 8235, QStringLiteral("外协单预览"));
+    LayoutWriter w(conn, name);
+    w.label("Label4", 567, 567, 9405, 450, "C", "T", QStringLiteral("外协工单"));
+    const struct
+    {
+        const char* caption;
+        int captionLeft, captionTop, captionWidth;
+        const char* value;
+        int left, top, width;
+    } header[] = {{"外协单号：", 467, 1134, 1230, "Label29", 1600, 1170, 1560},
+                  {"生产单号：", 3200, 1134, 1200, "Label27", 4300, 1170, 1500},
+                  {"开始日期：", 5800, 1134, 1170, "Label28", 6900, 1170, 1140},
+                  {"结束日期：", 7900, 1134, 1170, "Label3", 9000, 1170, 1140},
+                  {"印件名称：", 467, 1633, 1230, "Label104", 1800, 1680, 3869},
+                  {"客户代表：", 5800, 1633, 1230, "Label100", 7000, 1680, 1000},
+                  {"联系方式：", 7950, 1633, 1260, "Label140", 9000, 1680, 1155},
+                  {"外协单位：", 467, 2133, 1230, "Label30", 1800, 2163, 3869},
+                  {"外协地址：", 5800, 2133, 1230, "Label98", 7000, 2163, 3100},
+                  {"说        明：", 467, 2600, 1230, "Label106", 1800, 2600, 3869},
+                  {"经办人：", 6000, 2600, 1000, "Label102", 7000, 2630, 1000}};
+    int n = 0;
+    for (const auto& h : header) {
+        const QByteArray caption = "Cap" + QByteArray::number(++n);
+        w.label(caption.constData(), h.captionLeft, h.captionTop, h.captionWidth, 300, "L", "H",
+                QString::fromUtf8(h.caption));
+        w.label(h.value, h.left, h.top, h.width, 300, "L", "D");
+    }
+    const struct
+    {
+        const char* title;
+        int left, width, cellLeft, cellWidth;
+        bool leftAligned;
+    } columns[] = {{"序号", 90, 495, 60, 495, false},          {"部件与工序", 600, 1600, 680, 1500, true},
+                   {"发出数量", 2280, 990, 2350, 900, false},  {"送回数量", 3480, 990, 3481, 900, false},
+                   {"损耗数量", 4620, 1005, 4620, 900, false}, {"单位", 5760, 555, 5700, 600, false},
+                   {"工艺要求", 6500, 3705, 6480, 3810, true}};
+    for (int c = 0; c < 7; ++c) {
+        const QByteArray head = "Head" + QByteArray::number(c + 1);
+        w.label(head.constData(), columns[c].left, 3450, columns[c].width, 300, c == 1 || c == 6 ? "C" : "L", "H",
+                QString::fromUtf8(columns[c].title));
+    }
+    const int rowTops[] = {4080, 4600, 5180, 5720, 6236, 6803};
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 7; ++c) {
+            const QByteArray cell = "Row" + QByteArray::number(r + 1) + "Col" + QByteArray::number(c + 1);
+            w.label(cell.constData(), columns[c].cellLeft, rowTops[r], columns[c].cellWidth, r == 4 ? 330 : 300,
+                    columns[c].leftAligned ? "L" : "C", "D");
+        }
+    w.hline(3280, 50, 10310);
+    w.hline(3900, 50, 10310);
+    w.hline(7200, 50, 10300);
+    w.vline(50, 3280, 7200);
+    w.vline(10310, 3280, 7200);
+    for (int x : {600, 2200, 3384, 4500, 5629, 6360})
+        w.vline(x, 3280, 7200);
+    for (int y : {4450, 5000, 5550, 6100, 6650})
+        w.hline(y, 50, 10310, true);
+    w.label("CapMaker", 100, 7300, 900, 300, "L", "AB", QStringLiteral("制单人："));
+    w.label("Label95", 1033, 7300, 1710, 300, "L", "D");
+    w.label("CapMade", 6903, 7300, 1095, 330, "L", "AB", QStringLiteral("制单日期："));
+    w.label("Label96", 8037, 7300, 1695, 300, "L", "D");
+}
+
 void seed(Connection& conn, const TemplateOptions&)
 {
     seedEntryForm(conn);
     seedOrderPrints(conn);
+    seedPayablesOrderPrint(conn);
     // The order list of the business and the finance library (one row per order).
     listLayout(conn, "ywgl_wxdcxlistnew",
                {{"001", "外协单号", kDocumentNumberWidth},

@@ -243,6 +243,8 @@ FontDef fontOf(const QString& code)
         return {"宋体", 10.5, true};
     if (code == QLatin1String("L"))
         return {"宋体", 8.25, false};
+    if (code == QLatin1String("AB"))
+        return {"Arial", 8.25, true};
     return {"宋体", 9, false};
 }
 
@@ -273,11 +275,11 @@ void LayoutWriter::image(const char* name, int left, int top, int width, int hei
            false, false, false);
 }
 
-void LayoutWriter::line(int left, int top, int width, int height)
+void LayoutWriter::line(int left, int top, int width, int height, bool hidden)
 {
     ++m_lines;
     insert(QStringLiteral("line"), QStringLiteral("Line") + QString::number(m_lines), left, top, width, height, {},
-           {nullptr, 0, false}, {}, false, false, false);
+           {nullptr, 0, false}, {}, hidden, false, false);
 }
 
 void LayoutWriter::insert(const QString& kind, const QString& name, int left, int top, int width, int height,

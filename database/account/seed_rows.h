@@ -259,7 +259,9 @@ public:
                const QString& text = {}, const char* flags = "");
     // A data cell of a table (centred, default font, no text) or its flags.
     void cell(const QString& name, int left, int top, int width, int height, bool grows, const QString& text = {});
-    void hline(int y, int x1, int x2) { line(x1, y, x2 - x1, 0); }
+    // Rules are named "Line1", "Line2" ... in the order they are written; a hidden one shows
+    // only where the printing code shows it.
+    void hline(int y, int x1, int x2, bool hidden = false) { line(x1, y, x2 - x1, 0, hidden); }
     void vline(int x, int y1, int y2) { line(x, y1, 0, y2 - y1); }
     void hlines(std::initializer_list<int> ys, int x1, int x2)
     {
@@ -270,7 +272,7 @@ public:
     void image(const char* name, int left, int top, int width, int height);
 
 private:
-    void line(int left, int top, int width, int height);
+    void line(int left, int top, int width, int height, bool hidden = false);
     void insert(const QString& kind, const QString& name, int left, int top, int width, int height,
                 const QString& align, const FontDef& font, const QString& text, bool hidden, bool grows, bool boxed);
 

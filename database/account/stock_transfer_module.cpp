@@ -330,14 +330,22 @@ void transferLayout(Connection& conn)
         {"018", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0, nullptr},
     };
     stockWindowLayout(conn, "1207", "KF_DBD", "调拨单", 8400, boxes, columns);
-    // The cells with a lookup (F2, the button): the materials, the batches in stock of the
-    // outgoing warehouse, the line material's auxiliary units and the quality grades give their
-    // code; the expiry date opens the calendar.
+    // The leaf goods areas with their warehouse (column whcode): the outgoing area's lookup is
+    // narrowed to the outgoing warehouse, the incoming area's to the incoming one.
+    lookupOnce(conn, "KF_MAreaHelp", "货区参照",
+               QStringLiteral("SELECT a.MArea, a.MAreaName, TRIM(a.WhCode) AS whcode FROM KF_MArea a "
+                              "WHERE a.EndFlag = 1 AND (a.MArea LIKE @ OR a.MAreaName LIKE @) ORDER BY a.MArea"),
+               {{"001", "货区编码", "MArea", 1500}, {"002", "货区名称", "MAreaName", 2500}});
+    // The cells with a lookup (F2, the button): the materials, the goods areas, the batches in
+    // stock of the outgoing warehouse, the line material's auxiliary units and the quality grades
+    // give their code; the expiry date opens the calendar.
     const struct
     {
         const char *column, *help;
         int type;
     } lookups[] = {{"001", "KF_StockMaterialHelp", 0},
+                   {"005", "KF_MAreaHelp", 0},
+                   {"006", "KF_MAreaHelp", 0},
                    {"007", "KF_BatchHelp", 0},
                    {"014", "KF_AssiUnitHelp", 0},
                    {"018", "KF_GradeHelp", 0},

@@ -380,7 +380,6 @@ DocumentListOptions transferListOptions()
                {"026", "GradeName"}};
     o.existsSql = QStringLiteral("SELECT MoveMainID FROM KF_MoveMain WHERE MoveMainID = ?");
     o.setDocumentTexts(QStringLiteral("调拨单"));
-    o.deleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     o.openEntry = openEntryModally<KF_FrmDBD>;
     // The transfer's own delete: refused while it (or a document it generated) is audited or
     // posted, its generated documents left unaudited going with it.

@@ -103,12 +103,12 @@ std::optional<ValueRefusal> writtenValueRefusal(const OutsourcingOrder& o)
                                     {QStringLiteral("施工单号"), kHeader, QStringLiteral("sgd"), o.sgd.trimmed()},
                                     {QStringLiteral("印件名称"), kHeader, QStringLiteral("yjmc"), o.yjmc.trimmed()},
                                     {QStringLiteral("外协单位"), kHeader, QStringLiteral("wxdw"), o.wxdw.trimmed()},
-                                    {QStringLiteral("地址"), kHeader, QStringLiteral("wxdz"), o.wxdz.trimmed()},
+                                    {QStringLiteral("外协地址"), kHeader, QStringLiteral("wxdz"), o.wxdz.trimmed()},
                                     {QStringLiteral("联系人"), kHeader, QStringLiteral("khdb"), o.khdb.trimmed()},
                                     {QStringLiteral("联系方式"), kHeader, QStringLiteral("lxfs"), o.lxfs.trimmed()},
                                     {QStringLiteral("经办人"), kHeader, QStringLiteral("jbr"), o.jbr.trimmed()},
-                                    {QStringLiteral("备注"), kHeader, QStringLiteral("sm"), o.sm.trimmed()},
-                                    {QStringLiteral("制单人"), kHeader, QStringLiteral("zdr"), o.zdr.trimmed()},
+                                    {QStringLiteral("说明"), kHeader, QStringLiteral("sm"), o.sm.trimmed()},
+                                    {QStringLiteral("制表人"), kHeader, QStringLiteral("zdr"), o.zdr.trimmed()},
                                     {QStringLiteral("加工总金额"), kHeader, QStringLiteral("jgzje"), o.jgzje}}))
         return r;
     return firstRefusedLine(int(o.lines.size()), [&](int i) -> QVector<WrittenValue> {

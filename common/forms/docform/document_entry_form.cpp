@@ -193,11 +193,19 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
         hooks.warehouse = [this] { return warehouseCode(); };
     else if (options_.linesAfterBox >= 0)
         hooks.warehouse = [this] { return header_ ? header_->tag(options_.linesAfterBox) : QString(); };
+    else if (options_.warehouseBeforeTyping) {
+        hooks.warehouse = [this] { return header_ ? header_->text(options_.warehouseBox) : QString(); };
+        hooks.warehouseNeeded = [this] {
+            return state_ == State::New && header_ && header_->hasBox(options_.warehouseBox);
+        };
+        hooks.warehouseAsked = [this] { header_->box(options_.warehouseBox)->textField()->setFocus(); };
+    }
     if (options_.warehouseBeforeGrid)
         hooks.entering = [this] { return gridEntered(); };
     LineGridOptions lineOptions;
     lineOptions.sumGrid = sums_;
     lineOptions.warehouseFirst = options_.warehouseFirst || options_.linesAfterBox >= 0;
+    lineOptions.warehouseOnTyping = options_.warehouseBeforeTyping && !lineOptions.warehouseFirst;
     if (options_.linesAfterBox >= 0)
         lineOptions.warehouseMissing = options_.linesAfterBoxMissing;
     lineOptions.spareRows = !options_.fixedLines;
@@ -215,7 +223,7 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
                 const int materialCol = lines_->findColumn(options_.materialKey);
                 const QString value = units
                     ? (materialCol >= 0 ? lines_->textMatrix(row, materialCol).trimmed() : QString())
-                    : warehouseCode();
+                    : cellWarehouse(col);
                 narrowLookup(c.HelpCode, units ? QStringLiteral("mnumber") : QStringLiteral("whcode"), value);
             }
             const LookupResult r = lookups_->show(c.HelpType, c.HelpCode, cellLookupStart(row, col, typed));
@@ -278,7 +286,7 @@ void DocumentEntryForm::buildToolbar()
             }
             addGap();
         }
-        addKey(key, QString::fromUtf8(k.caption), QString::fromUtf8(k.tip));
+        addKey(key, options_.keyCaptions.value(key, QString::fromUtf8(k.caption)), QString::fromUtf8(k.tip));
     }
 }
 
@@ -1002,6 +1010,15 @@ void DocumentEntryForm::ShowLastDocument()
 QString DocumentEntryForm::warehouseCode() const
 {
     return options_.warehouseBox >= 0 && header_ ? header_->tag(options_.warehouseBox).trimmed() : QString();
+}
+
+QString DocumentEntryForm::cellWarehouse(int col) const
+{
+    const QString& key = lines_->layout().column(col).ColIndex;
+    for (const DocumentFormOptions::CellWarehouse& w : options_.cellWarehouseBoxes)
+        if (w.key == key)
+            return header_ ? header_->tag(w.box).trimmed() : QString();
+    return warehouseCode();
 }
 
 QString DocumentEntryForm::printTemplate() const { return stockPrintTemplate(priceMode_); }

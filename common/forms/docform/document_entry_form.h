@@ -115,12 +115,23 @@ struct DocumentFormOptions
     int enterLimit = 15;   // Enter moves on below this TabIndex
     bool sharedLookupButton = true;
     bool warehouseFirst = false;   // no line before the warehouse (warehouseCode())
+    // A new document's grid takes no typed character and no double click while the warehouse
+    // box is empty: "请先输入仓库!", the focus to the box; F2 opens the editor unasked.
+    bool warehouseBeforeTyping = false;
     // Cell lookups other than the calendar are narrowed through KF_SP_Xthelp:
     // the auxiliary-unit lookup (auxUnitLookup) to the line's material
     // (materialKey), every other one to the warehouse (warehouseCode()) when
     // the document has a warehouse box. The narrowed query is the lookup's
     // own for that one call: the stored definition is never rewritten.
     bool narrowCellLookups = false;
+    // Line cells (by layout key) whose narrowed lookup takes the warehouse of another header
+    // box (its tag) than the warehouse box, such as a transfer's incoming goods area.
+    struct CellWarehouse
+    {
+        QString key;
+        int box = -1;
+    };
+    QVector<CellWarehouse> cellWarehouseBoxes;
     QString auxUnitLookup = QStringLiteral("KF_AssiUnitHelp");
     QString materialKey = QStringLiteral("001");
     // The warehouse box: its tag is the code of the document's warehouse
@@ -172,6 +183,8 @@ struct DocumentFormOptions
     bool saveKey = true;
     // Keys of the family the form does not offer (never shown nor pressed).
     QStringList hiddenKeys;
+    // Keys of the family the form captions otherwise (key, caption).
+    QHash<QString, QString> keyCaptions;
     // The base data a document cannot do without: a query that finds no row
     // (its "?" bound to the operator code) names what is missing. Opening a
     // new document says every missing one in one message, before the clerk
@@ -457,6 +470,8 @@ protected:
     // The warehouse of the lines (the warehouse box's tag), the print
     // template (that of the price mode).
     virtual QString warehouseCode() const;
+    // The warehouse a line cell's narrowed lookup lists (cellWarehouseBoxes, else warehouseCode()).
+    QString cellWarehouse(int col) const;
     virtual QString printTemplate() const;
     // The header values printed, by box index (default: every box's text).
     virtual QMap<int, QString> printValues() const;

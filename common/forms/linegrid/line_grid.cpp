@@ -7,7 +7,9 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScrollBar>
 
 #include <cmath>
@@ -226,6 +228,9 @@ void LineGrid::resizeEvent(QResizeEvent* event)
 // The cells shrink or grow when a scroll bar comes or goes: the strip follows.
 bool LineGrid::viewportEvent(QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+        && !warehouseNamedForTyping())
+        return true;
     const bool handled = CellEditorGrid::viewportEvent(event);
     if (event->type() == QEvent::Resize)
         placeSumGrid();
@@ -282,6 +287,32 @@ bool LineGrid::warehouseChosen()
         askingWarehouse_ = false;
     }
     return false;
+}
+
+bool LineGrid::warehouseNamedForTyping()
+{
+    if (!lineOptions_.warehouseOnTyping || !lineHooks.warehouse || askingWarehouse_
+        || (lineHooks.warehouseNeeded && !lineHooks.warehouseNeeded()) || !lineHooks.warehouse().trimmed().isEmpty())
+        return true;
+    askingWarehouse_ = true;
+    message(lineOptions_.warehouseMissing);
+    askingWarehouse_ = false;
+    if (lineHooks.warehouseAsked)
+        lineHooks.warehouseAsked();
+    return false;
+}
+
+// A character typed on the grid (not in its editor) waits for the warehouse under
+// warehouseOnTyping; the keys without one (F2, the arrows, Insert, Delete) go on.
+void LineGrid::keyPressEvent(QKeyEvent* event)
+{
+    const bool character = !event->text().isEmpty() && event->key() != Qt::Key_Delete
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (character && !warehouseNamedForTyping()) {
+        event->accept();
+        return;
+    }
+    CellEditorGrid::keyPressEvent(event);
 }
 
 void LineGrid::openEditor()

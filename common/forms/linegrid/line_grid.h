@@ -67,6 +67,10 @@ struct LineGridHooks
     std::function<void()> linesChanged;
     // The warehouse-first rule: the form's warehouse code (empty: none chosen yet).
     std::function<QString()> warehouse;
+    // The rule of warehouseOnTyping holds now (empty: always); after its message, warehouseAsked
+    // (the focus to the form's warehouse box).
+    std::function<bool()> warehouseNeeded;
+    std::function<void()> warehouseAsked;
     // The grid receives the focus; false: the form sent the focus elsewhere
     // and the cursor stays where it was. Empty: always entered.
     std::function<bool()> entering;
@@ -80,6 +84,9 @@ struct LineGridOptions
     bool spareRows = true;          // the grid is kept as high as it is shown, plus AssistantRows
     bool lineKeys = true;           // Insert, Delete and Alt+C work on the lines
     bool warehouseFirst = false;    // no line before the warehouse hook names one
+    // The warehouse is asked for only when a character is typed on the grid or a cell is
+    // double-clicked: F2 and the editor's own keys open the editor unasked.
+    bool warehouseOnTyping = false;
     QString sumCaption = QStringLiteral("合  计");
     QString deleteQuestion = QStringLiteral("请确认是否删除当前记录?");
     QString copyRefused = QStringLiteral("不能复制数据,请重新选择!");
@@ -158,6 +165,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool rowAllowsEdit(int row) const override;
     bool rowNeedsSave(int row) const override;
     bool focusMayEnter() override;
@@ -165,6 +173,8 @@ protected:
 private:
     void connectLines();
     bool warehouseChosen();
+    // warehouseOnTyping: false (the message said, the hook run) while no warehouse is named.
+    bool warehouseNamedForTyping();
     void jumpToFirstFreeLine();
     void changed();
 

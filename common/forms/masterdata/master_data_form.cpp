@@ -29,7 +29,6 @@ namespace qorv {
 
 namespace {
 
-const QString kSaveError = QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!");
 const QString kGone = QStringLiteral("该记录已经被删除,请刷新当前数据!");
 const QString kProbeError = QStringLiteral("系统出现异常,请重新进入系统再试!");
 
@@ -774,7 +773,7 @@ bool MasterDataForm::SaveCard()
         } else if (e.kind() == DbError::ValueTooLong) {
             message(DbError::valueTooLongText(captionOfColumn(e.column())), 1);
         } else {
-            message(s_.showSaveErrorText ? e.text() : kSaveError, 1);
+            message(s_.showSaveErrorText ? e.text() : s_.saveErrorText, 1);
         }
         return false;
     }

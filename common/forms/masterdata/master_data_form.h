@@ -132,6 +132,8 @@ struct MasterDataSettings
     // An error inside the save's transaction shows its own description
     // instead of the general save-failed message.
     bool showSaveErrorText = false;
+    // The general save-failed message.
+    QString saveErrorText = QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!");
     // Cancel empties every box and enables the code box again (a card that
     // keeps its code box locked after a modify otherwise).
     bool clearCardOnCancel = false;

@@ -14,6 +14,8 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>
+#include <algorithm>
+#include <QLabel>
 
 namespace qorv {
 
@@ -288,6 +290,14 @@ bool openOutsourcingOrder(LibraryFrame& frame, const QString& mode, const QStrin
                    .scalar(QStringLiteral("SELECT ID FROM yw_wxgdMain WHERE wxsgd = ?"), {number})
                    .toLongLong();
     form.open(o);
+    // Shown for viewing, box 4 is the customer's representative.
+    if (mode == QLatin1String("3"))
+        if (QLabel* l = form.header().label(FrmWXGD::ContactBox)) {
+            const int right = l->geometry().right();
+            l->setText(QStringLiteral("客户代表:"));
+            l->adjustSize();
+            l->move(right - l->width() + 1, l->y());
+        }
     execModal(form);
     return form.documentChanged();
 }
@@ -327,6 +337,45 @@ StoredReport outsourcingOrderPrint(Connection& conn, const QString& number, bool
                                  l.gyyq};
         for (int c = 0; c < 6; ++c)
             report.setCaption(QStringLiteral("Label") + QString::number(rowLabels[r][c]), texts[c]);
+    }
+    return report;
+}
+
+std::optional<StoredReport> outsourcingPayablesPrint(Connection& conn, const QString& number)
+{
+    const std::optional<OutsourcingOrder> o = loadOutsourcingOrder(conn, number);
+    if (!o || o->lines.isEmpty())
+        return std::nullopt;
+    StoredReport report = StoredReport::load(conn, QStringLiteral("Cw_DataReport1"));
+    const RecordSet co = conn.query(QStringLiteral("SELECT CoName FROM GY_CompanyInfo"), {}, 1);
+    if (!co.isEmpty())
+        report.setCaption(QStringLiteral("Label4"), co.first().string("CoName").trimmed() + QStringLiteral("外协工单"));
+    const QPair<const char*, QString> header[] = {
+        {"Label29", o->wxsgd},        {"Label27", o->sgd},   {"Label28", dayText(o->ksrq)},
+        {"Label3", dayText(o->jsrq)}, {"Label104", o->yjmc}, {"Label100", o->khdb},
+        {"Label140", o->lxfs},        {"Label30", o->wxdw},  {"Label98", o->wxdz},
+        {"Label106", o->sm},          {"Label102", o->jbr},  {"Label95", o->zdr},
+        {"Label96", dayText(o->zdrq)}};
+    for (const auto& [name, text] : header)
+        report.setCaption(QString::fromLatin1(name), text);
+    // Rules of the layout: Line6 to Line11 the inner columns, Line12 to Line16 under rows 1 to 5.
+    const int columnRules[] = {600, 2200, 3384, 4500, 5629, 6360};
+    const int rows = std::min(int(o->lines.size()), 6);
+    for (int k = 1; k <= rows; ++k) {
+        const OutsourcingLine& l = o->lines.at(k - 1);
+        const QString texts[] = {QString::number(l.xh),
+                                 l.bjmc + QStringLiteral(":") + l.xmmc,
+                                 quantityText(l.fcsl),
+                                 quantityText(l.shsl),
+                                 quantityText(l.slsh),
+                                 l.dw,
+                                 l.gyyq};
+        for (int c = 0; c < 7; ++c)
+            report.setCaption(QStringLiteral("Row%1Col%2").arg(k).arg(c + 1), texts[c]);
+        if (k <= 5)
+            report.setHidden(QStringLiteral("Line%1").arg(11 + k), false);
+        for (int c = 0; c < 6; ++c)
+            report.setGeometry(QStringLiteral("Line%1").arg(6 + c), columnRules[c], 3280, 0, 1170 + 550 * (k - 1));
     }
     return report;
 }

@@ -256,12 +256,20 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
         };
         o.extraKeys = {{QStringLiteral("xg"), QStringLiteral("发出"), QString(),
                         [lineAt](DocumentListWindow& list) {
-                            if (!granted(list, "scgl_fcqd"))
+                            if (!granted(list, "scgl_fcqd") || list.dataRows() <= 0)
                                 return;
                             QString number;
                             int line = 0;
-                            if (!lineAt(list, number, line))
+                            // The total row, or a line no longer stored, names no line to send.
+                            if (!lineAt(list, number, line)
+                                || list.frame()
+                                       .connection()
+                                       .query(QStringLiteral("SELECT xh FROM yw_v_wxgl WHERE wxsgd = ? AND xh = ?"),
+                                              {number, line}, 1)
+                                       .isEmpty()) {
+                                say(list, QStringLiteral("请选择外协单!"), kIconInformation);
                                 return;
+                            }
                             OutsourcingSendOut d(list.frame(), number, line, &list);
                             execModal(d);
                             if (d.sent())
@@ -599,6 +607,9 @@ OutsourcingSendOut::OutsourcingSendOut(LibraryFrame& frame, const QString& numbe
     auto* dates = new QHBoxLayout;
     dates->addWidget(Text1);
     dates->addWidget(new QLabel(QStringLiteral("-->"), this));
+    auto* endCaption = new QLabel(QStringLiteral("外协单结束日期"), this);
+    endCaption->setObjectName(QStringLiteral("Label2"));
+    dates->addWidget(endCaption);
     dates->addWidget(Text2);
     form->addRow(QStringLiteral("外协单开始日期"), dates);
     DTPicker1 = new QDateTimeEdit(QDate::currentDate(), this);

@@ -161,6 +161,7 @@ StockFormOptions KF_FrmDBD::transferOptions()
     o.enterLimit = 11;   // Enter moves on from a box of tab index below 11
     o.projectBox = ProjectBox;
     o.warehouseBox = WhOutBox;   // the lines' stock is the outgoing warehouse's
+    o.warehouseBeforeTyping = true;
     o.baseData = {stockneeds::anyWarehouse(), stockneeds::units(), stockneeds::materials()};
     o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
     o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
@@ -175,6 +176,7 @@ StockFormOptions KF_FrmDBD::transferOptions()
     // A cell's lookup lists what the outgoing warehouse holds; the batches start from the line's
     // material, the auxiliary units are the material's.
     o.narrowCellLookups = true;
+    o.cellWarehouseBoxes = {{key("006"), WhInBox}};   // the incoming goods area is the incoming warehouse's
     o.batchLookup = QStringLiteral("KF_BatchHelp");
     return o;
 }

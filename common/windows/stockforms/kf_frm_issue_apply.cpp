@@ -3,6 +3,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/docform/line_amounts.h"
 #include "common/forms/frame/library_frame.h"
+#include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/issue_request.h"
 #include "common/documents/stock/line_rules.h"
 #include "common/documents/stock/stock_store.h"
@@ -154,6 +155,9 @@ bool KF_FrmIssueApply::showDocument(qint64 id)
 
 void KF_FrmIssueApply::fillNewDocument()
 {
+    // The number the save will take, the counter left where it is.
+    if (header().hasBox(NumberBox))
+        header().setText(NumberBox, NextBillNumber(connection(), issueRequestBillCode, false, 0, 0, QString()));
     if (header().hasBox(DateBox))
         header().setText(DateBox, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
 }

@@ -185,6 +185,8 @@ OrderPickerOptions OrderPickerOptions::warehouseWorkOrders()
     o.viewOnDoubleClick = true;
     o.salesmanLabel = QStringLiteral("经办人:");
     o.issueStateFrame = true;
+    o.sortByTitle = false;
+    o.unitPrice = true;
     return o;
 }
 
@@ -468,6 +470,8 @@ void OrderPicker::fillRow(const Row& r, int row)
     }
     put("002", listDateText(r, "kdrq"));
     put("015", listDateText(r, "jhrq"));
+    if (options_.unitPrice && !r.isNull("ysdj") && Val(r.string("ysdj").trimmed()) != 0)
+        put("016", cellText(r, "ysdj"));
     const bool urgent = !r.isNull("ifJJ") && r.toInt("ifJJ") != 0;
     put("018", urgent ? QStringLiteral("√") : QString());
     if (options_.deliveryState || options_.salesOrderColumn)

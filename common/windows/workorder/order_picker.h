@@ -57,6 +57,7 @@ struct OrderPickerOptions
     QStringList hiddenColumns;
     bool auditedOnly = true;    // only audited orders are listed
     bool quantitySum = false;   // column "006" adds yjsl, yjsla and yjslb (else yjsl alone)
+    bool unitPrice = false;     // column "016" holds ysdj where it is not 0
     // "确定" for the material issue (the hand-over's lookupCaller "材料出库"): a work order whose
     // materials this tells issued in full is picked only after the clerk confirms.
     std::function<bool(Connection&, const QString& number)> issuedInFull;

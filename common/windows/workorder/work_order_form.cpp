@@ -1,4 +1,5 @@
 #include "common/windows/workorder/work_order_form.h"
+#include "common/windows/workorder/work_order_viewer.h"
 
 #include "common/windows/shipping/work_order_delivery.h"
 
@@ -1641,8 +1642,7 @@ void FrmGongDan::choosePrintSpec()
 void OpenWorkOrderView(LibraryFrame& frame, const QString& number, QWidget* parent)
 {
     try {
-        FrmGongDan form(frame, QStringLiteral("3"), number, parent);
-        execModal(form);
+        ShowWorkOrderViewer(frame, number, WorkOrderViewerOptions::finance(), parent);
     } catch (const std::exception&) {
         frame.ShowMsg(frame.profile().notFinishedText, kMsgOk, frame.profile().notFinishedIcon, parent);
     }

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTabWidget>
 
@@ -78,6 +79,19 @@ WorkOrderViewerOptions WorkOrderViewerOptions::warehouse()
     return o;
 }
 
+WorkOrderViewerOptions WorkOrderViewerOptions::finance()
+{
+    WorkOrderViewerOptions o;
+    o.width = 13020;
+    o.height = 10230;
+    o.stepsByProcessingOrder = true;
+    o.productCodeFirst = true;
+    o.orderCaption = QStringLiteral("订 单 号:");
+    o.pagesCaption = QStringLiteral("页    码:");
+    o.feesStrip = true;
+    return o;
+}
+
 WorkOrderViewer::WorkOrderViewer(LibraryFrame& frame, const QString& number, const WorkOrderViewerOptions& options,
                                  QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -131,7 +145,7 @@ void WorkOrderViewer::build()
     buildProduct();
     buildParts();
 
-    const int tabHeight = options_.height - kLowerTop - 720;
+    const int tabHeight = options_.height - kLowerTop - lowerMargin();
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     SSTab1->setGeometry(px(kTabLeft), px(kLowerTop), px(options_.width - kTabLeft - 60), px(tabHeight));
@@ -159,16 +173,23 @@ void WorkOrderViewer::build()
     if (options_.hideStepColumn11 && grids_->steps().cols() > 11)
         grids_->steps().setColHidden(11, true);
 
-    const int makerTop = options_.height - 600;
-    workOrderCaption(this, QStringLiteral("制单人:"), 7440, makerTop);
-    box(33, this, 8240, makerTop, 1600);
-    workOrderCaption(this, QStringLiteral("制单日期:"), 10000, makerTop);
-    box(32, this, 10880, makerTop, options_.width - 10880 - 120);
+    if (options_.feesStrip) {
+        buildFeesStrip();
+    } else {
+        const int makerTop = options_.height - 600;
+        workOrderCaption(this, QStringLiteral("制单人:"), 7440, makerTop);
+        box(33, this, 8240, makerTop, 1600);
+        workOrderCaption(this, QStringLiteral("制单日期:"), 10000, makerTop);
+        box(32, this, 10880, makerTop, options_.width - 10880 - 120);
+    }
     if (options_.wholeOrder)
         buildPricePanel();
 
     for (int i : {32, 33, 19, 16, 17, 24, 25})
         lr_[i]->setLocked(true);
+    if (options_.feesStrip)
+        for (int i : {31, 29})
+            lr_[i]->setLocked(true);
     lr_[0]->setEnabled(false);
 }
 
@@ -225,9 +246,15 @@ void WorkOrderViewer::buildProduct()
 {
     QGroupBox* frame = workOrderFrame(this, QStringLiteral("产品信息"), 60, 2520, options_.width - 120, 2355);
     const int rows[] = {300, 660, 1020, 1380};
-    boxRow(frame, rows[0], {{"产品分类:", 37, 120, 3000}, {"产品数量:", 8, 4300, 1800}, {"订单号:", 13, 7300, 2400}});
-    boxRow(frame, rows[1], {{"产品名称:", 7, 120, 3000}, {"产品单位:", 9, 4300, 1800}, {"产品编号:", 14, 7300, 2400}});
-    boxRow(frame, rows[2], {{"产品规格:", 53, 120, 3000}, {"页码(P数):", 55, 7300, 1000}});
+    boxRow(frame, rows[0], {{"产品分类:", 37, 120, 3000}, {"产品数量:", 8, 4300, 1800}});
+    boxRow(frame, rows[1], {{"产品名称:", 7, 120, 3000}, {"产品单位:", 9, 4300, 1800}});
+    boxRow(frame, rows[2], {{"产品规格:", 53, 120, 3000}});
+    const int orderRow = options_.productCodeFirst ? rows[1] : rows[0];
+    workOrderCaption(frame, options_.orderCaption, 7300, orderRow);
+    box(13, frame, 8280, orderRow, 2400);
+    boxRow(frame, options_.productCodeFirst ? rows[0] : rows[1], {{"产品编号:", 14, 7300, 2400}});
+    workOrderCaption(frame, options_.pagesCaption, 7300, rows[2]);
+    box(55, frame, 8280, rows[2], 1000);
     workOrderCaption(frame, QStringLiteral("包装要求:"), 4300, rows[2]);
     makeCombo(9, frame, 5280, rows[2], 1800);
 
@@ -254,8 +281,59 @@ void WorkOrderViewer::buildParts()
     bold(workOrderCaption(this, QStringLiteral("产品组成部件"), 120, kLowerTop), 10.5);
     List1 = new QListWidget(this);
     List1->setObjectName(QStringLiteral("List1"));
-    List1->setGeometry(px(120), px(kLowerTop + 300), px(1815), px(options_.height - kLowerTop - 1020));
+    const int listHeight = options_.height - kLowerTop - 300 - lowerMargin() - (options_.feesStrip ? 660 : 0);
+    List1->setGeometry(px(120), px(kLowerTop + 300), px(1815), px(listHeight));
     connect(List1, &QListWidget::currentRowChanged, this, &WorkOrderViewer::selectPart);
+    if (!options_.feesStrip)
+        return;
+    // The price method: shown, not chosen here.
+    const int optionsTop = kLowerTop + 300 + listHeight + 60;
+    Option1 = new QRadioButton(QStringLiteral("价格方式1"), this);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option1->setGeometry(px(120), px(optionsTop), px(1815), px(285));
+    Option2 = new QRadioButton(QStringLiteral("价格方式2"), this);
+    Option2->setObjectName(QStringLiteral("Option2"));
+    Option2->setGeometry(px(120), px(optionsTop + 300), px(1815), px(285));
+    Option1->setChecked(true);
+}
+
+// What the window keeps below the part list and the tabs: the maker's row, or the fees strip.
+int WorkOrderViewer::lowerMargin() const { return options_.feesStrip ? 1620 : 720; }
+
+// The fees along the bottom in two rows (the amounts right-aligned), the maker and the date at
+// their ends, and the two price methods' texts in blue under them.
+void WorkOrderViewer::buildFeesStrip()
+{
+    const int top = options_.height - lowerMargin() + 90;
+    const struct
+    {
+        const char* caption;
+        int box;
+    } rows[2][6] = {
+        {{"设计费:", 35}, {"版费:", 38}, {"纸费:", 27}, {"印刷费:", 39}, {"后加工费:", 28}, {"制单人:", 33}},
+        {{"装订费:", 40}, {"其他费用:", 30}, {"发票比率:", 36}, {"总价:", 31}, {"单价:", 29}, {"制单日期:", 32}}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 6; ++c) {
+            const int left = 120 + c * 2140;
+            workOrderCaption(this, QString::fromUtf8(rows[r][c].caption), left, top + r * 330);
+            FTextBox* b = box(rows[r][c].box, this, left + 900, top + r * 330, 1150);
+            if (c < 5)
+                b->setAlignment(1);
+        }
+    const auto blue = [this](const QString& text, int left, int lineTop) {
+        QLabel* l = workOrderCaption(this, text, left, lineTop);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, QColor(0, 0, 255));
+        l->setPalette(p);
+    };
+    const int texts = top + 2 * 330 + 30;
+    blue(QStringLiteral("价格方式1：总价=（设计费+版费+印刷费+纸费+后加工费+装订费+其他费用）*（1+发票比率%）"), 120,
+         texts);
+    blue(QStringLiteral("（单价=总价/产品数量）"), 9600, texts);
+    blue(QStringLiteral("价格方式2：总价=（单价*产品数量）*（1+发票比率%）+（设计费+版费+印刷费+纸费+后加工费+装订费+"
+                        "其他费用）"),
+         120, texts + 270);
+    blue(QStringLiteral("（单价=总价/产品数量）"), 9600, texts + 270);
 }
 
 void WorkOrderViewer::buildPrintTab(QWidget* page)
@@ -433,6 +511,8 @@ void WorkOrderViewer::showHeader(const WorkOrderHeader& h)
     Check9->setChecked(h.ifCY);
     Check10->setChecked(h.ifBY);
     showPrint(h.print, true);
+    if (options_.feesStrip)
+        showFees(h);
     if (!options_.wholeOrder)
         return;
     set(10, numberBoxText(h.yjc));
@@ -454,6 +534,16 @@ void WorkOrderViewer::showHeader(const WorkOrderHeader& h)
     set(29, numberBoxText(h.ysdj));
     set(30, numberBoxText(h.qtfy));
     set(31, numberBoxText(h.yszj));
+}
+
+// The fees strip's boxes and the price method.
+void WorkOrderViewer::showFees(const WorkOrderHeader& h)
+{
+    const std::pair<int, double> fees[] = {{35, h.sjf},  {38, h.bf},   {27, h.clf},  {39, h.ysf},  {28, h.jgf},
+                                           {40, h.yssf}, {30, h.qtfy}, {36, h.fpbl}, {31, h.yszj}, {29, h.ysdj}};
+    for (const auto& [i, v] : fees)
+        lr_[i]->setText(numberBoxText(v));
+    (h.jgfs == 2 ? Option2 : Option1)->setChecked(true);
 }
 
 // The print tab from a record: the header's own format (`header`: it has no format name, pages or

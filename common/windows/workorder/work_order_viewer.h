@@ -1,9 +1,10 @@
 #pragma once
 
-// The work order viewer "工单管理" (frmGongDan as the production and warehouse libraries show it):
-// one stored work order, its header, product, components with the print format and pictures of
-// the chosen one, its materials and its process steps. It only reads: it has no key that stores
-// anything, its grids take no editing, and what is typed into its boxes is dropped when it closes.
+// The work order viewer "工单管理" (frmGongDan as the production, warehouse and finance
+// libraries show it): one stored work order, its header, product, components with the print
+// format and pictures of the chosen one, its materials and its process steps. It only reads: it
+// has no key that stores anything, its grids take no editing, and what is typed into its boxes is
+// dropped when it closes.
 //
 //   ShowWorkOrderViewer(frame, number, WorkOrderViewerOptions::production(), this);   // modal
 //
@@ -26,6 +27,7 @@ class QDateEdit;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
 
 namespace qorv {
@@ -52,11 +54,21 @@ struct WorkOrderViewerOptions
     bool stepsByProcessingOrder = false;
     // Grid column 11 of the step grid is hidden.
     bool hideStepColumn11 = false;
+    // The product frame: "产品编号:" in the first row and the order number in the second (else
+    // the other way round), with these captions.
+    bool productCodeFirst = false;
+    QString orderCaption = QStringLiteral("订单号:");
+    QString pagesCaption = QStringLiteral("页码(P数):");
+    // The fees in two rows along the bottom with the maker and the date, the two price methods'
+    // texts under them and the price method's option buttons under the part list.
+    bool feesStrip = false;
 
     // The production library's viewer (plan list, workshop, daily records and their picker).
     static WorkOrderViewerOptions production();
     // The warehouse library's viewer (its work order query).
     static WorkOrderViewerOptions warehouse();
+    // The finance library's viewer (the work-order receivables list).
+    static WorkOrderViewerOptions finance();
 };
 
 class WorkOrderViewer : public QDialog
@@ -86,7 +98,8 @@ public:
     QLabel* lblBJPD = nullptr;
     QLabel *lblYZ = nullptr, *lblzy = nullptr, *Label1_4 = nullptr, *Label3_9 = nullptr;
     QLabel *Image1 = nullptr, *Image2 = nullptr;
-    QPushButton* jcbutton5 = nullptr;   // 退出
+    QPushButton* jcbutton5 = nullptr;                      // 退出
+    QRadioButton *Option1 = nullptr, *Option2 = nullptr;   // the price method (feesStrip)
     WorkOrderGrids& grids() { return *grids_; }
 
 private:
@@ -98,6 +111,8 @@ private:
     void buildPrintTab(QWidget* page);
     void buildSources(QWidget* page, int top, int left);
     void buildPricePanel();
+    void buildFeesStrip();
+    int lowerMargin() const;
     FTextBox* box(int i, QWidget* parent, int left, int top, int width, int height = 285);
     // Captions and their boxes in a row at `top`: each caption at its left, its box 980 twips on
     // (further when the caption is longer).
@@ -112,6 +127,7 @@ private:
     QComboBox* makeCombo(int i, QWidget* parent, int left, int top, int width);
     void load(const QString& number);
     void showHeader(const WorkOrderHeader& h);
+    void showFees(const WorkOrderHeader& h);
     void showPrint(const ComponentRecord& r, bool header);
     void clearPrint();
     void showLines(const WorkOrder& wo);

@@ -39,15 +39,18 @@ void fillFromCustomer(Connection& conn, HeaderBoxPanel& h, int customerBox, cons
 SaleGoods findSaleGoods(Connection& conn, const QString& typed)
 {
     // Every goods of the code or name, so that goods not for sale are told apart from unknown
-    // ones; goods in use and for sale first.
+    // ones; goods in use and for sale first, of those the ones the sale goods mark as default
+    // (DefaultFlag of xs_v_Material).
     SaleGoods g;
     g.rows = conn.query(
         QStringLiteral("SELECT m.MNumber AS Mnumber, m.MName, m.model, m.primaryunitname, m.issale, "
                        "m.stopflag AS StopFlag, m.consultprice AS ConsultPrice, m.cess, m.consultcost, "
                        "u.AssiUnitName AS Assiunitname, u.AssiUnitCode AS Assiunitcode, u.ConverRate1, u.ConverRate2 "
-                       "FROM Gy_Material m LEFT JOIN Gy_UnitConver u ON u.mnumber = m.MNumber AND u.DefaultFlag = 1 "
+                       "FROM Gy_Material m LEFT JOIN xs_v_Material v ON v.Mnumber = m.MNumber "
+                       "LEFT JOIN Gy_UnitConver u ON u.mnumber = m.MNumber AND u.DefaultFlag = 1 "
                        "WHERE m.MNumber = ? OR m.MName = ? "
-                       "ORDER BY m.stopflag, CASE WHEN m.issale = 1 THEN 0 ELSE 1 END, m.MNumber, u.AssiUnitCode"),
+                       "ORDER BY m.stopflag, CASE WHEN m.issale = 1 THEN 0 ELSE 1 END, "
+                       "CASE WHEN v.DefaultFlag = 1 THEN 0 ELSE 1 END, m.MNumber, u.AssiUnitCode"),
         {typed, typed}, 1);
     if (g.rows.isEmpty())
         return g;

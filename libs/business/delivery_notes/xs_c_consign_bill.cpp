@@ -91,6 +91,7 @@ DocumentFormOptions Xs_C_ConsignBill::noteOptions()
     o.linesAfterBoxMissing = QStringLiteral("请先选择一个客户!");
     o.formKeys = {{QStringLiteral("bzxx"), QStringLiteral("备注"), QStringLiteral("备注信息")},
                   {QStringLiteral("shd"), QStringLiteral("送货单"), QStringLiteral("打印送货单和物流单")}};
+    o.keyCaptions = {{QStringLiteral("dy"), QStringLiteral("打印1")}};
     // Notes are deleted from the list; page setup has no action here.
     o.hiddenKeys = {QStringLiteral("sz"), QStringLiteral("sc")};
     o.deleteFailed = QStringLiteral("单据删除过程中出现未知错误,程序自动恢复保存前状态!");
@@ -387,6 +388,9 @@ DocumentResult Xs_C_ConsignBill::unauditDocument(qint64 id)
 
 void Xs_C_ConsignBill::printRequested(bool printNow)
 {
+    // "yl" has no action on this form.
+    if (!printNow)
+        return;
     const QString number = header().text(NumberBox).trimmed();
     if (number.isEmpty()
         || connection()
@@ -394,10 +398,6 @@ void Xs_C_ConsignBill::printRequested(bool printNow)
                       {number}, 1)
                .isEmpty()) {
         frame().ShowMsg(QStringLiteral("没有要预览的内容!"), kMsgOk, kIconError, this);
-        return;
-    }
-    if (!printNow) {
-        PrintDocument(false);
         return;
     }
     // "dy": the six-line delivery note form of the stored note, with or without its prices.

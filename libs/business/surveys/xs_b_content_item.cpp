@@ -27,6 +27,7 @@ MasterDataSettings surveyItemSettings()
     s.deleteErrorMessage = QStringLiteral("出现未知情况,该编码不能被删除!");
     s.goneOnOpenMessage = QStringLiteral("该记录已经被其他人删除,请刷新当前数据!");
     s.goneAfterSaveMessage = s.goneOnOpenMessage;
+    s.saveErrorText = QStringLiteral("存盘过程中出现异常,程序自动恢复保存前状态!");
     s.lockListWhileEditing = true;
     return s;
 }

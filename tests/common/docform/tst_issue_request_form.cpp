@@ -154,6 +154,9 @@ private slots:
         auto f = test::openEntryForm<KF_FrmIssueApply>(*frame, 1100, 600);
         QCOMPARE(f->operStatus(), QStringLiteral("2"));
         QCOMPARE(f->header().text(KF_FrmIssueApply::DateBox), kDate);
+        // The new request shows the number its save takes.
+        const QString proposed = f->header().text(KF_FrmIssueApply::NumberBox);
+        QVERIFY(proposed.startsWith(QStringLiteral("LS")));
         typeBox(*f, KF_FrmIssueApply::WarehouseBox, QStringLiteral("01"));
         QCOMPARE(f->header().text(KF_FrmIssueApply::WarehouseBox), QStringLiteral("原料库"));
         typeBox(*f, KF_FrmIssueApply::DeptBox, QStringLiteral("D2"));
@@ -187,7 +190,7 @@ private slots:
         }
         const qint64 id = f->documentId();
         QVERIFY(id != 0);
-        QVERIFY(f->header().text(KF_FrmIssueApply::NumberBox).startsWith(QStringLiteral("LS")));
+        QCOMPARE(f->header().text(KF_FrmIssueApply::NumberBox), proposed);
         QCOMPARE(conn->scalar("SELECT CostobjectCode FROM Kf_IssueSub WHERE IssueMainId = ? AND IssueSubId = 1", {id})
                      .toString(),
                  QStringLiteral("C1"));

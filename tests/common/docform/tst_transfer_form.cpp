@@ -475,6 +475,90 @@ private slots:
         closeUnsaved(*f);
     }
 
+    // The goods-area lookups list the leaf areas of their own side's warehouse: the outgoing
+    // area's the outgoing warehouse's, the incoming area's the incoming one's.
+    void areaLookups_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("outgoing") << QStringLiteral("005") << QStringList {QStringLiteral("A1")};
+        QTest::newRow("incoming") << QStringLiteral("006") << QStringList {QStringLiteral("B1"), QStringLiteral("B2")};
+    }
+    void areaLookups()
+    {
+        QFETCH(QString, column);
+        QFETCH(QStringList, listed);
+        Connection& c = *conn;
+        c.exec("INSERT INTO KF_MArea (MArea, MAreaName, WhCode, EndFlag) VALUES ('A0', ?, '01', 0), "
+               "('A1', ?, '01', 1), ('B1', ?, '02', 1), ('B2', ?, '02', 1)",
+               {QStringLiteral("A库"), QStringLiteral("A区"), QStringLiteral("B区"), QStringLiteral("B二区")});
+        frame->stockOptions().KF_Area = 2;
+        auto f = openTyping(true);
+        LineGrid& g = f->lines();
+        g.setFocus();
+        g.select(g.fixedRows(), g.findColumn(column));
+        TestDialogScript script;
+        script.form<XT_TybmczFrm>([&](XT_TybmczFrm& l) {
+            Grid* lg = l.CzxsGrid();
+            const int col = l.layout().findColumn(QStringLiteral("001"));
+            QStringList codes;
+            for (int r = lg->fixedRows(); r < lg->rows(); ++r)
+                codes << lg->textMatrix(r, col).trimmed();
+            QCOMPARE(codes, listed);
+            lg->select(lg->fixedRows(), col);
+            l.ChooseRow();
+        });
+        QTest::keyClick(&g, Qt::Key_F2);
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QLineEdit* editor = test::cellEditor(g);
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), listed.first());
+        QTest::keyClick(editor, Qt::Key_Escape);
+        closeUnsaved(*f);
+        frame->stockOptions().KF_Area = 0;
+        c.exec("DELETE FROM KF_MArea");
+    }
+
+    // A new transfer without its outgoing warehouse: a character typed on the grid or a double
+    // click asks for it and sends the focus to its box; F2 opens the editor unasked.
+    void warehouseBeforeTyping_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("asked");
+        QTest::newRow("typed") << QStringLiteral("typed") << true;
+        QTest::newRow("double click") << QStringLiteral("double click") << true;
+        QTest::newRow("F2") << QStringLiteral("F2") << false;
+    }
+    void warehouseBeforeTyping()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, asked);
+        auto f = test::openEntryForm<KF_FrmDBD>(*frame, 1100, 600);
+        LineGrid& g = f->lines();
+        const int row = g.fixedRows();
+        const int col = g.findColumn(QStringLiteral("008"));
+        g.setFocus();
+        g.select(row, col);
+        {
+            TestDialogScript script;
+            if (asked)
+                script.message(QStringLiteral("请先输入仓库!"));
+            if (how == QLatin1String("typed"))
+                QTest::keyClick(&g, Qt::Key_1);
+            else if (how == QLatin1String("F2"))
+                QTest::keyClick(&g, Qt::Key_F2);
+            else
+                QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.cellRect(row, col).center());
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(test::cellEditor(g) != nullptr, !asked);
+        if (asked)
+            QVERIFY(f->header().box(KF_FrmDBD::WhOutBox)->textField()->hasFocus());
+        else
+            QTest::keyClick(test::cellEditor(g), Qt::Key_Escape);
+        closeUnsaved(*f);
+    }
+
     // A warehouse box applied: the plan price and amount columns follow the warehouse applied
     // last, the transfer's price mode (and print template) the incoming one, a plan-priced
     // transfer takes the material's plan price, and that side's goods areas are emptied.
@@ -486,6 +570,7 @@ private slots:
         auto f = test::openEntryForm<KF_FrmDBD>(*frame, 1100, 600);
         LineGrid& g = f->lines();
         const int row = g.fixedRows();
+        typeBox(*f, KF_FrmDBD::WhOutBox, QStringLiteral("01"));
         typeBox(*f, KF_FrmDBD::WhInBox, QStringLiteral("车间库"));
         QCOMPARE(f->priceMode(), QStringLiteral("计划价法"));
         QVERIFY(!g.colHidden(g.findColumn(QStringLiteral("009"))));
@@ -528,6 +613,7 @@ private slots:
         auto f = test::openEntryForm<KF_FrmDBD>(*frame, 1100, 600);
         HeaderBoxPanel& h = f->header();
         const int row = f->lines().fixedRows();
+        typeBox(*f, KF_FrmDBD::WhOutBox, QStringLiteral("01"));
         typeCell(*f, row, "001", QStringLiteral("M2"));   // replaced by the request's lines
         typeBox(*f, KF_FrmDBD::RequestBox, QStringLiteral("25"));
         QCOMPARE(h.text(KF_FrmDBD::RequestBox), QStringLiteral("RQ0025"));

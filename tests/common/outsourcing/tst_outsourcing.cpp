@@ -358,7 +358,7 @@ private slots:
     // in a payment of it: refused with the box named, nothing stored.
     void hostileValues_data()
     {
-        test::hostileRows(account::templateColumnLength("yw_wxgdMain", "sm"), "发出数量", "备注");
+        test::hostileRows(account::templateColumnLength("yw_wxgdMain", "sm"), "发出数量", "说明");
     }
     void hostileValues()
     {

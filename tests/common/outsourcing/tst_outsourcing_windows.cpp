@@ -201,6 +201,16 @@ private slots:
         list.applyQuery({});
         settle(list);
         QCOMPARE(list.dataRows() - (list.hasTotalRow() ? 1 : 0), 2);
+        // 发出 on the total row names no line.
+        QVERIFY(list.hasTotalRow());
+        for (int r = list.CxbbGrid.fixedRows(); r < list.CxbbGrid.rows(); ++r)
+            if (!list.isDataRow(r)) {
+                list.CxbbGrid.select(r, 1);
+                TestDialogScript script;
+                script.message(QStringLiteral("请选择外协单!"));
+                list.runKey(QStringLiteral("xg"));
+                QVERIFY2(script.finished(), qPrintable(script.report()));
+            }
         const int first = rowOf(list, "023", QStringLiteral("1"));
         list.CxbbGrid.select(first, 1);
         {
@@ -208,6 +218,8 @@ private slots:
             script
                 .form<OutsourcingSendOut>([](OutsourcingSendOut& d) {
                     shot(d, "frmWXDXD");
+                    QVERIFY(d.findChild<QLabel*>(QStringLiteral("Label2")));
+                    QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("外协单结束日期"));
                     QVERIFY(d.SendOutLine());
                     d.accept();
                 })
@@ -345,6 +357,16 @@ private slots:
         DocumentOpening fresh;
         fresh.mode = QStringLiteral("1");
         form.open(fresh);
+        const auto labelled = [](FrmWXGD& f, const QString& contact) {
+            const std::pair<int, QString> labels[] = {{FrmWXGD::ContactBox, contact},
+                                                      {FrmWXGD::AddressBox, QStringLiteral("外协地址:")},
+                                                      {FrmWXGD::RemarkBox, QStringLiteral("说明:")},
+                                                      {FrmWXGD::MakerBox, QStringLiteral("制表人:")},
+                                                      {FrmWXGD::MadeBox, QStringLiteral("制表日期:")}};
+            for (const auto& [box, text] : labels)
+                QCOMPARE(f.header().label(box)->text(), text);
+        };
+        labelled(form, QStringLiteral("联系人:"));
         QVERIFY(form.press(QStringLiteral("xzgx")));
         QCOMPARE(form.header().text(FrmWXGD::WorkOrderBox), QStringLiteral("SCD2031070001"));
         QCOMPARE(form.header().text(FrmWXGD::HandlerBox), QStringLiteral("张三"));
@@ -365,6 +387,17 @@ private slots:
         QCOMPARE(stored->jgzje, 120.0);
         QCOMPARE(stored->lines.size(), 1);
         QCOMPARE(stored->zdr, QStringLiteral("王外协"));
+
+        // Opened for viewing from the lines list: box 4 is the customer's representative.
+        {
+            TestDialogScript script;
+            script.form<FrmWXGD>([&](FrmWXGD& v) {
+                labelled(v, QStringLiteral("客户代表:"));
+                v.close();
+            });
+            openOutsourcingOrder(*production_, QStringLiteral("3"), order_, nullptr);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
 
         // The first order, audited by now: shown with its lines, not modified.
         FrmWXGD view(*business_);
@@ -400,6 +433,33 @@ private slots:
             QVERIFY(out.contains(QStringLiteral("外协工单")));
         }
     }
+    // The finance library's print of an order: the customer's representative and the remark in
+    // its header, its two lines with the rules drawn down to the second; none for an order not
+    // stored.
+    void payablesPrint()
+    {
+        conn_->exec("UPDATE yw_wxgdMain SET khdb = ?, sm = ? WHERE wxsgd = ?",
+                    {QStringLiteral("刘代表"), QStringLiteral("当天送回"), order_});
+        std::optional<StoredReport> r = outsourcingPayablesPrint(*conn_, order_);
+        QVERIFY(r);
+        QCOMPARE(r->caption(QStringLiteral("Cap6")), QStringLiteral("客户代表："));
+        QCOMPARE(r->caption(QStringLiteral("Cap10")), QStringLiteral("说        明："));
+        QCOMPARE(r->caption(QStringLiteral("Label100")), QStringLiteral("刘代表"));
+        QCOMPARE(r->caption(QStringLiteral("Label106")), QStringLiteral("当天送回"));
+        QCOMPARE(r->caption(QStringLiteral("Row1Col2")), QStringLiteral("封面:覆膜"));
+        QCOMPARE(r->caption(QStringLiteral("Row2Col2")), QStringLiteral("封面:装订"));
+        QCOMPARE(r->caption(QStringLiteral("Row3Col2")), QString());
+        for (int k = 1; k <= 5; ++k)
+            QCOMPARE(r->control(QStringLiteral("Line%1").arg(11 + k)).hidden, k > 2);
+        for (int c = 6; c <= 11; ++c)
+            QCOMPARE(r->control(QStringLiteral("Line%1").arg(c)).height, 1720.0);
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY2(r->writePdf(dir.filePath(QStringLiteral("payables.pdf")), &error), qPrintable(error));
+        QVERIFY(!outsourcingPayablesPrint(*conn_, QStringLiteral("WX-NONE")));
+        conn_->exec("UPDATE yw_wxgdMain SET khdb = NULL, sm = NULL WHERE wxsgd = ?", {order_});
+    }
+
     // The save's checks in their order, nothing written before all hold: the firm (its box
     // gets the focus), then the required cells of the lines in use, said with the line's
     // position; the lines in use end at the first unmarked row. Leaving a line with a broken

@@ -286,7 +286,8 @@ private slots:
     }
 
     // The warehouse query's frame "材料出库状态": all work orders at load, those whose material is
-    // not issued, or issued (a work order without the mark only under all).
+    // not issued, or issued (a work order without the mark only under all). The unit price shows
+    // where it is not 0; a title click does not sort.
     void warehouseIssueState_data()
     {
         QTest::addColumn<int>("option");
@@ -303,11 +304,14 @@ private slots:
         conn_->exec("UPDATE YW_printGD SET clckddy = NULL");
         conn_->exec("UPDATE YW_printGD SET clckddy = ? WHERE scdh = 'SCD2031060001'", {QStringLiteral("否")});
         conn_->exec("UPDATE YW_printGD SET clckddy = ? WHERE scdh = 'SCD2031060002'", {QStringLiteral("是")});
+        conn_->exec("UPDATE YW_printGD SET ysdj = 0.35 WHERE scdh = 'SCD2031060001'");
+        conn_->exec("UPDATE YW_printGD SET ysdj = 0 WHERE scdh = 'SCD2031060002'");
         HandOver& h = frame_->handOver();
         h.lookupCaller.clear();
         TestDialogScript script;
         script.form<OrderPicker>([&](OrderPicker& p) {
             QVERIFY(p.OptCheck[0] && p.OptCheck[0]->isChecked());
+            QCOMPARE(p.CzxsGrid->explorerBar(), 0);
             QCOMPARE(p.findChild<QGroupBox*>(QStringLiteral("Frame2"))->title(), QStringLiteral("材料出库状态"));
             p.OptCheck[option]->setChecked(true);
             p.LrText[2]->setText(QStringLiteral("SCD203106000"));
@@ -319,10 +323,19 @@ private slots:
             QCOMPARE(got.mid(0, listed.size()), listed);
             if (option != 0)
                 QCOMPARE(got.size(), listed.size());
+            const int price = p.CzxsGrid->findColumn(QStringLiteral("016"));
+            for (int r = p.CzxsGrid->fixedRows(); r < p.CzxsGrid->rows(); ++r)
+                if (p.isDataRow(r))
+                    QCOMPARE(p.CzxsGrid->textMatrix(r, price),
+                             p.CzxsGrid->textMatrix(r, p.CzxsGrid->findColumn(QStringLiteral("001")))
+                                     == QLatin1String("SCD2031060001")
+                                 ? QStringLiteral("0.35")
+                                 : QString());
             p.runKey(QStringLiteral("fh"));
         });
         QVERIFY(!WarehouseWorkOrderLookup(*frame_, h));
         QVERIFY2(script.finished(), qPrintable(script.report()));
+        conn_->exec("UPDATE YW_printGD SET ysdj = NULL");
         for (const Row& r : kept)
             conn_->exec("UPDATE YW_printGD SET clckddy = ? WHERE scdh = ?", {r.value("clckddy"), r.string("scdh")});
     }

@@ -236,23 +236,24 @@ private slots:
         QVERIFY(f->action(QStringLiteral("shsh"))->isEnabled());
         QVERIFY(!f->action(QStringLiteral("shqs"))->isEnabled());
 
-        // Printed: the header and both lines.
+        // Printed ("打印1"): the header and both lines on the delivery note form; "预览" has no
+        // action.
+        QCOMPARE(f->action(QStringLiteral("dy"))->text(), QStringLiteral("打印1"));
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("delivery-note.pdf"));
-        TestDialogScript preview;
-        preview.form<DY_Tybbyldy>([&](DY_Tybbyldy& shown) {
-            QString why;
-            QVERIFY2(writePdf(shown.Tydy(), pdf, {}, &why), qPrintable(why));
-            shown.key(QStringLiteral("fh"))->trigger();
-        });
-        QVERIFY(f->press(QStringLiteral("yl")));
-        QVERIFY2(preview.finished(), qPrintable(preview.report()));
+        QCOMPARE(test::previewToPdf([&] { QVERIFY(f->press(QStringLiteral("dy"))); }, pdf),
+                 QStringLiteral("送货单预览"));
         const QString text = printtest::pdfText(pdf).simplified();
-        for (const char* expected : {"发货单", "FH00000001", "华光书局", "企业画册", "台历", "GD1"})
+        for (const char* expected : {"FH00000001", "企业画册", "台历"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));
         if (const QString keep = test::screenshotDir(); !keep.isEmpty()) {
             QFile::remove(QDir(keep).filePath(QStringLiteral("delivery-note.pdf")));
             QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("delivery-note.pdf")));
+        }
+        {
+            TestDialogScript nothing;
+            f->press(QStringLiteral("yl"));
+            QVERIFY2(nothing.finished(), qPrintable(nothing.report()));
         }
 
         // Audited: the work order's shipped quantity follows; no change, no second audit.
@@ -500,6 +501,31 @@ private slots:
         QCOMPARE(f->cell(lineRow(*f, 1), key), text);
         f->lines().hideEditor();
         QVERIFY(f->press(QStringLiteral("fq")));
+    }
+
+    // Goods typed by a name two goods share: the one marked default among the sale goods (here
+    // the one without auxiliary units, beside one whose units have no default) is taken.
+    void goodsByNameTakesTheDefault()
+    {
+        Connection& c = *conn;
+        for (const char* code : {"K01", "K02"})
+            c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, issale, stopflag, consultprice) "
+                   "VALUES (?, ?, 'A5', ?, 1, 0, 3)",
+                   {QString::fromLatin1(code), QStringLiteral("贺卡"), QStringLiteral("张")});
+        c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
+               "VALUES ('K01', 'HE', ?, 10, 1, 0)",
+               {QStringLiteral("盒")});
+        auto f = newNoteForCustomer();
+        // Past the key filter, as a lookup or a paste leaves it.
+        const int row = lineRow(*f, 0);
+        f->lines().setTextMatrix(row, 0, QStringLiteral("*"));
+        f->setCell(row, QStringLiteral("001"), QStringLiteral("贺卡"));
+        QVERIFY(f->CheckLineCell(row, f->lines().findColumn(QStringLiteral("001"))));
+        QCOMPARE(f->cell(row, QStringLiteral("001")), QStringLiteral("K02"));
+        f->lines().hideEditor();
+        QVERIFY(f->press(QStringLiteral("fq")));
+        c.exec("DELETE FROM Gy_UnitConver WHERE mnumber = 'K01'");
+        c.exec("DELETE FROM Gy_Material WHERE MNumber IN ('K01', 'K02')");
     }
 
     // Quantity, price and amount keep one another: the amount from the quantity and the

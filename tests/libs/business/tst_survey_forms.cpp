@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -215,6 +216,39 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QCOMPARE(value("SELECT COUNT(*) FROM Xs_ContentItem WHERE ItemCode = '02'").toInt(), 1);
+    }
+
+    // A save that fails inside its transaction says so in the window's own words and stores
+    // nothing.
+    void surveyItemSaveFails()
+    {
+        if (conn->isSqlite()) {
+            conn->exec("CREATE TRIGGER tst_refuse BEFORE INSERT ON Xs_ContentItem "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        } else {
+            conn->exec("CREATE FUNCTION tst_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ "
+                       "LANGUAGE plpgsql");
+            conn->exec("CREATE TRIGGER tst_refuse BEFORE INSERT ON Xs_ContentItem "
+                       "FOR EACH ROW EXECUTE FUNCTION tst_refuse()");
+        }
+        const auto dropRefusal = qScopeGuard([this] {
+            conn->exec(conn->isSqlite() ? "DROP TRIGGER tst_refuse" : "DROP TRIGGER tst_refuse ON Xs_ContentItem");
+            if (conn->isPostgres())
+                conn->exec("DROP FUNCTION tst_refuse()");
+        });
+        const int before = value("SELECT COUNT(*) FROM Xs_ContentItem").toInt();
+        Xs_B_ContentItem w(*frame);
+        w.resize(800, 560);
+        w.show();
+        w.key("zj")->trigger();
+        typeInCard(w, 0, QStringLiteral("91"));
+        typeInCard(w, 1, QStringLiteral("包装"));
+        TestDialogScript script;
+        script.message(QStringLiteral("存盘过程中出现异常,程序自动恢复保存前状态!"));
+        w.BcCommand->click();
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(value("SELECT COUNT(*) FROM Xs_ContentItem").toInt(), before);
+        w.QxCommand->click();
     }
 
     // The survey's road, typed and pressed as the clerk does.

@@ -7,6 +7,8 @@
 #include "common/forms/layout/grid_layout.h"
 #include "common/documents/stock/purchase_receipt.h"
 #include "common/windows/workorder/work_order_form.h"
+#include "common/windows/workorder/work_order_viewer.h"
+#include "common/forms/controls/ftextbox.h"
 #include "libs/finance/receivables.h"
 #include "libs/finance/supplier_settlement.h"
 #include "platform/compat/numbers.h"
@@ -22,6 +24,8 @@
 #include "tests/support/typing.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -237,17 +241,35 @@ private slots:
         QCOMPARE(conn_->scalar("SELECT bfjq FROM YW_printGD WHERE scdh = 'SCD2031060002'").toString(),
                  QStringLiteral("500.00"));
 
-        // A double click shows the work order read-only.
+        // A double click shows the work order read-only: no key but "退出", the two price
+        // methods' texts under the fees.
         settle(list);
         QVERIFY(list.selectOrder(QStringLiteral("SCD2031060001")));
         {
             TestDialogScript script;
-            script.form<FrmGongDan>([&](FrmGongDan& w) {
-                QVERIFY(!w.jcbutton8->isVisible() && !w.jcbutton1->isVisible() && !w.jcbutton3->isVisible());
+            script.form<WorkOrderViewer>([&](WorkOrderViewer& w) {
+                QVERIFY(w.loaded());
+                QCOMPARE(w.LrText(0)->Text(), QStringLiteral("SCD2031060001"));
+                QStringList keys;
+                for (const QAbstractButton* b : w.findChildren<QAbstractButton*>())
+                    if (b->isVisible() && !qobject_cast<const QRadioButton*>(b) && !qobject_cast<const QCheckBox*>(b))
+                        keys << b->text();
+                QCOMPARE(keys, QStringList {QStringLiteral("退出")});
+                QStringList texts;
+                for (const QLabel* l : w.findChildren<QLabel*>())
+                    texts << l->text();
+                for (const QString& t :
+                     {QStringLiteral(
+                          "价格方式1：总价=（设计费+版费+印刷费+纸费+后加工费+装订费+其他费用）*（1+发票比率%）"),
+                      QStringLiteral("价格方式2：总价=（单价*产品数量）*（1+发票比率%）+（设计费+版费+印刷费+纸费+"
+                                     "后加工费+装订费+其他费用）")})
+                    QVERIFY2(texts.contains(t), qPrintable(t));
+                QCOMPARE(texts.count(QStringLiteral("（单价=总价/产品数量）")), 2);
                 shot(w, "frmGongDan");
                 w.close();
             });
             list.OpenCurrentOrder();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
         }
     }
 

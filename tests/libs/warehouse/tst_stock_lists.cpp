@@ -484,7 +484,7 @@ private slots:
 
     // The transfer list: a transfer listed with its lines when both its warehouses are the
     // operator's, found by the incoming side; deleted through the transfer's own delete, refused
-    // while it is audited.
+    // while it is audited. A failed delete names the transfer.
     void transferListed()
     {
         Connection& c = *conn;
@@ -496,6 +496,8 @@ private slots:
             "INSERT INTO KF_MoveSub (MoveMainID, MoveSubID, MNumber, Quan) VALUES (31, 1, 'M1', 2), (31, 2, 'M2', 3), "
             "(32, 1, 'M1', 1)");
         auto o = openList<KF_FrmDBDcxjg, KF_FrmDBDCxtj>();
+        QCOMPARE(o.list->options().deleteFailedText,
+                 QStringLiteral("删除调拨单过程中出现异常,程序自动恢复删除前状态!"));
         runQuery(o);
         QCOMPARE(listedIds(*o.list), (QSet<qint64> {31, 32}));
         QCOMPARE(o.list->CxbbGrid.textMatrix(o.list->CxbbGrid.fixedRows(), o.list->CxbbGrid.findColumn("003")),
