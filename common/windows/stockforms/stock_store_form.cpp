@@ -660,6 +660,9 @@ StockContext StockStoreForm::context()
                                     QStringLiteral("(第 %1 条单据分录)-%2").arg(n).arg(missing->message));
         return stockLineRefused(n, missing->key, missing->message);
     };
+    // The save's stock-level warnings, said as the clerk's line checks say them, before the
+    // save opens its transaction.
+    ctx.warn = [this](const QString& w) { frame().ShowMsg(w, kMsgOk, kIconError, this); };
     return ctx;
 }
 
