@@ -7,6 +7,7 @@
 #include "common/forms/frame/section_dispatcher.h"
 #include "common/forms/layout/header_box_panel.h"
 #include "common/forms/linegrid/line_grid.h"
+#include "common/documents/stock/line_rules.h"
 #include "common/documents/stock/product_receipt.h"
 #include "common/documents/stock/stock_store.h"
 #include "libs/warehouse/receipt_list_hooks.h"
@@ -85,6 +86,15 @@ StockStoreFormKind KF_FrmProductIn::productReceiptKind()
     // fills the line (checkCell) and is never emptied for a product not kept by batch.
     k.rules = StockStoreForm::defaultRules(true, k.options, k.map);
     k.rules.cells.remove(k.map.batch);
+    // Before the line is recomputed, a quantity typed on a red receipt, which takes the products
+    // back out of stock, is held to the line's stock (of its work order while batches are kept,
+    // as the save holds it); then the stock-level warning of what the quantity brings in (a red
+    // one's taken out) while KF_Alart is on.
+    CellSteps& quantity = k.rules.cells[k.options.lineKeys.quantity];
+    const qsizetype recompute = quantity.indexOf(CellStep::Recompute);
+    const qsizetype at = recompute < 0 ? quantity.size() : recompute;
+    quantity.insert(at, CellStep::StockLevel);
+    quantity.insert(at, CellStep::StockCover);
     return k;
 }
 
@@ -133,6 +143,10 @@ bool KF_FrmProductIn::checkCell(int row, int col)
             * Val(cell(row, QStringLiteral("020")).trimmed());
         if (v != 0) {
             setCell(row, QStringLiteral("007"), numberText(v / 100));
+            // A red receipt's quantity so given is held to the line's stock too, said at the volume.
+            double stock = 0;
+            if (const std::optional<RuleRefusal> shortage = stockCovers(ruleContext(), ruleLine(row), stock))
+                return fail(row, shortage->message, QStringLiteral("018"));
             recomputeLine(row, QStringLiteral("007"));
         }
     }

@@ -5,6 +5,7 @@
 #include "common/documents/stock/line_rules.h"
 #include "common/documents/stock/line_stock.h"
 #include "common/documents/stock/stock_cover.h"
+#include "common/documents/stock/stock_level.h"
 #include "common/documents/stock/unit_conversions.h"
 #include "platform/compat/format.h"
 #include "platform/db/connection.h"
@@ -112,28 +113,53 @@ void noteStillOpen(Connection& conn, const StockDocument& d)
 
 // A blue issue against a delivery note is saved only while the stock of the warehouse covers
 // each line (its work order as its batch): the clerk hears of a shortage before the audit,
-// which tests it again under lock. Whichever window or caller saves it.
-std::optional<StockOutcome> stockNotCovered(Connection& conn, const StockDocument& d, int line, const StockContext& ctx)
+// which tests it again under lock. Whichever window or caller saves it. After every other check
+// of the lines, line by line: a line short of stock refuses the save, one that is covered (or
+// that KF_Allow lets go below zero) gets the stock-level warning while KF_Alart is on. A line of
+// a batch-managed product without its work order is passed over.
+StockOutcome stockOfTheLines(Connection& conn, const StockDocument& d, const StockContext& ctx)
 {
     const StockHeader& h = d.header;
+    StockOutcome checked;
     if (h.red || extraValue(h, QStringLiteral("ConsignbillNum")).toString().trimmed().isEmpty()
         || extraValue(h, QStringLiteral("Consignbillid")).toString().trimmed().toLongLong() == 0)
-        return std::nullopt;
+        return checked;
     const StockOptions& o = ctx.options;
-    const StockLine& l = d.lines.at(line);
-    if (o.KF_Batch == 1 && l.batchManaged && l.batch.trimmed().isEmpty())
-        return std::nullopt;
-    const LineStockKey key {
-        h.warehouse.trimmed(), l.material.trimmed(), l.areaName.trimmed().isEmpty() ? QString() : l.area.trimmed(),
-        l.batch.trimmed(),     l.assiUnit.trimmed(), l.gradeName.trimmed().isEmpty() ? QString() : l.grade.trimmed(),
-        h.project.trimmed()};
-    double stock = 0;
-    if (GetLineStock(conn, {o.KF_Batch == 1, o.AssiUnit == 1}, key, l.quantity, h.id, stock)
-        || !overIssueRefused(o, l.batchManaged, stock, l.quantity))
-        return std::nullopt;
-    StockOutcome r = stockLineRefused(line + 1, finishedGoodsIssuePolicy().columns.quantity, stockRefusalText(stock));
-    r.stock = stock;
-    return r;
+    for (int i = 0; i < d.lines.size(); ++i) {
+        const StockLine& l = d.lines.at(i);
+        if (o.KF_Batch == 1 && l.batchManaged && l.batch.trimmed().isEmpty())
+            continue;
+        const QString area = l.areaName.trimmed().isEmpty() ? QString() : l.area.trimmed();
+        const LineStockKey key {h.warehouse.trimmed(),
+                                l.material.trimmed(),
+                                area,
+                                l.batch.trimmed(),
+                                l.assiUnit.trimmed(),
+                                l.gradeName.trimmed().isEmpty() ? QString() : l.grade.trimmed(),
+                                h.project.trimmed()};
+        double stock = 0;
+        if (!GetLineStock(conn, {o.KF_Batch == 1, o.AssiUnit == 1}, key, l.quantity, h.id, stock)
+            && overIssueRefused(o, l.batchManaged, stock, l.quantity)) {
+            StockOutcome r =
+                stockLineRefused(i + 1, finishedGoodsIssuePolicy().columns.quantity, stockRefusalText(stock));
+            r.stock = stock;
+            r.warnings = checked.warnings;
+            return r;
+        }
+        if (o.KF_Alart != 1)
+            continue;
+        StockLevelQuery q;
+        q.byWarehouse = o.KF_HLFlag;
+        q.warehouse = h.warehouse.trimmed();
+        q.material = l.material.trimmed();
+        q.area = area;
+        q.quantity = l.quantity;
+        q.direction = 0;
+        q.documentId = h.id;
+        if (const QString w = stockLevelWarning(conn, q); !w.isEmpty())
+            checked.warnings << w;
+    }
+    return checked;
 }
 
 }   // namespace
@@ -153,11 +179,12 @@ const StockPolicy& finishedGoodsIssuePolicy()
         k.defaultOperType = QStringLiteral("销售出库");
         k.lineColumns = ownLineColumns;
         k.checkLine = [](Connection& c, const StockDocument& d, int line,
-                         const StockContext& ctx) -> std::optional<StockOutcome> {
+                         const StockContext&) -> std::optional<StockOutcome> {
             if (const auto rule = gradeRule(c, d.lines.at(line)))
                 return stockLineRefused(line + 1, rule->first, rule->second);
-            return stockNotCovered(c, d, line, ctx);
+            return std::nullopt;
         };
+        k.warnings = stockOfTheLines;
         // Finished products received back against the issue (a product receipt made from it)
         // keep it audited: taking the issue back would leave their receipt counted against
         // lines that issued nothing. Inside the unaudit the issue's header is held, which every

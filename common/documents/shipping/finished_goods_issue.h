@@ -60,8 +60,9 @@ struct FinishedGoodsIssue
 };
 
 // The checks of the store, then, for a blue issue against a delivery note, whether the stock
-// of the warehouse covers every line (its work order as its batch); then the save. On success
-// issue.doc.header.id and billNum hold what was stored.
+// of the warehouse covers every line (its work order as its batch), with the stock-level
+// warning of each line covered while KF_Alart is on (handed to ctx.warn before the save's
+// transaction); then the save. On success issue.doc.header.id and billNum hold what was stored.
 StockOutcome saveFinishedGoodsIssue(Connection& conn, FinishedGoodsIssue& issue, const StockContext& ctx);
 
 // The stored issue; none when missing or of another kind.

@@ -281,13 +281,15 @@ std::optional<StockOutcome> coverRefusal(Connection& conn, const StockDocument& 
     return r;
 }
 
-QStringList stockLevelWarnings(Connection& conn, const StockDocument& doc, const StockContext& ctx)
+// The stock-level warnings of a blue issue for a work order while KF_Alart is on, one for each
+// line whose quantity leaves its stock past a limit, after every check of the save passed.
+StockOutcome stockLevelWarnings(Connection& conn, const StockDocument& doc, const StockContext& ctx)
 {
     const StockHeader& h = doc.header;
     const StockOptions& o = ctx.options;
-    QStringList warnings;
+    StockOutcome checked;
     if (extraValue(h, QStringLiteral("IssueNum")).toString().trimmed().isEmpty() || h.red || o.KF_Alart != 1)
-        return warnings;
+        return checked;
     for (const StockLine& l : doc.lines) {
         StockLevelQuery q;
         q.byWarehouse = o.KF_HLFlag;
@@ -299,9 +301,9 @@ QStringList stockLevelWarnings(Connection& conn, const StockDocument& doc, const
         q.documentId = h.id;
         const QString w = stockLevelWarning(conn, q);
         if (!w.isEmpty())
-            warnings << w;
+            checked.warnings << w;
     }
-    return warnings;
+    return checked;
 }
 
 // The audit's steps after the store marked the issue, checked its stock on locked rows,

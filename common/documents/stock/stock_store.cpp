@@ -16,6 +16,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace qorv {
 
 namespace {
@@ -596,10 +598,7 @@ StockOutcome checkDocument(Connection& conn, const StockPolicy& kind, StockDocum
     }
     if (doc.lines.isEmpty())
         return refused(StockRefusalReason::NoLines, QStringLiteral("单据分录行数不能为零!"));
-    StockOutcome ok;
-    if (kind.warnings)
-        ok.warnings = kind.warnings(conn, doc, ctx);
-    return ok;
+    return kind.warnings ? kind.warnings(conn, doc, ctx) : StockOutcome {};
 }
 
 }   // namespace
@@ -614,7 +613,17 @@ StockOutcome saveStockDocument(Connection& conn, const StockPolicy& kind, StockD
 {
     const StockDocument before = doc;
     QStringList warnings;
+    // The warnings are shown before the transaction opens, while nothing is locked.
+    const bool warnFirst = kind.warnings && ctx.warn && !conn.inTransaction();
     try {
+        if (warnFirst) {
+            int year = 0, period = 0;
+            StockOutcome first = checkDocument(conn, kind, doc, ctx, year, period);
+            for (const QString& w : std::exchange(first.warnings, {}))
+                ctx.warn(w);
+            if (!first.ok())
+                throw Refusal {first};
+        }
         withRetry(conn, [&] {
             doc = before;
             Transaction tx(conn);
@@ -625,7 +634,8 @@ StockOutcome saveStockDocument(Connection& conn, const StockPolicy& kind, StockD
             const StockOutcome checked = checkDocument(conn, kind, doc, ctx, year, period);
             if (!checked.ok())
                 throw Refusal {checked};
-            warnings = checked.warnings;
+            if (!warnFirst)
+                warnings = checked.warnings;
             if (kind.openingPeriod)
                 openingBookingPeriod(conn, year, period);
             StockHeader& h = doc.header;

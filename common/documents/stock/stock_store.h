@@ -173,6 +173,12 @@ struct StockContext
     // The same for windows whose rules give the whole refusal (its message as shown, the line
     // counting from 1, the column): after lineRules.
     std::function<std::optional<StockOutcome>(const StockLine&, int line)> lineRefusal;
+    // Shows one of the save's warnings (the kind's `warnings`) to the clerk. Given, and while
+    // the caller holds no transaction open, the save runs its checks once before it opens its
+    // own, outside any lock, hands each warning here then and answers at once with a refusal
+    // among them; unset (or inside a caller's transaction) the warnings come back in the
+    // outcome of the run that committed.
+    std::function<void(const QString&)> warn;
     // Further steps of the caller inside the audit's transaction, after the store's own; may
     // run more than once; throws to refuse, which undoes all.
     std::function<void(Connection&)> alsoInAudit;
@@ -292,11 +298,13 @@ struct StockPolicy
     // Checks of the kind that read what they need (they run inside the save's transaction too):
     // of the header before the store's period checks, of a line after the store's checks of
     // it (`line` counts from 0), and of the whole document after all lines; a refusal or
-    // nothing. `warnings` adds what the save shows and goes past.
+    // nothing. `warnings`, after the lines and their count, gives the warnings the save shows
+    // and goes past (the outcome's warnings); a kind that warns line by line among a last check
+    // of its lines ends them with that check's refusal, the warnings of the lines before kept.
     std::function<std::optional<StockOutcome>(Connection&, const StockDocument&, const StockContext&)> checkHeader;
     std::function<std::optional<StockOutcome>(Connection&, const StockDocument&, int line, const StockContext&)>
         checkLine;
-    std::function<QStringList(Connection&, const StockDocument&, const StockContext&)> warnings;
+    std::function<StockOutcome(Connection&, const StockDocument&, const StockContext&)> warnings;
     // The kind's own guard of the unaudit, asked before the store's (the refusal text, empty when
     // it may); asked again inside the unaudit's transaction.
     std::function<QString(Connection&, qint64 id)> unauditGuard;

@@ -661,6 +661,9 @@ StockContext StockStoreForm::context()
         const StockLineWords words = kind_.policy ? kind_.policy->takes.words : StockLineWords {};
         return stockCellRefusal(n, missing->key, words.refusedLine(n, missing->message));
     };
+    // The save's stock-level warnings, said as the clerk's line checks say them, before the
+    // save opens its transaction.
+    ctx.warn = [this](const QString& w) { frame().ShowMsg(w, kMsgOk, kIconError, this); };
     return ctx;
 }
 

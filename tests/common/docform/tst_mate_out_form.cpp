@@ -439,6 +439,63 @@ private slots:
         QVERIFY(f->close());
     }
 
+    // The save of an issue for a work order warns, for each line whose quantity leaves the stock
+    // past a limit of its material, with the error icon before it writes, then says it saved; an
+    // issue for a department, or one with the warnings off, saves without them. M1: 10 in stock,
+    // 4 issued.
+    void saveWarnsOfStockLevels_data()
+    {
+        QTest::addColumn<int>("alart");
+        QTest::addColumn<bool>("workOrder");
+        QTest::addColumn<QString>("limits");   // of M1
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("below the lower limit")
+            << 1 << true << "LowStorage = 9" << QStringLiteral("库存低储,请检查库存量!");
+        QTest::newRow("above the upper limit")
+            << 1 << true << "HighStorage = 5" << QStringLiteral("库存超储,请检查库存量!");
+        QTest::newRow("at the lower limit") << 1 << true << "LowStorage = 6" << QString();
+        QTest::newRow("warnings off") << 0 << true << "LowStorage = 9" << QString();
+        QTest::newRow("for a department") << 1 << false << "LowStorage = 9" << QString();
+    }
+    void saveWarnsOfStockLevels()
+    {
+        QFETCH(int, alart);
+        QFETCH(bool, workOrder);
+        QFETCH(QString, limits);
+        QFETCH(QString, warning);
+        conn->exec(QStringLiteral("UPDATE Gy_Material SET %1 WHERE MNumber = 'M1'").arg(limits));
+        frame->stockOptions().KF_Alart = alart;
+        auto f = openForm();
+        typeBox(*f, 1, QStringLiteral("01"));
+        const int row = f->lines().fixedRows();
+        if (workOrder) {
+            typeBox(*f, 0, QStringLiteral("GD1"));
+            QCOMPARE(cell(*f, row, "011"), QStringLiteral("4.00"));
+        } else {
+            typeBox(*f, 3, QStringLiteral("D1"));
+            typeCell(*f, row, "001", QStringLiteral("M1"));
+            f->setCell(row, QStringLiteral("011"), QStringLiteral("4"));   // the cell's own warning left out
+        }
+        typeBox(*f, 5, QStringLiteral("21"));
+        {
+            TestDialogScript script;
+            if (!warning.isEmpty())
+                script.message(warning);
+            script.message(QStringLiteral("单据保存完毕! 单据号:"));
+            QTest::keyClick(f.get(), Qt::Key_F6);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QList<int> icons;
+            for (const ShownPrompt& p : script.log())
+                icons << p.icon;
+            const QList<int> expected =
+                warning.isEmpty() ? QList<int> {kIconInformation} : QList<int> {kIconError, kIconInformation};
+            QCOMPARE(icons, expected);
+        }
+        QVERIFY(f->documentId() != 0);
+        conn->exec("UPDATE Gy_Material SET HighStorage = 0, LowStorage = 0 WHERE MNumber = 'M1'");
+        QVERIFY(f->close());
+    }
+
     // The checks of typed cells and of a line left: the message and the cell
     // the editor opens on to correct. "!key=text" is written without a check.
     void lineChecks_data()

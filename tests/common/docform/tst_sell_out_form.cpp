@@ -265,6 +265,67 @@ private slots:
         QVERIFY(f->close());
     }
 
+    // The save of an issue against a note warns, line by line after the other checks of the
+    // lines, of a line that leaves the stock past a limit of its product, with the error icon
+    // and before it writes; a later line short of stock still refuses the save. P1: 10 in stock,
+    // 8 issued; P2: 6 of work order GD1, 5 issued unless the note asks for more.
+    void saveWarnsOfStockLevels_data()
+    {
+        const QString under = QStringLiteral("库存低储,请检查库存量!");
+        const QString saved = QStringLiteral("单据保存完毕! 单据号:");
+        QTest::addColumn<int>("alart");
+        QTest::addColumn<double>("low");   // of P1
+        QTest::addColumn<double>("p2");    // the note's quantity of P2
+        QTest::addColumn<QStringList>("said");
+        QTest::addColumn<QList<int>>("icons");
+        QTest::newRow("below the lower limit")
+            << 1 << 5.0 << 5.0 << QStringList {under, saved} << QList<int> {kIconError, kIconInformation};
+        QTest::newRow("at the lower limit") << 1 << 2.0 << 5.0 << QStringList {saved} << QList<int> {kIconInformation};
+        QTest::newRow("warnings off") << 0 << 5.0 << 5.0 << QStringList {saved} << QList<int> {kIconInformation};
+        QTest::newRow("warned, then a line short of stock")
+            << 1 << 5.0 << 7.0
+            << QStringList {under, QStringLiteral("(第 2 行分录)-您要出库的数量大于现存量,现存量为:6")}
+            << QList<int> {kIconError, kIconError};
+    }
+    void saveWarnsOfStockLevels()
+    {
+        QFETCH(int, alart);
+        QFETCH(double, low);
+        QFETCH(double, p2);
+        QFETCH(QStringList, said);
+        QFETCH(QList<int>, icons);
+        conn->exec("UPDATE Gy_Material SET LowStorage = ? WHERE MNumber = 'P1'", {low});
+        conn->exec("UPDATE Xs_ConsignBillSub SET quantity = ? WHERE ConsignBillMainID = ? AND wareCode = 'P2'",
+                   {p2, note_});
+        frame->stockOptions().KF_Alart = alart;
+        auto f = issueFromNote();
+        {
+            TestDialogScript script;
+            for (const QString& t : said)
+                script.message(t);
+            QVERIFY(f->press(QStringLiteral("bc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QList<int> shown;
+            for (const ShownPrompt& p : script.log())
+                shown << p.icon;
+            QCOMPARE(shown, icons);
+        }
+        const qint64 id = f->documentId();
+        QCOMPARE(id != 0, said.last().startsWith(QStringLiteral("单据保存完毕")));
+        conn->exec("UPDATE Gy_Material SET LowStorage = 0 WHERE MNumber = 'P1'");
+        conn->exec("UPDATE Xs_ConsignBillSub SET quantity = 5 WHERE ConsignBillMainID = ? AND wareCode = 'P2'",
+                   {note_});
+        if (id == 0) {
+            TestDialogScript closing;
+            closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+            QVERIFY(f->close());
+            return;
+        }
+        QVERIFY(f->close());
+        conn->exec("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?", {id});
+        conn->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
+    }
+
     // A note line of a work order whose product is kept without batch (P1, in stock without one)
     // names no batch: its stock covers it and the issue is saved.
     void workOrderOfProductWithoutBatch()

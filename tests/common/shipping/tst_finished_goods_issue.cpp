@@ -43,9 +43,10 @@ StockContext context(int check = 1)
     return ctx;
 }
 
+using IssueLines = QVector<QPair<QString, double>>;
+
 // The issue of `quantity` of each material of `lines` against note `note` (0: none).
-FinishedGoodsIssue issueOf(qint64 note, const QString& number, const QVector<QPair<QString, double>>& lines,
-                           bool red = false)
+FinishedGoodsIssue issueOf(qint64 note, const QString& number, const IssueLines& lines, bool red = false)
 {
     FinishedGoodsIssue issue;
     issue.noteId = note;
@@ -358,6 +359,77 @@ private slots:
             issue.noteId = 0;
             QVERIFY(saveFinishedGoodsIssue(*conn_, issue, context()).ok());
         }
+    }
+
+    // The stock-level warnings of the save (KF_Alart), line by line after every other check of
+    // the lines, each handed over before the save's transaction opens (none open, nothing
+    // stored yet); a line short of stock ends them with its refusal, the warnings of the lines
+    // above it given. Stock: 20 of each material; P2 kept between 15 and 30.
+    void saveWarnings_data()
+    {
+        const QString under = QStringLiteral("库存低储,请检查库存量!");
+        QTest::addColumn<IssueLines>("lines");
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<bool>("sourced");
+        QTest::addColumn<int>("alart");
+        QTest::addColumn<QStringList>("warned");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("below the low limit")
+            << IssueLines {{"P1", 1}, {"P2", 10}} << false << true << 1 << QStringList {under} << QString();
+        QTest::newRow("at the low limit")
+            << IssueLines {{"P2", 5}} << false << true << 1 << QStringList {} << QString();
+        QTest::newRow("warnings off") << IssueLines {{"P2", 10}} << false << true << 0 << QStringList {} << QString();
+        QTest::newRow("without a note") << IssueLines {{"P2", 10}} << false << false << 1 << QStringList {}
+                                        << QString();
+        QTest::newRow("red") << IssueLines {{"P2", 10}} << true << true << 1 << QStringList {} << QString();
+        QTest::newRow("warned, then a line short of stock")
+            << IssueLines {{"P2", 10}, {"P1", 21}} << false << true << 1 << QStringList {under}
+            << QStringLiteral("(第 2 行分录)-您要出库的数量大于现存量,现存量为:20");
+        QTest::newRow("a line check refuses before any warning")
+            << IssueLines {{"P2", 10}, {"P3", 1}} << false << true << 1 << QStringList {}
+            << QStringLiteral("(第 2 行分录)-此物料需要等级管理，质量等级不能为空!");
+    }
+    void saveWarnings()
+    {
+        QFETCH(IssueLines, lines);
+        QFETCH(bool, red);
+        QFETCH(bool, sourced);
+        QFETCH(int, alart);
+        QFETCH(QStringList, warned);
+        QFETCH(QString, refusal);
+        conn_->exec("UPDATE Gy_Material SET LowStorage = 0, HighStorage = 0");
+        conn_->exec("UPDATE Gy_Material SET LowStorage = 15, HighStorage = 30 WHERE MNumber = 'P2'");
+        if (red) {   // something to give back first
+            const qint64 blue = saved(issueOf(note_, noteNumber_, {{"P2", 10}}));
+            QVERIFY(auditStockDocument(*conn_, finishedGoodsIssuePolicy(), blue, context()).ok());
+        }
+        const int before = value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1205'").toInt();
+        FinishedGoodsIssue issue =
+            sourced ? issueOf(note_, noteNumber_, lines, red) : issueOf(0, QString(), lines, red);
+        StockContext ctx = context();
+        ctx.options.KF_Alart = alart;
+        QStringList shown;
+        ctx.warn = [&](const QString& w) {
+            QVERIFY(!conn_->inTransaction());
+            QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1205'").toInt(), before);
+            shown << w;
+        };
+        const StockOutcome r = saveFinishedGoodsIssue(*conn_, issue, ctx);
+        QCOMPARE(shown, warned);
+        QCOMPARE(r.warnings, QStringList());   // shown already, not again after the save
+        QCOMPARE(r.ok(), refusal.isEmpty());
+        if (!refusal.isEmpty())
+            QCOMPARE(r.message, refusal);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1205'").toInt(),
+                 before + (refusal.isEmpty() ? 1 : 0));
+        // Without anyone to show them to, the warnings come back with the save's answer.
+        if (refusal.isEmpty()) {
+            FinishedGoodsIssue again =
+                sourced ? issueOf(note_, noteNumber_, lines, red) : issueOf(0, QString(), lines, red);
+            ctx.warn = {};
+            QCOMPARE(saveFinishedGoodsIssue(*conn_, again, ctx).warnings, warned);
+        }
+        conn_->exec("UPDATE Gy_Material SET LowStorage = 0, HighStorage = 0");
     }
 
     // The audit's refusals against the note; stock, note and issue stay as they were.

@@ -385,6 +385,77 @@ private slots:
         f->close();
     }
 
+    // The quantity of a line: on a red receipt held to the line's stock (also when a volume gives
+    // it, said at the volume); then, while KF_Alart is on, the stock-level warning of what it
+    // brings in (a red one's taken out), said with the error icon, the cell accepted. P5 is kept
+    // between 5 and 50 and has no stock.
+    void quantityChecks_data()
+    {
+        QTest::addColumn<bool>("red");
+        QTest::addColumn<int>("alart");
+        QTest::addColumn<int>("allow");
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("fixAt");   // the refused cell; empty: accepted
+        const QString over = QStringLiteral("库存超储,请检查库存量!");
+        const QString under = QStringLiteral("库存低储,请检查库存量!");
+        const QString lacking = QStringLiteral("红字入库的数量大于现存量,现存量为:0");
+        const QStringList typed100 {"001=P5", "007=100"};
+        QTest::newRow("over the upper limit") << false << 1 << 0 << typed100 << over << QString();
+        QTest::newRow("at the upper limit")
+            << false << 1 << 0 << QStringList {"001=P5", "007=50"} << QString() << QString();
+        QTest::newRow("below the lower limit")
+            << false << 1 << 0 << QStringList {"001=P5", "007=2"} << under << QString();
+        QTest::newRow("warnings off") << false << 0 << 0 << typed100 << QString() << QString();
+        QTest::newRow("red, let below zero, below the lower limit")
+            << true << 1 << 1 << QStringList {"001=P5", "007=3"} << under << QString();
+        QTest::newRow("red beyond the stock")
+            << true << 1 << 0 << QStringList {"001=P5", "007=3"} << lacking << QStringLiteral("007");
+        QTest::newRow("red volume beyond the stock")
+            << true << 0 << 0 << QStringList {"001=P5", "!019=2", "!020=50", "018=3"} << lacking
+            << QStringLiteral("018");
+    }
+    void quantityChecks()
+    {
+        QFETCH(bool, red);
+        QFETCH(int, alart);
+        QFETCH(int, allow);
+        QFETCH(QStringList, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, fixAt);
+        conn->exec("DELETE FROM Gy_Material WHERE MNumber = 'P5'");
+        conn->exec("INSERT INTO Gy_Material (MNumber, MName, primaryunitname, isproduce, stopflag, ispcgl, isbzqgl, "
+                   "IsGrade, IsAssiUnit, planprice, HighStorage, LowStorage) "
+                   "VALUES ('P5', ?, ?, 1, 0, 0, 0, 0, 0, 0, 50, 5)",
+                   {QStringLiteral("画册P5"), QStringLiteral("本")});
+        frame->stockOptions().KF_Alart = alart;
+        frame->stockOptions().KF_Allow = allow;
+        auto f = test::openEntryForm<KF_FrmProductIn>(*frame, 1200, 640);
+        if (red)
+            QTest::mouseClick(f->redOption(), Qt::LeftButton);
+        typeBox(*f, 1, QStringLiteral("01"));
+        const int row = f->lines().fixedRows();
+        {
+            TestDialogScript script;
+            if (!message.isEmpty())
+                script.message(message);
+            test::typeSteps(*f, row, typed);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QList<int> icons;
+            for (const ShownPrompt& p : script.log())
+                icons << p.icon;
+            const QList<int> expected = message.isEmpty() ? QList<int> {} : QList<int> {kIconError};
+            QCOMPARE(icons, expected);
+        }
+        if (!fixAt.isEmpty()) {
+            QCOMPARE(f->lines().row(), row);
+            QCOMPARE(f->lines().col(), f->lines().findColumn(fixAt));
+        }
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        f->close();
+    }
+
     // A work order typed for a product not kept by batch stays in its cell (batches on) and is
     // stored with the line, not as its batch.
     void workOrderOfUnbatchedProduct()
