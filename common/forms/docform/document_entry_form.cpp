@@ -607,6 +607,8 @@ void DocumentEntryForm::SetHeaderBoxesEnabled(bool enabled)
 
 bool DocumentEntryForm::checkRight(const QString& key)
 {
+    if (key.isEmpty())
+        return true;
     return frame_.CheckFunctionRight(key, frame_.login().OperatorCode, 1, true, true);
 }
 

@@ -70,8 +70,9 @@ class Row;
 // What a document form chooses of the frame.
 struct DocumentFormOptions
 {
-    QString billCode;         // key of the xt_BillDesign row
-    QString designCode;       // the xt_BillDesign row when it is not the bill code's
+    QString billCode;     // key of the xt_BillDesign row
+    QString designCode;   // the xt_BillDesign row when it is not the bill code's
+    // The rights each command checks first (empty: the command checks none).
     QString editRightKey;     // new, modify, delete
     QString checkRightKey;    // audit, unaudit
     QString deleteRightKey;   // delete, when not the edit right
