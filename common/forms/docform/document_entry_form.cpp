@@ -320,6 +320,7 @@ void DocumentEntryForm::load()
     HeaderBoxForm boxForm;
     boxForm.sharedLookupButton = options_.sharedLookupButton;
     boxForm.enterLimit = options_.enterLimit;
+    boxForm.checkOnLeave = options_.headerChecks;
     boxForm.dateBox = options_.dateBox;
     boxForm.dateEmptyMessage = options_.dateEmptyMessage;
     boxForm.badDateWords = options_.badDateWords;
@@ -1102,7 +1103,7 @@ void DocumentEntryForm::runCommand(const QString& key)
     } else if (key == QLatin1String("sh"))
         lines_->deleteLine();
     else if (key == QLatin1String("bc")) {
-        if (options_.saveKey && finishLineEntry())
+        if ((options_.saveKey || options_.saveChecksLines) && finishLineEntry() && options_.saveKey)
             SaveCommand();
     } else if (key == QLatin1String("fq"))
         GiveUpDocument();

@@ -171,6 +171,11 @@ struct DocumentFormOptions
     // The document is never saved on this form (it only shows what another window wrote): "bc"
     // and F6 stay as the states set them but start nothing.
     bool saveKey = true;
+    // With saveKey off, "bc" and F6 still end the open edit and check the line, then store
+    // nothing and leave the state as it is (the form edits what it never saves).
+    bool saveChecksLines = false;
+    // Leaving a header box runs its layout check (off: a box's value is never checked).
+    bool headerChecks = true;
     // Keys of the family the form does not offer (never shown nor pressed).
     QStringList hiddenKeys;
     // The base data a document cannot do without: a query that finds no row
