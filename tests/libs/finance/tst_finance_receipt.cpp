@@ -28,8 +28,8 @@ using test::typeCell;
 
 namespace {
 
-const QStringList kAllKeys = {"dy",   "sz",   "yl",    "xz",   "xg",   "sc",   "zh", "sh", "bc",
-                              "fq",   "shsh", "shqs",  "first", "prev", "next", "last", "bz", "fh"};
+const QStringList kAllKeys = {"dy", "sz",   "yl",   "xz",    "xg",   "sc",   "zh",   "sh", "bc",
+                              "fq", "shsh", "shqs", "first", "prev", "next", "last", "bz", "fh"};
 const QStringList kBrowseKeys = {"dy", "sz", "yl", "xz", "xg", "sc", "first", "prev", "next", "last", "bz", "fh"};
 const QStringList kEditKeys = {"zh", "sh", "bc", "fq", "bz", "fh"};
 
@@ -113,10 +113,11 @@ private slots:
         c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 0)", {QStringLiteral("原料库")});
         c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('901', '01')");
         c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', ?)", {QStringLiteral("纸业供应商")});
-        c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, isbzqgl, "
-               "IsGrade, IsAssiUnit, planprice, purinvcon1, purinvcon2) VALUES "
-               "('M1', ?, 'A4', ?, 1, 0, 0, 0, 0, 0, 2, 1, 1), ('M4', ?, 'A4', ?, 0, 0, 0, 0, 0, 0, 0, 1, 1)",
-               {QStringLiteral("铜版纸"), QStringLiteral("张"), QStringLiteral("废纸"), QStringLiteral("张")});
+        c.exec(
+            "INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, isbzqgl, "
+            "IsGrade, IsAssiUnit, planprice, purinvcon1, purinvcon2) VALUES "
+            "('M1', ?, 'A4', ?, 1, 0, 0, 0, 0, 0, 2, 1, 1), ('M4', ?, 'A4', ?, 0, 0, 0, 0, 0, 0, 0, 1, 1)",
+            {QStringLiteral("铜版纸"), QStringLiteral("张"), QStringLiteral("废纸"), QStringLiteral("张")});
     }
     void cleanupTestCase()
     {
