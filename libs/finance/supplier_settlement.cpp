@@ -5,6 +5,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/text_routines.h"
 #include "common/documents/payment/payment_ledger.h"
+#include "common/documents/stock/stock_store.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -171,15 +172,40 @@ MoneyEntryOptions supplierPaymentOptions()
     return o;
 }
 
-StockFormOptions financeReceiptOptions()
+namespace {
+
+// The purchase receipt as the settlement's window unaudits it: a receipt settled against
+// invoices is refused first, before its closing, costing and posting are looked at.
+const StockPolicy& financeReceiptPolicy()
 {
-    StockFormOptions o = KF_FrmStockIn::receiptOptions();
-    // The settlement only looks at receipts: nothing to enter, so no key that would start an
-    // entry whose save has nowhere to go.
-    o.hiddenKeys = {QStringLiteral("xz"), QStringLiteral("xg"), QStringLiteral("zh"),
-                    QStringLiteral("sh"), QStringLiteral("bc"), QStringLiteral("fq")};
+    static const StockPolicy p = [] {
+        StockPolicy k = purchaseReceiptPolicy();
+        k.settlementGuard = true;
+        k.settledUnauditText = QStringLiteral("该单据已结算,不能修改或删除!");
+        return k;
+    }();
+    return p;
+}
+
+}   // namespace
+
+StockStoreFormKind financeReceiptKind()
+{
+    StockStoreFormKind k = KF_FrmStockIn::receiptKind();
+    k.policy = &financeReceiptPolicy();
+    StockFormOptions& o = k.options;
+    // Lines are typed, checked and summed, and nothing typed is stored: "bc" and F6 check the
+    // open line and stay in the state; leaving a header box checks nothing.
+    o.saveKey = false;
+    o.saveChecksLines = true;
+    o.headerChecks = false;
+    o.baseData = {};
     o.currentStockMenu = false;
-    return o;
+    // A notice chosen in its box fills nothing; an emptied one starts no new receipt.
+    k.noticeFill.reset();
+    k.noticeNumberRule.clear();
+    k.emptyNoticeRestarts = false;
+    return k;
 }
 
 // ------------------------------------------------------------------ the list's own keys

@@ -21,8 +21,8 @@ DocumentListOptions settlementListOptions();
 QueryDialogOptions settlementQueryOptions();
 MoneyEntryOptions supplierPaymentOptions();
 // The receipt window as the settlement opens it: it shows, audits, unaudits and deletes a
-// receipt; new receipts and their editing belong to the warehouse.
-StockFormOptions financeReceiptOptions();
+// receipt; a new or modified receipt is typed and checked there but never stored.
+StockStoreFormKind financeReceiptKind();
 
 class KF_FrmStockInList : public DocumentListWindow
 {
@@ -62,7 +62,7 @@ class FinanceStockIn : public KF_FrmStockIn
     Q_OBJECT
 public:
     explicit FinanceStockIn(LibraryFrame& frame, QWidget* parent = nullptr)
-        : KF_FrmStockIn(frame, financeReceiptOptions(), parent)
+        : KF_FrmStockIn(frame, financeReceiptKind(), parent)
     { }
 };
 

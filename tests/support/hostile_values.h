@@ -45,7 +45,8 @@ inline void hostileRows(int textLength, const QString& numberBox, const QString&
 }
 
 // The same for a number typed as text into an amount box: the column "typed" (QString) holds
-// texts that read as no finite number (400 digits, 1e400, -1e400), the others as above.
+// texts that read as no finite number (400 digits, 1e400, -1e400, and the words of one: NaN,
+// inf, -Infinity), the others as above.
 inline void hostileTypedRows(int textLength, const QString& numberBox, const QString& textBox,
                              const QString& plainTyped = QStringLiteral("1"),
                              const QString& plainText = QStringLiteral("备"))
@@ -58,6 +59,9 @@ inline void hostileTypedRows(int textLength, const QString& numberBox, const QSt
     QTest::newRow("400 digits") << QString(400, QLatin1Char('9')) << plainText << number;
     QTest::newRow("1e400") << QStringLiteral("1e400") << plainText << number;
     QTest::newRow("-1e400") << QStringLiteral("-1e400") << plainText << number;
+    QTest::newRow("NaN typed") << QStringLiteral("NaN") << plainText << number;
+    QTest::newRow("inf typed") << QStringLiteral("inf") << plainText << number;
+    QTest::newRow("-Infinity typed") << QStringLiteral(" -Infinity ") << plainText << number;
     QTest::newRow("NUL in a text") << plainTyped << QStringLiteral("前") + QChar(0) + QStringLiteral("后") << text;
     QTest::newRow("one character too many") << plainTyped << QString(textLength + 1, QChar(0x5b57)) << text;
 }

@@ -1,6 +1,7 @@
 #include "common/documents/payment/outsourcing_payments.h"
 
 #include "common/documents/numbering/numbering.h"
+#include "common/documents/values/written_values.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -81,7 +82,7 @@ SupplierPaymentResult SaveOutsourcingPayment(Connection& conn, const Outsourcing
         return result;
     }
     const QString order = input.order.trimmed();
-    const double amount = Val(typed);
+    const double amount = typedNumber(typed);
     if (SupplierPaymentResult r = paymentValueRefusal(kMoneyTable, amount, input.payer, input.remark);
         r.refusal != PaymentRefusal::None)
         return r;

@@ -122,7 +122,7 @@ WorkOrderReceiptResult SaveWorkOrderReceipt(Connection& conn, const WorkOrderRec
     for (int i = 0; i < input.lines.size(); ++i) {
         const WorkOrderReceiptLine& l = input.lines.at(i);
         if (const auto v = firstRefusedValue(
-                {{receivedAmountBox, kReceiptTable, QStringLiteral("Dmoney"), Val(l.amountText.trimmed())},
+                {{receivedAmountBox, kReceiptTable, QStringLiteral("Dmoney"), typedNumber(l.amountText)},
                  {moneyRemarkBox, kReceiptTable, QStringLiteral("by1"), l.remark.trimmed()}})) {
             result.refusal = ReceiptRefusal::Unwritable;
             result.valueMessage = v->message;
@@ -182,7 +182,7 @@ WorkOrderReceiptResult SaveWorkOrderReceipt(Connection& conn, const WorkOrderRec
             if (h.discounted)
                 return refuse(ReceiptRefusal::DiscountSettled);
             const double before = running.value(numbers.at(i), h.received);
-            const double amount = Val(input.lines.at(i).amountText.trimmed());
+            const double amount = typedNumber(input.lines.at(i).amountText);
             if (above(before + amount, h.receivable, rules.amountDecimals))
                 return refuse(ReceiptRefusal::OverReceivable);
             running[numbers.at(i)] = before + amount;
@@ -196,7 +196,7 @@ WorkOrderReceiptResult SaveWorkOrderReceipt(Connection& conn, const WorkOrderRec
             WorkOrderReceiptLineResult lr;
             lr.receivable = h.receivable;
             lr.receivedBefore = received.value(no, h.received);
-            lr.amount = Val(l.amountText.trimmed());
+            lr.amount = typedNumber(l.amountText);
             int days = 0;
             if (h.due.isValid() && input.date.isValid())
                 days = int(h.due.daysTo(input.date));
@@ -403,7 +403,7 @@ SupplierPaymentResult SaveSupplierPayment(Connection& conn, const SupplierPaymen
         return result;
     }
     const QString no = input.receiptNo.trimmed();
-    const double amount = Val(typed);
+    const double amount = typedNumber(typed);
     if (SupplierPaymentResult r = paymentValueRefusal(kPaymentTable, amount, input.payer, input.remark);
         r.refusal != PaymentRefusal::None)
         return r;

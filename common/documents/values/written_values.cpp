@@ -1,12 +1,14 @@
 #include "common/documents/values/written_values.h"
 
 #include "database/account/account_template.h"
+#include "platform/compat/numbers.h"
 #include "platform/db/db_error.h"
 #include "platform/db/schema.h"
 
 #include <QSet>
 
 #include <cmath>
+#include <limits>
 
 namespace qorv {
 
@@ -138,6 +140,48 @@ std::optional<ValueRefusal> firstRefusedLine(int count, const std::function<QVec
             return r;
         }
     return std::nullopt;
+}
+
+namespace {
+
+// A full-width digit, point or sign as its own character; any other character as it is.
+QChar halfWidth(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= 0xFF10 && u <= 0xFF19)
+        return QChar(char16_t(u'0' + (u - 0xFF10)));
+    switch (u) {
+    case 0xFF0E: return QChar(u'.');
+    case 0xFF0D: return QChar(u'-');
+    case 0xFF0B: return QChar(u'+');
+    case 0x3000: return QChar(u' ');
+    default: return c;
+    }
+}
+
+}   // namespace
+
+QString halfWidthNumberText(const QString& text)
+{
+    QString t;
+    t.reserve(text.size());
+    for (const QChar c : text)
+        t.append(halfWidth(c));
+    return t;
+}
+
+double typedNumber(const QString& typed)
+{
+    const QString t = halfWidthNumberText(typed);
+    QStringView word = QStringView(t).trimmed();
+    const bool negative = word.startsWith(u'-');
+    if (negative || word.startsWith(u'+'))
+        word = word.mid(1).trimmed();
+    if (word.compare(u"nan", Qt::CaseInsensitive) == 0)
+        return std::numeric_limits<double>::quiet_NaN();
+    if (word.compare(u"inf", Qt::CaseInsensitive) == 0 || word.compare(u"infinity", Qt::CaseInsensitive) == 0)
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    return Val(t);
 }
 
 }   // namespace qorv

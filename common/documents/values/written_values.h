@@ -81,6 +81,18 @@ std::optional<ValueRefusal> firstRefusedValue(const QVector<WrittenValue>& value
 // not be written, its line and message set ("(第 3 条单据分录)-..."); nothing when all may.
 std::optional<ValueRefusal> firstRefusedLine(int count, const std::function<QVector<WrittenValue>(int)>& valuesOf);
 
+// The text with its full-width digits, point and signs (and the full-width blank) as their
+// ASCII characters: what an input method in full-width mode sends for "12.5" reads as 12.5.
+QString halfWidthNumberText(const QString& text);
+
+// The number a clerk typed into a number box, as a write takes it: the runtime's leading number
+// (Val) of the text, with full-width digits, point and signs read as the ones they are, and a
+// text naming a value that is not finite ("NaN", "inf", "Infinity", signed, in any case) read as
+// that value, for the check above to refuse it rather than a write storing 0.
+//   typedNumber("12.5abc") 12.5   typedNumber("１２") 12   typedNumber("abc") 0
+//   typedNumber("NaN") NaN        typedNumber("-inf") -infinity
+double typedNumber(const QString& typed);
+
 // The message of a refusal of `kind` for `box`; `limit` is the column's length (TooLong).
 //   NotFinite, OutOfRange  "“数量”录入数据超出允许范围!"
 //   Negative               "“数量”不能为负数!"

@@ -328,6 +328,7 @@ void DocumentEntryForm::load()
     HeaderBoxForm boxForm;
     boxForm.sharedLookupButton = options_.sharedLookupButton;
     boxForm.enterLimit = options_.enterLimit;
+    boxForm.checkOnLeave = options_.headerChecks;
     boxForm.dateBox = options_.dateBox;
     boxForm.dateEmptyMessage = options_.dateEmptyMessage;
     boxForm.badDateWords = options_.badDateWords;
@@ -615,6 +616,8 @@ void DocumentEntryForm::SetHeaderBoxesEnabled(bool enabled)
 
 bool DocumentEntryForm::checkRight(const QString& key)
 {
+    if (key.isEmpty())
+        return true;
     return frame_.CheckFunctionRight(key, frame_.login().OperatorCode, 1, true, true);
 }
 
@@ -1117,7 +1120,7 @@ void DocumentEntryForm::runCommand(const QString& key)
     } else if (key == QLatin1String("sh"))
         lines_->deleteLine();
     else if (key == QLatin1String("bc")) {
-        if (options_.saveKey && finishLineEntry())
+        if ((options_.saveKey || options_.saveChecksLines) && finishLineEntry() && options_.saveKey)
             SaveCommand();
     } else if (key == QLatin1String("fq"))
         GiveUpDocument();

@@ -70,8 +70,9 @@ class Row;
 // What a document form chooses of the frame.
 struct DocumentFormOptions
 {
-    QString billCode;         // key of the xt_BillDesign row
-    QString designCode;       // the xt_BillDesign row when it is not the bill code's
+    QString billCode;     // key of the xt_BillDesign row
+    QString designCode;   // the xt_BillDesign row when it is not the bill code's
+    // The rights each command checks first (empty: the command checks none).
     QString editRightKey;     // new, modify, delete
     QString checkRightKey;    // audit, unaudit
     QString deleteRightKey;   // delete, when not the edit right
@@ -181,6 +182,11 @@ struct DocumentFormOptions
     // The document is never saved on this form (it only shows what another window wrote): "bc"
     // and F6 stay as the states set them but start nothing.
     bool saveKey = true;
+    // With saveKey off, "bc" and F6 still end the open edit and check the line, then store
+    // nothing and leave the state as it is (the form edits what it never saves).
+    bool saveChecksLines = false;
+    // Leaving a header box runs its layout check (off: a box's value is never checked).
+    bool headerChecks = true;
     // Keys of the family the form does not offer (never shown nor pressed).
     QStringList hiddenKeys;
     // Keys of the family the form captions otherwise (key, caption).

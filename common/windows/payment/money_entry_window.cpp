@@ -2,12 +2,14 @@
 
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/lookup_service.h"
+#include "common/documents/values/written_values.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QDateEdit>
+#include <QInputMethodEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -209,15 +211,43 @@ void MoneyEntryWindow::DeleteEntry()
     }
 }
 
+namespace {
+
+// What the amount box takes of a text typed, sent by an input method or pasted: digits (a
+// full-width one as its digit), "." and "-"; anything else is left out.
+QString amountCharacters(const QString& text)
+{
+    QString kept;
+    for (const QChar c : halfWidthNumberText(text))
+        if ((c >= u'0' && c <= u'9') || c == u'.' || c == u'-')
+            kept.append(c);
+    return kept;
+}
+
+}   // namespace
+
 bool MoneyEntryWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // The amount takes digits, ".", "-" and backspace; other characters are swallowed.
+    // The amount takes digits, ".", "-" and backspace; other characters are swallowed. A
+    // full-width digit goes in as its digit, from the keyboard and from an input method alike.
     if (watched == Text1[1] && event->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(event);
         const QString t = k->text();
-        if (t.size() == 1 && t.at(0).isPrint() && !t.at(0).isDigit() && t != QLatin1String(".")
-            && t != QLatin1String("-"))
+        if (t.size() == 1 && t.at(0).isPrint()) {
+            const QString kept = amountCharacters(t);
+            if (kept == t)
+                return QDialog::eventFilter(watched, event);
+            if (!kept.isEmpty())
+                Text1[1]->insert(kept);
             return true;
+        }
+    }
+    if (watched == Text1[1] && event->type() == QEvent::InputMethod) {
+        const auto* im = static_cast<QInputMethodEvent*>(event);
+        if (im->preeditString().isEmpty() && !im->commitString().isEmpty()) {
+            Text1[1]->insert(amountCharacters(im->commitString()));
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

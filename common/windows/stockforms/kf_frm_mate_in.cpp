@@ -195,6 +195,9 @@ StockStoreFormKind Balance_KF_MateIn::balanceMateInKind()
     StockFormMap m = receiptMap(0);
     m.project = 11;
     StockStoreFormKind k = receiptKind(settlementReceiptPolicy(), QStringLiteral("1214"), m);
+    // The settlement's list is the way in, behind its own right: the form's commands check none.
+    k.options.editRightKey.clear();
+    k.options.checkRightKey.clear();
     // A quantity gives the amount of its price, in the amount's decimals, as a price does.
     k.rules.amounts.quantityAmountAsPrice = true;
     return k;

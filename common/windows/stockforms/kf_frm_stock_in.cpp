@@ -84,7 +84,7 @@ StockFormOptions KF_FrmStockIn::receiptOptions() { return receiptKind().options;
 KF_FrmStockIn::KF_FrmStockIn(LibraryFrame& frame, QWidget* parent) : KF_FrmStockIn(frame, receiptOptions(), parent) { }
 
 KF_FrmStockIn::KF_FrmStockIn(LibraryFrame& frame, const StockFormOptions& options, QWidget* parent)
-    : StockStoreForm(
+    : KF_FrmStockIn(
         frame,
         [&] {
             StockStoreFormKind k = receiptKind();
@@ -92,6 +92,10 @@ KF_FrmStockIn::KF_FrmStockIn(LibraryFrame& frame, const StockFormOptions& option
             return k;
         }(),
         parent)
+{ }
+
+KF_FrmStockIn::KF_FrmStockIn(LibraryFrame& frame, const StockStoreFormKind& kind, QWidget* parent)
+    : StockStoreForm(frame, kind, parent)
 {
     setObjectName(QStringLiteral("KF_FrmStockIn"));
 }

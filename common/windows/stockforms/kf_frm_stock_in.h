@@ -24,6 +24,8 @@ public:
     explicit KF_FrmStockIn(LibraryFrame& frame, QWidget* parent = nullptr);
     // The same window under other options of the family (another library's receipt window).
     KF_FrmStockIn(LibraryFrame& frame, const StockFormOptions& options, QWidget* parent = nullptr);
+    // The same window as another kind of the receipt (receiptKind() changed by its caller).
+    KF_FrmStockIn(LibraryFrame& frame, const StockStoreFormKind& kind, QWidget* parent = nullptr);
 
     static StockStoreFormKind receiptKind();
     // The options of the receipt window (a sibling window copies and changes them).

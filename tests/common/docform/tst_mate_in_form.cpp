@@ -264,6 +264,46 @@ private slots:
         QVERIFY(f->close());
     }
 
+    // The settlement's window asks no right of its own: a clerk without the material receipt's
+    // rights starts a new receipt, audits, unaudits and deletes a stored one there, where the
+    // material receipt window refuses him.
+    void settlementFormAsksNoRight()
+    {
+        conn->exec(
+            "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, SupplierCode, InOutFlag, "
+            "Maker) VALUES (7401, '1212', 'CL7401', ?, '01', 'S1', 1, '仓管.张三')",
+            {QDate(2026, 5, 20)});
+        conn->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan, Price, EMoney) VALUES "
+                   "(7401, 1, 'M1', 3, 3, 9)");
+        conn->exec("DELETE FROM Sys_RoleFunction WHERE RoleCode = '01' AND FunctionCode IN "
+                   "('Kf_MaterialIn_edit', 'Kf_MaterialIn_check')");
+        const DocumentOpening opening {
+            .mode = QStringLiteral("2"), .id = 7401, .condition = QStringLiteral("1 = 1"), .values = {}};
+        const QString refused = frame->profile().refusalText;
+        {
+            auto f = test::openEntryForm<KF_FrmMateIn>(*frame, 1000, 560, opening);
+            answered([&] { QVERIFY(f->press(QStringLiteral("xg"))); }, refused);
+            QCOMPARE(f->operStatus(), QStringLiteral("1"));
+            QVERIFY(f->close());
+        }
+        auto f = test::openEntryForm<Balance_KF_MateIn>(*frame, 1000, 560, opening);
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QVERIFY(!conn->scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = 7401").toString().isEmpty());
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        QVERIFY(conn->scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = 7401").toString().isEmpty());
+        QVERIFY(f->press(QStringLiteral("xg")));
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        QVERIFY(f->press(QStringLiteral("fq")));
+        answered([&] { QVERIFY(f->press(QStringLiteral("sc"))); }, QStringLiteral("请确认是否删除当前单据?"));
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = 7401").toInt(), 0);
+        QVERIFY(f->press(QStringLiteral("xz")));
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        f->GiveUpDocument();
+        QVERIFY(f->close());
+        for (const char* right : {"Kf_MaterialIn_edit", "Kf_MaterialIn_check"})
+            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(right));
+    }
+
     // A stored receipt shows each line's unit price as its amount over its quantity, unrounded,
     // whatever price was stored; a line of no quantity shows none. Both windows show it so.
     void shownPriceIsAmountOverQuantity()

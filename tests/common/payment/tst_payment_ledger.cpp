@@ -478,6 +478,40 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM YW_supReceiveMeony WHERE gdh = ?", {no}), 0);
     }
 
+    // An amount typed as the clerk's keyboard or input method gives it is stored as the number
+    // it reads: full-width digits as their digits, a text after its leading number as the old
+    // runtime read it (a text of no number is a receipt of 0).
+    void typedAmounts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("full-width digits") << QStringLiteral("１２") << 12.0;
+        QTest::newRow("full-width point") << QStringLiteral("３．５") << 3.5;
+        QTest::newRow("full-width blank around") << QStringLiteral("\u30007") << 7.0;
+        QTest::newRow("a leading number") << QStringLiteral("12.5元") << 12.5;
+        QTest::newRow("no number") << QStringLiteral("abc") << 0.0;
+        QTest::newRow("a word beginning with inf") << QStringLiteral("info") << 0.0;
+    }
+    void typedAmounts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        const QString a = workOrder(100);
+        const WorkOrderReceiptResult r = SaveWorkOrderReceipt(
+            *conn_, {QDate(2031, 7, 9), QStringLiteral("收款员"), {{a, typed, QString(), std::nullopt}}},
+            financeRules());
+        QVERIFY(r.saved());
+        QCOMPARE(conn_->scalar("SELECT Dmoney FROM YW_receiveMeony WHERE gdh = ?", {a}).toDouble(), stored);
+        QCOMPARE(ReceivedTotal(*conn_, a), stored);
+
+        const QString no = QStringLiteral("RK-TYPED") + QString::number(receiptId_ + 1);
+        purchaseReceipt(no, 100);
+        const SupplierPaymentResult p =
+            SaveSupplierPayment(*conn_, {no, QDate(2031, 7, 9), QStringLiteral("出纳"), typed, QString()}, 2);
+        QVERIFY(p.saved());
+        QCOMPARE(conn_->scalar("SELECT Dmoney FROM YW_supReceiveMeony WHERE gdh = ?", {no}).toDouble(), stored);
+    }
+
     // Clerks paying one receipt at once: distinct numbers, never above the payable, the header's
     // paid amount equal to the payments stored.
     void paymentsFromSeveralProcesses()

@@ -5,6 +5,7 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <limits>
 
 using namespace qorv;
@@ -74,6 +75,43 @@ private slots:
             QCOMPARE(r->kind, kind);
             QVERIFY2(r->message.startsWith(QStringLiteral("“数量”")), qPrintable(r->message));
         }
+    }
+
+    // A number typed into a box as a write reads it: the old runtime's leading number, with
+    // full-width characters as their own and the words of a value that is not finite as that
+    // value, which the check then refuses.
+    void typedNumbers_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("read");   // NaN: not a number
+        const double inf = std::numeric_limits<double>::infinity();
+        QTest::newRow("plain") << "12.5" << 12.5;
+        QTest::newRow("leading number") << " 12.5abc" << 12.5;
+        QTest::newRow("no number") << "abc" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("full-width digits") << QStringLiteral("１２") << 12.0;
+        QTest::newRow("full-width sign, point, blank") << QStringLiteral("\u3000－１．５") << -1.5;
+        QTest::newRow("NaN") << "NaN" << qQNaN();
+        QTest::newRow("nan in lower case") << " nan " << qQNaN();
+        QTest::newRow("inf") << "inf" << inf;
+        QTest::newRow("+Infinity") << "+Infinity" << inf;
+        QTest::newRow("-inf") << "-inf" << -inf;
+        QTest::newRow("a word beginning with inf") << "info" << 0.0;
+        QTest::newRow("a number before nan") << "1nan" << 1.0;
+    }
+    void typedNumbers()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, read);
+        const double v = typedNumber(typed);
+        if (std::isnan(read))
+            QVERIFY(std::isnan(v));
+        else
+            QCOMPARE(v, read);
+        const auto r = refusedValue({"金额", "YW_receiveMeony", "Dmoney", v});
+        QCOMPARE(r.has_value(), !std::isfinite(read));
+        if (r)
+            QCOMPARE(r->kind, ValueRefusalKind::NotFinite);
     }
 
     // The first refused value of a list, and of a document's lines with the line said.

@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +56,7 @@ class TstWorkOrderPickers : public QObject, public test::AccountSetFixture
 
     std::shared_ptr<Connection> conn_;
     std::unique_ptr<LibraryFrame> frame_;
+    int fullWidthOrders_ = 0;
 
     int count(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toInt(); }
 
@@ -455,6 +458,60 @@ private slots:
         QCOMPARE(conn_->scalar("SELECT jieqing FROM YW_printGD WHERE scdh = ?", {no}).toString(),
                  QStringLiteral("700"));
         QCOMPARE(conn_->scalar("SELECT bfjq FROM YW_printGD WHERE scdh = ?", {no}).toString(), QStringLiteral("300"));
+    }
+
+    // Full-width digits reach the amount box from the keyboard, from an input method or pasted;
+    // each way the box and the receipt stored hold the digits they are, never 0. What is not
+    // part of a number stays out of the box where it filters (keys and input methods).
+    void amountBoxTakesFullWidthDigits_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("keys") << "keys" << QStringLiteral("１２") << "12" << 12.0;
+        QTest::newRow("keys, point and letters") << "keys" << QStringLiteral("１ａ２．５") << "12.5" << 12.5;
+        QTest::newRow("keys, other digits left out") << "keys" << QStringLiteral("٣１") << "1" << 1.0;
+        QTest::newRow("input method") << "input method" << QStringLiteral("１２") << "12" << 12.0;
+        QTest::newRow("input method, with a word") << "input method" << QStringLiteral("１２元") << "12" << 12.0;
+        QTest::newRow("pasted") << "pasted" << QStringLiteral("３４") << QStringLiteral("３４") << 34.0;
+    }
+    void amountBoxTakesFullWidthDigits()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(double, stored);
+        const QString no = QStringLiteral("SCD20310699%1").arg(++fullWidthOrders_, 2, 10, QLatin1Char('0'));
+        conn_->exec(
+            "INSERT INTO YW_printGD (scdh, khmc, yjmc, yszj, Checker) VALUES (?, '客户', '画册', 1000, '审核人')",
+            {no});
+        TestDialogScript script;
+        script
+            .form<frmGDJS>([&](frmGDJS& w) {
+                QLineEdit* box = w.Text1[1];
+                box->setFocus();
+                if (way == QLatin1String("keys")) {
+                    for (const QChar c : typed) {
+                        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                        QApplication::sendEvent(box, &press);
+                    }
+                } else if (way == QLatin1String("input method")) {
+                    QInputMethodEvent commit;
+                    commit.setCommitString(typed);
+                    QApplication::sendEvent(box, &commit);
+                } else {
+                    box->insert(typed);
+                }
+                QCOMPARE(box->text(), shown);
+                w.Text1[3]->setText(QStringLiteral("李会计"));
+                w.Command1->click();
+                w.reject();
+            })
+            .message(QStringLiteral("保存完毕!"));
+        OpenWorkOrderReceipts(*frame_, no, nullptr);
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(conn_->scalar("SELECT Dmoney FROM YW_receiveMeony WHERE gdh = ?", {no}).toDouble(), stored);
     }
 
     // The product name lookup lists one customer's products and positions while typing.
