@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <initializer_list>
 #include <memory>
 
 namespace qorv::test {
@@ -27,6 +28,21 @@ inline void openStockAccountSet(const QString& name, std::unique_ptr<Installatio
     inst->createSystemDatabase();
     db = inst->createAccountSet(name);
     conn = std::make_unique<Connection>(inst->openAsSuite(db));
+}
+
+// Every row of the tables named, in their order (lines before their headers), so that a test
+// function starts on empty documents.
+inline void emptyTables(Connection& conn, std::initializer_list<const char*> tables)
+{
+    for (const char* t : tables)
+        conn.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+}
+
+// The stock documents with their batches, movements, current stock and settlement links.
+inline void emptyStockDocuments(Connection& conn)
+{
+    emptyTables(conn,
+                {"KF_BalanceRelation", "kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"});
 }
 
 // A worker process's connection to the account set `db` as the suite, through the installation

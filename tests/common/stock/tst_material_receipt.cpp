@@ -97,9 +97,8 @@ private slots:
     }
     void init()
     {
-        for (const char* t :
-             {"Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain", "Cg_InvoiceSub", "Cg_InvoiceMain"})
-            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        test::emptyTables(
+            *conn_, {"Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain", "Cg_InvoiceSub", "Cg_InvoiceMain"});
         test::addInvoice(*conn_, 501, "FP501", "S1", {{"M1", 10, 55}, {"M2", 4, 20, 4.5}, {"M3", 1, 30, 0, true}});
         test::addInvoice(*conn_, 502, "FP502", "S1", {{"M1", 2, 8}});
     }

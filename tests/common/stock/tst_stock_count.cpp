@@ -140,9 +140,9 @@ private slots:
     }
     void init()
     {
-        for (const char* t :
-             {"Kf_InventorySub", "Kf_InventoryMain", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
-            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        test::emptyTables(
+            *conn_,
+            {"Kf_InventorySub", "Kf_InventoryMain", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"});
         conn_->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0");
     }
 

@@ -141,9 +141,7 @@ private slots:
     }
     void init()
     {
-        for (const char* t :
-             {"KF_BalanceRelation", "kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
-            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        test::emptyStockDocuments(*conn_);
         conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0, EndDealFlagChhs = 0, FreezeFlag = 0");
         conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 0");
     }

@@ -133,9 +133,7 @@ private slots:
     }
     void init()
     {
-        for (const char* t :
-             {"KF_BalanceRelation", "kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
-            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        test::emptyStockDocuments(*conn_);
         conn_->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0");
     }
 
