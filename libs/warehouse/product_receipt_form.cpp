@@ -107,6 +107,9 @@ KF_FrmProductIn::KF_FrmProductIn(LibraryFrame& frame, QWidget* parent)
 void KF_FrmProductIn::headerAccepted(int box)
 {
     StockStoreForm::headerAccepted(box);
+    // No warehouse, no number of its numbering.
+    if (box == 1 && boxText(1).trimmed().isEmpty() && header().hasBox(2))
+        header().setText(2, QString());
     if (box != RequestBox)
         return;
     if (openMode() == QLatin1String("4")) {
@@ -157,8 +160,12 @@ bool KF_FrmProductIn::checkCell(int row, int col)
 // no audited request leaves the lines empty.
 void KF_FrmProductIn::fillFromRequest(const QString& number)
 {
-    if (number.isEmpty())
+    // The request emptied: a new receipt, so that no line of it stays without its request.
+    if (number.isEmpty()) {
+        if (state() != State::Browse)
+            NewDocument();
         return;
+    }
     const StockDocument d = receiptFromInspection(connection(), number, isRed());
     HeaderBoxPanel& h = header();
     const StockHeader& s = d.header;

@@ -204,6 +204,28 @@ private slots:
 
     // The finished-product receipt list opens a listed receipt in this window once the section's
     // keys are served.
+    // Emptying the request starts a new receipt: no line of the request stays without it. An
+    // emptied warehouse takes its number along.
+    void emptiedBoxes()
+    {
+        auto f = test::openEntryForm<KF_FrmProductIn>(*frame, 1200, 640);
+        typeBox(*f, 1, QStringLiteral("01"));
+        QVERIFY(!f->header().text(2).isEmpty());
+        typeBox(*f, KF_FrmProductIn::RequestBox, QStringLiteral("BJ5"));
+        const int row = f->lines().fixedRows();
+        QCOMPARE(cell(*f, row, "007"), QStringLiteral("1000"));
+        test::emptyBox(*f, KF_FrmProductIn::RequestBox);
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QVERIFY(!f->lines().isLineUsed(row));
+        QCOMPARE(cell(*f, row, "001"), QString());
+        QCOMPARE(f->header().text(3), QString());
+        QCOMPARE(f->header().text(KF_FrmProductIn::RequestBox), QString());
+        typeBox(*f, 1, QStringLiteral("01"));
+        QVERIFY(!f->header().text(2).isEmpty());
+        test::emptyBox(*f, 1);
+        QCOMPARE(f->header().text(2), QString());
+    }
+
     void receiptFromList()
     {
         const qint64 id = value("SELECT MAX(InOutMainID) FROM Gy_InOutMain WHERE BillCode = '1202'").toLongLong();
