@@ -308,10 +308,11 @@ bool FrmDayRepot::CheckLineCell(int row, int col)
         if (!exists("SELECT DeptName FROM Gy_Department WHERE DeptName = ?", {text}))
             failure = QStringLiteral("此加工部门不存在!");
     } else if (key == QLatin1String("004")) {
-        // The process's department is kept as its code: the line shows the department's name.
+        // The line takes the process's department as the process keeps it, by its code, as a
+        // line filled from the work order takes the step's (the grid shows the code's name).
         const RecordSet rs = conn.query(
-            QStringLiteral("SELECT p.ProcessMetering, p.ProcessPrice, d.DeptName FROM GY_printProcess p LEFT JOIN "
-                           "Gy_Department d ON d.DeptCode = p.ProcessSsbm WHERE p.ProcessName = ?"),
+            QStringLiteral(
+                "SELECT ProcessMetering, ProcessPrice, ProcessSsbm FROM GY_printProcess WHERE ProcessName = ?"),
             {text}, 1);
         if (rs.isEmpty()) {
             failure = QStringLiteral("此工序不存在!");
@@ -324,7 +325,7 @@ bool FrmDayRepot::CheckLineCell(int row, int col)
                     p.isNull(QStringLiteral("ProcessPrice"))
                         ? QString()
                         : shortestNumberText(Val(p.string(QStringLiteral("ProcessPrice")))));
-            setCell(row, "003", p.string(QStringLiteral("DeptName")).trimmed());
+            setCell(row, "003", p.string(QStringLiteral("ProcessSsbm")).trimmed());
         }
     } else if (key == QLatin1String("005")) {
         const double planned = plannedStepQuantity(conn, workOrder, cell(row, "002"), cell(row, "004"));

@@ -457,7 +457,7 @@ private slots:
         QCOMPARE(f.CheckLineCell(row, f.WglrGrid->findColumn(key)), passes);
     }
 
-    // A step typed into a line brings its unit, its price and the name of its department.
+    // A step typed into a line brings its unit, its price and its department as the process keeps it.
     void stepFillsItsLine()
     {
         FrmDayRepot f(*frame);
@@ -472,7 +472,11 @@ private slots:
         QVERIFY(f.CheckLineCell(row, f.WglrGrid->findColumn(QStringLiteral("004"))));
         QCOMPARE(f.cell(row, "006"), QStringLiteral("张"));
         QCOMPARE(f.cell(row, "011"), QStringLiteral("0.5"));
-        QCOMPARE(f.cell(row, "003"), QStringLiteral("印刷车间"));
+        // The process keeps its department by code, as the work order's steps do: the line holds
+        // the code and shows the name.
+        QCOMPARE(f.cell(row, "003"), QStringLiteral("D01"));
+        QCOMPARE(f.WglrGrid->textDisplay(row, f.WglrGrid->findColumn(QStringLiteral("003"))),
+                 QStringLiteral("印刷车间"));
     }
 
     // The staff checklist: a mark is cleared by a second click and by every re-read of the list;
