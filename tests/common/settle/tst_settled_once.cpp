@@ -340,6 +340,9 @@ private slots:
     {
         QFETCH(int, workstations);
         addRows(*conn_);
+        // Half the receipts unaudited: the runs and the manual settlements take them so, and the
+        // clerks may change or delete them.
+        conn_->exec("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID <= 3");
         QTemporaryDir dir;
         const QString go = dir.filePath(QStringLiteral("go"));
         QList<QStringList> args;
@@ -349,6 +352,12 @@ private slots:
         QVERIFY(raceWorkers(args, go, outcomes));
         QCOMPARE(outcomes, QStringList(workstations, QStringLiteral("0")));
         verifySettledOnce();
+        // Every settlement here settles its lines whole: a settled line still has the quantity
+        // it was settled with.
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutSub s WHERE EXISTS (SELECT 1 FROM Kf_BalanceRelation r "
+                       "WHERE r.InOutMainID = s.InOutMainID AND r.InOutSubID = s.InOutSubID) "
+                       "AND ABS(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0)) > 0.000001"),
+                 0);
     }
 
     // A receipt settled (by a run or by hand) or written off, audited or not, is neither
