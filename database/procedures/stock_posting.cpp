@@ -2,24 +2,39 @@
 
 #include "platform/db/connection.h"
 
+#include <QHash>
 #include <QStringList>
+#include <QVector>
+
+#include <cmath>
+#include <limits>
 
 namespace qorv {
 
 namespace {
 
+// `sum` where it is finite and fits a float column; else Null, which the NOT NULL quantity
+// columns refuse (SQLite would store an infinity, PostgreSQL raises its own overflow first).
+QString fitting(const QString& sum)
+{
+    return QStringLiteral("CASE WHEN ABS(%1) <= 1.7976931348623157e308 THEN %1 END").arg(sum);
+}
+
 // The lines of one document summed by stock position, with the header's warehouse and
 // project. Letter case does not tell codes apart, so positions are grouped by their lower-case
 // codes, as the stock key compares them.
-const QString movedLines = QStringLiteral(
-    "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
-    "Quan, AssiQuan) "
-    "SELECT s.InOutMainID, MIN(TRIM(s.MNumber)), CAST(? AS VARCHAR(20)), MIN(TRIM(COALESCE(s.MArea, ''))), "
-    "MIN(TRIM(COALESCE(s.BatchNum, ''))), CAST(? AS VARCHAR(20)), MIN(TRIM(COALESCE(s.GradeCode, ''))), "
-    "MIN(TRIM(COALESCE(s.AssiUnitCode, ''))), "
-    "SUM(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.FactIssueQuan, 0)), "
-    "SUM(COALESCE(s.AssiReceiptQuan, 0) - COALESCE(s.AssiIssueQuan, 0)) "
-    "FROM Gy_InOutSub s WHERE s.InOutMainID = ?");
+const QString movedLines =
+    QStringLiteral(
+        "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+        "Quan, AssiQuan) "
+        "SELECT s.InOutMainID, MIN(TRIM(s.MNumber)), CAST(? AS VARCHAR(20)), MIN(TRIM(COALESCE(s.MArea, ''))), "
+        "MIN(TRIM(COALESCE(s.BatchNum, ''))), CAST(? AS VARCHAR(20)), MIN(TRIM(COALESCE(s.GradeCode, ''))), "
+        "MIN(TRIM(COALESCE(s.AssiUnitCode, ''))), "
+        "%1, %2 FROM Gy_InOutSub s WHERE s.InOutMainID = ?")
+        .arg(fitting(QStringLiteral("SUM(COALESCE(s.FactReceiptQuan, 0) - "
+                                    "COALESCE(s.FactIssueQuan, 0))")),
+             fitting(QStringLiteral("SUM(COALESCE(s.AssiReceiptQuan, 0) - "
+                                    "COALESCE(s.AssiIssueQuan, 0))")));
 const QString movedGrouping =
     QStringLiteral(" GROUP BY s.InOutMainID, LOWER(TRIM(s.MNumber)), LOWER(TRIM(COALESCE(s.MArea, ''))), "
                    "LOWER(TRIM(COALESCE(s.BatchNum, ''))), LOWER(TRIM(COALESCE(s.GradeCode, ''))), "
@@ -28,19 +43,21 @@ const QString movedGrouping =
 // folds letter case as LOWER() does (both only the ASCII letters) without a lower-case copy
 // of each code to sort: a fifth of the statement's time on a document of hundreds of lines.
 // Its parameters are the document, the warehouse, the project.
-const QString postLinesSqlite = QStringLiteral(
-    "WITH l AS MATERIALIZED (SELECT InOutMainID, TRIM(MNumber) COLLATE NOCASE AS MNumber, "
-    "TRIM(COALESCE(MArea, '')) COLLATE NOCASE AS MArea, TRIM(COALESCE(BatchNum, '')) COLLATE NOCASE AS BatchNum, "
-    "TRIM(COALESCE(GradeCode, '')) COLLATE NOCASE AS GradeCode, "
-    "TRIM(COALESCE(AssiUnitCode, '')) COLLATE NOCASE AS AssiUnitCode, "
-    "COALESCE(FactReceiptQuan, 0) - COALESCE(FactIssueQuan, 0) AS Quan, "
-    "COALESCE(AssiReceiptQuan, 0) - COALESCE(AssiIssueQuan, 0) AS AssiQuan "
-    "FROM Gy_InOutSub WHERE InOutMainID = ?) "
-    "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
-    "Quan, AssiQuan) "
-    "SELECT InOutMainID, MIN(MNumber), CAST(? AS VARCHAR(20)), MIN(MArea), MIN(BatchNum), CAST(? AS VARCHAR(20)), "
-    "MIN(GradeCode), MIN(AssiUnitCode), SUM(Quan), SUM(AssiQuan) "
-    "FROM l GROUP BY InOutMainID, MNumber, MArea, BatchNum, GradeCode, AssiUnitCode");
+const QString postLinesSqlite =
+    QStringLiteral(
+        "WITH l AS MATERIALIZED (SELECT InOutMainID, TRIM(MNumber) COLLATE NOCASE AS MNumber, "
+        "TRIM(COALESCE(MArea, '')) COLLATE NOCASE AS MArea, TRIM(COALESCE(BatchNum, '')) COLLATE NOCASE AS BatchNum, "
+        "TRIM(COALESCE(GradeCode, '')) COLLATE NOCASE AS GradeCode, "
+        "TRIM(COALESCE(AssiUnitCode, '')) COLLATE NOCASE AS AssiUnitCode, "
+        "COALESCE(FactReceiptQuan, 0) - COALESCE(FactIssueQuan, 0) AS Quan, "
+        "COALESCE(AssiReceiptQuan, 0) - COALESCE(AssiIssueQuan, 0) AS AssiQuan "
+        "FROM Gy_InOutSub WHERE InOutMainID = ?) "
+        "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+        "Quan, AssiQuan) "
+        "SELECT InOutMainID, MIN(MNumber), CAST(? AS VARCHAR(20)), MIN(MArea), MIN(BatchNum), CAST(? AS VARCHAR(20)), "
+        "MIN(GradeCode), MIN(AssiUnitCode), %1, %2 "
+        "FROM l GROUP BY InOutMainID, MNumber, MArea, BatchNum, GradeCode, AssiUnitCode")
+        .arg(fitting(QStringLiteral("SUM(Quan)")), fitting(QStringLiteral("SUM(AssiQuan)")));
 
 // SQLite, the common case: a document none of whose lines has a blank in a code (TRIM takes
 // off blanks only) has nothing to trim, and its lines are grouped by their codes as stored,
@@ -51,20 +68,24 @@ const QString postLinesSqlite = QStringLiteral(
 // first of equals, the lines read in their order). A document with a blank in a code moves
 // nothing here, and postLinesSqlite posts it. Its parameters are the warehouse, the project,
 // the document twice.
-const QString postPlainLinesSqlite = QStringLiteral(
-    "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
-    "Quan, AssiQuan) "
-    "SELECT InOutMainID, MNumber, CAST(? AS VARCHAR(20)), MArea, BatchNum, CAST(? AS VARCHAR(20)), GradeCode, "
-    "AssiUnitCode, Quan, AssiQuan FROM ("
-    "SELECT InOutMainID, MNumber, COALESCE(MArea, '') AS MArea, COALESCE(BatchNum, '') AS BatchNum, "
-    "COALESCE(GradeCode, '') AS GradeCode, COALESCE(AssiUnitCode, '') AS AssiUnitCode, "
-    "SUM(COALESCE(FactReceiptQuan, 0) - COALESCE(FactIssueQuan, 0)) AS Quan, "
-    "SUM(COALESCE(AssiReceiptQuan, 0) - COALESCE(AssiIssueQuan, 0)) AS AssiQuan, MIN(InOutSubID) AS FirstLine "
-    "FROM Gy_InOutSub WHERE InOutMainID = ? AND NOT EXISTS (SELECT 1 FROM Gy_InOutSub WHERE InOutMainID = ? "
-    "AND (instr(MNumber, ' ') OR instr(MArea, ' ') OR instr(BatchNum, ' ') OR instr(GradeCode, ' ') "
-    "OR instr(AssiUnitCode, ' '))) "
-    "GROUP BY InOutMainID, MNumber, COALESCE(MArea, '') COLLATE NOCASE, COALESCE(BatchNum, '') COLLATE NOCASE, "
-    "COALESCE(GradeCode, '') COLLATE NOCASE, COALESCE(AssiUnitCode, '') COLLATE NOCASE)");
+const QString postPlainLinesSqlite =
+    QStringLiteral(
+        "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+        "Quan, AssiQuan) "
+        "SELECT InOutMainID, MNumber, CAST(? AS VARCHAR(20)), MArea, BatchNum, CAST(? AS VARCHAR(20)), GradeCode, "
+        "AssiUnitCode, Quan, AssiQuan FROM ("
+        "SELECT InOutMainID, MNumber, COALESCE(MArea, '') AS MArea, COALESCE(BatchNum, '') AS BatchNum, "
+        "COALESCE(GradeCode, '') AS GradeCode, COALESCE(AssiUnitCode, '') AS AssiUnitCode, "
+        "%1 AS Quan, %2 AS AssiQuan, MIN(InOutSubID) AS FirstLine "
+        "FROM Gy_InOutSub WHERE InOutMainID = ? AND NOT EXISTS (SELECT 1 FROM Gy_InOutSub WHERE InOutMainID = ? "
+        "AND (instr(MNumber, ' ') OR instr(MArea, ' ') OR instr(BatchNum, ' ') OR instr(GradeCode, ' ') "
+        "OR instr(AssiUnitCode, ' '))) "
+        "GROUP BY InOutMainID, MNumber, COALESCE(MArea, '') COLLATE NOCASE, COALESCE(BatchNum, '') COLLATE NOCASE, "
+        "COALESCE(GradeCode, '') COLLATE NOCASE, COALESCE(AssiUnitCode, '') COLLATE NOCASE)")
+        .arg(fitting(QStringLiteral("SUM(COALESCE(FactReceiptQuan, 0) - "
+                                    "COALESCE(FactIssueQuan, 0))")),
+             fitting(QStringLiteral("SUM(COALESCE(AssiReceiptQuan, 0) - "
+                                    "COALESCE(AssiIssueQuan, 0))")));
 
 // The order in which stock positions are locked, the same for every audit and unaudit: the
 // server's order of the lower-case codes. The movement rows hold trimmed codes in columns that
@@ -73,11 +94,21 @@ const QString postPlainLinesSqlite = QStringLiteral(
 const QString positionOrder =
     QStringLiteral(" ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode");
 
-// Current stock takes a position's quantities in, adding to the row it has.
+// Current stock takes a position's quantities in, adding to the row it has; a sum beyond the
+// column's range is refused.
 const QString addToStock =
     QStringLiteral(" ON CONFLICT (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode) "
-                   "DO UPDATE SET EndQuan = Kf_NowQuan.EndQuan + excluded.EndQuan, "
-                   "AssiQuan = Kf_NowQuan.AssiQuan + excluded.AssiQuan");
+                   "DO UPDATE SET EndQuan = %1, AssiQuan = %2")
+        .arg(fitting(QStringLiteral("Kf_NowQuan.EndQuan + excluded.EndQuan")),
+             fitting(QStringLiteral("Kf_NowQuan.AssiQuan + excluded.AssiQuan")));
+
+// Whether `e` is the engine refusing a quantity out of range: PostgreSQL's numeric overflow, or
+// the Null a sum beyond the range became (fitting()) meeting the NOT NULL column.
+bool overflowed(const DbError& e)
+{
+    const QString code = e.nativeCode();
+    return code == QLatin1String("22003") || code == QLatin1String("23502") || code == QLatin1String("1299");
+}
 
 // Adds what the document posted to current stock, position by position in that order.
 const QString addPosted =
@@ -169,9 +200,13 @@ int audit(Connection& conn, qint64 id, const StockDocumentHeader* given)
         if (positions > 0)   // a document without lines moves nothing
             conn.exec(addPosted, {id});
         return positions;
+    } catch (const PostingRefusedError&) {
+        throw;
     } catch (const DbError& e) {
         if (e.kind() == DbError::UniqueViolation)
             throw postingError(QStringLiteral("单据%1已记入现存量,不能重复记帐!").arg(id));
+        if (overflowed(e))
+            throw PostingRefusedError(PostingRefusedError::Overflow, QString());
         throw;
     }
 }
@@ -205,7 +240,13 @@ int unaudit(Connection& conn, qint64 id, NegativeStock negative)
     if (posted.isEmpty())
         return 0;   // never posted, or already taken back by another transaction
     refuseFrozenWarehouse(conn, posted.first().string("WhCode"));
-    conn.exec(takeOffPosted, {id});
+    try {
+        conn.exec(takeOffPosted, {id});
+    } catch (const DbError& e) {
+        if (overflowed(e))
+            throw PostingRefusedError(PostingRefusedError::Overflow, QString());
+        throw;
+    }
     if (negative != NegativeStock::Allowed) {
         QString sql = belowZero;
         if (negative == NegativeStock::RefusedForBatches)
@@ -257,6 +298,66 @@ int post(Connection& conn, qint64 documentId, StockPosting direction, const Stoc
 }
 
 }   // namespace
+
+int stockOverflowLine(Connection& conn, qint64 id, StockPosting direction)
+{
+    const RecordSet header =
+        conn.query(QStringLiteral("SELECT TRIM(COALESCE(WhCode, '')), TRIM(COALESCE(PrjCode, '')) FROM Gy_InOutMain "
+                                  "WHERE InOutMainID = ?"),
+                   {id});
+    if (header.isEmpty())
+        return 0;
+    // The positions in line order, summed in a wider type than the column's, which no sum of
+    // stored quantities leaves.
+    struct Position
+    {
+        int firstLine = 0;
+        long double quantity = 0, assiQuantity = 0;
+        QStringList codes;
+    };
+    QVector<Position> positions;
+    QHash<QString, int> indexOf;
+    int line = 0;
+    conn.eachRow(QStringLiteral("SELECT TRIM(COALESCE(MNumber, '')), TRIM(COALESCE(MArea, '')), "
+                                "TRIM(COALESCE(BatchNum, '')), TRIM(COALESCE(GradeCode, '')), "
+                                "TRIM(COALESCE(AssiUnitCode, '')), COALESCE(FactReceiptQuan, 0), "
+                                "COALESCE(FactIssueQuan, 0), COALESCE(AssiReceiptQuan, 0), COALESCE(AssiIssueQuan, 0) "
+                                "FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID"),
+                 {id}, [&](const Row& r) {
+                     ++line;
+                     const QStringList codes {r.string(0), r.string(1), r.string(2), r.string(3), r.string(4)};
+                     const QString key = codes.join(QChar(0)).toLower();
+                     auto it = indexOf.find(key);
+                     if (it == indexOf.end()) {
+                         it = indexOf.insert(key, int(positions.size()));
+                         positions.append(Position {line, 0, 0, codes});
+                     }
+                     Position& p = positions[*it];
+                     p.quantity += static_cast<long double>(r.toDouble(5)) - r.toDouble(6);
+                     p.assiQuantity += static_cast<long double>(r.toDouble(7)) - r.toDouble(8);
+                 });
+    const long double largest = std::numeric_limits<double>::max();
+    const auto fits = [&](long double x) { return std::isfinite(x) && std::fabs(x) <= largest; };
+    const long double sign = direction == StockPosting::Audit ? 1 : -1;
+    int first = 0;
+    for (const Position& p : positions) {
+        bool over = !fits(p.quantity) || !fits(p.assiQuantity);
+        if (!over) {
+            const RecordSet stock = conn.query(
+                QStringLiteral("SELECT EndQuan, AssiQuan FROM Kf_NowQuan WHERE LOWER(MNumber) = LOWER(?) "
+                               "AND LOWER(WhCode) = LOWER(?) AND LOWER(MArea) = LOWER(?) AND LOWER(BatchNum) = "
+                               "LOWER(?) AND LOWER(PrjCode) = LOWER(?) AND LOWER(GradeCode) = LOWER(?) AND "
+                               "LOWER(AssiUnitCode) = LOWER(?)"),
+                {p.codes.at(0), header.first().string(0), p.codes.at(1), p.codes.at(2), header.first().string(1),
+                 p.codes.at(3), p.codes.at(4)});
+            for (const Row& r : stock)
+                over = over || !fits(r.toDouble(0) + sign * p.quantity) || !fits(r.toDouble(1) + sign * p.assiQuantity);
+        }
+        if (over && (first == 0 || p.firstLine < first))
+            first = p.firstLine;
+    }
+    return first;
+}
 
 QString stockDocumentHeaderColumns(Engine engine)
 {

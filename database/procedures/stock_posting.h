@@ -58,7 +58,10 @@ inline const QString frozenWarehouseText = QStringLiteral("此仓库处理盘点
 class PostingRefusedError : public DbError
 {
 public:
-    enum Reason { FrozenWarehouse, ClosedMonth };
+    // Overflow: a position's quantity (the document's lines summed, or current stock with them)
+    // would not be finite or would not fit its column; the text is empty, the caller says it in
+    // the document's words (stockOverflowLine() finds the line).
+    enum Reason { FrozenWarehouse, ClosedMonth, Overflow };
     PostingRefusedError(Reason reason, const QString& text) : DbError(DbError::Other, text), m_reason(reason) { }
     Reason reason() const { return m_reason; }
 
@@ -67,6 +70,12 @@ private:
 };
 
 enum class StockPosting { Audit = 0, Unaudit = 1 };
+
+// After a posting of document `id` refused with Overflow and rolled back: the first line (from 1,
+// in line order) of the first stock position whose movement, or current stock with it, would
+// not be finite or would not fit its column; 0 when none would (the refusal had another cause).
+// Reads the lines and current stock without writing, summed beyond the range of the column.
+int stockOverflowLine(Connection& conn, qint64 id, StockPosting direction);
 
 // Returns the number of stock positions changed. Runs inside the caller's transaction, without
 // a savepoint: after a failure the caller's transaction can only be rolled back. With no

@@ -66,4 +66,21 @@ inline void hostileTypedRows(int textLength, const QString& numberBox, const QSt
     QTest::newRow("one character too many") << plainTyped << QString(textLength + 1, QChar(0x5b57)) << text;
 }
 
+// Two quantities each a float column takes whose sum it may not: the columns "first", "second"
+// (double) and "refused" (bool: the sum is not finite or beyond the column's range), with
+// sums that just fit beside them.
+inline void hostileSumRows()
+{
+    QTest::addColumn<double>("first");
+    QTest::addColumn<double>("second");
+    QTest::addColumn<bool>("refused");
+    const double largest = std::numeric_limits<double>::max();
+    QTest::newRow("the largest twice") << largest << largest << true;
+    QTest::newRow("1e308 twice") << 1e308 << 1e308 << true;
+    QTest::newRow("-1e308 twice") << -1e308 << -1e308 << true;
+    QTest::newRow("1e308 and 8e307") << 1e308 << 8e307 << true;
+    QTest::newRow("1e308 and 7.9e307 fit") << 1e308 << 7.9e307 << false;
+    QTest::newRow("the largest and its negative fit") << largest << -largest << false;
+}
+
 }   // namespace qorv::test

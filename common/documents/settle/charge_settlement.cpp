@@ -133,6 +133,11 @@ ManualOutcome writeChargeOnly(Connection& conn, const ManualSettlement& m, const
     for (const ManualChargeLine& c : m.charges)
         headers << c.invoice;
     lockInvoiceHeaders(conn, headers, chargeLineChangedText);
+    QVector<qint64> documents;
+    for (const ManualReceiptLine& l : m.receipts)
+        documents << l.document;
+    if (!lockReceiptHeaders(conn, documents))
+        throw ManualRefusal {ManualStatus::Changed, receiptsOnlyChangedText};
 
     // The charge lines in the order given, each once, with their charge item and project.
     struct Charge

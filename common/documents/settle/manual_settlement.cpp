@@ -111,6 +111,11 @@ ManualOutcome writeReceiptsOnly(Connection& conn, const ManualSettlement& m, con
         distinctKeys(m.receipts, &ManualReceiptLine::document, &ManualReceiptLine::line);
     Transaction tx(conn);
     settle::lockSettlementWriters(conn);
+    QVector<qint64> documents;
+    for (const ManualReceiptLine& c : chosen)
+        documents << c.document;
+    if (!settle::lockReceiptHeaders(conn, documents))
+        throw Refused {ManualStatus::Changed, receiptsOnlyChangedText};
     QVector<ReceiptLine> receipts;
     QMap<QString, double> sums;   // by material
     for (const ManualReceiptLine& c : chosen) {
@@ -198,6 +203,11 @@ ManualOutcome write(Connection& conn, const ManualSettlement& m, const Settlemen
     for (const ManualChargeLine& l : m.charges)
         headers << l.invoice;
     settle::lockInvoiceHeaders(conn, headers, invoiceOrReceiptChangedText);
+    QVector<qint64> documents;
+    for (const ManualReceiptLine& l : m.receipts)
+        documents << l.document;
+    if (!settle::lockReceiptHeaders(conn, documents))
+        throw Refused {ManualStatus::Changed, invoiceOrReceiptChangedText};
 
     QVector<QPair<qint64, qint64>> goodsKeys, chargeKeys;
     QMap<QPair<qint64, qint64>, ManualInvoiceLine> entered;

@@ -364,6 +364,14 @@ bool settleOneInvoice(RunState& s, const QVector<Pair>& pairs)
         });
     if (!complete || settled.size() != pairs.size())
         return false;
+    // The receipts' headers, locked: a clerk's change, delete or unaudit of one of them has
+    // committed before (a receipt gone or a line changed fails the run as below) or waits and
+    // then sees the relation.
+    QVector<qint64> documents;
+    for (const Settled& l : settled)
+        documents << l.receipt->document;
+    if (!settle::lockReceiptHeaders(conn, documents))
+        throw DocumentChanged {};
 
     const Row& h = head.first();
     const qint64 id =
@@ -665,6 +673,10 @@ BillOutcome deleteSettlementBill(Connection& conn, qint64 id)
                     "WHERE BalanceMainID = ? AND InOutSubID <> 0 GROUP BY InOutMainID, InOutSubID "
                     "ORDER BY InOutMainID, InOutSubID"),
                 {id});
+            QVector<qint64> receipts;
+            for (const Row& r : credited)
+                receipts << r.toInt64(0);
+            settle::lockReceiptHeaders(conn, receipts);
             for (const Row& r : credited)
                 conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET BalanceQuan = COALESCE(BalanceQuan, 0) - ?, "
                                          "NowBalanceQuan = COALESCE(NowBalanceQuan, 0) - ?, Chhsbz = CASE WHEN "

@@ -35,6 +35,18 @@ QVariant orNull(const QString& text)
 
 void lockSettlementWriters(Connection& conn) { conn.lockName(QStringLiteral("settlement writers")); }
 
+bool lockReceiptHeaders(Connection& conn, QVector<qint64> documents)
+{
+    std::sort(documents.begin(), documents.end());
+    documents.erase(std::unique(documents.begin(), documents.end()), documents.end());
+    bool all = true;
+    for (qint64 d : documents)
+        if (conn.lockForUpdate(QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?"), {d})
+                .isEmpty())
+            all = false;
+    return all;
+}
+
 ReceiptLine receiptLineFrom(const Row& r)
 {
     ReceiptLine l;

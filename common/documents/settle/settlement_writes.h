@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 #include <optional>
 
@@ -32,6 +33,13 @@ QVariant orNull(const QString& text);
 // headers in id order and write receipt lines last. One order, so none of them waits for
 // another in a circle.
 void lockSettlementWriters(Connection& conn);
+
+// Every writer of a settlement relation or a write-off locks the headers (Gy_InOutMain) of the
+// receipts it marks, in id order, after the invoice headers and before it writes: the receipt's
+// change, delete and unaudit read the relations and write-offs on that header under the same
+// lock, so a receipt is never changed, deleted or unaudited under a settlement being written.
+// False when one of them no longer exists (the locks taken stay until the transaction ends).
+bool lockReceiptHeaders(Connection& conn, QVector<qint64> documents);
 
 // A receipt line with the columns its settlement and costing read (KF_V_BalanceDull).
 struct ReceiptLine

@@ -80,6 +80,11 @@ WriteOffOutcome mark(Connection& conn, const QVector<ReceiptLineKey>& chosen, co
         out.marked = withRetry(conn, [&] {
             Transaction tx(conn);
             settle::lockSettlementWriters(conn);
+            QVector<qint64> documents;
+            for (const ReceiptLineKey& k : pairs)
+                documents << k.document;
+            // A receipt gone meanwhile has no line left to mark.
+            settle::lockReceiptHeaders(conn, documents);
             if (FunctionRights::roleRight(conn, request.roleCode, request.rightKey, request.trimRight) != 1)
                 throw NoRight {};
             qint64 changed = 0;
@@ -99,6 +104,8 @@ WriteOffOutcome mark(Connection& conn, const QVector<ReceiptLineKey>& chosen, co
                                     receiptLineWrittenOff(QStringLiteral("Gy_InOutSub")) + QStringLiteral(" AND ")
                                         + purchaseLine + QStringLiteral(" AND ") + notByBill);
             }
+            if (request.step)
+                request.step();
             tx.commit();
             return changed;
         });

@@ -22,6 +22,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 namespace qorv {
 
 class Connection;
@@ -59,6 +61,9 @@ struct WriteOffRequest
     QDate date;         // the write-off date (the login date)
     QString rightKey = QStringLiteral("Kf_MaterialIn_check");
     bool trimRight = true;   // the role and key compared trimmed
+    // Called inside the transaction after the lines were marked, before the commit (a test's
+    // hold point).
+    std::function<void()> step;
 };
 
 enum class WriteOffStatus {

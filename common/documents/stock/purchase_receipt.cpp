@@ -10,6 +10,7 @@
 #include "platform/compat/dates.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
+#include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 
@@ -217,10 +218,11 @@ void giveBackSaved(Connection& conn, NoticeLines& notice, qint64 id)
 
 // ----- guards ------------------------------------------------------------------------------
 
-// Settled against invoices, or paid or closed in the supplier settlement.
+// Settled against invoices or written off, or paid or closed in the supplier settlement. A
+// written-off line counts as settled until its write-off is cancelled.
 std::optional<QString> settlementRefusal(Connection& conn, qint64 id, const Row& h)
 {
-    if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Kf_BalanceRelation WHERE InOutMainID = ?"), {id}).toInt() > 0)
+    if (stockDocumentSettled(conn, id))
         return QStringLiteral("该单据已结算,不允许弃审!");
     // A null column fails its own comparison.
     const auto num = [&](const char* c) { return h.isNull(c) ? std::optional<double>() : h.toDouble(c); };
@@ -574,16 +576,22 @@ QStringList receiveIntoNotice(Connection& c, qint64 id, const StockContext& ctx)
         // The payable amount as the window shows it, without the red sign: the lines'
         // amounts added up in line order, as the loop below adds them (an SQLite from 3.43 on
         // compensates the rounding of its sums, which can change the last binary digit).
-        c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = ? * (SELECT COALESCE(SUM(EMoney), 0) FROM "
-                              "(SELECT EMoney FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID)) "
-                              "WHERE InOutMainID = ?"),
-               {red ? -1 : 1, id, id});
+        const RecordSet sum =
+            c.query(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = ? * (SELECT COALESCE(SUM(EMoney), 0) FROM "
+                                   "(SELECT EMoney FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID)) "
+                                   "WHERE InOutMainID = ? RETURNING allMoney"),
+                    {red ? -1 : 1, id, id});
+        // An amount beyond the column (SQLite's infinity; PostgreSQL raises its own overflow).
+        if (sum.isEmpty() || sum.first().isNull(0) || !std::isfinite(sum.first().toDouble(0)))
+            throw PostingRefusedError(PostingRefusedError::Overflow, QString());
         return {};
     }
     const QVector<StoredLine> lines = storedLines(c, id);
     double amount = 0;
     for (const StoredLine& l : lines)
         amount += l.amount;
+    if (!std::isfinite(amount))
+        throw PostingRefusedError(PostingRefusedError::Overflow, QString());
     if (postStock) {
         NoticeLines notice(c, noticeId, red);
         notice.requireOpen();
@@ -648,6 +656,8 @@ const StockPolicy& purchaseReceiptPolicy()
         k.onUnaudit = takeBackFromNotice;
         k.unauditGuard = receiptUnauditGuard;
         k.unauditGuardLast = true;
+        // Settled (a run may take it unaudited) or written off: its lines stay as settled.
+        k.settledUnchangeable = true;
         k.saveFailedText = saveFailed;
         return k;
     }();

@@ -9,6 +9,7 @@
 #include "common/documents/stock/stock_cover.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_transfer.h"
+#include "database/account/settlement_terms.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -16,6 +17,8 @@
 
 #include <QStringList>
 
+#include <cmath>
+#include <limits>
 #include <utility>
 
 namespace qorv {
@@ -88,6 +91,16 @@ std::optional<Why> changeRefusalOf(const StockPolicy& kind, const Row& h)
     return std::nullopt;
 }
 
+// The change guard with the settlement's: a settled document keeps its lines.
+std::optional<Why> changeRefusalOf(Connection& conn, const StockPolicy& kind, qint64 id, const Row& h)
+{
+    if (auto why = changeRefusalOf(kind, h))
+        return why;
+    if ((kind.settledUnchangeable || kind.settlementGuard) && stockDocumentSettled(conn, id))
+        return Why {StockRefusalReason::Settled, kind.settledChangeText};
+    return std::nullopt;
+}
+
 std::optional<Why> kindUnauditRefusal(Connection& conn, const StockPolicy& kind, qint64 id)
 {
     if (kind.unauditGuard)
@@ -101,9 +114,7 @@ std::optional<Why> unauditRefusalOf(Connection& conn, const StockPolicy& kind, q
     if (!kind.unauditGuardLast)
         if (auto why = kindUnauditRefusal(conn, kind, id))
             return why;
-    if (kind.settlementGuard
-        && conn.scalar(QStringLiteral("SELECT COUNT(*) FROM KF_BalanceRelation WHERE InOutMainID = ?"), {id}).toInt()
-            > 0)
+    if (kind.settlementGuard && stockDocumentSettled(conn, id))
         return Why {StockRefusalReason::Settled, kind.settledUnauditText};
     if (!kind.takes.unauditStateGuards)
         return kind.unauditGuardLast ? kindUnauditRefusal(conn, kind, id) : std::nullopt;
@@ -430,6 +441,50 @@ StockOutcome postingRefusal(const PostingRefusedError& e)
                    e.text());
 }
 
+// The first line (from 1) at which the document's amounts, added up in line order, leave the
+// range of a float column; 0 when they never do.
+int amountOverflowLine(Connection& conn, const StockPolicy& kind, qint64 id)
+{
+    long double sum = 0;
+    int line = 0, first = 0;
+    conn.eachRow(QStringLiteral("SELECT COALESCE(%1, 0) FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID")
+                     .arg(QLatin1String(moneyColumn(kind))),
+                 {id}, [&](const Row& r) {
+                     ++line;
+                     sum += r.toDouble(0);
+                     if (first == 0 && !(std::fabs(sum) <= std::numeric_limits<double>::max()))
+                         first = line;
+                 });
+    return first;
+}
+
+// A PostgreSQL overflow of a sum the audit wrote (numeric value out of range), said as the
+// posting's overflow.
+bool sumOverflowed(const DbError& e) { return e.nativeCode() == QLatin1String("22003"); }
+
+// A posting refused, its transaction rolled back. A stock position that would not be finite or
+// would not fit its column is said as the kind says a line's overflow, at the first line of that
+// position; `failedText` when no line is found.
+StockOutcome postingRefusal(Connection& conn, const StockPolicy& kind, qint64 id, StockPosting direction,
+                            const PostingRefusedError& e, const QString& failedText)
+{
+    if (e.reason() != PostingRefusedError::Overflow)
+        return postingRefusal(e);
+    int line = 0;
+    try {
+        line = stockOverflowLine(conn, id, direction);
+        if (line == 0 && direction == StockPosting::Audit)
+            line = amountOverflowLine(conn, kind, id);
+    } catch (const DbError&) {
+        line = 0;
+    }
+    if (line == 0)
+        return refused(StockRefusalReason::Failed, failedText);
+    StockOutcome r = refused(StockRefusalReason::LineRule, kind.takes.words.overflowing(line));
+    r.line = line;
+    return r;
+}
+
 StockOutcome outcomeOf(StockAuditResult r)
 {
     switch (r) {
@@ -668,7 +723,7 @@ StockOutcome saveStockDocument(Connection& conn, const StockPolicy& kind, StockD
                 const auto stored = storedHeader(conn, kind, id, true, keep);
                 if (!stored)
                     throw Refusal {overtaken(StockStatus::Missing, documentDeletedText)};
-                if (auto why = changeRefusalOf(kind, *stored))
+                if (auto why = changeRefusalOf(conn, kind, id, *stored))
                     throw Refusal {overtakenBy(*why)};
                 if (!h.storedVersion.isEmpty() && storedDocumentVersion(conn, id) != h.storedVersion)
                     throw Refusal {overtakenBy({StockRefusalReason::Changed, documentChangedText})};
@@ -803,7 +858,7 @@ StockOutcome deleteStockDocument(Connection& conn, const StockPolicy& kind, qint
             const auto stored = storedHeader(conn, kind, id, true, keep);
             if (!stored)
                 throw Refusal {overtaken(StockStatus::Missing, documentDeletedText)};
-            if (auto why = changeRefusalOf(kind, *stored))
+            if (auto why = changeRefusalOf(conn, kind, id, *stored))
                 throw Refusal {overtakenBy(*why)};
             if (kind.onDelete)
                 kind.onDelete(conn, id);
@@ -895,9 +950,12 @@ StockOutcome audit(Connection& conn, const StockPolicy& kind, qint64 id, const S
     } catch (const Refusal& r) {
         return r.outcome;
     } catch (const PostingRefusedError& e) {
-        return postingRefusal(e);
+        return postingRefusal(conn, kind, id, StockPosting::Audit, e, auditFailedText);
     } catch (const DbError& e) {
         passConflictToCaller(conn, e);
+        if (sumOverflowed(e))
+            return postingRefusal(conn, kind, id, StockPosting::Audit,
+                                  PostingRefusedError(PostingRefusedError::Overflow, QString()), auditFailedText);
     }
     return refused(StockRefusalReason::Failed, auditFailedText);
 }
@@ -978,7 +1036,7 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
     } catch (const StockShortfallError& e) {
         return refused(StockRefusalReason::OverStock, e.text(), true);
     } catch (const PostingRefusedError& e) {
-        return postingRefusal(e);
+        return postingRefusal(conn, kind, id, StockPosting::Unaudit, e, unauditFailedText);
     } catch (const DbError& e) {
         passConflictToCaller(conn, e);
     }
@@ -991,7 +1049,7 @@ QString stockChangeRefusal(Connection& conn, const StockPolicy& kind, qint64 id)
     const auto stored = storedHeader(conn, kind, id, false, keep);
     if (!stored)
         return QString();
-    const auto why = changeRefusalOf(kind, *stored);
+    const auto why = changeRefusalOf(conn, kind, id, *stored);
     return why ? why->text : QString();
 }
 
@@ -1001,7 +1059,7 @@ std::optional<StockOutcome> stockChangeRefused(Connection& conn, const StockPoli
     const auto stored = storedHeader(conn, kind, id, false, keep);
     if (!stored)
         return std::nullopt;
-    if (const auto why = changeRefusalOf(kind, *stored))
+    if (const auto why = changeRefusalOf(conn, kind, id, *stored))
         return overtakenBy(*why);
     return std::nullopt;
 }
@@ -1014,6 +1072,18 @@ QString stockUnauditRefusal(Connection& conn, const StockPolicy& kind, qint64 id
         return QString();
     const auto why = unauditRefusalOf(conn, kind, id, *stored);
     return why ? why->text : QString();
+}
+
+bool stockDocumentSettled(Connection& conn, qint64 id)
+{
+    return conn.scalar(
+                   QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM Kf_BalanceRelation WHERE InOutMainID = ?) "
+                                  "OR EXISTS (SELECT 1 FROM Gy_InOutSub s WHERE s.InOutMainID = ? AND %1) "
+                                  "THEN 1 ELSE 0 END")
+                       .arg(settlement_terms::receiptLineWrittenOff(QStringLiteral("s"))),
+                   {id, id})
+               .toInt()
+        == 1;
 }
 
 QString systemOperationRefusal(Connection& conn, const QString& operType)

@@ -237,13 +237,19 @@ struct StockPolicy
     // Operation kinds whose documents another function of the system made: they are not changed
     // or deleted here ("该单据由其它业务生成,不能修改或删除!").
     QStringList generatedOperTypes;
-    // A KF_BalanceRelation row refuses the unaudit. The unaudit reads the relation after its
-    // update holds the header's row; a settlement locks the same header row (audited) before it
-    // writes its relation, so of a settlement and an unaudit at the same moment one waits for the
-    // other and sees what it did.
+    // A KF_BalanceRelation row or a written-off line refuses the unaudit. The unaudit reads them
+    // after its update holds the header's row; every settlement writer and the write-off lock the
+    // same header row before they write, so of a settlement and an unaudit at the same moment one
+    // waits for the other and sees what it did.
     bool settlementGuard = false;
     // The words of that refusal.
     QString settledUnauditText = QStringLiteral("该单据已结算,不能修改或删除!");
+    // A document settled against invoices (a KF_BalanceRelation row) or with a line written off
+    // is neither changed nor deleted, audited or not (always so with settlementGuard). The save
+    // and the delete read both on the header they hold locked; every settlement writer locks
+    // that header before it writes, so one of the two waits for the other and sees what it did.
+    bool settledUnchangeable = false;
+    QString settledChangeText = QStringLiteral("该单据已结算,不能修改或删除!");
     // The store's own rules the kind takes.
     StockStoreRules takes;
     bool keepOperBillNumWhenEmpty = false;   // a modified header keeps a stored OperbillNum
@@ -429,6 +435,9 @@ QString stockChangeRefusal(Connection& conn, const StockPolicy& kind, qint64 id)
 // guard's), none when it may.
 std::optional<StockOutcome> stockChangeRefused(Connection& conn, const StockPolicy& kind, qint64 id);
 QString stockUnauditRefusal(Connection& conn, const StockPolicy& kind, qint64 id);
+// Whether document `id` is settled against invoices (a KF_BalanceRelation row names it) or has a
+// line written off: read inside the caller's transaction, on the header it holds locked.
+bool stockDocumentSettled(Connection& conn, qint64 id);
 // An operation kind only the system makes (KF_Operation.useFlag): "该单据由系统生成,不允许修改或删除!".
 QString systemOperationRefusal(Connection& conn, const QString& operType);
 

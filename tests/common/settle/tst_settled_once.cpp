@@ -8,6 +8,7 @@
 #include "common/documents/settle/settlement.h"
 #include "common/documents/settle/write_off.h"
 #include "common/documents/stock/material_receipt.h"
+#include "common/documents/stock/purchase_receipt.h"
 #include "common/documents/stock/stock_store.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
@@ -87,9 +88,40 @@ StockOutcome receiveInvoice(Connection& c, qint64 invoice)
     return saveStockDocument(c, materialReceiptPolicy(), d, ctx);
 }
 
+// The login as the purchase receipt's store takes it; stock is not posted.
+StockContext receiptContext()
+{
+    StockContext ctx;
+    ctx.operatorName = login().operatorName;
+    ctx.accYear = 2026;
+    ctx.accPeriod = 3;
+    return ctx;
+}
+
+// A clerk's step on purchase receipt `id`: its unaudit, audit, change (its first line 100
+// more) or delete; the store's outcome (a missing receipt: Missing).
+StockOutcome onReceipt(Connection& c, char step, qint64 id)
+{
+    const StockPolicy& kind = purchaseReceiptPolicy();
+    switch (step) {
+    case 'u': return unauditStockDocument(c, kind, id, receiptContext());
+    case 'k': return auditStockDocument(c, kind, id, receiptContext());
+    case 'e': {
+        std::optional<StockDocument> d = loadPurchaseReceipt(c, id);
+        if (!d || d->lines.isEmpty())
+            return stockOvertaken(StockStatus::Missing, QString());
+        d->lines[0].quantity += 100;
+        d->lines[0].amount = d->lines[0].quantity * d->lines[0].price;
+        return saveStockDocument(c, kind, *d, receiptContext());
+    }
+    default: return deleteStockDocument(c, kind, id);
+    }
+}
+
 // "--mix <database> <go> <n>": once the go file exists, two steps of workstation n's share of
-// write-offs, cancellations, automatic runs, manual settlements and material receipts; prints
-// how many of its steps failed on the database (a conflict the retries did not get over).
+// write-offs, cancellations, automatic runs, manual settlements, material receipts and the
+// clerks' unaudits, audits, changes and deletes of the receipts; prints how many of its steps
+// failed on the database (a conflict the retries did not get over).
 int mixer(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
@@ -98,7 +130,11 @@ int mixer(const QStringList& args)
     int failed = 0;
     for (int step = 0; step < 2; ++step) {
         const int pair = (n + step) % kPairs + 1;
-        switch ((n + step) % 5) {
+        switch ((n + step) % 9) {
+        case 5:
+        case 6:
+        case 7:
+        case 8: failed += onReceipt(c, "ukex"[(n + step) % 9 - 5], pair).reason == StockRefusalReason::Failed; break;
         case 0:
             failed += writeOffReceiptLines(c, allLines(), writeOffRequest()).status == WriteOffStatus::Failed;
             break;
@@ -114,6 +150,16 @@ int mixer(const QStringList& args)
     }
     std::printf("%d\n", failed);
     return 0;
+}
+
+// "--hold-write-off <database>": a write-off of every line that stops after it marked them,
+// its transaction open.
+int writeOffHolder(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    WriteOffRequest r = writeOffRequest();
+    r.step = [] { holdUntilKilled(); };
+    return writeOffReceiptLines(c, allLines(), r).status == WriteOffStatus::Done ? 3 : 2;
 }
 
 // "--hold <database>": a manual settlement that stops after its receipt lines were credited,
@@ -185,6 +231,12 @@ class TstSettledOnce : public QObject
                  0);
         QCOMPARE(count("SELECT COUNT(*) FROM (SELECT InvoiceID FROM Gy_InOutMain WHERE BillCode = '1212' AND "
                        "InvoiceID IS NOT NULL GROUP BY InvoiceID HAVING COUNT(*) > 1) x"),
+                 0);
+        // Every relation names a receipt line that exists, of a receipt that exists.
+        QCOMPARE(count("SELECT COUNT(*) FROM Kf_BalanceRelation r WHERE r.InOutMainID <> 0 AND (NOT EXISTS "
+                       "(SELECT 1 FROM Gy_InOutSub s WHERE s.InOutMainID = r.InOutMainID AND s.InOutSubID = "
+                       "r.InOutSubID) OR NOT EXISTS (SELECT 1 FROM Gy_InOutMain h WHERE h.InOutMainID = "
+                       "r.InOutMainID))"),
                  0);
     }
 
@@ -280,11 +332,17 @@ private slots:
         QTest::addColumn<int>("workstations");
         QTest::newRow("8") << 8;
         QTest::newRow("32") << 32;
+        // A larger count where the machine has the room: QORV_RACE_PROCESSES=64.
+        if (const int more = qEnvironmentVariableIntValue("QORV_RACE_PROCESSES"); more > 32)
+            QTest::newRow("QORV_RACE_PROCESSES") << more;
     }
     void raced()
     {
         QFETCH(int, workstations);
         addRows(*conn_);
+        // Half the receipts unaudited: the runs and the manual settlements take them so, and the
+        // clerks may change or delete them.
+        conn_->exec("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID <= 3");
         QTemporaryDir dir;
         const QString go = dir.filePath(QStringLiteral("go"));
         QList<QStringList> args;
@@ -293,6 +351,88 @@ private slots:
         QStringList outcomes;
         QVERIFY(raceWorkers(args, go, outcomes));
         QCOMPARE(outcomes, QStringList(workstations, QStringLiteral("0")));
+        verifySettledOnce();
+        // Every settlement here settles its lines whole: a settled line still has the quantity
+        // it was settled with.
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutSub s WHERE EXISTS (SELECT 1 FROM Kf_BalanceRelation r "
+                       "WHERE r.InOutMainID = s.InOutMainID AND r.InOutSubID = s.InOutSubID) "
+                       "AND ABS(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0)) > 0.000001"),
+                 0);
+    }
+
+    // A receipt settled (by a run or by hand) or written off, audited or not, is neither
+    // changed nor deleted nor unaudited; once its settlement is deleted or its write-off
+    // cancelled it is again. Steps: 'U' the receipt unaudited first, 'a' a run, 'm' by hand,
+    // 'w' a write-off, 'c' its cancellation, 'd' the bills deleted; then the clerk's step.
+    void receiptGuarded_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QChar>("clerk");
+        QTest::addColumn<QString>("refusal");   // empty: done
+        const QString settled = QStringLiteral("该单据已结算,不能修改或删除!");
+        const QString noUnaudit = QStringLiteral("该单据已结算,不允许弃审!");
+        QTest::newRow("unaudited, a run, changed") << "Ua" << QChar('e') << settled;
+        QTest::newRow("unaudited, a run, deleted") << "Ua" << QChar('x') << settled;
+        QTest::newRow("unaudited, by hand, changed") << "Um" << QChar('e') << settled;
+        QTest::newRow("unaudited, by hand, deleted") << "Um" << QChar('x') << settled;
+        QTest::newRow("unaudited, written off, changed") << "Uw" << QChar('e') << settled;
+        QTest::newRow("unaudited, written off, deleted") << "Uw" << QChar('x') << settled;
+        QTest::newRow("a run, unaudited") << "a" << QChar('u') << noUnaudit;
+        QTest::newRow("by hand, unaudited") << "m" << QChar('u') << noUnaudit;
+        QTest::newRow("written off, unaudited") << "w" << QChar('u') << noUnaudit;
+        QTest::newRow("written off, cancelled, unaudited") << "wc" << QChar('u') << QString();
+        QTest::newRow("unaudited, written off, cancelled, changed") << "Uwc" << QChar('e') << QString();
+        QTest::newRow("unaudited, a run, its bill deleted, deleted") << "Uad" << QChar('x') << QString();
+        QTest::newRow("a run, its bill deleted, unaudited") << "ad" << QChar('u') << QString();
+    }
+    void receiptGuarded()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QChar, clerk);
+        QFETCH(QString, refusal);
+        // Receipt 1 (M1 5) against invoice 5; receipt 2 stays open, so that a run always finds
+        // receipts to settle.
+        addReceipts(*conn_, {{1, "M1", 5}, {2, "M2", 9}});
+        addInvoices(*conn_, {{5, "M1", 5}});
+        for (const QChar s : steps) {
+            if (s == 'U')
+                QVERIFY(onReceipt(*conn_, 'u', 1).ok());
+            else
+                QCOMPARE(play(s), qint64(1));
+        }
+        const QString settledBefore = value("SELECT COALESCE(BalanceQuan, -1) FROM Gy_InOutSub "
+                                            "WHERE InOutMainID = 1")
+                                          .toString();
+        const StockOutcome r = onReceipt(*conn_, char(clerk.unicode()), 1);
+        if (refusal.isEmpty()) {
+            QVERIFY2(r.ok(), qPrintable(r.message));
+        } else {
+            QCOMPARE(r.message, refusal);
+            QCOMPARE(r.reason, clerk == 'u' ? StockRefusalReason::KindGuard : StockRefusalReason::Settled);
+            QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = 1 AND FactReceiptQuan = 5"), 1);
+            QCOMPARE(value("SELECT COALESCE(BalanceQuan, -1) FROM Gy_InOutSub WHERE InOutMainID = 1").toString(),
+                     settledBefore);
+            QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = 1 AND "
+                           "TRIM(COALESCE(KFChecker, '')) <> ''"),
+                     steps.startsWith('U') ? 0 : 1);
+            // The window's own question before it acts says the same.
+            const QString asked = clerk == 'u' ? stockUnauditRefusal(*conn_, purchaseReceiptPolicy(), 1)
+                                               : stockChangeRefusal(*conn_, purchaseReceiptPolicy(), 1);
+            QCOMPARE(asked, refusal);
+        }
+        verifySettledOnce();
+    }
+
+    // A workstation killed in the middle of a write-off leaves no line marked; the write-off can
+    // then be made.
+    void killedInTheMiddleOfAWriteOff()
+    {
+        addRows(*conn_);
+        QVERIFY(killWhenHolding({"--hold-write-off", db_}));
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutSub WHERE BalanceQuan IS NOT NULL OR BalanceDate IS NOT NULL"), 0);
+        const WriteOffOutcome again = writeOffReceiptLines(*conn_, allLines(), writeOffRequest());
+        QCOMPARE(again.status, WriteOffStatus::Done);
+        QCOMPARE(again.marked, qint64(kInvoiceOfAReceipt));
         verifySettledOnce();
     }
 
@@ -314,6 +454,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = runAsWorker(app, "--mix", mixer))
+        return *code;
+    if (const auto code = runAsWorker(app, "--hold-write-off", writeOffHolder))
         return *code;
     if (const auto code = runAsWorker(app, "--hold", holder))
         return *code;

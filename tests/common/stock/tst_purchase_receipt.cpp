@@ -10,6 +10,7 @@
 #include "database/procedures/template_procedures.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
+#include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
@@ -1134,6 +1135,56 @@ private slots:
 
     // An audit, a save or a delete of a receipt another clerk deleted meanwhile says so and
     // changes nothing; with KF_Check off the audit and unaudit change only mark and amount.
+    // An audit whose stock or amount would not be finite or would not fit its column is refused
+    // with the receipt's overflow of the line where it happens, on both engines, and leaves
+    // stock, the batches and the receipt as they were: the second of two receipts of one
+    // material and batch (its stock), and a receipt of two materials whose amounts add up.
+    void sumsBeyondTheColumn_data() { test::hostileSumRows(); }
+    void sumsBeyondTheColumn()
+    {
+        QFETCH(double, first);
+        QFETCH(double, second);
+        QFETCH(bool, refused);
+        if (first < 0 || second < 0)
+            QSKIP("a blue receipt takes no negative quantity; the posting's own test has these rows");
+        const StockContext ctx = context();
+        const auto saved = [&](const QVector<StockLine>& lines) {
+            StockDocument doc = plainReceipt(lines);
+            for (StockLine& l : doc.lines)
+                if (l.material == QLatin1String("M1"))
+                    l.batch = QStringLiteral("B1");
+            const StockOutcome r = saveStockDocument(*conn_, purchaseReceiptPolicy(), doc, ctx);
+            if (!r.ok())
+                qWarning("%s", qPrintable(r.message));
+            return r.ok() ? doc.header.id : qint64(0);
+        };
+        const QString overflow = QStringLiteral("单据中第  %1 行分录录入数据超出允许范围!");
+        const qint64 a = saved({lineOf("M1", first, 1)});
+        const qint64 b = saved({lineOf("M2", 1, 1), lineOf("M1", second, 1)});
+        QVERIFY(a != 0 && b != 0);
+        QVERIFY(auditStockDocument(*conn_, purchaseReceiptPolicy(), a, ctx).ok());
+        StockOutcome r = auditStockDocument(*conn_, purchaseReceiptPolicy(), b, ctx);
+        QCOMPARE(r.ok(), !refused);
+        if (refused) {
+            QCOMPARE(r.message, overflow.arg(2));
+            QCOMPARE(r.line, 2);
+            QCOMPARE(stock("M1"), first);
+            QCOMPARE(stock("M2"), 0.0);
+            QVERIFY(value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {b}).toString().isEmpty());
+        }
+        // The amounts of one receipt.
+        const qint64 c = saved({lineOf("M1", 1, 1), lineOf("M2", 1, first), lineOf("M5", 1, second)});
+        QVERIFY(c != 0);
+        r = auditStockDocument(*conn_, purchaseReceiptPolicy(), c, ctx);
+        QCOMPARE(r.ok(), !refused);
+        if (refused) {
+            QCOMPARE(r.message, overflow.arg(3));
+            QCOMPARE(stock("M1"), first);
+            QCOMPARE(value("SELECT COALESCE(allMoney, 0) FROM Gy_InOutMain WHERE InOutMainID = ?", {c}).toDouble(),
+                     0.0);
+        }
+    }
+
     void auditEdges()
     {
         StockContext ctx = context();

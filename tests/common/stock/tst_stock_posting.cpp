@@ -6,6 +6,7 @@
 #include "database/procedures/template_procedures.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
+#include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
@@ -265,6 +266,63 @@ private slots:
         QCOMPARE(conn_->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan").toDouble(),
                  postedAlready ? 10.0 : 0.0);
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_NowQuanMove").toInt(), postedAlready ? 1 : 0);
+    }
+
+    // A position whose sum would not be finite or would not fit the column refuses the posting
+    // (PostgreSQL would raise its own overflow, SQLite store an infinity) and leaves stock as it
+    // was; the refused line is the first of that position. Two receipts of the same material,
+    // two lines of one receipt (with and without blanks in a code: SQLite's two roads), and an
+    // issue's unaudit that gives back more than the column holds.
+    void sumsBeyondTheColumn_data() { test::hostileSumRows(); }
+    void sumsBeyondTheColumn()
+    {
+        QFETCH(double, first);
+        QFETCH(double, second);
+        QFETCH(bool, refused);
+        const auto posting = [&](qint64 id, StockPosting direction) {
+            Transaction tx(*conn_);
+            try {
+                postStockDocument(*conn_, id, direction);
+            } catch (const PostingRefusedError& e) {
+                if (e.reason() != PostingRefusedError::Overflow)
+                    throw;
+                return false;
+            }
+            tx.commit();
+            return true;
+        };
+        const auto line = [&](qint64 id, StockPosting direction) { return stockOverflowLine(*conn_, id, direction); };
+        // Two receipts.
+        test::addDocument(*conn_, 1, "1201", "W1", {{"M1", first}});
+        test::addDocument(*conn_, 2, "1201", "W1", {{"M2", 1}, {"m1", second}});
+        QVERIFY(posting(1, StockPosting::Audit));
+        QCOMPARE(line(2, StockPosting::Audit), refused ? 2 : 0);
+        QCOMPARE(posting(2, StockPosting::Audit), !refused);
+        QCOMPARE(stock("M1"), refused ? first : first + second);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_NowQuanMove WHERE InOutMainID = 2").toInt(), refused ? 0 : 2);
+        // Two lines of one position in one receipt, the codes plain or with a blank.
+        for (const char* area : {"A1", "A1 "}) {
+            const qint64 id = area[2] ? 4 : 3;
+            test::addDocument(*conn_, id, "1201", "W1", {{"M4", 1}, {"M3", first, 0, "A1"}, {"M3", second, 0, area}});
+            QCOMPARE(line(id, StockPosting::Audit), refused ? 2 : 0);
+            QCOMPARE(posting(id, StockPosting::Audit), !refused);
+            if (refused)
+                QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_NowQuan WHERE MNumber IN ('M3', 'M4')").toInt(), 0);
+            else
+                QVERIFY(posting(id, StockPosting::Unaudit));
+        }
+        // An issue of `first` out of nothing, receipts of `first` and `second` after it: the
+        // issue's unaudit would give `first` back onto `first` + `second`.
+        init();
+        test::addDocument(*conn_, 5, "1204", "W1", {{"M5", 0, first}});
+        test::addDocument(*conn_, 6, "1201", "W1", {{"M5", first}});
+        test::addDocument(*conn_, 7, "1201", "W1", {{"M5", second}});
+        for (const qint64 id : {5, 6, 7})
+            QVERIFY(posting(id, StockPosting::Audit));
+        QCOMPARE(stock("M5"), second);
+        QCOMPARE(line(5, StockPosting::Unaudit), refused ? 1 : 0);
+        QCOMPARE(posting(5, StockPosting::Unaudit), !refused);
+        QCOMPARE(stock("M5"), refused ? second : first + second);
     }
 
     // The audit path: the stored state decides, the option KF_Check decides whether stock is
