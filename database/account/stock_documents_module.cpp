@@ -218,7 +218,8 @@ void seedPurchaseReceipt(Connection& conn)
             {13, "记账人", c3, row(5), w, 0, 0, 30, 0, 0, nullptr, nullptr, nullptr, nullptr},
         });
 
-    // Code and flag columns 1-9 stand left of BeginCol 10.
+    // Code and flag columns 1-9 stand left of BeginCol 10. The quantity received follows the
+    // quantity due, so that Enter after the material goes on to it before the price.
     lineGrid(conn, "KF_StockIn", 10,
              {
                  {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
@@ -228,10 +229,10 @@ void seedPurchaseReceipt(Connection& conn)
                  {"005", "货区", "MAreaName", 1000, 1, 0, 0, 1, 0},
                  {"006", "批号", "BatchNum", 1100, 1, 0, 0, 1, 0},
                  {"007", "应收数量", "QuanReceipt", 1100, 0, 9, 1, 0, 0},
+                 {"011", "实收数量", "FactReceiptQuan", 1100, 1, 9, 1, 0, 2, "实收数量不能为零!"},
                  {"008", "单价", "Price", 1000, 1, 10, 0, 0, 0},
                  {"009", "金额", "EMoney", 1200, 1, 8, 1, 0, 0},
                  {"010", "失效日期", "InvalidDate", 1100, 1, 7, 0, 1, 0},
-                 {"011", "实收数量", "FactReceiptQuan", 1100, 1, 9, 1, 0, 2, "实收数量不能为零!"},
                  {"012", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0},
                  {"013", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0},
                  {"014", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 0, 0},

@@ -204,6 +204,8 @@ private slots:
         QCOMPARE(cell(*f, row, "015"), QStringLiteral("500"));
         QCOMPARE(f->lines().textMatrix(row, KF_FrmStockIn::AssiUnitCode), QStringLiteral("X"));
         QCOMPARE(f->lines().textMatrix(0 + row, 0), QStringLiteral("*"));
+        // Enter after the material goes on to the quantity received, not past it to the price.
+        QCOMPARE(f->lines().col(), f->lines().findColumn("011"));
         typeCell(*f, row, "011", QStringLiteral("1000"));
         typeCell(*f, row, "008", QStringLiteral("2.5"));
         QCOMPARE(cell(*f, row, "009"), QStringLiteral("2500.00"));
