@@ -140,6 +140,7 @@ MoneyEntryOptions supplierPaymentOptions()
     o.remarkCaption = QStringLiteral("说明：");
     o.headings = {QStringLiteral("付款单号"), QStringLiteral("采购入库单号"), QStringLiteral("本次付款"),
                   QStringLiteral("付款日期"), QStringLiteral("付款人"),       QStringLiteral("说明")};
+    o.headingWidths = {3352, 3881, 2540, 2540, 2540, 5292};
     o.saveCaption = QStringLiteral("付款");
     o.previewNumber = [](Connection& c) { return PreviewPaymentNumber(c); };
     o.load = [](Connection& c, const QString& receipt) {

@@ -4,6 +4,7 @@
 #include "common/forms/lookup/lookup_service.h"
 #include "common/documents/values/written_values.h"
 #include "platform/compat/numbers.h"
+#include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
@@ -101,6 +102,8 @@ MoneyEntryWindow::MoneyEntryWindow(LibraryFrame& frame, const MoneyEntryOptions&
     vsListView->setSelectionMode(QAbstractItemView::SingleSelection);
     vsListView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vsListView->verticalHeader()->hide();
+    for (int c = 0; c < options_.headingWidths.size() && c < vsListView->columnCount(); ++c)
+        vsListView->setColumnWidth(c, twipsToPixels(options_.headingWidths.at(c), logicalDpiX()));
     top->addWidget(vsListView, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -62,8 +62,9 @@ struct MoneyEntryOptions
     QString numberCaption, dateCaption, personCaption, dueCaption, doneCaption, amountCaption;
     QString remarkCaption;   // empty: no remark box
     int remarkLength = 150;
-    QStringList headings;   // the list's columns: number, document, amount, date, person[, remark]
-    QString saveCaption;    // "收款"
+    QStringList headings;         // the list's columns: number, document, amount, date, person[, remark]
+    QVector<int> headingWidths;   // their widths in twips (none: the list's own)
+    QString saveCaption;          // "收款"
     QString personLookup = QStringLiteral("gy_person");
 
     // The ledger behind the window.

@@ -380,6 +380,10 @@ private slots:
                     QCOMPARE(w.Text1[0]->text(), QStringLiteral("600"));
                     QCOMPARE(w.vsListView->rowCount(), 1);
                     QCOMPARE(w.vsListView->item(0, 5)->text(), QStringLiteral("首付"));
+                    // The payment's whole number shows in its column.
+                    const QString number = w.vsListView->item(0, 0)->text();
+                    QVERIFY2(w.vsListView->fontMetrics().horizontalAdvance(number) + 8 <= w.vsListView->columnWidth(0),
+                             qPrintable(number));
                     shot(w, "frmGYSJS");
                     w.reject();
                 })
