@@ -78,6 +78,21 @@ class TstProductionPlan : public QObject, public test::LibraryFixture
         QCOMPARE(keys, QStringList {QStringLiteral("退出")});
         v.jcbutton5->click();
     }
+    // The plan list with its conditions dialog over it, as the library opens them.
+    frmGDCXTJ* withQuery(frmGDSelect& list)
+    {
+        list.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* query = new frmGDCXTJ(*frame, &list);
+        list.setQueryDialog(query);
+        return query;
+    }
+    // The conditions confirmed, and the list loaded from them.
+    static void confirm(frmGDSelect& list, frmGDCXTJ& query)
+    {
+        query.QdCommand->click();
+        QTRY_VERIFY(!list.Timer1->isActive());
+        list.finishLoad();
+    }
     static void grab(QWidget& w, const char* name)
     {
         w.resize(1200, 500);
@@ -139,14 +154,10 @@ private slots:
         conn->exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D9', '胶印车间')");
         conn->exec("UPDATE YW_printGDsubGX SET jgbm = 'D9' WHERE scdh = 'W1' AND bjname = '封面' AND jgsx = '1'");
         frmGDSelect list(*frame);
-        list.setAttribute(Qt::WA_DeleteOnClose, false);
-        auto* query = new frmGDCXTJ(*frame, &list);
-        list.setQueryDialog(query);
+        frmGDCXTJ* query = withQuery(list);
         list.show();
         query->OptCheck(4)->setChecked(true);
-        query->QdCommand->click();
-        QTRY_VERIFY(!list.Timer1->isActive());
-        list.finishLoad();
+        confirm(list, *query);
         QCOMPARE(list.dataRows() - (list.hasTotalRow() ? 1 : 0), 3);
         QCOMPARE(list.lblNum->text(), QStringLiteral("共有记录: 3 条"));
         const int first = list.CxbbGrid.fixedRows();
@@ -220,16 +231,12 @@ private slots:
         conn->exec("UPDATE YW_printGDsubGX SET jgbm = ? WHERE scdh = 'W1' AND bjname = '封面' AND jgsx = '2'",
                    {QStringLiteral("胶印车间")});
         frmGDSelect list(*frame);
-        list.setAttribute(Qt::WA_DeleteOnClose, false);
-        auto* query = new frmGDCXTJ(*frame, &list);
-        list.setQueryDialog(query);
+        frmGDCXTJ* query = withQuery(list);
         list.show();
         query->OptCheck(4)->setChecked(true);
         query->setText(9, text);
         query->setTag(9, tag);
-        query->QdCommand->click();
-        QTRY_VERIFY(!list.Timer1->isActive());
-        list.finishLoad();
+        confirm(list, *query);
         QCOMPARE(list.dataRows() - (list.hasTotalRow() ? 1 : 0), steps);
 
         // The workshop's department rows, released from the same steps.
@@ -256,9 +263,7 @@ private slots:
                    "('0101', '纸张')");
         conn->exec("UPDATE YW_printGD SET by1 = '0201' WHERE scdh = 'W1'");
         frmGDSelect list(*frame);
-        list.setAttribute(Qt::WA_DeleteOnClose, false);
-        auto* query = new frmGDCXTJ(*frame, &list);
-        list.setQueryDialog(query);
+        frmGDCXTJ* query = withQuery(list);
         QComboBox* kinds = query->Combo(1);
         QVERIFY(kinds);
         QCOMPARE(kinds->count(), 2);
@@ -289,13 +294,9 @@ private slots:
     void releaseFromTheList()
     {
         frmGDSelect list(*frame);
-        list.setAttribute(Qt::WA_DeleteOnClose, false);
-        auto* query = new frmGDCXTJ(*frame, &list);
-        list.setQueryDialog(query);
+        frmGDCXTJ* query = withQuery(list);
         list.show();
-        query->QdCommand->click();   // the order date of the login day, "未下达"
-        QTRY_VERIFY(!list.Timer1->isActive());
-        list.finishLoad();
+        confirm(list, *query);   // the order date of the login day, "未下达"
         QCOMPARE(list.lblNum->text(), QStringLiteral("共有记录: 3 条"));
         list.CxbbGrid.select(list.CxbbGrid.fixedRows(), list.column("001"));
         {
