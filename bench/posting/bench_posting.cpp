@@ -158,7 +158,8 @@ void mustExec(QSqlQuery& q)
 // warehouse's key in the returned columns; SQLite: its freeze flag) and the document's period;
 // the closed-month check then reads the period's calendar row (under a share lock on
 // PostgreSQL) and the warehouse's flags; the lines summed by position into the movement rows;
-// current stock upserted from them in the order of the stock key (its rows locked last). The
+// current stock upserted from them in the order of the stock key (its rows locked last), each sum
+// kept to the quantity columns' range as the posting keeps it. The
 // mark and the two posting statements are the audit's own texts (stockAuditMark,
 // stockPostingStatements), sent here through bare prepared queries.
 QString bareCalendar(bool postgres)
@@ -172,8 +173,10 @@ const QString bareMove = QStringLiteral(
     "Quan, AssiQuan) "
     "SELECT InOutMainID, MNumber, CAST(? AS VARCHAR(20)), COALESCE(MArea, ''), COALESCE(BatchNum, ''), "
     "CAST(? AS VARCHAR(20)), COALESCE(GradeCode, ''), COALESCE(AssiUnitCode, ''), "
-    "SUM(COALESCE(FactReceiptQuan, 0) - COALESCE(FactIssueQuan, 0)), "
-    "SUM(COALESCE(AssiReceiptQuan, 0) - COALESCE(AssiIssueQuan, 0)) "
+    "CASE WHEN ABS(SUM(COALESCE(FactReceiptQuan, 0) - COALESCE(FactIssueQuan, 0))) <= 1.7976931348623157e308 "
+    "THEN SUM(COALESCE(FactReceiptQuan, 0) - COALESCE(FactIssueQuan, 0)) END, "
+    "CASE WHEN ABS(SUM(COALESCE(AssiReceiptQuan, 0) - COALESCE(AssiIssueQuan, 0))) <= 1.7976931348623157e308 "
+    "THEN SUM(COALESCE(AssiReceiptQuan, 0) - COALESCE(AssiIssueQuan, 0)) END "
     "FROM Gy_InOutSub WHERE InOutMainID = ? GROUP BY InOutMainID, MNumber, MArea, BatchNum, GradeCode, AssiUnitCode");
 const QString bareStock = QStringLiteral(
     "INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, AssiQuan) "
@@ -181,7 +184,10 @@ const QString bareStock = QStringLiteral(
     "FROM Kf_NowQuanMove WHERE InOutMainID = ? "
     "ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode "
     "ON CONFLICT (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode) "
-    "DO UPDATE SET EndQuan = Kf_NowQuan.EndQuan + excluded.EndQuan, AssiQuan = Kf_NowQuan.AssiQuan + excluded.AssiQuan");
+    "DO UPDATE SET EndQuan = CASE WHEN ABS(Kf_NowQuan.EndQuan + excluded.EndQuan) <= 1.7976931348623157e308 "
+    "THEN Kf_NowQuan.EndQuan + excluded.EndQuan END, "
+    "AssiQuan = CASE WHEN ABS(Kf_NowQuan.AssiQuan + excluded.AssiQuan) <= 1.7976931348623157e308 "
+    "THEN Kf_NowQuan.AssiQuan + excluded.AssiQuan END");
 
 // Runs `body` in a write transaction under withRetry with the suite's audit policy. The
 // transaction is begun and committed by the connection, as the suite's are: SQLite takes the
