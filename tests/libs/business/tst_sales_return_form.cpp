@@ -343,6 +343,13 @@ private slots:
         QCOMPARE(value("SELECT returnsource FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {f->documentId()})
                      .toLongLong(),
                  note_);
+        // Audited, the modified return takes its 10 off the note's order lines; unaudited, gives them back.
+        pressWith(*f, "shsh", {salesReturnAuditDoneText});
+        QCOMPARE(consigned(1) + consigned(2), 0.0);
+        pressWith(*f, "shqs", {salesReturnUnauditDoneText});
+        QCOMPARE(consigned(1), 6.0);
+        QCOMPARE(consigned(2), 4.0);
+        QCOMPARE(returned(), 10.0);
     }
 
     // Goods typed without a note bring the material's tax rate (kept in per cent), auxiliary
