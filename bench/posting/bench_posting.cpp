@@ -40,6 +40,7 @@
 // Optional argument: one-line audits per run (4000), shared out among the processes; 0 skips
 // them and measures the receipts only; "transfer" measures the transfer only. A second argument
 // "audits" measures the one-line audits only.
+#include "bench/common/workers.h"
 #include "common/documents/stock/material_issue.h"
 #include "common/documents/stock/purchase_receipt.h"
 #include "common/documents/stock/stock_audit.h"
@@ -72,6 +73,18 @@ using namespace qorv;
 
 namespace {
 
+using bench::bareTransaction;
+using bench::cpuUs;
+using bench::failure;
+using bench::mustExec;
+using bench::nowUs;
+using bench::printSpan;
+using bench::waitForStart;
+using bench::WorkerRun;
+
+// The suite's audit policy, which the bare transactions retry under too.
+const RetryPolicy auditRetry = StockAudit().retry;
+
 Connection openSuite(const QString& db)
 {
     const InstallSettings settings = InstallSettings::current();
@@ -85,40 +98,6 @@ QString material(qint64 id, int materials)
 }
 
 const QString auditor = QStringLiteral("主管.张三");
-
-// The machine's monotonic clock in microseconds, the same for every process.
-qint64 nowUs()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// The processor time this process used so far (user and system), in microseconds.
-qint64 cpuUs()
-{
-    rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    return qint64(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000000 + u.ru_utime.tv_usec + u.ru_stime.tv_usec;
-}
-
-// What a worker prints at its end: when it began and ended its audits, and the processor time
-// they took on the client's side.
-void printSpan(qint64 began, qint64 cpuBefore)
-{
-    std::printf("us %lld %lld %lld\n", static_cast<long long>(began), static_cast<long long>(nowUs()),
-                static_cast<long long>(cpuUs() - cpuBefore));
-}
-
-// A worker connects, says so and starts when the parent writes a line: the processes of a run
-// begin together.
-void waitForStart()
-{
-    std::printf("ready\n");
-    std::fflush(stdout);
-    char line[16];
-    if (!std::fgets(line, sizeof line, stdin))
-        std::exit(4);
-}
 
 // "--suite <database> <first id> <count>": audits the documents through the audit path.
 int suiteWorker(const QStringList& args)
@@ -138,19 +117,6 @@ int suiteWorker(const QStringList& args)
     }
     printSpan(began, cpuBefore);
     return 0;
-}
-
-// A failed bare statement as the suite's layer names it: DbError takes the engine's code, so
-// withRetry runs the transaction again for the same failures as it does for the suite.
-DbError failure(const QSqlQuery& q)
-{
-    return DbError(DbError::Other, q.lastError().text(), q.lastError().nativeErrorCode());
-}
-
-void mustExec(QSqlQuery& q)
-{
-    if (!q.exec())
-        throw failure(q);
 }
 
 // The bare statements of an audit: the header marked audited where it is not, returning its
@@ -189,26 +155,6 @@ const QString bareStock = QStringLiteral(
     "AssiQuan = CASE WHEN ABS(Kf_NowQuan.AssiQuan + excluded.AssiQuan) <= 1.7976931348623157e308 "
     "THEN Kf_NowQuan.AssiQuan + excluded.AssiQuan END");
 
-// Runs `body` in a write transaction under withRetry with the suite's audit policy. The
-// transaction is begun and committed by the connection, as the suite's are: SQLite takes the
-// write lock at its begin (BEGIN IMMEDIATE) and waits for it the same way.
-template <typename Body> void bareTransaction(Connection& c, Body&& body)
-{
-    withRetry(
-        c,
-        [&] {
-            c.begin(TransactionMode::Write);
-            try {
-                body();
-                c.commit();
-            } catch (const DbError&) {
-                c.rollback();
-                throw;
-            }
-        },
-        StockAudit().retry);
-}
-
 // "--bare <database> <first id> <count>": the same work as bare prepared statements.
 int bareWorker(const QStringList& args)
 {
@@ -229,7 +175,7 @@ int bareWorker(const QStringList& args)
     stock.prepare(posting.addToStock);
     for (int i = 0; i < count; ++i) {
         const qint64 id = first + i;
-        bareTransaction(c, [&] {
+        bareTransaction(c, auditRetry, [&] {
             mark.bindValue(0, auditor);
             mark.bindValue(1, id);
             mustExec(mark);
@@ -257,54 +203,6 @@ int bareWorker(const QStringList& args)
     }
     printSpan(began, cpuBefore);
     return 0;
-}
-
-// What a run of workers measured: audits per second from the first worker's start to the last
-// one's end (SQLite's lock may let one process run all its audits before the others get in), and
-// the client's processor time an audit, in microseconds.
-struct WorkerRun
-{
-    double perSecond = -1;
-    double cpuUsPerAudit = 0;
-};
-
-// Runs `processes` workers of one kind over documents 1 to `total`, started together.
-WorkerRun runWorkers(const char* kind, const QString& db, int processes, int total)
-{
-    const int each = total / processes;
-    std::vector<std::unique_ptr<QProcess>> workers;
-    for (int i = 0; i < processes; ++i) {
-        auto p = std::make_unique<QProcess>();
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QLatin1String(kind), db, QString::number(1 + i * each), QString::number(each)});
-        workers.push_back(std::move(p));
-    }
-    const auto failed = [](QProcess& p) {
-        std::printf("  a worker failed: %s\n", p.readAllStandardError().constData());
-        return WorkerRun {};
-    };
-    for (auto& p : workers)
-        while (!p->canReadLine())
-            if (!p->waitForReadyRead(60000))
-                return failed(*p);
-    // Written out at once: QProcess sends only while its own waitFor... runs.
-    for (auto& p : workers) {
-        p->readLine();
-        p->write("go\n");
-        p->closeWriteChannel();
-        p->waitForBytesWritten(10000);
-    }
-    qint64 began = std::numeric_limits<qint64>::max(), ended = 0, cpu = 0;
-    for (auto& p : workers) {
-        if (!p->waitForFinished(-1) || p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0)
-            return failed(*p);
-        const QString out = QString::fromUtf8(p->readAllStandardOutput()).trimmed();
-        began = std::min(began, out.section(QLatin1Char(' '), 1, 1).toLongLong());
-        ended = std::max(ended, out.section(QLatin1Char(' '), 2, 2).toLongLong());
-        cpu += out.section(QLatin1Char(' '), 3, 3).toLongLong();
-    }
-    const int audits = processes * each;
-    return {ended > began ? audits * 1e6 / double(ended - began) : 0, double(cpu) / audits};
 }
 
 void resetStock(Connection& c, int materials)
@@ -445,7 +343,7 @@ double bareReceipts(Connection& c, int receipts)
     t.start();
     for (int r = 0; r < receipts; ++r) {
         const qint64 id = 100001 + r;
-        bareTransaction(c, [&] {
+        bareTransaction(c, auditRetry, [&] {
             mark.bindValue(0, auditor);
             mark.bindValue(1, id);
             mustExec(mark);
@@ -818,7 +716,7 @@ bool bareOtherIssue(Connection& c, int lines, qint64& auditMs, qint64& unauditMs
     std::vector<Line> read;
     QElapsedTimer t;
     t.start();
-    bareTransaction(c, [&] {
+    bareTransaction(c, auditRetry, [&] {
         mark.bindValue(0, auditor);
         mark.bindValue(1, id);
         mustExec(mark);
@@ -860,7 +758,7 @@ bool bareOtherIssue(Connection& c, int lines, qint64& auditMs, qint64& unauditMs
     if (!otherIssueIsRight(c, lines, true))
         return false;
     t.restart();
-    bareTransaction(c, [&] {
+    bareTransaction(c, auditRetry, [&] {
         guard.bindValue(0, id);
         mustExec(guard);
         guard.finish();
@@ -1065,7 +963,7 @@ qint64 bareTransfer(Connection& c)
     receiptLines.prepare(linesSql(false, perStatement));
     QElapsedTimer t;
     t.start();
-    bareTransaction(c, [&] {
+    bareTransaction(c, auditRetry, [&] {
         mark.bindValue(0, auditor);
         mark.bindValue(1, transferId);
         mustExec(mark);
@@ -1280,7 +1178,7 @@ bool run(const char* engine, int total, bool onlyTransfer, bool onlyAudits)
                 const auto suiteRound = [&] {
                     resetStock(c, materials);
                     const HeaderUpdates headerUpdates = headerUpdateCounts(c);
-                    const WorkerRun suiteRun = runWorkers("--suite", db, processes, total);
+                    const WorkerRun suiteRun = bench::runWorkers({QStringLiteral("--suite"), db}, processes, total);
                     suiteRounds.push_back(suiteRun.perSecond);
                     suiteCpu.push_back(suiteRun.cpuUsPerAudit);
                     suiteOk = suiteOk && stockIsRight(c, total);
@@ -1289,7 +1187,7 @@ bool run(const char* engine, int total, bool onlyTransfer, bool onlyAudits)
                 };
                 const auto bareRound = [&] {
                     resetStock(c, materials);
-                    const WorkerRun bareRun = runWorkers("--bare", db, processes, total);
+                    const WorkerRun bareRun = bench::runWorkers({QStringLiteral("--bare"), db}, processes, total);
                     bareRounds.push_back(bareRun.perSecond);
                     bareCpu.push_back(bareRun.cpuUsPerAudit);
                     bareOk = bareOk && stockIsRight(c, total);

@@ -244,6 +244,12 @@ Engine Connection::engine() const { return d ? d->engine : Engine::Sqlite; }
 QString Connection::databaseName() const { return d ? d->logicalName : QString(); }
 QString Connection::physicalName() const { return d ? d->physicalName : QString(); }
 
+void Connection::setStatementObserver(StatementObserver observer)
+{
+    if (d)
+        d->observer = std::move(observer);
+}
+
 QSqlDatabase& Connection::qtDatabase()
 {
     if (!d)
@@ -460,6 +466,8 @@ void runPrepared(Connection::Private& d, QSqlQuery& q, const QVariantList& param
     values.reserve(params.size());
     for (int i = 0; i < params.size(); ++i)
         values << bindable(params.at(i), i);
+    if (d.observer)
+        d.observer(q.lastQuery(), values);
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values.at(i));
     if (!q.exec()) {
@@ -642,7 +650,10 @@ std::shared_ptr<Statement> runStatement(Connection::Private& d, const QString& s
         auto st = std::make_shared<Statement>(d.db);
         st->query.setForwardOnly(forwardOnly);
         st->query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (!st->query.exec(engineText(d, sql))) {
+        const QString text = engineText(d, sql);
+        if (d.observer)
+            d.observer(text, {});
+        if (!st->query.exec(text)) {
             const DbError e = mapSqlError(d.engine, st->query.lastError(), false, sql);
             if (!d.scopes.isEmpty())
                 d.scopes.last().failed = true;
@@ -1124,6 +1135,8 @@ namespace {
 void runSimple(Connection::Private& d, const QString& sql)
 {
     d.settleStreams();
+    if (d.observer && !d.scopes.isEmpty())   // a savepoint's statement; begin and rollback tell their own
+        d.observer(sql, {});
     QSqlQuery q(d.db);
     if (!q.exec(sql))
         throw mapSqlError(d.engine, q.lastError(), false, sql);
@@ -1465,6 +1478,8 @@ void Connection::begin(TransactionMode mode)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
     if (!d->scopes.isEmpty())
         throw DbError(DbError::Other, QStringLiteral("A transaction is already open on this connection."));
+    if (d->observer)
+        d->observer(QStringLiteral("BEGIN"), {int(mode)});
     // SQLite: a write transaction takes the write lock at once, so two writers queue instead of
     // deadlocking later and a value it reads stays as read until it commits.
     if (isSqlite() && mode == TransactionMode::Write)
@@ -1489,6 +1504,8 @@ void Connection::commit()
                       QStringLiteral("The transaction was rolled back because a statement in it failed."));
     }
     d->settleStreams();
+    if (d->observer)
+        d->observer(QStringLiteral("COMMIT"), {});
     QSqlQuery q(d->db);
     if (!q.exec(QStringLiteral("COMMIT"))) {
         const DbError e = mapSqlError(d->engine, q.lastError(), false);
@@ -1508,6 +1525,8 @@ void Connection::rollback()
     if (!inTransaction())
         return;
     d->scopes.clear();
+    if (d->observer)
+        d->observer(QStringLiteral("ROLLBACK"), {});
     runSimple(*d, QStringLiteral("ROLLBACK"));
 }
 

@@ -236,6 +236,14 @@ public:
     // Escape hatch for code that needs Qt's own connection object.
     QSqlDatabase& qtDatabase();
 
+    // Hands every statement this connection sends to `observer` before it runs: its text as the
+    // engine receives it and the values bound to it. A transaction's begin is handed over as
+    // "BEGIN" with its TransactionMode as the one value, its end as "COMMIT" or "ROLLBACK", a
+    // savepoint's statements as sent. For benchmarks that replay exactly what the suite sent; an
+    // empty function stops it.
+    using StatementObserver = std::function<void(const QString& engineSql, const QVariantList& values)>;
+    void setStatementObserver(StatementObserver observer);
+
     struct Private;
 
 private:

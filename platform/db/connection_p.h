@@ -136,7 +136,8 @@ struct Connection::Private
     int lockTimeoutMs = 10000;                   // SQLite: how long a write transaction waits for the lock
     std::shared_ptr<QSqlQuery> busyTimeout[2];   // SQLite: busy timeout 0, and lockTimeoutMs
     QVector<RowStream*> streams;                 // open cursors, the latest last
-    QVector<std::shared_ptr<Statement>> retired;   // PostgreSQL: let go while a result streams
+    QVector<std::shared_ptr<Statement>> retired;                         // PostgreSQL: let go while a result streams
+    std::function<void(const QString&, const QVariantList&)> observer;   // setStatementObserver
 
     ~Private();
     void closeAll();

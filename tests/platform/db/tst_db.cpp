@@ -621,6 +621,37 @@ private slots:
         QCOMPARE(conn->scalar("SELECT bmbm FROM Gy_Department").toString(), QStringLiteral("02"));
     }
 
+    // The observer sees what a replay needs to send the same: the begin with its mode, each
+    // statement as the engine gets it with the values bound, a savepoint's statements, the commit;
+    // and nothing once it is taken away.
+    void statementObserverSeesWhatIsSent()
+    {
+        QStringList seen;
+        QVector<QVariantList> values;
+        conn->setStatementObserver([&](const QString& text, const QVariantList& v) {
+            seen << text;
+            values << v;
+        });
+        {
+            Transaction tx(*conn);
+            conn->exec("INSERT INTO Gy_Person (rybm) VALUES (?)", {QStringLiteral("o1")});
+            QVERIFY(conn->tryExec("INSERT INTO Gy_Person (rybm) VALUES (?)", {QStringLiteral("o1")}).has_value());
+            tx.commit();
+        }
+        conn->setStatementObserver({});
+        conn->exec("DELETE FROM Gy_Person");
+        QVERIFY(seen.size() >= 5);
+        QCOMPARE(seen.first(), QStringLiteral("BEGIN"));
+        QCOMPARE(values.first(), QVariantList {int(TransactionMode::Write)});
+        QVERIFY(seen.at(1).startsWith(QLatin1String("INSERT INTO Gy_Person")));
+        QCOMPARE(values.at(1), QVariantList {QStringLiteral("o1")});
+        QVERIFY(seen.at(2).startsWith(QLatin1String("SAVEPOINT")));
+        QVERIFY(seen.contains(
+            QString(seen.at(2)).replace(QLatin1String("SAVEPOINT"), QLatin1String("ROLLBACK TO SAVEPOINT"))));
+        QCOMPARE(seen.last(), QStringLiteral("COMMIT"));
+        QVERIFY(!seen.contains(QStringLiteral("DELETE FROM Gy_Person")));
+    }
+
     void deferredForeignKeys()
     {
         // Related tables copied in any order: the check waits for the commit ...

@@ -1,0 +1,611 @@
+// Clerks posting at once: 8 and 32 workstations audit documents of ten lines each, every one
+// of four kinds in its own run: purchase receipts made from a notice (the notice's received
+// quantities, batches, the amount), material issues (stock read under lock and taken out),
+// finished-goods issues against an audited delivery note (the note's issued quantities) and
+// transfers from W1 to W2 (their other issue and other receipt generated and linked). Each
+// workstation audits its share of the documents through the kind's own audit, as its window
+// calls it.
+//
+// The bare baseline sends exactly the statements the suite sent: every document is audited
+// once beforehand, one after the other, with the connection handing each statement, its bound
+// values and the transaction's begin and commit to a recorder (Connection::setStatementObserver);
+// the audits are then taken back. The bare workers replay each document's statements through
+// plain prepared queries (each text prepared once a connection, as the suite keeps its
+// statements prepared), read every row a statement returns, and run each transaction under the
+// same retry policy as the suite's audit. So the two send the same statements with the same
+// values, rows, locks and transaction sizes, and the ratio shows what the suite spends on the
+// client between its statements.
+//
+// Each figure is the median of three rounds, the suite's run and the bare's taking turns to go
+// first; between runs the audits are taken back through the suite's unaudit. Printed per kind
+// and number of workstations: documents per second of both, the suite's time ÷ the bare's, the
+// 99th percentile of one audit's time of both, and the client's processor time an audit. On
+// PostgreSQL the runs are made with the server's fsync off (as the test server starts) and, when
+// the login may change it, once more with fsync on (durable).
+//
+// Arguments: documents per kind (256, a multiple of 32), then optionally the kinds to run
+// ("receipt", "issue", "delivery", "transfer"); "--profile" runs the suite's audits and the bare
+// replays in turn in the one process, for a profiler, and prints nothing but failures.
+#include "bench/common/workers.h"
+#include "common/documents/delivery/delivery_note.h"
+#include "common/documents/shipping/finished_goods_issue.h"
+#include "common/documents/stock/material_issue.h"
+#include "common/documents/stock/purchase_receipt.h"
+#include "common/documents/stock/stock_audit.h"
+#include "common/documents/stock/stock_store.h"
+#include "common/documents/stock/stock_transfer.h"
+#include "database/procedures/template_procedures.h"
+#include "platform/db/connection.h"
+#include "platform/db/retry.h"
+#include "tests/support/bench_setup.h"
+#include "tests/support/installation.h"
+#include "tests/support/test_server.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace qorv;
+
+namespace {
+
+constexpr int linesPerDocument = 10;
+constexpr int materials = 1000;
+const QString auditor = QStringLiteral("主管.张三");
+const QDate billDate(2026, 3, 5);
+
+QString material(int m) { return QStringLiteral("M%1").arg(m, 4, 10, QLatin1Char('0')); }
+
+Connection openSuite(const QString& db)
+{
+    const InstallSettings settings = InstallSettings::current();
+    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), InstallSettings::suiteUser(),
+                            settings.suitePassword, settings);
+}
+
+StockContext stockContext()
+{
+    StockContext ctx;
+    ctx.options.KF_Check = 1;
+    ctx.options.KF_Batch = 1;
+    ctx.operatorName = auditor;
+    ctx.accYear = 2026;
+    ctx.accPeriod = 3;
+    return ctx;
+}
+
+TransferContext transferContext()
+{
+    TransferContext ctx;
+    ctx.options.KF_Check = 1;
+    ctx.options.KF_Batch = 1;
+    ctx.operatorName = auditor;
+    ctx.accYear = 2026;
+    ctx.accPeriod = 3;
+    ctx.loginDate = billDate;
+    return ctx;
+}
+
+// ----- the kinds ---------------------------------------------------------------------------
+
+enum class Kind { Receipt, Issue, Delivery, Transfer };
+const Kind allKinds[] = {Kind::Receipt, Kind::Issue, Kind::Delivery, Kind::Transfer};
+
+const char* nameOf(Kind k)
+{
+    switch (k) {
+    case Kind::Receipt: return "receipt";
+    case Kind::Issue: return "issue";
+    case Kind::Delivery: return "delivery";
+    case Kind::Transfer: return "transfer";
+    }
+    return "";
+}
+
+Kind kindNamed(const QString& name)
+{
+    for (const Kind k : allKinds)
+        if (name == QLatin1String(nameOf(k)))
+            return k;
+    throw DbError(DbError::Other, QStringLiteral("unknown kind %1").arg(name));
+}
+
+// The document's audit and unaudit as its window calls them.
+bool audit(Connection& c, Kind k, qint64 id)
+{
+    switch (k) {
+    case Kind::Receipt: return auditStockDocument(c, purchaseReceiptPolicy(), id, stockContext()).ok();
+    case Kind::Issue: return auditStockDocument(c, materialIssuePolicy(), id, stockContext()).ok();
+    case Kind::Delivery: return auditStockDocument(c, finishedGoodsIssuePolicy(), id, stockContext()).ok();
+    case Kind::Transfer: return auditTransfer(c, id, transferContext()).ok();
+    }
+    return false;
+}
+
+bool unaudit(Connection& c, Kind k, qint64 id)
+{
+    switch (k) {
+    case Kind::Receipt: return unauditStockDocument(c, purchaseReceiptPolicy(), id, stockContext()).ok();
+    case Kind::Issue: return unauditStockDocument(c, materialIssuePolicy(), id, stockContext()).ok();
+    case Kind::Delivery: return unauditStockDocument(c, finishedGoodsIssuePolicy(), id, stockContext()).ok();
+    case Kind::Transfer: return unauditTransfer(c, id, transferContext()).ok();
+    }
+    return false;
+}
+
+// ----- the account set ---------------------------------------------------------------------
+
+// The materials of document `n`'s line `l`: ten neighbours, the documents spread over all
+// materials, so that workstations meet on a material now and then, as clerks do.
+QString lineMaterial(int n, int l) { return material((n * 7 + l) % materials); }
+
+void addBaseData(Connection& c)
+{
+    Transaction tx(c);
+    c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W1', '成品库'), ('W2', '材料库')");
+    c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', '仓储部'), ('D2', '印刷车间')");
+    c.exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C1', '华光印业')");
+    for (int m = 0; m < materials; ++m)
+        c.exec("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, saleinvcon1, saleinvcon2, issale) "
+               "VALUES (?, ?, 1, 1, 1, 1, 1)",
+               {material(m), QStringLiteral("物料%1").arg(m)});
+    for (int m = 1; m <= 12; ++m)
+        c.exec("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (2026, ?, ?, ?)",
+               {m, QDate(2026, m, 1), QDate(2026, m, 1).addMonths(1).addDays(-1)});
+    tx.commit();
+}
+
+// Stock enough for every issue, delivery and transfer of every round: an audited other receipt.
+bool addOpeningStock(Connection& c)
+{
+    StockDocument in;
+    in.header.warehouse = QStringLiteral("W1");
+    in.header.date = billDate;
+    in.header.operType = QStringLiteral("其它入库");
+    for (int m = 0; m < materials; ++m) {
+        StockLine l;
+        l.material = material(m);
+        l.quantity = 1e6;
+        l.price = 2;
+        l.amount = 2e6;
+        in.lines << l;
+    }
+    return saveStockDocument(c, otherReceiptPolicy(), in, stockContext()).ok()
+        && auditStockDocument(c, otherReceiptPolicy(), in.header.id, stockContext()).ok();
+}
+
+// Receipt n (ids from 100001) made from its own notice (the same id), whose lines it receives in
+// full, each line with a batch of its own.
+qint64 addReceipt(Connection& c, int n)
+{
+    const qint64 id = 100001 + n;
+    Transaction tx(c);
+    c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, Checker) "
+           "VALUES (?, '1104', ?, 'W1', ?)",
+           {id, QStringLiteral("SL%1").arg(id), auditor});
+    c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, kjyear, period, WhCode, InOutFlag, "
+           "KFChecker, ReceiptID, RedBlueFlag, Maker) VALUES (?, '1201', ?, ?, 2026, 3, 'W1', 1, '', ?, 0, ?)",
+           {id, QStringLiteral("RK%1").arg(id), billDate, QString::number(id), auditor});
+    for (int l = 1; l <= linesPerDocument; ++l) {
+        const QString m = lineMaterial(n, l);
+        c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, SaveQuan) "
+               "VALUES (?, ?, ?, 5, 5)",
+               {id, l, m});
+        c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, BatchNum, FactReceiptQuan, Price, EMoney) "
+               "VALUES (?, ?, ?, ?, 5, 2.5, 12.5)",
+               {id, l, m, QStringLiteral("B%1-%2").arg(id).arg(l)});
+    }
+    tx.commit();
+    return id;
+}
+
+qint64 addIssue(Connection& c, int n)
+{
+    StockDocument d;
+    d.header.warehouse = QStringLiteral("W1");
+    d.header.date = billDate;
+    d.header.dept = QStringLiteral("D2");
+    d.header.extra = issueHeaderColumns({});
+    for (int l = 1; l <= linesPerDocument; ++l) {
+        StockLine s;
+        s.material = lineMaterial(n, l);
+        s.quantity = s.quantityDue = 3;
+        s.price = 2;
+        s.amount = 6;
+        d.lines << s;
+    }
+    return saveStockDocument(c, materialIssuePolicy(), d, stockContext()).ok() ? d.header.id : 0;
+}
+
+// An audited delivery note of ten lines, and the finished-goods issue made from it.
+qint64 addDelivery(Connection& c, int n)
+{
+    DeliveryNote note;
+    note.ConsignDate = billDate;
+    note.cuscode = QStringLiteral("C1");
+    note.storagecode = QStringLiteral("W1");
+    for (int l = 1; l <= linesPerDocument; ++l)
+        note.lines << DeliveryLine {lineMaterial(n, l), 4, QString(), 5, 20, {}};
+    const DeliveryLogin login {auditor, billDate, 4, 2};
+    if (SaveDeliveryNote(c, note, login).kind != OwnSaveResult::Saved
+        || !AuditDeliveryNote(c, note.id, login.operatorLabel, 2).ok())
+        return 0;
+    FinishedGoodsIssue issue = issueFromDeliveryNote(c, note.id, 2);
+    issue.doc.header.date = billDate;
+    return saveFinishedGoodsIssue(c, issue, stockContext()).ok() ? issue.doc.header.id : 0;
+}
+
+qint64 addTransfer(Connection& c)
+{
+    Transfer t;
+    t.header.date = billDate;
+    t.header.whOut = QStringLiteral("W1");
+    t.header.whIn = QStringLiteral("W2");
+    t.header.deptOut = QStringLiteral("D1");
+    t.header.deptIn = QStringLiteral("D2");
+    static int n = 0;
+    for (int l = 1; l <= linesPerDocument; ++l) {
+        TransferLine s;
+        s.material = lineMaterial(n, l);
+        s.quantity = 2;
+        s.price = 2;
+        s.amount = 4;
+        t.lines << s;
+    }
+    ++n;
+    return saveTransfer(c, t, transferContext()).ok() ? t.header.id : 0;
+}
+
+// ----- recording and replaying -------------------------------------------------------------
+
+struct Statement
+{
+    QString text;
+    QVariantList values;
+};
+using Recording = QVector<Statement>;
+
+QDataStream& operator<<(QDataStream& s, const Statement& st) { return s << st.text << st.values; }
+QDataStream& operator>>(QDataStream& s, Statement& st) { return s >> st.text >> st.values; }
+
+QString idsFile(const QString& dir, Kind k) { return dir + QStringLiteral("/ids-") + QLatin1String(nameOf(k)); }
+QString recordingFile(const QString& dir, Kind k)
+{
+    return dir + QStringLiteral("/statements-") + QLatin1String(nameOf(k));
+}
+
+template <typename T> void writeFile(const QString& path, const T& value)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw DbError(DbError::Other, QStringLiteral("cannot write %1").arg(path));
+    QDataStream s(&f);
+    s << value;
+}
+
+template <typename T> T readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(DbError::Other, QStringLiteral("cannot read %1").arg(path));
+    QDataStream s(&f);
+    T value;
+    s >> value;
+    return value;
+}
+
+// Every document's audit once, its statements recorded; then every audit taken back.
+bool record(Connection& c, Kind k, const QVector<qint64>& ids, QVector<Recording>& recordings)
+{
+    recordings.clear();
+    for (const qint64 id : ids) {
+        Recording r;
+        c.setStatementObserver([&r](const QString& text, const QVariantList& values) { r.push_back({text, values}); });
+        const bool ok = audit(c, k, id);
+        c.setStatementObserver({});
+        if (!ok)
+            return false;
+        recordings.push_back(r);
+    }
+    for (const qint64 id : ids)
+        if (!unaudit(c, k, id))
+            return false;
+    return true;
+}
+
+// Replays one document's statements: outside a transaction as they come, a transaction's
+// statements (from its BEGIN to its COMMIT) under withRetry, run again whole after a conflict.
+class Replayer
+{
+public:
+    explicit Replayer(Connection& c) : c_(c) { }
+
+    void replay(const Recording& r)
+    {
+        for (qsizetype i = 0; i < r.size();) {
+            if (r.at(i).text == QLatin1String("BEGIN")) {
+                qsizetype end = i + 1;
+                while (end < r.size() && r.at(end).text != QLatin1String("COMMIT")
+                       && r.at(end).text != QLatin1String("ROLLBACK"))
+                    ++end;
+                const auto mode = TransactionMode(r.at(i).values.value(0).toInt());
+                withRetry(
+                    c_,
+                    [&] {
+                        c_.begin(mode);
+                        try {
+                            for (qsizetype s = i + 1; s < end; ++s)
+                                run(r.at(s));
+                            if (end < r.size() && r.at(end).text == QLatin1String("ROLLBACK"))
+                                c_.rollback();
+                            else
+                                c_.commit();
+                        } catch (const DbError&) {
+                            c_.rollback();
+                            throw;
+                        }
+                    },
+                    StockAudit().retry);
+                i = end + 1;
+            } else {
+                run(r.at(i));
+                ++i;
+            }
+        }
+    }
+
+private:
+    void run(const Statement& st)
+    {
+        if (st.values.isEmpty() && isSavepoint(st.text)) {
+            QSqlQuery q(c_.qtDatabase());
+            if (!q.exec(st.text))
+                throw bench::failure(q);
+            return;
+        }
+        auto it = prepared_.find(st.text);
+        if (it == prepared_.end()) {
+            it = prepared_.insert(st.text, QSqlQuery(c_.qtDatabase()));
+            it->setForwardOnly(true);
+            if (!it->prepare(st.text))
+                throw bench::failure(*it);
+        }
+        QSqlQuery& q = *it;
+        for (int v = 0; v < st.values.size(); ++v)
+            q.bindValue(v, st.values.at(v));
+        bench::mustExec(q);
+        if (q.isSelect()) {
+            const int columns = q.record().count();
+            while (q.next())
+                for (int col = 0; col < columns; ++col)
+                    (void)q.value(col);
+        }
+        q.finish();
+    }
+    static bool isSavepoint(const QString& text)
+    {
+        return text.startsWith(QLatin1String("SAVEPOINT")) || text.startsWith(QLatin1String("RELEASE"))
+            || text.startsWith(QLatin1String("ROLLBACK TO"));
+    }
+
+    Connection& c_;
+    QHash<QString, QSqlQuery> prepared_;
+};
+
+// "--suite <database> <dir> <kind> <first> <count>" and "--bare ...": the documents first to
+// first + count - 1 of the kind (counting from 1), each timed.
+int worker(bool bare, const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    const QString dir = args.at(1);
+    const Kind k = kindNamed(args.at(2));
+    const int first = args.at(3).toInt(), count = args.at(4).toInt();
+    const QVector<qint64> ids = readFile<QVector<qint64>>(idsFile(dir, k));
+    QVector<Recording> recordings;
+    if (bare)
+        recordings = readFile<QVector<Recording>>(recordingFile(dir, k));
+    Replayer replayer(c);
+    std::vector<qint64> latencies;
+    latencies.reserve(count);
+    bench::waitForStart();
+    const qint64 began = bench::nowUs(), cpuBefore = bench::cpuUs();
+    for (int n = first - 1; n < first - 1 + count; ++n) {
+        const qint64 start = bench::nowUs();
+        if (bare)
+            replayer.replay(recordings.at(n));
+        else if (!audit(c, k, ids.at(n)))
+            return 2;
+        latencies.push_back(bench::nowUs() - start);
+    }
+    bench::printSpan(began, cpuBefore, latencies);
+    return 0;
+}
+
+// ----- the runs ----------------------------------------------------------------------------
+
+double medianOf(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+bool unauditAll(Connection& c, Kind k, const QVector<qint64>& ids)
+{
+    for (const qint64 id : ids)
+        if (!unaudit(c, k, id))
+            return false;
+    return true;
+}
+
+// The audited documents of the kind's ids, which every run must leave at all of them.
+int auditedCount(Connection& c, Kind k, const QVector<qint64>& ids)
+{
+    int n = 0;
+    for (const qint64 id : ids)
+        n += k == Kind::Transfer
+            ? c.scalar("SELECT COUNT(*) FROM KF_MoveMain WHERE MoveMainID = ? AND COALESCE(Checker, '') <> ''", {id})
+                  .toInt()
+            : c.scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ? AND COALESCE(KFChecker, '') <> ''",
+                       {id})
+                  .toInt();
+    return n;
+}
+
+bool runKind(Connection& c, const QString& db, const QString& dir, Kind k, const QVector<qint64>& ids,
+             const char* durability)
+{
+    bool ok = true;
+    for (const int processes : {8, 32}) {
+        std::vector<double> suiteRate, bareRate, suiteP99, bareP99, suiteCpu, bareCpu;
+        for (int round = 0; round < 3; ++round) {
+            const auto one = [&](bool bare) {
+                const bench::WorkerRun r = bench::runWorkers(
+                    {QLatin1String(bare ? "--bare" : "--suite"), db, dir, QLatin1String(nameOf(k))}, processes,
+                    int(ids.size()));
+                ok = ok && r.perSecond > 0 && auditedCount(c, k, ids) == ids.size() && unauditAll(c, k, ids);
+                (bare ? bareRate : suiteRate).push_back(r.perSecond);
+                (bare ? bareP99 : suiteP99).push_back(r.percentileMs(0.99));
+                (bare ? bareCpu : suiteCpu).push_back(r.cpuUsPerAudit);
+            };
+            one(round % 2 == 1);
+            one(round % 2 == 0);
+        }
+        const double suite = medianOf(suiteRate), bare = medianOf(bareRate);
+        std::printf("  %-8s %-9s %2d processes  suite %7.1f/s  bare %7.1f/s  suite time ÷ bare time %.2f  "
+                    "p99 of an audit %6.2f ms, bare %6.2f ms (÷ %.2f)  client CPU an audit %4.0f µs, bare %4.0f µs  %s\n",
+                    nameOf(k), durability, processes, suite, bare, suite > 0 ? bare / suite : 0.0, medianOf(suiteP99),
+                    medianOf(bareP99), medianOf(bareP99) > 0 ? medianOf(suiteP99) / medianOf(bareP99) : 0.0,
+                    medianOf(suiteCpu), medianOf(bareCpu), ok ? "checked" : "WRONG");
+        std::fflush(stdout);
+    }
+    return ok;
+}
+
+// PostgreSQL: the server's fsync set through its superuser login; false when it may not be.
+bool setFsync(bool on)
+{
+    try {
+        Connection admin = Connection::openPostgres(test::superuserParams());
+        admin.exec(QStringLiteral("ALTER SYSTEM SET fsync = %1").arg(QLatin1String(on ? "on" : "off")));
+        admin.scalar("SELECT pg_reload_conf()");
+        QThread::msleep(500);   // the server reads its settings again in the background
+        return true;
+    } catch (const DbError& e) {
+        std::printf("  fsync stays as the server has it: %s\n", qPrintable(e.text()));
+        return false;
+    }
+}
+
+// Without workers, for a profiler: the documents audited through the suite, taken back,
+// replayed bare and taken back again, in this process (`profile` set).
+bool profileKind(Connection& c, Kind k, const QVector<qint64>& ids, const QVector<Recording>& recordings)
+{
+    Replayer replayer(c);
+    for (int round = 0; round < 3; ++round) {
+        for (const qint64 id : ids)
+            if (!audit(c, k, id))
+                return false;
+        if (!unauditAll(c, k, ids))
+            return false;
+        for (const Recording& r : recordings)
+            replayer.replay(r);
+        if (!unauditAll(c, k, ids))
+            return false;
+    }
+    return true;
+}
+
+bool run(const char* engine, int documents, const QVector<Kind>& kinds, bool profile)
+{
+    test::useEngine(engine);
+    registerTemplateProcedures();
+    test::Installation inst;
+    inst.createSystemDatabase();
+    const QString db = inst.createAccountSet(QStringLiteral("BENCHCLERKS"));
+    Connection c = inst.openAsSuite(db);
+    addBaseData(c);
+    if (!addOpeningStock(c)) {
+        std::printf("  the opening stock was refused\n");
+        return false;
+    }
+    QTemporaryDir dir;
+    std::printf("engine: %s, %d documents of %d lines a kind, shared out among the processes\n", engine, documents,
+                linesPerDocument);
+    bool ok = true;
+    for (const Kind k : kinds) {
+        QVector<qint64> ids;
+        for (int n = 0; n < documents; ++n) {
+            const qint64 id = k == Kind::Receipt ? addReceipt(c, n)
+                : k == Kind::Issue               ? addIssue(c, n)
+                : k == Kind::Delivery            ? addDelivery(c, n)
+                                                 : addTransfer(c);
+            if (id == 0) {
+                std::printf("  %s %d could not be saved\n", nameOf(k), n);
+                return false;
+            }
+            ids << id;
+        }
+        // Documents are saved long before they are audited: the server has settled the new rows
+        // by then, as its background vacuum does.
+        if (c.isPostgres())
+            for (const char* t : {"Gy_InOutMain", "Gy_InOutSub", "Cg_PurReciptMain", "Cg_PurReciptSub", "Kf_NowQuan",
+                                  "kf_batch", "KF_MoveMain", "KF_MoveSub", "Xs_ConsignBillMain", "Xs_ConsignBillSub"})
+                c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
+        QVector<Recording> recordings;
+        if (!record(c, k, ids, recordings)) {
+            std::printf("  %s: an audit was refused while recording\n", nameOf(k));
+            return false;
+        }
+        if (profile) {
+            ok = profileKind(c, k, ids, recordings) && ok;
+            continue;
+        }
+        writeFile(idsFile(dir.path(), k), ids);
+        writeFile(recordingFile(dir.path(), k), recordings);
+        ok = runKind(c, db, dir.path(), k, ids, c.isPostgres() ? "fsync off" : "") && ok;
+        if (c.isPostgres() && setFsync(true)) {
+            ok = runKind(c, db, dir.path(), k, ids, "durable") && ok;
+            setFsync(false);
+        }
+    }
+    return ok;
+}
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    try {
+        if (!args.isEmpty() && (args.first() == QLatin1String("--suite") || args.first() == QLatin1String("--bare"))) {
+            registerTemplateProcedures();
+            return worker(args.first() == QLatin1String("--bare"), args.mid(1));
+        }
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.text()));
+        return 1;
+    }
+    QStringList rest = args;
+    // "--profile": no workers, every run in this process, for a profiler.
+    const bool profile = rest.removeAll(QStringLiteral("--profile")) > 0;
+    const int documents = rest.isEmpty() ? 256 : std::max(32, rest.first().toInt() / 32 * 32);
+    QVector<Kind> kinds;
+    for (const QString& a : rest.mid(1))
+        kinds << kindNamed(a);
+    if (kinds.isEmpty())
+        kinds = {Kind::Receipt, Kind::Issue, Kind::Delivery, Kind::Transfer};
+    return test::runOnEngines(app, [&](const char* engine) { return run(engine, documents, kinds, profile); });
+}
