@@ -1,10 +1,12 @@
 // The captions the base-data windows show beside their boxes: each window
 // opened by its key as the shell opens it, its visible labels read.
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 
+#include "common/windows/materialcard/gy_material_set.h"
 #include "libs/base/gy_supplier.h"
 #include "libs/base/gy_supplier_query.h"
 #include "libs/base/public_common.h"
@@ -48,10 +50,10 @@ void compareCaptions(const QStringList& shown, const QStringList& expected, cons
         QVERIFY2(!shown.contains(c), qPrintable(c + QStringLiteral(" is shown")));
 }
 
-const QStringList kKeys = {"Gy_UnitSet",         "Gy_ForeignCurrency", "Gy_InOutClass",   "Gy_Department",
-                           "Gy_Person",          "Gy_Warehouse",       "Gy_Area",         "Gy_TransferCompany",
-                           "Gy_Supplier",        "Gy_DiffSort",        "Gy_baozhuangfs",  "Gy_printProcessSet",
-                           "Gy_setGGCC",         "Gy_setPaperGD"};
+const QStringList kKeys = {"Gy_UnitSet",  "Gy_ForeignCurrency", "Gy_InOutClass",  "Gy_Department",
+                           "Gy_Person",   "Gy_Warehouse",       "Gy_Area",        "Gy_TransferCompany",
+                           "Gy_Supplier", "Gy_DiffSort",        "Gy_baozhuangfs", "Gy_printProcessSet",
+                           "Gy_setGGCC",  "Gy_setPaperGD"};
 
 }   // namespace
 
@@ -93,16 +95,22 @@ private slots:
                                   << QStringList {};
         QTest::newRow("suppliers") << "Gy_Supplier"
                                    << "Gy_Supplier"
-                                   << QStringList {"供应商编码:", "供应商简称:", "供应商英文名称:", "所属供应商分类:",
-                                                   "邮政编码:",   "纳税人登记号:", "开户银行:",     "银行帐号:",
-                                                   "法人代表:",   "传真:",         "网址:",         "建档日期:",
+                                   << QStringList {"供应商编码:", "供应商简称:",   "供应商英文名称:", "所属供应商分类:",
+                                                   "邮政编码:",   "纳税人登记号:", "开户银行:",       "银行帐号:",
+                                                   "法人代表:",   "传真:",         "网址:",           "建档日期:",
                                                    "付款方式:",   "付款条件:"}
-                                   << QStringList {"结算方式:",           "运输方式:",
-                                                   "最后付款日期:",       "最后付款金额:",
-                                                   "允许最大欠款金额:",   "供应产品名称:",
-                                                   "最近评估日期:",       "评估等级:",
-                                                   "供方产品使用服务情况:", "供方出厂检验情况:",
-                                                   "供方质量体系建立情况:", "生产能力（吨/年）:"};
+                                   << QStringList {"结算方式:",
+                                                   "运输方式:",
+                                                   "最后付款日期:",
+                                                   "最后付款金额:",
+                                                   "允许最大欠款金额:",
+                                                   "供应产品名称:",
+                                                   "最近评估日期:",
+                                                   "评估等级:",
+                                                   "供方产品使用服务情况:",
+                                                   "供方出厂检验情况:",
+                                                   "供方质量体系建立情况:",
+                                                   "生产能力（吨/年）:"};
         QTest::newRow("machine types") << "Gy_DiffSort"
                                        << "GY_jgjx" << QStringList {"加工机型编码:", "加工机型名称:"} << QStringList {};
         QTest::newRow("packing") << "Gy_baozhuangfs"
@@ -150,6 +158,26 @@ private slots:
         Gy_SupplierQuery& q = *w.query();
         q.show();
         compareCaptions(shownLabels(q), {QStringLiteral("所属供应商分类:")}, {QStringLiteral("应付余额:")});
+    }
+
+    // The material card's boxes that hold a value without being seen, on
+    // the frames outside their pages, show no caption; its pages' boxes do.
+    void materialCardHiddenBoxes()
+    {
+        Gy_MaterialSet w(*frame);
+        w.show();
+        const QStringList shown = shownLabels(w);
+        compareCaptions(
+            shown, {QStringLiteral("物料编码:"), QStringLiteral("物料名称:")},
+            {"低位码:",       "制造采购托外标志:", "单位体积:",   "单位重量:",     "原材料科目:",   "可变提前期:",
+             "可用库存:",     "固定提前期:",       "图号:",       "在订量:",       "增值税科目:",   "安全系数:",
+             "完成停放期:",   "工艺路线:",         "已分配库存:", "待验量:",       "所属采购分类:", "批量增量:",
+             "批量方法:",     "最低补货量:",       "标准发气量:", "检验提前期:",   "比重:",         "浓度:",
+             "积压标准:",     "累计提前期:",       "经济批量:",   "统计检验指标:", "综合库存量:",   "订货策略:",
+             "辅助换算率:",   "进项增值税科目:",   "采购换算率:", "采购提前期:",   "采购计量单位:", "销售换算率:",
+             "销售收入科目:", "销售计量单位:",     "零件号:"});
+        for (const QGroupBox* g : w.findChildren<QGroupBox*>())
+            QVERIFY2(!(g->isVisibleTo(&w) && g->title() == QStringLiteral("提前期设置(作废)")), "frame shown");
     }
 };
 
