@@ -119,11 +119,10 @@ private slots:
                                    << "GY_makeProcess"
                                    << QStringList {"工序编码:", "工序名称:", "单位工资:", "所属部门:", "加工机型:"}
                                    << QStringList {};
-        QTest::newRow("print spec sizes")
-            << "Gy_setGGCC"
-            << "Gy_setGGCC"
-            << QStringList {"规格名称:", "印件长X(mm):", "印件宽Y(mm):", "排版联数:", "开纸长X(mm):", "开纸宽Y(mm):"}
-            << QStringList {};
+        QTest::newRow("product sizes") << "Gy_setGGCC"
+                                       << "Gy_setGGCC" << QStringList {"规格名称:", "印件长X(mm):", "印件宽Y(mm):",
+                                                                       "排版联数:", "开纸长X(mm):", "开纸宽Y(mm):"}
+                                       << QStringList {};
         QTest::newRow("raw paper sizes") << "Gy_setPaperGD"
                                          << "Gy_setPaperGD" << QStringList {"规格名称："} << QStringList {};
     }
