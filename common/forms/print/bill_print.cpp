@@ -356,7 +356,7 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
             doc.newPage();
     }
     doc.endDoc();
-    preview.fillStatus(profile.billSizeBlanks);
+    preview.fillStatus(profile.billSizeBlanks, profile.billPaperNames);
     preview.setupPageBar();
     return BillPrintResult::Done;
 }

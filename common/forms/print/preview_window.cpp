@@ -171,14 +171,14 @@ void DY_Tybbyldy::setPanelText(int panel, const QString& text)
         panels_[panel - 1]->setText(text);
 }
 
-void DY_Tybbyldy::fillStatus(bool leadingBlanks)
+void DY_Tybbyldy::fillStatus(bool leadingBlanks, const QHash<int, QString>& paperNames)
 {
     const PrintDocument& d = *doc_;
     setPanelText(1, QStringLiteral("打印机:") + d.device());
     const int code = d.paperSize();
     QString size;
     if (code >= kPaperFirstCode && code <= kPaperLastCode)
-        size = paperName(code);
+        size = paperNames.value(code, paperName(code));
     else {
         // A number written with the place of its sign in front when asked.
         auto num = [&](double v) {

@@ -64,8 +64,9 @@ public:
     QString panelText(int panel) const;
     void setPanelText(int panel, const QString& text);
     // Fills the three panels from the document's printer, paper and
-    // orientation, by the profile's rules.
-    void fillStatus(bool leadingBlanks = false);
+    // orientation, by the profile's rules; `paperNames` names codes in place
+    // of the paper list.
+    void fillStatus(bool leadingBlanks = false, const QHash<int, QString>& paperNames = {});
 
     // After the document is complete: page bar from 1 to the page count (not
     // in builds that leave it unset), "sy" disabled, "xy" disabled when the

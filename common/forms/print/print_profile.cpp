@@ -51,6 +51,7 @@ PrintProfile PrintProfile::forLibrary(Library library)
         p.sizeText = SizeTextRule::Page;
         p.helpContext = 1401003;
         p.billStopsOnFailure = false;
+        p.billPaperNames.insert(2, QStringLiteral("Letter Small, 8tx 11 英寸"));
         break;
     case Library::Buyvale:
         p.sizeText = SizeTextRule::Page;

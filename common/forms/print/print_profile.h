@@ -2,6 +2,7 @@
 
 #include "common/forms/frame/library_profile.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -73,6 +74,10 @@ struct PrintProfile
     // Status bar of the document print: a size without a paper name written
     // with the place of the sign before each number.
     bool billSizeBlanks = false;
+    // Status bar of the document print: the names it gives paper codes
+    // otherwise than the paper list does (Stockvale's list writes code 2 its
+    // own way).
+    QHash<int, QString> billPaperNames;
     // Header-field print: check for an installed printer before anything else.
     bool billTextsPrinterCheck = false;
     // Status bar of the header-field print: numbers with a leading blank.

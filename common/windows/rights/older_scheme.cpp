@@ -312,7 +312,8 @@ Frm_NewUser::Frm_NewUser(const RightsContext& ctx, Mode mode, const QString& key
     layout->addWidget(SSTab);
     auto* buttons = new QHBoxLayout;
     OkButton = new QPushButton(QStringLiteral("确定(&O)"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
+    CancelButton = new QPushButton(QStringLiteral("取消(&O)"), this);
+    auto* cancel = CancelButton;
     buttons->addStretch();
     buttons->addWidget(OkButton);
     buttons->addWidget(cancel);

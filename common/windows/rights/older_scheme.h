@@ -108,10 +108,11 @@ public:
     QListWidget* List4 = nullptr;   // the other groups
     QLineEdit* GroupName = nullptr;
     QLineEdit* GroupExplain = nullptr;
-    QListWidget* List1 = nullptr;   // the group's members
-    QListWidget* List2 = nullptr;   // the other users
-    QPushButton* OkButton = nullptr;
-    QString savedName;   // after a save: the name saved
+    QListWidget* List1 = nullptr;          // the group's members
+    QListWidget* List2 = nullptr;          // the other users
+    QPushButton* OkButton = nullptr;       // "确定(&O)"
+    QPushButton* CancelButton = nullptr;   // "取消(&O)"
+    QString savedName;                     // after a save: the name saved
     bool save();
     // Asks for an edited user's new password; it replaces the stored one at saving.
     void changePassword();

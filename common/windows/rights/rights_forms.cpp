@@ -393,15 +393,40 @@ QString MaintenanceFrame::currentCode() const
     return CzxsGrid->textMatrix(r, CzxsGrid->findColumn(QStringLiteral("001"))).trimmed();
 }
 
+void MaintenanceFrame::arrangeAsPages(const QString& listPage, const QString& editPage)
+{
+    auto* box = qobject_cast<QBoxLayout*>(layout());
+    const int at = box->indexOf(editArea_);
+    box->removeWidget(editArea_);
+    box->removeWidget(CzxsGrid);
+    StTab = new QTabWidget(this);
+    StTab->setObjectName(QStringLiteral("StTab"));
+    StTab->addTab(CzxsGrid, listPage);
+    StTab->addTab(editArea_, editPage);
+    box->insertWidget(at, StTab, 1);
+}
+
 void MaintenanceFrame::enterEditState()
 {
     editArea_->setEnabled(true);
+    if (StTab) {
+        StTab->setTabEnabled(1, true);
+        StTab->setCurrentIndex(1);
+        StTab->setTabEnabled(0, false);
+        CzxsGrid->setEnabled(false);
+    }
     for (const char* k : {"ymsz", "dy", "yl", "zj", "xg", "sc", "sx"})
         actions_.value(QString::fromLatin1(k))->setEnabled(false);
 }
 
 void MaintenanceFrame::enterBrowseState()
 {
+    if (StTab) {
+        StTab->setTabEnabled(0, true);
+        StTab->setCurrentIndex(0);
+        StTab->setTabEnabled(1, false);
+        CzxsGrid->setEnabled(true);
+    }
     editArea_->setEnabled(false);
     mode_ = Browse;
     for (const char* k : {"ymsz", "dy", "yl", "zj", "xg", "sc", "sx"})
@@ -613,6 +638,7 @@ BS_Set_RoleFrm::BS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
     : MaintenanceFrame(ctx, QStringLiteral("OpAcc_BS_Role"), QStringLiteral("角色设置"),
                        {QStringLiteral("编码:"), QStringLiteral("名称:"), QStringLiteral("描述:")}, parent)
 {
+    arrangeAsPages(QStringLiteral("角色列表"), QStringLiteral("角色编辑"));
     // The edit area gains the department and the member groups.
     auto* form = qobject_cast<QHBoxLayout*>(editArea_->layout());
     auto* extra = new QVBoxLayout;
@@ -965,16 +991,19 @@ FunctionTree::FunctionTree(QTreeWidget* tree, const QString& rootText, const QSt
 {
     tree_->setHeaderHidden(true);
     tree_->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(tree_, &QWidget::customContextMenuRequested, tree_, [this](const QPoint& at) {
-        QMenu menu(QStringLiteral("显示层数"), tree_);
-        for (int depth = 1; depth <= 5; ++depth)
-            menu.addAction(QStringLiteral("&%1 展开%1级").arg(depth))->setData(depth);
-        menu.addSeparator();
-        menu.addAction(QStringLiteral("&A 全部展开"))->setData(5);
-        menu.addAction(QStringLiteral("&C 全部收拢"))->setData(0);
-        if (QAction* chosen = menu.exec(tree_->viewport()->mapToGlobal(at)); chosen && reload)
+    aMenu_ = new QMenu(QStringLiteral("显示层数"), tree_);
+    aMenu_->setObjectName(QStringLiteral("aMenu"));
+    for (int depth = 1; depth <= 5; ++depth)
+        aMenu_->addAction(QStringLiteral("&%1 展开%1级").arg(depth))->setData(depth);
+    aMenu_->addSeparator();
+    aMenu_->addAction(QStringLiteral("&A 全部展开"))->setData(5);
+    aMenu_->addAction(QStringLiteral("&C 全部收拢"))->setData(0);
+    QObject::connect(aMenu_, &QMenu::triggered, tree_, [this](QAction* chosen) {
+        if (reload)
             reload(chosen->data().toInt());
     });
+    QObject::connect(tree_, &QWidget::customContextMenuRequested, tree_,
+                     [this](const QPoint& at) { aMenu_->popup(tree_->viewport()->mapToGlobal(at)); });
     QObject::connect(tree_, &QTreeWidget::itemChanged, tree_, [this](QTreeWidgetItem* item) { onChanged(item); });
 }
 

@@ -31,7 +31,9 @@ class QBoxLayout;
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QMenu;
 class QPushButton;
+class QTabWidget;
 class QTableWidget;
 class QToolBar;
 class QToolButton;
@@ -90,6 +92,9 @@ public:
     QVector<QToolButton*> Kvcommand1;
     QPushButton* BcCommand = nullptr;
     QPushButton* QxCommand = nullptr;
+    // The list and the edit area as two pages, where a window arranges them so
+    // (arrangeAsPages); null otherwise.
+    QTabWidget* StTab = nullptr;
 
     int editMode() const { return mode_; }
     QAction* toolButton(const QString& key) const { return actions_.value(key); }
@@ -138,6 +143,11 @@ protected:
     // A whole save of a record the store call writes alone: the box tests, then `store` and
     // finishSave with `what`; a database failure is reported as the failed save, false.
     bool checkAndStore(const QString& what, const std::function<Saved()>& store);
+    // Puts the list and the edit area on two pages of a tab control captioned
+    // `listPage` and `editPage`: browsing shows the list's page with the edit
+    // page unavailable, adding and modifying the edit page with the list's
+    // page unavailable and the list disabled.
+    void arrangeAsPages(const QString& listPage, const QString& editPage);
     void enterEditState();
     void enterBrowseState();
     // Keepdesk paints a disabled box in the menu-bar colour, the others in the
@@ -260,6 +270,8 @@ public:
     QStringList checkedKeys() const;   // trimmed keys of the ticked nodes, root left out
     QTreeWidgetItem* find(const QString& gnbm) const { return items_.value(gnbm); }
     QTreeWidget* widget() const { return tree_; }
+    // The pop-up menu of the right mouse button.
+    QMenu* depthMenu() const { return aMenu_; }
     std::function<void()> changed;
     // Rebuilds the tree from the stored rights at a depth (the pop-up menu
     // "显示层数" of the right mouse button); unsaved ticks are dropped.
@@ -268,6 +280,7 @@ public:
 private:
     void onChanged(QTreeWidgetItem* item);
     QTreeWidget* tree_;
+    QMenu* aMenu_ = nullptr;
     QString rootText_;
     QString rootPicture_;
     QHash<QString, QTreeWidgetItem*> items_;

@@ -145,6 +145,8 @@ private slots:
     void billPagesAndTotals_data();
     void billPagesAndTotals();
     void billColumnMissingFromGrid();
+    void billPaperNames_data();
+    void billPaperNames();
     void billTextsPrintLineByLine();
     void billTextsStatusAndPrinterCheck_data();
     void billTextsStatusAndPrinterCheck();
@@ -455,6 +457,36 @@ void TstPrintDb::billColumnMissingFromGrid()
     QCOMPARE(rows.begin()->second.value(0), QStringLiteral("*"));
     QCOMPARE(rows.begin()->second.value(1), QStringLiteral("1"));
     QCOMPARE(std::prev(rows.end())->second.value(0), QStringLiteral("合计:"));
+}
+
+// The document print's status bar names the paper as its build's list does:
+// Stockvale writes code 2 its own way, the others as the paper list.
+void TstPrintDb::billPaperNames_data()
+{
+    QTest::addColumn<int>("build");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("size");
+    QTest::newRow("Stockvale, letter small")
+        << int(Library::Stockvale) << 2 << QStringLiteral("纸张大小:Letter Small, 8tx 11 英寸");
+    QTest::newRow("Buyvale, letter small")
+        << int(Library::Buyvale) << 2 << QStringLiteral("纸张大小:Letter Small, 8?x 11 英寸");
+    QTest::newRow("Stockvale, letter extra")
+        << int(Library::Stockvale) << 50 << QStringLiteral("纸张大小:Letter Extra 9 \\275 x 12 英寸");
+}
+
+void TstPrintDb::billPaperNames()
+{
+    QFETCH(int, build);
+    QFETCH(int, code);
+    QFETCH(QString, size);
+    Connection c = open();
+    addBillLayout(c, 10);
+    addPageSetupRow(c, "BILL", code);
+    Grid grid;
+    fillDocument(grid, 2);
+    DY_Tybbyldy preview(PrintProfile::forLibrary(Library(build)));
+    QCOMPARE(BuildBillPrint(preview, c, billRequest(grid)), BillPrintResult::Done);
+    QCOMPARE(preview.panelText(2), size);
 }
 
 void TstPrintDb::billTextsPrintLineByLine()

@@ -594,6 +594,133 @@ private slots:
         deleteRole(*conn, "140");
     }
 
+    // A code or a name already kept is refused in the window's own word for
+    // what it keeps, the focus on the box that repeats it.
+    void duplicatesRefused_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("sameCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("group code") << "group" << true << QStringLiteral("组编码重复!");
+        QTest::newRow("group name") << "group" << false << QStringLiteral("组名称重复!");
+        QTest::newRow("role code") << "role" << true << QStringLiteral("角色编码重复!");
+        QTest::newRow("role name") << "role" << false << QStringLiteral("角色名称重复!");
+        QTest::newRow("operator code") << "operator" << true << QStringLiteral("操作员编码重复!");
+    }
+    void duplicatesRefused()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, sameCode);
+        QFETCH(QString, message);
+        QCOMPARE(addGroup(*conn, "170", "旧组", ""), Saved::Ok);
+        QCOMPARE(saveRole(*conn, true, "170", "旧角色", "", "", {}), Saved::Ok);
+        QCOMPARE(addOperator(*conn, "170", "旧员", "pw", "170", ""), Saved::Ok);
+        std::unique_ptr<MaintenanceFrame> form;
+        QString kept;
+        if (window == QLatin1String("group")) {
+            form = std::make_unique<BS_Set_GroupFrm>(ctx());
+            kept = QStringLiteral("旧组");
+        } else if (window == QLatin1String("role")) {
+            form = std::make_unique<BS_Set_RoleFrm>(ctx());
+            kept = QStringLiteral("旧角色");
+        } else {
+            auto op = std::make_unique<BS_Set_OperatorFrm>(ctx());
+            op->RoleCombo->setCurrentIndex(op->RoleCombo->findData("170"));
+            form = std::move(op);
+            kept = QStringLiteral("旧员");
+        }
+        form->show();
+        form->StartAdd();
+        form->LrText[0]->setText(sameCode ? QStringLiteral("170") : QStringLiteral("171"));
+        form->LrText[1]->setText(sameCode ? QStringLiteral("新名") : kept);
+        if (window == QLatin1String("operator")) {
+            form->LrText[2]->setText("pw");
+            form->LrText[3]->setText("pw");
+        }
+        {
+            TestDialogScript script;
+            script.message(message);
+            form->BcCommand->click();
+        }
+        QCOMPARE(form->focusWidget(), form->LrText[sameCode ? 0 : 1]);
+        form.reset();
+        deleteOperator(*conn, "170");
+        deleteRole(*conn, "170");
+        deleteGroup(*conn, "170");
+    }
+
+    // The roles window keeps the list and the edit area on two pages: the
+    // list's page while browsing, the edit page while adding or modifying.
+    void rolePages()
+    {
+        BS_Set_RoleFrm form(ctx());
+        form.show();
+        QVERIFY(form.StTab);
+        QCOMPARE(form.StTab->tabText(0), QStringLiteral("角色列表"));
+        QCOMPARE(form.StTab->tabText(1), QStringLiteral("角色编辑"));
+        auto browsing = [&] {
+            QCOMPARE(form.StTab->currentIndex(), 0);
+            QVERIFY(form.StTab->isTabEnabled(0));
+            QVERIFY(!form.StTab->isTabEnabled(1));
+            QVERIFY(form.CzxsGrid->isEnabled());
+        };
+        browsing();
+        form.StartAdd();
+        QCOMPARE(form.StTab->currentIndex(), 1);
+        QVERIFY(form.StTab->isTabEnabled(1));
+        QVERIFY(!form.StTab->isTabEnabled(0));
+        QVERIFY(!form.CzxsGrid->isEnabled());
+        QVERIFY(form.LrText[0]->isVisible());
+        form.CancelEdit();
+        browsing();
+    }
+
+    // The function tree's pop-up menu "显示层数" of both rights editors: its
+    // entries, and a chosen depth loads the tree again to that depth.
+    void depthMenu_data()
+    {
+        QTest::addColumn<bool>("roles");
+        QTest::newRow("role rights") << true;
+        QTest::newRow("group rights") << false;
+    }
+    void depthMenu()
+    {
+        QFETCH(bool, roles);
+        QCOMPARE(saveRole(*conn, true, "175", "菜单角色", "", "", {}), Saved::Ok);
+        QCOMPARE(addGroup(*conn, "175", "菜单组", ""), Saved::Ok);
+        std::unique_ptr<RightsTreeEditor> form;
+        if (roles) {
+            auto f = std::make_unique<RS_Set_RoleFrm>(ctx());
+            QVERIFY(f->chooseRole("175"));
+            form = std::move(f);
+        } else {
+            auto f = std::make_unique<RS_Set_GroupFrm>(ctx());
+            QVERIFY(f->chooseGroup("175"));
+            form = std::move(f);
+        }
+        form->show();
+        QMenu* menu = form->functions().depthMenu();
+        QCOMPARE(menu->title(), QStringLiteral("显示层数"));
+        QStringList entries;
+        for (QAction* a : menu->actions())
+            entries << a->text();
+        QCOMPARE(entries,
+                 (QStringList {"&1 展开1级", "&2 展开2级", "&3 展开3级", "&4 展开4级", "&5 展开5级", "", "&A 全部展开",
+                               "&C 全部收拢"}));
+        emit form->Trv_Function->customContextMenuRequested(QPoint(5, 5));
+        QVERIFY(menu->isVisible());
+        menu->actions().last()->trigger();
+        QVERIFY(!form->Trv_Function->topLevelItem(0)->isExpanded());
+        menu->actions().at(6)->trigger();
+        QTreeWidgetItem* root = form->Trv_Function->topLevelItem(0);
+        QVERIFY(root->isExpanded());
+        QVERIFY(root->childCount() > 0 && root->child(0)->isExpanded());
+        menu->hide();
+        form.reset();
+        deleteRole(*conn, "175");
+        deleteGroup(*conn, "175");
+    }
+
     // Roles stand under their department's node; a role without one (the
     // template's 系统管理员) stands right under the root, in the role tree and
     // in the sub-role tree, and no node is without a caption.
@@ -726,6 +853,8 @@ private slots:
         {
             Frm_NewUser added(ctx(), Frm_NewUser::NewUser);
             QVERIFY(added.Command4->isHidden());
+            QCOMPARE(added.OkButton->text(), QStringLiteral("确定(&O)"));
+            QCOMPARE(added.CancelButton->text(), QStringLiteral("取消(&O)"));
         }
         Frm_NewUser dlg(ctx(), Frm_NewUser::EditUser, "402");
         dlg.show();

@@ -119,6 +119,14 @@ void TestPrint::paperCodes_data()
     QTest::newRow("a4") << 9 << 210.0 << 297.0 << QStringLiteral("A4 210 x 297 毫米");
     QTest::newRow("a5") << 11 << 148.0 << 210.0 << QStringLiteral("A5, 148 x 210 毫米");
     QTest::newRow("b5") << 13 << 182.0 << 257.0 << QStringLiteral("B5, 182 x 257 毫米");
+    QTest::newRow("letter small") << 2 << 215.9 << 279.4 << QStringLiteral("Letter Small, 8?x 11 英寸");
+    QTest::newRow("letter extra escape kept")
+        << 50 << 241.3 << 304.8 << QStringLiteral("Letter Extra 9 \\275 x 12 英寸");
+    QTest::newRow("legal extra escape kept") << 51 << 241.3 << 381.0 << QStringLiteral("Legal Extra 9 \\275 x 15 英寸");
+    QTest::newRow("letter transverse escape kept")
+        << 54 << 215.9 << 279.4 << QStringLiteral("Letter Transverse 8 \\275 x 11 英寸");
+    QTest::newRow("letter extra transverse escape kept")
+        << 56 << 241.3 << 304.8 << QStringLiteral("Letter Extra Transverse 9\\275 x 12 英寸");
     QTest::newRow("env12 escape kept") << 22 << 120.65 << 279.4 << QStringLiteral("Envelope #12 4 \\276 x 11");
     QTest::newRow("reserved 48") << 48 << 0.0 << 0.0 << QString();
     QTest::newRow("a2") << 66 << 420.0 << 594.0 << QStringLiteral("A2 420 x 594 毫米");

@@ -305,7 +305,9 @@ private slots:
             click(f.findChild<QPushButton*>("cmdInit"));
             f.reject();
         });
-        script.message("单据不允许有数据", kAnswerCancel);
+        script.message(
+            "注意：如果是用【恢复】来建帐套请确认,各种单据不允许有数据,否则可能单据编号有重复的现象!是否继续?",
+            kAnswerCancel);
         main.menuEntry("Setup")->trigger();
         script.form<Form_NewKJQJ>([](Form_NewKJQJ& f) {
             click(f.findChild<QPushButton*>("Command1_0"));

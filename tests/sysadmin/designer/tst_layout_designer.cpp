@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -550,6 +551,23 @@ private slots:
         QVERIFY(types.deleteCode(QStringLiteral("plan2")));
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM Xt_BillGridPrint WHERE PrintGridCode = 'plan2'").toInt(), 0);
         QCOMPARE(types.List1()->count(), 1);
+
+        // Adding and changing ask for the code in an input box titled after the command.
+        auto askedTitle = [&](const QString& button) {
+            QString title;
+            TestDialogScript script;
+            script.form(QStringLiteral("QInputDialog"), [&title](QWidget& box) {
+                title = box.windowTitle();
+                static_cast<QDialog&>(box).reject();
+            });
+            for (QPushButton* b : types.findChildren<QPushButton*>())
+                if (b->text() == button)
+                    b->click();
+            return title;
+        };
+        QCOMPARE(askedTitle(QStringLiteral("添加(&N)")), QStringLiteral("打印类型编码设置---添加"));
+        types.List1()->setCurrentRow(0);
+        QCOMPARE(askedTitle(QStringLiteral("修改(&E)")), QStringLiteral("打印类型编码设置---修改"));
     }
 };
 
