@@ -99,8 +99,9 @@ QueryDialogOptions settlementQueryOptions()
     QueryDialogOptions o;
     o.caption = QStringLiteral("采购入库单列表查询条件");
     o.textGroup = QStringLiteral("KF_StockInQuery");
+    // The warehouse dialog's department box, named here for the purchasing department.
     o.rows = {{"入库日期:", 0, 1},  {"单据号:", 2, 3}, {"仓库:", 4},
-              {"收料通知单号:", 5}, {"供应商:", 6},    {"部门:", 13}};
+              {"收料通知单号:", 5}, {"供应商:", 6},    {"采购部门:", 13}};
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询日期范围应由小到大!")},

@@ -286,7 +286,8 @@ void DocumentEntryForm::buildToolbar()
             }
             addGap();
         }
-        addKey(key, options_.keyCaptions.value(key, QString::fromUtf8(k.caption)), QString::fromUtf8(k.tip));
+        addKey(key, options_.keyCaptions.value(key, QString::fromUtf8(k.caption)),
+               options_.keyTips.value(key, QString::fromUtf8(k.tip)));
     }
 }
 

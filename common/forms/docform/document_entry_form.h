@@ -191,6 +191,8 @@ struct DocumentFormOptions
     QStringList hiddenKeys;
     // Keys of the family the form captions otherwise (key, caption).
     QHash<QString, QString> keyCaptions;
+    // Keys of the family whose tooltip the form words otherwise (key, tooltip).
+    QHash<QString, QString> keyTips;
     // The base data a document cannot do without: a query that finds no row
     // (its "?" bound to the operator code) names what is missing. Opening a
     // new document says every missing one in one message, before the clerk

@@ -298,6 +298,12 @@ bool openOutsourcingOrder(LibraryFrame& frame, const QString& mode, const QStrin
             l->adjustSize();
             l->move(right - l->width() + 1, l->y());
         }
+    // The production library's viewer leaves the order's total processing amount out.
+    if (mode == QLatin1String("3") && frame.profile().library == Library::Millvale)
+        for (QWidget* w : {static_cast<QWidget*>(form.header().box(FrmWXGD::ChargeBox)),
+                           static_cast<QWidget*>(form.header().label(FrmWXGD::ChargeBox))})
+            if (w)
+                w->hide();
     execModal(form);
     return form.documentChanged();
 }

@@ -200,6 +200,8 @@ StockStoreFormKind Balance_KF_MateIn::balanceMateInKind()
     k.options.checkRightKey.clear();
     // A quantity gives the amount of its price, in the amount's decimals, as a price does.
     k.rules.amounts.quantityAmountAsPrice = true;
+    k.options.keyTips = {{QStringLiteral("xz"), QStringLiteral("点击或按F5新增")},
+                         {QStringLiteral("fh"), QStringLiteral("点击或按Ctrl+X退出")}};
     return k;
 }
 

@@ -330,8 +330,8 @@ void WorkOrderViewer::buildFeesStrip()
     blue(QStringLiteral("价格方式1：总价=（设计费+版费+印刷费+纸费+后加工费+装订费+其他费用）*（1+发票比率%）"), 120,
          texts);
     blue(QStringLiteral("（单价=总价/产品数量）"), 9600, texts);
-    blue(QStringLiteral("价格方式2：总价=（单价*产品数量）*（1+发票比率%）+（设计费+版费+印刷费+纸费+后加工费+装订费+"
-                        "其他费用）"),
+    blue(QStringLiteral(
+             "价格方式2：总价=（单价*产品数量）*（1+发票比率%）+（设计费+版费+印刷费+纸费+后加工费+装订费+其他费用）"),
          120, texts + 270);
     blue(QStringLiteral("（单价=总价/产品数量）"), 9600, texts + 270);
 }

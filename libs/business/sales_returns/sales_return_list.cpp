@@ -71,6 +71,8 @@ QueryDialogOptions salesReturnQueryOptions()
               {"部门名称:", 5},    {"销售员:", 6},   {"销售类型:", 7}, {"最终客户:", 8}};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("退货单日期范围应由小到大!")}};
+    // The texts in order may still be dates out of order ("2026-02-01" before "2026-1-15").
+    o.check = QueryDialogOptions::datesInOrder(QStringLiteral("退货单日期(起)不能大于退货单日期(止)"));
     o.groups = {{QStringLiteral("审核状态"),
                  {queryOption(0, "全部"), queryOption(1, "未审核", "TRIM(COALESCE(checker, '')) = ''"),
                   queryOption(2, "已审核", "TRIM(COALESCE(checker, '')) <> ''")}}};

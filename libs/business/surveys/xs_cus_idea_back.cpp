@@ -271,6 +271,8 @@ QueryDialogOptions feedbackQueryOptions()
               {"产品编码:", 4},    {"工单号:", 5},   {"记录人:", 6}};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("反馈日期范围应由小到大!")}};
+    // The texts in order may still be dates out of order ("2026-02-01" before "2026-1-15").
+    o.check = QueryDialogOptions::datesInOrder(QStringLiteral("反馈日期(起)不能大于反馈日期(止)"));
     o.groups = {checkerStateGroup()};
     o.warehouses = WarehouseRestriction::None;
     o.billNumberBoxes = {{2, QStringLiteral("1416")}};

@@ -304,6 +304,32 @@ private slots:
             test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(right));
     }
 
+    // The settlement's receipt words its toolbar's tooltips as its own.
+    void settlementFormTooltips_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("tip");
+        const char* rows[][2] = {{"dy", "点击或按Ctrl+P打印"}, {"xz", "点击或按F5新增"},
+                                 {"xg", "点击或按F3修改"},     {"sc", "点击或按Ctrl+D删除"},
+                                 {"zh", "点击或按INSERT增行"}, {"sh", "点击或按DELETE删行"},
+                                 {"bc", "点击或按F6保存"},     {"fq", "点击或按Ctrl+Q放弃"},
+                                 {"bz", "点击或按F1帮助"},     {"fh", "点击或按Ctrl+X退出"}};
+        for (const auto& r : rows)
+            QTest::newRow(r[0]) << QString::fromLatin1(r[0]) << QString::fromUtf8(r[1]);
+    }
+
+    void settlementFormTooltips()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, tip);
+        auto f = test::openEntryForm<Balance_KF_MateIn>(*frame, 1000, 560);
+        QAction* a = f->action(key);
+        QVERIFY(a);
+        QCOMPARE(a->toolTip(), tip);
+        f->GiveUpDocument();
+        QVERIFY(f->close());
+    }
+
     // A stored receipt shows each line's unit price as its amount over its quantity, unrounded,
     // whatever price was stored; a line of no quantity shows none. Both windows show it so.
     void shownPriceIsAmountOverQuantity()

@@ -388,11 +388,14 @@ private slots:
         QCOMPARE(stored->lines.size(), 1);
         QCOMPARE(stored->zdr, QStringLiteral("王外协"));
 
-        // Opened for viewing from the lines list: box 4 is the customer's representative.
+        // Opened for viewing from the lines list: box 4 is the customer's representative, and
+        // the production library's viewer shows no total processing amount.
         {
             TestDialogScript script;
             script.form<FrmWXGD>([&](FrmWXGD& v) {
                 labelled(v, QStringLiteral("客户代表:"));
+                QVERIFY(v.header().box(FrmWXGD::ChargeBox)->isHidden());
+                QVERIFY(v.header().label(FrmWXGD::ChargeBox)->isHidden());
                 v.close();
             });
             openOutsourcingOrder(*production_, QStringLiteral("3"), order_, nullptr);

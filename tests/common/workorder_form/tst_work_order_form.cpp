@@ -1097,6 +1097,15 @@ private slots:
         QCOMPARE(d.text(22), QStringLiteral("300") + QChar(0x00D7) + "200");
         QCOMPARE(d.deliveryDate()->text(), QStringLiteral("2026-06-01"));
         QVERIFY(!d.box(2)->isEnabled() && !d.box(11)->isEnabled() && !d.deliveryDate()->isEnabled());
+        // The captions of the three product rows, each numbered by its row.
+        QStringList captions;
+        for (const QLabel* l : d.findChildren<QLabel*>())
+            captions << l->text();
+        for (const char* word : {"名称", "规格", "单位", "数量", "单价", "合计"})
+            for (int row = 1; row <= 3; ++row) {
+                const QString caption = QString::fromUtf8(word) + QString::number(row) + QStringLiteral("：");
+                QVERIFY2(captions.contains(caption), qPrintable(caption));
+            }
 
         // Letters do not reach a quantity; leaving it gives the row's amount.
         d.box(9)->setFocus();

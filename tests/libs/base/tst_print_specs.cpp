@@ -390,6 +390,17 @@ private slots:
         };
         QCOMPARE(codes(), (QStringList {"A1", "B2", "C3", "D4"}));
         QVERIFY(!d.Frame1->isEnabled());
+        // "开纸 … 开" round the cut-count box, the box standing in the words' gap.
+        QLabel *cut = nullptr, *cuts = nullptr;
+        for (QLabel* l : d.findChildren<QLabel*>()) {
+            if (l->text() == QStringLiteral("开纸"))
+                cut = l;
+            else if (l->text() == QStringLiteral("开"))
+                cuts = l;
+        }
+        QVERIFY(cut && cuts);
+        QVERIFY(cut->geometry().right() <= d.Text1->geometry().left());
+        QVERIFY(cuts->geometry().left() >= d.Text1->geometry().right());
 
         const struct
         {

@@ -19,6 +19,7 @@
 #include "common/forms/print/preview_window.h"
 #include "libs/business/sales_returns/sales_return_list.h"
 #include "libs/business/sales_returns/xs_q_quit_ware.h"
+#include "libs/business/surveys/xs_cus_idea_back.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_output.h"
@@ -593,6 +594,53 @@ private slots:
             0.0);
         QCOMPARE(test::listedDocumentIds(*o.list), QList<qint64> {});
         o.list->close();
+    }
+
+    // The return and feedback list conditions: dates whose texts stand in order but that are out
+    // of order as dates (the layout's own date check off, so the texts stay as typed) keep the
+    // dialog open with the dialog's own words, and no query starts.
+    void listDatesOutOfOrder_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("sales returns") << QStringLiteral("Xs_Qcx_QuitWareList")
+                                       << QStringLiteral("退货单日期(起)不能大于退货单日期(止)");
+        QTest::newRow("feedback") << QStringLiteral("Xs_Cus_IdeaBackQuery")
+                                  << QStringLiteral("反馈日期(起)不能大于反馈日期(止)");
+    }
+
+    void listDatesOutOfOrder()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, message);
+        const QString judged =
+            QStringLiteral("UPDATE Xt_text_input SET judge_type = ? WHERE Text_Group_Code = ? AND text_index < 2");
+        const int judge = count("SELECT MAX(judge_type) FROM Xt_text_input WHERE Text_Group_Code = ? AND "
+                                "text_index < 2",
+                                {group});
+        conn->exec(judged, {0, group});
+        std::unique_ptr<DocumentListWindow> list;
+        QueryDialog* query = nullptr;
+        if (group == QLatin1String("Xs_Qcx_QuitWareList")) {
+            auto o = test::openDocumentList<Xs_Q_QuitWareList, Xs_Qcx_QuitWareList>(*frame);
+            query = o.query;
+            list = std::move(o.list);
+        } else {
+            auto o = test::openDocumentList<Xs_Cus_IdeaBackLstFrm, Xs_Cus_IdeaBackCndFrm>(*frame);
+            query = o.query;
+            list = std::move(o.list);
+        }
+        conn->exec(judged, {judge, group});
+        query->setText(0, QStringLiteral("2026-02-01"));
+        query->setText(1, QStringLiteral("2026-1-15"));
+        {
+            TestDialogScript script;
+            script.message(message);
+            query->QdCommand->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(!list->Timer1->isActive());
+        list->close();
     }
 };
 

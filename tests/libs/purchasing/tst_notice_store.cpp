@@ -557,33 +557,50 @@ private slots:
         QCOMPARE(orderLine(order, "M1", "AddupArriveQuan"), 0.0);
     }
 
-    // The period checks and the line checks of a save, each with its message.
+    // The period checks and the line checks of a save, each with its message; the period
+    // checks name the notice's date by its kind.
     void saveChecks_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("closed");      // the date's purchasing period closed
         QTest::addColumn<QString>("second");   // the second line's material
         QTest::addColumn<QString>("message");
-        QTest::newRow("year before") << "receipt" << QDate(2025, 5, 1) << "M2"
+        QTest::newRow("year before") << "receipt" << QDate(2025, 5, 1) << false << "M2"
                                      << "收料日期中的年份不能小于当前会计年!";
-        QTest::newRow("return, no period") << "return" << QDate(2027, 5, 1) << "M2"
+        QTest::newRow("return, year before") << "return" << QDate(2025, 5, 1) << false << "M2"
+                                             << "退货日期中的年份不能小于当前会计年!";
+        QTest::newRow("no period") << "receipt" << QDate(2027, 5, 1) << false << "M2"
+                                   << "收料日期不在会计年月内!";
+        QTest::newRow("return, no period") << "return" << QDate(2027, 5, 1) << false << "M2"
                                            << "退货日期不在会计年月内!";
-        QTest::newRow("unknown material") << "receipt" << kDate << "M9"
+        QTest::newRow("closed") << "receipt" << kDate << true << "M2"
+                                << "收料日期所在的会计期间已经结帐!";
+        QTest::newRow("return, closed") << "return" << kDate << true << "M2"
+                                        << "退货日期所在的会计期间已经结帐!";
+        QTest::newRow("unknown material") << "receipt" << kDate << false << "M9"
                                           << "(第 2 条单据分录)-此物料编码不存在!";
-        QTest::newRow("duplicate") << "receipt" << kDate << "M1"
+        QTest::newRow("duplicate") << "receipt" << kDate << false << "M1"
                                    << "(第 1 条单据分录)-物料编码与第2行分录物料编码重复!";
-        QTest::newRow("return, batch-managed without batch") << "return" << kDate << "M3"
+        QTest::newRow("return, batch-managed without batch") << "return" << kDate << false << "M3"
                                                              << "(第 2 条单据分录)-物料设置为批次管理，批号不能为空!";
     }
     void saveChecks()
     {
         QFETCH(QString, kind);
         QFETCH(QDate, date);
+        QFETCH(bool, closed);
         QFETCH(QString, second);
         QFETCH(QString, message);
+        const QString closing = QStringLiteral("UPDATE Gy_kjrlb SET CgJzbz = ? WHERE Qsrq <= ? AND Zzrq >= ?");
+        if (closed)
+            conn_->exec(closing, {1, date, date});
         Notice n = typed({{"M1", 1}, {second, 2}});
         n.date = date;
-        QCOMPARE(saveNotice(*conn_, kindOf(kind), n, kOperator, 2026).message, message);
+        const QString said = saveNotice(*conn_, kindOf(kind), n, kOperator, 2026).message;
+        if (closed)
+            conn_->exec(closing, {0, date, date});
+        QCOMPARE(said, message);
         QCOMPARE(value("SELECT COUNT(*) FROM Cg_PurReciptMain").toInt(), 0);
     }
 

@@ -269,9 +269,9 @@ private slots:
 
         const QString text = printed(*f);
         // Prices print with the login's decimals, amounts as the grid holds them.
-        for (const char* expected :
-             {"测试印务公司", "物料采购单", "CD00000001", "纸业供应商", "铜版纸 787*1092 10 2.50 25",
-              "胶版纸 787*1092 4 7.50 30", "一号仓库", "0571-8888", "增值税发票", "制单： 张三 制单日期： 2026-05-20"})
+        for (const char* expected : {"测试印务公司", "物料采购单", "CD00000001", "纸业供应商",
+                                     "铜版纸 787*1092 10 2.50 25", "胶版纸 787*1092 4 7.50 30", "一号仓库", "0571-8888",
+                                     "增值税发票", "制单： 张三 制单日期： 2026-05-20", "详 细 说 明"})
             QVERIFY2(text.contains(QString::fromUtf8(expected)), expected);
 
         {

@@ -1,0 +1,298 @@
+// The texts windows compose from pieces, read from the windows opened on a fresh account set:
+// - each document list of the purchasing, business and warehouse libraries says its own
+//   document's name in the message of a document gone, the refresh question after its entry
+//   form, the delete question and the message of a failed delete;
+// - the captions of the layout's boxes (the layout's name and a colon) on the cards and
+//   entry forms that show them;
+// - the captions and labels of query dialogs made from their report's name.
+
+#include <QDialog>
+#include <QLabel>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/windows/outsourcing/outsourcing_form.h"
+#include "libs/base/gy_project.h"
+#include "libs/base/gy_project_sort.h"
+#include "libs/base/printparams/gy_set_ggcc.h"
+#include "libs/business/delivery_notes/delivery_note_list.h"
+#include "libs/business/surveys/xs_b_content_item.h"
+#include "libs/finance/commission/commission.h"
+#include "libs/finance/supplier_settlement.h"
+#include "libs/purchasing/reports/cg_pur_type_set.h"
+#include "libs/warehouse/issue_uses.h"
+#include "libs/warehouse/stock_alerts.h"
+#include "libs/warehouse/stock_ledgers.h"
+#include "libs/business/sales_returns/sales_return_list.h"
+#include "libs/purchasing/notices/notice_lists.h"
+#include "libs/purchasing/orders/cg_order_list.h"
+#include "libs/warehouse/material_receipt_lists.h"
+#include "libs/warehouse/opening_lists.h"
+#include "libs/warehouse/receipt_lists.h"
+#include "libs/warehouse/settlement_bills.h"
+#include "libs/warehouse/stock_lists.h"
+#include "platform/db/connection.h"
+#include "tests/support/entry_form.h"
+#include "tests/support/installation.h"
+#include "tests/support/library_fixture.h"
+
+using namespace qorv;
+using namespace qorv::stockvale;
+using qorv::ledgervale::frmYJKHBZ;
+using qorv::rootvale::Gy_Project;
+using qorv::rootvale::Gy_ProjectSort;
+using qorv::rootvale::Gy_setGGCC;
+
+namespace {
+
+using ListMaker = std::function<std::unique_ptr<DocumentListWindow>(LibraryFrame&)>;
+
+template <class List> ListMaker maker()
+{
+    return [](LibraryFrame& frame) -> std::unique_ptr<DocumentListWindow> { return std::make_unique<List>(frame); };
+}
+
+struct ListTexts
+{
+    const char* name;
+    Library library;
+    ListMaker make;
+    // The document's words as the list says them.
+    const char *gone, *refresh, *deleteAsk, *deleteFailed;
+};
+
+using WindowMaker = std::function<std::unique_ptr<QWidget>(LibraryFrame&)>;
+
+template <class Window> WindowMaker window()
+{
+    return [](LibraryFrame& frame) -> std::unique_ptr<QWidget> { return std::make_unique<Window>(frame); };
+}
+
+// An entry form as its opener leaves it: opened on a new document.
+template <class Form> WindowMaker entryForm()
+{
+    return [](LibraryFrame& frame) -> std::unique_ptr<QWidget> { return test::openEntryForm<Form>(frame, 1000, 700); };
+}
+
+template <class Dialog> WindowMaker dialog()
+{
+    return [](LibraryFrame& frame) -> std::unique_ptr<QWidget> { return std::make_unique<Dialog>(frame, nullptr); };
+}
+
+// The texts of the labels a window holds.
+QStringList labelTexts(const QWidget& w)
+{
+    QStringList texts;
+    for (const QLabel* l : w.findChildren<QLabel*>())
+        texts << l->text();
+    return texts;
+}
+
+}   // namespace
+
+Q_DECLARE_METATYPE(ListMaker)
+Q_DECLARE_METATYPE(WindowMaker)
+Q_DECLARE_METATYPE(qorv::Library)
+
+class TstWindowTexts : public QObject, public test::LibraryFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        openAccountSetAs(QStringLiteral("DBWINDOWTEXTS"), QStringLiteral("张三"), QStringLiteral("仓管"));
+        // Every right of the tree: the windows open as they would for their clerk.
+        for (const Row& r :
+             conn->query(QStringLiteral("SELECT DISTINCT gnsy FROM Xt_xtgnb WHERE gnsy <> '' ORDER BY gnsy")))
+            test::Installation::grantRight(*conn, QStringLiteral("01"), r.string("gnsy"));
+    }
+    void cleanupTestCase() { closeAccountSet(); }
+    void init() { saveLogin(); }
+
+    void documentWords_data()
+    {
+        QTest::addColumn<Library>("library");
+        QTest::addColumn<ListMaker>("make");
+        QTest::addColumn<QString>("gone");
+        QTest::addColumn<QString>("refresh");
+        QTest::addColumn<QString>("deleteAsk");
+        QTest::addColumn<QString>("deleteFailed");
+        const ListTexts rows[] = {
+            {"purchase orders", Library::Buyvale, maker<buyvale::Cg_OrderList>(), "此采购订单已被其他用户删除!",
+             "采购订单发生变化,是否刷新采购订单列表?", "请确认是否删除当前采购订单?",
+             "删除采购订单过程中出现异常,程序自动恢复删除前状态!"},
+            {"receipt notices", Library::Buyvale, maker<buyvale::Cg_GoodsInputList>(), "此收料通知单已被其他用户删除!",
+             "收料通知单发生变化,是否刷新收料通知单列表?", "请确认是否删除当前收料通知单?",
+             "删除收料通知单过程中出现异常,程序自动恢复删除前状态!"},
+            {"return notices", Library::Buyvale, maker<buyvale::Cg_GoodsOutputList>(), "此退货通知单已被其他用户删除!",
+             "退货通知单发生变化,是否刷新退货通知单列表?", "请确认是否删除当前退货通知单?",
+             "删除退货通知单过程中出现异常,程序自动恢复删除前状态!"},
+            {"delivery notes", Library::Ordervale, maker<ordervale::Xs_C_ConsignList>(), "此发货单已被其他用户删除!",
+             "发货单发生变化,是否刷新发货单列表?", "请确认是否删除当前发货单?",
+             "删除发货单过程中出现异常,程序自动恢复删除前状态!"},
+            {"sales returns", Library::Ordervale, maker<ordervale::Xs_Q_QuitWareList>(), "此退货单已被其他用户删除!",
+             "退货单发生变化,是否刷新退货单列表?", "请确认是否删除当前退货单?",
+             "删除退货单过程中出现异常,程序自动恢复删除前状态!"},
+            {"opening stock", Library::Stockvale, maker<KF_FrmStartcxjg>(), "此期初单据已被其他用户删除!",
+             "期初单据发生变化,是否刷新期初单据列表?", "请确认是否删除当前期初单据?",
+             "删除期初单据过程中出现异常,程序自动恢复删除前状态!"},
+            {"opening purchase receipts", Library::Stockvale, maker<KF_FrmStartStockInList>(),
+             "此期初采购入库单已被其他用户删除!", "期初采购入库单发生变化,是否刷新期初采购入库单列表?",
+             "请确认是否删除当前期初采购入库单?", "删除期初采购入库单过程中出现异常,程序自动恢复删除前状态!"},
+            {"purchase receipts", Library::Stockvale, maker<KF_FrmStockInList>(), "此采购入库单已被其他用户删除!",
+             "采购入库单发生变化,是否刷新采购入库单列表?", "请确认是否删除当前采购入库单?",
+             "删除采购入库单过程中出现异常,程序自动恢复删除前状态!"},
+            {"product receipts", Library::Stockvale, maker<KF_FrmProductInList>(), "此产成品入库单已被其他用户删除!",
+             "产成品入库单发生变化,是否刷新产成品入库单列表?", "请确认是否删除当前产成品入库单?",
+             "删除产成品入库单过程中出现异常,程序自动恢复删除前状态!"},
+            {"consignment receipts", Library::Stockvale, maker<Kf_ConsignmentList>(), "此代储入库单已被其他用户删除!",
+             "代储入库单发生变化,是否刷新代储入库单列表?", "请确认是否删除当前代储入库单?",
+             "删除代储入库单过程中出现异常,程序自动恢复删除前状态!"},
+            {"other receipts", Library::Stockvale, maker<KF_FrmOtherInList>(), "此其它入库单已被其它用户删除!",
+             "其它入库单发生变化,是否刷新其它入库单列表?", "请确认是否删除当前其它入库单?",
+             "删除其它入库单过程中出现异常,程序自动恢复删除前状态!"},
+            {"material issues", Library::Stockvale, maker<KF_FrmMateOutList>(), "此材料出库单已被其他用户删除!",
+             "材料出库单发生变化,是否刷新材料出库单列表?", "请确认是否删除当前材料出库单?",
+             "删除材料出库单过程中出现异常,程序自动恢复删除前状态!"},
+            {"other issues", Library::Stockvale, maker<KF_FrmOtherOutList>(), "此其它出库单已被其它用户删除!",
+             "其它出库单发生变化,是否刷新其它出库单列表?", "请确认是否删除当前其它出库单?",
+             "删除其它出库单过程中出现异常,程序自动恢复删除前状态!"},
+            {"sales issues", Library::Stockvale, maker<KF_FrmSellOutList>(), "此销售出库单已被其他用户删除!",
+             "销售出库单发生变化,是否刷新销售出库单列表?", "请确认是否删除当前销售出库单?",
+             "删除销售出库单过程中出现异常,程序自动恢复删除前状态!"},
+            {"transfers", Library::Stockvale, maker<KF_FrmDBDcxjg>(), "此调拨单已被其他用户删除!",
+             "调拨单发生变化,是否刷新调拨单列表?", "请确认是否删除当前调拨单?",
+             "删除调拨单过程中出现异常,程序自动恢复删除前状态!"},
+            {"stock counts", Library::Stockvale, maker<KF_FrmPDDcxjg>(), "此盘点单已被其他用户删除!",
+             "盘点单发生变化,是否刷新盘点单列表?", "请确认是否删除当前盘点单?",
+             "删除盘点单过程中出现异常,程序自动恢复删除前状态!"},
+            {"material receipts", Library::Stockvale, maker<KF_FrmMateInCxjg>(), "此材料入库单已被其他用户删除!",
+             "材料入库单发生变化,是否刷新材料入库单列表?", "请确认是否删除当前材料入库单?",
+             "删除材料入库单过程中出现异常,程序自动恢复删除前状态!"},
+            {"settlement material receipts", Library::Stockvale, maker<Balance_KF_MateInList>(),
+             "此材料入库单已被其他用户删除!", "材料入库单发生变化,是否刷新材料入库单列表?", nullptr, nullptr},
+            {"issue requests", Library::Stockvale, maker<KF_FrmIssueApplyCxjg>(), "此领料申请单已被其他用户删除!",
+             "领料申请单发生变化,是否刷新领料申请单列表?", "请确认是否删除当前领料申请单?",
+             "删除领料申请单过程中出现异常,程序自动恢复删除前状态!"},
+            {"settlement bills", Library::Stockvale, maker<Balance_KF_BillList>(), "此结算单已被其他用户删除!",
+             "结算单发生变化,是否刷新结算单列表?", "请确认是否删除当前结算单?",
+             "删除结算单过程中出现异常,程序自动恢复删除前状态!"},
+        };
+        const auto text = [](const char* t) { return t ? QString::fromUtf8(t) : QString(); };
+        for (const ListTexts& r : rows)
+            QTest::newRow(r.name) << r.library << r.make << text(r.gone) << text(r.refresh) << text(r.deleteAsk)
+                                  << text(r.deleteFailed);
+    }
+
+    // A text the row leaves empty is one the list has no use for.
+    void documentWords()
+    {
+        QFETCH(Library, library);
+        QFETCH(ListMaker, make);
+        std::unique_ptr<LibraryFrame> frame;
+        test::startFrame(frame, library);
+        QVERIFY(frame);
+        const std::unique_ptr<DocumentListWindow> list = make(*frame);
+        QFETCH(QString, gone);
+        QFETCH(QString, refresh);
+        QFETCH(QString, deleteAsk);
+        QFETCH(QString, deleteFailed);
+        const DocumentListOptions& o = list->options();
+        const std::pair<QString, QString> shown[] = {{o.goneText, gone},
+                                                     {o.refreshText, refresh},
+                                                     {o.deleteAskText, deleteAsk},
+                                                     {o.deleteFailedText, deleteFailed}};
+        for (const auto& [said, want] : shown)
+            if (!want.isEmpty())
+                QCOMPARE(said, want);
+    }
+
+    // The captions of the layout's boxes, each its layout name and a colon, as the window
+    // shows them.
+    void boxCaptions_data()
+    {
+        QTest::addColumn<Library>("library");
+        QTest::addColumn<WindowMaker>("make");
+        QTest::addColumn<QStringList>("captions");
+        const auto row = [](const char* name, Library library, WindowMaker make,
+                            std::initializer_list<const char*> captions) {
+            QStringList c;
+            for (const char* t : captions)
+                c << QString::fromUtf8(t);
+            QTest::newRow(name) << library << make << c;
+        };
+        row("print formats", Library::Rootvale, window<Gy_setGGCC>(),
+            {"规格名称:", "印件长X(mm):", "印件宽Y(mm):", "开纸长X(mm):", "开纸宽Y(mm):", "排版联数:"});
+        row("outsourcing order", Library::Ordervale, entryForm<FrmWXGD>(),
+            {"施工单号:", "外协地址:", "加工总金额:", "说明:", "制表人:", "制表日期:"});
+        row("survey items", Library::Ordervale, window<ordervale::Xs_B_ContentItem>(),
+            {"调查项目编码:", "调查项目名称:"});
+        row("issue uses", Library::Stockvale, window<KF_FrmIssueUse>(), {"领料用途编码:", "领料用途名称:"});
+        row("purchase types", Library::Buyvale, window<buyvale::Cg_PurTypeSet>(), {"采购类型编码:", "采购类型名称:"});
+        row("commission standard", Library::Ledgervale, window<frmYJKHBZ>(),
+            {"平均回款周期下限天数:", "平均回款周期上限天数:", "该区间提成比例:"});
+        row("project classes", Library::Rootvale, window<Gy_ProjectSort>(), {"项目类别编码:", "项目类别名称:"});
+        row("projects", Library::Rootvale, window<Gy_Project>(),
+            {"项目编码:", "所属部门:", "实际开始计划:", "实际结束时间:", "计划开始时间:", "计划结束时间:",
+             "项目描述:"});
+    }
+
+    void boxCaptions()
+    {
+        QFETCH(Library, library);
+        QFETCH(WindowMaker, make);
+        QFETCH(QStringList, captions);
+        std::unique_ptr<LibraryFrame> frame;
+        test::startFrame(frame, library);
+        QVERIFY(frame);
+        const std::unique_ptr<QWidget> w = make(*frame);
+        const QStringList shown = labelTexts(*w);
+        for (const QString& c : captions)
+            QVERIFY2(shown.contains(c), qPrintable(c));
+    }
+
+    // The query dialogs named after their report, and a label a dialog words as its own.
+    void queryDialogTexts_data()
+    {
+        QTest::addColumn<Library>("library");
+        QTest::addColumn<WindowMaker>("make");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("label");
+        const auto row = [](const char* name, Library library, WindowMaker make, const char* caption,
+                            const char* label) {
+            QTest::newRow(name) << library << make << QString::fromUtf8(caption) << QString::fromUtf8(label);
+        };
+        row("safe stock alert", Library::Stockvale, dialog<KF_AlertSafeQuery>(), "安全库存预警查询条件", "仓库:");
+        row("over stock alert", Library::Stockvale, dialog<KF_AlertExceedQuery>(), "超储预警查询条件", "仓库:");
+        row("low stock alert", Library::Stockvale, dialog<KF_AlertMinQuery>(), "低储预警查询条件", "仓库:");
+        row("material ledger", Library::Stockvale, dialog<KF_FrmMateAccCxtj>(), "帐簿分析_材料台帐查询条件",
+            "会计期间:");
+        row("stock ledger", Library::Stockvale, dialog<KF_FrmStockAccCxtj>(), "帐簿分析_库存台帐查询条件", "会计期间:");
+        row("batch ledger", Library::Stockvale, dialog<KF_FrmBatchAccCxtj>(), "帐簿分析_批次台帐查询条件", "会计期间:");
+        row("supplier settlement receipts", Library::Ledgervale, dialog<ledgervale::KF_FrmStockInQuery>(),
+            "采购入库单列表查询条件", "采购部门:");
+    }
+
+    void queryDialogTexts()
+    {
+        QFETCH(Library, library);
+        QFETCH(WindowMaker, make);
+        QFETCH(QString, caption);
+        QFETCH(QString, label);
+        std::unique_ptr<LibraryFrame> frame;
+        test::startFrame(frame, library);
+        QVERIFY(frame);
+        const std::unique_ptr<QWidget> d = make(*frame);
+        QCOMPARE(d->windowTitle(), caption);
+        QVERIFY2(labelTexts(*d).contains(label), qPrintable(label));
+    }
+};
+
+QTEST_MAIN(TstWindowTexts)
+#include "tst_window_texts.moc"
