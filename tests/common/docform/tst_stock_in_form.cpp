@@ -19,6 +19,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/stock/stock_audit.h"
 #include "common/forms/lookup/lookup_service.h"
+#include "platform/compat/numbers.h"
 #include "common/forms/print/preview_window.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -806,6 +807,112 @@ private slots:
         }
         QCOMPARE(conn->scalar("SELECT SaveQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 70").toDouble(), 20.0);
         QCOMPARE(f->header().text(0), QStringLiteral("SL70"));
+        QVERIFY(f->close());
+    }
+
+    // A receipt taken from a notice, then modified: the notice, number, warehouse and supplier
+    // stay; the quantity may rise to what the notice still lacks plus what the receipt holds
+    // itself (another receipt, audited, took 5 of 20), one more is refused on the cell; then
+    // saved, audited, unaudited and deleted. After each step what the notice notes as taken by
+    // saved receipts and as received by audited ones equals the sum over those receipts, and the
+    // window shows what is stored.
+    void modifiedFromItsNotice()
+    {
+        conn->exec("DELETE FROM Cg_PurReciptSub");
+        conn->exec("DELETE FROM Cg_PurReciptMain");
+        conn->exec("DELETE FROM Kf_NowQuan");
+        conn->exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, "
+                   "Checker, ReceiptFlag, FreezeFlag) VALUES (80, '1104', 'SL80', '01', 'S1', ?, 0, 0)",
+                   {QStringLiteral("主管.李四")});
+        conn->exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, "
+                   "FactReceiptQuan, Price, SaveQuan) VALUES (80, 1, 'M1', 20, 5, 1.5, 5)");
+        addReceipt(41, QStringLiteral("01"), {{"M1", 20, 5, 1.5, 7.5}}, false, QStringLiteral("仓管.李四"));
+        conn->exec("UPDATE Gy_InOutMain SET ReceiptID = '80', ReceiptNum = 'SL80' WHERE InOutMainID = 41");
+        frame->stockOptions().KF_Check = 1;
+        frame->stockOptions().AssiUnit = 0;
+        // The notice's taken and received quantities against the receipts that name it (M1 counts
+        // one to one in the purchase unit).
+        const auto noticeMatchesReceipts = [&] {
+            const auto sum = [&](bool audited) {
+                return conn
+                    ->scalar(
+                        QStringLiteral("SELECT COALESCE(SUM(s.FactReceiptQuan), 0) FROM Gy_InOutSub s "
+                                       "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+                                       "WHERE TRIM(h.ReceiptID) = '80' AND h.BillCode = '1201'%1")
+                            .arg(audited ? QStringLiteral(" AND TRIM(COALESCE(h.KFChecker, '')) <> ''") : QString()))
+                    .toDouble();
+            };
+            QCOMPARE(conn->scalar("SELECT SaveQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 80").toDouble(),
+                     sum(false));
+            QCOMPARE(conn->scalar("SELECT FactReceiptQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 80").toDouble(),
+                     sum(true));
+        };
+        const auto save = [&](KF_FrmStockIn& f) {
+            TestDialogScript script;
+            script.message(QStringLiteral("单据保存完毕!"));
+            QTest::keyClick(&f, Qt::Key_F6);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        };
+
+        auto f = openForm({});
+        const int row = f->lines().fixedRows();
+        // What the window shows of the line is what is stored.
+        const auto shownAsStored = [&] {
+            QCOMPARE(Val(cell(*f, row, "011")),
+                     conn->scalar("SELECT FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {f->documentId()})
+                         .toDouble());
+            QCOMPARE(Val(cell(*f, row, "007")),
+                     conn->scalar("SELECT QuanReceipt FROM Gy_InOutSub WHERE InOutMainID = ?", {f->documentId()})
+                         .toDouble());
+        };
+        typeBox(*f, 0, QStringLiteral("SL80"));
+        QCOMPARE(f->header().tag(0), QStringLiteral("80"));
+        QCOMPARE(Val(cell(*f, row, "007")), 15.0);
+        typeCell(*f, row, "011", QStringLiteral("8"));
+        save(*f);
+        shownAsStored();
+        noticeMatchesReceipts();
+
+        QTest::keyClick(f.get(), Qt::Key_F3);
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        for (int box : {0, 2, 3, 4})
+            QVERIFY2(!f->header().box(box)->Enabled(), qPrintable(QString::number(box)));
+        // 20 - 13 taken + 8 of its own.
+        QCOMPARE(Val(cell(*f, row, "007")), 15.0);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("实收数量不能大于应收数量!"));
+            typeCell(*f, row, "011", QStringLiteral("16"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QLineEdit* line = test::cellEditor(f->lines());
+        QVERIFY(line);
+        line->selectAll();
+        QTest::keyClicks(line, "15");
+        QTest::keyClick(line, Qt::Key_Return);
+        QCOMPARE(cell(*f, row, "011"), QStringLiteral("15"));
+        noticeMatchesReceipts();
+        save(*f);
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        shownAsStored();
+        noticeMatchesReceipts();
+        QCOMPARE(conn->scalar("SELECT SaveQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 80").toDouble(), 20.0);
+
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QVERIFY(!f->header().text(12).isEmpty());
+        shownAsStored();
+        noticeMatchesReceipts();
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        QVERIFY(f->header().text(12).isEmpty());
+        noticeMatchesReceipts();
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"));
+            QVERIFY(f->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        noticeMatchesReceipts();
+        QCOMPARE(conn->scalar("SELECT SaveQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 80").toDouble(), 5.0);
         QVERIFY(f->close());
     }
 
