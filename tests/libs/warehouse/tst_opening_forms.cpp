@@ -251,7 +251,8 @@ private slots:
     // A consignment receipt taken from a notice, then modified: its number and warehouse stay,
     // its notice box takes another notice, whose lines it shows, and the first again, which
     // offers what it has not received yet (the receipt's own quantities reach the notice only
-    // with its audit). Saved, audited, unaudited and deleted; after each step the notices'
+    // with its audit). Saved, audited, unaudited, its notice emptied in a modify (a new
+    // document, given up) and deleted; after each step the notices'
     // received quantities equal the sum over the audited receipts that name them, and the
     // window shows what is stored.
     void consignmentModifiedFromItsNotice()
@@ -327,6 +328,17 @@ private slots:
         QCOMPARE(value("SELECT FactReceiptQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 96").toDouble(), 10.0);
         QVERIFY(f->press(QStringLiteral("shqs")));
         QCOMPARE(h.text(12), QString());
+        noticesMatchReceipts();
+        // Its notice emptied in a modify starts a new document; given up, the stored one is
+        // shown as it was.
+        QVERIFY(f->press(QStringLiteral("xg")));
+        emptyBox(*f, 0);
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(cell(*f, row, "001"), QString());
+        QVERIFY(f->press(QStringLiteral("fq")));
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(h.text(0), QStringLiteral("SL96"));
+        shownAsStored();
         noticesMatchReceipts();
         {
             TestDialogScript script;
