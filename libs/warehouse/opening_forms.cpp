@@ -176,6 +176,9 @@ StockStoreFormKind Kf_Consignment::consignmentKind()
     // The notice quantity the notice filled (grid column 16) stays as the notice gave it.
     k.noticeLockedColumn = 16;
     k.emptyNoticeRestarts = true;
+    // A modify locks the number and the warehouse alone: the audit takes the received quantities
+    // into the notice the document names then.
+    k.noticeOpenInModify = true;
     k.options.enterLimit = 14;
     k.options.currentStockMenu = false;
     return k;

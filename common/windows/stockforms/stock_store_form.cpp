@@ -362,7 +362,9 @@ void StockStoreForm::hideExpiryWhereNotShown()
 void StockStoreForm::lockBoxesForModify()
 {
     HeaderBoxPanel& h = header();
-    QVector<int> fixed {kind_.map.number, kind_.map.warehouse, kind_.map.invoice, kind_.map.notice};
+    QVector<int> fixed {kind_.map.number, kind_.map.warehouse, kind_.map.invoice};
+    if (!kind_.noticeOpenInModify)
+        fixed << kind_.map.notice;
     for (const StockExtraBox& b : kind_.map.extraBoxes)
         if (b.fixed)
             fixed << b.box;
@@ -532,7 +534,12 @@ void StockStoreForm::noticeAccepted()
                           formOptions().billCode, kind_.noticeLines);
     if (doc.header.warehouse.isEmpty())
         return;
+    // A stored document keeps the number it was saved under: the fill's is a new one's preview.
+    const int number = kind_.map.number;
+    const QString stored = state() == State::Modify && h.hasBox(number) ? h.text(number) : QString();
     showReceiptFromNotice(*this, doc, *kind_.noticeFill);
+    if (state() == State::Modify && h.hasBox(number))
+        h.setText(number, stored);
     lastWarehouse_ = doc.header.warehouse;
     h.box(kind_.map.warehouse)->setEnabled(false);
     showPlanColumns(doc.header.priceMode);

@@ -169,6 +169,9 @@ struct StockStoreFormKind
     bool planColumnsOfStored = false;
     // A document made from a notice keeps its supplier in a modify.
     bool noticeFixesSupplier = false;
+    // The notice box stays open in a modify: another notice accepted there fills the lines as for
+    // a new document, and the document keeps its number. False: a stored document keeps its notice.
+    bool noticeOpenInModify = false;
     // The print template of every document of the kind (empty: that of the warehouse's price mode).
     QString printTemplate;
 };

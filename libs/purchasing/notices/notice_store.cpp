@@ -6,6 +6,9 @@
 #include "platform/db/record_set.h"
 #include "platform/db/transaction.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -717,12 +720,46 @@ void orderHeader(Notice& n, qint64 orderId, const Row& r)
     n.compactNum = text("CompactNum");
 }
 
+// What stored notice `own` holds of each material (without sign) while it names source
+// `sourceId` in its header column `sourceColumn`; empty for another source or no notice. A
+// stored notice being modified may take again from its source what it took itself: its save
+// gives that back before it takes anew.
+QHash<QString, double> ownQuantities(Connection& conn, qint64 own, const QString& sourceColumn, qint64 sourceId)
+{
+    QHash<QString, double> q;
+    if (own == 0)
+        return q;
+    const QString stored =
+        conn.scalar(QStringLiteral("SELECT %1 FROM Cg_PurReciptMain WHERE PurReciptMainID = ?").arg(sourceColumn),
+                    {own})
+            .toString();
+    if (idOf(stored) != sourceId)
+        return q;
+    for (const StoredLine& l : storedLines(conn, own))
+        q[l.material] += l.quantity;
+    return q;
+}
+
+// A source line's open quantity with what the notice itself holds of its material given back,
+// up to what the line has taken (`announced` less `open`); the rest goes to the next line of the
+// material.
+double openWithOwn(QHash<QString, double>& own, const QString& material, double open, double announced)
+{
+    const auto it = own.find(material);
+    if (it == own.end())
+        return open;
+    const double back = std::min(*it, std::max(0.0, announced - open));
+    *it -= back;
+    return open + back;
+}
+
 }   // namespace
 
-Notice noticeFromOrder(Connection& conn, qint64 orderId)
+Notice noticeFromOrder(Connection& conn, qint64 orderId, qint64 ownNotice)
 {
     Notice n;
     bool first = true;
+    QHash<QString, double> own = ownQuantities(conn, ownNotice, QStringLiteral("OrderFormMainID"), orderId);
     openSourceLines(conn, noticeFromOrderLink(), QStringLiteral("Cg_V_OrderForm"), orderId,
                     [&](const OpenSourceLine& o) {
                         const Row& r = o.row;
@@ -730,15 +767,17 @@ Notice noticeFromOrder(Connection& conn, qint64 orderId)
                             first = false;
                             orderHeader(n, orderId, r);
                         }
-                        if (o.open <= 0)
+                        const QString material = r.string("MNumber").trimmed();
+                        const double open = openWithOwn(own, material, o.open, r.toDouble("Quantity"));
+                        if (open <= 0)
                             return;
                         NoticeLine l;
-                        l.material = r.string("MNumber").trimmed();
+                        l.material = material;
                         // What the line still lacks (the save takes no more), at the order's price with tax; the
                         // order's own amount while the whole line is open.
-                        l.quantity = o.open;
+                        l.quantity = open;
                         l.price = r.toDouble("TaxPriceYb");
-                        const bool whole = std::abs(o.open - r.toDouble("Quantity")) < 1e-9;
+                        const bool whole = std::abs(open - r.toDouble("Quantity")) < 1e-9;
                         l.amount = whole ? r.toDouble("MoneyTotalYb") : l.quantity * l.price;
                         l.assiQuantity = whole ? r.toDouble("AssiQuan") : 0;
                         l.checkType = r.string("CheckType").trimmed();
@@ -787,10 +826,11 @@ Notice noticeFromPlan(Connection& conn, qint64 planId)
     return n;
 }
 
-Notice returnFromNotice(Connection& conn, qint64 receiptNoticeId)
+Notice returnFromNotice(Connection& conn, qint64 receiptNoticeId, qint64 ownNotice)
 {
     Notice n;
     bool first = true;
+    QHash<QString, double> own = ownQuantities(conn, ownNotice, QStringLiteral("ReturnSourceId"), receiptNoticeId);
     openSourceLines(conn, returnFromNoticeLink(), QStringLiteral("Cg_V_PurRecipt"), receiptNoticeId,
                     [&](const OpenSourceLine& o) {
                         const Row& r = o.row;
@@ -813,11 +853,13 @@ Notice returnFromNotice(Connection& conn, qint64 receiptNoticeId)
                             n.compactNum = text("CompactNum");
                             n.projectCode = text("ProjectCode");
                         }
-                        if (o.open <= 0)
+                        const QString material = r.string("MNumber").trimmed();
+                        const double open = openWithOwn(own, material, o.open, std::fabs(r.toDouble("Quantity")));
+                        if (open <= 0)
                             return;
                         NoticeLine l;
-                        l.material = r.string("MNumber").trimmed();
-                        l.quantity = o.open;
+                        l.material = material;
+                        l.quantity = open;
                         l.price = r.toDouble("Price");
                         l.amount = l.quantity * l.price;
                         l.batch = r.string("BatchNum").trimmed();

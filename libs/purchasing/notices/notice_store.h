@@ -151,10 +151,12 @@ inline const QString noticeDeleteFailedText = QStringLiteral("单据删除过程
 inline const QString overOrderText = QStringLiteral("收料数量超过订单尚未收料的数量!");
 inline const QString overNoticeText = QStringLiteral("退货数量超过收料通知单尚未退货的数量!");
 
-// A new notice filled from a source: the source's header codes and one line per source line
-// with what it still lacks (purchase unit). Writes nothing.
-Notice noticeFromOrder(Connection& conn, qint64 orderId);
-Notice returnFromNotice(Connection& conn, qint64 receiptNoticeId);
+// A notice filled from a source: the source's header codes and one line per source line with
+// what it still lacks (purchase unit). `ownNotice`, a stored notice being modified: when it names
+// this source, what it holds itself counts as not yet taken, since its save gives that back.
+// Writes nothing.
+Notice noticeFromOrder(Connection& conn, qint64 orderId, qint64 ownNotice = 0);
+Notice returnFromNotice(Connection& conn, qint64 receiptNoticeId, qint64 ownNotice = 0);
 // A notice (either kind) filled from a purchase plan: the plan's supplier and one line per plan
 // line with the quantity the plan names; nothing is taken from the plan.
 Notice noticeFromPlan(Connection& conn, qint64 planId);

@@ -65,6 +65,7 @@ private slots:
         test::addInvoice(c, 501, "FP501", "S1", {{"M1", 10, 55, 5}, {"M2", 4, 20, 4.5}, {"M1", 1, 9, 0, true}});
         test::addInvoice(c, 502, "FP502", "S1", {{"M1", 2, 8}, {"M2", 3, 9}});
         test::addInvoice(c, 503, "FP503", "S1", {{"M1", 10, 50}, {"M1", 4, 20}});
+        test::addInvoice(c, 504, "FP504", "S1", {{"M1", 6, 30}, {"M2", 2, 10}});
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
     }
     void cleanupTestCase() { closeStockWindows(); }
@@ -157,6 +158,78 @@ private slots:
         }
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 0);
         QVERIFY(settledOn(501).isNull());
+    }
+
+    // A receipt taken from an invoice, then modified: the invoice box is locked, the date and a
+    // quantity change; saved, audited, unaudited and deleted. After each step the invoice is
+    // marked settled on the date of the saved receipt that names it, and unmarked when none
+    // does; the window shows what is stored.
+    void modifiedFromItsInvoice()
+    {
+        // The invoice's marks against the saved receipts that name it.
+        const auto marksMatchReceipts = [&] {
+            const RecordSet named =
+                conn->query("SELECT h.BillDate, h.kjYear, h.Period FROM Gy_InOutMain h WHERE h.BillCode = '1212' "
+                            "AND TRIM(h.InvoiceID) = '504'");
+            const RecordSet marks = conn->query(
+                "SELECT BanlanceDate, BanlanKjYear, BanlanPeriod FROM Cg_InvoiceMain WHERE InvoiceMainID = 504");
+            QVERIFY(named.count() <= 1);
+            if (named.isEmpty()) {
+                QVERIFY(marks.first().isNull(0));
+                QVERIFY(marks.first().isNull(1));
+                QVERIFY(marks.first().isNull(2));
+                return;
+            }
+            QCOMPARE(marks.first().date(0), named.first().date(0));
+            QCOMPARE(marks.first().toInt(1), named.first().toInt(1));
+            QCOMPARE(marks.first().toInt(2), named.first().toInt(2));
+        };
+        auto f = test::openEntryForm<KF_FrmMateIn>(*frame, 1000, 560);
+        const int row = f->lines().fixedRows();
+        const auto shownAsStored = [&] {
+            QCOMPARE(f->header().text(1),
+                     conn->scalar("SELECT BillDate FROM Gy_InOutMain WHERE InOutMainID = ?", {f->documentId()})
+                         .toDate()
+                         .toString(QStringLiteral("yyyy-MM-dd")));
+            QCOMPARE(Val(cell(*f, row, "005")),
+                     conn->scalar("SELECT FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 1",
+                                  {f->documentId()})
+                         .toDouble());
+        };
+        typeBox(*f, 3, QStringLiteral("01"));
+        typeBox(*f, 0, QStringLiteral("FP504"));
+        QCOMPARE(cell(*f, row, "005"), QStringLiteral("6"));
+        answered([&] { QTest::keyClick(f.get(), Qt::Key_F6); }, QStringLiteral("单据保存完毕! 单据号:"));
+        const qint64 id = f->documentId();
+        shownAsStored();
+        marksMatchReceipts();
+
+        QTest::keyClick(f.get(), Qt::Key_F3);
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        QVERIFY(!f->header().box(0)->Enabled());
+        QVERIFY(f->header().box(1)->Enabled());
+        typeBox(*f, 1, QStringLiteral("2026-05-21"));
+        test::typeCell(*f, row, "005", QStringLiteral("5"));
+        marksMatchReceipts();
+        answered([&] { QTest::keyClick(f.get(), Qt::Key_F6); }, QStringLiteral("单据保存完毕! 单据号:"));
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QCOMPARE(f->documentId(), id);
+        shownAsStored();
+        marksMatchReceipts();
+        QCOMPARE(settledOn(504).toDate(), QDate(2026, 5, 21));
+
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(f->header().text(10), QStringLiteral("张三"));
+        shownAsStored();
+        marksMatchReceipts();
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        QCOMPARE(f->header().text(10), QString());
+        marksMatchReceipts();
+        answered([&] { QVERIFY(f->press(QStringLiteral("sc"))); }, QStringLiteral("请确认是否删除当前单据?"));
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 0);
+        marksMatchReceipts();
+        QVERIFY(settledOn(504).isNull());
+        QVERIFY(f->close());
     }
 
     // A line without its required quantity is named by its number; nothing is stored and the

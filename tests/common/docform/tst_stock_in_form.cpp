@@ -19,6 +19,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/stock/stock_audit.h"
 #include "common/forms/lookup/lookup_service.h"
+#include "platform/compat/numbers.h"
 #include "common/forms/print/preview_window.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -116,6 +117,12 @@ class TstStockInForm : public QObject, public test::StockWindowFixture
     {
         conn->exec("DELETE FROM Gy_InOutSub");
         conn->exec("DELETE FROM Gy_InOutMain");
+    }
+
+    void clearNotices()
+    {
+        conn->exec("DELETE FROM Cg_PurReciptSub");
+        conn->exec("DELETE FROM Cg_PurReciptMain");
     }
 
     // ------------------------------------------------------------ driving the form
@@ -751,8 +758,7 @@ private slots:
     // received quantity to the notice.
     void fromNotice()
     {
-        conn->exec("DELETE FROM Cg_PurReciptSub");
-        conn->exec("DELETE FROM Cg_PurReciptMain");
+        clearNotices();
         conn->exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, "
                    "Checker, ReceiptFlag, FreezeFlag) VALUES (70, '1104', 'SL70', '01', 'S1', ?, 0, 0)",
                    {QStringLiteral("主管.李四")});
@@ -809,6 +815,132 @@ private slots:
         QVERIFY(f->close());
     }
 
+    // A receipt taken from a notice (a red one from a return notice), then modified: the
+    // notice, number, warehouse and supplier stay; the quantity may rise to what the notice
+    // still lacks plus what the receipt holds itself (another receipt, audited, took 5 of 20),
+    // one more is refused on the cell; then saved, audited, unaudited and deleted. After each
+    // step what the notice notes as taken by saved receipts and as received by audited ones
+    // (negative on a return notice) equals the sum over those receipts, and the window shows
+    // what is stored.
+    void modifiedFromItsNotice_data()
+    {
+        QTest::addColumn<bool>("red");
+        QTest::newRow("blue, from a receipt notice") << false;
+        QTest::newRow("red, from a return notice") << true;
+    }
+    void modifiedFromItsNotice()
+    {
+        QFETCH(bool, red);
+        const double sign = red ? -1 : 1;
+        clearNotices();
+        for (const char* t : {"Kf_NowQuanMove", "Kf_NowQuan", "kf_batch"})
+            conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        // Stock for a red receipt to send back.
+        conn->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+                   "EndQuan) VALUES ('M1', '01', '', '', '', '', '', 100)");
+        const QString noticeNumber = red ? QStringLiteral("TH80") : QStringLiteral("SL80");
+        conn->exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, "
+                   "Checker, ReceiptFlag, FreezeFlag) VALUES (80, ?, ?, '01', 'S1', ?, 0, 0)",
+                   {red ? QStringLiteral("1105") : QStringLiteral("1104"), noticeNumber, QStringLiteral("主管.李四")});
+        conn->exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity, RegularQuan, "
+                   "FactReceiptQuan, Price, SaveQuan) VALUES (80, 1, 'M1', ?, ?, ?, 1.5, 5)",
+                   {sign * 20, sign * 20, sign * 5});
+        addReceipt(41, QStringLiteral("01"), {{"M1", 20, 5, 1.5, 7.5}}, red, QStringLiteral("仓管.李四"));
+        conn->exec("UPDATE Gy_InOutMain SET ReceiptID = '80', ReceiptNum = ? WHERE InOutMainID = 41", {noticeNumber});
+        frame->stockOptions().KF_Check = 1;
+        frame->stockOptions().AssiUnit = 0;
+        // The notice's taken and received quantities against the receipts that name it (M1 counts
+        // one to one in the purchase unit).
+        const auto noticeMatchesReceipts = [&] {
+            const auto sum = [&](const char* term, bool audited) {
+                return conn
+                    ->scalar(
+                        QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM Gy_InOutSub s "
+                                       "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+                                       "WHERE TRIM(h.ReceiptID) = '80' AND h.BillCode = '1201'%2")
+                            .arg(QString::fromLatin1(term),
+                                 audited ? QStringLiteral(" AND TRIM(COALESCE(h.KFChecker, '')) <> ''") : QString()))
+                    .toDouble();
+            };
+            QCOMPARE(conn->scalar("SELECT SaveQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 80").toDouble(),
+                     sum("ABS(s.FactReceiptQuan)", false));
+            QCOMPARE(conn->scalar("SELECT FactReceiptQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 80").toDouble(),
+                     sum("s.FactReceiptQuan", true));
+        };
+        const auto save = [&](KF_FrmStockIn& f) {
+            TestDialogScript script;
+            script.message(QStringLiteral("单据保存完毕!"));
+            QTest::keyClick(&f, Qt::Key_F6);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        };
+
+        auto f = openForm({});
+        if (red)
+            QTest::mouseClick(f->redOption(), Qt::LeftButton);
+        const int row = f->lines().fixedRows();
+        // What the window shows of the line is what is stored (without the red sign).
+        const auto shownAsStored = [&] {
+            const auto stored = [&](const char* column) {
+                return std::fabs(conn->scalar(QStringLiteral("SELECT %1 FROM Gy_InOutSub WHERE InOutMainID = ?")
+                                                  .arg(QString::fromLatin1(column)),
+                                              {f->documentId()})
+                                     .toDouble());
+            };
+            QCOMPARE(Val(cell(*f, row, "011")), stored("FactReceiptQuan"));
+            QCOMPARE(Val(cell(*f, row, "007")), stored("QuanReceipt"));
+        };
+        typeBox(*f, 0, noticeNumber);
+        QCOMPARE(f->header().tag(0), QStringLiteral("80"));
+        QCOMPARE(Val(cell(*f, row, "007")), 15.0);
+        typeCell(*f, row, "011", QStringLiteral("8"));
+        save(*f);
+        shownAsStored();
+        noticeMatchesReceipts();
+
+        QTest::keyClick(f.get(), Qt::Key_F3);
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        for (int box : {0, 2, 3, 4})
+            QVERIFY2(!f->header().box(box)->Enabled(), qPrintable(QString::number(box)));
+        // 20 - 13 taken + 8 of its own.
+        QCOMPARE(Val(cell(*f, row, "007")), 15.0);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("实收数量不能大于应收数量!"));
+            typeCell(*f, row, "011", QStringLiteral("16"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QLineEdit* line = test::cellEditor(f->lines());
+        QVERIFY(line);
+        line->selectAll();
+        QTest::keyClicks(line, "15");
+        QTest::keyClick(line, Qt::Key_Return);
+        QCOMPARE(cell(*f, row, "011"), QStringLiteral("15"));
+        noticeMatchesReceipts();
+        save(*f);
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        shownAsStored();
+        noticeMatchesReceipts();
+        QCOMPARE(conn->scalar("SELECT SaveQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 80").toDouble(), 20.0);
+
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QVERIFY(!f->header().text(12).isEmpty());
+        shownAsStored();
+        noticeMatchesReceipts();
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        QVERIFY(f->header().text(12).isEmpty());
+        noticeMatchesReceipts();
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"));
+            QVERIFY(f->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        noticeMatchesReceipts();
+        QCOMPARE(conn->scalar("SELECT SaveQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 80").toDouble(), 5.0);
+        QVERIFY(f->close());
+        clearReceipts();
+    }
+
     // A notice of a plan-price warehouse: the plan price and the plan amount in the amount
     // decimals, no digit forced before the point.
     void planAmountFromNotice_data()
@@ -826,8 +958,7 @@ private slots:
         QFETCH(double, announced);
         QFETCH(QString, quantity);
         QFETCH(QString, planAmount);
-        conn->exec("DELETE FROM Cg_PurReciptSub");
-        conn->exec("DELETE FROM Cg_PurReciptMain");
+        clearNotices();
         conn->exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, "
                    "Checker, ReceiptFlag, FreezeFlag) VALUES (72, '1104', 'SL72', '02', 'S1', ?, 0, 0)",
                    {QStringLiteral("主管.李四")});
@@ -852,8 +983,7 @@ private slots:
     // left; the filled receipt keeps the notice's warehouse (its box disabled).
     void shortNoticeNumber()
     {
-        conn->exec("DELETE FROM Cg_PurReciptSub");
-        conn->exec("DELETE FROM Cg_PurReciptMain");
+        clearNotices();
         const RecordSet rule = conn->query("SELECT Profix, CodeLen, BillCodeMode, Glida FROM Gy_BillNumber "
                                            "WHERE BillCode = '1104'");
         QCOMPARE(rule.count(), 1);

@@ -52,6 +52,9 @@ class TstNoticeInput : public QObject, public test::LibraryFixture
 {
     Q_OBJECT
 
+    // Where a notice of modifiedFromItsSource takes its lines from.
+    enum From { FromOrder, FromPlan, ReturnFromOrder, ReturnFromNotice };
+
     std::unique_ptr<LibraryFrame> frame;
 
     QVariant value(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params); }
@@ -1356,6 +1359,186 @@ private slots:
         QVERIFY(r->press(QStringLiteral("shqs")));
         r.reset();
         QVERIFY(deleteNotice(*conn, returnNoticeKind(), id).done);
+    }
+
+    // A notice taken from a source, then modified: the source box takes another source, whose
+    // lines it shows, and then the first again, which offers what it still has plus what the
+    // notice holds itself (another notice holds 1 of it). One more than that is refused by the
+    // save; that much is saved, audited, unaudited and deleted. After each step what the source
+    // notes as taken equals the sum over the notices that name it (saved, or audited for what
+    // arrived), and the window shows what is stored. A plan and an order a return names keep
+    // no quantity: they offer what they name.
+    void modifiedFromItsSource_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<double>("first");     // what the new notice takes of M1
+        QTest::addColumn<double>("offered");   // what the modified notice is offered of M1 again
+        QTest::newRow("receipt notice from an order") << int(FromOrder) << 6.0 << 9.0;
+        QTest::newRow("receipt notice from a plan") << int(FromPlan) << 6.0 << 10.0;
+        QTest::newRow("return notice from an order") << int(ReturnFromOrder) << 3.0 << 10.0;
+        QTest::newRow("return notice from a receipt notice") << int(ReturnFromNotice) << 2.0 << 5.0;
+    }
+    void modifiedFromItsSource()
+    {
+        QFETCH(int, from);
+        QFETCH(double, first);
+        QFETCH(double, offered);
+        Connection& c = *conn;
+        const bool returned = from == ReturnFromOrder || from == ReturnFromNotice;
+        const NoticeForm& form = returned ? NoticeForm::returned() : NoticeForm::receipt();
+        const NoticeKind& kind = *form.kind;
+        const int box = from == FromPlan ? form.plan : from == ReturnFromNotice ? form.source : form.order;
+        struct Source
+        {
+            qint64 id;
+            QString number;
+        };
+        Source a {}, b {};
+        // The sources and, for one that keeps what is taken of it, another notice holding 1 of M1.
+        if (from == FromPlan) {
+            c.exec("DELETE FROM Cg_PurPlanSub");
+            c.exec("DELETE FROM Cg_PurPlanMain");
+            a = {7, ExpandBillNumber(c, QStringLiteral("7"), QStringLiteral("1101"))};
+            b = {8, ExpandBillNumber(c, QStringLiteral("8"), QStringLiteral("1101"))};
+            c.exec("INSERT INTO Cg_PurPlanMain (PurPlanMainID, PurPlanNum, PurPlanDate, SupplierCode, SplitUniteFlag, "
+                   "transmitter) VALUES (7, ?, ?, 'S1', 0, ?), (8, ?, ?, 'S1', 0, ?)",
+                   {a.number, QDate(2026, 5, 18), QStringLiteral("主管"), b.number, QDate(2026, 5, 18),
+                    QStringLiteral("主管")});
+            c.exec("INSERT INTO Cg_PurPlanSub (PurPlanMainID, PurPlanSubID, MNumber, Quantity) "
+                   "VALUES (7, 1, 'M1', 10), (7, 2, 'M2', 4), (8, 1, 'M1', 5)");
+        } else if (from == ReturnFromNotice) {
+            for (Source* s : {&a, &b}) {
+                Notice n;
+                n.date = QDate(2026, 5, 20);
+                n.supplierCode = QStringLiteral("S1");
+                n.lines = {{.material = QStringLiteral("M1"), .quantity = 6},
+                           {.material = QStringLiteral("M2"), .quantity = 4}};
+                QVERIFY(saveNotice(c, receiptNoticeKind(), n, QStringLiteral("采购.张三"), 2026).done);
+                QVERIFY(auditNotice(c, receiptNoticeKind(), n.id, QStringLiteral("张三")).ok());
+                *s = {n.id, n.number};
+            }
+        } else {
+            for (Source* s : {&a, &b}) {
+                const OwnDocument order = auditedOrder();
+                QVERIFY(order.id);
+                *s = {order.id, order.number};
+            }
+        }
+        qint64 other = 0;
+        if (from == FromOrder || from == ReturnFromNotice) {
+            Notice n;
+            n.date = QDate(2026, 5, 20);
+            n.supplierCode = QStringLiteral("S1");
+            (from == FromOrder ? n.orderId : n.returnSourceId) = QString::number(a.id);
+            (from == FromOrder ? n.orderNum : n.returnSourceNum) = a.number;
+            n.lines = {{.material = QStringLiteral("M1"), .quantity = 1}};
+            QVERIFY(saveNotice(c, kind, n, QStringLiteral("采购.张三"), 2026).done);
+            other = n.id;
+        }
+
+        // What source `s` notes as taken of each material, against the notices that name it.
+        const auto writtenBack = [&](const Source& s) {
+            for (const char* m : {"M1", "M2"}) {
+                const QString material = QString::fromLatin1(m);
+                const auto sum = [&](const char* column, bool audited) {
+                    return value(QStringLiteral("SELECT COALESCE(SUM(ABS(s.Quantity)), 0) FROM Cg_PurReciptSub s "
+                                                "JOIN Cg_PurReciptMain h ON h.PurReciptMainID = s.PurReciptMainID "
+                                                "WHERE TRIM(h.%1) = ? AND h.BillCode = ? AND s.Mnumber = ?%2")
+                                     .arg(QString::fromLatin1(column),
+                                          audited ? QStringLiteral(" AND TRIM(COALESCE(h.Checker, '')) <> ''")
+                                                  : QString()),
+                                 {QString::number(s.id), kind.billCode, material})
+                        .toDouble();
+                };
+                if (from == FromOrder || from == ReturnFromOrder) {
+                    const auto taken = [&](const char* column) {
+                        return value(QStringLiteral("SELECT SUM(%1) FROM Cg_OrderFormSub WHERE OrderFormMainID = ? "
+                                                    "AND MNumber = ?")
+                                         .arg(QString::fromLatin1(column)),
+                                     {s.id, material})
+                            .toDouble();
+                    };
+                    // A return names its order only for the quantity on order.
+                    QCOMPARE(taken("AddupNoticeQuan"), returned ? 0.0 : sum("OrderFormMainID", false));
+                    QCOMPARE(taken("AddupArriveQuan"), returned ? 0.0 : sum("OrderFormMainID", true));
+                } else if (from == ReturnFromNotice) {
+                    QCOMPARE(value("SELECT SUM(ReturnQuan) FROM Cg_PurReciptSub WHERE PurReciptMainID = ? "
+                                   "AND Mnumber = ?",
+                                   {s.id, material})
+                                 .toDouble(),
+                             sum("ReturnSourceId", false));
+                }
+            }
+        };
+        auto f = openForm(form);
+        HeaderBoxPanel& h = f->header();
+        const int line = f->lines().fixedRows();
+        // What the window shows of M1 is what is stored.
+        const auto shownAsStored = [&](qint64 id) {
+            QCOMPARE(
+                Val(cell(*f, line, "006")),
+                std::fabs(
+                    value("SELECT Quantity FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND Mnumber = 'M1'", {id})
+                        .toDouble()));
+        };
+        typeBox(*f, box, a.number);
+        QCOMPARE(h.tag(box), QString::number(a.id));
+        QCOMPARE(cell(*f, line, "001"), QStringLiteral("M1"));
+        typeCell(*f, line, "006", QString::number(first));
+        f->lines().setFocus();
+        pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:") + h.text(1)});
+        const qint64 id = f->documentId();
+        shownAsStored(id);
+        writtenBack(a);
+
+        // Modified: another source shows its lines; the first again offers its rest and the
+        // notice's own.
+        QVERIFY(f->press(QStringLiteral("xg")));
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        QVERIFY(h.box(box)->Enabled());
+        typeBox(*f, box, b.number);
+        QCOMPARE(h.tag(box), QString::number(b.id));
+        QCOMPARE(cell(*f, line, "001"), QStringLiteral("M1"));
+        typeBox(*f, box, a.number);
+        QCOMPARE(h.tag(box), QString::number(a.id));
+        QCOMPARE(cell(*f, line, "001"), QStringLiteral("M1"));
+        QCOMPARE(Val(cell(*f, line, "006")), offered);
+        writtenBack(a);
+        writtenBack(b);
+        if (other) {
+            typeCell(*f, line, "006", QString::number(offered + 1));
+            f->lines().setFocus();
+            pressWith(*f, "bc", {QStringLiteral("(第 1 条单据分录)-") + (returned ? overNoticeText : overOrderText)});
+            QCOMPARE(f->operStatus(), QStringLiteral("3"));
+            writtenBack(a);
+        }
+        typeCell(*f, line, "006", QString::number(offered));
+        f->lines().setFocus();
+        pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:") + h.text(1)});
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        shownAsStored(id);
+        QCOMPARE(
+            std::fabs(value("SELECT Quantity FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND Mnumber = 'M1'", {id})
+                          .toDouble()),
+            offered);
+        writtenBack(a);
+        writtenBack(b);
+
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QVERIFY(!h.text(form.checker).trimmed().isEmpty());
+        shownAsStored(id);
+        writtenBack(a);
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        QVERIFY(h.text(form.checker).trimmed().isEmpty());
+        writtenBack(a);
+        pressWith(*f, "sc", {QStringLiteral("请确认是否删除当前单据?")});
+        QCOMPARE(value("SELECT COUNT(*) FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {id}).toInt(), 0);
+        writtenBack(a);
+        writtenBack(b);
+        f.reset();
+        if (other)
+            QVERIFY(deleteNotice(c, kind, other).done);
+        writtenBack(a);
     }
 };
 

@@ -248,6 +248,109 @@ private slots:
         closeUnsaved(*g);
     }
 
+    // A consignment receipt taken from a notice, then modified: its number and warehouse stay,
+    // its notice box takes another notice, whose lines it shows, and the first again, which
+    // offers what it has not received yet (the receipt's own quantities reach the notice only
+    // with its audit). Saved, audited, unaudited, its notice emptied in a modify (a new
+    // document, given up) and deleted; after each step the notices'
+    // received quantities equal the sum over the audited receipts that name them, and the
+    // window shows what is stored.
+    void consignmentModifiedFromItsNotice()
+    {
+        Connection& c = *conn;
+        c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker, "
+               "NotCheck) VALUES (96, '1104', 'SL96', '01', 'S1', ?, 1), (97, '1104', 'SL97', '01', 'S1', ?, 1)",
+               {QStringLiteral("主管.李四"), QStringLiteral("主管.李四")});
+        c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity, RegularQuan, "
+               "FactReceiptQuan, IsPonderation) VALUES (96, 1, 'M1', 10, 10, 0, 0), (97, 1, 'M2', 4, 4, 0, 0)");
+        // Two stock units make one purchase unit.
+        const auto noticesMatchReceipts = [&] {
+            for (const char* notice : {"96", "97"}) {
+                const double audited =
+                    value(QStringLiteral("SELECT COALESCE(SUM(s.FactReceiptQuan), 0) FROM Gy_InOutSub s "
+                                         "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID WHERE h.BillCode = "
+                                         "'1220' AND TRIM(h.ReceiptID) = ? AND TRIM(COALESCE(h.KFChecker, '')) <> ''"),
+                          {QString::fromLatin1(notice)})
+                        .toDouble();
+                QCOMPARE(value("SELECT SUM(FactReceiptQuan) FROM Cg_PurReciptSub WHERE PurReciptMainID = ?",
+                               {QString::fromLatin1(notice)})
+                             .toDouble(),
+                         audited / 2);
+            }
+        };
+        auto f = test::openEntryForm<Kf_Consignment>(*frame, 1100, 600);
+        HeaderBoxPanel& h = f->header();
+        const int row = f->lines().fixedRows();
+        const auto shownAsStored = [&] {
+            QCOMPARE(h.tag(0),
+                     value("SELECT ReceiptID FROM Gy_InOutMain WHERE InOutMainID = ?", {f->documentId()})
+                         .toString()
+                         .trimmed());
+            QCOMPARE(
+                cell(*f, row, "011").toDouble(),
+                value("SELECT FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {f->documentId()}).toDouble());
+        };
+        typeBox(*f, 0, QStringLiteral("SL96"));
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
+        typeCell(*f, row, "011", QStringLiteral("8"));
+        typeCell(*f, row, "008", QStringLiteral("2"));
+        save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+        const qint64 id = f->documentId();
+        const QString number = h.text(2);
+        shownAsStored();
+        noticesMatchReceipts();
+
+        QVERIFY(f->press(QStringLiteral("xg")));
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        QVERIFY(!h.box(2)->Enabled());
+        QVERIFY(!h.box(3)->Enabled());
+        QVERIFY(h.box(0)->Enabled());
+        typeBox(*f, 0, QStringLiteral("SL97"));
+        QCOMPARE(h.tag(0), QStringLiteral("97"));
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("M2"));
+        QCOMPARE(cell(*f, row, "011").toDouble(), 8.0);
+        QCOMPARE(h.text(2), number);
+        typeBox(*f, 0, QStringLiteral("SL96"));
+        QCOMPARE(h.tag(0), QStringLiteral("96"));
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
+        QCOMPARE(cell(*f, row, "011").toDouble(), 20.0);
+        typeCell(*f, row, "008", QStringLiteral("2"));
+        save(*f, QStringLiteral("单据保存完毕! 单据号:") + number);
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(value("SELECT BillNum FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed(), number);
+        shownAsStored();
+        noticesMatchReceipts();
+
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(h.text(12), QStringLiteral("张三"));
+        shownAsStored();
+        noticesMatchReceipts();
+        QCOMPARE(value("SELECT FactReceiptQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 96").toDouble(), 10.0);
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        QCOMPARE(h.text(12), QString());
+        noticesMatchReceipts();
+        // Its notice emptied in a modify starts a new document; given up, the stored one is
+        // shown as it was.
+        QVERIFY(f->press(QStringLiteral("xg")));
+        emptyBox(*f, 0);
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(cell(*f, row, "001"), QString());
+        QVERIFY(f->press(QStringLiteral("fq")));
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(h.text(0), QStringLiteral("SL96"));
+        shownAsStored();
+        noticesMatchReceipts();
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"));
+            QVERIFY(f->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 0);
+        noticesMatchReceipts();
+        QVERIFY(f->close());
+    }
+
     // The consignment receipt list opens a listed receipt in this window once the section's keys
     // are served.
     void consignmentFromList()
