@@ -25,7 +25,8 @@
 //
 // Arguments: documents per kind (256, a multiple of 32), then optionally the kinds to run
 // ("receipt", "issue", "delivery", "transfer"); "--profile" runs the suite's audits and the bare
-// replays in turn in the one process, for a profiler, and prints nothing but failures.
+// replays in turn in the one process, for a profiler, and prints nothing but failures;
+// "--postgres" measures the server only.
 #include "bench/common/workers.h"
 #include "common/documents/delivery/delivery_note.h"
 #include "common/documents/shipping/finished_goods_issue.h"
@@ -471,9 +472,9 @@ bool runKind(Connection& c, const QString& db, const QString& dir, Kind k, const
         std::vector<double> suiteRate, bareRate, suiteP99, bareP99, suiteCpu, bareCpu;
         for (int round = 0; round < 3; ++round) {
             const auto one = [&](bool bare) {
-                const bench::WorkerRun r = bench::runWorkers(
-                    {QLatin1String(bare ? "--bare" : "--suite"), db, dir, QLatin1String(nameOf(k))}, processes,
-                    int(ids.size()));
+                const bench::WorkerRun r =
+                    bench::runWorkers({QLatin1String(bare ? "--bare" : "--suite"), db, dir, QLatin1String(nameOf(k))},
+                                      processes, int(ids.size()));
                 ok = ok && r.perSecond > 0 && auditedCount(c, k, ids) == ids.size() && unauditAll(c, k, ids);
                 (bare ? bareRate : suiteRate).push_back(r.perSecond);
                 (bare ? bareP99 : suiteP99).push_back(r.percentileMs(0.99));
@@ -483,11 +484,12 @@ bool runKind(Connection& c, const QString& db, const QString& dir, Kind k, const
             one(round % 2 == 0);
         }
         const double suite = medianOf(suiteRate), bare = medianOf(bareRate);
-        std::printf("  %-8s %-9s %2d processes  suite %7.1f/s  bare %7.1f/s  suite time ÷ bare time %.2f  "
-                    "p99 of an audit %6.2f ms, bare %6.2f ms (÷ %.2f)  client CPU an audit %4.0f µs, bare %4.0f µs  %s\n",
-                    nameOf(k), durability, processes, suite, bare, suite > 0 ? bare / suite : 0.0, medianOf(suiteP99),
-                    medianOf(bareP99), medianOf(bareP99) > 0 ? medianOf(suiteP99) / medianOf(bareP99) : 0.0,
-                    medianOf(suiteCpu), medianOf(bareCpu), ok ? "checked" : "WRONG");
+        std::printf(
+            "  %-8s %-9s %2d processes  suite %7.1f/s  bare %7.1f/s  suite time ÷ bare time %.2f  "
+            "p99 of an audit %6.2f ms, bare %6.2f ms (÷ %.2f)  client CPU an audit %4.0f µs, bare %4.0f µs  %s\n",
+            nameOf(k), durability, processes, suite, bare, suite > 0 ? bare / suite : 0.0, medianOf(suiteP99),
+            medianOf(bareP99), medianOf(bareP99) > 0 ? medianOf(suiteP99) / medianOf(bareP99) : 0.0, medianOf(suiteCpu),
+            medianOf(bareCpu), ok ? "checked" : "WRONG");
         std::fflush(stdout);
     }
     return ok;
@@ -601,11 +603,17 @@ int main(int argc, char** argv)
     QStringList rest = args;
     // "--profile": no workers, every run in this process, for a profiler.
     const bool profile = rest.removeAll(QStringLiteral("--profile")) > 0;
+    // "--postgres": the server only (named by the environment), without the SQLite run first.
+    const bool postgresOnly = rest.removeAll(QStringLiteral("--postgres")) > 0;
     const int documents = rest.isEmpty() ? 256 : std::max(32, rest.first().toInt() / 32 * 32);
     QVector<Kind> kinds;
     for (const QString& a : rest.mid(1))
         kinds << kindNamed(a);
     if (kinds.isEmpty())
         kinds = {Kind::Receipt, Kind::Issue, Kind::Delivery, Kind::Transfer};
+    if (postgresOnly) {
+        test::defaultProgramDir(app);
+        return run("postgresql", documents, kinds, profile) ? 0 : 1;
+    }
     return test::runOnEngines(app, [&](const char* engine) { return run(engine, documents, kinds, profile); });
 }
