@@ -107,6 +107,12 @@ private slots:
         QCOMPARE(text(g, a, g.findColumn("008")), QStringLiteral("1000.00"));
         QCOMPARE(text(g, a, g.findColumn("010")), QStringLiteral("1000.00"));
         QCOMPARE(text(g, a, g.findColumn("017")), QStringLiteral("未发货"));
+        // The quantity stands right as the money beside it, and the totals keep the decimals of
+        // the amounts above them.
+        for (const char* key : {"006", "008", "016"})
+            QCOMPARE(g.colAlignment(g.findColumn(key)), int(Grid::AlignRightCenter));
+        QCOMPARE(text(g, g.rows() - 1, g.findColumn("008")), QStringLiteral("1600.00"));
+        QCOMPARE(text(g, g.rows() - 1, g.findColumn("010")), QStringLiteral("1600.00"));
         const int tick = g.findColumn("025");
         QVERIFY(tick >= 0);
         // Nothing ticked, then an unaudited work order ticked.
