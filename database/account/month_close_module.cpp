@@ -202,12 +202,13 @@ void seedJournal(Connection& conn)
               {"018", "出库单价", nullptr, 900, R},
               {"019", "出库金额", nullptr, 1100, R, 1},
               {"026", "辅数量", nullptr, 900, R},
-              {"024", "供应商", nullptr, 1400},
+              // A company name of ten characters shows whole, on screen and on paper.
+              {"024", "供应商", nullptr, 2000},
               {"014", "制单人", nullptr, 800},
               {"015", "审核人", nullptr, 800},
               {"016", "记帐人", nullptr, 800},
               {"020", "收发类别", nullptr, 1000},
-              {"021", "客户", nullptr, 1400},
+              {"021", "客户", nullptr, 2000},
               {"022", "项目", nullptr, 1000},
               {"023", "质量等级", nullptr, 800}},
              {.beginCol = 1});

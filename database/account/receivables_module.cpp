@@ -79,6 +79,7 @@ struct Col
     bool amount = false;   // right-aligned, summed
     bool edit = false;
     bool hidden = false;
+    bool figure = false;   // right-aligned like the amounts, not summed
 };
 
 // A layout with the sum row on: the settings, then the columns in their places.
@@ -97,7 +98,7 @@ void layout(Connection& conn, const char* grid, int beginCol, const QVector<Col>
         g.width = c.width;
         g.defaultWidth = c.width;
         g.hidden = c.hidden ? 1 : 0;
-        g.alignment = c.amount ? kAlignRight : kAlignLeft;
+        g.alignment = c.amount || c.figure ? kAlignRight : kAlignLeft;
         g.sum = c.amount ? 1 : 0;
         g.edit = c.edit ? 1 : 0;
         // A typed amount is a signed amount of the login's digits; a typed text takes any
@@ -119,7 +120,7 @@ void seed(Connection& conn, const TemplateOptions&)
             {"003", "客户名称", "khmc", 2000},
             {"004", "印件种类", "yjzl", 1000},
             {"005", "印件名称", "yjmc", 2000},
-            {"006", "数量", "yjsl", 900},
+            {"006", "数量", "yjsl", 900, false, false, false, true},
             {"007", "单位", "yjdw", 600},
             {"008", "应收金额", "yszj", 1100, true},
             {"009", "已收金额", "jieqing", 1100, true},
@@ -130,7 +131,7 @@ void seed(Connection& conn, const TemplateOptions&)
             {"013", "制单人", "zdr", 900},
             {"014", "审核人", "Checker", 900},
             {"015", "交货日期", "jhrq", 1100},
-            {"016", "单价", "ysdj", 900},
+            {"016", "单价", "ysdj", 900, false, false, false, true},
             {"018", "", "", 300},
             {"019", "联系人", "khry", 900},
             {"020", "结帐人", "jzr", 900},

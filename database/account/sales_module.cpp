@@ -201,7 +201,9 @@ QVector<ViewDef> views()
 void contractLayout(Connection& conn)
 {
     const QString name = QStringLiteral("DReportxsddht");
-    reportRow(conn, name, 12240, 12990, 2, 10600, 16215);
+    // Its rules run from 100 to 10405 of its 10600: margins of 650 keep that width on an A4
+    // sheet and put the rules some 13 and 15 mm from its edges.
+    reportRow(conn, name, 12240, 12990, 2, 10600, 16215, QStringLiteral("工单预览"), 650);
     LayoutWriter w(conn, name);
     const int left = 100, right = 10400;
     w.label("label4", 2268, 420, 6803, 450, "C", "T", QStringLiteral("生产工单"));

@@ -296,14 +296,14 @@ void LayoutWriter::insert(const QString& kind, const QString& name, int left, in
 }
 
 void reportRow(Connection& conn, const QString& name, int previewWidth, int previewHeight, int state, int width,
-               int sectionHeight, const QString& previewCaption)
+               int sectionHeight, const QString& previewCaption, int margins)
 {
     conn.exec(QStringLiteral("INSERT INTO Xt_StoredReport (ReportName, PreviewCaption, PreviewWidth, PreviewHeight, "
                              "PreviewState, ReportWidth, MarginLeft, MarginRight, MarginTop, MarginBottom, "
                              "SectionName, SectionHeight, FontName, FontSize, FontBold) "
-                             "VALUES (?, ?, ?, ?, ?, ?, 100, 100, 100, 100, ?, ?, ?, 9, 0)"),
-              {name, previewCaption, previewWidth, previewHeight, state, width, QStringLiteral("Section1"),
-               sectionHeight, QStringLiteral("宋体")});
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 100, 100, ?, ?, ?, 9, 0)"),
+              {name, previewCaption, previewWidth, previewHeight, state, width, margins, margins,
+               QStringLiteral("Section1"), sectionHeight, QStringLiteral("宋体")});
 }
 
 }   // namespace qorv::account

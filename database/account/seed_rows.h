@@ -285,6 +285,6 @@ private:
 // The row of stored report layout `name` (Xt_StoredReport): its preview window, width, margins
 // of 100 twips and one section.
 void reportRow(Connection& conn, const QString& name, int previewWidth, int previewHeight, int state, int width,
-               int sectionHeight, const QString& previewCaption = QStringLiteral("工单预览"));
+               int sectionHeight, const QString& previewCaption = QStringLiteral("工单预览"), int margins = 100);
 
 }   // namespace qorv::account

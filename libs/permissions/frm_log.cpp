@@ -40,6 +40,8 @@ Frm_Log::Frm_Log(LibraryFrame& frame, QWidget* parent) : QWidget(parent, Qt::Win
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->verticalHeader()->hide();
+    // A report list: each row on one line, never a time broken in two.
+    ListView1->setWordWrap(false);
     ListView1->horizontalHeader()->setStretchLastSection(true);
     layout->addWidget(ListView1, 1);
 }
@@ -75,6 +77,8 @@ void Frm_Log::Log_Where(const LogFilter& filter)
             listedIds_ << row.toInt64("ID");
             ++r;
         }
+        // Every column as wide as its longest text, so that no time or content is cut.
+        ListView1->resizeColumnsToContents();
     } catch (const DbError& e) {
         ShowMsg(QString(), e.text(), kMsgOk, kIconError, this);
     }

@@ -48,9 +48,10 @@ Balance_KF_Autobalance::Balance_KF_Autobalance(LibraryFrame& frame, QWidget* par
     QdCommand = new QPushButton(QStringLiteral("确定(&O)"), this);
     clearCommand = new QPushButton(QStringLiteral("全清(&X)"), this);
     exitCommand = new QPushButton(QStringLiteral("取消(&C)"), this);
+    // As in every conditions dialog: 全清 at the left, 确定 and 取消 at the right.
+    buttons->addWidget(clearCommand);
     buttons->addStretch();
     buttons->addWidget(QdCommand);
-    buttons->addWidget(clearCommand);
     buttons->addWidget(exitCommand);
     layout->addLayout(buttons);
     connect(QdCommand, &QPushButton::clicked, this, [this] { runSettlement(); });

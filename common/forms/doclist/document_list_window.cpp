@@ -844,6 +844,7 @@ void DocumentListWindow::addTotalRow()
         if (dataRows() > 0 && CxbbGrid.layout().settings.ShowSumGrid) {
             AddSumRow(CxbbGrid, CxbbGrid.layout(), CxbbGrid.beginCol());
             totalRowAt_ = CxbbGrid.rows() - 1;
+            totalsInTheirCellsPattern();
         }
     } else if (options_.totalRow == TotalRow::Own && !(options_.totalOnlyWithRows && dataRows() == 0)) {
         const int row = CxbbGrid.rows();
@@ -863,6 +864,20 @@ void DocumentListWindow::addTotalRow()
         if (options_.totalColour.isValid())
             CxbbGrid.setRangeBackColor(row, 0, row, CxbbGrid.cols() - 1, options_.totalColour);
         totalRowAt_ = row;
+    }
+}
+
+void DocumentListWindow::totalsInTheirCellsPattern()
+{
+    // A total stands in the decimals of the figures above it (20000.0000 over 30000.0000).
+    for (int i = 0; i < options_.cells.size(); ++i) {
+        const ListCell& c = options_.cells.at(i);
+        const int col = cellCols_.at(i);
+        if (c.kind != CellKind::Pattern || c.pattern.isEmpty() || col <= 0)
+            continue;
+        const QString sum = CxbbGrid.textMatrix(totalRowAt_, col);
+        if (!sum.trimmed().isEmpty())
+            CxbbGrid.setTextMatrix(totalRowAt_, col, Format(Val(sum), c.pattern));
     }
 }
 

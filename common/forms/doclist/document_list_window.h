@@ -442,6 +442,7 @@ private:
     void setLoaderColumns();
     void onLoaded(int rows);
     void addTotalRow();
+    void totalsInTheirCellsPattern();
     void removeTotalRow();
     // `part` x 100 / `whole` as a per cent cell shows it (empty unless both are above 0).
     QString percentText(double part, double whole) const;

@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
@@ -45,6 +47,25 @@ QScrollBar* upCounter(QWidget* parent, int lo, int hi)
     return s;
 }
 
+// A portrait sheet, its margins dashed around the printable area and a few lines of text in it.
+QPixmap sheetPicture()
+{
+    QPixmap pm(72, 96);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QPen(Qt::darkGray, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(0, 0, pm.width() - 1, pm.height() - 1);
+    p.setPen(QPen(Qt::gray, 1, Qt::DashLine));
+    p.setBrush(Qt::NoBrush);
+    const QRect area(10, 12, pm.width() - 21, pm.height() - 25);
+    p.drawRect(area);
+    p.setPen(QPen(QColor(90, 120, 170), 2));
+    for (int y = area.top() + 8; y < area.bottom() - 4; y += 8)
+        p.drawLine(area.left() + 5, y, area.right() - (y % 24 == 0 ? 16 : 5), y);
+    return pm;
+}
+
 }   // namespace
 
 DY_Dyymsz::DY_Dyymsz(Connection* conn, const QString& reportCode, const PrintProfile& profile, QWidget* parent)
@@ -61,8 +82,14 @@ DY_Dyymsz::DY_Dyymsz(Connection* conn, const QString& reportCode, const PrintPro
 
     auto* basic = new QWidget;
     auto* basicLayout = new QVBoxLayout(basic);
+    // The tab's picture: a sheet with its printable area, what the key beneath it sets.
+    JbszPicture = new QLabel(basic);
+    JbszPicture->setObjectName(QStringLiteral("JbszPicture"));
+    JbszPicture->setPixmap(sheetPicture());
     JbszCommand = new QPushButton(QStringLiteral("基本设置"), basic);
     basicLayout->addStretch();
+    basicLayout->addWidget(JbszPicture, 0, Qt::AlignCenter);
+    basicLayout->addSpacing(12);
     basicLayout->addWidget(JbszCommand, 0, Qt::AlignCenter);
     basicLayout->addStretch();
     SSTab1->addTab(basic, QStringLiteral("基本设置  "));

@@ -55,6 +55,7 @@ public:
     void fontKey(bool title);
 
     QTabWidget* SSTab1 = nullptr;
+    QLabel* JbszPicture = nullptr;   // the picture of the tab "基本设置"
     QPushButton* JbszCommand = nullptr;
     QLabel* Btztlabel = nullptr;
     QLabel* Btzhlabel = nullptr;

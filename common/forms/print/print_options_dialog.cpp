@@ -23,9 +23,30 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace qorv {
 
 namespace {
+
+// A number with its up-down arrows right beside it, the arrows as high as the number; `rest`
+// after them (a caption), then the free room.
+QHBoxLayout* spinnerPair(QWidget* number, QScrollBar* arrows, QWidget* rest = nullptr)
+{
+    auto* pair = new QHBoxLayout;
+    pair->setSpacing(0);
+    const int height = std::max(number->sizeHint().height(), QLineEdit().sizeHint().height());
+    number->setFixedSize(twipsToPixels(800), height);
+    arrows->setFixedSize(arrows->sizeHint().width(), height);
+    pair->addWidget(number);
+    pair->addWidget(arrows);
+    if (rest) {
+        pair->addSpacing(8);
+        pair->addWidget(rest);
+    }
+    pair->addStretch();
+    return pair;
+}
 
 PrinterSink& sinkSlot()
 {
@@ -83,10 +104,11 @@ DY_DytsFrm::DY_DytsFrm(DY_Tybbyldy& preview, QWidget* parent) : QDialog(parent ?
     copiesFrame->setObjectName(QStringLiteral("DyfsFrame"));
     auto* copiesRow = new QHBoxLayout(copiesFrame);
     KbfsLabel = new QLabel(copiesFrame);
+    KbfsLabel->setFrameShape(QFrame::Panel);
+    KbfsLabel->setFrameShadow(QFrame::Sunken);
+    KbfsLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     KbfsVScroll = new QScrollBar(Qt::Vertical, copiesFrame);
-    copiesRow->addWidget(KbfsLabel);
-    copiesRow->addWidget(KbfsVScroll);
-    copiesRow->addWidget(new QLabel(QStringLiteral("份数"), copiesFrame));
+    copiesRow->addLayout(spinnerPair(KbfsLabel, KbfsVScroll, new QLabel(QStringLiteral("份数"), copiesFrame)));
     layout->addWidget(copiesFrame);
 
     auto* rangeFrame = new QGroupBox(QStringLiteral("打印范围"), this);
@@ -105,11 +127,9 @@ DY_DytsFrm::DY_DytsFrm(DY_Tybbyldy& preview, QWidget* parent) : QDialog(parent ?
     rangeGrid->addWidget(DyfwOption[1], 1, 0);
     rangeGrid->addWidget(DyfwOption[2], 2, 0);
     rangeGrid->addWidget(new QLabel(QStringLiteral("从"), rangeFrame), 2, 1);
-    rangeGrid->addWidget(DyqsyText, 2, 2);
-    rangeGrid->addWidget(VScroll1, 2, 3);
+    rangeGrid->addLayout(spinnerPair(DyqsyText, VScroll1), 2, 2, 1, 2);
     rangeGrid->addWidget(new QLabel(QStringLiteral("到"), rangeFrame), 2, 4);
-    rangeGrid->addWidget(DyzzyText, 2, 5);
-    rangeGrid->addWidget(VScroll2, 2, 6);
+    rangeGrid->addLayout(spinnerPair(DyzzyText, VScroll2), 2, 5, 1, 2);
     rangeGrid->addWidget(ZysLabel, 0, 2, 1, 4);
     rangeGrid->addWidget(new QLabel(QStringLiteral("奇偶页选择"), rangeFrame), 3, 0);
     rangeGrid->addWidget(JoyCombo, 3, 1, 1, 5);

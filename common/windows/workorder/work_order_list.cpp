@@ -580,8 +580,17 @@ void WorkOrderList::finishLoad() { loader_->finish(); }
 
 void WorkOrderList::onLoaded(int rows)
 {
-    if (rows > 0 && CzxsGrid.layout().settings.ShowSumGrid)
+    if (rows > 0 && CzxsGrid.layout().settings.ShowSumGrid) {
         AddSumRow(CzxsGrid, CzxsGrid.layout(), CzxsGrid.beginCol());
+        // The money totals in the decimals of the amounts above them (5000.00, not 5000).
+        const int total = CzxsGrid.rows() - 1;
+        for (const int key : {8, 9, 10}) {
+            const int c = cols_[key];
+            const QString sum = c >= 0 ? CzxsGrid.textMatrix(total, c) : QString();
+            if (!sum.trimmed().isEmpty())
+                CzxsGrid.setTextMatrix(total, c, listAmountText(Val(sum), frame_.login().AmountDecimals));
+        }
+    }
     // The count is the work orders listed; the total row does not count.
     lblNum->setText(rows == 0 ? QString() : QStringLiteral("共有记录: %1 条").arg(rows));
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTest>
 #include <memory>
 
@@ -22,6 +23,7 @@
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
 #include "print_test_util.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 
@@ -247,6 +249,16 @@ void TstPrintDb::saveRoundTripAndInsert()
     QCOMPARE(back.reportName, QStringLiteral("报表R2"));   // never written
     QCOMPARE(back.repeatedColumns, 2);
     QCOMPARE(c.scalar("SELECT PaperWidth FROM Xt_Dybbcs WHERE bbbm = 'R2'").toDouble(), back.pageWidth());
+    {
+        // Shown, it opens on its first tab: the tab's picture above its key.
+        DY_Dyymsz form(&c, "R2", profile);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.SSTab1->currentIndex(), 0);
+        QVERIFY(form.JbszPicture->isVisible() && !form.JbszPicture->pixmap().isNull());
+        QVERIFY(form.JbszPicture->geometry().bottom() < form.JbszCommand->geometry().top());
+        test::keepShot(form, QStringLiteral("page_setup"));
+    }
 
     // A report code without a row: the window shows empty settings, and
     // saving stores a new row instead of reporting a save that wrote nothing.

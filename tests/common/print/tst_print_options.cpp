@@ -18,6 +18,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/grid/grid.h"
 #include "platform/print/print_document.h"
+#include "tests/support/screenshots.h"
 
 using namespace qorv;
 
@@ -74,6 +75,7 @@ private slots:
     void defaultsAndPrintAtOnce();
     void rangeChecks();
     void oddEvenAndCopies();
+    void arrowsBesideTheirNumbers();
     void currentPage();
     void enterMovesAlongTheTabOrder();
     void exportThroughTheDialog();
@@ -160,6 +162,26 @@ void TstPrintOptions::oddEvenAndCopies()
     }
     QCOMPARE(sent_[1].job.copies, 3);
     QCOMPARE(printRuns(sent_[1].job, 5), (std::vector<std::vector<int>> {{2}, {4}}));
+}
+
+// Each spinner's arrows stand against the right edge of its number, as high as it.
+void TstPrintOptions::arrowsBesideTheirNumbers()
+{
+    DY_Tybbyldy preview;
+    fivePages(preview);
+    DY_DytsFrm options(preview);
+    options.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&options));
+    const std::pair<QWidget*, QScrollBar*> pairs[] = {{options.KbfsLabel, options.KbfsVScroll},
+                                                      {options.DyqsyText, options.VScroll1},
+                                                      {options.DyzzyText, options.VScroll2}};
+    for (const auto& [number, arrows] : pairs) {
+        const QRect n(number->mapTo(&options, QPoint(0, 0)), number->size());
+        const QRect a(arrows->mapTo(&options, QPoint(0, 0)), arrows->size());
+        QVERIFY2(std::abs(a.left() - (n.right() + 1)) <= 1 && a.top() == n.top() && a.height() == n.height(),
+                 qPrintable(arrows->objectName()));
+    }
+    test::keepShot(options, QStringLiteral("print_options"));
 }
 
 void TstPrintOptions::currentPage()

@@ -22,6 +22,8 @@
 #include <QTextStream>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace qorv;
@@ -453,6 +455,23 @@ private slots:
         };
         for (const auto& [label, text] : captions)
             QCOMPARE(contract.caption(QString::fromLatin1(label)), text);
+        // On A4 the contract's rules stand off both edges alike, at least a centimetre.
+        {
+            PrintDocument doc;
+            contract.print(doc);
+            const PrintPage& page = doc.page(0);
+            double from = page.size.width(), to = 0;
+            for (const PrintOp& op : page.ops)
+                if (op.kind == PrintOpKind::Line) {
+                    from = std::min({from, op.line.x1(), op.line.x2()});
+                    to = std::max({to, op.line.x1(), op.line.x2()});
+                }
+            const double left = from, right = page.size.width() - to;
+            QVERIFY2(left >= 567 && right >= 567 && std::abs(left - right) <= 150,
+                     qPrintable(QStringLiteral("left %1, right %2 twips").arg(left).arg(right)));
+            if (!test::screenshotDir().isEmpty())
+                QVERIFY(contract.writePdf(QDir(test::screenshotDir()).filePath(QStringLiteral("sales_contract.pdf"))));
+        }
         const QString pdf = pdfText(contract);
         if (pdf.isEmpty())
             QSKIP("pdftotext is not installed");

@@ -36,6 +36,7 @@
 #include "platform/print/print_output.h"
 #include "tests/common/print/print_test_util.h"
 #include "tests/libs/base/card_test.h"
+#include "tests/support/cell_room.h"
 #include "tests/support/installation.h"
 
 using namespace qorv;
@@ -501,6 +502,37 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Customer"), 3);
         if (QTest::currentDataTag() == QLatin1String("area by name: the branch"))
             test::shot(*query, QStringLiteral("customer_query"));
+    }
+
+    // A long address shows whole in both libraries' lists (公司地址 and 收货地址).
+    void longAddressesShowWhole()
+    {
+        const QString address = QStringLiteral("上海市浦东新区张江高科技园88号");
+        conn->exec("UPDATE Gy_Customer SET Address = ?, desaddress = ? WHERE CusCode = 'C1'", {address, address});
+        LibraryFrame business(LibraryProfile::of(Library::Ordervale));
+        QString error;
+        QVERIFY2(business.InitLibrary(&error), qPrintable(error));
+        for (LibraryFrame* f : {frame.get(), &business}) {
+            Gy_CustomerCxjg list(*f);
+            auto* query = new Gy_CustomerQuery(*f, &list);
+            list.setQueryDialog(query);
+            list.show();
+            query->QdCommand->click();
+            const int row = list.CxbbGrid.findRow(QStringLiteral("C1"), 0);
+            QVERIFY(row >= 0);
+            for (const char* key : {"006", "011"}) {
+                const int col = list.CxbbGrid.findColumn(QString::fromLatin1(key));
+                QCOMPARE(list.CxbbGrid.textMatrix(row, col), address);
+                QVERIFY2(test::cellShowsItsText(list.CxbbGrid, row, col),
+                         qPrintable(QStringLiteral("%1 needs %2 px, has %3")
+                                        .arg(QLatin1String(key))
+                                        .arg(test::cellTextNeeds(list.CxbbGrid, row, col))
+                                        .arg(test::cellRoom(list.CxbbGrid, col))));
+            }
+            test::shot(list,
+                       f == &business ? QStringLiteral("customer_address_business")
+                                      : QStringLiteral("customer_address"));
+        }
     }
 
     // At most the login's row cap, in code order; no cap option lists nothing.

@@ -107,6 +107,36 @@ private slots:
         QCOMPARE(text(g, a, g.findColumn("008")), QStringLiteral("1000.00"));
         QCOMPARE(text(g, a, g.findColumn("010")), QStringLiteral("1000.00"));
         QCOMPARE(text(g, a, g.findColumn("017")), QStringLiteral("未发货"));
+        // The quantity stands right as the money beside it, and the totals keep the decimals of
+        // the amounts above them.
+        for (const char* key : {"006", "008", "016"})
+            QCOMPARE(g.colAlignment(g.findColumn(key)), int(Grid::AlignRightCenter));
+        QCOMPARE(text(g, g.rows() - 1, g.findColumn("008")), QStringLiteral("1600.00"));
+        QCOMPARE(text(g, g.rows() - 1, g.findColumn("010")), QStringLiteral("1600.00"));
+        {
+            // The same on paper: the quantities right-aligned, the total in its decimals.
+            int quantities = 0, rightQuantities = 0;
+            bool total = false;
+            TestDialogScript script;
+            script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
+                for (const PrintOp& op : p.Tydy().page(0).ops) {
+                    if (op.kind != PrintOpKind::TableCell || op.header)
+                        continue;
+                    if (op.text == QStringLiteral("100")) {
+                        ++quantities;
+                        rightQuantities += (op.align & Qt::AlignRight) ? 1 : 0;
+                    }
+                    total = total || op.text == QStringLiteral("1600.00");
+                }
+                test::keepPreview(p, QStringLiteral("receivables_list"));
+                p.key(QStringLiteral("fh"))->trigger();
+            });
+            list.runKey(QStringLiteral("yl"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(quantities, 3);
+            QCOMPARE(rightQuantities, 3);
+            QVERIFY(total);
+        }
         const int tick = g.findColumn("025");
         QVERIFY(tick >= 0);
         // Nothing ticked, then an unaudited work order ticked.

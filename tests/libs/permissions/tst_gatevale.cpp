@@ -32,6 +32,7 @@
 #include "shell/forms/shell_common.h"
 #include "common/forms/frame/wait_notice.h"
 #include "common/windows/rights/rights_forms.h"
+#include "tests/support/screenshots.h"
 #include "sysadmin/console/xt_control.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
@@ -481,6 +482,42 @@ private slots:
             left << r.string("userid") + '|' + r.string("WorkList");
         QCOMPARE(left, (QStringList {"000|部门设置", "071|上机日志删除", "071|职员设置", "071|上机日志删除"}));
         QCOMPARE(log.ListView1->rowCount(), 3);
+    }
+
+    // Listed rows show whole on one line: the time and a long content are never cut or wrapped.
+    void logRowsShowWhole()
+    {
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        conn->exec(QStringLiteral("INSERT INTO System_Log (userid, GeginDate, WorkstationName, NetUserName, WorkList, "
+                                  "SystemName, State) VALUES ('000', ?, 'WS-CASHIER-01', 'cashier', "
+                                  "'客户地区分类设置——客户行业分类设置', '基础数据', '进入')"),
+                   {QDateTime::currentDateTime()});
+        storeLogin("000", "000");
+        QString error;
+        QVERIFY2(gatevale::gatevaleFrame().InitLibrary(&error), qPrintable(error));
+        gatevale::Frm_Log log(gatevale::gatevaleFrame());
+        log.show();
+        {
+            TestDialogScript script;
+            script.form<Frm_logSelect>([](Frm_logSelect& f) { f.OkButton->click(); });
+            log.Filtrate();
+        }
+        QVERIFY(log.ListView1->rowCount() >= 1);
+        QVERIFY(!log.ListView1->wordWrap());
+        const QFontMetrics fm(log.ListView1->font());
+        for (int r = 0; r < log.ListView1->rowCount(); ++r) {
+            for (int c = 0; c < log.ListView1->columnCount(); ++c) {
+                const QTableWidgetItem* item = log.ListView1->item(r, c);
+                const int icon = item->icon().isNull() ? 0 : log.ListView1->iconSize().width();
+                const int need = fm.horizontalAdvance(item->text()) + icon;
+                QVERIFY2(log.ListView1->columnWidth(c) >= need,
+                         qPrintable(QStringLiteral("%1 needs %2 px, has %3")
+                                        .arg(item->text())
+                                        .arg(need)
+                                        .arg(log.ListView1->columnWidth(c))));
+            }
+        }
+        test::keepShot(log, QStringLiteral("usage_log"));
     }
 
     // The group rights editor: a ticked function ticks its folders; only a

@@ -276,6 +276,10 @@ private slots:
         QCOMPARE(cellOf(l, 1, "030"), QStringLiteral("令"));
         QVERIFY(l.hasTotalRow());
         QCOMPARE(l.rowId(l.CxbbGrid.rows() - 1), qint64(0));
+        // The totals in the decimals of their columns: 20.0000 under 10.0000, 50.00 under 25.00.
+        const int total = l.CxbbGrid.rows() - 1;
+        QCOMPARE(l.CxbbGrid.textMatrix(total, l.CxbbGrid.findColumn(QStringLiteral("022"))), QStringLiteral("20.0000"));
+        QCOMPARE(l.CxbbGrid.textMatrix(total, l.CxbbGrid.findColumn(QStringLiteral("024"))), QStringLiteral("50.00"));
 
         // The cap counts lines: the first order's first line alone; 0 lists nothing.
         o.query->setText(3, QString());

@@ -56,6 +56,9 @@ void addDocument(Connection& c, qint64 id, const char* bill, const QString& wh, 
     tx.commit();
 }
 
+const QString kSupplier = QStringLiteral("华纸纸业有限公司");
+const QString kCustomer = QStringLiteral("东方出版社有限公司");
+
 QStringList entries(const QListWidget& l)
 {
     QStringList e;
@@ -305,6 +308,13 @@ private slots:
         addDocument(*conn, 5, "1206", "02", false);
         addDocument(*conn, 6, "1206", "01", false, false);
         addDocument(*conn, 7, "1206", "09", false);   // another storekeeper's warehouse
+        // A receipt's supplier and an issue's customer with long company names.
+        conn->exec("DELETE FROM Gy_Supplier WHERE SupplierCode = 'G1'");
+        conn->exec("DELETE FROM Gy_Customer WHERE CusCode = 'K1'");
+        conn->exec("INSERT INTO Gy_Supplier (SupplierCode, SupplierName) VALUES ('G1', ?)", {kSupplier});
+        conn->exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('K1', ?)", {kCustomer});
+        conn->exec("UPDATE Gy_InOutMain SET SupplierCode = 'G1' WHERE InOutMainID = 2");
+        conn->exec("UPDATE Gy_InOutMain SET CusCode = 'K1' WHERE InOutMainID = 4");
         Journal j = openJournal();
         j.query->OptCheck(option)->setChecked(true);
         for (int m : unticked)
@@ -333,8 +343,29 @@ private slots:
         if (option == 0 && unticked.isEmpty()) {
             test::keepShot(*j.list, "stock_journal");
             // The preview prints the grid as it stands under the journal's title (its 27
-            // columns, the document numbers whole, over three page widths).
-            QCOMPARE(test::previewPages(*j.list, QStringLiteral("stock_journal")), 3);
+            // columns, the document numbers whole, over three page widths), and the company
+            // names whole in their cells.
+            QStringList cut, names;
+            TestDialogScript script;
+            script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
+                QCOMPARE(p.Tydy().pageCount(), 3);
+                for (int n = 0; n < p.Tydy().pageCount(); ++n)
+                    for (const PrintOp& op : p.Tydy().page(n).ops) {
+                        if (op.kind != PrintOpKind::TableCell || (op.text != kSupplier && op.text != kCustomer))
+                            continue;
+                        PrintDocument measure;
+                        measure.setFont(op.font);
+                        names << op.text;
+                        if (measure.textWidth(op.text) > op.rect.width())
+                            cut << op.text;
+                    }
+                test::keepPreview(p, QStringLiteral("stock_journal"));
+                p.key(QStringLiteral("fh"))->trigger();
+            });
+            j.list->runKey(QStringLiteral("yl"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QVERIFY(names.contains(kSupplier) && names.contains(kCustomer));
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char(','))));
         }
     }
 

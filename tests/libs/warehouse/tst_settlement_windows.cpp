@@ -78,6 +78,17 @@ private slots:
         QCOMPARE(settlements(), 0);
     }
 
+    // The keys stand as in every conditions dialog: 全清 at the left, then 确定 and 取消.
+    void keysInTheirOrder()
+    {
+        Balance_KF_Autobalance w(*frame);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.clearCommand->x() + w.clearCommand->width() <= w.QdCommand->x());
+        QVERIFY(w.QdCommand->x() + w.QdCommand->width() <= w.exitCommand->x());
+        QCOMPARE(w.clearCommand->y(), w.QdCommand->y());
+    }
+
     // Opened, both dates are the login date, and OK at once settles what is dated that day only.
     void opensOnTheLoginDate()
     {
