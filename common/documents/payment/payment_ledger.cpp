@@ -367,9 +367,12 @@ double storedPaid(Connection& conn, const QString& receiptNo)
         .toDouble();
 }
 
+// The receipt's paid and unpaid amounts from its stored payments; a sum beyond the columns' range
+// is refused (SumOutOfRangeError).
 void setReceiptTotals(Connection& conn, const QString& receiptNo, double payable, int decimals)
 {
     const double paid = storedPaid(conn, receiptNo);
+    requireFitting({paid, payable - paid});
     conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET jieqing = ?, bfjq = ? WHERE BillCode = ? AND BillNum = ?"),
               {roundByFormat(paid, decimals), roundByFormat(payable - paid, decimals), kPurchaseReceipt, receiptNo});
 }
@@ -454,7 +457,15 @@ SupplierPaymentResult SaveSupplierPayment(Connection& conn, const SupplierPaymen
                            "by1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
             {r.paymentId, no, r.payable, r.paidBefore, amount, dateOrNull(input.date), input.payer.trimmed(),
              input.remark.trimmed()});
-        setReceiptTotals(conn, no, r.payable, decimals);
+        try {
+            setReceiptTotals(conn, no, r.payable, decimals);
+        } catch (const SumOutOfRangeError&) {
+            // Said as the amount's overflow; the transaction rolls back.
+            SupplierPaymentResult refused;
+            refused.refusal = PaymentRefusal::Unwritable;
+            refused.valueMessage = valueRefusalText(ValueRefusalKind::OutOfRange, paidAmountBox);
+            return refused;
+        }
         r.paidAfter = storedPaid(conn, no);
         tx.commit();
         return r;
