@@ -366,6 +366,12 @@ private slots:
                  80.0);
         QVERIFY(deleteSettlementBill(*conn_, r.settlementId).ok());
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212'").toInt(), 0);
+        // A receipt without a warehouse makes no material receipt: the settlement fails whole.
+        conn_->exec("UPDATE Gy_InOutMain SET WhCode = NULL WHERE InOutMainID = 2");
+        const ManualOutcome empty = writeManualSettlement(*conn_, m, login());
+        QCOMPARE(empty.message, receiptWarehouseEmptyText);
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE COALESCE(BalanceQuan, 0) <> 0").toInt(), 0);
     }
 
     // A manual settlement and an automatic run on the same invoice lines at once: each line is
