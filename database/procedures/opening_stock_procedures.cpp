@@ -1,6 +1,7 @@
 #include "database/procedures/opening_stock_procedures.h"
 
 #include "platform/compat/numbers.h"
+#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 
 namespace qorv {
@@ -22,17 +23,23 @@ const QString carryIntoEmpty = QStringLiteral(
     "WHERE h.WhCode IS NOT NULL "
     "GROUP BY TRIM(s.MNumber), TRIM(h.WhCode), TRIM(COALESCE(s.MArea, '')), TRIM(COALESCE(s.BatchNum, '')), "
     "TRIM(COALESCE(h.PrjCode, '')), TRIM(COALESCE(s.gradecode, '')), TRIM(COALESCE(s.AssiMeterage, ''))");
-const QString carryStatement = QStringLiteral(
-    "INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, AssiQuan) "
-    "SELECT TRIM(s.MNumber), TRIM(h.WhCode), TRIM(COALESCE(s.MArea, '')), TRIM(COALESCE(s.BatchNum, '')), "
-    "TRIM(COALESCE(h.PrjCode, '')), TRIM(COALESCE(s.gradecode, '')), TRIM(COALESCE(s.AssiMeterage, '')), "
-    "SUM(COALESCE(s.Quan, 0)), SUM(COALESCE(s.AssiQuan, 0)) "
-    "FROM Kf_StartSub s JOIN KF_StartMain h ON h.StartMainId = s.StartMainId "
-    "WHERE h.WhCode IS NOT NULL "
-    "GROUP BY TRIM(s.MNumber), TRIM(h.WhCode), TRIM(COALESCE(s.MArea, '')), TRIM(COALESCE(s.BatchNum, '')), "
-    "TRIM(COALESCE(h.PrjCode, '')), TRIM(COALESCE(s.gradecode, '')), TRIM(COALESCE(s.AssiMeterage, '')) "
-    "ON CONFLICT (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode) "
-    "DO UPDATE SET EndQuan = Kf_NowQuan.EndQuan + excluded.EndQuan, AssiQuan = Kf_NowQuan.AssiQuan + excluded.AssiQuan");
+// A sum beyond the quantity columns' range is Null (fittingSum()), which their NOT NULL refuses.
+const QString carryStatement =
+    QStringLiteral(
+        "INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, AssiQuan) "
+        "SELECT TRIM(s.MNumber), TRIM(h.WhCode), TRIM(COALESCE(s.MArea, '')), TRIM(COALESCE(s.BatchNum, '')), "
+        "TRIM(COALESCE(h.PrjCode, '')), TRIM(COALESCE(s.gradecode, '')), TRIM(COALESCE(s.AssiMeterage, '')), "
+        "%1, %2 "
+        "FROM Kf_StartSub s JOIN KF_StartMain h ON h.StartMainId = s.StartMainId "
+        "WHERE h.WhCode IS NOT NULL "
+        "GROUP BY TRIM(s.MNumber), TRIM(h.WhCode), TRIM(COALESCE(s.MArea, '')), TRIM(COALESCE(s.BatchNum, '')), "
+        "TRIM(COALESCE(h.PrjCode, '')), TRIM(COALESCE(s.gradecode, '')), TRIM(COALESCE(s.AssiMeterage, '')) "
+        "ON CONFLICT (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode) "
+        "DO UPDATE SET EndQuan = %3, AssiQuan = %4")
+        .arg(fittingSum(QStringLiteral("SUM(COALESCE(s.Quan, 0))")),
+             fittingSum(QStringLiteral("SUM(COALESCE(s.AssiQuan, 0))")),
+             fittingSum(QStringLiteral("Kf_NowQuan.EndQuan + excluded.EndQuan")),
+             fittingSum(QStringLiteral("Kf_NowQuan.AssiQuan + excluded.AssiQuan")));
 
 const char* const carriedMark = "SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan'";
 

@@ -1,5 +1,6 @@
 #include "database/procedures/stock_posting.h"
 
+#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 
 #include <QHash>
@@ -13,13 +14,6 @@ namespace qorv {
 
 namespace {
 
-// `sum` where it is finite and fits a float column; else Null, which the NOT NULL quantity
-// columns refuse (SQLite would store an infinity, PostgreSQL raises its own overflow first).
-QString fitting(const QString& sum)
-{
-    return QStringLiteral("CASE WHEN ABS(%1) <= 1.7976931348623157e308 THEN %1 END").arg(sum);
-}
-
 // The lines of one document summed by stock position, with the header's warehouse and
 // project. Letter case does not tell codes apart, so positions are grouped by their lower-case
 // codes, as the stock key compares them.
@@ -31,10 +25,10 @@ const QString movedLines =
         "MIN(TRIM(COALESCE(s.BatchNum, ''))), CAST(? AS VARCHAR(20)), MIN(TRIM(COALESCE(s.GradeCode, ''))), "
         "MIN(TRIM(COALESCE(s.AssiUnitCode, ''))), "
         "%1, %2 FROM Gy_InOutSub s WHERE s.InOutMainID = ?")
-        .arg(fitting(QStringLiteral("SUM(COALESCE(s.FactReceiptQuan, 0) - "
-                                    "COALESCE(s.FactIssueQuan, 0))")),
-             fitting(QStringLiteral("SUM(COALESCE(s.AssiReceiptQuan, 0) - "
-                                    "COALESCE(s.AssiIssueQuan, 0))")));
+        .arg(fittingSum(QStringLiteral("SUM(COALESCE(s.FactReceiptQuan, 0) - "
+                                       "COALESCE(s.FactIssueQuan, 0))")),
+             fittingSum(QStringLiteral("SUM(COALESCE(s.AssiReceiptQuan, 0) - "
+                                       "COALESCE(s.AssiIssueQuan, 0))")));
 const QString movedGrouping =
     QStringLiteral(" GROUP BY s.InOutMainID, LOWER(TRIM(s.MNumber)), LOWER(TRIM(COALESCE(s.MArea, ''))), "
                    "LOWER(TRIM(COALESCE(s.BatchNum, ''))), LOWER(TRIM(COALESCE(s.GradeCode, ''))), "
@@ -57,7 +51,7 @@ const QString postLinesSqlite =
         "SELECT InOutMainID, MIN(MNumber), CAST(? AS VARCHAR(20)), MIN(MArea), MIN(BatchNum), CAST(? AS VARCHAR(20)), "
         "MIN(GradeCode), MIN(AssiUnitCode), %1, %2 "
         "FROM l GROUP BY InOutMainID, MNumber, MArea, BatchNum, GradeCode, AssiUnitCode")
-        .arg(fitting(QStringLiteral("SUM(Quan)")), fitting(QStringLiteral("SUM(AssiQuan)")));
+        .arg(fittingSum(QStringLiteral("SUM(Quan)")), fittingSum(QStringLiteral("SUM(AssiQuan)")));
 
 // SQLite, the common case: a document none of whose lines has a blank in a code (TRIM takes
 // off blanks only) has nothing to trim, and its lines are grouped by their codes as stored,
@@ -82,10 +76,10 @@ const QString postPlainLinesSqlite =
         "OR instr(AssiUnitCode, ' '))) "
         "GROUP BY InOutMainID, MNumber, COALESCE(MArea, '') COLLATE NOCASE, COALESCE(BatchNum, '') COLLATE NOCASE, "
         "COALESCE(GradeCode, '') COLLATE NOCASE, COALESCE(AssiUnitCode, '') COLLATE NOCASE)")
-        .arg(fitting(QStringLiteral("SUM(COALESCE(FactReceiptQuan, 0) - "
-                                    "COALESCE(FactIssueQuan, 0))")),
-             fitting(QStringLiteral("SUM(COALESCE(AssiReceiptQuan, 0) - "
-                                    "COALESCE(AssiIssueQuan, 0))")));
+        .arg(fittingSum(QStringLiteral("SUM(COALESCE(FactReceiptQuan, 0) - "
+                                       "COALESCE(FactIssueQuan, 0))")),
+             fittingSum(QStringLiteral("SUM(COALESCE(AssiReceiptQuan, 0) - "
+                                       "COALESCE(AssiIssueQuan, 0))")));
 
 // The order in which stock positions are locked, the same for every audit and unaudit: the
 // server's order of the lower-case codes. The movement rows hold trimmed codes in columns that
@@ -99,15 +93,15 @@ const QString positionOrder =
 const QString addToStock =
     QStringLiteral(" ON CONFLICT (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode) "
                    "DO UPDATE SET EndQuan = %1, AssiQuan = %2")
-        .arg(fitting(QStringLiteral("Kf_NowQuan.EndQuan + excluded.EndQuan")),
-             fitting(QStringLiteral("Kf_NowQuan.AssiQuan + excluded.AssiQuan")));
+        .arg(fittingSum(QStringLiteral("Kf_NowQuan.EndQuan + excluded.EndQuan")),
+             fittingSum(QStringLiteral("Kf_NowQuan.AssiQuan + excluded.AssiQuan")));
 
 // Whether `e` is the engine refusing a quantity out of range: PostgreSQL's numeric overflow, or
-// the Null a sum beyond the range became (fitting()) meeting the NOT NULL column.
+// the Null a sum beyond the range became (fittingSum()) meeting the NOT NULL column.
 bool overflowed(const DbError& e)
 {
     const QString code = e.nativeCode();
-    return code == QLatin1String("22003") || code == QLatin1String("23502") || code == QLatin1String("1299");
+    return isOutOfRange(e) || code == QLatin1String("23502") || code == QLatin1String("1299");
 }
 
 // Adds what the document posted to current stock, position by position in that order.

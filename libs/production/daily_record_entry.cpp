@@ -8,6 +8,7 @@
 #include "common/forms/lookup/lookup_service.h"
 #include "common/forms/pick/pickers.h"
 #include "common/documents/schedule/daily_record.h"
+#include "platform/db/column_range.h"
 #include "common/windows/workorder/order_picker.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -471,7 +472,8 @@ bool FrmDayRepot::SaveDailyRecords()
         case DailySaveResult::Refused: return refuse(s.message);
         }
     } catch (const DbError& e) {
-        if (e.kind() == DbError::ValueTooLong) {
+        // A value its column cannot take, or a sum (the labour cost) beyond its column's range.
+        if (e.kind() == DbError::ValueTooLong || isOutOfRange(e)) {
             refuse(QStringLiteral("请检查录入数据是否超出允许范围!"));
             for (int r = fixed; r < g.rows(); ++r)
                 if (cell(r, "001") == kMark) {

@@ -485,7 +485,10 @@ double roundByFormat(double x, int decimals)
         if (digits != 0 && std::fabs(scaled) < 1e12 && std::fabs(scaled - digits) < 1e-6)
             return digits / tens[decimals];
     }
-    return Val(Format(x, patternWithDecimals(QStringLiteral("###0."), decimals)));
+    // A value next to the largest double, written out and read back, can round up beyond it:
+    // such a value has no decimals to round and stays as it is, never infinite.
+    const double rounded = Val(Format(x, patternWithDecimals(QStringLiteral("###0."), decimals)));
+    return std::isfinite(rounded) || !std::isfinite(x) ? rounded : x;
 }
 
 }   // namespace qorv

@@ -16,6 +16,7 @@
 #include "platform/compat/numbers.h"
 
 #include <QString>
+#include <QStringList>
 #include <QtTest>
 
 #include <limits>
@@ -68,19 +69,36 @@ inline void hostileTypedRows(int textLength, const QString& numberBox, const QSt
 
 // Two quantities each a float column takes whose sum it may not: the columns "first", "second"
 // (double) and "refused" (bool: the sum is not finite or beyond the column's range), with
-// sums that just fit beside them.
-inline void hostileSumRows()
+// sums that just fit beside them. With `writers` a column "writer" (QString) comes first and
+// each row is there once per writer, its tag beginning with the writer.
+inline void hostileSumRows(const QStringList& writers = {})
 {
+    if (!writers.isEmpty())
+        QTest::addColumn<QString>("writer");
     QTest::addColumn<double>("first");
     QTest::addColumn<double>("second");
     QTest::addColumn<bool>("refused");
     const double largest = std::numeric_limits<double>::max();
-    QTest::newRow("the largest twice") << largest << largest << true;
-    QTest::newRow("1e308 twice") << 1e308 << 1e308 << true;
-    QTest::newRow("-1e308 twice") << -1e308 << -1e308 << true;
-    QTest::newRow("1e308 and 8e307") << 1e308 << 8e307 << true;
-    QTest::newRow("1e308 and 7.9e307 fit") << 1e308 << 7.9e307 << false;
-    QTest::newRow("the largest and its negative fit") << largest << -largest << false;
+    const struct
+    {
+        const char* tag;
+        double first, second;
+        bool refused;
+    } rows[] = {{"the largest twice", largest, largest, true},
+                {"1e308 twice", 1e308, 1e308, true},
+                {"-1e308 twice", -1e308, -1e308, true},
+                {"1e308 and 8e307", 1e308, 8e307, true},
+                {"1e308 and 7.9e307 fit", 1e308, 7.9e307, false},
+                {"the largest and its negative fit", largest, -largest, false}};
+    for (const auto& r : rows) {
+        if (writers.isEmpty()) {
+            QTest::newRow(r.tag) << r.first << r.second << r.refused;
+            continue;
+        }
+        for (const QString& w : writers)
+            QTest::newRow(qPrintable(w + QStringLiteral(": ") + QLatin1String(r.tag)))
+                << w << r.first << r.second << r.refused;
+    }
 }
 
 }   // namespace qorv::test

@@ -1,6 +1,7 @@
 #include "common/documents/delivery/delivery_note.h"
 
 #include "platform/compat/format.h"
+#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/db/transaction.h"
@@ -214,23 +215,40 @@ void moveShippedQuantities(Connection& conn, qint64 id, int sign, int amountDeci
 {
     // One sum per work order, written in number order, so notes of the same work orders queue up
     // instead of deadlocking.
+    // A sum beyond its column is refused at the note's first line of that work order.
     QMap<QString, double> shipped;
+    QMap<QString, int> firstLine;
+    int line = 0;
     for (const Row& r : conn.query(QStringLiteral("SELECT scdh, quantity FROM Xs_ConsignBillSub "
                                                   "WHERE ConsignBillMainID = ? ORDER BY ConsignBillSubID"),
                                    {id})) {
+        ++line;
         const QString order = r.string("scdh").trimmed();
-        if (!order.isEmpty())
-            shipped[order] += roundByFormat(r.toDouble("quantity"), amountDecimals);
+        if (order.isEmpty())
+            continue;
+        shipped[order] += roundByFormat(r.toDouble("quantity"), amountDecimals);
+        if (!firstLine.contains(order))
+            firstLine.insert(order, line);
     }
-    for (auto it = shipped.cbegin(); it != shipped.cend(); ++it)
-        conn.exec(QStringLiteral("UPDATE YW_printGD SET fhsl = COALESCE(fhsl, 0) + ? WHERE scdh = ?"),
-                  {sign * it.value(), it.key()});
+    for (auto it = shipped.cbegin(); it != shipped.cend(); ++it) {
+        requireFitting({it.value()}, firstLine.value(it.key()));
+        execFitting(conn,
+                    QStringLiteral("UPDATE YW_printGD SET fhsl = COALESCE(fhsl, 0) + ? WHERE scdh = ? RETURNING fhsl"),
+                    {sign * it.value(), it.key()}, firstLine.value(it.key()));
+    }
+}
+
+// A sum beyond its column, said as the note's overflow of the line.
+static QString noteOverflowText(int line)
+{
+    return QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(line);
 }
 
 StateResult AuditDeliveryNote(Connection& conn, qint64 id, const QString& operatorLabel, int amountDecimals)
 {
     StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), operatorLabel, deliveryNoteAuditedText);
     audit.steps = [amountDecimals](Connection& c, qint64 note) { moveShippedQuantities(c, note, 1, amountDecimals); };
+    audit.overflowText = noteOverflowText;
     StateResult r = changeDocumentState(conn, deliveryNoteStateTable(), audit, id);
     if (r.kind == StateResult::Missing)
         r.message = deliveryNoteGoneText;
@@ -250,6 +268,7 @@ StateResult UnauditDeliveryNote(Connection& conn, qint64 id, int amountDecimals)
     unaudit.steps = [amountDecimals](Connection& c, qint64 note) {
         moveShippedQuantities(c, note, -1, amountDecimals);
     };
+    unaudit.overflowText = noteOverflowText;
     StateResult r = changeDocumentState(conn, deliveryNoteStateTable(), unaudit, id);
     if (r.kind == StateResult::Missing)
         r.message = deliveryNoteGoneText;

@@ -4,9 +4,11 @@
 #include "common/documents/delivery/return_amounts.h"
 
 #include "platform/compat/format.h"
+#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
+#include <QHash>
 #include <QMap>
 
 #include <cmath>
@@ -135,26 +137,41 @@ void postToOrderLines(Connection& c, qint64 id, int sign)
     struct Sums
     {
         double quantity = 0, money = 0, capital = 0;
+        int firstLine = 0;   // the return's first line of the order line, where an overflow is said
     };
     QMap<QPair<qint64, qint64>, Sums> byLine;
+    QHash<qint64, int> lineOf;   // the return's lines by their position
+    for (const Row& r : c.query(QStringLiteral("SELECT ConsignBillSubID FROM Xs_ConsignBillSub "
+                                               "WHERE ConsignBillMainID = ? ORDER BY ConsignBillSubID"),
+                                {id}))
+        lineOf.insert(r.toInt64(0), int(lineOf.size()) + 1);
     for (const Row& r : c.query(QStringLiteral("SELECT orderBillMainID, orderBillsubID, quantity, TaxUnitPrice, "
-                                               "CapitalTaxUnitPrice FROM Xs_V_ConsignOrder WHERE ConsignBillMainID = ? "
-                                               "AND orderBillsubID IS NOT NULL AND COALESCE(orderBillMainID, 0) <> 0 "
-                                               "ORDER BY consignbillsubid"),
+                                               "CapitalTaxUnitPrice, consignbillsubid FROM Xs_V_ConsignOrder "
+                                               "WHERE ConsignBillMainID = ? AND orderBillsubID IS NOT NULL "
+                                               "AND COALESCE(orderBillMainID, 0) <> 0 ORDER BY consignbillsubid"),
                                 {id})) {
         Sums& s = byLine[{r.toInt64(0), r.toInt64(1)}];
+        if (s.firstLine == 0)
+            s.firstLine = lineOf.value(r.toInt64(5));
         const double q = r.toDouble(2);
         s.quantity += q;
         s.money += q * r.toDouble(3);
         s.capital += q * r.toDouble(4);
     }
-    for (auto it = byLine.cbegin(); it != byLine.cend(); ++it)
-        c.exec(QStringLiteral(
-                   "UPDATE Xs_OrderBillsub SET ConsignQuantity = COALESCE(ConsignQuantity, 0) + ?, "
-                   "ConsignMoney = COALESCE(ConsignMoney, 0) + ?, CapConsignMoney = COALESCE(CapConsignMoney, 0) + ? "
-                   "WHERE orderBillMainID = ? AND orderBillsubID = ?"),
-               {sign * it->quantity, sign * it->money, sign * it->capital, it.key().first, it.key().second});
+    for (auto it = byLine.cbegin(); it != byLine.cend(); ++it) {
+        requireFitting({it->quantity, it->money, it->capital}, it->firstLine);
+        execFitting(c,
+                    QStringLiteral("UPDATE Xs_OrderBillsub SET ConsignQuantity = COALESCE(ConsignQuantity, 0) + ?, "
+                                   "ConsignMoney = COALESCE(ConsignMoney, 0) + ?, "
+                                   "CapConsignMoney = COALESCE(CapConsignMoney, 0) + ? "
+                                   "WHERE orderBillMainID = ? AND orderBillsubID = ? "
+                                   "RETURNING ConsignQuantity, ConsignMoney, CapConsignMoney"),
+                    {sign * it->quantity, sign * it->money, sign * it->capital, it.key().first, it.key().second},
+                    it->firstLine);
+    }
 }
+
+QString returnOverflowText(int line) { return QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(line); }
 
 }   // namespace
 
@@ -384,6 +401,7 @@ StateResult AuditSalesReturn(Connection& conn, qint64 id, const QString& operato
 {
     StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), operatorName, salesReturnAuditedText);
     audit.steps = [](Connection& c, qint64 doc) { postToOrderLines(c, doc, 1); };
+    audit.overflowText = returnOverflowText;
     StateResult r = changeDocumentState(conn, deliveryNoteStateTable(), audit, id);
     if (r.kind == StateResult::Missing)
         r.message = salesReturnGoneText;
@@ -411,6 +429,7 @@ StateResult UnauditSalesReturn(Connection& conn, qint64 id)
     unaudit.laterDocuments = followingDocuments();
     unaudit.laterDocuments.append(executedLines());
     unaudit.steps = [](Connection& c, qint64 doc) { postToOrderLines(c, doc, -1); };
+    unaudit.overflowText = returnOverflowText;
     StateResult r = changeDocumentState(conn, deliveryNoteStateTable(), unaudit, id);
     if (r.kind == StateResult::Missing)
         r.message = salesReturnGoneText;

@@ -1,5 +1,6 @@
 #include "common/documents/docstate/document_state.h"
 
+#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/db/transaction.h"
@@ -110,8 +111,15 @@ StateResult changeDocumentState(Connection& conn, const DocumentStateTable& tabl
             for (const LaterDocument& later : change.laterDocuments)
                 if (!conn.query(later.query, {id}, 1).isEmpty())
                     return {StateResult::Refused, later.message};
-            if (change.steps && numeric)
-                change.steps(conn, id.toLongLong());
+            if (change.steps && numeric) {
+                try {
+                    change.steps(conn, id.toLongLong());
+                } catch (const SumOutOfRangeError& e) {
+                    if (!change.overflowText)
+                        throw;
+                    return {StateResult::Refused, change.overflowText(e.line())};   // rolled back
+                }
+            }
             tx.commit();
             return {};
         },

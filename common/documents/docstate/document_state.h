@@ -89,6 +89,10 @@ struct StateTransition
     // and is told as missing.
     QVector<QPair<QString, QVariant>> ofKind;
     std::function<void(Connection&, qint64 id)> steps;
+    // A sum the steps would take beyond its column (SumOutOfRangeError, column_range.h) refuses the
+    // change, rolled back, with this text of the sum's line (0 when the steps named none); without
+    // it the error goes to the caller.
+    std::function<QString(int line)> overflowText;
     RetryPolicy retry = {8, 5, 40};
 
     static StateTransition setting(const QString& column, const QString& value, const QString& alreadyMessage = {});

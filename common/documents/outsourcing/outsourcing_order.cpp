@@ -3,6 +3,7 @@
 
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/numbering/numbering.h"
+#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/db/retry.h"
@@ -58,7 +59,8 @@ OutsourcingStateResult change(Connection& conn, const QString& number, const Sta
 }
 
 // The order's stored charge on the work order's outsourcing cost, `sign` 1 or -1; the row is
-// made for an audit when the work order has none.
+// made for an audit when the work order has none. A cost beyond its column is refused
+// (SumOutOfRangeError).
 void moveCharge(Connection& conn, qint64 id, double sign)
 {
     const RecordSet rs = conn.query(QStringLiteral("SELECT sgd, jgzje FROM yw_wxgdMain WHERE ID = ?"), {id});
@@ -66,12 +68,17 @@ void moveCharge(Connection& conn, qint64 id, double sign)
         return;
     const QString workOrder = rs.first().string("sgd").trimmed();
     const double charge = sign * (rs.first().isNull("jgzje") ? 0 : rs.first().toDouble("jgzje"));
-    if (conn.exec(QStringLiteral("UPDATE yw_lrtjHZ SET wxcb = COALESCE(wxcb, 0) + ? WHERE scdh = ?"),
-                  {charge, workOrder})
+    if (execFitting(conn,
+                    QStringLiteral("UPDATE yw_lrtjHZ SET wxcb = COALESCE(wxcb, 0) + ? WHERE scdh = ? RETURNING wxcb"),
+                    {charge, workOrder})
             == 0
         && sign > 0)
         conn.exec(QStringLiteral("INSERT INTO yw_lrtjHZ (scdh, wxcb) VALUES (?, ?)"), {workOrder, charge});
 }
+
+// A charge that would take the work order's outsourcing cost beyond its column, said as the
+// charge's own overflow.
+QString chargeOverflowText(int) { return valueRefusalText(ValueRefusalKind::OutOfRange, QStringLiteral("加工总金额")); }
 
 }   // namespace
 
@@ -278,6 +285,7 @@ OutsourcingStateResult auditOutsourcingOrder(Connection& conn, const QString& nu
 {
     StateTransition t = StateTransition::setting(QStringLiteral("Checker"), auditor, outsourcing::alreadyAuditedText);
     t.steps = [](Connection& c, qint64 id) { moveCharge(c, id, 1); };
+    t.overflowText = chargeOverflowText;
     return change(conn, number, t, outsourcing::goneText);
 }
 
@@ -291,6 +299,7 @@ OutsourcingStateResult unauditOutsourcingOrder(Connection& conn, const QString& 
                         "WHERE m.ID = ? AND r.skbz = 'wxd'"),
          outsourcing::paidText}};
     t.steps = [](Connection& c, qint64 id) { moveCharge(c, id, -1); };
+    t.overflowText = chargeOverflowText;
     return change(conn, number, t, outsourcing::missingText);
 }
 

@@ -4,6 +4,7 @@
 #include "common/documents/values/written_values.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
+#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/db/retry.h"
@@ -37,10 +38,12 @@ double storedPaid(Connection& conn, const QString& order)
         .toDouble();
 }
 
-// The order's paid and unpaid amounts from its stored payments, inside the caller's transaction.
+// The order's paid and unpaid amounts from its stored payments, inside the caller's transaction;
+// a sum beyond the columns' range is refused (SumOutOfRangeError).
 void setOrderTotals(Connection& conn, const QString& order, double payable, int decimals)
 {
     const double paid = storedPaid(conn, order);
+    requireFitting({paid, payable - paid});
     conn.exec(QStringLiteral("UPDATE yw_wxgdMain SET jieqing = ?, bfjq = ? WHERE wxsgd = ?"),
               {roundByFormat(paid, decimals), roundByFormat(payable - paid, decimals), order});
 }
@@ -115,7 +118,15 @@ SupplierPaymentResult SaveOutsourcingPayment(Connection& conn, const Outsourcing
                   {r.paymentId, order, r.payable, r.paidBefore, amount,
                    input.date.isValid() ? QVariant(dateText(input.date)) : QVariant(QMetaType(QMetaType::QString)),
                    input.payer.trimmed(), input.remark.trimmed(), kKind});
-        setOrderTotals(conn, order, r.payable, decimals);
+        try {
+            setOrderTotals(conn, order, r.payable, decimals);
+        } catch (const SumOutOfRangeError&) {
+            // Said as the amount's overflow; the transaction rolls back.
+            SupplierPaymentResult refused;
+            refused.refusal = PaymentRefusal::Unwritable;
+            refused.valueMessage = valueRefusalText(ValueRefusalKind::OutOfRange, paidAmountBox);
+            return refused;
+        }
         r.paidAfter = storedPaid(conn, order);
         tx.commit();
         return r;

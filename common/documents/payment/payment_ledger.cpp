@@ -4,6 +4,7 @@
 #include "common/documents/values/written_values.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
+#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/db/retry.h"
@@ -63,10 +64,14 @@ void setWorkOrderTotals(Connection& conn, const QString& workOrder, double recei
               {headerAmountText(received, rules), headerAmountText(receivable - received, rules), workOrder});
 }
 
+// Moves the work order's labour cost by `amount`; a work order without a summary row gets one.
+// A cost beyond its column is refused (SumOutOfRangeError).
 void addLabourCost(Connection& conn, const QString& workOrder, double amount)
 {
-    if (conn.exec(QStringLiteral("UPDATE yw_lrtjHZ SET rgcb = COALESCE(rgcb, 0) + ? WHERE scdh = ?"),
-                  {amount, workOrder})
+    requireFitting({amount});
+    if (execFitting(conn,
+                    QStringLiteral("UPDATE yw_lrtjHZ SET rgcb = COALESCE(rgcb, 0) + ? WHERE scdh = ? RETURNING rgcb"),
+                    {amount, workOrder})
         == 0)
         conn.exec(QStringLiteral("INSERT INTO yw_lrtjHZ (scdh, rgcb) VALUES (?, ?)"), {workOrder, amount});
 }
@@ -218,8 +223,18 @@ WorkOrderReceiptResult SaveWorkOrderReceipt(Connection& conn, const WorkOrderRec
             if (l.invoiced)
                 conn.exec(QStringLiteral("UPDATE YW_printGD SET ifkp = ? WHERE scdh = ?"),
                           {*l.invoiced ? QStringLiteral("是") : QStringLiteral("否"), no});
-            if (rules.commissionToLabourCost && h.salesman)
-                addLabourCost(conn, no, lr.commission);
+            if (rules.commissionToLabourCost && h.salesman) {
+                try {
+                    addLabourCost(conn, no, lr.commission);
+                } catch (const SumOutOfRangeError&) {
+                    // Said as the amount's overflow; the transaction rolls back.
+                    WorkOrderReceiptResult refused;
+                    refused.refusal = ReceiptRefusal::Unwritable;
+                    refused.valueMessage = valueRefusalText(ValueRefusalKind::OutOfRange, receivedAmountBox);
+                    refused.line = i;
+                    return refused;
+                }
+            }
             r.lines.append(lr);
         }
         for (const QString& no : order)
@@ -266,8 +281,10 @@ ReceiptDeleteResult deleteReceiptRows(Connection& conn, const QString& where, co
         if (!head.isEmpty())
             setWorkOrderTotals(conn, no, numberOf(head.first(), "yszj"), rules);
         if (rules.commissionToLabourCost && d.commission != 0)
-            conn.exec(QStringLiteral("UPDATE yw_lrtjHZ SET rgcb = COALESCE(rgcb, 0) - ? WHERE scdh = ?"),
-                      {d.commission, no});
+            execFitting(conn,
+                        QStringLiteral("UPDATE yw_lrtjHZ SET rgcb = COALESCE(rgcb, 0) - ? WHERE scdh = ? "
+                                       "RETURNING rgcb"),
+                        {d.commission, no});
         d.deleted = true;
         tx.commit();
         return d;
@@ -350,9 +367,12 @@ double storedPaid(Connection& conn, const QString& receiptNo)
         .toDouble();
 }
 
+// The receipt's paid and unpaid amounts from its stored payments; a sum beyond the columns' range
+// is refused (SumOutOfRangeError).
 void setReceiptTotals(Connection& conn, const QString& receiptNo, double payable, int decimals)
 {
     const double paid = storedPaid(conn, receiptNo);
+    requireFitting({paid, payable - paid});
     conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET jieqing = ?, bfjq = ? WHERE BillCode = ? AND BillNum = ?"),
               {roundByFormat(paid, decimals), roundByFormat(payable - paid, decimals), kPurchaseReceipt, receiptNo});
 }
@@ -437,7 +457,15 @@ SupplierPaymentResult SaveSupplierPayment(Connection& conn, const SupplierPaymen
                            "by1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
             {r.paymentId, no, r.payable, r.paidBefore, amount, dateOrNull(input.date), input.payer.trimmed(),
              input.remark.trimmed()});
-        setReceiptTotals(conn, no, r.payable, decimals);
+        try {
+            setReceiptTotals(conn, no, r.payable, decimals);
+        } catch (const SumOutOfRangeError&) {
+            // Said as the amount's overflow; the transaction rolls back.
+            SupplierPaymentResult refused;
+            refused.refusal = PaymentRefusal::Unwritable;
+            refused.valueMessage = valueRefusalText(ValueRefusalKind::OutOfRange, paidAmountBox);
+            return refused;
+        }
         r.paidAfter = storedPaid(conn, no);
         tx.commit();
         return r;

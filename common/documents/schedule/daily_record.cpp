@@ -2,6 +2,7 @@
 
 #include "common/documents/values/written_values.h"
 #include "platform/compat/numbers.h"
+#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/db/retry.h"
@@ -27,11 +28,13 @@ bool lockAuditedWorkOrder(Connection& conn, const QString& workOrder)
 }
 
 // Moves the work order's labour cost by `amount`; a work order without a summary row gets one when
-// the cost grows.
+// the cost grows. A cost beyond its column is refused (SumOutOfRangeError).
 void changeLabourCost(Connection& conn, const QString& workOrder, double amount, bool insertMissing)
 {
-    if (conn.exec(QStringLiteral("UPDATE yw_lrtjHZ SET rgcb = COALESCE(rgcb, 0) + ? WHERE scdh = ?"),
-                  {amount, workOrder})
+    requireFitting({amount});
+    if (execFitting(conn,
+                    QStringLiteral("UPDATE yw_lrtjHZ SET rgcb = COALESCE(rgcb, 0) + ? WHERE scdh = ? RETURNING rgcb"),
+                    {amount, workOrder})
             == 0
         && insertMissing)
         conn.exec(QStringLiteral("INSERT INTO yw_lrtjHZ (scdh, rgcb) VALUES (?, ?)"), {workOrder, amount});

@@ -5,6 +5,7 @@
 #include "common/documents/values/written_values.h"
 #include "database/account/settlement_terms.h"
 #include "platform/compat/format.h"
+#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
@@ -141,18 +142,23 @@ ManualOutcome writeReceiptsOnly(Connection& conn, const ManualSettlement& m, con
     // The quantity settled goes onto the line only while the line still has that much open, in
     // the direction of its received quantity (a return counts downwards); a settled quantity
     // held as empty counts as 0.
-    for (const ReceiptLine& r : receipts)
-        if (conn.exec(
+    for (int i = 0; i < receipts.size(); ++i) {
+        const ReceiptLine& r = receipts.at(i);
+        if (execFitting(
+                conn,
                 QStringLiteral("UPDATE Gy_InOutSub SET BalanceQuan = COALESCE(BalanceQuan, 0) + ?, NowBalanceQuan = ?, "
                                "BalanceDate = ?, BalanceYear = ?, BalancePeriod = ? WHERE InOutMainID = ? "
                                "AND InOutSubID = ? AND (CASE WHEN COALESCE(FactReceiptQuan, 0) < 0 THEN -1 ELSE 1 END) "
                                "* (COALESCE(FactReceiptQuan, 0) - COALESCE(BalanceQuan, 0) - ?) > ? "
-                               "AND (CASE WHEN COALESCE(FactReceiptQuan, 0) < 0 THEN -1 ELSE 1 END) * ? >= 0 AND %1")
+                               "AND (CASE WHEN COALESCE(FactReceiptQuan, 0) < 0 THEN -1 ELSE 1 END) * ? >= 0 AND %1 "
+                               "RETURNING BalanceQuan, NowBalanceQuan")
                     .arg(settlement_terms::receiptLineWaits(QStringLiteral("Gy_InOutSub"))),
                 {r.nowBalance, r.nowBalance, login.date, login.accYear, login.period, r.document, r.line, r.nowBalance,
-                 -settle::sameQuantity, r.nowBalance})
+                 -settle::sameQuantity, r.nowBalance},
+                i + 1)
             != 1)
             throw Refused {ManualStatus::Changed, receiptsOnlyChangedText};
+    }
 
     const ReceiptLine& first = receipts.first();
     const qint64 id = settle::insertSettlementHeader(
@@ -307,8 +313,8 @@ ManualOutcome write(Connection& conn, const ManualSettlement& m, const Settlemen
 
     step(m);
     // The receipt lines credited, never beyond what they received.
-    for (const ReceiptLine& r : receipts)
-        if (!settle::creditReceiptLine(conn, r, r.nowBalance, /*accumulate=*/false))
+    for (int i = 0; i < receipts.size(); ++i)
+        if (!settle::creditReceiptLine(conn, receipts.at(i), receipts.at(i).nowBalance, /*accumulate=*/false, i + 1))
             throw Refused {ManualStatus::Changed, invoiceOrReceiptChangedText};
 
     // The header from the first invoice; a line per material.
@@ -398,8 +404,12 @@ ManualOutcome write(Connection& conn, const ManualSettlement& m, const Settlemen
                 const double price = linePrice.value(it.key());
                 const double q = it->first;
                 const double money = q == receiptQuantity.value(it.key()) ? lines.value(it.key()).money : price * q;
-                settle::insertMaterialReceiptLine(conn, receipt, ++n, it.key(), q, price, money, money,
-                                                  q != 0 ? it->second / q : planPrice.value(it.key()), it->second);
+                try {
+                    settle::insertMaterialReceiptLine(conn, receipt, ++n, it.key(), q, price, money, money,
+                                                      q != 0 ? it->second / q : planPrice.value(it.key()), it->second);
+                } catch (const SumOutOfRangeError&) {
+                    throw SumOutOfRangeError(n);   // the material receipt's line
+                }
             }
         }
     }
@@ -434,15 +444,16 @@ void lockInvoiceHeaders(Connection& conn, QVector<qint64> headers, const QString
             throw ManualRefusal {ManualStatus::Changed, changedText};
 }
 
-bool creditReceiptLine(Connection& conn, const ReceiptLine& r, double q, bool accumulate)
+bool creditReceiptLine(Connection& conn, const ReceiptLine& r, double q, bool accumulate, int line)
 {
-    return conn.exec(
+    return execFitting(
+               conn,
                QStringLiteral("UPDATE Gy_InOutSub SET NowBalanceQuan = %1, BalanceQuan = COALESCE(BalanceQuan, 0) + ? "
                               "WHERE InOutMainID = ? AND InOutSubID = ? AND COALESCE(FactReceiptQuan, 0) - "
-                              "COALESCE(BalanceQuan, 0) - ? > ? AND %2")
+                              "COALESCE(BalanceQuan, 0) - ? > ? AND %2 RETURNING NowBalanceQuan, BalanceQuan")
                    .arg(accumulate ? QStringLiteral("COALESCE(NowBalanceQuan, 0) + ?") : QStringLiteral("?"),
                         settlement_terms::receiptLineWaits(QStringLiteral("Gy_InOutSub"))),
-               {q, q, r.document, r.line, q, -sameQuantity})
+               {q, q, r.document, r.line, q, -sameQuantity}, line)
         == 1;
 }
 
@@ -451,7 +462,8 @@ void writeManualRedEntries(Connection& conn, const QVector<ReceiptLine>& receipt
 {
     RedEntryRule rule;
     rule.periodEndDifference = periodEndDifference;
-    for (const ReceiptLine& r : receipts) {
+    for (int i = 0; i < receipts.size(); ++i) {
+        const ReceiptLine& r = receipts.at(i);
         if (r.costed != QLatin1String("1"))
             continue;
         const bool full = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ? AND "
@@ -460,7 +472,11 @@ void writeManualRedEntries(Connection& conn, const QVector<ReceiptLine>& receipt
                                       {r.document, r.line, sameQuantity})
                               .toInt()
             == 1;
-        writeRedEntry(conn, r, r.nowBalance, full, settlement, login, rule);
+        try {
+            writeRedEntry(conn, r, r.nowBalance, full, settlement, login, rule);
+        } catch (const SumOutOfRangeError&) {
+            throw SumOutOfRangeError(i + 1);
+        }
         if (full)
             conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET Chhsbz = '2' WHERE InOutMainID = ? AND InOutSubID = ?"),
                       {r.document, r.line});
@@ -504,6 +520,8 @@ ManualOutcome writeManualSettlement(Connection& conn, const ManualSettlement& se
         return withRetry(conn, [&] { return write(conn, settlement, login); });
     } catch (const Refused& r) {
         return {r.status, r.message, 0, {}};
+    } catch (const SumOutOfRangeError& e) {
+        return {ManualStatus::Failed, settlementOverflowText(e.line()), 0, {}};
     } catch (const DbError&) {
         return {ManualStatus::Failed, settlementFailedText, 0, {}};
     }

@@ -29,11 +29,13 @@ void lockInvoiceHeaders(Connection& conn, QVector<qint64> headers, const QString
 
 // Credits receipt line `r` by `quantity` settled now (BalanceQuan, an empty one counting 0, and
 // NowBalanceQuan: set to the quantity, or with `accumulate` raised by it) only while the line
-// still has that much open; false when it has not.
-bool creditReceiptLine(Connection& conn, const ReceiptLine& r, double quantity, bool accumulate);
+// still has that much open; false when it has not. A sum beyond its column is refused with
+// SumOutOfRangeError(line).
+bool creditReceiptLine(Connection& conn, const ReceiptLine& r, double quantity, bool accumulate, int line = 0);
 
 // The red back-flush entries (and price layers) of the costed lines among `receipts`, each for
 // its quantity settled now (nowBalance); a line settled to its received quantity is marked "2".
+// A value beyond its column is refused with SumOutOfRangeError at the line's place in `receipts`.
 void writeManualRedEntries(Connection& conn, const QVector<ReceiptLine>& receipts, qint64 settlement,
                            const SettlementLogin& login, bool periodEndDifference);
 

@@ -7,6 +7,7 @@
 #include "common/documents/numbering/numbering.h"
 #include "database/account/settlement_terms.h"
 #include "database/procedures/stock_posting.h"
+#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
@@ -374,6 +375,12 @@ bool settleOneInvoice(RunState& s, const QVector<Pair>& pairs)
         throw DocumentChanged {};
 
     const Row& h = head.first();
+    // A value beyond its column is refused at its line of the invoice (all of them are settled,
+    // in line order).
+    for (int i = 0; i < settled.size(); ++i) {
+        const Settled& l = settled.at(i);
+        requireFitting({l.quantity, l.price, l.money, l.tax, l.total}, i + 1);
+    }
     const qint64 id =
         settle::insertSettlementHeader(conn, {project, h.string(1), h.string(2), h.string(3)}, s.login, s.ids);
     for (const Settled& l : settled) {
@@ -392,6 +399,9 @@ bool settleOneInvoice(RunState& s, const QVector<Pair>& pairs)
                   {invoice, l.line, id});
     }
     if (s.receiptByWarehouse) {
+        QHash<QPair<qint64, qint64>, int> invoiceLineOf;   // a receipt line's line of the invoice
+        for (int i = 0; i < settled.size(); ++i)
+            invoiceLineOf.insert({settled.at(i).receipt->document, settled.at(i).receipt->line}, i + 1);
         QVector<qint64> documents;
         QHash<qint64, QVector<ReceiptLine>> linesOf;
         for (const Settled& l : settled) {
@@ -403,26 +413,42 @@ bool settleOneInvoice(RunState& s, const QVector<Pair>& pairs)
             const QVector<ReceiptLine>& lines = linesOf[d];
             const qint64 receipt =
                 settle::insertMaterialReceiptHeader(conn, d, lines.first().warehouse, id, s.login, {}, {}, s.ids);
-            for (const ReceiptLine& l : lines)
-                settle::insertMaterialReceiptLine(conn, receipt, l.line, l.material, l.open, l.price, l.open * l.price,
-                                                  l.evaluation, l.planPrice, l.planMoney);
+            for (const ReceiptLine& l : lines) {
+                const int at = invoiceLineOf.value({l.document, l.line});
+                try {
+                    settle::insertMaterialReceiptLine(conn, receipt, l.line, l.material, l.open, l.price,
+                                                      l.open * l.price, l.evaluation, l.planPrice, l.planMoney);
+                } catch (const SumOutOfRangeError&) {
+                    throw SumOutOfRangeError(at);
+                }
+            }
         }
     }
     settle::RedEntryRule rule;
     rule.periodEndDifference = s.periodEndDifference;
     rule.automatic = true;
-    for (const Settled& l : settled)
-        if (l.receipt->costed)
+    for (int i = 0; i < settled.size(); ++i) {
+        const Settled& l = settled.at(i);
+        if (!l.receipt->costed)
+            continue;
+        try {
             settle::writeRedEntry(conn, costingLine(conn, *l.receipt), l.receipt->open, false, id, s.login, rule);
+        } catch (const SumOutOfRangeError&) {
+            throw SumOutOfRangeError(i + 1);
+        }
+    }
     // The receipt lines, credited only while their open quantity is the one matched: a line
     // another workstation settled meanwhile fails the whole run.
-    for (const Settled& l : settled) {
-        const int n =
-            conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET NowBalanceQuan = ?, BalanceQuan = "
-                                     "COALESCE(BalanceQuan, 0) + ? WHERE InOutMainID = ? AND InOutSubID = ? "
-                                     "AND ABS(COALESCE(FactReceiptQuan, 0) - COALESCE(BalanceQuan, 0) - ?) < ? AND %1")
-                          .arg(settlement_terms::receiptLineWaits(QStringLiteral("Gy_InOutSub"))),
-                      {l.quantity, l.quantity, l.receipt->document, l.receipt->line, l.receipt->open, sameQuantity});
+    for (int i = 0; i < settled.size(); ++i) {
+        const Settled& l = settled.at(i);
+        const int n = execFitting(
+            conn,
+            QStringLiteral("UPDATE Gy_InOutSub SET NowBalanceQuan = ?, BalanceQuan = "
+                           "COALESCE(BalanceQuan, 0) + ? WHERE InOutMainID = ? AND InOutSubID = ? "
+                           "AND ABS(COALESCE(FactReceiptQuan, 0) - COALESCE(BalanceQuan, 0) - ?) < ? AND %1 "
+                           "RETURNING NowBalanceQuan, BalanceQuan")
+                .arg(settlement_terms::receiptLineWaits(QStringLiteral("Gy_InOutSub"))),
+            {l.quantity, l.quantity, l.receipt->document, l.receipt->line, l.receipt->open, sameQuantity}, i + 1);
         if (n != 1)
             throw DocumentChanged {};
         if (l.receipt->costed)
@@ -562,10 +588,17 @@ AutoSettleOutcome runAutoSettlement(Connection& conn, const AutoSettleConditions
         return ended(AutoSettleStatus::Cancelled, autoSettleCancelledText);
     } catch (const DocumentChanged&) {
         return ended(AutoSettleStatus::Changed, settlementChangedText);
+    } catch (const SumOutOfRangeError& e) {
+        return ended(AutoSettleStatus::Failed, settlementOverflowText(e.line()));
     } catch (const DbError&) {
         return ended(AutoSettleStatus::Failed, settlementFailedText);
     }
     return ended(AutoSettleStatus::Done, autoSettleDoneText);
+}
+
+QString settlementOverflowText(int line)
+{
+    return QStringLiteral("单据中第  %1 行分录录入数据超出允许范围!").arg(line);
 }
 
 // --- the settlement bill ---
@@ -588,7 +621,9 @@ void moveQuantitiesOnOrder(Connection& conn, qint64 id, int sign)
                                                    "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
                                                    "WHERE s.BalanceMainId = ? ORDER BY s.BalanceSubId"),
                                     {id});
+    int line = 0;
     for (const Row& r : rs) {
+        ++line;
         const QString material = r.string("MNumber").trimmed();
         if (material.isEmpty())
             break;
@@ -596,14 +631,19 @@ void moveQuantitiesOnOrder(Connection& conn, qint64 id, int sign)
             || r.toDouble("purinvcon1") == 0)
             throw DbError(DbError::Other,
                           QStringLiteral("material %1 has no quantity on order or purchase factors").arg(material));
-        conn.exec(QStringLiteral("UPDATE Gy_Material SET speakquan = speakquan + ? WHERE MNumber = ?"),
-                  {sign * (r.toDouble("purinvcon2") * r.toDouble("Quan")) / r.toDouble("purinvcon1"), material});
+        const double moved = sign * (r.toDouble("purinvcon2") * r.toDouble("Quan")) / r.toDouble("purinvcon1");
+        requireFitting({moved}, line);
+        execFitting(conn,
+                    QStringLiteral("UPDATE Gy_Material SET speakquan = speakquan + ? WHERE MNumber = ? "
+                                   "RETURNING speakquan"),
+                    {moved, material}, line);
     }
 }
 
 BillOutcome stateChange(Connection& conn, qint64 id, StateTransition change, int sign, const QString& failedText)
 {
     change.steps = [sign](Connection& c, qint64 bill) { moveQuantitiesOnOrder(c, bill, sign); };
+    change.overflowText = settlementOverflowText;
     try {
         const StateResult r = changeDocumentState(conn, billTable(), change, id);
         if (r.kind == StateResult::Missing)
@@ -678,11 +718,13 @@ BillOutcome deleteSettlementBill(Connection& conn, qint64 id)
                 receipts << r.toInt64(0);
             settle::lockReceiptHeaders(conn, receipts);
             for (const Row& r : credited)
-                conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET BalanceQuan = COALESCE(BalanceQuan, 0) - ?, "
-                                         "NowBalanceQuan = COALESCE(NowBalanceQuan, 0) - ?, Chhsbz = CASE WHEN "
-                                         "TRIM(COALESCE(Chhsbz, '')) = '2' THEN '1' ELSE Chhsbz END "
-                                         "WHERE InOutMainID = ? AND InOutSubID = ?"),
-                          {r.toDouble(2), r.toDouble(2), r.toInt64(0), r.toInt64(1)});
+                execFitting(conn,
+                            QStringLiteral("UPDATE Gy_InOutSub SET BalanceQuan = COALESCE(BalanceQuan, 0) - ?, "
+                                           "NowBalanceQuan = COALESCE(NowBalanceQuan, 0) - ?, Chhsbz = CASE WHEN "
+                                           "TRIM(COALESCE(Chhsbz, '')) = '2' THEN '1' ELSE Chhsbz END "
+                                           "WHERE InOutMainID = ? AND InOutSubID = ? "
+                                           "RETURNING BalanceQuan, NowBalanceQuan"),
+                            {r.toDouble(2), r.toDouble(2), r.toInt64(0), r.toInt64(1)});
             // The red copies of the receipt lines of a charge settled by itself: taken out of stock
             // again, then deleted.
             const RecordSet redCopies = conn.query(

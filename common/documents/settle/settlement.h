@@ -97,6 +97,10 @@ inline const QString autoSettleFinishedText = QStringLiteral("数据处理完成
 inline const QString autoSettleCancelledText = QStringLiteral("自动结算已取消,未结算任何发票!");
 // A settlement the database refused (after the tries a conflict is given): nothing is settled.
 inline const QString settlementFailedText = QStringLiteral("结算过程中出现异常,程序自动恢复结算前状态!");
+// A settlement (a run, a manual settlement, a bill's audit) whose sum, cost, price or quantity
+// would not be finite or would not fit its column, at line `line` (from 1) of what it settled:
+// the run's invoice, the manual settlement's receipts, the bill's lines. Nothing is written.
+QString settlementOverflowText(int line);
 
 // Called after each invoice line with the lines done and their total (the total is the number
 // of lines + 1, reached when the run is committed); false cancels the run.

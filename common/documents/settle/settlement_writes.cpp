@@ -3,6 +3,7 @@
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/stock_accounts.h"
 #include "platform/compat/format.h"
+#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
@@ -165,6 +166,7 @@ qint64 insertChargeReceiptHeader(Connection& conn, qint64 invoice, const QString
 void insertMaterialReceiptLine(Connection& conn, qint64 receipt, qint64 line, const QString& material, double quantity,
                                double price, double money, double evaluation, double planPrice, double planMoney)
 {
+    requireFitting({quantity, price, money, evaluation, planPrice, planMoney});
     conn.exec(
         QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, FactReceiptQuan, Price, EMoney, "
                        "EvaluationMoney, PlanPrice, PlanMoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -202,10 +204,17 @@ void writeRedEntry(Connection& conn, const ReceiptLine& r, double q, bool fullyS
     const bool last = fullySettled && !rule.automatic;
     double sumMoney = 0, sumCredit = 0, sumDebit = 0;
     if (last) {
-        const RecordSet sums = conn.query(
-            QStringLiteral("SELECT SUM(inmoney), SUM(dfdiff), SUM(jfdiff) FROM Chhs_List WHERE inoutmainid = ? "
-                           "AND inoutsubid = ? AND billcode IN ('1304', '1305')"),
-            {r.document, r.line});
+        RecordSet sums;
+        try {
+            sums = conn.query(
+                QStringLiteral("SELECT SUM(inmoney), SUM(dfdiff), SUM(jfdiff) FROM Chhs_List WHERE inoutmainid = ? "
+                               "AND inoutsubid = ? AND billcode IN ('1304', '1305')"),
+                {r.document, r.line});
+        } catch (const DbError& e) {
+            if (isOutOfRange(e))   // PostgreSQL's overflow of the sum; SQLite's infinity is refused below
+                throw SumOutOfRangeError();
+            throw;
+        }
         sumMoney = sums.first().toDouble(0);
         sumCredit = sums.first().toDouble(1);
         sumDebit = sums.first().toDouble(2);
@@ -234,6 +243,7 @@ void writeRedEntry(Connection& conn, const ReceiptLine& r, double q, bool fullyS
         price = averagePrice(r, login.priceDecimals);
         money = rule.automatic ? price * -q : amount(price);
     }
+    requireFitting({q, price, money, credit.isValid() ? credit.toDouble() : 0, debit.isValid() ? debit.toDouble() : 0});
     const std::optional<StockAccount> account = GetMaterialAccount(conn, r.warehouse, r.material, r.sortCode);
     const std::optional<QString> counter =
         GetCounterAccount(conn, r.inOutClass.trimmed(), r.dept.trimmed(), r.sortCode, r.material);

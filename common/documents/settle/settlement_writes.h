@@ -77,6 +77,7 @@ qint64 insertSettlementHeader(Connection& conn, const SettlementHeader& header, 
 qint64 insertMaterialReceiptHeader(Connection& conn, qint64 source, const QString& warehouse, qint64 settlement,
                                    const SettlementLogin& login, const std::optional<QString>& supplier = {},
                                    const std::optional<QString>& project = {}, BillIdReservation* ids = nullptr);
+// A value beyond its column's range is refused (SumOutOfRangeError, column_range.h).
 void insertMaterialReceiptLine(Connection& conn, qint64 receipt, qint64 line, const QString& material, double quantity,
                                double price, double money, double evaluation, double planPrice, double planMoney);
 
@@ -113,7 +114,9 @@ struct RedEntryRule
 // The red back-flush entry (Chhs_List, 1305) of costed receipt line `r` for `quantity` reversed,
 // with its price layer (Chhs_AssiPrice) under first-in-first-out and last-in-first-out costing.
 // Methods other than the five write nothing. `fullySettled`: the line is settled to its received
-// quantity now (read only by the manual rule).
+// quantity now (read only by the manual rule). A quantity, price or amount beyond its column's
+// range (the price an amount over a small quantity, the sums of the line's entries) is refused
+// with SumOutOfRangeError before anything is written.
 void writeRedEntry(Connection& conn, const ReceiptLine& r, double quantity, bool fullySettled, qint64 settlement,
                    const SettlementLogin& login, const RedEntryRule& rule);
 

@@ -4,8 +4,12 @@
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/doclink/source_link.h"
 #include "common/documents/stock/stock_document_checks.h"
+#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
+
+#include <QHash>
+#include <QStringList>
 
 namespace qorv {
 
@@ -65,12 +69,37 @@ QString systemOrUsedRefusal(Connection& c, qint64 id)
 // one statement for all lines.
 void reserve(Connection& c, qint64 id, int sign)
 {
-    c.exec(QStringLiteral("UPDATE Gy_Material SET allocatestorage = COALESCE(allocatestorage, 0) + ? * "
-                          "(SELECT SUM(COALESCE(s.IssueQuan, 0)) FROM Kf_IssueSub s WHERE s.IssueMainId = ? "
-                          "AND TRIM(s.MNumber) = Gy_Material.MNumber) "
-                          "WHERE MNumber IN (SELECT TRIM(MNumber) FROM Kf_IssueSub WHERE IssueMainId = ?)"),
-           {sign, id, id});
+    // A material whose reservation would leave its column's range is refused at the request's
+    // first line of that material, before anything is written.
+    QHash<QString, long double> moved;
+    QHash<QString, int> firstLine;
+    QStringList order;
+    int line = 0;
+    c.eachRow(QStringLiteral("SELECT TRIM(s.MNumber), COALESCE(s.IssueQuan, 0), COALESCE(m.allocatestorage, 0) "
+                             "FROM Kf_IssueSub s JOIN Gy_Material m ON m.MNumber = TRIM(s.MNumber) "
+                             "WHERE s.IssueMainId = ? ORDER BY s.IssueSubId"),
+              {id}, [&](const Row& r) {
+                  ++line;
+                  const QString material = r.string(0);
+                  if (!firstLine.contains(material)) {
+                      firstLine.insert(material, line);
+                      moved.insert(material, r.toDouble(2));
+                      order << material;
+                  }
+                  moved[material] += sign * static_cast<long double>(r.toDouble(1));
+              });
+    for (const QString& material : order)
+        requireFitting({double(moved.value(material))}, firstLine.value(material));
+    execFitting(c,
+                QStringLiteral("UPDATE Gy_Material SET allocatestorage = COALESCE(allocatestorage, 0) + ? * "
+                               "(SELECT SUM(COALESCE(s.IssueQuan, 0)) FROM Kf_IssueSub s WHERE s.IssueMainId = ? "
+                               "AND TRIM(s.MNumber) = Gy_Material.MNumber) "
+                               "WHERE MNumber IN (SELECT TRIM(MNumber) FROM Kf_IssueSub WHERE IssueMainId = ?) "
+                               "RETURNING allocatestorage"),
+                {sign, id, id});
 }
+
+QString overflowText(int line) { return QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(line); }
 
 struct Refusal
 {
@@ -173,8 +202,7 @@ StockOutcome saveIssueRequest(Connection& conn, IssueRequest& r, const IssueRequ
     }
     case OwnSaveResult::Gone: return refused(saveFailedText);
     case OwnSaveResult::TooLarge: {
-        StockOutcome o = refused(QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!")
-                                     .arg(saved.line > 0 ? saved.line : r.lines.size() + 1));
+        StockOutcome o = refused(overflowText(saved.line > 0 ? saved.line : int(r.lines.size()) + 1));
         o.line = saved.line;
         return o;
     }
@@ -267,6 +295,7 @@ StockOutcome auditIssueRequest(Connection& conn, qint64 id, const QString& opera
     StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), operatorName, alreadyAuditedText);
     audit.conditions = {{QStringLiteral("mrpflag"), false, QStringLiteral("该单据是系统传递单据,不能审核!"), true}};
     audit.steps = [](Connection& c, qint64 request) { reserve(c, request, 1); };
+    audit.overflowText = overflowText;
     try {
         const StateResult r = changeDocumentState(conn, requestTable, audit, id);
         if (!r.ok()) {
@@ -287,6 +316,7 @@ StockOutcome unauditIssueRequest(Connection& conn, qint64 id)
     unaudit.conditions = {{QStringLiteral("mrpflag"), false, QStringLiteral("该单据是系统传递单据,不能弃审!"), true}};
     unaudit.laterDocuments = {{usedQuery, QStringLiteral("该单据已被使用,不能弃审!")}};
     unaudit.steps = [](Connection& c, qint64 request) { reserve(c, request, -1); };
+    unaudit.overflowText = overflowText;
     try {
         const StateResult r = changeDocumentState(conn, requestTable, unaudit, id);
         if (!r.ok()) {

@@ -12,6 +12,7 @@
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_level.h"
 #include "database/procedures/stock_posting.h"
+#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 
@@ -222,9 +223,10 @@ void chargeRequest(Connection& conn, qint64 requestId, const QVector<StoredLine>
         request.spread(l.material, SourceLines::Saved, sign * l.quantity, false);
         const double released = reservedBefore - request.lacking(l.material, SourceLines::Saved);
         if (released != 0)
-            conn.exec(QStringLiteral("UPDATE Gy_Material SET allocatestorage = COALESCE(allocatestorage, 0) - ? "
-                                     "WHERE MNumber = ?"),
-                      {released, l.material});
+            execFitting(conn,
+                        QStringLiteral("UPDATE Gy_Material SET allocatestorage = COALESCE(allocatestorage, 0) - ? "
+                                       "WHERE MNumber = ? RETURNING allocatestorage"),
+                        {released, l.material});
     }
     request.flush();
 }
@@ -338,10 +340,11 @@ QStringList issueUnaudited(Connection& c, qint64 id, const StockContext& ctx)
         chargeRequest(c, request, storedLines(c, id), -1);
     if (applications) {
         for (const StoredLine& l : storedLines(c, id)) {
-            c.exec(QStringLiteral("UPDATE WS_ApplyIOSub SET quantity = quantity - ? WHERE mnumber = ? AND "
-                                  "ApplyIOMainID IN (SELECT ApplyIOMainID FROM WS_ApplyIOmain "
-                                  "WHERE ApplyIOMainCode = ?)"),
-                   {l.quantity, l.material, h.applyCode});
+            execFitting(c,
+                        QStringLiteral("UPDATE WS_ApplyIOSub SET quantity = quantity - ? WHERE mnumber = ? AND "
+                                       "ApplyIOMainID IN (SELECT ApplyIOMainID FROM WS_ApplyIOmain "
+                                       "WHERE ApplyIOMainCode = ?) RETURNING quantity"),
+                        {l.quantity, l.material, h.applyCode});
         }
     }
     deleteDirectPurchaseReceipts(c, id, ctx.options.KF_Check != 0);

@@ -75,7 +75,9 @@ void takeInvoice(Connection& conn, qint64 id, const StockDocument& doc)
         conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Kf_BalanceInvoiceLine WHERE InvoiceMainID = ?"), {named.id})
             .toInt()
         > 0;
-    if (!invoice.open() || others > 0 || byBills)
+    if (byBills)
+        throw StockRefusal {{StockStatus::Refused, invoiceSettledText, true}};
+    if (!invoice.open() || others > 0)
         throw StockRefusal {{StockStatus::Refused, invoiceTakenText, true}};
     int year = 0, period = 0;
     documentPeriodRefusal(conn, doc.header.date, year, period);

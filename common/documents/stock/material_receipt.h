@@ -43,6 +43,9 @@ QVector<StockLine> invoiceReceiptLines(Connection& conn, qint64 invoiceId, QStri
 
 // The refusals of the invoice steps.
 inline const QString invoiceTakenText = QStringLiteral("此发票已生成材料入库单,不能重复入库!");
+// The invoice was settled by a settlement bill after the receipt named it (the invoice box offers
+// none that is): it changed, and the receipt, its warehouse settlement, fails.
+inline const QString invoiceSettledText = QStringLiteral("发票有变化，结算失败!");
 inline const QString invoiceMissingText = QStringLiteral("此发票不存在!");
 inline const QString receiptChangeRefusedText = QStringLiteral("该单据已审核或记帐,不能修改或删除!");
 

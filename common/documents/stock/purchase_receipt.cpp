@@ -11,6 +11,7 @@
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "database/procedures/stock_posting.h"
+#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 
@@ -576,13 +577,13 @@ QStringList receiveIntoNotice(Connection& c, qint64 id, const StockContext& ctx)
         // The payable amount as the window shows it, without the red sign: the lines'
         // amounts added up in line order, as the loop below adds them (an SQLite from 3.43 on
         // compensates the rounding of its sums, which can change the last binary digit).
-        const RecordSet sum =
-            c.query(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = ? * (SELECT COALESCE(SUM(EMoney), 0) FROM "
-                                   "(SELECT EMoney FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID)) "
-                                   "WHERE InOutMainID = ? RETURNING allMoney"),
-                    {red ? -1 : 1, id, id});
-        // An amount beyond the column (SQLite's infinity; PostgreSQL raises its own overflow).
-        if (sum.isEmpty() || sum.first().isNull(0) || !std::isfinite(sum.first().toDouble(0)))
+        // An amount beyond the column is refused as the posting's overflow.
+        if (execFitting(c,
+                        QStringLiteral("UPDATE Gy_InOutMain SET allMoney = ? * (SELECT COALESCE(SUM(EMoney), 0) FROM "
+                                       "(SELECT EMoney FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID)) "
+                                       "WHERE InOutMainID = ? RETURNING allMoney"),
+                        {red ? -1 : 1, id, id})
+            == 0)
             throw PostingRefusedError(PostingRefusedError::Overflow, QString());
         return {};
     }
@@ -590,8 +591,7 @@ QStringList receiveIntoNotice(Connection& c, qint64 id, const StockContext& ctx)
     double amount = 0;
     for (const StoredLine& l : lines)
         amount += l.amount;
-    if (!std::isfinite(amount))
-        throw PostingRefusedError(PostingRefusedError::Overflow, QString());
+    requireFitting({amount});
     if (postStock) {
         NoticeLines notice(c, noticeId, red);
         notice.requireOpen();

@@ -12,6 +12,7 @@
 #include "database/account/settlement_terms.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/compat/numbers.h"
+#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 
@@ -452,15 +453,11 @@ int amountOverflowLine(Connection& conn, const StockPolicy& kind, qint64 id)
                  {id}, [&](const Row& r) {
                      ++line;
                      sum += r.toDouble(0);
-                     if (first == 0 && !(std::fabs(sum) <= std::numeric_limits<double>::max()))
+                     if (first == 0 && !fitsFloatColumn(double(sum)))
                          first = line;
                  });
     return first;
 }
-
-// A PostgreSQL overflow of a sum the audit wrote (numeric value out of range), said as the
-// posting's overflow.
-bool sumOverflowed(const DbError& e) { return e.nativeCode() == QLatin1String("22003"); }
 
 // A posting refused, its transaction rolled back. A stock position that would not be finite or
 // would not fit its column is said as the kind says a line's overflow, at the first line of that
@@ -953,7 +950,7 @@ StockOutcome audit(Connection& conn, const StockPolicy& kind, qint64 id, const S
         return postingRefusal(conn, kind, id, StockPosting::Audit, e, auditFailedText);
     } catch (const DbError& e) {
         passConflictToCaller(conn, e);
-        if (sumOverflowed(e))
+        if (isOutOfRange(e))   // a sum the audit wrote, said as the posting's overflow
             return postingRefusal(conn, kind, id, StockPosting::Audit,
                                   PostingRefusedError(PostingRefusedError::Overflow, QString()), auditFailedText);
     }

@@ -1,5 +1,6 @@
 #include "libs/purchasing/orders/purchase_order.h"
 
+#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
@@ -37,18 +38,33 @@ void moveQuantitiesOnOrder(Connection& conn, const StoredQuantities& lines, qint
                        "WHERE s.%4 = ? ORDER BY s.%5")
             .arg(lines.materialColumn, lines.quantityColumn, lines.table, lines.idColumn, lines.lineColumn),
         {id});
-    QMap<QString, double> moved;   // by material, in the stock unit
+    QMap<QString, double> moved;    // by material, in the stock unit
+    QMap<QString, int> firstLine;   // where a quantity beyond its column is said
+    int line = 0;
     for (const Row& r : rs) {
+        ++line;
         const QString material = r.string("MNumber").trimmed();
+        if (!firstLine.contains(material))
+            firstLine.insert(material, line);
         if (r.isNull("Found") || r.isNull("speakquan") || r.isNull("purinvcon1") || r.isNull("purinvcon2")
             || r.toDouble("purinvcon2") == 0)
             throw DbError(DbError::Other,
                           QStringLiteral("material %1 has no quantity on order or purchase factors").arg(material));
         moved[material] += r.toDouble("Quantity") * r.toDouble("purinvcon1") / r.toDouble("purinvcon2");
     }
-    for (auto it = moved.cbegin(); it != moved.cend(); ++it)
-        conn.exec(QStringLiteral("UPDATE Gy_Material SET speakquan = speakquan + ? WHERE MNumber = ?"),
-                  {sign * it.value(), it.key()});
+    for (auto it = moved.cbegin(); it != moved.cend(); ++it) {
+        requireFitting({it.value()}, firstLine.value(it.key()));
+        execFitting(conn,
+                    QStringLiteral("UPDATE Gy_Material SET speakquan = speakquan + ? WHERE MNumber = ? "
+                                   "RETURNING speakquan"),
+                    {sign * it.value(), it.key()}, firstLine.value(it.key()));
+    }
+}
+
+// A quantity on order beyond its column, said as the order's overflow of the line.
+static QString orderOverflowText(int line)
+{
+    return QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(line);
 }
 
 void moveOrderedQuantities(Connection& conn, qint64 id, int sign)
@@ -63,6 +79,7 @@ StateResult auditPurchaseOrder(Connection& conn, qint64 id, const QString& opera
 {
     StateTransition t = StateTransition::setting(QStringLiteral("Checker"), operatorName, alreadyAuditedText);
     t.steps = [](Connection& c, qint64 order) { moveOrderedQuantities(c, order, 1); };
+    t.overflowText = orderOverflowText;
     return changeDocumentState(conn, orderStateTable(), t, id);
 }
 
@@ -75,6 +92,7 @@ StateResult unauditPurchaseOrder(Connection& conn, qint64 id)
         {QStringLiteral("SELECT 1 FROM Cg_PurReciptMain WHERE TRIM(OrderFormMainID) = CAST(? AS VARCHAR(20))"),
          orderUsedByNoticeText}};
     t.steps = [](Connection& c, qint64 order) { moveOrderedQuantities(c, order, -1); };
+    t.overflowText = orderOverflowText;
     return changeDocumentState(conn, orderStateTable(), t, id);
 }
 

@@ -244,6 +244,34 @@ private slots:
         QCOMPARE(SaveDeliveryNote(*conn_, again, login()).kind, OwnSaveResult::Saved);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}), 2);
     }
+
+    // An audit or unaudit whose shipped quantity would take the work order's beyond its float
+    // column is refused at the note's line, the note left as it was, on both engines.
+    void sumsBeyondTheColumn_data() { test::hostileSumRows({QStringLiteral("audit"), QStringLiteral("unaudit")}); }
+    void sumsBeyondTheColumn()
+    {
+        QFETCH(QString, writer);
+        QFETCH(double, first);
+        QFETCH(double, second);
+        QFETCH(bool, refused);
+        const bool audit = writer == QLatin1String("audit");
+        const qint64 id = savedNote(2);
+        // The second line is another work order's; the first is GD1's.
+        conn_->exec("UPDATE Xs_ConsignBillSub SET scdh = 'GD-NONE' WHERE ConsignBillMainID = ? AND ConsignBillSubID = "
+                    "(SELECT MAX(ConsignBillSubID) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?)",
+                    {id, id});
+        conn_->exec("UPDATE Xs_ConsignBillSub SET quantity = ? WHERE ConsignBillMainID = ? AND scdh = 'GD1'",
+                    {audit ? second : -second, id});
+        if (!audit)
+            QVERIFY(AuditDeliveryNote(*conn_, id, QStringLiteral("乙"), 2).ok());
+        conn_->exec("UPDATE YW_printGD SET fhsl = ? WHERE scdh = 'GD1'", {first});
+        const StateResult r =
+            audit ? AuditDeliveryNote(*conn_, id, QStringLiteral("乙"), 2) : UnauditDeliveryNote(*conn_, id, 2);
+        QCOMPARE(r.message, refused ? QStringLiteral("单据中第  1 条分录录入数据超出允许范围!") : QString());
+        QCOMPARE(shipped(), refused ? first : first + second);
+        QCOMPARE(value("SELECT Checker FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}).toString().isEmpty(),
+                 audit == refused);
+    }
 };
 
 int main(int argc, char** argv)

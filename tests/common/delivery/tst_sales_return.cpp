@@ -219,6 +219,33 @@ private slots:
         QCOMPARE(consigned(1), 6.0);
     }
 
+    // An audit whose quantity or amounts would take a sales order line's consigned totals beyond
+    // their float columns is refused at the return's line and changes nothing, on both engines.
+    void sumsBeyondTheColumn_data() { test::hostileSumRows(); }
+    void sumsBeyondTheColumn()
+    {
+        QFETCH(double, first);
+        QFETCH(double, second);
+        QFETCH(bool, refused);
+        const qint64 note = auditedNote();
+        const qint64 id = saved(returnOf(note, 7));
+        QVERIFY(id > 0);
+        conn_->exec(
+            "UPDATE Xs_ConsignBillSub SET taxUnitPrice = 1, CapitalTaxUnitPrice = 1 WHERE ConsignBillMainID = ?", {id});
+        conn_->exec("UPDATE Xs_OrderConsign SET quantity = ? WHERE ConsignBillMainID = ? AND orderBillsubID = 1",
+                    {second, id});
+        conn_->exec("UPDATE Xs_OrderBillsub SET ConsignQuantity = ?, ConsignMoney = ?, CapConsignMoney = ? "
+                    "WHERE orderBillMainID = 1 AND orderBillsubID = 1",
+                    {first, first, first});
+        const StateResult r = AuditSalesReturn(*conn_, id, QStringLiteral("李四"));
+        QCOMPARE(r.message, refused ? QStringLiteral("单据中第  1 条分录录入数据超出允许范围!") : QString());
+        for (const char* column : {"ConsignQuantity", "ConsignMoney", "CapConsignMoney"})
+            QCOMPARE(consigned(1, column), refused ? first : first + second);
+        QCOMPARE(consigned(2), refused ? 4.0 : 3.0);
+        QCOMPARE(value("SELECT Checker FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}).toString().isEmpty(),
+                 refused);
+    }
+
     // The returnable quantity caps every return: what is left can be returned, one piece more
     // cannot; a return written over takes its own quantity back first.
     void returnableQuantityCaps()

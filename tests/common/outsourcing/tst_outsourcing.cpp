@@ -397,6 +397,44 @@ private slots:
         QCOMPARE(head(o.wxsgd, "jieqing").toDouble(), 0.0);
     }
 
+    // A sum beyond its float column is refused in the order's words and writes nothing, on both
+    // engines: the audit adding the order's charge to the work order's outsourcing cost, and a
+    // payment whose open amount (the charge less what was paid) would not fit.
+    void sumsBeyondTheColumn_data() { test::hostileSumRows({QStringLiteral("audit"), QStringLiteral("payment")}); }
+    void sumsBeyondTheColumn()
+    {
+        QFETCH(QString, writer);
+        QFETCH(double, first);
+        QFETCH(double, second);
+        QFETCH(bool, refused);
+        const QString wo = workOrder();
+        const QString overflow = QStringLiteral("“加工总金额”录入数据超出允许范围!");
+        if (writer == QLatin1String("audit")) {
+            conn_->exec("INSERT INTO yw_lrtjHZ (scdh, wxcb) VALUES (?, ?)", {wo, first});
+            OutsourcingOrder o = order(wo, second);
+            QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).saved());
+            const OutsourcingStateResult r = auditOutsourcingOrder(*conn_, o.wxsgd, "审核人");
+            QCOMPARE(r.message, refused ? overflow : QString());
+            QCOMPARE(outsourcingCost(*conn_, wo), refused ? first : first + second);
+            QCOMPARE(head(o.wxsgd, "Checker").toString().isEmpty(), refused);
+            return;
+        }
+        if (first < 0)
+            QSKIP("a payment beyond a negative charge is refused as over the payable first");
+        // Paid before: -second; a payment of 0 leaves first + second open.
+        OutsourcingOrder o = order(wo, first);
+        QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).saved());
+        QVERIFY(auditOutsourcingOrder(*conn_, o.wxsgd, "审核人").ok());
+        conn_->exec("INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney, skbz) VALUES ('WXFK-STAGED', ?, ?, 'wxd')",
+                    {o.wxsgd, -second});
+        const SupplierPaymentResult p = SaveOutsourcingPayment(
+            *conn_, {o.wxsgd, kToday, "出纳", QStringLiteral("0"), {}}, OutsourcingDesk::Business, 2);
+        QCOMPARE(p.refusal, refused ? PaymentRefusal::Unwritable : PaymentRefusal::None);
+        if (refused)
+            QCOMPARE(p.valueMessage, QStringLiteral("“本次付款”录入数据超出允许范围!"));
+        QCOMPARE(count("SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh = ?", {o.wxsgd}), refused ? 1 : 2);
+    }
+
     // Eight workstations whose clocks say other months saving new orders at once: every number
     // apart, each of the server's month.
     void orderNumbersOfTheServersMonthFromEightProcesses()

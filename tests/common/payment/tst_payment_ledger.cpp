@@ -478,6 +478,29 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM YW_supReceiveMeony WHERE gdh = ?", {no}), 0);
     }
 
+    // A supplier payment whose open amount (the payable less what was paid) would not fit its
+    // float column is refused as the amount's overflow and stores nothing, on both engines.
+    void sumsBeyondTheColumn_data() { test::hostileSumRows(); }
+    void sumsBeyondTheColumn()
+    {
+        QFETCH(double, first);
+        QFETCH(double, second);
+        QFETCH(bool, refused);
+        if (first < 0)
+            QSKIP("a payment beyond a negative payable is refused as over the payable first");
+        // Paid before: -second; a payment of 0 leaves first + second open.
+        const QString no = QStringLiteral("RK-SUM") + QString::number(receiptId_ + 1);
+        purchaseReceipt(no, first);
+        conn_->exec("INSERT INTO YW_supReceiveMeony (receiveID, gdh, Dmoney) VALUES (?, ?, ?)",
+                    {QStringLiteral("FK-") + no, no, -second});
+        const SupplierPaymentResult p =
+            SaveSupplierPayment(*conn_, {no, QDate(2031, 7, 9), QStringLiteral("出纳"), QStringLiteral("0"), {}}, 2);
+        QCOMPARE(p.refusal, refused ? PaymentRefusal::Unwritable : PaymentRefusal::None);
+        if (refused)
+            QCOMPARE(p.valueMessage, QStringLiteral("“本次付款”录入数据超出允许范围!"));
+        QCOMPARE(count("SELECT COUNT(*) FROM YW_supReceiveMeony WHERE gdh = ?", {no}), refused ? 1 : 2);
+    }
+
     // An amount typed as the clerk's keyboard or input method gives it is stored as the number
     // it reads: full-width digits as their digits, a text after its leading number as the old
     // runtime read it (a text of no number is a receipt of 0).

@@ -3,6 +3,7 @@
 // pay back, the two summaries over a date range; several workstations saving one record and
 // saving and deleting on one work order at once; a workstation killed in the middle of a save.
 #include "common/documents/schedule/daily_record.h"
+#include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/db/transaction.h"
@@ -299,6 +300,28 @@ private slots:
         QVERIFY2(r.message.contains(box), qPrintable(r.message));
         QCOMPARE(count("SELECT COUNT(*) FROM scgl_WorkRecord"), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM yw_lrtjHZ"), 0);
+    }
+
+    // A save whose pay would take the work order's labour cost beyond its float column is
+    // refused as a value out of range (the window says so in its words) and writes nothing, on
+    // both engines.
+    void sumsBeyondTheColumn_data() { test::hostileSumRows(); }
+    void sumsBeyondTheColumn()
+    {
+        QFETCH(double, first);
+        QFETCH(double, second);
+        QFETCH(bool, refused);
+        conn_->exec("INSERT INTO yw_lrtjHZ (scdh, rgcb) VALUES ('W1', ?)", {first});
+        const DailyRecord r = record(QStringLiteral("S"), {QStringLiteral("张三")}, {line("封面", "印刷", second, 1)});
+        bool outOfRange = false;
+        try {
+            QCOMPARE(saveDailyRecord(*conn_, r).kind, DailySaveResult::Saved);
+        } catch (const DbError& e) {
+            outOfRange = isOutOfRange(e);
+        }
+        QCOMPARE(outOfRange, refused);
+        QCOMPARE(count("SELECT COUNT(*) FROM scgl_WorkRecord"), refused ? 0 : 1);
+        QCOMPARE(labour(), refused ? first : first + second);
     }
 
     // A delete takes the row's stored pay back; a row deleted already changes nothing; a work

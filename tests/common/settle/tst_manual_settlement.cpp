@@ -4,10 +4,12 @@
 // entries of a line settled in two parts), and a manual settlement racing an automatic run on
 // the same invoice lines.
 #include "common/documents/settle/manual_settlement.h"
+#include "common/documents/settle/settlement.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "tests/common/settle/settlement_rows.h"
+#include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
@@ -291,6 +293,53 @@ private slots:
         QCOMPARE(writeManualSettlement(*conn_, m, login()).message, invoiceOrReceiptChangedText);
     }
 
+    // A settlement whose sum would not be finite or would not fit its column is refused at its
+    // line and writes nothing, on both engines: the last red entry of a costed line, which takes
+    // back what the line's two entries add up to, and a bill's audit, which takes its line's
+    // quantity off the material's quantity on order.
+    void sumsBeyondTheColumn_data() { test::hostileSumRows({QStringLiteral("red entry"), QStringLiteral("bill")}); }
+    void sumsBeyondTheColumn()
+    {
+        QFETCH(QString, writer);
+        QFETCH(double, first);
+        QFETCH(double, second);
+        QFETCH(bool, refused);
+        const QString overflow = QStringLiteral("单据中第  1 行分录录入数据超出允许范围!");
+        if (writer == QLatin1String("bill")) {
+            conn_->exec("UPDATE Gy_Material SET speakquan = ? WHERE MNumber = 'M1'", {first});
+            conn_->exec("INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode) VALUES (77, 'JS77', '1301')");
+            conn_->exec(
+                "INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, Quan) VALUES (77, 1, 'M1', ?)",
+                {-second});   // the audit takes the quantity off: first + second
+            const BillOutcome r = auditSettlementBill(*conn_, 77, QStringLiteral("审核人"));
+            QCOMPARE(r.message, refused ? overflow : QString());
+            QCOMPARE(value("SELECT speakquan FROM Gy_Material WHERE MNumber = 'M1'").toDouble(),
+                     refused ? first : first + second);
+            QCOMPARE(value("SELECT Checker FROM Kf_BalanceMain WHERE BalanceMainId = 77").toString().isEmpty(),
+                     refused);
+            conn_->exec("UPDATE Gy_Material SET speakquan = 0");
+            return;
+        }
+        addReceipts(*conn_, {{1, "M1", 10}});
+        conn_->exec("UPDATE Gy_InOutSub SET Chhsbz = '1', EMoney = 25");
+        conn_->exec("INSERT INTO Chhs_List (inoutflag, billcode, opertype, inoutmainid, inoutsubid, inmoney) "
+                    "VALUES (1, '1304', '暂估入库', 1, 1, ?), (1, '1305', '红字回冲', 1, 1, ?)",
+                    {first, second});
+        addInvoices(*conn_, {{10, "M1", 10}});
+        ManualSettlement m;
+        m.type = QStringLiteral("1");
+        m.invoices = {{10, 1}};
+        m.receipts = {{1, 1, 10}};
+        const ManualOutcome r = writeManualSettlement(*conn_, m, login());
+        QCOMPARE(r.message, refused ? overflow : manualDoneText);
+        QCOMPARE(value("SELECT COUNT(*) FROM Chhs_List").toInt(), refused ? 2 : 3);
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(), refused ? 0 : 1);
+        QCOMPARE(value("SELECT COALESCE(BalanceQuan, 0) FROM Gy_InOutSub").toDouble(), refused ? 0.0 : 10.0);
+        if (!refused)
+            QCOMPARE(value("SELECT inmoney FROM Chhs_List WHERE billcode = '1305' AND inquan = -10").toDouble(),
+                     -(first + second));
+    }
+
     // With the warehouse making material receipts: one per warehouse (and project).
     void materialReceiptPerWarehouse()
     {
@@ -317,6 +366,12 @@ private slots:
                  80.0);
         QVERIFY(deleteSettlementBill(*conn_, r.settlementId).ok());
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212'").toInt(), 0);
+        // A receipt without a warehouse makes no material receipt: the settlement fails whole.
+        conn_->exec("UPDATE Gy_InOutMain SET WhCode = NULL WHERE InOutMainID = 2");
+        const ManualOutcome empty = writeManualSettlement(*conn_, m, login());
+        QCOMPARE(empty.message, receiptWarehouseEmptyText);
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE COALESCE(BalanceQuan, 0) <> 0").toInt(), 0);
     }
 
     // A manual settlement and an automatic run on the same invoice lines at once: each line is

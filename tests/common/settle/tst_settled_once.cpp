@@ -320,7 +320,11 @@ private slots:
 
         const StockOutcome second = receiveInvoice(*conn_, 5);
         QCOMPARE(second.status, StockStatus::Refused);
-        QCOMPARE(second.message, invoiceTakenText);
+        QCOMPARE(second.message, invoiceSettledText);
+        // An invoice received already keeps its own text.
+        const StockOutcome again = receiveInvoice(*conn_, 9);
+        QCOMPARE(again.status, StockStatus::Refused);
+        QCOMPARE(again.message, invoiceTakenText);
         QVERIFY(value("SELECT BanlanceDate FROM Cg_InvoiceMain WHERE InvoiceMainID = 5").isNull());
         verifySettledOnce();
     }

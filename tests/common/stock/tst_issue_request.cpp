@@ -8,6 +8,7 @@
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "tests/common/stock/stock_fixture.h"
+#include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 
@@ -188,6 +189,28 @@ private slots:
         QCOMPARE(reserved("B"), 0.0);
         QVERIFY(deleteIssueRequest(*conn_, r.header.id).ok());
         QVERIFY(!loadIssueRequest(*conn_, r.header.id));
+    }
+
+    // An audit whose reservation would take a material's reserved quantity beyond its float
+    // column is refused at the request's first line of that material and reserves nothing, on
+    // both engines.
+    void sumsBeyondTheColumn_data() { test::hostileSumRows(); }
+    void sumsBeyondTheColumn()
+    {
+        QFETCH(double, first);
+        QFETCH(double, second);
+        QFETCH(bool, refused);
+        const qint64 id = saved({line("C", 1), line("A", 1)});
+        QVERIFY(id != 0);
+        // Stored as another program may have left them: the request's own save keeps its
+        // amounts to their columns.
+        conn_->exec("UPDATE Kf_IssueSub SET IssueQuan = ? WHERE IssueMainId = ? AND IssueSubId = 2", {second, id});
+        conn_->exec("UPDATE Gy_Material SET allocatestorage = ? WHERE MNumber = 'A'", {first});
+        const StockOutcome r = auditIssueRequest(*conn_, id, auditor);
+        QCOMPARE(r.message, refused ? QStringLiteral("单据中第  2 条分录录入数据超出允许范围!") : QString());
+        QCOMPARE(reserved("A"), refused ? first : first + second);
+        QCOMPARE(reserved("C"), refused ? 0.0 : 1.0);
+        QCOMPARE(loadIssueRequest(*conn_, id)->header.checker, refused ? QString() : auditor);
     }
 
     // Issued against: the issue's audit records the quantities on the request's lines and

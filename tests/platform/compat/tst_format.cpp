@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <limits>
+
 #include "platform/compat/format.h"
 
 using namespace qorv;
@@ -239,6 +241,11 @@ private slots:
         QTest::newRow("sum off in the last place") << 0.1 + 0.2 << 4 << 0.3;
         QTest::newRow("below the last decimal") << 1e-9 << 4 << 0.0;
         QTest::newRow("large, already rounded") << 98765432.125 << 3 << 98765432.125;
+        // Rounding never makes a finite value infinite.
+        QTest::newRow("the largest double")
+            << std::numeric_limits<double>::max() << 2 << std::numeric_limits<double>::max();
+        QTest::newRow("the largest negative")
+            << -std::numeric_limits<double>::max() << 2 << -std::numeric_limits<double>::max();
     }
     void roundingByFormat()
     {
