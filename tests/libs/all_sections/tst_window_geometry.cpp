@@ -410,6 +410,8 @@ const KnownDefect kKnownDefects[] = {
      "the customer card's print starts 34 mm from the paper's edge, its page setup's margin 25.4 mm"},
     {"OPACC_RZXX", R"("上机日志" .*QTableWidget: cell)",
      "after 过滤 its 开始时间 wraps into two lines and its 操作内容 cuts a caption such as 供应商地区分类设置"},
+    {"Gy_Supplier Gy_Warehouse", R"(stands left in a column of figures)",
+     "its layout aligns an amount (最后付款金额, 资金定额) left, as a text"},
     {"Cg_orderlist CWGL_gdjs", R"(figure \(\d+,\d+\) "-?\d+" under title)",
      "its 合计 row shows a sum without the decimals its column shows"},
 };

@@ -309,9 +309,24 @@ private:
         return m.hasMatch() ? int(m.captured(2).size()) : -1;
     }
 
+    // A total row: one the grid's subtotal made, or one a list writes itself
+    // with its caption "合计" in a cell.
+    static bool isTotalRow(const Grid& grid, int r)
+    {
+        if (grid.isSubtotal(r))
+            return true;
+        for (int c = 0; c < grid.cols(); ++c) {
+            QString text = grid.textMatrix(r, c);
+            if (text.remove(QLatin1Char(' ')) == QStringLiteral("合计"))
+                return true;
+        }
+        return false;
+    }
+
     // A figure in a grid shows its column's decimals: the column's format
     // where it has one, else the decimals of the column's other figures (a
-    // total row shown "5000" under 5000.00).
+    // total row shown "5000" under 5000.00); in a column of quantities or
+    // money no figure stands left.
     void checkFigures(Grid& grid)
     {
         static const QRegularExpression figure(QStringLiteral("^-?[0-9][0-9,]*(\\.([0-9]+))?$"));
@@ -341,11 +356,34 @@ private:
                 const int decimals = int(m.captured(2).size());
                 decimalsSeen = decimalsSeen || decimals > 0;
                 figures.append({r, decimals});
-                if (!grid.isSubtotal(r))
+                if (!isTotalRow(grid, r))
                     ++counts[decimals];
             }
+            if (!figuresOnly || figures.isEmpty())
+                continue;
+            // A column its total row sums, or one titled a quantity, a price or
+            // an amount, holds figures: they stand to the right, as the total
+            // under them.
+            static const QRegularExpression measure(QStringLiteral("(数量|金额|单价|价|额)$"));
+            const bool summed =
+                std::any_of(figures.cbegin(), figures.cend(), [&](const auto& f) { return isTotalRow(grid, f.first); })
+                || measure.match(grid.textDisplay(0, c).trimmed()).hasMatch();
+            if (summed)
+                for (const auto& [r, decimals] : figures) {
+                    const int align = grid.cellAlignment(r, c);
+                    if (align == Grid::AlignLeftTop || align == Grid::AlignLeftCenter
+                        || align == Grid::AlignLeftBottom) {
+                        say(&grid,
+                            QStringLiteral(
+                                "figure (%1,%2) \"%3\" under title \"%4\" stands left in a column of figures")
+                                .arg(r)
+                                .arg(c)
+                                .arg(grid.textDisplay(r, c).trimmed(), grid.textDisplay(0, c).trimmed()));
+                        break;
+                    }
+                }
             // A column of whole numbers only (codes, counts) gives no decimals to keep.
-            if (!figuresOnly || figures.isEmpty() || (wanted < 0 && !decimalsSeen))
+            if (wanted < 0 && !decimalsSeen)
                 continue;
             int usual = wanted;
             if (usual < 0)
