@@ -914,13 +914,13 @@ void Balance_KF_HandBalance::runKey(const QString& key)
         printer_.preview(BanlGrid1, QStringLiteral("手工结算列表"));
     else if (key == QLatin1String("gl")) {
         if (queryDialog())
-            queryDialog()->exec();
+            execModal(*queryDialog());
     } else if (key == QLatin1String("rkd")) {
         receiptChooser()->setCriteria(criteria_.receipts);
-        receiptChooser()->exec();
+        execModal(*receiptChooser());
     } else if (key == QLatin1String("fp")) {
         invoiceChooser()->setCriteria(criteria_.invoices);
-        invoiceChooser()->exec();
+        execModal(*invoiceChooser());
     } else if (key == QLatin1String("sel"))
         tickAll(true);
     else if (key == QLatin1String("cle"))

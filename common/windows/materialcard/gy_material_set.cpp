@@ -340,6 +340,9 @@ void Gy_MaterialSet::buildGeneralPage(QWidget* page)
     auto* frame3 = new QGroupBox(QStringLiteral("控制信息"), page);
     frame3->setObjectName(QStringLiteral("Frame3"));
     auto* f3 = new QGridLayout(frame3);
+    // Four columns of captions up to "启用辅计量单位" beside the attributes: on the
+    // card's width they stand whole only with a narrower gap between them.
+    f3->setHorizontalSpacing(2);
     const char* captions[21] = {"销售",           "外购",        "自制",       "生产耗用", "劳务费用",       "委托加工",
                                 "保质期管理",     "批次管理",    "过磅属性",   "检验",     "备品备件",       "停用标志",
                                 "启用辅计量单位", "参与MRP运算", "计划类物料", "等级管理", "按差异分类计算", "设备检验",

@@ -1,28 +1,41 @@
 // Every function of the function tree opened as the shell's tree opens it
 // (its section library created by class identifier, then Zxxymk with the
-// key) on a 1366x768 screen, and every window, dialog and list it shows
-// measured while it is on the screen: it fails when a window is larger than
-// the screen, a control lies outside its window or under another control, a
-// toolbar hides keys, a text is wider than its control, or a grid's columns
-// cannot be reached. Prompts are answered No/Cancel; a list's query dialog is
-// answered OK once, so that the list it loads is measured too.
+// key) on a 1366x768 screen, on an account set that holds a row of the
+// longest texts in each main table (long_rows.h), and every window, dialog
+// and list it shows measured while it is on the screen: it fails when a
+// window is larger than the screen, a control lies outside its window or
+// under another control, a toolbar hides keys, a text is wider than its
+// control, box, combo box, tab, grid cell or column, a figure is not in its
+// column's decimals, or a printed page does not keep its page setup's left
+// and right margins. Prompts are answered No/Cancel; a list's query dialog is
+// answered OK once, so that the list it loads is measured too. On the
+// function's window each toolbar key that opens a dialog, a card or a
+// preview (kOpeningKeys) is pressed once and what it opens measured.
 
+#include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QImage>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QFileInfo>
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include "common/forms/frame/queryable_list.h"
+#include "common/forms/print/preview_window.h"
 #include "platform/dialogs/dialog_test.h"
+#include "platform/print/print_document.h"
+#include "platform/print/print_output.h"
 #include "tests/libs/all_sections/function_tree.h"
+#include "tests/libs/all_sections/long_rows.h"
 #include "tests/libs/all_sections/window_measure.h"
 #include "tests/support/library_fixture.h"
 
@@ -77,11 +90,11 @@ const Allowance kAllowed[] = {
     {"Gy_setGGCC", "QFrame|QLabel", "over QFrame", "the axis marks and their captions are drawn on the diagram"},
     {"Gy_setGGCC", "qorv::DiagramImage Image[12]", "over QLabel", "the hint and the axis captions lie on the diagram"},
     {"Gy_ProjectSort", "QLabel Lbl_codescheme", "over QLabel", "the scheme stands at 5640, its caption at 4800"},
-    {"ywgl_xxdd ywgl_printGD", "qorv::FTextBox LrText_(4[1-9]|5[0-2])", "outside its parent QGroupBox",
-     "the second and third product rows lie below the product frame, seen by nobody"},
-    {"ywgl_xxdd ywgl_printGD", "QPushButton", "over QPushButton",
+    {"ywgl_xxdd ywgl_printGD ywgl_xxddlb ywgl_gdcx scgl_xjscgd", "qorv::FTextBox LrText_(4[1-9]|5[0-2])",
+     "outside its parent QGroupBox", "the second and third product rows lie below the product frame, seen by nobody"},
+    {"ywgl_xxdd ywgl_printGD ywgl_xxddlb ywgl_gdcx scgl_xjscgd", "QPushButton", "over QPushButton",
      "the three component keys are 650 twips wide each in the 1890-twip panel"},
-    {"ywgl_xxdd ywgl_printGD", "QWidget Picture6", "outside its parent",
+    {"ywgl_xxdd ywgl_printGD ywgl_xxddlb ywgl_gdcx scgl_xjscgd", "QWidget Picture6", "outside its parent",
      "the price panel reaches to 10120 twips of a 10065-twip client area"},
 };
 
@@ -97,6 +110,52 @@ bool allowed(const QString& key, const QString& fault)
     return false;
 }
 
+// The toolbar keys that open a dialog, a card or a preview, by caption (blanks
+// and the mnemonic left out). Every other key (增加, 保存, 删除, 审核, 弃审, 退出 ...)
+// writes, deletes, quits or only moves, and is not pressed.
+const QSet<QString> kOpeningKeys = {
+    QStringLiteral("客户"),     QStringLiteral("设置"),   QStringLiteral("打印"), QStringLiteral("预览"),
+    QStringLiteral("查询"),     QStringLiteral("表项"),   QStringLiteral("单据"), QStringLiteral("修改"),
+    QStringLiteral("联系"),     QStringLiteral("产品"),   QStringLiteral("变更"), QStringLiteral("访履"),
+    QStringLiteral("收款查询"), QStringLiteral("备注"),   QStringLiteral("过滤"), QStringLiteral("打印一"),
+    QStringLiteral("打印二"),   QStringLiteral("送货单"),
+};
+
+// The keys among them that open the card or document of the current row.
+const QSet<QString> kCardKeys = {QStringLiteral("客户"), QStringLiteral("单据"), QStringLiteral("修改")};
+
+QString keyCaption(QString text)
+{
+    static const QRegularExpression mnemonic(QStringLiteral("\\(&?[A-Za-z]\\)$"));
+    text.remove(mnemonic);
+    text.remove(QLatin1Char('&'));
+    text.remove(QLatin1Char(' '));
+    text.remove(QChar(0x3000));
+    return text;
+}
+
+// One millimetre of paper in twips: the tolerance of a printed margin.
+constexpr double kTwipsPerMm = 1440.0 / 25.4;
+
+// Where the ink of a printed page begins and ends across it, in twips from the
+// paper's left edge (-1, -1 on a blank page).
+std::pair<double, double> inkSpan(const PrintDocument& doc, int page)
+{
+    const double dpi = 144;
+    const QImage image = doc.pageImage(page, dpi).convertToFormat(QImage::Format_RGB32);
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 200) {
+                if (first < 0)
+                    first = x;
+                last = x;
+                break;
+            }
+    const double twips = 1440.0 / dpi;
+    return first < 0 ? std::pair(-1.0, -1.0) : std::pair(first * twips, (last + 1) * twips);
+}
+
 // Shows every window of one opening on the screen long enough to measure it.
 class MeasuringScript : public DialogScript
 {
@@ -105,8 +164,11 @@ public:
     bool closing = false;   // closing what the function left open: its questions are answered Yes
 
     int measured = 0;
+    int keysPressed = 0;
 
-    QString key;   // the function opened, for the pictures' names
+    QString key;         // the function opened, for the pictures' names
+    QString pdfFolder;   // where the first preview is printed to a PDF file
+    static inline bool pdfWritten = false;
 
     void measure(QWidget& w)
     {
@@ -117,12 +179,144 @@ public:
         if (!shots.isEmpty())
             w.grab().save(
                 QDir(shots).filePath(QStringLiteral("%1-%2.png").arg(key).arg(measured, 2, 10, QLatin1Char('0'))));
-        for (const QString& f : measureWindow(w))
+        QStringList found = measureWindow(w);
+        if (w.inherits("qorv::DY_Tybbyldy"))
+            found << measurePrint(static_cast<DY_Tybbyldy&>(w));
+        for (const QString& f : found)
             if (!allowed(key, f))
                 faults << titled(w) + QLatin1Char(' ') + f;
     }
 
+    // Presses each key of the window's toolbars (and each push button) that
+    // opens a dialog, a card or a preview; what it opens modally is measured
+    // by modal(), a free window it opens here, and closed. On a card a key
+    // opened, its own keys are pressed too (a stored order's print preview).
+    void pressKeys(QWidget& window)
+    {
+        QList<std::pair<QString, std::function<void()>>> keys;
+        for (QToolBar* bar : window.findChildren<QToolBar*>())
+            for (QAction* a : bar->actions())
+                if (a->isVisible() && a->isEnabled() && !a->isSeparator() && bar->isVisible())
+                    keys.append({keyCaption(a->text()), [a] { a->trigger(); }});
+        for (QPushButton* b : window.findChildren<QPushButton*>())
+            if (b->isVisible() && b->isEnabled() && b->window() == &window)
+                keys.append({keyCaption(b->text()), [b] { b->click(); }});
+        for (const auto& [caption, press] : keys) {
+            if (!window.isVisible() || !kOpeningKeys.contains(caption))
+                continue;
+            QSet<QWidget*> before;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                before.insert(w);
+            ++keysPressed;
+            const QString outer = pressing_;
+            const int outerDepth = keyDepth_;
+            pressing_ = caption;
+            keyDepth_ = depth_;
+            conditionsTaken_ = false;
+            press();
+            settle();
+            if (conditionsTaken_ && window.isVisible())
+                measure(window);   // the rows the conditions brought
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (!before.contains(w) && w->isVisible() && w != &window) {
+                    measure(*w);
+                    if (outer.isEmpty() && kCardKeys.contains(caption))
+                        pressKeys(*w);
+                    closeWindow(*w);
+                }
+            pressing_ = outer;
+            keyDepth_ = outerDepth;
+        }
+    }
+
+    static void closeWindow(QWidget& w)
+    {
+        w.setAttribute(Qt::WA_DeleteOnClose);
+        if (!w.close()) {
+            w.hide();
+            w.deleteLater();
+        }
+    }
+
 private:
+    // A printed page keeps its page setup's left margin, and its print does not
+    // reach into the right one (one millimetre either way), a document's page
+    // keeps the right one too; the first page
+    // of the first preview is also printed to a PDF file through the suite's
+    // print path.
+    QStringList measurePrint(DY_Tybbyldy& preview)
+    {
+        const PrintDocument& doc = preview.Tydy();
+        if (doc.pageCount() == 0)
+            return {};
+        if (!pdfWritten && !pdfFolder.isEmpty()) {
+            pdfWritten = true;
+            QString why;
+            const QString file = QDir(pdfFolder).filePath(key + QStringLiteral(".pdf"));
+            if (!writePdf(doc, file, {}, &why) || QFileInfo(file).size() == 0)
+                return {QStringLiteral("page 1: not printed to %1: %2").arg(file, why)};
+        }
+        const PageSetup& setup = doc.pageSetup();
+        const auto [left, right] = inkSpan(doc, 0);
+        if (left < 0)
+            return {};
+        const double width = doc.page(0).size.width();
+        const double rightMargin = width - right;
+        QStringList found;
+        const auto mm = [](double twips) { return QString::number(twips / kTwipsPerMm, 'f', 1); };
+        if (std::abs(left - setup.marginLeft) > kTwipsPerMm)
+            found << QStringLiteral("printed page 1: left margin %1 mm, its page setup %2 mm")
+                         .arg(mm(left), mm(setup.marginLeft));
+        // A list's table ends where its columns end; a document's page is laid
+        // out from margin to margin, so its right margin is the setup's too.
+        const auto& ops = doc.page(0).ops;
+        const bool table =
+            std::any_of(ops.begin(), ops.end(), [](const PrintOp& op) { return op.kind == PrintOpKind::TableCell; });
+        if (rightMargin < setup.marginRight - kTwipsPerMm
+            || (!table && std::abs(rightMargin - setup.marginRight) > kTwipsPerMm))
+            found << QStringLiteral("printed page 1: right margin %1 mm, its page setup %2 mm")
+                         .arg(mm(rightMargin), mm(setup.marginRight));
+        for (int page = 0; page < std::min(doc.pageCount(), 4); ++page)
+            found << printedCuts(doc.page(page), page);
+        return found;
+    }
+
+    // The texts of a printed page's table cells and clipped boxes must stand
+    // whole in them: on one line within the width, or wrapped within the height.
+    static QStringList printedCuts(const PrintPage& page, int index)
+    {
+        constexpr double kCellPadding = 2 * 60;   // the print engine's padding of a table cell, left and right
+        QImage device(1, 1, QImage::Format_RGB32);
+        device.setDotsPerMeterX(int(std::lround(1440 / 0.0254)));
+        device.setDotsPerMeterY(int(std::lround(1440 / 0.0254)));
+        QStringList found;
+        for (const PrintOp& op : page.ops) {
+            const bool cell = op.kind == PrintOpKind::TableCell;
+            if (op.text.trimmed().isEmpty() || !(cell || (op.kind == PrintOpKind::TextBox && op.clip)))
+                continue;
+            const PrintFont font = fontForText(op.font, op.text);
+            const double room = op.rect.width() - (cell ? kCellPadding : 0);
+            const QFontMetricsF fm(fontForDevice(font, &device), &device);
+            const auto mm = [](double twips) { return QString::number(twips / kTwipsPerMm, 'f', 1); };
+            const QString where = cell
+                ? QStringLiteral("printed page %1: cell (%2,%3)").arg(index + 1).arg(op.row).arg(op.column)
+                : QStringLiteral("printed page %1: box").arg(index + 1);
+            if (!op.wrap) {
+                double need = 0;
+                for (const QString& line : op.text.split(QLatin1Char('\n')))
+                    need = std::max(need, fm.horizontalAdvance(line));
+                if (need > room + 15)
+                    found << QStringLiteral("%1 \"%2\" needs %3 mm, has %4 mm").arg(where, op.text, mm(need), mm(room));
+            } else {
+                const double need = double(wrapTextLines(op.text, font, room).size()) * fontLineSpacing(font);
+                if (need > op.rect.height() + 15)
+                    found << QStringLiteral("%1 \"%2\" needs %3 mm height, has %4 mm")
+                                 .arg(where, op.text, mm(need), mm(op.rect.height()));
+            }
+        }
+        return found;
+    }
+
     int message(const QString&, const QString&, int kind, int) override
     {
         if (kind == kMsgYesNo)
@@ -132,24 +326,105 @@ private:
 
     int modal(QWidget& form, bool isDialog) override
     {
+        ++depth_;
         form.show();
         measure(form);
         auto* dialog = isDialog ? static_cast<QDialog*>(&form) : nullptr;
         int result = QDialog::Rejected;
-        if (dialog && !queryAnswered_ && dynamic_cast<QueryableList*>(form.parentWidget())) {
+        // A list's query dialog, and the conditions a 过滤 key asks for, are answered OK
+        // once: the rows they bring are measured too.
+        const bool conditions = (pressing_.isEmpty() && dynamic_cast<QueryableList*>(form.parentWidget()))
+            || (pressing_ == QStringLiteral("过滤") && depth_ == keyDepth_ + 1);
+        if (dialog && !queryAnswered_ && conditions) {
             queryAnswered_ = true;
             dialog->setResult(QDialog::Rejected);
-            dialog->accept();
+            if (!pressing_.isEmpty()) {
+                // Its own OK key takes the conditions it shows.
+                for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                    if (b->isVisible() && b->isEnabled() && keyCaption(b->text()).startsWith(QStringLiteral("确定"))) {
+                        b->click();
+                        conditionsTaken_ = true;
+                        break;
+                    }
+            }
+            if (dialog->isVisible())
+                dialog->accept();
             result = dialog->result();
+        } else if (!closing && ((depth_ == 1 && pressing_.isEmpty()) || cardOpening())) {
+            const bool card = !pressing_.isEmpty();
+            cardPressed_ = cardPressed_ || card;
+            pressKeys(form);   // the function's own window shown modally, or a card one of its keys opened
+            if (card)
+                cardPressed_ = false;
         }
         form.hide();
         if (dialog)
             dialog->setResult(result);
+        --depth_;
         return result;
     }
 
+    // A card the function's window opened by a key, not one a card opened.
+    bool cardOpening() const { return kCardKeys.contains(pressing_) && depth_ == keyDepth_ + 1 && !cardPressed_; }
+
     bool queryAnswered_ = false;
+    bool conditionsTaken_ = false;
+    bool cardPressed_ = false;
+    int depth_ = 0;      // modal windows open
+    int keyDepth_ = 0;   // modal windows open when the key being pressed was pressed
+    QString pressing_;   // the key being pressed
 };
+
+// Defects the measure finds that are not mended yet: the functions (keys
+// parted by blanks), the fault (a pattern on what the measure says, the
+// window's title included) and what it is. A function fails as expected
+// while such a fault is seen, and passes once it is mended; any other fault
+// fails it.
+struct KnownDefect
+{
+    const char* keys;
+    const char* fault;
+    const char* what;
+};
+
+// The lists whose grids, at their layouts' widths, do not hold the long rows.
+#define QORV_NARROW_LISTS                                                                                              \
+    "Gy_Person Gy_Warehouse Gy_Customer Gy_Supplier Gy_TransferCompany ywgl_Customer ywgl_xxddlb ywgl_gdcx "           \
+    "scgl_xjscgd Cg_orderlist Kf_SafeAlart Kf_DzjyAssay Kf_StockForecastAssay Kf_SafeQuanAssay CWGL_gdjs CWGL_lrfxb"
+
+const KnownDefect kKnownDefects[] = {
+    {QORV_NARROW_LISTS, R"(Grid( \w+)?: cell \()",
+     "its list's columns, as wide as its layout makes them, cut or wrap a 12-character name, a 14-character "
+     "address, a 10-digit code or a date"},
+    {QORV_NARROW_LISTS, R"(printed page \d+: cell)",
+     "its printed list takes the grid's widths and cuts the same texts"},
+    {"ywgl_xxddlb ywgl_gdcx scgl_xjscgd", R"(FrmGongDan .*(FTextBoxEdit|QComboBox): )",
+     "the order card's boxes (联系人, 产品单位, 包装要求, 制单人, 总价) are narrower than a 12-character name or a "
+     "nine-digit total"},
+    {"ywgl_xxddlb ywgl_gdcx scgl_xjscgd", R"("工单预览" .*printed page 1: (left|right) margin)",
+     "the printed 销售订单 and 工单 stand 2.5 to 3.4 mm from the paper's left edge with 24 mm on the right, their "
+     "page setup's margins 1.8 mm"},
+    {"Gy_Customer ywgl_Customer", R"("客户档案" \d+x\d+\] .*FTextBoxEdit: )",
+     "a box of the customer card (136 px) cuts a 12-character name"},
+    {"Gy_Customer ywgl_Customer", R"("报表预览" .*printed page 1: (left|right) margin)",
+     "the customer card's print starts 34 mm from the paper's edge, its page setup's margin 25.4 mm"},
+    {"OPACC_RZXX", R"("上机日志" .*QTableWidget: cell)",
+     "after 过滤 its 开始时间 wraps into two lines and its 操作内容 cuts a caption such as 供应商地区分类设置"},
+    {"Gy_Supplier Gy_Warehouse", R"(stands left in a column of figures)",
+     "its layout aligns an amount (最后付款金额, 资金定额) left, as a text"},
+    {"Cg_orderlist CWGL_gdjs", R"(figure \(\d+,\d+\) "-?\d+" under title)",
+     "its 合计 row shows a sum without the decimals its column shows"},
+};
+#undef QORV_NARROW_LISTS
+
+QString knownDefect(const QString& key, const QString& fault)
+{
+    for (const KnownDefect& k : kKnownDefects)
+        if (QString::fromLatin1(k.keys).split(QLatin1Char(' ')).contains(key)
+            && QRegularExpression(QString::fromUtf8(k.fault)).match(fault).hasMatch())
+            return QString::fromUtf8(k.what);
+    return {};
+}
 
 }   // namespace
 
@@ -157,34 +432,39 @@ class TstWindowGeometry : public QObject, public LibraryFixture
 {
     Q_OBJECT
 
-    QStringList unseen;   // functions of the walk that showed no window (a refusal at the start)
+    QTemporaryDir pdfFolder_;
+    int keysPressed_ = 0;
 
-    QString openOnce(const QString& classId, const QString& key)
+    // Opens the function once; its faults, each naming the window and the
+    // control. `seen` says whether any window showed.
+    QStringList openOnce(const QString& classId, const QString& key, bool& seen)
     {
         SectionCreation created = createSectionLibrary(classId);
         if (!created)
-            return QStringLiteral("creation failed: ") + created.error;
+            return {QStringLiteral("creation failed: ") + created.error};
         QSet<QWidget*> before;
         for (QWidget* w : QApplication::topLevelWidgets())
             before.insert(w);
         MeasuringScript script;
         script.key = key;
+        script.pdfFolder = pdfFolder_.path();
         created.instance->Zxxymk(key);
-        script.closing = true;
+        settle();
+        // A free window the function left open: measured, its keys pressed, then closed.
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (before.contains(w) || !w->isVisible())
                 continue;
             script.measure(*w);
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            if (!w->close()) {
-                w->hide();
-                w->deleteLater();
-            }
+            script.pressKeys(*w);
         }
+        script.closing = true;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!before.contains(w) && w->isVisible())
+                MeasuringScript::closeWindow(*w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        if (script.measured == 0)
-            unseen << key;
-        return script.faults.join(QStringLiteral("\n    "));
+        seen = script.measured > 0;
+        keysPressed_ += script.keysPressed;
+        return script.faults;
     }
 
     void setInitialised(bool done)
@@ -199,6 +479,7 @@ private slots:
         const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
         QCOMPARE(screen, kClerkScreen);
         testLog = qInstallMessageHandler(quietPlatform);
+        QVERIFY(pdfFolder_.isValid());
         loginName = QStringLiteral("操作员.张三");
         openAccountSet(QStringLiteral("DBGEOM"), [](Connection& c) {
             addCalendar(c, 2026);
@@ -221,6 +502,7 @@ private slots:
                    {QDate(2026, 5, 20)});
             c.exec(QStringLiteral("INSERT INTO Cg_OrderFormSub (OrderFormMainID, OrderFormSubID, MNumber, Quantity, "
                                   "PriceYb, MoneyYb) VALUES (1, 1, 'M01', 20000, 0.5, 10000)"));
+            addLongRows(c);
         });
         addOperator(QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("01"), QStringLiteral("操作员"));
         saveLogin();
@@ -231,54 +513,58 @@ private slots:
         grantOnly(rights);
     }
 
-    void cleanupTestCase() { closeAccountSet(); }
-
-    void section_data()
+    void cleanupTestCase()
     {
-        QTest::addColumn<QString>("code");
-        QTest::addColumn<QString>("library");
-        for (const TreeSection& s : kTreeSections)
-            QTest::newRow(s.library) << QString::fromLatin1(s.code) << QString::fromLatin1(s.library);
+        qInfo("%d toolbar keys pressed", keysPressed_);
+        closeAccountSet();
     }
 
-    void section()
+    void function_data()
     {
-        QFETCH(QString, code);
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("caption");
+        for (const TreeSection& s : kTreeSections)
+            for (const TreeKey& k : treeKeysOf(*conn, QString::fromLatin1(s.code)))
+                if (!kProgramKeys.contains(k.key))
+                    QTest::newRow(qPrintable(k.key)) << QString::fromLatin1(s.library) << k.key << k.description;
+    }
+
+    void function()
+    {
         QFETCH(QString, library);
+        QFETCH(QString, key);
+        QFETCH(QString, caption);
         if (!QFileInfo::exists(sectionLibraryFile(library)))
             QSKIP(qPrintable(library + QStringLiteral(" is not built in this branch: its plugin file is missing")));
-        QStringList faults;
-        int opened = 0;
-        unseen.clear();
-        const auto open = [&](const TreeKey& k) {
-            const QString fault = openOnce(classIdOf(library), k.key);
-            if (!fault.isEmpty()) {
-                faults << k.key;
-                qInfo("%s %s:\n    %s", qPrintable(k.key), qPrintable(k.description), qPrintable(fault));
-            }
-        };
-        QList<TreeKey> refused;
-        for (const TreeKey& k : treeKeysOf(*conn, code)) {
-            if (kProgramKeys.contains(k.key))
-                continue;
-            open(k);
-            if (!unseen.isEmpty() && unseen.last() == k.key)
-                refused << k;
-            ++opened;
-        }
-        // The opening-stock functions refuse once the initialisation is done: opened again
-        // before it.
-        if (!refused.isEmpty()) {
-            unseen.clear();
+        bool seen = false;
+        QStringList faults = openOnce(classIdOf(library), key, seen);
+        // The opening-stock functions refuse once the initialisation is done: opened before it.
+        if (!seen) {
             setInitialised(false);
-            for (const TreeKey& k : refused)
-                open(k);
+            faults = openOnce(classIdOf(library), key, seen);
             setInitialised(true);
         }
-        qInfo("%s: %d functions opened and measured; without a window: %s", qPrintable(library), opened,
-              qPrintable(unseen.join(QLatin1Char(' '))));
-        QVERIFY2(faults.isEmpty(),
-                 qPrintable(QStringLiteral("windows not whole (measures above): ") + faults.join(QLatin1Char(' '))));
+        if (!seen)
+            qInfo("%s %s: no window (a refusal at the start)", qPrintable(key), qPrintable(caption));
+        QStringList known, reasons;
+        for (qsizetype i = faults.size() - 1; i >= 0; --i) {
+            const QString why = knownDefect(key, faults.at(i));
+            if (why.isEmpty())
+                continue;
+            known.prepend(faults.takeAt(i));
+            if (!reasons.contains(why))
+                reasons.prepend(why);
+        }
+        const QString where = key + QLatin1Char(' ') + caption + QStringLiteral(":\n    ");
+        // The whole list first: a failure's own message is cut after some lines.
+        if (!faults.isEmpty())
+            qInfo("%s", qPrintable(where + faults.join(QStringLiteral("\n    "))));
+        QVERIFY2(faults.isEmpty(), qPrintable(where + faults.join(QStringLiteral("\n    "))));
+        if (!known.isEmpty()) {
+            QEXPECT_FAIL("", qPrintable(key + QStringLiteral(": ") + reasons.join(QStringLiteral("; "))), Continue);
+            QVERIFY2(known.isEmpty(), qPrintable(where + known.join(QStringLiteral("\n    "))));
+        }
     }
 };
 

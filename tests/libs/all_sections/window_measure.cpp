@@ -14,7 +14,10 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTableView>
 #include <QToolBar>
@@ -155,9 +158,11 @@ private:
                         .arg(parent->width())
                         .arg(parent->height()));
             checkText(w);
-            if (Grid* grid = asGrid(w))
+            checkBoxText(w);
+            if (Grid* grid = asGrid(w)) {
                 checkGrid(*grid, controls);
-            else if (auto* view = qobject_cast<QAbstractItemView*>(w))
+                checkFigures(*grid);
+            } else if (auto* view = qobject_cast<QAbstractItemView*>(w))
                 checkView(*view, controls);
             if (auto* bar = qobject_cast<QToolBar*>(w))
                 checkToolBar(*bar);
@@ -236,6 +241,167 @@ private:
             extra = w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w)
                 + w->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
         fits(w, text, textWidth(fm, text) + extra, w->width(), textHeight(fm, text) - 2, w->height());
+    }
+
+    // What a box, a combo box or a tab bar shows must stand whole in it: a
+    // box scrolls a longer text out of sight, a combo box cuts it, a tab bar
+    // elides its tabs or hides them behind its scroll keys.
+    void checkBoxText(QWidget* w)
+    {
+        const QFontMetrics fm = w->fontMetrics();
+        if (auto* box = qobject_cast<QLineEdit*>(w)) {
+            const QString text = box->displayText();
+            if (text.isEmpty())
+                return;
+            QStyleOptionFrame opt;
+            opt.initFrom(box);
+            opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
+            const QMargins m = box->textMargins();
+            const int room = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box).width() - m.left()
+                - m.right() - 2 * 2;   // the box's own margin of 2 px each side
+            const int need = fm.horizontalAdvance(text);
+            if (need > room + 1)
+                say(w, QStringLiteral("\"%1\" needs %2 px, the box shows %3").arg(text).arg(need).arg(room));
+            return;
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            const QString text = combo->currentText();
+            if (text.isEmpty())
+                return;
+            QStyleOptionComboBox opt;
+            opt.initFrom(combo);
+            opt.editable = combo->isEditable();
+            opt.frame = combo->hasFrame();
+            const int room =
+                combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo).width()
+                - (combo->isEditable() ? 4 : 0);
+            const int need = fm.horizontalAdvance(text);
+            if (need > room + 1)
+                say(w, QStringLiteral("\"%1\" needs %2 px, the combo box shows %3").arg(text).arg(need).arg(room));
+            return;
+        }
+        if (auto* bar = qobject_cast<QTabBar*>(w)) {
+            int total = 0;
+            for (int i = 0; i < bar->count(); ++i) {
+                if (!bar->isTabVisible(i))
+                    continue;
+                const QString text = shownText(bar->tabText(i));
+                int need =
+                    fm.horizontalAdvance(text) + bar->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+                if (!bar->tabIcon(i).isNull())
+                    need += bar->iconSize().width() + 4;
+                total += need;
+                const int has = bar->tabRect(i).width();
+                if (has > 0 && need > has + 1)
+                    say(w, QStringLiteral("tab %1 \"%2\" needs %3 px, has %4").arg(i).arg(text).arg(need).arg(has));
+            }
+            if (total > bar->width() + 1)
+                say(w, QStringLiteral("tabs %1 px wide in a bar of %2 px").arg(total).arg(bar->width()));
+        }
+    }
+
+    // The decimals a display format gives ("#,##0.00": 2); -1 when it gives
+    // none (no format, or one whose decimals vary such as "0.##").
+    static int formatDecimals(const QString& format)
+    {
+        static const QRegularExpression fixed(QStringLiteral("^[#,0]*0(\\.(0*))?$"));
+        const QRegularExpressionMatch m = fixed.match(format);
+        return m.hasMatch() ? int(m.captured(2).size()) : -1;
+    }
+
+    // A total row: one the grid's subtotal made, or one a list writes itself
+    // with its caption "合计" in a cell.
+    static bool isTotalRow(const Grid& grid, int r)
+    {
+        if (grid.isSubtotal(r))
+            return true;
+        for (int c = 0; c < grid.cols(); ++c) {
+            QString text = grid.textMatrix(r, c);
+            if (text.remove(QLatin1Char(' ')) == QStringLiteral("合计"))
+                return true;
+        }
+        return false;
+    }
+
+    // A figure in a grid shows its column's decimals: the column's format
+    // where it has one, else the decimals of the column's other figures (a
+    // total row shown "5000" under 5000.00); in a column of quantities or
+    // money no figure stands left.
+    void checkFigures(Grid& grid)
+    {
+        static const QRegularExpression figure(QStringLiteral("^-?[0-9][0-9,]*(\\.([0-9]+))?$"));
+        const int lastRow = std::min(grid.rows(), grid.fixedRows() + 60);
+        for (int c = grid.fixedCols(); c < grid.cols(); ++c) {
+            if (grid.colHidden(c) || grid.colDataType(c) == Grid::DataTypeBoolean)
+                continue;
+            const int wanted = formatDecimals(grid.colFormat(c));
+            QList<std::pair<int, int>> figures;   // row, decimals
+            QHash<int, int> counts;               // decimals of the rows that are no total rows
+            bool decimalsSeen = false;
+            bool figuresOnly = true;
+            for (int r = grid.fixedRows(); r < lastRow; ++r) {
+                if (grid.rowHidden(r))
+                    continue;
+                const QString text = grid.textDisplay(r, c).trimmed();
+                if (text.isEmpty())
+                    continue;
+                const QRegularExpressionMatch m = figure.match(text);
+                // A zero in a column without a format is the figure as stored: it has no decimals of its own.
+                if (wanted < 0 && m.hasMatch() && grid.valueMatrix(r, c) == 0)
+                    continue;
+                if (!m.hasMatch()) {
+                    figuresOnly = false;   // a column of other texts
+                    break;
+                }
+                const int decimals = int(m.captured(2).size());
+                decimalsSeen = decimalsSeen || decimals > 0;
+                figures.append({r, decimals});
+                if (!isTotalRow(grid, r))
+                    ++counts[decimals];
+            }
+            if (!figuresOnly || figures.isEmpty())
+                continue;
+            // A column its total row sums, or one titled a quantity, a price or
+            // an amount, holds figures: they stand to the right, as the total
+            // under them.
+            static const QRegularExpression measure(QStringLiteral("(数量|金额|单价|价|额)$"));
+            const bool summed =
+                std::any_of(figures.cbegin(), figures.cend(), [&](const auto& f) { return isTotalRow(grid, f.first); })
+                || measure.match(grid.textDisplay(0, c).trimmed()).hasMatch();
+            if (summed)
+                for (const auto& [r, decimals] : figures) {
+                    const int align = grid.cellAlignment(r, c);
+                    if (align == Grid::AlignLeftTop || align == Grid::AlignLeftCenter
+                        || align == Grid::AlignLeftBottom) {
+                        say(&grid,
+                            QStringLiteral(
+                                "figure (%1,%2) \"%3\" under title \"%4\" stands left in a column of figures")
+                                .arg(r)
+                                .arg(c)
+                                .arg(grid.textDisplay(r, c).trimmed(), grid.textDisplay(0, c).trimmed()));
+                        break;
+                    }
+                }
+            // A column of whole numbers only (codes, counts) gives no decimals to keep.
+            if (wanted < 0 && !decimalsSeen)
+                continue;
+            int usual = wanted;
+            if (usual < 0)
+                for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+                    if (usual < 0 || it.value() > counts.value(usual)
+                        || (it.value() == counts.value(usual) && it.key() > usual))
+                        usual = it.key();
+            for (const auto& [r, decimals] : figures)
+                if (decimals != usual)
+                    say(&grid,
+                        QStringLiteral("figure (%1,%2) \"%3\" under title \"%4\" has %5 decimals, its column %6")
+                            .arg(r)
+                            .arg(c)
+                            .arg(grid.textDisplay(r, c).trimmed(), grid.textDisplay(0, c).trimmed())
+                            .arg(decimals)
+                            .arg(wanted >= 0 ? QStringLiteral("format \"%1\"").arg(grid.colFormat(c))
+                                             : QStringLiteral("%1").arg(usual)));
+        }
     }
 
     void fits(const QWidget* w, const QString& text, int needW, int hasW, int needH, int hasH)
@@ -380,6 +546,58 @@ private:
                             .arg(need)
                             .arg(header->sectionSize(s)));
         }
+        checkViewCells(view, *header);
+    }
+
+    // The cells of a table or tree view in sight: their text on one line
+    // within the column (a wrapped time or an elided content is cut).
+    void checkViewCells(QAbstractItemView& view, const QHeaderView& header)
+    {
+        const QAbstractItemModel& model = *view.model();
+        const QFontMetrics fm = view.fontMetrics();
+        const int margin = 2 * (view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1);
+        int row = 0;
+        int cut = 0;   // cells found cut: the first few are named, the rest counted
+        const auto report = [&](const QString& what) {
+            if (++cut <= 6)
+                say(&view, what);
+        };
+        for (QModelIndex first = model.index(0, 0, view.rootIndex()); first.isValid() && row < 60; ++row) {
+            for (int s = 0; s < header.count(); ++s) {
+                if (header.isSectionHidden(s) || header.sectionSize(s) == 0)
+                    continue;
+                const QModelIndex index = first.siblingAtColumn(s);
+                const QString text = index.data(Qt::DisplayRole).toString();
+                if (text.trimmed().isEmpty())
+                    continue;
+                const QRect rect = view.visualRect(index);
+                if (rect.isEmpty())
+                    continue;
+                int need = textWidth(fm, text) + margin;
+                if (!index.data(Qt::DecorationRole).isNull() || index.data(Qt::CheckStateRole).isValid())
+                    need += view.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &view) + 4;
+                const bool lastStretched = header.stretchLastSection() && s == header.count() - 1;
+                const int has =
+                    lastStretched ? std::max(rect.width(), view.viewport()->width() - rect.x()) : rect.width();
+                if (need > has + 1)
+                    report(QStringLiteral("cell (%1,%2) \"%3\" needs %4 px, column has %5")
+                               .arg(row)
+                               .arg(s)
+                               .arg(text)
+                               .arg(need)
+                               .arg(has));
+                else if (text.contains(QLatin1Char('\n')) || textHeight(fm, text) > rect.height() + 1)
+                    report(QStringLiteral("cell (%1,%2) \"%3\" needs %4 px height, row has %5")
+                               .arg(row)
+                               .arg(s)
+                               .arg(text)
+                               .arg(textHeight(fm, text))
+                               .arg(rect.height()));
+            }
+            first = first.siblingAtRow(first.row() + 1);
+        }
+        if (cut > 6)
+            say(&view, QStringLiteral("cell and %1 more cells cut").arg(cut - 6));
     }
 
     QWidget& window_;
