@@ -641,13 +641,7 @@ private slots:
         test::keepShot(*f, QStringLiteral("transfer_from_request"));
 
         // Emptied: a new transfer, every box empty again.
-        {
-            QLineEdit* field = h.box(KF_FrmDBD::RequestBox)->textField();
-            field->setFocus();
-            field->selectAll();
-            QTest::keyClick(field, Qt::Key_Delete);
-            QTest::keyClick(field, Qt::Key_Tab);
-        }
+        test::emptyBox(*f, KF_FrmDBD::RequestBox);
         QCOMPARE(f->operStatus(), QStringLiteral("2"));
         QCOMPARE(h.text(KF_FrmDBD::RemarkBox), QString());
         QCOMPARE(cell(*f, row, "001"), QString());
