@@ -345,7 +345,8 @@ private slots:
     }
 
     // A return line's quantity goes to the links of its note line in turn, each taking what it
-    // linked at most, until the quantity is allotted (the note's line 1 links 6, then 4).
+    // linked at most, until the quantity is allotted (the note's line 1 links 6, then 4). The
+    // line is stored negative, its auxiliary quantity positive.
     void linksAllotted_data()
     {
         QTest::addColumn<double>("quantity");
@@ -359,8 +360,16 @@ private slots:
     {
         QFETCH(double, quantity);
         QFETCH(QList<double>, allotted);
-        const qint64 id = saved(returnOf(auditedNote(), quantity));
+        SalesReturn r = returnOf(auditedNote(), quantity);
+        r.lines[0].AssiQuan = 2;
+        const qint64 id = saved(r);
         QVERIFY(id > 0);
+        // The line's quantities are stored negative, its auxiliary quantity as typed.
+        const RecordSet line = conn_->query(
+            "SELECT quantity, RecQuantity, AssiQuan FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id});
+        QCOMPARE(line.first().toDouble(0), -quantity);
+        QCOMPARE(line.first().toDouble(1), -quantity);
+        QCOMPARE(line.first().toDouble(2), 2.0);
         QList<double> written;
         for (const Row& l : conn_->query("SELECT quantity FROM Xs_OrderConsign WHERE ConsignBillMainID = ? "
                                          "ORDER BY orderBillsubID",
