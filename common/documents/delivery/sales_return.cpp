@@ -65,9 +65,13 @@ qint64 storedSource(Connection& c, qint64 id)
         .toLongLong();
 }
 
+// What giveBack does with the return's sales order links when it names no note: a save over
+// such a return keeps them (its links are written from a note only), a delete removes them.
+enum class LinksWithoutNote { Kept, Removed };
+
 // Gives the quantities of the stored lines of return `id` back to its note and removes its
 // sales order links, in the caller's transaction.
-void giveBack(Connection& c, qint64 id)
+void giveBack(Connection& c, qint64 id, LinksWithoutNote withoutNote)
 {
     const qint64 source = storedSource(c, id);
     if (source != 0) {
@@ -78,7 +82,8 @@ void giveBack(Connection& c, qint64 id)
             note.spread(r.string(0), SourceLines::Saved, -std::fabs(r.toDouble(1)), false);
         note.flush();
     }
-    c.exec(QStringLiteral("DELETE FROM Xs_OrderConsign WHERE ConsignBillMainID = ?"), {id});
+    if (source != 0 || withoutNote == LinksWithoutNote::Removed)
+        c.exec(QStringLiteral("DELETE FROM Xs_OrderConsign WHERE ConsignBillMainID = ?"), {id});
 }
 
 // Takes the lines of return `id` from its note, each capped by what the note's lines of its
@@ -324,7 +329,7 @@ OwnSaveResult SaveSalesReturn(Connection& conn, SalesReturn& r, const ReturnLogi
         doc.lines.append(row);
     }
     OwnDocumentSteps steps;
-    steps.beforeLinesRemoved = [](Connection& c, qint64 id) { giveBack(c, id); };
+    steps.beforeLinesRemoved = [](Connection& c, qint64 id) { giveBack(c, id, LinksWithoutNote::Kept); };
     const QVector<ReturnLine> lines = r.lines;
     steps.afterLinesWritten = [&lines](Connection& c, qint64 id) {
         c.exec(
@@ -393,7 +398,7 @@ std::optional<SalesReturn> LoadSalesReturn(Connection& conn, qint64 id)
 OwnDeleteResult DeleteSalesReturn(Connection& conn, qint64 id)
 {
     OwnDocumentSteps steps;
-    steps.beforeLinesRemoved = [](Connection& c, qint64 doc) { giveBack(c, doc); };
+    steps.beforeLinesRemoved = [](Connection& c, qint64 doc) { giveBack(c, doc, LinksWithoutNote::Removed); };
     return deleteOwnDocument(conn, salesReturnTables(), id, steps);
 }
 

@@ -386,8 +386,8 @@ const StockPolicy& materialIssuePolicy()
         k.lineColumns = {QStringLiteral("CostObjectCode"), QStringLiteral("ProjectCode")};
         k.dueColumn = QStringLiteral("QuanIssue");
         k.outGasStored = true;
-        // A modified issue stays the issue of the request it was made from.
-        k.keptWhenNull = {QStringLiteral("IssueId")};
+        // IssueId is written as the source box names it: a modified issue whose box names a work
+        // order, or nothing, answers no request any more.
         k.checkHeader = headerRefusal;
         k.checkLine = coverRefusal;
         k.warnings = stockLevelWarnings;

@@ -105,7 +105,8 @@ StockStoreFormKind KF_FrmSellOut::sellOutKind()
                     {QStringLiteral("007"), "QuanIssue"},
                     {QStringLiteral("019"), "SellNetW", false},
                     {QStringLiteral("020"), "SellChroma", false}};
-    m.extraBoxes = {{NoteBox, "ConsignBillNum", "ConsignBillID", "ConsignbillNum", "Consignbillid", true},
+    // The note box stays open in modify: another note typed there fills the issue again.
+    m.extraBoxes = {{NoteBox, "ConsignBillNum", "ConsignBillID", "ConsignbillNum", "Consignbillid"},
                     {CustomerBox, "CusName", "CusCode", nullptr, "CusCode"},
                     {TransferWayBox, "TransferWayName", "TransferWayCode", nullptr, "TransferWayCode"},
                     {CarrierBox, "TranCompanyName", "TranCompanyCode", nullptr, "TranCompanyCode"},

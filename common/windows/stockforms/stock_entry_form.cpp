@@ -303,6 +303,10 @@ void StockEntryForm::emptyLineAreas()
 void StockEntryForm::showNextNumber()
 {
     const StockFormOptions& o = formOptions();
+    // A stored document being modified keeps its number, whatever a source fills into its
+    // warehouse box: the save writes the number the box shows.
+    if (state() == State::Modify)
+        return;
     if (header().hasBox(o.numberBox))
         header().setText(o.numberBox,
                          NextBillNumber(connection(), o.billCode, false, frame().login().AccYear,

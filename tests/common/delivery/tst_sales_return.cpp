@@ -371,6 +371,96 @@ private slots:
             QCOMPARE(consigned(sub), before[sub] - (sub == orderLines.first() ? 2.0 : 0.0));
     }
 
+    // A return line's quantity goes to the links of its note line in turn, each taking what it
+    // linked at most, until the quantity is allotted (the note's line 1 links 6, then 4). The
+    // line is stored negative, its auxiliary quantity positive.
+    void linksAllotted_data()
+    {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QList<double>>("allotted");
+        QTest::newRow("within the first link") << 5.0 << QList<double> {-5};
+        QTest::newRow("the first link whole") << 6.0 << QList<double> {-6};
+        QTest::newRow("over both links") << 8.0 << QList<double> {-6, -2};
+        QTest::newRow("both links whole") << 10.0 << QList<double> {-6, -4};
+    }
+    void linksAllotted()
+    {
+        QFETCH(double, quantity);
+        QFETCH(QList<double>, allotted);
+        SalesReturn r = returnOf(auditedNote(), quantity);
+        r.lines[0].AssiQuan = 2;
+        const qint64 id = saved(r);
+        QVERIFY(id > 0);
+        // The line's quantities are stored negative, its auxiliary quantity as typed.
+        const RecordSet line = conn_->query(
+            "SELECT quantity, RecQuantity, AssiQuan FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id});
+        QCOMPARE(line.first().toDouble(0), -quantity);
+        QCOMPARE(line.first().toDouble(1), -quantity);
+        QCOMPARE(line.first().toDouble(2), 2.0);
+        QList<double> written;
+        for (const Row& l : conn_->query("SELECT quantity FROM Xs_OrderConsign WHERE ConsignBillMainID = ? "
+                                         "ORDER BY orderBillsubID",
+                                         {id}))
+            written << l.toDouble(0);
+        QCOMPARE(written, allotted);
+    }
+
+    // A save over a stored return keeps its number, id, order and source note, and its currency
+    // when none is given; the maker and the date become those of who saved it last. Its links are
+    // written again from its lines. A return without a note writes no link and keeps the links
+    // it had.
+    void modifiedReturnKeepsWhatIsItsOwn()
+    {
+        const qint64 note = auditedNote();
+        SalesReturn r = returnOf(note, 3);
+        r.orderId = 1;
+        r.orderCode = QStringLiteral("XSDD1");
+        r.currency = QStringLiteral("12");
+        r.exchrate = 8;
+        const qint64 id = saved(r);
+        QVERIFY(id > 0);
+        const auto header = [&] {
+            const RecordSet rs = conn_->query("SELECT ConsignCode, orderbillmainid, OrderCode, returnsource, "
+                                              "returnsourceCode, foreigncurrcode, exchrate, maker, makedate "
+                                              "FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?",
+                                              {id});
+            QStringList v;
+            for (int c = 0; c < rs.first().columnCount(); ++c)
+                v << rs.first().string(c).trimmed();
+            return v;
+        };
+        const QStringList before = header();
+        SalesReturn changed = r;
+        changed.id = id;
+        changed.number = QStringLiteral("TH99");
+        changed.sourceNote = 0;
+        changed.orderId = 0;
+        changed.orderCode.clear();
+        changed.currency.clear();
+        changed.lines[0].quantity = 8;
+        changed.lines[0].wholeMoney = 80;
+        const OwnSaveResult s = SaveSalesReturn(*conn_, changed, {QStringLiteral("李四"), QDate(2026, 5, 22), 2, 2});
+        QCOMPARE(s.kind, OwnSaveResult::Saved);
+        const QStringList after = header();
+        QCOMPARE(after.mid(0, 7), before.mid(0, 7));
+        QCOMPARE(after.at(7), QStringLiteral("李四"));
+        QCOMPARE(QDate::fromString(after.at(8).left(10), Qt::ISODate), QDate(2026, 5, 22));
+        QCOMPARE(returned(note), 8.0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {id}), 2);
+
+        // Without a note: no link is written, and one the return had stays.
+        SalesReturn own = returnOf(0, 2);
+        const qint64 plain = saved(own);
+        QVERIFY(plain > 0);
+        own.id = plain;
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {plain}), 0);
+        conn_->exec("INSERT INTO Xs_OrderConsign (ConsignBillMainID, consignbillsubid, orderBillMainID, "
+                    "orderBillsubID, quantity) VALUES (?, 1, 1, 3, -2)",
+                    {plain});
+        QVERIFY(saved(own) == plain);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {plain}), 1);
+    }
+
     // What the save refuses before writing anything, with its message.
     void saveRefusals_data()
     {

@@ -21,6 +21,7 @@
 #include "common/documents/stock/issue_request.h"
 #include "common/forms/print/preview_window.h"
 #include "database/procedures/stock_posting.h"
+#include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
@@ -246,11 +247,9 @@ private slots:
         closeUnsaved(*f);
     }
 
-    // An issue against an audited issue request: its number in box 0 fills the lines with what
-    // the request has not yet been issued and names the request; the audit records the issued
-    // quantities on the request and releases its reservation, after which the request is used;
-    // the issue shown again still names it; the unaudit gives both back.
-    void requestIssue()
+    // An audited issue request of M1 5 (price 2, cost object C1) and M2 3, of which 1 of M1 was
+    // issued already; `m1` other than 5 makes a request of M1 alone.
+    IssueRequest auditedRequest(double m1 = 5)
     {
         IssueRequest r;
         r.header.warehouse = QStringLiteral("01");
@@ -258,18 +257,46 @@ private slots:
         r.header.dept = QStringLiteral("D1");
         IssueRequestLine a;
         a.material = QStringLiteral("M1");
-        a.quantity = 5;
+        a.quantity = m1;
         a.price = 2;
-        a.amount = 10;
+        a.amount = 2 * m1;
         a.costObject = QStringLiteral("C1");
         IssueRequestLine b;
         b.material = QStringLiteral("M2");
         b.quantity = 3;
-        r.lines = {a, b};
+        r.lines = {a};
+        if (m1 == 5)
+            r.lines << b;
         Connection& c = *conn;
-        QVERIFY(saveIssueRequest(c, r, {QStringLiteral("主管.张三")}).ok());
-        QVERIFY(auditIssueRequest(c, r.header.id, QStringLiteral("主管.张三")).ok());
-        c.exec("UPDATE Kf_IssueSub SET factIssueQuan = 1 WHERE IssueMainId = ? AND MNumber = 'M1'", {r.header.id});
+        if (!saveIssueRequest(c, r, {QStringLiteral("主管.张三")}).ok()
+            || !auditIssueRequest(c, r.header.id, QStringLiteral("主管.张三")).ok())
+            qWarning("the issue request was not stored");
+        if (m1 == 5)
+            c.exec("UPDATE Kf_IssueSub SET factIssueQuan = 1 WHERE IssueMainId = ? AND MNumber = 'M1'", {r.header.id});
+        return r;
+    }
+    double requestIssued(qint64 request, const char* material)
+    {
+        return conn
+            ->scalar("SELECT COALESCE(SUM(factIssueQuan), 0) FROM Kf_IssueSub WHERE IssueMainId = ? AND MNumber = ?",
+                     {request, QString::fromLatin1(material)})
+            .toDouble();
+    }
+    void dropRequests()
+    {
+        conn->exec("DELETE FROM Kf_IssueSub");
+        conn->exec("DELETE FROM Kf_IssueMain");
+        conn->exec("UPDATE Gy_Material SET allocatestorage = 0");
+    }
+
+    // An issue against an audited issue request: its number in box 0 fills the lines with what
+    // the request has not yet been issued and names the request; the audit records the issued
+    // quantities on the request and releases its reservation, after which the request is used;
+    // the issue shown again still names it; the unaudit gives both back.
+    void requestIssue()
+    {
+        const IssueRequest r = auditedRequest();
+        Connection& c = *conn;
         auto reserved = [&](const char* m) {
             return c
                 .scalar("SELECT COALESCE(allocatestorage, 0) FROM Gy_Material WHERE MNumber = ?",
@@ -318,9 +345,108 @@ private slots:
                 .toDouble(),
             1.0);
         QVERIFY(again->close());
-        c.exec("DELETE FROM Kf_IssueSub");
-        c.exec("DELETE FROM Kf_IssueMain");
-        c.exec("UPDATE Gy_Material SET allocatestorage = 0");
+        dropRequests();
+    }
+
+    // A stored issue of a request modified: its number and warehouse stay, its source box takes
+    // another request, a work order, or nothing, and the lines follow what it names. A line takes
+    // up to what its source still lacks (the issue's own quantity reaches the source only at
+    // its audit), one more is refused. Saved, the issue names the source the window shows; its
+    // audit charges that source alone and the unaudit and the delete give it back.
+    void modifyFromSource_data()
+    {
+        QTest::addColumn<QString>("source");   // "R1", "R2", a work order, "-" emptied, "" kept
+        QTest::addColumn<double>("limit");     // what M1's line may take
+        QTest::addColumn<double>("r1");        // R1's M1 issued after the audit
+        QTest::addColumn<double>("r2");
+        QTest::newRow("kept") << QString() << 4.0 << 5.0 << 0.0;
+        QTest::newRow("another request") << "R2" << 2.0 << 1.0 << 2.0;
+        QTest::newRow("a work order") << "GD1" << 4.0 << 1.0 << 0.0;
+        QTest::newRow("emptied") << "-" << 4.0 << 1.0 << 0.0;
+    }
+    void modifyFromSource()
+    {
+        QFETCH(QString, source);
+        QFETCH(double, limit);
+        QFETCH(double, r1);
+        QFETCH(double, r2);
+        const IssueRequest one = auditedRequest();
+        const IssueRequest two = auditedRequest(2);
+        Connection& c = *conn;
+        const auto written = [&](double first, double second) {
+            QCOMPARE(requestIssued(one.header.id, "M1"), first);
+            QCOMPARE(requestIssued(two.header.id, "M1"), second);
+        };
+        auto f = openForm();
+        HeaderBoxPanel& h = f->header();
+        typeBox(*f, 1, QStringLiteral("01"));
+        typeBox(*f, 5, QStringLiteral("21"));
+        typeBox(*f, 0, one.header.billNum);
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "011", QStringLiteral("2"));
+        save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+        const qint64 id = f->documentId();
+        const QString number = h.text(2);
+        written(1, 0);
+
+        QTest::keyClick(f.get(), Qt::Key_F3);
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        QVERIFY(!h.box(1)->Enabled());
+        QVERIFY(!h.box(2)->Enabled());
+        QVERIFY(h.box(0)->Enabled());
+        const QString named = source == QLatin1String("R1") || source.isEmpty() ? one.header.billNum
+            : source == QLatin1String("R2")                                     ? two.header.billNum
+            : source == QLatin1String("-")                                      ? QString()
+                                                                                : source;
+        const qint64 request = named == one.header.billNum ? one.header.id
+            : named == two.header.billNum                  ? two.header.id
+                                                           : 0;
+        if (!named.isEmpty() && !source.isEmpty())
+            typeBox(*f, 0, named);
+        else if (!source.isEmpty())
+            test::emptyBox(*f, 0);
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
+        QCOMPARE(Val(cell(*f, row, "007")), limit);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("实发数量大于请领数量,不允许超限额领料!"));
+            typeCell(*f, row, "011", QString::number(limit + 1));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        // The refused text stays in the reopened editor; the clerk types over it.
+        QLineEdit* editor = test::cellEditor(f->lines());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::number(limit));
+        QTest::keyClick(editor, Qt::Key_Return);
+        save(*f, QStringLiteral("单据保存完毕!"));
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(h.text(2), number);
+        const RecordSet stored = c.query("SELECT IssueNum, IssueId FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
+        QCOMPARE(stored.first().string("IssueNum").trimmed(), named);
+        QCOMPARE(stored.first().string("IssueId").trimmed().toLongLong(), request);
+        QCOMPARE(h.text(0), named);
+        QCOMPARE(h.tag(0), request != 0 ? QString::number(request) : QString());
+        QCOMPARE(
+            c.scalar("SELECT FactIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND MNumber = 'M1'", {id}).toDouble(),
+            limit);
+        QCOMPARE(Val(cell(*f, row, "011")), limit);
+        written(1, 0);
+
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        written(r1, r2);
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        written(1, 0);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
+            QVERIFY(f->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 0);
+        written(1, 0);
+        QVERIFY(f->close());
+        dropRequests();
     }
 
     // A work order without materials leaves the lines filled before; one whose

@@ -47,6 +47,9 @@ class TstSellOutForm : public QObject, public test::StockWindowFixture
 
     qint64 note_ = 0;
     QString noteNumber_;
+    // A second note, of 3 of P1 for another customer, made by the first test that needs it.
+    qint64 otherNote_ = 0;
+    QString otherNumber_;
 
     QVariant value(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params); }
     double stock(const char* material)
@@ -248,6 +251,108 @@ private slots:
     }
 
     // An issue against a note takes no more than the warehouse holds: the save refuses the line.
+    // A stored issue of a note modified: its warehouse, number and customer stay locked, its note
+    // box stays open and another note typed there takes its customer and open lines. A line
+    // takes up to what its note has not yet issued (the issue's own quantity reaches the note
+    // only at its audit); one more is refused. The save names the note the window shows; the
+    // audit charges that note alone, the unaudit and the delete give it back.
+    void modifyFromNote_data()
+    {
+        QTest::addColumn<bool>("other");     // another note typed in modify
+        QTest::addColumn<double>("limit");   // what P1's line may take
+        QTest::newRow("kept") << false << 8.0;
+        QTest::newRow("another note") << true << 3.0;
+    }
+    void modifyFromNote()
+    {
+        QFETCH(bool, other);
+        QFETCH(double, limit);
+        Connection& c = *conn;
+        if (otherNote_ == 0) {
+            c.exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C2', ?)", {QStringLiteral("东方印务")});
+            DeliveryNote n;
+            n.ConsignDate = QDate(2026, 5, 20);
+            n.cuscode = QStringLiteral("C2");
+            n.storagecode = QStringLiteral("01");
+            n.lines = {{QStringLiteral("P1"), 3, QString(), 3, 9}};
+            const DeliveryLogin login {QStringLiteral("主管.李四"), QDate(2026, 5, 20), 4, 2};
+            QCOMPARE(SaveDeliveryNote(c, n, login).kind, OwnSaveResult::Saved);
+            QVERIFY(AuditDeliveryNote(c, n.id, login.operatorLabel, 2).ok());
+            otherNote_ = n.id;
+            otherNumber_ = n.number;
+        }
+        const auto issued = [&](qint64 note) {
+            return value("SELECT COALESCE(SUM(emergequantity), 0) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? "
+                         "AND wareCode = 'P1'",
+                         {note})
+                .toDouble();
+        };
+        const auto written = [&](double first, double second) {
+            QCOMPARE(issued(note_), first);
+            QCOMPARE(issued(otherNote_), second);
+        };
+        auto f = issueFromNote();
+        HeaderBoxPanel& h = f->header();
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "011", QStringLiteral("4"));
+        save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+        const qint64 id = f->documentId();
+        const QString number = h.text(KF_FrmSellOut::NumberBox);
+        written(0, 0);
+
+        test::pressWith(*f, "xg", {});
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        for (int box :
+             {int(KF_FrmSellOut::WarehouseBox), int(KF_FrmSellOut::NumberBox), int(KF_FrmSellOut::CustomerBox)})
+            QVERIFY2(!h.box(box)->Enabled(), qPrintable(QString::number(box)));
+        QVERIFY(h.box(KF_FrmSellOut::NoteBox)->Enabled());
+        if (other) {
+            typeBox(*f, KF_FrmSellOut::NoteBox, otherNumber_);
+            QCOMPARE(h.text(KF_FrmSellOut::CustomerBox), QStringLiteral("东方印务"));
+            QVERIFY(!f->lines().isLineUsed(row + 1));
+        }
+        QCOMPARE(h.text(KF_FrmSellOut::NumberBox), number);
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("P1"));
+        QCOMPARE(cell(*f, row, "007").toDouble(), limit);
+        QVERIFY(test::typeStepsSaying(*f, row, {QStringLiteral("011=%1").arg(limit + 1)},
+                                      QStringLiteral("实发数量不能大于应发数量!")));
+        QLineEdit* editor = test::cellEditor(f->lines());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::number(limit));
+        QTest::keyClick(editor, Qt::Key_Return);
+        save(*f, QStringLiteral("单据保存完毕!"));
+        QCOMPARE(f->documentId(), id);
+        const qint64 note = other ? otherNote_ : note_;
+        const RecordSet stored = c.query(
+            "SELECT ConsignbillNum, Consignbillid, CusCode, BillNum FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
+        QCOMPARE(stored.first().string(0).trimmed(), other ? otherNumber_ : noteNumber_);
+        QCOMPARE(stored.first().string(1).trimmed().toLongLong(), note);
+        QCOMPARE(stored.first().string(2).trimmed(), other ? QStringLiteral("C2") : QStringLiteral("C1"));
+        QCOMPARE(stored.first().string(3).trimmed(), number);
+        QCOMPARE(h.text(KF_FrmSellOut::NoteBox), stored.first().string(0).trimmed());
+        QCOMPARE(h.tag(KF_FrmSellOut::NoteBox), QString::number(note));
+        QCOMPARE(
+            value("SELECT FactIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND MNumber = 'P1'", {id}).toDouble(),
+            limit);
+        QCOMPARE(cell(*f, row, "011").toDouble(), limit);
+        written(0, 0);
+
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        written(other ? 0 : limit, other ? limit : 0);
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        written(0, 0);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
+            QVERIFY(f->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 0);
+        written(0, 0);
+        QVERIFY(f->close());
+    }
+
     void beyondStockRefused()
     {
         conn->exec("UPDATE Xs_ConsignBillSub SET quantity = 12 WHERE ConsignBillMainID = ? AND wareCode = 'P1'",

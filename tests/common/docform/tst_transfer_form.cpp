@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "common/windows/stockforms/kf_frm_dbd.h"
@@ -641,13 +642,7 @@ private slots:
         test::keepShot(*f, QStringLiteral("transfer_from_request"));
 
         // Emptied: a new transfer, every box empty again.
-        {
-            QLineEdit* field = h.box(KF_FrmDBD::RequestBox)->textField();
-            field->setFocus();
-            field->selectAll();
-            QTest::keyClick(field, Qt::Key_Delete);
-            QTest::keyClick(field, Qt::Key_Tab);
-        }
+        test::emptyBox(*f, KF_FrmDBD::RequestBox);
         QCOMPARE(f->operStatus(), QStringLiteral("2"));
         QCOMPARE(h.text(KF_FrmDBD::RemarkBox), QString());
         QCOMPARE(cell(*f, row, "001"), QString());
@@ -658,6 +653,123 @@ private slots:
         c.exec("DELETE FROM Kf_MoveApplySub");
         c.exec("DELETE FROM Kf_MoveApplyMain");
         c.exec("UPDATE Gy_Warehouse SET ishqgl = 0");
+    }
+
+    // A stored transfer of a request modified: its header opens as the layout says (the request
+    // box with it), another request fills the header and lines again (its warehouses then
+    // fixed), an emptied request box starts a new transfer and leaves the stored one as it was.
+    // A transfer takes from a request without a limit and writes nothing back to it: the
+    // requests stay as they were through the save, audit, unaudit and delete.
+    void modifyFromRequest_data()
+    {
+        QTest::addColumn<QString>("source");     // "" kept, "-" emptied, or a request's number
+        QTest::addColumn<QString>("material");   // the first line's, after the source
+        QTest::newRow("kept") << QString() << "M1";
+        QTest::newRow("another request") << "RQ0027"
+                                         << "M2";
+        QTest::newRow("emptied") << "-" << QString();
+    }
+    void modifyFromRequest()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, material);
+        Connection& c = *conn;
+        c.exec(
+            "UPDATE Gy_BillNumber SET Profix = 'RQ', CodeLen = 4, BillCodeMode = 0, Glida = 0 WHERE BillCode = '1418'");
+        {
+            // Stock to take from the outgoing warehouse.
+            StockDocument in;
+            in.header.date = QDate(2026, 5, 20);
+            in.header.warehouse = QStringLiteral("01");
+            for (const char* m : {"M1", "M2"}) {
+                StockLine l;
+                l.material = QString::fromLatin1(m);
+                l.quantity = 20;
+                in.lines << l;
+            }
+            StockContext sc;
+            sc.options.KF_Check = 1;
+            sc.operatorName = QStringLiteral("库管.李四");
+            sc.accYear = 2026;
+            sc.accPeriod = 5;
+            QVERIFY(saveStockDocument(c, otherReceiptPolicy(), in, sc).ok());
+            QVERIFY(auditStockDocument(c, otherReceiptPolicy(), in.header.id, sc).ok());
+        }
+        c.exec("INSERT INTO Kf_MoveApplyMain (MoveConsignBillMainID, BillNum, BillDate, OutDeptCode, InDeptCode, "
+               "OutWhCode, InWhCode, maker) VALUES (7, 'RQ0026', '2026-05-18 00:00:00', 'D1', 'D2', '01', '02', ?), "
+               "(8, 'RQ0027', '2026-05-19 00:00:00', 'D2', 'D1', '01', '02', ?)",
+               {QStringLiteral("总部.李四"), QStringLiteral("总部.王五")});
+        c.exec("INSERT INTO Kf_MoveApplySub (MoveConsignBillMainID, MoveConsignBillSubID, MNumber, Quantity) "
+               "VALUES (7, 1, 'M1', 5), (8, 1, 'M2', 3)");
+        const auto dropped = qScopeGuard([&] {
+            c.exec("DELETE FROM Kf_MoveApplySub");
+            c.exec("DELETE FROM Kf_MoveApplyMain");
+        });
+        const auto requests = [&] {
+            return c.scalar("SELECT SUM(Quantity) FROM Kf_MoveApplySub").toDouble() * 100
+                + c.scalar("SELECT COUNT(*) FROM Kf_MoveApplyMain").toDouble();
+        };
+        const double asStored = requests();
+        auto f = test::openEntryForm<KF_FrmDBD>(*frame, 1100, 600);
+        HeaderBoxPanel& h = f->header();
+        const int row = f->lines().fixedRows();
+        typeBox(*f, KF_FrmDBD::RequestBox, QStringLiteral("RQ0026"));
+        QCOMPARE(cell(*f, row, "008"), QStringLiteral("5"));
+        save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+        const qint64 id = f->documentId();
+        const QString number = h.text(KF_FrmDBD::NumberBox);
+        QCOMPARE(requests(), asStored);
+
+        QTest::keyClick(f.get(), Qt::Key_F3);
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        QVERIFY(h.box(KF_FrmDBD::RequestBox)->Enabled());
+        if (source == QLatin1String("-")) {
+            test::emptyBox(*f, KF_FrmDBD::RequestBox);
+            QCOMPARE(f->operStatus(), QStringLiteral("2"));
+            QCOMPARE(f->documentId(), 0);
+            QVERIFY(!f->lines().isLineUsed(row));
+            QCOMPARE(c.scalar("SELECT SUM(Quan) FROM KF_MoveSub WHERE MoveMainID = ?", {id}).toDouble(), 5.0);
+            f->lines().hideEditor();
+            QVERIFY(f->press(QStringLiteral("fq")));
+            QVERIFY(f->close());
+            c.exec("DELETE FROM KF_MoveSub WHERE MoveMainID = ?", {id});
+            c.exec("DELETE FROM KF_MoveMain WHERE MoveMainID = ?", {id});
+            QCOMPARE(requests(), asStored);
+            return;
+        }
+        if (!source.isEmpty()) {
+            typeBox(*f, KF_FrmDBD::RequestBox, source);
+            QCOMPARE(h.text(KF_FrmDBD::DeptOutBox), QStringLiteral("印刷车间"));
+            QVERIFY(!h.box(KF_FrmDBD::WhOutBox)->Enabled());
+            QVERIFY(!h.box(KF_FrmDBD::WhInBox)->Enabled());
+            QVERIFY(!f->lines().isLineUsed(row + 1));
+        }
+        QCOMPARE(cell(*f, row, "001"), material);
+        // More than the request names: nothing limits it.
+        typeCell(*f, row, "008", QStringLiteral("9"));
+        save(*f, QStringLiteral("单据保存完毕!"));
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(h.text(KF_FrmDBD::NumberBox), number);
+        QCOMPARE(c.scalar("SELECT MNumber FROM KF_MoveSub WHERE MoveMainID = ?", {id}).toString().trimmed(), material);
+        QCOMPARE(c.scalar("SELECT SUM(Quan) FROM KF_MoveSub WHERE MoveMainID = ?", {id}).toDouble(), 9.0);
+        QCOMPARE(c.scalar("SELECT DeptCode1 FROM KF_MoveMain WHERE MoveMainID = ?", {id}).toString().trimmed(),
+                 source.isEmpty() ? QStringLiteral("D1") : QStringLiteral("D2"));
+        QCOMPARE(cell(*f, row, "008"), QStringLiteral("9"));
+        QCOMPARE(requests(), asStored);
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(generated(), 2);
+        QCOMPARE(requests(), asStored);
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        QCOMPARE(requests(), asStored);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
+            QVERIFY(f->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM KF_MoveMain WHERE MoveMainID = ?", {id}).toInt(), 0);
+        QCOMPARE(requests(), asStored);
+        QVERIFY(f->close());
     }
 };
 

@@ -6,7 +6,8 @@
 // The save's line rules as a table (a product on one line only, a red receipt within stock); a
 // settled receipt's unaudit refused.
 // Several processes: two receipts audited at once against one request line never take more
-// than it announces; a process killed inside the audit leaves nothing written.
+// than it announces, nor do many saving and auditing receipts against one request at once; a
+// process killed inside the audit leaves nothing written.
 #include "common/documents/doclink/source_link.h"
 #include "common/documents/stock/product_receipt.h"
 #include "platform/db/connection.h"
@@ -62,6 +63,20 @@ StockDocument receipt(const QString& number, double quantity, bool red = false)
 int auditor(const QStringList& args) { return test::auditOnce(productReceiptPolicy(), context(), args); }
 
 int holder(const QStringList& args) { return test::auditAndHold(productReceiptPolicy(), context(), args); }
+
+// "--save-audit <database> <go> <quantity>": at the start line, saves a receipt of `quantity`
+// against BJ5 and audits it; prints the save's status and the audit's (-1 when not saved).
+int saverAuditor(const QStringList& args)
+{
+    Connection c = test::openSuite(args.at(0));
+    StockDocument d = receipt(QStringLiteral("BJ5"), args.at(2).toDouble());
+    test::waitForGo(args.at(1));
+    const StockOutcome saved = saveStockDocument(c, productReceiptPolicy(), d, context());
+    const int audited =
+        saved.ok() ? int(auditStockDocument(c, productReceiptPolicy(), d.header.id, context()).status) : -1;
+    std::printf("%d %d\n", int(saved.status), audited);
+    return 0;
+}
 
 }   // namespace
 
@@ -390,6 +405,48 @@ private slots:
         }
     }
 
+    // Many workstations each save a receipt of 3 of P1 against BJ5 and audit it at once: every
+    // receipt is saved, no more are audited than the 14 the request's P1 lines announce, and
+    // the request has received exactly what the audited receipts hold, as has stock.
+    void receiptsSavedAndAuditedAtOnce_data()
+    {
+        QTest::addColumn<int>("workstations");
+        QTest::newRow("8") << 8;
+        QTest::newRow("16") << 16;
+        // A larger count where the machine has the room: QORV_RACE_PROCESSES=64.
+        if (const int more = qEnvironmentVariableIntValue("QORV_RACE_PROCESSES"); more > 16)
+            QTest::newRow("QORV_RACE_PROCESSES") << more;
+    }
+    void receiptsSavedAndAuditedAtOnce()
+    {
+        QFETCH(int, workstations);
+        init();
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        QList<QStringList> args;
+        for (int n = 0; n < workstations; ++n)
+            args << QStringList {QStringLiteral("--save-audit"), db_, go, QStringLiteral("3")};
+        QStringList outcomes;
+        QVERIFY(test::raceWorkers(args, go, outcomes));
+        int done = 0;
+        for (const QString& o : outcomes) {
+            const QStringList parts = o.split(QLatin1Char(' '));
+            QCOMPARE(parts.value(0).toInt(), int(StockStatus::Done));
+            const int audit = parts.value(1).toInt();
+            QVERIFY2(audit == int(StockStatus::Done) || audit == int(StockStatus::Refused), qPrintable(o));
+            done += audit == int(StockStatus::Done);
+        }
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), workstations);
+        const double taken = received(1) + received(3);
+        QCOMPARE(taken,
+                 value("SELECT COALESCE(SUM(s.FactReceiptQuan), 0) FROM Gy_InOutSub s JOIN Gy_InOutMain m "
+                       "ON m.InOutMainID = s.InOutMainID WHERE COALESCE(m.KFChecker, '') <> '' AND s.MNumber = 'P1'")
+                     .toDouble());
+        QCOMPARE(taken, 3.0 * done);
+        QCOMPARE(done, 4);   // 4 x 3 of the 14: a fifth would take 15
+        QCOMPARE(stock("P1", "WO1"), taken);
+    }
+
     // A workstation killed inside the audit leaves the receipt unaudited, stock, batches and the
     // request as they were; the audit then goes through.
     void killedInTheMiddleOfAnAudit()
@@ -414,6 +471,8 @@ int main(int argc, char** argv)
     if (const auto code = test::runAsWorker(app, "--audit", auditor))
         return *code;
     if (const auto code = test::runAsWorker(app, "--hold", holder))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--save-audit", saverAuditor))
         return *code;
     TstProductReceipt tc;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -313,6 +313,75 @@ private slots:
         QVERIFY(f->documentChanged());
     }
 
+    // A stored note modified: each line's work order may be typed again (emptied, then typed), or
+    // another one, which fills the line's product and what that work order has still to ship (the note's own
+    // quantity reaches the work order only at its audit). The save keeps the note's id and
+    // number; the audit ships each line on the work order it names, the unaudit and the delete
+    // give it back.
+    void modifyFromWorkOrder_data()
+    {
+        QTest::addColumn<QString>("order");   // typed again in modify
+        QTest::addColumn<double>("open");     // what it offers
+        QTest::addColumn<double>("gd1");      // shipped after the audit
+        QTest::addColumn<double>("gd3");
+        QTest::newRow("the same work order") << "GD1" << 800.0 << 1000.0 << 40.0;
+        QTest::newRow("another work order") << "GD3" << 60.0 << 200.0 << 100.0;
+    }
+    void modifyFromWorkOrder()
+    {
+        QFETCH(QString, order);
+        QFETCH(double, open);
+        QFETCH(double, gd1);
+        QFETCH(double, gd3);
+        if (count("SELECT COUNT(*) FROM YW_printGD WHERE scdh = 'GD3'") == 0) {
+            conn->exec("INSERT INTO YW_printGD (scdh, yjsl, ysdj, khmc) VALUES ('GD3', 100, 2, ?)",
+                       {QStringLiteral("华光书局")});
+            conn->exec("INSERT INTO yw_WLtoGD (MNumber, gdh) VALUES ('P001', 'GD3')");
+        }
+        conn->exec("UPDATE YW_printGD SET fhsl = 40 WHERE scdh = 'GD3'");
+        const auto written = [&](double first, double third) {
+            QCOMPARE(shipped("GD1"), first);
+            QCOMPARE(shipped("GD3"), third);
+        };
+        auto f = newNoteForCustomer();
+        HeaderBoxPanel& h = f->header();
+        const int first = lineRow(*f, 0);
+        typeCell(*f, first, QStringLiteral("009"), QStringLiteral("GD1"));
+        typeCell(*f, first, QStringLiteral("005"), QStringLiteral("300"));
+        pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 发货单号:")});
+        const qint64 id = f->documentId();
+        const QString number = h.text(X::NumberBox);
+        written(200, 40);
+
+        QVERIFY(f->press(QStringLiteral("xg")));
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        typeCell(*f, first, QStringLiteral("009"), QString());
+        typeCell(*f, first, QStringLiteral("009"), order);
+        QCOMPARE(test::cell(*f, first, "001"), QStringLiteral("P001"));
+        QCOMPARE(test::cell(*f, first, "005").toDouble(), open);
+        pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 发货单号:") + number});
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(h.text(X::NumberBox), number);
+        const RecordSet stored =
+            conn->query("SELECT scdh, quantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id});
+        QCOMPARE(stored.count(), 1);
+        QCOMPARE(stored.first().string(0).trimmed(), order);
+        QCOMPARE(stored.first().toDouble(1), open);
+        QCOMPARE(test::cell(*f, first, "009"), order);
+        QCOMPARE(test::cell(*f, first, "005").toDouble(), open);
+        written(200, 40);
+
+        pressWith(*f, "shsh", {QStringLiteral("审核完毕!")});
+        written(gd1, gd3);
+        pressWith(*f, "shqs", {QStringLiteral("弃审完毕!")});
+        written(200, 40);
+        QVERIFY(f->close());
+        // The note's delete is the list's.
+        QVERIFY(DeleteDeliveryNote(*conn, id).deleted);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}), 0);
+        written(200, 40);
+    }
+
     // The work order cell's lookup (F2) opens the pick list in the mode that hands its choice
     // back: the cell gets the work order and the line its product.
     void workOrderCellLookup()

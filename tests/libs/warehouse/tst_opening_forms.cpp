@@ -22,6 +22,7 @@
 using namespace qorv;
 using namespace qorv::stockvale;
 using test::cell;
+using test::emptyBox;
 using test::typeBox;
 using test::typeCell;
 
@@ -44,16 +45,6 @@ template <typename Form> void closeUnsaved(Form& f)
     script.message(QStringLiteral("单据尚未保存,是否退出?"));
     QVERIFY(f.close());
     QVERIFY2(script.finished(), qPrintable(script.report()));
-}
-
-// Empties header box `box` as the clerk does (its text deleted) and leaves it with Tab.
-void emptyBox(DocumentEntryForm& f, int box)
-{
-    QLineEdit* field = f.header().box(box)->textField();
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClick(field, Qt::Key_Tab);
 }
 
 }   // namespace

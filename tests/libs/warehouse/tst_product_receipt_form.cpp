@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/print/preview_window.h"
@@ -200,6 +201,124 @@ private slots:
         QCOMPARE(value("SELECT FactReceiptQuan FROM PP_ApplyIOSub WHERE ApplyIOSubID = 1").toDouble(), 200.0);
         QCOMPARE(value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'P1'").toDouble(), 0.0);
         QVERIFY(again->close());
+    }
+
+    // A stored receipt of a request modified: its number and warehouse stay, its request box takes
+    // another request (whose open lines replace the lines) or, emptied, starts a new receipt and
+    // leaves the stored one as it was. A line takes up to what its request still lacks (the
+    // receipt's own quantity reaches the request only at its audit); one more is saved but
+    // refused at the audit. The requests' received quantities follow the audited receipts only.
+    void modifyFromRequest_data()
+    {
+        QTest::addColumn<QString>("source");          // "" kept, "-" emptied, or a request's number
+        QTest::addColumn<QString>("quantity");        // of P1's line
+        QTest::addColumn<QString>("refusal");         // at the audit
+        QTest::addColumn<QList<double>>("audited");   // BJ5's two lines and BJ6's, audited
+        const QString over = QStringLiteral("入库数量大于报检单未入库数量,不能审核!");
+        QTest::newRow("kept, all it lacks") << QString() << "1000" << QString() << QList<double> {1200, 300, 0};
+        QTest::newRow("kept, one above") << QString() << "1001" << over << QList<double> {200, 0, 0};
+        QTest::newRow("another request, all it lacks") << "BJ6"
+                                                       << "50" << QString() << QList<double> {200, 0, 50};
+        QTest::newRow("another request, one above") << "BJ6"
+                                                    << "51" << over << QList<double> {200, 0, 0};
+        QTest::newRow("emptied") << "-" << QString() << QString() << QList<double> {200, 0, 0};
+    }
+    void modifyFromRequest()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, quantity);
+        QFETCH(QString, refusal);
+        QFETCH(QList<double>, audited);
+        const auto received = [&] {
+            QList<double> r;
+            for (const char* line : {"5 AND ApplyIOSubID = 1", "5 AND ApplyIOSubID = 2", "6"})
+                r << value(QStringLiteral("SELECT COALESCE(SUM(FactReceiptQuan), 0) FROM PP_ApplyIOSub "
+                                          "WHERE ApplyIOMainID = %1")
+                               .arg(QLatin1String(line)))
+                         .toDouble();
+            return r;
+        };
+        const QList<double> before {200, 0, 0};
+        // A second request, of 50 of P1, for this test alone.
+        conn->exec("INSERT INTO PP_ApplyIOMain (ApplyIOMainID, BillNum, billcode, billdate, DeptCode, Maker, Checker) "
+                   "VALUES (6, 'BJ6', '2414', ?, 'D1', '张三', '王五')",
+                   {QDate(2026, 5, 19)});
+        conn->exec("INSERT INTO PP_ApplyIOSub (ApplyIOMainID, ApplyIOSubID, MNumber, BatchNum, planquantity) "
+                   "VALUES (6, 1, 'P1', 'WO1', 50)");
+        const auto dropped = qScopeGuard([&] {
+            conn->exec("DELETE FROM PP_ApplyIOSub WHERE ApplyIOMainID = 6");
+            conn->exec("DELETE FROM PP_ApplyIOMain WHERE ApplyIOMainID = 6");
+        });
+        auto f = test::openEntryForm<KF_FrmProductIn>(*frame, 1200, 640);
+        HeaderBoxPanel& h = f->header();
+        typeBox(*f, 1, QStringLiteral("01"));
+        typeBox(*f, 5, QStringLiteral("02"));
+        typeBox(*f, KF_FrmProductIn::RequestBox, QStringLiteral("BJ5"));
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "007", QStringLiteral("100"));
+        test::pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
+        const qint64 id = f->documentId();
+        const QString number = h.text(2);
+        QCOMPARE(received(), before);
+
+        test::pressWith(*f, "xg", {});
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        QVERIFY(!h.box(1)->Enabled());
+        QVERIFY(!h.box(2)->Enabled());
+        QVERIFY(h.box(KF_FrmProductIn::RequestBox)->Enabled());
+        if (source == QLatin1String("-")) {
+            test::emptyBox(*f, KF_FrmProductIn::RequestBox);
+            QCOMPARE(f->operStatus(), QStringLiteral("2"));
+            QCOMPARE(f->documentId(), 0);
+            QVERIFY(!f->lines().isLineUsed(row));
+            QCOMPARE(value("SELECT ApplyCheckCode FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed(),
+                     QStringLiteral("BJ5"));
+            QCOMPARE(value("SELECT SUM(FactReceiptQuan) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(),
+                     400.0);
+            QCOMPARE(received(), before);
+            TestDialogScript closing;
+            closing.message(QStringLiteral("单据尚未保存"));
+            f->close();
+            conn->exec("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?", {id});
+            conn->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
+            return;
+        }
+        if (!source.isEmpty())
+            typeBox(*f, KF_FrmProductIn::RequestBox, source);
+        const QString named = source.isEmpty() ? QStringLiteral("BJ5") : source;
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("P1"));
+        typeCell(*f, row, "007", quantity);
+        test::pressWith(*f, "bc", {QStringLiteral("单据保存完毕!")});
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(h.text(2), number);
+        QCOMPARE(value("SELECT ApplyCheckCode FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed(),
+                 named);
+        QCOMPARE(h.text(KF_FrmProductIn::RequestBox), named);
+        QCOMPARE(
+            value("SELECT FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 1", {id}).toDouble(),
+            quantity.toDouble());
+        QCOMPARE(cell(*f, row, "007"), quantity);
+        QCOMPARE(received(), before);
+
+        if (!refusal.isEmpty()) {
+            test::pressWith(*f, "shsh", {refusal});
+            QCOMPARE(h.text(8), QString());
+            QCOMPARE(received(), audited);
+        } else {
+            QVERIFY(f->press(QStringLiteral("shsh")));
+            QCOMPARE(received(), audited);
+            QVERIFY(f->press(QStringLiteral("shqs")));
+            QCOMPARE(received(), before);
+        }
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
+            QVERIFY(f->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 0);
+        QCOMPARE(received(), before);
+        QVERIFY(f->close());
     }
 
     // The finished-product receipt list opens a listed receipt in this window once the section's
