@@ -367,7 +367,7 @@ private slots:
             for (const auto& [box, text] : labels)
                 QCOMPARE(f.header().label(box)->text(), text);
         };
-        labelled(form, QStringLiteral("联系人:"));
+        labelled(form, QStringLiteral(" 联系人:"));
         QVERIFY(form.press(QStringLiteral("xzgx")));
         QCOMPARE(form.header().text(FrmWXGD::WorkOrderBox), QStringLiteral("SCD2031070001"));
         QCOMPARE(form.header().text(FrmWXGD::HandlerBox), QStringLiteral("张三"));
