@@ -78,7 +78,7 @@ void OutsourcingSheetViewer::build()
         int box;
         const char* caption;
         int column, row;
-    } header[] = {{0, "外协单号:", 0, 0},  {3, "外协单位:", 1, 0}, {4, "客户代表:", 2, 0}, {2, "施工单号:", 0, 1},
+    } header[] = {{0, "外协单号:", 0, 0},  {3, "外协单位:", 1, 0},  {4, "客户代表:", 2, 0}, {2, "施工单号:", 0, 1},
                   {6, "外协地址:", 1, 1},  {13, "联系方式:", 2, 1}, {1, "经办人:", 0, 2},   {7, "印件名称:", 1, 2},
                   {11, "开始日期:", 2, 2}, {12, "结束日期:", 2, 3}};
     for (const auto& b : header)
@@ -117,11 +117,10 @@ void OutsourcingSheetViewer::load(const QString& number)
 
 void OutsourcingSheetViewer::showHeader(const OutsourcingOrder& o)
 {
-    const QPair<int, QString> texts[] = {{0, o.wxsgd},          {1, o.jbr},           {2, o.sgd},
-                                         {3, o.wxdw},           {4, o.khdb},          {5, o.sm},
-                                         {6, o.wxdz},           {7, o.yjmc},          {9, o.zdr},
-                                         {10, dayText(o.zdrq)}, {11, dayText(o.ksrq)}, {12, dayText(o.jsrq)},
-                                         {13, o.lxfs}};
+    const QPair<int, QString> texts[] = {
+        {0, o.wxsgd}, {1, o.jbr},  {2, o.sgd}, {3, o.wxdw},           {4, o.khdb},           {5, o.sm},
+        {6, o.wxdz},  {7, o.yjmc}, {9, o.zdr}, {10, dayText(o.zdrq)}, {11, dayText(o.ksrq)}, {12, dayText(o.jsrq)},
+        {13, o.lxfs}};
     for (const auto& [box, text] : texts)
         boxes_[box]->setText(text);
 }
