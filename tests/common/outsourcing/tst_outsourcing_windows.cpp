@@ -432,8 +432,17 @@ private slots:
                     {QStringLiteral("刘代表"), QStringLiteral("当天送回"), order_});
         std::optional<StoredReport> r = outsourcingPayablesPrint(*conn_, order_);
         QVERIFY(r);
-        QCOMPARE(r->caption(QStringLiteral("Cap6")), QStringLiteral("客户代表："));
-        QCOMPARE(r->caption(QStringLiteral("Cap10")), QStringLiteral("说        明："));
+        // The layout's own captions, title and preview caption.
+        QCOMPARE(r->layout().previewCaption, QStringLiteral("外协单预览"));
+        const QPair<const char*, const char*> captions[] = {
+            {"Cap1", "外协单号："},  {"Cap2", "生产单号："},      {"Cap3", "开始日期："},   {"Cap4", "结束日期："},
+            {"Cap5", "印件名称："},  {"Cap6", "客户代表："},      {"Cap7", "联系方式："},   {"Cap8", "外协单位："},
+            {"Cap9", "外协地址："},  {"Cap10", "说        明："}, {"Cap11", "经办人："},    {"Head1", "序号"},
+            {"Head2", "部件与工序"}, {"Head3", "发出数量"},       {"Head4", "送回数量"},    {"Head5", "损耗数量"},
+            {"Head6", "单位"},       {"Head7", "工艺要求"},       {"CapMaker", "制单人："}, {"CapMade", "制单日期："}};
+        for (const auto& [name, text] : captions)
+            QCOMPARE(r->caption(QString::fromLatin1(name)), QString::fromUtf8(text));
+        QVERIFY(r->caption(QStringLiteral("Label4")).endsWith(QStringLiteral("外协工单")));
         QCOMPARE(r->caption(QStringLiteral("Label100")), QStringLiteral("刘代表"));
         QCOMPARE(r->caption(QStringLiteral("Label106")), QStringLiteral("当天送回"));
         QCOMPARE(r->caption(QStringLiteral("Row1Col2")), QStringLiteral("封面:覆膜"));
