@@ -511,7 +511,8 @@ private slots:
     // A double click on a line of the production list shows its order in the sheet viewer: the
     // boxes with the stored values under their captions, quantities of 0 empty, the unit column
     // and the total processing amount not shown. Opened with mode "1" it stays empty and silent;
-    // an order gone by the time it reads gives the four-line message.
+    // an order gone by the time it reads gives the four-line message. 发出 on a line gone
+    // meanwhile names no line.
     void sheetViewer()
     {
         const QString no = QStringLiteral("WX2099120001");
@@ -576,12 +577,19 @@ private slots:
             emit list.CxbbGrid.dblClick();
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
+        // 发出 on a line deleted since the list was read names no line.
+        conn_->exec("DELETE FROM yw_wxgdSub WHERE wxsgd = ?", {no});
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请选择外协单!"));
+            list.runKey(QStringLiteral("xg"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
         {
             OutsourcingSheetViewer empty(*production_, no, QStringLiteral("1"));
             QVERIFY(!empty.loaded());
             QCOMPARE(empty.LrText(0)->Text(), QString());
         }
-        conn_->exec("DELETE FROM yw_wxgdSub WHERE wxsgd = ?", {no});
         conn_->exec("DELETE FROM yw_wxgdMain WHERE wxsgd = ?", {no});
         TestDialogScript script;
         script.message(QStringLiteral("可能原因：\r\n①没有记录存在。\r\n②记录已被删除。\r\n请刷新当前数据!"));
