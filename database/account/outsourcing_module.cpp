@@ -187,7 +187,8 @@ void seedEntryForm(Connection& conn)
                          {1, "经办人", 1, 0, 50},
                          {2, "施工单号", 2, 0, 30, false, true},
                          {3, "外协单位", 0, 1, 100, false, false, true},
-                         {4, "联系人", 1, 1, 50},
+                         // Indented by a blank, as the window shows it.
+                         {4, " 联系人", 1, 1, 50},
                          {13, "联系方式", 2, 1, 100},
                          {6, "外协地址", 0, 2, 200},
                          {7, "印件名称", 1, 2, 100},

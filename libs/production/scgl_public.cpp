@@ -8,7 +8,6 @@
 #include "libs/production/work_order_windows.h"
 
 #include "common/forms/lookup/lookup_service.h"
-#include "common/windows/outsourcing/outsourcing_form.h"
 #include "common/windows/outsourcing/outsourcing_lists.h"
 #include "platform/db/connection.h"
 
@@ -79,7 +78,6 @@ SectionDispatcher& scglDispatcher()
         addDailyRecordWindows(*d);
         d->setList<OutsourcingList<OutsourcingListKind::Lines>, OutsourcingQuery<OutsourcingListKind::Lines>>(
             QStringLiteral("scgl_wxjh"));
-        setOutsourcingEntryOpener(&openOutsourcingOrder);
         d->setWindow(QStringLiteral("scgl_cpbjdlr"), [](LibraryFrame& f) -> QWidget* {
             auto* w = new WS_SolidProductInput(f);
             w->openFromHandOver();

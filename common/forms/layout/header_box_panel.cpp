@@ -172,7 +172,7 @@ void HeaderBoxPanel::build(const TextLayout& layout, Connection* conn)
             b->box->setGeometry(twipsToPixels(l.TextLeft), twipsToPixels(l.TextTop), twipsToPixels(l.TextWidth),
                                 twipsToPixels(l.TextHeight));
             if (b->label) {
-                b->label->setText(l.Name + QLatin1Char(':'));
+                b->label->setText(l.Caption + QLatin1Char(':'));
                 b->label->adjustSize();
                 // Right edge 20 twips left of the box, centred on its height
                 // and raised by 30 twips.

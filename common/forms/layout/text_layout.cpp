@@ -85,7 +85,12 @@ TextLayout LoadTextLayout(Connection& conn, const QString& textGroupCode)
         b.HelpCode = r.string("help_code").trimmed();
         b.JudgeBase = r.string("judge_base").trimmed();
         b.ErrorMessage = r.string("error_message").trimmed();
-        b.Name = r.string("text_name").trimmed();
+        const QString name = r.string("text_name");
+        b.Name = name.trimmed();
+        qsizetype end = name.size();
+        while (end > 0 && name.at(end - 1).isSpace())
+            --end;
+        b.Caption = name.left(end);
     }
     return layout;
 }

@@ -58,7 +58,10 @@ struct HeaderBoxLayout
     QString HelpCode;       // lookup definition (xt_tyhelp)
     QString JudgeBase;      // check query; "@" marks the box's text, "$" the operator
     QString ErrorMessage;   // shown when the check query finds no row
-    QString Name;           // caption of the box's label
+    QString Name;           // caption of the box's label, trimmed (the refusals name the box by it)
+    // The caption as the label shows it: as stored, trailing blanks dropped. A leading blank that
+    // indents a caption in its layout stays.
+    QString Caption;
 
     bool exists() const { return !Index.isEmpty(); }
 };

@@ -138,7 +138,7 @@ Gy_Customer::Gy_Customer(LibraryFrame& frame, const Opening& opening, QWidget* p
     card.load(QStringLiteral("Gy_Customer"));
     for (int i = 0; i <= card.boxCount(); ++i)
         if (card.hasBox(i) && card.label(i))
-            card.label(i)->setText(card.layout().box(i).Name + QLatin1Char(':'));
+            card.label(i)->setText(card.layout().box(i).Caption + QLatin1Char(':'));
     lookups.serve(card);
     // A lookup button beside a disabled box opens nothing.
     auto served = card.lookup;

@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <algorithm>
-#include <QLabel>
 
 namespace qorv {
 
@@ -98,28 +97,35 @@ bool FrmWXGD::showDocument(qint64 id)
     return true;
 }
 
+QVector<QPair<QString, QString>> outsourcingLineTexts(const OutsourcingLine& l)
+{
+    const QString texts[] = {QString::number(l.xh),
+                             l.bjmc,
+                             l.xmbh,
+                             l.xmmc,
+                             quantityText(l.fcsl),
+                             quantityText(l.shsl),
+                             quantityText(l.slsh),
+                             l.dw,
+                             l.sjcc,
+                             l.gyyq,
+                             l.bz,
+                             l.gxxh};
+    QVector<QPair<QString, QString>> cells;
+    for (int c = 0; c < 12; ++c)
+        cells.append({QString::fromLatin1(kLineKeys[c]), texts[c]});
+    return cells;
+}
+
 void FrmWXGD::showLines(const QVector<OutsourcingLine>& orderLines)
 {
     LineGrid& g = lines();
     for (int i = 0; i < orderLines.size(); ++i) {
-        const OutsourcingLine& l = orderLines.at(i);
         const int row = g.fixedRows() + i;
         if (row >= g.rows())
             g.setRows(row + 1);
-        const QString texts[] = {QString::number(l.xh),
-                                 l.bjmc,
-                                 l.xmbh,
-                                 l.xmmc,
-                                 quantityText(l.fcsl),
-                                 quantityText(l.shsl),
-                                 quantityText(l.slsh),
-                                 l.dw,
-                                 l.sjcc,
-                                 l.gyyq,
-                                 l.bz,
-                                 l.gxxh};
-        for (int c = 0; c < 12; ++c)
-            setCell(row, QString::fromLatin1(kLineKeys[c]), texts[c]);
+        for (const auto& [key, text] : outsourcingLineTexts(orderLines.at(i)))
+            setCell(row, key, text);
         g.setTextMatrix(row, 0, QStringLiteral("*"));
     }
 }
@@ -290,20 +296,6 @@ bool openOutsourcingOrder(LibraryFrame& frame, const QString& mode, const QStrin
                    .scalar(QStringLiteral("SELECT ID FROM yw_wxgdMain WHERE wxsgd = ?"), {number})
                    .toLongLong();
     form.open(o);
-    // Shown for viewing, box 4 is the customer's representative.
-    if (mode == QLatin1String("3"))
-        if (QLabel* l = form.header().label(FrmWXGD::ContactBox)) {
-            const int right = l->geometry().right();
-            l->setText(QStringLiteral("客户代表:"));
-            l->adjustSize();
-            l->move(right - l->width() + 1, l->y());
-        }
-    // The production library's viewer leaves the order's total processing amount out.
-    if (mode == QLatin1String("3") && frame.profile().library == Library::Millvale)
-        for (QWidget* w : {static_cast<QWidget*>(form.header().box(FrmWXGD::ChargeBox)),
-                           static_cast<QWidget*>(form.header().label(FrmWXGD::ChargeBox))})
-            if (w)
-                w->hide();
     execModal(form);
     return form.documentChanged();
 }

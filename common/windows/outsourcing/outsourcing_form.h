@@ -76,6 +76,9 @@ private:
 // modally; true when it changed stored orders. The lists open their orders through it.
 bool openOutsourcingOrder(LibraryFrame& frame, const QString& mode, const QString& number, QWidget* parent);
 
+// The cells of an order line by layout key, "001" to "012": the quantities empty for 0.
+QVector<QPair<QString, QString>> outsourcingLineTexts(const OutsourcingLine& line);
+
 // The order's print ("外协单预览"): the stored layout DataReport1 (six line rows) or, compact,
 // DataReport8 (three), with the order's header and lines.
 class StoredReport;

@@ -1,4 +1,5 @@
 #include "common/windows/outsourcing/outsourcing_lists.h"
+#include "common/windows/outsourcing/outsourcing_sheet_viewer.h"
 
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/operator_tests.h"
@@ -119,17 +120,18 @@ QVector<ListKey> stateKeys(const QVector<StateKey>& keys)
 
 const QString kNotFound = QStringLiteral("可能原因：\r\n①该外协单不存在。\r\n②该外协单已被删除。");
 
-// The current row's order in the entry window (`mode` "2" shown, "3" read only).
-void openCurrentOrder(DocumentListWindow& list, const QString& mode)
+// The current row's order, once found stored, in the window of `opener` (the entry window of
+// the library, or the production library's sheet viewer) with open mode "2".
+void openCurrentOrder(DocumentListWindow& list, const OutsourcingEntryOpener& opener)
 {
     const QString number = currentNumber(list);
-    if (number.isEmpty() || !entryOpener())
+    if (number.isEmpty() || !opener)
         return;
     if (!loadOutsourcingOrder(list.frame().connection(), number)) {
         say(list, kNotFound, kIconInformation);
         return;
     }
-    entryOpener()(list.frame(), mode, number, &list);
+    opener(list.frame(), QStringLiteral("2"), number, &list);
 }
 
 // The payment window of the current order, after the order was found audited (and, for the
@@ -220,8 +222,8 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
         o.baseCondition = QStringLiteral("TRIM(COALESCE(Checker, '')) <> ''");
         o.orderBy = QStringLiteral("wxsgd, xh");
         o.documentActions = false;
-        // The order of the line, read only.
-        o.doubleClick = [](DocumentListWindow& list) { openCurrentOrder(list, QStringLiteral("3")); };
+        // The order of the line in the production library's sheet viewer.
+        o.doubleClick = [](DocumentListWindow& list) { openCurrentOrder(list, &openOutsourcingSheet); };
         o.cells = {{"001", "wxsgd"},
                    {"002", "sgd"},
                    {"003", "wxdw"},
@@ -379,7 +381,7 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
         o.note = settlingMeansText;
         o.documentActions = false;
         o.doubleClick = [](DocumentListWindow& list) {
-            openCurrentOrder(list, QStringLiteral("2"));
+            openCurrentOrder(list, entryOpener());
             list.requestReload();
         };
         o.extraKeys = {{QStringLiteral("fk"), QStringLiteral("付款"), QString(),

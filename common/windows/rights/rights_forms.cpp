@@ -107,7 +107,7 @@ MaintenanceFrame::MaintenanceFrame(const RightsContext& ctx, const QString& func
         LrText.append(box);
         QString caption = i < boxCaptions.size() ? boxCaptions[i] : QString();
         if (text_.hasBox(i)) {
-            caption = text_.box(i).Name + QLatin1Char(':');
+            caption = text_.box(i).Caption + QLatin1Char(':');
             if (text_.box(i).TextLength > 0)
                 box->setMaxLength(text_.box(i).TextLength);
         }

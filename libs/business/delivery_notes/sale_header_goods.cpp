@@ -59,6 +59,25 @@ SaleGoods findSaleGoods(Connection& conn, const QString& typed)
     return g;
 }
 
+SaleGoods findDeliveryGoods(Connection& conn, const QString& typed)
+{
+    const QString goods =
+        QStringLiteral("SELECT Mnumber, MName, model, primaryunitname, issale, StopFlag, ConsultPrice "
+                       "FROM xs_v_Material WHERE StopFlag = 0 %1AND (Mnumber = ? OR MName = ?) "
+                       "ORDER BY Mnumber");
+    SaleGoods g;
+    g.rows = conn.query(goods.arg(QStringLiteral("AND DefaultFlag = 1 ")), {typed, typed}, 1);
+    if (g.rows.isEmpty())
+        g.rows = conn.query(goods.arg(QString()), {typed, typed}, 1);
+    if (g.rows.isEmpty())
+        return g;
+    const Row m = g.row();
+    const bool notForSale = !m.isNull("issale") && m.toInt("issale") == 0;
+    const bool stopped = !m.isNull("StopFlag") && m.toInt("StopFlag") == 1;
+    g.kind = notForSale || stopped ? SaleGoods::NotForSale : SaleGoods::Found;
+    return g;
+}
+
 QString saleGoodsRefusal(SaleGoods::Kind kind)
 {
     switch (kind) {

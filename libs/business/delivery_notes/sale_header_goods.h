@@ -47,6 +47,12 @@ struct SaleGoods
 
 SaleGoods findSaleGoods(Connection& conn, const QString& typed);
 
+// Goods typed into a delivery note line, read from the sale goods (xs_v_Material) in use (StopFlag
+// 0) by code or name: of goods that share the text, one marked DefaultFlag 1 first, else the
+// first by code. Found but not for sale (issale 0) or stopped: NotForSale (a null is neither).
+// Columns: Mnumber, MName, model, primaryunitname, issale, StopFlag, ConsultPrice.
+SaleGoods findDeliveryGoods(Connection& conn, const QString& typed);
+
 // "此货物编码不存在!" / "此货物不具销售属性或被停用!"; empty for goods found.
 QString saleGoodsRefusal(SaleGoods::Kind kind);
 

@@ -251,7 +251,7 @@ bool Xs_C_ConsignBill::CheckLineCell(int row, int col)
         if (v.isEmpty()) {
             emptyGoods();
         } else {
-            const SaleGoods goods = findSaleGoods(connection(), v);
+            const SaleGoods goods = findDeliveryGoods(connection(), v);
             if (goods.kind != SaleGoods::Found)
                 return fail(row, saleGoodsRefusal(goods.kind));
             const Row m = goods.row();
@@ -260,7 +260,7 @@ bool Xs_C_ConsignBill::CheckLineCell(int row, int col)
             put("001", m.string("Mnumber").trimmed());
             put("002", m.string("MName").trimmed());
             put("003", m.string("model").trimmed());
-            put("004", m.string("primaryunitname").trimmed());
+            put("004", m.string("primaryunitname"));
             put("006", m.value("ConsultPrice").isNull() ? QString() : numberText(m.toDouble("ConsultPrice")));
         }
         ComputeLineAmount(row, QStringLiteral("006"));

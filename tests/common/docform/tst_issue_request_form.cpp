@@ -182,6 +182,16 @@ private slots:
         QCOMPARE(cell(*f, row, "008"), QStringLiteral("画册"));
         typeCell(*f, row + 1, "001", QStringLiteral("M2"));
         typeCell(*f, row + 1, "005", QStringLiteral("3"));
+        // An emptied date stops the save before anything is written.
+        {
+            f->header().setText(KF_FrmIssueApply::DateBox, QString());
+            TestDialogScript script;
+            script.message(QStringLiteral("单据日期不能为空!"));
+            QTest::keyClick(f.get(), Qt::Key_F6);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(f->documentId(), 0);
+            f->header().setText(KF_FrmIssueApply::DateBox, kDate);
+        }
         {
             TestDialogScript script;
             script.message(QStringLiteral("单据保存完毕! 单据号:"));

@@ -150,7 +150,9 @@ private slots:
         QCOMPARE(layout.boxes.size(), 6);
         QVERIFY(layout.hasBox(0) && layout.hasBox(5) && !layout.hasBox(4));
         QCOMPARE(layout.box(4).Index, "");
+        // The refusals name the box trimmed; its label keeps the layout's indent.
         QCOMPARE(layout.box(0).Name, "单号");
+        QCOMPARE(layout.box(0).Caption, " 单号");
         QCOMPARE(layout.box(1).JudgeBase, "SELECT code, name FROM t_dept WHERE code = @ OR name = '@'");
         QCOMPARE(layout.box(1).ErrorMessage, "部门不存在!");
         QCOMPARE(layout.box(1).HelpCode, "bm");
@@ -201,7 +203,7 @@ private slots:
         QVERIFY(p.hasBox(0) && p.hasBox(3) && !p.hasBox(4));
         QCOMPARE(p.box(1)->geometry(), QRect(80, 40, 100, 20));   // twips / 15
         QCOMPARE(p.label(1)->text(), "部门:");
-        QCOMPARE(p.label(0)->text(), "单号:");
+        QCOMPARE(p.label(0)->text(), " 单号:");
         QVERIFY(p.label(1)->geometry().right() < p.box(1)->x());
         QVERIFY(p.box(1)->isVisible() && p.label(1)->isVisible());
         QVERIFY(!p.box(5)->isVisible());

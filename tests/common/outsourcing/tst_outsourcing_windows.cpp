@@ -7,6 +7,7 @@
 #include "common/forms/layout/grid_layout.h"
 #include "common/windows/outsourcing/outsourcing_form.h"
 #include "common/windows/outsourcing/outsourcing_lists.h"
+#include "common/windows/outsourcing/outsourcing_sheet_viewer.h"
 #include "common/forms/print/stored_report.h"
 #include "common/documents/outsourcing/outsourcing_order.h"
 #include "common/windows/outsourcing/outsourcing_step_picker.h"
@@ -366,7 +367,7 @@ private slots:
             for (const auto& [box, text] : labels)
                 QCOMPARE(f.header().label(box)->text(), text);
         };
-        labelled(form, QStringLiteral("联系人:"));
+        labelled(form, QStringLiteral(" 联系人:"));
         QVERIFY(form.press(QStringLiteral("xzgx")));
         QCOMPARE(form.header().text(FrmWXGD::WorkOrderBox), QStringLiteral("SCD2031070001"));
         QCOMPARE(form.header().text(FrmWXGD::HandlerBox), QStringLiteral("张三"));
@@ -387,20 +388,6 @@ private slots:
         QCOMPARE(stored->jgzje, 120.0);
         QCOMPARE(stored->lines.size(), 1);
         QCOMPARE(stored->zdr, QStringLiteral("王外协"));
-
-        // Opened for viewing from the lines list: box 4 is the customer's representative, and
-        // the production library's viewer shows no total processing amount.
-        {
-            TestDialogScript script;
-            script.form<FrmWXGD>([&](FrmWXGD& v) {
-                labelled(v, QStringLiteral("客户代表:"));
-                QVERIFY(v.header().box(FrmWXGD::ChargeBox)->isHidden());
-                QVERIFY(v.header().label(FrmWXGD::ChargeBox)->isHidden());
-                v.close();
-            });
-            openOutsourcingOrder(*production_, QStringLiteral("3"), order_, nullptr);
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
 
         // The first order, audited by now: shown with its lines, not modified.
         FrmWXGD view(*business_);
@@ -445,8 +432,17 @@ private slots:
                     {QStringLiteral("刘代表"), QStringLiteral("当天送回"), order_});
         std::optional<StoredReport> r = outsourcingPayablesPrint(*conn_, order_);
         QVERIFY(r);
-        QCOMPARE(r->caption(QStringLiteral("Cap6")), QStringLiteral("客户代表："));
-        QCOMPARE(r->caption(QStringLiteral("Cap10")), QStringLiteral("说        明："));
+        // The layout's own captions, title and preview caption.
+        QCOMPARE(r->layout().previewCaption, QStringLiteral("外协单预览"));
+        const QPair<const char*, const char*> captions[] = {
+            {"Cap1", "外协单号："},  {"Cap2", "生产单号："},      {"Cap3", "开始日期："},   {"Cap4", "结束日期："},
+            {"Cap5", "印件名称："},  {"Cap6", "客户代表："},      {"Cap7", "联系方式："},   {"Cap8", "外协单位："},
+            {"Cap9", "外协地址："},  {"Cap10", "说        明："}, {"Cap11", "经办人："},    {"Head1", "序号"},
+            {"Head2", "部件与工序"}, {"Head3", "发出数量"},       {"Head4", "送回数量"},    {"Head5", "损耗数量"},
+            {"Head6", "单位"},       {"Head7", "工艺要求"},       {"CapMaker", "制单人："}, {"CapMade", "制单日期："}};
+        for (const auto& [name, text] : captions)
+            QCOMPARE(r->caption(QString::fromLatin1(name)), QString::fromUtf8(text));
+        QVERIFY(r->caption(QStringLiteral("Label4")).endsWith(QStringLiteral("外协工单")));
         QCOMPARE(r->caption(QStringLiteral("Label100")), QStringLiteral("刘代表"));
         QCOMPARE(r->caption(QStringLiteral("Label106")), QStringLiteral("当天送回"));
         QCOMPARE(r->caption(QStringLiteral("Row1Col2")), QStringLiteral("封面:覆膜"));
@@ -510,6 +506,96 @@ private slots:
         QVERIFY(stored);
         QCOMPARE(stored->lines.size(), 1);
         QCOMPARE(stored->lines.at(0).xmmc, QStringLiteral("覆膜"));
+    }
+
+    // A double click on a line of the production list shows its order in the sheet viewer: the
+    // boxes with the stored values under their captions, quantities of 0 empty, the unit column
+    // and the total processing amount not shown. Opened with mode "1" it stays empty and silent;
+    // an order gone by the time it reads gives the four-line message. 发出 on a line gone
+    // meanwhile names no line.
+    void sheetViewer()
+    {
+        const QString no = QStringLiteral("WX2099120001");
+        conn_->exec("INSERT INTO yw_wxgdMain (wxsgd, sgd, wxdw, khdb, wxdz, lxfs, jbr, yjmc, sm, zdr, zdrq, ksrq, "
+                    "jsrq, jgzje, Checker) VALUES (?, 'SCD2031070001', '丰华覆膜厂', '周代表', '东城路8号', "
+                    "'6612345', '张三', '产品手册', '加急 ', '王外协', '2099-12-01', '2099-12-02', '2099-12-09', "
+                    "350, '审核人')",
+                    {no});
+        conn_->exec("INSERT INTO yw_wxgdSub (wxsgd, xh, bjmc, xmbh, xmmc, fcsl, shsl, slsh, dw, sjcc, gyyq, Bz, gxxh) "
+                    "VALUES (?, 1, '封面', 'G1', '覆膜', 500, 0, 0, '张', '880*1230', '亮膜', '先做', '1')",
+                    {no});
+        OutsourcingList<OutsourcingListKind::Lines> list(*production_);
+        list.applyQuery({});
+        settle(list);
+        list.CxbbGrid.select(rowOf(list, "001", no), 1);
+        {
+            TestDialogScript script;
+            script.form<OutsourcingSheetViewer>([&](OutsourcingSheetViewer& v) {
+                shot(v, "frmWXGD_sheet");
+                QCOMPARE(v.windowTitle(), QStringLiteral("外协施工单"));
+                QVERIFY(v.loaded());
+                const struct
+                {
+                    int box;
+                    const char *caption, *text;
+                } boxes[] = {{0, "外协单号:", "WX2099120001"}, {3, "外协单位:", "丰华覆膜厂"},
+                             {4, "客户代表:", "周代表"},       {2, "施工单号:", "SCD2031070001"},
+                             {6, "外协地址:", "东城路8号"},    {13, "联系方式:", "6612345"},
+                             {1, "经办人:", "张三"},           {7, "印件名称:", "产品手册"},
+                             {11, "开始日期:", "2099-12-02"},  {5, "说明:", "加急"},
+                             {12, "结束日期:", "2099-12-09"},  {9, "制表人:", "王外协"},
+                             {10, "制表日期:", "2099-12-01"}};
+                for (const auto& b : boxes) {
+                    QCOMPARE(v.caption(b.box)->text(), QString::fromUtf8(b.caption));
+                    QCOMPARE(v.LrText(b.box)->Text(), QString::fromUtf8(b.text));
+                    QVERIFY(!v.LrText(b.box)->isHidden());
+                }
+                // Three columns of four rows: the rows line up, the remark spans two columns.
+                QCOMPARE(v.LrText(3)->y(), v.LrText(0)->y());
+                QCOMPARE(v.LrText(4)->y(), v.LrText(0)->y());
+                QCOMPARE(v.LrText(6)->x(), v.LrText(3)->x());
+                QCOMPARE(v.LrText(12)->x(), v.LrText(4)->x());
+                QVERIFY(v.LrText(5)->geometry().right() >= v.LrText(7)->geometry().right());
+                QVERIFY(v.LrText(9)->y() > v.WglrGrid->geometry().bottom());
+                QVERIFY(v.LrText(8)->isHidden());
+                QVERIFY(v.caption(8)->isHidden());
+                LayoutGrid& g = *v.WglrGrid;
+                QCOMPARE(g.rows(), g.fixedRows() + 1);
+                const int row = g.fixedRows();
+                QCOMPARE(g.textMatrix(row, 0), QStringLiteral("*"));
+                const QPair<const char*, const char*> cells[] = {
+                    {"001", "1"}, {"002", "封面"},     {"003", "G1"},   {"004", "覆膜"}, {"005", "500"}, {"006", ""},
+                    {"007", ""},  {"009", "880*1230"}, {"010", "亮膜"}, {"011", "先做"}, {"012", ""}};
+                for (const auto& [key, text] : cells)
+                    QCOMPARE(g.textMatrix(row, g.findColumn(QString::fromLatin1(key))), QString::fromUtf8(text));
+                QVERIFY(g.colHidden(8));
+                QVERIFY(!g.colHidden(g.findColumn(QStringLiteral("005"))));
+                QCOMPARE(v.findChildren<QPushButton*>().size(), 1);
+                QCOMPARE(v.jcbutton5->text(), QStringLiteral("退出"));
+                v.jcbutton5->click();
+            });
+            emit list.CxbbGrid.dblClick();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        // 发出 on a line deleted since the list was read names no line.
+        conn_->exec("DELETE FROM yw_wxgdSub WHERE wxsgd = ?", {no});
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请选择外协单!"));
+            list.runKey(QStringLiteral("xg"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        {
+            OutsourcingSheetViewer empty(*production_, no, QStringLiteral("1"));
+            QVERIFY(!empty.loaded());
+            QCOMPARE(empty.LrText(0)->Text(), QString());
+        }
+        conn_->exec("DELETE FROM yw_wxgdMain WHERE wxsgd = ?", {no});
+        TestDialogScript script;
+        script.message(QStringLiteral("可能原因：\r\n①没有记录存在。\r\n②记录已被删除。\r\n请刷新当前数据!"));
+        OutsourcingSheetViewer gone(*production_, no, QStringLiteral("2"));
+        QVERIFY(!gone.loaded());
+        QVERIFY2(script.finished(), qPrintable(script.report()));
     }
 };
 

@@ -428,12 +428,13 @@ private slots:
         QTest::newRow("unknown goods") << "001"
                                        << "X99"
                                        << "此货物编码不存在!" << true;
+        // The sale goods hold no goods not for sale, and the lookup reads goods in use only.
         QTest::newRow("goods not for sale") << "001"
                                             << "G03"
-                                            << "此货物不具销售属性或被停用!" << true;
+                                            << "此货物编码不存在!" << true;
         QTest::newRow("stopped goods") << "001"
                                        << "G02"
-                                       << "此货物不具销售属性或被停用!" << true;
+                                       << "此货物编码不存在!" << true;
         QTest::newRow("goods twice") << "001"
                                      << "P001"
                                      << "不能重复录入货物!" << true;
@@ -572,28 +573,67 @@ private slots:
         QVERIFY(f->press(QStringLiteral("fq")));
     }
 
-    // Goods typed by a name two goods share: the one marked default among the sale goods (here
-    // the one without auxiliary units, beside one whose units have no default) is taken.
-    void goodsByNameTakesTheDefault()
+    // Goods typed by code or name into a line: of goods of one name the sale goods' default
+    // (DefaultFlag: a default auxiliary unit, or none at all) in use first, else the first in use
+    // by code; goods stopped or not for sale are not found. Each goods: "code state [units]",
+    // state in use, stopped or nosale; units: an auxiliary unit that is not the default.
+    void goodsLookup_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("goods");
+        QTest::addColumn<QString>("taken");   // empty: refused with "此货物编码不存在!"
+        QTest::newRow("the default of one name") << "贺卡" << QStringList {"K01 inuse units", "K02 inuse"} << "K02";
+        QTest::newRow("no default: the first") << "贺卡" << QStringList {"K01 inuse units", "K02 inuse units"} << "K01";
+        QTest::newRow("a stopped default passed over")
+            << "贺卡" << QStringList {"K01 stopped", "K02 inuse units"} << "K02";
+        QTest::newRow("one for sale beside the default not")
+            << "贺卡" << QStringList {"K01 nosale", "K02 inuse units"} << "K02";
+        QTest::newRow("the code typed") << "K01" << QStringList {"K01 inuse units", "K02 inuse"} << "K01";
+        QTest::newRow("all stopped") << "贺卡" << QStringList {"K01 stopped", "K02 stopped units"} << "";
+        QTest::newRow("none for sale") << "贺卡" << QStringList {"K01 nosale", "K02 nosale"} << "";
+    }
+    void goodsLookup()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, goods);
+        QFETCH(QString, taken);
         Connection& c = *conn;
-        for (const char* code : {"K01", "K02"})
+        // A row that failed half way leaves nothing to the next.
+        c.exec("DELETE FROM Gy_UnitConver WHERE mnumber IN ('K01', 'K02')");
+        c.exec("DELETE FROM Gy_Material WHERE MNumber IN ('K01', 'K02')");
+        for (const QString& g : goods) {
+            const QStringList p = g.split(QLatin1Char(' '));
             c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, issale, stopflag, consultprice) "
-                   "VALUES (?, ?, 'A5', ?, 1, 0, 3)",
-                   {QString::fromLatin1(code), QStringLiteral("贺卡"), QStringLiteral("张")});
-        c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, DefaultFlag) "
-               "VALUES ('K01', 'HE', ?, 10, 1, 0)",
-               {QStringLiteral("盒")});
+                   "VALUES (?, ?, 'A5', ?, ?, ?, 3)",
+                   {p.at(0), QStringLiteral("贺卡"), QStringLiteral("张"), p.at(1) == QLatin1String("nosale") ? 0 : 1,
+                    p.at(1) == QLatin1String("stopped") ? 1 : 0});
+            if (p.size() > 2)
+                c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2, "
+                       "DefaultFlag) VALUES (?, 'HE', ?, 10, 1, 0)",
+                       {p.at(0), QStringLiteral("盒")});
+        }
         auto f = newNoteForCustomer();
         // Past the key filter, as a lookup or a paste leaves it.
         const int row = lineRow(*f, 0);
+        const int col = f->lines().findColumn(QStringLiteral("001"));
         f->lines().setTextMatrix(row, 0, QStringLiteral("*"));
-        f->setCell(row, QStringLiteral("001"), QStringLiteral("贺卡"));
-        QVERIFY(f->CheckLineCell(row, f->lines().findColumn(QStringLiteral("001"))));
-        QCOMPARE(f->cell(row, QStringLiteral("001")), QStringLiteral("K02"));
+        f->setCell(row, QStringLiteral("001"), typed);
+        if (taken.isEmpty()) {
+            TestDialogScript script;
+            script.message(QStringLiteral("此货物编码不存在!"));
+            QVERIFY(!f->CheckLineCell(row, col));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(f->cell(row, QStringLiteral("001")), typed);
+        } else {
+            QVERIFY(f->CheckLineCell(row, col));
+            QCOMPARE(f->cell(row, QStringLiteral("001")), taken);
+            QCOMPARE(f->cell(row, QStringLiteral("002")), QStringLiteral("贺卡"));
+            QCOMPARE(f->cell(row, QStringLiteral("004")), QStringLiteral("张"));
+            QCOMPARE(f->cell(row, QStringLiteral("006")), QStringLiteral("3"));
+        }
         f->lines().hideEditor();
         QVERIFY(f->press(QStringLiteral("fq")));
-        c.exec("DELETE FROM Gy_UnitConver WHERE mnumber = 'K01'");
+        c.exec("DELETE FROM Gy_UnitConver WHERE mnumber IN ('K01', 'K02')");
         c.exec("DELETE FROM Gy_Material WHERE MNumber IN ('K01', 'K02')");
     }
 

@@ -216,6 +216,15 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         QCOMPARE(value("SELECT COUNT(*) FROM Xs_ContentItem WHERE ItemCode = '02'").toInt(), 1);
+        // Opened for modification after another desk deleted it.
+        conn->exec("DELETE FROM Xs_ContentItem WHERE ItemCode = '03'");
+        w.CzxsGrid.select(w.findCodeRow(QStringLiteral("03")), 1);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("该记录已经被其他人删除,请刷新当前数据!"));
+            w.key("xg")->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
     }
 
     // A save that fails inside its transaction says so in the window's own words and stores
