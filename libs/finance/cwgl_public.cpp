@@ -5,7 +5,6 @@
 #include "libs/finance/statements/statements.h"
 #include "libs/finance/supplier_settlement.h"
 
-#include "common/windows/outsourcing/outsourcing_form.h"
 #include "common/windows/outsourcing/outsourcing_lists.h"
 
 namespace qorv::ledgervale {
@@ -59,7 +58,6 @@ SectionDispatcher& cwglDispatcher()
         d->setWindow(QStringLiteral("CWGL_yjkh"), [](LibraryFrame& f) -> QWidget* { return new frmYJKHBZ(f); });
         d->setList<OutsourcingList<OutsourcingListKind::Payables>, OutsourcingQuery<OutsourcingListKind::Payables>>(
             QStringLiteral("CWGL_wxfkgl"));
-        setOutsourcingEntryOpener(&openOutsourcingOrder);
         d->setList<OutsourcingStatementList, OutsourcingStatementQuery>(QStringLiteral("CWGL_wxfkcx"));
         d->setList<OutsourcingSummaryList, OutsourcingSummaryQuery>(QStringLiteral("CWGL_wxhzb"));
         return d;

@@ -121,7 +121,7 @@ QVector<ListKey> stateKeys(const QVector<StateKey>& keys)
 const QString kNotFound = QStringLiteral("可能原因：\r\n①该外协单不存在。\r\n②该外协单已被删除。");
 
 // The current row's order, once found stored, in the window of `opener` (the entry window of
-// the library, or the production library's sheet viewer) with open mode "2".
+// the library, or a sheet viewer) with open mode "2".
 void openCurrentOrder(DocumentListWindow& list, const OutsourcingEntryOpener& opener)
 {
     const QString number = currentNumber(list);
@@ -380,9 +380,16 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
         o.caption = QStringLiteral("外协付款");
         o.note = settlingMeansText;
         o.documentActions = false;
+        // The order in Ledgervale's sheet viewer, whose closing has the list read again.
         o.doubleClick = [](DocumentListWindow& list) {
-            openCurrentOrder(list, entryOpener());
-            list.requestReload();
+            openCurrentOrder(list,
+                             [&list](LibraryFrame& f, const QString& mode, const QString& number, QWidget* parent) {
+                                 OutsourcingSheetOptions viewing = OutsourcingSheetOptions::finance();
+                                 viewing.closed = [&list] { list.requestReload(); };
+                                 OutsourcingSheetViewer viewer(f, number, mode, viewing, parent);
+                                 execModal(viewer);
+                                 return false;
+                             });
         };
         o.extraKeys = {{QStringLiteral("fk"), QStringLiteral("付款"), QString(),
                         [](DocumentListWindow& list) { payCurrent(list, OutsourcingDesk::Finance, "CWGL_wxfk"); }}};

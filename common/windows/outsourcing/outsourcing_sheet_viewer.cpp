@@ -3,8 +3,10 @@
 #include "common/documents/outsourcing/outsourcing_order.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/text_routines.h"
 #include "common/forms/layout/grid_layout.h"
 #include "common/forms/layout/text_layout.h"
+#include "common/forms/print/page_setup_dialog.h"
 #include "common/windows/outsourcing/outsourcing_form.h"
 #include "common/windows/workorder/work_order_look.h"
 #include "platform/compat/numbers.h"
@@ -29,6 +31,8 @@ constexpr int kBoxWidth[] = {2700, 2800, 2700};
 constexpr int kRowTop[] = {150, 550, 950, 1350};
 constexpr int kGridTop = 1800, kGridHeight = 4300, kWidth = 11700;
 constexpr int kStripTop = 6300, kExitTop = 6800, kHeight = 7380;
+// The number label above the header, and how far it moves everything under it.
+constexpr int kNumberTop = 120, kNumberRise = 400;
 
 QString dayText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 
@@ -36,43 +40,76 @@ const QString kNotFound = QStringLiteral("可能原因：\r\n①没有记录存�
 
 }   // namespace
 
+OutsourcingSheetOptions OutsourcingSheetOptions::production()
+{
+    OutsourcingSheetOptions o;
+    o.hiddenColumns = {8};
+    return o;
+}
+
+OutsourcingSheetOptions OutsourcingSheetOptions::finance()
+{
+    OutsourcingSheetOptions o;
+    o.onlyModeTwo = true;
+    o.pageSetupCode = QStringLiteral("ywgl_wxdText");
+    o.numberLabel = true;
+    o.showCharge = true;
+    o.sequenceColumn = true;
+    o.hiddenColumns = {11, 12};
+    return o;
+}
+
 OutsourcingSheetViewer::OutsourcingSheetViewer(LibraryFrame& frame, const QString& number, const QString& openMode,
-                                               QWidget* parent)
+                                               const OutsourcingSheetOptions& options, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      frame_(frame)
+      frame_(frame), options_(options), top_(options.numberLabel ? kNumberRise : 0)
 {
     setObjectName(QStringLiteral("frmWXGD"));
     setWindowTitle(QStringLiteral("外协施工单"));
-    setFixedSize(px(kWidth), px(kHeight));
+    setFixedSize(px(kWidth), px(kHeight + top_));
     build();
+    if (options_.closed)
+        connect(this, &QDialog::finished, this, [this] { options_.closed(); });
+    const bool opens = options_.onlyModeTwo ? openMode == QLatin1String("2") : Val(openMode.trimmed()) != 1;
     try {
+        // The page setup is read with the window, though nothing here prints.
+        if (!options_.pageSetupCode.isEmpty()) {
+            pageSetup_ = std::make_unique<DY_Dyymsz>(&frame_.connection(), options_.pageSetupCode,
+                                                     PrintProfile::of(frame_), this);
+            pageSetup_->ensureLoaded();
+        }
         // The text group is read as the window loads; the boxes keep the places given above.
         LoadTextLayout(frame_.connection(), QStringLiteral("ywgl_wxdText"));
         WglrGrid->loadLayout(frame_, QStringLiteral("ywgl_wxsgdC"));
         rowHeight_ = WglrGrid->layout().settings.DataRowHeight;
-        if (Val(openMode.trimmed()) != 1)
+        if (opens)
             load(number);
     } catch (const LayoutError& e) {
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
     } catch (const DbError& e) {
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
     }
-    // Whatever the layout puts at grid column 8, the viewer does not show it.
-    if (WglrGrid->cols() > 8)
-        WglrGrid->setColHidden(8, true);
+    // Whatever the layout puts at these grid columns, the viewer does not show it.
+    for (const int c : options_.hiddenColumns)
+        if (WglrGrid->cols() > c)
+            WglrGrid->setColHidden(c, true);
 }
 
 OutsourcingSheetViewer::~OutsourcingSheetViewer() = default;
 
 void OutsourcingSheetViewer::place(int box, const char* caption, int column, int top, int width)
 {
-    captions_[box] = workOrderCaption(this, QString::fromUtf8(caption), kCaptionLeft[column], top);
+    captions_[box] = workOrderCaption(this, QString::fromUtf8(caption), kCaptionLeft[column], top + top_);
     captions_[box]->setObjectName(QStringLiteral("tsLabel_%1").arg(box));
-    boxes_[box] = workOrderBox(this, box, kBoxLeft[column], top, width);
+    boxes_[box] = workOrderBox(this, box, kBoxLeft[column], top + top_, width);
 }
 
 void OutsourcingSheetViewer::build()
 {
+    if (options_.numberLabel) {
+        numberLabel = workOrderCaption(this, QString(), kCaptionLeft[0], kNumberTop, kWidth - 240);
+        numberLabel->setObjectName(QStringLiteral("numberLabel"));
+    }
     const struct
     {
         int box;
@@ -88,18 +125,20 @@ void OutsourcingSheetViewer::build()
 
     WglrGrid = new LayoutGrid(this);
     WglrGrid->setObjectName(QStringLiteral("WglrGrid"));
-    WglrGrid->setGeometry(px(120), px(kGridTop), px(kWidth - 240), px(kGridHeight));
+    WglrGrid->setGeometry(px(120), px(kGridTop + top_), px(kWidth - 240), px(kGridHeight));
 
     place(8, "加工总金额:", 0, kStripTop, kBoxWidth[0]);
     place(9, "制表人:", 1, kStripTop, kBoxWidth[1]);
     place(10, "制表日期:", 2, kStripTop, kBoxWidth[2]);
-    // The production library does not show the order's total processing amount.
-    boxes_[8]->hide();
-    captions_[8]->hide();
+    // Only Ledgervale's viewer shows the order's total processing amount.
+    if (!options_.showCharge) {
+        boxes_[8]->hide();
+        captions_[8]->hide();
+    }
 
     jcbutton5 = new QPushButton(QStringLiteral("退出"), this);
     jcbutton5->setObjectName(QStringLiteral("jcbutton5"));
-    jcbutton5->setGeometry(px(kWidth - 1320), px(kExitTop), px(1200), px(375));
+    jcbutton5->setGeometry(px(kWidth - 1320), px(kExitTop + top_), px(1200), px(375));
     connect(jcbutton5, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -112,6 +151,8 @@ void OutsourcingSheetViewer::load(const QString& number)
     }
     showHeader(*o);
     showLines(*o);
+    if (numberLabel)
+        numberLabel->setText(number.trimmed());
     loaded_ = true;
 }
 
@@ -123,6 +164,9 @@ void OutsourcingSheetViewer::showHeader(const OutsourcingOrder& o)
         {13, o.lxfs}};
     for (const auto& [box, text] : texts)
         boxes_[box]->setText(text);
+    // An amount of 0 (or none stored) leaves the box empty.
+    if (options_.showCharge)
+        boxes_[8]->setText(o.jgzje == 0 ? QString() : NumberText(o.jgzje));
 }
 
 void OutsourcingSheetViewer::showLines(const OutsourcingOrder& o)
@@ -134,9 +178,9 @@ void OutsourcingSheetViewer::showLines(const OutsourcingOrder& o)
         const int row = g.rows();
         g.setRows(row + 1);
         g.setTextMatrix(row, 0, QStringLiteral("*"));
-        // The processing order ("012") is no column of this viewer.
+        // The processing order ("012") is a column of Ledgervale's viewer only.
         for (const auto& [key, text] : outsourcingLineTexts(l))
-            if (key != QLatin1String("012"))
+            if (options_.sequenceColumn || key != QLatin1String("012"))
                 if (const int c = g.findColumn(key); c >= 0)
                     g.setTextMatrix(row, c, text);
         if (rowHeight_ > 0)
@@ -147,7 +191,7 @@ void OutsourcingSheetViewer::showLines(const OutsourcingOrder& o)
 
 bool openOutsourcingSheet(LibraryFrame& frame, const QString& openMode, const QString& number, QWidget* parent)
 {
-    OutsourcingSheetViewer viewer(frame, number, openMode, parent);
+    OutsourcingSheetViewer viewer(frame, number, openMode, OutsourcingSheetOptions::production(), parent);
     execModal(viewer);
     return false;
 }

@@ -8,6 +8,7 @@
 #include "common/windows/outsourcing/outsourcing_form.h"
 #include "common/windows/outsourcing/outsourcing_lists.h"
 #include "common/windows/outsourcing/outsourcing_sheet_viewer.h"
+#include "common/forms/print/page_setup_dialog.h"
 #include "common/forms/print/stored_report.h"
 #include "common/documents/outsourcing/outsourcing_order.h"
 #include "common/windows/outsourcing/outsourcing_step_picker.h"
@@ -508,43 +509,67 @@ private slots:
         QCOMPARE(stored->lines.at(0).xmmc, QStringLiteral("覆膜"));
     }
 
-    // A double click on a line of the production list shows its order in the sheet viewer: the
-    // boxes with the stored values under their captions, quantities of 0 empty, the unit column
-    // and the total processing amount not shown. Opened with mode "1" it stays empty and silent;
-    // an order gone by the time it reads gives the four-line message. 发出 on a line gone
-    // meanwhile names no line.
+    // A double click in the production list (on a line) and in Ledgervale's payables list (on an
+    // order) shows the order in that library's sheet viewer: the boxes with the stored values
+    // under their captions, quantities of 0 empty. The production viewer hides the total
+    // processing amount and grid column 8 (the unit); Ledgervale's names the order above the
+    // header, shows the amount through NumberText (empty for 0), fills the processing order
+    // "012", hides columns 11 and 12, and has its list read again when it closes. Opened with mode
+    // "1" either stays empty and silent, with "3" only Ledgervale's; an order gone by the time it
+    // reads gives the four-line message. 发出 on a line gone meanwhile names no line.
+    void sheetViewer_data()
+    {
+        QTest::addColumn<QString>("no");
+        QTest::addColumn<bool>("finance");
+        QTest::addColumn<double>("charge");
+        QTest::addColumn<QString>("chargeText");
+        QTest::newRow("production") << QStringLiteral("WX2099120001") << false << 0.5 << QString();
+        QTest::newRow("finance .5") << QStringLiteral("WX2099120002") << true << 0.5 << QStringLiteral("0.5");
+        QTest::newRow("finance -.5") << QStringLiteral("WX2099120003") << true << -0.5 << QStringLiteral("-0.5");
+        QTest::newRow("finance 0") << QStringLiteral("WX2099120004") << true << 0.0 << QString();
+    }
     void sheetViewer()
     {
-        const QString no = QStringLiteral("WX2099120001");
+        QFETCH(QString, no);
+        QFETCH(bool, finance);
+        QFETCH(double, charge);
+        QFETCH(QString, chargeText);
+        LibraryFrame& frame = finance ? *finance_ : *production_;
+        const OutsourcingSheetOptions options =
+            finance ? OutsourcingSheetOptions::finance() : OutsourcingSheetOptions::production();
         conn_->exec("INSERT INTO yw_wxgdMain (wxsgd, sgd, wxdw, khdb, wxdz, lxfs, jbr, yjmc, sm, zdr, zdrq, ksrq, "
                     "jsrq, jgzje, Checker) VALUES (?, 'SCD2031070001', '丰华覆膜厂', '周代表', '东城路8号', "
                     "'6612345', '张三', '产品手册', '加急 ', '王外协', '2099-12-01', '2099-12-02', '2099-12-09', "
-                    "350, '审核人')",
-                    {no});
+                    "?, '审核人')",
+                    {no, charge});
         conn_->exec("INSERT INTO yw_wxgdSub (wxsgd, xh, bjmc, xmbh, xmmc, fcsl, shsl, slsh, dw, sjcc, gyyq, Bz, gxxh) "
-                    "VALUES (?, 1, '封面', 'G1', '覆膜', 500, 0, 0, '张', '880*1230', '亮膜', '先做', '1')",
+                    "VALUES (?, 1, '封面', 'G1', '覆膜', 500, 0, 0, '张', '880*1230', '亮膜', '先做', '3')",
                     {no});
-        OutsourcingList<OutsourcingListKind::Lines> list(*production_);
-        list.applyQuery({});
-        settle(list);
-        list.CxbbGrid.select(rowOf(list, "001", no), 1);
+        std::unique_ptr<DocumentListWindow> list;
+        if (finance)
+            list = std::make_unique<OutsourcingList<OutsourcingListKind::Payables>>(frame);
+        else
+            list = std::make_unique<OutsourcingList<OutsourcingListKind::Lines>>(frame);
+        list->applyQuery({});
+        settle(*list);
+        list->CxbbGrid.select(rowOf(*list, "001", no), 1);
         {
             TestDialogScript script;
             script.form<OutsourcingSheetViewer>([&](OutsourcingSheetViewer& v) {
-                shot(v, "frmWXGD_sheet");
+                shot(v, finance ? "frmWXGD_sheet_finance" : "frmWXGD_sheet");
                 QCOMPARE(v.windowTitle(), QStringLiteral("外协施工单"));
                 QVERIFY(v.loaded());
                 const struct
                 {
                     int box;
                     const char *caption, *text;
-                } boxes[] = {{0, "外协单号:", "WX2099120001"}, {3, "外协单位:", "丰华覆膜厂"},
-                             {4, "客户代表:", "周代表"},       {2, "施工单号:", "SCD2031070001"},
-                             {6, "外协地址:", "东城路8号"},    {13, "联系方式:", "6612345"},
-                             {1, "经办人:", "张三"},           {7, "印件名称:", "产品手册"},
-                             {11, "开始日期:", "2099-12-02"},  {5, "说明:", "加急"},
-                             {12, "结束日期:", "2099-12-09"},  {9, "制表人:", "王外协"},
-                             {10, "制表日期:", "2099-12-01"}};
+                } boxes[] = {
+                    {3, "外协单位:", "丰华覆膜厂"},  {4, "客户代表:", "周代表"},      {2, "施工单号:", "SCD2031070001"},
+                    {6, "外协地址:", "东城路8号"},   {13, "联系方式:", "6612345"},    {1, "经办人:", "张三"},
+                    {7, "印件名称:", "产品手册"},    {11, "开始日期:", "2099-12-02"}, {5, "说明:", "加急"},
+                    {12, "结束日期:", "2099-12-09"}, {9, "制表人:", "王外协"},        {10, "制表日期:", "2099-12-01"}};
+                QCOMPARE(v.caption(0)->text(), QStringLiteral("外协单号:"));
+                QCOMPARE(v.LrText(0)->Text(), no);
                 for (const auto& b : boxes) {
                     QCOMPARE(v.caption(b.box)->text(), QString::fromUtf8(b.caption));
                     QCOMPARE(v.LrText(b.box)->Text(), QString::fromUtf8(b.text));
@@ -557,43 +582,76 @@ private slots:
                 QCOMPARE(v.LrText(12)->x(), v.LrText(4)->x());
                 QVERIFY(v.LrText(5)->geometry().right() >= v.LrText(7)->geometry().right());
                 QVERIFY(v.LrText(9)->y() > v.WglrGrid->geometry().bottom());
-                QVERIFY(v.LrText(8)->isHidden());
-                QVERIFY(v.caption(8)->isHidden());
+                QCOMPARE(v.caption(8)->text(), QStringLiteral("加工总金额:"));
+                QCOMPARE(v.LrText(8)->isHidden(), !finance);
+                QCOMPARE(v.caption(8)->isHidden(), !finance);
+                if (finance) {
+                    QCOMPARE(v.LrText(8)->Text(), chargeText);
+                    QVERIFY(v.numberLabel);
+                    QCOMPARE(v.numberLabel->text(), no);
+                    QVERIFY(v.numberLabel->geometry().bottom() < v.LrText(0)->y());
+                    // Its page setup is read with the window and never shown.
+                    QVERIFY(v.pageSetup() && v.pageSetup()->isLoaded());
+                    QCOMPARE(v.pageSetup()->reportCode(), QStringLiteral("ywgl_wxdText"));
+                    QVERIFY(!v.pageSetup()->isVisible());
+                } else {
+                    QVERIFY(!v.numberLabel);
+                    QVERIFY(!v.pageSetup());
+                }
                 LayoutGrid& g = *v.WglrGrid;
                 QCOMPARE(g.rows(), g.fixedRows() + 1);
                 const int row = g.fixedRows();
                 QCOMPARE(g.textMatrix(row, 0), QStringLiteral("*"));
                 const QPair<const char*, const char*> cells[] = {
-                    {"001", "1"}, {"002", "封面"},     {"003", "G1"},   {"004", "覆膜"}, {"005", "500"}, {"006", ""},
-                    {"007", ""},  {"009", "880*1230"}, {"010", "亮膜"}, {"011", "先做"}, {"012", ""}};
+                    {"001", "1"}, {"002", "封面"}, {"003", "G1"},       {"004", "覆膜"}, {"005", "500"},
+                    {"006", ""},  {"007", ""},     {"009", "880*1230"}, {"010", "亮膜"}, {"011", "先做"}};
                 for (const auto& [key, text] : cells)
                     QCOMPARE(g.textMatrix(row, g.findColumn(QString::fromLatin1(key))), QString::fromUtf8(text));
-                QVERIFY(g.colHidden(8));
+                QCOMPARE(g.textMatrix(row, g.findColumn(QStringLiteral("012"))),
+                         finance ? QStringLiteral("3") : QString());
+                QCOMPARE(g.colHidden(8), !finance);
+                QCOMPARE(g.colHidden(11), finance);
+                QCOMPARE(g.colHidden(12), finance);
                 QVERIFY(!g.colHidden(g.findColumn(QStringLiteral("005"))));
-                QCOMPARE(v.findChildren<QPushButton*>().size(), 1);
+                // Its one key (the page setup's own keys are the hidden dialog's).
+                QCOMPARE(v.findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
                 QCOMPARE(v.jcbutton5->text(), QStringLiteral("退出"));
+                // Changed elsewhere while the viewer is open.
+                conn_->exec("UPDATE yw_wxgdMain SET jgzje = 777 WHERE wxsgd = ?", {no});
                 v.jcbutton5->click();
             });
-            emit list.CxbbGrid.dblClick();
+            emit list->CxbbGrid.dblClick();
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        // 发出 on a line deleted since the list was read names no line.
-        conn_->exec("DELETE FROM yw_wxgdSub WHERE wxsgd = ?", {no});
-        {
+        // Only Ledgervale's list reads again once its viewer has closed.
+        QCOMPARE(list->Timer1->isActive(), finance);
+        if (finance) {
+            settle(*list);
+            QCOMPARE(list->cellText(rowOf(*list, "001", no), "011"), QStringLiteral("777"));
+        } else {
+            // 发出 on a line deleted since the list was read names no line.
+            conn_->exec("DELETE FROM yw_wxgdSub WHERE wxsgd = ?", {no});
             TestDialogScript script;
             script.message(QStringLiteral("请选择外协单!"));
-            list.runKey(QStringLiteral("xg"));
+            list->runKey(QStringLiteral("xg"));
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         {
-            OutsourcingSheetViewer empty(*production_, no, QStringLiteral("1"));
+            OutsourcingSheetViewer empty(frame, no, QStringLiteral("1"), options);
             QVERIFY(!empty.loaded());
             QCOMPARE(empty.LrText(0)->Text(), QString());
+            // Any mode but "2" leaves Ledgervale's viewer empty; the production one reads it as a number.
+            OutsourcingSheetViewer three(frame, no, QStringLiteral("3"), options);
+            QCOMPARE(three.loaded(), !finance);
+            QCOMPARE(three.LrText(0)->Text(), finance ? QString() : no);
+            if (finance)
+                QCOMPARE(three.numberLabel->text(), QString());
         }
+        conn_->exec("DELETE FROM yw_wxgdSub WHERE wxsgd = ?", {no});
         conn_->exec("DELETE FROM yw_wxgdMain WHERE wxsgd = ?", {no});
         TestDialogScript script;
         script.message(QStringLiteral("可能原因：\r\n①没有记录存在。\r\n②记录已被删除。\r\n请刷新当前数据!"));
-        OutsourcingSheetViewer gone(*production_, no, QStringLiteral("2"));
+        OutsourcingSheetViewer gone(frame, no, QStringLiteral("2"), options);
         QVERIFY(!gone.loaded());
         QVERIFY2(script.finished(), qPrintable(script.report()));
     }
