@@ -304,6 +304,18 @@ ManualOutcome write(Connection& conn, const ManualSettlement& m, const Settlemen
         apportioned += g.charge;
     }
     goods.first().charge = roundByFormat(goods.first().charge + chargeTotal - apportioned, chargeDecimals);
+    // A share or a loss that its decimal column cannot hold (a large charge over goods of almost
+    // no amount) is refused as a sum out of range: SQLite would store it beyond the column's
+    // precision, PostgreSQL refuse it with its own words.
+    for (int i = 0; i < goods.size(); ++i) {
+        const StoredInvoiceLine& g = goods.at(i);
+        const QString sub = QStringLiteral("Cg_InvoiceSub");
+        if (firstRefusedValue({{QString(), sub, QStringLiteral("InreasonWasteQuan"), g.reasonable / g.factor},
+                               {QString(), sub, QStringLiteral("NotinreasonWasteQuan"), g.unreasonable / g.factor},
+                               {QString(), sub, QStringLiteral("NotinreasonWasteMoney"), g.unreasonableMoney},
+                               {QString(), sub, QStringLiteral("DistributeCharge"), g.charge}}))
+            throw SumOutOfRangeError(i + 1);
+    }
     for (const StoredInvoiceLine& g : goods)
         conn.exec(
             QStringLiteral("UPDATE Cg_InvoiceSub SET InreasonWasteQuan = ?, NotinreasonWasteQuan = ?, "
@@ -522,7 +534,10 @@ ManualOutcome writeManualSettlement(Connection& conn, const ManualSettlement& se
         return {r.status, r.message, 0, {}};
     } catch (const SumOutOfRangeError& e) {
         return {ManualStatus::Failed, settlementOverflowText(e.line()), 0, {}};
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        // The server's own refusal of a value beyond its column says the same as ours.
+        if (isOutOfRange(e))
+            return {ManualStatus::Failed, settlementOverflowText(1), 0, {}};
         return {ManualStatus::Failed, settlementFailedText, 0, {}};
     }
 }

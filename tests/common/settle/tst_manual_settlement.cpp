@@ -340,6 +340,29 @@ private slots:
                      -(first + second));
     }
 
+    // A charge apportioned over goods whose amounts almost cancel out gives a share its
+    // decimal column cannot hold: refused with the overflow text, nothing written, on SQLite
+    // (which would store it) as on PostgreSQL (which refuses it in its own words).
+    void shareBeyondItsColumn()
+    {
+        addReceipts(*conn_, {{1, "M1", 1}, {1, "M2", 1}});
+        addInvoices(*conn_, {{10, "M1", 1}, {10, "M2", 1}});
+        conn_->exec("UPDATE Cg_InvoiceSub SET NotinreasonWasteMoney = 0, MoneyBb = 1e10 WHERE MNumber = 'M1'");
+        conn_->exec(
+            "UPDATE Cg_InvoiceSub SET NotinreasonWasteMoney = 0, MoneyBb = -9999999999.99 WHERE MNumber = 'M2'");
+        addCharge(20, 100000);
+        ManualSettlement m;
+        m.type = QStringLiteral("1");
+        m.basis = ChargeBasis::ByAmount;
+        m.invoices = {{10, 1}, {10, 2}};
+        m.receipts = {{1, 1, 1}, {1, 2, 1}};
+        m.charges = {{20, 1}};
+        QCOMPARE(writeManualSettlement(*conn_, m, login()).message,
+                 QStringLiteral("单据中第  1 行分录录入数据超出允许范围!"));
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(), 0);
+        QCOMPARE(value("SELECT SUM(COALESCE(DistributeCharge, 0)) FROM Cg_InvoiceSub").toDouble(), 0.0);
+    }
+
     // With the warehouse making material receipts: one per warehouse (and project).
     void materialReceiptPerWarehouse()
     {

@@ -234,19 +234,24 @@ private slots:
         QTest::addColumn<QStringList>("ticks");
         QTest::addColumn<bool>("tickCharge");
         QTest::addColumn<QString>("message");
-        QTest::newRow("1: receipt without invoice") << "1" << QStringList {"0/70001/1"} << false << goodsUnbalancedText;
+        QTest::addColumn<bool>("noCharges");   // no charge line to load
+        QTest::newRow("1: receipt without invoice")
+            << "1" << QStringList {"0/70001/1"} << false << goodsUnbalancedText << false;
         QTest::newRow("1: a group short")
-            << "1" << QStringList {"1/50001/1", "0/70001/1"} << false << goodsUnbalancedText;
-        QTest::newRow("1: nothing ticked") << "1" << QStringList {} << false << goodsUnbalancedText;
+            << "1" << QStringList {"1/50001/1", "0/70001/1"} << false << goodsUnbalancedText << false;
+        QTest::newRow("1: nothing ticked") << "1" << QStringList {} << false << goodsUnbalancedText << false;
         QTest::newRow("4: receipt not balanced by a return")
-            << "4" << QStringList {"0/70001/1"} << false << receiptsUnbalancedText;
+            << "4" << QStringList {"0/70001/1"} << false << receiptsUnbalancedText << false;
         QTest::newRow("3: no charge line ticked")
-            << "3" << QStringList {} << false << QStringLiteral("请选择费用发票!");
+            << "3" << QStringList {} << false << QStringLiteral("请选择费用发票!") << false;
         QTest::newRow("3: charge line without targets")
-            << "3" << QStringList {} << true << QStringLiteral("费用发票单独结算时必须输入对应仓库和对应物料!");
+            << "3" << QStringList {} << true << QStringLiteral("费用发票单独结算时必须输入对应仓库和对应物料!")
+            << false;
         QTest::newRow("ticked line of a closed warehouse")
             << "1" << QStringList {"0/70005/1"} << false
-            << QStringLiteral("第 9 行,仓库: W2—辅料库\n\r在所选会计期间核算系统已经期末处理,不能再做结算处理!");
+            << QStringLiteral("第 9 行,仓库: W2—辅料库\n\r在所选会计期间核算系统已经期末处理,不能再做结算处理!")
+            << false;
+        QTest::newRow("3: no charge line loaded") << "3" << QStringList {} << false << noChargeLinesText << true;
     }
     void refusals()
     {
@@ -254,6 +259,9 @@ private slots:
         QFETCH(QStringList, ticks);
         QFETCH(bool, tickCharge);
         QFETCH(QString, message);
+        QFETCH(bool, noCharges);
+        if (noCharges)
+            conn->exec("DELETE FROM Cg_InvoiceSub WHERE IsCharge = 1");
         auto w = window(type);
         for (const QString& t : ticks)
             w->tickUpperRow(upperRow(*w, t));
