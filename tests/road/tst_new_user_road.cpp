@@ -131,6 +131,7 @@ class TstNewUserRoad : public QObject, public test::RoadWalk
     // The clerk's steps on the road to the first delivery: each box typed, key pressed or row
     // chosen counts one, and waits QORV_ROAD_PAUSE_MS when it is set.
     int steps = 0;
+    QElapsedTimer road;   // from Keepdesk's first login
     void step(int n = 1)
     {
         steps += n;
@@ -260,6 +261,8 @@ private slots:
 
     void newAccountSetIsOfferedByTheShell()
     {
+        road.start();
+        step(2);   // Deskhall's first message answered, its key "帐套(&Z)"
         // Keepdesk's first login: the server's own administrator (on PostgreSQL its
         // superuser with the server's password), the empty administrator password.
         // It replaces the published suite password and says so; on PostgreSQL the
@@ -281,6 +284,7 @@ private slots:
             }
             script.message(QStringLiteral("已为套件数据库登录 QorvDB 生成新密码"));
             click(login.cmdOK);
+            step(2);   // and its message
             QCOMPARE(login.result(), int(QDialog::Accepted));
             QVERIFY(script.finished());
         }
@@ -298,6 +302,7 @@ private slots:
                 type(f.Text1[0], QStringLiteral("01"));
                 type(f.Text1[1], QStringLiteral("一厂"));
                 click(f.Cmd_CreatNew);
+                step(4);   // 新建, the two boxes, the key
             });
             main->toolButton(QStringLiteral("New"))->trigger();
             QVERIFY(script.finished());
@@ -316,16 +321,20 @@ private slots:
         // "设置": company and the calendar of this year; then "启用".
         {
             TestDialogScript script;
-            script.form<Frm_DateCoInfo>([](Frm_DateCoInfo& f) {
+            script.form<Frm_DateCoInfo>([this](Frm_DateCoInfo& f) {
                 type(f.companyBox(0), QStringLiteral("某某印刷有限公司"));
                 f.yearSpin()->setValue(QDate::currentDate().year());
-                f.monthSpin()->setValue(QDate::currentDate().month());   // the month the work begins
+                // The month the work begins, by its arrow (held, one step).
+                while (f.monthSpin()->value() < QDate::currentDate().month())
+                    QTest::keyClick(f.monthSpin(), Qt::Key_Up);
                 click(f.okButton());
+                step(4);   // 设置, the company, the month, 确定
             });
             main->toolButton(QStringLiteral("Setup"))->trigger();
             script.message(QStringLiteral("你是否要启用此帐套"), kAnswerYes).message(QStringLiteral("帐套启用成功"));
             main->toolButton(QStringLiteral("Start"))->trigger();
             QVERIFY(script.finished());
+            step(4);   // 启用, its two messages, 退出
         }
         QVERIFY(main->currentEntry(&entry));
         QVERIFY(entry.enabled);
@@ -354,12 +363,10 @@ private slots:
     }
 
     // README's road from here to a first delivery, each step through its window as the clerk
-    // takes it; the steps and the time they took printed at the end.
+    // takes it; the steps and the time since Keepdesk's first login printed at the end.
     void firstDeliveryByTheReadme()
     {
         QVERIFY(!accountSet.isEmpty());
-        QElapsedTimer clock;
-        clock.start();
 
         // Back in the login window: "测试连接", the account set, 000 with "admin".
         {
@@ -552,7 +559,7 @@ private slots:
                  });
         step();
         QCOMPARE(stock(), 400.0);
-        qInfo("README's road to the first delivery: %d steps, %lld ms", steps, clock.elapsed());
+        qInfo("README's road to the first delivery: %d steps, %lld ms", steps, road.elapsed());
     }
 };
 
