@@ -158,6 +158,15 @@ class TstNewUserRoad : public QObject, public test::RoadWalk
         step();
         QVERIFY2(script.finished(), qPrintable(script.report()));
     }
+    // The base-data window's 保存, which says "保存完毕!".
+    template <class Window> void saveCard(Window& f)
+    {
+        TestDialogScript script;
+        script.message(QStringLiteral("保存完毕!"));
+        f.BcCommand->click();
+        step();
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
     // A code list's rows (units, classes): 增加, then code and name saved row by row.
     template <class Window>
     void addRows(const QString& key, const QString& window,
@@ -169,11 +178,7 @@ class TstNewUserRoad : public QObject, public test::RoadWalk
             for (const auto& [code, name] : rows) {
                 typeCard(f, 0, QString::fromUtf8(code));
                 typeCard(f, 1, QString::fromUtf8(name));
-                TestDialogScript script;
-                script.message(QStringLiteral("保存完毕!"));
-                f.BcCommand->click();
-                step();
-                QVERIFY2(script.finished(), qPrintable(script.report()));
+                saveCard(f);
             }
             shot(f, window);
             step();   // 退出
@@ -430,13 +435,7 @@ private slots:
                     pressKey(f, "zj");
                     typeCard(f, 0, QStringLiteral("01"));
                     typeCard(f, 1, QStringLiteral("成品仓"));
-                    {
-                        TestDialogScript script;
-                        script.message(QStringLiteral("保存完毕!"));
-                        f.BcCommand->click();
-                        step();
-                        QVERIFY2(script.finished(), qPrintable(script.report()));
-                    }
+                    saveCard(f);
                     f.QxCommand->click();
                     step();
                     TestDialogScript script;
