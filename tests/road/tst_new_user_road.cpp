@@ -10,7 +10,8 @@
 // The road counts its steps (a box typed, a key pressed, a row chosen) and
 // prints them with the time it took. With QORV_SCREENSHOT_DIR set every window
 // is kept as a picture; with QORV_ROAD_PAUSE_MS set each step waits that long,
-// as a clerk who reads the window first.
+// as a clerk who reads the window first (a pace of more than 3 s a step needs a
+// longer QTEST_FUNCTION_TIMEOUT than the five minutes of Qt Test).
 //
 // Without a prefix the names on a PostgreSQL server are the suite's own
 // (qorvsysdatabase, qorvdb, ...). The test marks what it makes, removes what an
