@@ -280,7 +280,8 @@ struct RunState
     bool receiptByWarehouse = false;
     bool periodEndDifference = false;
     AutoSettleOutcome& out;
-    BillIdReservation* ids = nullptr;   // the run's settlement and material receipt ids
+    BillIdReservation* ids = nullptr;     // the run's settlement and material receipt ids
+    BillNumberBlock* numbers = nullptr;   // the run's settlement numbers
 };
 
 // The ids of bill type "12" the run may draw, taken before its transaction so that it holds no
@@ -374,8 +375,8 @@ bool settleOneInvoice(RunState& s, const QVector<Pair>& pairs)
         throw DocumentChanged {};
 
     const Row& h = head.first();
-    const qint64 id =
-        settle::insertSettlementHeader(conn, {project, h.string(1), h.string(2), h.string(3)}, s.login, s.ids);
+    const qint64 id = settle::insertSettlementHeader(conn, {project, h.string(1), h.string(2), h.string(3)}, s.login,
+                                                     s.ids, s.numbers);
     for (const Settled& l : settled) {
         conn.exec(
             QStringLiteral("INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, Quan, Price, EMoney, "
@@ -433,6 +434,16 @@ bool settleOneInvoice(RunState& s, const QVector<Pair>& pairs)
     s.out.settlementIds << id;
     ++s.out.settlements;
     return true;
+}
+
+// The invoices of the run's lines (which come invoice by invoice).
+qint64 invoiceCount(const QVector<InvoiceLine>& lines)
+{
+    qint64 n = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (i == 0 || lines.at(i).invoice != lines.at(i - 1).invoice)
+            ++n;
+    return n;
 }
 
 void runGroups(RunState& s, const QVector<InvoiceLine>& lines, QHash<QString, QVector<int>>& byKey,
@@ -546,11 +557,16 @@ AutoSettleOutcome runAutoSettlement(Connection& conn, const AutoSettleConditions
                 return false;
             QHash<QString, QVector<int>> byKey;
             QVector<Candidate> receipts = readReceiptLines(conn, conditions, lines, byKey);
-            RunState state {conn, login, receipts, byWarehouse, options.Chhs_Qmclcy, out, &ids};
+            // The settlement numbers as a block of one per invoice at most: the counter row is
+            // written twice in the run, not once per settlement (each new version of the one row
+            // made every later draw of the run slower on PostgreSQL).
+            BillNumberBlock numbers(QStringLiteral("1210"), 0, 0, QString(), invoiceCount(lines));
+            RunState state {conn, login, receipts, byWarehouse, options.Chhs_Qmclcy, out, &ids, &numbers};
             const qint64 total = lines.size() + 1;
             if (progress && !progress(0, total))
                 throw RunCancelled {};
             runGroups(state, lines, byKey, progress, total);
+            numbers.settle(conn);
             tx.commit();
             if (progress)
                 progress(total, total);

@@ -510,6 +510,39 @@ private slots:
         QCOMPARE(counter("1201"), receiptsBefore + 2);
     }
 
+    // The run's settlement numbers follow the counter one by one, a number already stored passed
+    // over, and the counter ends after the last one taken, as that many single draws leave it:
+    // a run that settles two of three invoices moves it by the two and the one passed over.
+    void settlementNumbersFollowTheCounter()
+    {
+        const auto counter = [&] {
+            return value("SELECT MAX(NowNumber) FROM Gy_Maxnum WHERE BillCode = '1210'").toLongLong();
+        };
+        NextBillNumber(*conn_, QStringLiteral("1210"), false, 0, 0, QString());   // the counter row
+        const qint64 before = counter();
+        QStringList next;
+        {
+            Transaction look(*conn_);   // rolled back: the counter stays
+            for (int i = 0; i < 3; ++i)
+                next << NextBillNumber(*conn_, QStringLiteral("1210"), true, 0, 0, QString());
+        }
+        QCOMPARE(counter(), before);
+        conn_->exec("INSERT INTO Kf_BalanceMain (BalanceMainId, BillCode, BillNum) VALUES (999999, '1210', ?)",
+                    {next.at(1)});
+        addReceipts(*conn_, {{1, "M1", 5}, {2, "M1", 7}});
+        addInvoices(*conn_, {{10, "M1", 5}, {11, "M1", 7}, {12, "M2", 9}});
+        const AutoSettleOutcome r = runAutoSettlement(*conn_, {}, login());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(r.settlements, qint64(2));
+        QStringList numbers;
+        for (const Row& row : conn_->query("SELECT BillNum FROM Kf_BalanceMain WHERE BalanceMainId <> 999999 "
+                                           "ORDER BY BalanceMainId"))
+            numbers << row.string(0);
+        QCOMPARE(numbers, (QStringList {next.at(0), next.at(2)}));
+        QCOMPARE(counter(), before + 3);
+        conn_->exec("DELETE FROM Kf_BalanceMain WHERE BalanceMainId = 999999");
+    }
+
     // A workstation killed in the middle of a run leaves nothing; the run can then be made.
     void killedInTheMiddleOfARun()
     {
