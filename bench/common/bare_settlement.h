@@ -3,11 +3,12 @@
 // The bare automatic settlement the settlement benchmarks set beside the suite's run: the pairs
 // found by one SQL join on supplier, material and open quantity, then per invoice the same
 // statements as the suite (the invoice header locked, number taken from one block of the
-// counter, the receipts' headers locked, header, lines, relations, the invoice lines' guard rows and the receipt lines'
-// conditional credit, the number checked free and stored under a savepoint as every numbered
-// store does), in one transaction, and the invoice's lines read under its lock as a settlement
-// of an invoice must read them; without the suite's matching keys, the completeness test and
-// the checks. Its ids are taken ahead in one short statement, as the suite's run takes them.
+// counter, the receipts' headers locked, header, lines, relations, the invoice lines' guard rows
+// and the receipt lines' conditional credit, the number checked free (planned at each run, as
+// the suite plans that lookup) and stored under a savepoint as every numbered store does), in
+// one transaction, and the invoice's lines read under its lock as a settlement of an invoice
+// must read them; without the suite's matching keys, the completeness test and the checks. Its
+// ids are taken ahead in one short statement, as the suite's run takes them.
 // Header-only.
 
 #include "common/documents/numbering/numbering.h"
@@ -69,7 +70,9 @@ inline qint64 bareSettlement(Connection& c, const SettlementLogin& l)
                 c.lockForUpdate("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?", {d});
             ++id;
             const QString number = composeBillNumber(*rule, serial++, 0, 0, QString());
-            c.scalar("SELECT 1 FROM Kf_BalanceMain WHERE BillCode = '1210' AND BillNum = ?", {number});
+            // Planned for its values at each run, as the suite looks a number up in a table its
+            // transaction fills.
+            c.scalarPlannedEachRun("SELECT 1 FROM Kf_BalanceMain WHERE BillCode = '1210' AND BillNum = ?", {number});
             Savepoint sp(c);
             c.exec(
                 "INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, PrjCode, SupplierCode, OperType, DeptCode, "
