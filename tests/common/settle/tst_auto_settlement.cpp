@@ -512,7 +512,8 @@ private slots:
 
     // The run's settlement numbers follow the counter one by one, a number already stored passed
     // over, and the counter ends after the last one taken, as that many single draws leave it:
-    // a run that settles two of three invoices moves it by the two and the one passed over.
+    // a run that settles two of three invoices moves it by the two and the one passed over, a
+    // cancelled run not at all.
     void settlementNumbersFollowTheCounter()
     {
         const auto counter = [&] {
@@ -531,6 +532,11 @@ private slots:
                     {next.at(1)});
         addReceipts(*conn_, {{1, "M1", 5}, {2, "M1", 7}});
         addInvoices(*conn_, {{10, "M1", 5}, {11, "M1", 7}, {12, "M2", 9}});
+        // A run cancelled after its first settlement gives every number back.
+        const AutoSettleOutcome cancelled =
+            runAutoSettlement(*conn_, {}, login(), [](qint64 done, qint64) { return done < 3; });
+        QCOMPARE(cancelled.status, AutoSettleStatus::Cancelled);
+        QCOMPARE(counter(), before);
         const AutoSettleOutcome r = runAutoSettlement(*conn_, {}, login());
         QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(r.settlements, qint64(2));
