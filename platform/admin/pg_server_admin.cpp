@@ -348,8 +348,7 @@ void PgServerAdmin::restoreDatabase(const QString& file, const QString& name, Re
             Connection db = openAsOwner(scratch);
             prepareNewDatabase(db);
             // pg_restore brings no statistics: without them the first lists would plan as on empty
-            // tables until the server's autovacuum came by. The tables it left empty stay
-            // unanalysed, so that what fills them is not planned as for an empty table.
+            // tables until the server's autovacuum came by.
             refreshStatistics(db);
         } else {
             QTemporaryDir dir;

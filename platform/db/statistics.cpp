@@ -17,17 +17,11 @@ void refreshStatistics(Connection& conn, const QStringList& tables)
         names << t.trimmed();
     }
     if (names.isEmpty()) {
-        // The tables of the database's own schema that hold rows: the server's catalogues are its
-        // own business (and the suite's login, which owns the database, may not analyse the shared
-        // ones). A table without a page is left as it is. Never analysed, the planner takes it
-        // for at least ten pages of rows, so a key's check on it (a foreign key's, planned once
-        // for the session) reads its index; analysed while empty it is taken for what it holds
-        // at the first plan, a page or none, and scanned whole for the rest of the session while
-        // a run fills it. The autovacuum analyses it once rows have come in.
+        // The tables of the database's own schema: the server's catalogues are its own business
+        // (and the suite's login, which owns the database, may not analyse the shared ones).
         names = conn.scalar(QStringLiteral("SELECT string_agg(quote_ident(c.relname), ', ' ORDER BY c.relname) "
                                            "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                           "WHERE c.relkind = 'r' AND n.nspname = current_schema() "
-                                           "AND pg_relation_size(c.oid) > 0"))
+                                           "WHERE c.relkind = 'r' AND n.nspname = current_schema()"))
                     .toString()
                     .split(QStringLiteral(", "), Qt::SkipEmptyParts);
         if (names.isEmpty())

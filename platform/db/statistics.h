@@ -6,7 +6,7 @@
 // the whole table where an index would have served. Whatever writes many rows at once tells the
 // server here, after its transaction is committed:
 //
-//   qorv::refreshStatistics(conn);                                  // a restored database's filled tables
+//   qorv::refreshStatistics(conn);                                  // a whole restored database
 //   qorv::refreshStatistics(conn, {"Gy_Material", "Gy_Customer"});  // the tables a copy filled
 //
 // SQLite plans from its indexes alone as long as the database holds no statistics (no
@@ -24,7 +24,7 @@ namespace qorv {
 class Connection;
 
 // PostgreSQL: VACUUM (ANALYZE) of `tables` (plain table names as the schema gives them), of every
-// table of the database that holds rows when empty (an empty table keeps no statistics); inside an open transaction ANALYZE only (its statistics then
+// table of the database when empty; inside an open transaction ANALYZE only (its statistics then
 // count once it commits). Throws DbError (Other) for a name that is no plain identifier.
 void refreshStatistics(Connection& conn, const QStringList& tables = {});
 

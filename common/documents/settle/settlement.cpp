@@ -11,6 +11,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/db/retry.h"
+#include "platform/db/statistics.h"
 #include "platform/db/transaction.h"
 
 #include <QHash>
@@ -436,6 +437,14 @@ bool settleOneInvoice(RunState& s, const QVector<Pair>& pairs)
     return true;
 }
 
+// The settlements after which the run brings the statistics of the settlement headers up to
+// date, inside its transaction (PostgreSQL counts the rows the transaction wrote). The check of
+// each settlement line's key on its header is planned once for the session: planned while the
+// headers were few (an account set just made holds none), it reads every header the run has
+// written, for every line; planned again on the statistics of a thousand headers, it reads
+// the header's key.
+constexpr qint64 settlementsBeforeStatistics = 1000;
+
 // The invoices of the run's lines (which come invoice by invoice).
 qint64 invoiceCount(const QVector<InvoiceLine>& lines)
 {
@@ -452,9 +461,12 @@ void runGroups(RunState& s, const QVector<InvoiceLine>& lines, QHash<QString, QV
     QVector<Pair> group;
     QSet<int> taken;   // receipt lines paired in the group being collected
     const auto flush = [&] {
-        if (settleOneInvoice(s, group))
+        if (settleOneInvoice(s, group)) {
             for (const Pair& p : group)
                 s.receipts[p.receipt].used = true;
+            if (s.out.settlements == settlementsBeforeStatistics)
+                refreshStatistics(s.conn, {QStringLiteral("Kf_BalanceMain")});
+        }
         group.clear();
         taken.clear();
     };

@@ -549,6 +549,34 @@ private slots:
         conn_->exec("DELETE FROM Kf_BalanceMain WHERE BalanceMainId = 999999");
     }
 
+    // A run of more than a thousand settlements on an account set just made (its settlement
+    // headers analysed while empty) brings their statistics up to date inside its transaction,
+    // so the check of each line's key on its header is planned again on a thousand headers
+    // instead of scanning all the headers the run has written; the run stays whole.
+    void longRunRefreshesTheHeadersStatistics()
+    {
+        if (!conn_->isPostgres())
+            QSKIP("the embedded engine plans without statistics");
+        const auto headers = [&] {
+            return value("SELECT reltuples FROM pg_class WHERE relname = 'kf_balancemain'").toDouble();
+        };
+        conn_->exec("ANALYZE Kf_BalanceMain");   // empty, as the restore leaves it
+        QCOMPARE(headers(), 0.0);
+        QVector<Receipt> receipts;
+        QVector<Invoice> invoices;
+        for (int i = 1; i <= 1100; ++i) {
+            receipts << Receipt {i, QStringLiteral("M1"), double(i)};
+            invoices << Invoice {100000 + i, QStringLiteral("M1"), double(i)};
+        }
+        addReceipts(*conn_, receipts);
+        addInvoices(*conn_, invoices);
+        const AutoSettleOutcome r = runAutoSettlement(*conn_, {}, login());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(r.settlements, qint64(1100));
+        QVERIFY2(headers() >= 1000, qPrintable(QString::number(headers())));
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceSub").toInt(), 1100);
+    }
+
     // A workstation killed in the middle of a run leaves nothing; the run can then be made.
     void killedInTheMiddleOfARun()
     {
