@@ -7,7 +7,8 @@
 // and the receipt lines' conditional credit, the number checked free (planned at each run, as
 // the suite plans that lookup) and stored under a savepoint as every numbered store does), in
 // one transaction, and the invoice's lines read under its lock as a settlement of an invoice
-// must read them; without the suite's matching keys, the completeness test and the checks. Its
+// must read them, and after the thousandth settlement the headers' statistics brought up to
+// date; without the suite's matching keys, the completeness test and the checks. Its
 // ids are taken ahead in one short statement, as the suite's run takes them.
 // Header-only.
 
@@ -15,6 +16,7 @@
 #include "common/documents/settle/settlement.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
+#include "platform/db/statistics.h"
 #include "platform/db/transaction.h"
 
 #include <algorithm>
@@ -81,6 +83,10 @@ inline qint64 bareSettlement(Connection& c, const SettlementLogin& l)
                 {id, number, p.string(10), l.operatorName, l.date, l.accYear, l.period});
             sp.release();
             ++settled;
+            // After its thousandth settlement the statistics of the headers, as the suite's run
+            // brings them up to date.
+            if (settled == 1000)
+                refreshStatistics(c, {QStringLiteral("Kf_BalanceMain")});
         }
         const double q = p.toDouble(5), money = p.toDouble(6), tax = p.toDouble(7);
         c.exec("INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, Quan, Price, EMoney, TaxMoney, "
