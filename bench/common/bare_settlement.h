@@ -2,18 +2,26 @@
 
 // The bare automatic settlement the settlement benchmarks set beside the suite's run: the pairs
 // found by one SQL join on supplier, material and open quantity, then per invoice the same
-// statements as the suite (the invoice header locked, number drawn, header, lines, relations,
-// the invoice lines' guard rows and the receipt lines' conditional credit, the number checked
-// free and stored under a savepoint as every numbered store does), in one transaction, and the
-// invoice's lines read under its lock as a settlement of an invoice must read them; without the
-// suite's matching keys, the completeness test and the checks. Its ids are taken ahead in one short statement, as the suite's run takes them.
+// statements as the suite (the invoice header locked, number taken from one block of the
+// counter, the receipts' headers locked, header, lines, relations, the invoice lines' guard rows
+// and the receipt lines' conditional credit, the number checked free (planned at each run, as
+// the suite plans that lookup) and stored under a savepoint as every numbered store does), in
+// one transaction, and the invoice's lines read under its lock as a settlement of an invoice
+// must read them, and after the thousandth settlement the headers' statistics brought up to
+// date; without the suite's matching keys, the completeness test and the checks. Its
+// ids are taken ahead in one short statement, as the suite's run takes them.
 // Header-only.
 
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/settle/settlement.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
+#include "platform/db/statistics.h"
 #include "platform/db/transaction.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace qorv::bench {
 
@@ -25,6 +33,11 @@ inline qint64 bareSettlement(Connection& c, const SettlementLogin& l)
     qint64 id = c.scalar("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = '1210'").toLongLong() - invoices - 1;
     ahead.commit();
     Transaction tx(c);
+    // The settlement numbers as one block of the counter, given back in part at the end, as the
+    // suite's run draws them.
+    const std::optional<BillNumberRule> rule = readBillNumberRule(c, QStringLiteral("1210"));
+    qint64 serial = c.nextValue("Gy_Maxnum", {"BillCode"}, {QStringLiteral("1210")}, "NowNumber", invoices);
+    const qint64 end = serial + invoices;
     const RecordSet pairs = c.query(
         "SELECT s.InvoiceMainID, s.InvoiceSubID, r.InOutMainID, r.InOutSubID, s.MNumber, s.Quantity, s.MoneyBb, "
         "s.TaxMoneyBb, r.EvaluationMoney, r.EMoney, i.SupplierCode "
@@ -34,7 +47,8 @@ inline qint64 bareSettlement(Connection& c, const SettlementLogin& l)
         "AND h.BillCode IN ('1201', '1211') "
         "ORDER BY s.InvoiceMainID, s.InvoiceSubID");
     qint64 settled = 0, invoice = -1;
-    for (const Row& p : pairs) {
+    for (int row = 0; row < pairs.count(); ++row) {
+        const Row p = pairs.row(row);
         if (p.toInt64(0) != invoice) {
             invoice = p.toInt64(0);
             c.lockForUpdate("SELECT ProjectCode, SupplierCode, DeptCode, PersonCode FROM Cg_InvoiceMain "
@@ -47,9 +61,20 @@ inline qint64 bareSettlement(Connection& c, const SettlementLogin& l)
                       "FROM Cg_InvoiceSub s JOIN Gy_Material m ON m.MNumber = s.MNumber "
                       "WHERE s.InvoiceMainID = ? ORDER BY s.InvoiceSubID",
                       {invoice}, [](const Row&) {});
+            // The receipts' headers of the invoice's pairs, locked in id order as a settlement
+            // locks them before it writes.
+            std::vector<qint64> receipts;
+            for (int r = row; r < pairs.count() && pairs.row(r).toInt64(0) == invoice; ++r)
+                receipts.push_back(pairs.row(r).toInt64(2));
+            std::sort(receipts.begin(), receipts.end());
+            receipts.erase(std::unique(receipts.begin(), receipts.end()), receipts.end());
+            for (qint64 d : receipts)
+                c.lockForUpdate("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?", {d});
             ++id;
-            const QString number = NextBillNumber(c, QStringLiteral("1210"), true, 0, 0, QString());
-            c.scalar("SELECT 1 FROM Kf_BalanceMain WHERE BillCode = '1210' AND BillNum = ?", {number});
+            const QString number = composeBillNumber(*rule, serial++, 0, 0, QString());
+            // Planned for its values at each run, as the suite looks a number up in a table its
+            // transaction fills.
+            c.scalarPlannedEachRun("SELECT 1 FROM Kf_BalanceMain WHERE BillCode = '1210' AND BillNum = ?", {number});
             Savepoint sp(c);
             c.exec(
                 "INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, PrjCode, SupplierCode, OperType, DeptCode, "
@@ -58,6 +83,10 @@ inline qint64 bareSettlement(Connection& c, const SettlementLogin& l)
                 {id, number, p.string(10), l.operatorName, l.date, l.accYear, l.period});
             sp.release();
             ++settled;
+            // After its thousandth settlement the statistics of the headers, as the suite's run
+            // brings them up to date.
+            if (settled == 1000)
+                refreshStatistics(c, {QStringLiteral("Kf_BalanceMain")});
         }
         const double q = p.toDouble(5), money = p.toDouble(6), tax = p.toDouble(7);
         c.exec("INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, Quan, Price, EMoney, TaxMoney, "
@@ -73,6 +102,8 @@ inline qint64 bareSettlement(Connection& c, const SettlementLogin& l)
                "AND ABS(COALESCE(FactReceiptQuan, 0) - COALESCE(BalanceQuan, 0) - ?) < 0.0000005",
                {q, q, p.toInt64(2), p.toInt64(3), q});
     }
+    if (serial < end)
+        c.nextValue("Gy_Maxnum", {"BillCode"}, {QStringLiteral("1210")}, "NowNumber", serial - end);
     tx.commit();
     return settled;
 }

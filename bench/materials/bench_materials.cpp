@@ -1,7 +1,9 @@
 // The material list with 100,000 materials on an account set made from the
 // template: the list window (its layout, class tree and ListLoader) against a
-// bare QSqlQueryModel + QTableView reading the same columns of Gy_V_material
-// in the same order, in one run: first paint and all rows in, with ratios.
+// fair bare reading the same columns of Gy_V_material in the same order (a
+// forward-only query whose cells' texts are made as they are read, the first
+// screen painted before the rest comes in: fairBareList), in one run: first
+// paint and all rows in, with ratios.
 // Before that, the list's first paint on the rows just written (no statistics;
 // the server's autovacuum kept off that table), on an account set restored from
 // a backup of them, on one the base data were copied into, and on the rows once
@@ -74,9 +76,11 @@ void fill(Connection& c, int materials)
     tx.commit();
 }
 
+// The fair bare of the list: the same statement on a forward-only query, each cell's text made
+// as it is read, the first screen painted and then the rest put, as the list's loader does.
 Figures bare(Connection& conn)
 {
-    return bench::bareList(
+    return bench::fairBareList(
         conn, QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Gy_V_material ORDER BY MNumber"),
         QSize(13095 / 15, 9030 / 15));
 }

@@ -25,9 +25,9 @@
 // writes (eight statements a receipt, the transaction's begin and commit counted), one
 // workstation, the best of three rounds.
 // Last the unaudit of one receipt of 1,000 and of 5,000 lines made from a notice, each line its
-// own stock position, through the receipt's unaudit beside the bare statements of the same work (one update per
-// stock row), the best of three rounds: the receipt's unaudit grows with the lines as the bare
-// statements do.
+// own stock position, through the receipt's unaudit beside the same statements written plainly
+// (the stock taken back in one statement, the notice's lines written 300 a statement), the best
+// of three rounds: the receipt's unaudit grows with the lines as the bare statements do.
 // Then the audit and the unaudit of one other issue of 1,000 lines kept by batch through the
 // stock document store beside the same statements written plainly, the best of three rounds;
 // and the same document as a material issue through the material issue's audit and unaudit.
@@ -55,6 +55,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -65,6 +66,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <map>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -154,6 +156,35 @@ const QString bareStock = QStringLiteral(
     "THEN Kf_NowQuan.EndQuan + excluded.EndQuan END, "
     "AssiQuan = CASE WHEN ABS(Kf_NowQuan.AssiQuan + excluded.AssiQuan) <= 1.7976931348623157e308 "
     "THEN Kf_NowQuan.AssiQuan + excluded.AssiQuan END");
+
+// Bare prepared statements of texts made at run time (a list of values, a row per line), each
+// prepared once on its connection and used again whenever the same text comes back, as the
+// data layer keeps the statements it prepared.
+class PreparedTexts
+{
+public:
+    QSqlQuery& of(QSqlDatabase& db, const QString& text)
+    {
+        const QString key = db.connectionName() + QChar(0x1f) + text;
+        auto it = queries_.find(key);
+        if (it == queries_.end()) {
+            it = queries_.emplace(key, std::make_unique<QSqlQuery>(db)).first;
+            if (!it->second->prepare(text))
+                throw failure(*it->second);
+        }
+        return *it->second;
+    }
+    void clear() { queries_.clear(); }
+
+private:
+    std::map<QString, std::unique_ptr<QSqlQuery>> queries_;
+};
+
+PreparedTexts& preparedTexts()
+{
+    static PreparedTexts texts;
+    return texts;
+}
 
 // "--bare <database> <first id> <count>": the same work as bare prepared statements.
 int bareWorker(const QStringList& args)
@@ -449,73 +480,130 @@ qint64 suiteUnaudit(Connection& c)
     return t.elapsed();
 }
 
-// The same work as bare prepared statements in one transaction: the header's mark, the posted
-// rows read, each stock row lowered by its own update, the posted rows and the batch rows
-// deleted, each notice line's received quantity lowered by its own update, the amount.
+// The statements of the unaudit of `id`, written plainly as bare prepared statements in one
+// transaction, as the suite sends them: the header read under lock and its mark cleared, the
+// posted rows locked, the warehouse's freeze flag read under a share lock, current stock taken
+// back in one statement from the posted rows and looked at for a position below zero, the
+// posted rows and the batch rows deleted; the notice's header and lines read under lock, the
+// receipt's lines read, each line's quantity taken off its notice line in memory and the notice
+// lines written by one statement per 300 of them; the amount.
 qint64 bareUnaudit(Connection& c)
 {
     if (!auditStockDocument(c, purchaseReceiptPolicy(), 200001, largeReceiptContext()).ok())
         return -1;
     QSqlDatabase& db = c.qtDatabase();
-    QSqlQuery begin(db), commit(db), mark(db), posted(db), stock(db), moves(db), batches(db), amount(db), notice(db);
-    notice.prepare("UPDATE Cg_PurReciptSub SET FactReceiptQuan = FactReceiptQuan - ? "
-                   "WHERE PurReciptMainID = ? AND PurReciptSubID = ?");
+    const QString forUpdate = c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
+    const QString forShare = c.isPostgres() ? QStringLiteral(" FOR SHARE") : QString();
+    QSqlQuery guard(db), mark(db), posted(db), frozen(db), takeOff(db), below(db), moves(db), batches(db), head(db),
+        noticeHead(db), noticeLines(db), lines(db), amount(db);
+    guard.prepare(QStringLiteral("SELECT BillCode, KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, OperType, "
+                                 "RedBlueFlag, WhCode FROM Gy_InOutMain WHERE InOutMainID = ?")
+                  + forUpdate);
     mark.prepare("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? AND KFChecker <> ''");
-    posted.prepare("SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan "
-                   "FROM Kf_NowQuanMove WHERE InOutMainID = ?");
-    stock.prepare(
-        "UPDATE Kf_NowQuan SET EndQuan = EndQuan - ?, AssiQuan = AssiQuan - ? WHERE MNumber = ? AND WhCode = ? "
-        "AND MArea = ? AND BatchNum = ? AND PrjCode = ? AND GradeCode = ? AND AssiUnitCode = ?");
+    posted.prepare(QStringLiteral("SELECT WhCode FROM Kf_NowQuanMove WHERE InOutMainID = ? "
+                                  "ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode")
+                   + forUpdate);
+    frozen.prepare(QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE LOWER(WhCode) = LOWER(?)") + forShare);
+    takeOff.prepare(QString(bareStock).replace(QStringLiteral("AssiUnitCode, Quan, AssiQuan "),
+                                               QStringLiteral("AssiUnitCode, -Quan, -AssiQuan ")));
+    below.prepare("SELECT n.MNumber FROM Kf_NowQuanMove m JOIN Kf_NowQuan n ON n.MNumber = m.MNumber "
+                  "AND n.WhCode = m.WhCode AND n.MArea = m.MArea AND n.BatchNum = m.BatchNum AND n.PrjCode = m.PrjCode "
+                  "AND n.GradeCode = m.GradeCode AND n.AssiUnitCode = m.AssiUnitCode "
+                  "WHERE m.InOutMainID = ? AND m.Quan > 0 AND n.EndQuan < -0.000000001 LIMIT 1");
     moves.prepare("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = ?");
     batches.prepare("DELETE FROM kf_batch WHERE FatherTableNum = ?");
+    head.prepare("SELECT ReceiptID, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?");
+    noticeHead.prepare(QStringLiteral("SELECT PurReciptMainID, CASE WHEN TRIM(COALESCE(Checker, '')) <> '' THEN 1 "
+                                      "ELSE 0 END FROM Cg_PurReciptMain WHERE PurReciptMainID = ?")
+                       + forUpdate);
+    noticeLines.prepare(QStringLiteral("SELECT PurReciptSubID, Mnumber, RegularQuan, SaveQuan, FactReceiptQuan "
+                                       "FROM Cg_PurReciptSub WHERE PurReciptMainID = ? ORDER BY PurReciptSubID")
+                        + forUpdate);
+    lines.prepare("SELECT s.InOutSubID, s.MNumber, s.FactReceiptQuan, m.purinvcon1, m.purinvcon2 FROM Gy_InOutSub s "
+                  "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber WHERE s.InOutMainID = ? ORDER BY s.InOutSubID");
     amount.prepare("UPDATE Gy_InOutMain SET allMoney = 0 WHERE InOutMainID = ?");
+    const qint64 id = 200001;
     QElapsedTimer t;
     t.start();
-    if (!begin.exec(c.isSqlite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")))
+    try {
+        bareTransaction(c, auditRetry, [&] {
+            guard.bindValue(0, id);
+            mustExec(guard);
+            guard.finish();
+            mark.bindValue(0, id);
+            mustExec(mark);
+            posted.bindValue(0, id);
+            mustExec(posted);
+            posted.next();
+            const QString wh = posted.value(0).toString();
+            posted.finish();
+            frozen.bindValue(0, wh);
+            mustExec(frozen);
+            frozen.finish();
+            takeOff.bindValue(0, id);
+            mustExec(takeOff);
+            below.bindValue(0, id);
+            mustExec(below);
+            if (below.next())
+                throw DbError(DbError::Other, QStringLiteral("below zero"));
+            below.finish();
+            moves.bindValue(0, id);
+            mustExec(moves);
+            batches.bindValue(0, id);
+            mustExec(batches);
+            head.bindValue(0, id);
+            mustExec(head);
+            head.next();
+            const qint64 notice = head.value(0).toLongLong();
+            head.finish();
+            noticeHead.bindValue(0, notice);
+            mustExec(noticeHead);
+            noticeHead.finish();
+            noticeLines.bindValue(0, notice);
+            mustExec(noticeLines);
+            QHash<QString, std::pair<qint64, double>> received;   // material -> notice line, received
+            std::vector<QString> order;
+            while (noticeLines.next()) {
+                const QString m = noticeLines.value(1).toString().trimmed();
+                if (!received.contains(m))
+                    order.push_back(m);
+                received.insert(m, {noticeLines.value(0).toLongLong(), noticeLines.value(4).toDouble()});
+            }
+            noticeLines.finish();
+            lines.bindValue(0, id);
+            mustExec(lines);
+            while (lines.next()) {
+                const auto r = received.find(lines.value(1).toString().trimmed());
+                if (r != received.end())
+                    r->second -= lines.value(2).toDouble() * lines.value(4).toDouble() / lines.value(3).toDouble();
+            }
+            lines.finish();
+            for (std::size_t from = 0; from < order.size(); from += 300) {
+                QString rows;
+                QVariantList values;
+                for (std::size_t i = from; i < std::min(order.size(), from + 300); ++i) {
+                    rows += rows.isEmpty() ? QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION))")
+                                           : QStringLiteral(", (?, ?)");
+                    values << received.value(order.at(i)).first << received.value(order.at(i)).second;
+                }
+                QSqlQuery& write = preparedTexts().of(
+                    db,
+                    QStringLiteral("UPDATE Cg_PurReciptSub SET FactReceiptQuan = v.column2 FROM (VALUES %1) "
+                                   "AS v WHERE Cg_PurReciptSub.PurReciptSubID = v.column1 "
+                                   "AND Cg_PurReciptSub.PurReciptMainID = ?")
+                        .arg(rows));
+                for (int i = 0; i < values.size(); ++i)
+                    write.bindValue(i, values.at(i));
+                write.bindValue(int(values.size()), notice);
+                mustExec(write);
+            }
+            amount.bindValue(0, id);
+            mustExec(amount);
+        });
+    } catch (const DbError&) {
         return -1;
-    mark.bindValue(0, 200001);
-    mustExec(mark);
-    posted.bindValue(0, 200001);
-    mustExec(posted);
-    struct Position
-    {
-        QVariant key[7];
-        double quan, assi;
-    };
-    std::vector<Position> positions;
-    while (posted.next()) {
-        Position p;
-        for (int i = 0; i < 7; ++i)
-            p.key[i] = posted.value(i);
-        p.quan = posted.value(7).toDouble();
-        p.assi = posted.value(8).toDouble();
-        positions.push_back(p);
     }
-    posted.finish();
-    for (const Position& p : positions) {
-        stock.bindValue(0, p.quan);
-        stock.bindValue(1, p.assi);
-        for (int i = 0; i < 7; ++i)
-            stock.bindValue(2 + i, p.key[i]);
-        mustExec(stock);
-    }
-    moves.bindValue(0, 200001);
-    mustExec(moves);
-    batches.bindValue(0, 200001);
-    mustExec(batches);
-    for (int l = 1; l <= int(positions.size()); ++l) {
-        notice.bindValue(0, 5.0);
-        notice.bindValue(1, 200001);
-        notice.bindValue(2, l);
-        mustExec(notice);
-    }
-    amount.bindValue(0, 200001);
-    mustExec(amount);
-    if (!commit.exec(QStringLiteral("COMMIT")))
-        return -1;
-    const qint64 ms = t.elapsed();
-    c.exec("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = 200001");   // as the suite's unaudit leaves it
-    return ms;
+    return t.elapsed();
 }
 
 bool unauditIsRight(Connection& c)
@@ -631,8 +719,8 @@ bool bareOtherIssue(Connection& c, int lines, qint64& auditMs, qint64& unauditMs
 {
     QSqlDatabase& db = c.qtDatabase();
     const QString forUpdate = c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
-    QSqlQuery mark(db), head(db), lineRows(db), lock(db), cover(db), move(db), stock(db), pick(db), source(db),
-        charge(db), clear(db), guard(db), posted(db), takeOff(db), below(db), unmove(db);
+    QSqlQuery mark(db), head(db), lineRows(db), lock(db), cover(db), move(db), stock(db), clear(db), guard(db),
+        posted(db), takeOff(db), below(db), unmove(db);
     mark.prepare("UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = ? AND COALESCE(KFChecker, '') = '' "
                  "RETURNING WhCode, COALESCE(PrjCode, '')");
     head.prepare("SELECT BillCode, WhCode, PrjCode, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?");
@@ -652,11 +740,6 @@ bool bareOtherIssue(Connection& c, int lines, qint64& auditMs, qint64& unauditMs
                   "AND q.BatchNum = COALESCE(s.BatchNum, '') WHERE s.InOutMainID = ? GROUP BY s.InOutSubID");
     move.prepare(bareMove);
     stock.prepare(bareStock);
-    pick.prepare("SELECT IsQc, FatherTableNum, SubTableNum FROM kf_V_Batch WHERE MNumber = ? AND BatchNum = ? "
-                 "AND WhCode = ? AND IsCk = 0 ORDER BY IsQc, FatherTableNum, SubTableNum");
-    source.prepare("SELECT FactReceiptQuan, AddupIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = ?");
-    charge.prepare(
-        "UPDATE Gy_InOutSub SET AddupIssueQuan = AddupIssueQuan + ? WHERE InOutMainID = ? AND InOutSubID = ?");
     clear.prepare("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? AND COALESCE(KFChecker, '') <> ''");
     guard.prepare("SELECT BillCode, KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, OperType FROM Gy_InOutMain "
                   "WHERE InOutMainID = ?");
@@ -676,7 +759,11 @@ bool bareOtherIssue(Connection& c, int lines, qint64& auditMs, qint64& unauditMs
         QString material, batch;
         double quantity;
     };
-    // Reads the lines and charges each one's quantity to its batch's source lines (or takes it back).
+    // Reads the lines and charges each one's quantity to its batch's source lines (or takes it
+    // back), as the store does it: 300 lines a round, the source lines of their batches (those of
+    // stock documents, then those of opening stock) read under lock in one statement each, the
+    // quantities placed in memory in the order the store places them, and the changed source
+    // lines written by one statement.
     const auto chargeBatches = [&](const QString& wh, std::vector<Line>& read, int sign) {
         lineRows.bindValue(0, id);
         mustExec(lineRows);
@@ -684,33 +771,85 @@ bool bareOtherIssue(Connection& c, int lines, qint64& auditMs, qint64& unauditMs
         while (lineRows.next())
             read.push_back({lineRows.value(1).toString(), lineRows.value(3).toString(), lineRows.value(6).toDouble()});
         lineRows.finish();
-        for (const Line& l : read) {
-            pick.bindValue(0, l.material);
-            pick.bindValue(1, l.batch);
-            pick.bindValue(2, wh);
-            mustExec(pick);
-            std::vector<std::pair<qint64, qint64>> sources;
-            while (pick.next())
-                sources.push_back({pick.value(1).toLongLong(), pick.value(2).toLongLong()});
-            pick.finish();
-            double left = l.quantity;
-            for (const auto& src : sources) {
-                source.bindValue(0, src.first);
-                source.bindValue(1, src.second);
-                mustExec(source);
-                source.next();
-                const double room =
-                    sign > 0 ? source.value(0).toDouble() - source.value(1).toDouble() : source.value(1).toDouble();
-                source.finish();
-                const double step = std::min(left, room);
-                charge.bindValue(0, sign * step);
-                charge.bindValue(1, src.first);
-                charge.bindValue(2, src.second);
-                mustExec(charge);
-                left -= step;
-                if (left <= 0)
-                    break;
+        const QString lockOf = c.isPostgres() ? QStringLiteral(" FOR UPDATE OF s") : QString();
+        for (std::size_t from = 0; from < read.size(); from += 300) {
+            const std::size_t to = std::min(read.size(), from + 300);
+            QStringList terms;
+            QVariantList params;
+            for (std::size_t i = from; i < to; ++i) {
+                terms << QStringLiteral("(b.WhCode = ? AND b.MNumber = ? AND b.BatchNum = ?)");
+                params << wh << read.at(i).material << read.at(i).batch;
             }
+            const QString where = QStringLiteral(" WHERE (") + terms.join(QStringLiteral(" OR ")) + QStringLiteral(")");
+            struct Source
+            {
+                qint64 bill, line;
+                double total, issued;
+                bool changed;
+            };
+            std::vector<Source> sources;
+            QHash<QString, std::vector<std::size_t>> of;   // material and batch -> sources
+            for (const bool documentLines : {true, false}) {
+                QSqlQuery& q = preparedTexts().of(
+                    db,
+                    (documentLines
+                         ? QStringLiteral("SELECT b.MNumber, b.BatchNum, b.FatherTableNum, b.SubTableNum, "
+                                          "s.FactReceiptQuan AS total, s.AddupIssueQuan AS issued FROM kf_batch b "
+                                          "JOIN Gy_InOutSub s ON s.InOutMainID = b.FatherTableNum "
+                                          "AND s.InOutSubID = b.SubTableNum")
+                         : QStringLiteral("SELECT b.MNumber, b.BatchNum, b.FatherTableNum, b.SubTableNum, "
+                                          "s.Quan AS total, s.IssueQuan AS issued FROM kf_batch b "
+                                          "JOIN Kf_StartSub s ON s.StartMainId = b.FatherTableNum "
+                                          "AND s.StartSubId = b.SubTableNum"))
+                        + where
+                        + (documentLines ? QStringLiteral(" AND b.isqc <> 0") : QStringLiteral(" AND b.isqc = 0"))
+                        + QStringLiteral(" ORDER BY b.FatherTableNum, b.SubTableNum") + lockOf);
+                for (int i = 0; i < params.size(); ++i)
+                    q.bindValue(i, params.at(i));
+                mustExec(q);
+                while (q.next()) {
+                    if (documentLines)
+                        of[q.value(0).toString() + QLatin1Char('/') + q.value(1).toString()].push_back(sources.size());
+                    sources.push_back({q.value(2).toLongLong(), q.value(3).toLongLong(), q.value(4).toDouble(),
+                                       q.value(5).toDouble(), false});
+                }
+                q.finish();
+            }
+            for (std::size_t i = from; i < to; ++i) {
+                double left = read.at(i).quantity;
+                for (const std::size_t k : of.value(read.at(i).material + QLatin1Char('/') + read.at(i).batch)) {
+                    Source& src = sources[k];
+                    const double room = sign > 0 ? src.total - src.issued : src.issued;
+                    if (room <= 0)
+                        continue;
+                    const double step = std::min(left, room);
+                    src.issued += sign * step;
+                    src.changed = true;
+                    left -= step;
+                    if (left <= 0)
+                        break;
+                }
+            }
+            QString rows;
+            QVariantList values;
+            for (const Source& src : sources)
+                if (src.changed) {
+                    rows += rows.isEmpty() ? QStringLiteral("(CAST(? AS BIGINT), CAST(? AS BIGINT), CAST(? AS DOUBLE "
+                                                            "PRECISION))")
+                                           : QStringLiteral(", (?, ?, ?)");
+                    values << src.bill << src.line << src.issued;
+                }
+            if (rows.isEmpty())
+                continue;
+            QSqlQuery& write =
+                preparedTexts().of(db,
+                                   QStringLiteral("UPDATE Gy_InOutSub SET AddupIssueQuan = v.column3 FROM (VALUES "
+                                                  "%1) AS v WHERE Gy_InOutSub.InOutMainID = v.column1 "
+                                                  "AND Gy_InOutSub.InOutSubID = v.column2")
+                                       .arg(rows));
+            for (int i = 0; i < values.size(); ++i)
+                write.bindValue(i, values.at(i));
+            mustExec(write);
         }
     };
     std::vector<Line> read;
@@ -1220,6 +1359,7 @@ bool run(const char* engine, int total, bool onlyTransfer, bool onlyAudits)
     ok = runLargeUnaudits(c) && ok;
     std::fflush(stdout);
     ok = runOtherIssue(c) && ok;
+    preparedTexts().clear();   // before the connection closes
     std::fflush(stdout);
     return runTransfer(c) && ok;
 }

@@ -1,14 +1,19 @@
-// The automatic settlement of 10,000 purchase invoice lines (5,000 invoices of two lines) against
-// 50,000 purchase receipt lines (5,000 receipts of ten lines), every invoice line matching one
-// receipt line, beside a bare settlement of the same rows: the pairs found by one SQL join on
-// supplier, material and open quantity, then per invoice the same statements as the suite (the
-// invoice header locked, id and number drawn, header, lines, relations, the invoice lines' guard
-// rows and the receipt lines' conditional credit, the number checked free and stored under a
-// savepoint as every numbered store does), in one transaction, without the suite's
-// matching keys, the invoice re-read under its lock, the completeness test and the checks. Each
-// figure is the best of three rounds; the peak memory of the process is printed after each kind.
-// On SQLite and, when the environment names the test server (QORV_TEST_ENGINE=postgresql with
-// QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account set is restored from the
+// The automatic settlement on a newly restored account set, in the first run of its session, at
+// three sizes: F times 10,000 purchase invoice lines (5,000 F invoices of two lines) against
+// 50,000 F purchase receipt lines (5,000 F receipts of ten lines), every invoice line matching
+// one receipt line, F = 1, 3 and 10 (or the factors given as arguments). Beside it a bare
+// settlement of the same rows: the pairs found by one SQL join on supplier, material and open
+// quantity, then per invoice the same statements as the suite (the invoice header locked, id and
+// number taken from blocks, header, lines, relations, the invoice lines' guard rows and the
+// receipt lines' conditional credit, the number checked free and stored under a savepoint as
+// every numbered store does), in one transaction, without the suite's matching keys, the
+// invoice re-read under its lock, the completeness test and the checks. Each round restores a
+// new account set for each of the two, fills it and analyses the filled tables (as the books of
+// a works in use have their statistics) on one connection, then runs the settlement once on a
+// connection of its own, as a clerk's first run after logging in; three rounds, the suite and
+// the bare taking turns to go first, the medians printed with their ratio. On SQLite and, when
+// the environment names the test server (QORV_TEST_ENGINE=postgresql with
+// QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account sets are restored from the
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
 #include "bench/common/bare_settlement.h"
 #include "bench/common/bulk_insert.h"
@@ -27,22 +32,26 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 using namespace qorv;
 
 namespace {
 
-constexpr int receipts = 5000;
+constexpr int receiptsPerF = 5000;
 constexpr int receiptLines = 10;
-constexpr int invoices = 5000;
+constexpr int invoicesPerF = 5000;
 constexpr int invoiceLines = 2;
 constexpr int materials = 50;
+constexpr int rounds = 3;
 const QDate loginDate(2026, 5, 20);
 
 // Receipt line k (0-based) of all: material M(k % 50), quantity k + 1, so every key is its own.
 // Invoice line j matches receipt line 5 j.
-void setUp(Connection& c)
+void setUp(Connection& c, int f)
 {
+    const int receipts = receiptsPerF * f, invoices = invoicesPerF * f;
     Transaction tx(c);
     c.exec(
         "INSERT INTO Gy_Warehouse (WhCode, WhName, pricemode, EndDealFlagChhs) VALUES ('W1', 'W1', '全月平均法', 0)");
@@ -92,10 +101,6 @@ void setUp(Connection& c)
 
 SettlementLogin login() { return {QStringLiteral("主管.张三"), loginDate, 2026, 5, 2}; }
 
-qint64 bare(Connection& c) { return bench::bareSettlement(c, login()); }
-
-void reset(Connection& c) { bench::resetSettlements(c); }
-
 // The process's peak resident memory in MB (VmHWM).
 double peakMb()
 {
@@ -108,48 +113,78 @@ double peakMb()
     return 0;
 }
 
-double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
-
 qint64 settledLines(Connection& c)
 {
     return c.scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE BalanceQuan = FactReceiptQuan").toLongLong();
 }
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.at(v.size() / 2);
+}
+
+// A new account set filled at size f; the settlement's time in ms on a connection of its own
+// (the session's first run), -1 when its outcome is wrong. The account set is dropped after.
+double firstRun(test::Installation& inst, const QString& name, int f, bool suite)
+{
+    const QString db = inst.createAccountSet(name);
+    {
+        Connection c = inst.openAsSuite(db);
+        setUp(c, f);
+        if (c.isPostgres())
+            for (const char* t : {"Gy_Material", "Gy_InOutMain", "Gy_InOutSub", "Cg_InvoiceMain", "Cg_InvoiceSub"})
+                c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
+    }
+    const qint64 invoices = qint64(invoicesPerF) * f;
+    double ms = -1;
+    {
+        Connection c = inst.openAsSuite(db);
+        QElapsedTimer t;
+        t.start();
+        bool ok;
+        if (suite) {
+            const AutoSettleOutcome r = runAutoSettlement(c, {}, login(), [](qint64, qint64) { return true; });
+            ok = r.ok() && r.settlements == invoices;
+        } else {
+            ok = bench::bareSettlement(c, login()) == invoices;
+        }
+        const double elapsed = double(t.nsecsElapsed()) / 1e6;
+        if (ok && settledLines(c) == invoices * invoiceLines)
+            ms = elapsed;
+    }
+    inst.admin().dropDatabase(db);
+    return ms;
+}
+
+std::vector<int> factors;
 
 bool run(const char* engine)
 {
     test::useEngine(engine);
     test::Installation inst;
     inst.createSystemDatabase();
-    const QString db = inst.createAccountSet(QStringLiteral("BENCHSETTLE"));
-    Connection c = inst.openAsSuite(db);
-    setUp(c);
-    if (c.isPostgres())
-        for (const char* t : {"Gy_InOutMain", "Gy_InOutSub", "Cg_InvoiceMain", "Cg_InvoiceSub"})
-            c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
-    const qint64 expected = qint64(invoices) * invoiceLines;
-    double suite = 1e18, plain = 1e18, suitePeak = 0, plainPeak = 0;
     bool ok = true;
-    for (int round = 0; round < 3; ++round) {
-        QElapsedTimer t;
-        t.start();
-        ok = ok && bare(c) == invoices;
-        plain = std::min(plain, ms(t));
-        plainPeak = peakMb();
-        ok = ok && settledLines(c) == expected;
-        reset(c);
-        t.restart();
-        const AutoSettleOutcome r = runAutoSettlement(c, {}, login(), [](qint64, qint64) { return true; });
-        suite = std::min(suite, ms(t));
-        suitePeak = peakMb();
-        ok = ok && r.ok() && r.settlements == invoices && settledLines(c) == expected;
-        reset(c);
+    std::printf("engine: %s, the settlement's first run on a newly restored account set, median of %d\n", engine,
+                rounds);
+    for (int f : factors) {
+        std::vector<double> suite, bare;
+        for (int round = 0; round < rounds; ++round)
+            for (int k = 0; k < 2; ++k) {
+                const bool isSuite = (k == 0) == (round % 2 == 0);
+                const double ms = firstRun(
+                    inst, QStringLiteral("BENCHSETTLE%1%2%3").arg(f).arg(round).arg(isSuite ? 'S' : 'B'), f, isSuite);
+                ok = ok && ms >= 0;
+                (isSuite ? suite : bare).push_back(ms);
+            }
+        const double s = median(suite), b = median(bare);
+        std::printf("  F=%-2d %6d invoice lines against %6d receipt lines: suite %9.1f ms  bare %9.1f ms  "
+                    "suite ÷ bare %.2f  %s\n",
+                    f, invoicesPerF * invoiceLines * f, receiptsPerF * receiptLines * f, s, b, s / b,
+                    ok ? "checked" : "WRONG");
+        std::fflush(stdout);
     }
-    std::printf("engine: %s, %lld invoice lines of %d invoices against %d receipt lines (best of 3)\n", engine,
-                static_cast<long long>(expected), invoices, receipts * receiptLines);
-    std::printf("  automatic run: suite %9.2f ms  bare %9.2f ms  suite ÷ bare %.2f  %s\n", suite, plain, suite / plain,
-                ok ? "checked" : "WRONG");
-    std::printf("  peak memory of the process: %.1f MB after the bare rounds, %.1f MB after the suite's\n", plainPeak,
-                suitePeak);
+    std::printf("  peak memory of the process: %.1f MB\n", peakMb());
     return ok;
 }
 
@@ -158,5 +193,10 @@ bool run(const char* engine)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i)
+        if (const int f = std::atoi(argv[i]); f > 0)
+            factors.push_back(f);
+    if (factors.empty())
+        factors = {1, 3, 10};
     return test::runOnEngines(app, run);
 }

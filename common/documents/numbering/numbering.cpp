@@ -5,6 +5,8 @@
 #include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 
+#include <algorithm>
+
 namespace qorv {
 
 std::optional<BillNumberRule> readBillNumberRule(Connection& conn, const QString& billCode)
@@ -41,34 +43,51 @@ QString composeBillNumber(const BillNumberRule& rule, qint64 serial, int year, i
     return rule.prefix + warehousePart + yearPart + periodPart + QString(zeros, QLatin1Char('0')) + serialPart;
 }
 
+namespace {
+
+const QString counterTable = QStringLiteral("Gy_Maxnum"), counterColumn = QStringLiteral("NowNumber");
+
+// The counter of the rule's scope: only the columns of the scope are keys; the others stay unset
+// in a new counter row.
+struct CounterScope
+{
+    QStringList keys;
+    QVariantList values;
+};
+
+CounterScope counterScope(const BillNumberRule& rule, int year, int period, const QString& warehouse)
+{
+    CounterScope s {{QStringLiteral("BillCode")}, {rule.billCode}};
+    if (rule.glida >= 1) {
+        s.keys << QStringLiteral("KjYear");
+        s.values << year;
+    }
+    if (rule.glida == 2) {
+        s.keys << QStringLiteral("Period");
+        s.values << period;
+    }
+    if (rule.mode == 1) {
+        s.keys << QStringLiteral("WhCode");
+        s.values << warehouse.trimmed();
+    }
+    return s;
+}
+
+}   // namespace
+
 QString NextBillNumber(Connection& conn, const QString& billCode, bool advance, int year, int period,
                        const QString& warehouse)
 {
     const std::optional<BillNumberRule> rule = readBillNumberRule(conn, billCode);
     if (!rule || !rule->isUsable())
         return QString();
-    // Only the columns of the rule's scope are keys; the others stay unset in a new counter row.
-    QStringList keys {QStringLiteral("BillCode")};
-    QVariantList values {rule->billCode};
-    if (rule->glida >= 1) {
-        keys << QStringLiteral("KjYear");
-        values << year;
-    }
-    if (rule->glida == 2) {
-        keys << QStringLiteral("Period");
-        values << period;
-    }
-    if (rule->mode == 1) {
-        keys << QStringLiteral("WhCode");
-        values << warehouse.trimmed();
-    }
+    const CounterScope scope = counterScope(*rule, year, period, warehouse);
     // A look at the next number reads the counter without a transaction (nextValue): only a
     // number taken needs one.
     std::optional<Transaction> own;
     if (advance && !conn.inTransaction())
         own.emplace(conn);
-    const QString counters = QStringLiteral("Gy_Maxnum"), column = QStringLiteral("NowNumber");
-    const qint64 serial = conn.nextValue(counters, keys, values, column, advance ? 1 : 0, 1);
+    const qint64 serial = conn.nextValue(counterTable, scope.keys, scope.values, counterColumn, advance ? 1 : 0, 1);
     QString number;
     try {
         number = composeBillNumber(*rule, serial, year, period, warehouse);
@@ -76,7 +95,7 @@ QString NextBillNumber(Connection& conn, const QString& billCode, bool advance, 
         // A number that does not fit takes nothing: give the serial back (the counter rows are
         // this transaction's until it ends). A transaction of this call's own just rolls back.
         if (advance && !own)
-            conn.nextValue(counters, keys, values, column, -1, 1);
+            conn.nextValue(counterTable, scope.keys, scope.values, counterColumn, -1, 1);
         throw;
     }
     if (own)
@@ -84,16 +103,53 @@ QString NextBillNumber(Connection& conn, const QString& billCode, bool advance, 
     return number;
 }
 
+BillNumberBlock::BillNumberBlock(const QString& billCode, int year, int period, const QString& warehouse, qint64 size)
+    : code_(billCode.trimmed()), warehouse_(warehouse.trimmed()), year_(year), period_(period),
+      size_(std::max<qint64>(size, 1))
+{ }
+
+QString BillNumberBlock::next(Connection& conn)
+{
+    if (!ruleRead_) {
+        rule_ = readBillNumberRule(conn, code_);
+        ruleRead_ = true;
+    }
+    if (!rule_ || !rule_->isUsable())
+        return QString();
+    if (!conn.inTransaction())
+        throw DbError(DbError::Other, QStringLiteral("a block of bill numbers needs an open transaction"));
+    const CounterScope scope = counterScope(*rule_, year_, period_, warehouse_);
+    if (serial_ == end_) {
+        // The counter rows stay this transaction's from the first block on, so a further block
+        // follows the last one without a gap.
+        serial_ = conn.nextValue(counterTable, scope.keys, scope.values, counterColumn, size_, 1);
+        end_ = serial_ + size_;
+    }
+    const QString number = composeBillNumber(*rule_, serial_, year_, period_, warehouse_);
+    ++serial_;
+    return number;
+}
+
+void BillNumberBlock::settle(Connection& conn)
+{
+    if (serial_ == end_ || !rule_)
+        return;
+    const CounterScope scope = counterScope(*rule_, year_, period_, warehouse_);
+    conn.nextValue(counterTable, scope.keys, scope.values, counterColumn, serial_ - end_, 1);
+    end_ = serial_;
+}
+
 QString InsertUnderFreeBillNumber(Connection& conn, const QString& billCode, int year, int period,
                                   const QString& warehouse, const QString& insertSql,
                                   const std::function<QVariantList(const QVariant& number)>& paramsFor,
-                                  const QString& table, const QString& kindCode)
+                                  const QString& table, const QString& kindCode, BillNumberBlock* numbers)
 {
     checkObjectName(table, QStringLiteral("table"));
     const QString kind = kindCode.trimmed().isEmpty() ? billCode.trimmed() : kindCode.trimmed();
     const QString taken = QStringLiteral("SELECT 1 FROM %1 WHERE BillCode = ? AND BillNum = ?").arg(table);
     for (;;) {
-        const QString number = NextBillNumber(conn, billCode, true, year, period, warehouse);
+        const QString number =
+            numbers ? numbers->next(conn) : NextBillNumber(conn, billCode, true, year, period, warehouse);
         if (number.isEmpty()) {
             conn.exec(insertSql, paramsFor(QVariant()));   // no rule: no number, none to share
             return number;

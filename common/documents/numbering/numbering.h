@@ -60,6 +60,36 @@ QString composeBillNumber(const BillNumberRule& rule, qint64 serial, int year, i
 QString NextBillNumber(Connection& conn, const QString& billCode, bool advance, int year, int period,
                        const QString& warehouse);
 
+// The numbers of one counter for a long transaction that stores many documents of one bill code
+// and scope (year, period, warehouse), drawn without an update of the counter row per number: the
+// first next() takes `size` serials in one statement, as that many NextBillNumber draws would
+// (the counter rows stay locked from then until the transaction ends, as after one draw), the
+// later ones hand them out in order, and a spent block is followed by the next `size`. settle(),
+// before the commit, gives the serials not handed out back to the counter, so it ends where the
+// single draws would have left it, with no serial skipped. A number that does not fit throws
+// DbError and takes no serial; a bill code without a usable rule gives empty numbers. Needs the
+// caller's open transaction; a rollback undoes all of it. Make a new block for a retry.
+//   qorv::Transaction tx(conn);
+//   qorv::BillNumberBlock numbers("1210", 0, 0, QString(), invoices);
+//   ... InsertUnderFreeBillNumber(conn, "1210", 0, 0, QString(), sql, paramsFor, table, {}, &numbers) ...
+//   numbers.settle(conn);
+//   tx.commit();
+class BillNumberBlock
+{
+public:
+    BillNumberBlock(const QString& billCode, int year, int period, const QString& warehouse, qint64 size);
+    QString next(Connection& conn);
+    void settle(Connection& conn);
+
+private:
+    QString code_, warehouse_;
+    int year_ = 0, period_ = 0;
+    qint64 size_ = 1;
+    bool ruleRead_ = false;
+    std::optional<BillNumberRule> rule_;
+    qint64 serial_ = 0, end_ = 0;   // the next serial to hand out and the end of the block taken
+};
+
 // Stores a new document under the next number of `billCode` that no document of its kind
 // holds: `insertSql` runs with the parameters `paramsFor` gives for the number (a NULL number
 // when the bill code numbers nothing); `paramsFor` is asked again for each number tried, after
@@ -69,12 +99,13 @@ QString NextBillNumber(Connection& conn, const QString& billCode, bool advance, 
 // already stored in `table` (BillNum, the kind in BillCode = `kindCode`, the bill code itself
 // when empty) is passed over and the counter advances to the next one, and so is a number that
 // another workstation stores at the same moment (the table's unique key on BillCode and
-// BillNum). Needs the caller's open transaction; returns the number stored.
+// BillNum). With `numbers` (a block of the same bill code and scope) the numbers come from it.
+// Needs the caller's open transaction; returns the number stored.
 QString InsertUnderFreeBillNumber(Connection& conn, const QString& billCode, int year, int period,
                                   const QString& warehouse, const QString& insertSql,
                                   const std::function<QVariantList(const QVariant& number)>& paramsFor,
                                   const QString& table = QStringLiteral("Gy_InOutMain"),
-                                  const QString& kindCode = QString());
+                                  const QString& kindCode = QString(), BillNumberBlock* numbers = nullptr);
 
 // The next internal id of the bill code's bill type: the IDNow of the bill code's rule, while
 // IDNow of every rule of the same BillType advances by one in the same statement (kinds that

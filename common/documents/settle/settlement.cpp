@@ -12,6 +12,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/db/retry.h"
+#include "platform/db/statistics.h"
 #include "platform/db/transaction.h"
 
 #include <QHash>
@@ -281,7 +282,8 @@ struct RunState
     bool receiptByWarehouse = false;
     bool periodEndDifference = false;
     AutoSettleOutcome& out;
-    BillIdReservation* ids = nullptr;   // the run's settlement and material receipt ids
+    BillIdReservation* ids = nullptr;     // the run's settlement and material receipt ids
+    BillNumberBlock* numbers = nullptr;   // the run's settlement numbers
 };
 
 // The ids of bill type "12" the run may draw, taken before its transaction so that it holds no
@@ -381,8 +383,8 @@ bool settleOneInvoice(RunState& s, const QVector<Pair>& pairs)
         const Settled& l = settled.at(i);
         requireFitting({l.quantity, l.price, l.money, l.tax, l.total}, i + 1);
     }
-    const qint64 id =
-        settle::insertSettlementHeader(conn, {project, h.string(1), h.string(2), h.string(3)}, s.login, s.ids);
+    const qint64 id = settle::insertSettlementHeader(conn, {project, h.string(1), h.string(2), h.string(3)}, s.login,
+                                                     s.ids, s.numbers);
     for (const Settled& l : settled) {
         conn.exec(
             QStringLiteral("INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, Quan, Price, EMoney, "
@@ -461,15 +463,36 @@ bool settleOneInvoice(RunState& s, const QVector<Pair>& pairs)
     return true;
 }
 
+// The settlements after which the run brings the statistics of the settlement headers up to
+// date, inside its transaction (PostgreSQL counts the rows the transaction wrote). The check of
+// each settlement line's key on its header is planned once for the session: planned while the
+// headers were few (an account set just made holds none), it reads every header the run has
+// written, for every line; planned again on the statistics of a thousand headers, it reads
+// the header's key.
+constexpr qint64 settlementsBeforeStatistics = 1000;
+
+// The invoices of the run's lines (which come invoice by invoice).
+qint64 invoiceCount(const QVector<InvoiceLine>& lines)
+{
+    qint64 n = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (i == 0 || lines.at(i).invoice != lines.at(i - 1).invoice)
+            ++n;
+    return n;
+}
+
 void runGroups(RunState& s, const QVector<InvoiceLine>& lines, QHash<QString, QVector<int>>& byKey,
                const AutoSettleProgress& progress, qint64 total)
 {
     QVector<Pair> group;
     QSet<int> taken;   // receipt lines paired in the group being collected
     const auto flush = [&] {
-        if (settleOneInvoice(s, group))
+        if (settleOneInvoice(s, group)) {
             for (const Pair& p : group)
                 s.receipts[p.receipt].used = true;
+            if (s.out.settlements == settlementsBeforeStatistics)
+                refreshStatistics(s.conn, {QStringLiteral("Kf_BalanceMain")});
+        }
         group.clear();
         taken.clear();
     };
@@ -572,11 +595,16 @@ AutoSettleOutcome runAutoSettlement(Connection& conn, const AutoSettleConditions
                 return false;
             QHash<QString, QVector<int>> byKey;
             QVector<Candidate> receipts = readReceiptLines(conn, conditions, lines, byKey);
-            RunState state {conn, login, receipts, byWarehouse, options.Chhs_Qmclcy, out, &ids};
+            // The settlement numbers as a block of one per invoice at most: the counter row is
+            // written twice in the run, not once per settlement (each new version of the one row
+            // made every later draw of the run slower on PostgreSQL).
+            BillNumberBlock numbers(QStringLiteral("1210"), 0, 0, QString(), invoiceCount(lines));
+            RunState state {conn, login, receipts, byWarehouse, options.Chhs_Qmclcy, out, &ids, &numbers};
             const qint64 total = lines.size() + 1;
             if (progress && !progress(0, total))
                 throw RunCancelled {};
             runGroups(state, lines, byKey, progress, total);
+            numbers.settle(conn);
             tx.commit();
             if (progress)
                 progress(total, total);

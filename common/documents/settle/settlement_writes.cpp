@@ -81,7 +81,7 @@ ReceiptLine receiptLineFrom(const Row& r)
 }
 
 qint64 insertSettlementHeader(Connection& conn, const SettlementHeader& h, const SettlementLogin& login,
-                              BillIdReservation* ids)
+                              BillIdReservation* ids, BillNumberBlock* numbers)
 {
     qint64 id = 0;
     InsertUnderFreeBillNumber(
@@ -104,7 +104,7 @@ qint64 insertSettlementHeader(Connection& conn, const SettlementHeader& h, const
                                  login.period,
                                  h.receiptsOnly ? QVariant(1) : QVariant()};
         },
-        QStringLiteral("Kf_BalanceMain"));
+        QStringLiteral("Kf_BalanceMain"), QString(), numbers);
     return id;
 }
 

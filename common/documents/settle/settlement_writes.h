@@ -17,6 +17,7 @@
 namespace qorv {
 
 class BillIdReservation;
+class BillNumberBlock;
 class Connection;
 class Row;
 
@@ -67,9 +68,10 @@ struct SettlementHeader
     QString project, supplier, dept, person;   // written trimmed, Null when empty
     bool receiptsOnly = false;                 // RkdFlag 1
 };
-// Its id comes from `ids` when given and not spent.
+// Its id comes from `ids` when given and not spent, its number from `numbers` when given (a block
+// of bill code 1210, year and period 0, no warehouse).
 qint64 insertSettlementHeader(Connection& conn, const SettlementHeader& header, const SettlementLogin& login,
-                              BillIdReservation* ids = nullptr);
+                              BillIdReservation* ids = nullptr, BillNumberBlock* numbers = nullptr);
 
 // A material receipt (1212) whose header is copied from receipt document `source`, audited by
 // the operator and naming settlement `settlement`; the supplier and the project as given when

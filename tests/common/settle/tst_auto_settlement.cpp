@@ -510,6 +510,73 @@ private slots:
         QCOMPARE(counter("1201"), receiptsBefore + 2);
     }
 
+    // The run's settlement numbers follow the counter one by one, a number already stored passed
+    // over, and the counter ends after the last one taken, as that many single draws leave it:
+    // a run that settles two of three invoices moves it by the two and the one passed over, a
+    // cancelled run not at all.
+    void settlementNumbersFollowTheCounter()
+    {
+        const auto counter = [&] {
+            return value("SELECT MAX(NowNumber) FROM Gy_Maxnum WHERE BillCode = '1210'").toLongLong();
+        };
+        NextBillNumber(*conn_, QStringLiteral("1210"), false, 0, 0, QString());   // the counter row
+        const qint64 before = counter();
+        QStringList next;
+        {
+            Transaction look(*conn_);   // rolled back: the counter stays
+            for (int i = 0; i < 3; ++i)
+                next << NextBillNumber(*conn_, QStringLiteral("1210"), true, 0, 0, QString());
+        }
+        QCOMPARE(counter(), before);
+        conn_->exec("INSERT INTO Kf_BalanceMain (BalanceMainId, BillCode, BillNum) VALUES (999999, '1210', ?)",
+                    {next.at(1)});
+        addReceipts(*conn_, {{1, "M1", 5}, {2, "M1", 7}});
+        addInvoices(*conn_, {{10, "M1", 5}, {11, "M1", 7}, {12, "M2", 9}});
+        // A run cancelled after its first settlement gives every number back.
+        const AutoSettleOutcome cancelled =
+            runAutoSettlement(*conn_, {}, login(), [](qint64 done, qint64) { return done < 3; });
+        QCOMPARE(cancelled.status, AutoSettleStatus::Cancelled);
+        QCOMPARE(counter(), before);
+        const AutoSettleOutcome r = runAutoSettlement(*conn_, {}, login());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(r.settlements, qint64(2));
+        QStringList numbers;
+        for (const Row& row : conn_->query("SELECT BillNum FROM Kf_BalanceMain WHERE BalanceMainId <> 999999 "
+                                           "ORDER BY BalanceMainId"))
+            numbers << row.string(0);
+        QCOMPARE(numbers, (QStringList {next.at(0), next.at(2)}));
+        QCOMPARE(counter(), before + 3);
+        conn_->exec("DELETE FROM Kf_BalanceMain WHERE BalanceMainId = 999999");
+    }
+
+    // A run of more than a thousand settlements on an account set just made (its settlement
+    // headers analysed while empty) brings their statistics up to date inside its transaction,
+    // so the check of each line's key on its header is planned again on a thousand headers
+    // instead of scanning all the headers the run has written; the run stays whole.
+    void longRunRefreshesTheHeadersStatistics()
+    {
+        if (!conn_->isPostgres())
+            QSKIP("the embedded engine plans without statistics");
+        const auto headers = [&] {
+            return value("SELECT reltuples FROM pg_class WHERE relname = 'kf_balancemain'").toDouble();
+        };
+        conn_->exec("ANALYZE Kf_BalanceMain");   // empty, as the restore leaves it
+        QCOMPARE(headers(), 0.0);
+        QVector<Receipt> receipts;
+        QVector<Invoice> invoices;
+        for (int i = 1; i <= 1100; ++i) {
+            receipts << Receipt {i, QStringLiteral("M1"), double(i)};
+            invoices << Invoice {100000 + i, QStringLiteral("M1"), double(i)};
+        }
+        addReceipts(*conn_, receipts);
+        addInvoices(*conn_, invoices);
+        const AutoSettleOutcome r = runAutoSettlement(*conn_, {}, login());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(r.settlements, qint64(1100));
+        QVERIFY2(headers() >= 1000, qPrintable(QString::number(headers())));
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceSub").toInt(), 1100);
+    }
+
     // A workstation killed in the middle of a run leaves nothing; the run can then be made.
     void killedInTheMiddleOfARun()
     {

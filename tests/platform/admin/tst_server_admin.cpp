@@ -3,6 +3,7 @@
 #include "platform/admin/pg_tools.h"
 #include "platform/admin/scram.h"
 #include "platform/admin/server_admin.h"
+#include "platform/db/record_set.h"
 #include "platform/db/schema.h"
 #include "platform/db/text_index.h"
 #include "platform/db/sqlite_master.h"
@@ -661,7 +662,10 @@ void TestServerAdmin::restoredDatabaseHasStatistics_data()
 }
 
 // The planner knows a restored database's tables at once: every table has been analysed by the
-// restore (pg_restore and the row copy bring no statistics), not left to the autovacuum.
+// restore (pg_restore and the row copy bring no statistics), not left to the autovacuum. A table
+// the restore left empty is known as empty (0 rows, not the -1 of a table never counted), so a
+// list that joins it reads its rows in their order instead of sorting them all first; a run that
+// fills such a table in one transaction brings its statistics up to date itself.
 void TestServerAdmin::restoredDatabaseHasStatistics()
 {
     QFETCH(bool, catalogueFile);
@@ -669,25 +673,40 @@ void TestServerAdmin::restoredDatabaseHasStatistics()
     if (!inst.isPostgres())
         QSKIP("the embedded engine plans without statistics");
     const QString file = inst.folder() + QStringLiteral("/stats.bak");
+    const auto build = [](Connection& c) {
+        buildSample(c);
+        createTable(
+            c,
+            Table(QStringLiteral("Parent")).integer(QStringLiteral("id")).notNull().primaryKey({QStringLiteral("id")}));
+    };
     if (catalogueFile) {
         Connection f = Connection::openSqliteFile(file, true);
-        buildSample(f);
+        build(f);
     } else {
         inst.admin().createDatabase(QStringLiteral("DBStatsSource"));
         {
             Connection c = inst.admin().open(QStringLiteral("DBStatsSource"));
-            buildSample(c);
+            build(c);
         }
         inst.admin().backupDatabase(QStringLiteral("DBStatsSource"), file);
     }
     inst.admin().restoreDatabase(file, QStringLiteral("DBStats"));
     Connection pg = inst.admin().open(QStringLiteral("DBStats"));
-    QVERIFY(pg.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_user_tables")).toInt() >= 2);
+    const auto statistics = [&](const char* table) {
+        const RecordSet rs = pg.query(QStringLiteral("SELECT c.reltuples, s.last_analyze IS NOT NULL "
+                                                     "FROM pg_class c JOIN pg_stat_user_tables s ON s.relid = c.oid "
+                                                     "WHERE c.relname = ?"),
+                                      {QLatin1String(table)});
+        return rs.isEmpty()
+            ? QString()
+            : QStringLiteral("%1 rows, analysed %2").arg(rs.first().toDouble(0)).arg(rs.first().toBool(1));
+    };
+    QCOMPARE(statistics("sample"), QStringLiteral("3 rows, analysed 1"));
+    QCOMPARE(statistics("parent"), QStringLiteral("0 rows, analysed 1"));
     QCOMPARE(pg.scalar(QStringLiteral("SELECT string_agg(relname, ', ') FROM pg_stat_user_tables "
                                       "WHERE last_analyze IS NULL"))
                  .toString(),
              QString());
-    QCOMPARE(pg.scalar(QStringLiteral("SELECT reltuples FROM pg_class WHERE relname = 'sample'")).toDouble(), 3.0);
     QVERIFY(pg.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stats WHERE tablename = 'sample'")).toInt() > 0);
 }
 
