@@ -48,6 +48,8 @@ inline Figures timeDocumentList(DocumentListWindow& list)
     int rows = -1;
     auto* loader = list.findChild<ListLoader*>();
     const auto c = QObject::connect(loader, &ListLoader::loaded, [&](int n) { rows = n; });
+    // The first screen is the first paint that shows a row of the statement's result (or the
+    // load's end, when it has none): the list paints its empty grid before its first row is in.
     Figures f = timeLoad(
         list.CxbbGrid.viewport(), [&] { list.RefreshList(true); },
         [&] {
@@ -55,6 +57,10 @@ inline Figures timeDocumentList(DocumentListWindow& list)
                 return false;
             QCoreApplication::processEvents();
             return true;
+        },
+        [&] {
+            const int first = list.CxbbGrid.fixedRows();
+            return rows >= 0 || list.isDataRow(first) || list.isDataRow(first + 1);
         });
     QObject::disconnect(c);
     f.rows = rows;
