@@ -43,15 +43,22 @@ OpenedList<List, Query> openDocumentList(LibraryFrame& frame, const std::functio
     return o;
 }
 
-inline Figures timeDocumentList(DocumentListWindow& list)
+inline Figures timeDocumentList(DocumentListWindow& list, bool firstRowsApart = false)
 {
     int rows = -1;
     auto* loader = list.findChild<ListLoader*>();
     const auto c = QObject::connect(loader, &ListLoader::loaded, [&](int n) { rows = n; });
-    // The first screen is the first paint that shows a row of the statement's result (or the
-    // load's end, when it has none): the list paints its empty grid before its first row is in.
+    // The first screen is the first paint that shows a row of the statement's own result (or
+    // the load's end). The list paints its empty grid before its first row; on PostgreSQL its
+    // first screen comes from a query of its own for the first rows (the statement under a
+    // LIMIT of four screens, ListLoader), so a row of the statement's result is one past those.
+    int shownFirst = -1;
     Figures f = timeLoad(
-        list.CxbbGrid.viewport(), [&] { list.RefreshList(true); },
+        list.CxbbGrid.viewport(),
+        [&] {
+            list.RefreshList(true);
+            shownFirst = loader->rowsIn();
+        },
         [&] {
             if (rows < 0)
                 return false;
@@ -59,8 +66,12 @@ inline Figures timeDocumentList(DocumentListWindow& list)
             return true;
         },
         [&] {
+            if (rows >= 0)
+                return true;
+            if (firstRowsApart)
+                return loader->rowsIn() > 4 * shownFirst;
             const int first = list.CxbbGrid.fixedRows();
-            return rows >= 0 || list.isDataRow(first) || list.isDataRow(first + 1);
+            return list.isDataRow(first) || list.isDataRow(first + 1);
         });
     QObject::disconnect(c);
     f.rows = rows;
@@ -78,12 +89,14 @@ inline void compareWithBareList(Connection& conn, DocumentListWindow& list, int 
     const QSize size = list.CxbbGrid.viewport()->size();
     fairBareList(conn, sql, size, params);
     bareList(conn, sql, size, false, params);
-    timeDocumentList(list);
+    // On PostgreSQL a statement with values has its first screen read apart (ListLoader).
+    const bool apart = conn.isPostgres() && !params.isEmpty();
+    timeDocumentList(list, apart);
     Figures b, m, s;
     for (int i = 0; i < runs; ++i) {
         b.keepBest(fairBareList(conn, sql, size, params));
         m.keepBest(bareList(conn, sql, size, false, params));
-        s.keepBest(timeDocumentList(list));
+        s.keepBest(timeDocumentList(list, apart));
     }
     std::printf("  %-26s %12s %12s %8s %12s\n", "", "bare", "list", "ratio", "model");
     std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx %9.1f ms%s\n", "first screen", b.firstPaint, s.firstPaint,
