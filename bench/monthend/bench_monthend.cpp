@@ -5,7 +5,8 @@
 // bare statements doing the same in one transaction (the DELETE and a plain INSERT ... SELECT
 // ... GROUP BY over the postings), the best of three rounds each. Then the slow-mover
 // judgement over 100,000 materials with stock and issues (judgeSlowMovers, a result per call)
-// beside its statement and values read by a plain QSqlQuery into the same result. Last the safe-stock alert over every
+// beside its statement and values read by a plain QSqlQuery into the same result (five of each
+// in turns, the median). Last the safe-stock alert over every
 // warehouse on those 100,000 materials, the alert list window after its dialog's OK timed from
 // RefreshList, beside a bare QSqlQueryModel in a view of the same size on the statement the list
 // sends: first screen and full load; the same for the slow-moving goods window. On SQLite and, when the environment names
@@ -130,11 +131,11 @@ void run(const char* engine)
     q.to = QDate(2026, 3, 31);
     q.minTurnover = 1;
     int judged = 0;
-    const double slowSuite = bestOfThree([&] { judged = int(judgeSlowMovers(c, q).size()); });
+    const auto suiteSlow = [&] { judged = int(judgeSlowMovers(c, q).size()); };
     // The bare: the same statement and values through a plain forward-only QSqlQuery, each row
     // read into the same result by column number.
     int bareRows = 0;
-    const double slowBare = bestOfThree([&] {
+    const auto bareSlow = [&] {
         QVariantList params;
         const QString sql = slowMoverStatement(q, params) + QStringLiteral(" ORDER BY s.mnumber");
         QSqlQuery b(c.qtDatabase());
@@ -167,9 +168,20 @@ void run(const char* engine)
             out.append(m);
         }
         bareRows = int(out.size());
-    });
+    };
+    // Five of each taking turns after a warm-up of each, the median counts.
+    QVector<double> suiteMs, bareMs;
+    suiteSlow();
+    bareSlow();
+    for (int round = 0; round < 5; ++round) {
+        suiteMs << timed(suiteSlow);
+        bareMs << timed(bareSlow);
+    }
+    std::sort(suiteMs.begin(), suiteMs.end());
+    std::sort(bareMs.begin(), bareMs.end());
+    const double slowSuite = suiteMs.at(2), slowBare = bareMs.at(2);
     std::printf("%-10s slow movers over %d materials (%d judged, bare %d): suite %8.1f ms, bare loop %8.1f ms, ratio "
-                "%.2f\n",
+                "%.2f (median of 5 in turns)\n",
                 engine, kMaterials, judged, bareRows, slowSuite, slowBare, slowSuite / slowBare);
 
     LibraryFrame frame(LibraryProfile::of(Library::Stockvale));
