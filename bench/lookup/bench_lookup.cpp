@@ -495,6 +495,35 @@ void saveFigures(Connection& conn)
                 "change %.3f ms against %.3f ms (%.2fx)\n",
                 median(bare), median(with), median(with) / median(bare), median(changeBare), median(changeWith),
                 median(changeWith) / median(changeBare));
+    // The card change with update triggers that run whatever the values (as made before they
+    // asked whether an indexed value changed), in turns with those of now.
+    static const QRegularExpression when(QStringLiteral(" WHEN .* BEGIN "));
+    QStringList always, dropUpdates, makeUpdates;
+    for (const Removable* r : {&grams, &trigrams})
+        for (int i = 0; i < r->make.size(); ++i)
+            if (r->drop.at(i).endsWith(QLatin1String("_u"))) {
+                dropUpdates << r->drop.at(i);
+                makeUpdates << r->make.at(i);
+                always << QString(r->make.at(i)).replace(when, QStringLiteral(" BEGIN "));
+            }
+    QVector<double> changeAlways;
+    changeWith.clear();
+    for (int round = 0; round < kRounds; ++round) {
+        changeWith << changeMs(conn, kSaves, 0, round + 10);
+        for (const QString& d : dropUpdates)
+            conn.exec(d);
+        for (const QString& m : always)
+            conn.exec(m);
+        changeAlways << changeMs(conn, kSaves, 0, round + 10);
+        for (const QString& d : dropUpdates)
+            conn.exec(d);
+        for (const QString& m : makeUpdates)
+            conn.exec(m);
+    }
+    std::printf("  card change with update triggers that always run: %.3f ms against %.3f ms now (%.2fx the bare "
+                "before, %.2fx now)\n",
+                median(changeAlways), median(changeWith), median(changeAlways) / median(changeBare),
+                median(changeWith) / median(changeBare));
 }
 
 void run(const char* engine, int rows, int runs)
