@@ -11,6 +11,8 @@
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/list/list_loader.h"
 
+#include <QFile>
+
 #include <QPushButton>
 #include <QTimer>
 
@@ -41,6 +43,18 @@ OpenedList<List, Query> openDocumentList(LibraryFrame& frame, const std::functio
     o.query->QdCommand->click();
     o.list->Timer1->stop();   // the tick's work is timed from here
     return o;
+}
+
+// The process's peak resident memory in MB (Linux VmHWM), -1 when unknown.
+inline double peakMB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
 }
 
 inline Figures timeDocumentList(DocumentListWindow& list, bool firstRowsApart = false)
@@ -87,10 +101,19 @@ inline void compareWithBareList(Connection& conn, DocumentListWindow& list, int 
     QVariantList params;
     const QString sql = list.listStatement(params);
     const QSize size = list.CxbbGrid.viewport()->size();
-    fairBareList(conn, sql, size, params);
-    bareList(conn, sql, size, false, params);
     // On PostgreSQL a statement with values has its first screen read apart (ListLoader).
     const bool apart = conn.isPostgres() && !params.isEmpty();
+    // QORV_BENCH_ONLY=list (or bare): only the list's loads (or only the fair bare's), `runs`
+    // times, and the process's peak memory, for a comparison of two such processes.
+    const QByteArray only = qgetenv("QORV_BENCH_ONLY");
+    if (only == "list" || only == "bare") {
+        for (int i = 0; i < runs; ++i)
+            only == "list" ? timeDocumentList(list, apart) : fairBareList(conn, sql, size, params);
+        std::printf("  peak memory with the %s's loads only: %.1f MB\n", only.constData(), peakMB());
+        return;
+    }
+    fairBareList(conn, sql, size, params);
+    bareList(conn, sql, size, false, params);
     timeDocumentList(list, apart);
     Figures b, m, s;
     for (int i = 0; i < runs; ++i) {
