@@ -11,6 +11,8 @@
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/list/list_loader.h"
 
+#include <QFile>
+
 #include <QPushButton>
 #include <QTimer>
 
@@ -43,18 +45,47 @@ OpenedList<List, Query> openDocumentList(LibraryFrame& frame, const std::functio
     return o;
 }
 
-inline Figures timeDocumentList(DocumentListWindow& list)
+// The process's peak resident memory in MB (Linux VmHWM), -1 when unknown.
+inline double peakMB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+inline Figures timeDocumentList(DocumentListWindow& list, bool firstRowsApart = false)
 {
     int rows = -1;
     auto* loader = list.findChild<ListLoader*>();
     const auto c = QObject::connect(loader, &ListLoader::loaded, [&](int n) { rows = n; });
+    // The first screen is the first paint that shows a row of the statement's own result (or
+    // the load's end). The list paints its empty grid before its first row; on PostgreSQL its
+    // first screen comes from a query of its own for the first rows (the statement under a
+    // LIMIT of four screens, ListLoader), so a row of the statement's result is one past those.
+    int shownFirst = -1;
     Figures f = timeLoad(
-        list.CxbbGrid.viewport(), [&] { list.RefreshList(true); },
+        list.CxbbGrid.viewport(),
+        [&] {
+            list.RefreshList(true);
+            shownFirst = loader->rowsIn();
+        },
         [&] {
             if (rows < 0)
                 return false;
             QCoreApplication::processEvents();
             return true;
+        },
+        [&] {
+            if (rows >= 0)
+                return true;
+            if (firstRowsApart)
+                return loader->rowsIn() > 4 * shownFirst;
+            const int first = list.CxbbGrid.fixedRows();
+            return list.isDataRow(first) || list.isDataRow(first + 1);
         });
     QObject::disconnect(c);
     f.rows = rows;
@@ -70,14 +101,25 @@ inline void compareWithBareList(Connection& conn, DocumentListWindow& list, int 
     QVariantList params;
     const QString sql = list.listStatement(params);
     const QSize size = list.CxbbGrid.viewport()->size();
+    // On PostgreSQL a statement with values has its first screen read apart (ListLoader).
+    const bool apart = conn.isPostgres() && !params.isEmpty();
+    // QORV_BENCH_ONLY=list (or bare): only the list's loads (or only the fair bare's), `runs`
+    // times, and the process's peak memory, for a comparison of two such processes.
+    const QByteArray only = qgetenv("QORV_BENCH_ONLY");
+    if (only == "list" || only == "bare") {
+        for (int i = 0; i < runs; ++i)
+            only == "list" ? timeDocumentList(list, apart) : fairBareList(conn, sql, size, params);
+        std::printf("  peak memory with the %s's loads only: %.1f MB\n", only.constData(), peakMB());
+        return;
+    }
     fairBareList(conn, sql, size, params);
     bareList(conn, sql, size, false, params);
-    timeDocumentList(list);
+    timeDocumentList(list, apart);
     Figures b, m, s;
     for (int i = 0; i < runs; ++i) {
         b.keepBest(fairBareList(conn, sql, size, params));
         m.keepBest(bareList(conn, sql, size, false, params));
-        s.keepBest(timeDocumentList(list));
+        s.keepBest(timeDocumentList(list, apart));
     }
     std::printf("  %-26s %12s %12s %8s %12s\n", "", "bare", "list", "ratio", "model");
     std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx %9.1f ms%s\n", "first screen", b.firstPaint, s.firstPaint,

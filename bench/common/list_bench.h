@@ -29,19 +29,23 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 namespace qorv::bench {
 
-// Time (ms from `clock`) of the first paint event of a viewport, once armed.
+// Time (ms from `clock`) of the first paint event of a viewport, once armed; with `ready`, of the
+// first one while it holds (a paint of the view still empty does not count).
 class PaintWatch : public QObject
 {
 public:
     QElapsedTimer* clock = nullptr;
     double paintedMs = -1;
+    std::function<bool()> ready;
     bool eventFilter(QObject* o, QEvent* e) override
     {
         const bool r = QObject::eventFilter(o, e);
-        if (clock && paintedMs < 0 && e->type() == QEvent::Paint) {
+        if (clock && paintedMs < 0 && e->type() == QEvent::Paint && (!ready || ready())) {
             // The paint itself runs after this filter: hand the event on now
             // (through the view's own filter, still inside the paint), then
             // read the clock.
@@ -86,10 +90,12 @@ inline void showExposed(QWidget& w)
 }
 
 // Times a list's load: `start()` starts it, `done()` tells when every row is in; the first paint
-// is the one of `viewport`.
-template <typename Start, typename Done> Figures timeLoad(QWidget* viewport, Start start, Done done)
+// is the one of `viewport`, with `ready` the first one once it holds (the first row shown).
+template <typename Start, typename Done>
+Figures timeLoad(QWidget* viewport, Start start, Done done, std::function<bool()> ready = {})
 {
     PaintWatch watch;
+    watch.ready = std::move(ready);
     viewport->installEventFilter(&watch);
     QElapsedTimer clock;
     clock.start();

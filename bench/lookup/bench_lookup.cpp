@@ -394,6 +394,26 @@ QVector<double> saveMs(Connection& conn, int n, int first)
     return v;
 }
 
+// Milliseconds of each of `n` changes of a material's card that keep its code and name, as the
+// card sends them (every column of the row, the code and name as they were), on the rows the
+// saves from `first` wrote.
+QVector<double> changeMs(Connection& conn, int n, int first, int turn)
+{
+    QVector<double> v;
+    for (int i = 0; i < n; ++i) {
+        const QString code = QStringLiteral("S%1").arg(first + i, 8, 10, QLatin1Char('0'));
+        QElapsedTimer t;
+        t.start();
+        Transaction tx(conn);
+        conn.exec(
+            QStringLiteral("UPDATE Gy_Material SET MNumber = ?, MName = ?, model = ?, stopflag = 0 WHERE MNumber = ?"),
+            {code, QStringLiteral("Kraft Board saved %1").arg(i), QStringLiteral("787×%1").arg(turn), code});
+        tx.commit();
+        v << t.nsecsElapsed() / 1e6;
+    }
+    return v;
+}
+
 // The statements that make the gram index's triggers (SQLite) or indexes (PostgreSQL) of the
 // materials again after they were dropped, and those that drop them.
 struct Removable
@@ -432,14 +452,16 @@ void saveFigures(Connection& conn)
         std::printf("  material save: no gram index on this engine\n");
         return;
     }
-    QVector<double> with, without;
+    QVector<double> with, without, changeWith, changeWithout;
     int code = 0;
     for (int round = 0; round < kRounds; ++round) {
         with << saveMs(conn, kSaves, code);
+        changeWith << changeMs(conn, kSaves, code, round);
         code += kSaves;
         for (const QString& d : grams.drop)
             conn.exec(d);
         without << saveMs(conn, kSaves, code);
+        changeWithout << changeMs(conn, kSaves, code, round);
         code += kSaves;
         for (const QString& m : grams.make)
             conn.exec(m);
@@ -447,15 +469,61 @@ void saveFigures(Connection& conn)
     std::printf("  material save (insert and rename, one transaction), median of %d in %d turns: %.3f ms with the "
                 "gram index, %.3f ms without (%.2fx)\n",
                 kRounds * kSaves, kRounds, median(with), median(without), median(with) / median(without));
+    std::printf("  card change keeping code and name (every column written): %.3f ms with the gram index, %.3f ms "
+                "without (%.2fx)\n",
+                median(changeWith), median(changeWithout), median(changeWith) / median(changeWithout));
     if (conn.isPostgres())
         return;
-    for (const QString& d : grams.drop)
-        conn.exec(d);
-    for (const QString& d : gramIndexOf(conn, escaped(textIndexName(material))).drop)
-        conn.exec(d);
-    const double bare = median(saveMs(conn, kRounds * kSaves, code));
-    std::printf("  material save without the trigram index either: %.3f ms (both indexes %.2fx)\n", bare,
-                median(with) / bare);
+    // Without either index, in turns with both: the triggers of both dropped and made again.
+    const Removable trigrams = gramIndexOf(conn, escaped(textIndexName(material)));
+    QVector<double> bare, changeBare;
+    with.clear();
+    changeWith.clear();
+    for (int round = 0; round < kRounds; ++round) {
+        with << saveMs(conn, kSaves, code);
+        changeWith << changeMs(conn, kSaves, code, round);
+        code += kSaves;
+        for (const QString& d : grams.drop + trigrams.drop)
+            conn.exec(d);
+        bare << saveMs(conn, kSaves, code);
+        changeBare << changeMs(conn, kSaves, code, round);
+        code += kSaves;
+        for (const QString& m : grams.make + trigrams.make)
+            conn.exec(m);
+    }
+    std::printf("  without the trigram index either, in turns: save %.3f ms against %.3f ms with both (%.2fx); card "
+                "change %.3f ms against %.3f ms (%.2fx)\n",
+                median(bare), median(with), median(with) / median(bare), median(changeBare), median(changeWith),
+                median(changeWith) / median(changeBare));
+    // The card change with update triggers that run whatever the values (as made before they
+    // asked whether an indexed value changed), in turns with those of now.
+    static const QRegularExpression when(QStringLiteral(" WHEN .* BEGIN "));
+    QStringList always, dropUpdates, makeUpdates;
+    for (const Removable* r : {&grams, &trigrams})
+        for (int i = 0; i < r->make.size(); ++i)
+            if (r->drop.at(i).endsWith(QLatin1String("_u"))) {
+                dropUpdates << r->drop.at(i);
+                makeUpdates << r->make.at(i);
+                always << QString(r->make.at(i)).replace(when, QStringLiteral(" BEGIN "));
+            }
+    QVector<double> changeAlways;
+    changeWith.clear();
+    for (int round = 0; round < kRounds; ++round) {
+        changeWith << changeMs(conn, kSaves, 0, round + 10);
+        for (const QString& d : dropUpdates)
+            conn.exec(d);
+        for (const QString& m : always)
+            conn.exec(m);
+        changeAlways << changeMs(conn, kSaves, 0, round + 10);
+        for (const QString& d : dropUpdates)
+            conn.exec(d);
+        for (const QString& m : makeUpdates)
+            conn.exec(m);
+    }
+    std::printf("  card change with update triggers that always run: %.3f ms against %.3f ms now (%.2fx the bare "
+                "before, %.2fx now)\n",
+                median(changeAlways), median(changeWith), median(changeAlways) / median(changeBare),
+                median(changeWith) / median(changeBare));
 }
 
 void run(const char* engine, int rows, int runs)

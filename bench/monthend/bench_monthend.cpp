@@ -5,7 +5,8 @@
 // bare statements doing the same in one transaction (the DELETE and a plain INSERT ... SELECT
 // ... GROUP BY over the postings), the best of three rounds each. Then the slow-mover
 // judgement over 100,000 materials with stock and issues (judgeSlowMovers, a result per call)
-// beside the same grouped query read in a bare loop. Last the safe-stock alert over every
+// beside its statement and values read by a plain QSqlQuery into the same result (five of each
+// in turns, the median). Last the safe-stock alert over every
 // warehouse on those 100,000 materials, the alert list window after its dialog's OK timed from
 // RefreshList, beside a bare QSqlQueryModel in a view of the same size on the statement the list
 // sends: first screen and full load; the same for the slow-moving goods window. On SQLite and, when the environment names
@@ -27,6 +28,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <algorithm>
 #include <functional>
@@ -127,21 +131,58 @@ void run(const char* engine)
     q.to = QDate(2026, 3, 31);
     q.minTurnover = 1;
     int judged = 0;
-    const double slowSuite = bestOfThree([&] { judged = int(judgeSlowMovers(c, q).size()); });
+    const auto suiteSlow = [&] { judged = int(judgeSlowMovers(c, q).size()); };
+    // The bare: the same statement and values through a plain forward-only QSqlQuery, each row
+    // read into the same result by column number.
     int bareRows = 0;
-    const double slowBare = bestOfThree([&] {
-        bareRows = 0;
-        c.eachRow("SELECT m.MNumber, m.MName, m.model, m.primaryunitname, COALESCE(m.highstorage, 0) AS highstorage, "
-                  "COALESCE(m.safequan, 0) AS safequan, "
-                  "COALESCE((SELECT SUM(q.EndQuan) FROM Kf_NowQuan q WHERE q.MNumber = m.MNumber), 0) AS nowstorage, "
-                  "COALESCE((SELECT SUM(s.FactIssueQuan) FROM Gy_InOutSub s JOIN Gy_InOutMain h "
-                  "ON h.InOutMainID = s.InOutMainID WHERE s.MNumber = m.MNumber AND h.BillDate >= ? "
-                  "AND h.BillDate <= ? AND h.KFChecker <> ''), 0) AS issued "
-                  "FROM Gy_Material m WHERE 1 = 1 ORDER BY m.MNumber",
-                  {q.from, q.to}, [&](const Row& r) { bareRows += r.toDouble("nowstorage") > 0 ? 1 : 0; });
-    });
-    std::printf("%-10s slow movers over %d materials (%d judged): suite %8.1f ms, bare loop %8.1f ms, ratio %.2f\n",
-                engine, kMaterials, judged, slowSuite, slowBare, slowSuite / slowBare);
+    const auto bareSlow = [&] {
+        QVariantList params;
+        const QString sql = slowMoverStatement(q, params) + QStringLiteral(" ORDER BY s.mnumber");
+        QSqlQuery b(c.qtDatabase());
+        b.setForwardOnly(true);
+        b.prepare(sql);
+        for (const QVariant& v : params)
+            b.addBindValue(v);
+        if (!b.exec())
+            std::printf("bare failed: %s\n", qPrintable(b.lastError().text()));
+        QVector<SlowMover> out;
+        const QSqlRecord rec = b.record();
+        const int at[] = {rec.indexOf("mnumber"),     rec.indexOf("mname"),       rec.indexOf("model"),
+                          rec.indexOf("primaryunit"), rec.indexOf("highstorage"), rec.indexOf("safetystorage"),
+                          rec.indexOf("nowstorage"),  rec.indexOf("overstorage"), rec.indexOf("mcircle"),
+                          rec.indexOf("concircle"),   rec.indexOf("chacircle"),   rec.indexOf("state")};
+        while (b.next()) {
+            SlowMover m;
+            m.material = b.value(at[0]).toString().trimmed();
+            m.name = b.value(at[1]).toString().trimmed();
+            m.model = b.value(at[2]).toString().trimmed();
+            m.unit = b.value(at[3]).toString().trimmed();
+            m.highStorage = b.value(at[4]).toDouble();
+            m.safetyStorage = b.value(at[5]).toDouble();
+            m.nowStorage = b.value(at[6]).toDouble();
+            m.overStorage = b.value(at[7]).toDouble();
+            m.days = b.value(at[8]).toDouble();
+            m.turnover = b.value(at[9]).toDouble();
+            m.turnoverDays = b.value(at[10]).toDouble();
+            m.state = b.value(at[11]).toString();
+            out.append(m);
+        }
+        bareRows = int(out.size());
+    };
+    // Five of each taking turns after a warm-up of each, the median counts.
+    QVector<double> suiteMs, bareMs;
+    suiteSlow();
+    bareSlow();
+    for (int round = 0; round < 5; ++round) {
+        suiteMs << timed(suiteSlow);
+        bareMs << timed(bareSlow);
+    }
+    std::sort(suiteMs.begin(), suiteMs.end());
+    std::sort(bareMs.begin(), bareMs.end());
+    const double slowSuite = suiteMs.at(2), slowBare = bareMs.at(2);
+    std::printf("%-10s slow movers over %d materials (%d judged, bare %d): suite %8.1f ms, bare loop %8.1f ms, ratio "
+                "%.2f (median of 5 in turns)\n",
+                engine, kMaterials, judged, bareRows, slowSuite, slowBare, slowSuite / slowBare);
 
     LibraryFrame frame(LibraryProfile::of(Library::Stockvale));
     frame.setConnection(shared);
@@ -168,7 +209,9 @@ int main(int argc, char** argv)
     test::defaultPlatform();
     QApplication app(argc, argv);
     test::defaultProgramDir(app);
-    run("sqlite");
+    // QORV_BENCH_SERVER_ONLY set (with the server named) skips SQLite.
+    if (!test::postgresAskedFor() || !qEnvironmentVariableIsSet("QORV_BENCH_SERVER_ONLY"))
+        run("sqlite");
     if (test::postgresAskedFor())
         run("postgresql");
     return 0;

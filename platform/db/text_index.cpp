@@ -81,14 +81,22 @@ QStringList fullTextIndex(const QString& name, const QString& table, const QStri
                             .arg(index, joined(columns, QString()), values(QStringLiteral("NEW.")));
     const QString remove = QStringLiteral("INSERT INTO %1 (%1, rowid, %2) VALUES ('delete', OLD.rowid, %3);")
                                .arg(index, joined(columns, QString()), values(QStringLiteral("OLD.")));
+    // An update that leaves every indexed value as it was (a card saved with all its columns,
+    // its code and name unchanged) changes nothing in the index: the trigger does not run, so
+    // that such a save pays no index work. Compared byte for byte, whatever the column's
+    // collation: a change of case alone still goes in.
+    QStringList changed;
+    for (const QString& c : columns)
+        changed << QStringLiteral("OLD.%1 IS NOT NEW.%1 COLLATE BINARY").arg(quoted(c));
     return {
         create,
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 BEGIN %3 END")
             .arg(quoted(name + QStringLiteral("_i")), t, add),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 BEGIN %3 END")
             .arg(quoted(name + QStringLiteral("_d")), t, remove),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON %3 BEGIN %4 %5 END")
-            .arg(quoted(name + QStringLiteral("_u")), joined(columns, QString()), t, remove, add),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON %3 WHEN %4 BEGIN %5 %6 END")
+            .arg(quoted(name + QStringLiteral("_u")), joined(columns, QString()), t,
+                 changed.join(QStringLiteral(" OR ")), remove, add),
         fill,
     };
 }

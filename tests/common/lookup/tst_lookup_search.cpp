@@ -291,6 +291,20 @@ private slots:
         QCOMPARE(found(QStringLiteral("xy")), QStringList {});
         QCOMPARE(found(QStringLiteral("quartz")), QStringList {"ZW-77 Probe Quartz"});
         QCOMPARE(found(QStringLiteral("tz")), QStringList {"ZW-77 Probe Quartz"});
+        // A card saved with every column, its code and name as they were, and renamed after it.
+        const auto save = [&](const char* name) {
+            conn->exec(QStringLiteral("UPDATE Gy_Material SET MNumber = 'ZW-77', MName = ?, model = 'A4' "
+                                      "WHERE MNumber = 'ZW-77'"),
+                       {QString::fromUtf8(name)});
+        };
+        save("Probe Quartz");
+        QCOMPARE(found(QStringLiteral("quartz")), QStringList {"ZW-77 Probe Quartz"});
+        QCOMPARE(found(QStringLiteral("tz")), QStringList {"ZW-77 Probe Quartz"});
+        save("Probe QUARTZ Öl");
+        QCOMPARE(found(QStringLiteral("Öl")), QStringList {"ZW-77 Probe QUARTZ Öl"});
+        QCOMPARE(found(QStringLiteral("quartz Ö")), QStringList {"ZW-77 Probe QUARTZ Öl"});
+        save("Probe Quartz");
+        QCOMPARE(found(QStringLiteral("Öl")), QStringList {});
         if (conn->isSqlite()) {
             const auto dropIn = [](Connection& c, const char* index) {
                 for (const char* trigger : {"_i", "_d", "_u"})
