@@ -17,6 +17,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -254,6 +255,25 @@ QString extraColumns(const StockHeader& h, const QString& before, const QString&
     for (const auto& e : h.extra)
         s += before + e.first + after;
     return s;
+}
+
+QString makeHeaderInsert(const StockHeader& h)
+{
+    return QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker, kjYear, Period, "
+                          "OperType, InOutFlag, BillDate, BillNum, WhCode, InOutClassCode, DeptCode, "
+                          "OperbillNum, PersonCode, Remark, PrjCode, Maker, RedBlueFlag")
+        + extraColumns(h, QStringLiteral(", "), QString()) + QStringLiteral(") VALUES (?, ?, '', ")
+        + QStringList(15 + int(h.extra.size()), QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+// The INSERT of a new document's header: a header without columns of its kind's own has the
+// one text, made once.
+QString headerInsert(const StockHeader& h)
+{
+    if (!h.extra.isEmpty())
+        return makeHeaderInsert(h);
+    static const QString plain = makeHeaderInsert(h);
+    return plain;
 }
 
 // The kind's own columns of an update: those it keeps when Null take the stored value then.
@@ -606,7 +626,25 @@ std::optional<ValueRefusal> writtenValueRefusal(const StockPolicy& kind, const S
     if (auto r = firstRefusedValue(head))
         return r;
     const StockColumns& c = kind.columns;
-    return firstRefusedLine(int(doc.lines.size()), [&](int i) {
+    // The columns of the lines, found once for all of them: a line whose values all pass is
+    // passed over without its values being made (most lines of most documents).
+    const WrittenColumn quantity(sub, QLatin1String(quantityColumn(kind))), price(sub, QStringLiteral("Price")),
+        amount(sub, QLatin1String(moneyColumn(kind))), planPrice(sub, QStringLiteral("PlanPrice")),
+        planAmount(sub, QStringLiteral("PlanMoney")), rate1(sub, QStringLiteral("ConverRate1")),
+        rate2(sub, QStringLiteral("ConverRate2")), assiQuantity(sub, QLatin1String(assiQuantityColumn(kind))),
+        batch(sub, QStringLiteral("BatchNum")), due(sub, kind.dueColumn), outGas(sub, QStringLiteral("OutGasQuan"));
+    const auto passes = [&](int i) {
+        const StockLine& l = doc.lines.at(i);
+        const auto fits = [](double v, const WrittenColumn& column) {
+            return numberRefusalKind(v, column) == ValueRefusalKind::None;
+        };
+        return std::min(kind.lineColumns.size(), l.extra.size()) == 0 && fits(l.quantity, quantity)
+            && fits(l.price, price) && fits(l.amount, amount) && fits(l.planPrice, planPrice)
+            && fits(l.planAmount, planAmount) && fits(l.rate1, rate1) && fits(l.rate2, rate2)
+            && fits(l.assiQuantity, assiQuantity) && textRefusalKind(l.batch.trimmed(), batch) == ValueRefusalKind::None
+            && fits(l.quantityDue, due) && fits(l.outGas, outGas);
+    };
+    return firstRefusedLine(int(doc.lines.size()), passes, [&](int i) {
         const StockLine& l = doc.lines.at(i);
         QVector<WrittenValue> v {
             {QStringLiteral("数量"), sub, QLatin1String(quantityColumn(kind)), l.quantity, false, c.quantity},
@@ -700,13 +738,7 @@ StockOutcome saveStockDocument(Connection& conn, const StockPolicy& kind, StockD
             if (id == 0) {
                 // The number first, then the id; a number another document holds is passed over.
                 h.billNum = InsertUnderFreeBillNumber(
-                    conn, kind.billCode, ctx.accYear, ctx.accPeriod, h.warehouse.trimmed(),
-                    QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker, kjYear, Period, "
-                                   "OperType, InOutFlag, BillDate, BillNum, WhCode, InOutClassCode, DeptCode, "
-                                   "OperbillNum, PersonCode, Remark, PrjCode, Maker, RedBlueFlag")
-                        + extraColumns(h, QStringLiteral(", "), QString()) + QStringLiteral(") VALUES (?, ?, '', ")
-                        + QStringList(15 + int(h.extra.size()), QStringLiteral("?")).join(QStringLiteral(", "))
-                        + QStringLiteral(")"),
+                    conn, kind.billCode, ctx.accYear, ctx.accPeriod, h.warehouse.trimmed(), headerInsert(h),
                     [&](const QVariant& number) -> QVariantList {
                         DrawBillIdOnce(conn, kind.billCode, id,
                                        QStringLiteral("单据%1没有编号规则!").arg(kind.billCode));
