@@ -379,20 +379,51 @@ Connection Connection::openAs(const ConnectionText& text, const QString& user, c
 
 namespace {
 
-// A text as the drivers bind it: Qt's drivers bind a null QString as NULL, but a text
-// parameter of this layer is always a text (NULL is only a null QVariant), so an empty
-// text goes as the empty text. A NUL character is refused before anything reaches the
-// engine: PostgreSQL cannot store one, and the error it gives would echo the value.
-QVariant bindableText(const QString& text, int position)
+// A NUL character is refused before anything reaches the engine: PostgreSQL cannot store one,
+// and the error it gives would echo the value.
+void checkText(const QString& text, int position)
 {
     if (text.contains(QChar(0)))
         throw DbError(DbError::Other,
                       QStringLiteral("Parameter %1 is a text holding a NUL character, which the database does "
                                      "not store.")
                           .arg(position + 1));
+}
+
+// NaN and infinity are refused as NUL is: SQLite would store infinity and PostgreSQL NaN, and
+// no column of the suite means either.
+void checkFinite(double v, int position)
+{
+    if (!std::isfinite(v))
+        throw DbError(DbError::Other,
+                      QStringLiteral("Parameter %1 is a number that is not finite, which the suite does not "
+                                     "store.")
+                          .arg(position + 1));
+}
+
+// A text as the drivers bind it: Qt's drivers bind a null QString as NULL, but a text
+// parameter of this layer is always a text (NULL is only a null QVariant), so an empty
+// text goes as the empty text.
+QVariant bindableText(const QString& text, int position)
+{
+    checkText(text, position);
     if (text.isNull())
         return QString(QLatin1String(""));
     return text;
+}
+
+// Throws what bindable() throws for `v`, without making the value it binds.
+void checkBindable(const QVariant& v, int position)
+{
+    if (!v.isValid() || v.isNull())
+        return;
+    switch (v.typeId()) {
+    case QMetaType::QString: checkText(*static_cast<const QString*>(v.constData()), position); break;
+    case QMetaType::QChar: checkText(QString(v.toChar()), position); break;
+    case QMetaType::Double:
+    case QMetaType::Float: checkFinite(v.toDouble(), position); break;
+    default: break;
+    }
 }
 
 QVariant bindable(const QVariant& v, int position)
@@ -419,15 +450,7 @@ QVariant bindable(const QVariant& v, int position)
     case QMetaType::Bool: return v.toBool() ? 1 : 0;
     case QMetaType::QChar: return bindableText(QString(v.toChar()), position);
     case QMetaType::Double:
-    case QMetaType::Float:
-        // NaN and infinity are refused as NUL is: SQLite would store infinity and PostgreSQL
-        // NaN, and no column of the suite means either.
-        if (!std::isfinite(v.toDouble()))
-            throw DbError(DbError::Other,
-                          QStringLiteral("Parameter %1 is a number that is not finite, which the suite does not "
-                                         "store.")
-                              .arg(position + 1));
-        return v;
+    case QMetaType::Float: checkFinite(v.toDouble(), position); return v;
     default: return v;
     }
 }
@@ -462,14 +485,21 @@ void runPrepared(Connection::Private& d, QSqlQuery& q, const QVariantList& param
                       d.engine == Engine::PostgreSql ? QStringLiteral("25P02") : QString());
     // Every value is checked before the first is bound: a refused one leaves the
     // statement unrun and the transaction as it was.
-    QVariantList values;
-    values.reserve(params.size());
-    for (int i = 0; i < params.size(); ++i)
-        values << bindable(params.at(i), i);
-    if (d.observer)
+    if (d.observer) {
+        QVariantList values;
+        values.reserve(params.size());
+        for (int i = 0; i < params.size(); ++i)
+            values << bindable(params.at(i), i);
         d.observer(q.lastQuery(), values);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+    } else {
+        // Without an observer the values go to the driver as they are made, once all passed.
+        for (int i = 0; i < params.size(); ++i)
+            checkBindable(params.at(i), i);
+        for (int i = 0; i < params.size(); ++i)
+            q.bindValue(i, bindable(params.at(i), i));
+    }
     if (!q.exec()) {
         const DbError e = mapSqlError(d.engine, q.lastError(), false, q.lastQuery());
         q.finish();
@@ -1704,9 +1734,9 @@ qint64 Connection::nextValue(const QString& table, const QStringList& keyColumns
     if (keyColumns.isEmpty() || keyColumns.size() != keyValues.size())
         throw DbError(DbError::Other, QStringLiteral("A counter needs one value for each of its key columns."));
     const QString& value = plainIdentifier(valueColumn);
+    plainIdentifier(table);
     QString where;
     QVariantList whereParams;
-    QString lockKey = QStringLiteral("counter\x1f") + plainIdentifier(table).toLower();
     for (int i = 0; i < keyColumns.size(); ++i) {
         const QString& column = plainIdentifier(keyColumns.at(i));
         const QVariant& v = keyValues.at(i);
@@ -1718,9 +1748,17 @@ qint64 Connection::nextValue(const QString& table, const QStringList& keyColumns
             where += column + QStringLiteral(" = ?");
             whereParams << v;
         }
-        lockKey += QLatin1Char('\x1f') + column.toLower() + QLatin1Char('=')
-            + (v.isNull() ? QStringLiteral("\x1e") : bindable(v, i).toString());
     }
+    // The name the first insert of the counter's row is made under (only a missing row needs it).
+    const auto lockKey = [&] {
+        QString key = QStringLiteral("counter\x1f") + table.toLower();
+        for (int i = 0; i < keyColumns.size(); ++i) {
+            const QVariant& v = keyValues.at(i);
+            key += QLatin1Char('\x1f') + keyColumns.at(i).toLower() + QLatin1Char('=')
+                + (v.isNull() ? QStringLiteral("\x1e") : bindable(v, i).toString());
+        }
+        return key;
+    };
 
     // The value taken from the existing rows, none when there is no row.
     const auto take = [&]() -> std::optional<qint64> {
@@ -1759,7 +1797,7 @@ qint64 Connection::nextValue(const QString& table, const QStringList& keyColumns
     if (!taken) {
         // No row yet: the transactions that would insert it run one after the other, and the
         // second finds the row the first inserted (SQLite: the write lock orders them).
-        lockNameOnServer(*this, lockKey);
+        lockNameOnServer(*this, lockKey());
         taken = take();
         if (!taken) {
             QStringList columns, marks;

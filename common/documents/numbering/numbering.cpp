@@ -89,9 +89,16 @@ QString InsertUnderFreeBillNumber(Connection& conn, const QString& billCode, int
                                   const std::function<QVariantList(const QVariant& number)>& paramsFor,
                                   const QString& table, const QString& kindCode)
 {
-    checkObjectName(table, QStringLiteral("table"));
+    // The look at a number's table, checked and made once for the table a thread's documents
+    // draw their numbers for one after the other.
+    thread_local QString lastTable, lastTaken;
+    if (table != lastTable || lastTable.isEmpty()) {
+        checkObjectName(table, QStringLiteral("table"));
+        lastTaken = QStringLiteral("SELECT 1 FROM %1 WHERE BillCode = ? AND BillNum = ?").arg(table);
+        lastTable = table;
+    }
+    const QString taken = lastTaken;
     const QString kind = kindCode.trimmed().isEmpty() ? billCode.trimmed() : kindCode.trimmed();
-    const QString taken = QStringLiteral("SELECT 1 FROM %1 WHERE BillCode = ? AND BillNum = ?").arg(table);
     for (;;) {
         const QString number = NextBillNumber(conn, billCode, true, year, period, warehouse);
         if (number.isEmpty()) {
@@ -122,21 +129,25 @@ QHash<QString, qint64> advanceBillType(Connection& conn, const QString& code, qi
     // The rules of one bill type are locked in the order of their codes first: the UPDATE alone
     // locks them in the order it finds them, which on PostgreSQL changes as rows get new
     // versions, so two workstations could each hold one rule and wait for the other's.
+    static const QString lockRules =
+        QStringLiteral("SELECT BillCode FROM Gy_BillNumber WHERE TRIM(COALESCE(BillType, '')) = "
+                       "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber WHERE BillCode = ?) "
+                       "ORDER BY BillCode FOR UPDATE");
     if (conn.isPostgres())
-        conn.query(QStringLiteral("SELECT BillCode FROM Gy_BillNumber WHERE TRIM(COALESCE(BillType, '')) = "
-                                  "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber WHERE BillCode = ?) "
-                                  "ORDER BY BillCode FOR UPDATE"),
-                   {code});
-    QString sql = QStringLiteral("UPDATE Gy_BillNumber SET IDNow = IDNow + ? "
-                                 "WHERE TRIM(COALESCE(BillType, '')) = "
-                                 "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber WHERE BillCode = ?)");
+        conn.query(lockRules, {code});
+    static const QString advance = QStringLiteral("UPDATE Gy_BillNumber SET IDNow = IDNow + ? "
+                                                  "WHERE TRIM(COALESCE(BillType, '')) = "
+                                                  "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber "
+                                                  "WHERE BillCode = ?)");
+    static const QString returning = QStringLiteral(" RETURNING BillCode, IDNow");
+    static const QString always = advance + returning;
+    static const QString onlyThere =
+        advance + QStringLiteral(" AND (SELECT IDNow FROM Gy_BillNumber WHERE BillCode = ?) = ?") + returning;
     QVariantList params {step, code};
-    if (onlyAt) {
-        sql += QStringLiteral(" AND (SELECT IDNow FROM Gy_BillNumber WHERE BillCode = ?) = ?");
+    if (onlyAt)
         params << code << *onlyAt;
-    }
     QHash<QString, qint64> before;
-    for (const Row& r : conn.query(sql + QStringLiteral(" RETURNING BillCode, IDNow"), params))
+    for (const Row& r : conn.query(onlyAt ? onlyThere : always, params))
         before.insert(r.string("BillCode").trimmed().toLower(), r.toInt64("IDNow") - step);
     return before;
 }
