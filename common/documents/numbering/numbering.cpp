@@ -17,10 +17,10 @@ std::optional<BillNumberRule> readBillNumberRule(Connection& conn, const QString
     const Row r = rs.first();
     BillNumberRule rule;
     rule.billCode = code;
-    rule.mode = r.toInt("BillCodeMode");
-    rule.prefix = r.string("Profix").trimmed();
-    rule.glida = r.toInt("Glida");
-    rule.codeLength = r.toInt("CodeLen");
+    rule.mode = r.toInt(0);   // BillCodeMode
+    rule.prefix = r.string(1).trimmed();
+    rule.glida = r.toInt(2);
+    rule.codeLength = r.toInt(3);
     return rule;
 }
 
@@ -121,10 +121,9 @@ namespace {
 
 // Advances IDNow of every rule of the bill code's bill type by `step` (back when negative) in one
 // statement, inside the caller's transaction, when `onlyAt` is unset or the bill code's own IDNow
-// stands at it; each rule's IDNow before the change by its code (trimmed, lower case), none when
-// the bill code has no rule or nothing moved.
-QHash<QString, qint64> advanceBillType(Connection& conn, const QString& code, qint64 step,
-                                       std::optional<qint64> onlyAt = {})
+// stands at it; the rules moved, each its BillCode and new IDNow (none when the bill code has no
+// rule or nothing moved).
+RecordSet advanceBillType(Connection& conn, const QString& code, qint64 step, std::optional<qint64> onlyAt = {})
 {
     // The rules of one bill type are locked in the order of their codes first: the UPDATE alone
     // locks them in the order it finds them, which on PostgreSQL changes as rows get new
@@ -146,10 +145,29 @@ QHash<QString, qint64> advanceBillType(Connection& conn, const QString& code, qi
     QVariantList params {step, code};
     if (onlyAt)
         params << code << *onlyAt;
+    return conn.query(onlyAt ? onlyThere : always, params);
+}
+
+// The IDNow of each rule of `moved` (advanceBillType's rows) before the change, by its code
+// (trimmed, lower case).
+QHash<QString, qint64> idsBefore(const RecordSet& moved, qint64 step)
+{
     QHash<QString, qint64> before;
-    for (const Row& r : conn.query(onlyAt ? onlyThere : always, params))
-        before.insert(r.string("BillCode").trimmed().toLower(), r.toInt64("IDNow") - step);
+    for (const Row& r : moved)
+        before.insert(r.string(0).trimmed().toLower(), r.toInt64(1) - step);
     return before;
+}
+
+// The IDNow of the rule `code` (trimmed, lower case) of `moved` before the change; 0 when it
+// has none.
+qint64 idBefore(const RecordSet& moved, const QString& code, qint64 step)
+{
+    qint64 id = 0;
+    for (const Row& r : moved) {
+        if (r.string(0).trimmed().toLower() == code)
+            id = r.toInt64(1) - step;   // the last of equal codes, as idsBefore() keeps it
+    }
+    return id;
 }
 
 }   // namespace
@@ -162,7 +180,7 @@ qint64 NextBillId(Connection& conn, const QString& billCode)
     if (!conn.inTransaction())
         own.emplace(conn);
     const QString code = billCode.trimmed();
-    const qint64 id = advanceBillType(conn, code, 1).value(code.toLower());
+    const qint64 id = idBefore(advanceBillType(conn, code, 1), code.toLower(), 1);
     if (own)
         own->commit();
     return id;
@@ -176,7 +194,7 @@ BillIdReservation BillIdReservation::take(Connection& conn, const QString& billC
         return r;
     r.first_ = withRetry(conn, [&] {
         Transaction tx(conn);
-        auto first = advanceBillType(conn, r.code_, count);
+        auto first = idsBefore(advanceBillType(conn, r.code_, count), count);
         tx.commit();
         return first;
     });

@@ -31,10 +31,10 @@ std::optional<QString> documentPeriodRefusal(Connection& conn, const QDate& date
     if (rs.isEmpty())
         return QStringLiteral("所选年度不正确!");
     const Row row = rs.first();
-    if (row.toBool("kfjzbz"))
+    if (row.toBool(2))   // kfjzbz
         return QStringLiteral("所选会计期间已经结帐,不能再填制单据!");
-    year = row.toInt("KjYear");
-    period = row.toInt("Period");
+    year = row.toInt(0);
+    period = row.toInt(1);
     return std::nullopt;
 }
 
@@ -56,9 +56,9 @@ std::optional<QString> warehouseClosedRefusal(Connection& conn, const QString& w
     const RecordSet wh = conn.query(sql.of(conn), {whCode.trimmed()});
     if (wh.isEmpty() || date.month() != closed + 1)
         return std::nullopt;
-    if (wh.first().toBool("EndDealFlagWh"))
+    if (wh.first().toBool(0))   // EndDealFlagWh
         return QStringLiteral("本仓库在所选会计期间已经结帐,不能再填制单据!");
-    if (withCosting && wh.first().toBool("EndDealFlagChhs"))
+    if (withCosting && wh.first().toBool(1))   // EndDealFlagChhs
         return QStringLiteral("本仓库在所选会计期间核算系统已经期末处理,不能再填制单据!");
     return std::nullopt;
 }

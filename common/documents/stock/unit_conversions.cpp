@@ -21,7 +21,7 @@ double convert(Connection& conn, double quantity, const QString& material, int d
     if (rs.isEmpty())
         throw DbError(DbError::Other, QStringLiteral("物料%1不存在,不能换算数量!").arg(material.trimmed()));
     const std::optional<double> q =
-        ConvertByRates(quantity, rs.first().toDouble("stock"), rs.first().toDouble("other"), direction);
+        ConvertByRates(quantity, rs.first().toDouble(0), rs.first().toDouble(1), direction);   // stock, other
     if (!q)
         throw DbError(DbError::Other, QStringLiteral("物料%1的换算率为0,不能换算数量!").arg(material.trimmed()));
     return *q;
