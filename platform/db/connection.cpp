@@ -20,6 +20,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QSysInfo>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
@@ -195,6 +196,7 @@ void Connection::Private::closeAll()
         return;
     detachStreams();
     prepared.clear();
+    plannedEachRun.clear();
     schemaVersion.reset();
     schemaReload.reset();
     busyTimeout[0].reset();
@@ -379,20 +381,100 @@ Connection Connection::openAs(const ConnectionText& text, const QString& user, c
 
 namespace {
 
-// A text as the drivers bind it: Qt's drivers bind a null QString as NULL, but a text
-// parameter of this layer is always a text (NULL is only a null QVariant), so an empty
-// text goes as the empty text. A NUL character is refused before anything reaches the
-// engine: PostgreSQL cannot store one, and the error it gives would echo the value.
-QVariant bindableText(const QString& text, int position)
+// A NUL character is refused before anything reaches the engine: PostgreSQL cannot store one,
+// and the error it gives would echo the value.
+void checkText(const QString& text, int position)
 {
     if (text.contains(QChar(0)))
         throw DbError(DbError::Other,
                       QStringLiteral("Parameter %1 is a text holding a NUL character, which the database does "
                                      "not store.")
                           .arg(position + 1));
+}
+
+// NaN and infinity are refused as NUL is: SQLite would store infinity and PostgreSQL NaN, and
+// no column of the suite means either.
+void checkFinite(double v, int position)
+{
+    if (!std::isfinite(v))
+        throw DbError(DbError::Other,
+                      QStringLiteral("Parameter %1 is a number that is not finite, which the suite does not "
+                                     "store.")
+                          .arg(position + 1));
+}
+
+// A text as the drivers bind it: Qt's drivers bind a null QString as NULL, but a text
+// parameter of this layer is always a text (NULL is only a null QVariant), so an empty
+// text goes as the empty text.
+QVariant bindableText(const QString& text, int position)
+{
+    checkText(text, position);
     if (text.isNull())
         return QString(QLatin1String(""));
     return text;
+}
+
+// Throws what bindable() throws for `v`, without making the value it binds; true when that
+// value is `v` itself (a number, a text that is not null, a value of a type it leaves alone).
+bool checkedAsIs(const QVariant& v, int position)
+{
+    if (!v.isValid() || v.isNull())
+        return false;
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QString& text = *static_cast<const QString*>(v.constData());
+        checkText(text, position);
+        return !text.isNull();
+    }
+    case QMetaType::QChar: checkText(QString(v.toChar()), position); return false;
+    case QMetaType::Double:
+    case QMetaType::Float: checkFinite(v.toDouble(), position); return true;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::QTime:
+    case QMetaType::Bool: return false;
+    default: return true;
+    }
+}
+
+// "yyyy-MM-dd" of a date of the years 1 to 9999 (as QDate::toString writes it) into `out`,
+// without the pattern's parse; false for a date outside them.
+bool dateDigits(const QDate& d, char16_t* out)
+{
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (y < 1 || y > 9999)
+        return false;
+    const auto two = [](char16_t* at, int n) {
+        at[0] = char16_t(u'0' + n / 10);
+        at[1] = char16_t(u'0' + n % 10);
+    };
+    two(out, y / 100);
+    two(out + 2, y % 100);
+    out[4] = u'-';
+    two(out + 5, m);
+    out[7] = u'-';
+    two(out + 8, day);
+    return true;
+}
+
+// "yyyy-MM-dd HH:mm:ss" of a date and time into `text`, as QDateTime::toString writes it: a
+// parameter of many a statement, made without the general pattern's parse. False for a year
+// outside 1 to 9999, which the pattern writes otherwise.
+bool dateTimeText(const QDate& d, const QTime& t, QString& text)
+{
+    char16_t out[19];
+    if (!dateDigits(d, out))
+        return false;
+    out[10] = u' ';
+    out[13] = out[16] = u':';
+    const int fields[] = {t.hour(), t.minute(), t.second()};
+    for (int i = 0; i < 3; ++i) {
+        out[11 + 3 * i] = char16_t(u'0' + fields[i] / 10);
+        out[12 + 3 * i] = char16_t(u'0' + fields[i] % 10);
+    }
+    text = QString(reinterpret_cast<const QChar*>(out), 19);
+    return true;
 }
 
 QVariant bindable(const QVariant& v, int position)
@@ -404,13 +486,23 @@ QVariant bindable(const QVariant& v, int position)
     case QMetaType::QDateTime: {
         // An invalid date is no date: NULL, as before.
         const QDateTime dt = v.toDateTime();
-        return dt.isValid() ? QVariant(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant();
+        if (!dt.isValid())
+            return QVariant();
+        QString text;
+        if (!dateTimeText(dt.date(), dt.time(), text))
+            text = dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return text;
     }
     case QMetaType::QDate: {
         // Dates take the same text form as date-times, so that a date compares with a
         // date-time column on SQLite as it does on PostgreSQL (midnight of that day).
         const QDate d = v.toDate();
-        return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd 00:00:00"))) : QVariant();
+        if (!d.isValid())
+            return QVariant();
+        QString text;
+        if (!dateTimeText(d, QTime(0, 0), text))
+            text = d.toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+        return text;
     }
     case QMetaType::QTime: {
         const QTime t = v.toTime();
@@ -419,15 +511,7 @@ QVariant bindable(const QVariant& v, int position)
     case QMetaType::Bool: return v.toBool() ? 1 : 0;
     case QMetaType::QChar: return bindableText(QString(v.toChar()), position);
     case QMetaType::Double:
-    case QMetaType::Float:
-        // NaN and infinity are refused as NUL is: SQLite would store infinity and PostgreSQL
-        // NaN, and no column of the suite means either.
-        if (!std::isfinite(v.toDouble()))
-            throw DbError(DbError::Other,
-                          QStringLiteral("Parameter %1 is a number that is not finite, which the suite does not "
-                                         "store.")
-                              .arg(position + 1));
-        return v;
+    case QMetaType::Float: checkFinite(v.toDouble(), position); return v;
     default: return v;
     }
 }
@@ -462,14 +546,26 @@ void runPrepared(Connection::Private& d, QSqlQuery& q, const QVariantList& param
                       d.engine == Engine::PostgreSql ? QStringLiteral("25P02") : QString());
     // Every value is checked before the first is bound: a refused one leaves the
     // statement unrun and the transaction as it was.
-    QVariantList values;
-    values.reserve(params.size());
-    for (int i = 0; i < params.size(); ++i)
-        values << bindable(params.at(i), i);
-    if (d.observer)
+    if (d.observer) {
+        QVariantList values;
+        values.reserve(params.size());
+        for (int i = 0; i < params.size(); ++i)
+            values << bindable(params.at(i), i);
         d.observer(q.lastQuery(), values);
-    for (int i = 0; i < values.size(); ++i)
-        q.bindValue(i, values.at(i));
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+    } else {
+        // Without an observer the values go to the driver as they are made, once all passed.
+        QVarLengthArray<bool, 64> asIs(params.size());
+        for (int i = 0; i < params.size(); ++i)
+            asIs[i] = checkedAsIs(params.at(i), i);
+        for (int i = 0; i < params.size(); ++i) {
+            if (asIs[i])
+                q.bindValue(i, params.at(i));
+            else
+                q.bindValue(i, bindable(params.at(i), i));
+        }
+    }
     if (!q.exec()) {
         const DbError e = mapSqlError(d.engine, q.lastError(), false, q.lastQuery());
         q.finish();
@@ -709,8 +805,7 @@ QVariant normalised(Engine engine, QVariant v)
 ValueReader::ValueReader(Engine engine, int columns, const QVector<Kind>& kinds) : m_engine(engine)
 {
     if (engine == Engine::PostgreSql) {
-        m_lastDate.resize(columns);
-        m_lastValue.resize(columns);
+        m_columns = columns;
         if (!kinds.isEmpty() && kinds.size() == columns) {
             m_kinds = kinds;
             m_looked = true;
@@ -842,13 +937,21 @@ QVector<ValueReader::Kind> ValueReader::kindsOf(const QSqlQuery& q, const QSqlRe
     return kinds;
 }
 
+void ValueReader::keepDates()
+{
+    if (m_lastDate.size() == m_columns)
+        return;
+    m_lastDate.resize(m_columns);
+    m_lastValue.resize(m_columns);
+}
+
 bool ValueReader::direct(QSqlQuery& q)
 {
     m_looked = true;
     if (!rowsResult(q))
         return false;
     m_kinds = kindsOf(q, q.record());
-    return !m_kinds.isEmpty() && m_kinds.size() == m_lastDate.size();
+    return !m_kinds.isEmpty() && m_kinds.size() == m_columns;
 }
 
 namespace {
@@ -1037,6 +1140,7 @@ void ValueReader::read(QSqlQuery& q, QVector<QVariant>& row)
                 QDate date;
                 done = t.size() == 10 && dateText(t, date);
                 if (done) {
+                    keepDates();
                     if (date != m_lastDate.at(i) || m_lastValue.at(i).isNull()) {
                         m_lastDate[i] = date;
                         m_lastValue[i] = QDateTime(date, QTime(0, 0));
@@ -1051,6 +1155,7 @@ void ValueReader::read(QSqlQuery& q, QVector<QVariant>& row)
                 done = timestampText(t, date, time);
                 if (done) {
                     if (time == QTime(0, 0)) {
+                        keepDates();
                         if (date != m_lastDate.at(i) || m_lastValue.at(i).isNull()) {
                             m_lastDate[i] = date;
                             m_lastValue[i] = QDateTime(date, time);
@@ -1075,6 +1180,7 @@ void ValueReader::read(QSqlQuery& q, QVector<QVariant>& row)
         switch (v.typeId()) {
         case QMetaType::QDate: {
             const QDate date = v.toDate();
+            keepDates();
             if (date != m_lastDate.at(i) || m_lastValue.at(i).isNull()) {
                 m_lastDate[i] = date;
                 m_lastValue[i] = QDateTime(date, QTime(0, 0));
@@ -1366,8 +1472,35 @@ QVariant Connection::scalar(const QString& sql, const QVariantList& params) { re
 
 QVariant Connection::scalarPlannedEachRun(const QString& sql, const QVariantList& params)
 {
-    // A statement prepared afresh is planned for the values of its first run.
-    return scalarOf(sql, params, !isPostgres());
+    if (!d)
+        throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
+    if (!isPostgres() || params.isEmpty())
+        return scalarOf(sql, params, !isPostgres());
+    // PostgreSQL plans each of the first five runs of a prepared statement for its values (a
+    // custom plan) before it may keep one plan for any values. The statement is kept for five
+    // runs and then prepared afresh: every run is planned for its values and the table as it is,
+    // as a statement prepared for each run would be, without a prepare and its release each time.
+    constexpr int customPlanRuns = 5;
+    d->settleStreams();
+    std::shared_ptr<Statement>& st = d->plannedEachRun[sql];
+    if (!st || st->runs >= customPlanRuns)
+        st = prepareQuery(*d, sql, false, true);
+    ++st->runs;
+    const std::shared_ptr<Statement> kept = st;
+    QSqlQuery& q = kept->query;
+    try {
+        runPrepared(*d, q, params);
+    } catch (const DbError&) {
+        d->plannedEachRun.remove(sql);   // the next run prepares it afresh
+        throw;
+    }
+    QVariant out;
+    if (q.next())
+        out = normalised(d->engine, q.value(0));
+    else
+        checkReadCompleted(*d, q);
+    q.finish();
+    return out;
 }
 
 QVariant Connection::scalarOf(const QString& sql, const QVariantList& params, bool kept)
@@ -1534,8 +1667,12 @@ namespace {
 
 QString checkedSavepointName(const QString& name)
 {
+    // ASCII letters, digits and '_' (the only letters and numbers below 128).
+    const auto allowed = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    };
     for (const QChar c : name)
-        if (!(c.isLetterOrNumber() || c == QLatin1Char('_')) || c.unicode() > 127)
+        if (!allowed(c.unicode()))
             throw DbError(DbError::Other, QStringLiteral("\"%1\" is not a valid savepoint name.").arg(name));
     if (name.isEmpty() || name.at(0).isDigit())
         throw DbError(DbError::Other, QStringLiteral("\"%1\" is not a valid savepoint name.").arg(name));
@@ -1704,9 +1841,9 @@ qint64 Connection::nextValue(const QString& table, const QStringList& keyColumns
     if (keyColumns.isEmpty() || keyColumns.size() != keyValues.size())
         throw DbError(DbError::Other, QStringLiteral("A counter needs one value for each of its key columns."));
     const QString& value = plainIdentifier(valueColumn);
+    plainIdentifier(table);
     QString where;
     QVariantList whereParams;
-    QString lockKey = QStringLiteral("counter\x1f") + plainIdentifier(table).toLower();
     for (int i = 0; i < keyColumns.size(); ++i) {
         const QString& column = plainIdentifier(keyColumns.at(i));
         const QVariant& v = keyValues.at(i);
@@ -1718,15 +1855,36 @@ qint64 Connection::nextValue(const QString& table, const QStringList& keyColumns
             where += column + QStringLiteral(" = ?");
             whereParams << v;
         }
-        lockKey += QLatin1Char('\x1f') + column.toLower() + QLatin1Char('=')
-            + (v.isNull() ? QStringLiteral("\x1e") : bindable(v, i).toString());
     }
+    // The name the first insert of the counter's row is made under (only a missing row needs it).
+    const auto lockKey = [&] {
+        QString key = QStringLiteral("counter\x1f") + table.toLower();
+        for (int i = 0; i < keyColumns.size(); ++i) {
+            const QVariant& v = keyValues.at(i);
+            key += QLatin1Char('\x1f') + keyColumns.at(i).toLower() + QLatin1Char('=')
+                + (v.isNull() ? QStringLiteral("\x1e") : bindable(v, i).toString());
+        }
+        return key;
+    };
+
+    // The statements of the counter, made once for the last counter a thread drew from (the
+    // same counter's numbers are drawn over and over).
+    struct CounterTexts
+    {
+        QString table, value, where, look, advance;
+    };
+    thread_local CounterTexts texts;
+    if (texts.table != table || texts.value != value || texts.where != where || texts.look.isEmpty()) {
+        texts = {
+            table, value, where, QStringLiteral("SELECT COUNT(*), MAX(%1) FROM %2 WHERE %3").arg(value, table, where),
+            QStringLiteral("UPDATE %2 SET %1 = COALESCE(%1, 0) + ? WHERE %3 RETURNING %1").arg(value, table, where)};
+    }
+    const QString look = texts.look, advance = texts.advance;
 
     // The value taken from the existing rows, none when there is no row.
     const auto take = [&]() -> std::optional<qint64> {
         if (step == 0) {
-            const RecordSet rs = query(
-                QStringLiteral("SELECT COUNT(*), MAX(%1) FROM %2 WHERE %3").arg(value, table, where), whereParams);
+            const RecordSet rs = query(look, whereParams);
             if (rs.isEmpty() || rs.first().value(0).toLongLong() == 0)
                 return std::nullopt;
             return rs.first().value(1).toLongLong();
@@ -1734,9 +1892,7 @@ qint64 Connection::nextValue(const QString& table, const QStringList& keyColumns
         // One statement reads and writes: a second workstation's update of the same rows waits
         // for this transaction (PostgreSQL's row lock, SQLite's write lock) and then adds to
         // what this one left.
-        const RecordSet rs = query(
-            QStringLiteral("UPDATE %2 SET %1 = COALESCE(%1, 0) + ? WHERE %3 RETURNING %1").arg(value, table, where),
-            QVariantList {step} + whereParams);
+        const RecordSet rs = query(advance, QVariantList {step} + whereParams);
         if (rs.isEmpty())
             return std::nullopt;
         qint64 highest = std::numeric_limits<qint64>::min();
@@ -1759,7 +1915,7 @@ qint64 Connection::nextValue(const QString& table, const QStringList& keyColumns
     if (!taken) {
         // No row yet: the transactions that would insert it run one after the other, and the
         // second finds the row the first inserted (SQLite: the write lock orders them).
-        lockNameOnServer(*this, lockKey);
+        lockNameOnServer(*this, lockKey());
         taken = take();
         if (!taken) {
             QStringList columns, marks;
@@ -1845,7 +2001,7 @@ void Transaction::rollback()
 Savepoint::Savepoint(Connection& conn, const QString& name) : m_conn(conn)
 {
     static QAtomicInt counter;
-    m_name = name.isEmpty() ? QStringLiteral("qorv_sp_%1").arg(counter.fetchAndAddRelaxed(1) + 1) : name;
+    m_name = name.isEmpty() ? QStringLiteral("qorv_sp_") + QString::number(counter.fetchAndAddRelaxed(1) + 1) : name;
     if (!conn.inTransaction())
         throw DbError(DbError::Other, QStringLiteral("A savepoint needs an open transaction."));
     conn.savepoint(m_name);

@@ -52,7 +52,10 @@ public:
 private:
     // Finds the columns' kinds and the result in the client library; false when it cannot.
     bool direct(QSqlQuery& q);
+    // The last date of each column and the value made of it, sized at the first date read.
+    void keepDates();
     Engine m_engine = Engine::Sqlite;
+    int m_columns = 0;   // PostgreSQL: the result's columns
     QVector<QDate> m_lastDate;
     QVector<QVariant> m_lastValue;
     bool m_looked = false;                 // the kinds were found (or found not to serve)
@@ -90,6 +93,8 @@ struct Statement
     bool shapeFollowsSchema = false;
     // When the statement cache last handed it out (Private::statementUses).
     quint64 lastUse = 0;
+    // PostgreSQL, Connection::scalarPlannedEachRun: the runs since it was prepared.
+    int runs = 0;
 };
 
 // The state of a Cursor: an open forward-only result. On PostgreSQL its rows come over the
@@ -127,8 +132,9 @@ struct Connection::Private
     QVector<Scope> scopes;
     TransactionMode mode = TransactionMode::Write;   // of the open transaction
     int savepointCounter = 0;
-    QHash<QString, std::shared_ptr<Statement>> prepared;   // statement text -> prepared statement
-    quint64 statementUses = 0;                             // cache hand-outs so far (Statement::lastUse)
+    QHash<QString, std::shared_ptr<Statement>> prepared;         // statement text -> prepared statement
+    QHash<QString, std::shared_ptr<Statement>> plannedEachRun;   // PostgreSQL: scalarPlannedEachRun's, by text
+    quint64 statementUses = 0;                                   // cache hand-outs so far (Statement::lastUse)
     qint64 loadedSchema = -1;                    // SQLite: schema version the cached "*" statements were prepared under
     std::shared_ptr<QSqlQuery> schemaVersion;    // SQLite: reads the schema version
     std::shared_ptr<QSqlQuery> schemaReload;     // SQLite: makes the connection load a changed schema

@@ -118,13 +118,30 @@ bool keepsItsCase(const Token& t)
         && t.value.toUpper() == t.value;
 }
 
+// Whether `sql` holds "like" in any case: asked of every statement a connection prepares or
+// runs unprepared, so one pass over its ASCII characters; a text with others (which may fold
+// to these letters) is searched as Qt compares without case.
+bool mentionsLike(const QString& sql)
+{
+    const QChar* p = sql.constData();
+    const qsizetype n = sql.size();
+    const auto is = [&](qsizetype i, char16_t lower) { return (p[i].unicode() | 0x20) == lower; };
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i].unicode() > 0x7F)
+            return sql.contains(QLatin1String("like"), Qt::CaseInsensitive);
+        if (i + 3 < n && is(i, u'l') && is(i + 1, u'i') && is(i + 2, u'k') && is(i + 3, u'e'))
+            return true;
+    }
+    return false;
+}
+
 }   // namespace
 
 QString likeForPostgres(const QString& sql, bool* patternParameter)
 {
     if (patternParameter)
         *patternParameter = false;
-    if (!sql.contains(QLatin1String("like"), Qt::CaseInsensitive))
+    if (!mentionsLike(sql))
         return sql;
     const sql::Lexed lexed = sql::lex(sql, Engine::PostgreSql);
     if (!lexed.error.isEmpty())

@@ -4,6 +4,8 @@
 #include "platform/db/record_set.h"
 
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace qorv {
 
@@ -19,6 +21,47 @@ QString takenTerm(const LinkKind& k, bool received)
                     : QStringLiteral("COALESCE(%1, 0)").arg(k.savedColumn);
 }
 
+// The statements of SourceLines for one kind: the locked header, the locked lines, and the
+// head and tail of the flush's UPDATE for each set of changed columns (saved, received, both).
+struct SourceTexts
+{
+    explicit SourceTexts(const LinkKind& k)
+    {
+        const QString cond = k.openCondition.isEmpty() ? QStringLiteral("1 = 1") : k.openCondition;
+        header = QStringLiteral("SELECT %1, CASE WHEN %2 THEN 1 ELSE 0 END AS LinkOpen FROM %3 WHERE %1 = ?")
+                     .arg(k.idColumn, cond, k.header);
+        const QString received = k.receivedColumn.isEmpty() ? QStringLiteral("0") : takenTerm(k, true);
+        lines =
+            QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %1")
+                .arg(k.lineColumn, k.materialColumn, k.announced, takenTerm(k, false), received, k.lines, k.idColumn);
+        const auto head = [&](const QString& set) {
+            return QStringLiteral("UPDATE %1 SET %2 FROM (VALUES ").arg(k.lines, set);
+        };
+        savedHead = head(QStringLiteral("%1 = v.column2").arg(k.savedColumn));
+        receivedHead = head(QStringLiteral("%1 = v.column2").arg(k.receivedColumn));
+        bothHead = head(QStringLiteral("%1 = v.column2, %2 = v.column3").arg(k.savedColumn, k.receivedColumn));
+        tail = QStringLiteral(") AS v WHERE %1.%2 = v.column1 AND %1.%3 = ?").arg(k.lines, k.lineColumn, k.idColumn);
+    }
+    QString header, lines, savedHead, receivedHead, bothHead, tail;
+};
+
+bool sameTexts(const LinkKind& a, const LinkKind& b)
+{
+    return a.header == b.header && a.lines == b.lines && a.idColumn == b.idColumn && a.lineColumn == b.lineColumn
+        && a.materialColumn == b.materialColumn && a.announced == b.announced && a.savedColumn == b.savedColumn
+        && a.receivedColumn == b.receivedColumn && a.openCondition == b.openCondition;
+}
+
+// The texts of `k`: a thread's audits read and write the sources of one kind after another, so
+// the last kind's texts are kept.
+const SourceTexts& textsOf(const LinkKind& k)
+{
+    thread_local std::optional<std::pair<LinkKind, SourceTexts>> last;
+    if (!last || !sameTexts(last->first, k))
+        last.emplace(k, SourceTexts(k));
+    return last->second;
+}
+
 }   // namespace
 
 SourceLines::SourceLines(Connection& conn, const LinkKind& kind, qint64 sourceId)
@@ -29,27 +72,19 @@ SourceLines::SourceLines(Connection& conn, const LinkKind& kind, qint64 sourceId
     // The header first (the order every writer of the source takes its locks in), then the
     // lines. Read by position, in the order of the select list, straight into the lines:
     // hundreds of lines are read per audit.
-    const QString cond = kind_.openCondition.isEmpty() ? QStringLiteral("1 = 1") : kind_.openCondition;
-    const RecordSet header = conn.lockForUpdate(QStringLiteral("SELECT %1, CASE WHEN %2 THEN 1 ELSE 0 END AS LinkOpen "
-                                                               "FROM %3 WHERE %1 = ?")
-                                                    .arg(kind_.idColumn, cond, kind_.header),
-                                                {id_});
+    const SourceTexts texts = textsOf(kind_);   // a copy: the kept texts may change meanwhile
+    const RecordSet header = conn.lockForUpdate(texts.header, {id_});
     open_ = !header.isEmpty() && header.first().toInt(1) == 1;
-    const QString received = kind_.receivedColumn.isEmpty() ? QStringLiteral("0") : takenTerm(kind_, true);
-    conn.eachLockedRow(
-        QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 WHERE %7 = ? ORDER BY %1")
-            .arg(kind_.lineColumn, kind_.materialColumn, kind_.announced, takenTerm(kind_, false), received,
-                 kind_.lines, kind_.idColumn),
-        {id_}, [&](const Row& r) {
-            const int index = int(lines_.size());
-            lines_.append({r.toInt64(0), r.string(1), r.toDouble(2), r.toDouble(3), r.toDouble(4), false, -1});
-            OfMaterial& of = byMaterial_[lines_.last().material];
-            if (of.first < 0)
-                of.first = index;
-            else
-                lines_[of.last].nextOfMaterial = index;
-            of.last = index;
-        });
+    conn.eachLockedRow(texts.lines, {id_}, [&](const Row& r) {
+        const int index = int(lines_.size());
+        lines_.append({r.toInt64(0), r.string(1), r.toDouble(2), r.toDouble(3), r.toDouble(4), false, -1});
+        OfMaterial& of = byMaterial_[lines_.last().material];
+        if (of.first < 0)
+            of.first = index;
+        else
+            lines_[of.last].nextOfMaterial = index;
+        of.last = index;
+    });
 }
 
 QVarLengthArray<int, 8> SourceLines::linesOf(const QString& material) const
@@ -136,17 +171,13 @@ void SourceLines::flush()
     if (!savedChanged_ && !receivedChanged_)
         return;
     const bool both = savedChanged_ && receivedChanged_;
-    const QString set = both
-        ? QStringLiteral("%1 = v.column2, %2 = v.column3").arg(kind_.savedColumn, kind_.receivedColumn)
-        : savedChanged_ ? QStringLiteral("%1 = v.column2").arg(kind_.savedColumn)
-                        : QStringLiteral("%1 = v.column2").arg(kind_.receivedColumn);
+    const SourceTexts texts = textsOf(kind_);   // a copy: the kept texts may change meanwhile
     const QString firstRow = both ? QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION), "
                                                    "CAST(? AS DOUBLE PRECISION))")
                                   : QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION))");
     const QString nextRow = both ? QStringLiteral(", (?, ?, ?)") : QStringLiteral(", (?, ?)");
-    const QString tail = QStringLiteral(") AS v WHERE %1.%2 = v.column1 AND %1.%3 = ?")
-                             .arg(kind_.lines, kind_.lineColumn, kind_.idColumn);
-    const QString head = QStringLiteral("UPDATE %1 SET %2 FROM (VALUES ").arg(kind_.lines, set);
+    const QString tail = texts.tail;
+    const QString head = both ? texts.bothHead : savedChanged_ ? texts.savedHead : texts.receivedHead;
     QString rows;
     QVariantList params;
     int count = 0;

@@ -5,6 +5,10 @@
 #include "platform/db/record_set.h"
 #include "platform/db/transaction.h"
 
+#include <optional>
+#include <tuple>
+#include <utility>
+
 namespace qorv {
 
 namespace {
@@ -22,6 +26,56 @@ bool filledIn(const Row& row, const QString& column, bool flag)
     if (flag)
         return row.toInt(column) != 0;
     return !row.string(column).trimmed().isEmpty();
+}
+
+// What the text of a transition's UPDATE is made of: a document's audits and unaudits send the
+// same few texts over and over.
+struct UpdateShape
+{
+    UpdateShape(const DocumentStateTable& table, const StateTransition& change)
+        : header(table.header), idColumn(table.idColumn), column(change.column), set(change.set),
+          repeatable(change.repeatable), flag(change.flag)
+    {
+        for (const StateCondition& c : change.conditions)
+            conditions.push_back({c.column, c.filled, c.flag});
+        for (const auto& [column, value] : change.alsoSet)
+            alsoSet << column;
+        for (const auto& [column, value] : change.ofKind)
+            ofKind << column;
+    }
+    bool operator==(const UpdateShape&) const = default;
+
+    QString header, idColumn, column;
+    bool set, repeatable, flag;
+    QVector<std::tuple<QString, bool, bool>> conditions;
+    QStringList alsoSet, ofKind;
+};
+
+QString makeUpdate(const UpdateShape& s)
+{
+    QStringList where {QStringLiteral("%1 = ?").arg(s.idColumn)};
+    if (!(s.set && s.repeatable))
+        where << filledTerm(s.column, !s.set, s.flag);
+    for (const auto& [column, filled, flag] : s.conditions)
+        where << filledTerm(column, filled, flag);
+    QString sets = QStringLiteral("%1 = ?").arg(s.column);
+    for (const QString& column : s.alsoSet)
+        sets += QStringLiteral(", %1 = ?").arg(column);
+    for (const QString& column : s.ofKind)
+        where << QStringLiteral("TRIM(%1) = ?").arg(column);
+    return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(s.header, sets, where.join(QStringLiteral(" AND ")));
+}
+
+// The UPDATE of `change` on `table`: the text of the last shape a thread sent, kept.
+QString updateOf(const DocumentStateTable& table, const StateTransition& change)
+{
+    thread_local std::optional<std::pair<UpdateShape, QString>> last;
+    UpdateShape shape(table, change);
+    if (!last || !(last->first == shape)) {
+        QString text = makeUpdate(shape);
+        last.emplace(std::move(shape), std::move(text));
+    }
+    return last->second;
 }
 
 }   // namespace
@@ -55,30 +109,20 @@ StateResult changeDocumentState(Connection& conn, const DocumentStateTable& tabl
                                 const QVariant& id)
 {
     const bool numeric = id.typeId() == QMetaType::LongLong;
-    // The update's condition: the column not yet in the target state, the other columns as required.
-    QStringList where {QStringLiteral("%1 = ?").arg(table.idColumn)};
-    if (!(change.set && change.repeatable))
-        where << filledTerm(change.column, !change.set, change.flag);
-    for (const StateCondition& c : change.conditions)
-        where << filledTerm(c.column, c.filled, c.flag);
+    // The update's condition: the column not yet in the target state, the other columns as
+    // required (updateOf()).
     QVariant written = change.set ? QVariant(change.value.trimmed()) : QVariant(QString());
     if (change.flag)
         written = change.set ? 1 : 0;
-    QString sets = QStringLiteral("%1 = ?").arg(change.column);
     QVariantList values {written};
-    for (const auto& [column, value] : change.alsoSet) {
-        sets += QStringLiteral(", %1 = ?").arg(column);
+    for (const auto& [column, value] : change.alsoSet)
         values << value;
-    }
     values << id;
     QVariantList kindValues;
-    for (const auto& [column, value] : change.ofKind) {
-        where << QStringLiteral("TRIM(%1) = ?").arg(column);
+    for (const auto& [column, value] : change.ofKind)
         kindValues << value;
-    }
     values << kindValues;
-    const QString update =
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table.header, sets, where.join(QStringLiteral(" AND ")));
+    const QString update = updateOf(table, change);
 
     return withRetry(
         conn,

@@ -19,10 +19,10 @@ std::optional<BillNumberRule> readBillNumberRule(Connection& conn, const QString
     const Row r = rs.first();
     BillNumberRule rule;
     rule.billCode = code;
-    rule.mode = r.toInt("BillCodeMode");
-    rule.prefix = r.string("Profix").trimmed();
-    rule.glida = r.toInt("Glida");
-    rule.codeLength = r.toInt("CodeLen");
+    rule.mode = r.toInt(0);   // BillCodeMode
+    rule.prefix = r.string(1).trimmed();
+    rule.glida = r.toInt(2);
+    rule.codeLength = r.toInt(3);
     return rule;
 }
 
@@ -144,9 +144,16 @@ QString InsertUnderFreeBillNumber(Connection& conn, const QString& billCode, int
                                   const std::function<QVariantList(const QVariant& number)>& paramsFor,
                                   const QString& table, const QString& kindCode, BillNumberBlock* numbers)
 {
-    checkObjectName(table, QStringLiteral("table"));
+    // The look at a number's table, checked and made once for the table a thread's documents
+    // draw their numbers for one after the other.
+    thread_local QString lastTable, lastTaken;
+    if (table != lastTable || lastTable.isEmpty()) {
+        checkObjectName(table, QStringLiteral("table"));
+        lastTaken = QStringLiteral("SELECT 1 FROM %1 WHERE BillCode = ? AND BillNum = ?").arg(table);
+        lastTable = table;
+    }
+    const QString taken = lastTaken;
     const QString kind = kindCode.trimmed().isEmpty() ? billCode.trimmed() : kindCode.trimmed();
-    const QString taken = QStringLiteral("SELECT 1 FROM %1 WHERE BillCode = ? AND BillNum = ?").arg(table);
     for (;;) {
         const QString number =
             numbers ? numbers->next(conn) : NextBillNumber(conn, billCode, true, year, period, warehouse);
@@ -170,31 +177,53 @@ namespace {
 
 // Advances IDNow of every rule of the bill code's bill type by `step` (back when negative) in one
 // statement, inside the caller's transaction, when `onlyAt` is unset or the bill code's own IDNow
-// stands at it; each rule's IDNow before the change by its code (trimmed, lower case), none when
-// the bill code has no rule or nothing moved.
-QHash<QString, qint64> advanceBillType(Connection& conn, const QString& code, qint64 step,
-                                       std::optional<qint64> onlyAt = {})
+// stands at it; the rules moved, each its BillCode and new IDNow (none when the bill code has no
+// rule or nothing moved).
+RecordSet advanceBillType(Connection& conn, const QString& code, qint64 step, std::optional<qint64> onlyAt = {})
 {
     // The rules of one bill type are locked in the order of their codes first: the UPDATE alone
     // locks them in the order it finds them, which on PostgreSQL changes as rows get new
     // versions, so two workstations could each hold one rule and wait for the other's.
+    static const QString lockRules =
+        QStringLiteral("SELECT BillCode FROM Gy_BillNumber WHERE TRIM(COALESCE(BillType, '')) = "
+                       "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber WHERE BillCode = ?) "
+                       "ORDER BY BillCode FOR UPDATE");
     if (conn.isPostgres())
-        conn.query(QStringLiteral("SELECT BillCode FROM Gy_BillNumber WHERE TRIM(COALESCE(BillType, '')) = "
-                                  "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber WHERE BillCode = ?) "
-                                  "ORDER BY BillCode FOR UPDATE"),
-                   {code});
-    QString sql = QStringLiteral("UPDATE Gy_BillNumber SET IDNow = IDNow + ? "
-                                 "WHERE TRIM(COALESCE(BillType, '')) = "
-                                 "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber WHERE BillCode = ?)");
+        conn.query(lockRules, {code});
+    static const QString advance = QStringLiteral("UPDATE Gy_BillNumber SET IDNow = IDNow + ? "
+                                                  "WHERE TRIM(COALESCE(BillType, '')) = "
+                                                  "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber "
+                                                  "WHERE BillCode = ?)");
+    static const QString returning = QStringLiteral(" RETURNING BillCode, IDNow");
+    static const QString always = advance + returning;
+    static const QString onlyThere =
+        advance + QStringLiteral(" AND (SELECT IDNow FROM Gy_BillNumber WHERE BillCode = ?) = ?") + returning;
     QVariantList params {step, code};
-    if (onlyAt) {
-        sql += QStringLiteral(" AND (SELECT IDNow FROM Gy_BillNumber WHERE BillCode = ?) = ?");
+    if (onlyAt)
         params << code << *onlyAt;
-    }
+    return conn.query(onlyAt ? onlyThere : always, params);
+}
+
+// The IDNow of each rule of `moved` (advanceBillType's rows) before the change, by its code
+// (trimmed, lower case).
+QHash<QString, qint64> idsBefore(const RecordSet& moved, qint64 step)
+{
     QHash<QString, qint64> before;
-    for (const Row& r : conn.query(sql + QStringLiteral(" RETURNING BillCode, IDNow"), params))
-        before.insert(r.string("BillCode").trimmed().toLower(), r.toInt64("IDNow") - step);
+    for (const Row& r : moved)
+        before.insert(r.string(0).trimmed().toLower(), r.toInt64(1) - step);
     return before;
+}
+
+// The IDNow of the rule `code` (trimmed, lower case) of `moved` before the change; 0 when it
+// has none.
+qint64 idBefore(const RecordSet& moved, const QString& code, qint64 step)
+{
+    qint64 id = 0;
+    for (const Row& r : moved) {
+        if (r.string(0).trimmed().toLower() == code)
+            id = r.toInt64(1) - step;   // the last of equal codes, as idsBefore() keeps it
+    }
+    return id;
 }
 
 }   // namespace
@@ -207,7 +236,7 @@ qint64 NextBillId(Connection& conn, const QString& billCode)
     if (!conn.inTransaction())
         own.emplace(conn);
     const QString code = billCode.trimmed();
-    const qint64 id = advanceBillType(conn, code, 1).value(code.toLower());
+    const qint64 id = idBefore(advanceBillType(conn, code, 1), code.toLower(), 1);
     if (own)
         own->commit();
     return id;
@@ -221,7 +250,7 @@ BillIdReservation BillIdReservation::take(Connection& conn, const QString& billC
         return r;
     r.first_ = withRetry(conn, [&] {
         Transaction tx(conn);
-        auto first = advanceBillType(conn, r.code_, count);
+        auto first = idsBefore(advanceBillType(conn, r.code_, count), count);
         tx.commit();
         return first;
     });

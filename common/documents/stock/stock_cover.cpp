@@ -27,7 +27,6 @@ bool overIssueRefused(const StockOptions& o, bool batchManaged, double stock, do
 
 void lockStockRows(Connection& conn, const QString& warehouse, const QVector<CoverLine>& lines)
 {
-    QStringList marks;
     QVariantList params {warehouse};
     QSet<QString> seen;
     for (const CoverLine& l : lines) {
@@ -35,18 +34,25 @@ void lockStockRows(Connection& conn, const QString& warehouse, const QVector<Cov
         if (seen.contains(m))
             continue;
         seen.insert(m);
-        marks << QStringLiteral("?");
         params << m;
     }
-    if (marks.isEmpty())
+    const int materials = int(params.size()) - 1;
+    if (materials == 0)
         return;
     // The codes compare without regard to case (SQLite NOCASE, PostgreSQL citext), so the
     // columns as stored find the rows through the warehouse's index, and their own order is
     // the order of their lower-case forms, in which every posting locks.
-    conn.lockForUpdate(QStringLiteral("SELECT NowQuanID FROM Kf_NowQuan WHERE WhCode = ? AND MNumber IN (%1) "
-                                      "ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode")
-                           .arg(marks.join(QStringLiteral(", "))),
-                       params);
+    const auto text = [](int count) {
+        return QStringLiteral("SELECT NowQuanID FROM Kf_NowQuan WHERE WhCode = ? AND MNumber IN (%1) "
+                              "ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode")
+            .arg(QStringList(count, QStringLiteral("?")).join(QStringLiteral(", ")));
+    };
+    // A thread's documents lock a few numbers of materials over and over: each text made once.
+    thread_local QHash<int, QString> texts;
+    auto known = texts.constFind(materials);
+    if (known == texts.constEnd())
+        known = texts.insert(materials, text(materials));
+    conn.lockForUpdate(*known, params);
 }
 
 std::optional<StockShortfall> firstUncoveredLine(Connection& conn, qint64 documentId, const QString& warehouse,

@@ -8,21 +8,33 @@ namespace qorv {
 
 QString shareLock(const Connection& conn) { return conn.isPostgres() ? QStringLiteral(" FOR SHARE") : QString(); }
 
+namespace {
+
+// `sql` as the engine takes it, with the share lock PostgreSQL reads it under: both texts made
+// once (every save of a document asks).
+struct SharedRead
+{
+    explicit SharedRead(const QString& sql) : plain(sql), locked(sql + QStringLiteral(" FOR SHARE")) { }
+    const QString& of(const Connection& conn) const { return conn.isPostgres() ? locked : plain; }
+    QString plain, locked;
+};
+
+}   // namespace
+
 std::optional<QString> documentPeriodRefusal(Connection& conn, const QDate& date, int& year, int& period)
 {
     if (!date.isValid())
         return QStringLiteral("所选年度不正确!");
-    const RecordSet rs = conn.query(QStringLiteral("SELECT KjYear, Period, kfjzbz FROM Gy_kjrlb WHERE qsrq <= ? "
-                                                   "AND zzrq >= ? AND KjYear = ? ORDER BY KjYear, Period")
-                                        + shareLock(conn),
-                                    {date, date, date.year()}, 1);
+    static const SharedRead sql(QStringLiteral("SELECT KjYear, Period, kfjzbz FROM Gy_kjrlb WHERE qsrq <= ? "
+                                               "AND zzrq >= ? AND KjYear = ? ORDER BY KjYear, Period"));
+    const RecordSet rs = conn.query(sql.of(conn), {date, date, date.year()}, 1);
     if (rs.isEmpty())
         return QStringLiteral("所选年度不正确!");
     const Row row = rs.first();
-    if (row.toBool("kfjzbz"))
+    if (row.toBool(2))   // kfjzbz
         return QStringLiteral("所选会计期间已经结帐,不能再填制单据!");
-    year = row.toInt("KjYear");
-    period = row.toInt("Period");
+    year = row.toInt(0);
+    period = row.toInt(1);
     return std::nullopt;
 }
 
@@ -39,14 +51,14 @@ std::optional<QString> warehouseClosedRefusal(Connection& conn, const QString& w
     if (closed == 12)
         closed = 0;
     // The row is read (under its share lock) whatever the month.
-    const RecordSet wh = conn.query(
-        QStringLiteral("SELECT EndDealFlagWh, EndDealFlagChhs FROM Gy_Warehouse WHERE WhCode = ?") + shareLock(conn),
-        {whCode.trimmed()});
+    static const SharedRead sql(
+        QStringLiteral("SELECT EndDealFlagWh, EndDealFlagChhs FROM Gy_Warehouse WHERE WhCode = ?"));
+    const RecordSet wh = conn.query(sql.of(conn), {whCode.trimmed()});
     if (wh.isEmpty() || date.month() != closed + 1)
         return std::nullopt;
-    if (wh.first().toBool("EndDealFlagWh"))
+    if (wh.first().toBool(0))   // EndDealFlagWh
         return QStringLiteral("本仓库在所选会计期间已经结帐,不能再填制单据!");
-    if (withCosting && wh.first().toBool("EndDealFlagChhs"))
+    if (withCosting && wh.first().toBool(1))   // EndDealFlagChhs
         return QStringLiteral("本仓库在所选会计期间核算系统已经期末处理,不能再填制单据!");
     return std::nullopt;
 }
@@ -54,9 +66,8 @@ std::optional<QString> warehouseClosedRefusal(Connection& conn, const QString& w
 std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period, const QString& whCode,
                                           std::optional<bool>* frozen)
 {
-    const RecordSet cal =
-        conn.query(QStringLiteral("SELECT kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?") + shareLock(conn),
-                   {year, period});
+    static const SharedRead sql(QStringLiteral("SELECT kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?"));
+    const RecordSet cal = conn.query(sql.of(conn), {year, period});
     if (!cal.isEmpty() && cal.first().toBool("kfjzbz"))
         return closedMonthText;
     const RecordSet warehouse = conn.query(
@@ -75,8 +86,8 @@ std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period
 
 std::optional<QString> frozenWarehouseRefusal(Connection& conn, const QString& whCode)
 {
-    const QVariant flag = conn.scalar(
-        QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?") + shareLock(conn), {whCode.trimmed()});
+    static const SharedRead sql(QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?"));
+    const QVariant flag = conn.scalar(sql.of(conn), {whCode.trimmed()});
     if (flag.toInt() != 0)
         return frozenWarehouseText;
     return std::nullopt;

@@ -18,9 +18,11 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace qorv {
 
@@ -257,6 +259,37 @@ QString extraColumns(const StockHeader& h, const QString& before, const QString&
     return s;
 }
 
+// The refusal of a bill code without a numbering rule: the text of the last code a thread
+// saved a document of, kept (it is needed only when the rule is missing).
+const QString& noNumberRuleText(const QString& billCode)
+{
+    thread_local QString code, text;
+    if (text.isEmpty() || code != billCode) {
+        code = billCode;
+        text = QStringLiteral("单据%1没有编号规则!").arg(billCode);
+    }
+    return text;
+}
+
+QString makeHeaderInsert(const StockHeader& h)
+{
+    return QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker, kjYear, Period, "
+                          "OperType, InOutFlag, BillDate, BillNum, WhCode, InOutClassCode, DeptCode, "
+                          "OperbillNum, PersonCode, Remark, PrjCode, Maker, RedBlueFlag")
+        + extraColumns(h, QStringLiteral(", "), QString()) + QStringLiteral(") VALUES (?, ?, '', ")
+        + QStringList(15 + int(h.extra.size()), QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+// The INSERT of a new document's header: a header without columns of its kind's own has the
+// one text, made once.
+QString headerInsert(const StockHeader& h)
+{
+    if (!h.extra.isEmpty())
+        return makeHeaderInsert(h);
+    static const QString plain = makeHeaderInsert(h);
+    return plain;
+}
+
 // The kind's own columns of an update: those it keeps when Null take the stored value then.
 QString extraUpdate(const StockPolicy& kind, const StockHeader& h)
 {
@@ -290,15 +323,33 @@ void writeLines(Connection& conn, const StockPolicy& kind, qint64 id, const Stoc
             QStringLiteral(", AssiUnitCode, ConverRate1, ConverRate2, %1").arg(QLatin1String(assiQuantityColumn(kind)));
         width += 4;
     }
-    QStringList marks(width, QStringLiteral("?"));
-    const QString row = QStringLiteral("(") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    // The INSERT of `count` lines of these columns: a thread's documents write a few shapes of
+    // them over and over, each text made once.
+    struct Insert
+    {
+        QString columns;
+        int count;
+        QString text;
+    };
+    const auto insertOf = [&](int count) {
+        thread_local std::vector<Insert> texts;   // a few; compared, not hashed (a long key)
+        for (const Insert& i : texts)
+            if (i.count == count && i.columns == columns)
+                return i.text;
+        const QString row =
+            QStringLiteral("(") + QStringList(width, QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+        if (texts.size() >= 16)
+            texts.erase(texts.begin());
+        texts.push_back({columns, count,
+                         QStringLiteral("INSERT INTO Gy_InOutSub (") + columns + QStringLiteral(") VALUES ")
+                             + QStringList(count, row).join(QStringLiteral(", "))});
+        return texts.back().text;
+    };
     writeDocumentLines(conn, int(doc.lines.size()), linesPerStatement, [&](int first, int last) {
-        QStringList rows;
         QVariantList v;
         v.reserve((last - first) * width);
         for (int i = first; i < last; ++i) {
             const StockLine& l = doc.lines.at(i);
-            rows << row;
             v << i + 1 << id << l.material.trimmed() << (l.areaName.trimmed().isEmpty() ? QVariant() : orNull(l.area))
               << orNull(l.batch) << l.price << sign * l.amount
               << (ctx.planColumnsShown && l.planAmount != 0 ? QVariant(sign * l.planAmount) : QVariant())
@@ -316,9 +367,7 @@ void writeLines(Connection& conn, const StockPolicy& kind, qint64 id, const Stoc
             else if (kind.storeAssiUnits)
                 v << orNull(l.assiUnit) << l.rate1 << l.rate2 << sign * l.assiQuantity;
         }
-        conn.exec(QStringLiteral("INSERT INTO Gy_InOutSub (") + columns + QStringLiteral(") VALUES ")
-                      + rows.join(QStringLiteral(", ")),
-                  v);
+        conn.exec(insertOf(last - first), v);
     });
 }
 
@@ -341,11 +390,11 @@ struct StoredHead
 // of stock (an issue's as stored, a receipt's negated: a red receipt takes goods out). With
 // `onlyWhenTakingOut`, none unless a line takes goods out (what a receipt's stock check needs:
 // a receipt bringing in only is not read line by line).
-QVector<CoverLine> storedLines(Connection& conn, const StockPolicy& kind, qint64 id, bool onlyWhenTakingOut = false)
+// The statement of storedLines() for a kind of `family`: one text for each family, with and
+// without the test that the document takes something out, made once.
+QString makeStoredLinesQuery(StockFamily family, bool onlyWhenTakingOut)
 {
-    QVector<CoverLine> out;
-    const QLatin1String quantity(quantityColumn(kind));
-    const double outward = kind.family == StockFamily::Issue ? 1 : -1;
+    const QLatin1String quantity(family == StockFamily::Receipt ? "FactReceiptQuan" : "FactIssueQuan");
     QString sql =
         QStringLiteral("SELECT s.InOutSubID, TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
                        "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, "
@@ -355,15 +404,26 @@ QVector<CoverLine> storedLines(Connection& conn, const StockPolicy& kind, qint64
                        "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
                        "WHERE s.InOutMainID = ?")
             .arg(quantity);
-    QVariantList params {id};
-    if (onlyWhenTakingOut) {
-        // Not correlated: asked once for the document, not once a line.
+    // Not correlated: asked once for the document, not once a line.
+    if (onlyWhenTakingOut)
         sql += QStringLiteral(
                    " AND EXISTS (SELECT 1 FROM Gy_InOutSub o WHERE o.InOutMainID = ? AND COALESCE(o.%1, 0) %2 0)")
-                   .arg(quantity, outward > 0 ? QLatin1String(">") : QLatin1String("<"));
+                   .arg(quantity, family == StockFamily::Issue ? QLatin1String(">") : QLatin1String("<"));
+    return sql + QStringLiteral(" ORDER BY s.InOutSubID");
+}
+
+QVector<CoverLine> storedLines(Connection& conn, const StockPolicy& kind, qint64 id, bool onlyWhenTakingOut = false)
+{
+    static const QString queries[2][2] = {
+        {makeStoredLinesQuery(StockFamily::Receipt, false), makeStoredLinesQuery(StockFamily::Receipt, true)},
+        {makeStoredLinesQuery(StockFamily::Issue, false), makeStoredLinesQuery(StockFamily::Issue, true)}};
+    QVector<CoverLine> out;
+    const double outward = kind.family == StockFamily::Issue ? 1 : -1;
+    const QString& sql = queries[kind.family == StockFamily::Receipt ? 0 : 1][onlyWhenTakingOut ? 1 : 0];
+    QVariantList params {id};
+    if (onlyWhenTakingOut)
         params << id;
-    }
-    const RecordSet rs = conn.query(sql + QStringLiteral(" ORDER BY s.InOutSubID"), params);
+    const RecordSet rs = conn.query(sql, params);
     out.reserve(rs.count());
     for (const Row& r : rs)
         out << CoverLine {r.toInt64(0),
@@ -603,7 +663,42 @@ std::optional<ValueRefusal> writtenValueRefusal(const StockPolicy& kind, const S
     if (auto r = firstRefusedValue(head))
         return r;
     const StockColumns& c = kind.columns;
-    return firstRefusedLine(int(doc.lines.size()), [&](int i) {
+    // The columns of the lines, found once for all of them: a line whose values all pass is
+    // passed over without its values being made (most lines of most documents).
+    struct LineColumns
+    {
+        LineColumns(const StockPolicy& kind, const QString& sub)
+            : family(kind.family), dueColumn(kind.dueColumn), quantity(sub, QLatin1String(quantityColumn(kind))),
+              price(sub, QStringLiteral("Price")), amount(sub, QLatin1String(moneyColumn(kind))),
+              planPrice(sub, QStringLiteral("PlanPrice")), planAmount(sub, QStringLiteral("PlanMoney")),
+              rate1(sub, QStringLiteral("ConverRate1")), rate2(sub, QStringLiteral("ConverRate2")),
+              assiQuantity(sub, QLatin1String(assiQuantityColumn(kind))), batch(sub, QStringLiteral("BatchNum")),
+              due(sub, kind.dueColumn), outGas(sub, QStringLiteral("OutGasQuan"))
+        { }
+        StockFamily family;
+        QString dueColumn;
+        WrittenColumn quantity, price, amount, planPrice, planAmount, rate1, rate2, assiQuantity, batch, due, outGas;
+    };
+    // They follow from the kind's family and its due column: those of the last kind are kept.
+    thread_local std::optional<LineColumns> last;
+    if (!last || last->family != kind.family || last->dueColumn != kind.dueColumn)
+        last.emplace(kind, sub);
+    const LineColumns& lc = *last;
+    const WrittenColumn &quantity = lc.quantity, &price = lc.price, &amount = lc.amount, &planPrice = lc.planPrice,
+                        &planAmount = lc.planAmount, &rate1 = lc.rate1, &rate2 = lc.rate2,
+                        &assiQuantity = lc.assiQuantity, &batch = lc.batch, &due = lc.due, &outGas = lc.outGas;
+    const auto passes = [&](int i) {
+        const StockLine& l = doc.lines.at(i);
+        const auto fits = [](double v, const WrittenColumn& column) {
+            return numberRefusalKind(v, column) == ValueRefusalKind::None;
+        };
+        return std::min(kind.lineColumns.size(), l.extra.size()) == 0 && fits(l.quantity, quantity)
+            && fits(l.price, price) && fits(l.amount, amount) && fits(l.planPrice, planPrice)
+            && fits(l.planAmount, planAmount) && fits(l.rate1, rate1) && fits(l.rate2, rate2)
+            && fits(l.assiQuantity, assiQuantity) && textRefusalKind(l.batch.trimmed(), batch) == ValueRefusalKind::None
+            && fits(l.quantityDue, due) && fits(l.outGas, outGas);
+    };
+    return firstRefusedLine(int(doc.lines.size()), passes, [&](int i) {
         const StockLine& l = doc.lines.at(i);
         QVector<WrittenValue> v {
             {QStringLiteral("数量"), sub, QLatin1String(quantityColumn(kind)), l.quantity, false, c.quantity},
@@ -697,20 +792,12 @@ StockOutcome saveStockDocument(Connection& conn, const StockPolicy& kind, StockD
             if (id == 0) {
                 // The number first, then the id; a number another document holds is passed over.
                 h.billNum = InsertUnderFreeBillNumber(
-                    conn, kind.billCode, ctx.accYear, ctx.accPeriod, h.warehouse.trimmed(),
-                    QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker, kjYear, Period, "
-                                   "OperType, InOutFlag, BillDate, BillNum, WhCode, InOutClassCode, DeptCode, "
-                                   "OperbillNum, PersonCode, Remark, PrjCode, Maker, RedBlueFlag")
-                        + extraColumns(h, QStringLiteral(", "), QString()) + QStringLiteral(") VALUES (?, ?, '', ")
-                        + QStringList(15 + int(h.extra.size()), QStringLiteral("?")).join(QStringLiteral(", "))
-                        + QStringLiteral(")"),
+                    conn, kind.billCode, ctx.accYear, ctx.accPeriod, h.warehouse.trimmed(), headerInsert(h),
                     [&](const QVariant& number) -> QVariantList {
-                        DrawBillIdOnce(conn, kind.billCode, id,
-                                       QStringLiteral("单据%1没有编号规则!").arg(kind.billCode));
-                        QVariantList v = headerValues(kind, h, ctx, year, period);
-                        v[5] = number;   // BillNum
-                        v.prepend(kind.billCode);
-                        v.prepend(id);
+                        DrawBillIdOnce(conn, kind.billCode, id, noNumberRuleText(kind.billCode));
+                        QVariantList v {id, kind.billCode};
+                        v += headerValues(kind, h, ctx, year, period);
+                        v[7] = number;   // BillNum
                         return v;
                     });
             } else {

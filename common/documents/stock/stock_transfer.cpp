@@ -359,7 +359,7 @@ std::optional<Transfer> storedTransfer(Connection& c, qint64 id)
         l.price = s.toDouble(6);
         l.planAmount = s.toDouble(7);
         l.amount = s.toDouble(8);
-        l.expiry = s.date("InvalidDate");
+        l.expiry = s.date(9);   // InvalidDate
         l.assiUnit = s.string(10);
         l.rate1 = s.toDouble(11);
         l.rate2 = s.toDouble(12);

@@ -7,16 +7,21 @@ namespace qorv {
 
 namespace {
 
-double convert(Connection& conn, double quantity, const QString& material, int direction, const char* stockColumn,
-               const char* otherColumn)
+// The statement reading a material's two unit counts of `stockColumn` and `otherColumn`.
+QString ratesQuery(const char* stockColumn, const char* otherColumn)
 {
-    const RecordSet rs = conn.query(QStringLiteral("SELECT %1 AS stock, %2 AS other FROM Gy_Material WHERE MNumber = ?")
-                                        .arg(QLatin1String(stockColumn), QLatin1String(otherColumn)),
-                                    {material.trimmed()}, 1);
+    return QStringLiteral("SELECT %1 AS stock, %2 AS other FROM Gy_Material WHERE MNumber = ?")
+        .arg(QLatin1String(stockColumn), QLatin1String(otherColumn));
+}
+
+// `ratesSql` is a ratesQuery(), made once: a document converts each of its lines.
+double convert(Connection& conn, double quantity, const QString& material, int direction, const QString& ratesSql)
+{
+    const RecordSet rs = conn.query(ratesSql, {material.trimmed()}, 1);
     if (rs.isEmpty())
         throw DbError(DbError::Other, QStringLiteral("物料%1不存在,不能换算数量!").arg(material.trimmed()));
     const std::optional<double> q =
-        ConvertByRates(quantity, rs.first().toDouble("stock"), rs.first().toDouble("other"), direction);
+        ConvertByRates(quantity, rs.first().toDouble(0), rs.first().toDouble(1), direction);   // stock, other
     if (!q)
         throw DbError(DbError::Other, QStringLiteral("物料%1的换算率为0,不能换算数量!").arg(material.trimmed()));
     return *q;
@@ -51,12 +56,14 @@ double ConvertAuxiliaryUnit(Connection& conn, double quantity, const QString& ma
 
 double ConvertPurchaseUnit(Connection& conn, double quantity, const QString& material, int direction)
 {
-    return convert(conn, quantity, material, direction, "PurInvCon1", "PurInvCon2");
+    static const QString sql = ratesQuery("PurInvCon1", "PurInvCon2");
+    return convert(conn, quantity, material, direction, sql);
 }
 
 double ConvertSaleUnit(Connection& conn, double quantity, const QString& material, int direction)
 {
-    return convert(conn, quantity, material, direction, "SaleInvCon1", "SaleInvCon2");
+    static const QString sql = ratesQuery("SaleInvCon1", "SaleInvCon2");
+    return convert(conn, quantity, material, direction, sql);
 }
 
 QDate GetExpiryDate(Connection& conn, const QString& material, QDate& start)

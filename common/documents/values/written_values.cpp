@@ -71,6 +71,18 @@ ValueRefusalKind textRefusal(const QString& text, const ColumnDef* c)
     return ValueRefusalKind::None;
 }
 
+ValueRefusalKind textValueRefusal(const QString& text, const ColumnDef* c, bool negativeRefused)
+{
+    if (c && isNumberColumn(c->type)) {
+        // A number kept as its typed text: judged as the number the text reads as.
+        bool ok = false;
+        const double n = text.trimmed().toDouble(&ok);
+        if (ok)
+            return numberRefusal(n, c, negativeRefused);
+    }
+    return textRefusal(text, c);
+}
+
 const ColumnDef* columnOf(const WrittenValue& v)
 {
     return v.table.isEmpty() ? nullptr : account::templateColumn(v.table, v.column);
@@ -88,15 +100,7 @@ ValueRefusalKind valueRefusalKind(const WrittenValue& value)
         return numberRefusal(v.toDouble(), c, value.negativeRefused);
     if (v.typeId() != QMetaType::QString)
         return ValueRefusalKind::None;
-    const QString text = v.toString();
-    if (c && isNumberColumn(c->type)) {
-        // A number kept as its typed text: judged as the number the text reads as.
-        bool ok = false;
-        const double n = text.trimmed().toDouble(&ok);
-        if (ok)
-            return numberRefusal(n, c, value.negativeRefused);
-    }
-    return textRefusal(text, c);
+    return textValueRefusal(v.toString(), c, value.negativeRefused);
 }
 
 std::optional<ValueRefusal> refusedValue(const WrittenValue& value)
@@ -133,12 +137,34 @@ QString valueRefusalText(ValueRefusalKind kind, const QString& box, int limit)
 
 std::optional<ValueRefusal> firstRefusedLine(int count, const std::function<QVector<WrittenValue>(int)>& valuesOf)
 {
+    return firstRefusedLine(
+        count, [](int) { return false; }, valuesOf);
+}
+
+WrittenColumn::WrittenColumn(const QString& table, const QString& column)
+    : def(table.isEmpty() ? nullptr : account::templateColumn(table, column))
+{ }
+
+ValueRefusalKind numberRefusalKind(double value, const WrittenColumn& column, bool negativeRefused)
+{
+    return numberRefusal(value, column.def, negativeRefused);
+}
+
+ValueRefusalKind textRefusalKind(const QString& text, const WrittenColumn& column, bool negativeRefused)
+{
+    return textValueRefusal(text, column.def, negativeRefused);
+}
+
+std::optional<ValueRefusal> firstRefusedLine(int count, const std::function<bool(int)>& passes,
+                                             const std::function<QVector<WrittenValue>(int)>& valuesOf)
+{
     for (int i = 0; i < count; ++i)
-        if (auto r = firstRefusedValue(valuesOf(i))) {
-            r->line = i + 1;
-            r->message = QStringLiteral("(第 %1 条单据分录)-").arg(i + 1) + r->message;
-            return r;
-        }
+        if (!passes(i))
+            if (auto r = firstRefusedValue(valuesOf(i))) {
+                r->line = i + 1;
+                r->message = QStringLiteral("(第 %1 条单据分录)-").arg(i + 1) + r->message;
+                return r;
+            }
     return std::nullopt;
 }
 

@@ -24,6 +24,8 @@
 
 namespace qorv {
 
+struct ColumnDef;
+
 enum class ValueRefusalKind {
     None,
     NotFinite,      // NaN or infinite (also a typed number too long to be one, as 400 digits)
@@ -80,6 +82,23 @@ std::optional<ValueRefusal> firstRefusedValue(const QVector<WrittenValue>& value
 // The refusal of the first line of `count` whose values (`valuesOf(index)`, index from 0) may
 // not be written, its line and message set ("(第 3 条单据分录)-..."); nothing when all may.
 std::optional<ValueRefusal> firstRefusedLine(int count, const std::function<QVector<WrittenValue>(int)>& valuesOf);
+
+// The column of the template a value goes into, found once: a document's lines write the same
+// columns, so their values are judged without a look-up of the column for each of them.
+struct WrittenColumn
+{
+    WrittenColumn(const QString& table, const QString& column);
+    const ColumnDef* def = nullptr;   // null: no column of the template
+};
+
+// What valueRefusalKind() says of a number or a text written into `column`.
+ValueRefusalKind numberRefusalKind(double value, const WrittenColumn& column, bool negativeRefused = false);
+ValueRefusalKind textRefusalKind(const QString& text, const WrittenColumn& column, bool negativeRefused = false);
+
+// firstRefusedLine() for lines most of which pass: a line `passes(index)` says may be written
+// is passed over without its values being made; the others are judged by `valuesOf` as there.
+std::optional<ValueRefusal> firstRefusedLine(int count, const std::function<bool(int)>& passes,
+                                             const std::function<QVector<WrittenValue>(int)>& valuesOf);
 
 // The text with its full-width digits, point and signs (and the full-width blank) as their
 // ASCII characters: what an input method in full-width mode sends for "12.5" reads as 12.5.
