@@ -27,6 +27,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include "common/forms/frame/queryable_list.h"
@@ -213,7 +214,21 @@ public:
             pressing_ = caption;
             keyDepth_ = depth_;
             conditionsTaken_ = false;
+            // A dialog shown past the dialog door (QDialog::exec with no script) would wait for a
+            // hand forever: after a while it is named as a fault and closed, so the run goes on.
+            QTimer watchdog;
+            watchdog.setSingleShot(true);
+            QObject::connect(&watchdog, &QTimer::timeout, [&] {
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != &window) {
+                    faults << titled(window)
+                            + QStringLiteral(" key %1: %2 \"%3\" shown past the dialog door")
+                                  .arg(caption, QString::fromLatin1(d->metaObject()->className()), d->windowTitle());
+                    d->reject();
+                }
+            });
+            watchdog.start(20000);
             press();
+            watchdog.stop();
             settle();
             if (conditionsTaken_ && window.isVisible())
                 measure(window);   // the rows the conditions brought
@@ -393,6 +408,8 @@ struct KnownDefect
     "scgl_xjscgd Cg_orderlist Kf_SafeAlart Kf_DzjyAssay Kf_StockForecastAssay Kf_SafeQuanAssay CWGL_gdjs CWGL_lrfxb"
 
 const KnownDefect kKnownDefects[] = {
+    {"Kf_HandBalance", R"(key 过滤: \S+ "过滤条件" shown past the dialog door)",
+     "its 过滤 key shows the conditions through a plain exec, past the dialog door a script answers"},
     {QORV_NARROW_LISTS, R"(Grid( \w+)?: cell \()",
      "its list's columns, as wide as its layout makes them, cut or wrap a 12-character name, a 14-character "
      "address, a 10-digit code or a date"},
