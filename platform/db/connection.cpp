@@ -1470,6 +1470,22 @@ int Cursor::fetch(int maxRows, const std::function<bool(const Row&)>& onRow)
 
 QVariant Connection::scalar(const QString& sql, const QVariantList& params) { return scalarOf(sql, params, true); }
 
+namespace {
+
+// The first column of a statement's first row (invalid when none), the statement finished.
+QVariant firstValue(Connection::Private& d, QSqlQuery& q)
+{
+    QVariant out;
+    if (q.next())
+        out = normalised(d.engine, q.value(0));
+    else
+        checkReadCompleted(d, q);
+    q.finish();
+    return out;
+}
+
+}   // namespace
+
 QVariant Connection::scalarPlannedEachRun(const QString& sql, const QVariantList& params)
 {
     if (!d)
@@ -1494,13 +1510,7 @@ QVariant Connection::scalarPlannedEachRun(const QString& sql, const QVariantList
         d->plannedEachRun.remove(sql);   // the next run prepares it afresh
         throw;
     }
-    QVariant out;
-    if (q.next())
-        out = normalised(d->engine, q.value(0));
-    else
-        checkReadCompleted(*d, q);
-    q.finish();
-    return out;
+    return firstValue(*d, q);
 }
 
 QVariant Connection::scalarOf(const QString& sql, const QVariantList& params, bool kept)
@@ -1509,13 +1519,7 @@ QVariant Connection::scalarOf(const QString& sql, const QVariantList& params, bo
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
     const std::shared_ptr<Statement> st = runStatement(*d, sql, params, kept);
     QSqlQuery& q = st->query;
-    QVariant out;
-    if (q.next())
-        out = normalised(d->engine, q.value(0));
-    else
-        checkReadCompleted(*d, q);
-    q.finish();
-    return out;
+    return firstValue(*d, q);
 }
 
 qint64 Connection::lastInsertId()

@@ -121,11 +121,7 @@ SupplierPaymentResult SaveOutsourcingPayment(Connection& conn, const Outsourcing
         try {
             setOrderTotals(conn, order, r.payable, decimals);
         } catch (const SumOutOfRangeError&) {
-            // Said as the amount's overflow; the transaction rolls back.
-            SupplierPaymentResult refused;
-            refused.refusal = PaymentRefusal::Unwritable;
-            refused.valueMessage = valueRefusalText(ValueRefusalKind::OutOfRange, paidAmountBox);
-            return refused;
+            return paidTotalBeyondItsColumn();   // the transaction rolls back
         }
         r.paidAfter = storedPaid(conn, order);
         tx.commit();

@@ -414,6 +414,14 @@ QString PreviewPaymentNumber(Connection& conn)
     return DrawMonthlyNumber(conn, kPaymentPrefix, kPaymentTable, kIdColumn);
 }
 
+SupplierPaymentResult paidTotalBeyondItsColumn()
+{
+    SupplierPaymentResult refused;
+    refused.refusal = PaymentRefusal::Unwritable;
+    refused.valueMessage = valueRefusalText(ValueRefusalKind::OutOfRange, paidAmountBox);
+    return refused;
+}
+
 SupplierPaymentResult SaveSupplierPayment(Connection& conn, const SupplierPaymentInput& input, int decimals)
 {
     SupplierPaymentResult result;
@@ -460,11 +468,7 @@ SupplierPaymentResult SaveSupplierPayment(Connection& conn, const SupplierPaymen
         try {
             setReceiptTotals(conn, no, r.payable, decimals);
         } catch (const SumOutOfRangeError&) {
-            // Said as the amount's overflow; the transaction rolls back.
-            SupplierPaymentResult refused;
-            refused.refusal = PaymentRefusal::Unwritable;
-            refused.valueMessage = valueRefusalText(ValueRefusalKind::OutOfRange, paidAmountBox);
-            return refused;
+            return paidTotalBeyondItsColumn();   // the transaction rolls back
         }
         r.paidAfter = storedPaid(conn, no);
         tx.commit();

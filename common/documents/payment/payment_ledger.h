@@ -221,6 +221,9 @@ struct SupplierPaymentResult
     bool saved() const { return refusal == PaymentRefusal::None; }
 };
 
+// A payment whose paid total would not fit its column: refused as the amount's overflow.
+SupplierPaymentResult paidTotalBeyondItsColumn();
+
 // The refusal of a payment's typed values by the check of written values (written_values.h):
 // the amount, the payer and the remark as `table` (YW_supReceiveMeony, YW_receiveMeony) keeps
 // them; refusal None when all may be written.
