@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableWidget>
+#include <QTableWidgetItem>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -77,8 +78,18 @@ void Frm_Log::Log_Where(const LogFilter& filter)
             listedIds_ << row.toInt64("ID");
             ++r;
         }
-        // Every column as wide as its longest text, so that no time or content is cut.
+        // Every column as wide as its longest text, so that no time or content is cut, and never
+        // narrower than its title with room on both sides (a column of empty cells is sized to
+        // the title by the style's bare margins, which leave it touching the column's edges).
         ListView1->resizeColumnsToContents();
+        QHeaderView* header = ListView1->horizontalHeader();
+        const int margins = 4 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        for (int c = 0; c < ListView1->columnCount(); ++c) {
+            const QTableWidgetItem* title = ListView1->horizontalHeaderItem(c);
+            const int need = title ? header->fontMetrics().horizontalAdvance(title->text()) + margins : 0;
+            if (header->sectionSize(c) < need)
+                header->resizeSection(c, need);
+        }
     } catch (const DbError& e) {
         ShowMsg(QString(), e.text(), kMsgOk, kIconError, this);
     }
