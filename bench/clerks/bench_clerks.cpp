@@ -123,27 +123,31 @@ Kind kindNamed(const QString& name)
     throw DbError(DbError::Other, QStringLiteral("unknown kind %1").arg(name));
 }
 
+// The stock kind of a document audited through the stock store (none for a transfer).
+const StockPolicy* storeKind(Kind k)
+{
+    switch (k) {
+    case Kind::Receipt: return &purchaseReceiptPolicy();
+    case Kind::Issue: return &materialIssuePolicy();
+    case Kind::Delivery: return &finishedGoodsIssuePolicy();
+    case Kind::Transfer: return nullptr;
+    }
+    return nullptr;
+}
+
 // The document's audit and unaudit as its window calls them.
 bool audit(Connection& c, Kind k, qint64 id)
 {
-    switch (k) {
-    case Kind::Receipt: return auditStockDocument(c, purchaseReceiptPolicy(), id, stockContext()).ok();
-    case Kind::Issue: return auditStockDocument(c, materialIssuePolicy(), id, stockContext()).ok();
-    case Kind::Delivery: return auditStockDocument(c, finishedGoodsIssuePolicy(), id, stockContext()).ok();
-    case Kind::Transfer: return auditTransfer(c, id, transferContext()).ok();
-    }
-    return false;
+    if (const StockPolicy* kind = storeKind(k))
+        return auditStockDocument(c, *kind, id, stockContext()).ok();
+    return auditTransfer(c, id, transferContext()).ok();
 }
 
 bool unaudit(Connection& c, Kind k, qint64 id)
 {
-    switch (k) {
-    case Kind::Receipt: return unauditStockDocument(c, purchaseReceiptPolicy(), id, stockContext()).ok();
-    case Kind::Issue: return unauditStockDocument(c, materialIssuePolicy(), id, stockContext()).ok();
-    case Kind::Delivery: return unauditStockDocument(c, finishedGoodsIssuePolicy(), id, stockContext()).ok();
-    case Kind::Transfer: return unauditTransfer(c, id, transferContext()).ok();
-    }
-    return false;
+    if (const StockPolicy* kind = storeKind(k))
+        return unauditStockDocument(c, *kind, id, stockContext()).ok();
+    return unauditTransfer(c, id, transferContext()).ok();
 }
 
 // ----- the account set ---------------------------------------------------------------------

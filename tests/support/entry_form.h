@@ -79,6 +79,19 @@ inline QLineEdit* openEmptied(Grid& g)
     return line;
 }
 
+// Types `text` over what the open cell editor holds (a refused text stays in the editor a
+// check reopened) and presses Enter; false when no editor is open.
+inline bool typeOverEditor(Grid& g, const QString& text)
+{
+    QLineEdit* line = cellEditor(g);
+    if (!line)
+        return false;
+    line->selectAll();
+    QTest::keyClicks(line, text);
+    QTest::keyClick(line, Qt::Key_Return);
+    return true;
+}
+
 // Types `text` into the cell (row, key) key by key and presses Enter; an empty
 // text empties the cell.
 inline void typeCell(DocumentEntryForm& f, int row, const QString& key, const QString& text)

@@ -414,11 +414,7 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         // The refused text stays in the reopened editor; the clerk types over it.
-        QLineEdit* editor = test::cellEditor(f->lines());
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, QString::number(limit));
-        QTest::keyClick(editor, Qt::Key_Return);
+        QVERIFY(test::typeOverEditor(f->lines(), QString::number(limit)));
         save(*f, QStringLiteral("单据保存完毕!"));
         QCOMPARE(f->documentId(), id);
         QCOMPARE(h.text(2), number);

@@ -316,11 +316,7 @@ private slots:
         QCOMPARE(cell(*f, row, "007").toDouble(), limit);
         QVERIFY(test::typeStepsSaying(*f, row, {QStringLiteral("011=%1").arg(limit + 1)},
                                       QStringLiteral("实发数量不能大于应发数量!")));
-        QLineEdit* editor = test::cellEditor(f->lines());
-        QVERIFY(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, QString::number(limit));
-        QTest::keyClick(editor, Qt::Key_Return);
+        QVERIFY(test::typeOverEditor(f->lines(), QString::number(limit)));
         save(*f, QStringLiteral("单据保存完毕!"));
         QCOMPARE(f->documentId(), id);
         const qint64 note = other ? otherNote_ : note_;
