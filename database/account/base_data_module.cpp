@@ -846,7 +846,7 @@ void seedWarehouses(Connection& conn)
               {"007", "属性", "warehouseattribute", 1200},
               {"008", "电话", "telephone", 1400},
               {"009", "负责人", "manageman", 1000},
-              {"010", "资金定额", "moneyration", 1200},
+              {"010", "资金定额", "moneyration", 1200, kAlignRight},
               {"011", "货区管理", "ishqgl", 900}});
     pageSetup(conn, "Gy_Warehouse", "仓库档案设置");
     comboItems(conn, "Gy_WhAttribute", "仓库属性",
@@ -1428,7 +1428,7 @@ void seedSuppliers(Connection& conn)
               {"018", "最后付款日期", "lastpaymentDATE", 1300},
               {"019", "评估合格", "evalflag", 800},
               {"020", "停用", "stopflag", 600},
-              {"021", "最后付款金额", "lastpaymentmoney", 1300}});
+              {"021", "最后付款金额", "lastpaymentmoney", 1300, kAlignRight}});
     pageSetup(conn, "Gy_Supplier", "供应商设置");
     // The query conditions: the name anywhere in the supplier's name, class,
     // area and trade by lookup (the code kept in the tag); the payable range
