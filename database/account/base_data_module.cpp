@@ -1754,14 +1754,16 @@ void seedCustomers(Connection& conn)
     comboItems(conn, "Gy_Status", "业务状况", {QStringLiteral("良好"), QStringLiteral("一般"), QStringLiteral("较差")});
 
     // The card's header print: code, name, category, area, trade, address,
-    // contact person and contact, two columns of four lines.
+    // contact person and contact, two columns of four lines. The left
+    // column's captions stand on the page's left margin; the right column
+    // ends within the margins of a portrait A4 sheet with margins of an inch.
     const struct
     {
         int index, top, left;
-    } printed[] = {{0, 1200, 1800}, {1, 1200, 6600}, {2, 1600, 1800},  {3, 1600, 6600},
-                   {4, 2000, 1800}, {5, 2000, 6600}, {48, 2400, 1800}, {49, 2400, 6600}};
+    } printed[] = {{0, 1200, 1300}, {1, 1200, 6100}, {2, 1600, 1300},  {3, 1600, 6100},
+                   {4, 2000, 1300}, {5, 2000, 6100}, {48, 2400, 1300}, {49, 2400, 6100}};
     for (const auto& p : printed)
-        printedBox(conn, QStringLiteral("Gy_Customer"), p.index, QStringLiteral("default"), p.top, p.left, 3000,
+        printedBox(conn, QStringLiteral("Gy_Customer"), p.index, QStringLiteral("default"), p.top, p.left, 2900,
                    p.left - 1300);
 
     pageSetup(conn, "Gy_Customer", "客户档案");

@@ -345,7 +345,7 @@ void Gy_Customer::buildWindow()
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int tab) {
         card.setEnterLimit(tab == 1 ? 40 : tab == 2 ? 51 : 22);
     });
-    resize(760, 560);
+    resize(800, 560);
 }
 
 bool Gy_Customer::eventFilter(QObject* watched, QEvent* event)
