@@ -201,11 +201,11 @@ QVector<ViewDef> views()
 void contractLayout(Connection& conn)
 {
     const QString name = QStringLiteral("DReportxsddht");
-    // Its rules run from 100 to 10405 of its 10600: margins of 650 keep that width on an A4
-    // sheet and put the rules some 13 and 15 mm from its edges.
-    reportRow(conn, name, 12240, 12990, 2, 10600, 16215, QStringLiteral("工单预览"), 650);
-    LayoutWriter w(conn, name);
+    // Drawn from x 100 to 10405 (the clauses' box), it is stored from the section's left edge, so
+    // its 10305 twips stand from margin to margin of an A4 sheet with margins of 800 (14 mm).
     const int left = 100, right = 10400;
+    reportRow(conn, name, 12240, 12990, 2, 10306, 16215, QStringLiteral("工单预览"), 800);
+    LayoutWriter w(conn, name, left);
     w.label("label4", 2268, 420, 6803, 450, "C", "T", QStringLiteral("生产工单"));
     w.label("Label1", left, 880, 3000, 300, "L", "SB", QStringLiteral("一、承揽事项"));
     // The rows of the two tables stop at the narrow column of their side captions ("用" "料",

@@ -290,8 +290,8 @@ void LayoutWriter::insert(const QString& kind, const QString& name, int left, in
     m_conn.exec(QStringLiteral("INSERT INTO Xt_StoredReportControl (ReportName, Seq, Kind, ControlName, LeftPos, "
                                "TopPos, Width, Height, Align, FontName, FontSize, FontBold, Caption, Hidden, "
                                "Grows, Boxed) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {m_report, m_seq, kind, name, left, top, width, height, align.isEmpty() ? QVariant() : align,
-                 font.name ? QVariant(QString::fromUtf8(font.name)) : QVariant(),
+                {m_report, m_seq, kind, name, left - m_originX, top, width, height,
+                 align.isEmpty() ? QVariant() : align, font.name ? QVariant(QString::fromUtf8(font.name)) : QVariant(),
                  font.name ? QVariant(font.size) : QVariant(), font.bold, text, hidden, grows, boxed});
 }
 

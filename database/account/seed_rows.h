@@ -249,11 +249,15 @@ struct FontDef
 FontDef fontOf(const QString& code);
 
 // Writes the controls of stored report layout `report` (Xt_StoredReportControl) in print order.
-// Flags of a label: h hidden, g grows, b boxed.
+// Flags of a label: h hidden, g grows, b boxed. The positions given are measured from `originX`
+// across the section: each left is stored less it, so that a layout drawn with an indent can
+// begin at the section's left edge, that is on the page's left margin.
 class LayoutWriter
 {
 public:
-    LayoutWriter(Connection& conn, const QString& report) : m_conn(conn), m_report(report) { }
+    LayoutWriter(Connection& conn, const QString& report, int originX = 0)
+        : m_conn(conn), m_report(report), m_originX(originX)
+    { }
 
     void label(const char* name, int left, int top, int width, int height, const char* align, const char* font,
                const QString& text = {}, const char* flags = "");
@@ -278,6 +282,7 @@ private:
 
     Connection& m_conn;
     QString m_report;
+    int m_originX = 0;
     int m_seq = 0;
     int m_lines = 0;
 };
