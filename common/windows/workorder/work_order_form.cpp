@@ -515,9 +515,10 @@ void FrmGongDan::buildHeader()
         d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
     caption(frame, QStringLiteral("联 系 人:"), 3200, 1080);
-    box(4, frame, 4080, 1080, 1800);
-    caption(frame, QStringLiteral("联系电话:"), 6000, 1080);
-    box(5, frame, 6880, 1080, 1900);
+    // Wide enough for a works' full name; the telephone number gives up the room.
+    box(4, frame, 4080, 1080, 2300);
+    caption(frame, QStringLiteral("联系电话:"), 6480, 1080);
+    box(5, frame, 7360, 1080, 1450);
     loadOnlyCaptions_.insert(2, caption(frame, QStringLiteral("被调用单号:"), 8950, 1080));
     box(2, frame, 10050, 1080, 2500);
     withLookup(2, 12550, 1080);
@@ -532,29 +533,30 @@ void FrmGongDan::buildProduct()
     withLookup(37, 3700, 240);
     caption(frame, QStringLiteral("产品数量:"), 4100, 240);
     box(8, frame, 4980, 240, 1500)->setMaxLength(10);
-    caption(frame, QStringLiteral("产品编号:"), 6700, 240);
-    box(14, frame, 7580, 240, 2400);
-    caption(frame, QStringLiteral("页码(P数):"), 10200, 240);
-    box(55, frame, 11200, 240, 735);
+    // The third column stands right of a unit and a packing requirement as long as a works' full name.
+    caption(frame, QStringLiteral("产品编号:"), 7800, 240);
+    box(14, frame, 8680, 240, 2400);
+    caption(frame, QStringLiteral("页码(P数):"), 11200, 240);
+    box(55, frame, 12200, 240, 735);
 
     caption(frame, QStringLiteral("产品名称:"), 120, 590);
     box(7, frame, 1000, 590, 2700);
     withLookup(7, 3700, 590);
     caption(frame, QStringLiteral("产品单位:"), 4100, 590);
-    box(9, frame, 4980, 590, 1200);
-    withLookup(9, 6180, 590);
-    loadOnlyCaptions_.insert(13, caption(frame, QStringLiteral("订 单 号:"), 6700, 590));
-    box(13, frame, 7580, 590, 2400);
-    withLookup(13, 9980, 590);
+    box(9, frame, 4980, 590, 2300);
+    withLookup(9, 7280, 590);
+    loadOnlyCaptions_.insert(13, caption(frame, QStringLiteral("订 单 号:"), 7800, 590));
+    box(13, frame, 8680, 590, 2400);
+    withLookup(13, 11080, 590);
 
     caption(frame, QStringLiteral("产品规格:"), 120, 955);
     box(53, frame, 1000, 955, 3000);
     caption(frame, QStringLiteral("包装要求:"), 4100, 955);
     combos_[9] = new QComboBox(frame);
-    combos_[9]->setGeometry(px(4980), px(955), px(1500), px(300));
-    loadOnlyCaptions_.insert(54, caption(frame, QStringLiteral("默认仓库:"), 6700, 955));
-    box(54, frame, 7580, 955, 2400);
-    withLookup(54, 9980, 955);
+    combos_[9]->setGeometry(px(4980), px(955), px(2600), px(300));
+    loadOnlyCaptions_.insert(54, caption(frame, QStringLiteral("默认仓库:"), 7800, 955));
+    box(54, frame, 8680, 955, 2400);
+    withLookup(54, 11080, 955);
 
     caption(frame, QStringLiteral("说明:"), 120, 1360);
     box(15, frame, 1000, 1320, 11775, 690)->setMaxLength(options_.productionLayout ? 500 : 280);
