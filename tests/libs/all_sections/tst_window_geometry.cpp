@@ -415,22 +415,15 @@ const KnownDefect kKnownDefects[] = {
      "address, a 10-digit code or a date"},
     {QORV_NARROW_LISTS, R"(printed page \d+: cell)",
      "its printed list takes the grid's widths and cuts the same texts"},
-    {"ywgl_xxddlb ywgl_gdcx scgl_xjscgd", R"(FrmGongDan .*(FTextBoxEdit|QComboBox): )",
-     "the order card's boxes (联系人, 产品单位, 包装要求, 制单人, 总价) are narrower than a 12-character name or a "
-     "nine-digit total"},
-    {"ywgl_xxddlb ywgl_gdcx scgl_xjscgd", R"("工单预览" .*printed page 1: (left|right) margin)",
-     "the printed 销售订单 and 工单 stand 2.5 to 3.4 mm from the paper's left edge with 24 mm on the right, their "
-     "page setup's margins 1.8 mm"},
-    {"Gy_Customer ywgl_Customer", R"("客户档案" \d+x\d+\] .*FTextBoxEdit: )",
-     "a box of the customer card (136 px) cuts a 12-character name"},
-    {"Gy_Customer ywgl_Customer", R"("报表预览" .*printed page 1: (left|right) margin)",
-     "the customer card's print starts 34 mm from the paper's edge, its page setup's margin 25.4 mm"},
-    {"OPACC_RZXX", R"("上机日志" .*QTableWidget: cell)",
-     "after 过滤 its 开始时间 wraps into two lines and its 操作内容 cuts a caption such as 供应商地区分类设置"},
-    {"Gy_Supplier Gy_Warehouse", R"(stands left in a column of figures)",
-     "its layout aligns an amount (最后付款金额, 资金定额) left, as a text"},
-    {"Cg_orderlist CWGL_gdjs", R"(figure \(\d+,\d+\) "-?\d+" under title)",
-     "its 合计 row shows a sum without the decimals its column shows"},
+    {"ywgl_xxddlb ywgl_gdcx scgl_xjscgd", R"(FrmGongDan .*FTextBoxEdit: .*, the box shows (67|99|121)$)",
+     "its price boxes are 1100 twips wide and its maker box (制单人) 1575 twips (1900 in Ordervale's price "
+     "panel): a nine-digit total or a 12-character name does not fit them"},
+    {"ywgl_gdcx scgl_xjscgd", R"("工单预览" .*printed page 1: right margin)",
+     "the work order prints on its own layout, margins of 100 twips and its frame from x 50 to x 10420 of its "
+     "11323-twip width, so an A4 sheet keeps 24 mm blank on the right"},
+    {"Gy_Customer ywgl_Customer", R"("报表预览" .*printed page 1: right margin)",
+     "the customer card prints its header fields at their stored places, each value as long as it is, so the ink "
+     "ends where the longest value ends, well short of the right margin of its landscape sheet"},
 };
 #undef QORV_NARROW_LISTS
 
