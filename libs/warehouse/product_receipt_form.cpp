@@ -15,6 +15,7 @@
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QLabel>
 
@@ -379,7 +380,7 @@ bool openProductReceiptFromIssue(LibraryFrame& frame, qint64 issueId, QWidget* p
     o.mode = QStringLiteral("4");
     o.id = issueId;
     form.open(o);
-    form.exec();
+    execModal(form);
     return form.documentChanged();
 }
 

@@ -321,11 +321,6 @@ FinishedGoodsIssue issueFromDeliveryNote(Connection& conn, qint64 noteId, int qu
         s.model = r.string("Model").trimmed();
         s.unitName = r.string("PrimaryUnitName").trimmed();
         s.batchManaged = r.toInt("Ispcgl") != 0;
-        // The note's work order is the batch of a product kept by batch; a
-        // product kept without batch leaves the stock it was received into
-        // without one, so its line names no batch.
-        if (s.batchManaged)
-            s.batch = r.string("scdh").trimmed();
         s.shelfLife = r.toInt("Isbzqgl") != 0;
         s.hasAssiUnit = r.toInt("IsAssiUnit") != 0;
         s.planPrice = r.toDouble("planprice");

@@ -71,8 +71,9 @@ std::optional<FinishedGoodsIssue> loadFinishedGoodsIssue(Connection& conn, qint6
 // A new blue issue filled from delivery note `noteId`: its warehouse, customer, transfer way
 // and carrier, and a line for each note line with a quantity still open, that quantity
 // converted into the stock unit (rounded to `quantityDecimals`) as due and issued quantity (no
-// issued quantity on a line to be weighed at issue), the line's work order as batch, its net
-// weight, its auxiliary unit and rates and the auxiliary quantity of the open quantity. A sales
+// issued quantity on a line to be weighed at issue), its net weight, its auxiliary unit and
+// rates and the auxiliary quantity of the open quantity. No line takes a work order (its batch),
+// a price or an amount from the note: the clerk types the work order, which brings them. A sales
 // return note gives a red issue of what it still brings back. A note that does not exist gives
 // an issue without lines and noteId 0.
 FinishedGoodsIssue issueFromDeliveryNote(Connection& conn, qint64 noteId, int quantityDecimals);

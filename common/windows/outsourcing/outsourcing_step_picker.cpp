@@ -3,6 +3,7 @@
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
+#include "platform/dialogs/dialogs.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -157,7 +158,7 @@ void OutsourcingStepPicker::setWorkOrderFinder(std::function<std::optional<QStri
 std::optional<OutsourcingStepPick> OutsourcingStepPicker::pickSteps()
 {
     m_result.reset();
-    exec();
+    execModal(*this);
     return m_result;
 }
 

@@ -250,7 +250,6 @@ void KF_FrmSellOut::FillFromDeliveryNote()
         setCell(row, QStringLiteral("002"), s.materialName);
         setCell(row, QStringLiteral("003"), s.model);
         setCell(row, QStringLiteral("004"), s.unitName);
-        setCell(row, QStringLiteral("006"), s.batch);
         const QString quantity =
             Format(l.due, patternWithDecimals(QStringLiteral("###0."), frame().login().QuantityDecimals));
         setCell(row, QStringLiteral("007"), quantity);

@@ -76,11 +76,21 @@ class TstSellOutForm : public QObject, public test::StockWindowFixture
         return ctx;
     }
     // A new issue filled from the delivery note typed into box 0.
-    std::unique_ptr<KF_FrmSellOut> issueFromNote()
+    std::unique_ptr<KF_FrmSellOut> filledFromNote()
     {
         auto f = test::openEntryForm<KF_FrmSellOut>(*frame, 1200, 640);
         typeBox(*f, KF_FrmSellOut::NoteBox, noteNumber_);
         typeBox(*f, KF_FrmSellOut::ClassBox, QStringLiteral("X1"));
+        return f;
+    }
+    // The same with the work order typed on the line of P2, which is kept by batch: the fill
+    // names no work order, the clerk types it.
+    std::unique_ptr<KF_FrmSellOut> issueFromNote()
+    {
+        auto f = filledFromNote();
+        const int row = f->lines().fixedRows() + 1;
+        if (cell(*f, row, "001") == QLatin1String("P2"))
+            typeCell(*f, row, "006", QStringLiteral("GD1"));
         return f;
     }
 
@@ -152,7 +162,7 @@ private slots:
 
     void issueFromDeliveryNote()
     {
-        auto f = issueFromNote();
+        auto f = filledFromNote();
         QCOMPARE(f->operStatus(), QStringLiteral("2"));
         QCOMPARE(f->header().text(KF_FrmSellOut::WarehouseBox), QStringLiteral("成品库"));
         QCOMPARE(f->header().tag(KF_FrmSellOut::WarehouseBox), QStringLiteral("01"));
@@ -164,7 +174,14 @@ private slots:
         QCOMPARE(cell(*f, row, "007").toDouble(), 8.0);
         QCOMPARE(cell(*f, row, "011").toDouble(), 8.0);
         QCOMPARE(cell(*f, row + 1, "001"), QStringLiteral("P2"));
-        QCOMPARE(cell(*f, row + 1, "006"), QStringLiteral("GD1"));
+        // The fill takes no work order, price or amount from the note, not even for a product
+        // kept by batch: the work order the clerk types brings its product's price.
+        for (const char* key : {"006", "008", "009"})
+            QVERIFY2(cell(*f, row, key).isEmpty() && cell(*f, row + 1, key).isEmpty(), key);
+        typeCell(*f, row + 1, "006", QStringLiteral("GD1"));
+        QCOMPARE(cell(*f, row + 1, "001"), QStringLiteral("P2"));
+        QCOMPARE(cell(*f, row + 1, "008").toDouble(), 12.5);
+        QCOMPARE(cell(*f, row + 1, "009").toDouble(), 62.5);
         // Less than the note asks for this time.
         typeCell(*f, row, "011", QStringLiteral("6"));
         typeCell(*f, row, "008", QStringLiteral("3"));
@@ -369,37 +386,39 @@ private slots:
     // The save of an issue against a note warns, line by line after the other checks of the
     // lines, of a line that leaves the stock past a limit of its product, with the error icon
     // and before it writes; a later line short of stock still refuses the save. P1: 10 in stock,
-    // 8 issued; P2: 6 of work order GD1, 5 issued unless the note asks for more.
+    // 8 issued; P2: 6 of work order GD1, 5 issued, less in stock when another workstation took
+    // some after the work order was typed.
     void saveWarnsOfStockLevels_data()
     {
         const QString under = QStringLiteral("库存低储,请检查库存量!");
         const QString saved = QStringLiteral("单据保存完毕! 单据号:");
         QTest::addColumn<int>("alart");
-        QTest::addColumn<double>("low");   // of P1
-        QTest::addColumn<double>("p2");    // the note's quantity of P2
+        QTest::addColumn<double>("low");     // of P1
+        QTest::addColumn<double>("taken");   // of P2, by another workstation
         QTest::addColumn<QStringList>("said");
         QTest::addColumn<QList<int>>("icons");
         QTest::newRow("below the lower limit")
-            << 1 << 5.0 << 5.0 << QStringList {under, saved} << QList<int> {kIconError, kIconInformation};
-        QTest::newRow("at the lower limit") << 1 << 2.0 << 5.0 << QStringList {saved} << QList<int> {kIconInformation};
-        QTest::newRow("warnings off") << 0 << 5.0 << 5.0 << QStringList {saved} << QList<int> {kIconInformation};
+            << 1 << 5.0 << 0.0 << QStringList {under, saved} << QList<int> {kIconError, kIconInformation};
+        QTest::newRow("at the lower limit") << 1 << 2.0 << 0.0 << QStringList {saved} << QList<int> {kIconInformation};
+        QTest::newRow("warnings off") << 0 << 5.0 << 0.0 << QStringList {saved} << QList<int> {kIconInformation};
         QTest::newRow("warned, then a line short of stock")
-            << 1 << 5.0 << 7.0
-            << QStringList {under, QStringLiteral("(第 2 行分录)-您要出库的数量大于现存量,现存量为:6")}
+            << 1 << 5.0 << 2.0
+            << QStringList {under, QStringLiteral("(第 2 行分录)-您要出库的数量大于现存量,现存量为:4")}
             << QList<int> {kIconError, kIconError};
     }
     void saveWarnsOfStockLevels()
     {
         QFETCH(int, alart);
         QFETCH(double, low);
-        QFETCH(double, p2);
+        QFETCH(double, taken);
         QFETCH(QStringList, said);
         QFETCH(QList<int>, icons);
         conn->exec("UPDATE Gy_Material SET LowStorage = ? WHERE MNumber = 'P1'", {low});
-        conn->exec("UPDATE Xs_ConsignBillSub SET quantity = ? WHERE ConsignBillMainID = ? AND wareCode = 'P2'",
-                   {p2, note_});
         frame->stockOptions().KF_Alart = alart;
         auto f = issueFromNote();
+        const QString takeStock =
+            QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = EndQuan - ? WHERE MNumber = 'P2' AND WhCode = '01'");
+        conn->exec(takeStock, {taken});
         {
             TestDialogScript script;
             for (const QString& t : said)
@@ -414,8 +433,7 @@ private slots:
         const qint64 id = f->documentId();
         QCOMPARE(id != 0, said.last().startsWith(QStringLiteral("单据保存完毕")));
         conn->exec("UPDATE Gy_Material SET LowStorage = 0 WHERE MNumber = 'P1'");
-        conn->exec("UPDATE Xs_ConsignBillSub SET quantity = 5 WHERE ConsignBillMainID = ? AND wareCode = 'P2'",
-                   {note_});
+        conn->exec(takeStock, {-taken});
         if (id == 0) {
             TestDialogScript closing;
             closing.message(QStringLiteral("单据尚未保存,是否退出?"));

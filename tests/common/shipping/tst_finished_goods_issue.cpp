@@ -158,10 +158,20 @@ class TstFinishedGoodsIssue : public QObject
             qWarning("%s", qPrintable(r.message));
         return r.ok() ? d.header.id : 0;
     }
+    // The note's open lines with the work order the clerk types on a batch-kept product's line
+    // (the fill names none).
+    FinishedGoodsIssue issueOfTheNote()
+    {
+        FinishedGoodsIssue issue = issueFromDeliveryNote(*conn_, note_, 2);
+        for (FinishedGoodsLine& l : issue.lines)
+            if (l.stock.batchManaged)
+                l.stock.batch = QStringLiteral("WO1");
+        return issue;
+    }
     // An audited issue of the note's open lines.
     qint64 auditedIssue()
     {
-        FinishedGoodsIssue issue = issueFromDeliveryNote(*conn_, note_, 2);
+        FinishedGoodsIssue issue = issueOfTheNote();
         issue.doc.header.date = billDate;
         issue.doc.header.remark = QStringLiteral("首批");
         const qint64 id = saved(issue);
@@ -221,7 +231,8 @@ private slots:
     }
 
     // A new issue from the note: warehouse, customer, one line a note line with its open
-    // quantity in the stock unit and its work order; a note fully issued fills no line.
+    // quantity in the stock unit and no work order, even of a batch-kept product; a note fully
+    // issued fills no line.
     void filledFromTheNote()
     {
         const FinishedGoodsIssue issue = issueFromDeliveryNote(*conn_, note_, 2);
@@ -231,7 +242,8 @@ private slots:
         QCOMPARE(issue.customer, QStringLiteral("C1"));
         QCOMPARE(issue.lines.size(), 2);
         QCOMPARE(issue.lines.at(0).stock.material, QStringLiteral("P1"));
-        QCOMPARE(issue.lines.at(0).stock.batch, QStringLiteral("WO1"));
+        QVERIFY(issue.lines.at(0).stock.batchManaged);
+        QCOMPARE(issue.lines.at(0).stock.batch, QString());   // the clerk types the work order
         QCOMPARE(issue.lines.at(0).due, 10.0);
         QCOMPARE(issue.lines.at(1).stock.quantity, 10.0);   // five pairs
         conn_->exec("UPDATE Xs_ConsignBillSub SET emergequantity = 4 WHERE wareCode = 'P1'");
@@ -249,7 +261,7 @@ private slots:
     // longer be unaudited. Unaudited: both back.
     void savedAuditedUnaudited()
     {
-        FinishedGoodsIssue issue = issueFromDeliveryNote(*conn_, note_, 2);
+        FinishedGoodsIssue issue = issueOfTheNote();
         issue.doc.header.date = billDate;
         const StockOutcome r = saveFinishedGoodsIssue(*conn_, issue, context());
         QVERIFY2(r.ok(), qPrintable(r.message));

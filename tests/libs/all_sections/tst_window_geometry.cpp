@@ -115,11 +115,11 @@ bool allowed(const QString& key, const QString& fault)
 // and the mnemonic left out). Every other key (增加, 保存, 删除, 审核, 弃审, 退出 ...)
 // writes, deletes, quits or only moves, and is not pressed.
 const QSet<QString> kOpeningKeys = {
-    QStringLiteral("客户"),     QStringLiteral("设置"),   QStringLiteral("打印"), QStringLiteral("预览"),
-    QStringLiteral("查询"),     QStringLiteral("表项"),   QStringLiteral("单据"), QStringLiteral("修改"),
-    QStringLiteral("联系"),     QStringLiteral("产品"),   QStringLiteral("变更"), QStringLiteral("访履"),
-    QStringLiteral("收款查询"), QStringLiteral("备注"),   QStringLiteral("过滤"), QStringLiteral("打印一"),
-    QStringLiteral("打印二"),   QStringLiteral("送货单"),
+    QStringLiteral("客户"),     QStringLiteral("设置"),   QStringLiteral("打印"),   QStringLiteral("预览"),
+    QStringLiteral("查询"),     QStringLiteral("表项"),   QStringLiteral("单据"),   QStringLiteral("修改"),
+    QStringLiteral("联系"),     QStringLiteral("产品"),   QStringLiteral("变更"),   QStringLiteral("访履"),
+    QStringLiteral("收款查询"), QStringLiteral("备注"),   QStringLiteral("过滤"),   QStringLiteral("打印一"),
+    QStringLiteral("打印二"),   QStringLiteral("送货单"), QStringLiteral("入库单"), QStringLiteral("发票"),
 };
 
 // The keys among them that open the card or document of the current row.
@@ -408,8 +408,6 @@ struct KnownDefect
     "scgl_xjscgd Cg_orderlist Kf_SafeAlart Kf_DzjyAssay Kf_StockForecastAssay Kf_SafeQuanAssay CWGL_gdjs CWGL_lrfxb"
 
 const KnownDefect kKnownDefects[] = {
-    {"Kf_HandBalance", R"(key 过滤: \S+ "过滤条件" shown past the dialog door)",
-     "its 过滤 key shows the conditions through a plain exec, past the dialog door a script answers"},
     {QORV_NARROW_LISTS, R"(Grid( \w+)?: cell \()",
      "its list's columns, as wide as its layout makes them, cut or wrap a 12-character name, a 14-character "
      "address, a 10-digit code or a date"},
