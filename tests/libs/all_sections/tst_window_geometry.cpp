@@ -402,19 +402,9 @@ struct KnownDefect
     const char* what;
 };
 
-// The lists whose grids, at their layouts' widths, do not hold the long rows.
-#define QORV_NARROW_LISTS                                                                                              \
-    "Gy_Person Gy_Warehouse Gy_Customer Gy_Supplier Gy_TransferCompany ywgl_Customer ywgl_xxddlb ywgl_gdcx "           \
-    "scgl_xjscgd Cg_orderlist Kf_SafeAlart Kf_DzjyAssay Kf_StockForecastAssay Kf_SafeQuanAssay CWGL_gdjs CWGL_lrfxb"
-
 const KnownDefect kKnownDefects[] = {
     {"Kf_HandBalance", R"(key 过滤: \S+ "过滤条件" shown past the dialog door)",
      "its 过滤 key shows the conditions through a plain exec, past the dialog door a script answers"},
-    {QORV_NARROW_LISTS, R"(Grid( \w+)?: cell \()",
-     "its list's columns, as wide as its layout makes them, cut or wrap a 12-character name, a 14-character "
-     "address, a 10-digit code or a date"},
-    {QORV_NARROW_LISTS, R"(printed page \d+: cell)",
-     "its printed list takes the grid's widths and cuts the same texts"},
     {"ywgl_xxddlb ywgl_gdcx scgl_xjscgd", R"(FrmGongDan .*(FTextBoxEdit|QComboBox): )",
      "the order card's boxes (联系人, 产品单位, 包装要求, 制单人, 总价) are narrower than a 12-character name or a "
      "nine-digit total"},
@@ -432,7 +422,6 @@ const KnownDefect kKnownDefects[] = {
     {"Cg_orderlist CWGL_gdjs", R"(figure \(\d+,\d+\) "-?\d+" under title)",
      "its 合计 row shows a sum without the decimals its column shows"},
 };
-#undef QORV_NARROW_LISTS
 
 QString knownDefect(const QString& key, const QString& fault)
 {
