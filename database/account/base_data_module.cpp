@@ -838,14 +838,14 @@ void seedWarehouses(Connection& conn)
     conn.exec("UPDATE Xt_text_input SET text_data_type = 8 WHERE Text_Group_Code = 'Gy_Warehouse' AND text_index = 7");
     listGrid(conn, "Gy_Warehouse",
              {{"001", "仓库编码", "WhCode", 1200},
-              {"002", "仓库名称", "WhName", 2000},
-              {"003", "仓库前缀", "Whprofix", 900},
-              {"004", "所属部门", "Deptname", 1500},
-              {"005", "仓库地址", "whaddress", 2000},
-              {"006", "计价方式", "pricemode", 900},
-              {"007", "属性", "warehouseattribute", 1200},
-              {"008", "电话", "telephone", 1400},
-              {"009", "负责人", "manageman", 1000},
+              {"002", "仓库名称", "WhName", kNameWidth},
+              {"003", "仓库前缀", "Whprofix", kNameWidth},
+              {"004", "所属部门", "Deptname", kNameWidth},
+              {"005", "仓库地址", "whaddress", kAddressWidth},
+              {"006", "计价方式", "pricemode", kNameWidth},
+              {"007", "属性", "warehouseattribute", kNameWidth},
+              {"008", "电话", "telephone", kNameWidth},
+              {"009", "负责人", "manageman", kNameWidth},
               {"010", "资金定额", "moneyration", 1200, kAlignRight},
               {"011", "货区管理", "ishqgl", 900}});
     pageSetup(conn, "Gy_Warehouse", "仓库档案设置");
@@ -907,9 +907,9 @@ void seedStaff(Connection& conn)
               {QStringLiteral("部门名称")});
     listGrid(conn, "Gy_Person",
              {{"001", "职员编号", "PersonCode", 1500},
-              {"002", "职员名称", "PersonName", 2000},
-              {"003", "部门名称", "DeptName", 2000},
-              {"004", "职员属性", "PersonProp", 1500}});
+              {"002", "职员名称", "PersonName", kNameWidth},
+              {"003", "部门名称", "DeptName", kNameWidth},
+              {"004", "职员属性", "PersonProp", kNameWidth}});
     pageSetup(conn, "Gy_Person", "职员设置");
 }
 
@@ -1329,7 +1329,7 @@ void seedCarriers(Connection& conn)
               {"002", "承运单位名称", "TranCompanyName", 2600},
               {"003", "地址", "address", 2800},
               {"004", "电话", "phone", 1400},
-              {"005", "联系人", "person", 1000},
+              {"005", "联系人", "person", kNameWidth},
               {"006", "停用标志", "stopflag", 900}});
     pageSetup(conn, "Gy_TransferCompany", "承运单位设置");
 }
@@ -1410,22 +1410,22 @@ void seedSuppliers(Connection& conn)
     listGrid(conn, "Gy_Supplier",
              {{"001", "供应商编码", "suppliercode", 1300},
               {"002", "供应商名称", "supplierName", 2600},
-              {"003", "简称", "supplierforshort", 1200},
+              {"003", "简称", "supplierforshort", kNameWidth},
               {"004", "供应商分类", "suppliersortname", 1400},
               {"005", "地区", "areaname", 1000},
               {"006", "行业", "tradename", 1000},
-              {"007", "地址", "address", 2400},
-              {"008", "邮政编码", "postcode", 900},
+              {"007", "地址", "address", kAddressWidth},
+              {"008", "邮政编码", "postcode", kCodeWidth},
               {"009", "纳税人登记号", "taxpayer", 1500},
-              {"010", "开户银行", "Bank", 1600},
+              {"010", "开户银行", "Bank", kNameWidth},
               {"011", "银行帐号", "BankAccount", 1600},
-              {"012", "发展日期", "relationdate", 1100},
-              {"013", "法人代表", "fictperson", 1000},
+              {"012", "发展日期", "relationdate", kDateWidth},
+              {"013", "法人代表", "fictperson", kNameWidth},
               {"014", "E-Mail", "email", 1500},
-              {"015", "联系人", "contactperson", 1000},
+              {"015", "联系人", "contactperson", kNameWidth},
               {"016", "电话", "TEL", 1300},
-              {"017", "评估等级", "EvalGrade", 900},
-              {"018", "最后付款日期", "lastpaymentDATE", 1300},
+              {"017", "评估等级", "EvalGrade", kNameWidth},
+              {"018", "最后付款日期", "lastpaymentDATE", kDateTimeWidth},
               {"019", "评估合格", "evalflag", 800},
               {"020", "停用", "stopflag", 600},
               {"021", "最后付款金额", "lastpaymentmoney", 1300, kAlignRight}});
@@ -1725,29 +1725,29 @@ void seedCustomers(Connection& conn)
               {"005", "所属行业", "Tradename", 1200},
               // Wide enough for an address of 16 characters (a street, a number and a building).
               {"006", "公司地址", "Address", 3600},
-              {"007", "邮政编码", "postcode", 900},
-              {"008", "上级单位", "Cussuper", 1500},
+              {"007", "邮政编码", "postcode", kCodeWidth},
+              {"008", "上级单位", "Cussuper", kNameWidth},
               {"009", "E-MAIL地址", "email", 1500},
               {"010", "客户网址", "worknet", 1500},
               {"011", "收货地址", "desaddress", 3600},
-              {"012", "企业性质", "Property", 1000},
-              {"013", "企业效益", "Benefit", 1000},
-              {"014", "员工人数", "PersonCount", 900},
-              {"015", "销售能力", "Faculty", 1000},
-              {"016", "分管部门", "DeptName", 1200},
-              {"017", "所属业务员", "PersonName", 1000},
-              {"018", "联系人", "ContactPerson", 1000},
-              {"019", "联系方式", "ContactType", 1500}});
+              {"012", "企业性质", "Property", kNameWidth},
+              {"013", "企业效益", "Benefit", kNameWidth},
+              {"014", "员工人数", "PersonCount", kNameWidth},
+              {"015", "销售能力", "Faculty", kNameWidth},
+              {"016", "分管部门", "DeptName", kNameWidth},
+              {"017", "所属业务员", "PersonName", kNameWidth},
+              {"018", "联系人", "ContactPerson", kNameWidth},
+              {"019", "联系方式", "ContactType", kNameWidth}});
     // Contacts: a record grid like the follow-up windows', every column typed
     // in the cell's text editor, the birthday a date.
     recordGrid(conn, "Gy_Linkman", 2,
-               {{"001", "职务", "Business", 1200, 50},
-                {"002", "姓名", "RName", 1200, 50},
-                {"003", "联系方式", "LinkmanFS", 2000, 100},
-                {"004", "性别", "Gender", 600, 10},
-                {"005", "生日", "Birthday", 1200, 10},
-                {"006", "爱好", "Interest", 1500, 100},
-                {"007", "备注", "Remark", 2000, 200}});
+               {{"001", "职务", "Business", kNameWidth, 50},
+                {"002", "姓名", "RName", kNameWidth, 50},
+                {"003", "联系方式", "LinkmanFS", kNameWidth, 100},
+                {"004", "性别", "Gender", kNameWidth, 10},
+                {"005", "生日", "Birthday", kDateWidth, 10},
+                {"006", "爱好", "Interest", kNameWidth, 100},
+                {"007", "备注", "Remark", kNameWidth, 200}});
 
     comboItems(conn, "Gy_Operator", "经营方针",
                {QStringLiteral("稳健经营"), QStringLiteral("积极扩张"), QStringLiteral("保守经营")});
@@ -1872,27 +1872,27 @@ void seedMaterialList(Connection& conn)
     listGrid(conn, "Gy_gdcxList",
              {{"001", "工单编号", "scdh", kDocumentNumberWidth},
               {"002", "开单日期", "kdrq", kDateTimeWidth},
-              {"003", "客户名称", "khmc", 2000},
-              {"004", "印件种类", "yjzl", 1000},
-              {"005", "印件名称", "yjmc", 2000},
+              {"003", "客户名称", "khmc", kNameWidth},
+              {"004", "印件种类", "yjzl", kNameWidth},
+              {"005", "印件名称", "yjmc", kNameWidth},
               {"006", "数量", "yjsl", 900},
-              {"008", "备用一", "", 800},
-              {"009", "备用二", "", 800},
-              {"010", "备用三", "", 800},
+              {"008", "备用一", "", kFigureWidth},
+              {"009", "备用二", "", kFigureWidth},
+              {"010", "备用三", "", kFigureWidth},
               {"011", "备用四", "", 800},
               {"016", "备用五", "", 800},
-              {"017", "备用六", "", 800},
-              {"007", "单位", "yjdw", 600},
-              {"012", "业务员", "jbr", 900},
-              {"013", "制单人", "zdr", 900},
-              {"014", "审核人", "Checker", 900},
+              {"017", "备用六", "", 1000},
+              {"007", "单位", "yjdw", kNameWidth},
+              {"012", "业务员", "jbr", kNameWidth},
+              {"013", "制单人", "zdr", kNameWidth},
+              {"014", "审核人", "Checker", kNameWidth},
               {"018", "备用七", "", 800},
-              {"019", "备用八", "", 800},
-              {"015", "交货日期", "jhrq", 1100},
-              {"020", "备用九", "", 800},
-              {"021", "备用十", "", 800},
+              {"019", "备用八", "", kNameWidth},
+              {"015", "交货日期", "jhrq", kDateWidth},
+              {"020", "备用九", "", kNameWidth},
+              {"021", "备用十", "", kNameWidth},
               {"022", "备用十一", "", 800},
-              {"023", "备用十二", "", 800}});
+              {"023", "备用十二", "", kFigureWidth}});
     conn.exec("UPDATE xt_grid SET ColAlignment = 7 WHERE Grid_Code = 'Gy_gdcxList' AND ColIndex = '006'");
 }
 

@@ -139,10 +139,11 @@ void seedAlerts(Connection& conn)
                   {"kf_alertexceed", "超储预警", "最高储备量", "超储数量", true},
                   {"kf_alertmin", "低储预警", "最低储备量", "短缺数量", true}};
     for (const auto& a : alerts) {
-        QVector<ListColumn> columns = {{"001", "物料编码", nullptr, 1200},     {"002", "物料名称", nullptr, 1800},
-                                       {"003", "规格型号", nullptr, 1200},     {"004", "主单位", nullptr, 700},
-                                       {"005", a.limit, nullptr, 1100, R},     {"006", "结存数量", nullptr, 1100, R},
-                                       {"007", a.difference, nullptr, 1100, R}};
+        QVector<ListColumn> columns = {
+            {"001", "物料编码", nullptr, kCodeWidth}, {"002", "物料名称", nullptr, kNameWidth},
+            {"003", "规格型号", nullptr, kNameWidth}, {"004", "主单位", nullptr, kNameWidth},
+            {"005", a.limit, nullptr, 1100, R},       {"006", "结存数量", nullptr, 1100, R},
+            {"007", a.difference, nullptr, 1100, R}};
         if (a.areas)
             columns.append({"008", "货区", nullptr, 1000});
         listGrid(conn, QString::fromLatin1(a.grid), columns, {.beginCol = 1});

@@ -161,6 +161,18 @@ inline constexpr int kDocumentNumberWidth = 1800;
 inline constexpr int kDateWidth = 1200;
 inline constexpr int kDateTimeWidth = 2100;
 
+// Widths (twips) of list columns that show what a clerk types, each whole on one line on the
+// screen and on the printed list (which takes the grid's widths less its cells' padding): a
+// works' full name of 12 characters ("华光印刷包装股份有限公司"), an address of 14
+// ("北京市朝阳区东三环中路88号"), a code of 10 digits (a material code three levels deep), a
+// figure of five places with four decimals ("99999.0000") and a total of such figures
+// ("1234567.0000").
+inline constexpr int kNameWidth = 2400;
+inline constexpr int kAddressWidth = 2600;
+inline constexpr int kCodeWidth = 1200;
+inline constexpr int kFigureWidth = 1300;
+inline constexpr int kTotalWidth = 1400;
+
 // One column of a document's line grid: a number (data type 8 amount, 9 quantity, 10 price)
 // is right-aligned, grouped and shows zero empty; `length` 0 takes 16 for a number, 50 for a
 // text; a lookup of kind `helpType` when named.

@@ -135,10 +135,10 @@ void seed(Connection& conn, const TemplateOptions&)
     queryBoxes(conn, "kf_alertwareage", {date0, anyWarehouseBox(1), classBox(2), materialBox(3), {4}});
 
     listGrid(conn, QStringLiteral("KF_alertdzjy"),
-             {{"001", "物料编码", nullptr, 1200},
-              {"002", "物料名称", nullptr, 1800},
-              {"003", "规格型号", nullptr, 1200},
-              {"004", "主单位", nullptr, 700},
+             {{"001", "物料编码", nullptr, kCodeWidth},
+              {"002", "物料名称", nullptr, kNameWidth},
+              {"003", "规格型号", nullptr, kNameWidth},
+              {"004", "主单位", nullptr, kNameWidth},
               {"005", "最高储备量", nullptr, 1100, R},
               {"006", "安全库存量", nullptr, 1100, R},
               {"007", "现存量", nullptr, 1100, R},

@@ -76,10 +76,10 @@ void seed(Connection& conn, const TemplateOptions&)
 {
     const int R = kAlignRight;
     listGrid(conn, QStringLiteral("Kf_frmSafeStock"),
-             {{"001", "物料编码", nullptr, 1200},
-              {"002", "物料名称", nullptr, 1800},
-              {"003", "规格型号", nullptr, 1200},
-              {"004", "主单位", nullptr, 700},
+             {{"001", "物料编码", nullptr, kCodeWidth},
+              {"002", "物料名称", nullptr, kNameWidth},
+              {"003", "规格型号", nullptr, kNameWidth},
+              {"004", "主单位", nullptr, kNameWidth},
               {"005", "现存量", nullptr, 1100, R},
               {"006", "安全库存", nullptr, 1100, R},
               {"007", "计算安全库存", nullptr, 1800, R},
@@ -94,10 +94,10 @@ void seed(Connection& conn, const TemplateOptions&)
     queryBoxes(conn, "Kf_frmSafeStockCxtj", {classBox(0), {1}});
 
     listGrid(conn, QStringLiteral("Kf_frmStockForecastL"),
-             {{"001", "物料编码", nullptr, 1200},
-              {"002", "物料名称", nullptr, 1800},
-              {"003", "规格型号", nullptr, 1200},
-              {"004", "主单位", nullptr, 700},
+             {{"001", "物料编码", nullptr, kCodeWidth},
+              {"002", "物料名称", nullptr, kNameWidth},
+              {"003", "规格型号", nullptr, kNameWidth},
+              {"004", "主单位", nullptr, kNameWidth},
               {"005", "本月入库", nullptr, 1000, R},
               {"006", "前一月入库", nullptr, 1000, R},
               {"007", "前两月入库", nullptr, 1000, R},

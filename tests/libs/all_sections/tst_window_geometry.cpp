@@ -402,17 +402,9 @@ struct KnownDefect
     const char* what;
 };
 
-// The lists whose grids, at their layouts' widths, do not hold the long rows.
-#define QORV_NARROW_LISTS                                                                                              \
-    "Gy_Person Gy_Warehouse Gy_Customer Gy_Supplier Gy_TransferCompany ywgl_Customer ywgl_xxddlb ywgl_gdcx "           \
-    "scgl_xjscgd Cg_orderlist Kf_SafeAlart Kf_DzjyAssay Kf_StockForecastAssay Kf_SafeQuanAssay CWGL_gdjs CWGL_lrfxb"
-
 const KnownDefect kKnownDefects[] = {
-    {QORV_NARROW_LISTS, R"(Grid( \w+)?: cell \()",
-     "its list's columns, as wide as its layout makes them, cut or wrap a 12-character name, a 14-character "
-     "address, a 10-digit code or a date"},
-    {QORV_NARROW_LISTS, R"(printed page \d+: cell)",
-     "its printed list takes the grid's widths and cuts the same texts"},
+    {"Kf_HandBalance", R"(key (过滤|入库单|发票): \S+ "[^"]+" shown past the dialog door)",
+     "its 过滤, 入库单 and 发票 keys show their dialogs through a plain exec, past the dialog door a script answers"},
     {"ywgl_xxddlb ywgl_gdcx scgl_xjscgd", R"(FrmGongDan .*FTextBoxEdit: .*, the box shows (67|99|121)$)",
      "its price boxes are 1100 twips wide and its maker box (制单人) 1575 twips (1900 in Ordervale's price "
      "panel): a nine-digit total or a 12-character name does not fit them"},
@@ -423,7 +415,6 @@ const KnownDefect kKnownDefects[] = {
      "the customer card prints its header fields at their stored places, each value as long as it is, so the ink "
      "ends where the longest value ends, well short of the right margin of its landscape sheet"},
 };
-#undef QORV_NARROW_LISTS
 
 QString knownDefect(const QString& key, const QString& fault)
 {
