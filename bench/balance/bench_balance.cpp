@@ -29,6 +29,8 @@
 #include <functional>
 #include <limits>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 using namespace qorv;
 using bench::bestOfThree;
@@ -83,7 +85,26 @@ void fill(Connection& c)
 using bench::bareLedgerStatement;
 using bench::bareReportStatement;
 
-// The stock ledger of one material in June (stockLedger) beside the bare ledger statement.
+// Median milliseconds of `runs` runs of each body, the two taking turns so that whatever else
+// the machine does falls on both alike (a ledger of one material takes a millisecond or two:
+// the best of three runs told more of the machine than of the statements).
+std::pair<double, double> medianInTurns(int runs, const std::function<void()>& first,
+                                        const std::function<void()>& second)
+{
+    std::vector<double> a, b;
+    for (int i = 0; i < runs; ++i) {
+        a.push_back(timed(first));
+        b.push_back(timed(second));
+    }
+    const auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v.at(v.size() / 2);
+    };
+    return {median(a), median(b)};
+}
+
+// The stock ledger of one material in June (stockLedger: its movements, then its page's names)
+// beside the bare ledger statement and the bare names of the material.
 void ledgerOfOneMaterial(Connection& c, const char* engine, const QDate& from, const QDate& to)
 {
     const QString material = QStringLiteral("M507");   // moves in February, June and October
@@ -93,26 +114,47 @@ void ledgerOfOneMaterial(Connection& c, const char* engine, const QDate& from, c
     q.filter.material = material;
     int lines = 0;
     double closing = 0;
-    const double engineMs = bestOfThree([&] {
-        const QVector<LedgerPage> pages = stockLedger(c, q);
-        lines = pages.isEmpty() ? 0 : int(pages.first().lines.size());
-        closing = pages.isEmpty() ? 0 : pages.first().closing();
-    });
+    QString name;
     int bareLines = 0;
     double bareClosing = 0;
-    const double bareMs = bestOfThree([&] {
-        bareLines = 0;
-        bareClosing = 0;
-        c.eachRow(QString::fromLatin1(bareLedgerStatement), bench::bareLedgerParams(material, to.addDays(1)),
-                  [&](const Row& r) {
-                      bareClosing += r.toDouble("r") - r.toDouble("i");
-                      if (r.date("BillDate") >= from)
-                          ++bareLines;
-                  });
-    });
-    std::printf("%-10s stock ledger of one material, June: %d lines (closing %.0f) %8.1f ms; bare %d movements "
-                "(closing %.0f) %8.1f ms; ratio %.2f (goal <= 1.50)\n",
-                engine, lines, closing, engineMs, bareLines, bareClosing, bareMs, engineMs / bareMs);
+    QString bareName;
+    const auto [engineMs, bareMs] = medianInTurns(
+        31,
+        [&] {
+            const QVector<LedgerPage> pages = stockLedger(c, q);
+            lines = pages.isEmpty() ? 0 : int(pages.first().lines.size());
+            closing = pages.isEmpty() ? 0 : pages.first().closing();
+            name = pages.isEmpty() ? QString() : pages.first().materialName;
+        },
+        [&] {
+            // Every column a ledger line shows is read, as the ledger reads it into its lines.
+            struct Movement
+            {
+                int yp;
+                QDate date;
+                qint64 document, line;
+                QString billCode, billNum, inOutClass, operType;
+                double receipt, issue, assiReceipt, assiIssue;
+            };
+            std::vector<Movement> movements;
+            bareLines = 0;
+            bareClosing = 0;
+            c.eachRow(QString::fromLatin1(bareLedgerStatement), bench::bareLedgerParams(material, to.addDays(1)),
+                      [&](const Row& r) {
+                          movements.push_back({r.toInt(0), r.date(1), r.toInt64(2), r.toInt64(3), r.string(4).trimmed(),
+                                               r.string(5).trimmed(), r.string(6).trimmed(), r.string(7).trimmed(),
+                                               r.toDouble(8), r.toDouble(9), r.toDouble(10), r.toDouble(11)});
+                          bareClosing += movements.back().receipt - movements.back().issue;
+                          if (movements.back().date >= from)
+                              ++bareLines;
+                      });
+            c.eachRow(QString::fromLatin1(bench::bareLedgerNames), {material},
+                      [&](const Row& r) { bareName = r.string(0).trimmed(); });
+        });
+    std::printf("%-10s stock ledger of one material, June: %d lines (closing %.0f, %s) %8.2f ms; bare %d movements "
+                "(closing %.0f, %s) %8.2f ms; ratio %.2f (goal <= 1.10; median of 31 in turns)\n",
+                engine, lines, closing, qPrintable(name), engineMs, bareLines, bareClosing, qPrintable(bareName),
+                bareMs, engineMs / bareMs);
 }
 
 void run(const char* engine)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace qorv {
 
@@ -562,7 +563,7 @@ double LedgerPage::closing() const
 namespace {
 
 // A ledger of one material: its statement reads that material's lines and leaves the pages'
-// names to pageNames.
+// names to pageNames (but the material's own, when it is the only page key).
 bool oneMaterial(const LedgerQuery& q) { return !q.filter.material.trimmed().isEmpty(); }
 
 // The page keys a ledger's rows carry as k0..kN: all of them, but the material of one
@@ -579,7 +580,8 @@ QVector<BalanceKey> ledgerRowKeys(const LedgerQuery& q)
 // date and document order. Its columns: the row keys k0..kN (ledgerRowKeys), Kind (0 the
 // opening, 1 a line), YP, BillDate, DocId, SubId, BillCode, BillNum, InOutClassCode, OperType,
 // Rcv, Iss, ARcv, AIss and, but for one material's, the names of namesOf. A page's opening is
-// the sum of its Kind 0 rows' Rcv - Iss (ARcv - AIss).
+// the sum of its Kind 0 rows' Rcv - Iss (ARcv - AIss). One material's whose pages are the
+// material alone adds MName, Model and PrimaryUnitName, given on its one Kind -1 row.
 QString ledgerStatement(const LedgerQuery& q, bool postgres, QVariantList& params)
 {
     const bool withClass = needsMaterialClass(q.page, q.filter);
@@ -605,10 +607,19 @@ QString ledgerStatement(const LedgerQuery& q, bool postgres, QVariantList& param
             tested.material.clear();
         const QString source = filteredSource(q.span, q.filter, withClass, params, QString(),
                                               ledgerColumns(rowKeys, tested, withClass), postgres);
-        return QStringLiteral("SELECT ") + keyColumns
-            + QStringLiteral("x.Ph AS Kind, x.YP, x.BillDate, x.DocId, x.SubId, x.BillCode, x.BillNum, "
-                             "x.InOutClassCode, x.OperType, x.Rcv, x.Iss, x.ARcv, x.AIss")
-            + source + order;
+        const QString lines = QStringLiteral("SELECT ") + keyColumns
+            + QStringLiteral("x.Ph AS Kind, x.YP AS YP, x.BillDate AS BillDate, x.DocId AS DocId, x.SubId AS SubId, "
+                             "x.BillCode, x.BillNum, x.InOutClassCode, x.OperType, x.Rcv, x.Iss, x.ARcv, x.AIss");
+        if (n > 0)
+            return lines + source + order;
+        // Pages of the material alone are one page with the material's names: they come in the
+        // same statement, as a row of their own ahead of the lines (Kind -1), and not in a
+        // statement after it (a round trip more than a plain reading of the lines and names).
+        params << q.filter.material.trimmed();
+        return lines + QStringLiteral(", NULL AS MName, NULL AS Model, NULL AS PrimaryUnitName") + source
+            + QStringLiteral(" UNION ALL SELECT -1, 0, NULL, 0, 0, '', '', '', '', 0, 0, 0, 0, m.MName, m.model, "
+                             "m.primaryunitname FROM Gy_Material m WHERE m.MNumber = ?")
+            + order;
     }
     const QString source =
         filteredSource(q.span, q.filter, withClass, params, QString(), ledgerColumns(q.page, q.filter, withClass));
@@ -678,13 +689,17 @@ QVector<LedgerPage> stockLedger(Connection& conn, const LedgerQuery& q)
     const QString sql = ledgerStatement(q, conn.isPostgres(), params);
     const int n = int(ledgerRowKeys(q).size());
     const QString material = q.filter.material.trimmed();
-    // The rows' columns by position: the row keys, then these.
+    // The rows' columns by position: the row keys, then these (at WhName the material's MName,
+    // Model and PrimaryUnitName when they come ahead of the lines).
     enum { Kind, YP, BillDate, DocId, SubId, BillCode, BillNum, InOutClass, OperType, Rcv, Iss, ARcv, AIss, WhName };
     const bool namesApart = oneMaterial(q);
     const auto at = [n](int column) { return n + column; };
     const auto textAt = [](const Row& r, int column) { return r.string(column).trimmed(); };
 
     QVector<LedgerPage> pages;
+    // The material's names of a ledger whose pages are the material alone (its Kind -1 row).
+    const bool namesAhead = namesApart && n == 0;
+    std::optional<LedgerPage> names;
     double balance = 0, monthIn = 0, monthOut = 0, yearIn = 0, yearOut = 0;
     int month = -1;
     const auto closeMonth = [&](LedgerPage& page) {
@@ -710,6 +725,13 @@ QVector<LedgerPage> stockLedger(Connection& conn, const LedgerQuery& q)
         for (int i = 0, column = 0; i < q.page.size(); ++i)
             key << (namesApart && q.page.at(i) == BalanceKey::Material ? material : textAt(r, column++));
         const int kind = r.toInt(at(Kind));
+        if (kind < 0) {
+            names.emplace();
+            names->materialName = textAt(r, at(WhName));
+            names->model = textAt(r, at(WhName) + 1);
+            names->unit = textAt(r, at(WhName) + 2);
+            return;
+        }
         if (pages.isEmpty() || pages.last().key != key) {
             if (!pages.isEmpty())
                 closeMonth(pages.last());
@@ -772,8 +794,15 @@ QVector<LedgerPage> stockLedger(Connection& conn, const LedgerQuery& q)
     for (const LedgerPage& p : pages)
         if (p.lines.size() > 1 || !nothing(p.opening()))
             kept.append(p);
-    if (namesApart)
+    if (namesAhead && names) {
+        for (LedgerPage& p : kept) {
+            p.materialName = names->materialName;
+            p.model = names->model;
+            p.unit = names->unit;
+        }
+    } else if (namesApart && !namesAhead) {
         pageNames(conn, q.page, kept);
+    }
     return kept;
 }
 

@@ -410,8 +410,12 @@ private slots:
         q.page = {BalanceKey::Material};
         q.span = BalanceSpan::periods(2026, 2, 3);
         q.filter.material = QStringLiteral("M1");
+        conn_->exec("UPDATE Gy_Material SET model = '787×1092', primaryunitname = '张' WHERE MNumber = 'M1'");
         const auto pages = stockLedger(*conn_, q);
         QCOMPARE(pages.size(), 1);
+        // The page carries the material's names.
+        QCOMPARE((QStringList {pages.first().materialName, pages.first().model, pages.first().unit}),
+                 (QStringList {QStringLiteral("物料M1"), QStringLiteral("787×1092"), QStringLiteral("张")}));
         QStringList shape;
         for (const LedgerLine& l : pages.first().lines) {
             const QString what = l.kind == LedgerLine::Opening ? openingText
