@@ -219,7 +219,12 @@ public:
             QTimer watchdog;
             watchdog.setSingleShot(true);
             QObject::connect(&watchdog, &QTimer::timeout, [&] {
-                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()); d && d != &window) {
+                auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (d && doorShown_.contains(d)) {
+                    watchdog.start(20000);   // the script is still measuring it: slow, not stuck
+                    return;
+                }
+                if (d && d != &window) {
                     faults << titled(window)
                             + QStringLiteral(" key %1: %2 \"%3\" shown past the dialog door")
                                   .arg(caption, QString::fromLatin1(d->metaObject()->className()), d->windowTitle());
@@ -342,6 +347,7 @@ private:
     int modal(QWidget& form, bool isDialog) override
     {
         ++depth_;
+        doorShown_.insert(&form);
         form.show();
         measure(form);
         auto* dialog = isDialog ? static_cast<QDialog*>(&form) : nullptr;
@@ -375,6 +381,7 @@ private:
         form.hide();
         if (dialog)
             dialog->setResult(result);
+        doorShown_.remove(&form);
         --depth_;
         return result;
     }
@@ -385,9 +392,10 @@ private:
     bool queryAnswered_ = false;
     bool conditionsTaken_ = false;
     bool cardPressed_ = false;
-    int depth_ = 0;      // modal windows open
-    int keyDepth_ = 0;   // modal windows open when the key being pressed was pressed
-    QString pressing_;   // the key being pressed
+    QSet<QWidget*> doorShown_;   // the windows shown through the dialog door, being measured
+    int depth_ = 0;              // modal windows open
+    int keyDepth_ = 0;           // modal windows open when the key being pressed was pressed
+    QString pressing_;           // the key being pressed
 };
 
 // Defects the measure finds that are not mended yet: the functions (keys
