@@ -6,13 +6,6 @@
 
 namespace qorv {
 
-int IsManager(Connection& conn, const QString& operatorCode)
-{
-    const RecordSet rs = conn.query(QStringLiteral("SELECT czybm FROM Gy_Czygl WHERE czybm = ? AND ManagerFlag = 1"),
-                                    {operatorCode.trimmed()}, 1);
-    return rs.isEmpty() ? 2 : 1;
-}
-
 QueryConditions RoleDataCondition(const LibraryFrame& frame, const QString& makerColumn, const QString& operatorLabel)
 {
     const QString maker = makerColumn.trimmed().isEmpty() ? QStringLiteral("maker") : makerColumn.trimmed();

@@ -2,7 +2,7 @@
 #include "common/windows/outsourcing/outsourcing_sheet_viewer.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/operator_tests.h"
+#include "common/documents/accountset/operator_rights.h"
 #include "common/forms/frame/text_routines.h"
 #include "common/documents/outsourcing/outsourcing_order.h"
 #include "common/documents/payment/payment_ledger.h"

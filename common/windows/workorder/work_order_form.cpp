@@ -17,6 +17,7 @@
 #include "common/forms/print/stored_report.h"
 #include "common/windows/printspec/print_spec.h"
 #include "common/windows/workorder/order_picker.h"
+#include "common/windows/workorder/sales_contract.h"
 #include "common/windows/workorder/sales_order.h"
 #include "common/windows/workorder/work_order_entry_points.h"
 #include "common/windows/workorder/work_order_grids.h"
