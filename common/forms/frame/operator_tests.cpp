@@ -1,7 +1,7 @@
 #include "common/forms/frame/operator_tests.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "platform/db/connection.h"
 
 namespace qorv {

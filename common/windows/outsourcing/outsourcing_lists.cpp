@@ -3,7 +3,7 @@
 
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/operator_rights.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/documents/outsourcing/outsourcing_order.h"
 #include "common/documents/payment/payment_ledger.h"
 #include "common/documents/schedule/outsourced_lines.h"

@@ -1,7 +1,7 @@
 #include "common/windows/workorder/sales_contract.h"
 
 #include "common/documents/workorder/work_order.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/forms/print/stored_report.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"

@@ -6,7 +6,7 @@
 #include "common/documents/delivery/delivery_note.h"
 #include "common/forms/print/stored_report.h"
 #include "common/windows/workorder/sales_contract.h"
-#include "common/windows/workorder/sales_order.h"
+#include "common/documents/workorder/sales_order.h"
 #include "common/documents/workorder/work_order.h"
 #include "common/documents/workorder/work_order_price.h"
 #include "platform/db/connection.h"

@@ -12,7 +12,7 @@
 
 #include "common/windows/stockforms/kf_frm_other_stock.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/documents/stock/stock_store.h"
 #include "database/procedures/opening_stock_procedures.h"
 #include "libs/warehouse/opening_forms.h"

@@ -1,4 +1,4 @@
-#include "common/windows/workorder/work_order_audit.h"
+#include "common/documents/workorder/work_order_audit.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

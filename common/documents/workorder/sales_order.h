@@ -13,7 +13,7 @@
 // takes the order over locks it (work_order.cpp), so of an unaudit and a take-over at one time
 // one wins. The delete locks the header and tests it inside its transaction.
 
-#include "common/windows/workorder/work_order_audit.h"
+#include "common/documents/workorder/work_order_audit.h"
 
 #include <QString>
 

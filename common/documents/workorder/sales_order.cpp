@@ -1,4 +1,4 @@
-#include "common/windows/workorder/sales_order.h"
+#include "common/documents/workorder/sales_order.h"
 
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/workorder/work_order.h"
