@@ -7,7 +7,7 @@
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account set is restored from the
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
 #include "common/documents/delivery/delivery_note.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/windows/shipping/delivery_papers.h"
 #include "database/account/delivery_paper_labels.h"
 #include "platform/compat/format.h"

@@ -1,6 +1,6 @@
 #include "libs/base/code_schemes.h"
 
-#include "common/forms/masterdata/hierarchical_code.h"
+#include "common/documents/accountset/hierarchical_code.h"
 #include "platform/db/db_error.h"
 
 #include <optional>

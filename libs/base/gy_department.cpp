@@ -4,7 +4,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/combo_list.h"
-#include "common/forms/masterdata/hierarchical_code.h"
+#include "common/documents/accountset/hierarchical_code.h"
 #include "libs/base/code_schemes.h"
 #include "common/forms/masterdata/window_keys.h"
 #include "platform/compat/twips.h"

@@ -1,7 +1,7 @@
 #include "libs/base/gy_material.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/forms/list/list_loader.h"
 #include "libs/base/gy_material_query.h"
 #include "common/forms/masterdata/window_keys.h"

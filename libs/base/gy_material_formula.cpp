@@ -2,7 +2,7 @@
 
 #include "common/forms/celledit/saving_hint.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/lookup/formula.h"
+#include "common/documents/accountset/formula.h"
 #include "libs/base/jc_frm_formula_gen.h"
 #include "common/forms/masterdata/window_keys.h"
 #include "platform/compat/numbers.h"

@@ -1,7 +1,7 @@
 #include "libs/base/jc_frm_formula_gen.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/lookup/formula.h"
+#include "common/documents/accountset/formula.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

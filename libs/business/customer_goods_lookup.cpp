@@ -1,6 +1,6 @@
 #include "libs/business/customer_goods_lookup.h"
 
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "libs/finance/receivables.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/forms/layout/column_settings.h"
 #include "common/forms/layout/sum_row.h"
 #include "platform/compat/format.h"

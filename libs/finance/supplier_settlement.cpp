@@ -3,7 +3,7 @@
 #include "common/forms/doclist/entry_opening.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/documents/payment/payment_ledger.h"
 #include "common/documents/stock/stock_store.h"
 #include "platform/compat/numbers.h"

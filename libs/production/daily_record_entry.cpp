@@ -2,8 +2,8 @@
 
 #include "common/forms/celledit/cell_editor_grid.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/lookup/code_names.h"
-#include "common/forms/frame/text_routines.h"
+#include "common/documents/accountset/code_names.h"
+#include "platform/compat/text_routines.h"
 #include "common/forms/list/number_text.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/forms/pick/pickers.h"

@@ -2,7 +2,7 @@
 
 #include "common/forms/celledit/cell_editor_grid.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/lookup/code_names.h"
+#include "common/documents/accountset/code_names.h"
 #include "common/documents/schedule/production_schedule.h"
 #include "common/windows/workorder/work_order_viewer.h"
 #include "libs/production/scgl_public.h"

@@ -1,7 +1,7 @@
 #include "libs/production/workshop.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/forms/list/number_text.h"
 #include "common/documents/schedule/production_schedule.h"
 #include "libs/production/production_plan.h"

@@ -8,7 +8,7 @@
 #include "common/windows/stockforms/kf_frm_pdd.h"
 #include "common/windows/stockforms/kf_frm_sell_out.h"
 #include "common/windows/stockforms/kf_frm_stock_in.h"
-#include "common/forms/frame/stock_options.h"
+#include "common/documents/accountset/stock_options.h"
 #include "common/windows/stockforms/period_checks.h"
 #include "common/windows/workorder/order_picker.h"
 #include "libs/warehouse/issue_uses.h"

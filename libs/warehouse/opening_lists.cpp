@@ -2,7 +2,7 @@
 
 #include "common/forms/doclist/entry_opening.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/stock_options.h"
+#include "common/documents/accountset/stock_options.h"
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/stock/opening_documents.h"
 #include "libs/warehouse/opening_forms.h"

@@ -2,7 +2,7 @@
 
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/section_dispatcher.h"
-#include "common/forms/frame/stock_options.h"
+#include "common/documents/accountset/stock_options.h"
 #include "common/documents/stock/opening_documents.h"
 #include "database/procedures/opening_stock_procedures.h"
 #include "platform/db/db_error.h"

@@ -1,7 +1,7 @@
 #include "libs/warehouse/period_windows.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/stock_options.h"
+#include "common/documents/accountset/stock_options.h"
 #include "common/documents/stock/month_close.h"
 #include "database/procedures/warehouse_period.h"
 #include "platform/db/connection.h"

@@ -2,7 +2,7 @@
 
 #include "common/forms/doclist/entry_opening.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/stock_options.h"
+#include "common/documents/accountset/stock_options.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/settle/settlement.h"
 #include "platform/db/connection.h"

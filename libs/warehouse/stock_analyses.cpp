@@ -1,7 +1,7 @@
 #include "libs/warehouse/stock_analyses.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/operator_tests.h"
+#include "common/documents/accountset/operator_rights.h"
 #include "common/forms/list/number_text.h"
 #include "common/forms/print/grid_print.h"
 #include "common/documents/stock/current_stock.h"

@@ -2,7 +2,7 @@
 
 #include "common/forms/doclist/list_window_parts.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/forms/frame/wait_notice.h"
 #include "common/forms/print/grid_print.h"
 #include "common/forms/print/page_setup_dialog.h"

@@ -1,6 +1,6 @@
 #include "shell/forms/frm_main.h"
 
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/forms/frm_about.h"
 #include "shell/forms/frm_kjqj.h"

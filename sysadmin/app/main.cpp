@@ -6,12 +6,8 @@
 #include "sysadmin/app/flash_frm.h"
 #include "sysadmin/app/form_user.h"
 
-#ifdef QORV_KEEPDESK_CONSOLE
 #include "sysadmin/console/form_main.h"
 #include "sysadmin/designer/entry_designer.h"
-#else
-#include "sysadmin/app/placeholder_main.h"
-#endif
 
 #include <QApplication>
 #include <QDir>
@@ -43,11 +39,7 @@ bool mainShown = false;
 QWidget* openMainWindow()
 {
     mainShown = true;
-#ifdef QORV_KEEPDESK_CONSOLE
     auto* window = new Form_main;
-#else
-    auto* window = new PlaceholderMain;
-#endif
     window->setAttribute(Qt::WA_DeleteOnClose);
     // Full size also where no window manager maximises it.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -68,12 +60,10 @@ int main(int argc, char* argv[])
     qorv::loadQtTranslations();
 
     Form_user::setSingleInstanceCheck(true);
-#ifdef QORV_KEEPDESK_CONSOLE
     // "单据录入设计" and "单据打印设计" open the designers on the selected set.
     Form_main::setDesignerOpener([](QWidget* parent, const AccountSetEntry& set, bool printLayout) {
         qorv::keepdesk::openLayoutDesigner(parent, set.database, set.name, printLayout);
     });
-#endif
     Form_user::setMainWindowFactory(&openMainWindow);
 
     // QORV_KEEPDESK_LOGIN=1 with a screenshot file: press OK in the login

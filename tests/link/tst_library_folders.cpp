@@ -5,16 +5,19 @@
 // are read from the source tree ctest names (QORV_SOURCE_DIR). common/ holds
 // three kinds: the families (forms/), which include no document's own data
 // layer; the data layers (documents/), which reach no widget; and the windows
-// of documents (windows/); no two of its components include each other.
+// of documents (windows/); a unit that runs statements and shows nothing is a
+// data layer; no two of its components include each other.
 
 #include <QDirIterator>
 #include <QHash>
 #include <QLibraryInfo>
+#include <QMap>
 #include <QSet>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -75,9 +78,11 @@ QStringList strayIncludes(const QString& folder, const QStringList& forbidden, c
     return found;
 }
 
-// The chain of includes from a file of the tree to a widget header ("" when it reaches none),
-// following the tree's own headers; known answers are kept in `reach`.
-QString widgetChain(const QString& path, const QSet<QString>& widgetHeaders, QHash<QString, QString>& reach)
+// The chain of includes from a file of the tree to a widget header, the print engine or (with
+// `windowsCount`) a window ("" when it reaches none), following the tree's own headers; known
+// answers are kept in `reach`.
+QString widgetChain(const QString& path, const QSet<QString>& widgetHeaders, QHash<QString, QString>& reach,
+                    bool windowsCount = true)
 {
     if (reach.contains(path))
         return reach.value(path);
@@ -85,12 +90,13 @@ QString widgetChain(const QString& path, const QSet<QString>& widgetHeaders, QHa
     QString chain;
     for (const Include& inc : includesOfFile(path)) {
         const QString& target = inc.target;
-        if (widgetHeaders.contains(target) || target.startsWith(QStringLiteral("common/windows/"))) {
+        if (widgetHeaders.contains(target) || target.startsWith(QStringLiteral("platform/print/"))
+            || (windowsCount && target.startsWith(QStringLiteral("common/windows/")))) {
             chain = target;
             break;
         }
         if (QFile::exists(kSourceDir + QLatin1Char('/') + target)) {
-            const QString further = widgetChain(target, widgetHeaders, reach);
+            const QString further = widgetChain(target, widgetHeaders, reach, windowsCount);
             if (!further.isEmpty()) {
                 chain = target + QStringLiteral(" > ") + further;
                 break;
@@ -99,6 +105,37 @@ QString widgetChain(const QString& path, const QSet<QString>& widgetHeaders, QHa
     }
     reach.insert(path, chain);
     return chain;
+}
+
+// The headers of Qt's widget and print modules, by name and by module/name.
+QSet<QString> qtWidgetHeaders()
+{
+    const QString qtHeaders = QLibraryInfo::path(QLibraryInfo::HeadersPath);
+    QSet<QString> headers;
+    for (const char* module : {"QtWidgets", "QtPrintSupport"})
+        for (const QString& h : QDir(qtHeaders + QLatin1Char('/') + QLatin1String(module)).entryList(QDir::Files)) {
+            headers.insert(h);
+            headers.insert(QLatin1String(module) + QLatin1Char('/') + h);
+        }
+    return headers;
+}
+
+// True when a line of the file, outside a comment line, runs a statement: a statement text,
+// a stored procedure or stored select, a locked read, or Qt's own query class.
+bool runsStatements(const QString& path)
+{
+    static const QRegularExpression statement(
+        QStringLiteral("\"(SELECT|INSERT INTO|UPDATE|DELETE FROM|LOCK TABLE)\\b|QSqlQuery|callProcedure\\(|"
+                       "runStoredSelect\\(|lockForUpdate\\("));
+    QFile f(kSourceDir + QLatin1Char('/') + path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine());
+        if (!line.trimmed().startsWith(QStringLiteral("//")) && statement.match(line).hasMatch())
+            return true;
+    }
+    return false;
 }
 
 }   // namespace
@@ -173,13 +210,13 @@ private slots:
     }
 
     // The families and the frame include no window of a document, and of the data layers only
-    // the services every document shares: its state, its source links, its numbers and the
-    // check of written values. A rule of one document lives with that document.
+    // the services every document shares: its state, its source links, its numbers, the
+    // check of written values and what the account set keeps beside its documents. A rule of one document lives with that document.
     void formsIncludeNoDocumentOrWindow()
     {
         QStringList forbidden {QStringLiteral("common/windows/")};
         const QStringList shared {QStringLiteral("docstate"), QStringLiteral("doclink"), QStringLiteral("numbering"),
-                                  QStringLiteral("values")};
+                                  QStringLiteral("values"), QStringLiteral("accountset")};
         const QDir documents(kSourceDir + QStringLiteral("/common/documents"));
         for (const QString& d : documents.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             if (!shared.contains(d))
@@ -188,26 +225,50 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
-    // A data layer reaches no widget: no header of Qt's widget or print modules and no window,
-    // directly or through any header of the tree it includes.
+    // A data layer reaches no widget: no header of Qt's widget or print modules, of the print
+    // engine and no window, directly or through any header of the tree it includes.
     void dataLayersReachNoWidget()
     {
-        const QString qtHeaders = QLibraryInfo::path(QLibraryInfo::HeadersPath);
-        QSet<QString> widgetHeaders;
-        for (const char* module : {"QtWidgets", "QtPrintSupport"})
-            for (const QString& h : QDir(qtHeaders + QLatin1Char('/') + QLatin1String(module)).entryList(QDir::Files)) {
-                widgetHeaders.insert(h);
-                widgetHeaders.insert(QLatin1String(module) + QLatin1Char('/') + h);
-            }
-        QVERIFY2(widgetHeaders.contains(QStringLiteral("QWidget")),
-                 qPrintable(qtHeaders + QStringLiteral(" has no QtWidgets")));
-
+        const QSet<QString> widgetHeaders = qtWidgetHeaders();
+        QVERIFY2(widgetHeaders.contains(QStringLiteral("QWidget")), "Qt's headers hold no QtWidgets");
         QStringList found;
         QHash<QString, QString> reach;   // our header -> the chain to a widget header ("" when none)
         for (const QString& path : sourcesOf(QStringLiteral("common/documents"))) {
             const QString chain = widgetChain(path, widgetHeaders, reach);
             if (!chain.isEmpty())
                 found << path + QStringLiteral(" > ") + chain;
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // A unit (a header with its source) among the windows or the families that runs statements
+    // shows what it reads or prints it: it reaches a widget or the print engine. One that
+    // reaches neither is a data layer, and data layers live in common/documents/.
+    void dataLayersLiveInDocuments_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("windows") << QStringLiteral("common/windows");
+        QTest::newRow("families") << QStringLiteral("common/forms");
+    }
+    void dataLayersLiveInDocuments()
+    {
+        QFETCH(QString, folder);
+        const QSet<QString> widgetHeaders = qtWidgetHeaders();
+        QVERIFY2(widgetHeaders.contains(QStringLiteral("QWidget")), "Qt's headers hold no QtWidgets");
+        QMap<QString, QStringList> units;   // path without its ending -> its files
+        for (const QString& path : sourcesOf(folder))
+            units[path.left(path.lastIndexOf(QLatin1Char('.')))] << path;
+        QVERIFY(units.size() > 20);
+        QStringList found;
+        QHash<QString, QString> reach;
+        for (auto unit = units.cbegin(); unit != units.cend(); ++unit) {
+            const QStringList& files = unit.value();
+            if (std::none_of(files.begin(), files.end(), runsStatements))
+                continue;
+            if (std::all_of(files.begin(), files.end(), [&](const QString& file) {
+                    return widgetChain(file, widgetHeaders, reach, false).isEmpty();
+                }))
+                found << unit.key();
         }
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "common/forms/frame/library_profile.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/forms/print/print_profile.h"
 
 using namespace qorv;

@@ -26,6 +26,7 @@
 #include <QThread>
 #include <QVector>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -135,6 +136,16 @@ inline void waitForGo(const QString& go, unsigned long pollMicroseconds = 5000)
     while (!QFile::exists(go))
         QThread::usleep(pollMicroseconds);
     QFile::remove(mark);
+}
+
+// The rounds of a race between workstations: a tenth of `full` (at least three) by default,
+// which meets the race every run and keeps the suite quick, and `full` where the environment
+// sets QORV_RACE_ROUNDS=full (CI does), to give a rare interleaving its chances.
+inline int raceRounds(int full)
+{
+    if (qEnvironmentVariable("QORV_RACE_ROUNDS").trimmed() == QLatin1String("full"))
+        return full;
+    return std::max(3, full / 10);
 }
 
 // Removes the marks workers of an earlier race left beside `go`.

@@ -4,7 +4,7 @@
 // a red copy of its document.
 #include "common/documents/settle/manual_steps.h"
 
-#include "common/forms/frame/stock_options.h"
+#include "common/documents/accountset/stock_options.h"
 #include "common/documents/numbering/numbering.h"
 #include "database/account/settlement_terms.h"
 #include "database/procedures/stock_posting.h"

@@ -1,6 +1,6 @@
 #include "common/documents/settle/manual_settlement.h"
 
-#include "common/forms/frame/stock_options.h"
+#include "common/documents/accountset/stock_options.h"
 #include "common/documents/settle/manual_steps.h"
 #include "common/documents/values/written_values.h"
 #include "database/account/settlement_terms.h"

@@ -3,7 +3,7 @@
 #include "common/documents/settle/settlement_writes.h"
 
 #include "common/documents/docstate/document_state.h"
-#include "common/forms/frame/stock_options.h"
+#include "common/documents/accountset/stock_options.h"
 #include "common/documents/numbering/numbering.h"
 #include "database/account/settlement_terms.h"
 #include "database/procedures/stock_posting.h"

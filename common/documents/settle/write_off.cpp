@@ -1,6 +1,6 @@
 #include "common/documents/settle/write_off.h"
 
-#include "common/forms/frame/function_rights.h"
+#include "common/documents/accountset/operator_rights.h"
 #include "common/documents/settle/settlement_writes.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "database/account/settlement_terms.h"
@@ -85,7 +85,7 @@ WriteOffOutcome mark(Connection& conn, const QVector<ReceiptLineKey>& chosen, co
                 documents << k.document;
             // A receipt gone meanwhile has no line left to mark.
             settle::lockReceiptHeaders(conn, documents);
-            if (FunctionRights::roleRight(conn, request.roleCode, request.rightKey, request.trimRight) != 1)
+            if (RoleRight(conn, request.roleCode, request.rightKey, request.trimRight) != 1)
                 throw NoRight {};
             qint64 changed = 0;
             if (writeOff) {

@@ -1,6 +1,6 @@
 #include "common/documents/stock/current_stock.h"
 
-#include "common/forms/frame/operator_tests.h"
+#include "common/documents/accountset/operator_rights.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 

@@ -22,7 +22,7 @@
 // Every typed value reaches the statements as a bound parameter. A failed statement reaches
 // the caller (DbError).
 
-#include "common/forms/frame/stock_options.h"
+#include "common/documents/accountset/stock_options.h"
 #include "common/documents/stock/stock_store.h"
 #include "platform/db/record_set.h"
 

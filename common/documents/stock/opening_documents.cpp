@@ -3,7 +3,7 @@
 #include "common/documents/doclink/source_link.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
-#include "common/forms/frame/stock_options.h"
+#include "common/documents/accountset/stock_options.h"
 #include "common/documents/stock/purchase_receipt.h"
 #include "common/documents/stock/unit_conversions.h"
 #include "database/procedures/opening_stock_procedures.h"

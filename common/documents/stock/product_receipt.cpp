@@ -1,6 +1,6 @@
 #include "common/documents/stock/product_receipt.h"
 
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/documents/doclink/source_link.h"
 #include "common/documents/stock/unit_conversions.h"
 #include "platform/compat/numbers.h"

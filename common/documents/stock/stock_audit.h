@@ -31,7 +31,7 @@
 #include "platform/db/retry.h"
 
 #include "common/documents/docstate/document_state.h"
-#include "common/forms/frame/stock_options.h"
+#include "common/documents/accountset/stock_options.h"
 
 #include <QByteArray>
 #include <QString>

@@ -17,7 +17,7 @@
 // While a warehouse is frozen the posting engine refuses every audit and unaudit of its stock
 // documents. Every change runs in one transaction (activation too: count and warehouse change
 // together or not at all). A database failure rolls it back and reaches the caller (DbError).
-#include "common/forms/frame/stock_options.h"
+#include "common/documents/accountset/stock_options.h"
 #include "common/documents/stock/stock_refusal.h"
 
 #include <QByteArray>

@@ -7,7 +7,7 @@
 //   qorv::lockStockRows(conn, wh, lines);                 // in the order every posting locks
 //   if (auto short_ = qorv::firstUncoveredLine(conn, id, wh, project, lines, options))
 //       refuse(qorv::stockRefusalText(short_->stock), short_->index);
-#include "common/forms/frame/stock_options.h"
+#include "common/documents/accountset/stock_options.h"
 
 #include <QString>
 #include <QVector>

@@ -1,6 +1,6 @@
 #include "common/documents/stock/stock_document_checks.h"
 
-#include "common/forms/frame/stock_options.h"
+#include "common/documents/accountset/stock_options.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 

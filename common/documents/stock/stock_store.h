@@ -20,7 +20,7 @@
 // only one gets them ("您要出库的数量大于现存量,现存量为:..."), unless KF_Allow lets a material
 // not kept by batch go below zero. Quantities and amounts of a line are those the grid shows,
 // without sign on a red document, which stores them negative.
-#include "common/forms/frame/stock_options.h"
+#include "common/documents/accountset/stock_options.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_refusal.h"
 #include "common/documents/values/written_values.h"

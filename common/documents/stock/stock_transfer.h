@@ -23,7 +23,7 @@
 // Of two workstations auditing one transfer the second finds it audited and writes nothing; the
 // unaudit reads the generated documents' audit state with their rows locked, so an audit of one
 // of them at the same moment either comes first (the unaudit refused) or finds it deleted.
-#include "common/forms/frame/stock_options.h"
+#include "common/documents/accountset/stock_options.h"
 #include "common/documents/stock/stock_store.h"
 
 #include <QDate>

@@ -2,7 +2,7 @@
 // order.
 #include "common/documents/workorder/work_order_product.h"
 
-#include "common/forms/lookup/order_lookups.h"
+#include "common/documents/workorder/order_lookups.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/workorder/work_order.h"
 #include "platform/db/connection.h"

@@ -3,7 +3,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/operator_tests.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/forms/masterdata/window_keys.h"
 #include "common/documents/numbering/numbering.h"

@@ -1,5 +1,6 @@
 #include "common/forms/frame/function_rights.h"
 
+#include "common/documents/accountset/operator_rights.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
@@ -11,23 +12,6 @@ namespace qorv {
 FunctionRights::FunctionRights(const LibraryProfile& profile, Connection* connection, QString loginRoleCode)
     : profile_(profile), conn_(connection), roleCode_(std::move(loginRoleCode))
 { }
-
-int FunctionRights::roleRight(Connection& conn, const QString& roleCode, const QString& functionKey, bool trim)
-{
-    const QString key = trim ? functionKey.trimmed() : functionKey;
-    const QString role = trim ? roleCode.trimmed() : roleCode;
-    // The columns compare without regard to case (schema collation).
-    // Inside a caller's transaction a failing read must not spoil it.
-    std::unique_ptr<Savepoint> sp;
-    if (conn.inTransaction())
-        sp = std::make_unique<Savepoint>(conn);
-    const RecordSet rs = conn.query(QStringLiteral("SELECT RoleCode, Replacer, Condition FROM Sys_RoleFunction "
-                                                   "WHERE FunctionCode = ? AND RoleCode = ?"),
-                                    {key, role}, 1);
-    if (sp)
-        sp->release();
-    return rs.isEmpty() ? 2 : 1;
-}
 
 bool FunctionRights::writeLog(const QString& functionKey, const QString& operatorCode, bool entryFlag) const
 {
@@ -69,7 +53,7 @@ bool FunctionRights::check(const QString& functionKey, const QString& operatorCo
             if (!conn_ || !conn_->isOpen())
                 throw DbError(DbError::Other, QStringLiteral("no connection"));
             const QString role = profile_.roleFromOperatorArgument ? operatorCode : roleCode_;
-            outcome = roleRight(*conn_, role, functionKey,
+            outcome = RoleRight(*conn_, role, functionKey,
                                 profile_.trimRoleRightArguments || profile_.roleFromOperatorArgument);
         } catch (const std::exception&) {
             outcome = 0;

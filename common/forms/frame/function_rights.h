@@ -8,6 +8,8 @@
 //       rights.check("Gy_Department", login.OperatorCode, qorv::FunctionRights::LogOnly, false, true);
 //   }
 //
+// The right itself is RoleRight (common/documents/accountset/operator_rights.h).
+//
 // Modes: CheckAndLog (1) tests the right and, when granted, logs the row;
 // LogOnly (2) logs without testing and returns false; CheckOnly (3) tests
 // without logging; any other mode does nothing and returns false. The entry
@@ -40,10 +42,6 @@ public:
     // silently, except in the libraries that always show the refusal.
     bool check(const QString& functionKey, const QString& operatorCode, int mode, bool entryFlag,
                bool messageFlag = true) const;
-
-    // 1 when `roleCode` holds the right `functionKey`, 2 when not (both compared
-    // without regard to case; `trim` removes surrounding blanks first). Throws DbError.
-    static int roleRight(Connection& conn, const QString& roleCode, const QString& functionKey, bool trim);
 
     // Writes one usage-log row; false when it was not written (no function row
     // for the key, a failing insert).

@@ -1,5 +1,6 @@
 #include "common/forms/frame/library_frame.h"
 
+#include "common/documents/accountset/operator_rights.h"
 #include "common/forms/frame/function_rights.h"
 #include "database/account/login_session.h"
 #include "database/procedures/template_procedures.h"
@@ -178,7 +179,7 @@ void LibraryFrame::LoadAccOptions()
 
 int LibraryFrame::HasRoleRight(const QString& functionKey)
 {
-    return FunctionRights::roleRight(connection(), login_.RoleCode, functionKey, profile_.trimRoleRightArguments);
+    return RoleRight(connection(), login_.RoleCode, functionKey, profile_.trimRoleRightArguments);
 }
 
 bool LibraryFrame::CheckFunctionRight(const QString& functionKey, const QString& operatorCode, int mode, bool entryFlag,

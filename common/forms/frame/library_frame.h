@@ -54,7 +54,7 @@
 // setConnection() where a component needs one.
 
 #include "common/forms/frame/library_profile.h"
-#include "common/forms/frame/stock_options.h"
+#include "common/documents/accountset/stock_options.h"
 #include "common/forms/frame/number_formats.h"
 #include "common/forms/frame/hand_over.h"
 

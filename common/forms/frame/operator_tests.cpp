@@ -1,17 +1,10 @@
 #include "common/forms/frame/operator_tests.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "platform/db/connection.h"
 
 namespace qorv {
-
-int IsManager(Connection& conn, const QString& operatorCode)
-{
-    const RecordSet rs = conn.query(QStringLiteral("SELECT czybm FROM Gy_Czygl WHERE czybm = ? AND ManagerFlag = 1"),
-                                    {operatorCode.trimmed()}, 1);
-    return rs.isEmpty() ? 2 : 1;
-}
 
 QueryConditions RoleDataCondition(const LibraryFrame& frame, const QString& makerColumn, const QString& operatorLabel)
 {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Operator tests of the common module block, shared by the business,
-// production and purchasing libraries.
+// production and purchasing libraries (the manager flag itself is IsManager,
+// common/documents/accountset/operator_rights.h).
 //
 //   if (qorv::IsManager(frame.connection(), frame.login().OperatorCode) != 1) {
 //       frame.ShowMsg("你没有使用此功能的权限!", qorv::kMsgOk, qorv::kIconInformation);
@@ -21,10 +22,6 @@ namespace qorv {
 
 class Connection;
 class LibraryFrame;
-
-// 1 when the operator (code trimmed) is flagged as a manager (Gy_Czygl
-// ManagerFlag 1), else 2; an unknown operator is no manager. Throws DbError.
-int IsManager(Connection& conn, const QString& operatorCode);
 
 // The condition (no leading keyword) that holds for a document whose maker,
 // written in `makerColumn` (blank: "maker"), is an operator whose role is

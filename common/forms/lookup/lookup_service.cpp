@@ -1,6 +1,6 @@
 #include "common/forms/lookup/lookup_service.h"
 
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/forms/layout/header_box_panel.h"
 #include "platform/db/connection.h"
 #include "platform/db/names.h"

@@ -2,7 +2,7 @@
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/masterdata/hierarchical_code.h"
+#include "common/documents/accountset/hierarchical_code.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

@@ -1,7 +1,7 @@
 #include "common/forms/print/print_profile.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 
 namespace qorv {
 

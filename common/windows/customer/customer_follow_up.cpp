@@ -1,6 +1,6 @@
 #include "common/windows/customer/customer_follow_up.h"
 
-#include "common/windows/customer/customer_file.h"
+#include "common/documents/customer/customer_file.h"
 #include "common/windows/customer/gy_frm_linkman.h"
 
 #include "common/forms/frame/library_frame.h"

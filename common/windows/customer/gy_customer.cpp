@@ -1,7 +1,7 @@
 #include "common/windows/customer/gy_customer.h"
 
 #include "common/forms/controls/ftextbox.h"
-#include "common/windows/customer/customer_file.h"
+#include "common/documents/customer/customer_file.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/combo_list.h"
 #include "common/forms/masterdata/record_steps.h"

@@ -1,6 +1,6 @@
 #include "common/windows/customer/gy_customer_cxjg.h"
 
-#include "common/windows/customer/customer_file.h"
+#include "common/documents/customer/customer_file.h"
 #include "common/windows/customer/customer_follow_up.h"
 #include "common/windows/customer/customer_records.h"
 #include "common/windows/customer/gy_customer.h"

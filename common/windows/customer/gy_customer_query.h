@@ -8,7 +8,7 @@
 // "Gy_CustomerQuery": 0 the customer, 1 area, 2 trade, 3 department,
 // 4 salesman, 5 category, 6 and 7 the development date from and to.
 
-#include "common/windows/customer/customer_file.h"
+#include "common/documents/customer/customer_file.h"
 #include "common/forms/frame/queryable_list.h"
 #include "common/forms/layout/header_box_panel.h"
 #include "common/forms/lookup/lookup_service.h"

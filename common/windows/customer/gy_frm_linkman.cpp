@@ -1,6 +1,6 @@
 #include "common/windows/customer/gy_frm_linkman.h"
 
-#include "common/windows/customer/customer_file.h"
+#include "common/documents/customer/customer_file.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/library_profile.h"
 #include "platform/compat/dates.h"

@@ -3,7 +3,7 @@
 #include "common/forms/controls/ftextbox.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/documents/outsourcing/outsourcing_order.h"
 #include "common/forms/print/stored_report.h"
 #include "common/windows/workorder/order_picker.h"

@@ -2,8 +2,8 @@
 #include "common/windows/outsourcing/outsourcing_sheet_viewer.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/operator_tests.h"
-#include "common/forms/frame/text_routines.h"
+#include "common/documents/accountset/operator_rights.h"
+#include "platform/compat/text_routines.h"
 #include "common/documents/outsourcing/outsourcing_order.h"
 #include "common/documents/payment/payment_ledger.h"
 #include "common/documents/schedule/outsourced_lines.h"

@@ -3,7 +3,7 @@
 #include "common/documents/outsourcing/outsourcing_order.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/forms/layout/grid_layout.h"
 #include "common/forms/layout/text_layout.h"
 #include "common/forms/print/page_setup_dialog.h"

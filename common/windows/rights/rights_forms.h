@@ -16,7 +16,7 @@
 #include "common/forms/layout/grid_layout.h"
 #include "common/forms/layout/text_layout.h"
 #include "common/forms/print/list_print.h"
-#include "common/windows/rights/rights_store.h"
+#include "common/documents/rights/rights_store.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "common/windows/shipping/delivery_papers.h"
 
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "database/account/delivery_paper_labels.h"
 #include "platform/compat/format.h"
 #include "platform/db/connection.h"

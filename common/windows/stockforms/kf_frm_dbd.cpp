@@ -2,7 +2,7 @@
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/line_rules.h"
 #include "common/documents/stock/stock_transfer.h"

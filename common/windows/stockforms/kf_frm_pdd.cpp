@@ -4,7 +4,7 @@
 #include "common/windows/stockforms/kf_frm_mate_choice.h"
 #include "common/forms/docform/line_amounts.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/forms/print/page_setup_store.h"
 #include "common/forms/print/preview_window.h"
 #include "common/forms/print/print_profile.h"

@@ -16,7 +16,7 @@
 
 #include "common/forms/docform/document_entry_form.h"
 #include "common/forms/docform/line_amounts.h"
-#include "common/forms/frame/stock_options.h"
+#include "common/documents/accountset/stock_options.h"
 #include "common/documents/stock/line_rules.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "common/windows/workorder/order_picker.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/forms/layout/grid_layout.h"
 #include "common/forms/list/date_cell.h"
 #include "common/forms/masterdata/window_keys.h"

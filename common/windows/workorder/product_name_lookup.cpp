@@ -1,7 +1,7 @@
 #include "common/windows/workorder/product_name_lookup.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

@@ -1,9 +1,9 @@
 #include "common/windows/workorder/work_order_grids.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/forms/linegrid/line_grid.h"
-#include "common/forms/lookup/code_names.h"
+#include "common/documents/accountset/code_names.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/documents/stock/batch_sources.h"
 #include "common/documents/stock/line_rules.h"

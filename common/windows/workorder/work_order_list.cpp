@@ -2,11 +2,11 @@
 
 #include "common/forms/controls/key_filters.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/forms/layout/sum_row.h"
 #include "common/forms/list/date_cell.h"
 #include "common/forms/list/list_loader.h"
-#include "common/windows/workorder/work_order_audit.h"
+#include "common/documents/workorder/work_order_audit.h"
 #include "common/windows/workorder/work_order_entry_points.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"

@@ -1,7 +1,7 @@
 #include "common/windows/workorder/work_order_receipts_window.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/operator_tests.h"
+#include "common/documents/accountset/operator_rights.h"
 #include "common/windows/workorder/work_order_entry_points.h"
 #include "common/documents/workorder/work_order_receipts.h"
 #include "platform/compat/numbers.h"

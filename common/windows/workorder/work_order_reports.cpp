@@ -1,7 +1,7 @@
 #include "common/windows/workorder/work_order_reports.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"

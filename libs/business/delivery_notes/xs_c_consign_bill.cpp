@@ -9,7 +9,7 @@
 #include "common/forms/docform/line_amounts.h"
 #include "common/forms/docform/state_answer.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/documents/numbering/numbering.h"
 #include "platform/compat/dates.h"

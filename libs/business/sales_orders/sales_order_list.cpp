@@ -1,8 +1,8 @@
 #include "libs/business/sales_orders/sales_order_list.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
-#include "common/windows/workorder/sales_order.h"
+#include "platform/compat/text_routines.h"
+#include "common/documents/workorder/sales_order.h"
 #include "common/windows/workorder/work_order_form.h"
 #include "common/windows/workorder/work_order_list.h"
 #include "platform/compat/numbers.h"

@@ -2,7 +2,7 @@
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/documents/numbering/numbering.h"
 #include "libs/business/surveys/survey_document.h"
 #include "platform/compat/dates.h"

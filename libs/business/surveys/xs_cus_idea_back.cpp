@@ -3,7 +3,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/doclist/entry_opening.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/forms/list/date_cell.h"
 #include "common/windows/workorder/order_picker.h"
 #include "libs/business/customer_goods_lookup.h"

@@ -1,6 +1,6 @@
 #include "libs/production/inspection/inspection_request.h"
 
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/documents/stock/line_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"

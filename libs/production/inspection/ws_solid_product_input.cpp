@@ -4,7 +4,7 @@
 #include "common/forms/docform/state_answer.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/operator_tests.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/documents/numbering/numbering.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/format.h"

@@ -4,7 +4,7 @@
 #include "common/forms/docform/line_amounts.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/forms/print/stored_report.h"
 #include "common/windows/stockforms/period_checks.h"

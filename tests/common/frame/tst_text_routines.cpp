@@ -1,6 +1,6 @@
 // Pinyin initials, the text after the last point, amounts in words and the
 // number texts of the order forms.
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 
 #include <QtTest>
 

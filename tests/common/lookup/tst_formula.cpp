@@ -1,5 +1,5 @@
 // Formula macros and the expression check.
-#include "common/forms/lookup/formula.h"
+#include "common/documents/accountset/formula.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 // Lookups, combo lists, pictures and the formula check against an account set.
 #include "common/forms/lookup/combo_list.h"
-#include "common/forms/lookup/formula.h"
+#include "common/documents/accountset/formula.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/forms/lookup/picture_field.h"
 #include "platform/db/connection.h"

@@ -1,6 +1,6 @@
 // The order forms' lookups and the business library's customer-goods lookup against an
 // account set made from the template.
-#include "common/forms/lookup/order_lookups.h"
+#include "common/documents/workorder/order_lookups.h"
 #include "common/documents/stock/batch_sources.h"
 #include "libs/business/customer_goods_lookup.h"
 #include "platform/db/connection.h"

@@ -2,7 +2,7 @@
 
 #include <QTest>
 
-#include "common/forms/masterdata/hierarchical_code.h"
+#include "common/documents/accountset/hierarchical_code.h"
 
 using namespace qorv;
 

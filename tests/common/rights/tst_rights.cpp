@@ -24,7 +24,7 @@
 #include "common/forms/print/preview_window.h"
 #include "common/windows/rights/older_scheme.h"
 #include "common/windows/rights/rights_forms.h"
-#include "common/windows/rights/rights_store.h"
+#include "common/documents/rights/rights_store.h"
 #include "platform/compat/password_code.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

@@ -493,14 +493,15 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1205'").toInt(), 0);
     }
 
-    // The note's unaudit raced against seven workstations saving issues from it, forty times:
+    // The note's unaudit raced against seven workstations saving issues from it, round after
+    // round (forty with the full rounds):
     // either the unaudit is refused (issues were saved first) or no issue is saved on the
     // unaudited note.
     void noteUnauditAgainstIssueSaves()
     {
         const QString go =
             QDir::temp().filePath(QStringLiteral("qorv-fgissue-go-%1").arg(QCoreApplication::applicationPid()));
-        for (int round = 0; round < 40; ++round) {
+        for (int round = 0, rounds = test::raceRounds(40); round < rounds; ++round) {
             init();
             QFile::remove(go);
             QList<QStringList> workers {{"--unaudit-note", db_, QString::number(note_), go}};

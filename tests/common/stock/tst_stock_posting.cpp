@@ -386,7 +386,7 @@ private slots:
     void severalProcessesAudit()
     {
         QFETCH(int, materials);
-        const int documents = 40, processes = 8, rounds = 120;
+        const int documents = 40, processes = 8, rounds = test::raceRounds(120);
         QRandomGenerator random(materials);
         for (int d = 1; d <= documents; ++d) {
             QVector<DocLine> lines;

@@ -539,7 +539,7 @@ private slots:
     void severalProcessesRace()
     {
         QFETCH(int, check);
-        const int transfers = 6, processes = 8, rounds = 40;
+        const int transfers = 6, processes = 8, rounds = test::raceRounds(40);
         QStringList ids;
         for (int i = 0; i < transfers; ++i) {
             const qint64 id = saved({line("M1", 3), line("M3", 2, "B3"), line("M2", 1 + i)}, check);

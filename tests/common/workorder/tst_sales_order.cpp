@@ -5,7 +5,8 @@
 // order takes it over, and a process killed in the middle of a sales order's save.
 #include "common/documents/delivery/delivery_note.h"
 #include "common/forms/print/stored_report.h"
-#include "common/windows/workorder/sales_order.h"
+#include "common/windows/workorder/sales_contract.h"
+#include "common/documents/workorder/sales_order.h"
 #include "common/documents/workorder/work_order.h"
 #include "common/documents/workorder/work_order_price.h"
 #include "platform/db/connection.h"

@@ -314,7 +314,7 @@ private slots:
     // are taken again, and no two work orders are ever stored under one number.
     void numbersGivenBackByEightProcesses()
     {
-        const int processes = 8, rounds = 10;
+        const int processes = 8, rounds = test::raceRounds(10);
         std::vector<std::unique_ptr<QProcess>> workers;
         for (int i = 0; i < processes; ++i) {
             auto p = std::make_unique<QProcess>();

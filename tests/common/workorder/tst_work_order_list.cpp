@@ -4,7 +4,7 @@
 // workstations auditing, deleting and unauditing one work order at once.
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/list/list_loader.h"
-#include "common/windows/workorder/work_order_audit.h"
+#include "common/documents/workorder/work_order_audit.h"
 #include "common/windows/workorder/work_order_list.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"

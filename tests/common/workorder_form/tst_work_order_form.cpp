@@ -35,7 +35,7 @@
 #include "common/windows/printspec/frm_yjggxz.h"
 #include "common/windows/shipping/work_order_delivery.h"
 #include "common/windows/workorder/order_picker.h"
-#include "common/windows/workorder/sales_order.h"
+#include "common/documents/workorder/sales_order.h"
 #include "common/windows/workorder/work_order_form.h"
 #include "platform/db/transaction.h"
 #include "common/windows/workorder/work_order_grids.h"

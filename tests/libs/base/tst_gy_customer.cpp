@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "common/forms/controls/ftextbox.h"
-#include "common/windows/customer/customer_file.h"
+#include "common/documents/customer/customer_file.h"
 #include "common/windows/customer/customer_records.h"
 #include "common/windows/customer/gy_customer.h"
 #include "common/windows/customer/gy_customer_cxjg.h"

@@ -15,6 +15,7 @@
 #include "common/windows/customer/gy_customer_query.h"
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
+#include "common/documents/accountset/operator_rights.h"
 #include "common/forms/frame/operator_tests.h"
 #include "common/windows/outsourcing/outsourcing_lists.h"
 #include "common/windows/workorder/work_order_list.h"

@@ -3,7 +3,7 @@
 // and the delete of an order not audited with all its rows; the delivery note lines of the
 // login day, and the delete of a note not audited.
 #include "common/documents/delivery/delivery_note.h"
-#include "common/windows/workorder/sales_order.h"
+#include "common/documents/workorder/sales_order.h"
 #include "libs/business/delivery_notes/delivery_note_list.h"
 #include "common/forms/layout/header_box_panel.h"
 #include "libs/business/sales_orders/sales_order_list.h"

@@ -12,7 +12,7 @@
 
 #include "common/windows/stockforms/kf_frm_other_stock.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 #include "common/documents/stock/stock_store.h"
 #include "database/procedures/opening_stock_procedures.h"
 #include "libs/warehouse/opening_forms.h"
@@ -716,21 +716,34 @@ private slots:
         closeUnsaved(*f);
     }
 
-    // The Enter key moves the focus on below each window's tab position bound.
+    // Enter in a header box moves the focus on, as Tab does, below the Enter bound the window
+    // configures; each window's bound lies above every box the clerk types in (the maker's and
+    // auditor's boxes past it are shut), so Enter moves on from each of them.
     void enterLimits_data()
     {
         QTest::addColumn<int>("kind");
-        QTest::addColumn<int>("limit");
-        QTest::newRow("consignment") << int(Consignment) << 14;
-        QTest::newRow("opening receipt") << int(OpeningReceipt) << 13;
-        QTest::newRow("opening stock") << int(OpeningStock) << 7;
+        QTest::newRow("consignment") << int(Consignment);
+        QTest::newRow("opening receipt") << int(OpeningReceipt);
+        QTest::newRow("opening stock") << int(OpeningStock);
     }
     void enterLimits()
     {
         QFETCH(int, kind);
-        QFETCH(int, limit);
         auto f = openKind(*frame, Kind(kind));
-        QCOMPARE(f->formOptions().enterLimit, limit);
+        HeaderBoxPanel& h = f->header();
+        int typable = 0;
+        for (int i = 0; i <= h.boxCount(); ++i) {
+            const FTextBox* b = h.box(i);
+            if (!b || !b->isVisible() || !b->Enabled() || b->Locked())
+                continue;
+            ++typable;
+            QLineEdit* field = b->textField();
+            field->setFocus();
+            QTRY_VERIFY(field->hasFocus());
+            QTest::keyClick(field, Qt::Key_Return);
+            QVERIFY2(!field->hasFocus(), qPrintable(QStringLiteral("box %1 keeps the focus").arg(i)));
+        }
+        QVERIFY(typable > 0);
         closeUnsaved(*f);
     }
 
@@ -939,7 +952,6 @@ private slots:
                      .toString()
                      .trimmed());
         QVERIFY(!f->stockMenu());
-        QCOMPARE(f->formOptions().enterLimit, 14);
         closeUnsaved(*f);
     }
 

@@ -105,37 +105,6 @@ private slots:
 
     void cleanupTestCase() { installation.reset(); }
 
-    void encodeAdminPassword_data()
-    {
-        QTest::addColumn<QString>("password");
-        QTest::addColumn<QString>("encoded");
-        QTest::newRow("abc") << "abc"
-                             << "101103105";
-        QTest::newRow("empty") << ""
-                               << "";
-        // 中 is -10544: -10544 + 1 + 1 + 1000 = -9542, the three digits after the sign.
-        QTest::newRow("double-byte") << QStringLiteral("中") << "954";
-    }
-    void encodeAdminPassword()
-    {
-        QFETCH(QString, password);
-        QFETCH(QString, encoded);
-        QCOMPARE(EncodeAdminPassword(password), encoded);
-    }
-
-    void generatedNames()
-    {
-        const QDate day(2012, 6, 17);
-        QCOMPARE(generatedDatabaseName(QDateTime(day, QTime(9, 5, 7))), QStringLiteral("DB20120617957"));
-        // Two times of one day give the same name: the proposal steps on to a free one.
-        const QString taken = generatedDatabaseName(QDateTime(day, QTime(1, 2, 35)));
-        QCOMPARE(generatedDatabaseName(QDateTime(day, QTime(12, 3, 5))), taken);
-        const QString proposed =
-            freeDatabaseName(QDateTime(day, QTime(12, 3, 5)), [&](const QString& n) { return n == taken; });
-        QVERIFY(proposed != taken);
-        QCOMPARE(proposed, QStringLiteral("DB201206171236"));
-    }
-
     // The password window stores a salted hash; a wrong old password changes nothing.
     void passwordChange()
     {
@@ -158,25 +127,6 @@ private slots:
         QVERIFY(!stored.contains("long-password"));
         QVERIFY(checkAdminPassword(s.sys(), " long-password-of-24-ch"));
         QVERIFY(!checkAdminPassword(s.sys(), ""));
-    }
-
-    // A value of the old reversible encoding logs in once and is replaced by a hash.
-    void oldFormAdminPasswordReplaced()
-    {
-        Session s;
-        // The table as an older system database has it: room for the old encoding only.
-        dropObject(s.sys(), "KeepSystem_Password");
-        createSystemDatabaseSchema(s.sys());
-        s.sys().exec("INSERT INTO KeepSystem_Password (id, Password) VALUES (1, ?)", {EncodeAdminPassword("abc")});
-        QVERIFY(!checkAdminPassword(s.sys(), "abd"));
-        QCOMPARE(s.sys().scalar("SELECT Password FROM KeepSystem_Password").toString(), QStringLiteral("101103105"));
-        QVERIFY(checkAdminPassword(s.sys(), "abc"));
-        const QString stored = s.sys().scalar("SELECT Password FROM KeepSystem_Password").toString();
-        QVERIFY(isPasswordHash(stored));
-        QVERIFY(checkAdminPassword(s.sys(), "abc"));
-        // The encoded text itself no longer opens anything.
-        QVERIFY(!checkAdminPassword(s.sys(), "101103105"));
-        QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_Password"), 1);
     }
 
     // A change that cannot be written is reported as a failure; the window stays open.

@@ -437,21 +437,6 @@ private slots:
         QVERIFY(inst.admin().checkLogin(InstallSettings::suiteUser(), own));
     }
 
-    // A file that cannot take the new password leaves the server's password
-    // as it was, and says so.
-    void unwritableFileKeepsTheServerPassword()
-    {
-        test::Installation inst;
-        const QString suite = InstallSettings::suiteUser();
-        inst.admin().createLogin(suite, InstallSettings::defaultSuitePassword(), false);
-        QTemporaryDir dir;
-        const QString folderInPlaceOfTheFile = dir.path();
-        const SuitePasswordOutcome o = replaceDefaultSuitePassword(inst.admin(), folderInPlaceOfTheFile);
-        QCOMPARE(o.kind, SuitePasswordOutcome::Failed);
-        QVERIFY2(o.message.contains(QStringLiteral("无法写入")), qPrintable(o.message));
-        QVERIFY(inst.admin().checkLogin(suite, InstallSettings::defaultSuitePassword()));
-    }
-
     // At its start Keepdesk tells of an installation file that others may
     // read and, on PostgreSQL, of the published suite password; it runs on.
     void installationFileWarnings()

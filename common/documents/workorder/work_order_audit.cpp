@@ -1,10 +1,8 @@
-#include "common/windows/workorder/work_order_audit.h"
+#include "common/documents/workorder/work_order_audit.h"
 
-#include "common/windows/workorder/work_order_entry_points.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/retry.h"
-#include "platform/dialogs/dialogs.h"
 
 #include <exception>
 
@@ -64,7 +62,7 @@ std::optional<QString> unauditRefusal(Connection& conn, const QString& number, c
     return std::nullopt;
 }
 
-WorkOrderActionResult refused(const QString& message) { return {false, message, kIconInformation, {}}; }
+WorkOrderActionResult refused(const QString& message) { return {false, message, kActionIconInformation, {}}; }
 
 }   // namespace
 
@@ -94,12 +92,13 @@ WorkOrderActionResult DeleteWorkOrder(Connection& conn, const QString& number)
             for (const char* sql : statements)
                 conn.exec(QString::fromLatin1(sql), {no});
             tx.commit();
-            return WorkOrderActionResult {true, QString(), kIconInformation, {}};
+            return WorkOrderActionResult {true, QString(), kActionIconInformation, {}};
         });
     } catch (const DbError& e) {
         if (e.kind() == DbError::ForeignKeyViolation)
-            return {false, QStringLiteral("该工程单 或 该工程单所对应产品 被别的模块使用,不能删除!"), kIconError, {}};
-        return {false, QStringLiteral("删除工程单过程中出现未知错误,程序自动恢复删除前状态!"), kIconError, {}};
+            return {
+                false, QStringLiteral("该工程单 或 该工程单所对应产品 被别的模块使用,不能删除!"), kActionIconError, {}};
+        return {false, QStringLiteral("删除工程单过程中出现未知错误,程序自动恢复删除前状态!"), kActionIconError, {}};
     }
 }
 
@@ -124,14 +123,14 @@ WorkOrderActionResult AuditWorkOrder(Connection& conn, const QString& number, co
             if (!salesOrder.isEmpty())
                 conn.exec(QStringLiteral("UPDATE YW_xsdd SET ifgddy = 1 WHERE scdh = ?"), {salesOrder});
             tx.commit();
-            return WorkOrderActionResult {true, QStringLiteral("审核完毕!"), kIconInformation, {}};
+            return WorkOrderActionResult {true, QStringLiteral("审核完毕!"), kActionIconInformation, {}};
         });
         if (!r.done)
             return r;
     } catch (const DbError& e) {
-        return {false, QStringLiteral("审核时出错,数据被恢复到审核前状态! ") + e.text(), kIconError, {}};
+        return {false, QStringLiteral("审核时出错,数据被恢复到审核前状态! ") + e.text(), kActionIconError, {}};
     }
-    WorkOrderActionResult done {true, QStringLiteral("审核完毕!"), kIconInformation, {}};
+    WorkOrderActionResult done {true, QStringLiteral("审核完毕!"), kActionIconInformation, {}};
     // The product material has a transaction of its own; its failure leaves the audit done.
     try {
         GenerateWorkOrderProduct(conn, no, product);
@@ -167,10 +166,10 @@ WorkOrderActionResult UnauditWorkOrder(Connection& conn, const QString& number, 
             if (!salesOrder.isEmpty())
                 conn.exec(QStringLiteral("UPDATE YW_xsdd SET ifgddy = 0 WHERE scdh = ?"), {salesOrder});
             tx.commit();
-            return WorkOrderActionResult {true, QStringLiteral("弃审完毕!"), kIconInformation, {}};
+            return WorkOrderActionResult {true, QStringLiteral("弃审完毕!"), kActionIconInformation, {}};
         });
     } catch (const DbError&) {
-        return {false, QStringLiteral("弃审时出错,数据被恢复到弃审前状态!"), kIconError, {}};
+        return {false, QStringLiteral("弃审时出错,数据被恢复到弃审前状态!"), kActionIconError, {}};
     }
 }
 

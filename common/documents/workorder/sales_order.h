@@ -2,7 +2,7 @@
 
 // The sales order: an order of the work order's shape (work_order.h with salesOrderFamily())
 // that a customer places before production; audited, it is taken over by a work order (the
-// work order's ddbh names it), and it prints as a contract.
+// work order's ddbh names it) (its contract print: sales_contract.h).
 //
 //   qorv::WorkOrder so = qorv::NewWorkOrder(conn, today, maker, qorv::salesOrderFamily());
 //   qorv::SaveWorkOrder(conn, so, current, qorv::salesOrderFamily());
@@ -13,7 +13,7 @@
 // takes the order over locks it (work_order.cpp), so of an unaudit and a take-over at one time
 // one wins. The delete locks the header and tests it inside its transaction.
 
-#include "common/windows/workorder/work_order_audit.h"
+#include "common/documents/workorder/work_order_audit.h"
 
 #include <QString>
 
@@ -22,7 +22,6 @@
 namespace qorv {
 
 class Connection;
-class StoredReport;
 
 // The rights of the sales order list's actions, apart from the work order's.
 namespace SalesOrderRights {
@@ -45,14 +44,5 @@ WorkOrderActionResult AuditSalesOrder(Connection& conn, const QString& number, c
 
 // Takes the audit back, keeping who did it, unless a work order names the order.
 WorkOrderActionResult UnauditSalesOrder(Connection& conn, const QString& number, const QString& operatorName);
-
-// The stored layout of the contract print.
-inline const QString salesContractLayout = QStringLiteral("DReportxsddht");
-
-// Fills the contract of the stored sales order `number` into `report` (loaded from
-// salesContractLayout): header, up to three materials and three printing steps, the pre-press
-// and post-press texts, the amount in figures and in words, the firm, the customer and the
-// clauses. False, with nothing filled, when the order is not stored ("没有要预览的内容!").
-bool FillSalesContract(Connection& conn, StoredReport& report, const QString& number);
 
 }   // namespace qorv

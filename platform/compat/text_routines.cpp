@@ -1,4 +1,4 @@
-#include "common/forms/frame/text_routines.h"
+#include "platform/compat/text_routines.h"
 
 #include "platform/compat/codepage.h"
 #include "platform/compat/format.h"

@@ -1,4 +1,4 @@
-#include "common/windows/customer/customer_file.h"
+#include "common/documents/customer/customer_file.h"
 
 #include "platform/compat/dates.h"
 #include "platform/db/connection.h"

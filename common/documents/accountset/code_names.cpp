@@ -1,4 +1,4 @@
-#include "common/forms/lookup/code_names.h"
+#include "common/documents/accountset/code_names.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"

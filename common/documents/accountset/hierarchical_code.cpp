@@ -1,4 +1,4 @@
-#include "common/forms/masterdata/hierarchical_code.h"
+#include "common/documents/accountset/hierarchical_code.h"
 
 #include "platform/db/connection.h"
 

@@ -1,4 +1,4 @@
-#include "common/forms/frame/stock_options.h"
+#include "common/documents/accountset/stock_options.h"
 
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"

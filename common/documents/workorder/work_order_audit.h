@@ -14,7 +14,7 @@
 // A database error rolls the whole write back and comes back as the operation's failure
 // message. The transactions run again when they meet another workstation's lock.
 
-#include "common/windows/workorder/work_order_entry_points.h"
+#include "common/documents/workorder/work_order_product.h"
 
 #include <QString>
 
@@ -24,12 +24,16 @@ namespace qorv {
 
 class Connection;
 
+// The message box icons of an action's answer (information and error, as the dialogs number them).
+constexpr int kActionIconInformation = 4;
+constexpr int kActionIconError = 1;
+
 struct WorkOrderActionResult
 {
     bool done = false;
     // Done: "审核完毕!" / "弃审完毕!" (empty for a delete). Not done: the refusal or failure.
     QString message;
-    int icon = 4;   // the message box icon: 4 information, 1 error
+    int icon = kActionIconInformation;   // the message box icon
     // Audit only: the product material could not be made (the audit stays done).
     QString productFailure;
 };

@@ -1,4 +1,4 @@
-#include "common/windows/rights/rights_store.h"
+#include "common/documents/rights/rights_store.h"
 
 #include "platform/compat/password_code.h"
 #include "platform/db/connection.h"

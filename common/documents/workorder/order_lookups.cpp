@@ -1,4 +1,4 @@
-#include "common/forms/lookup/order_lookups.h"
+#include "common/documents/workorder/order_lookups.h"
 
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"

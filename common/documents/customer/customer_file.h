@@ -4,7 +4,7 @@
 // dialog and the customer list of every library that carries them. Values reach the statements only as bound parameters;
 // conditions on the view Gy_V_Customer use the alias "a".
 
-#include "common/forms/frame/queryable_list.h"
+#include "common/forms/frame/query_conditions.h"
 
 #include <QDate>
 #include <QString>

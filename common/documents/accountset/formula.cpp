@@ -1,4 +1,4 @@
-#include "common/forms/lookup/formula.h"
+#include "common/documents/accountset/formula.h"
 
 #include "platform/db/connection.h"
 
