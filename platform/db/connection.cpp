@@ -733,8 +733,9 @@ std::shared_ptr<Statement> prepareQuery(Connection::Private& d, const QString& s
 }
 
 // True when `sql` is one reading or writing statement (SELECT, WITH, INSERT, UPDATE, DELETE
-// and no ";"), which PostgreSQL can keep prepared. Anything else (a savepoint, a setting, a
-// schema change, several statements) it runs only as it is.
+// and no ";"), which PostgreSQL can keep prepared, that does not select "*" (a kept one fails
+// inside a transaction once its table's columns change). Anything else (a savepoint, a setting,
+// a schema change, several statements) it runs only as it is.
 bool preparableWithoutParameters(const QString& sql)
 {
     qsizetype i = 0;
@@ -749,7 +750,7 @@ bool preparableWithoutParameters(const QString& sql)
             break;
         }
     }
-    return reads && !s.contains(u';');
+    return reads && !s.contains(u';') && !selectsStar(sql);
 }
 
 // PostgreSQL: whether a statement without parameters is to run prepared. A text already kept
