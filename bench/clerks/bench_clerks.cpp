@@ -11,8 +11,11 @@
 // values and the transaction's begin and commit to a recorder (Connection::setStatementObserver);
 // the audits are then taken back. The bare workers replay each document's statements through
 // plain prepared queries (each text prepared once a connection, as the suite keeps its
-// statements prepared), read every row a statement returns, and run each transaction under the
-// same retry policy as the suite's audit. So the two send the same statements with the same
+// statements prepared; the look whether a number is taken prepared afresh every five runs on
+// PostgreSQL, as the suite plans it for its values at each run), read every row a statement
+// returns, and run each transaction under the same retry policy as the suite's audit. The
+// account set holds the audited documents of earlier months, so that both are planned for
+// books in use rather than for a table of a few documents. So the two send the same statements with the same
 // values, rows, locks and transaction sizes, and the ratio shows what the suite spends on the
 // client between its statements.
 //
@@ -64,6 +67,7 @@ namespace {
 
 constexpr int linesPerDocument = 10;
 constexpr int materials = 1000;
+constexpr int earlierDocuments = 5000;
 const QString auditor = QStringLiteral("主管.张三");
 const QDate billDate(2026, 3, 5);
 
@@ -169,6 +173,16 @@ void addBaseData(Connection& c)
     for (int m = 1; m <= 12; ++m)
         c.exec("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (2026, ?, ?, ?)",
                {m, QDate(2026, m, 1), QDate(2026, m, 1).addMonths(1).addDays(-1)});
+    // The audited documents of the months before, as the books of a works in use hold them: the
+    // server plans what looks a document up (a number taken, the key check of a document's line
+    // on its header) for a table of thousands, not for the few documents the runs write.
+    c.exec(QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, kjyear, period, WhCode, "
+                          "InOutFlag, KFChecker, RedBlueFlag, Maker) "
+                          "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) "
+                          "SELECT 900000 + k, '1201', 'LS' || k, '2026-01-15 00:00:00', 2026, 1, 'W1', 1, ?, 0, ? "
+                          "FROM n")
+               .arg(earlierDocuments),
+           {auditor, auditor});
     tx.commit();
 }
 
@@ -381,11 +395,18 @@ private:
             return;
         }
         auto it = prepared_.find(st.text);
+        // A number's look on PostgreSQL is planned for its values at each run, as the suite plans
+        // it (Connection::scalarPlannedEachRun): prepared afresh after five runs.
+        if (it != prepared_.end() && plannedEachRun(st.text) && ++runs_[st.text] > customPlanRuns) {
+            prepared_.erase(it);
+            it = prepared_.end();
+        }
         if (it == prepared_.end()) {
             it = prepared_.insert(st.text, QSqlQuery(c_.qtDatabase()));
             it->setForwardOnly(true);
             if (!it->prepare(st.text))
                 throw bench::failure(*it);
+            runs_[st.text] = 1;
         }
         QSqlQuery& q = *it;
         for (int v = 0; v < st.values.size(); ++v)
@@ -399,6 +420,13 @@ private:
         }
         q.finish();
     }
+    // The suite's look whether a number is taken (InsertUnderFreeBillNumber), on PostgreSQL.
+    bool plannedEachRun(const QString& text) const
+    {
+        return c_.isPostgres() && text.startsWith(QLatin1String("SELECT 1 FROM "))
+            && text.endsWith(QLatin1String(" WHERE BillCode = ? AND BillNum = ?"));
+    }
+    static constexpr int customPlanRuns = 5;
     static bool isSavepoint(const QString& text)
     {
         return text.startsWith(QLatin1String("SAVEPOINT")) || text.startsWith(QLatin1String("RELEASE"))
@@ -407,6 +435,7 @@ private:
 
     Connection& c_;
     QHash<QString, QSqlQuery> prepared_;
+    QHash<QString, int> runs_;   // since prepared, of the statements planned at each run
 };
 
 // "--suite <database> <dir> <kind> <first> <count>" and "--bare ...": the documents first to

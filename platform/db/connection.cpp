@@ -197,6 +197,7 @@ void Connection::Private::closeAll()
     detachStreams();
     prepared.clear();
     plannedEachRun.clear();
+    ranOnceUnprepared.clear();
     schemaVersion.reset();
     schemaReload.reset();
     busyTimeout[0].reset();
@@ -731,14 +732,56 @@ std::shared_ptr<Statement> prepareQuery(Connection::Private& d, const QString& s
     return st;
 }
 
+// True when `sql` is one reading or writing statement (SELECT, WITH, INSERT, UPDATE, DELETE
+// and no ";"), which PostgreSQL can keep prepared, that does not select "*" (a kept one fails
+// inside a transaction once its table's columns change). Anything else (a savepoint, a setting,
+// a schema change, several statements) it runs only as it is.
+bool preparableWithoutParameters(const QString& sql)
+{
+    qsizetype i = 0;
+    while (i < sql.size() && sql.at(i).isSpace())
+        ++i;
+    const QStringView s = QStringView(sql).sliced(i);
+    bool reads = false;
+    for (const char* word : {"SELECT", "WITH", "INSERT", "UPDATE", "DELETE"}) {
+        const QLatin1String w(word);
+        if (s.startsWith(w, Qt::CaseInsensitive) && (s.size() == w.size() || !s.at(w.size()).isLetterOrNumber())) {
+            reads = true;
+            break;
+        }
+    }
+    return reads && !s.contains(u';') && !selectsStar(sql);
+}
+
+// PostgreSQL: whether a statement without parameters is to run prepared. A text already kept
+// is; one run a second time is kept from then on, as a statement with parameters is kept from
+// its first run: the server plans it once instead of at each run (a check each document's save
+// asks, such as the last closed period). A text run only once goes as it is, in one round trip.
+bool keptWithoutParameters(Connection::Private& d, const QString& sql, bool forwardOnly)
+{
+    if (d.prepared.contains(cacheKey(sql, forwardOnly)))
+        return true;
+    if (!preparableWithoutParameters(sql))
+        return false;
+    if (d.ranOnceUnprepared.remove(sql))
+        return true;
+    // Bounded as the statement cache is: the texts of many one-off statements are let go.
+    if (d.ranOnceUnprepared.size() >= kCachedStatements)
+        d.ranOnceUnprepared.clear();
+    d.ranOnceUnprepared.insert(sql);
+    return false;
+}
+
 // Prepares (or takes from the cache) and runs a statement. PostgreSQL prepares only
 // reading and writing statements, so a statement without parameters runs directly there
-// unless `mustPrepare` (stored texts always go through PREPARE: one statement only).
+// unless `mustPrepare` (stored texts always go through PREPARE: one statement only) or it is
+// kept (keptWithoutParameters).
 std::shared_ptr<Statement> runStatement(Connection::Private& d, const QString& sql, const QVariantList& params,
                                         bool cached, bool mustPrepare = false, bool forwardOnly = true)
 {
     d.settleStreams();
-    if (d.engine == Engine::PostgreSql && params.isEmpty() && !mustPrepare) {
+    if (d.engine == Engine::PostgreSql && params.isEmpty() && !mustPrepare
+        && !(cached && keptWithoutParameters(d, sql, forwardOnly))) {
         if (!d.db.isOpen())
             throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
         if (!d.scopes.isEmpty() && d.scopes.last().failed)

@@ -5,6 +5,7 @@
 #include "platform/db/db_error.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVector>
@@ -134,7 +135,8 @@ struct Connection::Private
     int savepointCounter = 0;
     QHash<QString, std::shared_ptr<Statement>> prepared;         // statement text -> prepared statement
     QHash<QString, std::shared_ptr<Statement>> plannedEachRun;   // PostgreSQL: scalarPlannedEachRun's, by text
-    quint64 statementUses = 0;                                   // cache hand-outs so far (Statement::lastUse)
+    QSet<QString> ranOnceUnprepared;             // PostgreSQL: texts without parameters run once, as they were
+    quint64 statementUses = 0;                   // cache hand-outs so far (Statement::lastUse)
     qint64 loadedSchema = -1;                    // SQLite: schema version the cached "*" statements were prepared under
     std::shared_ptr<QSqlQuery> schemaVersion;    // SQLite: reads the schema version
     std::shared_ptr<QSqlQuery> schemaReload;     // SQLite: makes the connection load a changed schema

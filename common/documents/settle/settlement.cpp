@@ -34,7 +34,8 @@ using settle::sameQuantity;
 struct Candidate
 {
     qint64 document = 0, line = 0;
-    double open = 0;   // FactReceiptQuan - BalanceQuan before the run
+    double open = 0;      // FactReceiptQuan - BalanceQuan before the run
+    double settled = 0;   // BalanceQuan before the run
     double evaluation = 0, emoney = 0;
     bool costed = false;   // Chhsbz "1"
     bool used = false;     // settled by this run
@@ -223,6 +224,7 @@ QVector<Candidate> readReceiptLines(Connection& conn, const AutoSettleConditions
             l.document = r.toInt64(0);
             l.line = r.toInt64(1);
             l.open = open;
+            l.settled = r.toDouble(6);
             l.evaluation = r.toDouble(7);
             l.emoney = r.toDouble(8);
             l.costed = r.string(9).trimmed() == QLatin1String("1");
@@ -311,11 +313,11 @@ bool settleOneInvoice(RunState& s, const QVector<Pair>& pairs)
         return false;
     Connection& conn = s.conn;
     const qint64 invoice = pairs.first().invoice;
-    const RecordSet head = conn.lockForUpdate(
+    static const QString headSql =
         QStringLiteral("SELECT ProjectCode, SupplierCode, DeptCode, PersonCode, CASE WHEN %1 THEN 1 ELSE 0 END "
                        "FROM Cg_InvoiceMain WHERE InvoiceMainID = ?")
-            .arg(settlement_terms::invoiceOpenToBills(QStringLiteral("Cg_InvoiceMain"))),
-        {invoice});
+            .arg(settlement_terms::invoiceOpenToBills(QStringLiteral("Cg_InvoiceMain")));
+    const RecordSet head = conn.lockForUpdate(headSql, {invoice});
     if (head.isEmpty() || head.first().toInt(4) != 1)
         return false;
     QHash<qint64, int> pairOf;   // invoice line -> index into pairs
@@ -440,17 +442,26 @@ bool settleOneInvoice(RunState& s, const QVector<Pair>& pairs)
         }
     }
     // The receipt lines, credited only while their open quantity is the one matched: a line
-    // another workstation settled meanwhile fails the whole run.
+    // another workstation settled meanwhile fails the whole run. So the settled quantity a line
+    // is credited on is the one the run read, and the sums it gets are known before the write
+    // (a write returning them cost SQLite two and a half times the update).
+    static const QString credit =
+        QStringLiteral("UPDATE Gy_InOutSub SET NowBalanceQuan = ?, BalanceQuan = "
+                       "COALESCE(BalanceQuan, 0) + ? WHERE InOutMainID = ? AND InOutSubID = ? "
+                       "AND ABS(COALESCE(FactReceiptQuan, 0) - COALESCE(BalanceQuan, 0) - ?) < ? AND %1")
+            .arg(settlement_terms::receiptLineWaits(QStringLiteral("Gy_InOutSub")));
     for (int i = 0; i < settled.size(); ++i) {
         const Settled& l = settled.at(i);
-        const int n = execFitting(
-            conn,
-            QStringLiteral("UPDATE Gy_InOutSub SET NowBalanceQuan = ?, BalanceQuan = "
-                           "COALESCE(BalanceQuan, 0) + ? WHERE InOutMainID = ? AND InOutSubID = ? "
-                           "AND ABS(COALESCE(FactReceiptQuan, 0) - COALESCE(BalanceQuan, 0) - ?) < ? AND %1 "
-                           "RETURNING NowBalanceQuan, BalanceQuan")
-                .arg(settlement_terms::receiptLineWaits(QStringLiteral("Gy_InOutSub"))),
-            {l.quantity, l.quantity, l.receipt->document, l.receipt->line, l.receipt->open, sameQuantity}, i + 1);
+        requireFitting({l.receipt->settled + l.quantity}, i + 1);
+        int n = 0;
+        try {
+            n = conn.exec(
+                credit, {l.quantity, l.quantity, l.receipt->document, l.receipt->line, l.receipt->open, sameQuantity});
+        } catch (const DbError& e) {
+            if (isOutOfRange(e))
+                throw SumOutOfRangeError(i + 1);
+            throw;
+        }
         if (n != 1)
             throw DocumentChanged {};
         if (l.receipt->costed)

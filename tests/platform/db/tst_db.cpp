@@ -652,6 +652,34 @@ private slots:
         QVERIFY(!seen.contains(QStringLiteral("DELETE FROM Gy_Person")));
     }
 
+    // A statement without parameters run again and again does its work every run, whether the
+    // connection keeps it prepared (PostgreSQL keeps a read or write run a second time) or sends
+    // it as it is (on PostgreSQL several statements in one text, a SHOW); a kept read sees the
+    // rows as they are at each run, inside a transaction too.
+    void statementsWithoutParametersRunAgain()
+    {
+        for (int run = 1; run <= 3; ++run) {
+            {
+                Transaction tx(*conn);
+                conn->exec("INSERT INTO Gy_Person (rybm, bmbm) SELECT 'p' || COUNT(*), '01' FROM Gy_Person");
+                QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_Person").toInt(), run);
+                tx.commit();
+            }
+            QCOMPARE(conn->query("SELECT rybm FROM Gy_Person ORDER BY rybm").count(), run);
+            conn->exec("UPDATE Gy_Person SET bz = 'a'");
+            if (conn->isPostgres()) {   // SQLite runs one statement a text
+                conn->exec("UPDATE Gy_Person SET bz = 'x'; UPDATE Gy_Person SET bz = 'a'");
+                QVERIFY(!conn->scalar("SHOW server_version").toString().isEmpty());
+            }
+            QCOMPARE(conn->scalar("SELECT MIN(bz) FROM Gy_Person").toString(), QStringLiteral("a"));
+        }
+        if (conn->isPostgres())   // planned once: the server holds the read run three times prepared
+            QVERIFY(conn->scalar("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE ?",
+                                 {QStringLiteral("%SELECT MIN(bz) FROM Gy_Person%")})
+                        .toInt()
+                    == 1);
+    }
+
     void deferredForeignKeys()
     {
         // Related tables copied in any order: the check waits for the commit ...
