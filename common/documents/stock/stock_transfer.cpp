@@ -1,9 +1,9 @@
 #include "common/documents/stock/stock_transfer.h"
 
 #include "common/documents/docstate/document_state.h"
+#include "common/documents/docstate/own_document.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/line_stock.h"
-#include "common/documents/stock/line_write.h"
 #include "common/documents/stock/stock_cover.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_store.h"
@@ -171,46 +171,74 @@ std::optional<StockOutcome> changeRefusalOf(Connection& conn, const Row& h, bool
     return std::nullopt;
 }
 
-QVariantList headerValues(const TransferHeader& h, const TransferContext& ctx, int year, int period)
+// The transfer's tables as the own-table store writes them: a stored transfer is rewritten and
+// deleted only while neither audited nor posted; a new one takes the next free number.
+const OwnDocumentTables& transferTables()
 {
-    return {h.date,
-            orNull(h.deptOut),
-            orNull(h.deptIn),
-            orNull(h.whOut),
-            orNull(h.whIn),
-            orNull(h.classOut),
-            orNull(h.classIn),
-            orNull(h.person),
-            orNull(h.project),
-            year,
-            period,
-            h.remark.trimmed(),
-            ctx.operatorName};
+    static const OwnDocumentTables t = [] {
+        OwnDocumentTables d;
+        d.billCode = transferBillCode;
+        d.header = QStringLiteral("KF_MoveMain");
+        d.lines = QStringLiteral("KF_MoveSub");
+        d.idColumn = QStringLiteral("MoveMainID");
+        d.numberColumn = QStringLiteral("BillNum");
+        d.lineNumberColumn = QStringLiteral("MoveSubID");
+        d.stateColumns = {QStringLiteral("Checker"), QStringLiteral("ChalkitupMan")};
+        d.changeRefusal = auditedOrPostedText;
+        d.freeNumber = true;
+        d.noRuleText = QStringLiteral("单据1207没有编号规则!");
+        d.linesPerStatement = linesPerStatement;
+        return d;
+    }();
+    return t;
 }
 
-void writeLines(Connection& conn, qint64 id, const Transfer& t)
+// The header's columns as the save writes them (the number of a stored transfer too; a new one
+// takes its own).
+ColumnValues headerValues(const TransferHeader& h, const TransferContext& ctx, int year, int period)
 {
-    constexpr int width = 19;
-    const QString row =
-        QStringLiteral("(") + QStringList(width, QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(")");
-    writeDocumentLines(conn, int(t.lines.size()), linesPerStatement, [&](int first, int last) {
-        QStringList rows;
-        QVariantList v;
-        v.reserve((last - first) * width);
-        for (int i = first; i < last; ++i) {
-            const TransferLine& l = t.lines.at(i);
-            rows << row;
-            v << id << i + 1 << l.material.trimmed() << orNull(l.areaOut) << orNull(l.areaIn) << orNull(l.grade)
-              << l.batch.trimmed() << l.quantity << l.planPrice << l.price << l.planAmount << l.amount
-              << (l.expiry.isValid() ? QVariant(l.expiry) : QVariant()) << orNull(l.assiUnit) << orNull(l.rate1)
-              << orNull(l.rate2) << orNull(l.assiQuantity) << i + 1 << i + 1;
-        }
-        conn.exec(QStringLiteral("INSERT INTO KF_MoveSub (MoveMainID, MoveSubID, MNumber, MArea1, MArea2, GradeCode, "
-                                 "BatchNum, Quan, PlanPrice, Price, PlanMoney, EMoney, InvalidDate, AssiUnitCode, "
-                                 "ConverRate1, ConverRate2, AssiQuan, InOutSubId1, InOutSubId2) VALUES ")
-                      + rows.join(QStringLiteral(", ")),
-                  v);
-    });
+    ColumnValues v;
+    if (h.id == 0)
+        v << qMakePair(QStringLiteral("BillCode"), QVariant(transferBillCode));
+    else
+        v << qMakePair(QStringLiteral("BillNum"), QVariant(h.billNum.trimmed()));
+    v << qMakePair(QStringLiteral("BillDate"), QVariant(h.date))
+      << qMakePair(QStringLiteral("DeptCode1"), orNull(h.deptOut))
+      << qMakePair(QStringLiteral("DeptCode2"), orNull(h.deptIn))
+      << qMakePair(QStringLiteral("WhCode1"), orNull(h.whOut)) << qMakePair(QStringLiteral("WhCode2"), orNull(h.whIn))
+      << qMakePair(QStringLiteral("Outclass"), orNull(h.classOut))
+      << qMakePair(QStringLiteral("Inclass"), orNull(h.classIn))
+      << qMakePair(QStringLiteral("PersonCode"), orNull(h.person))
+      << qMakePair(QStringLiteral("PrjCode"), orNull(h.project)) << qMakePair(QStringLiteral("kjyear"), QVariant(year))
+      << qMakePair(QStringLiteral("period"), QVariant(period))
+      << qMakePair(QStringLiteral("Remark"), QVariant(h.remark.trimmed()))
+      << qMakePair(QStringLiteral("Maker"), QVariant(ctx.operatorName));
+    if (h.id == 0)
+        v << qMakePair(QStringLiteral("InMainId"), QVariant(0)) << qMakePair(QStringLiteral("OutMainId"), QVariant(0));
+    return v;
+}
+
+// Line `i`'s columns (without the transfer's id and the line number); both links of the
+// generated documents' lines name the line.
+ColumnValues lineValues(const TransferLine& l, int i)
+{
+    return {{QStringLiteral("MNumber"), l.material.trimmed()},
+            {QStringLiteral("MArea1"), orNull(l.areaOut)},
+            {QStringLiteral("MArea2"), orNull(l.areaIn)},
+            {QStringLiteral("GradeCode"), orNull(l.grade)},
+            {QStringLiteral("BatchNum"), l.batch.trimmed()},
+            {QStringLiteral("Quan"), l.quantity},
+            {QStringLiteral("PlanPrice"), l.planPrice},
+            {QStringLiteral("Price"), l.price},
+            {QStringLiteral("PlanMoney"), l.planAmount},
+            {QStringLiteral("EMoney"), l.amount},
+            {QStringLiteral("InvalidDate"), l.expiry.isValid() ? QVariant(l.expiry) : QVariant()},
+            {QStringLiteral("AssiUnitCode"), orNull(l.assiUnit)},
+            {QStringLiteral("ConverRate1"), orNull(l.rate1)},
+            {QStringLiteral("ConverRate2"), orNull(l.rate2)},
+            {QStringLiteral("AssiQuan"), orNull(l.assiQuantity)},
+            {QStringLiteral("InOutSubId1"), i + 1},
+            {QStringLiteral("InOutSubId2"), i + 1}};
 }
 
 // When a generated document is written: by the save (the transfer's date, project and grades)
@@ -478,81 +506,88 @@ StockOutcome checkTransfer(Connection& conn, Transfer& t, const TransferContext&
 StockOutcome saveTransfer(Connection& conn, Transfer& t, const TransferContext& ctx)
 {
     const Transfer before = t;
+    qint64 receiptId = 0, issueId = 0;   // a stored transfer's generated documents
+    OwnDocument doc;
+    doc.id = t.header.id;
+    doc.number = t.header.billNum.trimmed();
+    OwnDocumentSteps steps;
+    // The checks read inside the save's transaction (the period, the closings, the stock).
+    steps.beforeWritten = [&](Connection& c, OwnDocument& d) {
+        t = before;
+        receiptId = issueId = 0;
+        if (const StockOutcome checked = checkTransfer(c, t, ctx); !checked.ok())
+            throw Refusal {checked};
+        int year = 0, period = 0;
+        documentPeriodRefusal(c, t.header.date, year, period);
+        d.header = headerValues(t.header, ctx, year, period);
+        d.lines.clear();
+        d.lines.reserve(t.lines.size());
+        for (int i = 0; i < t.lines.size(); ++i)
+            d.lines << lineValues(t.lines.at(i), i);
+    };
+    // Locked: another workstation's audit or delete waits for this save, or came first; so does
+    // an audit of a generated document.
+    steps.beforeHeaderRewritten = [&](Connection& c, qint64 id) {
+        RecordSet keep;
+        const auto stored = storedHeader(c, id, true, keep);
+        if (!stored)
+            throw Refusal {stockOvertaken(StockStatus::Missing, documentDeletedText)};
+        if (auto why = changeRefusalOf(c, *stored, true))
+            throw Refusal {*why};
+        receiptId = stored->toInt64("InMainId");
+        issueId = stored->toInt64("OutMainId");
+        // A stored transfer's generated documents are rewritten, never made anew.
+        if (generatedBySave(ctx) && (receiptId == 0 || issueId == 0))
+            throw Refusal {refused(StockRefusalReason::Failed, saveFailedText)};
+    };
+    steps.afterLinesWritten = [&](Connection& c, qint64 id) {
+        TransferHeader& h = t.header;
+        h.id = id;
+        h.billNum =
+            c.scalar(QStringLiteral("SELECT BillNum FROM KF_MoveMain WHERE MoveMainID = ?"), {id}).toString().trimmed();
+        if (generatedBySave(ctx))
+            writeGenerated(c, id, t, ctx, WrittenBy::Save, receiptId, issueId, saveFailedText);
+        const RecordSet links =
+            c.query(QStringLiteral("SELECT InMainId, OutMainId FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
+        h.receiptId = links.first().toInt64(0);
+        h.issueId = links.first().toInt64(1);
+    };
+    OwnSaveResult saved;
     try {
-        withRetry(conn, [&] {
-            t = before;
-            Transaction tx(conn);
-            if (const StockOutcome checked = checkTransfer(conn, t, ctx); !checked.ok())
-                throw Refusal {checked};
-            int year = 0, period = 0;
-            documentPeriodRefusal(conn, t.header.date, year, period);
-            TransferHeader& h = t.header;
-            qint64 id = h.id;
-            qint64 receiptId = 0, issueId = 0;
-            if (id == 0) {
-                h.billNum = InsertUnderFreeBillNumber(
-                    conn, transferBillCode, 0, 0, QString(),
-                    QStringLiteral("INSERT INTO KF_MoveMain (MoveMainID, BillCode, BillNum, BillDate, DeptCode1, "
-                                   "DeptCode2, WhCode1, WhCode2, Outclass, Inclass, PersonCode, PrjCode, kjyear, "
-                                   "period, Remark, Maker, Checker, ChalkitupMan, InMainId, OutMainId) "
-                                   "VALUES (?, '1207', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', '', 0, 0)"),
-                    [&](const QVariant& number) -> QVariantList {
-                        DrawBillIdOnce(conn, transferBillCode, id, QStringLiteral("单据1207没有编号规则!"));
-                        QVariantList v = headerValues(h, ctx, year, period);
-                        v.prepend(number);
-                        v.prepend(id);
-                        return v;
-                    },
-                    QStringLiteral("KF_MoveMain"));
-            } else {
-                // Locked: another workstation's audit or delete waits for this save, or came first;
-                // so does an audit of a generated document.
-                RecordSet keep;
-                const auto stored = storedHeader(conn, id, true, keep);
-                if (!stored)
-                    throw Refusal {stockOvertaken(StockStatus::Missing, documentDeletedText)};
-                if (auto why = changeRefusalOf(conn, *stored, true))
-                    throw Refusal {*why};
-                receiptId = stored->toInt64("InMainId");
-                issueId = stored->toInt64("OutMainId");
-                // A stored transfer's generated documents are rewritten, never made anew.
-                if (generatedBySave(ctx) && (receiptId == 0 || issueId == 0))
-                    throw Refusal {refused(StockRefusalReason::Failed, saveFailedText)};
-                QVariantList v = headerValues(h, ctx, year, period);
-                v.prepend(h.billNum.trimmed());
-                v << id;
-                conn.exec(
-                    QStringLiteral("UPDATE KF_MoveMain SET BillNum = ?, BillDate = ?, DeptCode1 = ?, DeptCode2 = ?, "
-                                   "WhCode1 = ?, WhCode2 = ?, Outclass = ?, Inclass = ?, PersonCode = ?, "
-                                   "PrjCode = ?, kjyear = ?, period = ?, Remark = ?, Maker = ?, Checker = '' "
-                                   "WHERE MoveMainID = ?"),
-                    v);
-                conn.exec(QStringLiteral("DELETE FROM KF_MoveSub WHERE MoveMainID = ?"), {id});
-            }
-            writeLines(conn, id, t);
-            h.id = id;
-            if (generatedBySave(ctx))
-                writeGenerated(conn, id, t, ctx, WrittenBy::Save, receiptId, issueId, saveFailedText);
-            const RecordSet links =
-                conn.query(QStringLiteral("SELECT InMainId, OutMainId FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
-            h.receiptId = links.first().toInt64(0);
-            h.issueId = links.first().toInt64(1);
-            tx.commit();
-        });
+        saved = saveOwnDocument(conn, transferTables(), doc, steps);
     } catch (const Refusal& r) {
         const Transfer checked = t;
         t = before;
         keepEmptiedAssiCells(t.lines, checked.lines);
         return r.outcome;
-    } catch (const LineTooLong& e) {
-        t = before;
-        StockOutcome r = refused(StockRefusalReason::LineRule, transferLineTooLongText(e.line));
-        r.line = e.line;
-        return r;
     } catch (const DbError&) {
         t = before;
         return refused(StockRefusalReason::Failed, saveFailedText);
     }
+    switch (saved.kind) {
+    case OwnSaveResult::Saved: break;
+    case OwnSaveResult::Refused:
+        t = before;
+        if (saved.by == OwnRefusalSource::State) {
+            StockOutcome r = stockOvertaken(StockStatus::Refused, auditedOrPostedText);
+            r.reason = StockRefusalReason::AuditedOrPosted;
+            return r;
+        }
+        // A value the transfer's own check lets through and no column takes: as the engine's
+        // refusal of it, a failed save.
+        return refused(StockRefusalReason::Failed, saveFailedText);
+    case OwnSaveResult::Gone: t = before; return stockOvertaken(StockStatus::Missing, documentDeletedText);
+    case OwnSaveResult::TooLarge: {
+        t = before;
+        if (saved.line == 0)
+            return refused(StockRefusalReason::Failed, saveFailedText);
+        StockOutcome r = refused(StockRefusalReason::LineRule, transferLineTooLongText(saved.line));
+        r.line = saved.line;
+        return r;
+    }
+    }
+    t.header.id = doc.id;
+    t.header.billNum = doc.number;
     StockOutcome done;
     done.message = QStringLiteral("单据保存完毕! 单据号:") + t.header.billNum.trimmed();
     done.information = true;
@@ -626,21 +661,25 @@ QVector<qint64> transfersOfDate(Connection& conn, const QDate& date)
 
 StockOutcome deleteTransfer(Connection& conn, qint64 id)
 {
+    OwnDocumentSteps steps;
+    // The header found unaudited and unposted: refused while a generated document is audited
+    // (its row locked), else the generated documents, unaudited, go with the transfer.
+    steps.beforeLinesRemoved = [](Connection& c, qint64 transfer) {
+        RecordSet keep;
+        const auto stored = storedHeader(c, transfer, true, keep);
+        if (auto why = changeRefusalOf(c, *stored, true))
+            throw Refusal {*why};
+        deleteGenerated(c, stored->toInt64("InMainId"), stored->toInt64("OutMainId"), deleteFailedText);
+    };
     try {
-        withRetry(conn, [&] {
-            Transaction tx(conn);
-            RecordSet keep;
-            const auto stored = storedHeader(conn, id, true, keep);
-            if (!stored)
-                throw Refusal {stockOvertaken(StockStatus::Missing, documentDeletedText)};
-            if (auto why = changeRefusalOf(conn, *stored, true))
-                throw Refusal {*why};
-            // The generated documents, unaudited, go with the transfer.
-            deleteGenerated(conn, stored->toInt64("InMainId"), stored->toInt64("OutMainId"), deleteFailedText);
-            conn.exec(QStringLiteral("DELETE FROM KF_MoveSub WHERE MoveMainID = ?"), {id});
-            conn.exec(QStringLiteral("DELETE FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
-            tx.commit();
-        });
+        const OwnDeleteResult r = deleteOwnDocument(conn, transferTables(), id, steps);
+        if (r.gone)
+            return stockOvertaken(StockStatus::Missing, documentDeletedText);
+        if (!r.deleted) {
+            StockOutcome o = stockOvertaken(StockStatus::Refused, auditedOrPostedText);
+            o.reason = StockRefusalReason::AuditedOrPosted;
+            return o;
+        }
     } catch (const Refusal& r) {
         return r.outcome;
     } catch (const DbError&) {
