@@ -1,6 +1,7 @@
 #include "common/documents/stock/stock_count.h"
 #include "common/documents/values/written_values.h"
 
+#include "common/documents/docstate/own_document.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/line_write.h"
 #include "common/documents/stock/stock_audit.h"
@@ -95,44 +96,68 @@ void releaseWarehouse(Connection& conn, const QString& warehouse, qint64 countId
               {warehouse.trimmed(), warehouse.trimmed(), countId});
 }
 
-QVariantList headerValues(const CountHeader& h, int year, int period, const CountContext& ctx)
+// The count's tables as the own-table store writes them: the states (activated, posted) are
+// the count's own, judged on its locked row; a new count takes the next free number, its
+// lines written 200 to a statement (a count of a whole warehouse has tens of thousands).
+const OwnDocumentTables& countTables()
 {
-    return {h.date,
-            orNull(h.dept),
-            orNull(h.warehouse),
-            orNull(h.outClass),
-            orNull(h.inClass),
-            orNull(h.person),
-            orNull(h.project),
-            year,
-            period,
-            h.remark.trimmed(),
-            ctx.operatorName};
+    static const OwnDocumentTables t = [] {
+        OwnDocumentTables d;
+        d.billCode = countBillCode;
+        d.header = QStringLiteral("Kf_InventoryMain");
+        d.lines = QStringLiteral("Kf_InventorySub");
+        d.idColumn = QStringLiteral("InventoryMainId");
+        d.numberColumn = QStringLiteral("BillNum");
+        d.lineNumberColumn = QStringLiteral("InventorySubId");
+        d.freeNumber = true;
+        d.noRuleText = QStringLiteral("单据1208没有编号规则!");
+        d.linesPerStatement = 200;
+        return d;
+    }();
+    return t;
 }
 
-// The lines in statements of up to 200 rows each: a count of a whole warehouse has tens of
-// thousands of lines.
-void writeLines(Connection& conn, qint64 id, const QVector<CountLine>& lines)
+// The header's columns as the save writes them (a stored count keeps its number).
+ColumnValues headerValues(const CountHeader& h, int year, int period, const CountContext& ctx)
 {
-    const QString insert = QStringLiteral(
-        "INSERT INTO Kf_InventorySub (InventoryMainId, InventorySubId, MNumber, MArea, GradeCode, BatchNum, AccQuan, "
-        "QuanInve, PlanPrice, Price, PlanMoney, EMoney, Cause, InvalidDate) VALUES ");
-    const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    constexpr int perStatement = 200;
-    writeDocumentLines(conn, int(lines.size()), perStatement, [&](int first, int last) {
-        QStringList rows;
-        QVariantList params;
-        for (int i = first; i < last; ++i) {
-            const CountLine& l = lines.at(i);
-            rows << row;
-            params << id << i + 1 << l.material.trimmed() << orNull(l.area)
-                   << (l.gradeName.trimmed().isEmpty() ? QVariant() : orNull(l.grade)) << l.batch.trimmed()
-                   << l.bookQuantity << l.countedQuantity << l.planPrice << l.price << l.planMoney << l.money
-                   << l.cause.trimmed() << (l.expiry.isValid() ? QVariant(l.expiry) : QVariant());
-        }
-        conn.exec(insert + rows.join(QStringLiteral(", ")), params);
-    });
+    ColumnValues v;
+    if (h.id == 0)
+        v.append({QStringLiteral("BillCode"), countBillCode});
+    v += ColumnValues {{QStringLiteral("BillDate"), h.date},
+                       {QStringLiteral("DeptCode"), orNull(h.dept)},
+                       {QStringLiteral("WhCode"), orNull(h.warehouse)},
+                       {QStringLiteral("OutClass"), orNull(h.outClass)},
+                       {QStringLiteral("InClass"), orNull(h.inClass)},
+                       {QStringLiteral("PersonCode"), orNull(h.person)},
+                       {QStringLiteral("PrjCode"), orNull(h.project)},
+                       {QStringLiteral("kjyear"), year},
+                       {QStringLiteral("period"), period},
+                       {QStringLiteral("Remark"), h.remark.trimmed()},
+                       {QStringLiteral("Maker"), ctx.operatorName}};
+    return v;
 }
+
+ColumnValues lineValues(const CountLine& l)
+{
+    return {{QStringLiteral("MNumber"), l.material.trimmed()},
+            {QStringLiteral("MArea"), orNull(l.area)},
+            {QStringLiteral("GradeCode"), l.gradeName.trimmed().isEmpty() ? QVariant() : orNull(l.grade)},
+            {QStringLiteral("BatchNum"), l.batch.trimmed()},
+            {QStringLiteral("AccQuan"), l.bookQuantity},
+            {QStringLiteral("QuanInve"), l.countedQuantity},
+            {QStringLiteral("PlanPrice"), l.planPrice},
+            {QStringLiteral("Price"), l.price},
+            {QStringLiteral("PlanMoney"), l.planMoney},
+            {QStringLiteral("EMoney"), l.money},
+            {QStringLiteral("Cause"), l.cause.trimmed()},
+            {QStringLiteral("InvalidDate"), l.expiry.isValid() ? QVariant(l.expiry) : QVariant()}};
+}
+
+// A refusal of the count thrown through the save's or the delete's transaction, which it rolls back.
+struct CountRefusal
+{
+    CountOutcome outcome;
+};
 
 // The line of a stock position, as both fills write it.
 struct LineMapping
@@ -273,91 +298,62 @@ CountOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
         return std::nullopt;
     };
 
-    struct Written
-    {
-        qint64 id = 0;
-        QString number;
-        QString refusal;
-        std::optional<CountOutcome> checked;   // a check's refusal
-        int tooLongLine = 0;                   // the line holding a value too long for its column; nothing written
-    };
-    const Written w = withRetry(conn, [&]() -> Written {
-        Transaction tx(conn);
-        Written out;
-        out.id = h.id;
-        out.number = h.billNum.trimmed();
-        // The period and the warehouse's period end are read inside the save's transaction
-        // (under a share lock): a period closed meanwhile refuses the save.
+    OwnDocument doc;
+    doc.id = h.id;
+    doc.number = h.billNum.trimmed();
+    OwnDocumentSteps steps;
+    // The period and the warehouse's period end are read inside the save's transaction (under a
+    // share lock): a period closed meanwhile refuses the save.
+    steps.beforeWritten = [&](Connection& c, OwnDocument& d) {
         int year = 0, period = 0;
-        if (auto r = documentPeriodRefusal(conn, h.date, year, period)) {
-            out.checked = refused(*r);
-            return out;
-        }
-        if (auto r = warehouseClosedRefusal(conn, h.warehouse, h.date)) {
-            out.checked = refused(*r);
-            return out;
-        }
-        if ((out.checked = lineRefusal()))
-            return out;
-        QVariantList v = headerValues(h, year, period, ctx);
-        if (h.id == 0) {
-            // The count's number depends on neither its date nor its warehouse; a number another
-            // count holds is passed over.
-            out.number = InsertUnderFreeBillNumber(
-                conn, countBillCode, 0, 0, QString(),
-                QStringLiteral("INSERT INTO Kf_InventoryMain (InventoryMainId, BillNum, BillCode, BillDate, DeptCode, "
-                               "WhCode, OutClass, InClass, PersonCode, PrjCode, kjyear, period, Remark, Maker) "
-                               "VALUES (?, ?, '1208', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                [&](const QVariant& number) -> QVariantList {
-                    DrawBillIdOnce(conn, countBillCode, out.id, QStringLiteral("单据1208没有编号规则!"));
-                    return QVariantList {out.id, number} + v;
-                },
-                QStringLiteral("Kf_InventoryMain"));
-        } else {
-            const RecordSet row = lockCount(conn, h.id);
-            if (row.isEmpty()) {
-                out.checked = missing();
-                return out;
-            }
-            if (isPosted(row.first()) || isActivated(row.first())) {
-                out.checked = overtaken(isPosted(row.first()) ? postedText : activatedText);
-                return out;
-            }
-            // Read under the row's lock: another workstation's save of the count waits for this one.
-            if (!h.storedVersion.isEmpty()
-                && storedDocumentVersion(conn, h.id, StoredDocumentKind::StockCount) != h.storedVersion) {
-                out.checked = overtaken(documentChangedText);
-                return out;
-            }
-            conn.exec(QStringLiteral("DELETE FROM Kf_InventorySub WHERE InventoryMainId = ?"), {h.id});
-            v << h.id;
-            conn.exec(
-                QStringLiteral("UPDATE Kf_InventoryMain SET BillDate = ?, DeptCode = ?, WhCode = ?, OutClass = ?, "
-                               "InClass = ?, PersonCode = ?, PrjCode = ?, kjyear = ?, period = ?, Remark = ?, "
-                               "Maker = ? WHERE InventoryMainId = ?"),
-                v);
-        }
-        try {
-            writeLines(conn, out.id, count.lines);
-        } catch (const LineTooLong& t) {
-            out.tooLongLine = t.line;   // rolled back: not committed
-            return out;
-        }
-        tx.commit();
-        return out;
-    });
-    if (w.checked)
-        return *w.checked;
-    if (!w.refusal.isEmpty())
-        return refused(w.refusal);
-    if (w.tooLongLine > 0) {
-        // The message names the line itself; the window selects it.
-        CountOutcome r = refused(countLineTooLongText(w.tooLongLine));
-        r.line = w.tooLongLine - 1;
-        return r;
+        if (auto r = documentPeriodRefusal(c, h.date, year, period))
+            throw CountRefusal {refused(*r)};
+        if (auto r = warehouseClosedRefusal(c, h.warehouse, h.date))
+            throw CountRefusal {refused(*r)};
+        if (auto r = lineRefusal())
+            throw CountRefusal {*r};
+        d.header = headerValues(h, year, period, ctx);
+        d.lines.clear();
+        d.lines.reserve(count.lines.size());
+        for (const CountLine& l : count.lines)
+            d.lines << lineValues(l);
+    };
+    steps.beforeHeaderRewritten = [&](Connection& c, qint64 id) {
+        const RecordSet row = lockCount(c, id);
+        if (row.isEmpty())
+            throw CountRefusal {missing()};
+        if (isPosted(row.first()) || isActivated(row.first()))
+            throw CountRefusal {overtaken(isPosted(row.first()) ? postedText : activatedText)};
+        // Read under the row's lock: another workstation's save of the count waits for this one.
+        if (!h.storedVersion.isEmpty()
+            && storedDocumentVersion(c, id, StoredDocumentKind::StockCount) != h.storedVersion)
+            throw CountRefusal {overtaken(documentChangedText)};
+    };
+    OwnSaveResult saved;
+    try {
+        saved = saveOwnDocument(conn, countTables(), doc, steps);
+    } catch (const CountRefusal& r) {
+        return r.outcome;
     }
-    count.header.id = w.id;
-    count.header.billNum = w.number;
+    switch (saved.kind) {
+    case OwnSaveResult::Saved: break;
+    case OwnSaveResult::Refused:
+        // A value the count's own check lets through and the engine does not take (a NUL in a
+        // code): the failure the binding of it would be.
+        throw DbError(DbError::Other, saved.message);
+    case OwnSaveResult::TooLarge:
+        if (saved.line > 0) {
+            // The message names the line itself; the window selects it.
+            CountOutcome r = refused(countLineTooLongText(saved.line));
+            r.line = saved.line - 1;
+            return r;
+        }
+        // A header's value no column takes fails the save as the engine's refusal would.
+        throw DbError(DbError::ValueTooLong, saved.message);
+    case OwnSaveResult::Gone: return missing();
+    }
+    count.header.id = doc.id;
+    count.header.billNum = doc.number;
     return {};
 }
 
@@ -547,23 +543,30 @@ CountOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountConte
 
 CountOutcome deleteStockCount(Connection& conn, qint64 id)
 {
-    return onLockedCount(conn, id, [&](Transaction& tx, const Row& c) -> CountOutcome {
-        if (isPosted(c)) {
+    OwnDocumentSteps steps;
+    // A saved count goes, its warehouse freed unless another count of it still runs.
+    steps.beforeLinesRemoved = [](Connection& c, qint64 count) {
+        const RecordSet locked = lockCount(c, count);
+        const Row row = locked.first();
+        if (isPosted(row)) {
             CountOutcome r = overtaken(postedText);
             r.reason = StockRefusalReason::Posted;
-            return r;
+            throw CountRefusal {r};
         }
-        if (isActivated(c)) {
+        if (isActivated(row)) {
             CountOutcome r = overtaken(activatedText);
             r.reason = StockRefusalReason::Activated;
-            return r;
+            throw CountRefusal {r};
         }
-        conn.exec(QStringLiteral("DELETE FROM Kf_InventorySub WHERE InventoryMainId = ?"), {id});
-        conn.exec(QStringLiteral("DELETE FROM Kf_InventoryMain WHERE InventoryMainId = ?"), {id});
-        releaseWarehouse(conn, c.string("WhCode"), id);
-        tx.commit();
-        return {};
-    });
+        releaseWarehouse(c, row.string("WhCode"), count);
+    };
+    try {
+        if (deleteOwnDocument(conn, countTables(), id, steps).gone)
+            return missing();
+    } catch (const CountRefusal& r) {
+        return r.outcome;
+    }
+    return {};
 }
 
 int fillCountFromStock(Connection& conn, const CountFill& fill, QVector<CountLine>& lines,
