@@ -28,31 +28,24 @@ QVariant orNull(const QString& text)
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-CountOutcome refused(const QString& message, int line = -1, const QString& column = QString())
+// A refusal; `line` (1 for the first, 0 for none) and `column` name the cell to select.
+StockOutcome refused(const QString& message, int line = 0, const QString& column = QString())
 {
-    CountOutcome r;
-    r.status = CountStatus::Refused;
+    StockOutcome r;
+    r.status = StockStatus::Refused;
     r.line = line;
     r.column = column;
-    r.message = line >= 0 ? QStringLiteral("(第 %1 条单据分录)-%2").arg(line + 1).arg(message) : message;
+    r.message = line > 0 ? QStringLiteral("(第 %1 条单据分录)-%2").arg(line).arg(message) : message;
     return r;
 }
 
 // The count is gone: another workstation deleted it.
-CountOutcome missing()
-{
-    CountOutcome r;
-    r.status = CountStatus::Missing;
-    r.message = documentDeletedText;
-    r.stale = true;
-    r.gone = true;
-    return r;
-}
+StockOutcome missing() { return stockOvertaken(StockStatus::Missing, documentDeletedText); }
 
 // Another workstation changed the count's state first.
-CountOutcome overtaken(const QString& message)
+StockOutcome overtaken(const QString& message)
 {
-    CountOutcome r = refused(message);
+    StockOutcome r = refused(message);
     r.stale = true;
     return r;
 }
@@ -75,9 +68,9 @@ RecordSet lockCount(Connection& conn, qint64 id)
 
 // Runs `act` in one transaction on the count's row, locked until the transaction ends; a count
 // that is gone is Missing.
-template <typename Act> CountOutcome onLockedCount(Connection& conn, qint64 id, Act act)
+template <typename Act> StockOutcome onLockedCount(Connection& conn, qint64 id, Act act)
 {
-    return withRetry(conn, [&]() -> CountOutcome {
+    return withRetry(conn, [&]() -> StockOutcome {
         Transaction tx(conn);
         const RecordSet row = lockCount(conn, id);
         if (row.isEmpty())
@@ -156,7 +149,7 @@ ColumnValues lineValues(const CountLine& l)
 // A refusal of the count thrown through the save's or the delete's transaction, which it rolls back.
 struct CountRefusal
 {
-    CountOutcome outcome;
+    StockOutcome outcome;
 };
 
 // The line of a stock position, as both fills write it.
@@ -242,7 +235,7 @@ namespace {
 
 // What the count writes, as the shared check of written values judges it: a line's value that
 // does not fit its column is the line's overflow as the count says it, a NUL names the box.
-std::optional<CountOutcome> writtenValueRefusal(const StockCount& count)
+std::optional<StockOutcome> writtenValueRefusal(const StockCount& count)
 {
     const QString main = QStringLiteral("Kf_InventoryMain"), sub = QStringLiteral("Kf_InventorySub");
     const CountHeader& h = count.header;
@@ -264,8 +257,8 @@ std::optional<CountOutcome> writtenValueRefusal(const StockCount& count)
     });
     if (!r)
         return std::nullopt;
-    CountOutcome o = refused(r->overflows() ? countLineTooLongText(r->line) : r->message);
-    o.line = r->line - 1;
+    StockOutcome o = refused(r->overflows() ? countLineTooLongText(r->line) : r->message);
+    o.line = r->line;
     if (!r->overflows())
         o.column = r->cell;
     return o;
@@ -273,7 +266,7 @@ std::optional<CountOutcome> writtenValueRefusal(const StockCount& count)
 
 }   // namespace
 
-CountOutcome saveStockCount(Connection& conn, StockCount& count, const CountContext& ctx)
+StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountContext& ctx)
 {
     const CountHeader& h = count.header;
     if (h.warehouse.trimmed().isEmpty())
@@ -281,16 +274,17 @@ CountOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
     if (auto r = writtenValueRefusal(count))
         return *r;
     // The lines' own rules, after the period checks.
-    const auto lineRefusal = [&]() -> std::optional<CountOutcome> {
+    const auto lineRefusal = [&]() -> std::optional<StockOutcome> {
         for (int i = 0; i < count.lines.size(); ++i) {
             const CountLine& l = count.lines.at(i);
             if (l.material.trimmed().isEmpty())
-                return refused(QStringLiteral("物料编码不能为空!"), i, QStringLiteral("001"));
+                return refused(QStringLiteral("物料编码不能为空!"), i + 1, QStringLiteral("001"));
             if (ctx.options.KF_Quan == 1 && l.shelfLife) {
                 if (!l.expiry.isValid())
-                    return refused(QStringLiteral("物料设置为保质期管理,失效日期不能为空!"), i, QStringLiteral("022"));
+                    return refused(QStringLiteral("物料设置为保质期管理,失效日期不能为空!"), i + 1,
+                                   QStringLiteral("022"));
                 if (h.date > l.expiry)
-                    return refused(QStringLiteral("失效日期不能小于单据日期!"), i, QStringLiteral("022"));
+                    return refused(QStringLiteral("失效日期不能小于单据日期!"), i + 1, QStringLiteral("022"));
             }
         }
         if (count.lines.isEmpty())
@@ -344,8 +338,8 @@ CountOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
     case OwnSaveResult::TooLarge:
         if (saved.line > 0) {
             // The message names the line itself; the window selects it.
-            CountOutcome r = refused(countLineTooLongText(saved.line));
-            r.line = saved.line - 1;
+            StockOutcome r = refused(countLineTooLongText(saved.line));
+            r.line = saved.line;
             return r;
         }
         // A header's value no column takes fails the save as the engine's refusal would.
@@ -402,9 +396,9 @@ std::optional<StockCount> loadStockCount(Connection& conn, qint64 id)
     return c;
 }
 
-CountOutcome activateStockCount(Connection& conn, qint64 id, const CountContext& ctx)
+StockOutcome activateStockCount(Connection& conn, qint64 id, const CountContext& ctx)
 {
-    return onLockedCount(conn, id, [&](Transaction& tx, const Row& c) -> CountOutcome {
+    return onLockedCount(conn, id, [&](Transaction& tx, const Row& c) -> StockOutcome {
         if (isPosted(c))
             return refused(postedText);
         const QString warehouse = c.string("WhCode").trimmed();
@@ -422,10 +416,10 @@ CountOutcome activateStockCount(Connection& conn, qint64 id, const CountContext&
     });
 }
 
-CountOutcome postStockCount(Connection& conn, qint64 id, const CountContext& ctx,
+StockOutcome postStockCount(Connection& conn, qint64 id, const CountContext& ctx, CountPosting* made,
                             const std::function<void(int, int)>& progress)
 {
-    return onLockedCount(conn, id, [&](Transaction& tx, const Row& c) -> CountOutcome {
+    return onLockedCount(conn, id, [&](Transaction& tx, const Row& c) -> StockOutcome {
         // Posted once: a second workstation posting the same count finds it posted.
         if (isPosted(c))
             return refused(postedText);
@@ -439,7 +433,7 @@ CountOutcome postStockCount(Connection& conn, qint64 id, const CountContext& ctx
         const int period = periods.first().toInt("Period");
         const int year = ctx.loginDate.year();
 
-        CountOutcome out;
+        CountPosting out;
         out.surplusId = NextBillId(conn, QStringLiteral("1203"));
         out.shortageId = NextBillId(conn, QStringLiteral("1206"));
         const QString surplusNumber = NextBillNumber(conn, QStringLiteral("1203"), true, 0, 0, QString());
@@ -505,13 +499,15 @@ CountOutcome postStockCount(Connection& conn, qint64 id, const CountContext& ctx
             out.surplusId = 0;
         if (shortage.isEmpty())
             out.shortageId = 0;
-        return out;
+        if (made)
+            *made = out;
+        return StockOutcome {};
     });
 }
 
-CountOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountContext& ctx)
+StockOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountContext& ctx)
 {
-    return onLockedCount(conn, id, [&](Transaction& tx, const Row& c) -> CountOutcome {
+    return onLockedCount(conn, id, [&](Transaction& tx, const Row& c) -> StockOutcome {
         if (!isPosted(c))
             return refused(QStringLiteral("盘点单尚未记帐,不能恢复记帐!"));
         const qint64 docs[2] = {c.toInt64("InMainId"), c.toInt64("OutMainId")};
@@ -541,7 +537,7 @@ CountOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountConte
     });
 }
 
-CountOutcome deleteStockCount(Connection& conn, qint64 id)
+StockOutcome deleteStockCount(Connection& conn, qint64 id)
 {
     OwnDocumentSteps steps;
     // A saved count goes, its warehouse freed unless another count of it still runs.
@@ -549,12 +545,12 @@ CountOutcome deleteStockCount(Connection& conn, qint64 id)
         const RecordSet locked = lockCount(c, count);
         const Row row = locked.first();
         if (isPosted(row)) {
-            CountOutcome r = overtaken(postedText);
+            StockOutcome r = overtaken(postedText);
             r.reason = StockRefusalReason::Posted;
             throw CountRefusal {r};
         }
         if (isActivated(row)) {
-            CountOutcome r = overtaken(activatedText);
+            StockOutcome r = overtaken(activatedText);
             r.reason = StockRefusalReason::Activated;
             throw CountRefusal {r};
         }
