@@ -858,10 +858,7 @@ bool KF_FrmPDD::checkCell(int row, int col)
             const QString material = cell(row, QStringLiteral("001")).trimmed();
             if (material.isEmpty())
                 return refuse(row, QStringLiteral("请输入物料!"), QStringLiteral("001"));
-            const RecordSet rs = connection().query(
-                QStringLiteral("SELECT AssiUnitCode, ConverRate1, ConverRate2 FROM Gy_UnitConver "
-                               "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?) ORDER BY AssiUnitCode"),
-                {material, text, text}, 1);
+            const RecordSet rs = findAssiUnit(connection(), material, text);
             if (rs.isEmpty())
                 return refuse(row, QStringLiteral("此辅助计量单位不存在!"), QStringLiteral("014"));
             g.setTextMatrix(row, AssiUnitCode, rs.first().string("AssiUnitCode").trimmed());
