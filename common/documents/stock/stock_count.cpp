@@ -1,6 +1,7 @@
 #include "common/documents/stock/stock_count.h"
 #include "common/documents/values/written_values.h"
 
+#include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/line_write.h"
@@ -66,17 +67,31 @@ RecordSet lockCount(Connection& conn, qint64 id)
         {id});
 }
 
-// Runs `act` in one transaction on the count's row, locked until the transaction ends; a count
-// that is gone is Missing.
-template <typename Act> StockOutcome onLockedCount(Connection& conn, qint64 id, Act act)
+const DocumentStateTable countTable {QStringLiteral("Kf_InventoryMain"), QStringLiteral("InventoryMainId")};
+
+// A change of the count's state as the window hears it: another workstation's change first is
+// refused as it stands now, a count deleted meanwhile is gone.
+StockOutcome stateOutcome(const StateResult& r)
 {
-    return withRetry(conn, [&]() -> StockOutcome {
-        Transaction tx(conn);
-        const RecordSet row = lockCount(conn, id);
-        if (row.isEmpty())
-            return missing();
-        return act(tx, row.first());
-    });
+    if (r.kind == StateResult::Missing)
+        return missing();
+    return r.ok() ? StockOutcome {} : refused(r.message);
+}
+
+// A refusal of a state change's step, thrown through its transaction.
+struct StepRefusal
+{
+    QString message;
+};
+
+// Runs `change` on count `id`, its steps' refusals told as the count's.
+StockOutcome changeCountState(Connection& conn, qint64 id, const StateTransition& change)
+{
+    try {
+        return stateOutcome(changeDocumentState(conn, countTable, change, id));
+    } catch (const StepRefusal& r) {
+        return refused(r.message);
+    }
 }
 
 // Frees the count's warehouse unless another count of it is still running (activated and not
@@ -398,38 +413,42 @@ std::optional<StockCount> loadStockCount(Connection& conn, qint64 id)
 
 StockOutcome activateStockCount(Connection& conn, qint64 id, const CountContext& ctx)
 {
-    return onLockedCount(conn, id, [&](Transaction& tx, const Row& c) -> StockOutcome {
-        if (isPosted(c))
-            return refused(postedText);
-        const QString warehouse = c.string("WhCode").trimmed();
+    // Activated again when it is already: the warehouse frozen once more.
+    StateTransition activate = StateTransition::setting(QStringLiteral("actstate"), QString());
+    activate.flag = true;
+    activate.repeatable = true;
+    activate.alsoSet = {{QStringLiteral("investate"), QStringLiteral("A")}};
+    activate.conditions = {{QStringLiteral("ChalkitupMan"), false, postedText}};
+    activate.retry = {};
+    activate.steps = [&](Connection& c, qint64 count) {
+        const QString warehouse = lockCount(c, count).first().string("WhCode").trimmed();
         if (warehouse.isEmpty())
-            return refused(QString());   // nothing to activate, nothing to say
+            throw StepRefusal {};   // nothing to activate, nothing to say
         if (ctx.options.KF_Forbid == 1) {
             // The postings into the warehouse under way end first; those after see the flag.
-            lockWarehouseAgainstPostings(conn, warehouse);
-            conn.exec(QStringLiteral("UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = ?"), {warehouse});
+            lockWarehouseAgainstPostings(c, warehouse);
+            c.exec(QStringLiteral("UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = ?"), {warehouse});
         }
-        conn.exec(QStringLiteral("UPDATE Kf_InventoryMain SET actstate = 1, investate = 'A' WHERE InventoryMainId = ?"),
-                  {id});
-        tx.commit();
-        return {};
-    });
+    };
+    return changeCountState(conn, id, activate);
 }
 
 StockOutcome postStockCount(Connection& conn, qint64 id, const CountContext& ctx, CountPosting* made,
                             const std::function<void(int, int)>& progress)
 {
-    return onLockedCount(conn, id, [&](Transaction& tx, const Row& c) -> StockOutcome {
-        // Posted once: a second workstation posting the same count finds it posted.
-        if (isPosted(c))
-            return refused(postedText);
-        if (!isActivated(c))
-            return refused(QStringLiteral("盘点单尚未激活,不能记帐!"));
+    // Posted once: a second workstation posting the same count finds it posted.
+    StateTransition post = StateTransition::setting(QStringLiteral("ChalkitupMan"), ctx.operatorName, postedText);
+    post.conditions = {{QStringLiteral("actstate"), true, QStringLiteral("盘点单尚未激活,不能记帐!"), true}};
+    post.retry = {};
+    CountPosting posted;
+    post.steps = [&](Connection& conn, qint64 id) {
+        const RecordSet locked = lockCount(conn, id);
+        const Row c = locked.first();
         const RecordSet periods =
             conn.query(QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ? ORDER BY Period"),
                        {ctx.loginDate, ctx.loginDate}, 1);
         if (periods.isEmpty())
-            return refused(QStringLiteral("系统登陆日期应在当前会计期间内!"));
+            throw StepRefusal {QStringLiteral("系统登陆日期应在当前会计期间内!")};
         const int period = periods.first().toInt("Period");
         const int year = ctx.loginDate.year();
 
@@ -490,26 +509,29 @@ StockOutcome postStockCount(Connection& conn, qint64 id, const CountContext& ctx
             if (progress)
                 progress(++done, total);
         }
-        conn.exec(QStringLiteral("UPDATE Kf_InventoryMain SET InMainId = ?, OutMainId = ?, ChalkitupMan = ? "
-                                 "WHERE InventoryMainId = ?"),
-                  {out.surplusId, out.shortageId, ctx.operatorName.trimmed(), id});
+        conn.exec(QStringLiteral("UPDATE Kf_InventoryMain SET InMainId = ?, OutMainId = ? WHERE InventoryMainId = ?"),
+                  {out.surplusId, out.shortageId, id});
         releaseWarehouse(conn, warehouse, id);
-        tx.commit();
         if (surplus.isEmpty())
             out.surplusId = 0;
         if (shortage.isEmpty())
             out.shortageId = 0;
-        if (made)
-            *made = out;
-        return StockOutcome {};
-    });
+        posted = out;
+    };
+    const StockOutcome r = changeCountState(conn, id, post);
+    if (r.ok() && made)
+        *made = posted;
+    return r;
 }
 
 StockOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountContext& ctx)
 {
-    return onLockedCount(conn, id, [&](Transaction& tx, const Row& c) -> StockOutcome {
-        if (!isPosted(c))
-            return refused(QStringLiteral("盘点单尚未记帐,不能恢复记帐!"));
+    StateTransition undo =
+        StateTransition::clearing(QStringLiteral("ChalkitupMan"), QStringLiteral("盘点单尚未记帐,不能恢复记帐!"));
+    undo.retry = {};
+    undo.steps = [&](Connection& conn, qint64 count) {
+        const RecordSet locked = lockCount(conn, count);
+        const Row c = locked.first();
         const qint64 docs[2] = {c.toInt64("InMainId"), c.toInt64("OutMainId")};
         // The documents are locked while they are judged: an audit cannot slip in before the delete.
         for (qint64 doc : docs) {
@@ -518,9 +540,9 @@ StockOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountConte
             if (d.isEmpty())
                 continue;
             if (ctx.options.KF_Check != 0 && !d.first().string("KFChecker").trimmed().isEmpty())
-                return refused(QStringLiteral("盈亏单据已经审核确认,不能再恢复盘点记帐!"));
+                throw StepRefusal {QStringLiteral("盈亏单据已经审核确认,不能再恢复盘点记帐!")};
             if (d.first().toBool("CheckFlag"))
-                return refused(QStringLiteral("盈亏单据已经结帐，不能再恢复盘点记帐!"));
+                throw StepRefusal {QStringLiteral("盈亏单据已经结帐，不能再恢复盘点记帐!")};
         }
         for (qint64 doc : docs) {
             // A document audited while the option was on is still in stock: taken out first.
@@ -530,11 +552,10 @@ StockOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountConte
         }
         conn.exec(QStringLiteral("UPDATE Kf_InventoryMain SET InMainId = 0, OutMainId = 0, ChalkitupMan = NULL, "
                                  "actstate = 0, investate = 'N' WHERE InventoryMainId = ?"),
-                  {id});
-        releaseWarehouse(conn, c.string("WhCode"), id);
-        tx.commit();
-        return {};
-    });
+                  {count});
+        releaseWarehouse(conn, c.string("WhCode"), count);
+    };
+    return changeCountState(conn, id, undo);
 }
 
 StockOutcome deleteStockCount(Connection& conn, qint64 id)
