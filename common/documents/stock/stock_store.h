@@ -92,6 +92,9 @@ struct StockLine
     // (StockPolicy::dueColumn).
     double quantityDue = 0;
     double outGas = 0;   // OutGasQuan, stored by the kinds that keep it
+    // A transfer's incoming storage area (its code, hidden column 4, and the cell's name); `area`
+    // is the outgoing one.
+    QString areaIn, areaInName;
     // What the window shows of the material and of the auxiliary unit (the save reads none of it).
     QString materialName, model, unitName, assiUnitName;
     // The values of the kind's own line columns (StockPolicy::lineColumns), in their order,

@@ -97,7 +97,7 @@ std::optional<QString> sideClosedRefusal(Connection& conn, const QString& wareho
     return why;
 }
 
-std::optional<StockOutcome> lineRefusal(Connection& conn, const Transfer& t, TransferLine& l, int n,
+std::optional<StockOutcome> lineRefusal(Connection& conn, const Transfer& t, StockLine& l, int n,
                                         const TransferContext& ctx)
 {
     const StockOptions& o = ctx.options;
@@ -122,7 +122,7 @@ std::optional<StockOutcome> lineRefusal(Connection& conn, const Transfer& t, Tra
     LineStockOptions so;
     so.byBatch = o.KF_Batch == 1;
     so.assiUnits = o.AssiUnit == 1;
-    const LineStockKey key {t.header.whOut.trimmed(),  l.material.trimmed(), l.areaOut.trimmed(),
+    const LineStockKey key {t.header.whOut.trimmed(),  l.material.trimmed(), l.area.trimmed(),
                             l.batch.trimmed(),         l.assiUnit.trimmed(), l.grade.trimmed(),
                             t.header.project.trimmed()};
     double stock = 0;
@@ -220,10 +220,10 @@ ColumnValues headerValues(const TransferHeader& h, const TransferContext& ctx, i
 
 // Line `i`'s columns (without the transfer's id and the line number); both links of the
 // generated documents' lines name the line.
-ColumnValues lineValues(const TransferLine& l, int i)
+ColumnValues lineValues(const StockLine& l, int i)
 {
     return {{QStringLiteral("MNumber"), l.material.trimmed()},
-            {QStringLiteral("MArea1"), orNull(l.areaOut)},
+            {QStringLiteral("MArea1"), orNull(l.area)},
             {QStringLiteral("MArea2"), orNull(l.areaIn)},
             {QStringLiteral("GradeCode"), orNull(l.grade)},
             {QStringLiteral("BatchNum"), l.batch.trimmed()},
@@ -261,26 +261,17 @@ StockDocument generatedDocument(const Transfer& t, bool outgoing, const Transfer
     d.header.operType = outgoing ? QStringLiteral("调拨出库") : QStringLiteral("调拨入库");
     d.header.operBillNum = h.billNum;
     d.lines.reserve(t.lines.size());
-    for (const TransferLine& tl : t.lines) {
-        StockLine l;
-        l.material = tl.material;
-        l.area = outgoing ? tl.areaOut : tl.areaIn;
+    for (const StockLine& tl : t.lines) {
+        // The line as the transfer holds it, on the side's goods area; the grade and the
+        // auxiliary unit as the document stores them.
+        StockLine l = tl;
+        l.area = outgoing ? tl.area : tl.areaIn;
         l.areaName = l.area;
+        l.areaIn.clear();
+        l.areaInName.clear();
         l.grade = atAudit ? QString() : tl.grade;
         l.gradeName = l.grade;
-        l.batch = tl.batch;
-        l.batchManaged = tl.batchManaged;
         l.hasAssiUnit = !tl.assiUnit.isEmpty();
-        l.quantity = tl.quantity;
-        l.price = tl.price;
-        l.amount = tl.amount;
-        l.planPrice = tl.planPrice;
-        l.planAmount = tl.planAmount;
-        l.expiry = tl.expiry;
-        l.assiUnit = tl.assiUnit;
-        l.rate1 = tl.rate1;
-        l.rate2 = tl.rate2;
-        l.assiQuantity = tl.assiQuantity;
         d.lines << l;
     }
     return d;
@@ -349,55 +340,6 @@ void deleteGenerated(Connection& c, qint64 receipt, qint64 issue, const QString&
                 throw Refusal {fromStore(r, failedText)};
 }
 
-// The stored transfer as the audit writes its documents from it: the header and the lines
-// with their materials' batch flag, read by position (no names).
-std::optional<Transfer> storedTransfer(Connection& c, qint64 id)
-{
-    const RecordSet head = c.query(QStringLiteral("SELECT BillNum, WhCode1, WhCode2, DeptCode1, DeptCode2, Outclass, "
-                                                  "Inclass, PersonCode, Remark FROM KF_MoveMain WHERE MoveMainID = ?"),
-                                   {id});
-    if (head.isEmpty())
-        return std::nullopt;
-    Transfer t;
-    TransferHeader& h = t.header;
-    const Row r = head.first();
-    h.id = id;
-    QString* const fields[] = {&h.billNum, &h.whOut,    &h.whIn,    &h.deptOut,
-                               &h.deptIn,  &h.classOut, &h.classIn, &h.person};
-    for (int i = 0; i < 8; ++i)
-        *fields[i] = r.string(i).trimmed();
-    h.remark = r.string(8);
-    const RecordSet lines = c.query(
-        QStringLiteral(
-            "SELECT TRIM(s.MNumber), TRIM(COALESCE(s.MArea1, '')), TRIM(COALESCE(s.MArea2, '')), "
-            "TRIM(COALESCE(s.BatchNum, '')), s.Quan, s.PlanPrice, s.Price, s.PlanMoney, s.EMoney, s.InvalidDate AS InvalidDate, "
-            "TRIM(COALESCE(s.AssiUnitCode, '')), s.ConverRate1, s.ConverRate2, s.AssiQuan, COALESCE(m.ispcgl, 0) "
-            "FROM KF_MoveSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber WHERE s.MoveMainID = ? "
-            "ORDER BY s.MoveSubID"),
-        {id});
-    t.lines.reserve(lines.count());
-    for (const Row& s : lines) {
-        TransferLine l;
-        l.material = s.string(0);
-        l.areaOut = s.string(1);
-        l.areaIn = s.string(2);
-        l.batch = s.string(3);
-        l.quantity = s.toDouble(4);
-        l.planPrice = s.toDouble(5);
-        l.price = s.toDouble(6);
-        l.planAmount = s.toDouble(7);
-        l.amount = s.toDouble(8);
-        l.expiry = s.date(9);   // InvalidDate
-        l.assiUnit = s.string(10);
-        l.rate1 = s.toDouble(11);
-        l.rate2 = s.toDouble(12);
-        l.assiQuantity = s.toDouble(13);
-        l.batchManaged = s.toInt(14) != 0;
-        t.lines << l;
-    }
-    return t;
-}
-
 // The audit's steps after Checker was set, while KF_Check is on: the login date's open period,
 // then both generated documents written unaudited and linked.
 void generate(Connection& c, qint64 id, const TransferContext& ctx)
@@ -408,7 +350,7 @@ void generate(Connection& c, qint64 id, const TransferContext& ctx)
         {ctx.loginDate.year(), ctx.loginDate, ctx.loginDate, ctx.accYear});
     if (period.isNull())
         throw Refusal {refused(StockRefusalReason::Period, loginPeriodText)};
-    const std::optional<Transfer> t = storedTransfer(c, id);
+    const std::optional<Transfer> t = loadTransfer(c, id);
     if (!t)
         throw Refusal {stockOvertaken(StockStatus::Missing, documentDeletedText)};
     writeGenerated(c, id, *t, ctx, WrittenBy::Audit, 0, 0, auditFailedText);
@@ -459,7 +401,7 @@ std::optional<ValueRefusal> writtenValueRefusal(const Transfer& t)
                                     {QStringLiteral("备注"), main, QStringLiteral("Remark"), h.remark.trimmed()}}))
         return r;
     return firstRefusedLine(int(t.lines.size()), [&](int i) -> QVector<WrittenValue> {
-        const TransferLine& l = t.lines.at(i);
+        const StockLine& l = t.lines.at(i);
         return {
             {QStringLiteral("批号"), sub, QStringLiteral("BatchNum"), l.batch.trimmed(), false, QStringLiteral("007")},
             {QStringLiteral("数量"), sub, QStringLiteral("Quan"), l.quantity, false, QStringLiteral("008")},
@@ -485,7 +427,7 @@ StockOutcome checkTransfer(Connection& conn, Transfer& t, const TransferContext&
         return refused(StockRefusalReason::HeaderRule, QStringLiteral("相同部门、相同仓库的调拨单无效,不允许保存!"));
     if (sameSides)
         for (int i = 0; i < t.lines.size(); ++i)
-            if (t.lines.at(i).areaOut.trimmed() == t.lines.at(i).areaIn.trimmed())
+            if (t.lines.at(i).area.trimmed() == t.lines.at(i).areaIn.trimmed())
                 return lineRefused(i + 1, QStringLiteral("005"),
                                    QStringLiteral("相同部门、相同仓库、相同货区的调拨单无效,不允许保存!"));
     int year = 0, period = 0;
@@ -622,13 +564,13 @@ std::optional<Transfer> loadTransfer(Connection& conn, qint64 id)
     const RecordSet lines =
         conn.query(QStringLiteral("SELECT * FROM KF_V_DBD WHERE MoveMainID = ? ORDER BY MoveSubID"), {id});
     for (const Row& s : lines) {
-        TransferLine l;
+        StockLine l;
         l.material = s.string("MNumber").trimmed();
         l.materialName = s.string("MName").trimmed();
         l.model = s.string("Model").trimmed();
         l.unitName = s.string("PrimaryUnitName").trimmed();
-        l.areaOut = s.string("MArea1").trimmed();
-        l.areaOutName = s.string("MAreaName1").trimmed();
+        l.area = s.string("MArea1").trimmed();
+        l.areaName = s.string("MAreaName1").trimmed();
         l.areaIn = s.string("MArea2").trimmed();
         l.areaInName = s.string("MAreaName2").trimmed();
         l.grade = s.string("GradeCode").trimmed();
