@@ -154,7 +154,7 @@ StockOutcome saveIssueRequest(Connection& conn, IssueRequest& r, const IssueRequ
         else
             d.number = h.billNum.trimmed();
         d.lines.clear();
-        for (const IssueRequestLine& l : r.lines) {
+        for (const StockLine& l : r.lines) {
             ColumnValues v {{QStringLiteral("MNumber"), l.material.trimmed()},
                             {QStringLiteral("IssueQuan"), l.quantity},
                             {QStringLiteral("Price"), l.price},
@@ -231,7 +231,7 @@ std::optional<IssueRequest> loadIssueRequest(Connection& conn, qint64 id)
     d.chalkitupMan = h.string("ChalkItupMan").trimmed();
     d.systemMade = !h.isNull("mrpflag") && h.toInt("mrpflag") != 0;
     for (const Row& s : loadOwnDocument(conn, requestTables(), QStringLiteral("KF_V_IssueApply"), id)) {
-        IssueRequestLine l;
+        StockLine l;
         l.material = s.string("MNumber").trimmed();
         l.materialName = s.string("MName").trimmed();
         l.model = s.string("Model").trimmed();
