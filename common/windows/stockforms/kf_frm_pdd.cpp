@@ -309,8 +309,7 @@ void KF_FrmPDD::headerAccepted(int box)
         grid.ensureRows();
         linesWarehouse_ = warehouseCode();
     }
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT pricemode, ishqgl FROM Gy_Warehouse WHERE WhCode = ?"), {warehouseCode()}, 1);
+    const RecordSet rs = findWarehouse(connection(), warehouseCode());
     const int areaCol = grid.findColumn(QStringLiteral("005"));
     if (!rs.isEmpty()) {
         setPriceMode(rs.first().string("pricemode").trimmed());
