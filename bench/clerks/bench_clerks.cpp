@@ -276,7 +276,7 @@ qint64 addTransfer(Connection& c)
     t.header.deptIn = QStringLiteral("D2");
     static int n = 0;
     for (int l = 1; l <= linesPerDocument; ++l) {
-        TransferLine s;
+        StockLine s;
         s.material = lineMaterial(n, l);
         s.quantity = 2;
         s.price = 2;

@@ -88,10 +88,11 @@ bool run(const char* engine, int positions)
     const qint64 saveMs = t.elapsed();
     activateStockCount(c, count.header.id, ctx);
     t.restart();
-    const CountOutcome posted = postStockCount(c, count.header.id, ctx);
+    CountPosting made;
+    const StockOutcome posted = postStockCount(c, count.header.id, ctx, &made);
     const qint64 postMs = t.elapsed();
     const int surplusLines =
-        c.scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {posted.surplusId}).toInt();
+        c.scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {made.surplusId}).toInt();
     const bool ok = filled && saved && posted.ok() && surplusLines == (positions + 9) / 10;
     std::printf("engine: %s, %d stock positions\n", engine, positions);
     std::printf("  fill from stock %6lld ms (best of 3, %d progress calls)  save %6lld ms  post %6lld ms "

@@ -310,15 +310,17 @@ StockStoreFormKind KF_StartInput::openingStockKind()
     k.printTemplate = QStringLiteral("default");
     // The warehouse is put to the opening entry's own test when it is accepted.
     k.warehouseProcedure = QStringLiteral("KF_SP_JudgeStart");
-    auto own = std::make_shared<StockOwnTables>();
-    own->idColumn = QStringLiteral("StartMainId");
-    own->lineColumn = QStringLiteral("StartSubId");
-    own->save = saveOpeningStock;
-    own->remove = [](Connection& c, qint64 id) { return deleteOpeningStock(c, id); };
-    own->changeRefusal = openingStockChangeRefusal;
-    own->entryClosed = [](Connection& c) { return IsStockInitDone(c); };
-    own->filledCellsOnly = true;
-    k.own = own;
+    // Kept on its own tables, without an audit; its refusals count lines as its own words do.
+    StockKindStore& s = k.store;
+    s.idColumn = QStringLiteral("StartMainId");
+    s.lineColumn = QStringLiteral("StartSubId");
+    s.save = saveOpeningStock;
+    s.remove = [](Connection& c, qint64 id) { return deleteOpeningStock(c, id); };
+    s.changeRefusal = [](Connection& c, qint64 id, const QString&) { return openingStockChangeRefusal(c, id); };
+    s.entryClosed = [](Connection& c) { return IsStockInitDone(c); };
+    s.words.prefix = QStringLiteral("(第 %1 条单据分录)-");
+    s.filledCellsOnly = true;
+    s.planAmountWithoutQuantity = true;
     return k;
 }
 

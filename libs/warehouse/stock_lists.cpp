@@ -289,10 +289,10 @@ DocumentListOptions pddListOptions()
     // lifted only when no other running count of it holds the warehouse.
     o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
         try {
-            const CountOutcome r = deleteStockCount(conn, id);
+            const StockOutcome r = deleteStockCount(conn, id);
             if (r.ok())
                 return {};
-            if (r.status == CountStatus::Missing)
+            if (r.status == StockStatus::Missing)
                 return {ListDeleteOutcome::Gone, {}};
             const bool posted = r.reason == StockRefusalReason::Posted;
             return {ListDeleteOutcome::Refused, posted ? QStringLiteral("该盘点单已记帐,不能删除!") : r.message};

@@ -8,6 +8,8 @@
 #include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 
+#include <algorithm>
+
 namespace qorv {
 
 namespace {
@@ -46,18 +48,48 @@ struct LineFailure
     DbError error;
 };
 
-void insertRow(Connection& conn, const QString& table, const ColumnValues& values)
+QString insertSql(const QString& table, const ColumnValues& values, int rows = 1)
 {
     QStringList names, marks;
-    QVariantList params;
     for (const auto& [name, value] : values) {
         names << name;
         marks << QStringLiteral("?");
-        params << value;
     }
-    conn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-              params);
+    const QString row = QStringLiteral("(") + marks.join(QStringLiteral(", ")) + QStringLiteral(")");
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES ")
+        .arg(table, names.join(QStringLiteral(", ")))
+        .append(QStringList(rows, row).join(QStringLiteral(", ")));
+}
+
+QVariantList valuesOf(const ColumnValues& values)
+{
+    QVariantList params;
+    params.reserve(values.size());
+    for (const auto& [name, value] : values)
+        params << value;
+    return params;
+}
+
+void insertRow(Connection& conn, const QString& table, const ColumnValues& values)
+{
+    conn.exec(insertSql(table, values), valuesOf(values));
+}
+
+// The new lines `first` .. `last`-1 of document `id`, rows of the same columns in one statement.
+ColumnValues lineRow(const OwnDocumentTables& t, const OwnDocument& doc, qint64 id, int n)
+{
+    ColumnValues row {{t.idColumn, id}, {t.lineNumberColumn, n + 1}};
+    row += doc.lines.at(n);
+    return row;
+}
+
+void insertLines(Connection& conn, const OwnDocumentTables& t, const OwnDocument& doc, qint64 id, int first, int last)
+{
+    const ColumnValues head = lineRow(t, doc, id, first);
+    QVariantList params;
+    for (int n = first; n < last; ++n)
+        params += valuesOf(lineRow(t, doc, id, n));
+    conn.exec(insertSql(t.lines, head, last - first), params);
 }
 
 }   // namespace
@@ -86,28 +118,51 @@ std::optional<ValueRefusal> writtenValueRefusal(const OwnDocumentTables& t, cons
 OwnSaveResult saveOwnDocument(Connection& conn, const OwnDocumentTables& t, OwnDocument& doc,
                               const OwnDocumentSteps& steps)
 {
-    if (const auto r = writtenValueRefusal(t, doc)) {
-        // A value that does not fit is an overflow of its line (or the header), as the engine's
-        // refusal of it would be; the message names the box.
-        if (r->overflows())
-            return {OwnSaveResult::TooLarge, r->message, r->line, OwnRefusalSource::Value};
-        return {OwnSaveResult::Refused, r->message, r->line, OwnRefusalSource::Value};
-    }
+    // A value that does not fit is an overflow of its line (or the header), as the engine's
+    // refusal of it would be; the message names the box.
+    const auto valueRefused = [](const ValueRefusal& r) -> OwnSaveResult {
+        if (r.overflows())
+            return {OwnSaveResult::TooLarge, r.message, r.line, OwnRefusalSource::Value};
+        return {OwnSaveResult::Refused, r.message, r.line, OwnRefusalSource::Value};
+    };
+    if (!steps.beforeWritten)
+        if (const auto r = writtenValueRefusal(t, doc))
+            return valueRefused(*r);
     try {
         return withRetry(conn, [&]() -> OwnSaveResult {
             Transaction tx(conn);
+            if (steps.beforeWritten) {
+                steps.beforeWritten(conn, doc);
+                if (const auto r = writtenValueRefusal(t, doc))
+                    return valueRefused(*r);
+            }
             qint64 id = doc.id;
             QString number = doc.number;
             if (id == 0) {
-                number = NextBillNumber(conn, t.billCode, true, 0, 0, QString());
-                id = NextBillId(conn, t.idBillCode.isEmpty() ? t.billCode : t.idBillCode);
-                if (id == 0)
-                    throw DbError(DbError::Other, QStringLiteral("bill code %1 has no numbering rule").arg(t.billCode));
-                ColumnValues row {{t.idColumn, id}, {t.numberColumn, number}};
-                row += doc.header;
-                for (const QString& c : t.stateColumns)
-                    row.append({c, QString()});
-                insertRow(conn, t.header, row);
+                const QString idCode = t.idBillCode.isEmpty() ? t.billCode : t.idBillCode;
+                const auto newRow = [&](const QVariant& n) {
+                    ColumnValues row {{t.idColumn, id}, {t.numberColumn, n}};
+                    row += doc.header;
+                    for (const QString& c : t.stateColumns)
+                        row.append({c, QString()});
+                    return row;
+                };
+                if (t.freeNumber) {
+                    number = InsertUnderFreeBillNumber(
+                        conn, t.billCode, 0, 0, QString(), insertSql(t.header, newRow(QVariant())),
+                        [&](const QVariant& n) {
+                            DrawBillIdOnce(conn, idCode, id, t.noRuleText);
+                            return valuesOf(newRow(n));
+                        },
+                        t.header);
+                } else {
+                    number = NextBillNumber(conn, t.billCode, true, 0, 0, QString());
+                    id = NextBillId(conn, idCode);
+                    if (id == 0)
+                        throw DbError(DbError::Other,
+                                      QStringLiteral("bill code %1 has no numbering rule").arg(t.billCode));
+                    insertRow(conn, t.header, newRow(number));
+                }
             } else {
                 if (steps.beforeHeaderRewritten)
                     steps.beforeHeaderRewritten(conn, id);
@@ -150,7 +205,25 @@ OwnSaveResult saveOwnDocument(Connection& conn, const OwnDocumentTables& t, OwnD
                     conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.idColumn), {id});
             }
             const bool inPlace = doc.linesInPlace && doc.id != 0;
-            for (int n = 0; n < doc.lines.size(); ++n) {
+            const int count = int(doc.lines.size());
+            int written = 0;   // the lines written in batches; the rest go one by one
+            if (!inPlace && t.linesPerStatement > 1 && count > 1) {
+                // One savepoint for all the batches: a batch with a value that does not fit is
+                // taken back and written line by line, which names the line.
+                Savepoint batches(conn);
+                try {
+                    for (; written < count; written += t.linesPerStatement)
+                        insertLines(conn, t, doc, id, written, std::min(count, written + t.linesPerStatement));
+                    written = count;
+                    batches.release();
+                } catch (const DbError& e) {
+                    if (!doesNotFit(e))
+                        throw;
+                    batches.rollback();
+                    written = 0;
+                }
+            }
+            for (int n = written; n < count; ++n) {
                 try {
                     if (inPlace) {
                         QStringList sets;
@@ -167,9 +240,7 @@ OwnSaveResult saveOwnDocument(Connection& conn, const OwnDocumentTables& t, OwnD
                             == 0)
                             throw OwnRefusal {t.changeRefusal, n + 1, OwnRefusalSource::State};
                     } else {
-                        ColumnValues row {{t.idColumn, id}, {t.lineNumberColumn, n + 1}};
-                        row += doc.lines.at(n);
-                        insertRow(conn, t.lines, row);
+                        insertRow(conn, t.lines, lineRow(t, doc, id, n));
                     }
                 } catch (const DbError& e) {
                     if (doesNotFit(e))
@@ -207,19 +278,21 @@ OwnDeleteResult deleteOwnDocument(Connection& conn, const OwnDocumentTables& t, 
             const RecordSet rs = conn.lockForUpdate(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                                                         .arg(columns.join(QStringLiteral(", ")), t.header, t.idColumn),
                                                     {id});
-            if (!rs.isEmpty()) {
+            const bool gone = rs.isEmpty();
+            if (!gone) {
                 if (steps.deleteRefusal) {
                     const QString refusal = steps.deleteRefusal(conn, id);
                     if (!refusal.isEmpty())
-                        return {false, refusal, OwnRefusalSource::Step};
+                        return {false, false, refusal, OwnRefusalSource::Step};
                 }
                 for (int i = 0; i < t.stateColumns.size(); ++i)
                     if (!rs.first().string(t.stateColumns.at(i)).trimmed().isEmpty())
-                        return {false, t.deleteRefusals.value(i).isEmpty() ? t.changeRefusal : t.deleteRefusals.at(i),
+                        return {false, false,
+                                t.deleteRefusals.value(i).isEmpty() ? t.changeRefusal : t.deleteRefusals.at(i),
                                 OwnRefusalSource::State};
                 for (const auto& [guard, refusal] : t.deleteGuards)
                     if (!conn.query(guard, {id}, 1).isEmpty())
-                        return {false, refusal, OwnRefusalSource::Guard};
+                        return {false, false, refusal, OwnRefusalSource::Guard};
                 if (steps.beforeLinesRemoved)
                     steps.beforeLinesRemoved(conn, id);
             }
@@ -227,10 +300,10 @@ OwnDeleteResult deleteOwnDocument(Connection& conn, const OwnDocumentTables& t, 
                 conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.idColumn), {id});
             conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.header, t.idColumn), {id});
             tx.commit();
-            return {};
+            return {true, gone, QString(), OwnRefusalSource::None};
         });
     } catch (const OwnRefusal& r) {
-        return {false, r.message, r.by};
+        return {false, false, r.message, r.by};
     }
 }
 

@@ -51,6 +51,14 @@ struct OwnDocumentTables
     QVector<QPair<QString, QString>> deleteGuards {};
     // The numbering rule NextBillId draws a new document's id from, when not billCode's.
     QString idBillCode {};
+    // A new document is stored under the next number that no document of its kind holds in the
+    // header table (InsertUnderFreeBillNumber), its id drawn once for all the numbers tried;
+    // `noRuleText` is the failure of a bill code without a numbering rule.
+    bool freeNumber = false;
+    QString noRuleText {};
+    // Lines written per INSERT: a document of many lines (a whole warehouse counted) in few
+    // statements (its lines all name the same columns); a line that does not fit is still named.
+    int linesPerStatement = 1;
 };
 
 using ColumnValues = QVector<QPair<QString, QVariant>>;
@@ -102,6 +110,11 @@ struct OwnSaveResult
 // everything back.
 struct OwnDocumentSteps
 {
+    // First in each run of the save's transaction, before anything is written: the document's
+    // checks that read stored state, and the values they decide (`doc`'s header and lines are
+    // the step's to fill; the check of written values follows it). A step may refuse by throwing
+    // a value of its own, which rolls everything back and reaches the caller.
+    std::function<void(Connection&, OwnDocument& doc)> beforeWritten;
     // A save over the stored document is about to rewrite its header: what the step reads of
     // the header (locking it) is still as stored, before the save's own values.
     std::function<void(Connection&, qint64 id)> beforeHeaderRewritten;
@@ -130,6 +143,7 @@ OwnSaveResult saveOwnDocument(Connection& conn, const OwnDocumentTables& tables,
 struct OwnDeleteResult
 {
     bool deleted = true;                            // also when the document was gone already
+    bool gone = false;                              // it was gone already: nothing deleted
     QString message;                                // refused: the state forbids it
     OwnRefusalSource by = OwnRefusalSource::None;   // refused: what refused
 };

@@ -6,7 +6,6 @@
 #include "common/documents/stock/stock_document_checks.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
-#include "platform/db/retry.h"
 
 #include <QHash>
 #include <QStringList>
@@ -132,59 +131,54 @@ StockOutcome saveIssueRequest(Connection& conn, IssueRequest& r, const IssueRequ
     OwnDocument doc;
     doc.id = h.id;
     doc.number = h.billNum;
+    OwnDocumentSteps steps;
+    // The period and the warehouse's closing read inside the save's transaction.
+    steps.beforeWritten = [&](Connection& c, OwnDocument& d) {
+        if (const StockOutcome checked = checkIssueRequest(c, r, ctx); !checked.ok())
+            throw Refusal {checked};
+        int year = 0, period = 0;
+        documentPeriodRefusal(c, h.date, year, period);
+        d.header = {{QStringLiteral("BillCode"), issueRequestBillCode},
+                    {QStringLiteral("Whcode"), h.warehouse.trimmed()},
+                    {QStringLiteral("BillDate"), h.date},
+                    {QStringLiteral("Kjyear"), year},
+                    {QStringLiteral("Period"), period},
+                    {QStringLiteral("DeptCode"), orNull(h.dept)},
+                    {QStringLiteral("Remark"), h.remark.trimmed()},
+                    {QStringLiteral("PersonCode"), orNull(h.person)},
+                    {QStringLiteral("PrjCode"), orNull(h.project)},
+                    {QStringLiteral("Maker"), ctx.operatorName}};
+        // The purpose is chosen once: a change of the request keeps it.
+        if (h.id == 0)
+            d.header.append({QStringLiteral("IssueUse"), orNull(h.issueUse)});
+        else
+            d.number = h.billNum.trimmed();
+        d.lines.clear();
+        for (const StockLine& l : r.lines) {
+            ColumnValues v {{QStringLiteral("MNumber"), l.material.trimmed()},
+                            {QStringLiteral("IssueQuan"), l.quantity},
+                            {QStringLiteral("Price"), l.price},
+                            {QStringLiteral("IssueMoney"), l.amount},
+                            {QStringLiteral("ProjectCode"), orNull(l.project)},
+                            {QStringLiteral("CostobjectCode"), orNull(l.costObject)}};
+            if (ctx.assiUnits) {
+                v.append({QStringLiteral("AssiUnitcode"), orNull(l.assiUnit)});
+                for (const auto& [column, value] :
+                     {std::pair {"ConverRate1", l.rate1}, std::pair {"ConverRate2", l.rate2},
+                      std::pair {"Assiquan", l.assiQuantity}})
+                    v.append({QString::fromLatin1(column), value == 0 ? QVariant() : QVariant(value)});
+            }
+            d.lines << v;
+        }
+    };
+    // A request made by the system, or one an issue was made from, is not rewritten.
+    steps.beforeLinesRemoved = [](Connection& c, qint64 id) {
+        if (const QString why = systemOrUsedRefusal(c, id); !why.isEmpty())
+            throw OwnRefusal {why};
+    };
     OwnSaveResult saved;
     try {
-        saved = withRetry(conn, [&]() -> OwnSaveResult {
-            Transaction tx(conn);
-            // The period and the warehouse's closing read inside the save's transaction.
-            if (const StockOutcome checked = checkIssueRequest(conn, r, ctx); !checked.ok())
-                throw Refusal {checked};
-            int year = 0, period = 0;
-            documentPeriodRefusal(conn, h.date, year, period);
-            doc.header = {{QStringLiteral("BillCode"), issueRequestBillCode},
-                          {QStringLiteral("Whcode"), h.warehouse.trimmed()},
-                          {QStringLiteral("BillDate"), h.date},
-                          {QStringLiteral("Kjyear"), year},
-                          {QStringLiteral("Period"), period},
-                          {QStringLiteral("DeptCode"), orNull(h.dept)},
-                          {QStringLiteral("Remark"), h.remark.trimmed()},
-                          {QStringLiteral("PersonCode"), orNull(h.person)},
-                          {QStringLiteral("PrjCode"), orNull(h.project)},
-                          {QStringLiteral("Maker"), ctx.operatorName}};
-            // The purpose is chosen once: a change of the request keeps it.
-            if (h.id == 0)
-                doc.header.append({QStringLiteral("IssueUse"), orNull(h.issueUse)});
-            else
-                doc.number = h.billNum.trimmed();
-            doc.lines.clear();
-            for (const IssueRequestLine& l : r.lines) {
-                ColumnValues v {{QStringLiteral("MNumber"), l.material.trimmed()},
-                                {QStringLiteral("IssueQuan"), l.quantity},
-                                {QStringLiteral("Price"), l.price},
-                                {QStringLiteral("IssueMoney"), l.amount},
-                                {QStringLiteral("ProjectCode"), orNull(l.project)},
-                                {QStringLiteral("CostobjectCode"), orNull(l.costObject)}};
-                if (ctx.assiUnits) {
-                    v.append({QStringLiteral("AssiUnitcode"), orNull(l.assiUnit)});
-                    for (const auto& [column, value] :
-                         {std::pair {"ConverRate1", l.rate1}, std::pair {"ConverRate2", l.rate2},
-                          std::pair {"Assiquan", l.assiQuantity}})
-                        v.append({QString::fromLatin1(column), value == 0 ? QVariant() : QVariant(value)});
-                }
-                doc.lines << v;
-            }
-            OwnDocumentSteps steps;
-            // A request made by the system, or one an issue was made from, is not rewritten.
-            steps.beforeLinesRemoved = [](Connection& c, qint64 id) {
-                if (const QString why = systemOrUsedRefusal(c, id); !why.isEmpty())
-                    throw OwnRefusal {why};
-            };
-            const OwnSaveResult s = saveOwnDocument(conn, requestTables(), doc, steps);
-            if (s.kind != OwnSaveResult::Saved)
-                return s;
-            tx.commit();
-            return s;
-        });
+        saved = saveOwnDocument(conn, requestTables(), doc, steps);
     } catch (const Refusal& e) {
         return e.outcome;
     } catch (const DbError&) {
@@ -237,7 +231,7 @@ std::optional<IssueRequest> loadIssueRequest(Connection& conn, qint64 id)
     d.chalkitupMan = h.string("ChalkItupMan").trimmed();
     d.systemMade = !h.isNull("mrpflag") && h.toInt("mrpflag") != 0;
     for (const Row& s : loadOwnDocument(conn, requestTables(), QStringLiteral("KF_V_IssueApply"), id)) {
-        IssueRequestLine l;
+        StockLine l;
         l.material = s.string("MNumber").trimmed();
         l.materialName = s.string("MName").trimmed();
         l.model = s.string("Model").trimmed();

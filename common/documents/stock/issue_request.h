@@ -32,22 +32,6 @@ struct LinkKind;
 
 inline const QString issueRequestBillCode = QStringLiteral("1209");
 
-struct IssueRequestLine
-{
-    QString material;                                      // "001"
-    double quantity = 0;                                   // "005": requested, in the primary unit; may be negative
-    double price = 0;                                      // "006"
-    double amount = 0;                                     // "007"
-    QString project;                                       // column 2: KF_project
-    QString costObject;                                    // column 1: KF_costobject
-    QString assiUnit;                                      // column 4, while the unit's name "010" shows
-    double rate1 = 0;                                      // "012"
-    double rate2 = 0;                                      // "013"
-    double assiQuantity = 0;                               // "011"
-    double issued = 0;                                     // factIssueQuan as stored (load only)
-    QString materialName, model, unitName, assiUnitName;   // shown, not saved
-};
-
 struct IssueRequestHeader
 {
     qint64 id = 0;   // IssueMainId; 0 while new
@@ -62,7 +46,7 @@ struct IssueRequestHeader
 struct IssueRequest
 {
     IssueRequestHeader header;
-    QVector<IssueRequestLine> lines;
+    QVector<StockLine> lines;
 };
 
 struct IssueRequestContext
@@ -70,7 +54,7 @@ struct IssueRequestContext
     QString operatorName;
     bool assiUnits = false;   // AssiUnit is 1: the auxiliary cells are stored
     // The layout's rules of one line (required cells): the refused cell's code and message.
-    std::function<std::optional<QPair<QString, QString>>(const IssueRequestLine&)> lineRules = {};
+    std::function<std::optional<QPair<QString, QString>>(const StockLine&)> lineRules = {};
 };
 
 // The checks of the save that need no window: the period of the date, the warehouse's

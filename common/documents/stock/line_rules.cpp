@@ -67,6 +67,28 @@ std::optional<double> materialPlanPrice(Connection& conn, const QString& code)
     return rs.first().toDouble("planprice");
 }
 
+RecordSet findAssiUnit(Connection& conn, const QString& material, const QString& text)
+{
+    return conn.query(
+        QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
+                       "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?) ORDER BY AssiUnitCode"),
+        {material, text, text}, 1);
+}
+
+RecordSet findGrade(Connection& conn, const QString& text)
+{
+    return conn.query(
+        QStringLiteral(
+            "SELECT gradecode, gradename FROM qc_grade WHERE gradecode = ? OR gradename = ? ORDER BY gradecode"),
+        {text, text}, 1);
+}
+
+RecordSet findWarehouse(Connection& conn, const QString& code)
+{
+    return conn.query(QStringLiteral("SELECT FreezeFlag, ishqgl, pricemode FROM Gy_Warehouse WHERE WhCode = ?"), {code},
+                      1);
+}
+
 std::optional<RuleRefusal> materialKnown(const LineRuleContext& ctx, const RuleLine& line, const MaterialFilter& filter)
 {
     if (empty(line.material) || !findMaterial(ctx.conn, line.material, filter).isEmpty())

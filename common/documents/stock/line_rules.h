@@ -61,6 +61,19 @@ RecordSet findWorkOrderProduct(Connection& conn, const QString& workOrder);
 // The plan price of material `code`; none when the material is unknown.
 std::optional<double> materialPlanPrice(Connection& conn, const QString& code);
 
+// The auxiliary unit of `material` whose code or name is `text` (the first by code when one
+// unit's code is another's name), as one row with the columns AssiUnitCode, AssiUnitName,
+// ConverRate1 and ConverRate2; no row when the material has none such.
+RecordSet findAssiUnit(Connection& conn, const QString& material, const QString& text);
+
+// The quality grade whose code or name is `text` (the first by code), as one row with the
+// columns gradecode and gradename; no row when there is none.
+RecordSet findGrade(Connection& conn, const QString& text);
+
+// The warehouse of code `code` as one row with the columns FreezeFlag (being counted), ishqgl
+// (keeps storage areas) and pricemode; no row when there is none.
+RecordSet findWarehouse(Connection& conn, const QString& code);
+
 // ------------------------------------------------------------------ the rules
 
 // What a rule refused.

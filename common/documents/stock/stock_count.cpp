@@ -1,6 +1,8 @@
 #include "common/documents/stock/stock_count.h"
 #include "common/documents/values/written_values.h"
 
+#include "common/documents/docstate/document_state.h"
+#include "common/documents/docstate/own_document.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/line_write.h"
 #include "common/documents/stock/stock_audit.h"
@@ -27,31 +29,24 @@ QVariant orNull(const QString& text)
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-CountOutcome refused(const QString& message, int line = -1, const QString& column = QString())
+// A refusal; `line` (1 for the first, 0 for none) and `column` name the cell to select.
+StockOutcome refused(const QString& message, int line = 0, const QString& column = QString())
 {
-    CountOutcome r;
-    r.status = CountStatus::Refused;
+    StockOutcome r;
+    r.status = StockStatus::Refused;
     r.line = line;
     r.column = column;
-    r.message = line >= 0 ? QStringLiteral("(第 %1 条单据分录)-%2").arg(line + 1).arg(message) : message;
+    r.message = line > 0 ? QStringLiteral("(第 %1 条单据分录)-%2").arg(line).arg(message) : message;
     return r;
 }
 
 // The count is gone: another workstation deleted it.
-CountOutcome missing()
-{
-    CountOutcome r;
-    r.status = CountStatus::Missing;
-    r.message = documentDeletedText;
-    r.stale = true;
-    r.gone = true;
-    return r;
-}
+StockOutcome missing() { return stockOvertaken(StockStatus::Missing, documentDeletedText); }
 
 // Another workstation changed the count's state first.
-CountOutcome overtaken(const QString& message)
+StockOutcome overtaken(const QString& message)
 {
-    CountOutcome r = refused(message);
+    StockOutcome r = refused(message);
     r.stale = true;
     return r;
 }
@@ -72,17 +67,31 @@ RecordSet lockCount(Connection& conn, qint64 id)
         {id});
 }
 
-// Runs `act` in one transaction on the count's row, locked until the transaction ends; a count
-// that is gone is Missing.
-template <typename Act> CountOutcome onLockedCount(Connection& conn, qint64 id, Act act)
+const DocumentStateTable countTable {QStringLiteral("Kf_InventoryMain"), QStringLiteral("InventoryMainId")};
+
+// A change of the count's state as the window hears it: another workstation's change first is
+// refused as it stands now, a count deleted meanwhile is gone.
+StockOutcome stateOutcome(const StateResult& r)
 {
-    return withRetry(conn, [&]() -> CountOutcome {
-        Transaction tx(conn);
-        const RecordSet row = lockCount(conn, id);
-        if (row.isEmpty())
-            return missing();
-        return act(tx, row.first());
-    });
+    if (r.kind == StateResult::Missing)
+        return missing();
+    return r.ok() ? StockOutcome {} : refused(r.message);
+}
+
+// A refusal of a state change's step, thrown through its transaction.
+struct StepRefusal
+{
+    QString message;
+};
+
+// Runs `change` on count `id`, its steps' refusals told as the count's.
+StockOutcome changeCountState(Connection& conn, qint64 id, const StateTransition& change)
+{
+    try {
+        return stateOutcome(changeDocumentState(conn, countTable, change, id));
+    } catch (const StepRefusal& r) {
+        return refused(r.message);
+    }
 }
 
 // Frees the count's warehouse unless another count of it is still running (activated and not
@@ -95,44 +104,68 @@ void releaseWarehouse(Connection& conn, const QString& warehouse, qint64 countId
               {warehouse.trimmed(), warehouse.trimmed(), countId});
 }
 
-QVariantList headerValues(const CountHeader& h, int year, int period, const CountContext& ctx)
+// The count's tables as the own-table store writes them: the states (activated, posted) are
+// the count's own, judged on its locked row; a new count takes the next free number, its
+// lines written 200 to a statement (a count of a whole warehouse has tens of thousands).
+const OwnDocumentTables& countTables()
 {
-    return {h.date,
-            orNull(h.dept),
-            orNull(h.warehouse),
-            orNull(h.outClass),
-            orNull(h.inClass),
-            orNull(h.person),
-            orNull(h.project),
-            year,
-            period,
-            h.remark.trimmed(),
-            ctx.operatorName};
+    static const OwnDocumentTables t = [] {
+        OwnDocumentTables d;
+        d.billCode = countBillCode;
+        d.header = QStringLiteral("Kf_InventoryMain");
+        d.lines = QStringLiteral("Kf_InventorySub");
+        d.idColumn = QStringLiteral("InventoryMainId");
+        d.numberColumn = QStringLiteral("BillNum");
+        d.lineNumberColumn = QStringLiteral("InventorySubId");
+        d.freeNumber = true;
+        d.noRuleText = QStringLiteral("单据1208没有编号规则!");
+        d.linesPerStatement = 200;
+        return d;
+    }();
+    return t;
 }
 
-// The lines in statements of up to 200 rows each: a count of a whole warehouse has tens of
-// thousands of lines.
-void writeLines(Connection& conn, qint64 id, const QVector<CountLine>& lines)
+// The header's columns as the save writes them (a stored count keeps its number).
+ColumnValues headerValues(const CountHeader& h, int year, int period, const CountContext& ctx)
 {
-    const QString insert = QStringLiteral(
-        "INSERT INTO Kf_InventorySub (InventoryMainId, InventorySubId, MNumber, MArea, GradeCode, BatchNum, AccQuan, "
-        "QuanInve, PlanPrice, Price, PlanMoney, EMoney, Cause, InvalidDate) VALUES ");
-    const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    constexpr int perStatement = 200;
-    writeDocumentLines(conn, int(lines.size()), perStatement, [&](int first, int last) {
-        QStringList rows;
-        QVariantList params;
-        for (int i = first; i < last; ++i) {
-            const CountLine& l = lines.at(i);
-            rows << row;
-            params << id << i + 1 << l.material.trimmed() << orNull(l.area)
-                   << (l.gradeName.trimmed().isEmpty() ? QVariant() : orNull(l.grade)) << l.batch.trimmed()
-                   << l.bookQuantity << l.countedQuantity << l.planPrice << l.price << l.planMoney << l.money
-                   << l.cause.trimmed() << (l.expiry.isValid() ? QVariant(l.expiry) : QVariant());
-        }
-        conn.exec(insert + rows.join(QStringLiteral(", ")), params);
-    });
+    ColumnValues v;
+    if (h.id == 0)
+        v.append({QStringLiteral("BillCode"), countBillCode});
+    v += ColumnValues {{QStringLiteral("BillDate"), h.date},
+                       {QStringLiteral("DeptCode"), orNull(h.dept)},
+                       {QStringLiteral("WhCode"), orNull(h.warehouse)},
+                       {QStringLiteral("OutClass"), orNull(h.outClass)},
+                       {QStringLiteral("InClass"), orNull(h.inClass)},
+                       {QStringLiteral("PersonCode"), orNull(h.person)},
+                       {QStringLiteral("PrjCode"), orNull(h.project)},
+                       {QStringLiteral("kjyear"), year},
+                       {QStringLiteral("period"), period},
+                       {QStringLiteral("Remark"), h.remark.trimmed()},
+                       {QStringLiteral("Maker"), ctx.operatorName}};
+    return v;
 }
+
+ColumnValues lineValues(const CountLine& l)
+{
+    return {{QStringLiteral("MNumber"), l.material.trimmed()},
+            {QStringLiteral("MArea"), orNull(l.area)},
+            {QStringLiteral("GradeCode"), l.gradeName.trimmed().isEmpty() ? QVariant() : orNull(l.grade)},
+            {QStringLiteral("BatchNum"), l.batch.trimmed()},
+            {QStringLiteral("AccQuan"), l.bookQuantity},
+            {QStringLiteral("QuanInve"), l.countedQuantity},
+            {QStringLiteral("PlanPrice"), l.planPrice},
+            {QStringLiteral("Price"), l.price},
+            {QStringLiteral("PlanMoney"), l.planMoney},
+            {QStringLiteral("EMoney"), l.money},
+            {QStringLiteral("Cause"), l.cause.trimmed()},
+            {QStringLiteral("InvalidDate"), l.expiry.isValid() ? QVariant(l.expiry) : QVariant()}};
+}
+
+// A refusal of the count thrown through the save's or the delete's transaction, which it rolls back.
+struct CountRefusal
+{
+    StockOutcome outcome;
+};
 
 // The line of a stock position, as both fills write it.
 struct LineMapping
@@ -217,7 +250,7 @@ namespace {
 
 // What the count writes, as the shared check of written values judges it: a line's value that
 // does not fit its column is the line's overflow as the count says it, a NUL names the box.
-std::optional<CountOutcome> writtenValueRefusal(const StockCount& count)
+std::optional<StockOutcome> writtenValueRefusal(const StockCount& count)
 {
     const QString main = QStringLiteral("Kf_InventoryMain"), sub = QStringLiteral("Kf_InventorySub");
     const CountHeader& h = count.header;
@@ -239,8 +272,8 @@ std::optional<CountOutcome> writtenValueRefusal(const StockCount& count)
     });
     if (!r)
         return std::nullopt;
-    CountOutcome o = refused(r->overflows() ? countLineTooLongText(r->line) : r->message);
-    o.line = r->line - 1;
+    StockOutcome o = refused(r->overflows() ? countLineTooLongText(r->line) : r->message);
+    o.line = r->line;
     if (!r->overflows())
         o.column = r->cell;
     return o;
@@ -248,7 +281,7 @@ std::optional<CountOutcome> writtenValueRefusal(const StockCount& count)
 
 }   // namespace
 
-CountOutcome saveStockCount(Connection& conn, StockCount& count, const CountContext& ctx)
+StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountContext& ctx)
 {
     const CountHeader& h = count.header;
     if (h.warehouse.trimmed().isEmpty())
@@ -256,16 +289,17 @@ CountOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
     if (auto r = writtenValueRefusal(count))
         return *r;
     // The lines' own rules, after the period checks.
-    const auto lineRefusal = [&]() -> std::optional<CountOutcome> {
+    const auto lineRefusal = [&]() -> std::optional<StockOutcome> {
         for (int i = 0; i < count.lines.size(); ++i) {
             const CountLine& l = count.lines.at(i);
             if (l.material.trimmed().isEmpty())
-                return refused(QStringLiteral("物料编码不能为空!"), i, QStringLiteral("001"));
+                return refused(QStringLiteral("物料编码不能为空!"), i + 1, QStringLiteral("001"));
             if (ctx.options.KF_Quan == 1 && l.shelfLife) {
                 if (!l.expiry.isValid())
-                    return refused(QStringLiteral("物料设置为保质期管理,失效日期不能为空!"), i, QStringLiteral("022"));
+                    return refused(QStringLiteral("物料设置为保质期管理,失效日期不能为空!"), i + 1,
+                                   QStringLiteral("022"));
                 if (h.date > l.expiry)
-                    return refused(QStringLiteral("失效日期不能小于单据日期!"), i, QStringLiteral("022"));
+                    return refused(QStringLiteral("失效日期不能小于单据日期!"), i + 1, QStringLiteral("022"));
             }
         }
         if (count.lines.isEmpty())
@@ -273,91 +307,62 @@ CountOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
         return std::nullopt;
     };
 
-    struct Written
-    {
-        qint64 id = 0;
-        QString number;
-        QString refusal;
-        std::optional<CountOutcome> checked;   // a check's refusal
-        int tooLongLine = 0;                   // the line holding a value too long for its column; nothing written
-    };
-    const Written w = withRetry(conn, [&]() -> Written {
-        Transaction tx(conn);
-        Written out;
-        out.id = h.id;
-        out.number = h.billNum.trimmed();
-        // The period and the warehouse's period end are read inside the save's transaction
-        // (under a share lock): a period closed meanwhile refuses the save.
+    OwnDocument doc;
+    doc.id = h.id;
+    doc.number = h.billNum.trimmed();
+    OwnDocumentSteps steps;
+    // The period and the warehouse's period end are read inside the save's transaction (under a
+    // share lock): a period closed meanwhile refuses the save.
+    steps.beforeWritten = [&](Connection& c, OwnDocument& d) {
         int year = 0, period = 0;
-        if (auto r = documentPeriodRefusal(conn, h.date, year, period)) {
-            out.checked = refused(*r);
-            return out;
-        }
-        if (auto r = warehouseClosedRefusal(conn, h.warehouse, h.date)) {
-            out.checked = refused(*r);
-            return out;
-        }
-        if ((out.checked = lineRefusal()))
-            return out;
-        QVariantList v = headerValues(h, year, period, ctx);
-        if (h.id == 0) {
-            // The count's number depends on neither its date nor its warehouse; a number another
-            // count holds is passed over.
-            out.number = InsertUnderFreeBillNumber(
-                conn, countBillCode, 0, 0, QString(),
-                QStringLiteral("INSERT INTO Kf_InventoryMain (InventoryMainId, BillNum, BillCode, BillDate, DeptCode, "
-                               "WhCode, OutClass, InClass, PersonCode, PrjCode, kjyear, period, Remark, Maker) "
-                               "VALUES (?, ?, '1208', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                [&](const QVariant& number) -> QVariantList {
-                    DrawBillIdOnce(conn, countBillCode, out.id, QStringLiteral("单据1208没有编号规则!"));
-                    return QVariantList {out.id, number} + v;
-                },
-                QStringLiteral("Kf_InventoryMain"));
-        } else {
-            const RecordSet row = lockCount(conn, h.id);
-            if (row.isEmpty()) {
-                out.checked = missing();
-                return out;
-            }
-            if (isPosted(row.first()) || isActivated(row.first())) {
-                out.checked = overtaken(isPosted(row.first()) ? postedText : activatedText);
-                return out;
-            }
-            // Read under the row's lock: another workstation's save of the count waits for this one.
-            if (!h.storedVersion.isEmpty()
-                && storedDocumentVersion(conn, h.id, StoredDocumentKind::StockCount) != h.storedVersion) {
-                out.checked = overtaken(documentChangedText);
-                return out;
-            }
-            conn.exec(QStringLiteral("DELETE FROM Kf_InventorySub WHERE InventoryMainId = ?"), {h.id});
-            v << h.id;
-            conn.exec(
-                QStringLiteral("UPDATE Kf_InventoryMain SET BillDate = ?, DeptCode = ?, WhCode = ?, OutClass = ?, "
-                               "InClass = ?, PersonCode = ?, PrjCode = ?, kjyear = ?, period = ?, Remark = ?, "
-                               "Maker = ? WHERE InventoryMainId = ?"),
-                v);
-        }
-        try {
-            writeLines(conn, out.id, count.lines);
-        } catch (const LineTooLong& t) {
-            out.tooLongLine = t.line;   // rolled back: not committed
-            return out;
-        }
-        tx.commit();
-        return out;
-    });
-    if (w.checked)
-        return *w.checked;
-    if (!w.refusal.isEmpty())
-        return refused(w.refusal);
-    if (w.tooLongLine > 0) {
-        // The message names the line itself; the window selects it.
-        CountOutcome r = refused(countLineTooLongText(w.tooLongLine));
-        r.line = w.tooLongLine - 1;
-        return r;
+        if (auto r = documentPeriodRefusal(c, h.date, year, period))
+            throw CountRefusal {refused(*r)};
+        if (auto r = warehouseClosedRefusal(c, h.warehouse, h.date))
+            throw CountRefusal {refused(*r)};
+        if (auto r = lineRefusal())
+            throw CountRefusal {*r};
+        d.header = headerValues(h, year, period, ctx);
+        d.lines.clear();
+        d.lines.reserve(count.lines.size());
+        for (const CountLine& l : count.lines)
+            d.lines << lineValues(l);
+    };
+    steps.beforeHeaderRewritten = [&](Connection& c, qint64 id) {
+        const RecordSet row = lockCount(c, id);
+        if (row.isEmpty())
+            throw CountRefusal {missing()};
+        if (isPosted(row.first()) || isActivated(row.first()))
+            throw CountRefusal {overtaken(isPosted(row.first()) ? postedText : activatedText)};
+        // Read under the row's lock: another workstation's save of the count waits for this one.
+        if (!h.storedVersion.isEmpty()
+            && storedDocumentVersion(c, id, StoredDocumentKind::StockCount) != h.storedVersion)
+            throw CountRefusal {overtaken(documentChangedText)};
+    };
+    OwnSaveResult saved;
+    try {
+        saved = saveOwnDocument(conn, countTables(), doc, steps);
+    } catch (const CountRefusal& r) {
+        return r.outcome;
     }
-    count.header.id = w.id;
-    count.header.billNum = w.number;
+    switch (saved.kind) {
+    case OwnSaveResult::Saved: break;
+    case OwnSaveResult::Refused:
+        // A value the count's own check lets through and the engine does not take (a NUL in a
+        // code): the failure the binding of it would be.
+        throw DbError(DbError::Other, saved.message);
+    case OwnSaveResult::TooLarge:
+        if (saved.line > 0) {
+            // The message names the line itself; the window selects it.
+            StockOutcome r = refused(countLineTooLongText(saved.line));
+            r.line = saved.line;
+            return r;
+        }
+        // A header's value no column takes fails the save as the engine's refusal would.
+        throw DbError(DbError::ValueTooLong, saved.message);
+    case OwnSaveResult::Gone: return missing();
+    }
+    count.header.id = doc.id;
+    count.header.billNum = doc.number;
     return {};
 }
 
@@ -406,44 +411,48 @@ std::optional<StockCount> loadStockCount(Connection& conn, qint64 id)
     return c;
 }
 
-CountOutcome activateStockCount(Connection& conn, qint64 id, const CountContext& ctx)
+StockOutcome activateStockCount(Connection& conn, qint64 id, const CountContext& ctx)
 {
-    return onLockedCount(conn, id, [&](Transaction& tx, const Row& c) -> CountOutcome {
-        if (isPosted(c))
-            return refused(postedText);
-        const QString warehouse = c.string("WhCode").trimmed();
+    // Activated again when it is already: the warehouse frozen once more.
+    StateTransition activate = StateTransition::setting(QStringLiteral("actstate"), QString());
+    activate.flag = true;
+    activate.repeatable = true;
+    activate.alsoSet = {{QStringLiteral("investate"), QStringLiteral("A")}};
+    activate.conditions = {{QStringLiteral("ChalkitupMan"), false, postedText}};
+    activate.retry = {};
+    activate.steps = [&](Connection& c, qint64 count) {
+        const QString warehouse = lockCount(c, count).first().string("WhCode").trimmed();
         if (warehouse.isEmpty())
-            return refused(QString());   // nothing to activate, nothing to say
+            throw StepRefusal {};   // nothing to activate, nothing to say
         if (ctx.options.KF_Forbid == 1) {
             // The postings into the warehouse under way end first; those after see the flag.
-            lockWarehouseAgainstPostings(conn, warehouse);
-            conn.exec(QStringLiteral("UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = ?"), {warehouse});
+            lockWarehouseAgainstPostings(c, warehouse);
+            c.exec(QStringLiteral("UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = ?"), {warehouse});
         }
-        conn.exec(QStringLiteral("UPDATE Kf_InventoryMain SET actstate = 1, investate = 'A' WHERE InventoryMainId = ?"),
-                  {id});
-        tx.commit();
-        return {};
-    });
+    };
+    return changeCountState(conn, id, activate);
 }
 
-CountOutcome postStockCount(Connection& conn, qint64 id, const CountContext& ctx,
+StockOutcome postStockCount(Connection& conn, qint64 id, const CountContext& ctx, CountPosting* made,
                             const std::function<void(int, int)>& progress)
 {
-    return onLockedCount(conn, id, [&](Transaction& tx, const Row& c) -> CountOutcome {
-        // Posted once: a second workstation posting the same count finds it posted.
-        if (isPosted(c))
-            return refused(postedText);
-        if (!isActivated(c))
-            return refused(QStringLiteral("盘点单尚未激活,不能记帐!"));
+    // Posted once: a second workstation posting the same count finds it posted.
+    StateTransition post = StateTransition::setting(QStringLiteral("ChalkitupMan"), ctx.operatorName, postedText);
+    post.conditions = {{QStringLiteral("actstate"), true, QStringLiteral("盘点单尚未激活,不能记帐!"), true}};
+    post.retry = {};
+    CountPosting posted;
+    post.steps = [&](Connection& conn, qint64 id) {
+        const RecordSet locked = lockCount(conn, id);
+        const Row c = locked.first();
         const RecordSet periods =
             conn.query(QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ? ORDER BY Period"),
                        {ctx.loginDate, ctx.loginDate}, 1);
         if (periods.isEmpty())
-            return refused(QStringLiteral("系统登陆日期应在当前会计期间内!"));
+            throw StepRefusal {QStringLiteral("系统登陆日期应在当前会计期间内!")};
         const int period = periods.first().toInt("Period");
         const int year = ctx.loginDate.year();
 
-        CountOutcome out;
+        CountPosting out;
         out.surplusId = NextBillId(conn, QStringLiteral("1203"));
         out.shortageId = NextBillId(conn, QStringLiteral("1206"));
         const QString surplusNumber = NextBillNumber(conn, QStringLiteral("1203"), true, 0, 0, QString());
@@ -500,24 +509,29 @@ CountOutcome postStockCount(Connection& conn, qint64 id, const CountContext& ctx
             if (progress)
                 progress(++done, total);
         }
-        conn.exec(QStringLiteral("UPDATE Kf_InventoryMain SET InMainId = ?, OutMainId = ?, ChalkitupMan = ? "
-                                 "WHERE InventoryMainId = ?"),
-                  {out.surplusId, out.shortageId, ctx.operatorName.trimmed(), id});
+        conn.exec(QStringLiteral("UPDATE Kf_InventoryMain SET InMainId = ?, OutMainId = ? WHERE InventoryMainId = ?"),
+                  {out.surplusId, out.shortageId, id});
         releaseWarehouse(conn, warehouse, id);
-        tx.commit();
         if (surplus.isEmpty())
             out.surplusId = 0;
         if (shortage.isEmpty())
             out.shortageId = 0;
-        return out;
-    });
+        posted = out;
+    };
+    const StockOutcome r = changeCountState(conn, id, post);
+    if (r.ok() && made)
+        *made = posted;
+    return r;
 }
 
-CountOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountContext& ctx)
+StockOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountContext& ctx)
 {
-    return onLockedCount(conn, id, [&](Transaction& tx, const Row& c) -> CountOutcome {
-        if (!isPosted(c))
-            return refused(QStringLiteral("盘点单尚未记帐,不能恢复记帐!"));
+    StateTransition undo =
+        StateTransition::clearing(QStringLiteral("ChalkitupMan"), QStringLiteral("盘点单尚未记帐,不能恢复记帐!"));
+    undo.retry = {};
+    undo.steps = [&](Connection& conn, qint64 count) {
+        const RecordSet locked = lockCount(conn, count);
+        const Row c = locked.first();
         const qint64 docs[2] = {c.toInt64("InMainId"), c.toInt64("OutMainId")};
         // The documents are locked while they are judged: an audit cannot slip in before the delete.
         for (qint64 doc : docs) {
@@ -526,9 +540,9 @@ CountOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountConte
             if (d.isEmpty())
                 continue;
             if (ctx.options.KF_Check != 0 && !d.first().string("KFChecker").trimmed().isEmpty())
-                return refused(QStringLiteral("盈亏单据已经审核确认,不能再恢复盘点记帐!"));
+                throw StepRefusal {QStringLiteral("盈亏单据已经审核确认,不能再恢复盘点记帐!")};
             if (d.first().toBool("CheckFlag"))
-                return refused(QStringLiteral("盈亏单据已经结帐，不能再恢复盘点记帐!"));
+                throw StepRefusal {QStringLiteral("盈亏单据已经结帐，不能再恢复盘点记帐!")};
         }
         for (qint64 doc : docs) {
             // A document audited while the option was on is still in stock: taken out first.
@@ -538,32 +552,38 @@ CountOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountConte
         }
         conn.exec(QStringLiteral("UPDATE Kf_InventoryMain SET InMainId = 0, OutMainId = 0, ChalkitupMan = NULL, "
                                  "actstate = 0, investate = 'N' WHERE InventoryMainId = ?"),
-                  {id});
-        releaseWarehouse(conn, c.string("WhCode"), id);
-        tx.commit();
-        return {};
-    });
+                  {count});
+        releaseWarehouse(conn, c.string("WhCode"), count);
+    };
+    return changeCountState(conn, id, undo);
 }
 
-CountOutcome deleteStockCount(Connection& conn, qint64 id)
+StockOutcome deleteStockCount(Connection& conn, qint64 id)
 {
-    return onLockedCount(conn, id, [&](Transaction& tx, const Row& c) -> CountOutcome {
-        if (isPosted(c)) {
-            CountOutcome r = overtaken(postedText);
+    OwnDocumentSteps steps;
+    // A saved count goes, its warehouse freed unless another count of it still runs.
+    steps.beforeLinesRemoved = [](Connection& c, qint64 count) {
+        const RecordSet locked = lockCount(c, count);
+        const Row row = locked.first();
+        if (isPosted(row)) {
+            StockOutcome r = overtaken(postedText);
             r.reason = StockRefusalReason::Posted;
-            return r;
+            throw CountRefusal {r};
         }
-        if (isActivated(c)) {
-            CountOutcome r = overtaken(activatedText);
+        if (isActivated(row)) {
+            StockOutcome r = overtaken(activatedText);
             r.reason = StockRefusalReason::Activated;
-            return r;
+            throw CountRefusal {r};
         }
-        conn.exec(QStringLiteral("DELETE FROM Kf_InventorySub WHERE InventoryMainId = ?"), {id});
-        conn.exec(QStringLiteral("DELETE FROM Kf_InventoryMain WHERE InventoryMainId = ?"), {id});
-        releaseWarehouse(conn, c.string("WhCode"), id);
-        tx.commit();
-        return {};
-    });
+        releaseWarehouse(c, row.string("WhCode"), count);
+    };
+    try {
+        if (deleteOwnDocument(conn, countTables(), id, steps).gone)
+            return missing();
+    } catch (const CountRefusal& r) {
+        return r.outcome;
+    }
+    return {};
 }
 
 int fillCountFromStock(Connection& conn, const CountFill& fill, QVector<CountLine>& lines,

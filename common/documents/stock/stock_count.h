@@ -18,7 +18,7 @@
 // documents. Every change runs in one transaction (activation too: count and warehouse change
 // together or not at all). A database failure rolls it back and reaches the caller (DbError).
 #include "common/documents/accountset/stock_options.h"
-#include "common/documents/stock/stock_refusal.h"
+#include "common/documents/stock/stock_store.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -93,22 +93,12 @@ struct CountContext
     QDate loginDate;        // the generated documents' date and period
 };
 
-enum class CountStatus { Done, Refused, Missing };
-
-struct CountOutcome
+// The documents a posting made: the surplus receipt and the shortage issue (0 for a kind
+// without lines).
+struct CountPosting
 {
-    CountStatus status = CountStatus::Done;
-    QString message;   // the refusal as the window shows it
-    StockRefusalReason reason = StockRefusalReason::None;
-    int line = -1;          // index of the refused line, -1 for none
-    QString column;         // the column code of the cell to select
-    qint64 surplusId = 0;   // posting: the ids of the documents (0 for a kind without lines)
+    qint64 surplusId = 0;
     qint64 shortageId = 0;
-    // Refused because another workstation was first (the message says what it did): the count
-    // shown is to be shown again as stored (`gone`: it was deleted).
-    bool stale = false;
-    bool gone = false;
-    bool ok() const { return status == CountStatus::Done; }
 };
 
 enum class CountState { Saved, Activated, Posted };
@@ -124,27 +114,28 @@ QString countChangeRefusal(Connection& conn, qint64 id);
 // line with KF_Quan), then one transaction: a new count takes id and number, a modified one
 // keeps both and has its lines replaced. A count activated, posted or otherwise changed
 // meanwhile (header.storedVersion) is refused.
-CountOutcome saveStockCount(Connection& conn, StockCount& count, const CountContext& ctx);
+StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountContext& ctx);
 
 // The stored count; nothing when there is none.
 std::optional<StockCount> loadStockCount(Connection& conn, qint64 id);
 
 // Activation: the count marked activated and, with KF_Forbid 1, its warehouse frozen, in one
 // transaction. A posted count, or one without a warehouse, is left as it is (Refused).
-CountOutcome activateStockCount(Connection& conn, qint64 id, const CountContext& ctx);
+StockOutcome activateStockCount(Connection& conn, qint64 id, const CountContext& ctx);
 
 // Posting: the surplus receipt and the shortage issue (unaudited, only the kinds that have
-// lines), their ids kept in the count, the count marked posted and its warehouse freed, in one
-// transaction. `progress` (may be empty) hears the number of lines written.
-CountOutcome postStockCount(Connection& conn, qint64 id, const CountContext& ctx,
+// lines), their ids kept in the count (and in `made`, when given), the count marked posted and
+// its warehouse freed, in one transaction. `progress` (may be empty) hears the number of lines
+// written.
+StockOutcome postStockCount(Connection& conn, qint64 id, const CountContext& ctx, CountPosting* made = nullptr,
                             const std::function<void(int done, int total)>& progress = {});
 
 // Undoing a posting: refused once either document is audited (KF_Check on) or closed;
 // otherwise both deleted and the count saved again (not activated), its warehouse freed.
-CountOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountContext& ctx);
+StockOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountContext& ctx);
 
 // Deletes a saved count (an activated or posted one is refused by the guard).
-CountOutcome deleteStockCount(Connection& conn, qint64 id);
+StockOutcome deleteStockCount(Connection& conn, qint64 id);
 
 // What the fills read besides the grid.
 struct CountFill

@@ -92,6 +92,13 @@ struct StockLine
     // (StockPolicy::dueColumn).
     double quantityDue = 0;
     double outGas = 0;   // OutGasQuan, stored by the kinds that keep it
+    // A transfer's incoming storage area (its code, hidden column 4, and the cell's name); `area`
+    // is the outgoing one.
+    QString areaIn, areaInName;
+    // An issue request's line: the project and cost object it is for (hidden columns 2 and 1),
+    // and what material issues took against it so far (factIssueQuan as stored, load only).
+    QString project, costObject;
+    double issued = 0;
     // What the window shows of the material and of the auxiliary unit (the save reads none of it).
     QString materialName, model, unitName, assiUnitName;
     // The values of the kind's own line columns (StockPolicy::lineColumns), in their order,

@@ -1,9 +1,9 @@
 #include "common/documents/stock/stock_transfer.h"
 
 #include "common/documents/docstate/document_state.h"
+#include "common/documents/docstate/own_document.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/line_stock.h"
-#include "common/documents/stock/line_write.h"
 #include "common/documents/stock/stock_cover.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_store.h"
@@ -97,7 +97,7 @@ std::optional<QString> sideClosedRefusal(Connection& conn, const QString& wareho
     return why;
 }
 
-std::optional<StockOutcome> lineRefusal(Connection& conn, const Transfer& t, TransferLine& l, int n,
+std::optional<StockOutcome> lineRefusal(Connection& conn, const Transfer& t, StockLine& l, int n,
                                         const TransferContext& ctx)
 {
     const StockOptions& o = ctx.options;
@@ -122,7 +122,7 @@ std::optional<StockOutcome> lineRefusal(Connection& conn, const Transfer& t, Tra
     LineStockOptions so;
     so.byBatch = o.KF_Batch == 1;
     so.assiUnits = o.AssiUnit == 1;
-    const LineStockKey key {t.header.whOut.trimmed(),  l.material.trimmed(), l.areaOut.trimmed(),
+    const LineStockKey key {t.header.whOut.trimmed(),  l.material.trimmed(), l.area.trimmed(),
                             l.batch.trimmed(),         l.assiUnit.trimmed(), l.grade.trimmed(),
                             t.header.project.trimmed()};
     double stock = 0;
@@ -171,46 +171,74 @@ std::optional<StockOutcome> changeRefusalOf(Connection& conn, const Row& h, bool
     return std::nullopt;
 }
 
-QVariantList headerValues(const TransferHeader& h, const TransferContext& ctx, int year, int period)
+// The transfer's tables as the own-table store writes them: a stored transfer is rewritten and
+// deleted only while neither audited nor posted; a new one takes the next free number.
+const OwnDocumentTables& transferTables()
 {
-    return {h.date,
-            orNull(h.deptOut),
-            orNull(h.deptIn),
-            orNull(h.whOut),
-            orNull(h.whIn),
-            orNull(h.classOut),
-            orNull(h.classIn),
-            orNull(h.person),
-            orNull(h.project),
-            year,
-            period,
-            h.remark.trimmed(),
-            ctx.operatorName};
+    static const OwnDocumentTables t = [] {
+        OwnDocumentTables d;
+        d.billCode = transferBillCode;
+        d.header = QStringLiteral("KF_MoveMain");
+        d.lines = QStringLiteral("KF_MoveSub");
+        d.idColumn = QStringLiteral("MoveMainID");
+        d.numberColumn = QStringLiteral("BillNum");
+        d.lineNumberColumn = QStringLiteral("MoveSubID");
+        d.stateColumns = {QStringLiteral("Checker"), QStringLiteral("ChalkitupMan")};
+        d.changeRefusal = auditedOrPostedText;
+        d.freeNumber = true;
+        d.noRuleText = QStringLiteral("单据1207没有编号规则!");
+        d.linesPerStatement = linesPerStatement;
+        return d;
+    }();
+    return t;
 }
 
-void writeLines(Connection& conn, qint64 id, const Transfer& t)
+// The header's columns as the save writes them (the number of a stored transfer too; a new one
+// takes its own).
+ColumnValues headerValues(const TransferHeader& h, const TransferContext& ctx, int year, int period)
 {
-    constexpr int width = 19;
-    const QString row =
-        QStringLiteral("(") + QStringList(width, QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(")");
-    writeDocumentLines(conn, int(t.lines.size()), linesPerStatement, [&](int first, int last) {
-        QStringList rows;
-        QVariantList v;
-        v.reserve((last - first) * width);
-        for (int i = first; i < last; ++i) {
-            const TransferLine& l = t.lines.at(i);
-            rows << row;
-            v << id << i + 1 << l.material.trimmed() << orNull(l.areaOut) << orNull(l.areaIn) << orNull(l.grade)
-              << l.batch.trimmed() << l.quantity << l.planPrice << l.price << l.planAmount << l.amount
-              << (l.expiry.isValid() ? QVariant(l.expiry) : QVariant()) << orNull(l.assiUnit) << orNull(l.rate1)
-              << orNull(l.rate2) << orNull(l.assiQuantity) << i + 1 << i + 1;
-        }
-        conn.exec(QStringLiteral("INSERT INTO KF_MoveSub (MoveMainID, MoveSubID, MNumber, MArea1, MArea2, GradeCode, "
-                                 "BatchNum, Quan, PlanPrice, Price, PlanMoney, EMoney, InvalidDate, AssiUnitCode, "
-                                 "ConverRate1, ConverRate2, AssiQuan, InOutSubId1, InOutSubId2) VALUES ")
-                      + rows.join(QStringLiteral(", ")),
-                  v);
-    });
+    ColumnValues v;
+    if (h.id == 0)
+        v << qMakePair(QStringLiteral("BillCode"), QVariant(transferBillCode));
+    else
+        v << qMakePair(QStringLiteral("BillNum"), QVariant(h.billNum.trimmed()));
+    v << qMakePair(QStringLiteral("BillDate"), QVariant(h.date))
+      << qMakePair(QStringLiteral("DeptCode1"), orNull(h.deptOut))
+      << qMakePair(QStringLiteral("DeptCode2"), orNull(h.deptIn))
+      << qMakePair(QStringLiteral("WhCode1"), orNull(h.whOut)) << qMakePair(QStringLiteral("WhCode2"), orNull(h.whIn))
+      << qMakePair(QStringLiteral("Outclass"), orNull(h.classOut))
+      << qMakePair(QStringLiteral("Inclass"), orNull(h.classIn))
+      << qMakePair(QStringLiteral("PersonCode"), orNull(h.person))
+      << qMakePair(QStringLiteral("PrjCode"), orNull(h.project)) << qMakePair(QStringLiteral("kjyear"), QVariant(year))
+      << qMakePair(QStringLiteral("period"), QVariant(period))
+      << qMakePair(QStringLiteral("Remark"), QVariant(h.remark.trimmed()))
+      << qMakePair(QStringLiteral("Maker"), QVariant(ctx.operatorName));
+    if (h.id == 0)
+        v << qMakePair(QStringLiteral("InMainId"), QVariant(0)) << qMakePair(QStringLiteral("OutMainId"), QVariant(0));
+    return v;
+}
+
+// Line `i`'s columns (without the transfer's id and the line number); both links of the
+// generated documents' lines name the line.
+ColumnValues lineValues(const StockLine& l, int i)
+{
+    return {{QStringLiteral("MNumber"), l.material.trimmed()},
+            {QStringLiteral("MArea1"), orNull(l.area)},
+            {QStringLiteral("MArea2"), orNull(l.areaIn)},
+            {QStringLiteral("GradeCode"), orNull(l.grade)},
+            {QStringLiteral("BatchNum"), l.batch.trimmed()},
+            {QStringLiteral("Quan"), l.quantity},
+            {QStringLiteral("PlanPrice"), l.planPrice},
+            {QStringLiteral("Price"), l.price},
+            {QStringLiteral("PlanMoney"), l.planAmount},
+            {QStringLiteral("EMoney"), l.amount},
+            {QStringLiteral("InvalidDate"), l.expiry.isValid() ? QVariant(l.expiry) : QVariant()},
+            {QStringLiteral("AssiUnitCode"), orNull(l.assiUnit)},
+            {QStringLiteral("ConverRate1"), orNull(l.rate1)},
+            {QStringLiteral("ConverRate2"), orNull(l.rate2)},
+            {QStringLiteral("AssiQuan"), orNull(l.assiQuantity)},
+            {QStringLiteral("InOutSubId1"), i + 1},
+            {QStringLiteral("InOutSubId2"), i + 1}};
 }
 
 // When a generated document is written: by the save (the transfer's date, project and grades)
@@ -233,26 +261,17 @@ StockDocument generatedDocument(const Transfer& t, bool outgoing, const Transfer
     d.header.operType = outgoing ? QStringLiteral("调拨出库") : QStringLiteral("调拨入库");
     d.header.operBillNum = h.billNum;
     d.lines.reserve(t.lines.size());
-    for (const TransferLine& tl : t.lines) {
-        StockLine l;
-        l.material = tl.material;
-        l.area = outgoing ? tl.areaOut : tl.areaIn;
+    for (const StockLine& tl : t.lines) {
+        // The line as the transfer holds it, on the side's goods area; the grade and the
+        // auxiliary unit as the document stores them.
+        StockLine l = tl;
+        l.area = outgoing ? tl.area : tl.areaIn;
         l.areaName = l.area;
+        l.areaIn.clear();
+        l.areaInName.clear();
         l.grade = atAudit ? QString() : tl.grade;
         l.gradeName = l.grade;
-        l.batch = tl.batch;
-        l.batchManaged = tl.batchManaged;
         l.hasAssiUnit = !tl.assiUnit.isEmpty();
-        l.quantity = tl.quantity;
-        l.price = tl.price;
-        l.amount = tl.amount;
-        l.planPrice = tl.planPrice;
-        l.planAmount = tl.planAmount;
-        l.expiry = tl.expiry;
-        l.assiUnit = tl.assiUnit;
-        l.rate1 = tl.rate1;
-        l.rate2 = tl.rate2;
-        l.assiQuantity = tl.assiQuantity;
         d.lines << l;
     }
     return d;
@@ -321,55 +340,6 @@ void deleteGenerated(Connection& c, qint64 receipt, qint64 issue, const QString&
                 throw Refusal {fromStore(r, failedText)};
 }
 
-// The stored transfer as the audit writes its documents from it: the header and the lines
-// with their materials' batch flag, read by position (no names).
-std::optional<Transfer> storedTransfer(Connection& c, qint64 id)
-{
-    const RecordSet head = c.query(QStringLiteral("SELECT BillNum, WhCode1, WhCode2, DeptCode1, DeptCode2, Outclass, "
-                                                  "Inclass, PersonCode, Remark FROM KF_MoveMain WHERE MoveMainID = ?"),
-                                   {id});
-    if (head.isEmpty())
-        return std::nullopt;
-    Transfer t;
-    TransferHeader& h = t.header;
-    const Row r = head.first();
-    h.id = id;
-    QString* const fields[] = {&h.billNum, &h.whOut,    &h.whIn,    &h.deptOut,
-                               &h.deptIn,  &h.classOut, &h.classIn, &h.person};
-    for (int i = 0; i < 8; ++i)
-        *fields[i] = r.string(i).trimmed();
-    h.remark = r.string(8);
-    const RecordSet lines = c.query(
-        QStringLiteral(
-            "SELECT TRIM(s.MNumber), TRIM(COALESCE(s.MArea1, '')), TRIM(COALESCE(s.MArea2, '')), "
-            "TRIM(COALESCE(s.BatchNum, '')), s.Quan, s.PlanPrice, s.Price, s.PlanMoney, s.EMoney, s.InvalidDate AS InvalidDate, "
-            "TRIM(COALESCE(s.AssiUnitCode, '')), s.ConverRate1, s.ConverRate2, s.AssiQuan, COALESCE(m.ispcgl, 0) "
-            "FROM KF_MoveSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber WHERE s.MoveMainID = ? "
-            "ORDER BY s.MoveSubID"),
-        {id});
-    t.lines.reserve(lines.count());
-    for (const Row& s : lines) {
-        TransferLine l;
-        l.material = s.string(0);
-        l.areaOut = s.string(1);
-        l.areaIn = s.string(2);
-        l.batch = s.string(3);
-        l.quantity = s.toDouble(4);
-        l.planPrice = s.toDouble(5);
-        l.price = s.toDouble(6);
-        l.planAmount = s.toDouble(7);
-        l.amount = s.toDouble(8);
-        l.expiry = s.date(9);   // InvalidDate
-        l.assiUnit = s.string(10);
-        l.rate1 = s.toDouble(11);
-        l.rate2 = s.toDouble(12);
-        l.assiQuantity = s.toDouble(13);
-        l.batchManaged = s.toInt(14) != 0;
-        t.lines << l;
-    }
-    return t;
-}
-
 // The audit's steps after Checker was set, while KF_Check is on: the login date's open period,
 // then both generated documents written unaudited and linked.
 void generate(Connection& c, qint64 id, const TransferContext& ctx)
@@ -380,7 +350,7 @@ void generate(Connection& c, qint64 id, const TransferContext& ctx)
         {ctx.loginDate.year(), ctx.loginDate, ctx.loginDate, ctx.accYear});
     if (period.isNull())
         throw Refusal {refused(StockRefusalReason::Period, loginPeriodText)};
-    const std::optional<Transfer> t = storedTransfer(c, id);
+    const std::optional<Transfer> t = loadTransfer(c, id);
     if (!t)
         throw Refusal {stockOvertaken(StockStatus::Missing, documentDeletedText)};
     writeGenerated(c, id, *t, ctx, WrittenBy::Audit, 0, 0, auditFailedText);
@@ -431,7 +401,7 @@ std::optional<ValueRefusal> writtenValueRefusal(const Transfer& t)
                                     {QStringLiteral("备注"), main, QStringLiteral("Remark"), h.remark.trimmed()}}))
         return r;
     return firstRefusedLine(int(t.lines.size()), [&](int i) -> QVector<WrittenValue> {
-        const TransferLine& l = t.lines.at(i);
+        const StockLine& l = t.lines.at(i);
         return {
             {QStringLiteral("批号"), sub, QStringLiteral("BatchNum"), l.batch.trimmed(), false, QStringLiteral("007")},
             {QStringLiteral("数量"), sub, QStringLiteral("Quan"), l.quantity, false, QStringLiteral("008")},
@@ -457,7 +427,7 @@ StockOutcome checkTransfer(Connection& conn, Transfer& t, const TransferContext&
         return refused(StockRefusalReason::HeaderRule, QStringLiteral("相同部门、相同仓库的调拨单无效,不允许保存!"));
     if (sameSides)
         for (int i = 0; i < t.lines.size(); ++i)
-            if (t.lines.at(i).areaOut.trimmed() == t.lines.at(i).areaIn.trimmed())
+            if (t.lines.at(i).area.trimmed() == t.lines.at(i).areaIn.trimmed())
                 return lineRefused(i + 1, QStringLiteral("005"),
                                    QStringLiteral("相同部门、相同仓库、相同货区的调拨单无效,不允许保存!"));
     int year = 0, period = 0;
@@ -478,81 +448,88 @@ StockOutcome checkTransfer(Connection& conn, Transfer& t, const TransferContext&
 StockOutcome saveTransfer(Connection& conn, Transfer& t, const TransferContext& ctx)
 {
     const Transfer before = t;
+    qint64 receiptId = 0, issueId = 0;   // a stored transfer's generated documents
+    OwnDocument doc;
+    doc.id = t.header.id;
+    doc.number = t.header.billNum.trimmed();
+    OwnDocumentSteps steps;
+    // The checks read inside the save's transaction (the period, the closings, the stock).
+    steps.beforeWritten = [&](Connection& c, OwnDocument& d) {
+        t = before;
+        receiptId = issueId = 0;
+        if (const StockOutcome checked = checkTransfer(c, t, ctx); !checked.ok())
+            throw Refusal {checked};
+        int year = 0, period = 0;
+        documentPeriodRefusal(c, t.header.date, year, period);
+        d.header = headerValues(t.header, ctx, year, period);
+        d.lines.clear();
+        d.lines.reserve(t.lines.size());
+        for (int i = 0; i < t.lines.size(); ++i)
+            d.lines << lineValues(t.lines.at(i), i);
+    };
+    // Locked: another workstation's audit or delete waits for this save, or came first; so does
+    // an audit of a generated document.
+    steps.beforeHeaderRewritten = [&](Connection& c, qint64 id) {
+        RecordSet keep;
+        const auto stored = storedHeader(c, id, true, keep);
+        if (!stored)
+            throw Refusal {stockOvertaken(StockStatus::Missing, documentDeletedText)};
+        if (auto why = changeRefusalOf(c, *stored, true))
+            throw Refusal {*why};
+        receiptId = stored->toInt64("InMainId");
+        issueId = stored->toInt64("OutMainId");
+        // A stored transfer's generated documents are rewritten, never made anew.
+        if (generatedBySave(ctx) && (receiptId == 0 || issueId == 0))
+            throw Refusal {refused(StockRefusalReason::Failed, saveFailedText)};
+    };
+    steps.afterLinesWritten = [&](Connection& c, qint64 id) {
+        TransferHeader& h = t.header;
+        h.id = id;
+        h.billNum =
+            c.scalar(QStringLiteral("SELECT BillNum FROM KF_MoveMain WHERE MoveMainID = ?"), {id}).toString().trimmed();
+        if (generatedBySave(ctx))
+            writeGenerated(c, id, t, ctx, WrittenBy::Save, receiptId, issueId, saveFailedText);
+        const RecordSet links =
+            c.query(QStringLiteral("SELECT InMainId, OutMainId FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
+        h.receiptId = links.first().toInt64(0);
+        h.issueId = links.first().toInt64(1);
+    };
+    OwnSaveResult saved;
     try {
-        withRetry(conn, [&] {
-            t = before;
-            Transaction tx(conn);
-            if (const StockOutcome checked = checkTransfer(conn, t, ctx); !checked.ok())
-                throw Refusal {checked};
-            int year = 0, period = 0;
-            documentPeriodRefusal(conn, t.header.date, year, period);
-            TransferHeader& h = t.header;
-            qint64 id = h.id;
-            qint64 receiptId = 0, issueId = 0;
-            if (id == 0) {
-                h.billNum = InsertUnderFreeBillNumber(
-                    conn, transferBillCode, 0, 0, QString(),
-                    QStringLiteral("INSERT INTO KF_MoveMain (MoveMainID, BillCode, BillNum, BillDate, DeptCode1, "
-                                   "DeptCode2, WhCode1, WhCode2, Outclass, Inclass, PersonCode, PrjCode, kjyear, "
-                                   "period, Remark, Maker, Checker, ChalkitupMan, InMainId, OutMainId) "
-                                   "VALUES (?, '1207', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', '', 0, 0)"),
-                    [&](const QVariant& number) -> QVariantList {
-                        DrawBillIdOnce(conn, transferBillCode, id, QStringLiteral("单据1207没有编号规则!"));
-                        QVariantList v = headerValues(h, ctx, year, period);
-                        v.prepend(number);
-                        v.prepend(id);
-                        return v;
-                    },
-                    QStringLiteral("KF_MoveMain"));
-            } else {
-                // Locked: another workstation's audit or delete waits for this save, or came first;
-                // so does an audit of a generated document.
-                RecordSet keep;
-                const auto stored = storedHeader(conn, id, true, keep);
-                if (!stored)
-                    throw Refusal {stockOvertaken(StockStatus::Missing, documentDeletedText)};
-                if (auto why = changeRefusalOf(conn, *stored, true))
-                    throw Refusal {*why};
-                receiptId = stored->toInt64("InMainId");
-                issueId = stored->toInt64("OutMainId");
-                // A stored transfer's generated documents are rewritten, never made anew.
-                if (generatedBySave(ctx) && (receiptId == 0 || issueId == 0))
-                    throw Refusal {refused(StockRefusalReason::Failed, saveFailedText)};
-                QVariantList v = headerValues(h, ctx, year, period);
-                v.prepend(h.billNum.trimmed());
-                v << id;
-                conn.exec(
-                    QStringLiteral("UPDATE KF_MoveMain SET BillNum = ?, BillDate = ?, DeptCode1 = ?, DeptCode2 = ?, "
-                                   "WhCode1 = ?, WhCode2 = ?, Outclass = ?, Inclass = ?, PersonCode = ?, "
-                                   "PrjCode = ?, kjyear = ?, period = ?, Remark = ?, Maker = ?, Checker = '' "
-                                   "WHERE MoveMainID = ?"),
-                    v);
-                conn.exec(QStringLiteral("DELETE FROM KF_MoveSub WHERE MoveMainID = ?"), {id});
-            }
-            writeLines(conn, id, t);
-            h.id = id;
-            if (generatedBySave(ctx))
-                writeGenerated(conn, id, t, ctx, WrittenBy::Save, receiptId, issueId, saveFailedText);
-            const RecordSet links =
-                conn.query(QStringLiteral("SELECT InMainId, OutMainId FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
-            h.receiptId = links.first().toInt64(0);
-            h.issueId = links.first().toInt64(1);
-            tx.commit();
-        });
+        saved = saveOwnDocument(conn, transferTables(), doc, steps);
     } catch (const Refusal& r) {
         const Transfer checked = t;
         t = before;
         keepEmptiedAssiCells(t.lines, checked.lines);
         return r.outcome;
-    } catch (const LineTooLong& e) {
-        t = before;
-        StockOutcome r = refused(StockRefusalReason::LineRule, transferLineTooLongText(e.line));
-        r.line = e.line;
-        return r;
     } catch (const DbError&) {
         t = before;
         return refused(StockRefusalReason::Failed, saveFailedText);
     }
+    switch (saved.kind) {
+    case OwnSaveResult::Saved: break;
+    case OwnSaveResult::Refused:
+        t = before;
+        if (saved.by == OwnRefusalSource::State) {
+            StockOutcome r = stockOvertaken(StockStatus::Refused, auditedOrPostedText);
+            r.reason = StockRefusalReason::AuditedOrPosted;
+            return r;
+        }
+        // A value the transfer's own check lets through and no column takes: as the engine's
+        // refusal of it, a failed save.
+        return refused(StockRefusalReason::Failed, saveFailedText);
+    case OwnSaveResult::Gone: t = before; return stockOvertaken(StockStatus::Missing, documentDeletedText);
+    case OwnSaveResult::TooLarge: {
+        t = before;
+        if (saved.line == 0)
+            return refused(StockRefusalReason::Failed, saveFailedText);
+        StockOutcome r = refused(StockRefusalReason::LineRule, transferLineTooLongText(saved.line));
+        r.line = saved.line;
+        return r;
+    }
+    }
+    t.header.id = doc.id;
+    t.header.billNum = doc.number;
     StockOutcome done;
     done.message = QStringLiteral("单据保存完毕! 单据号:") + t.header.billNum.trimmed();
     done.information = true;
@@ -587,13 +564,13 @@ std::optional<Transfer> loadTransfer(Connection& conn, qint64 id)
     const RecordSet lines =
         conn.query(QStringLiteral("SELECT * FROM KF_V_DBD WHERE MoveMainID = ? ORDER BY MoveSubID"), {id});
     for (const Row& s : lines) {
-        TransferLine l;
+        StockLine l;
         l.material = s.string("MNumber").trimmed();
         l.materialName = s.string("MName").trimmed();
         l.model = s.string("Model").trimmed();
         l.unitName = s.string("PrimaryUnitName").trimmed();
-        l.areaOut = s.string("MArea1").trimmed();
-        l.areaOutName = s.string("MAreaName1").trimmed();
+        l.area = s.string("MArea1").trimmed();
+        l.areaName = s.string("MAreaName1").trimmed();
         l.areaIn = s.string("MArea2").trimmed();
         l.areaInName = s.string("MAreaName2").trimmed();
         l.grade = s.string("GradeCode").trimmed();
@@ -626,21 +603,25 @@ QVector<qint64> transfersOfDate(Connection& conn, const QDate& date)
 
 StockOutcome deleteTransfer(Connection& conn, qint64 id)
 {
+    OwnDocumentSteps steps;
+    // The header found unaudited and unposted: refused while a generated document is audited
+    // (its row locked), else the generated documents, unaudited, go with the transfer.
+    steps.beforeLinesRemoved = [](Connection& c, qint64 transfer) {
+        RecordSet keep;
+        const auto stored = storedHeader(c, transfer, true, keep);
+        if (auto why = changeRefusalOf(c, *stored, true))
+            throw Refusal {*why};
+        deleteGenerated(c, stored->toInt64("InMainId"), stored->toInt64("OutMainId"), deleteFailedText);
+    };
     try {
-        withRetry(conn, [&] {
-            Transaction tx(conn);
-            RecordSet keep;
-            const auto stored = storedHeader(conn, id, true, keep);
-            if (!stored)
-                throw Refusal {stockOvertaken(StockStatus::Missing, documentDeletedText)};
-            if (auto why = changeRefusalOf(conn, *stored, true))
-                throw Refusal {*why};
-            // The generated documents, unaudited, go with the transfer.
-            deleteGenerated(conn, stored->toInt64("InMainId"), stored->toInt64("OutMainId"), deleteFailedText);
-            conn.exec(QStringLiteral("DELETE FROM KF_MoveSub WHERE MoveMainID = ?"), {id});
-            conn.exec(QStringLiteral("DELETE FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
-            tx.commit();
-        });
+        const OwnDeleteResult r = deleteOwnDocument(conn, transferTables(), id, steps);
+        if (r.gone)
+            return stockOvertaken(StockStatus::Missing, documentDeletedText);
+        if (!r.deleted) {
+            StockOutcome o = stockOvertaken(StockStatus::Refused, auditedOrPostedText);
+            o.reason = StockRefusalReason::AuditedOrPosted;
+            return o;
+        }
     } catch (const Refusal& r) {
         return r.outcome;
     } catch (const DbError&) {

@@ -40,28 +40,6 @@ class Connection;
 
 inline const QString transferBillCode = QStringLiteral("1207");
 
-struct TransferLine
-{
-    QString material;            // "001"
-    QString areaOut, areaIn;     // goods-area codes of both sides (hidden columns 1 and 4)
-    QString grade;               // quality grade code (hidden column 9)
-    QString batch;               // "007"
-    double quantity = 0;         // "008"
-    double planPrice = 0;        // "009"
-    double price = 0;            // "010"
-    double planAmount = 0;       // "011"
-    double amount = 0;           // "012"
-    QDate expiry;                // "013"
-    QString assiUnit;            // hidden column 5
-    double rate1 = 0;            // "015": rate numerator
-    double assiQuantity = 0;     // "016"
-    double rate2 = 0;            // "017": rate denominator
-    bool batchManaged = false;   // the material's flags (hidden columns 2 and 6)
-    bool hasAssiUnit = false;
-    // What the window shows (the save reads none of it).
-    QString materialName, model, unitName, areaOutName, areaInName;
-};
-
 struct TransferHeader
 {
     qint64 id = 0;     // MoveMainID; 0 while the transfer is new
@@ -77,7 +55,7 @@ struct TransferHeader
 struct Transfer
 {
     TransferHeader header;
-    QVector<TransferLine> lines;
+    QVector<StockLine> lines;   // `area` the outgoing goods area, `areaIn` the incoming one
 };
 
 struct TransferContext
@@ -89,7 +67,7 @@ struct TransferContext
     QDate loginDate;           // the generated documents' date
     bool inAreaShown = true;   // the incoming goods-area cell "006" is shown
     // The layout's rules of one line (required cells): the refused cell's code and message.
-    std::function<std::optional<QPair<QString, QString>>(const TransferLine&)> lineRules;
+    std::function<std::optional<QPair<QString, QString>>(const StockLine&)> lineRules;
     // Further steps of the caller inside the audit's and the unaudit's transaction, after the
     // transfer's own; may run more than once; throw to refuse, which undoes all.
     std::function<void(Connection&)> alsoInAudit;

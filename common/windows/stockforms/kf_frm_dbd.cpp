@@ -380,9 +380,9 @@ Transfer KF_FrmDBD::transferFromForm()
     d.remark = boxText(RemarkBox);
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
         auto num = [&](const char* c) { return Val(cell(row, key(c)).trimmed()); };
-        TransferLine l;
+        StockLine l;
         l.material = cell(row, key("001")).trimmed();
-        l.areaOut = cell(row, key("005")).trimmed().isEmpty() ? QString() : g.textMatrix(row, AreaOutCode).trimmed();
+        l.area = cell(row, key("005")).trimmed().isEmpty() ? QString() : g.textMatrix(row, AreaOutCode).trimmed();
         l.areaIn = cell(row, key("006")).trimmed().isEmpty() ? QString() : g.textMatrix(row, AreaInCode).trimmed();
         l.batch = cell(row, key("007")).trimmed();
         l.quantity = num("008");

@@ -187,7 +187,7 @@ IssueRequest KF_FrmIssueApply::requestFromForm()
     d.project = boxCode(ProjectBox);
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
         auto num = [&](const char* c) { return Val(cell(row, key(c)).trimmed()); };
-        IssueRequestLine l;
+        StockLine l;
         l.material = cell(row, key("001")).trimmed();
         l.quantity = num("005");
         l.price = num("006");

@@ -309,8 +309,7 @@ void KF_FrmPDD::headerAccepted(int box)
         grid.ensureRows();
         linesWarehouse_ = warehouseCode();
     }
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT pricemode, ishqgl FROM Gy_Warehouse WHERE WhCode = ?"), {warehouseCode()}, 1);
+    const RecordSet rs = findWarehouse(connection(), warehouseCode());
     const int areaCol = grid.findColumn(QStringLiteral("005"));
     if (!rs.isEmpty()) {
         setPriceMode(rs.first().string("pricemode").trimmed());
@@ -421,7 +420,7 @@ CountContext KF_FrmPDD::context() const
     return ctx;
 }
 
-bool KF_FrmPDD::answer(const CountOutcome& r, const QString& done)
+bool KF_FrmPDD::answer(const StockOutcome& r, const QString& done)
 {
     if (r.ok()) {
         if (!done.isEmpty())
@@ -430,12 +429,12 @@ bool KF_FrmPDD::answer(const CountOutcome& r, const QString& done)
     }
     if (!r.message.isEmpty())
         frame().ShowMsg(r.message, kMsgOk, kIconError, this);
-    if (r.line >= 0 && r.column.isEmpty()) {
-        selectLine(lines().fixedRows() + r.line);   // a value of the line did not fit its column
-    } else if (r.line >= 0) {
+    if (r.line > 0 && r.column.isEmpty()) {
+        selectLine(lines().fixedRows() + r.line - 1);   // a value of the line did not fit its column
+    } else if (r.line > 0) {
         const int col = lines().findColumn(r.column);
         if (col >= 0)
-            lines().openCellAt(lines().fixedRows() + r.line, col);
+            lines().openCellAt(lines().fixedRows() + r.line - 1, col);
     }
     return false;
 }
@@ -460,7 +459,7 @@ DocumentResult KF_FrmPDD::saveDocument()
     c.remark = boxText(RemarkBox);
     c.project = boxTag(ProjectBox);
     count.lines = linesFromGrid();
-    const CountOutcome r = saveStockCount(connection(), count, context());
+    const StockOutcome r = saveStockCount(connection(), count, context());
     if (!answer(r, QStringLiteral("单据保存完毕! 单据号:") + count.header.billNum.trimmed()))
         return r.stale ? DocumentResult::overtaken(QString(), r.gone) : DocumentResult::refused(QString());
     return DocumentResult::done(count.header.id);
@@ -468,7 +467,7 @@ DocumentResult KF_FrmPDD::saveDocument()
 
 DocumentResult KF_FrmPDD::deleteDocument(qint64 id)
 {
-    const CountOutcome r = deleteStockCount(connection(), id);
+    const StockOutcome r = deleteStockCount(connection(), id);
     if (r.ok())
         return DocumentResult::done(id);
     if (r.stale)   // another workstation was first: said, and the count shown again as stored
@@ -643,9 +642,9 @@ void KF_FrmPDD::PostCount()
     bar_->setValue(0);
     bar_->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    CountOutcome r;
+    StockOutcome r;
     try {
-        r = postStockCount(connection(), documentId(), context(), [this](int done, int total) {
+        r = postStockCount(connection(), documentId(), context(), nullptr, [this](int done, int total) {
             bar_->setValue(total > 0 ? done * 100 / total : 100);
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         });
@@ -672,7 +671,7 @@ void KF_FrmPDD::UndoCountPosting()
         return;
     if (documentId() == 0)
         return;
-    CountOutcome r;
+    StockOutcome r;
     try {
         r = undoStockCountPosting(connection(), documentId(), context());
     } catch (const DbError& e) {
@@ -858,10 +857,7 @@ bool KF_FrmPDD::checkCell(int row, int col)
             const QString material = cell(row, QStringLiteral("001")).trimmed();
             if (material.isEmpty())
                 return refuse(row, QStringLiteral("请输入物料!"), QStringLiteral("001"));
-            const RecordSet rs = connection().query(
-                QStringLiteral("SELECT AssiUnitCode, ConverRate1, ConverRate2 FROM Gy_UnitConver "
-                               "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?) ORDER BY AssiUnitCode"),
-                {material, text, text}, 1);
+            const RecordSet rs = findAssiUnit(connection(), material, text);
             if (rs.isEmpty())
                 return refuse(row, QStringLiteral("此辅助计量单位不存在!"), QStringLiteral("014"));
             g.setTextMatrix(row, AssiUnitCode, rs.first().string("AssiUnitCode").trimmed());

@@ -33,7 +33,7 @@ namespace qorv {
 
 struct CountLine;
 struct CountContext;
-struct CountOutcome;
+struct StockOutcome;
 class DY_Tybbyldy;
 
 class KF_FrmPDD : public StockEntryForm
@@ -88,7 +88,7 @@ private:
     void putLines(const QVector<CountLine>& lines);
     CountContext context() const;
     // Shows a write's outcome; false when it was refused or failed.
-    bool answer(const CountOutcome& outcome, const QString& done);
+    bool answer(const StockOutcome& outcome, const QString& done);
     void setActivation(bool offered, bool marked);
 
     QLabel* mark_ = nullptr;

@@ -248,9 +248,7 @@ void StockEntryForm::showStoredGrade(int row, const Row& stored, const QString& 
 WarehouseRecord StockEntryForm::acceptWarehouse()
 {
     WarehouseRecord w;
-    const RecordSet rs =
-        connection().query(QStringLiteral("SELECT FreezeFlag, ishqgl, pricemode FROM Gy_Warehouse WHERE WhCode = ?"),
-                           {warehouseCode()}, 1);
+    const RecordSet rs = findWarehouse(connection(), warehouseCode());
     if (rs.isEmpty())
         return w;
     w.found = true;
@@ -418,10 +416,7 @@ std::optional<CellRefusal> StockEntryForm::takeAssiUnit(int row, const QString& 
     const QString material = cell(row, QStringLiteral("001")).trimmed();
     if (material.isEmpty())
         return CellRefusal {QStringLiteral("请输入物料!"), QStringLiteral("001")};
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
-                       "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?)"),
-        {material, text, text}, 1);
+    const RecordSet rs = findAssiUnit(connection(), material, text);
     if (rs.isEmpty())
         return CellRefusal {unknownText, k.assiUnit};
     if (nameShown)
@@ -468,9 +463,7 @@ std::optional<CellRefusal> StockEntryForm::takeArea(int row, const QString& text
 
 std::optional<CellRefusal> StockEntryForm::takeGrade(int row, const QString& text, const QString& gradeKey)
 {
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT gradecode, gradename FROM qc_grade WHERE gradecode = ? OR gradename = ?"), {text, text},
-        1);
+    const RecordSet rs = findGrade(connection(), text);
     if (rs.isEmpty())
         return CellRefusal {QStringLiteral("此质量等级不存在!"), gradeKey};
     setCell(row, gradeKey, rs.first().string("gradename").trimmed());

@@ -228,6 +228,8 @@ StockStoreFormKind StockStoreForm::storeKind(const StockPolicy& policy, const QS
 StockStoreForm::StockStoreForm(LibraryFrame& frame, const StockStoreFormKind& kind, QWidget* parent)
     : StockEntryForm(frame, kind.options, parent), kind_(kind)
 {
+    if (!kind_.store.save)
+        kind_.store = stockKindStore(*kind_.policy);
     if (kind_.rules.cells.isEmpty())
         kind_.rules = defaultRules(receipt(), kind_.options, kind_.map);
     StockRulePlaces& p = kind_.rules.places;
@@ -257,6 +259,26 @@ StockStoreForm::StockStoreForm(LibraryFrame& frame, const StockStoreFormKind& ki
 
 StockStoreForm::~StockStoreForm() = default;
 
+StockKindStore stockKindStore(const StockPolicy& policy)
+{
+    const StockPolicy* p = &policy;
+    StockKindStore s;
+    s.save = [p](Connection& c, StockDocument& doc, const StockContext& ctx, const QDate&) {
+        return saveStockDocument(c, *p, doc, ctx);
+    };
+    s.remove = [p](Connection& c, qint64 id) { return deleteStockDocument(c, *p, id); };
+    s.audit = [p](Connection& c, qint64 id, const StockContext& ctx) { return auditStockDocument(c, *p, id, ctx); };
+    s.unaudit = [p](Connection& c, qint64 id, const StockContext& ctx) { return unauditStockDocument(c, *p, id, ctx); };
+    // The stored state first, then a document the system made by its operation type.
+    s.changeRefusal = [p](Connection& c, qint64 id, const QString& operType) {
+        const QString stored = stockChangeRefusal(c, *p, id);
+        return stored.isEmpty() ? systemOperationRefusal(c, operType) : stored;
+    };
+    s.storedVersion = [](Connection& c, qint64 id) { return storedDocumentVersion(c, id); };
+    s.words = policy.takes.words;
+    return s;
+}
+
 bool StockStoreForm::receipt() const { return !kind_.policy || kind_.policy->family == StockFamily::Receipt; }
 
 // ------------------------------------------------------------------ showing a stored document
@@ -264,11 +286,9 @@ bool StockStoreForm::receipt() const { return !kind_.policy || kind_.policy->fam
 bool StockStoreForm::showDocument(qint64 id)
 {
     LineGrid& grid = lines();
-    const RecordSet rs =
-        connection().query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3")
-                               .arg(kind_.view, kind_.own ? kind_.own->idColumn : QStringLiteral("InOutMainID"),
-                                    kind_.own ? kind_.own->lineColumn : QStringLiteral("InOutSubID")),
-                           {id});
+    const RecordSet rs = connection().query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3")
+                                                .arg(kind_.view, kind_.store.idColumn, kind_.store.lineColumn),
+                                            {id});
     grid.setRows(grid.fixedRows());
     if (rs.isEmpty())
         return false;
@@ -307,7 +327,7 @@ bool StockStoreForm::showDocument(qint64 id)
             setCell(row, m.expiry, QString());
         // A line of no quantity shows no plan amount.
         const LineAmountKeys& k = formOptions().lineKeys;
-        if (!kind_.own && Val(cell(row, k.quantity).trimmed()) == 0)
+        if (!kind_.store.planAmountWithoutQuantity && Val(cell(row, k.quantity).trimmed()) == 0)
             setCell(row, k.planAmount, QString());
         if (!kind_.shelfLifeTextKey.isEmpty())
             setCell(row, kind_.shelfLifeTextKey,
@@ -377,13 +397,7 @@ void StockStoreForm::lockBoxesForModify()
 
 QString StockStoreForm::changeRefusal(qint64 id)
 {
-    if (kind_.own)
-        return kind_.own->changeRefusal(connection(), id);
-    const QString stored = stockChangeRefusal(connection(), *kind_.policy, id);
-    if (!stored.isEmpty())
-        return stored;
-    const int operType = kind_.map.operType;
-    return systemOperationRefusal(connection(), boxText(operType));
+    return kind_.store.changeRefusal(connection(), id, boxText(kind_.map.operType));
 }
 
 void StockStoreForm::headerAccepted(int box)
@@ -550,9 +564,7 @@ void StockStoreForm::noticeAccepted()
 
 QByteArray StockStoreForm::storedVersion(qint64 id)
 {
-    if (kind_.own)
-        return {};
-    return storedDocumentVersion(connection(), id);
+    return kind_.store.storedVersion ? kind_.store.storedVersion(connection(), id) : QByteArray();
 }
 
 StockDocument StockStoreForm::documentFromForm()
@@ -656,17 +668,12 @@ StockContext StockStoreForm::context()
     ctx.quantityDecimals = frame().numbers().QuantityDecimals;
     ctx.amountDecimals = frame().numbers().AmountDecimals;
     // The layout's required cells of line n (from 1), said as the kind says its lines.
-    const bool own = kind_.own != nullptr;
-    const bool filledOnly = own && kind_.own->filledCellsOnly;
-    ctx.lineRefusal = [this, own, filledOnly](const StockLine&, int n) -> std::optional<StockOutcome> {
-        const std::optional<MissingCell> missing = requiredCellMissingIn(lines().fixedRows() + n - 1, filledOnly);
+    ctx.lineRefusal = [this](const StockLine&, int n) -> std::optional<StockOutcome> {
+        const std::optional<MissingCell> missing =
+            requiredCellMissingIn(lines().fixedRows() + n - 1, kind_.store.filledCellsOnly);
         if (!missing)
             return std::nullopt;
-        if (own)
-            return stockCellRefusal(n, missing->key,
-                                    QStringLiteral("(第 %1 条单据分录)-%2").arg(n).arg(missing->message));
-        const StockLineWords words = kind_.policy ? kind_.policy->takes.words : StockLineWords {};
-        return stockCellRefusal(n, missing->key, words.refusedLine(n, missing->message));
+        return stockCellRefusal(n, missing->key, kind_.store.words.refusedLine(n, missing->message));
     };
     // The save's stock-level warnings, said as the clerk's line checks say them, before the
     // save opens its transaction.
@@ -680,8 +687,7 @@ DocumentResult StockStoreForm::saveDocument()
 {
     LineGrid& g = lines();
     StockDocument doc = documentFromForm();
-    const StockOutcome r = kind_.own ? kind_.own->save(connection(), doc, context(), frame().login().LoginDate)
-                                     : saveStockDocument(connection(), *kind_.policy, doc, context());
+    const StockOutcome r = kind_.store.save(connection(), doc, context(), frame().login().LoginDate);
     // The auxiliary cells the checks emptied stay empty.
     const LineAmountKeys& k = formOptions().lineKeys;
     for (int i = 0; i < doc.lines.size(); ++i)
@@ -696,17 +702,12 @@ DocumentResult StockStoreForm::saveDocument()
     return result;
 }
 
-DocumentResult StockStoreForm::deleteDocument(qint64 id)
-{
-    if (kind_.own)
-        return answer(kind_.own->remove(connection(), id), id);
-    return answer(deleteStockDocument(connection(), *kind_.policy, id), id);
-}
+DocumentResult StockStoreForm::deleteDocument(qint64 id) { return answer(kind_.store.remove(connection(), id), id); }
 
 void StockStoreForm::toolbarStateSet(const QString& code)
 {
     Q_UNUSED(code);
-    if (!kind_.own || !kind_.own->entryClosed || !kind_.own->entryClosed(connection()))
+    if (!kind_.store.entryClosed || !kind_.store.entryClosed(connection()))
         return;
     for (const char* k : {"xz", "xg", "sc"})
         if (QAction* a = action(key(k)))
@@ -715,16 +716,16 @@ void StockStoreForm::toolbarStateSet(const QString& code)
 
 DocumentResult StockStoreForm::auditDocument(qint64 id)
 {
-    if (!kind_.policy)
+    if (!kind_.store.audit)
         return DocumentResult::refused({});
-    return answer(auditStockDocument(connection(), *kind_.policy, id, context()), id);
+    return answer(kind_.store.audit(connection(), id, context()), id);
 }
 
 DocumentResult StockStoreForm::unauditDocument(qint64 id)
 {
-    if (!kind_.policy)
+    if (!kind_.store.unaudit)
         return DocumentResult::refused({});
-    return answer(unauditStockDocument(connection(), *kind_.policy, id, context()), id);
+    return answer(kind_.store.unaudit(connection(), id, context()), id);
 }
 
 // ------------------------------------------------------------------ line cells

@@ -107,27 +107,40 @@ struct StockFormMap
     QVector<StockExtraBox> extraBoxes {};
 };
 
-// A kind kept on tables of its own instead of Gy_InOutMain (the opening stock): its view's id
-// and line-order columns, and its own data layer in place of the store's save, delete and change
-// refusal. It has no audit. `entryClosed` (read at each toolbar state) keeps new, modify and
-// delete off while it says so.
-struct StockOwnTables
+// Where a kind's documents are kept and how the window stores, deletes, audits and unaudits
+// them: the store of Gy_InOutMain for a kind of a store policy (stockKindStore()), or the data
+// layer of a kind kept on tables of its own (the opening stock). Empty audit and unaudit: the
+// kind has none.
+struct StockKindStore
 {
-    QString idColumn, lineColumn;
+    // The kind's view: its id and line-order columns.
+    QString idColumn = QStringLiteral("InOutMainID"), lineColumn = QStringLiteral("InOutSubID");
     std::function<StockOutcome(Connection&, StockDocument&, const StockContext&, const QDate& loginDate)> save;
     std::function<StockOutcome(Connection&, qint64 id)> remove;
-    std::function<QString(Connection&, qint64 id)> changeRefusal;
+    std::function<StockOutcome(Connection&, qint64 id, const StockContext&)> audit, unaudit;
+    // The refusal of a change of the stored document; `operType`: the operation type shown.
+    std::function<QString(Connection&, qint64 id, const QString& operType)> changeRefusal;
+    // The stored state a change is compared with; empty: none is compared.
+    std::function<QByteArray(Connection&, qint64 id)> storedVersion;
+    // Read at each toolbar state: keeps new, modify and delete off while it says so.
     std::function<bool(Connection&)> entryClosed;
+    // How a line whose required cell is empty is refused.
+    StockLineWords words;
     // Its layout rules only ask a shown cell to be filled (a 0 passes).
     bool filledCellsOnly = false;
+    // A stored line of no quantity still shows its plan amount.
+    bool planAmountWithoutQuantity = false;
 };
+
+// The store of Gy_InOutMain for the kind of `policy`, which must outlive it.
+StockKindStore stockKindStore(const StockPolicy& policy);
 
 // What a window of the store's kind is made of besides the family's options.
 struct StockStoreFormKind
 {
     const StockPolicy* policy = nullptr;   // null for a kind on its own tables
-    std::shared_ptr<const StockOwnTables> own;
-    QString view;   // its lines with the header ("KF_V_OtherIn")
+    StockKindStore store;                  // no save: the store of `policy`
+    QString view;                          // its lines with the header ("KF_V_OtherIn")
     StockFormOptions options;
     StockFormMap map;
     // The line cells shown from the view (empty: the other receipt's or issue's).

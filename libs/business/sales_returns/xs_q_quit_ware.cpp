@@ -3,6 +3,7 @@
 #include "common/forms/controls/ftextbox.h"
 
 #include "common/documents/delivery/delivery_note.h"
+#include "common/documents/stock/line_rules.h"
 #include "libs/business/delivery_notes/sale_header_goods.h"
 
 #include "common/forms/docform/line_amounts.h"
@@ -505,16 +506,13 @@ QString Xs_Q_QuitWare::auxUnitTyped(int row, const QString& typed)
             put(k, QString());
         return {};
     }
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT AssiUnitCode, ConverRate1, ConverRate2 FROM Gy_UnitConver WHERE mnumber = ? "
-                       "AND (AssiUnitName = ? OR AssiUnitCode = ?) ORDER BY AssiUnitCode"),
-        {cell(row, QStringLiteral("001")).trimmed(), typed, typed}, 1);
+    const RecordSet rs = findAssiUnit(connection(), cell(row, QStringLiteral("001")).trimmed(), typed);
     if (rs.isEmpty())
         return QStringLiteral("此辅助单位不存在!");
     const Row u = rs.first();
-    put("016", numberText(u.toDouble(1)));
-    put("017", numberText(u.toDouble(2)));
-    put("018", u.string(0).trimmed());
+    put("016", numberText(u.toDouble("ConverRate1")));
+    put("017", numberText(u.toDouble("ConverRate2")));
+    put("018", u.string("AssiUnitCode").trimmed());
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "common/forms/frame/operator_tests.h"
 #include "platform/compat/text_routines.h"
 #include "common/documents/numbering/numbering.h"
+#include "common/documents/stock/line_rules.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/format.h"
 #include "platform/db/connection.h"
@@ -209,10 +210,7 @@ bool WS_SolidProductInput::checkCell(int row, int col)
             g.setTextMatrix(row, AssiUnitCodeCol, QString());
             setCell(row, QStringLiteral("007"), QString());
         } else {
-            const RecordSet rs =
-                conn.query(QStringLiteral("SELECT AssiUnitCode, AssiUnitName FROM Gy_UnitConver WHERE mnumber = ? "
-                                          "AND (AssiUnitCode = ? OR AssiUnitName = ?) ORDER BY AssiUnitCode"),
-                           {cell(row, QStringLiteral("001")).trimmed(), t, t}, 1);
+            const RecordSet rs = findAssiUnit(conn, cell(row, QStringLiteral("001")).trimmed(), t);
             if (rs.isEmpty())
                 return fail(row, QStringLiteral("此辅助计量单位不存在!"));
             g.setTextMatrix(row, AssiUnitCodeCol, rs.first().string("AssiUnitCode").trimmed());
@@ -225,10 +223,7 @@ bool WS_SolidProductInput::checkCell(int row, int col)
                         Format(g.valueMatrix(row, plan) / *rate, QStringLiteral("#,###.0000")));
         }
     } else if (key == QLatin1String("010") && !t.isEmpty()) {
-        const RecordSet rs = conn.query(
-            QStringLiteral(
-                "SELECT gradecode, gradename FROM qc_grade WHERE gradecode = ? OR gradename = ? ORDER BY gradecode"),
-            {t, t}, 1);
+        const RecordSet rs = findGrade(conn, t);
         if (rs.isEmpty())
             return fail(row, QStringLiteral("此质量等级不存在!"));
         setCell(row, QStringLiteral("010"), rs.first().string("gradename").trimmed());

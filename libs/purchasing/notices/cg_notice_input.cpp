@@ -7,6 +7,7 @@
 #include "common/forms/frame/operator_tests.h"
 #include "platform/compat/text_routines.h"
 #include "common/documents/numbering/numbering.h"
+#include "common/documents/stock/line_rules.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -457,10 +458,7 @@ bool Cg_NoticeInput::checkCell(int row, int col)
         // An emptied unit changes nothing else of the line: its code and rates stay.
         if (v.isEmpty())
             return cellAccepted(row, col);
-        const RecordSet rs = connection().query(
-            QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
-                           "WHERE mnumber = ? AND (AssiUnitCode = ? OR AssiUnitName = ?) ORDER BY AssiUnitCode"),
-            {cell(row, QStringLiteral("001")).trimmed(), v, v}, 1);
+        const RecordSet rs = findAssiUnit(connection(), cell(row, QStringLiteral("001")).trimmed(), v);
         if (rs.isEmpty())
             return fail(row, form_.unknownUnitText);
         const Row u = rs.first();

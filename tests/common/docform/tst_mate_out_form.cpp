@@ -255,13 +255,13 @@ private slots:
         r.header.warehouse = QStringLiteral("01");
         r.header.date = QDate(2026, 5, 20);
         r.header.dept = QStringLiteral("D1");
-        IssueRequestLine a;
+        StockLine a;
         a.material = QStringLiteral("M1");
         a.quantity = m1;
         a.price = 2;
         a.amount = 2 * m1;
         a.costObject = QStringLiteral("C1");
-        IssueRequestLine b;
+        StockLine b;
         b.material = QStringLiteral("M2");
         b.quantity = 3;
         r.lines = {a};

@@ -26,9 +26,9 @@ namespace {
 
 const QString auditor = QStringLiteral("主管.张三");
 
-IssueRequestLine line(const QString& material, double quantity)
+StockLine line(const QString& material, double quantity)
 {
-    IssueRequestLine l;
+    StockLine l;
     l.material = material;
     l.quantity = quantity;
     l.price = 2;
@@ -36,7 +36,7 @@ IssueRequestLine line(const QString& material, double quantity)
     return l;
 }
 
-IssueRequest request(const QVector<IssueRequestLine>& lines)
+IssueRequest request(const QVector<StockLine>& lines)
 {
     IssueRequest r;
     r.header.warehouse = QStringLiteral("W1");
@@ -97,7 +97,7 @@ class TstIssueRequest : public QObject
             ->scalar("SELECT factIssueQuan FROM Kf_IssueSub WHERE IssueMainId = ? AND IssueSubId = ?", {id, line})
             .toDouble();
     }
-    qint64 saved(const QVector<IssueRequestLine>& lines)
+    qint64 saved(const QVector<StockLine>& lines)
     {
         IssueRequest r = request(lines);
         return saveIssueRequest(*conn_, r, {auditor}).ok() ? r.header.id : 0;
@@ -275,7 +275,7 @@ private slots:
     // been issued; a line issued in full gives none, a red issue none.
     void issueLinesFromRequest()
     {
-        IssueRequestLine a = line("A", 5);
+        StockLine a = line("A", 5);
         a.costObject = QStringLiteral("C1");
         const qint64 id = saved({a, line("B", 4), line("C", 2)});
         QVERIFY(auditIssueRequest(*conn_, id, auditor).ok());

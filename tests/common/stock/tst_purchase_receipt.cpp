@@ -179,7 +179,7 @@ int periodSaver(const QStringList& args)
         CountLine l;
         l.material = QStringLiteral("M2");
         doc.lines = {l};
-        const CountOutcome r = saveStockCount(c, doc, CountContext {});
+        const StockOutcome r = saveStockCount(c, doc, CountContext {});
         outcome = r.ok() ? QStringLiteral("saved") : r.message;
     }
     std::printf("%s\n", outcome.toUtf8().constData());

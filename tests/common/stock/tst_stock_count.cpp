@@ -113,7 +113,7 @@ class TstStockCount : public QObject
         fillCountFromStock(*conn_, fillOf(warehouse), c.lines);
         for (CountLine& l : c.lines)
             l.countedQuantity = counted.value(l.material, l.bookQuantity);
-        const CountOutcome r = saveStockCount(*conn_, c, context());
+        const StockOutcome r = saveStockCount(*conn_, c, context());
         if (!r.ok())
             qWarning() << r.message;
         return c;
@@ -210,13 +210,13 @@ private slots:
         fillCountFromStock(*conn_, fillOf("W1"), c.lines);
         QCOMPARE(c.lines.size(), 2);
         c.lines[1].countedQuantity = number;
-        const CountOutcome r = saveStockCount(*conn_, c, context());
+        const StockOutcome r = saveStockCount(*conn_, c, context());
         QVERIFY(!r.ok());
         if (box == "“盘点数量”")
             QCOMPARE(r.message, QStringLiteral("单据中第2条分录录入数据超出允许范围!"));
         else
             QVERIFY2(r.message.startsWith(box), qPrintable(r.message));
-        QCOMPARE(r.line, box == "“盘点数量”" ? 1 : -1);
+        QCOMPARE(r.line, box == "“盘点数量”" ? 2 : 0);
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_InventoryMain").toInt(), 0);
     }
 
@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(stockCountState(*conn_, c.header.id), CountState::Activated);
         QCOMPARE(countChangeRefusal(*conn_, c.header.id), QStringLiteral("该单据已激活,不能修改或删除!"));
         QCOMPARE(saveStockCount(*conn_, c, context()).message, QStringLiteral("该单据已激活,不能修改或删除!"));
-        QCOMPARE(deleteStockCount(*conn_, c.header.id).status, CountStatus::Refused);
+        QCOMPARE(deleteStockCount(*conn_, c.header.id).status, StockStatus::Refused);
 
         // Nothing moves in or out of the frozen warehouse; the other warehouse works on.
         // The warehouse's code in other letter case names the same frozen warehouse.
@@ -265,15 +265,16 @@ private slots:
         issue.lines[0].quantity = 1;
         QCOMPARE(saveStockDocument(*conn_, materialIssuePolicy(), issue, ic).message, frozenWarehouseText);
 
-        const CountOutcome posted = postStockCount(*conn_, c.header.id, context());
+        CountPosting made;
+        const StockOutcome posted = postStockCount(*conn_, c.header.id, context(), &made);
         QVERIFY2(posted.ok(), qPrintable(posted.message));
         QCOMPARE(frozen(), 0);
         QCOMPARE(stockCountState(*conn_, c.header.id), CountState::Posted);
-        QCOMPARE(postStockCount(*conn_, c.header.id, context()).status, CountStatus::Refused);
+        QCOMPARE(postStockCount(*conn_, c.header.id, context()).status, StockStatus::Refused);
         const RecordSet docs = conn_->query(
             "SELECT h.BillCode, h.OperType, s.MNumber, s.FactReceiptQuan, s.FactIssueQuan FROM Gy_InOutMain h "
             "JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID WHERE h.InOutMainID IN (?, ?) ORDER BY h.BillCode",
-            {posted.surplusId, posted.shortageId});
+            {made.surplusId, made.shortageId});
         QCOMPARE(docs.count(), 2);
         QCOMPARE(docs.row(0).string("OperType"), QStringLiteral("盘盈入库"));
         QCOMPARE(docs.row(0).toDouble("FactReceiptQuan"), 2.0);
@@ -281,21 +282,21 @@ private slots:
         QCOMPARE(docs.row(1).string("MNumber"), QStringLiteral("M2"));
         QCOMPARE(docs.row(1).toDouble("FactIssueQuan"), 2.0);
 
-        QCOMPARE(postStockAudit(*conn_, auditOf(posted.surplusId)), StockAuditResult::Done);
-        QCOMPARE(postStockAudit(*conn_, auditOf(posted.shortageId)), StockAuditResult::Done);
+        QCOMPARE(postStockAudit(*conn_, auditOf(made.surplusId)), StockAuditResult::Done);
+        QCOMPARE(postStockAudit(*conn_, auditOf(made.shortageId)), StockAuditResult::Done);
         QCOMPARE(stock("M1"), 12.0);
         QCOMPARE(stock("M2"), 3.0);
         QCOMPARE(stock("M3"), 7.0);
 
         QCOMPARE(undoStockCountPosting(*conn_, c.header.id, context()).message,
                  QStringLiteral("盈亏单据已经审核确认,不能再恢复盘点记帐!"));
-        QCOMPARE(postStockUnaudit(*conn_, auditOf(posted.surplusId)), StockAuditResult::Done);
-        QCOMPARE(postStockUnaudit(*conn_, auditOf(posted.shortageId)), StockAuditResult::Done);
+        QCOMPARE(postStockUnaudit(*conn_, auditOf(made.surplusId)), StockAuditResult::Done);
+        QCOMPARE(postStockUnaudit(*conn_, auditOf(made.shortageId)), StockAuditResult::Done);
         QVERIFY(undoStockCountPosting(*conn_, c.header.id, context()).ok());
         QCOMPARE(stockCountState(*conn_, c.header.id), CountState::Saved);
         QCOMPARE(conn_
                      ->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID IN (?, ?)",
-                              {posted.surplusId, posted.shortageId})
+                              {made.surplusId, made.shortageId})
                      .toInt(),
                  0);
         QCOMPARE(stock("M1"), 10.0);
@@ -362,10 +363,11 @@ private slots:
         StockCount c = savedCount("W1", {});
         QVERIFY(activateStockCount(*conn_, c.header.id, context(0)).ok());
         QCOMPARE(frozen(), 0);
-        const CountOutcome posted = postStockCount(*conn_, c.header.id, context(0));
+        CountPosting made;
+        const StockOutcome posted = postStockCount(*conn_, c.header.id, context(0), &made);
         QVERIFY(posted.ok());
-        QCOMPARE(posted.surplusId, qint64(0));
-        QCOMPARE(posted.shortageId, qint64(0));
+        QCOMPARE(made.surplusId, qint64(0));
+        QCOMPARE(made.shortageId, qint64(0));
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode IN ('1203', '1206')").toInt(), 0);
         QVERIFY(undoStockCountPosting(*conn_, c.header.id, context(0)).ok());
     }

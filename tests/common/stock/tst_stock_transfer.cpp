@@ -58,9 +58,9 @@ StockContext storeContext(int check)
     return sc;
 }
 
-TransferLine line(const QString& material, double quantity, const QString& batch = QString())
+StockLine line(const QString& material, double quantity, const QString& batch = QString())
 {
-    TransferLine l;
+    StockLine l;
     l.material = material;
     l.quantity = quantity;
     l.batch = batch;
@@ -70,7 +70,7 @@ TransferLine line(const QString& material, double quantity, const QString& batch
     return l;
 }
 
-Transfer transfer(const QVector<TransferLine>& lines)
+Transfer transfer(const QVector<StockLine>& lines)
 {
     Transfer t;
     t.header.date = billDate;
@@ -191,7 +191,7 @@ class TstStockTransfer : public QObject
         l.batchManaged = !batch.isEmpty();
         return l;
     }
-    qint64 saved(const QVector<TransferLine>& lines, int check = 1)
+    qint64 saved(const QVector<StockLine>& lines, int check = 1)
     {
         Transfer t = transfer(lines);
         const StockOutcome r = saveTransfer(*conn_, t, context(check));
@@ -413,26 +413,26 @@ private slots:
         QTest::addColumn<QString>("whIn");
         QTest::addColumn<QString>("deptIn");
         QTest::addColumn<int>("area");
-        QTest::addColumn<QVector<TransferLine>>("lines");
+        QTest::addColumn<QVector<StockLine>>("lines");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("refusedLine");
-        const QVector<TransferLine> one {line("M1", 1)};
+        const QVector<StockLine> one {line("M1", 1)};
         QTest::newRow("same sides") << "W1"
                                     << "D1" << 0 << one << "相同部门、相同仓库的调拨单无效,不允许保存!" << 0;
-        TransferLine sameArea = line("M1", 1);
+        StockLine sameArea = line("M1", 1);
         QTest::newRow("same sides and areas")
             << "W1"
-            << "D1" << 2 << QVector<TransferLine> {sameArea}
+            << "D1" << 2 << QVector<StockLine> {sameArea}
             << "(第 1 条单据分录)-相同部门、相同仓库、相同货区的调拨单无效,不允许保存!" << 1;
         QTest::newRow("no line") << "W2"
-                                 << "D2" << 0 << QVector<TransferLine> {} << "单据分录行数不能为零!" << 0;
+                                 << "D2" << 0 << QVector<StockLine> {} << "单据分录行数不能为零!" << 0;
         QTest::newRow("more than the stock") << "W2"
-                                             << "D2" << 0 << QVector<TransferLine> {line("M2", 1), line("M1", 11)}
+                                             << "D2" << 0 << QVector<StockLine> {line("M2", 1), line("M1", 11)}
                                              << "(第 2 条单据分录)-您要出库的数量大于现存量,现存量为:10" << 2;
-        TransferLine noBatch = line("M3", 1);
+        StockLine noBatch = line("M3", 1);
         noBatch.batchManaged = true;
         QTest::newRow("batch missing") << "W2"
-                                       << "D2" << 0 << QVector<TransferLine> {noBatch}
+                                       << "D2" << 0 << QVector<StockLine> {noBatch}
                                        << "(第 1 条单据分录)-此物料是批次管理，批号不能为空!" << 1;
         QTest::newRow("incoming area missing") << "W2"
                                                << "D2" << 1 << one << "(第 1 条单据分录)-请先输入转入货区!" << 1;
@@ -442,7 +442,7 @@ private slots:
         QFETCH(QString, whIn);
         QFETCH(QString, deptIn);
         QFETCH(int, area);
-        QFETCH(QVector<TransferLine>, lines);
+        QFETCH(QVector<StockLine>, lines);
         QFETCH(QString, message);
         QFETCH(int, refusedLine);
         for (int check : {1, 0}) {
