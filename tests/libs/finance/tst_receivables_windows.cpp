@@ -114,20 +114,22 @@ private slots:
         QCOMPARE(text(g, g.rows() - 1, g.findColumn("008")), QStringLiteral("1600.00"));
         QCOMPARE(text(g, g.rows() - 1, g.findColumn("010")), QStringLiteral("1600.00"));
         {
-            // The same on paper: the quantities right-aligned, the total in its decimals.
+            // The same on paper: the quantities right-aligned, the total in its decimals
+            // (a wide list prints its columns over more than one sheet).
             int quantities = 0, rightQuantities = 0;
             bool total = false;
             TestDialogScript script;
             script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
-                for (const PrintOp& op : p.Tydy().page(0).ops) {
-                    if (op.kind != PrintOpKind::TableCell || op.header)
-                        continue;
-                    if (op.text == QStringLiteral("100")) {
-                        ++quantities;
-                        rightQuantities += (op.align & Qt::AlignRight) ? 1 : 0;
+                for (int page = 0; page < p.Tydy().pageCount(); ++page)
+                    for (const PrintOp& op : p.Tydy().page(page).ops) {
+                        if (op.kind != PrintOpKind::TableCell || op.header)
+                            continue;
+                        if (op.text == QStringLiteral("100")) {
+                            ++quantities;
+                            rightQuantities += (op.align & Qt::AlignRight) ? 1 : 0;
+                        }
+                        total = total || op.text == QStringLiteral("1600.00");
                     }
-                    total = total || op.text == QStringLiteral("1600.00");
-                }
                 test::keepPreview(p, QStringLiteral("receivables_list"));
                 p.key(QStringLiteral("fh"))->trigger();
             });
