@@ -55,13 +55,25 @@ QVariant orNull(const QString& text)
 }
 
 // Refused outright: a request the system passed in, one a material issue was made from.
-QString systemOrUsedRefusal(Connection& c, qint64 id)
+enum class RequestHold { Free, SystemMade, Used };
+
+RequestHold requestHold(Connection& c, qint64 id)
 {
     const RecordSet rs = c.query(QStringLiteral("SELECT mrpflag FROM Kf_IssueMain WHERE IssueMainId = ?"), {id});
     if (!rs.isEmpty() && !rs.first().isNull("mrpflag") && rs.first().toInt("mrpflag") != 0)
-        return systemMadeText;
+        return RequestHold::SystemMade;
     if (!c.query(usedQuery, {id}, 1).isEmpty())
-        return usedText;
+        return RequestHold::Used;
+    return RequestHold::Free;
+}
+
+QString systemOrUsedRefusal(Connection& c, qint64 id)
+{
+    switch (requestHold(c, id)) {
+    case RequestHold::Free: break;
+    case RequestHold::SystemMade: return systemMadeText;
+    case RequestHold::Used: return usedText;
+    }
     return QString();
 }
 
@@ -271,8 +283,7 @@ StockOutcome deleteIssueRequest(Connection& conn, qint64 id)
 {
     OwnDocumentSteps steps;
     steps.deleteRefusal = [](Connection& c, qint64 request) {
-        const QString why = systemOrUsedRefusal(c, request);
-        return why == systemMadeText ? why : QString();
+        return requestHold(c, request) == RequestHold::SystemMade ? systemMadeText : QString();
     };
     try {
         const OwnDeleteResult r = deleteOwnDocument(conn, requestTables(), id, steps);
@@ -333,8 +344,8 @@ StockOutcome unauditIssueRequest(Connection& conn, qint64 id)
 
 QString issueRequestChangeRefusal(Connection& conn, qint64 id)
 {
-    if (const QString why = systemOrUsedRefusal(conn, id); why == systemMadeText)
-        return why;
+    if (requestHold(conn, id) == RequestHold::SystemMade)
+        return systemMadeText;
     if (const QString why = ownDocumentChangeRefusal(conn, requestTables(), id); !why.isEmpty())
         return why;
     return systemOrUsedRefusal(conn, id);

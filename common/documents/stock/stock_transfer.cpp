@@ -90,11 +90,13 @@ bool generatedBySave(const TransferContext& ctx) { return ctx.options.KF_Check !
 // The warehouse's own closing of the month, told for the side it refuses.
 std::optional<QString> sideClosedRefusal(Connection& conn, const QString& warehouse, const QDate& date, bool outgoing)
 {
-    auto why = warehouseClosedRefusal(conn, warehouse, date);
-    if (why && *why == QStringLiteral("本仓库在所选会计期间已经结帐,不能再填制单据!"))
+    const WarehouseClosed by = warehouseClosure(conn, warehouse, date);
+    if (by == WarehouseClosed::ByStock)
         return outgoing ? QStringLiteral("调出仓库在所选会计期间已经结帐,不能再填制单据!")
                         : QStringLiteral("调入仓库在所选会计期间已经结帐,不能再填制单据!");
-    return why;
+    if (by == WarehouseClosed::ByCosting)
+        return warehouseCostingClosedText;
+    return std::nullopt;
 }
 
 std::optional<StockOutcome> lineRefusal(Connection& conn, const Transfer& t, TransferLine& l, int n,
