@@ -389,7 +389,7 @@ StockEntryForm::StepResult StockEntryForm::workOrderStep(int row, const QString&
     }
     const RecordSet rs = findWorkOrderProduct(connection(), text);
     if (rs.isEmpty())
-        return refuse(row, RuleRefusal {RuleRefusalKind::WorkOrderUnknown, r.texts.workOrderUnknown, m.batch});
+        return refuse(row, RuleRefusal {r.texts.workOrderUnknown, m.batch});
     const Row& w = rs.first();
     g.setTextMatrix(row, codes().batchFlag, flagText(w.toBool("ispcgl")));
     g.setTextMatrix(row, codes().shelfLifeFlag, flagText(w.toBool("isbzqgl")));
