@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
+#include "common/documents/values/failure_texts.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -187,7 +188,7 @@ bool Gy_BillNumber::SaveNumberingRow(int row)
                          int(Val(cell(row, "007"))), labelValue(cell(row, "008")), billCode});
         tx.commit();
     } catch (const DbError&) {
-        message(QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!"));
+        message(saveFailedText);
         return false;
     }
     return true;

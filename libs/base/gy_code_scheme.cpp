@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
+#include "common/documents/values/failure_texts.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -131,7 +132,7 @@ bool Gy_CodeScheme::SaveRow(int row)
         conn_->exec(QStringLiteral("UPDATE Gy_CodeScheme SET codescheme = ? WHERE ItemCode = ?"), {scheme, kind});
         tx.commit();
     } catch (const DbError&) {
-        frame_.ShowMsg(QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!"), 0, 1, this);
+        frame_.ShowMsg(saveFailedText, 0, 1, this);
         return false;
     }
     return true;

@@ -9,6 +9,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
+#include "common/documents/values/failure_texts.h"
 
 #include <QColor>
 #include <QDate>
@@ -422,7 +423,7 @@ DocumentListOptions currentStock()
             }
         } catch (const DbError&) {
         }
-        f.ShowMsg(correctionFailedText, kMsgOk, kIconError, &list);
+        f.ShowMsg(saveFailedText, kMsgOk, kIconError, &list);
         return false;
     };
     o.totalRow = TotalRow::Own;

@@ -12,6 +12,7 @@
 #include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
+#include "common/documents/values/failure_texts.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -243,7 +244,7 @@ bool KF_StockRate::SaveRow(int row)
         if (saveRateBand(conn, kind_, b))
             rows_.setKey(row, b.id);
     } catch (const DbError&) {
-        message(QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!"));
+        message(saveFailedText);
         return false;
     }
     return true;

@@ -20,12 +20,11 @@ namespace qorv {
 // The kind of an outcome whose callers tell no refusal apart.
 enum class NoRefusalKind { None };
 
-template <class Why = NoRefusalKind>
-struct Outcome
+template <class Why = NoRefusalKind> struct Outcome
 {
     enum Kind { Done, Refused, Missing, Already } kind = Done;
     QString message {};
-    int line = 0;     // the refused line, from 1; 0: the header
+    int line = 0;        // the refused line, from 1; 0: the header
     QString column {};   // the layout key of the refused cell; empty: none
     Why why {};
     bool ok() const { return kind == Done; }

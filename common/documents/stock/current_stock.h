@@ -1,3 +1,4 @@
+#include "common/documents/values/failure_texts.h"
 #pragma once
 
 // What a storekeeper does with current stock besides posting documents: a manager's correction
@@ -41,9 +42,6 @@ enum class CorrectionResult {
 // with the old and new quantity and their difference, which the stock rebuild adds to the
 // postings so that a rebuild keeps the correction. Throws DbError on database errors.
 CorrectionResult correctCurrentStock(Connection& conn, const StockCorrection& correction);
-
-// "保存过程中出现异常,程序自动恢复保存前状态!"
-inline const QString correctionFailedText = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
 
 // The over-stock basis of the judgement.
 inline const QString maxReserveBasis = QStringLiteral("最高储备量");

@@ -7,6 +7,7 @@
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
+#include "common/documents/values/failure_texts.h"
 
 #include <QHash>
 #include <QStringList>
@@ -18,7 +19,6 @@ namespace {
 const QString auditedOrPostedText = QStringLiteral("该单据已审核或记帐,不能修改或删除!");
 const QString systemMadeText = QStringLiteral("该单据是系统传递单据,不能修改或删除!");
 const QString usedText = QStringLiteral("该单据已被使用,不能修改或删除!");
-const QString saveFailedText = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
 const QString deleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
 const QString auditFailedText = QStringLiteral("单据审核过程中出现异常,程序自动恢复保存前状态!");
 const QString unauditFailedText = QStringLiteral("单据弃审过程中出现异常,程序自动恢复保存前状态!");
@@ -45,8 +45,6 @@ const OwnDocumentTables& requestTables()
     }();
     return t;
 }
-
-StockOutcome refused(const QString& message, bool information = false) { return stockRefusal(message, information); }
 
 QVariant orNull(const QString& text)
 {
@@ -113,28 +111,23 @@ void reserve(Connection& c, qint64 id, int sign)
 
 QString overflowText(int line) { return QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(line); }
 
-struct Refusal
-{
-    StockOutcome outcome;
-};
-
 }   // namespace
 
 StockOutcome checkIssueRequest(Connection& conn, IssueRequest& r, const IssueRequestContext& ctx)
 {
     int year = 0, period = 0;
     if (r.header.date.isNull())
-        return refused(QStringLiteral("单据日期不能为空!"));
+        return stockRefusal(QStringLiteral("单据日期不能为空!"));
     if (auto why = documentPeriodRefusal(conn, r.header.date, year, period))
-        return refused(*why);
+        return stockRefusal(*why);
     if (auto why = warehouseClosedRefusal(conn, r.header.warehouse.trimmed(), r.header.date))
-        return refused(*why, true);
+        return stockRefusal(*why, true);
     for (int i = 0; i < r.lines.size() && ctx.lineRules; ++i)
         if (const auto rule = ctx.lineRules(r.lines.at(i)))
             return stockCellRefusal(i + 1, rule->first,
                                     QStringLiteral("(第 %1 条单据分录)-%2").arg(i + 1).arg(rule->second));
     if (r.lines.isEmpty())
-        return refused(QStringLiteral("单据分录行数不能为零!"));
+        return stockRefusal(QStringLiteral("单据分录行数不能为零!"));
     return {};
 }
 
@@ -150,7 +143,7 @@ StockOutcome saveIssueRequest(Connection& conn, IssueRequest& r, const IssueRequ
             Transaction tx(conn);
             // The period and the warehouse's closing read inside the save's transaction.
             if (const StockOutcome checked = checkIssueRequest(conn, r, ctx); !checked.ok())
-                throw Refusal {checked};
+                throw StockRefusal {checked};
             int year = 0, period = 0;
             documentPeriodRefusal(conn, h.date, year, period);
             doc.header = {{QStringLiteral("BillCode"), issueRequestBillCode},
@@ -197,24 +190,24 @@ StockOutcome saveIssueRequest(Connection& conn, IssueRequest& r, const IssueRequ
             tx.commit();
             return s;
         });
-    } catch (const Refusal& e) {
+    } catch (const StockRefusal& e) {
         return e.outcome;
     } catch (const DbError&) {
-        return refused(saveFailedText);
+        return stockRefusal(saveFailedText);
     }
     switch (saved.kind) {
     case OwnSaveResult::Saved: break;
     case OwnSaveResult::Refused: {
         // A value the check refused is the typed document's: it stays as typed.
         const bool typed = saved.by == OwnRefusalSource::Value;
-        StockOutcome o = refused(saved.message, !typed);
+        StockOutcome o = stockRefusal(saved.message, !typed);
         o.stale = !typed;
         o.line = saved.line;
         return o;
     }
-    case OwnSaveResult::Gone: return refused(saveFailedText);
+    case OwnSaveResult::Gone: return stockRefusal(saveFailedText);
     case OwnSaveResult::TooLarge: {
-        StockOutcome o = refused(overflowText(saved.line > 0 ? saved.line : int(r.lines.size()) + 1));
+        StockOutcome o = stockRefusal(overflowText(saved.line > 0 ? saved.line : int(r.lines.size()) + 1));
         o.line = saved.line;
         return o;
     }
@@ -288,7 +281,7 @@ StockOutcome deleteIssueRequest(Connection& conn, qint64 id)
     try {
         const OwnDeleteResult r = deleteOwnDocument(conn, requestTables(), id, steps);
         if (!r.deleted) {
-            StockOutcome o = refused(r.message, true);
+            StockOutcome o = stockRefusal(r.message, true);
             // The state columns refuse an audited or posted request; the step one the system made.
             o.reason = r.by == OwnRefusalSource::State ? StockRefusalReason::AuditedOrPosted
                 : r.by == OwnRefusalSource::Step       ? StockRefusalReason::Generated
@@ -296,7 +289,7 @@ StockOutcome deleteIssueRequest(Connection& conn, qint64 id)
             return o;
         }
     } catch (const DbError&) {
-        return refused(deleteFailedText);
+        return stockRefusal(deleteFailedText);
     }
     return {};
 }
@@ -310,13 +303,13 @@ StockOutcome auditIssueRequest(Connection& conn, qint64 id, const QString& opera
     try {
         const StateResult r = changeDocumentState(conn, requestTable, audit, id);
         if (!r.ok()) {
-            StockOutcome o = refused(r.message, true);
+            StockOutcome o = stockRefusal(r.message, true);
             o.stale = r.kind == StateResult::Missing || r.kind == StateResult::Already;
             o.gone = r.kind == StateResult::Missing;
             return o;
         }
     } catch (const DbError&) {
-        return refused(auditFailedText);
+        return stockRefusal(auditFailedText);
     }
     return {};
 }
@@ -331,13 +324,13 @@ StockOutcome unauditIssueRequest(Connection& conn, qint64 id)
     try {
         const StateResult r = changeDocumentState(conn, requestTable, unaudit, id);
         if (!r.ok()) {
-            StockOutcome o = refused(r.message, true);
+            StockOutcome o = stockRefusal(r.message, true);
             o.stale = r.kind == StateResult::Missing || r.kind == StateResult::Already;
             o.gone = r.kind == StateResult::Missing;
             return o;
         }
     } catch (const DbError&) {
-        return refused(unauditFailedText);
+        return stockRefusal(unauditFailedText);
     }
     return {};
 }

@@ -9,6 +9,7 @@
 #include "database/procedures/opening_stock_procedures.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
+#include "common/documents/values/failure_texts.h"
 
 #include <QHash>
 
@@ -394,7 +395,7 @@ StockOutcome saveOpeningStock(Connection& conn, StockDocument& doc, const StockC
         }
         }
     } catch (const DbError&) {
-        return refusal(QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!"));
+        return refusal(saveFailedText);
     }
     doc.header.id = own.id;
     doc.header.billNum = own.number;

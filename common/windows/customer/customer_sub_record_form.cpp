@@ -12,6 +12,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
+#include "common/documents/values/failure_texts.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -28,7 +29,6 @@ namespace qorv {
 namespace {
 
 const QString kMark = QStringLiteral("*");
-const QString kSaveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
 const QString kDeleteFailed = QStringLiteral("删除过程中出现错误!");
 const QString kAskDelete = QStringLiteral("请确认是否删除当前记录?");
 
@@ -419,7 +419,7 @@ bool CustomerSubRecordForm::SaveLine(int row)
     } catch (const DbError& e) {
         if (key == 0)
             WglrGrid.setTextMatrix(row, 1, QString());
-        QString why = kSaveFailed;
+        QString why = saveFailedText;
         if (e.kind() == DbError::ValueTooLong) {
             QString caption;
             for (int c = WglrGrid.beginCol(); c < WglrGrid.cols(); ++c)

@@ -13,6 +13,7 @@
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/dialogs/dialogs.h"
+#include "common/documents/values/failure_texts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1414,7 +1415,7 @@ bool RS_Set_GroupFrm::SaveGroupFunctions()
     try {
         saveGroupRights(ctx_.conn(), current_, functions_->checkedKeys());
     } catch (const DbError&) {
-        ctx_.msg(QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!"), kMsgOk, kIconError, this);
+        ctx_.msg(saveFailedText, kMsgOk, kIconError, this);
         return false;
     }
     SQ->setEnabled(false);

@@ -11,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
+#include "common/documents/values/failure_texts.h"
 
 namespace qorv {
 
@@ -163,7 +164,7 @@ StockFormOptions KF_FrmDBD::transferOptions()
     o.warehouseBox = WhOutBox;   // the lines' stock is the outgoing warehouse's
     o.warehouseBeforeTyping = true;
     o.baseData = {stockneeds::anyWarehouse(), stockneeds::units(), stockneeds::materials()};
-    o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+    o.saveFailed = saveFailedText;
     o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     o.stockColumns = {AreaOutCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, AssiUnitFlag, GradeCode};
     // Quantity "008", price "010", amount "012", plan price "009", plan amount "011".

@@ -20,6 +20,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
+#include "common/documents/values/failure_texts.h"
 
 namespace qorv {
 
@@ -194,7 +195,7 @@ StockFormOptions StockStoreForm::storeOptions(const QString& billCode, bool rece
     o.makerBox = m.maker;
     o.auditorBox = m.auditor;
     o.firstBox = m.date;
-    o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+    o.saveFailed = saveFailedText;
     o.projectBox = m.project;
     o.stockColumns = {AreaCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, AssiUnitFlag, GradeCode};
     o.currentStockMenu = true;

@@ -15,6 +15,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
+#include "common/documents/values/failure_texts.h"
 
 #include <QAction>
 #include <QRadioButton>
@@ -98,7 +99,7 @@ DocumentFormOptions Xs_Q_QuitWare::returnOptions()
     o.narrowCellLookups = true;
     o.auxUnitLookup = QStringLiteral("Xs_Cz_AssiUnit");
     o.deleteFailed = salesReturnDeleteFailedText;
-    o.saveFailed = salesReturnSaveFailedText;
+    o.saveFailed = saveFailedText;
     o.auditDoneText = salesReturnAuditDoneText;
     o.unauditDoneText = salesReturnUnauditDoneText;
     return o;

@@ -12,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
+#include "common/documents/values/failure_texts.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -158,7 +159,7 @@ DocumentFormOptions Cg_NoticeInput::optionsOf(LibraryFrame& frame, const NoticeF
     o.materialKey = QStringLiteral("001");
     // The toolbar has no page-setup key; the print reads the page setup of the notice's print code.
     o.hiddenKeys = {QStringLiteral("sz")};
-    o.saveFailed = noticeSaveFailedText;
+    o.saveFailed = saveFailedText;
     o.deleteFailed = noticeDeleteFailedText;
     return o;
 }

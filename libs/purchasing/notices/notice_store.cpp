@@ -5,6 +5,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/db/transaction.h"
+#include "common/documents/values/failure_texts.h"
 
 #include <QHash>
 
@@ -555,7 +556,7 @@ NoticeOutcome saveNotice(Connection& conn, const NoticeKind& kind, Notice& n, co
     try {
         r = saveOwnDocument(conn, tables, doc, steps);
     } catch (const DbError&) {
-        return {false, noticeSaveFailedText, 0, QString()};
+        return {false, saveFailedText, 0, QString()};
     }
     switch (r.kind) {
     case OwnSaveResult::Saved:
@@ -572,7 +573,7 @@ NoticeOutcome saveNotice(Connection& conn, const NoticeKind& kind, Notice& n, co
                 QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(r.line ? r.line : n.lines.size() + 1),
                 r.line ? r.line : int(n.lines.size()) + 1, QString()};
     }
-    return {false, noticeSaveFailedText, 0, QString()};
+    return {false, saveFailedText, 0, QString()};
 }
 
 std::optional<Notice> loadNotice(Connection& conn, const NoticeKind& kind, qint64 id)

@@ -25,6 +25,7 @@
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/doclink/source_link.h"
+#include "common/documents/values/failure_texts.h"
 
 #include <QDate>
 #include <QString>
@@ -146,7 +147,6 @@ StateResult unauditNotice(Connection& conn, const NoticeKind& kind, qint64 id);
 
 inline const QString auditFailedText = QStringLiteral("审核过程出现错误，恢复到审核前状态!");
 inline const QString unauditFailedText = QStringLiteral("弃审过程出现错误，恢复到弃审前状态!");
-inline const QString noticeSaveFailedText = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
 inline const QString noticeDeleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
 inline const QString overOrderText = QStringLiteral("收料数量超过订单尚未收料的数量!");
 inline const QString overNoticeText = QStringLiteral("退货数量超过收料通知单尚未退货的数量!");
