@@ -105,9 +105,8 @@ StockLineRules transferRules()
     r.materialFirstEvenEmpty = true;
     r.warehouseFirst = QStringLiteral("请先输入转入仓库!");
     r.clearedWithMaterial = {key("014"), key("015"), key("017")};
-    r.unitCodeClearedWithMaterial = true;
-    r.planPriceOfPlanMode = true;
-    r.lotCellsFollowMaterial = false;
+    r.materialEffects = {MaterialEffect::EmptiesUnitCode, MaterialEffect::PlanPriceOfPlanMode};
+    r.lotCells = LotCellsOnMaterial::Kept;
     r.firstKeepsQuantity = true;
     r.assiUnitNameShown = true;
     r.amounts.priceFromAmount = true;

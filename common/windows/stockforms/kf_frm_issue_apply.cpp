@@ -68,9 +68,8 @@ StockLineRules requestRules()
     p.dateBox = KF_FrmIssueApply::DateBox;
     p.projectBox = KF_FrmIssueApply::ProjectBox;
     p.receipt = false;
-    r.unitCodeClearedWithMaterial = true;
-    r.lotCellsFollowMaterial = false;
-    r.materialMarksLine = true;
+    r.materialEffects = {MaterialEffect::EmptiesUnitCode, MaterialEffect::MarksLine};
+    r.lotCells = LotCellsOnMaterial::Kept;
     r.rateCellTyped = key("010");
     r.rateCellLeft = QString();
     r.amounts = KF_FrmIssueApply::requestOptions().lineAmounts;

@@ -749,7 +749,7 @@ StockLineRules commonRules(const LineAmountKeys& k, const StockFormMap& m)
     r.cells[k.rate2] = {CellStep::TypedOnly, CellStep::Recompute};
     r.cells[m.grade] = {CellStep::TakeGrade};
     r.clearedWithMaterial = {k.assiUnit, k.rate1, k.rate2};
-    r.unitCodeClearedWithMaterial = true;
+    r.materialEffects << MaterialEffect::EmptiesUnitCode;
     return r;
 }
 
@@ -811,7 +811,7 @@ StockLineRules StockStoreForm::defaultRules(bool receipt, const StockFormOptions
         r.cells[c] = {CellStep::TypedOnly, CellStep::Recompute};
     r.cells[m.grade] = {CellStep::TypedOnly, CellStep::TakeGrade};
     r.clearedWithMaterial.clear();
-    r.unitCodeClearedWithMaterial = false;
+    r.materialEffects.removeAll(MaterialEffect::EmptiesUnitCode);
     r.line = {LineCheck::FirstColumn, LineCheck::OtherColumns};
     return r;
 }
