@@ -4,12 +4,12 @@
 #include "common/forms/masterdata/window_keys.h"
 
 #include "common/forms/frame/library_frame.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
-#include "common/documents/values/failure_texts.h"
 
 #include <QAction>
 #include <QCloseEvent>

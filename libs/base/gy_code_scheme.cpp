@@ -4,10 +4,10 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/masterdata/hierarchical_code.h"
 #include "common/forms/masterdata/window_keys.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
-#include "common/documents/values/failure_texts.h"
 
 #include <QAction>
 #include <QCloseEvent>

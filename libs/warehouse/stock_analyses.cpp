@@ -5,11 +5,11 @@
 #include "common/forms/list/number_text.h"
 #include "common/forms/print/grid_print.h"
 #include "common/documents/stock/current_stock.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
-#include "common/documents/values/failure_texts.h"
 
 #include <QColor>
 #include <QDate>

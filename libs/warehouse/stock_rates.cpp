@@ -4,6 +4,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/section_dispatcher.h"
 #include "common/forms/masterdata/window_keys.h"
+#include "common/documents/values/failure_texts.h"
 #include "libs/warehouse/ck_public.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
@@ -12,7 +13,6 @@
 #include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
-#include "common/documents/values/failure_texts.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 // with the system's message, the line (from 1; 0: the header) and the layout key of the cell it
 // names, and why as a value of the layer's own kind where a caller tells refusals apart. Missing:
 // the document (or line) is gone by now; Already: another workstation put it in the state asked
-// for first. The entry form turns it into its DocumentResult (outcomeAnswer(),
+// for first; Failed: the database failed, everything rolled back, the message the failure's. The entry form turns it into its DocumentResult (outcomeAnswer(),
 // common/forms/docform/outcome_answer.h). Header only.
 //
 //   enum class OrderRefusal { Other, NoFirm };
@@ -22,7 +22,7 @@ enum class NoRefusalKind { None };
 
 template <class Why = NoRefusalKind> struct Outcome
 {
-    enum Kind { Done, Refused, Missing, Already } kind = Done;
+    enum Kind { Done, Refused, Missing, Already, Failed } kind = Done;
     QString message {};
     int line = 0;        // the refused line, from 1; 0: the header
     QString column {};   // the layout key of the refused cell; empty: none

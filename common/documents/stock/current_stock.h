@@ -1,4 +1,3 @@
-#include "common/documents/values/failure_texts.h"
 #pragma once
 
 // What a storekeeper does with current stock besides posting documents: a manager's correction

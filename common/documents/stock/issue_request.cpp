@@ -4,10 +4,10 @@
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/doclink/source_link.h"
 #include "common/documents/stock/stock_document_checks.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
-#include "common/documents/values/failure_texts.h"
 
 #include <QHash>
 #include <QStringList>

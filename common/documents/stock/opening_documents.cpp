@@ -6,10 +6,10 @@
 #include "common/forms/frame/stock_options.h"
 #include "common/documents/stock/purchase_receipt.h"
 #include "common/documents/stock/unit_conversions.h"
+#include "common/documents/values/failure_texts.h"
 #include "database/procedures/opening_stock_procedures.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
-#include "common/documents/values/failure_texts.h"
 
 #include <QHash>
 

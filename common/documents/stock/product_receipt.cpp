@@ -3,10 +3,10 @@
 #include "common/forms/frame/text_routines.h"
 #include "common/documents/doclink/source_link.h"
 #include "common/documents/stock/unit_conversions.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
-#include "common/documents/values/failure_texts.h"
 
 #include <cmath>
 

@@ -9,13 +9,13 @@
 #include "common/documents/stock/stock_cover.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_transfer.h"
+#include "common/documents/values/failure_texts.h"
 #include "database/account/settlement_terms.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
-#include "common/documents/values/failure_texts.h"
 
 #include <QStringList>
 

@@ -7,9 +7,9 @@
 #include "common/documents/stock/stock_cover.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_store.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
-#include "common/documents/values/failure_texts.h"
 
 #include <QStringList>
 
@@ -405,7 +405,8 @@ StockOutcome outcomeOf(const StateResult& r, StockStatus already)
     case StateResult::Done: return {};
     case StateResult::Missing: return stockOvertaken(StockStatus::Missing, documentDeletedText);
     case StateResult::Already: return stockOvertaken(already, r.message);
-    case StateResult::Refused: break;
+    case StateResult::Refused:
+    case StateResult::Failed: break;
     }
     return stockRefusal(StockRefusalReason::AuditedOrPosted, r.message, true);
 }

@@ -3,7 +3,8 @@
 // The entry form's answer to a data layer's Outcome (common/documents/docstate/outcome.h): done
 // (with the document's id); refused with its message, the document left as typed or, for a
 // change the stored state refuses, shown again as stored; gone by now (moved on from, as after
-// a delete); put in the asked state by another workstation first (shown again as stored).
+// a delete); put in the asked state by another workstation first (shown again as stored); failed
+// (said with its message: the form's rollback text when it has none).
 // Header only.
 //
 //   return outcomeAnswer(saveOrder(connection(), order), order.id);
@@ -28,6 +29,7 @@ DocumentResult outcomeAnswer(const Outcome<Why>& r, qint64 id = 0, RefusalShows 
                                                : DocumentResult::refused(r.message);
     case Outcome<Why>::Missing: return DocumentResult::overtaken(r.message, true);
     case Outcome<Why>::Already: return DocumentResult::overtaken(r.message, false);
+    case Outcome<Why>::Failed: return DocumentResult::failed(r.message);
     }
     return DocumentResult::failed();
 }

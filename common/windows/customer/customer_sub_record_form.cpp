@@ -6,13 +6,13 @@
 #include "common/forms/print/grid_print.h"
 #include "common/forms/print/page_setup_dialog.h"
 #include "common/forms/print/preview_window.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
-#include "common/documents/values/failure_texts.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -7,13 +7,13 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/column_settings.h"
 #include "common/forms/lookup/lookup_service.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/dialogs/dialogs.h"
-#include "common/documents/values/failure_texts.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,12 +7,12 @@
 #include "common/documents/stock/issue_request.h"
 #include "common/documents/stock/line_rules.h"
 #include "common/documents/stock/stock_store.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
-#include "common/documents/values/failure_texts.h"
 
 namespace qorv {
 

@@ -13,6 +13,7 @@
 #include "common/documents/stock/material_receipt.h"
 #include "common/documents/stock/purchase_receipt.h"
 #include "common/documents/stock/stock_store.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
@@ -20,7 +21,6 @@
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
-#include "common/documents/values/failure_texts.h"
 
 namespace qorv {
 

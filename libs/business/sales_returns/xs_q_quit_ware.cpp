@@ -10,12 +10,12 @@
 #include "common/documents/doclink/source_link.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/numbering/numbering.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
-#include "common/documents/values/failure_texts.h"
 
 #include <QAction>
 #include <QRadioButton>

@@ -4,12 +4,12 @@
 
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/numbering/numbering.h"
+#include "common/documents/values/failure_texts.h"
 #include "libs/business/surveys/survey_document.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
-#include "common/documents/values/failure_texts.h"
 
 namespace qorv::ordervale {
 

@@ -3,16 +3,17 @@
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/docform/line_amounts.h"
+#include "common/forms/docform/outcome_answer.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/operator_tests.h"
 #include "common/forms/frame/text_routines.h"
 #include "common/documents/numbering/numbering.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
-#include "common/documents/values/failure_texts.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -839,7 +840,7 @@ DocumentResult Cg_NoticeInput::saveDocument()
     Notice n = shownNotice();
     const NoticeOutcome r =
         saveNotice(connection(), *form_.kind, n, frame().login().OperatorName, frame().login().AccYear, handling());
-    if (r.done) {
+    if (r.ok()) {
         header().setText(form_.number, n.number);
         frame().ShowMsg(r.message, kMsgOk, kIconInformation, this);
         return DocumentResult::done(n.id);
@@ -859,15 +860,12 @@ DocumentResult Cg_NoticeInput::deleteDocument(qint64 id)
     if (handling())
         return DocumentResult::refused({});
     const NoticeOutcome r = deleteNotice(connection(), *form_.kind, id);
-    return r.done ? DocumentResult::done(id) : DocumentResult::refused(r.message);
+    return r.ok() ? DocumentResult::done(id) : DocumentResult::refused(r.message);
 }
 
 namespace {
 
-DocumentResult stateAnswer(const StateResult& r, qint64 id)
-{
-    return r.ok() ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, r.kind == StateResult::Missing);
-}
+DocumentResult stateAnswer(const StateResult& r, qint64 id) { return outcomeAnswer(r, id, RefusalShows::Stored); }
 
 }   // namespace
 

@@ -25,7 +25,6 @@
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/doclink/source_link.h"
-#include "common/documents/values/failure_texts.h"
 
 #include <QDate>
 #include <QString>
@@ -103,14 +102,9 @@ struct Notice
     QVector<NoticeLine> lines;
 };
 
-struct NoticeOutcome
-{
-    bool done = false;
-    QString message;
-    int line = 0;          // the refused line (from 1), 0 for none
-    QString column;        // its layout key, empty for none
-    bool failed = false;   // the database failed: rolled back, the message the failure's
-};
+// Done with the save's message; Refused with the line (from 1, 0 for none) and its layout key;
+// Failed: the database failed, rolled back, the message the failure's.
+using NoticeOutcome = Outcome<>;
 
 // The checks of a save that read the database: the period of the date (closed for purchasing,
 // before the login's accounting year, in no period), the lines' materials (purchasable) and
