@@ -4,6 +4,7 @@
 #include "common/forms/masterdata/window_keys.h"
 
 #include "common/forms/frame/library_frame.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
@@ -187,7 +188,7 @@ bool Gy_BillNumber::SaveNumberingRow(int row)
                          int(Val(cell(row, "007"))), labelValue(cell(row, "008")), billCode});
         tx.commit();
     } catch (const DbError&) {
-        message(QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!"));
+        message(saveFailedText);
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/hierarchical_code.h"
 #include "common/forms/masterdata/window_keys.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
@@ -131,7 +132,7 @@ bool Gy_CodeScheme::SaveRow(int row)
         conn_->exec(QStringLiteral("UPDATE Gy_CodeScheme SET codescheme = ? WHERE ItemCode = ?"), {scheme, kind});
         tx.commit();
     } catch (const DbError&) {
-        frame_.ShowMsg(QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!"), 0, 1, this);
+        frame_.ShowMsg(saveFailedText, 0, 1, this);
         return false;
     }
     return true;

@@ -125,7 +125,7 @@ bool Gy_Project::checkCode(const QString& text)
     // another clerk is found after "刷新".
     const CodeCheck c = checkListedCode(text, scheme_);
     if (!c.ok) {
-        if (c.message == noParentText())
+        if (c.noParent)
             parentCode_.clear();
         return false;
     }

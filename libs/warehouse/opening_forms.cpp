@@ -94,7 +94,7 @@ StockLineRules openingReceiptRules(const StockFormOptions& o, const StockFormMap
     r.line = {LineCheck::FirstColumn, LineCheck::Area,   LineCheck::Batch,
               LineCheck::Grade,       LineCheck::Expiry, LineCheck::OtherColumns};
     r.clearedWithMaterial.clear();
-    r.unitCodeClearedWithMaterial = false;
+    r.materialEffects.removeAll(MaterialEffect::EmptiesUnitCode);
     r.amounts = {};
     return r;
 }
@@ -109,15 +109,14 @@ StockLineRules openingStockRules(const StockFormOptions& o, const StockFormMap& 
     StockLineRules r = StockStoreForm::receiptRules(o, m);
     r.cells[QStringLiteral("001")] = {CellStep::TakeMaterial, CellStep::TypedOnly, CellStep::LotColumns,
                                       CellStep::RecomputeQuantity, CellStep::RecomputePrice};
-    r.materialEmptiesLotCells = true;
+    r.lotCells = LotCellsOnMaterial::EmptiedWhenTaken;
     r.cells[m.batch] = {CellStep::TypedOnly, CellStep::MaterialFirstSaid, CellStep::BatchApplies};
     r.cells[m.expiry] = {CellStep::TypedOnly, CellStep::MaterialFirstSaid, CellStep::ExpiryTyped};
     r.cells[k.quantity] = {CellStep::Recompute};
     r.cells[k.assiUnit] = {CellStep::MaterialFirstSaid, CellStep::TakeAssiUnit, CellStep::TypedOnly,
                            CellStep::AssiQuantityOfUnit, CellStep::AssiQuantityNeeded};
     r.assiUnitNameShown = true;
-    r.defaultUnitWithoutOption = true;
-    r.emptiedMaterialFollowUp = false;
+    r.materialEffects << MaterialEffect::DefaultUnitAlways;
     r.cells[k.assiQuantity] = {CellStep::TypedOnly, CellStep::UnitRatesTyped, CellStep::NonZeroOnly,
                                CellStep::Recompute};
     r.cells.remove(k.rate1);
@@ -126,7 +125,7 @@ StockLineRules openingStockRules(const StockFormOptions& o, const StockFormMap& 
     r.line = {LineCheck::FirstColumn,         LineCheck::Batch,       LineCheck::Expiry, LineCheck::Grade,
               LineCheck::AssiUnitAndQuantity, LineCheck::OtherColumns};
     r.clearedWithMaterial = {k.planPrice, k.planAmount};
-    r.unitCodeClearedWithMaterial = false;
+    r.materialEffects.removeAll(MaterialEffect::EmptiesUnitCode);
     r.texts.materialFirst = QStringLiteral("请先输入物料编码!");
     r.texts.expiryTooEarly = QStringLiteral("失效日期不能小于系统登录日期!");
     r.texts.assiUnitTyped = QStringLiteral("请输入辅助单位!");
@@ -168,7 +167,7 @@ StockStoreFormKind Kf_Consignment::consignmentKind()
     // quantity and a rate rewrites the plan amount.
     k.rules = StockStoreForm::receiptRules(k.options, k.map);
     k.rules.material.purchasable = true;
-    k.rules.unitFlagClearedWithMaterial = true;
+    k.rules.materialEffects << MaterialEffect::EmptiesUnitFlag;
     k.rules.line = {LineCheck::FirstColumn, LineCheck::Area,     LineCheck::Batch,       LineCheck::Expiry,
                     LineCheck::Grade,       LineCheck::AssiUnit, LineCheck::OtherColumns};
     k.rules.amounts = {};

@@ -1,5 +1,6 @@
 #include "libs/warehouse/settlement_bills.h"
 
+#include "common/forms/docform/outcome_answer.h"
 #include "common/forms/doclist/entry_opening.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/stock_options.h"
@@ -46,15 +47,10 @@ const StoredLineField kLineFields[] = {
     {"007", "EMoney", StoredLineField::NotZero},
 };
 
+// A bill gone meanwhile is moved on from without a word.
 DocumentResult billAnswer(const BillOutcome& r)
 {
-    switch (r.status) {
-    case BillStatus::Done: return DocumentResult::done();
-    case BillStatus::Refused: return DocumentResult::refused(r.message);
-    case BillStatus::Missing: return DocumentResult::overtaken(QString(), true);
-    case BillStatus::Failed: break;
-    }
-    return DocumentResult::failed(r.message);
+    return r.kind == BillOutcome::Missing ? DocumentResult::overtaken(QString(), true) : outcomeAnswer(r);
 }
 
 }   // namespace
@@ -196,11 +192,12 @@ DocumentListOptions billListOptions()
     o.openEntry = openEntryModally<Balance_KF_Bill>;
     o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
         const BillOutcome r = deleteSettlementBill(conn, id);
-        switch (r.status) {
-        case BillStatus::Done: return {};
-        case BillStatus::Missing: return {ListDeleteOutcome::Gone, {}};
-        case BillStatus::Refused: return {ListDeleteOutcome::Refused, r.message};
-        case BillStatus::Failed: break;
+        switch (r.kind) {
+        case BillOutcome::Done: return {};
+        case BillOutcome::Missing: return {ListDeleteOutcome::Gone, {}};
+        case BillOutcome::Refused: return {ListDeleteOutcome::Refused, r.message};
+        case BillOutcome::Already:
+        case BillOutcome::Failed: break;
         }
         return {ListDeleteOutcome::Failed, {}};
     };

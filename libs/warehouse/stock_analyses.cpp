@@ -5,6 +5,7 @@
 #include "common/forms/list/number_text.h"
 #include "common/forms/print/grid_print.h"
 #include "common/documents/stock/current_stock.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
@@ -422,7 +423,7 @@ DocumentListOptions currentStock()
             }
         } catch (const DbError&) {
         }
-        f.ShowMsg(correctionFailedText, kMsgOk, kIconError, &list);
+        f.ShowMsg(saveFailedText, kMsgOk, kIconError, &list);
         return false;
     };
     o.totalRow = TotalRow::Own;

@@ -4,6 +4,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/section_dispatcher.h"
 #include "common/forms/masterdata/window_keys.h"
+#include "common/documents/values/failure_texts.h"
 #include "libs/warehouse/ck_public.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
@@ -243,7 +244,7 @@ bool KF_StockRate::SaveRow(int row)
         if (saveRateBand(conn, kind_, b))
             rows_.setKey(row, b.id);
     } catch (const DbError&) {
-        message(QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!"));
+        message(saveFailedText);
         return false;
     }
     return true;

@@ -46,6 +46,7 @@ CodeCheck CheckHierarchicalCode(const QString& code, const QString& scheme,
     if (!parentExists || !parentExists(r.parent)) {
         CodeCheck refused;
         refused.message = noParentText();
+        refused.noParent = true;
         return refused;
     }
     return r;

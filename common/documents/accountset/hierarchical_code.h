@@ -28,6 +28,8 @@ struct CodeCheck
     int level = 0;     // 1 for a first-level code
     QString parent;    // empty for a first-level code
     QString message;   // why the code was refused
+    // A code whose parent is not there: the caller forgets the parent it kept.
+    bool noParent = false;
 };
 
 // Message texts of the rules.

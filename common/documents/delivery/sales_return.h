@@ -57,7 +57,6 @@ inline const QString salesReturnSettledText = QStringLiteral("该退货单已结
 inline const QString salesReturnPaidText = QStringLiteral("该退货单已回款,不允许弃审!");
 inline const QString salesReturnAuditFailedText = QStringLiteral("审核时出错,数据被恢复!");
 inline const QString salesReturnUnauditFailedText = QStringLiteral("弃审时出错,数据被恢复!");
-inline const QString salesReturnSaveFailedText = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
 inline const QString salesReturnDeleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
 // The source delivery note's refusals.
 inline const QString returnNoteMissingText = QStringLiteral("此发货单号不存在!");

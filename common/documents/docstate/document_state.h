@@ -23,6 +23,7 @@
 // and may run more than once (each run of the transaction under withRetry); it throws to
 // refuse, which rolls everything back.
 
+#include "common/documents/docstate/outcome.h"
 #include "platform/db/retry.h"
 
 #include <QPair>
@@ -99,14 +100,9 @@ struct StateTransition
     static StateTransition clearing(const QString& column, const QString& alreadyMessage = {});
 };
 
-struct StateResult
-{
-    // Already: the document is in the state asked for already (another workstation was first);
-    // the message is the transition's alreadyMessage.
-    enum Kind { Done, Refused, Missing, Already } kind = Done;
-    QString message;   // the refusal; for Missing documentDeletedText
-    bool ok() const { return kind == Done; }
-};
+// Already: the document is in the state asked for already (another workstation was first); the
+// message is the transition's alreadyMessage. Missing: documentDeletedText.
+using StateResult = Outcome<>;
 
 // Changes the stored state of document `id` as `change` says, in one transaction (run again as
 // a whole when another workstation's transaction got in the way). Throws DbError after a

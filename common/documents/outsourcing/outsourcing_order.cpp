@@ -88,14 +88,14 @@ QString previewOutsourcingOrderNumber(Connection& conn)
     return DrawMonthlyNumber(conn, kPrefix, kHeader, kNumber);
 }
 
-QString outsourcingOrderRefusal(const OutsourcingOrder& order, const QDate& deliveryDate)
+OutsourcingSaveResult outsourcingOrderRefusal(const OutsourcingOrder& order, const QDate& deliveryDate)
 {
     if (order.wxdw.trimmed().isEmpty())
-        return outsourcing::noFirmText;
+        return {OutsourcingSaveResult::Refused, outsourcing::noFirmText, 0, {}, OutsourcingRefusal::NoFirm};
     if (order.ksrq.isValid() && order.jsrq.isValid() && order.jsrq < order.ksrq)
-        return outsourcing::endBeforeStartText;
+        return {OutsourcingSaveResult::Refused, outsourcing::endBeforeStartText};
     if (deliveryDate.isValid() && order.jsrq.isValid() && order.jsrq > deliveryDate)
-        return outsourcing::endAfterDeliveryText;
+        return {OutsourcingSaveResult::Refused, outsourcing::endAfterDeliveryText};
     return {};
 }
 
@@ -138,8 +138,8 @@ std::optional<ValueRefusal> writtenValueRefusal(const OutsourcingOrder& o)
 OutsourcingSaveResult saveOutsourcingOrder(Connection& conn, OutsourcingOrder& order, const QDate& today,
                                            const QDate& deliveryDate)
 {
-    if (const QString refusal = outsourcingOrderRefusal(order, deliveryDate); !refusal.isEmpty())
-        return {OutsourcingSaveResult::Refused, refusal};
+    if (OutsourcingSaveResult refusal = outsourcingOrderRefusal(order, deliveryDate); !refusal.ok())
+        return refusal;
     if (const auto r = writtenValueRefusal(order))
         return {OutsourcingSaveResult::Refused, r->message};
 
@@ -183,7 +183,7 @@ OutsourcingSaveResult saveOutsourcingOrder(Connection& conn, OutsourcingOrder& o
             const RecordSet head =
                 conn.lockForUpdate(QStringLiteral("SELECT Checker FROM yw_wxgdMain WHERE wxsgd = ?"), {number});
             if (head.isEmpty())
-                return {OutsourcingSaveResult::Refused, outsourcing::goneText};
+                return {OutsourcingSaveResult::Missing, outsourcing::goneText};
             if (!head.first().string("Checker").trimmed().isEmpty())
                 return {OutsourcingSaveResult::Refused, outsourcing::notEditableText};
             QVariantList updateValues = values;

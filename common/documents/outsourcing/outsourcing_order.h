@@ -7,7 +7,7 @@
 //   qorv::OutsourcingOrder o{.sgd = "SCD2031070001", .wxdw = "彩印装订厂", .jgzje = 800, ...};
 //   o.lines = fromPickedSteps(...);
 //   const qorv::OutsourcingSaveResult r = qorv::saveOutsourcingOrder(conn, o, today);
-//   if (!r.saved()) showMsg(r.message);               // nothing written
+//   if (!r.ok()) showMsg(r.message);                    // nothing written
 //   const qorv::OutsourcingStateResult a = qorv::auditOutsourcingOrder(conn, o.wxsgd, auditor);
 //
 // Every command reads the order as stored, in the transaction that writes it: the work order,
@@ -16,6 +16,8 @@
 // change is one conditional update of the stored row (common/documents/docstate), so of two
 // workstations changing one order at once the second is refused and changes nothing.
 // Refusals are values with the window's text; database errors are DbError after a rollback.
+
+#include "common/documents/docstate/outcome.h"
 
 #include <QDate>
 #include <QString>
@@ -78,12 +80,11 @@ inline const QString settleNotAuditedText = QStringLiteral("该单没有审核,�
 inline const QString notSettledText = QStringLiteral("该单没有结帐,不需要反结帐!");
 }   // namespace outsourcing
 
-struct OutsourcingSaveResult
-{
-    enum Kind { Saved, Refused } kind = Saved;
-    QString message;
-    bool saved() const { return kind == Saved; }
-};
+// The one refusal of the order's save the form tells apart: no outside firm (it opens the box).
+enum class OutsourcingRefusal { Other, NoFirm };
+
+// Missing: the stored order is gone by now (goneText).
+using OutsourcingSaveResult = Outcome<OutsourcingRefusal>;
 
 // The number the next new order would take on `today` ("WX", yyyymm, serial); reserves nothing.
 QString previewOutsourcingOrderNumber(Connection& conn);
@@ -93,8 +94,8 @@ QString previewOutsourcingOrderNumber(Connection& conn);
 // outside firm, with an end date before the start date or after `deliveryDate` (when valid),
 // and over a stored order that is audited or gone by now.
 // What refuses the order before anything is written: no outside firm, an end date before the
-// start, or past the work order's delivery date (invalid: none). Empty when the order may go on.
-QString outsourcingOrderRefusal(const OutsourcingOrder& order, const QDate& deliveryDate);
+// start, or past the work order's delivery date (invalid: none). Done when the order may go on.
+OutsourcingSaveResult outsourcingOrderRefusal(const OutsourcingOrder& order, const QDate& deliveryDate);
 
 OutsourcingSaveResult saveOutsourcingOrder(Connection& conn, OutsourcingOrder& order, const QDate& today,
                                            const QDate& deliveryDate = QDate());
@@ -105,12 +106,7 @@ std::optional<OutsourcingOrder> loadOutsourcingOrder(Connection& conn, const QSt
 // The modify guard: empty when the order may be changed (or is not stored), else the refusal.
 QString outsourcingOrderChangeRefusal(Connection& conn, const QString& number);
 
-struct OutsourcingStateResult
-{
-    enum Kind { Done, Refused, Missing } kind = Done;
-    QString message;
-    bool ok() const { return kind == Done; }
-};
+using OutsourcingStateResult = Outcome<>;
 
 // Deletes an order that is not audited with its lines and its payments; a missing order counts
 // as deleted.

@@ -127,7 +127,7 @@ OutsourcedLineResult sendOutLine(Connection& conn, const QString& number, int li
             const StoredLine now = readLine(conn, no, line);
             if (!now.found)
                 return {OutsourcedLineResult::Missing, outsourcing::sendFailedText};
-            return {OutsourcedLineResult::Refused,
+            return {OutsourcedLineResult::Already,
                     now.state == OutsourcedLineState::Completed ? outsourcing::lineCompletedText
                                                                 : outsourcing::lineSentText,
                     now.state};

@@ -55,7 +55,8 @@ inline const QString lineChangedText = QStringLiteral("该外协单已被其他�
 
 struct OutsourcedLineResult
 {
-    enum Kind { Done, Refused, Missing } kind = Done;
+    // Already: another workstation sent out or completed the line first.
+    enum Kind { Done, Refused, Missing, Already } kind = Done;
     QString message;
     OutsourcedLineState stored = OutsourcedLineState::Waiting;   // the line's stored state when refused
     bool ok() const { return kind == Done; }

@@ -686,11 +686,11 @@ BillOutcome stateChange(Connection& conn, qint64 id, StateTransition change, int
     try {
         const StateResult r = changeDocumentState(conn, billTable(), change, id);
         if (r.kind == StateResult::Missing)
-            return {BillStatus::Missing, r.message};
+            return {BillOutcome::Missing, r.message};
         if (!r.ok())
-            return {BillStatus::Refused, r.message};
+            return {BillOutcome::Refused, r.message};
     } catch (const DbError&) {
-        return {BillStatus::Failed, failedText};
+        return {BillOutcome::Failed, failedText};
     }
     return {};
 }
@@ -722,19 +722,19 @@ BillOutcome deleteSettlementBill(Connection& conn, qint64 id)
             const RecordSet bill =
                 conn.lockForUpdate(QStringLiteral("SELECT Checker FROM Kf_BalanceMain WHERE BalanceMainId = ?"), {id});
             if (bill.isEmpty())
-                throw Refusal {{BillStatus::Missing, documentDeletedText}};
+                throw Refusal {{BillOutcome::Missing, documentDeletedText}};
             if (!bill.first().string(0).trimmed().isEmpty())
-                throw Refusal {{BillStatus::Refused, billAuditedText}};
+                throw Refusal {{BillOutcome::Refused, billAuditedText}};
             const auto any = [&](const QString& sql) { return conn.scalar(sql, {id}).toLongLong() > 0; };
             if (any(QStringLiteral(
                     "SELECT COUNT(*) FROM Cg_InvoiceMain i WHERE i.apbookflag = 1 AND i.InvoiceMainID IN "
                     "(SELECT r.InvoiceMainID FROM Kf_BalanceRelation r WHERE r.BalanceMainID = ? "
                     "AND r.InvoiceMainID <> 0)")))
-                throw Refusal {{BillStatus::Refused, billInvoicePostedText}};
+                throw Refusal {{BillOutcome::Refused, billInvoicePostedText}};
             if (any(QStringLiteral("SELECT COUNT(*) FROM Chhs_List c JOIN Kf_BalanceRelation r ON r.InOutMainID = "
                                    "c.inoutmainid AND r.InOutSubID = c.inoutsubid WHERE r.BalanceMainID = ? "
                                    "AND c.inoutflag = 1 AND c.billcode = '1304' AND c.opertype = '暂估入库'")))
-                throw Refusal {{BillStatus::Refused, billEstimatedReceiptText}};
+                throw Refusal {{BillOutcome::Refused, billEstimatedReceiptText}};
             const QString billText = QString::number(id);
             if (conn.scalar(
                         QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212' AND BanlanceId = ? "
@@ -743,7 +743,7 @@ BillOutcome deleteSettlementBill(Connection& conn, qint64 id)
                         {billText})
                     .toLongLong()
                 > 0)
-                throw Refusal {{BillStatus::Refused, billReceiptPostedText}};
+                throw Refusal {{BillOutcome::Refused, billReceiptPostedText}};
             // The receipt lines get back what this settlement credited; a line it marked fully
             // costed is marked costed again.
             const RecordSet credited = conn.query(
@@ -794,7 +794,7 @@ BillOutcome deleteSettlementBill(Connection& conn, qint64 id)
     } catch (const Refusal& r) {
         return r.outcome;
     } catch (const DbError&) {
-        return {BillStatus::Failed, billDeleteFailedText};
+        return {BillOutcome::Failed, billDeleteFailedText};
     }
     return {};
 }

@@ -25,6 +25,8 @@
 // (Kf_BalanceInvoiceLine), and a receipt line is credited only while its open quantity is what
 // the settlement matched, so nothing is settled twice.
 
+#include "common/documents/docstate/outcome.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -115,14 +117,7 @@ bool receiptsToSettle(Connection& conn, const AutoSettleConditions& conditions);
 
 // --- the settlement bill: delete, audit, unaudit ---
 
-enum class BillStatus { Done, Refused, Missing, Failed };
-
-struct BillOutcome
-{
-    BillStatus status = BillStatus::Done;
-    QString message;
-    bool ok() const { return status == BillStatus::Done; }
-};
+using BillOutcome = Outcome<>;
 
 inline const QString billAuditedText = QStringLiteral("该单据已审核确认,不能删除!");
 inline const QString billInvoicePostedText = QStringLiteral("与该单据相关联的采购发票已过帐\r不能删除该结算单!");

@@ -42,9 +42,6 @@ enum class CorrectionResult {
 // postings so that a rebuild keeps the correction. Throws DbError on database errors.
 CorrectionResult correctCurrentStock(Connection& conn, const StockCorrection& correction);
 
-// "保存过程中出现异常,程序自动恢复保存前状态!"
-inline const QString correctionFailedText = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
-
 // The over-stock basis of the judgement.
 inline const QString maxReserveBasis = QStringLiteral("最高储备量");
 inline const QString safeStockBasis = QStringLiteral("安全库存量");

@@ -4,6 +4,7 @@
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/doclink/source_link.h"
 #include "common/documents/stock/stock_document_checks.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 
@@ -17,7 +18,6 @@ namespace {
 const QString auditedOrPostedText = QStringLiteral("该单据已审核或记帐,不能修改或删除!");
 const QString systemMadeText = QStringLiteral("该单据是系统传递单据,不能修改或删除!");
 const QString usedText = QStringLiteral("该单据已被使用,不能修改或删除!");
-const QString saveFailedText = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
 const QString deleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
 const QString auditFailedText = QStringLiteral("单据审核过程中出现异常,程序自动恢复保存前状态!");
 const QString unauditFailedText = QStringLiteral("单据弃审过程中出现异常,程序自动恢复保存前状态!");
@@ -45,8 +45,6 @@ const OwnDocumentTables& requestTables()
     return t;
 }
 
-StockOutcome refused(const QString& message, bool information = false) { return stockRefusal(message, information); }
-
 QVariant orNull(const QString& text)
 {
     const QString t = text.trimmed();
@@ -54,13 +52,25 @@ QVariant orNull(const QString& text)
 }
 
 // Refused outright: a request the system passed in, one a material issue was made from.
-QString systemOrUsedRefusal(Connection& c, qint64 id)
+enum class RequestHold { Free, SystemMade, Used };
+
+RequestHold requestHold(Connection& c, qint64 id)
 {
     const RecordSet rs = c.query(QStringLiteral("SELECT mrpflag FROM Kf_IssueMain WHERE IssueMainId = ?"), {id});
     if (!rs.isEmpty() && !rs.first().isNull("mrpflag") && rs.first().toInt("mrpflag") != 0)
-        return systemMadeText;
+        return RequestHold::SystemMade;
     if (!c.query(usedQuery, {id}, 1).isEmpty())
-        return usedText;
+        return RequestHold::Used;
+    return RequestHold::Free;
+}
+
+QString systemOrUsedRefusal(Connection& c, qint64 id)
+{
+    switch (requestHold(c, id)) {
+    case RequestHold::Free: break;
+    case RequestHold::SystemMade: return systemMadeText;
+    case RequestHold::Used: return usedText;
+    }
     return QString();
 }
 
@@ -100,28 +110,23 @@ void reserve(Connection& c, qint64 id, int sign)
 
 QString overflowText(int line) { return QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(line); }
 
-struct Refusal
-{
-    StockOutcome outcome;
-};
-
 }   // namespace
 
 StockOutcome checkIssueRequest(Connection& conn, IssueRequest& r, const IssueRequestContext& ctx)
 {
     int year = 0, period = 0;
     if (r.header.date.isNull())
-        return refused(QStringLiteral("单据日期不能为空!"));
+        return stockRefusal(QStringLiteral("单据日期不能为空!"));
     if (auto why = documentPeriodRefusal(conn, r.header.date, year, period))
-        return refused(*why);
+        return stockRefusal(*why);
     if (auto why = warehouseClosedRefusal(conn, r.header.warehouse.trimmed(), r.header.date))
-        return refused(*why, true);
+        return stockRefusal(*why, true);
     for (int i = 0; i < r.lines.size() && ctx.lineRules; ++i)
         if (const auto rule = ctx.lineRules(r.lines.at(i)))
             return stockCellRefusal(i + 1, rule->first,
                                     QStringLiteral("(第 %1 条单据分录)-%2").arg(i + 1).arg(rule->second));
     if (r.lines.isEmpty())
-        return refused(QStringLiteral("单据分录行数不能为零!"));
+        return stockRefusal(QStringLiteral("单据分录行数不能为零!"));
     return {};
 }
 
@@ -135,7 +140,7 @@ StockOutcome saveIssueRequest(Connection& conn, IssueRequest& r, const IssueRequ
     // The period and the warehouse's closing read inside the save's transaction.
     steps.beforeWritten = [&](Connection& c, OwnDocument& d) {
         if (const StockOutcome checked = checkIssueRequest(c, r, ctx); !checked.ok())
-            throw Refusal {checked};
+            throw StockRefusal {checked};
         int year = 0, period = 0;
         documentPeriodRefusal(c, h.date, year, period);
         d.header = {{QStringLiteral("BillCode"), issueRequestBillCode},
@@ -179,24 +184,24 @@ StockOutcome saveIssueRequest(Connection& conn, IssueRequest& r, const IssueRequ
     OwnSaveResult saved;
     try {
         saved = saveOwnDocument(conn, requestTables(), doc, steps);
-    } catch (const Refusal& e) {
+    } catch (const StockRefusal& e) {
         return e.outcome;
     } catch (const DbError&) {
-        return refused(saveFailedText);
+        return stockRefusal(saveFailedText);
     }
     switch (saved.kind) {
     case OwnSaveResult::Saved: break;
     case OwnSaveResult::Refused: {
         // A value the check refused is the typed document's: it stays as typed.
         const bool typed = saved.by == OwnRefusalSource::Value;
-        StockOutcome o = refused(saved.message, !typed);
+        StockOutcome o = stockRefusal(saved.message, !typed);
         o.stale = !typed;
         o.line = saved.line;
         return o;
     }
-    case OwnSaveResult::Gone: return refused(saveFailedText);
+    case OwnSaveResult::Gone: return stockRefusal(saveFailedText);
     case OwnSaveResult::TooLarge: {
-        StockOutcome o = refused(overflowText(saved.line > 0 ? saved.line : int(r.lines.size()) + 1));
+        StockOutcome o = stockRefusal(overflowText(saved.line > 0 ? saved.line : int(r.lines.size()) + 1));
         o.line = saved.line;
         return o;
     }
@@ -265,13 +270,12 @@ StockOutcome deleteIssueRequest(Connection& conn, qint64 id)
 {
     OwnDocumentSteps steps;
     steps.deleteRefusal = [](Connection& c, qint64 request) {
-        const QString why = systemOrUsedRefusal(c, request);
-        return why == systemMadeText ? why : QString();
+        return requestHold(c, request) == RequestHold::SystemMade ? systemMadeText : QString();
     };
     try {
         const OwnDeleteResult r = deleteOwnDocument(conn, requestTables(), id, steps);
         if (!r.deleted) {
-            StockOutcome o = refused(r.message, true);
+            StockOutcome o = stockRefusal(r.message, true);
             // The state columns refuse an audited or posted request; the step one the system made.
             o.reason = r.by == OwnRefusalSource::State ? StockRefusalReason::AuditedOrPosted
                 : r.by == OwnRefusalSource::Step       ? StockRefusalReason::Generated
@@ -279,7 +283,7 @@ StockOutcome deleteIssueRequest(Connection& conn, qint64 id)
             return o;
         }
     } catch (const DbError&) {
-        return refused(deleteFailedText);
+        return stockRefusal(deleteFailedText);
     }
     return {};
 }
@@ -293,13 +297,13 @@ StockOutcome auditIssueRequest(Connection& conn, qint64 id, const QString& opera
     try {
         const StateResult r = changeDocumentState(conn, requestTable, audit, id);
         if (!r.ok()) {
-            StockOutcome o = refused(r.message, true);
+            StockOutcome o = stockRefusal(r.message, true);
             o.stale = r.kind == StateResult::Missing || r.kind == StateResult::Already;
             o.gone = r.kind == StateResult::Missing;
             return o;
         }
     } catch (const DbError&) {
-        return refused(auditFailedText);
+        return stockRefusal(auditFailedText);
     }
     return {};
 }
@@ -314,21 +318,21 @@ StockOutcome unauditIssueRequest(Connection& conn, qint64 id)
     try {
         const StateResult r = changeDocumentState(conn, requestTable, unaudit, id);
         if (!r.ok()) {
-            StockOutcome o = refused(r.message, true);
+            StockOutcome o = stockRefusal(r.message, true);
             o.stale = r.kind == StateResult::Missing || r.kind == StateResult::Already;
             o.gone = r.kind == StateResult::Missing;
             return o;
         }
     } catch (const DbError&) {
-        return refused(unauditFailedText);
+        return stockRefusal(unauditFailedText);
     }
     return {};
 }
 
 QString issueRequestChangeRefusal(Connection& conn, qint64 id)
 {
-    if (const QString why = systemOrUsedRefusal(conn, id); why == systemMadeText)
-        return why;
+    if (requestHold(conn, id) == RequestHold::SystemMade)
+        return systemMadeText;
     if (const QString why = ownDocumentChangeRefusal(conn, requestTables(), id); !why.isEmpty())
         return why;
     return systemOrUsedRefusal(conn, id);

@@ -13,10 +13,7 @@ namespace qorv {
 
 namespace {
 
-std::optional<RuleRefusal> refused(RuleRefusalKind kind, const QString& message, const QString& key)
-{
-    return RuleRefusal {kind, message, key};
-}
+std::optional<RuleRefusal> refused(const QString& message, const QString& key) { return RuleRefusal {message, key}; }
 
 bool empty(const QString& text) { return text.trimmed().isEmpty(); }
 
@@ -93,8 +90,7 @@ std::optional<RuleRefusal> materialKnown(const LineRuleContext& ctx, const RuleL
 {
     if (empty(line.material) || !findMaterial(ctx.conn, line.material, filter).isEmpty())
         return std::nullopt;
-    return refused(RuleRefusalKind::MaterialUnknown,
-                   filter.purchasable ? ctx.texts.materialNotPurchasable : ctx.texts.materialUnknown,
+    return refused(filter.purchasable ? ctx.texts.materialNotPurchasable : ctx.texts.materialUnknown,
                    ctx.keys.material);
 }
 
@@ -102,7 +98,7 @@ std::optional<RuleRefusal> materialGiven(const LineRuleContext& ctx, const RuleL
 {
     if (!empty(line.material))
         return std::nullopt;
-    return refused(RuleRefusalKind::MaterialFirst, ctx.texts.materialFirst, ctx.keys.material);
+    return refused(ctx.texts.materialFirst, ctx.keys.material);
 }
 
 std::optional<RuleRefusal> areaInWarehouse(const LineRuleContext& ctx, const QString& typed, QString& code,
@@ -110,21 +106,21 @@ std::optional<RuleRefusal> areaInWarehouse(const LineRuleContext& ctx, const QSt
 {
     if (!FindGoodsArea(ctx.conn, ctx.warehouse, typed.trimmed(), code, name))
         return std::nullopt;
-    return refused(RuleRefusalKind::AreaUnknown, ctx.texts.areaUnknown, ctx.keys.area);
+    return refused(ctx.texts.areaUnknown, ctx.keys.area);
 }
 
 std::optional<RuleRefusal> areaGiven(const LineRuleContext& ctx, const RuleLine& line)
 {
     if (ctx.options.KF_Area != 1 || !ctx.areaShown || !line.area.isEmpty())
         return std::nullopt;
-    return refused(RuleRefusalKind::AreaMissing, ctx.texts.areaMissing, ctx.keys.area);
+    return refused(ctx.texts.areaMissing, ctx.keys.area);
 }
 
 std::optional<RuleRefusal> batchGiven(const LineRuleContext& ctx, const RuleLine& line)
 {
     if (ctx.options.KF_Batch != 1 || !line.batchManaged || !line.batch.isEmpty())
         return std::nullopt;
-    return refused(RuleRefusalKind::BatchMissing, ctx.texts.batchMissing, ctx.keys.batch);
+    return refused(ctx.texts.batchMissing, ctx.keys.batch);
 }
 
 std::optional<RuleRefusal> batchKnown(const LineRuleContext& ctx, const RuleLine& line)
@@ -132,21 +128,21 @@ std::optional<RuleRefusal> batchKnown(const LineRuleContext& ctx, const RuleLine
     if (ctx.options.KF_Batch != 1 || !line.batchManaged || empty(line.batch)
         || !PickBatches(ctx.conn, line.material.trimmed(), line.batch.trimmed(), 0, ctx.warehouse).isEmpty())
         return std::nullopt;
-    return refused(RuleRefusalKind::BatchUnknown, ctx.texts.batchUnknown, ctx.keys.batch);
+    return refused(ctx.texts.batchUnknown, ctx.keys.batch);
 }
 
 std::optional<RuleRefusal> areaBeforeQuantity(const LineRuleContext& ctx, const RuleLine& line)
 {
     if (ctx.options.KF_Area != 1 || !ctx.areaShown || !empty(line.area))
         return std::nullopt;
-    return refused(RuleRefusalKind::AreaFirst, ctx.texts.areaFirst, ctx.keys.area);
+    return refused(ctx.texts.areaFirst, ctx.keys.area);
 }
 
 std::optional<RuleRefusal> batchBeforeQuantity(const LineRuleContext& ctx, const RuleLine& line)
 {
     if (ctx.options.KF_Batch != 1 || !line.batchManaged || !empty(line.batch))
         return std::nullopt;
-    return refused(RuleRefusalKind::BatchFirst, ctx.texts.batchFirst, ctx.keys.batch);
+    return refused(ctx.texts.batchFirst, ctx.keys.batch);
 }
 
 std::optional<RuleRefusal> expiryValid(const LineRuleContext& ctx, const RuleLine& line)
@@ -154,7 +150,7 @@ std::optional<RuleRefusal> expiryValid(const LineRuleContext& ctx, const RuleLin
     if (ctx.options.KF_Quan != 1 || !line.shelfLife)
         return std::nullopt;
     if (line.expiry.trimmed().isEmpty())
-        return refused(RuleRefusalKind::ExpiryMissing, ctx.texts.expiryEmpty, ctx.keys.expiry);
+        return refused(ctx.texts.expiryEmpty, ctx.keys.expiry);
     return expiryDateValid(ctx, line);
 }
 
@@ -165,12 +161,11 @@ std::optional<RuleRefusal> expiryDateValid(const LineRuleContext& ctx, const Rul
         return std::nullopt;
     const std::optional<QDate> day = parseDateText(t);
     if (!day)
-        return refused(RuleRefusalKind::ExpiryNotDate,
-                       QStringLiteral("日期格式不正确!(格式:")
+        return refused(QStringLiteral("日期格式不正确!(格式:")
                            + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(")"),
                        ctx.keys.expiry);
     if (ctx.date.isValid() && ctx.date > *day)
-        return refused(RuleRefusalKind::ExpiryTooEarly, ctx.texts.expiryTooEarly, ctx.keys.expiry);
+        return refused(ctx.texts.expiryTooEarly, ctx.keys.expiry);
     return std::nullopt;
 }
 
@@ -178,17 +173,17 @@ std::optional<RuleRefusal> expiryGiven(const LineRuleContext& ctx, const RuleLin
 {
     if (ctx.options.KF_Quan != 1 || !line.shelfLife || !line.expiry.isEmpty())
         return std::nullopt;
-    return refused(RuleRefusalKind::ExpiryMissing, ctx.texts.expiryMissing, ctx.keys.expiry);
+    return refused(ctx.texts.expiryMissing, ctx.keys.expiry);
 }
 
 std::optional<RuleRefusal> unitRatesTyped(const LineRuleContext& ctx, const RuleLine& line)
 {
     if (empty(line.assiUnit))
-        return refused(RuleRefusalKind::AssiUnitMissing, ctx.texts.assiUnitTyped, ctx.keys.assiUnit);
+        return refused(ctx.texts.assiUnitTyped, ctx.keys.assiUnit);
     if (empty(line.rate1))
-        return refused(RuleRefusalKind::Rate1Missing, ctx.texts.rate1Typed, ctx.keys.rateNumerator);
+        return refused(ctx.texts.rate1Typed, ctx.keys.rateNumerator);
     if (!ctx.texts.rate2Typed.isEmpty() && empty(line.rate2))
-        return refused(RuleRefusalKind::Rate2Missing, ctx.texts.rate2Typed, ctx.keys.rateDenominator);
+        return refused(ctx.texts.rate2Typed, ctx.keys.rateDenominator);
     return std::nullopt;
 }
 
@@ -202,13 +197,13 @@ std::optional<RuleRefusal> unitRatesValid(const LineRuleContext& ctx, const Rule
     if (!keepsAssiUnit(ctx, line))
         return std::nullopt;
     if (empty(line.assiUnit))
-        return refused(RuleRefusalKind::AssiUnitMissing, ctx.texts.assiUnitMissing, ctx.keys.assiUnit);
+        return refused(ctx.texts.assiUnitMissing, ctx.keys.assiUnit);
     if (Val(line.rate1.trimmed()) == 0)
-        return refused(RuleRefusalKind::Rate1Missing, ctx.texts.rate1Zero, ctx.keys.rateNumerator);
+        return refused(ctx.texts.rate1Zero, ctx.keys.rateNumerator);
     if (Val(line.rate2.trimmed()) == 0)
-        return refused(RuleRefusalKind::Rate2Missing, ctx.texts.rate2Zero, ctx.keys.rateDenominator);
+        return refused(ctx.texts.rate2Zero, ctx.keys.rateDenominator);
     if (withQuantity && Val(line.assiQuantity.trimmed()) == 0)
-        return refused(RuleRefusalKind::AssiQuantityMissing, ctx.texts.assiQuantityZero, ctx.keys.assiQuantity);
+        return refused(ctx.texts.assiQuantityZero, ctx.keys.assiQuantity);
     return std::nullopt;
 }
 
@@ -224,7 +219,7 @@ std::optional<RuleRefusal> gradeGiven(const LineRuleContext& ctx, const RuleLine
 {
     if (!line.grade.isEmpty() || empty(line.material) || !materialGraded(ctx.conn, line.material).value_or(false))
         return std::nullopt;
-    return refused(RuleRefusalKind::GradeMissing, ctx.texts.gradeMissing, ctx.keys.grade);
+    return refused(ctx.texts.gradeMissing, ctx.keys.grade);
 }
 
 std::optional<RuleRefusal> quantityOfPercent(const LineRuleContext& ctx, double base, double percent, double due,
@@ -232,10 +227,10 @@ std::optional<RuleRefusal> quantityOfPercent(const LineRuleContext& ctx, double 
 {
     quantity = 0;
     if (percentTyped && (percent <= 0 || percent > 100))
-        return refused(RuleRefusalKind::PercentOutOfRange, ctx.texts.percentRange, key);
+        return refused(ctx.texts.percentRange, key);
     const double q = base * percent / 100;
     if (q > due)
-        return refused(RuleRefusalKind::AboveDue, ctx.texts.percentAboveDue, key);
+        return refused(ctx.texts.percentAboveDue, key);
     quantity = q;
     return std::nullopt;
 }
@@ -247,15 +242,15 @@ std::optional<RuleRefusal> signsAgree(const LineRuleContext& ctx, const RuleLine
     const LineRuleTexts& t = ctx.texts;
     if (quantityTyped) {
         if (a > 0 && q < 0)
-            return refused(RuleRefusalKind::SignsDisagree, t.quantityAgainstPositive, ctx.keys.quantity);
+            return refused(t.quantityAgainstPositive, ctx.keys.quantity);
         if (a < 0 && q > 0)
-            return refused(RuleRefusalKind::SignsDisagree, t.quantityAgainstNegative, ctx.keys.quantity);
+            return refused(t.quantityAgainstNegative, ctx.keys.quantity);
         return std::nullopt;
     }
     if (q > 0 && a < 0)
-        return refused(RuleRefusalKind::SignsDisagree, t.amountAgainstPositive, ctx.keys.amount);
+        return refused(t.amountAgainstPositive, ctx.keys.amount);
     if (q < 0 && a > 0)
-        return refused(RuleRefusalKind::SignsDisagree, t.amountAgainstNegative, ctx.keys.amount);
+        return refused(t.amountAgainstNegative, ctx.keys.amount);
     return std::nullopt;
 }
 
@@ -263,7 +258,7 @@ std::optional<RuleRefusal> quantityNotZero(const LineRuleContext& ctx, const Rul
 {
     if (Val(line.quantity.trimmed()) != 0)
         return std::nullopt;
-    return refused(RuleRefusalKind::QuantityZero, ctx.texts.quantityZero, ctx.keys.quantity);
+    return refused(ctx.texts.quantityZero, ctx.keys.quantity);
 }
 
 bool takesStockOut(const LineRuleContext& ctx) { return ctx.receipt == ctx.red; }
@@ -284,7 +279,7 @@ std::optional<RuleRefusal> stockCovers(const LineRuleContext& ctx, const RuleLin
         return std::nullopt;
     // The issue's words, or the red receipt's (its quantity goes back out of stock).
     const QString prefix = ctx.receipt ? ctx.texts.redReceiptShort : ctx.texts.issueShort;
-    return refused(RuleRefusalKind::StockShort, prefix + numberText(stock), ctx.keys.quantity);
+    return refused(prefix + numberText(stock), ctx.keys.quantity);
 }
 
 QString stockLevelWarning(const LineRuleContext& ctx, const RuleLine& line, double quantity, int direction)

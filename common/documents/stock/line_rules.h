@@ -76,35 +76,10 @@ RecordSet findWarehouse(Connection& conn, const QString& code);
 
 // ------------------------------------------------------------------ the rules
 
-// What a rule refused.
-enum class RuleRefusalKind {
-    MaterialUnknown,       // no such material (or none the filter admits)
-    MaterialFirst,         // a cell that needs the material typed first
-    AreaUnknown,           // no leaf storage area of the warehouse with that code or name
-    AreaMissing,           // the warehouse keeps areas and the line has none
-    AreaFirst,             // a quantity typed before the storage area
-    BatchMissing,          // a batch-managed material without batch
-    BatchFirst,            // a quantity typed before the batch
-    BatchUnknown,          // no open batch of that number
-    ExpiryMissing,         // a shelf-life material without expiry date
-    ExpiryNotDate,         // the expiry text is not a date
-    ExpiryTooEarly,        // the expiry date lies before the document's date
-    AssiUnitMissing,       // an auxiliary quantity or unit material without auxiliary unit
-    Rate1Missing,          // without numerator (typed empty, or zero at line leave)
-    Rate2Missing,          // without denominator
-    AssiQuantityMissing,   // an auxiliary-unit line without auxiliary quantity
-    GradeMissing,          // a graded material without grade
-    QuantityZero,          // a quantity that must not be zero
-    StockShort,            // the stock does not cover the quantity
-    WorkOrderUnknown,      // a work order without product material
-    PercentOutOfRange,     // a percentage not above 0 or above 100
-    AboveDue,              // a quantity above the line's due quantity
-    SignsDisagree,         // a quantity and an amount of opposite signs
-};
-
+// What a rule refused: its message and the cell to correct. The windows tell no two refusals
+// apart: each says its message and opens its cell.
 struct RuleRefusal
 {
-    RuleRefusalKind kind = RuleRefusalKind::MaterialUnknown;
     QString message;
     QString key;   // layout key of the cell to correct
 };

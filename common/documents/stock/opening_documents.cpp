@@ -6,6 +6,7 @@
 #include "common/documents/accountset/stock_options.h"
 #include "common/documents/stock/purchase_receipt.h"
 #include "common/documents/stock/unit_conversions.h"
+#include "common/documents/values/failure_texts.h"
 #include "database/procedures/opening_stock_procedures.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
@@ -394,7 +395,7 @@ StockOutcome saveOpeningStock(Connection& conn, StockDocument& doc, const StockC
         }
         }
     } catch (const DbError&) {
-        return refusal(QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!"));
+        return refusal(saveFailedText);
     }
     doc.header.id = own.id;
     doc.header.billNum = own.number;

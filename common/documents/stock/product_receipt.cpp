@@ -3,6 +3,7 @@
 #include "platform/compat/text_routines.h"
 #include "common/documents/doclink/source_link.h"
 #include "common/documents/stock/unit_conversions.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
@@ -310,7 +311,7 @@ const StockPolicy& productReceiptPolicy()
         };
         k.columns.rateDenominator = QStringLiteral("015");
         k.lineColumns = ownLineColumns;
-        k.saveFailedText = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+        k.saveFailedText = saveFailedText;
         k.onPostedAudit = [](Connection& c, qint64 id) {
             moveRequestQuantities(c, id, 1);
             moveIssueQuantities(c, id, 1);

@@ -38,8 +38,7 @@ std::optional<QString> documentPeriodRefusal(Connection& conn, const QDate& date
     return std::nullopt;
 }
 
-std::optional<QString> warehouseClosedRefusal(Connection& conn, const QString& whCode, const QDate& date,
-                                              WarehouseClosing closing)
+WarehouseClosed warehouseClosure(Connection& conn, const QString& whCode, const QDate& date, WarehouseClosing closing)
 {
     const bool withCosting = closing == WarehouseClosing::StockAndCosting;
     const QVariant last =
@@ -55,11 +54,22 @@ std::optional<QString> warehouseClosedRefusal(Connection& conn, const QString& w
         QStringLiteral("SELECT EndDealFlagWh, EndDealFlagChhs FROM Gy_Warehouse WHERE WhCode = ?"));
     const RecordSet wh = conn.query(sql.of(conn), {whCode.trimmed()});
     if (wh.isEmpty() || date.month() != closed + 1)
-        return std::nullopt;
+        return WarehouseClosed::Open;
     if (wh.first().toBool(0))   // EndDealFlagWh
-        return QStringLiteral("本仓库在所选会计期间已经结帐,不能再填制单据!");
+        return WarehouseClosed::ByStock;
     if (withCosting && wh.first().toBool(1))   // EndDealFlagChhs
-        return QStringLiteral("本仓库在所选会计期间核算系统已经期末处理,不能再填制单据!");
+        return WarehouseClosed::ByCosting;
+    return WarehouseClosed::Open;
+}
+
+std::optional<QString> warehouseClosedRefusal(Connection& conn, const QString& whCode, const QDate& date,
+                                              WarehouseClosing closing)
+{
+    switch (warehouseClosure(conn, whCode, date, closing)) {
+    case WarehouseClosed::Open: break;
+    case WarehouseClosed::ByStock: return warehouseClosedText;
+    case WarehouseClosed::ByCosting: return warehouseCostingClosedText;
+    }
     return std::nullopt;
 }
 

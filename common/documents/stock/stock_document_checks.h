@@ -43,6 +43,16 @@ enum class WarehouseClosing {
 std::optional<QString> warehouseClosedRefusal(Connection& conn, const QString& whCode, const QDate& date,
                                               WarehouseClosing closing = WarehouseClosing::StockAndCosting);
 
+inline const QString warehouseClosedText = QStringLiteral("本仓库在所选会计期间已经结帐,不能再填制单据!");
+inline const QString warehouseCostingClosedText =
+    QStringLiteral("本仓库在所选会计期间核算系统已经期末处理,不能再填制单据!");
+
+// Which of the warehouse's period ends refuses the document (the same test): for a caller that
+// words the refusal of its own closing otherwise.
+enum class WarehouseClosed { Open, ByStock, ByCosting };
+WarehouseClosed warehouseClosure(Connection& conn, const QString& whCode, const QDate& date,
+                                 WarehouseClosing closing = WarehouseClosing::StockAndCosting);
+
 // " FOR SHARE" on PostgreSQL, to end a SELECT of the rows a check reads inside the save's
 // transaction: a period or warehouse closed by another workstation waits until the save is
 // done, and a save that comes after the closing sees it. Empty on SQLite, whose write

@@ -9,6 +9,7 @@
 #include "common/documents/stock/stock_cover.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_transfer.h"
+#include "common/documents/values/failure_texts.h"
 #include "database/account/settlement_terms.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/compat/numbers.h"
@@ -28,7 +29,6 @@ namespace qorv {
 
 namespace {
 
-const QString saveFailedText = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
 const QString deleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
 const QString auditFailedText = QStringLiteral("单据审核过程中出现异常,程序自动恢复保存前状态!");
 const QString unauditFailedText = QStringLiteral("单据弃审过程中出现异常,程序自动恢复保存前状态!");
@@ -44,13 +44,6 @@ void passConflictToCaller(const Connection& conn, const DbError& e)
 {
     if (conn.inTransaction() && e.isRetryable())
         throw e;
-}
-
-StockOutcome refused(StockRefusalReason reason, const QString& message, bool information = false)
-{
-    StockOutcome r = stockRefusal(message, information);
-    r.reason = reason;
-    return r;
 }
 
 // What another workstation did first, as the window says it; the document shown is stale.
@@ -497,9 +490,9 @@ void recordBatches(Connection& conn, const StockPolicy& kind, qint64 id, const Q
 // The posting's refusal by the state of the warehouse or of the period, as the window says it.
 StockOutcome postingRefusal(const PostingRefusedError& e)
 {
-    return refused(e.reason() == PostingRefusedError::FrozenWarehouse ? StockRefusalReason::FrozenWarehouse
-                                                                      : StockRefusalReason::ClosedMonth,
-                   e.text());
+    return stockRefusal(e.reason() == PostingRefusedError::FrozenWarehouse ? StockRefusalReason::FrozenWarehouse
+                                                                           : StockRefusalReason::ClosedMonth,
+                        e.text());
 }
 
 // The first line (from 1) at which the document's amounts, added up in line order, leave the
@@ -536,8 +529,8 @@ StockOutcome postingRefusal(Connection& conn, const StockPolicy& kind, qint64 id
         line = 0;
     }
     if (line == 0)
-        return refused(StockRefusalReason::Failed, failedText);
-    StockOutcome r = refused(StockRefusalReason::LineRule, kind.takes.words.overflowing(line));
+        return stockRefusal(StockRefusalReason::Failed, failedText);
+    StockOutcome r = stockRefusal(StockRefusalReason::LineRule, kind.takes.words.overflowing(line));
     r.line = line;
     return r;
 }
@@ -561,6 +554,13 @@ StockOutcome stockRefusal(const QString& message, bool information)
     r.status = StockStatus::Refused;
     r.message = message;
     r.information = information;
+    return r;
+}
+
+StockOutcome stockRefusal(StockRefusalReason reason, const QString& message, bool information)
+{
+    StockOutcome r = stockRefusal(message, information);
+    r.reason = reason;
     return r;
 }
 
@@ -730,11 +730,11 @@ StockOutcome checkDocument(Connection& conn, const StockPolicy& kind, StockDocum
             return *r;
     if (!kind.openingPeriod) {
         if (auto r = documentPeriodRefusal(conn, h.date, year, period))
-            return refused(StockRefusalReason::Period, *r);
+            return stockRefusal(StockRefusalReason::Period, *r);
         if (auto r = warehouseClosedRefusal(conn, h.warehouse.trimmed(), h.date, kind.takes.warehouseClosing))
-            return refused(StockRefusalReason::ClosedMonth, *r, true);
+            return stockRefusal(StockRefusalReason::ClosedMonth, *r, true);
         if (auto r = frozenWarehouseRefusal(conn, h.warehouse.trimmed()))
-            return refused(StockRefusalReason::FrozenWarehouse, *r);
+            return stockRefusal(StockRefusalReason::FrozenWarehouse, *r);
     }
     for (int i = 0; i < doc.lines.size(); ++i) {
         if (auto r = lineRefusal(conn, kind, doc, doc.lines[i], i + 1, ctx))
@@ -744,7 +744,7 @@ StockOutcome checkDocument(Connection& conn, const StockPolicy& kind, StockDocum
                 return *r;
     }
     if (doc.lines.isEmpty())
-        return refused(StockRefusalReason::NoLines, QStringLiteral("单据分录行数不能为零!"));
+        return stockRefusal(StockRefusalReason::NoLines, QStringLiteral("单据分录行数不能为零!"));
     return kind.warnings ? kind.warnings(conn, doc, ctx) : StockOutcome {};
 }
 
@@ -838,14 +838,14 @@ StockOutcome saveStockDocument(Connection& conn, const StockPolicy& kind, StockD
         return r.outcome;
     } catch (const LineTooLong& t) {
         doc = before;
-        StockOutcome r = refused(StockRefusalReason::LineRule, kind.takes.words.overflowing(t.line));
+        StockOutcome r = stockRefusal(StockRefusalReason::LineRule, kind.takes.words.overflowing(t.line));
         r.line = t.line;
         return r;
     } catch (const DbError& e) {
         passConflictToCaller(conn, e);
         doc = before;
-        return refused(StockRefusalReason::Failed,
-                       kind.saveFailedText.isEmpty() ? saveFailedText : kind.saveFailedText);
+        return stockRefusal(StockRefusalReason::Failed,
+                            kind.saveFailedText.isEmpty() ? saveFailedText : kind.saveFailedText);
     }
     StockOutcome done;
     done.message = QStringLiteral("单据保存完毕! 单据号:") + doc.header.billNum.trimmed();
@@ -954,7 +954,7 @@ StockOutcome deleteStockDocument(Connection& conn, const StockPolicy& kind, qint
         return r.outcome;
     } catch (const DbError& e) {
         passConflictToCaller(conn, e);
-        return refused(StockRefusalReason::Failed, deleteFailedText);
+        return stockRefusal(StockRefusalReason::Failed, deleteFailedText);
     }
     return {};
 }
@@ -982,7 +982,7 @@ StockOutcome audit(Connection& conn, const StockPolicy& kind, qint64 id, const S
     };
     const auto readDocument = [&](Connection& c) {
         if (head.billCode != kind.billCode)
-            throw Refusal {refused(StockRefusalReason::Failed, auditFailedText)};
+            throw Refusal {stockRefusal(StockRefusalReason::Failed, auditFailedText)};
         // The lines are for the stock check and an issue's batches; only the check needs those of
         // a receipt, and only when one of them takes goods out.
         const bool batches = kind.family == StockFamily::Issue && kind.batchRule == BatchRule::ByBatch;
@@ -1003,7 +1003,7 @@ StockOutcome audit(Connection& conn, const StockPolicy& kind, qint64 id, const S
             return;
         lockStockRows(c, head.warehouse, outgoing);
         if (const auto shortfall = firstUncoveredLine(c, id, head.warehouse, head.project, lines, ctx.options)) {
-            StockOutcome r = refused(StockRefusalReason::OverStock, stockRefusalText(shortfall->stock));
+            StockOutcome r = stockRefusal(StockRefusalReason::OverStock, stockRefusalText(shortfall->stock));
             r.line = shortfall->index + 1;
             r.column = kind.columns.quantity;
             r.stock = shortfall->stock;
@@ -1041,7 +1041,7 @@ StockOutcome audit(Connection& conn, const StockPolicy& kind, qint64 id, const S
             return postingRefusal(conn, kind, id, StockPosting::Audit,
                                   PostingRefusedError(PostingRefusedError::Overflow, QString()), auditFailedText);
     }
-    return refused(StockRefusalReason::Failed, auditFailedText);
+    return stockRefusal(StockRefusalReason::Failed, auditFailedText);
 }
 
 }   // namespace
@@ -1069,12 +1069,13 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
         RecordSet keep;
         const auto stored = storedHeader(c, kind, id, false, keep);
         if (!stored)
-            return keep.isEmpty() ? std::nullopt
-                                  : std::optional<StockOutcome>(refused(StockRefusalReason::Failed, unauditFailedText));
+            return keep.isEmpty()
+                ? std::nullopt
+                : std::optional<StockOutcome>(stockRefusal(StockRefusalReason::Failed, unauditFailedText));
         onlyGivesBack = kind.family == StockFamily::Issue && stored->toInt("RedBlueFlag") != 1;
         warehouse = stored->string("WhCode").trimmed();
         if (auto why = unauditRefusalOf(c, kind, id, *stored))
-            return refused(why->reason, why->text, true);
+            return stockRefusal(why->reason, why->text, true);
         return std::nullopt;
     };
     try {
@@ -1082,7 +1083,7 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
             return *r;
     } catch (const DbError& e) {
         passConflictToCaller(conn, e);
-        return refused(StockRefusalReason::Failed, unauditFailedText);
+        return stockRefusal(StockRefusalReason::Failed, unauditFailedText);
     }
     StockAudit a;
     a.documentId = id;
@@ -1118,13 +1119,13 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
     } catch (const Refusal& r) {
         return r.outcome;
     } catch (const StockShortfallError& e) {
-        return refused(StockRefusalReason::OverStock, e.text(), true);
+        return stockRefusal(StockRefusalReason::OverStock, e.text(), true);
     } catch (const PostingRefusedError& e) {
         return postingRefusal(conn, kind, id, StockPosting::Unaudit, e, unauditFailedText);
     } catch (const DbError& e) {
         passConflictToCaller(conn, e);
     }
-    return refused(StockRefusalReason::Failed, unauditFailedText);
+    return stockRefusal(StockRefusalReason::Failed, unauditFailedText);
 }
 
 QString stockChangeRefusal(Connection& conn, const StockPolicy& kind, qint64 id)
@@ -1214,7 +1215,7 @@ const StockPolicy& otherReceiptPolicy()
         // A transfer's receipt waits for its issue.
         k.onAudit = [](Connection& c, qint64 id, const StockContext&) -> QStringList {
             if (const QString why = transferReceiptAuditRefusal(c, id); !why.isEmpty())
-                throw Refusal {refused(StockRefusalReason::KindGuard, why, true)};
+                throw Refusal {stockRefusal(StockRefusalReason::KindGuard, why, true)};
             return {};
         };
         storeLineAssiUnits(k);

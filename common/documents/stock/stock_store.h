@@ -354,6 +354,7 @@ struct StockRefusal
 // save says it ("(第 n 行分录)-" + message), another workstation first (the document to be
 // shown again; Missing: it was deleted).
 StockOutcome stockRefusal(const QString& message, bool information = false);
+StockOutcome stockRefusal(StockRefusalReason reason, const QString& message, bool information = false);
 StockOutcome stockCellRefusal(int line, const QString& column, const QString& message);
 StockOutcome stockLineRefused(int line, const QString& column, const QString& message);
 StockOutcome stockOvertaken(StockStatus status, const QString& message);

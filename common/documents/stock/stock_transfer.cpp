@@ -7,6 +7,7 @@
 #include "common/documents/stock/stock_cover.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_store.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 
@@ -16,7 +17,6 @@ namespace qorv {
 
 namespace {
 
-const QString saveFailedText = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
 const QString deleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
 const QString auditFailedText = QStringLiteral("单据审核过程中出现异常,程序自动恢复保存前状态!");
 const QString unauditFailedText = QStringLiteral("单据弃审过程中出现异常,程序自动恢复保存前状态!");
@@ -31,13 +31,6 @@ const DocumentStateTable transferTable {QStringLiteral("KF_MoveMain"), QStringLi
 
 // A refusal thrown through the transaction, which it rolls back.
 using Refusal = StockRefusal;
-
-StockOutcome refused(StockRefusalReason reason, const QString& message, bool information = false)
-{
-    StockOutcome r = stockRefusal(message, information);
-    r.reason = reason;
-    return r;
-}
 
 StockOutcome lineRefused(int line, const QString& column, const QString& message,
                          StockRefusalReason reason = StockRefusalReason::LineRule)
@@ -70,7 +63,7 @@ StockOutcome fromStore(StockOutcome s, const QString& failedText)
     default: break;
     }
     if (s.status == StockStatus::Missing || s.reason == StockRefusalReason::Gone)
-        return refused(StockRefusalReason::Failed, failedText);
+        return stockRefusal(StockRefusalReason::Failed, failedText);
     s.stale = s.gone = false;
     s.status = StockStatus::Refused;
     s.column = s.line > 0 ? QStringLiteral("008") : QString();
@@ -90,11 +83,13 @@ bool generatedBySave(const TransferContext& ctx) { return ctx.options.KF_Check !
 // The warehouse's own closing of the month, told for the side it refuses.
 std::optional<QString> sideClosedRefusal(Connection& conn, const QString& warehouse, const QDate& date, bool outgoing)
 {
-    auto why = warehouseClosedRefusal(conn, warehouse, date);
-    if (why && *why == QStringLiteral("本仓库在所选会计期间已经结帐,不能再填制单据!"))
+    const WarehouseClosed by = warehouseClosure(conn, warehouse, date);
+    if (by == WarehouseClosed::ByStock)
         return outgoing ? QStringLiteral("调出仓库在所选会计期间已经结帐,不能再填制单据!")
                         : QStringLiteral("调入仓库在所选会计期间已经结帐,不能再填制单据!");
-    return why;
+    if (by == WarehouseClosed::ByCosting)
+        return warehouseCostingClosedText;
+    return std::nullopt;
 }
 
 std::optional<StockOutcome> lineRefusal(Connection& conn, const Transfer& t, StockLine& l, int n,
@@ -349,7 +344,7 @@ void generate(Connection& c, qint64 id, const TransferContext& ctx)
                        "(SELECT Period FROM Gy_kjrlb WHERE COALESCE(kfjzbz, 0) = 0 AND KjYear = ?)"),
         {ctx.loginDate.year(), ctx.loginDate, ctx.loginDate, ctx.accYear});
     if (period.isNull())
-        throw Refusal {refused(StockRefusalReason::Period, loginPeriodText)};
+        throw Refusal {stockRefusal(StockRefusalReason::Period, loginPeriodText)};
     const std::optional<Transfer> t = loadTransfer(c, id);
     if (!t)
         throw Refusal {stockOvertaken(StockStatus::Missing, documentDeletedText)};
@@ -366,7 +361,7 @@ void ungenerate(Connection& c, qint64 id, const TransferContext& ctx)
         throw Refusal {stockOvertaken(StockStatus::Missing, documentDeletedText)};
     const qint64 receipt = rs.first().toInt64("InMainId"), issue = rs.first().toInt64("OutMainId");
     if (generatedAudited(c, receipt, issue, true)) {
-        StockOutcome r = refused(StockRefusalReason::Generated, generatedUnauditText, true);
+        StockOutcome r = stockRefusal(StockRefusalReason::Generated, generatedUnauditText, true);
         throw Refusal {r};
     }
     if (!generatedBySave(ctx))
@@ -380,9 +375,10 @@ StockOutcome outcomeOf(const StateResult& r, StockStatus already)
     case StateResult::Done: return {};
     case StateResult::Missing: return stockOvertaken(StockStatus::Missing, documentDeletedText);
     case StateResult::Already: return stockOvertaken(already, r.message);
-    case StateResult::Refused: break;
+    case StateResult::Refused:
+    case StateResult::Failed: break;
     }
-    return refused(StockRefusalReason::AuditedOrPosted, r.message, true);
+    return stockRefusal(StockRefusalReason::AuditedOrPosted, r.message, true);
 }
 
 // The transfer's words for a line whose value does not fit its column.
@@ -424,7 +420,8 @@ StockOutcome checkTransfer(Connection& conn, Transfer& t, const TransferContext&
         return *r;
     const bool sameSides = h.deptOut.trimmed() == h.deptIn.trimmed() && h.whOut.trimmed() == h.whIn.trimmed();
     if (sameSides && ctx.options.KF_Area == 0)
-        return refused(StockRefusalReason::HeaderRule, QStringLiteral("相同部门、相同仓库的调拨单无效,不允许保存!"));
+        return stockRefusal(StockRefusalReason::HeaderRule,
+                            QStringLiteral("相同部门、相同仓库的调拨单无效,不允许保存!"));
     if (sameSides)
         for (int i = 0; i < t.lines.size(); ++i)
             if (t.lines.at(i).area.trimmed() == t.lines.at(i).areaIn.trimmed())
@@ -432,16 +429,16 @@ StockOutcome checkTransfer(Connection& conn, Transfer& t, const TransferContext&
                                    QStringLiteral("相同部门、相同仓库、相同货区的调拨单无效,不允许保存!"));
     int year = 0, period = 0;
     if (auto r = documentPeriodRefusal(conn, h.date, year, period))
-        return refused(StockRefusalReason::Period, *r);
+        return stockRefusal(StockRefusalReason::Period, *r);
     if (auto r = sideClosedRefusal(conn, h.whOut.trimmed(), h.date, true))
-        return refused(StockRefusalReason::ClosedMonth, *r, true);
+        return stockRefusal(StockRefusalReason::ClosedMonth, *r, true);
     if (auto r = sideClosedRefusal(conn, h.whIn.trimmed(), h.date, false))
-        return refused(StockRefusalReason::ClosedMonth, *r, true);
+        return stockRefusal(StockRefusalReason::ClosedMonth, *r, true);
     for (int i = 0; i < t.lines.size(); ++i)
         if (auto r = lineRefusal(conn, t, t.lines[i], i + 1, ctx))
             return *r;
     if (t.lines.isEmpty())
-        return refused(StockRefusalReason::NoLines, QStringLiteral("单据分录行数不能为零!"));
+        return stockRefusal(StockRefusalReason::NoLines, QStringLiteral("单据分录行数不能为零!"));
     return {};
 }
 
@@ -480,7 +477,7 @@ StockOutcome saveTransfer(Connection& conn, Transfer& t, const TransferContext& 
         issueId = stored->toInt64("OutMainId");
         // A stored transfer's generated documents are rewritten, never made anew.
         if (generatedBySave(ctx) && (receiptId == 0 || issueId == 0))
-            throw Refusal {refused(StockRefusalReason::Failed, saveFailedText)};
+            throw Refusal {stockRefusal(StockRefusalReason::Failed, saveFailedText)};
     };
     steps.afterLinesWritten = [&](Connection& c, qint64 id) {
         TransferHeader& h = t.header;
@@ -504,7 +501,7 @@ StockOutcome saveTransfer(Connection& conn, Transfer& t, const TransferContext& 
         return r.outcome;
     } catch (const DbError&) {
         t = before;
-        return refused(StockRefusalReason::Failed, saveFailedText);
+        return stockRefusal(StockRefusalReason::Failed, saveFailedText);
     }
     switch (saved.kind) {
     case OwnSaveResult::Saved: break;
@@ -517,13 +514,13 @@ StockOutcome saveTransfer(Connection& conn, Transfer& t, const TransferContext& 
         }
         // A value the transfer's own check lets through and no column takes: as the engine's
         // refusal of it, a failed save.
-        return refused(StockRefusalReason::Failed, saveFailedText);
+        return stockRefusal(StockRefusalReason::Failed, saveFailedText);
     case OwnSaveResult::Gone: t = before; return stockOvertaken(StockStatus::Missing, documentDeletedText);
     case OwnSaveResult::TooLarge: {
         t = before;
         if (saved.line == 0)
-            return refused(StockRefusalReason::Failed, saveFailedText);
-        StockOutcome r = refused(StockRefusalReason::LineRule, transferLineTooLongText(saved.line));
+            return stockRefusal(StockRefusalReason::Failed, saveFailedText);
+        StockOutcome r = stockRefusal(StockRefusalReason::LineRule, transferLineTooLongText(saved.line));
         r.line = saved.line;
         return r;
     }
@@ -625,7 +622,7 @@ StockOutcome deleteTransfer(Connection& conn, qint64 id)
     } catch (const Refusal& r) {
         return r.outcome;
     } catch (const DbError&) {
-        return refused(StockRefusalReason::Failed, deleteFailedText);
+        return stockRefusal(StockRefusalReason::Failed, deleteFailedText);
     }
     return {};
 }
@@ -645,7 +642,7 @@ StockOutcome auditTransfer(Connection& conn, qint64 id, const TransferContext& c
     } catch (const Refusal& r) {
         return r.outcome;
     } catch (const DbError&) {
-        return refused(StockRefusalReason::Failed, auditFailedText);
+        return stockRefusal(StockRefusalReason::Failed, auditFailedText);
     }
 }
 
@@ -663,7 +660,7 @@ StockOutcome unauditTransfer(Connection& conn, qint64 id, const TransferContext&
     } catch (const Refusal& r) {
         return r.outcome;
     } catch (const DbError&) {
-        return refused(StockRefusalReason::Failed, unauditFailedText);
+        return stockRefusal(StockRefusalReason::Failed, unauditFailedText);
     }
 }
 

@@ -771,7 +771,7 @@ const QString saveFailedPrefix = QStringLiteral("出现错误,请检查录入的
 WorkOrderSaveResult SaveWorkOrder(Connection& conn, WorkOrder& wo, const QString& current, const OrderFamily& family)
 {
     if (const auto r = writtenValueRefusal(family, wo))
-        return {false, saveFailedPrefix + r->message};
+        return {WorkOrderSaveResult::Refused, saveFailedPrefix + r->message};
     const QString number = wo.header.scdh.trimmed();
     const QString component = current.trimmed();
     const int currentIndex = componentIndex(wo, component);
@@ -847,9 +847,9 @@ WorkOrderSaveResult SaveWorkOrder(Connection& conn, WorkOrder& wo, const QString
             return wo.stored ? wo.version + 1 : qint64(1);
         });
     } catch (const WorkOrderConflict& e) {
-        return {false, e.message()};
+        return {WorkOrderSaveResult::Refused, e.message()};
     } catch (const DbError& e) {
-        return {false, saveFailedPrefix + e.text()};
+        return {WorkOrderSaveResult::Refused, saveFailedPrefix + e.text()};
     }
     wo.stored = true;
     wo.version = version;
@@ -860,7 +860,7 @@ WorkOrderSaveResult SaveWorkOrder(Connection& conn, WorkOrder& wo, const QString
         wo.steps[i].gdid = stepIds.value(i);
         wo.steps[i].wcFlag = 0;
     }
-    return {true, family.savedText + wo.header.scdh};
+    return {WorkOrderSaveResult::Done, family.savedText + wo.header.scdh};
 }
 
 bool DiscardUnsavedWorkOrder(Connection& conn, const QString& number, const OrderFamily& family)

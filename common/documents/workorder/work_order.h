@@ -4,7 +4,7 @@
 //   qorv::WorkOrder wo = qorv::NewWorkOrder(conn, QDate::currentDate(), operatorName);   // number reserved
 //   wo.header.khmc = ...;  wo.materials.append(...);
 //   const qorv::WorkOrderSaveResult r = qorv::SaveWorkOrder(conn, wo, currentComponent);
-//   if (!r.ok) ShowMsg(r.message);
+//   if (!r.ok()) ShowMsg(r.message);
 //   std::optional<qorv::WorkOrder> again = qorv::LoadWorkOrder(conn, wo.header.scdh);
 //
 // Every write of a stored work order (the save, a component's record, renaming or deleting a
@@ -15,6 +15,8 @@
 // nothing of the write is stored. Database errors other than those come back as messages of the
 // result (the save) or as DbError (the other routines).
 #pragma once
+
+#include "common/documents/docstate/outcome.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -317,11 +319,8 @@ struct WorkOrderRefusal
 std::optional<WorkOrderRefusal> CheckWorkOrderHeader(const WorkOrderHeader& header, const QString& quantityText,
                                                      const OrderFamily& family = workOrderFamily());
 
-struct WorkOrderSaveResult
-{
-    bool ok = false;
-    QString message;   // success "生产单保存完毕! 单号:..." or the reason of the failure
-};
+// Done with the success text ("生产单保存完毕! 单号:..."), else Refused with the reason.
+using WorkOrderSaveResult = Outcome<>;
 
 // Saves `wo` in one transaction: the header (inserted for a new work order, updated for a stored
 // one), the component list, the record of component `current` (from wo.components), and all

@@ -1192,7 +1192,7 @@ void DocumentEntryForm::keyPressEvent(QKeyEvent* event)
 void DocumentEntryForm::closeEvent(QCloseEvent* event)
 {
     if (state_ != State::Browse
-        && frame_.ShowMsg(options_.closeQuestion, kMsgOkCancel, kIconQuestion, this) != kAnswerOk) {
+        && frame_.ShowMsg(QStringLiteral("单据尚未保存,是否退出?"), kMsgOkCancel, kIconQuestion, this) != kAnswerOk) {
         event->ignore();
         return;
     }

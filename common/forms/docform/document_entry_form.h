@@ -167,7 +167,6 @@ struct DocumentFormOptions
     // refusal with the information icon, a failure with the error icon).
     bool stateRefusalIsError = false;
     QString deleteQuestion = QStringLiteral("请确认是否删除当前单据?");
-    QString closeQuestion = QStringLiteral("单据尚未保存,是否退出?");
     QString printQuestion = QStringLiteral("请确认是否打印当前单据?");
     QString deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     QString saveFailed = QStringLiteral("单据保存过程中出现异常,程序自动恢复保存前状态!");

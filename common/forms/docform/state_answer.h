@@ -8,6 +8,7 @@
 //   return stateChangeAnswer([&] { return auditSurvey(connection(), id, name); }, id, failedText);
 
 #include "common/forms/docform/document_entry_form.h"
+#include "common/forms/docform/outcome_answer.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
 #include "common/forms/frame/library_frame.h"
@@ -21,10 +22,7 @@ namespace qorv {
 inline DocumentResult stateChangeAnswer(const std::function<StateResult()>& change, qint64 id, const QString& failure)
 {
     try {
-        const StateResult r = change();
-        if (r.ok())
-            return DocumentResult::done(id);
-        return DocumentResult::overtaken(r.message, r.kind == StateResult::Missing);
+        return outcomeAnswer(change(), id, RefusalShows::Stored);
     } catch (const DbError& e) {
         qWarning("state change of document %lld: %s", id, qPrintable(e.text()));
         return DocumentResult::failed(failure);

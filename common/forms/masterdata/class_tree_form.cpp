@@ -228,7 +228,7 @@ bool ClassTreeForm::checkCode(const QString& text)
 {
     const CodeCheck c = checkListedCode(text, scheme_, true);
     if (!c.ok) {
-        if (c.message == noParentText())
+        if (c.noParent)
             pendingParent_.clear();
         return false;
     }

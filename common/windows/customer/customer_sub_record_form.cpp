@@ -6,6 +6,7 @@
 #include "common/forms/print/grid_print.h"
 #include "common/forms/print/page_setup_dialog.h"
 #include "common/forms/print/preview_window.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
@@ -28,7 +29,6 @@ namespace qorv {
 namespace {
 
 const QString kMark = QStringLiteral("*");
-const QString kSaveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
 const QString kDeleteFailed = QStringLiteral("删除过程中出现错误!");
 const QString kAskDelete = QStringLiteral("请确认是否删除当前记录?");
 
@@ -419,7 +419,7 @@ bool CustomerSubRecordForm::SaveLine(int row)
     } catch (const DbError& e) {
         if (key == 0)
             WglrGrid.setTextMatrix(row, 1, QString());
-        QString why = kSaveFailed;
+        QString why = saveFailedText;
         if (e.kind() == DbError::ValueTooLong) {
             QString caption;
             for (int c = WglrGrid.beginCol(); c < WglrGrid.cols(); ++c)

@@ -3,6 +3,7 @@
 #include "common/forms/controls/ftextbox.h"
 
 #include "common/forms/frame/library_frame.h"
+#include "common/forms/docform/outcome_answer.h"
 #include "platform/compat/text_routines.h"
 #include "common/documents/outsourcing/outsourcing_order.h"
 #include "common/forms/print/stored_report.h"
@@ -195,9 +196,9 @@ DocumentResult FrmWXGD::saveDocument()
     OutsourcingOrder o = orderOfForm();
     // The firm and the dates first, then the required cells of the lines; nothing is written
     // before all hold.
-    if (const QString refusal = outsourcingOrderRefusal(o, delivery_); !refusal.isEmpty()) {
-        frame().ShowMsg(refusal, kMsgOk, kIconError, this);
-        if (refusal == outsourcing::noFirmText && header().hasBox(FirmBox))
+    if (const OutsourcingSaveResult refusal = outsourcingOrderRefusal(o, delivery_); !refusal.ok()) {
+        frame().ShowMsg(refusal.message, kMsgOk, kIconError, this);
+        if (refusal.why == OutsourcingRefusal::NoFirm && header().hasBox(FirmBox))
             header().box(FirmBox)->textField()->setFocus();
         return DocumentResult::refused({});
     }
@@ -205,9 +206,8 @@ DocumentResult FrmWXGD::saveDocument()
         return DocumentResult::refused({});
     try {
         const OutsourcingSaveResult r = saveOutsourcingOrder(connection(), o, QDate::currentDate(), delivery_);
-        if (!r.saved())
-            return r.message == outsourcing::goneText ? DocumentResult::overtaken(r.message, true)
-                                                      : DocumentResult::refused(r.message);
+        if (!r.ok())
+            return outcomeAnswer(r);
     } catch (const DbError& e) {
         return DocumentResult::failed(QStringLiteral("出现错误,请检查录入的数据是否正确; ") + e.text());
     }
@@ -223,7 +223,7 @@ DocumentResult FrmWXGD::deleteDocument(qint64 id)
     const QString number =
         connection().scalar(QStringLiteral("SELECT wxsgd FROM yw_wxgdMain WHERE ID = ?"), {id}).toString();
     const OutsourcingStateResult r = deleteOutsourcingOrder(connection(), number);
-    return r.ok() ? DocumentResult::done(id) : DocumentResult::refused(r.message);
+    return outcomeAnswer(r, id);
 }
 
 void FrmWXGD::takeSteps(const OutsourcingStepPick& pick)

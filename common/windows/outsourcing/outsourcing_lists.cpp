@@ -662,8 +662,7 @@ bool OutsourcingSendOut::SendOutLine()
                                                    TextAfterLastDot(frame_.login().OperatorName));
         // A line sent or completed meanwhile is told with the information icon, any other refusal
         // with the error icon.
-        const bool told =
-            r.ok() || r.message == outsourcing::lineSentText || r.message == outsourcing::lineCompletedText;
+        const bool told = r.ok() || r.kind == OutsourcedLineResult::Already;
         frame_.ShowMsg(r.message, kMsgOk, told ? kIconInformation : kIconError, this);
         sent_ = r.ok();
     } catch (const DbError&) {

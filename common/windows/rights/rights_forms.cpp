@@ -7,6 +7,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/column_settings.h"
 #include "common/forms/lookup/lookup_service.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/compat/dates.h"
@@ -1414,7 +1415,7 @@ bool RS_Set_GroupFrm::SaveGroupFunctions()
     try {
         saveGroupRights(ctx_.conn(), current_, functions_->checkedKeys());
     } catch (const DbError&) {
-        ctx_.msg(QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!"), kMsgOk, kIconError, this);
+        ctx_.msg(saveFailedText, kMsgOk, kIconError, this);
         return false;
     }
     SQ->setEnabled(false);

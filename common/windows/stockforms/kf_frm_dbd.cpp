@@ -6,6 +6,7 @@
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/line_rules.h"
 #include "common/documents/stock/stock_transfer.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -104,9 +105,8 @@ StockLineRules transferRules()
     r.materialFirstEvenEmpty = true;
     r.warehouseFirst = QStringLiteral("请先输入转入仓库!");
     r.clearedWithMaterial = {key("014"), key("015"), key("017")};
-    r.unitCodeClearedWithMaterial = true;
-    r.planPriceOfPlanMode = true;
-    r.lotCellsFollowMaterial = false;
+    r.materialEffects = {MaterialEffect::EmptiesUnitCode, MaterialEffect::PlanPriceOfPlanMode};
+    r.lotCells = LotCellsOnMaterial::Kept;
     r.firstKeepsQuantity = true;
     r.assiUnitNameShown = true;
     r.amounts.priceFromAmount = true;
@@ -163,7 +163,7 @@ StockFormOptions KF_FrmDBD::transferOptions()
     o.warehouseBox = WhOutBox;   // the lines' stock is the outgoing warehouse's
     o.warehouseBeforeTyping = true;
     o.baseData = {stockneeds::anyWarehouse(), stockneeds::units(), stockneeds::materials()};
-    o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+    o.saveFailed = saveFailedText;
     o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     o.stockColumns = {AreaOutCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, AssiUnitFlag, GradeCode};
     // Quantity "008", price "010", amount "012", plan price "009", plan amount "011".

@@ -7,6 +7,7 @@
 #include "common/documents/stock/issue_request.h"
 #include "common/documents/stock/line_rules.h"
 #include "common/documents/stock/stock_store.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -67,9 +68,8 @@ StockLineRules requestRules()
     p.dateBox = KF_FrmIssueApply::DateBox;
     p.projectBox = KF_FrmIssueApply::ProjectBox;
     p.receipt = false;
-    r.unitCodeClearedWithMaterial = true;
-    r.lotCellsFollowMaterial = false;
-    r.materialMarksLine = true;
+    r.materialEffects = {MaterialEffect::EmptiesUnitCode, MaterialEffect::MarksLine};
+    r.lotCells = LotCellsOnMaterial::Kept;
     r.rateCellTyped = key("010");
     r.rateCellLeft = QString();
     r.amounts = KF_FrmIssueApply::requestOptions().lineAmounts;
@@ -109,7 +109,7 @@ StockFormOptions KF_FrmIssueApply::requestOptions()
     o.projectBox = ProjectBox;
     o.warehouseBox = WarehouseBox;
     o.baseData = {stockneeds::anyWarehouse(), stockneeds::units(), stockneeds::materials()};
-    o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+    o.saveFailed = saveFailedText;
     o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     o.stockColumns = {-1, -1, -1, AssiUnitCode, AssiUnitFlag, -1};
     o.lineKeys.quantity = key("005");

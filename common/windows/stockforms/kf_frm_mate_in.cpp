@@ -84,7 +84,7 @@ StockStoreFormKind MaterialReceiptForm::receiptKind(const StockPolicy& policy, c
     // empties only the amount.
     k.rules = defaultRules(true, o, map);
     k.rules.cells[map.price] = k.rules.cells[map.amount] = {CellStep::Recompute};
-    k.rules.materialRecomputesLine = true;
+    k.rules.materialEffects << MaterialEffect::RecomputesLine;
     k.rules.amounts.priceDroppedWithoutQuantity = false;
     return k;
 }

@@ -60,10 +60,10 @@ StockLineRules issueLineRules(const StockFormOptions& o, const StockFormMap& m)
               LineCheck::Batch,       LineCheck::Grade,          LineCheck::OtherColumns};
     r.texts = {};
     r.expiryShown = true;
-    r.averagePrice = true;
-    r.dueKey = key("007");
-    r.overDue = QStringLiteral("实发数量大于请领数量,不允许超限额领料!");
-    r.exceedOption = true;
+    r.materialEffects << MaterialEffect::AveragePrice;
+    r.due.key = key("007");
+    r.due.refusal = QStringLiteral("实发数量大于请领数量,不允许超限额领料!");
+    r.due.exceed = DueLimit::Exceed::ByOption;
     r.levelOnRed = false;
     return r;
 }

@@ -62,14 +62,14 @@ StockLineRules sellOutRules(const StockFormOptions& o, const StockFormMap& m)
     r.cells[m.grade] = {CellStep::TakeGrade, CellStep::StockCover, CellStep::StockLevel};
     r.line = {LineCheck::FirstColumn, LineCheck::Area, LineCheck::Batch, LineCheck::Grade, LineCheck::OtherColumns};
     r.material.soldOrProduced = true;
-    r.consultPrice = true;
+    r.materialEffects << MaterialEffect::ConsultPrice;
     r.clearedWithMaterial = {k.assiUnit, k.rate1, k.rate2, m.price};
     r.clearedWithWorkOrder = {k.assiUnit, k.rate1, k.planAmount, m.price};
     r.percentBaseKey = key("019");
     r.percentKey = key("020");
-    r.dueKey = key("007");
-    r.overDue = QStringLiteral("实发数量不能大于应发数量!");
-    r.dueOnRed = false;
+    r.due.key = key("007");
+    r.due.refusal = QStringLiteral("实发数量不能大于应发数量!");
+    r.due.documents = DueLimit::Documents::BlueOnly;
     r.amounts.rateRewritesPlanAmount = true;
     r.levelOnRed = false;
     r.texts = {};

@@ -50,10 +50,10 @@ StockLineRules receiptLineRules(const StockFormOptions& o, const StockFormMap& m
     r.material.purchasable = true;
     r.amounts = {};
     r.clearedWithMaterial = {o.lineKeys.assiUnit, o.lineKeys.rate1, o.lineKeys.rate2};
-    r.unitFlagClearedWithMaterial = true;
-    r.dueKey = key("007");
-    r.overDue = QStringLiteral("实收数量不能大于应收数量!");
-    r.zeroDueLimits = true;
+    r.materialEffects << MaterialEffect::EmptiesUnitFlag;
+    r.due.key = key("007");
+    r.due.refusal = QStringLiteral("实收数量不能大于应收数量!");
+    r.due.unlimited = DueLimit::Unlimited::EmptyOnly;
     return r;
 }
 

@@ -143,7 +143,7 @@ enum class CellStep {
     TakeGrade,             // the grade typed (code or name); an empty one passes at once
     StockWithQuantity,     // with a quantity: cover and warning
     BatchPrice,            // the batch's receipt price becomes the line's price (the amount follows)
-    QuantityWithinDue,     // the quantity not above the line's due quantity (StockLineRules::dueKey)
+    QuantityWithinDue,     // the quantity not above the line's due quantity (StockLineRules::due)
     Recompute,             // the line's amounts after this cell
     RecomputeQuantity,     // the line's amounts after the quantity
     RecomputePrice,        // the line's amounts after the price
@@ -208,6 +208,48 @@ struct StockRulePlaces
     } incoming;
 };
 
+// What a change of the material cell does besides its name, model and unit and the cells of
+// StockLineRules::clearedWithMaterial, as the document lists it.
+enum class MaterialEffect {
+    // A material taken:
+    MarksLine,             // marks its line as in use
+    PlanPriceOfPlanMode,   // brings its plan price only under the plan price method (and when it
+                           // has one): else the plan price typed stays
+    AveragePrice,          // sets the price to its average purchase price (when it has one)
+    ConsultPrice,          // sets the price to its reference sales price (consultprice)
+    RecomputesLine,        // recomputes the line as a typed quantity and then a typed price do
+    DefaultUnitAlways,     // fills its default auxiliary unit also while units are not kept
+    // An emptied material:
+    EmptiesUnitCode,   // empties the auxiliary unit's code
+    EmptiesUnitFlag,   // empties the auxiliary-unit flag
+};
+
+// The batch, expiry date and grade when the material changes.
+enum class LotCellsOnMaterial {
+    // A material taken or emptied empties the batch and expiry date its flags (still in the
+    // line) say it keeps none of; a plan price or plan amount of 0 shows empty.
+    FollowFlags,
+    // The batch and expiry date stay as typed; a plan price or plan amount of 0 shows empty.
+    Kept,
+    // A material taken empties the batch, expiry date and grade and fills no expiry date; an
+    // emptied material empties nothing more (a plan price or amount of 0 stays).
+    EmptiedWhenTaken,
+};
+
+// QuantityWithinDue: the quantity held to the due quantity of its line.
+struct DueLimit
+{
+    QString key;       // the cell of the due quantity (empty: no limit)
+    QString refusal;   // what a quantity above it is told
+    // What sets no limit: an empty due cell or a due of 0, or only an empty one (a due of 0 then
+    // allows no quantity above 0).
+    enum class Unlimited { EmptyOrZero, EmptyOnly } unlimited = Unlimited::EmptyOrZero;
+    // Whether the warehouse option KF_Exceed lets a quantity go above it.
+    enum class Exceed { Never, ByOption } exceed = Exceed::Never;
+    // Whose quantities it holds: every document's, or a blue one's only.
+    enum class Documents { All, BlueOnly } documents = Documents::All;
+};
+
 // The line rules of a document: which steps run at which cell, which tests when a line is left,
 // and in the document's own words.
 struct StockLineRules
@@ -217,25 +259,13 @@ struct StockLineRules
     MaterialFilter material;
     LineRuleTexts texts;
     LineAmountRules amounts;
-    // What an emptied material cell empties besides name, model and unit: cells by key, the
-    // auxiliary unit's code and the auxiliary-unit flag.
+    // What an emptied material cell empties besides name, model and unit, by key.
     QStringList clearedWithMaterial;
-    bool unitCodeClearedWithMaterial = false, unitFlagClearedWithMaterial = false;
+    QVector<MaterialEffect> materialEffects;
+    bool has(MaterialEffect e) const { return materialEffects.contains(e); }
+    LotCellsOnMaterial lotCells = LotCellsOnMaterial::FollowFlags;
     // The expiry column: false keeps it hidden and empty.
     bool expiryShown = true;
-    // A material taken sets the price to its average purchase price (when it has one).
-    bool averagePrice = false;
-    // A material taken sets the price to its reference sales price (consultprice).
-    bool consultPrice = false;
-    // A material taken brings its plan price only under the plan price method (and when it has
-    // one): else the plan price typed stays.
-    bool planPriceOfPlanMode = false;
-    // A material taken marks its line as in use.
-    bool materialMarksLine = false;
-    // A material taken recomputes the line as a typed quantity and then a typed price do.
-    bool materialRecomputesLine = false;
-    // A material taken or emptied empties the batch and expiry date its flags say it keeps none of.
-    bool lotCellsFollowMaterial = true;
     // The words of MaterialFirstSaid (empty: texts.materialFirst) and of WarehouseFirst.
     QString materialFirstSaid, warehouseFirst;
     // MaterialFirstSaid speaks even when its cell is left empty (else an empty cell passes).
@@ -250,26 +280,9 @@ struct StockLineRules
     QStringList clearedWithWorkOrder;
     // QuantityFromPercent: the cells of the base quantity and of the percentage.
     QString percentBaseKey, percentKey;
-    // QuantityWithinDue: the cell of the due quantity (an empty one, or one of 0
-    // unless zeroDueLimits, sets no limit), the refusal,
-    // and whether the option KF_Exceed lets a quantity go above it.
-    QString dueKey;
-    QString overDue;
-    bool exceedOption = false;
-    // Only an empty due cell sets no limit: a due of 0 allows no quantity above 0.
-    bool zeroDueLimits = false;
-    // A red document's quantity is held to its due quantity too.
-    bool dueOnRed = true;
+    DueLimit due;
     // A red document's quantities are warned of against the stock levels too.
     bool levelOnRed = true;
-    // A material taken empties the batch, expiry and grade cells (false: those it does not
-    // keep), and fills no expiry date.
-    bool materialEmptiesLotCells = false;
-    // An emptied material cell also empties plan price and amount of 0, and the batch and expiry
-    // date its material flags (still in the line) say it keeps none of.
-    bool emptiedMaterialFollowUp = true;
-    // A material taken fills its default auxiliary unit also while units are not kept.
-    bool defaultUnitWithoutOption = false;
     // An auxiliary unit taken shows its name (false: the text typed stays).
     bool assiUnitNameShown = false;
     // Where the steps find the cells and boxes.

@@ -105,11 +105,11 @@ StockEntryForm::StepResult StockEntryForm::materialStep(int row, const QString& 
     if (text.isEmpty()) {
         for (const QString& k : QStringList {key("002"), key("003"), key("004")} + r.clearedWithMaterial)
             setCell(row, k, QString());
-        if (r.unitCodeClearedWithMaterial)
+        if (r.has(MaterialEffect::EmptiesUnitCode))
             lines().setTextMatrix(row, codes().assiUnitCode, QString());
-        if (r.unitFlagClearedWithMaterial)
+        if (r.has(MaterialEffect::EmptiesUnitFlag))
             lines().setTextMatrix(row, codes().assiUnitFlag, QString());
-        if (r.emptiedMaterialFollowUp)
+        if (r.lotCells != LotCellsOnMaterial::EmptiedWhenTaken)
             afterMaterial(row);
         return StepResult::Next;
     }
@@ -121,25 +121,27 @@ StockEntryForm::StepResult StockEntryForm::materialStep(int row, const QString& 
         return refuse(row, materialKnown(ctx, typed, r.material));
     }
     const QString planPrice = cell(row, formOptions().lineKeys.planPrice);
-    if (r.materialMarksLine)
+    if (r.has(MaterialEffect::MarksLine))
         lines().setTextMatrix(row, 0, QStringLiteral("*"));
-    fillLineMaterial(row, m.first(), ctx.date, r.defaultUnitWithoutOption);
-    if (r.planPriceOfPlanMode && (priceMode() != planPriceMode || m.first().toDouble("planprice") == 0))
+    fillLineMaterial(row, m.first(), ctx.date, r.has(MaterialEffect::DefaultUnitAlways));
+    if (r.has(MaterialEffect::PlanPriceOfPlanMode)
+        && (priceMode() != planPriceMode || m.first().toDouble("planprice") == 0))
         setCell(row, formOptions().lineKeys.planPrice, planPrice);
-    if (r.averagePrice && m.first().toDouble("avgpurprice") != 0)
+    if (r.has(MaterialEffect::AveragePrice) && m.first().toDouble("avgpurprice") != 0)
         setCell(row, rules_.places.price, numberText(m.first().toDouble("avgpurprice")));
-    if (r.consultPrice)
+    if (r.has(MaterialEffect::ConsultPrice))
         setCell(row, rules_.places.price,
                 m.first().isNull("consultprice") ? QString() : numberText(m.first().toDouble("consultprice")));
-    if (r.materialRecomputesLine) {
+    if (r.has(MaterialEffect::RecomputesLine)) {
         recompute(row, formOptions().lineKeys.quantity);
         recompute(row, rules_.places.price);
     }
     if (!rules_.places.shelfLifeTextKey.isEmpty())
         setCell(row, rules_.places.shelfLifeTextKey, flagText(m.first().toBool("isbzqgl")));
-    if (!r.expiryShown || r.materialEmptiesLotCells)
+    const bool lotsEmptied = r.lotCells == LotCellsOnMaterial::EmptiedWhenTaken;
+    if (!r.expiryShown || lotsEmptied)
         setCell(row, rules_.places.expiry, QString());
-    if (r.materialEmptiesLotCells) {
+    if (lotsEmptied) {
         setCell(row, rules_.places.batch, QString());
         setCell(row, rules_.places.grade, QString());
         lines().setTextMatrix(row, codes().gradeCode, QString());
@@ -153,7 +155,7 @@ StockEntryForm::StepResult StockEntryForm::materialStep(int row, const QString& 
 void StockEntryForm::afterMaterial(int row)
 {
     zerosEmptied(row, {formOptions().lineKeys.planPrice, formOptions().lineKeys.planAmount});
-    if (!rules_.lotCellsFollowMaterial)
+    if (rules_.lotCells == LotCellsOnMaterial::Kept)
         return;
     const StockOptions& o = frame().stockOptions();
     auto keepsNone = [&](int flagColumn) {
@@ -389,7 +391,7 @@ StockEntryForm::StepResult StockEntryForm::workOrderStep(int row, const QString&
     }
     const RecordSet rs = findWorkOrderProduct(connection(), text);
     if (rs.isEmpty())
-        return refuse(row, RuleRefusal {RuleRefusalKind::WorkOrderUnknown, r.texts.workOrderUnknown, m.batch});
+        return refuse(row, RuleRefusal {r.texts.workOrderUnknown, m.batch});
     const Row& w = rs.first();
     g.setTextMatrix(row, codes().batchFlag, flagText(w.toBool("ispcgl")));
     g.setTextMatrix(row, codes().shelfLifeFlag, flagText(w.toBool("isbzqgl")));
@@ -403,8 +405,8 @@ StockEntryForm::StepResult StockEntryForm::workOrderStep(int row, const QString&
     setCell(row, m.price, w.isNull("ysdj") ? QString() : numberText(price));
     if (!r.expiryShown)
         setCell(row, m.expiry, QString());
-    const QString due = cell(row, r.dueKey).trimmed();
-    if (!r.dueKey.isEmpty() && (!due.isEmpty() || !cell(row, m.price).trimmed().isEmpty()))
+    const QString due = cell(row, r.due.key).trimmed();
+    if (!r.due.key.isEmpty() && (!due.isEmpty() || !cell(row, m.price).trimmed().isEmpty()))
         setCell(row, m.amount, amountText(Val(due) * price, frame().numbers().AmountDecimals));
     return StepResult::Next;
 }
@@ -423,7 +425,7 @@ StockEntryForm::StepResult StockEntryForm::percentStep(int row, const QString& c
     double quantity = 0;
     if (refuse(row,
                quantityOfPercent(ctx, Val(base), Val(cell(row, r.percentKey).trimmed()),
-                                 Val(cell(row, r.dueKey).trimmed()), percentTyped, code, quantity))
+                                 Val(cell(row, r.due.key).trimmed()), percentTyped, code, quantity))
         == StepResult::Refused)
         return StepResult::Refused;
     setCell(row, formOptions().lineKeys.quantity, numberText(quantity));
@@ -441,13 +443,14 @@ StockEntryForm::StepResult StockEntryForm::percentStep(int row, const QString& c
 StockEntryForm::StepResult StockEntryForm::withinDue(int row, const QString& text)
 {
     const StockLineRules& r = rules_;
-    const QString dueText = cell(row, r.dueKey).trimmed();
+    const QString dueText = cell(row, r.due.key).trimmed();
     const double due = Val(dueText);
-    const bool limited = r.zeroDueLimits ? !dueText.isEmpty() : due != 0;
-    if (!limited || Val(text) <= due || (r.exceedOption && frame().stockOptions().KF_Exceed == 1)
-        || (isRed() && !r.dueOnRed))
+    const bool limited = r.due.unlimited == DueLimit::Unlimited::EmptyOnly ? !dueText.isEmpty() : due != 0;
+    if (!limited || Val(text) <= due
+        || (r.due.exceed == DueLimit::Exceed::ByOption && frame().stockOptions().KF_Exceed == 1)
+        || (isRed() && r.due.documents == DueLimit::Documents::BlueOnly))
         return StepResult::Next;
-    fail(row, r.overDue, formOptions().lineKeys.quantity);
+    fail(row, r.due.refusal, formOptions().lineKeys.quantity);
     return StepResult::Refused;
 }
 

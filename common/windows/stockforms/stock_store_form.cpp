@@ -13,6 +13,7 @@
 #include "common/documents/stock/material_receipt.h"
 #include "common/documents/stock/purchase_receipt.h"
 #include "common/documents/stock/stock_store.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
@@ -194,7 +195,7 @@ StockFormOptions StockStoreForm::storeOptions(const QString& billCode, bool rece
     o.makerBox = m.maker;
     o.auditorBox = m.auditor;
     o.firstBox = m.date;
-    o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+    o.saveFailed = saveFailedText;
     o.projectBox = m.project;
     o.stockColumns = {AreaCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, AssiUnitFlag, GradeCode};
     o.currentStockMenu = true;
@@ -749,7 +750,7 @@ StockLineRules commonRules(const LineAmountKeys& k, const StockFormMap& m)
     r.cells[k.rate2] = {CellStep::TypedOnly, CellStep::Recompute};
     r.cells[m.grade] = {CellStep::TakeGrade};
     r.clearedWithMaterial = {k.assiUnit, k.rate1, k.rate2};
-    r.unitCodeClearedWithMaterial = true;
+    r.materialEffects << MaterialEffect::EmptiesUnitCode;
     return r;
 }
 
@@ -811,7 +812,7 @@ StockLineRules StockStoreForm::defaultRules(bool receipt, const StockFormOptions
         r.cells[c] = {CellStep::TypedOnly, CellStep::Recompute};
     r.cells[m.grade] = {CellStep::TypedOnly, CellStep::TakeGrade};
     r.clearedWithMaterial.clear();
-    r.unitCodeClearedWithMaterial = false;
+    r.materialEffects.removeAll(MaterialEffect::EmptiesUnitCode);
     r.line = {LineCheck::FirstColumn, LineCheck::OtherColumns};
     return r;
 }

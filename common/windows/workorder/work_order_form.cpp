@@ -1464,7 +1464,7 @@ bool FrmGongDan::save()
         report(e);
         return false;
     }
-    if (!r.ok) {
+    if (!r.ok()) {
         frame_.ShowMsg(r.message, kMsgOk, kIconError, this);
         return false;
     }

@@ -11,6 +11,7 @@
 #include "common/documents/doclink/source_link.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/numbering/numbering.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -99,7 +100,7 @@ DocumentFormOptions Xs_Q_QuitWare::returnOptions()
     o.narrowCellLookups = true;
     o.auxUnitLookup = QStringLiteral("Xs_Cz_AssiUnit");
     o.deleteFailed = salesReturnDeleteFailedText;
-    o.saveFailed = salesReturnSaveFailedText;
+    o.saveFailed = saveFailedText;
     o.auditDoneText = salesReturnAuditDoneText;
     o.unauditDoneText = salesReturnUnauditDoneText;
     return o;

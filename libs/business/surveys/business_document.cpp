@@ -4,6 +4,7 @@
 
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/numbering/numbering.h"
+#include "common/documents/values/failure_texts.h"
 #include "libs/business/surveys/survey_document.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -114,7 +115,7 @@ DocumentFormOptions businessDocumentOptions(const QString& billCode, int makerBo
     o.firstBox = firstBox;
     o.requiredHeaderBoxes = true;
     o.numberBox = numberBox;
-    o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+    o.saveFailed = saveFailedText;
     o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     o.auditDoneText = QStringLiteral("审核完毕!");
     o.unauditDoneText = QStringLiteral("弃审完毕!");

@@ -7,6 +7,7 @@
 #include "platform/compat/text_routines.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/line_rules.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/format.h"
 #include "platform/db/connection.h"
@@ -45,11 +46,9 @@ const StoredLineField kLineFields[] = {
 
 const QString kQuantityShown = QStringLiteral("#,##0.0000");
 
-const QString kStateFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
-
 DocumentResult stateAnswer(const std::function<StateResult()>& change, qint64 id)
 {
-    return stateChangeAnswer(change, id, kStateFailed);
+    return stateChangeAnswer(change, id, saveFailedText);
 }
 
 }   // namespace
@@ -86,7 +85,7 @@ DocumentFormOptions WS_SolidProductInput::optionsOf(LibraryFrame& frame)
     o.narrowCellLookups = true;
     o.auxUnitLookup = QStringLiteral("Mrp_AssiUnitHelp");
     o.materialKey = QStringLiteral("001");
-    o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+    o.saveFailed = saveFailedText;
     o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     o.hiddenKeys = {QStringLiteral("sz")};
     o.formKeys = {{QStringLiteral("PZ"), QStringLiteral("批准"), {}},

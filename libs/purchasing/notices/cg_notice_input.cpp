@@ -3,11 +3,13 @@
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/docform/line_amounts.h"
+#include "common/forms/docform/outcome_answer.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/operator_tests.h"
 #include "platform/compat/text_routines.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/line_rules.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -159,7 +161,7 @@ DocumentFormOptions Cg_NoticeInput::optionsOf(LibraryFrame& frame, const NoticeF
     o.materialKey = QStringLiteral("001");
     // The toolbar has no page-setup key; the print reads the page setup of the notice's print code.
     o.hiddenKeys = {QStringLiteral("sz")};
-    o.saveFailed = noticeSaveFailedText;
+    o.saveFailed = saveFailedText;
     o.deleteFailed = noticeDeleteFailedText;
     return o;
 }
@@ -836,7 +838,7 @@ DocumentResult Cg_NoticeInput::saveDocument()
     Notice n = shownNotice();
     const NoticeOutcome r =
         saveNotice(connection(), *form_.kind, n, frame().login().OperatorName, frame().login().AccYear, handling());
-    if (r.done) {
+    if (r.ok()) {
         header().setText(form_.number, n.number);
         frame().ShowMsg(r.message, kMsgOk, kIconInformation, this);
         return DocumentResult::done(n.id);
@@ -856,15 +858,12 @@ DocumentResult Cg_NoticeInput::deleteDocument(qint64 id)
     if (handling())
         return DocumentResult::refused({});
     const NoticeOutcome r = deleteNotice(connection(), *form_.kind, id);
-    return r.done ? DocumentResult::done(id) : DocumentResult::refused(r.message);
+    return r.ok() ? DocumentResult::done(id) : DocumentResult::refused(r.message);
 }
 
 namespace {
 
-DocumentResult stateAnswer(const StateResult& r, qint64 id)
-{
-    return r.ok() ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, r.kind == StateResult::Missing);
-}
+DocumentResult stateAnswer(const StateResult& r, qint64 id) { return outcomeAnswer(r, id, RefusalShows::Stored); }
 
 }   // namespace
 

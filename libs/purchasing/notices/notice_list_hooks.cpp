@@ -54,9 +54,9 @@ ListDeleteOutcome deleteNoticeFromList(Connection& conn, const QString& billCode
     kind.deletePostedText = QStringLiteral("该单据已记帐,不能删除!");
     try {
         const NoticeOutcome r = deleteNotice(conn, kind, id);
-        if (r.done)
+        if (r.ok())
             return {};
-        if (r.failed)
+        if (r.kind == NoticeOutcome::Failed)
             return {ListDeleteOutcome::Failed, {}};
         return {ListDeleteOutcome::Refused, r.message};
     } catch (const DbError&) {

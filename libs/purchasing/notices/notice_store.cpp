@@ -1,4 +1,5 @@
 #include "libs/purchasing/notices/notice_store.h"
+#include "common/documents/values/failure_texts.h"
 
 #include "libs/purchasing/orders/purchase_order.h"
 #include "platform/db/connection.h"
@@ -416,7 +417,7 @@ NoticeOutcome checkNotice(Connection& conn, const NoticeKind& kind, const Notice
                           int& period)
 {
     const auto refused = [](const QString& message, int line = 0, const QString& column = QString()) {
-        return NoticeOutcome {false, message, line, column};
+        return NoticeOutcome {NoticeOutcome::Refused, message, line, column};
     };
     if (!n.date.isValid())
         return refused(kind.dateWord + QStringLiteral("日期不在会计年月内!"));
@@ -454,7 +455,7 @@ NoticeOutcome checkNotice(Connection& conn, const NoticeKind& kind, const Notice
     }
     if (n.lines.isEmpty())
         return refused(QStringLiteral("单据分录行数不能为零!"));
-    return {true, QString(), 0, QString()};
+    return {};
 }
 
 NoticeOutcome saveNotice(Connection& conn, const NoticeKind& kind, Notice& n, const QString& operatorName, int accYear,
@@ -462,7 +463,7 @@ NoticeOutcome saveNotice(Connection& conn, const NoticeKind& kind, Notice& n, co
 {
     int year = 0, period = 0;
     NoticeOutcome checked = checkNotice(conn, kind, n, accYear, year, period);
-    if (!checked.done)
+    if (!checked.ok())
         return checked;
     OwnDocument doc;
     doc.id = n.id;
@@ -555,7 +556,7 @@ NoticeOutcome saveNotice(Connection& conn, const NoticeKind& kind, Notice& n, co
     try {
         r = saveOwnDocument(conn, tables, doc, steps);
     } catch (const DbError&) {
-        return {false, noticeSaveFailedText, 0, QString()};
+        return {NoticeOutcome::Refused, saveFailedText, 0, QString()};
     }
     switch (r.kind) {
     case OwnSaveResult::Saved:
@@ -564,15 +565,16 @@ NoticeOutcome saveNotice(Connection& conn, const NoticeKind& kind, Notice& n, co
         n.maker = operatorName;
         if (!amending)
             n.checker.clear();
-        return {true, QStringLiteral("单据保存完毕! 单据号:") + doc.number.trimmed(), 0, QString()};
-    case OwnSaveResult::Refused: return {false, r.message, r.line, r.line ? QStringLiteral("006") : QString()};
-    case OwnSaveResult::Gone: return {false, documentDeletedText, 0, QString()};
+        return {NoticeOutcome::Done, QStringLiteral("单据保存完毕! 单据号:") + doc.number.trimmed(), 0, QString()};
+    case OwnSaveResult::Refused:
+        return {NoticeOutcome::Refused, r.message, r.line, r.line ? QStringLiteral("006") : QString()};
+    case OwnSaveResult::Gone: return {NoticeOutcome::Refused, documentDeletedText, 0, QString()};
     case OwnSaveResult::TooLarge:
-        return {false,
+        return {NoticeOutcome::Refused,
                 QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(r.line ? r.line : n.lines.size() + 1),
                 r.line ? r.line : int(n.lines.size()) + 1, QString()};
     }
-    return {false, noticeSaveFailedText, 0, QString()};
+    return {NoticeOutcome::Refused, saveFailedText, 0, QString()};
 }
 
 std::optional<Notice> loadNotice(Connection& conn, const NoticeKind& kind, qint64 id)
@@ -669,9 +671,9 @@ NoticeOutcome deleteNotice(Connection& conn, const NoticeKind& kind, qint64 id)
 {
     try {
         const OwnDeleteResult r = deleteOwnDocument(conn, kind.tables, id, sourceSteps(kind));
-        return {r.deleted, r.message, 0, QString()};
+        return {r.deleted ? NoticeOutcome::Done : NoticeOutcome::Refused, r.message};
     } catch (const DbError&) {
-        return {false, noticeDeleteFailedText, 0, QString(), true};
+        return {NoticeOutcome::Failed, noticeDeleteFailedText};
     }
 }
 

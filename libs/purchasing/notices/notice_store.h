@@ -102,14 +102,9 @@ struct Notice
     QVector<NoticeLine> lines;
 };
 
-struct NoticeOutcome
-{
-    bool done = false;
-    QString message;
-    int line = 0;          // the refused line (from 1), 0 for none
-    QString column;        // its layout key, empty for none
-    bool failed = false;   // the database failed: rolled back, the message the failure's
-};
+// Done with the save's message; Refused with the line (from 1, 0 for none) and its layout key;
+// Failed: the database failed, rolled back, the message the failure's.
+using NoticeOutcome = Outcome<>;
 
 // The checks of a save that read the database: the period of the date (closed for purchasing,
 // before the login's accounting year, in no period), the lines' materials (purchasable) and
@@ -146,7 +141,6 @@ StateResult unauditNotice(Connection& conn, const NoticeKind& kind, qint64 id);
 
 inline const QString auditFailedText = QStringLiteral("审核过程出现错误，恢复到审核前状态!");
 inline const QString unauditFailedText = QStringLiteral("弃审过程出现错误，恢复到弃审前状态!");
-inline const QString noticeSaveFailedText = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
 inline const QString noticeDeleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
 inline const QString overOrderText = QStringLiteral("收料数量超过订单尚未收料的数量!");
 inline const QString overNoticeText = QStringLiteral("退货数量超过收料通知单尚未退货的数量!");

@@ -76,6 +76,7 @@ private slots:
         QCOMPARE(c.level, level);
         QCOMPARE(c.parent, parent);
         QCOMPARE(c.message, message);
+        QCOMPARE(c.noParent, message == noParentText());   // what the forms tell apart
         if (level == 1)
             QVERIFY(asked.isEmpty());   // a first-level code asks for no parent
     }

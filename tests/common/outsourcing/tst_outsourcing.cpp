@@ -83,7 +83,7 @@ int worker(const QStringList& args)
         for (int i = 0, n = args.at(4).toInt(); i < n; ++i) {
             OutsourcingOrder o = order(args.at(2), 10);
             o.zdrq = today;
-            if (!saveOutsourcingOrder(c, o, today).saved())
+            if (!saveOutsourcingOrder(c, o, today).ok())
                 return 3;
             out << o.wxsgd << '\n';
         }
@@ -123,7 +123,7 @@ class TstOutsourcing : public QObject, public test::AccountSetFixture
     QString auditedOrder(double charge, const char* firm = "彩印装订厂")
     {
         OutsourcingOrder o = order(workOrder(), charge, firm);
-        if (!saveOutsourcingOrder(*conn_, o, kToday).saved() || !auditOutsourcingOrder(*conn_, o.wxsgd, "审核人").ok())
+        if (!saveOutsourcingOrder(*conn_, o, kToday).ok() || !auditOutsourcingOrder(*conn_, o.wxsgd, "审核人").ok())
             return {};
         return o.wxsgd;
     }
@@ -159,11 +159,11 @@ private slots:
     {
         const QString wo = workOrder();
         OutsourcingOrder o = order(wo, 800);
-        QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).saved());
+        QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).ok());
         QCOMPARE(o.wxsgd, (QStringLiteral("WX") + month() + QStringLiteral("0001")));
         // Saved again while not audited: the lines are replaced, the number kept.
         o.lines.append(line("内页", "烫金", 500));
-        QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).saved());
+        QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).ok());
         QCOMPARE(o.wxsgd, (QStringLiteral("WX") + month() + QStringLiteral("0001")));
         const std::optional<OutsourcingOrder> back = loadOutsourcingOrder(*conn_, o.wxsgd);
         QVERIFY(back);
@@ -185,7 +185,9 @@ private slots:
         QVERIFY(sendOutLine(*conn_, o.wxsgd, 1, QDate(2031, 7, 10), "发料员").ok());
         QCOMPARE(head(o.wxsgd, "fcr").toString(), QStringLiteral("发料员"));
         QCOMPARE(head(o.wxsgd, "fcrq").toString(), QStringLiteral("2031-07-10"));
-        QCOMPARE(sendOutLine(*conn_, o.wxsgd, 1, QDate(2031, 7, 11), "又一个").message, outsourcing::lineSentText);
+        const OutsourcedLineResult twice = sendOutLine(*conn_, o.wxsgd, 1, QDate(2031, 7, 11), "又一个");
+        QCOMPARE(twice.message, outsourcing::lineSentText);
+        QCOMPARE(twice.kind, OutsourcedLineResult::Already);   // told with the information icon
         QVERIFY(sendOutLine(*conn_, o.wxsgd, 2, QDate(2031, 7, 12), "第二人").ok());
         QCOMPARE(head(o.wxsgd, "fcrq").toString(), QStringLiteral("2031-07-10"));
 
@@ -314,7 +316,7 @@ private slots:
         o.jsrq = QDate(2031, 7, 29);
         QCOMPARE(saveOutsourcingOrder(*conn_, o, kToday, pick.jhrq).message, outsourcing::endAfterDeliveryText);
         o.jsrq = pick.jhrq;
-        QVERIFY(saveOutsourcingOrder(*conn_, o, kToday, pick.jhrq).saved());
+        QVERIFY(saveOutsourcingOrder(*conn_, o, kToday, pick.jhrq).ok());
         listed = outsourcingStepsOf(*conn_, wo);
         QCOMPARE(listed.at(0).givenOut, false);
         QCOMPARE(listed.at(1).givenOut, true);
@@ -370,7 +372,7 @@ private slots:
         o.lines[1].fcsl = number;
         o.sm = text;
         const OutsourcingSaveResult r = saveOutsourcingOrder(*conn_, o, kToday);
-        QVERIFY(!r.saved());
+        QVERIFY(!r.ok());
         QVERIFY2(r.message.contains(box), qPrintable(r.message));
         QCOMPARE(count("SELECT COUNT(*) FROM yw_wxgdMain"), before);
         QCOMPARE(o.wxsgd, QString());
@@ -385,7 +387,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, box);
         OutsourcingOrder o = order(workOrder(), 100);
-        QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).saved());
+        QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).ok());
         QVERIFY(auditOutsourcingOrder(*conn_, o.wxsgd, "审核人").ok());
         for (OutsourcingDesk desk : {OutsourcingDesk::Business, OutsourcingDesk::Finance}) {
             const SupplierPaymentResult p =
@@ -412,7 +414,7 @@ private slots:
         if (writer == QLatin1String("audit")) {
             conn_->exec("INSERT INTO yw_lrtjHZ (scdh, wxcb) VALUES (?, ?)", {wo, first});
             OutsourcingOrder o = order(wo, second);
-            QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).saved());
+            QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).ok());
             const OutsourcingStateResult r = auditOutsourcingOrder(*conn_, o.wxsgd, "审核人");
             QCOMPARE(r.message, refused ? overflow : QString());
             QCOMPARE(outsourcingCost(*conn_, wo), refused ? first : first + second);
@@ -423,7 +425,7 @@ private slots:
             QSKIP("a payment beyond a negative charge is refused as over the payable first");
         // Paid before: -second; a payment of 0 leaves first + second open.
         OutsourcingOrder o = order(wo, first);
-        QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).saved());
+        QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).ok());
         QVERIFY(auditOutsourcingOrder(*conn_, o.wxsgd, "审核人").ok());
         conn_->exec("INSERT INTO YW_receiveMeony (receiveID, gdh, Dmoney, skbz) VALUES ('WXFK-STAGED', ?, ?, 'wxd')",
                     {o.wxsgd, -second});
@@ -455,14 +457,16 @@ private slots:
     void saveOverStoredOrder()
     {
         OutsourcingOrder o = order(workOrder(), 10);
-        QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).saved());
+        QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).ok());
         o.ksrq = QDate();
         o.lines.clear();
-        QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).saved());
+        QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).ok());
         QCOMPARE(head(o.wxsgd, "ksrq").toString(), QStringLiteral("2031-07-01"));
         QCOMPARE(count("SELECT COUNT(*) FROM yw_wxgdSub WHERE wxsgd = ?", {o.wxsgd}), 0);
         QVERIFY(deleteOutsourcingOrder(*conn_, o.wxsgd).ok());
-        QCOMPARE(saveOutsourcingOrder(*conn_, o, kToday).message, outsourcing::goneText);
+        const OutsourcingSaveResult gone = saveOutsourcingOrder(*conn_, o, kToday);
+        QCOMPARE(gone.message, outsourcing::goneText);
+        QCOMPARE(gone.kind, OutsourcingSaveResult::Missing);   // the form moves on from it
         QCOMPARE(count("SELECT COUNT(*) FROM yw_wxgdMain WHERE wxsgd = ?", {o.wxsgd}), 0);
         QCOMPARE(auditOutsourcingOrder(*conn_, o.wxsgd, "审核人").message, outsourcing::goneText);
         QCOMPARE(unauditOutsourcingOrder(*conn_, o.wxsgd).message, outsourcing::missingText);
@@ -474,7 +478,7 @@ private slots:
         const QString wo = workOrder();
         for (double charge : {120.0, 30.5}) {
             OutsourcingOrder o = order(wo, charge);
-            QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).saved());
+            QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).ok());
             QVERIFY(auditOutsourcingOrder(*conn_, o.wxsgd, "审核人").ok());
         }
         QCOMPARE(count("SELECT COUNT(*) FROM yw_lrtjHZ WHERE scdh = ?", {wo}), 1);
@@ -557,7 +561,7 @@ private slots:
     void paymentRefusals()
     {
         OutsourcingOrder o = order(workOrder(), 100);
-        QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).saved());
+        QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).ok());
         const auto pay = [&](const QString& no, const char* amount) {
             return SaveOutsourcingPayment(*conn_, {no, kToday, "出纳", QString::fromUtf8(amount), {}},
                                           OutsourcingDesk::Business, 2)
@@ -574,7 +578,7 @@ private slots:
         QCOMPARE(DeleteOutsourcingPayment(*conn_, o.wxsgd, "FK-NONE", 2), 0.0);
         // A payment of 0 still counts as paid for the unaudit.
         OutsourcingOrder z = order(workOrder(), 0);
-        QVERIFY(saveOutsourcingOrder(*conn_, z, kToday).saved());
+        QVERIFY(saveOutsourcingOrder(*conn_, z, kToday).ok());
         QVERIFY(auditOutsourcingOrder(*conn_, z.wxsgd, "审核人").ok());
         QCOMPARE(pay(z.wxsgd, "0"), PaymentRefusal::None);
         QCOMPARE(unauditOutsourcingOrder(*conn_, z.wxsgd).message, outsourcing::paidText);

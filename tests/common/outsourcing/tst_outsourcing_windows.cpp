@@ -139,7 +139,7 @@ private slots:
         o.wxdw = QStringLiteral("彩印装订厂");
         o.jgzje = 800;
         o.lines = picker.result()->lines;
-        QVERIFY(saveOutsourcingOrder(*conn_, o, QDate::currentDate(), picker.result()->jhrq).saved());
+        QVERIFY(saveOutsourcingOrder(*conn_, o, QDate::currentDate(), picker.result()->jhrq).ok());
         order_ = o.wxsgd;
         picker.listSteps();
         QCOMPARE(picker.cell(0, 3), QStringLiteral("是"));

@@ -622,11 +622,11 @@ private slots:
         QCOMPARE(value("SELECT speakquan FROM Gy_Material WHERE MNumber = 'M1'").toDouble(), 94.0);
         QCOMPARE(value("SELECT speakquan FROM Gy_Material WHERE MNumber = 'M3'").toDouble(), 96.0);
         const BillOutcome twice = auditSettlementBill(*conn_, id, QStringLiteral("主管.李四"));
-        QCOMPARE(twice.status, BillStatus::Refused);
+        QCOMPARE(twice.kind, BillOutcome::Refused);
         QCOMPARE(value("SELECT speakquan FROM Gy_Material WHERE MNumber = 'M1'").toDouble(), 94.0);
         QCOMPARE(deleteSettlementBill(*conn_, id).message, billAuditedText);
         QVERIFY(unauditSettlementBill(*conn_, id).ok());
-        QCOMPARE(unauditSettlementBill(*conn_, id).status, BillStatus::Refused);
+        QCOMPARE(unauditSettlementBill(*conn_, id).kind, BillOutcome::Refused);
         QCOMPARE(value("SELECT speakquan FROM Gy_Material WHERE MNumber = 'M1'").toDouble(), 100.0);
 
         // An audit that cannot move a quantity changes nothing.
@@ -653,7 +653,7 @@ private slots:
         for (const auto& x : refusals) {
             conn_->exec(QString::fromUtf8(x.set));
             const BillOutcome d = deleteSettlementBill(*conn_, id);
-            QCOMPARE(d.status, BillStatus::Refused);
+            QCOMPARE(d.kind, BillOutcome::Refused);
             QCOMPARE(d.message, x.message);
             conn_->exec(QString::fromUtf8(x.undo));
         }
@@ -661,7 +661,7 @@ private slots:
 
         // The delete takes back everything the settlement wrote; its invoice settles again.
         QVERIFY(deleteSettlementBill(*conn_, id).ok());
-        QCOMPARE(deleteSettlementBill(*conn_, id).status, BillStatus::Missing);
+        QCOMPARE(deleteSettlementBill(*conn_, id).kind, BillOutcome::Missing);
         for (const char* t : {"Kf_BalanceMain", "Kf_BalanceSub", "Kf_BalanceRelation", "Kf_BalanceInvoiceLine",
                               "Chhs_List", "Chhs_AssiPrice"})
             QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toInt(), 0);

@@ -111,17 +111,18 @@ private slots:
         QTest::addColumn<double>("percent");
         QTest::addColumn<double>("due");
         QTest::addColumn<bool>("percentTyped");
-        QTest::addColumn<int>("kind");   // -1: holds
+        QTest::addColumn<QString>("message");   // empty: holds
         QTest::addColumn<double>("quantity");
-        using K = RuleRefusalKind;
-        QTest::newRow("200 at 50 per cent") << 200.0 << 50.0 << 120.0 << true << -1 << 100.0;
-        QTest::newRow("exactly 100 per cent") << 10.0 << 100.0 << 10.0 << true << -1 << 10.0;
-        QTest::newRow("0 per cent") << 10.0 << 0.0 << 80.0 << true << int(K::PercentOutOfRange) << 0.0;
-        QTest::newRow("negative") << 10.0 << -5.0 << 80.0 << true << int(K::PercentOutOfRange) << 0.0;
-        QTest::newRow("above 100") << 10.0 << 101.0 << 80.0 << true << int(K::PercentOutOfRange) << 0.0;
-        QTest::newRow("above the due") << 200.0 << 50.0 << 80.0 << true << int(K::AboveDue) << 0.0;
-        QTest::newRow("no due") << 10.0 << 50.0 << 0.0 << true << int(K::AboveDue) << 0.0;
-        QTest::newRow("base typed, no percentage yet") << 10.0 << 0.0 << 80.0 << false << -1 << 0.0;
+        const QString range = QStringLiteral("请输入零到一百的数值!");
+        const QString aboveDue = QStringLiteral("出库数量不能大于应发数量!");
+        QTest::newRow("200 at 50 per cent") << 200.0 << 50.0 << 120.0 << true << QString() << 100.0;
+        QTest::newRow("exactly 100 per cent") << 10.0 << 100.0 << 10.0 << true << QString() << 10.0;
+        QTest::newRow("0 per cent") << 10.0 << 0.0 << 80.0 << true << range << 0.0;
+        QTest::newRow("negative") << 10.0 << -5.0 << 80.0 << true << range << 0.0;
+        QTest::newRow("above 100") << 10.0 << 101.0 << 80.0 << true << range << 0.0;
+        QTest::newRow("above the due") << 200.0 << 50.0 << 80.0 << true << aboveDue << 0.0;
+        QTest::newRow("no due") << 10.0 << 50.0 << 0.0 << true << aboveDue << 0.0;
+        QTest::newRow("base typed, no percentage yet") << 10.0 << 0.0 << 80.0 << false << QString() << 0.0;
     }
     void quantityOfPercent()
     {
@@ -129,47 +130,39 @@ private slots:
         QFETCH(double, percent);
         QFETCH(double, due);
         QFETCH(bool, percentTyped);
-        QFETCH(int, kind);
+        QFETCH(QString, message);
         QFETCH(double, quantity);
         double q = -1;
         const std::optional<RuleRefusal> r =
             qorv::quantityOfPercent(context(), base, percent, due, percentTyped, QStringLiteral("020"), q);
-        QCOMPARE(r ? int(r->kind) : -1, kind);
+        QCOMPARE(r ? r->message : QString(), message);
         QCOMPARE(q, quantity);
-        if (r) {
+        if (r)
             QCOMPARE(r->key, QStringLiteral("020"));
-            QCOMPARE(r->message,
-                     kind == int(RuleRefusalKind::AboveDue) ? QStringLiteral("出库数量不能大于应发数量!")
-                                                            : QStringLiteral("请输入零到一百的数值!"));
-        }
     }
 
     void rules_data()
     {
         QTest::addColumn<int>("index");
-        QTest::addColumn<int>("kind");   // -1: holds
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("message");   // empty: holds
         QTest::addColumn<QString>("key");
         for (int i = 0; i < int(cases().size()); ++i) {
             const Case& c = cases()[i];
-            QTest::newRow(c.name) << i << c.kind << QString::fromUtf8(c.message) << QString::fromLatin1(c.key);
+            QTest::newRow(c.name) << i << QString::fromUtf8(c.message) << QString::fromLatin1(c.key);
         }
     }
     void rules()
     {
         QFETCH(int, index);
-        QFETCH(int, kind);
         QFETCH(QString, message);
         QFETCH(QString, key);
         const Case& c = cases()[index];
         LineRuleContext ctx = context(c.options);
         ctx.areaShown = c.areaShown;
         const std::optional<RuleRefusal> r = c.rule(ctx, c.line);
-        QCOMPARE(r ? int(r->kind) : -1, kind);
-        if (r) {
-            QCOMPARE(r->message, message);
+        QCOMPARE(r ? r->message : QString(), message);
+        if (r)
             QCOMPARE(r->key, key);
-        }
     }
 
     // Against the stock of the position: only lines that take stock out, by their words.
@@ -213,10 +206,8 @@ private slots:
         double stock = -1;
         const std::optional<RuleRefusal> r = qorv::stockCovers(ctx, l, stock);
         QCOMPARE(r ? r->message : QString(), message);
-        if (r) {
-            QCOMPARE(int(r->kind), int(RuleRefusalKind::StockShort));
+        if (r)
             QCOMPARE(r->key, QStringLiteral("007"));
-        }
     }
 
 private:
@@ -227,7 +218,6 @@ private:
         RuleLine line;
         StockOptions options;
         bool areaShown;
-        int kind;
         const char* message;
         const char* key;
     };
@@ -244,7 +234,6 @@ private:
 
     static const std::vector<Case>& cases()
     {
-        using K = RuleRefusalKind;
         const Rule material = [](const LineRuleContext& c, const RuleLine& l) { return materialKnown(c, l); };
         const Rule purchasable = [](const LineRuleContext& c, const RuleLine& l) {
             return materialKnown(c, l, {.purchasable = true});
@@ -253,85 +242,82 @@ private:
         const Rule ratesQ = [](const LineRuleContext& c, const RuleLine& l) { return unitRatesValid(c, l, true); };
         const StockOptions none;
         static const std::vector<Case> all = {
-            {"material known", material, line([](RuleLine&) {}), none, false, -1, "", ""},
+            {"material known", material, line([](RuleLine&) {}), none, false, "", ""},
             {"material unknown", material, line([](RuleLine& l) { l.material = "XX"; }), none, false,
-             int(K::MaterialUnknown), "此物料编码不存在!", "001"},
+             "此物料编码不存在!", "001"},
             {"not purchasable", purchasable, line([](RuleLine& l) { l.material = "N4"; }), none, false,
-             int(K::MaterialUnknown), "此物料编码不存在或不具有采购属性!", "001"},
+             "此物料编码不存在或不具有采购属性!", "001"},
             {"material first", materialGiven, line([](RuleLine& l) { l.material.clear(); }), none, false,
-             int(K::MaterialFirst), "请先输入物料!", "001"},
-            {"area missing", areaGiven, line([](RuleLine&) {}), on(1, 0, 0, 0), true, int(K::AreaMissing),
+             "请先输入物料!", "001"},
+            {"area missing", areaGiven, line([](RuleLine&) {}), on(1, 0, 0, 0), true,
              "仓库设置为货区管理,货区不能为空!", "005"},
-            {"area column hidden", areaGiven, line([](RuleLine&) {}), on(1, 0, 0, 0), false, -1, "", ""},
-            {"area before quantity", areaBeforeQuantity, line([](RuleLine&) {}), on(1, 0, 0, 0), true,
-             int(K::AreaFirst), "请先输入货区!", "005"},
+            {"area column hidden", areaGiven, line([](RuleLine&) {}), on(1, 0, 0, 0), false, "", ""},
+            {"area before quantity", areaBeforeQuantity, line([](RuleLine&) {}), on(1, 0, 0, 0), true, "请先输入货区!",
+             "005"},
             {"batch missing", batchGiven, line([](RuleLine& l) { l.batchManaged = true; }), on(0, 1, 0, 0), false,
-             int(K::BatchMissing), "物料设置为批次管理,批号不能为空!", "006"},
-            {"batch, option off", batchGiven, line([](RuleLine& l) { l.batchManaged = true; }), none, false, -1, "",
-             ""},
+             "物料设置为批次管理,批号不能为空!", "006"},
+            {"batch, option off", batchGiven, line([](RuleLine& l) { l.batchManaged = true; }), none, false, "", ""},
             {"batch before quantity", batchBeforeQuantity, line([](RuleLine& l) { l.batchManaged = true; }),
-             on(0, 1, 0, 0), false, int(K::BatchFirst), "请先输入批号!", "006"},
+             on(0, 1, 0, 0), false, "请先输入批号!", "006"},
             {"batch unknown", batchKnown, line([](RuleLine& l) {
                  l.batchManaged = true;
                  l.batch = "B9";
              }),
-             on(0, 1, 0, 0), false, int(K::BatchUnknown), "此批号不存在!", "006"},
+             on(0, 1, 0, 0), false, "此批号不存在!", "006"},
             {"expiry empty", expiryValid, line([](RuleLine& l) { l.shelfLife = true; }), on(0, 0, 1, 0), false,
-             int(K::ExpiryMissing), "此物料为保质期管理的物料,失效日期不能为空!", "010"},
+             "此物料为保质期管理的物料,失效日期不能为空!", "010"},
             {"expiry early", expiryValid, line([](RuleLine& l) {
                  l.shelfLife = true;
                  l.expiry = "2026-05-19";
              }),
-             on(0, 0, 1, 0), false, int(K::ExpiryTooEarly), "失效日期不能小于单据日期!", "010"},
+             on(0, 0, 1, 0), false, "失效日期不能小于单据日期!", "010"},
             {"expiry the same day", expiryValid, line([](RuleLine& l) {
                  l.shelfLife = true;
                  l.expiry = "2026-05-20";
              }),
-             on(0, 0, 1, 0), false, -1, "", ""},
-            {"expiry, no shelf life", expiryValid, line([](RuleLine&) {}), on(0, 0, 1, 0), false, -1, "", ""},
+             on(0, 0, 1, 0), false, "", ""},
+            {"expiry, no shelf life", expiryValid, line([](RuleLine&) {}), on(0, 0, 1, 0), false, "", ""},
             {"expiry missing at leave", expiryGiven, line([](RuleLine& l) { l.shelfLife = true; }), on(0, 0, 1, 0),
-             false, int(K::ExpiryMissing), "物料设置为保质期管理,失效日期不能为空!", "010"},
-            {"typed without unit", unitRatesTyped, line([](RuleLine&) {}), none, false, int(K::AssiUnitMissing),
-             "请输入辅助计量单位!", "013"},
+             false, "物料设置为保质期管理,失效日期不能为空!", "010"},
+            {"typed without unit", unitRatesTyped, line([](RuleLine&) {}), none, false, "请输入辅助计量单位!", "013"},
             {"typed without numerator", unitRatesTyped, line([](RuleLine& l) { l.assiUnit = "BX"; }), none, false,
-             int(K::Rate1Missing), "请输入换算率分子!", "014"},
+             "请输入换算率分子!", "014"},
             {"typed without denominator", unitRatesTyped, line([](RuleLine& l) {
                  l.assiUnit = "BX";
                  l.rate1 = "12";
              }),
-             none, false, int(K::Rate2Missing), "请输入换算率分母!", "016"},
+             none, false, "请输入换算率分母!", "016"},
             {"numerator 0", rates, line([](RuleLine& l) {
                  l.hasAssiUnit = true;
                  l.assiUnit = "BX";
                  l.rate1 = "0";
              }),
-             on(0, 0, 0, 1), false, int(K::Rate1Missing), "换算率分子不能为零!", "014"},
+             on(0, 0, 0, 1), false, "换算率分子不能为零!", "014"},
             {"denominator 0", rates, line([](RuleLine& l) {
                  l.hasAssiUnit = true;
                  l.assiUnit = "BX";
                  l.rate1 = "3";
                  l.rate2 = "0";
              }),
-             on(0, 0, 0, 1), false, int(K::Rate2Missing), "换算率分母不能为零!", "016"},
+             on(0, 0, 0, 1), false, "换算率分母不能为零!", "016"},
             {"no auxiliary quantity", ratesQ, line([](RuleLine& l) {
                  l.hasAssiUnit = true;
                  l.assiUnit = "BX";
                  l.rate1 = "3";
                  l.rate2 = "1";
              }),
-             on(0, 0, 0, 1), false, int(K::AssiQuantityMissing), "辅助数量不能为零!", "015"},
-            {"units off", rates, line([](RuleLine& l) { l.hasAssiUnit = true; }), none, false, -1, "", ""},
-            {"grade missing", gradeGiven, line([](RuleLine&) {}), none, false, int(K::GradeMissing),
-             "此物料需要等级管理，质量等级不能为空!", "017"},
+             on(0, 0, 0, 1), false, "辅助数量不能为零!", "015"},
+            {"units off", rates, line([](RuleLine& l) { l.hasAssiUnit = true; }), none, false, "", ""},
+            {"grade missing", gradeGiven, line([](RuleLine&) {}), none, false, "此物料需要等级管理，质量等级不能为空!",
+             "017"},
             {"grade missing, by name", gradeGiven, line([](RuleLine& l) { l.material = "纸张"; }), none, false,
-             int(K::GradeMissing), "此物料需要等级管理，质量等级不能为空!", "017"},
-            {"grade given", gradeGiven, line([](RuleLine& l) { l.grade = "一等品"; }), none, false, -1, "", ""},
-            {"no grade kept", gradeGiven, line([](RuleLine& l) { l.material = "N4"; }), none, false, -1, "", ""},
+             "此物料需要等级管理，质量等级不能为空!", "017"},
+            {"grade given", gradeGiven, line([](RuleLine& l) { l.grade = "一等品"; }), none, false, "", ""},
+            {"no grade kept", gradeGiven, line([](RuleLine& l) { l.material = "N4"; }), none, false, "", ""},
             {"quantity 0", quantityNotZero, line([](RuleLine& l) { l.quantity = "0"; }), none, false,
-             int(K::QuantityZero), "实收数量不能为0!", "007"},
-            {"quantity empty", quantityNotZero, line([](RuleLine&) {}), none, false, int(K::QuantityZero),
              "实收数量不能为0!", "007"},
-            {"quantity 2", quantityNotZero, line([](RuleLine& l) { l.quantity = "2"; }), none, false, -1, "", ""},
+            {"quantity empty", quantityNotZero, line([](RuleLine&) {}), none, false, "实收数量不能为0!", "007"},
+            {"quantity 2", quantityNotZero, line([](RuleLine& l) { l.quantity = "2"; }), none, false, "", ""},
         };
         return all;
     }

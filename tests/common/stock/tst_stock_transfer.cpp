@@ -458,6 +458,37 @@ private slots:
         }
     }
 
+    // A warehouse closed for the month after the last closed period refuses the save, told for
+    // the side it is on; its costing closed is told in the store's own words.
+    void closedWarehouseSides_data()
+    {
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("outgoing closed") << "W1"
+                                         << "EndDealFlagWh"
+                                         << "调出仓库在所选会计期间已经结帐,不能再填制单据!";
+        QTest::newRow("incoming closed") << "W2"
+                                         << "EndDealFlagWh"
+                                         << "调入仓库在所选会计期间已经结帐,不能再填制单据!";
+        QTest::newRow("costing closed") << "W2"
+                                        << "EndDealFlagChhs"
+                                        << "本仓库在所选会计期间核算系统已经期末处理,不能再填制单据!";
+    }
+    void closedWarehouseSides()
+    {
+        QFETCH(QString, warehouse);
+        QFETCH(QString, flag);
+        QFETCH(QString, message);
+        conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 1 WHERE Period = 2");   // March follows
+        conn_->exec(QStringLiteral("UPDATE Gy_Warehouse SET %1 = 1 WHERE WhCode = ?").arg(flag), {warehouse});
+        Transfer t = transfer({line("M1", 1)});
+        const StockOutcome r = saveTransfer(*conn_, t, context(1));
+        conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0, EndDealFlagChhs = 0");
+        QCOMPARE(r.message, message);
+        QCOMPARE(value("SELECT COUNT(*) FROM KF_MoveMain").toInt(), 0);
+    }
+
     // A number no column takes or a text with NUL or too long for its column: refused at the
     // data layer with the box named, nothing stored (neither the transfer nor its documents).
     void hostileValues_data()

@@ -106,7 +106,7 @@ WorkOrder savedSalesOrder(Connection& c, const QDate& day = QDate(2026, 3, 2))
     so.steps[1].sfzd = true;
     so.header.yszj = 1234.5;
     const WorkOrderSaveResult r = SaveWorkOrder(c, so, QStringLiteral("封面"), sales);
-    if (!r.ok)
+    if (!r.ok())
         qWarning() << r.message;
     return so;
 }
@@ -117,7 +117,7 @@ WorkOrderSaveResult takeOver(Connection& c, const QString& order, WorkOrder* mad
     WorkOrder wo = NewWorkOrder(c, QDate(2026, 3, 3), QStringLiteral("张三"));
     const std::optional<WorkOrder> from = ImportSalesOrderInto(c, wo, order);
     if (!from)
-        return {false, QStringLiteral("no sales order")};
+        return {WorkOrderSaveResult::Refused, QStringLiteral("no sales order")};
     const QString number = wo.header.scdh;
     wo.header = from->header;
     wo.header.scdh = number;
@@ -175,7 +175,7 @@ int worker(const QStringList& args)
         return 0;
     }
     if (op == QLatin1String("takeover")) {
-        out << (takeOver(c, args.at(2)).ok ? "done" : "refused") << '\n';
+        out << (takeOver(c, args.at(2)).ok() ? "done" : "refused") << '\n';
         return 0;
     }
     if (op == QLatin1String("hold")) {
@@ -186,7 +186,7 @@ int worker(const QStringList& args)
         so->materials.append(so->materials);
         so->steps.append(so->steps);
         AddComponent(*so, QStringLiteral("插页"));
-        if (!SaveWorkOrder(c, *so, QStringLiteral("插页"), sales).ok)
+        if (!SaveWorkOrder(c, *so, QStringLiteral("插页"), sales).ok())
             return 4;
         test::holdUntilKilled();
         return 5;
@@ -228,7 +228,7 @@ class TstSalesOrder : public QObject, public test::AccountSetFixture
         WorkOrder wo = NewWorkOrder(*conn_, QDate(2026, 3, 4), QStringLiteral("张三"));
         fillSalesHeader(wo.header);
         wo.header.whcodename = QStringLiteral("成品库");
-        if (!SaveWorkOrder(*conn_, wo, wo.components.first().name).ok)
+        if (!SaveWorkOrder(*conn_, wo, wo.components.first().name).ok())
             return QString();
         return wo.header.scdh;
     }
@@ -374,7 +374,7 @@ private slots:
         so.header.fpbl = boxes.value(PriceBox::InvoiceRate);
         so.header.ysdj = boxes.value(PriceBox::UnitPrice);
         so.header.yszj = boxes.value(PriceBox::Total);
-        QVERIFY(SaveWorkOrder(*conn_, so, so.components.first().name, sales).ok);
+        QVERIFY(SaveWorkOrder(*conn_, so, so.components.first().name, sales).ok());
         const std::optional<WorkOrder> back = LoadWorkOrder(*conn_, so.header.scdh, sales);
         QVERIFY(back);
         QCOMPARE(back->header.jgfs, mode);
@@ -425,7 +425,7 @@ private slots:
 
         WorkOrder wo;
         const WorkOrderSaveResult taken = takeOver(*conn_, no, &wo);
-        QVERIFY2(taken.ok, qPrintable(taken.message));
+        QVERIFY2(taken.ok(), qPrintable(taken.message));
         QCOMPARE(wo.components.size(), 2);
         QCOMPARE(UnauditSalesOrder(*conn_, no, QStringLiteral("弃审员")).message,
                  QStringLiteral("该单已被生产工单使用,不能弃审!"));

@@ -50,7 +50,7 @@ int worker(const QStringList& args)
                 return 4;
             kept.header.khmc = QStringLiteral("并发客户");
             const WorkOrderSaveResult r = SaveWorkOrder(c, kept, kept.components.first().name);
-            if (!r.ok) {
+            if (!r.ok()) {
                 out << "refused " << r.message << '\n';
                 return 5;
             }
@@ -76,7 +76,7 @@ int worker(const QStringList& args)
             s.gxmc = tag;
         wo->steps.append(wo->steps.first());
         const WorkOrderSaveResult r = SaveWorkOrder(c, *wo, wo->components.first().name);
-        out << (r.ok ? QStringLiteral("ok") : QStringLiteral("refused ") + r.message) << '\n';
+        out << (r.ok() ? QStringLiteral("ok") : QStringLiteral("refused ") + r.message) << '\n';
         return 0;
     }
     return 2;
@@ -237,7 +237,7 @@ class TstWorkOrder : public QObject, public test::AccountSetFixture
         wo.steps = {step(1, "印件", false), step(2, "印件", true), step(3, "封面", false), step(4, "封面", false),
                     step(5, "印件", true)};
         const WorkOrderSaveResult r = SaveWorkOrder(*conn_, wo, QStringLiteral("封面"));
-        if (!r.ok)
+        if (!r.ok())
             qWarning() << r.message;
         return wo;
     }
@@ -415,7 +415,7 @@ private slots:
         ten.materials.clear();
         for (int i = 1; i <= 10; ++i)
             ten.materials << material(i, "印件", QStringLiteral("N%1").arg(i));
-        QVERIFY(SaveWorkOrder(*conn_, ten, QStringLiteral("印件")).ok);
+        QVERIFY(SaveWorkOrder(*conn_, ten, QStringLiteral("印件")).ok());
         QCOMPARE(LoadWorkOrder(*conn_, wo.header.scdh)->materials, ten.materials);
     }
 
@@ -442,7 +442,7 @@ private slots:
                 wo.header.yjsm = text;
             }
             const WorkOrderSaveResult r = SaveWorkOrder(*conn_, wo, QStringLiteral("印件"));
-            QVERIFY(!r.ok);
+            QVERIFY(!r.ok());
             QVERIFY2(r.message.startsWith(QStringLiteral("出现错误,请检查录入的数据是否正确; ")),
                      qPrintable(r.message));
             // The material row's boxes: 张数 for the number, 备注 for the text.
@@ -465,7 +465,7 @@ private slots:
         wo.header.sfzdwf = true;   // the whole order given out: every step "是"
         wo.steps = {step(1, "印件", true), step(2, "印件", false), step(3, "印件", false)};
         const WorkOrderSaveResult r = SaveWorkOrder(*conn_, wo, QStringLiteral("印件"));
-        QVERIFY2(r.ok, qPrintable(r.message));
+        QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(r.message, QStringLiteral("生产单保存完毕! 单号:") + no);
         QCOMPARE(wo.version, qint64(2));
         QCOMPARE(count("SELECT COUNT(*) FROM YW_printGD WHERE scdh = ?", {no}), 1);
@@ -479,15 +479,15 @@ private slots:
         wo.components[0].record->bjgg = QStringLiteral("32开");
         wo.header.sfzdwf = false;
         wo.steps = {step(1, "印件", false), step(2, "印件", false), step(3, "印件", true)};
-        QVERIFY(SaveWorkOrder(*conn_, wo, QStringLiteral("印件")).ok);
+        QVERIFY(SaveWorkOrder(*conn_, wo, QStringLiteral("印件")).ok());
         QCOMPARE(LoadComponentRecord(*conn_, no, QStringLiteral("封面"))->bjgg, QStringLiteral("8开"));
         QCOMPARE(LoadComponentRecord(*conn_, no, QStringLiteral("印件"))->bjgg, QStringLiteral("32开"));
         QCOMPARE(count("SELECT sfwfpd FROM YW_printGD WHERE scdh = ?", {no}), 1);   // false, false, true
         QCOMPARE(count("SELECT COUNT(*) FROM YW_printGDsubGX WHERE scdh = ? AND sfwf = '是'", {no}), 1);
         // A lost reservation comes back with the save; one that exists stays single.
         conn_->exec("DELETE FROM JL_OtherPonderInfo WHERE TheCode = ?", {no});
-        QVERIFY(SaveWorkOrder(*conn_, wo, QStringLiteral("印件")).ok);
-        QVERIFY(SaveWorkOrder(*conn_, wo, QStringLiteral("印件")).ok);
+        QVERIFY(SaveWorkOrder(*conn_, wo, QStringLiteral("印件")).ok());
+        QVERIFY(SaveWorkOrder(*conn_, wo, QStringLiteral("印件")).ok());
         QCOMPARE(count("SELECT COUNT(*) FROM JL_OtherPonderInfo WHERE TheCode = ?", {no}), 1);
 
         // A failing statement rolls the whole save back: header and record written earlier too.
@@ -497,7 +497,7 @@ private slots:
         bad.components[0].record->bjgg = QStringLiteral("不该保存");
         bad.materials.last().wlbm = QString(200, QLatin1Char('X'));
         const WorkOrderSaveResult failed = SaveWorkOrder(*conn_, bad, QStringLiteral("印件"));
-        QVERIFY(!failed.ok);
+        QVERIFY(!failed.ok());
         QVERIFY2(failed.message.startsWith(QStringLiteral("出现错误,请检查录入的数据是否正确; ")),
                  qPrintable(failed.message));
         QCOMPARE(bad.version, before.version);
@@ -506,11 +506,11 @@ private slots:
         WorkOrder fresh = NewWorkOrder(*conn_, QDate(2024, 5, 17), "张三");
         fillHeader(fresh.header);
         fresh.header.lxdh = QString(300, QLatin1Char('9'));
-        QVERIFY(!SaveWorkOrder(*conn_, fresh, QStringLiteral("印件")).ok);
+        QVERIFY(!SaveWorkOrder(*conn_, fresh, QStringLiteral("印件")).ok());
         QVERIFY(!fresh.stored);
         QCOMPARE(count("SELECT COUNT(*) FROM YW_printGD WHERE scdh = ?", {fresh.header.scdh}), 0);
         fresh.header.lxdh = QStringLiteral("1");
-        QVERIFY(SaveWorkOrder(*conn_, fresh, QStringLiteral("印件")).ok);
+        QVERIFY(SaveWorkOrder(*conn_, fresh, QStringLiteral("印件")).ok());
         QVERIFY(fresh.stored);
     }
 
@@ -524,11 +524,11 @@ private slots:
         WorkOrder b = *LoadWorkOrder(other, wo.header.scdh);
         a.header.khmc = QStringLiteral("甲");
         a.materials.removeFirst();
-        QVERIFY(SaveWorkOrder(*conn_, a, QStringLiteral("印件")).ok);
+        QVERIFY(SaveWorkOrder(*conn_, a, QStringLiteral("印件")).ok());
         b.header.khmc = QStringLiteral("乙");
         b.steps.removeLast();
         const WorkOrderSaveResult r = SaveWorkOrder(other, b, QStringLiteral("印件"));
-        QVERIFY(!r.ok);
+        QVERIFY(!r.ok());
         QCOMPARE(r.message, changedWorkOrderMessage());
         QVERIFY(*LoadWorkOrder(*conn_, wo.header.scdh) == a);
         QVERIFY_THROWS_EXCEPTION(WorkOrderConflict,
@@ -540,12 +540,12 @@ private slots:
         // Opened again, the second clerk saves.
         b = *LoadWorkOrder(other, wo.header.scdh);
         b.header.khmc = QStringLiteral("乙");
-        QVERIFY(SaveWorkOrder(other, b, QStringLiteral("印件")).ok);
+        QVERIFY(SaveWorkOrder(other, b, QStringLiteral("印件")).ok());
 
         // Audited meanwhile (the work order list): the save is refused and the audit stays.
         conn_->exec("UPDATE YW_printGD SET Checker = '审核人' WHERE scdh = ?", {wo.header.scdh});
         const WorkOrderSaveResult audited = SaveWorkOrder(other, b, QStringLiteral("印件"));
-        QVERIFY(!audited.ok);
+        QVERIFY(!audited.ok());
         QCOMPARE(audited.message, QStringLiteral("该工程单已审核确认,不允许修改!"));
         QCOMPARE(conn_->scalar("SELECT Checker FROM YW_printGD WHERE scdh = ?", {wo.header.scdh}).toString(),
                  QStringLiteral("审核人"));
@@ -654,7 +654,7 @@ private slots:
         QCOMPARE(componentChangeMessage(ComponentChange::LastComponent), QStringLiteral("唯一部件名称,不允许删除!"));
         QCOMPARE(count("SELECT COUNT(*) FROM YW_printBJ WHERE scdh = ?", {no}), 1);
         // The copy kept its version through all this: it still saves.
-        QVERIFY(SaveWorkOrder(*conn_, wo, QStringLiteral("印件")).ok);
+        QVERIFY(SaveWorkOrder(*conn_, wo, QStringLiteral("印件")).ok());
         QVERIFY(*LoadWorkOrder(*conn_, no) == wo);
     }
 

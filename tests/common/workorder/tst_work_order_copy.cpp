@@ -105,7 +105,7 @@ class TstWorkOrderCopy : public QObject, public test::AccountSetFixture
         wo.components[1].record = r;
         wo.materials = {material(1, QStringLiteral("印件"), tag), material(2, QStringLiteral("封面"), tag)};
         const WorkOrderSaveResult saved = SaveWorkOrder(*conn_, wo, QStringLiteral("封面"));
-        if (!saved.ok)
+        if (!saved.ok())
             qWarning() << saved.message;
         return wo;
     }

@@ -758,7 +758,7 @@ private slots:
         wo.header.yszj = 120;
         wo.header.ysdj = 0.12;
         wo.header.jgfs = 1;
-        QVERIFY(SaveWorkOrder(*conn, wo, wo.components.first().name).ok);
+        QVERIFY(SaveWorkOrder(*conn, wo, wo.components.first().name).ok());
         auto g = open("2", wo.header.scdh);
         QCOMPARE(boxText(*g, 35), QStringLiteral("100"));
         QCOMPARE(boxText(*g, 31), QStringLiteral("120"));
@@ -796,7 +796,7 @@ private slots:
         // An audited work order to copy from and an audited sales order to import.
         WorkOrder source = NewWorkOrder(*conn, QDate::currentDate(), QStringLiteral("张三"));
         source.header.yjmc = QStringLiteral("旧画册") + tag;
-        QVERIFY(SaveWorkOrder(*conn, source, source.components.first().name).ok);
+        QVERIFY(SaveWorkOrder(*conn, source, source.components.first().name).ok());
         conn->exec("UPDATE YW_printGD SET Checker = '审核人' WHERE scdh = ?", {source.header.scdh});
         const QString order = QStringLiteral("XSDD20390100") + tag.rightJustified(2, QLatin1Char('0'));
         conn->exec(

@@ -554,7 +554,7 @@ private slots:
             n.lines.append(l);
         }
         const NoticeOutcome r = saveNotice(c, receiptNoticeKind(), n, QStringLiteral("张三"), 2026);
-        QVERIFY2(r.done, qPrintable(r.message));
+        QVERIFY2(r.ok(), qPrintable(r.message));
         auto f = openForm(NoticeForm::receipt(), {.mode = QStringLiteral("2"), .id = n.id});
         QVERIFY(f->action(QStringLiteral("yl"))->isVisible());
         QVERIFY(f->action(QStringLiteral("dy"))->isVisible());
@@ -583,7 +583,7 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         f.reset();
-        QVERIFY(deleteNotice(c, receiptNoticeKind(), n.id).done);
+        QVERIFY(deleteNotice(c, receiptNoticeKind(), n.id).ok());
 
         // A return notice prints on the print layout of its own bill.
         Notice back;
@@ -593,7 +593,7 @@ private slots:
         for (const QString& expected : {QStringLiteral("退货通知单"), back.number, QStringLiteral("胶版纸")})
             QVERIFY2(backText.contains(expected), qPrintable(expected + QLatin1Char(' ') + backText));
         returned.reset();
-        QVERIFY(deleteNotice(c, returnNoticeKind(), back.id).done);
+        QVERIFY(deleteNotice(c, returnNoticeKind(), back.id).ok());
 
         auto fresh = openForm(NoticeForm::returned());
         QVERIFY(!fresh->action(QStringLiteral("yl"))->isEnabled());   // a new notice is being entered
@@ -613,7 +613,7 @@ private slots:
         l.price = 2;
         l.amount = 10;
         n.lines = {l};
-        return saveNotice(*conn, kind, n, QStringLiteral("张三"), 2026).done ? n.id : 0;
+        return saveNotice(*conn, kind, n, QStringLiteral("张三"), 2026).ok() ? n.id : 0;
     }
 
     // The same notice audited.
@@ -668,7 +668,7 @@ private slots:
         conn->exec("UPDATE Cg_PurReciptMain SET ReturnSourceId = NULL, CheckFinishFlag = 0 WHERE PurReciptMainID = ?",
                    {id});
         QVERIFY(unauditNotice(*conn, receiptNoticeKind(), id).ok());
-        QVERIFY(deleteNotice(*conn, receiptNoticeKind(), id).done);
+        QVERIFY(deleteNotice(*conn, receiptNoticeKind(), id).ok());
     }
 
     // Handling an audited notice from its list: adding, deleting, line and audit keys gone; its
@@ -802,7 +802,7 @@ private slots:
         QCOMPARE(taken(first), 0.0);
         QCOMPARE(taken(second), 11.0);   // 7 of M1, 4 of M2
         f.reset();
-        QVERIFY(deleteNotice(*conn, receiptNoticeKind(), id).done);
+        QVERIFY(deleteNotice(*conn, receiptNoticeKind(), id).ok());
         QCOMPARE(taken(second), 0.0);
     }
 
@@ -913,7 +913,7 @@ private slots:
         n.date = QDate(2026, 5, 20);
         n.supplierCode = QStringLiteral("S1");
         n.lines = {NoticeLine {.material = QStringLiteral("M2"), .quantity = 5, .price = 2, .amount = 10}};
-        QVERIFY(saveNotice(*conn, receiptNoticeKind(), n, QStringLiteral("张三"), 2026).done);
+        QVERIFY(saveNotice(*conn, receiptNoticeKind(), n, QStringLiteral("张三"), 2026).ok());
         conn->exec("UPDATE Cg_PurReciptSub SET PonderationOver = ? WHERE PurReciptMainID = ?", {ponderation, n.id});
         auto f = openForm(NoticeForm::receipt(), {.mode = QStringLiteral("2"), .id = n.id});
         QVERIFY(f->press(QStringLiteral("xg")));
@@ -941,7 +941,7 @@ private slots:
             QVERIFY2(layout.column(layout.findColumn(QString::fromLatin1(key))).Edit, key);
         f.reset();
         conn->exec("UPDATE Cg_PurReciptSub SET PonderationOver = NULL WHERE PurReciptMainID = ?", {n.id});
-        QVERIFY(deleteNotice(*conn, receiptNoticeKind(), n.id).done);
+        QVERIFY(deleteNotice(*conn, receiptNoticeKind(), n.id).ok());
     }
 
     // The amendment's guards run inside its transaction, whatever the window showed: a changed
@@ -1067,7 +1067,7 @@ private slots:
         QCOMPARE(value("SELECT CheckType FROM Cg_PurReciptSub WHERE PurReciptMainID = ?", {n.id}).toString().trimmed(),
                  kept);
         f.reset();
-        QVERIFY(deleteNotice(c, receiptNoticeKind(), n.id).done);
+        QVERIFY(deleteNotice(c, receiptNoticeKind(), n.id).ok());
     }
 
     // A stored line shows its quantity, price, amount and auxiliary quantity as stored, not in
@@ -1102,7 +1102,7 @@ private slots:
         for (int i = 0; i < 4; ++i)
             QVERIFY2(cell(*f, row, keys[i]) == shown.at(i), keys[i]);
         f.reset();
-        QVERIFY(deleteNotice(*conn, receiptNoticeKind(), n.id).done);
+        QVERIFY(deleteNotice(*conn, receiptNoticeKind(), n.id).ok());
     }
 
     // The exemption from inspection is set outside the window: a change keeps it.
@@ -1120,7 +1120,7 @@ private slots:
                  QStringLiteral("changed"));
         QCOMPARE(value("SELECT NotCheck FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {n.id}).toInt(), 1);
         f.reset();
-        QVERIFY(deleteNotice(*conn, receiptNoticeKind(), n.id).done);
+        QVERIFY(deleteNotice(*conn, receiptNoticeKind(), n.id).ok());
     }
 
     // The weighing box of a line: a ticked one is cleared, an empty one ticked again only for a
@@ -1285,7 +1285,7 @@ private slots:
             value("SELECT Quantity FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND Mnumber = 'M1'", {id}).toDouble(),
             receipt ? 10.0 : -10.0);
         f.reset();
-        QVERIFY(deleteNotice(c, *form.kind, id).done);
+        QVERIFY(deleteNotice(c, *form.kind, id).ok());
     }
 
     // A return notice filled from a plan whose lines take every row of the grid gets three empty
@@ -1358,7 +1358,7 @@ private slots:
                  0.0);
         QVERIFY(r->press(QStringLiteral("shqs")));
         r.reset();
-        QVERIFY(deleteNotice(*conn, returnNoticeKind(), id).done);
+        QVERIFY(deleteNotice(*conn, returnNoticeKind(), id).ok());
     }
 
     // A notice taken from a source, then modified: the source box takes another source, whose
@@ -1413,7 +1413,7 @@ private slots:
                 n.supplierCode = QStringLiteral("S1");
                 n.lines = {{.material = QStringLiteral("M1"), .quantity = 6},
                            {.material = QStringLiteral("M2"), .quantity = 4}};
-                QVERIFY(saveNotice(c, receiptNoticeKind(), n, QStringLiteral("采购.张三"), 2026).done);
+                QVERIFY(saveNotice(c, receiptNoticeKind(), n, QStringLiteral("采购.张三"), 2026).ok());
                 QVERIFY(auditNotice(c, receiptNoticeKind(), n.id, QStringLiteral("张三")).ok());
                 *s = {n.id, n.number};
             }
@@ -1432,7 +1432,7 @@ private slots:
             (from == FromOrder ? n.orderId : n.returnSourceId) = QString::number(a.id);
             (from == FromOrder ? n.orderNum : n.returnSourceNum) = a.number;
             n.lines = {{.material = QStringLiteral("M1"), .quantity = 1}};
-            QVERIFY(saveNotice(c, kind, n, QStringLiteral("采购.张三"), 2026).done);
+            QVERIFY(saveNotice(c, kind, n, QStringLiteral("采购.张三"), 2026).ok());
             other = n.id;
         }
 
@@ -1537,7 +1537,7 @@ private slots:
         writtenBack(b);
         f.reset();
         if (other)
-            QVERIFY(deleteNotice(c, kind, other).done);
+            QVERIFY(deleteNotice(c, kind, other).ok());
         writtenBack(a);
     }
 };

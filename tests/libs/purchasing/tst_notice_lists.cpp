@@ -633,8 +633,8 @@ private slots:
         line.material = QStringLiteral("M1");
         line.quantity = 2;
         n.lines = {line};
-        QVERIFY(!saveNotice(*conn, *form.kind, n, QStringLiteral("采购.张三"), 2026).done);
-        QVERIFY(!deleteNotice(*conn, *form.kind, other).done);   // gone for this kind
+        QVERIFY(!saveNotice(*conn, *form.kind, n, QStringLiteral("采购.张三"), 2026).ok());
+        QVERIFY(!deleteNotice(*conn, *form.kind, other).ok());   // gone for this kind
         QCOMPARE(conn->scalar("SELECT BillCode FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {other})
                      .toString()
                      .trimmed(),

@@ -92,7 +92,7 @@ int orderNoticeWorker(const QStringList& args)
     n.lines[0].quantity = args.at(2).toDouble();
     test::waitForGo(args.at(3));
     const NoticeOutcome r = saveNotice(c, receiptNoticeKind(), n, kOperator, 2026);
-    std::printf("%s\n", r.done ? "done" : r.message.toUtf8().constData());
+    std::printf("%s\n", r.ok() ? "done" : r.message.toUtf8().constData());
     return 0;
 }
 
@@ -107,7 +107,7 @@ int returnNoticeWorker(const QStringList& args)
     n.lines[0].quantity = args.at(2).toDouble();
     test::waitForGo(args.at(3));
     const NoticeOutcome r = saveNotice(c, returnNoticeKind(), n, kOperator, 2026);
-    std::printf("%s\n", r.done ? "done" : r.message.toUtf8().constData());
+    std::printf("%s\n", r.ok() ? "done" : r.message.toUtf8().constData());
     return 0;
 }
 
@@ -158,7 +158,7 @@ int amendWorker(const QStringList& args)
     }
     test::waitForGo(args.at(2));
     const NoticeOutcome r = saveNotice(c, receiptNoticeKind(), *n, kOperator, 2026, true);
-    std::printf("%s\n", r.done ? "done" : r.message.toUtf8().constData());
+    std::printf("%s\n", r.ok() ? "done" : r.message.toUtf8().constData());
     return 0;
 }
 
@@ -227,9 +227,9 @@ class TstNoticeStore : public QObject
     qint64 saved(const NoticeKind& kind, Notice n)
     {
         const NoticeOutcome r = saveNotice(*conn_, kind, n, kOperator, 2026);
-        if (!r.done)
+        if (!r.ok())
             qWarning("save refused: %s", qPrintable(r.message));
-        return r.done ? n.id : 0;
+        return r.ok() ? n.id : 0;
     }
     // A purchase receipt of all that notice `id` still lacks, saved (and audited).
     qint64 receipt(qint64 notice, bool red, bool audit)
@@ -461,7 +461,7 @@ private slots:
         conn_->exec("UPDATE Gy_InOutMain SET ReceiptID = NULL");
         QCOMPARE(unauditNotice(*conn_, receiptNoticeKind(), notice).message,
                  QStringLiteral("此收料通知单已被退货通知单调用,不能弃审!"));
-        QVERIFY(deleteNotice(*conn_, returnNoticeKind(), ret).done);
+        QVERIFY(deleteNotice(*conn_, returnNoticeKind(), ret).ok());
         QCOMPARE(noticeLine(notice, "M2", "ReturnQuan"), 0.0);
     }
 
@@ -530,7 +530,7 @@ private slots:
                     {id});
         n.id = id;
         n.lines[0].quantity = 6;
-        QVERIFY(saveNotice(*conn_, receiptNoticeKind(), n, kOperator, 2026).done);
+        QVERIFY(saveNotice(*conn_, receiptNoticeKind(), n, kOperator, 2026).ok());
         QCOMPARE(noticeLine(id, "M1", "Quantity"), 6.0);
         QCOMPARE(noticeLine(id, "M1", "HshNetW"), 4.8);
         QCOMPARE(value("SELECT PonderationOver FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND Mnumber = 'M1'", {id})
@@ -613,18 +613,18 @@ private slots:
         const qint64 order = auditedOrder(*conn_, {{"M1", 10}});
         Notice n = typed({{"M1", 4}});
         n.orderId = QString::number(order);
-        QVERIFY(saveNotice(*conn_, receiptNoticeKind(), n, kOperator, 2026).done);
+        QVERIFY(saveNotice(*conn_, receiptNoticeKind(), n, kOperator, 2026).ok());
         conn_->exec("UPDATE Cg_OrderFormMain SET CloseMan = ? WHERE OrderFormMainID = ?", {kOperator, order});
         n.lines[0].quantity = 6;
         const NoticeOutcome changed = saveNotice(*conn_, receiptNoticeKind(), n, kOperator, 2026);
-        QVERIFY2(changed.done, qPrintable(changed.message));
+        QVERIFY2(changed.ok(), qPrintable(changed.message));
         QCOMPARE(orderLine(order, "M1", "AddupNoticeQuan"), 6.0);
         Notice another = typed({{"M1", 1}});
         another.orderId = QString::number(order);
         QCOMPARE(saveNotice(*conn_, receiptNoticeKind(), another, kOperator, 2026).message,
                  QStringLiteral("该订单尚未审核或已完成,不能收料!"));
         conn_->exec("UPDATE Cg_OrderFormMain SET CloseMan = '' WHERE OrderFormMainID = ?", {order});
-        QVERIFY(deleteNotice(*conn_, receiptNoticeKind(), n.id).done);
+        QVERIFY(deleteNotice(*conn_, receiptNoticeKind(), n.id).ok());
     }
 
     // A stored notice saved over itself with another source gives back what its lines took to
@@ -655,15 +655,15 @@ private slots:
         const NoticeKind& kind = returned ? returnNoticeKind() : receiptNoticeKind();
         Notice n = typed({{"M2", 4}});
         (returned ? n.returnSourceId : n.orderId) = QString::number(sources[0]);
-        QVERIFY(saveNotice(*conn_, kind, n, kOperator, 2026).done);
+        QVERIFY(saveNotice(*conn_, kind, n, kOperator, 2026).ok());
         QCOMPARE(taken(sources[0]), 4.0);
         (returned ? n.returnSourceId : n.orderId) = QString::number(sources[1]);
         n.lines[0].quantity = 3;
         const NoticeOutcome r = saveNotice(*conn_, kind, n, kOperator, 2026);
-        QVERIFY2(r.done, qPrintable(r.message));
+        QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(taken(sources[0]), 0.0);
         QCOMPARE(taken(sources[1]), 3.0);
-        QVERIFY(deleteNotice(*conn_, kind, n.id).done);
+        QVERIFY(deleteNotice(*conn_, kind, n.id).ok());
         QCOMPARE(taken(sources[1]), 0.0);
     }
 
