@@ -411,8 +411,6 @@ struct KnownDefect
 };
 
 const KnownDefect kKnownDefects[] = {
-    {"Kf_HandBalance", R"(key (过滤|入库单|发票): \S+ \S+ shown past the dialog door)",
-     "its 过滤, 入库单 and 发票 keys show their dialogs through a plain exec, past the dialog door a script answers"},
     {"ywgl_xxddlb ywgl_gdcx scgl_xjscgd", R"(FrmGongDan .*FTextBoxEdit: .*, the box shows (67|99|121)$)",
      "its price boxes are 1100 twips wide and its maker box (制单人) 1575 twips (1900 in Ordervale's price "
      "panel): a nine-digit total or a 12-character name does not fit them"},
