@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QPushButton>
@@ -177,9 +178,15 @@ public:
         settle();
         // QORV_WINDOW_SHOTS names a folder: each window measured is also saved there as a picture.
         const QString shots = qEnvironmentVariable("QORV_WINDOW_SHOTS");
-        if (!shots.isEmpty())
-            w.grab().save(
-                QDir(shots).filePath(QStringLiteral("%1-%2.png").arg(key).arg(measured, 2, 10, QLatin1Char('0'))));
+        if (!shots.isEmpty()) {
+            const QString name = QStringLiteral("%1-%2.png").arg(key).arg(measured, 2, 10, QLatin1Char('0'));
+            w.grab().save(QDir(shots).filePath(name));
+            // index.txt says what each picture shows: the key that opened it and the window.
+            QFile index(QDir(shots).filePath(QStringLiteral("index.txt")));
+            if (index.open(QIODevice::Append | QIODevice::Text))
+                index.write((name + QLatin1Char('\t') + pressing_ + QLatin1Char('\t') + titled(w) + QLatin1Char('\n'))
+                                .toUtf8());
+        }
         QStringList found = measureWindow(w);
         if (w.inherits("qorv::DY_Tybbyldy"))
             found << measurePrint(static_cast<DY_Tybbyldy&>(w));
