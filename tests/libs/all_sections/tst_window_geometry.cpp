@@ -212,9 +212,14 @@ public:
         for (const auto& [caption, press] : keys) {
             if (!window.isVisible() || !kOpeningKeys.contains(caption))
                 continue;
-            QSet<QWidget*> before;
-            for (QWidget* w : QApplication::topLevelWidgets())
+            // A window shown again by the key (a list's conditions, kept hidden between uses) is
+            // measured like a new one, then hidden again: its owner keeps it.
+            QSet<QWidget*> before, hiddenBefore;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
                 before.insert(w);
+                if (!w->isVisible())
+                    hiddenBefore.insert(w);
+            }
             ++keysPressed;
             const QString outer = pressing_;
             const int outerDepth = keyDepth_;
@@ -244,13 +249,19 @@ public:
             settle();
             if (conditionsTaken_ && window.isVisible())
                 measure(window);   // the rows the conditions brought
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (!before.contains(w) && w->isVisible() && w != &window) {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible() || w == &window)
+                    continue;
+                if (!before.contains(w)) {
                     measure(*w);
                     if (outer.isEmpty() && kCardKeys.contains(caption))
                         pressKeys(*w);
                     closeWindow(*w);
+                } else if (hiddenBefore.contains(w)) {
+                    measure(*w);
+                    w->hide();
                 }
+            }
             pressing_ = outer;
             keyDepth_ = outerDepth;
         }
