@@ -168,6 +168,7 @@ void seed(Connection& conn, const TemplateOptions&)
             {"012", "收款人", "Sman", 900},
             {"014", "收款日期", "Fdate", 1100},
             {"013", "序号", "rid", 700, false, false, true}});
+    pageSetupOnce(conn, "CWGL_jsycgrkd", "结算用采购入库单列表");
     // The settlement list of purchase receipts. The hidden row id stands last, so that the
     // first column, which takes the sum row's "合计", is the document number.
     layout(conn, "CWGL_gysjslb", 2,

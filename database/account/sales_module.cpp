@@ -383,6 +383,7 @@ void salesOrderQueryBoxes(Connection& conn)
 // range, then texts matched anywhere in their column.
 void deliveryNoteList(Connection& conn)
 {
+    pageSetupOnce(conn, "Xs_C_ConsignList", "发货单列表");
     listGrid(conn, QStringLiteral("Xs_C_ConsignList"),
              {{"001", "单据日期", "ConsignDate", 1100},
               {"002", "发货单号", "ConsignCode", kDocumentNumberWidth},

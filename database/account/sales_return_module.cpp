@@ -228,6 +228,8 @@ void returnWindow(Connection& conn)
 // The list (one row per return line) and its condition dialog's boxes.
 void returnList(Connection& conn)
 {
+    // The list prints under its title; the preview's caption names the report too.
+    pageSetupOnce(conn, "Xs_Q_QuitWareList", "退货单列表");
     listGrid(conn, QStringLiteral("Xs_Q_QuitWareList"),
              {{"001", "退货日期", "ConsignDate", 1100},
               {"002", "退货单号", "ConsignCode", kDocumentNumberWidth},

@@ -293,6 +293,7 @@ void seedRightsLayouts(Connection& conn)
 
     // The rights query: column 0 (before BeginCol, hidden) keeps the function
     // codes, "001" shows the captions; the role columns follow at run time.
+    pageSetupOnce(conn, "OPACC_QsQueryList", "系统权限查询列表");
     listGrid(conn, QStringLiteral("Gy_QsQuery"), {{"001", "功能名称", nullptr, 4000}}, rowSelectSettings(1),
              kAlignLeft);
 }

@@ -188,8 +188,13 @@ public:
                                 .toUtf8());
         }
         QStringList found = measureWindow(w);
-        if (w.inherits("qorv::DY_Tybbyldy"))
+        if (w.inherits("qorv::DY_Tybbyldy")) {
+            // The caption names the report of the page setup; a report code without its page
+            // setup row leaves the bare prefix.
+            if (w.windowTitle() == QStringLiteral("报表预览_"))
+                found << QStringLiteral("a preview without its report's name");
             found << measurePrint(static_cast<DY_Tybbyldy&>(w));
+        }
         for (const QString& f : found)
             if (!allowed(key, f))
                 faults << titled(w) + QLatin1Char(' ') + f;
