@@ -88,8 +88,9 @@ void productReceiptLayout(Connection& conn)
         {"012", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0},
         {"013", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 0, 0},
         {"014", "换算率分子", "ConverRate1", 1000, 1, 9, 0, 0, 0},
-        {"015", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 0, 0},
+        // The quantity before the denominator, in the order every stock document shows them.
         {"016", "辅助数量", "AssiReceiptQuan", 1000, 1, 9, 1, 0, 0},
+        {"015", "换算率分母", "ConverRate2", 1000, 1, 9, 0, 0, 0},
         {"017", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0},
         {"018", "体积", "Volume", 900, 1, 9, 1, 0, 0},
         {"019", "PH值", "PH", 800, 1, 9, 0, 0, 0},

@@ -70,8 +70,9 @@ QVector<ViewDef> views()
 // The window of a kind: its bill design, header boxes 0 date ... 12 project (a code box shows
 // the name and keeps the code), its line grid with the code and flag columns 1-9 left of
 // BeginCol 10, its page setup and print layout. `receipt` names the receipt's columns: its
-// quantity and amount, and the auxiliary cells in their order (unit, numerator, quantity,
-// denominator from "013" on the receipt; denominator, unit, numerator, quantity on the issue).
+// quantity and amount, and the auxiliary cells (unit, numerator, quantity, denominator from
+// "013" on the receipt; denominator, unit, numerator, quantity on the issue, shown in the
+// receipt's order).
 void otherDocumentLayout(Connection& conn, const char* billCode, const char* code, const char* title, bool receipt)
 {
     const QVector<StockWindowBox> boxes = {
@@ -98,7 +99,7 @@ void otherDocumentLayout(Connection& conn, const char* billCode, const char* cod
         {10, "仓库审核", 14, 0, 0, 30, 0, 0},
         {11, "记账人", 24, 0, 0, 30, 0, 0},
     };
-    const QVector<StockWindowColumn> columns = {
+    QVector<StockWindowColumn> columns = {
         {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
         {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0},
         {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0},
@@ -121,6 +122,10 @@ void otherDocumentLayout(Connection& conn, const char* billCode, const char* cod
          receipt ? 0 : 1, 0, 0},
         {"017", "质量等级", "GradeName", 900, 1, 0, 0, 0, 0},
     };
+    // The issue's denominator ("013") stands after its auxiliary quantity, in the order every
+    // stock document shows them: unit, numerator, quantity, denominator.
+    if (!receipt)
+        columns.move(12, 15);
     stockWindowLayout(conn, billCode, code, title, 8400, boxes, columns);
     printLayout(conn, code, code, title, {0, 1, 2, 3, 4, 5, 6, 7, 12, 8, 9, 10},
                 {"001", "002", "003", "004", "006", "007", "008", "009", "011", "012"}, {"011", "012"});

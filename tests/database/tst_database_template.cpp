@@ -1,6 +1,7 @@
 // The account-set template and the system database schema, on the engine the
 // environment names (SQLite by default; QORV_TEST_ENGINE=postgresql with
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD for a PostgreSQL server).
+#include <QHash>
 #include <QtTest>
 
 #include "database/account/account_template.h"
@@ -259,7 +260,8 @@ private slots:
                 unnamed << code;
         }
         QCOMPARE(unnamed, QStringList());
-        for (const char* code : {"Kf_StockInList", "ywgl_gddybz", "OpAcc_BS_Operator", "OpAcc_BS_Role"})
+        for (const char* code : {"Kf_StockInList", "ywgl_gddybz", "OpAcc_BS_Operator", "OpAcc_BS_Role",
+                                 "Xs_Q_QuitWareList", "Xs_C_ConsignList", "CWGL_jsycgrkd", "OPACC_QsQueryList"})
             QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Xt_Dybbcs WHERE bbbm = ?", {QString::fromLatin1(code)}), 1);
     }
 
@@ -276,6 +278,26 @@ private slots:
                 narrow << r.string("Grid_Code").trimmed() + QLatin1Char(' ') + r.string("ColTitle1").trimmed()
                         + QLatin1Char(' ') + QString::number(r.toInt("ColWidth"));
         QVERIFY2(narrow.isEmpty(), qPrintable(narrow.join(QStringLiteral("; "))));
+    }
+
+    // Every stock document shows its auxiliary cells in one order, whatever their keys.
+    void auxiliaryColumnsInOneOrder()
+    {
+        const QStringList order {"辅助单位", "换算率分子", "辅助数量", "换算率分母"};
+        QHash<QString, QStringList> shown;
+        for (const Row& r :
+             conn().query("SELECT Grid_Code, ColTitle1 FROM xt_grid WHERE ColHidden = 0 ORDER BY Grid_Code, ColId")) {
+            const QString title = r.string("ColTitle1").trimmed();
+            if (order.contains(title))
+                shown[r.string("Grid_Code").trimmed()] << title;
+        }
+        QStringList others;
+        for (auto it = shown.cbegin(); it != shown.cend(); ++it)
+            if (it.value().size() == order.size() && it.value() != order)
+                others << it.key() + QLatin1Char(' ') + it.value().join(QLatin1Char(','));
+        QVERIFY2(others.isEmpty(), qPrintable(others.join(QStringLiteral("; "))));
+        QCOMPARE(shown.value(QStringLiteral("KF_OtherOut")), order);
+        QCOMPARE(shown.value(QStringLiteral("KF_ProductIn")), order);
     }
 
     // A list's 合计 row adds amounts and quantities; a sum of unit prices means nothing.
