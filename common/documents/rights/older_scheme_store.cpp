@@ -124,8 +124,8 @@ std::optional<OlderEntry> olderUser(Connection& conn, const QString& code)
         conn.query(QStringLiteral("SELECT czybm, czymc, Explain FROM Gy_Czygl WHERE czybm = ?"), {code}, 1);
     if (r.isEmpty())
         return std::nullopt;
-    return OlderEntry{r.first().string("czybm").trimmed(), r.first().string("czymc").trimmed(),
-                      r.first().string("Explain").trimmed()};
+    return OlderEntry {r.first().string("czybm").trimmed(), r.first().string("czymc").trimmed(),
+                       r.first().string("Explain").trimmed()};
 }
 
 std::optional<OlderEntry> olderGroup(Connection& conn, const QString& name)
@@ -134,7 +134,7 @@ std::optional<OlderEntry> olderGroup(Connection& conn, const QString& name)
         conn.query(QStringLiteral("SELECT Groupid, Explain FROM System_UserGroup WHERE GroupName = ?"), {name}, 1);
     if (g.isEmpty())
         return std::nullopt;
-    OlderEntry e{name, name, g.first().string("Explain").trimmed()};
+    OlderEntry e {name, name, g.first().string("Explain").trimmed()};
     e.groupId = g.first().toInt64("Groupid");
     return e;
 }
@@ -146,7 +146,7 @@ QVector<OlderEntry> olderGroupsOfUser(Connection& conn, const QString& userCode)
                                                   "LEFT JOIN System_UserGroupInfo i ON i.GroupId = g.Groupid AND "
                                                   "i.UserId = ? ORDER BY g.Groupid"),
                                    {userCode})) {
-        OlderEntry e{r.string("GroupName"), r.string("GroupName"), QString()};
+        OlderEntry e {r.string("GroupName"), r.string("GroupName"), QString()};
         e.groupId = r.toInt64("Groupid");
         e.member = !r.isNull("UserId");
         out.append(e);
@@ -161,7 +161,7 @@ QVector<OlderEntry> olderUsersOfGroup(Connection& conn, qint64 groupId)
                                                   "System_UserGroupInfo i ON i.UserId = c.czybm AND i.GroupId = ? "
                                                   "ORDER BY c.czybm"),
                                    {groupId})) {
-        OlderEntry e{r.string("czybm").trimmed(), r.string("czymc"), QString()};
+        OlderEntry e {r.string("czybm").trimmed(), r.string("czymc"), QString()};
         e.member = !r.isNull("GroupId");
         out.append(e);
     }
@@ -178,8 +178,8 @@ Saved saveOlderGroup(Connection& conn, bool add, qint64& groupId, const QString&
         return Saved::DuplicateName;
     if (add) {
         conn.exec(QStringLiteral("INSERT INTO System_UserGroup (GroupName, Explain) VALUES (?, ?)"), {name, explain});
-        groupId =
-            conn.scalar(QStringLiteral("SELECT Groupid FROM System_UserGroup WHERE GroupName = ?"), {name}).toLongLong();
+        groupId = conn.scalar(QStringLiteral("SELECT Groupid FROM System_UserGroup WHERE GroupName = ?"), {name})
+                      .toLongLong();
     } else {
         conn.exec(QStringLiteral("UPDATE System_UserGroup SET GroupName = ?, Explain = ? WHERE Groupid = ?"),
                   {name, explain, groupId});
@@ -197,8 +197,7 @@ Saved saveOlderUser(Connection& conn, bool add, const QString& code, const QStri
     const bool newPassword = add || password.has_value();
     const QString hash = newPassword ? hashPassword(password.value_or(QString()).trimmed()) : QString();
     Transaction tx(conn);
-    if (!conn.query(QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czymc = ? AND czybm <> ?"), {name, code}, 1)
-             .isEmpty())
+    if (!conn.query(QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czymc = ? AND czybm <> ?"), {name, code}, 1).isEmpty())
         return Saved::DuplicateName;
     if (add)
         conn.exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czymc, czmm, Explain) VALUES (?, ?, ?, ?)"),
