@@ -68,7 +68,8 @@ StockRefused refuseStockChanges(Connection& conn, const MaterialWrite& w, const 
         return {};
     const Row r = stored.first();
     const QString head = QStringLiteral("此物料已有现存量,");
-    if (r.string("primaryunit").trimmed() != card.primaryUnit || r.string("primaryunitname").trimmed() != card.primaryUnitName)
+    if (r.string("primaryunit").trimmed() != card.primaryUnit
+        || r.string("primaryunitname").trimmed() != card.primaryUnitName)
         return {StockRefusal::MainUnit, head + QStringLiteral("不能修改【主计量单位】!")};
     if ((numberOf(r.value("ispcgl")) != 0) != card.batches)
         return {StockRefusal::Batches, head + QStringLiteral("不能更改【批次管理】属性!")};
@@ -148,6 +149,23 @@ void saveUnits(Connection& conn, const QString& number, const QVector<UnitRow>& 
     tx.commit();
 }
 
+std::optional<QString> deleteMaterial(Connection& conn, const QString& number)
+{
+    Transaction tx(conn);
+    // Read under the write lock, so that a work order saved meanwhile is seen.
+    const RecordSet orders =
+        conn.query(QStringLiteral("SELECT scdh, wlbh FROM YW_printGD WHERE wlbh = ? ORDER BY scdh"), {number}, 1);
+    if (!orders.isEmpty()) {
+        tx.rollback();
+        return orders.first().string("scdh").trimmed();
+    }
+    conn.exec(QStringLiteral("DELETE FROM Dev_LubricateCord WHERE LubricateCode = ?"), {number});
+    conn.exec(QStringLiteral("DELETE FROM Gy_UnitConver WHERE mnumber = ?"), {number});
+    conn.exec(QStringLiteral("DELETE FROM Gy_Material WHERE MNumber = ?"), {number});
+    tx.commit();
+    return std::nullopt;
+}
+
 bool materialInUse(Connection& conn, const QString& number, bool& unknown)
 {
     unknown = false;
@@ -209,8 +227,7 @@ bool nameTaken(Connection& conn, const std::optional<QString>& exceptNumber, con
 
 bool sortNotLast(Connection& conn, const QString& sort)
 {
-    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Kf_InvSort WHERE InvSortCode = ? AND EndFlag <> 1"),
-                       {sort})
+    return conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Kf_InvSort WHERE InvSortCode = ? AND EndFlag <> 1"), {sort})
                .toInt()
         > 0;
 }
@@ -235,8 +252,9 @@ std::optional<QPair<QString, QString>> materialName(Connection& conn, const QStr
 
 QString greatestNumber(Connection& conn, const QString& prefix)
 {
-    const QVariant max = conn.scalar(
-        QStringLiteral("SELECT MAX(MNumber) AS MaxNumber FROM Gy_Material WHERE MNumber LIKE ?"), {prefix + QStringLiteral("%")});
+    const QVariant max =
+        conn.scalar(QStringLiteral("SELECT MAX(MNumber) AS MaxNumber FROM Gy_Material WHERE MNumber LIKE ?"),
+                    {prefix + QStringLiteral("%")});
     return max.isNull() ? QString() : max.toString().trimmed();
 }
 

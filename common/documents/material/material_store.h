@@ -71,6 +71,12 @@ StockRefused updateMaterial(Connection& conn, const MaterialWrite& w, const Stoc
 // Replaces the material's auxiliary units alone, in one transaction.
 void saveUnits(Connection& conn, const QString& number, const QVector<UnitRow>& units);
 
+// Deletes a material with its auxiliary units and lubricant record, in one
+// transaction. A work order that produces it refuses the delete: its number
+// comes back (the first by number) and nothing is deleted. A reference of
+// another table throws DbError ForeignKeyViolation.
+std::optional<QString> deleteMaterial(Connection& conn, const QString& number);
+
 // A material is in use when deleting it would break a reference of another
 // table (tried in a transaction that is always rolled back), or when a work
 // order produces it or stock is kept of it. `unknown`: the probe failed otherwise.
