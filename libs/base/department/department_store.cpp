@@ -21,7 +21,8 @@ void saveSectionFlags(Connection& conn, const QString& flag, const QVector<QPair
 {
     Transaction tx(conn);
     for (const auto& [code, ticked] : departments)
-        conn.exec(QStringLiteral("UPDATE Gy_Department SET %1 = ? WHERE DeptCode = ?").arg(flag), {ticked ? 1 : 0, code});
+        conn.exec(QStringLiteral("UPDATE Gy_Department SET %1 = ? WHERE DeptCode = ?").arg(flag),
+                  {ticked ? 1 : 0, code});
     tx.commit();
 }
 

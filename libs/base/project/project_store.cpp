@@ -15,8 +15,8 @@ QString projectItemClass() { return kItemClass; }
 
 std::optional<QPair<QString, QString>> projectClass(Connection& conn, const QString& code)
 {
-    const RecordSet cls = conn.query(
-        QStringLiteral("SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = ?"), {code});
+    const RecordSet cls =
+        conn.query(QStringLiteral("SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = ?"), {code});
     if (cls.isEmpty())
         return std::nullopt;
     return QPair<QString, QString>(cls.first().string("PrjSortCode").trimmed(),

@@ -38,8 +38,7 @@ QVector<CodeName> warehouseOperators(Connection& conn, const QString& warehouse)
 
 QVector<CodeName> allOperators(Connection& conn)
 {
-    return codeNames(conn.query(QStringLiteral("SELECT czybm, czymc FROM Gy_Czygl ORDER BY czybm")), "czybm",
-                     "czymc");
+    return codeNames(conn.query(QStringLiteral("SELECT czybm, czymc FROM Gy_Czygl ORDER BY czybm")), "czybm", "czymc");
 }
 
 QVector<CodeName> allWarehouses(Connection& conn)
