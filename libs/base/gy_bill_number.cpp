@@ -5,11 +5,11 @@
 
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/values/failure_texts.h"
+#include "libs/base/numbering/bill_number_store.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
-#include "platform/db/transaction.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -115,9 +115,7 @@ QString Gy_BillNumber::cell(int row, const char* colIndex) const
 void Gy_BillNumber::LoadNumberingRules()
 {
     WglrGrid.setRedraw(false);
-    const RecordSet rs = conn_->query(
-        QStringLiteral("SELECT BillType, BillCode, BillName, BillCodeMode, Profix, CodeLen, totallen, Glida, IDNow "
-                       "FROM Gy_BillNumber ORDER BY BillType, BillCode"));
+    const RecordSet rs = numberingRules(*conn_);
     WglrGrid.setRows(WglrGrid.fixedRows());
     const int height = int(std::lround(WglrGrid.layout().settings.DataRowHeight));
     for (const Row r : rs) {
@@ -177,16 +175,10 @@ bool Gy_BillNumber::SaveNumberingRow(int row)
         return false;
     const QString billCode = cell(row, "002").trimmed();
     try {
-        Transaction tx(*conn_);
-        const RecordSet rule =
-            conn_->lockForUpdate(QStringLiteral("SELECT BillCode FROM Gy_BillNumber WHERE BillCode = ?"), {billCode});
         // A rule gone meanwhile is not written, and the row counts as saved.
-        if (!rule.isEmpty())
-            conn_->exec(QStringLiteral("UPDATE Gy_BillNumber SET BillCodeMode = ?, Profix = ?, CodeLen = ?, "
-                                       "totallen = ?, Glida = ? WHERE BillCode = ?"),
-                        {labelValue(cell(row, "004")), cell(row, "005"), int(Val(cell(row, "006"))),
-                         int(Val(cell(row, "007"))), labelValue(cell(row, "008")), billCode});
-        tx.commit();
+        saveNumberingRule(*conn_, billCode,
+                          {labelValue(cell(row, "004")), cell(row, "005"), int(Val(cell(row, "006"))),
+                           int(Val(cell(row, "007"))), labelValue(cell(row, "008"))});
     } catch (const DbError&) {
         message(saveFailedText);
         return false;

@@ -4,10 +4,10 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/hierarchical_code.h"
 #include "common/forms/masterdata/window_keys.h"
+#include "libs/base/code_schemes.h"
 #include "common/documents/values/failure_texts.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
-#include "platform/db/transaction.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -75,8 +75,7 @@ void Gy_CodeScheme::LoadSchemes()
 {
     WglrGrid.setRedraw(false);
     WglrGrid.setRows(WglrGrid.fixedRows());
-    const RecordSet rs = conn_->query(QStringLiteral(
-        "SELECT ItemCode, itemname, maxlevel, maxlength, codescheme FROM Gy_CodeScheme ORDER BY ItemCode"));
+    const RecordSet rs = codeSchemeRows(*conn_);
     for (const Row r : rs) {
         const int row = WglrGrid.rows();
         WglrGrid.setRows(row + 1);
@@ -127,10 +126,8 @@ bool Gy_CodeScheme::SaveRow(int row)
     const QString kind = WglrGrid.textMatrix(row, WglrGrid.findColumn(QStringLiteral("001"))).trimmed();
     const QString scheme = WglrGrid.textMatrix(row, WglrGrid.findColumn(kSchemeCol)).trimmed();
     try {
-        Transaction tx(*conn_);
         // A row whose kind has gone is not written, and counts as saved.
-        conn_->exec(QStringLiteral("UPDATE Gy_CodeScheme SET codescheme = ? WHERE ItemCode = ?"), {scheme, kind});
-        tx.commit();
+        saveCodeScheme(*conn_, kind, scheme);
     } catch (const DbError&) {
         frame_.ShowMsg(saveFailedText, 0, 1, this);
         return false;

@@ -6,11 +6,11 @@
 #include "common/forms/lookup/combo_list.h"
 #include "common/documents/accountset/hierarchical_code.h"
 #include "libs/base/code_schemes.h"
+#include "libs/base/department/department_store.h"
 #include "common/forms/masterdata/window_keys.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
-#include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>
@@ -139,13 +139,7 @@ void Gy_Department::LoadList(const QString& prefix)
     MasterDataForm::LoadList();
 }
 
-RecordSet Gy_Department::listRecords()
-{
-    if (prefix_.isEmpty())
-        return db().query(QStringLiteral("SELECT * FROM Gy_Department ORDER BY DeptCode"));
-    return db().query(QStringLiteral("SELECT * FROM Gy_Department WHERE SUBSTR(DeptCode, 1, ?) = ? ORDER BY DeptCode"),
-                      {int(prefix_.size()), prefix_});
-}
+RecordSet Gy_Department::listRecords() { return departmentsUnder(db(), prefix_); }
 
 bool Gy_Department::checkCode(const QString& text)
 {
@@ -215,7 +209,7 @@ void Gy_Department::CancelEdit()
 
 bool Gy_Department::mayDelete(const QString& code)
 {
-    if (db().query(QStringLiteral("SELECT 1 FROM Gy_Department WHERE ParentCode = ?"), {code}, 1).isEmpty())
+    if (!departmentHasChildren(db(), code))
         return true;
     message(QStringLiteral("该项有下级,不能删除!"), 1);
     return false;
@@ -224,7 +218,7 @@ bool Gy_Department::mayDelete(const QString& code)
 void Gy_Department::deleteMore(const QString& code)
 {
     // A child added meanwhile by another user keeps its parent.
-    if (!db().query(QStringLiteral("SELECT 1 FROM Gy_Department WHERE ParentCode = ?"), {code}, 1).isEmpty())
+    if (departmentHasChildren(db(), code))
         throw DbError(DbError::ForeignKeyViolation, QStringLiteral("the department has sub-departments"));
     Add_Tree();
 }
@@ -350,13 +344,12 @@ bool Gy_DeptAllot::save()
         return false;
     const QString flag = QString::fromLatin1(kSectionFlags[section]);
     try {
-        Transaction tx(*conn_);
+        QVector<QPair<QString, bool>> departments;
         QTreeWidgetItemIterator it(TreeView);
         ++it;
         for (; *it; ++it)
-            conn_->exec(QStringLiteral("UPDATE Gy_Department SET %1 = ? WHERE DeptCode = ?").arg(flag),
-                        {(*it)->checkState(0) == Qt::Checked ? 1 : 0, (*it)->data(0, Qt::UserRole).toString().mid(1)});
-        tx.commit();
+            departments.append({(*it)->data(0, Qt::UserRole).toString().mid(1), (*it)->checkState(0) == Qt::Checked});
+        saveSectionFlags(*conn_, flag, departments);
     } catch (const DbError&) {
         frame_.ShowMsg(QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!"), 0, 1, this);
         return false;

@@ -1,5 +1,6 @@
 #include "libs/base/gy_material.h"
 
+#include "common/documents/material/material_store.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
 #include "common/forms/list/list_loader.h"
@@ -7,7 +8,6 @@
 #include "common/forms/masterdata/window_keys.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
-#include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>
@@ -393,8 +393,7 @@ void Gy_Material::ShowMaterialCard()
     if (rowCount() <= 0)
         return;
     const QString number = currentMaterial();
-    if (number.isEmpty()
-        || conn_->query(QStringLiteral("SELECT MNumber FROM Gy_V_material WHERE MNumber = ?"), {number}, 1).isEmpty()) {
+    if (number.isEmpty() || material::materialCard(*conn_, number).isEmpty()) {
         message(kNotFound, 4);
         return;
     }
@@ -414,21 +413,10 @@ void Gy_Material::DeleteMaterial()
         return;
     const QString number = currentMaterial();
     try {
-        Transaction tx(*conn_);
-        // Read under the write lock, so that a work order saved meanwhile is seen.
-        const RecordSet orders =
-            conn_->query(QStringLiteral("SELECT scdh, wlbh FROM YW_printGD WHERE wlbh = ? ORDER BY scdh"), {number}, 1);
-        if (!orders.isEmpty()) {
-            tx.rollback();
-            message(QStringLiteral("该产品名称已被工单 ") + orders.first().string("scdh").trimmed()
-                        + QStringLiteral(" 使用,不能删除!"),
-                    1);
+        if (const std::optional<QString> order = material::deleteMaterial(*conn_, number)) {
+            message(QStringLiteral("该产品名称已被工单 ") + *order + QStringLiteral(" 使用,不能删除!"), 1);
             return;
         }
-        conn_->exec(QStringLiteral("DELETE FROM Dev_LubricateCord WHERE LubricateCode = ?"), {number});
-        conn_->exec(QStringLiteral("DELETE FROM Gy_UnitConver WHERE mnumber = ?"), {number});
-        conn_->exec(QStringLiteral("DELETE FROM Gy_Material WHERE MNumber = ?"), {number});
-        tx.commit();
     } catch (const DbError& e) {
         message(e.kind() == DbError::ForeignKeyViolation ? kInUse : kDeleteFailed, 1);
         return;

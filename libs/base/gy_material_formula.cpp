@@ -3,13 +3,13 @@
 #include "common/forms/celledit/saving_hint.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/formula.h"
+#include "libs/base/formula/material_formula_store.h"
 #include "libs/base/jc_frm_formula_gen.h"
 #include "common/forms/masterdata/window_keys.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
-#include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>
@@ -34,12 +34,7 @@ Gy_MaterialFormula::Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent)
       printer_(frame, QStringLiteral("Gy_MaterialFormula"), this), lookups_(frame, this),
       rows_(WglrGrid,
             {[this](const QString& t, int k, int i) { return message(t, k, i); },
-             [this](qint64 mid) {
-                 Transaction tx(*conn_);
-                 conn_->exec(QStringLiteral("DELETE FROM Gy_MaterialFormula WHERE MID = ?"), {mid});
-                 tx.commit();
-             },
-             QStringLiteral("删除分录过程中出现错误!")})
+             [this](qint64 mid) { deleteMaterialFormula(*conn_, mid); }, QStringLiteral("删除分录过程中出现错误!")})
 {
     setObjectName(QStringLiteral("Gy_MaterialFormula"));
     setWindowTitle(QStringLiteral("物料取数公式设置"));
@@ -154,10 +149,9 @@ void Gy_MaterialFormula::GoToFirstFreeRow() { rows_.goToFirstFreeRow(); }
 
 void Gy_MaterialFormula::LoadFormulaList()
 {
-    RecordSet rs;
+    QVector<FormulaLine> rs;
     try {
-        rs = conn_->query(QStringLiteral("SELECT f.MID, f.Mnumber, f.FormulaStr, m.MName FROM Gy_MaterialFormula f "
-                                         "LEFT JOIN Gy_Material m ON m.MNumber = f.Mnumber ORDER BY f.MID"));
+        rs = materialFormulas(*conn_);
     } catch (const DbError& e) {
         message(e.text());
         return;
@@ -166,14 +160,14 @@ void Gy_MaterialFormula::LoadFormulaList()
     const int codeCol = column("001");
     const int nameCol = column("002");
     const int formulaCol = column("003");
-    for (const Row r : rs) {
-        const int row = rows_.appendMarked(r.value("MID").toLongLong());
+    for (const FormulaLine& r : rs) {
+        const int row = rows_.appendMarked(r.mid);
         if (codeCol >= 0)
-            WglrGrid.setTextMatrix(row, codeCol, r.string("Mnumber").trimmed());
+            WglrGrid.setTextMatrix(row, codeCol, r.number);
         if (nameCol >= 0)
-            WglrGrid.setTextMatrix(row, nameCol, r.string("MName").trimmed());
+            WglrGrid.setTextMatrix(row, nameCol, r.name);
         if (formulaCol >= 0)
-            WglrGrid.setTextMatrix(row, formulaCol, r.string("FormulaStr").trimmed());
+            WglrGrid.setTextMatrix(row, formulaCol, r.formula);
     }
     rows_.endLoad();
 }
@@ -193,21 +187,19 @@ bool Gy_MaterialFormula::CheckCell(int row, int col, QString& text)
             WglrGrid.setTextMatrix(row, nameCol, QString());
         return true;
     }
-    RecordSet found;
+    std::optional<QPair<QString, QString>> found;
     try {
-        found = conn_->query(QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE stopflag = 0 AND "
-                                            "(MNumber = ? OR MName = ?)"),
-                             {text, text});
+        found = activeMaterial(*conn_, text);
     } catch (const DbError& e) {
         message(e.text());
         return false;
     }
-    if (found.isEmpty()) {
+    if (!found) {
         message(QStringLiteral("此物为编码不存在或已停用!"));
         return false;
     }
-    const QString code = found.first().string("MNumber").trimmed();
-    const QString name = found.first().string("MName").trimmed();
+    const QString code = found->first;
+    const QString name = found->second;
     for (int i = WglrGrid.fixedRows(); i < WglrGrid.rows() && isUsed(i); ++i) {
         if (i != row && cell(i, "001").trimmed().toUpper() == code.toUpper()) {
             message(QStringLiteral("物料编码不能重复!"));
@@ -248,22 +240,9 @@ bool Gy_MaterialFormula::SaveFormulaRow(int row)
     }
     const qint64 mid = rows_.key(row);
     try {
-        Transaction tx(*conn_);
-        if (mid != 0) {
-            // A line deleted meanwhile elsewhere is not written again.
-            const RecordSet stored =
-                conn_->lockForUpdate(QStringLiteral("SELECT MID FROM Gy_MaterialFormula WHERE MID = ?"), {mid});
-            if (!stored.isEmpty())
-                conn_->exec(QStringLiteral("UPDATE Gy_MaterialFormula SET Mnumber = ?, FormulaStr = ? WHERE MID = ?"),
-                            {code, formula, mid});
-            tx.commit();
-        } else {
-            conn_->exec(QStringLiteral("INSERT INTO Gy_MaterialFormula (Mnumber, FormulaStr) VALUES (?, ?)"),
-                        {code, formula});
-            const qint64 newMid = conn_->lastInsertId();
-            tx.commit();
-            rows_.setKey(row, newMid);
-        }
+        const qint64 saved = saveMaterialFormula(*conn_, mid, code, formula);
+        if (mid == 0)
+            rows_.setKey(row, saved);
     } catch (const DbError& e) {
         message(QStringLiteral("保存过程中出现错误!\n") + e.text());
         return false;

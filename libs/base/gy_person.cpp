@@ -1,6 +1,6 @@
 #include "libs/base/gy_person.h"
 
-#include "platform/db/connection.h"
+#include "libs/base/person/person_store.h"
 
 #include <QGroupBox>
 
@@ -47,18 +47,7 @@ Gy_Person::Gy_Person(LibraryFrame& frame, QWidget* parent) : MasterDataForm(fram
 
 void Gy_Person::writeMore(bool adding, const QString& code)
 {
-    const QString name = card.text(1).trimmed();
-    const QString dept = card.tag(2).trimmed();
-    if (adding) {
-        // Users adding at the same time take their numbers one after the other.
-        db().lockName(QStringLiteral("Rs_BasicInfo.EmpID"));
-        const int empId = db().scalar(QStringLiteral("SELECT MAX(EmpID) FROM Rs_BasicInfo")).toInt() + 1;
-        db().exec(QStringLiteral("INSERT INTO Rs_BasicInfo (EmpID, EmpNo, EmpName, DeptCode) VALUES (?, ?, ?, ?)"),
-                  {empId, code, name, dept});
-    } else {
-        db().exec(QStringLiteral("UPDATE Rs_BasicInfo SET EmpName = ?, DeptCode = ? WHERE EmpNo = ?"),
-                  {name, dept, code});
-    }
+    writePersonnelRecord(db(), adding, code, card.text(1).trimmed(), card.tag(2).trimmed());
 }
 
 }   // namespace qorv::rootvale

@@ -4,9 +4,9 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/hierarchical_code.h"
 #include "libs/base/code_schemes.h"
+#include "libs/base/project/project_store.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
-#include "platform/db/db_error.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -18,9 +18,6 @@
 namespace qorv::rootvale {
 
 namespace {
-
-// The finance items that mirror the projects.
-const QString kItemClass = QStringLiteral("001");
 
 // The date boxes and their columns.
 const struct
@@ -104,11 +101,9 @@ Gy_Project::Gy_Project(LibraryFrame& frame, QWidget* parent) : MasterDataForm(fr
     // The class handed over by the class window (or whatever the library
     // last put there).
     const QString handed = frame.handOver().seed.trimmed();
-    const RecordSet cls = db().query(
-        QStringLiteral("SELECT PrjSortCode, PrjSortName FROM Gy_ProjectSort WHERE PrjSortCode = ?"), {handed});
-    if (!cls.isEmpty()) {
-        Lab_ClassCode->setText(cls.first().string("PrjSortCode").trimmed());
-        Lab_ClassName->setText(cls.first().string("PrjSortName").trimmed());
+    if (const auto cls = projectClass(db(), handed)) {
+        Lab_ClassCode->setText(cls->first);
+        Lab_ClassName->setText(cls->second);
     }
     load();
 }
@@ -193,10 +188,7 @@ void Gy_Project::fillCardFromRecord(const Row& record)
     codeLevel_ = record.toInt("CodeLevel");
     // The class changes only on a first-level project without sub-projects.
     const QString code = record.string("PrjCode").trimmed();
-    const bool children = !db().query(QStringLiteral("SELECT 1 FROM Gy_Project WHERE SUBSTR(PrjCode, 1, ?) = ? "
-                                                     "AND PrjCode <> ?"),
-                                      {int(code.size()), code, code}, 1)
-                               .isEmpty();
+    const bool children = projectHasLongerCodes(db(), code);
     enableClassBox(!children && codeLevel_ == 1);
 }
 
@@ -216,20 +208,15 @@ void Gy_Project::writtenValues(bool adding, QVector<QPair<QString, QVariant>>& v
         values.append({QStringLiteral("ParentCode"), parentCode_});
         values.append({QStringLiteral("CodeLevel"), codeLevel_});
         values.append({QStringLiteral("EndFlag"), 1});
-        values.append({QStringLiteral("ItemClassCode"), kItemClass});
+        values.append({QStringLiteral("ItemClassCode"), projectItemClass()});
     }
 }
 
 bool Gy_Project::checkBeforeWrite(bool adding)
 {
     // Names are unique within the class the window was opened for.
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM Gy_Project WHERE COALESCE(PrjSortCode, '') = ? AND PrjName = ?");
-    QVariantList params = {Lab_ClassCode->text(), card.text(1).trimmed()};
-    if (!adding) {
-        sql += QStringLiteral(" AND PrjCode <> ?");
-        params << card.text(0).trimmed();
-    }
-    if (db().scalar(sql, params).toInt() == 0)
+    if (!projectNameTaken(db(), Lab_ClassCode->text(), card.text(1).trimmed(),
+                          adding ? std::nullopt : std::optional<QString>(card.text(0).trimmed())))
         return true;
     message(settings().nameMessage, 1);
     if (card.hasBox(1))
@@ -239,43 +226,18 @@ bool Gy_Project::checkBeforeWrite(bool adding)
 
 void Gy_Project::writeMore(bool adding, const QString& code)
 {
-    const QString name = card.text(1).trimmed();
-    const int stop = Chk_StopFlag->isChecked() ? 1 : 0;
-    if (!adding) {
-        // The finance item takes the new name and stop flag; a missing one
-        // is not made again.
-        db().exec(
-            QStringLiteral("UPDATE cwzz_item SET ItemName = ?, stopflag = ? WHERE ItemClassCode = ? AND ItemCode = ?"),
-            {name, stop, kItemClass, code});
-        return;
-    }
-    if (!parentCode_.isEmpty()) {
-        // The parent's row is locked before its flag is written: a clerk
-        // deleting its last child meanwhile waits, then sees this child.
-        const RecordSet parent =
-            db().lockForUpdate(QStringLiteral("SELECT PrjCode FROM Gy_Project WHERE PrjCode = ?"), {parentCode_});
-        if (parent.isEmpty())
-            throw DbError(DbError::Other,
-                          QStringLiteral("the parent project %1 was deleted meanwhile").arg(parentCode_));
-        db().exec(QStringLiteral("UPDATE Gy_Project SET EndFlag = 0 WHERE PrjCode = ?"), {parentCode_});
-    }
-    db().exec(QStringLiteral("INSERT INTO cwzz_item (ItemClassCode, ParentCode, ItemCode, ItemName, Cgrade, EndFlag, "
-                             "stopflag) VALUES (?, ?, ?, ?, ?, '1', ?)"),
-              {kItemClass, parentCode_, code, name, codeLevel_, stop});
-    if (!parentCode_.isEmpty())
-        db().exec(QStringLiteral("UPDATE cwzz_item SET EndFlag = '0' WHERE ItemClassCode = ? AND ItemCode = ?"),
-                  {kItemClass, parentCode_});
+    writeProjectItem(db(), adding,
+                     {code, card.text(1).trimmed(), Chk_StopFlag->isChecked() ? 1 : 0, parentCode_, codeLevel_});
 }
 
 bool Gy_Project::mayDelete(const QString& code)
 {
-    if (!db().query(QStringLiteral("SELECT 1 FROM Gy_Project WHERE ParentCode = ?"), {code}, 1).isEmpty()) {
+    if (projectHasChildren(db(), code)) {
         message(QStringLiteral("此项目存在下级项目,不能删除!"), 1);
         return false;
     }
     // The parent whose leaf flag may come back; none when the row has gone.
-    const RecordSet rs = db().query(QStringLiteral("SELECT ParentCode FROM Gy_Project WHERE PrjCode = ?"), {code});
-    deletedParent_ = rs.isEmpty() ? QString() : rs.first().string("ParentCode").trimmed();
+    deletedParent_ = projectParent(db(), code);
     return true;
 }
 
@@ -285,16 +247,7 @@ void Gy_Project::deleteMore(const QString& code)
     const QString parent = deletedParent_;
     if (parent.isEmpty())
         return;
-    // Locked first, so that a child another clerk adds or deletes at the
-    // same time is counted once its transaction ends.
-    db().lockForUpdate(QStringLiteral("SELECT PrjCode FROM Gy_Project WHERE PrjCode = ?"), {parent});
-    if (db().query(QStringLiteral("SELECT 1 FROM Gy_Project WHERE ParentCode = ?"), {parent}, 1).isEmpty())
-        db().exec(QStringLiteral("UPDATE Gy_Project SET EndFlag = 1 WHERE PrjCode = ?"), {parent});
-    if (db().query(QStringLiteral("SELECT 1 FROM cwzz_item WHERE ItemClassCode = ? AND ParentCode = ?"),
-                   {kItemClass, parent}, 1)
-            .isEmpty())
-        db().exec(QStringLiteral("UPDATE cwzz_item SET EndFlag = '1' WHERE ItemClassCode = ? AND ItemCode = ?"),
-                  {kItemClass, parent});
+    restoreParentLeaf(db(), parent);
 }
 
 void Gy_Project::CancelEdit()

@@ -2,10 +2,10 @@
 
 #include "common/forms/frame/library_frame.h"
 #include "libs/base/gy_warehouse.h"
+#include "libs/base/warehouse/warehouse_power_store.h"
 #include "common/forms/masterdata/window_keys.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
-#include "platform/db/transaction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -54,9 +54,6 @@ QGroupBox* boldFrame(const QString& caption, QWidget* list, QWidget* parent)
     list->setFont(f);
     return frame;
 }
-
-// What a grant found.
-enum Grant { NoOperator, Held, Granted };
 
 }   // namespace
 
@@ -117,10 +114,8 @@ void Gy_WarehousePower::Tcsj()
     const QString code = list.textMatrix(owner_.RZ, owner_.LZ).trimmed();
     const QString name = list.textMatrix(owner_.RZ, owner_.LZ + 1).trimmed();
     List1->clear();
-    const RecordSet rs =
-        conn_->query(QStringLiteral("SELECT czybm, czymc FROM Gy_V_WarehousePower WHERE whcode = ?"), {code});
-    for (const Row r : rs)
-        List1->addItem(operatorItem(r.string("czybm"), r.string("czymc")));
+    for (const CodeName& o : warehouseOperators(*conn_, code))
+        List1->addItem(operatorItem(o.first, o.second));
     Label1->setText(QStringLiteral("仓库：") + name);
     Label2->setText(code);
 }
@@ -128,23 +123,8 @@ void Gy_WarehousePower::Tcsj()
 void Gy_WarehousePower::LoadAllOperators()
 {
     List2->clear();
-    const RecordSet rs = conn_->query(QStringLiteral("SELECT czybm, czymc FROM Gy_Czygl ORDER BY czybm"));
-    for (const Row r : rs)
-        List2->addItem(operatorItem(r.string("czybm"), r.string("czymc")));
-}
-
-int Gy_WarehousePower::grant(const QString& operatorCode)
-{
-    if (conn_->query(QStringLiteral("SELECT czybm FROM Gy_Czygl WHERE czybm = ?"), {operatorCode}, 1).isEmpty())
-        return NoOperator;
-    if (!conn_
-             ->query(QStringLiteral("SELECT 1 FROM Gy_Whlimit WHERE czybm = ? AND whcode = ?"),
-                     {operatorCode, warehouseCode()}, 1)
-             .isEmpty())
-        return Held;
-    conn_->exec(QStringLiteral("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES (?, ?)"),
-                {operatorCode, warehouseCode()});
-    return Granted;
+    for (const CodeName& o : allOperators(*conn_))
+        List2->addItem(operatorItem(o.first, o.second));
 }
 
 void Gy_WarehousePower::fail() { frame_.ShowMsg(kGrantError, 0, 1, this); }
@@ -154,18 +134,16 @@ void Gy_WarehousePower::AddSelectedOperator()
     QListWidgetItem* item = List2->currentItem();
     if (!item || !item->isSelected())
         return;
-    int found = NoOperator;
+    WarehouseGrant found = WarehouseGrant::NoOperator;
     try {
-        Transaction tx(*conn_);
-        found = grant(codeOf(item));
-        tx.commit();
+        found = grantWarehouse(*conn_, warehouseCode(), {codeOf(item)}).value(0, WarehouseGrant::NoOperator);
     } catch (const DbError& e) {
         // Granted meanwhile from another workstation: the table's key.
-        found = e.kind() == DbError::UniqueViolation ? Held : NoOperator;
+        found = e.kind() == DbError::UniqueViolation ? WarehouseGrant::Held : WarehouseGrant::NoOperator;
     }
-    if (found == Held)
+    if (found == WarehouseGrant::Held)
         frame_.ShowMsg(QStringLiteral("此人已存在!"), 0, 1, this);
-    else if (found == NoOperator)
+    else if (found == WarehouseGrant::NoOperator)
         fail();
     else
         List1->addItem(item->clone());
@@ -175,11 +153,13 @@ void Gy_WarehousePower::AddAllOperators()
 {
     QList<QListWidgetItem*> granted;
     try {
-        Transaction tx(*conn_);
+        QStringList codes;
         for (int i = 0; i < List2->count(); ++i)
-            if (grant(codeOf(List2->item(i))) == Granted)
+            codes << codeOf(List2->item(i));
+        const QVector<WarehouseGrant> result = grantWarehouse(*conn_, warehouseCode(), codes);
+        for (int i = 0; i < List2->count(); ++i)
+            if (result.value(i) == WarehouseGrant::Granted)
                 granted << List2->item(i);
-        tx.commit();
     } catch (const DbError&) {
         fail();
         return;
@@ -194,10 +174,7 @@ void Gy_WarehousePower::RemoveSelectedOperator()
     if (!item || !item->isSelected())
         return;
     try {
-        Transaction tx(*conn_);
-        conn_->exec(QStringLiteral("DELETE FROM Gy_Whlimit WHERE whcode = ? AND czybm = ?"),
-                    {warehouseCode(), codeOf(item)});
-        tx.commit();
+        revokeWarehouse(*conn_, warehouseCode(), {codeOf(item)});
     } catch (const DbError&) {
         fail();
         return;
@@ -208,11 +185,10 @@ void Gy_WarehousePower::RemoveSelectedOperator()
 void Gy_WarehousePower::RemoveAllOperators()
 {
     try {
-        Transaction tx(*conn_);
+        QStringList codes;
         for (int i = 0; i < List1->count(); ++i)
-            conn_->exec(QStringLiteral("DELETE FROM Gy_Whlimit WHERE whcode = ? AND czybm = ?"),
-                        {warehouseCode(), codeOf(List1->item(i))});
-        tx.commit();
+            codes << codeOf(List1->item(i));
+        revokeWarehouse(*conn_, warehouseCode(), codes);
     } catch (const DbError&) {
         fail();
         return;
@@ -288,9 +264,8 @@ QTreeWidgetItem* Gy_WarehousePersonPower::node(const QString& key) const
 void Gy_WarehousePersonPower::FillOperatorBox()
 {
     Cmb_Person->clear();
-    const RecordSet rs = conn_->query(QStringLiteral("SELECT czybm, czymc FROM Gy_Czygl ORDER BY czybm"));
-    for (const Row r : rs)
-        Cmb_Person->addItem(r.string("czybm").trimmed() + QLatin1Char('-') + r.string("czymc").trimmed());
+    for (const CodeName& o : allOperators(*conn_))
+        Cmb_Person->addItem(o.first.trimmed() + QLatin1Char('-') + o.second.trimmed());
     Cmb_Person->setCurrentIndex(-1);
 }
 
@@ -303,11 +278,9 @@ void Gy_WarehousePersonPower::BuildWarehouseTree()
     root->setData(0, Qt::UserRole, QStringLiteral("T"));
     root->setIcon(0, st->standardIcon(QStyle::SP_ComputerIcon));
     root->setCheckState(0, Qt::Unchecked);
-    const RecordSet rs = conn_->query(QStringLiteral("SELECT WhCode, WhName FROM Gy_Warehouse ORDER BY WhCode"));
-    for (const Row r : rs) {
-        const QString code = r.string("WhCode").trimmed();
-        auto* n =
-            new QTreeWidgetItem(root, {QLatin1Char('(') + code + QLatin1Char(')') + r.string("WhName").trimmed()});
+    for (const CodeName& w : allWarehouses(*conn_)) {
+        const QString code = w.first.trimmed();
+        auto* n = new QTreeWidgetItem(root, {QLatin1Char('(') + code + QLatin1Char(')') + w.second.trimmed()});
         n->setData(0, Qt::UserRole, QLatin1Char('T') + code);
         n->setIcon(0, st->standardIcon(QStyle::SP_FileIcon));
         n->setCheckState(0, Qt::Unchecked);
@@ -354,20 +327,16 @@ bool Gy_WarehousePersonPower::CheckOperator()
 {
     const QString typed = Cmb_Person->currentText().trimmed();
     // A code before a "code-name" before a name, when they would name different operators.
-    const RecordSet rs =
-        conn_->query(QStringLiteral("SELECT czybm, czymc FROM Gy_Czygl WHERE czybm = ? OR czymc = ? "
-                                    "OR RTRIM(czybm) || '-' || RTRIM(czymc) = ? "
-                                    "ORDER BY CASE WHEN czybm = ? THEN 0 WHEN czymc = ? THEN 2 ELSE 1 END, czybm"),
-                     {typed, typed, typed, typed, typed}, 1);
-    if (rs.isEmpty()) {
+    const std::optional<CodeName> rs = operatorNamed(*conn_, typed);
+    if (!rs) {
         checking_ = true;
         frame_.ShowMsg(QStringLiteral("无此操作员!"), 0, 1, this);
         checking_ = false;
         Cmb_Person->setFocus();
         return false;
     }
-    operator_ = rs.first().string("czybm").trimmed();
-    Cmb_Person->setEditText(operator_ + QLatin1Char('-') + rs.first().string("czymc").trimmed());
+    operator_ = rs->first.trimmed();
+    Cmb_Person->setEditText(operator_ + QLatin1Char('-') + rs->second.trimmed());
     return true;
 }
 
@@ -375,16 +344,15 @@ void Gy_WarehousePersonPower::ShowOperatorWarehouses()
 {
     if (!CheckOperator())
         return;
-    const RecordSet rs =
-        conn_->query(QStringLiteral("SELECT whcode FROM Gy_V_WarehousePower WHERE czybm = ?"), {operator_});
+    const QStringList rs = operatorWarehouses(*conn_, operator_);
     applying_ = true;
     QTreeWidgetItemIterator it(TreeView);
     for (; *it; ++it)
         (*it)->setCheckState(0, Qt::Unchecked);
     if (!rs.isEmpty())
         TreeView->topLevelItem(0)->setCheckState(0, Qt::Checked);
-    for (const Row r : rs)
-        if (QTreeWidgetItem* n = node(QLatin1Char('T') + r.string("whcode").trimmed()))
+    for (const QString& wh : rs)
+        if (QTreeWidgetItem* n = node(QLatin1Char('T') + wh.trimmed()))
             n->setCheckState(0, Qt::Checked);
     applying_ = false;
 }
@@ -414,16 +382,12 @@ bool Gy_WarehousePersonPower::SaveOperatorWarehouses()
     if (!CheckOperator())
         return false;
     try {
-        Transaction tx(*conn_);
-        // Two saves for one operator run one after the other.
-        conn_->lockForUpdate(QStringLiteral("SELECT czybm FROM Gy_Czygl WHERE czybm = ?"), {operator_});
-        conn_->exec(QStringLiteral("DELETE FROM Gy_Whlimit WHERE czybm = ?"), {operator_});
+        QStringList warehouses;
         QTreeWidgetItem* root = TreeView->topLevelItem(0);
         for (int i = 0; i < root->childCount(); ++i)
             if (root->child(i)->checkState(0) == Qt::Checked)
-                conn_->exec(QStringLiteral("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES (?, ?)"),
-                            {operator_, root->child(i)->data(0, Qt::UserRole).toString().mid(1)});
-        tx.commit();
+                warehouses << root->child(i)->data(0, Qt::UserRole).toString().mid(1);
+        saveOperatorWarehouses(*conn_, operator_, warehouses);
     } catch (const DbError&) {
         frame_.ShowMsg(kSaveError, 0, 1, this);
         return false;

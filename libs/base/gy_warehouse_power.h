@@ -62,9 +62,6 @@ public:
     QPushButton* Command1 = nullptr;
 
 private:
-    // Grants the warehouse to an operator inside the caller's transaction:
-    // 0 no such operator, 1 he holds it already, 2 granted.
-    int grant(const QString& operatorCode);
     void fail();
 
     LibraryFrame& frame_;

@@ -3,6 +3,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/hierarchical_code.h"
+#include "libs/base/warehouse/area_store.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -28,8 +29,6 @@ const QString kHasChildren = QStringLiteral("该项有下级,不能删除!");
 constexpr int kDesignedSplitter = 3600;
 
 // The operator's warehouses, as a condition on a warehouse code column.
-const QString kOperatorWarehouses = QStringLiteral("IN (SELECT whcode FROM Gy_Whlimit WHERE czybm = ?)");
-
 MasterDataSettings areaSettings()
 {
     MasterDataSettings s;
@@ -173,10 +172,7 @@ void KF_FrmArea::BuildAreaTree()
 {
     tree_.clear();
     LastAreaNode = nullptr;
-    const RecordSet rs = db().query(
-        QStringLiteral("SELECT WhCode, WhName FROM Gy_Warehouse WHERE ishqgl = 1 AND WhCode %1 ORDER BY WhCode")
-            .arg(kOperatorWarehouses),
-        {frame().login().OperatorCode.trimmed()});
+    const RecordSet rs = areaWarehouses(db(), frame().login().OperatorCode.trimmed());
     for (const Row r : rs) {
         tree_.addKeyedNode(tree_.root(), QLatin1Char('T') + r.string("WhCode").trimmed() + QLatin1Char('*'),
                            CodeTree::nodeText(r.string("WhCode"), r.string("WhName")), QStringLiteral("Cl"));
@@ -189,9 +185,7 @@ void KF_FrmArea::BuildAreaTree()
 void KF_FrmArea::AddWarehouseAreas(const QString& warehouseCode)
 {
     QTreeWidgetItem* warehouse = tree_.node(QLatin1Char('T') + warehouseCode + QLatin1Char('*'));
-    const RecordSet rs =
-        db().query(QStringLiteral("SELECT MArea, MAreaName, ParentCode FROM KF_MArea WHERE WhCode = ? ORDER BY MArea"),
-                   {warehouseCode});
+    const RecordSet rs = warehouseAreas(db(), warehouseCode);
     QTreeWidgetItem* last = nullptr;
     for (const Row r : rs) {
         const QString parentCode = r.string("ParentCode").trimmed();
@@ -239,11 +233,7 @@ void KF_FrmArea::listClicked()
 
 // ------------------------------------------------------------------ list
 
-RecordSet KF_FrmArea::listRecords()
-{
-    return db().query(QStringLiteral("SELECT * FROM KF_V_Area WHERE WhCode %1 ORDER BY MArea").arg(kOperatorWarehouses),
-                      {frame().login().OperatorCode.trimmed()});
-}
+RecordSet KF_FrmArea::listRecords() { return operatorAreas(db(), frame().login().OperatorCode.trimmed()); }
 
 void KF_FrmArea::LoadList()
 {
@@ -263,8 +253,7 @@ void KF_FrmArea::runKey(const QString& k)
     if (k == QLatin1String("zj")) {
         if (!frame().CheckFunctionRight(right, op, 1, true, true))
             return;
-        if (db().scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Whlimit WHERE czybm = ?"), {op.trimmed()}).toInt()
-            == 0) {
+        if (!operatorHasWarehouse(db(), op.trimmed())) {
             message(kNoWarehouseRight, 4);
             return;
         }
@@ -357,19 +346,15 @@ bool KF_FrmArea::checkBeforeWrite(bool adding)
         return true;
     // One of the operator's warehouses that manage areas, by name or code.
     const QString typed = card.text(2).trimmed();
-    const RecordSet rs =
-        db().query(QStringLiteral("SELECT WhCode, WhName FROM Gy_Warehouse WHERE ishqgl = 1 AND WhCode %1 "
-                                  "AND (WhName = ? OR WhCode = ?) ORDER BY WhCode")
-                       .arg(kOperatorWarehouses),
-                   {frame().login().OperatorCode.trimmed(), typed, typed}, 1);
-    if (rs.isEmpty()) {
+    const auto rs = areaWarehouseNamed(db(), frame().login().OperatorCode.trimmed(), typed);
+    if (!rs) {
         message(kNoWarehouse, 1);
         if (card.hasBox(2) && card.box(2)->Enabled())
             card.box(2)->textField()->setFocus();
         return false;
     }
-    card.setText(2, rs.first().string("WhName").trimmed());
-    card.setTag(2, rs.first().string("WhCode").trimmed());
+    card.setText(2, rs->second);
+    card.setTag(2, rs->first);
     return true;
 }
 
@@ -388,9 +373,7 @@ void KF_FrmArea::writeMore(bool adding, const QString& code)
     if (!adding || NewParentCode.isEmpty())
         return;
     // The parent, locked against a delete meanwhile, now has sub-areas.
-    if (db().lockForUpdate(QStringLiteral("SELECT MArea FROM KF_MArea WHERE MArea = ?"), {NewParentCode}).isEmpty())
-        throw DbError(DbError::Other, QStringLiteral("the parent of area %1 was deleted meanwhile").arg(code));
-    db().exec(QStringLiteral("UPDATE KF_MArea SET EndFlag = 0 WHERE MArea = ?"), {NewParentCode});
+    markAreaHasChildren(db(), NewParentCode, code);
 }
 
 void KF_FrmArea::afterAdd(const QString& code)
@@ -413,10 +396,7 @@ void KF_FrmArea::afterAdd(const QString& code)
 
 // ------------------------------------------------------------------ delete
 
-bool KF_FrmArea::hasChildren(const QString& code)
-{
-    return !db().query(QStringLiteral("SELECT 1 FROM KF_MArea WHERE ParentCode = ?"), {code}, 1).isEmpty();
-}
+bool KF_FrmArea::hasChildren(const QString& code) { return areaHasChildren(db(), code); }
 
 bool KF_FrmArea::mayDelete(const QString& code)
 {
@@ -436,7 +416,7 @@ void KF_FrmArea::deleteMore(const QString& code)
     // coding scheme gives the code today; a code the scheme no longer places repairs nothing.
     const CodeCheck place = PlaceOfCode(code, AreaScheme);
     if (place.ok && !place.parent.isEmpty() && !hasChildren(place.parent))
-        db().exec(QStringLiteral("UPDATE KF_MArea SET EndFlag = 1 WHERE MArea = ?"), {place.parent});
+        markAreaLeaf(db(), place.parent);
     BuildAreaTree();
 }
 

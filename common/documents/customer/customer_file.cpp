@@ -128,4 +128,92 @@ QString dateFormatMessage()
     return QStringLiteral("日期格式不正确!(格式:") + dateText(QDate::currentDate()) + QStringLiteral(")");
 }
 
+RecordSet customerRecord(Connection& conn, const QString& code)
+{
+    return conn.query(QStringLiteral("SELECT * FROM Gy_V_Customer WHERE CusCode = ?"), {code}, 1);
+}
+
+CustomerSaved saveCustomerRow(Connection& conn, bool adding, const QString& code, const QString& name,
+                              const QStringList& columns, const QVariantList& values)
+{
+    Transaction tx(conn);
+    conn.lockName(QStringLiteral("Gy_Customer"));
+    if (adding) {
+        if (!conn.query(QStringLiteral("SELECT CusCode FROM Gy_Customer WHERE CusCode = ?"), {code}, 1).isEmpty())
+            return CustomerSaved::DuplicateCode;
+        if (!conn.query(QStringLiteral("SELECT CusCode FROM Gy_Customer WHERE CusName = ?"), {name}, 1).isEmpty())
+            return CustomerSaved::DuplicateName;
+        QStringList marks;
+        for (qsizetype k = 0; k < columns.size(); ++k)
+            marks << QStringLiteral("?");
+        conn.exec(QStringLiteral("INSERT INTO Gy_Customer (%1) VALUES (%2)").arg(columns.join(','), marks.join(',')),
+                  values);
+    } else {
+        if (!conn.query(QStringLiteral("SELECT CusCode FROM Gy_Customer WHERE CusName = ? AND CusCode <> ?"),
+                        {name, code}, 1)
+                 .isEmpty())
+            return CustomerSaved::DuplicateNameOfOther;
+        QStringList sets;
+        for (const QString& c : columns)
+            sets << c + QStringLiteral(" = ?");
+        // A customer deleted meanwhile: nothing is written.
+        conn.exec(QStringLiteral("UPDATE Gy_Customer SET %1 WHERE CusCode = ?").arg(sets.join(',')),
+                  values + QVariantList {code});
+    }
+    tx.commit();
+    return CustomerSaved::Ok;
+}
+
+QString customerRecordsStatement(const CustomerRecordTable& t)
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE cuscode = ? ORDER BY %2").arg(t.table, t.orderColumn);
+}
+
+RecordSet customerRecords(Connection& conn, const QString& statement, const QString& customer)
+{
+    return conn.query(statement, {customer});
+}
+
+qint64 saveCustomerRecord(Connection& conn, const CustomerRecordTable& t, const QString& customer, qint64 key,
+                          const QVector<QPair<QString, QVariant>>& values)
+{
+    Transaction tx(conn);
+    QStringList cols;
+    QVariantList params;
+    for (const auto& [c, v] : values) {
+        cols << c;
+        params << v;
+    }
+    qint64 newKey = 0;
+    if (key != 0) {
+        // A record deleted meanwhile by someone else is not brought back.
+        QStringList sets;
+        for (const QString& c : cols)
+            sets << c + QStringLiteral(" = ?");
+        params << key;
+        if (!sets.isEmpty())
+            conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
+                          .arg(t.table, sets.join(QStringLiteral(", ")), t.keyColumn),
+                      params);
+    } else {
+        cols.prepend(QStringLiteral("cuscode"));
+        params.prepend(customer);
+        conn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(t.table, cols.join(QStringLiteral(", ")),
+                           QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                  params);
+        newKey = conn.lastInsertId();
+    }
+    tx.commit();
+    return newKey;
+}
+
+void deleteCustomerRecord(Connection& conn, const CustomerRecordTable& t, qint64 key)
+{
+    Transaction tx(conn);
+    if (key != 0)
+        conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.table, t.keyColumn), {key});
+    tx.commit();
+}
+
 }   // namespace qorv

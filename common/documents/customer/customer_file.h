@@ -7,6 +7,8 @@
 #include "common/forms/frame/query_conditions.h"
 
 #include <QDate>
+#include <QPair>
+#include <QVariant>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -17,6 +19,7 @@ namespace qorv {
 
 class Connection;
 class DbError;
+class RecordSet;
 
 // What the query dialog's eight boxes hold: the trimmed text and tag of each.
 struct CustomerQueryBoxes
@@ -58,5 +61,39 @@ QString customerDeleteRefusal(const DbError& error);
 std::optional<QString> checkedDateText(const QString& text);
 // "日期格式不正确!(格式:" + today as "yyyy-mm-dd" + ")".
 QString dateFormatMessage();
+
+// The customer's row of Gy_V_Customer (empty when there is none).
+RecordSet customerRecord(Connection& conn, const QString& code);
+
+// What a save of the customer card found.
+enum class CustomerSaved { Ok, DuplicateCode, DuplicateName, DuplicateNameOfOther };
+// Writes the customer card's columns (`values` in the order of `columns`):
+// a new customer (`adding`, `columns` with its code) or a change of `code`.
+// The duplicate tests and the write are one transaction under the customer
+// file's lock, so two workstations never both pass the tests; a customer
+// deleted meanwhile is not written. Throws DbError, nothing written.
+CustomerSaved saveCustomerRow(Connection& conn, bool adding, const QString& code, const QString& name,
+                              const QStringList& columns, const QVariantList& values);
+
+// The records one customer keeps in a table of its own (visits, product
+// circumstances, contacts …): `table` keyed by `keyColumn`, with the
+// customer's code in cuscode.
+struct CustomerRecordTable
+{
+    QString table;
+    QString keyColumn;
+    QString orderColumn;
+};
+// The statement of the customer's records in `orderColumn` order ("?" the customer's code).
+QString customerRecordsStatement(const CustomerRecordTable& t);
+// The customer's records read by `statement` (one like the above, "?" the customer's code).
+RecordSet customerRecords(Connection& conn, const QString& statement, const QString& customer);
+// Writes one record in one transaction: `key` 0 inserts one for the customer
+// and returns its key; otherwise the record `key` takes the values (one
+// deleted meanwhile by someone else is not brought back) and 0 comes back.
+qint64 saveCustomerRecord(Connection& conn, const CustomerRecordTable& t, const QString& customer, qint64 key,
+                          const QVector<QPair<QString, QVariant>>& values);
+// Deletes the record `key` (0: nothing) in one transaction.
+void deleteCustomerRecord(Connection& conn, const CustomerRecordTable& t, qint64 key);
 
 }   // namespace qorv

@@ -11,7 +11,6 @@
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
-#include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>
@@ -182,14 +181,13 @@ bool CustomerSubRecordForm::openFor(const QString& customerCode, const QString& 
     return true;
 }
 
-QString CustomerSubRecordForm::loadStatement() const
-{
-    return QStringLiteral("SELECT * FROM %1 WHERE cuscode = ? ORDER BY %2").arg(s_.table, s_.orderColumn);
-}
+CustomerRecordTable CustomerSubRecordForm::recordTable() const { return {s_.table, s_.keyColumn, s_.orderColumn}; }
+
+QString CustomerSubRecordForm::loadStatement() const { return customerRecordsStatement(recordTable()); }
 
 void CustomerSubRecordForm::LoadLines()
 {
-    const RecordSet rs = db().query(loadStatement(), {customer_});
+    const RecordSet rs = customerRecords(db(), loadStatement(), customer_);
     internalMove_ = true;
     WglrGrid.setMovingByCode(true);
     WglrGrid.setRedraw(false);
@@ -387,35 +385,10 @@ bool CustomerSubRecordForm::SaveLine(int row)
         return false;
     const qint64 key = lineKey(row);
     try {
-        Transaction tx(db());
-        const LineValues values = lineValues(row, key == 0);
-        QStringList cols;
-        QVariantList params;
-        for (const auto& [c, v] : values) {
-            cols << c;
-            params << v;
-        }
-        if (key != 0) {
-            // A record deleted meanwhile by someone else is not brought back.
-            QStringList sets;
-            for (const QString& c : cols)
-                sets << c + QStringLiteral(" = ?");
-            params << key;
-            if (!sets.isEmpty())
-                db().exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                              .arg(s_.table, sets.join(QStringLiteral(", ")), s_.keyColumn),
-                          params);
-        } else {
-            cols.prepend(QStringLiteral("cuscode"));
-            params.prepend(customer_);
-            db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(s_.table, cols.join(QStringLiteral(", ")),
-                               QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                      params);
-            // The line keeps the new key, so that its next save updates this record.
-            WglrGrid.setTextMatrix(row, 1, QString::number(db().lastInsertId()));
-        }
-        tx.commit();
+        const qint64 newKey = saveCustomerRecord(db(), recordTable(), customer_, key, lineValues(row, key == 0));
+        // The line keeps the new key, so that its next save updates this record.
+        if (key == 0)
+            WglrGrid.setTextMatrix(row, 1, QString::number(newKey));
     } catch (const DbError& e) {
         if (key == 0)
             WglrGrid.setTextMatrix(row, 1, QString());
@@ -485,10 +458,7 @@ void CustomerSubRecordForm::DeleteLine()
     }
     const qint64 key = lineKey(row);
     try {
-        Transaction tx(db());
-        if (key != 0)
-            db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(s_.table, s_.keyColumn), {key});
-        tx.commit();
+        deleteCustomerRecord(db(), recordTable(), key);
     } catch (const DbError& e) {
         frame_.ShowMsg(kDeleteFailed + QLatin1Char('\n') + e.text(), kMsgOk, kIconError, this);
         return;

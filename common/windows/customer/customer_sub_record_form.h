@@ -30,6 +30,7 @@
 // delete line (Delete in the grid), "bz" help (F1), "fh" close (Ctrl+X).
 // Insert in the grid inserts an empty line above the current one.
 
+#include "common/documents/customer/customer_file.h"
 #include "common/forms/celledit/cell_editor_grid.h"
 #include "common/forms/print/list_print.h"
 
@@ -116,6 +117,8 @@ protected:
     // --- the member's part ----------------------------------------------------
     // The customer's records in load order ("?" is the customer code).
     virtual QString loadStatement() const;
+    // The table, key and order of the records, as the data layer takes them.
+    CustomerRecordTable recordTable() const;
     // Fills a line's cells from a record; mark and key are already in place.
     virtual void fillLine(const Row& record, int row) = 0;
     // Tests a changed cell (its text trimmed, may be rewritten); empty when it

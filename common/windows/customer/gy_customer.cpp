@@ -12,7 +12,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
-#include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>
@@ -483,8 +482,7 @@ void Gy_Customer::Navigate(const QString& which)
 
 bool Gy_Customer::LoadCustomer()
 {
-    const RecordSet rs =
-        conn_->query(QStringLiteral("SELECT * FROM Gy_V_Customer WHERE CusCode = ?"), {Lab_BillId.trimmed()}, 1);
+    const RecordSet rs = customerRecord(*conn_, Lab_BillId.trimmed());
     if (rs.isEmpty())
         return false;
     const Row r = rs.first();
@@ -636,32 +634,12 @@ int Gy_Customer::writeRow(bool adding)
     // customer file's lock: two workstations never both pass the tests.
     const QString code = card.text(0).trimmed();
     const QString name = card.text(1).trimmed();
-    Transaction tx(*conn_);
-    conn_->lockName(QStringLiteral("Gy_Customer"));
-    if (adding) {
-        if (!conn_->query(QStringLiteral("SELECT CusCode FROM Gy_Customer WHERE CusCode = ?"), {code}, 1).isEmpty())
-            return 0;
-        if (!conn_->query(QStringLiteral("SELECT CusCode FROM Gy_Customer WHERE CusName = ?"), {name}, 1).isEmpty())
-            return 1;
-        QStringList marks;
-        for (qsizetype k = 0; k < columns.size(); ++k)
-            marks << QStringLiteral("?");
-        conn_->exec(QStringLiteral("INSERT INTO Gy_Customer (%1) VALUES (%2)").arg(columns.join(','), marks.join(',')),
-                    values);
-    } else {
-        if (!conn_
-                 ->query(QStringLiteral("SELECT CusCode FROM Gy_Customer WHERE CusName = ? AND CusCode <> ?"),
-                         {name, code}, 1)
-                 .isEmpty())
-            return 2;
-        QStringList sets;
-        for (const QString& c : columns)
-            sets << c + QStringLiteral(" = ?");
-        // A customer deleted meanwhile: nothing is written.
-        conn_->exec(QStringLiteral("UPDATE Gy_Customer SET %1 WHERE CusCode = ?").arg(sets.join(',')),
-                    values + QVariantList {code});
+    switch (saveCustomerRow(*conn_, adding, code, name, columns, values)) {
+    case CustomerSaved::DuplicateCode: return 0;
+    case CustomerSaved::DuplicateName: return 1;
+    case CustomerSaved::DuplicateNameOfOther: return 2;
+    case CustomerSaved::Ok: break;
     }
-    tx.commit();
     return -1;
 }
 

@@ -79,15 +79,6 @@ QVariant tagOrNull(const QString& tag)
 
 }   // namespace
 
-// A refusal inside the save's transaction: its message is shown and
-// everything is rolled back.
-struct Gy_MaterialSet::SaveRefusal
-{
-    QString message;
-    int page = -1;
-    QWidget* focus = nullptr;
-};
-
 MaterialCardOptions MaterialCardOptions::forLibrary(Library library)
 {
     MaterialCardOptions o;
@@ -601,8 +592,7 @@ void Gy_MaterialSet::ShowMaterial(const QString& number)
         EnableLockableFields(true);
         return;
     }
-    const RecordSet rs =
-        conn_->query(QStringLiteral("SELECT * FROM Gy_V_material WHERE MNumber = ?"), {number.trimmed()}, 1);
+    const RecordSet rs = material::materialCard(*conn_, number.trimmed());
     if (rs.isEmpty()) {
         frame_.ShowMsg(QStringLiteral("可能原因：\n①没有记录存在。\n②记录已被删除。\n请刷新当前数据!"), kMsgOk,
                        kIconInformation, this);
@@ -617,7 +607,7 @@ void Gy_MaterialSet::ShowMaterial(const QString& number)
     if (options_.keepsUnits)
         LoadUnitGrid(number.trimmed());
     bool unknown = false;
-    const bool inUse = materialInUse(number.trimmed(), unknown);
+    const bool inUse = material::materialInUse(*conn_, number.trimmed(), unknown);
     if (unknown) {
         frame_.ShowMsg(QStringLiteral("出现未知情况,请重新进入系统再试!"), kMsgOk, kIconInformation, this);
         for (int i = 0; i <= card.boxCount(); ++i)
@@ -626,35 +616,6 @@ void Gy_MaterialSet::ShowMaterial(const QString& number)
     }
     EnableLockableFields(!inUse);
     lblMsg->setVisible(inUse);
-}
-
-// A material is in use when deleting it would break a reference of another
-// table (tried in a transaction that is always rolled back), or when a work
-// order produces it or stock is kept of it.
-bool Gy_MaterialSet::materialInUse(const QString& number, bool& unknown)
-{
-    unknown = false;
-    Connection& conn = *conn_;
-    try {
-        if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM YW_printGD WHERE wlbh = ?"), {number}).toInt() > 0
-            || conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Kf_NowQuan WHERE MNumber = ?"), {number}).toInt() > 0)
-            return true;
-        Transaction probe(conn);
-        try {
-            conn.exec(QStringLiteral("DELETE FROM Gy_Material WHERE MNumber = ?"), {number});
-        } catch (const DbError& e) {
-            probe.rollback();
-            if (e.kind() == DbError::ForeignKeyViolation)
-                return true;
-            unknown = true;
-            return false;
-        }
-        probe.rollback();
-        return false;
-    } catch (const DbError&) {
-        unknown = true;
-        return false;
-    }
 }
 
 void Gy_MaterialSet::FillMaterialCard(const Row& row)
@@ -946,12 +907,7 @@ bool Gy_MaterialSet::checkCommon()
         return refuse(QStringLiteral("最高库存不可小于最低库存!"), kIconError, kPageAuxiliary, LrText[24]);
     if (!(options_.planMaterialAnyClass && Lrcheck[14]->isChecked())) {
         const QString sort = card.tag(11).trimmed();
-        if (conn_
-                ->scalar(QStringLiteral("SELECT COUNT(*) FROM Kf_InvSort WHERE InvSortCode = ? "
-                                        "AND EndFlag <> 1"),
-                         {sort})
-                .toInt()
-            > 0)
+        if (material::sortNotLast(*conn_, sort))
             return refuse(QStringLiteral("物料分类必须是末级分类编码!"), kIconError, kPageGeneral, LrText[11]);
     }
     if (Lrcheck[19]->isChecked() && (card.text(55).trimmed().isEmpty() || card.tag(55).trimmed().isEmpty()))
@@ -1009,21 +965,14 @@ bool Gy_MaterialSet::unitGridAgreesWithFlag(bool newMaterial)
 bool Gy_MaterialSet::saveNew()
 {
     const QString number = card.text(0).trimmed();
-    if (conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Material WHERE MNumber = ?"), {number}).toInt() > 0)
+    if (material::numberTaken(*conn_, number))
         return refuse(QStringLiteral("物料编码重复!"), kIconError, -1, LrText[0]);
-    {
-        QString sql = QStringLiteral("SELECT COUNT(*) FROM Gy_Material WHERE MName = ? AND model = ? "
-                                     "AND COALESCE(invsortcode, '') = ?");
-        QVariantList params {card.text(1).trimmed(), card.text(2).trimmed(), card.tag(11).trimmed()};
-        if (options_.unitNameInDuplicate) {
-            sql += QStringLiteral(" AND primaryunitname = ?");
-            params << card.text(3).trimmed();
-        }
-        if (conn_->scalar(sql, params).toInt() > 0)
-            return refuse(options_.unitNameInDuplicate ? QStringLiteral("存在 物料名称、物料分类、计量单位 重复的物料!")
-                                                       : QStringLiteral("存在 物料名称、物料分类 重复的物料!"),
-                          kIconError, -1, LrText[1]);
-    }
+    if (material::nameTaken(
+            *conn_, std::nullopt, card.text(1).trimmed(), card.text(2).trimmed(), card.tag(11).trimmed(),
+            options_.unitNameInDuplicate ? std::optional<QString>(card.text(3).trimmed()) : std::nullopt))
+        return refuse(options_.unitNameInDuplicate ? QStringLiteral("存在 物料名称、物料分类、计量单位 重复的物料!")
+                                                   : QStringLiteral("存在 物料名称、物料分类 重复的物料!"),
+                      kIconError, -1, LrText[1]);
     if (!unitGridAgreesWithFlag(true))
         return false;
     if (options_.keepsUnits && !CheckUnitRows()) {
@@ -1032,32 +981,13 @@ bool Gy_MaterialSet::saveNew()
     }
     UnitRowsAccepted = true;
 
-    Connection& conn = *conn_;
     try {
-        Transaction tx(conn);
-        const auto values = materialValues(true);
-        QStringList columns, marks;
-        QVariantList params;
-        for (const auto& [column, value] : values) {
-            columns << column;
-            marks << QStringLiteral("?");
-            params << value;
-        }
-        // A number stored meanwhile by another workstation fails at the key.
-        conn.exec(QStringLiteral("INSERT INTO Gy_Material (%1) VALUES (%2)")
-                      .arg(columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                  params);
-        if (options_.keepsUnits)
-            writeUnitRows(conn, number);
-        writeWorkOrderAndLubricant(conn, number, true);
-        tx.commit();
+        material::insertMaterial(*conn_, materialWrite(true, options_.keepsUnits));
     } catch (const DbError& e) {
         if (e.kind() == DbError::UniqueViolation)
             return refuse(QStringLiteral("物料编码重复!"), kIconError, -1, LrText[0]);
         reportSaveError(e, e.kind() == DbError::ValueTooLong);
         return false;
-    } catch (const SaveRefusal& r) {
-        return refuse(r.message, kIconError, r.page, r.focus);
     } catch (const std::exception& e) {
         reportSaveError(e, true);   // a value its column cannot take
         return false;
@@ -1071,38 +1001,26 @@ bool Gy_MaterialSet::saveNew()
 bool Gy_MaterialSet::saveChange()
 {
     const QString number = card.text(0).trimmed();
-    if (conn_
-            ->scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Material WHERE MNumber <> ? AND MName = ? "
-                                    "AND model = ? AND COALESCE(invsortcode, '') = ?"),
-                     {number, card.text(1).trimmed(), card.text(2).trimmed(), card.tag(11).trimmed()})
-            .toInt()
-        > 0)
+    if (material::nameTaken(*conn_, number, card.text(1).trimmed(), card.text(2).trimmed(), card.tag(11).trimmed(),
+                            std::nullopt))
         return refuse(QStringLiteral("存在 物料名称、物料分类 重复的物料!"), kIconError, -1, LrText[1]);
     if (!unitGridAgreesWithFlag(false))
         return false;
     // Unit rows that fail their checks are not written; the material is.
     UnitRowsAccepted = !options_.keepsUnits || CheckUnitRows();
 
-    Connection& conn = *conn_;
     try {
-        Transaction tx(conn);
-        refuseStockChanges(conn, number);
-        const auto values = materialValues(false);
-        QStringList sets;
-        QVariantList params;
-        for (const auto& [column, value] : values) {
-            sets << column + QStringLiteral(" = ?");
-            params << value;
+        const material::StockFields stock {card.tag(3).trimmed(), card.text(3).trimmed(), Lrcheck[7]->isChecked(),
+                                           Lrcheck[6]->isChecked()};
+        const material::StockRefused r =
+            material::updateMaterial(*conn_, materialWrite(false, options_.keepsUnits && UnitRowsAccepted), stock);
+        switch (r.kind) {
+        case material::StockRefusal::None: break;
+        case material::StockRefusal::MainUnit: return refuse(r.message, kIconError, kPageGeneral, LrText[3]);
+        case material::StockRefusal::Batches: return refuse(r.message, kIconError, kPageGeneral, Lrcheck[7]);
+        case material::StockRefusal::ShelfLife: return refuse(r.message, kIconError, kPageGeneral, Lrcheck[6]);
+        case material::StockRefusal::AuxiliaryUnit: return refuse(r.message, kIconError, kPagePicture, WglrGrid);
         }
-        params << number;
-        conn.exec(QStringLiteral("UPDATE Gy_Material SET %1 WHERE MNumber = ?").arg(sets.join(QStringLiteral(", "))),
-                  params);
-        if (options_.keepsUnits && UnitRowsAccepted)
-            writeUnitRows(conn, number);
-        writeWorkOrderAndLubricant(conn, number, false);
-        tx.commit();
-    } catch (const SaveRefusal& r) {
-        return refuse(r.message, kIconError, r.page, r.focus);
     } catch (const DbError& e) {
         reportSaveError(e, e.kind() == DbError::ValueTooLong);
         return false;
@@ -1220,71 +1138,21 @@ QVector<QPair<QString, QVariant>> Gy_MaterialSet::materialValues(bool newMateria
     return v;
 }
 
-void Gy_MaterialSet::writeWorkOrderAndLubricant(Connection& conn, const QString& number, bool newMaterial)
+material::MaterialWrite Gy_MaterialSet::materialWrite(bool newMaterial, bool units) const
 {
-    if (!options_.linksWorkOrder)
-        return;
-    const QString order = LrTexta->Text().trimmed();
-    if (!order.isEmpty())
-        conn.exec(QStringLiteral("UPDATE YW_printGD SET wlbh = ? WHERE scdh = ?"), {number, order});
-    if (Lrcheck[20]->isChecked()) {
-        const QVariantList nameModel {card.text(1).trimmed(), card.text(2).trimmed(), number};
-        if (conn.exec(QStringLiteral("UPDATE Dev_LubricateCord SET LubricateName = ?, LubricateModel = ? "
-                                     "WHERE LubricateCode = ?"),
-                      nameModel)
-            == 0)
-            conn.exec(QStringLiteral("INSERT INTO Dev_LubricateCord (LubricateName, LubricateModel, LubricateCode) "
-                                     "VALUES (?, ?, ?)"),
-                      nameModel);
-    } else if (!newMaterial) {
-        conn.exec(QStringLiteral("DELETE FROM Dev_LubricateCord WHERE LubricateCode = ?"), {number});
+    material::MaterialWrite w;
+    w.number = card.text(0).trimmed();
+    w.columns = materialValues(newMaterial);
+    if (units)
+        w.units = unitRows();
+    w.linksWorkOrder = options_.linksWorkOrder;
+    if (options_.linksWorkOrder) {
+        w.workOrder = LrTexta->Text().trimmed();
+        w.lubricant = Lrcheck[20]->isChecked();
+        w.lubricantName = card.text(1).trimmed();
+        w.lubricantModel = card.text(2).trimmed();
     }
-}
-
-// Stored stock is counted in the material's main unit, by batch when batches
-// are kept, with expiry dates when the shelf life is kept, and in auxiliary
-// units at their rates: none of these may change while the material has
-// stock on hand. Runs inside the save's transaction on the stored row.
-void Gy_MaterialSet::refuseStockChanges(Connection& conn, const QString& number)
-{
-    const RecordSet stored = conn.lockForUpdate(
-        QStringLiteral("SELECT primaryunit, primaryunitname, ispcgl, isbzqgl FROM Gy_Material WHERE MNumber = ?"),
-        {number});
-    if (stored.isEmpty())
-        return;
-    const bool stock = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Kf_NowQuan WHERE MNumber = ? "
-                                                  "AND (EndQuan <> 0 OR AssiQuan <> 0)"),
-                                   {number})
-                           .toInt()
-        > 0;
-    if (!stock)
-        return;
-    const Row r = stored.first();
-    const QString head = QStringLiteral("此物料已有现存量,");
-    if (r.string("primaryunit").trimmed() != card.tag(3).trimmed()
-        || r.string("primaryunitname").trimmed() != card.text(3).trimmed())
-        throw SaveRefusal {head + QStringLiteral("不能修改【主计量单位】!"), kPageGeneral, LrText[3]};
-    if ((numberOf(r.value("ispcgl")) != 0) != Lrcheck[7]->isChecked())
-        throw SaveRefusal {head + QStringLiteral("不能更改【批次管理】属性!"), kPageGeneral, Lrcheck[7]};
-    if ((numberOf(r.value("isbzqgl")) != 0) != Lrcheck[6]->isChecked())
-        throw SaveRefusal {head + QStringLiteral("不能更改【保质期管理】属性!"), kPageGeneral, Lrcheck[6]};
-    if (!options_.keepsUnits || !UnitRowsAccepted)
-        return;
-    // Auxiliary units that stock is kept in keep their rates.
-    const RecordSet used = conn.query(
-        QStringLiteral("SELECT DISTINCT q.AssiUnitCode, u.ConverRate1, u.ConverRate2 FROM Kf_NowQuan q "
-                       "LEFT JOIN Gy_UnitConver u ON u.mnumber = q.MNumber AND u.AssiUnitCode = q.AssiUnitCode "
-                       "WHERE q.MNumber = ? AND q.AssiUnitCode <> '' AND (q.EndQuan <> 0 OR q.AssiQuan <> 0)"),
-        {number});
-    for (const Row& u : used) {
-        const QString code = u.string("AssiUnitCode").trimmed();
-        const int c005 = unitColumn(QStringLiteral("005"));
-        const int row = WglrGrid->findRow(code, c005, WglrGrid->fixedRows());
-        if (row < 0 || Val(unitCell(row, QStringLiteral("007"))) != u.toDouble("ConverRate1")
-            || Val(unitCell(row, QStringLiteral("008"))) != u.toDouble("ConverRate2"))
-            throw SaveRefusal {head + QStringLiteral("辅计量单位【%1】不能删除或修改换算率!").arg(code), kPagePicture,
-                               WglrGrid};
-    }
+    return w;
 }
 
 // ---------------------------------------------------------------- auxiliary units
@@ -1311,9 +1179,7 @@ void Gy_MaterialSet::LoadUnitGrid(const QString& number)
     WglrGrid->setRows(WglrGrid->fixedRows());
     WglrGrid->setMovingByCode(false);
     WglrGrid->setRowSaved(true);
-    const RecordSet rs = conn_->query(QStringLiteral("SELECT * FROM Gy_V_UnitConver WHERE mnumber = ? "
-                                                     "ORDER BY assiUnitcode"),
-                                      {number});
+    const RecordSet rs = material::materialUnits(*conn_, number);
     const int height = int(WglrGrid->layout().settings.DataRowHeight);
     for (const Row& r : rs) {
         const int row = WglrGrid->rows();
@@ -1368,17 +1234,15 @@ bool Gy_MaterialSet::CheckUnitRows()
     return true;
 }
 
-// The material's unit rows replaced by the grid's, inside the caller's transaction.
-void Gy_MaterialSet::writeUnitRows(Connection& conn, const QString& number)
+QVector<material::UnitRow> Gy_MaterialSet::unitRows() const
 {
-    conn.exec(QStringLiteral("DELETE FROM Gy_UnitConver WHERE mnumber = ?"), {number});
+    QVector<material::UnitRow> rows;
     for (int row = WglrGrid->fixedRows(); row < WglrGrid->rows(); ++row)
-        conn.exec(QStringLiteral("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, "
-                                 "ConverRate2, DefaultFlag, PackageMNumber) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                  {number, unitCell(row, QStringLiteral("005")), unitCell(row, QStringLiteral("006")),
-                   Val(unitCell(row, QStringLiteral("007"))), Val(unitCell(row, QStringLiteral("008"))),
-                   unitCell(row, QStringLiteral("009")) == QLatin1String("True") ? 1 : 0,
-                   unitCell(row, QStringLiteral("011"))});
+        rows.append({unitCell(row, QStringLiteral("005")), unitCell(row, QStringLiteral("006")),
+                     Val(unitCell(row, QStringLiteral("007"))), Val(unitCell(row, QStringLiteral("008"))),
+                     unitCell(row, QStringLiteral("009")) == QLatin1String("True"),
+                     unitCell(row, QStringLiteral("011"))});
+    return rows;
 }
 
 void Gy_MaterialSet::AddUnitRow()
@@ -1430,9 +1294,7 @@ void Gy_MaterialSet::SaveUnitRowsNow()
     if (WglrGrid->rows() == 1 || !CheckUnitRows())
         return;
     try {
-        Transaction tx(*conn_);
-        writeUnitRows(*conn_, card.text(0).trimmed());
-        tx.commit();
+        material::saveUnits(*conn_, card.text(0).trimmed(), unitRows());
     } catch (const DbError&) {
         frame_.ShowMsg(QStringLiteral("保存辅助计量单位发生错误!"), kMsgOk, kIconError, this);
         return;
@@ -1457,18 +1319,17 @@ bool Gy_MaterialSet::CheckUnitCell(int row, int col, QString& text)
         if (t.isEmpty()) {
             setUnitCell(row, QStringLiteral("006"), QString());
         } else {
-            const RecordSet rs =
-                conn_->query(QStringLiteral("SELECT UnitCode, UnitName FROM Gy_UnitSet WHERE UnitCode = ?"), {t}, 1);
-            if (rs.isEmpty()) {
+            const auto rs = material::unitOfMeasure(*conn_, t);
+            if (!rs) {
                 failure = QStringLiteral("此辅助计量单位编码不存在!");
             } else {
-                const QString unit = rs.first().string("UnitCode").trimmed();
+                const QString unit = rs->first;
                 for (int r = WglrGrid->fixedRows(); r < WglrGrid->rows() && failure.isEmpty(); ++r)
                     if (r != row && unitCell(r, QStringLiteral("005")).compare(unit, Qt::CaseInsensitive) == 0)
                         failure = QStringLiteral("此辅计量单位编码已存在!");
                 if (failure.isEmpty()) {
                     text = unit;
-                    setUnitCell(row, QStringLiteral("006"), rs.first().string("UnitName").trimmed());
+                    setUnitCell(row, QStringLiteral("006"), rs->second);
                 }
             }
         }
@@ -1480,13 +1341,12 @@ bool Gy_MaterialSet::CheckUnitCell(int row, int col, QString& text)
         if (t.isEmpty()) {
             setUnitCell(row, QStringLiteral("012"), QString());
         } else {
-            const RecordSet rs =
-                conn_->query(QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE MNumber = ?"), {t}, 1);
-            if (rs.isEmpty()) {
+            const auto rs = material::materialName(*conn_, t);
+            if (!rs) {
                 failure = QStringLiteral("此包装物编码不存在!");
             } else {
-                text = rs.first().string("MNumber").trimmed();
-                setUnitCell(row, QStringLiteral("012"), rs.first().string("MName").trimmed());
+                text = rs->first;
+                setUnitCell(row, QStringLiteral("012"), rs->second);
             }
         }
     }
@@ -1609,10 +1469,7 @@ void Gy_MaterialSet::Kvgd_Click()
 void Gy_MaterialSet::KvcommMax_Click()
 {
     const QString prefix = card.text(0);
-    const QVariant max =
-        conn_->scalar(QStringLiteral("SELECT MAX(MNumber) AS MaxNumber FROM Gy_Material WHERE MNumber LIKE ?"),
-                      {prefix + QStringLiteral("%")});
-    const QString m = max.isNull() ? QString() : max.toString().trimmed();
+    const QString m = material::greatestNumber(*conn_, prefix);
     frame_.ShowMsg(QStringLiteral("当前最大号为: ") + (Val(m) != 0 ? m : prefix.trimmed()), kMsgOk, kIconInformation,
                    this);
 }

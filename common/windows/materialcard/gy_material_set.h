@@ -32,6 +32,7 @@
 // shelf-life management switched, or an auxiliary unit in stock removed or
 // re-rated, while the material has stock on hand) is refused.
 
+#include "common/documents/material/material_store.h"
 #include "common/forms/celledit/cell_editor_grid.h"
 #include "common/forms/frame/library_profile.h"
 #include "common/forms/layout/grid_layout.h"
@@ -203,8 +204,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct SaveRefusal;
-
     void buildWindow();
     void buildGeneralPage(QWidget* page);
     void buildAuxiliaryPage(QWidget* page);
@@ -219,11 +218,11 @@ private:
     bool saveChange();
     bool unitGridAgreesWithFlag(bool newMaterial);
     QVector<QPair<QString, QVariant>> materialValues(bool newMaterial) const;
-    void writeUnitRows(Connection& conn, const QString& number);
-    void writeWorkOrderAndLubricant(Connection& conn, const QString& number, bool newMaterial);
-    void refuseStockChanges(Connection& conn, const QString& number);
+    // The grid's auxiliary units as the data layer writes them.
+    QVector<material::UnitRow> unitRows() const;
+    // What a save of the card writes, `units` the auxiliary units it replaces.
+    material::MaterialWrite materialWrite(bool newMaterial, bool units) const;
     void reportSaveError(const std::exception& e, bool valueOutOfRange);
-    bool materialInUse(const QString& number, bool& unknown);
     void showPicture(const QByteArray& bytes);
     void moveToNumber(int position);
     void stepMaterial(RecordStepKey key);

@@ -2,9 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
-#include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/security/password_hash.h"
 
 #include <QAction>
 #include <QEvent>
@@ -26,51 +24,6 @@
 #include <QVBoxLayout>
 
 namespace qorv::rights {
-
-QString setRight(const QString& rights, int pos, QChar c)
-{
-    QString s = rights.trimmed();
-    while (s.size() < pos)
-        s += QLatin1Char('0');
-    s[pos - 1] = c;
-    return s;
-}
-
-bool holdsRight(const QString& rights, int pos)
-{
-    return pos >= 1 && pos <= rights.size() && rights.at(pos - 1) == QLatin1Char('1');
-}
-
-QString applyAuthorization(Connection& conn, QString s, const QVector<AuthorizationItem>& items)
-{
-    for (const AuthorizationItem& item : items) {
-        if (item.ticked)
-            s = setRight(s, item.id, QLatin1Char('1'));
-        else if (s.size() >= item.id)
-            s = setRight(s, item.id, QLatin1Char('0'));
-        if (!item.ticked || item.changed) {
-            for (const Row& r : conn.query(QStringLiteral("SELECT ID FROM Xt_xtgnb WHERE gnbm LIKE ?"),
-                                           {item.gnbm + QLatin1Char('%')})) {
-                const int q = r.toInt("ID");
-                if (q < 1)
-                    continue;
-                if (item.ticked)
-                    s = setRight(s, q, QLatin1Char('1'));
-                else if (s.size() >= q)
-                    s = setRight(s, q, QLatin1Char('0'));
-            }
-        }
-        if (item.ticked && item.changed) {
-            for (int len = 2; len < item.gnbm.size(); len += 2) {
-                const QVariant id =
-                    conn.scalar(QStringLiteral("SELECT ID FROM Xt_xtgnb WHERE gnbm = ?"), {item.gnbm.left(len)});
-                if (id.isValid() && !id.isNull() && id.toInt() >= 1)
-                    s = setRight(s, id.toInt(), QLatin1Char('1'));
-            }
-        }
-    }
-    return s;
-}
 
 // ---------------------------------------------------------------- rights dialog
 
@@ -114,11 +67,10 @@ Frm_Authorization::Frm_Authorization(const RightsContext& ctx, QChar kind, const
     auto* root = new QTreeWidgetItem(TreeView1, {QStringLiteral("【ERP/R8】")});
     root->setData(0, Qt::UserRole, QString());
     QHash<QString, QTreeWidgetItem*> nodes;
-    for (const Row& r : ctx_.conn().query(QStringLiteral("SELECT gnbm, sjgnbm, gnmc FROM Xt_xtgnb WHERE rightflag = 1 "
-                                                         "AND gnbm NOT LIKE '99%' ORDER BY gnbm"))) {
-        auto* item = new QTreeWidgetItem(nodes.value(r.string("sjgnbm").trimmed(), root), {r.string("gnmc").trimmed()});
-        item->setData(0, Qt::UserRole, r.string("gnbm").trimmed());
-        nodes.insert(r.string("gnbm").trimmed(), item);
+    for (const OlderFunction& f : olderRightsTree(ctx_.conn())) {
+        auto* item = new QTreeWidgetItem(nodes.value(f.sjgnbm, root), {f.gnmc});
+        item->setData(0, Qt::UserRole, f.gnbm);
+        nodes.insert(f.gnbm, item);
     }
     root->setExpanded(true);
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
@@ -142,33 +94,21 @@ Frm_Authorization::Frm_Authorization(const RightsContext& ctx, QChar kind, const
 
 void Frm_Authorization::Authorization()
 {
-    if (kind_ == QLatin1Char('G')) {
-        const RecordSet r = ctx_.conn().query(
-            QStringLiteral("SELECT Groupid, AuthorityID FROM System_UserGroup WHERE GroupName = ?"), {owner_}, 1);
-        rights_ = r.isEmpty() ? QString() : r.first().string("AuthorityID");
-        ownerId_ = r.isEmpty() ? QString() : r.first().string("Groupid");
-    } else {
-        const RecordSet r =
-            ctx_.conn().query(QStringLiteral("SELECT AuthorityID FROM Gy_Czygl WHERE czybm = ?"), {owner_}, 1);
-        rights_ = r.isEmpty() ? QString() : r.first().string("AuthorityID");
-        ownerId_ = owner_;
-    }
+    const OlderRights r = olderRights(ctx_.conn(), kind_, owner_);
+    rights_ = r.rights;
+    ownerId_ = r.ownerId;
 }
 
 void Frm_Authorization::listNode(const QString& code)
 {
-    const QString sql = QStringLiteral("SELECT ID, gnbm, gnmc FROM Xt_xtgnb WHERE sjgnbm = ? AND rightflag = 1 "
-                                       "ORDER BY gnbm");
-    RecordSet rows = ctx_.conn().query(sql, {code});
-    if (rows.isEmpty())
-        rows = ctx_.conn().query(sql, {code.left(std::max<qsizetype>(0, code.size() - 2))});
+    const QVector<OlderFunction> rows = olderFunctionsBelow(ctx_.conn(), code);
     filling_ = true;
     ListView1->setRowCount(0);
     items_.clear();
-    for (const Row& r : rows) {
+    for (const OlderFunction& f : rows) {
         AuthorizationItem item;
-        item.id = r.toInt("ID");
-        item.gnbm = r.string("gnbm").trimmed();
+        item.id = f.id;
+        item.gnbm = f.gnbm;
         item.ticked = holdsRight(rights_, item.id);
         const int row = ListView1->rowCount();
         ListView1->insertRow(row);
@@ -176,7 +116,7 @@ void Frm_Authorization::listNode(const QString& code)
         box->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         box->setCheckState(item.ticked ? Qt::Checked : Qt::Unchecked);
         ListView1->setItem(row, 0, box);
-        ListView1->setItem(row, 1, new QTableWidgetItem(r.string("gnmc")));
+        ListView1->setItem(row, 1, new QTableWidgetItem(f.gnmc));
         items_.append(item);
     }
     filling_ = false;
@@ -198,15 +138,7 @@ void Frm_Authorization::selectAll(bool ticked)
 bool Frm_Authorization::Auth_Sq()
 {
     try {
-        Transaction tx(ctx_.conn());
-        const QString s = applyAuthorization(ctx_.conn(), rights_, items_);
-        if (kind_ == QLatin1Char('G'))
-            ctx_.conn().exec(QStringLiteral("UPDATE System_UserGroup SET AuthorityID = ? WHERE Groupid = ?"),
-                             {s, ownerId_.toLongLong()});
-        else
-            ctx_.conn().exec(QStringLiteral("UPDATE Gy_Czygl SET AuthorityID = ? WHERE czybm = ?"),
-                             {s, ownerId_.trimmed()});
-        tx.commit();
+        saveOlderRights(ctx_.conn(), kind_, ownerId_, rights_, items_);
     } catch (const DbError& e) {
         ctx_.msg(e.text(), kMsgOk, kIconError, this);
         return false;
@@ -332,12 +264,10 @@ Frm_NewUser::Frm_NewUser(const RightsContext& ctx, Mode mode, const QString& key
     // value never reaches a box, the disabled boxes show a mask.
     Command4->setVisible(mode == EditUser);
     if (mode == EditUser) {
-        const RecordSet r =
-            c.query(QStringLiteral("SELECT czybm, czymc, Explain FROM Gy_Czygl WHERE czybm = ?"), {key}, 1);
-        if (!r.isEmpty()) {
-            UserCode->setText(r.first().string("czybm").trimmed());
-            UserName->setText(r.first().string("czymc").trimmed());
-            UserExplain->setText(r.first().string("Explain").trimmed());
+        if (const std::optional<OlderEntry> u = olderUser(c, key)) {
+            UserCode->setText(u->code);
+            UserName->setText(u->name);
+            UserExplain->setText(u->explain);
         }
         for (QLineEdit* box : {UserCode, Password, Verify})
             box->setEnabled(false);
@@ -345,26 +275,18 @@ Frm_NewUser::Frm_NewUser(const RightsContext& ctx, Mode mode, const QString& key
         Verify->setText(QStringLiteral("******"));
     }
     if (user) {
-        for (const Row& r : c.query(QStringLiteral("SELECT g.Groupid, g.GroupName, i.UserId FROM System_UserGroup g "
-                                                   "LEFT JOIN System_UserGroupInfo i ON i.GroupId = g.Groupid AND "
-                                                   "i.UserId = ? ORDER BY g.Groupid"),
-                                    {key}))
-            addEntry(r.isNull("UserId") ? List4 : List3, r.string("GroupName"), r.toInt64("Groupid"));
+        for (const OlderEntry& g : olderGroupsOfUser(c, key))
+            addEntry(g.member ? List3 : List4, g.name, g.groupId);
     } else {
         if (mode == EditGroup) {
-            const RecordSet g =
-                c.query(QStringLiteral("SELECT Groupid, Explain FROM System_UserGroup WHERE GroupName = ?"), {key}, 1);
-            if (!g.isEmpty()) {
-                groupId_ = g.first().toInt64("Groupid");
-                GroupExplain->setText(g.first().string("Explain").trimmed());
+            if (const std::optional<OlderEntry> g = olderGroup(c, key)) {
+                groupId_ = g->groupId;
+                GroupExplain->setText(g->explain);
             }
             GroupName->setText(key);
         }
-        for (const Row& r : c.query(QStringLiteral("SELECT c.czybm, c.czymc, i.GroupId FROM Gy_Czygl c LEFT JOIN "
-                                                   "System_UserGroupInfo i ON i.UserId = c.czybm AND i.GroupId = ? "
-                                                   "ORDER BY c.czybm"),
-                                    {groupId_}))
-            addEntry(r.isNull("GroupId") ? List2 : List1, r.string("czymc"), r.string("czybm").trimmed());
+        for (const OlderEntry& u : olderUsersOfGroup(c, groupId_))
+            addEntry(u.member ? List1 : List2, u.name, u.code);
     }
 }
 
@@ -379,27 +301,14 @@ bool Frm_NewUser::save()
                 GroupName->setFocus();
                 return false;
             }
-            Transaction tx(c);
-            if (!c.query(QStringLiteral("SELECT 1 FROM System_UserGroup WHERE GroupName = ? AND Groupid <> ?"),
-                         {name, groupId_}, 1)
-                     .isEmpty()) {
+            QVariantList members;
+            for (int i = 0; i < List1->count(); ++i)
+                members.append(List1->item(i)->data(Qt::UserRole));
+            if (saveOlderGroup(c, mode_ == NewGroup, groupId_, name, GroupExplain->text().trimmed(), members)
+                == Saved::DuplicateName) {
                 ctx_.msg(QStringLiteral("组名不能重复!   "), kMsgOk, kIconError, this);
                 return false;
             }
-            if (mode_ == NewGroup) {
-                c.exec(QStringLiteral("INSERT INTO System_UserGroup (GroupName, Explain) VALUES (?, ?)"),
-                       {name, GroupExplain->text().trimmed()});
-                groupId_ = c.scalar(QStringLiteral("SELECT Groupid FROM System_UserGroup WHERE GroupName = ?"), {name})
-                               .toLongLong();
-            } else {
-                c.exec(QStringLiteral("UPDATE System_UserGroup SET GroupName = ?, Explain = ? WHERE Groupid = ?"),
-                       {name, GroupExplain->text().trimmed(), groupId_});
-            }
-            c.exec(QStringLiteral("DELETE FROM System_UserGroupInfo WHERE GroupId = ?"), {groupId_});
-            for (int i = 0; i < List1->count(); ++i)
-                c.exec(QStringLiteral("INSERT INTO System_UserGroupInfo (GroupId, UserId) VALUES (?, ?)"),
-                       {groupId_, List1->item(i)->data(Qt::UserRole)});
-            tx.commit();
             savedName = name;
             return true;
         }
@@ -415,30 +324,18 @@ bool Frm_NewUser::save()
             Verify->setFocus();
             return false;
         }
-        const bool newPassword = mode_ == NewUser || passwordChanged_;
-        const QString hash =
-            newPassword ? hashPassword((mode_ == NewUser ? Password->text() : newPassword_).trimmed()) : QString();
-        Transaction tx(c);
-        if (!c.query(QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czymc = ? AND czybm <> ?"), {name, code}, 1)
-                 .isEmpty()) {
+        const std::optional<QString> password = mode_ == NewUser ? std::optional<QString>(Password->text())
+            : passwordChanged_                                   ? std::optional<QString>(newPassword_)
+                                                                 : std::nullopt;
+        QVariantList groups;
+        for (int i = 0; i < List3->count(); ++i)
+            groups.append(List3->item(i)->data(Qt::UserRole));
+        if (saveOlderUser(c, mode_ == NewUser, code, name, password, UserExplain->text().trimmed(), groups)
+            == Saved::DuplicateName) {
             ctx_.msg(QStringLiteral("用户名不能重复!  "), kMsgOk, kIconError, this);
             UserName->setFocus();
             return false;
         }
-        if (mode_ == NewUser)
-            c.exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czymc, czmm, Explain) VALUES (?, ?, ?, ?)"),
-                   {code, name, hash, UserExplain->text().trimmed()});
-        else if (newPassword)
-            c.exec(QStringLiteral("UPDATE Gy_Czygl SET czymc = ?, czmm = ?, Explain = ? WHERE czybm = ?"),
-                   {name, hash, UserExplain->text().trimmed(), code});
-        else
-            c.exec(QStringLiteral("UPDATE Gy_Czygl SET czymc = ?, Explain = ? WHERE czybm = ?"),
-                   {name, UserExplain->text().trimmed(), code});
-        c.exec(QStringLiteral("DELETE FROM System_UserGroupInfo WHERE UserId = ?"), {code});
-        for (int i = 0; i < List3->count(); ++i)
-            c.exec(QStringLiteral("INSERT INTO System_UserGroupInfo (GroupId, UserId) VALUES (?, ?)"),
-                   {List3->item(i)->data(Qt::UserRole), code});
-        tx.commit();
         savedName = name;
         return true;
     } catch (const DbError& e) {
@@ -637,22 +534,20 @@ void Frm_GroupUser::reload()
 {
     try {
         ListView1->setRowCount(0);
-        for (const Row& r :
-             ctx_.conn().query(QStringLiteral("SELECT czybm, czymc, Explain FROM Gy_Czygl ORDER BY czymc, czybm"))) {
+        for (const OlderEntry& u : olderUsers(ctx_.conn())) {
             const int row = ListView1->rowCount();
             ListView1->insertRow(row);
-            auto* name = new QTableWidgetItem(r.string("czymc"));
-            name->setData(Qt::UserRole, r.string("czybm").trimmed());
+            auto* name = new QTableWidgetItem(u.name);
+            name->setData(Qt::UserRole, u.code);
             ListView1->setItem(row, 0, name);
-            ListView1->setItem(row, 1, new QTableWidgetItem(r.string("Explain")));
+            ListView1->setItem(row, 1, new QTableWidgetItem(u.explain));
         }
         ListView2->setRowCount(0);
-        for (const Row& r :
-             ctx_.conn().query(QStringLiteral("SELECT GroupName, Explain FROM System_UserGroup ORDER BY Groupid"))) {
+        for (const OlderEntry& g : olderGroups(ctx_.conn())) {
             const int row = ListView2->rowCount();
             ListView2->insertRow(row);
-            ListView2->setItem(row, 0, new QTableWidgetItem(r.string("GroupName")));
-            ListView2->setItem(row, 1, new QTableWidgetItem(r.string("Explain")));
+            ListView2->setItem(row, 0, new QTableWidgetItem(g.name));
+            ListView2->setItem(row, 1, new QTableWidgetItem(g.explain));
         }
     } catch (const DbError& e) {
         ctx_.msg(e.text(), kMsgOk, kIconError, this);
@@ -675,12 +570,7 @@ void Frm_GroupUser::deleteSelected(bool users)
             // The memberships go with the user; the administrator stays.
             deleteOperator(c, item->data(Qt::UserRole).toString());
         } else {
-            Transaction tx(c);
-            c.exec(QStringLiteral("DELETE FROM System_UserGroupInfo WHERE GroupId IN (SELECT Groupid FROM "
-                                  "System_UserGroup WHERE GroupName = ?)"),
-                   {item->text()});
-            c.exec(QStringLiteral("DELETE FROM System_UserGroup WHERE GroupName = ?"), {item->text()});
-            tx.commit();
+            deleteOlderGroup(c, item->text());
         }
         list->removeRow(list->currentRow());
     } catch (const std::exception& e) {

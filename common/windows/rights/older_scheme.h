@@ -10,6 +10,7 @@
 //
 // A user's password is stored as a salted hash, like the operator window's.
 
+#include "common/documents/rights/older_scheme_store.h"
 #include "common/windows/rights/rights_forms.h"
 
 #include <QDialog>
@@ -22,26 +23,6 @@ class QTableWidget;
 class QToolButton;
 
 namespace qorv::rights {
-
-// Position `pos` (from 1) of a rights string set to `c`, the string first
-// trimmed and filled with "0" up to `pos`.
-QString setRight(const QString& rights, int pos, QChar c);
-// True when position `pos` holds "1" (a position past the end holds "0").
-bool holdsRight(const QString& rights, int pos);
-
-// One listed function of the rights dialog.
-struct AuthorizationItem
-{
-    int id = 0;     // its position
-    QString gnbm;   // its code
-    bool ticked = false;
-    bool changed = false;   // ticked or unticked by the user since listing
-};
-
-// The rights string after saving the listed items: each item's own position;
-// below an unticked item every position is cleared, below a newly ticked one
-// every position set; above a newly ticked item every function is set.
-QString applyAuthorization(Connection& conn, QString rights, const QVector<AuthorizationItem>& items);
 
 // The rights dialog of one user ('U', owner = operator code) or group ('G',
 // owner = group name).

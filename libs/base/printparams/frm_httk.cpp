@@ -1,10 +1,10 @@
 #include "libs/base/printparams/frm_httk.h"
 
 #include "common/forms/frame/library_frame.h"
+#include "libs/base/printparams/contract_clause_store.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
-#include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QPlainTextEdit>
@@ -59,9 +59,8 @@ QString frmHTTK::trimSpaces(const QString& text)
 
 void frmHTTK::LoadClauseText()
 {
-    const RecordSet rs = conn_->query(QStringLiteral("SELECT tknr FROM GY_httk"), {}, 1);
-    if (!rs.isEmpty() && !rs.first().isNull("tknr"))
-        Text3->setPlainText(trimSpaces(rs.first().string("tknr")));
+    if (const std::optional<QString> text = contractClauseText(*conn_))
+        Text3->setPlainText(trimSpaces(*text));
 }
 
 bool frmHTTK::SaveClauseText()
@@ -69,13 +68,7 @@ bool frmHTTK::SaveClauseText()
     if (!frame_.CheckFunctionRight(QStringLiteral("Gy_httkedit"), frame_.login().OperatorCode, 1, true, true))
         return false;
     try {
-        Transaction tx(*conn_);
-        // The rows are locked first, so that two workstations saving at once
-        // leave one row, the text of the later save.
-        conn_->lockForUpdate(QStringLiteral("SELECT tknr FROM GY_httk"));
-        conn_->exec(QStringLiteral("DELETE FROM GY_httk"));
-        conn_->exec(QStringLiteral("INSERT INTO GY_httk (tknr) VALUES (?)"), {trimSpaces(Text3->toPlainText())});
-        tx.commit();
+        saveContractClauseText(*conn_, trimSpaces(Text3->toPlainText()));
     } catch (const DbError&) {
         frame_.ShowMsg(QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!"), kMsgOk, kIconError, this);
         return false;

@@ -1,0 +1,22 @@
+#include "libs/base/person/person_store.h"
+
+#include "platform/db/connection.h"
+
+namespace qorv::rootvale {
+
+void writePersonnelRecord(Connection& conn, bool adding, const QString& code, const QString& name,
+                          const QString& department)
+{
+    if (adding) {
+        // Users adding at the same time take their numbers one after the other.
+        conn.lockName(QStringLiteral("Rs_BasicInfo.EmpID"));
+        const int empId = conn.scalar(QStringLiteral("SELECT MAX(EmpID) FROM Rs_BasicInfo")).toInt() + 1;
+        conn.exec(QStringLiteral("INSERT INTO Rs_BasicInfo (EmpID, EmpNo, EmpName, DeptCode) VALUES (?, ?, ?, ?)"),
+                  {empId, code, name, department});
+    } else {
+        conn.exec(QStringLiteral("UPDATE Rs_BasicInfo SET EmpName = ?, DeptCode = ? WHERE EmpNo = ?"),
+                  {name, department, code});
+    }
+}
+
+}   // namespace qorv::rootvale
