@@ -5,7 +5,11 @@
 // same lines (the join of lines and headers, the posted test, the sums per material and grade
 // read in a plain loop), then the monthly report window's full load after its dialog's OK
 // (KF_FrmMonthReport, timed from RefreshList) beside the same bare query. Best of three; the
-// resident memory of the process is printed after each. On SQLite and, when the environment
+// resident memory of the process is printed after each; then the window beside the fair bare on
+// its own statement (the same rows made into texts in a plain model: first screen and full load).
+// QORV_BENCH_ONLY=list (or bare) runs only the window's loads (or only that bare's) after the
+// balance engine's figures and prints the peak memory they took, for two such processes to be
+// compared. On SQLite and, when the environment
 // names the test server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD),
 // on PostgreSQL. The account set is restored from the template of the program folder
 // (QORV_PROGRAM_DIR, else ../bin).
@@ -209,6 +213,13 @@ void run(const char* engine)
     frame.login().LoginDate = QDate(2026, 6, 30);
     auto report = bench::openDocumentList<stockvale::KF_FrmMonthReport, stockvale::KF_FrmMonthReportCxtj>(
         frame, [](stockvale::KF_FrmMonthReportCxtj& d) { d.setText(1, QStringLiteral("2026-06-01")); });
+    // QORV_BENCH_ONLY=list (or bare): the window's loads only (or only the fair bare's on its
+    // statement), with the peak memory they take, before any other load of the window.
+    if (qEnvironmentVariableIsSet("QORV_BENCH_ONLY")) {
+        std::printf("%-10s monthly report window:\n", engine);
+        bench::compareWithBareList(c, *report.list, 3);
+        return;
+    }
     bench::timeDocumentList(*report.list);
     double windowMs = std::numeric_limits<double>::max();
     int windowRows = 0;
@@ -231,6 +242,10 @@ void run(const char* engine)
     });
     std::printf("%-10s the window's statement read in a plain loop: %d rows %8.1f ms; ratio to the bare query %.2f\n",
                 engine, sent, sentMs, sentMs / bareMs);
+    // The window beside the fair bare on its own statement: the same rows made into texts and
+    // held in a plain model.
+    std::printf("%-10s monthly report window beside the fair bare on its statement:\n", engine);
+    bench::compareWithBareList(c, *report.list, 3);
     // With QORV_BENCH_EXPLAIN set, the plans of the bare query and of the window's statement.
     if (qEnvironmentVariableIsSet("QORV_BENCH_EXPLAIN")) {
         const QString explain =
@@ -277,7 +292,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     test::defaultProgramDir(app);
     try {
-        run("sqlite");
+        // QORV_BENCH_SERVER_ONLY set (with the server named) skips SQLite.
+        if (!test::postgresAskedFor() || !qEnvironmentVariableIsSet("QORV_BENCH_SERVER_ONLY"))
+            run("sqlite");
         if (test::postgresAskedFor())
             run("postgresql");
     } catch (const DbError& e) {

@@ -19,6 +19,9 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace qorv::bench {
 
@@ -45,34 +48,45 @@ OpenedList<List, Query> openDocumentList(LibraryFrame& frame, const std::functio
     return o;
 }
 
-// The process's peak resident memory in MB (Linux VmHWM), -1 when unknown.
-inline double peakMB()
+// A figure of the process's memory in MB from /proc/self/status (Linux), -1 when unknown:
+// "VmHWM:" its peak resident memory, "VmRSS:" its resident memory now.
+inline double statusMB(const char* field)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return -1;
+    const QByteArray name(field);
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return -1;
 }
 
-inline Figures timeDocumentList(DocumentListWindow& list, bool firstRowsApart = false)
+// The process's peak resident memory in MB (Linux VmHWM), -1 when unknown.
+inline double peakMB() { return statusMB("VmHWM:"); }
+
+// Starts the peak of resident memory again from what the process holds now (Linux: "5" written
+// to clear_refs), so that a peak read later is that of what ran since, not of the account set's
+// fill before it. The heap freed before goes back to the system first (glibc), so that a load
+// does not grow into memory the process held already. False where the system does not allow it.
+inline bool resetPeakMB()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+}
+
+inline Figures timeDocumentList(DocumentListWindow& list)
 {
     int rows = -1;
     auto* loader = list.findChild<ListLoader*>();
     const auto c = QObject::connect(loader, &ListLoader::loaded, [&](int n) { rows = n; });
-    // The first screen is the first paint that shows a row of the statement's own result (or
-    // the load's end). The list paints its empty grid before its first row; on PostgreSQL its
-    // first screen comes from a query of its own for the first rows (the statement under a
-    // LIMIT of four screens, ListLoader), so a row of the statement's result is one past those.
-    int shownFirst = -1;
+    // The first screen is the first paint that shows a row of the statement's result (or the
+    // load's end); the list paints its empty grid before its first row.
     Figures f = timeLoad(
-        list.CxbbGrid.viewport(),
-        [&] {
-            list.RefreshList(true);
-            shownFirst = loader->rowsIn();
-        },
+        list.CxbbGrid.viewport(), [&] { list.RefreshList(true); },
         [&] {
             if (rows < 0)
                 return false;
@@ -82,8 +96,6 @@ inline Figures timeDocumentList(DocumentListWindow& list, bool firstRowsApart = 
         [&] {
             if (rows >= 0)
                 return true;
-            if (firstRowsApart)
-                return loader->rowsIn() > 4 * shownFirst;
             const int first = list.CxbbGrid.fixedRows();
             return list.isDataRow(first) || list.isDataRow(first + 1);
         });
@@ -101,25 +113,28 @@ inline void compareWithBareList(Connection& conn, DocumentListWindow& list, int 
     QVariantList params;
     const QString sql = list.listStatement(params);
     const QSize size = list.CxbbGrid.viewport()->size();
-    // On PostgreSQL a statement with values has its first screen read apart (ListLoader).
-    const bool apart = conn.isPostgres() && !params.isEmpty();
     // QORV_BENCH_ONLY=list (or bare): only the list's loads (or only the fair bare's), `runs`
     // times, and the process's peak memory, for a comparison of two such processes.
     const QByteArray only = qgetenv("QORV_BENCH_ONLY");
     if (only == "list" || only == "bare") {
+        // The peak counts from the resident memory before the first load: what the loads added.
+        const bool reset = resetPeakMB();
+        const double before = statusMB("VmRSS:");
         for (int i = 0; i < runs; ++i)
-            only == "list" ? timeDocumentList(list, apart) : fairBareList(conn, sql, size, params);
-        std::printf("  peak memory with the %s's loads only: %.1f MB\n", only.constData(), peakMB());
+            only == "list" ? timeDocumentList(list) : fairBareList(conn, sql, size, params);
+        std::printf("  peak memory with the %s's loads only: %.1f MB, %.1f MB above the %.1f MB before them%s\n",
+                    only.constData(), peakMB(), peakMB() - before, before,
+                    reset ? "" : " (the peak could not be started again: it may be the fill's)");
         return;
     }
     fairBareList(conn, sql, size, params);
     bareList(conn, sql, size, false, params);
-    timeDocumentList(list, apart);
+    timeDocumentList(list);
     Figures b, m, s;
     for (int i = 0; i < runs; ++i) {
         b.keepBest(fairBareList(conn, sql, size, params));
         m.keepBest(bareList(conn, sql, size, false, params));
-        s.keepBest(timeDocumentList(list, apart));
+        s.keepBest(timeDocumentList(list));
     }
     std::printf("  %-26s %12s %12s %8s %12s\n", "", "bare", "list", "ratio", "model");
     std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx %9.1f ms%s\n", "first screen", b.firstPaint, s.firstPaint,

@@ -11,6 +11,12 @@
 //    contained) in the list's statement (workOrderListSql), run by Connection::query; on SQLite
 //    narrowed by the work orders' trigram index as the query dialog narrows them.
 //
+// A list's search is also timed to its first screen (the rows the list window puts before it
+// paints, 100): the list's statement opened as the window's loader opens it (a cursor read row by
+// row, Connection::openCursor) and its first 100 rows read, beside the bare's first 100 rows of
+// a forward-only query of the same statement; the statement runs once, and the clerk scrolls
+// on through the rest as they come.
+//
 // The bare query is a plain prepared QSqlQuery of the statement written by hand as the engine
 // can serve it from an index (PostgreSQL: lower(col::text) LIKE lower(?), the expression of the
 // search indexes), in the same transaction and settings the suite's path uses (the stored query's
@@ -143,12 +149,12 @@ void must(QSqlQuery& q, bool ok)
         throw DbError(DbError::Other, q.lastError().text() + QStringLiteral(" in ") + q.lastQuery());
 }
 
-// Reads every row into memory, as a RecordSet holds them.
-int readAll(QSqlQuery& q)
+// Reads every row (or the first `most`) into memory, as a RecordSet holds them.
+int readAll(QSqlQuery& q, int most = -1)
 {
     QVector<QVector<QVariant>> rows;
     const int columns = q.record().count();
-    while (q.next()) {
+    while ((most < 0 || rows.size() < most) && q.next()) {
         QVector<QVariant> row(columns);
         for (int c = 0; c < columns; ++c)
             row[c] = q.value(c);
@@ -222,6 +228,15 @@ public:
             prepare(m_kept);
     }
 
+    // Only the first `rows` rows of the result read, as a list's first screen.
+    int firstRows(const QVariantList& params, int rows)
+    {
+        m_first = rows;
+        const int n = run(params);
+        m_first = -1;
+        return n;
+    }
+
     int run(const QVariantList& params)
     {
         if (m_perRun) {
@@ -256,15 +271,16 @@ private:
         must(q, q.prepare(m_sql));
     }
 
-    static int exec(QSqlQuery& q, const QVariantList& params)
+    int exec(QSqlQuery& q, const QVariantList& params) const
     {
         for (int i = 0; i < params.size(); ++i)
             q.bindValue(i, params.at(i));
         must(q, q.exec());
-        return readAll(q);
+        return readAll(q, m_first);
     }
 
     Connection& m_conn;
+    int m_first = -1;
     QString m_sql;
     bool m_stored;
     bool m_perRun;
@@ -372,6 +388,18 @@ int suiteRun(Connection& conn, const Search& s)
         return conn.runStoredSelect(q.sql, q.params, kLookupRows).count();
     }
     return (s.stored ? conn.runStoredSelect(s.sql, s.params, kLookupRows) : conn.query(s.sql, s.params)).count();
+}
+
+// A list's first screen as its loader reads it: the statement on a cursor, its first rows read
+// (values kept as the loader's row fill sees them).
+constexpr int kFirstScreen = 100;
+int suiteFirstScreen(Connection& conn, const Search& s)
+{
+    Cursor rows = conn.openCursor(s.sql, s.params);
+    QVector<QVector<QVariant>> kept;
+    while (kept.size() < kFirstScreen && rows.next())
+        kept.append(rows.values());
+    return int(kept.size());
 }
 
 // Milliseconds of each of `n` material saves as the card makes one (its row written and its
@@ -570,6 +598,15 @@ void run(const char* engine, int rows, int runs)
         if (bareRows != suiteRows || beforeRows != suiteRows || (s.unindexed && unindexedRows != suiteRows))
             std::printf("  [rows: bare %d, before %d, LIKEs %d]", bareRows, beforeRows, unindexedRows);
         std::printf("\n");
+        if (!s.stored) {
+            int suiteFirst = 0, bareFirst = 0;
+            const auto [suiteMs, bareFirstMs] = timeBoth(
+                runs, [&] { return suiteFirstScreen(conn, s); }, &suiteFirst,
+                [&] { return bare.firstRows(s.params, kFirstScreen); }, &bareFirst);
+            std::printf("  %-34s %6d %9.2f %9.2f %6.2fx%s\n", "  its first screen", suiteFirst, suiteMs, bareFirstMs,
+                        suiteMs / bareFirstMs,
+                        bareFirst == suiteFirst ? "" : qPrintable(QStringLiteral("  [rows: bare %1]").arg(bareFirst)));
+        }
     }
     saveFigures(conn);
 }

@@ -60,8 +60,6 @@ DocumentListOptions stockReport(LibraryFrame& frame, BalanceSpan (*span)(const Q
     o.showCount = false;
     o.maxRows = 32767;
     o.totalRow = TotalRow::None;
-    // The grouped statement makes every row before its first.
-    o.allRowsBeforeFirst = true;
     auto levels = std::make_shared<QVector<int>>();   // the running lengths of this query
     o.statement = [&frame, span, gradeTick, levels](const QueryConditions& c, QVariantList& params) {
         bool scheme = false;

@@ -247,7 +247,6 @@ DocumentListWindow::DocumentListWindow(LibraryFrame& frame, const DocumentListOp
             }
         });
     connect(loader_, &ListLoader::loaded, this, &DocumentListWindow::onLoaded);
-    connect(loader_, &ListLoader::restarted, this, [this] { totals_.clear(); });
     connect(loader_, &ListLoader::failed, this, [this](const DbError& e) { message(e.text(), kIconError); });
 
     Timer1 = queryTimer(this, [this] { RefreshList(false); });
@@ -751,7 +750,6 @@ void DocumentListWindow::load()
         lblNum->clear();
         ListLoadOptions o;
         o.maxRows = rowCap();
-        o.firstRowsApart = !options_.allRowsBeforeFirst;
         CxbbGrid.setRedraw(true);
         loader_->start(sql, params, o);
     } catch (const DbError& e) {

@@ -207,9 +207,6 @@ struct DocumentListOptions
     // The list's own statement for the conditions (values into `params`), for a report whose
     // rows are not the view's (grouped sums); the row cap and order are then its own.
     std::function<QString(const QueryConditions& conditions, QVariantList& params)> statement;
-    // The statement makes every row before its first (grouped sums, totals): its first screen
-    // is not read by a query of its own, which would cost as much as the statement.
-    bool allRowsBeforeFirst = false;
     QString orderBy;       // the rows' order (empty: by idColumn)
     int maxRows = 50000;   // the fixed cap; with rowCapFromLogin RecCountOption's
     bool rowCapFromLogin = false;

@@ -95,31 +95,7 @@ struct ListLoader::Load
     ListLoadOptions options;
     int read = 0;
     bool atEnd = false;
-    // PostgreSQL sends the rows of a statement with values (prepared) only once it has made every
-    // one of them, so such a capped list's first rows come from a query of their own: a few
-    // screens of them, so that a short list needs no other. The statement itself is opened once
-    // they are put (opened false until then), and its first rows must be those put, or the load
-    // starts over from its rows.
-    QString sql;
-    QVariantList params;
-    RecordSet firstScreen;      // the first rows
-    int firstAt = -1;           // row of firstScreen last read
-    bool firstAreAll = false;   // firstScreen holds every row of the list
-    bool opened = true;
 };
-
-namespace {
-
-// The first rows read by a query of their own, in screens.
-constexpr int kFirstRowsScreens = 4;
-
-// The query for the first `rows` rows of a list statement.
-QString firstRowsOf(const QString& sql, int rows)
-{
-    return QStringLiteral("SELECT * FROM (%1) AS first_rows LIMIT %2").arg(sql).arg(rows);
-}
-
-}   // namespace
 
 ListLoader::ListLoader(Connection& conn, Grid& grid, QObject* parent)
     : QObject(parent), m_conn(conn), m_grid(&grid), m_batch(new QTimer(this)), m_progressDelay(new QTimer(this))
@@ -171,18 +147,7 @@ void ListLoader::start(const QString& sql, const QVariantList& params, const Lis
     auto load = std::make_unique<Load>();
     load->options = options;
     const int firstScreen = std::max(1, options.firstScreen);
-    if (m_conn.isPostgres() && options.firstRowsApart && !params.isEmpty() && options.maxRows > firstScreen) {
-        const int firstRows = int(std::min<qint64>(qint64(firstScreen) * kFirstRowsScreens, options.maxRows));
-        load->sql = sql;
-        load->params = params;
-        load->firstScreen = m_conn.query(firstRowsOf(sql, firstRows), params);
-        load->firstAreAll = load->firstScreen.count() < firstRows || firstRows == options.maxRows;
-        load->opened = false;
-        for (const ListColumn& c : m_columns)
-            load->fields << load->firstScreen.requireColumn(c.field);
-    } else {
-        openRows(*load, sql, params);
-    }
+    openRows(*load, sql, params);
 
     grid.setRows(grid.fixedRows());
     m_load = std::move(load);
@@ -231,20 +196,7 @@ void ListLoader::step(qint64 budgetMs, int rows)
         }
         return budgetMs < 0 || put % 32 != 0 || put == 0 || clock.elapsed() < budgetMs;
     };
-    // Rows come from the first-screen query until the statement is opened, on the call after
-    // the one that put them.
-    if (!load.opened && !load.firstAreAll && load.firstAt + 1 >= load.firstScreen.count())
-        openAfterFirstScreen(load);
     auto next = [&] {
-        if (!load.opened) {
-            if (load.firstAt + 1 < load.firstScreen.count()) {
-                ++load.firstAt;
-                ++load.read;
-                return true;
-            }
-            load.atEnd = load.firstAreAll;   // else the statement opens at the next call
-            return false;
-        }
         if (load.rows.next()) {
             ++load.read;
             return true;
@@ -252,10 +204,8 @@ void ListLoader::step(qint64 budgetMs, int rows)
         load.atEnd = true;
         return false;
     };
-    auto values = [&]() -> const QVector<QVariant>& {
-        return load.opened ? load.rows.values() : load.firstScreen.rawRow(load.firstAt);
-    };
-    auto record = [&] { return load.opened ? load.rows.row() : load.firstScreen.row(load.firstAt); };
+    auto values = [&]() -> const QVector<QVariant>& { return load.rows.values(); };
+    auto record = [&] { return load.rows.row(); };
     // Where the texts of one row live until it is packed.
     std::vector<QString> keep(size_t(m_columns.size()));
     std::vector<char16_t> digits(size_t(m_columns.size()) * kShortestNumberTextMax);
@@ -343,37 +293,13 @@ void ListLoader::step(qint64 budgetMs, int rows)
 
 void ListLoader::openRows(Load& load, const QString& sql, const QVariantList& params)
 {
-    // A capped statement with values takes its result whole (bounded by the cap): PostgreSQL
-    // makes every row of it before it sends the first anyway, and one answer costs the server
-    // and the driver far less than one a row. One without values streams from its first row.
-    const bool whole = load.options.maxRows >= 0 && !params.isEmpty();
-    load.rows = m_conn.openCursor(sql, params, whole ? CursorFetch::Whole : CursorFetch::Streamed);
+    // One read of the statement, its rows taken as they come: the first screen is the result's
+    // own first rows, and the rows already put are not held a second time in a result of the
+    // client library while the rest comes in.
+    load.rows = m_conn.openCursor(sql, params, CursorFetch::Streamed);
     load.fields.clear();
     for (const ListColumn& c : m_columns)
         load.fields << load.rows.requireColumn(c.field);
-    load.opened = true;
-}
-
-void ListLoader::openAfterFirstScreen(Load& load)
-{
-    openRows(load, load.sql, load.params);
-    // The statement's first rows are those of the first screen unless the list changed in
-    // between (another workstation's document) or rows of equal order came the other way round:
-    // then every row put goes, and the load starts over from the statement's first row.
-    bool same = true;
-    const int shown = load.firstScreen.count();
-    for (int i = 0; i < shown && same; ++i)
-        same = load.rows.next() && load.rows.values() == load.firstScreen.rawRow(i);
-    load.firstScreen = RecordSet();
-    if (same)
-        return;
-    Grid& grid = *m_grid;
-    grid.setRows(grid.fixedRows());
-    m_rowsIn = 0;
-    load.read = 0;
-    load.atEnd = false;
-    openRows(load, load.sql, load.params);
-    emit restarted();
 }
 
 void ListLoader::onBatch()

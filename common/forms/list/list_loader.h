@@ -32,17 +32,15 @@
 // The grid's redraw switch is left as it is found: start a load with redraw
 // on, or the first screen shows only when the form switches it on.
 //
-// Reading: the query runs on a cursor of the data layer (Connection::openCursor),
-// read batch by batch; the connection may run other statements between
-// batches and in the row fill (on PostgreSQL the rest of the result is then
-// taken into memory first). PostgreSQL sends the rows of a statement with
-// values only once it has made all of them: there a capped load of such a
-// statement reads its first rows (a few screens) by a query of their own (the
-// statement limited to those rows), puts the first screen of them, the rest
-// at the first batch, and only when the list is longer runs the statement and
-// takes its result whole (CursorFetch::Whole, bounded by the cap); should its
-// first rows differ from those put, the rows go and the load starts over
-// (restarted()). Any other load streams its rows one by one.
+// Reading: the statement runs once, on a cursor of the data layer
+// (Connection::openCursor) whose rows come as they are read, batch by batch;
+// the first screen is the result's own first rows. The connection may run
+// other statements between batches and in the row fill (on PostgreSQL the rest
+// of the result is then taken into memory first). A statement with values
+// sends its first row on PostgreSQL only once it has made every row, and the
+// first screen waits for that: a statement of its own for the first rows would
+// paint sooner only where its plan stops early, and make the statement's work
+// twice wherever it sorts or groups its rows.
 // The connection is used from its own thread only.
 //
 // Texts are those the data layer reads (Row::string), trimmed unless the
@@ -85,12 +83,8 @@ struct ListColumn
 
 struct ListLoadOptions
 {
-    int maxRows = -1;        // the list's cap ("top N"); -1 none, 0 an empty list
-    int firstScreen = 100;   // rows put before the first paint (a tall screen shows fewer)
-    // PostgreSQL, a capped statement with values: its first rows by a query of their own. Off for
-    // a statement that makes every row before its first (grouped sums): the query of the first
-    // rows would cost what the whole statement costs, and the statement then runs a second time.
-    bool firstRowsApart = true;
+    int maxRows = -1;            // the list's cap ("top N"); -1 none, 0 an empty list
+    int firstScreen = 100;       // rows put before the first paint (a tall screen shows fewer)
     int batchMs = 16;            // time one batch may take between events
     int progressDelayMs = 500;   // the progress strip shows after this; -1 never
     QString progressText = QStringLiteral("数据正在处理中,请稍侯...");
@@ -168,10 +162,6 @@ signals:
     // Reading failed part way; the rows already put stay.
     void failed(const qorv::DbError& error);
     void cancelled();
-    // The rows put so far were dropped and the load starts over from the first row: the
-    // statement's first rows were not those its first screen showed (PostgreSQL, see above). A
-    // row fill that sums the rows starts its sums again here.
-    void restarted();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -183,8 +173,6 @@ private:
     void step(qint64 budgetMs, int rows);
     // Runs the statement on the load's cursor and finds its columns. Throws DbError.
     void openRows(Load& load, const QString& sql, const QVariantList& params);
-    // Opens the statement once its first screen came from a query of its own. Throws DbError.
-    void openAfterFirstScreen(Load& load);
     void onBatch();
     void complete();
     void fail(const DbError& error);

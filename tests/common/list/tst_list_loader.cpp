@@ -284,8 +284,7 @@ void TstListLoader::numberTextsAsQtWritesThem()
 
 void TstListLoader::firstScreenThenTheRest_data()
 {
-    // A cap above the rows on a statement with a value: PostgreSQL reads the first screen by a
-    // query of its own, then the statement's result whole.
+    // A cap above the rows on a statement with a value, and none.
     QTest::addColumn<int>("maxRows");
     QTest::newRow("streamed") << -1;
     QTest::newRow("capped, with a value") << 100000;
@@ -312,6 +311,13 @@ void TstListLoader::firstScreenThenTheRest()
         tx.commit();
     });
     QTimer::singleShot(0, this, [&] { answeredWhileLoading += w.loader->isLoading(); });
+    // The statements of the list's rows the load sends: one, whose first rows are the first
+    // screen.
+    int listReads = 0;
+    c.setStatementObserver([&](const QString& sql, const QVariantList&) {
+        listReads += sql.contains(QLatin1String("FROM ll_items")) && !sql.contains(QLatin1String("COUNT(*)"));
+    });
+    const auto unobserve = qScopeGuard([&] { c.setStatementObserver({}); });
 
     if (maxRows < 0)
         w.start(QString(), 40);
@@ -328,6 +334,7 @@ void TstListLoader::firstScreenThenTheRest()
     QVERIFY(loaded.wait(10000));
     QCOMPARE(loaded.count(), 1);
     QCOMPARE(loaded.first().first().toInt(), kItems + 3);
+    QCOMPARE(listReads, 1);
     QCOMPARE(answeredWhileLoading, 1);
     QVERIFY(progress.count() >= 2);
     QVERIFY(!w.loader->isLoading());
@@ -354,9 +361,8 @@ void TstListLoader::firstScreenThenTheRest()
 }
 
 // A row written after the first screen of a capped list with a value was shown, before the rest
-// is read: the list ends as the statement's result, each row once. On PostgreSQL, whose first
-// screen is a query of its own, the first rows differ then and the load starts over; SQLite reads
-// one statement on.
+// is read: the list ends as the one statement's result, each row once, the rows shown first
+// still its first; the row written after the read began is not among them.
 void TstListLoader::listChangedAfterItsFirstScreen()
 {
     Connection c = open();
@@ -364,23 +370,21 @@ void TstListLoader::listChangedAfterItsFirstScreen()
     QVERIFY(QTest::qWaitForWindowExposed(&w.window));
     Grid& g = *w.grid;
     QSignalSpy loaded(w.loader, &ListLoader::loaded);
-    QSignalSpy restarted(w.loader, &ListLoader::restarted);
+    QSignalSpy cancelled(w.loader, &ListLoader::cancelled);
     w.start(QStringLiteral("WHERE code > ?"), 10, 50, {QString()});
-    QCOMPARE(column(g, 1).first(), itemCode(0));
+    const QStringList shownFirst = column(g, 1);
+    QCOMPARE(shownFirst.size(), 10);
+    QCOMPARE(shownFirst.first(), itemCode(0));
     c.exec("INSERT INTO ll_items (code, name, qty, active) VALUES (?, ?, ?, ?)", {"A", "新", 2, 0});
     const auto removeRow = qScopeGuard([&] { c.exec("DELETE FROM ll_items WHERE code = ?", {"A"}); });
     QVERIFY(loaded.wait(10000));
-    QCOMPARE(restarted.count(), c.isPostgres() ? 1 : 0);
+    QCOMPARE(cancelled.count(), 0);
+    QCOMPARE(loaded.first().first().toInt(), 50);
     QStringList expected;
-    for (const Row& r : c.query("SELECT code FROM ll_items ORDER BY code LIMIT 50"))
+    for (const Row& r : c.query("SELECT code FROM ll_items WHERE code <> ? ORDER BY code LIMIT 50", {"A"}))
         expected << r.string("code");
-    if (c.isPostgres()) {
-        QCOMPARE(column(g, 1), expected);
-        QCOMPARE(loaded.first().first().toInt(), 50);
-    } else {
-        QCOMPARE(column(g, 1).size(), 50);   // the row written after the read began is not among them
-        QCOMPARE(column(g, 1).first(), itemCode(0));
-    }
+    QCOMPARE(column(g, 1), expected);
+    QCOMPARE(column(g, 1).mid(0, 10), shownFirst);
     QCOMPARE(column(g, 5).first(), column(g, 1).first() + QLatin1Char('/') + column(g, 2).first());
 }
 
