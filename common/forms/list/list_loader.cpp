@@ -1,6 +1,7 @@
 #include "common/forms/list/list_loader.h"
 
 #include "common/forms/list/date_cell.h"
+#include "common/documents/list/list_rows.h"
 
 #include "common/forms/layout/grid_layout.h"
 #include "common/forms/list/number_text.h"
@@ -113,12 +114,6 @@ namespace {
 // The first rows read by a query of their own, in screens.
 constexpr int kFirstRowsScreens = 4;
 
-// The query for the first `rows` rows of a list statement.
-QString firstRowsOf(const QString& sql, int rows)
-{
-    return QStringLiteral("SELECT * FROM (%1) AS first_rows LIMIT %2").arg(sql).arg(rows);
-}
-
 }   // namespace
 
 ListLoader::ListLoader(Connection& conn, Grid& grid, QObject* parent)
@@ -175,7 +170,7 @@ void ListLoader::start(const QString& sql, const QVariantList& params, const Lis
         const int firstRows = int(std::min<qint64>(qint64(firstScreen) * kFirstRowsScreens, options.maxRows));
         load->sql = sql;
         load->params = params;
-        load->firstScreen = m_conn.query(firstRowsOf(sql, firstRows), params);
+        load->firstScreen = readFirstListRows(m_conn, sql, params, firstRows);
         load->firstAreAll = load->firstScreen.count() < firstRows || firstRows == options.maxRows;
         load->opened = false;
         for (const ListColumn& c : m_columns)
@@ -347,7 +342,7 @@ void ListLoader::openRows(Load& load, const QString& sql, const QVariantList& pa
     // makes every row of it before it sends the first anyway, and one answer costs the server
     // and the driver far less than one a row. One without values streams from its first row.
     const bool whole = load.options.maxRows >= 0 && !params.isEmpty();
-    load.rows = m_conn.openCursor(sql, params, whole ? CursorFetch::Whole : CursorFetch::Streamed);
+    load.rows = openListRows(m_conn, sql, params, whole);
     load.fields.clear();
     for (const ListColumn& c : m_columns)
         load.fields << load.rows.requireColumn(c.field);
