@@ -211,12 +211,15 @@ private slots:
 
     // The families and the frame include no window of a document, and of the data layers only
     // the services every document shares: its state, its source links, its numbers, the
-    // check of written values and what the account set keeps beside its documents. A rule of one document lives with that document.
+    // check of written values and what the account set keeps beside its documents; and the
+    // families' own statements. A rule of one document lives with that document.
     void formsIncludeNoDocumentOrWindow()
     {
         QStringList forbidden {QStringLiteral("common/windows/")};
         const QStringList shared {QStringLiteral("docstate"), QStringLiteral("doclink"), QStringLiteral("numbering"),
-                                  QStringLiteral("values"), QStringLiteral("accountset")};
+                                  QStringLiteral("values"), QStringLiteral("accountset"),
+                                  // the statements of the families' own lists, lookups and records
+                                  QStringLiteral("list"), QStringLiteral("lookup"), QStringLiteral("masterdata")};
         const QDir documents(kSourceDir + QStringLiteral("/common/documents"));
         for (const QString& d : documents.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             if (!shared.contains(d))

@@ -1,5 +1,6 @@
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/list_window_parts.h"
+#include "common/documents/list/list_statements.h"
 
 #include "common/forms/celledit/cell_editor_grid.h"
 
@@ -496,8 +497,7 @@ QString DocumentListWindow::listStatement(QVariantList& params) const
     } else if (!queried_ && !options_.listBeforeQuery) {
         terms << QStringLiteral("1 = 2");
     } else if (!queried_ && !options_.beforeQueryWarehouse.isEmpty()) {
-        terms << options_.beforeQueryWarehouse
-                + QStringLiteral(" IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)");
+        terms << operatorWarehouseTerm(options_.beforeQueryWarehouse);
         params << frame_.login().OperatorCode;
     }
     if (terms.isEmpty())
@@ -510,12 +510,8 @@ QString DocumentListWindow::listStatement(QVariantList& params) const
     const QString where = terms.join(QStringLiteral(") AND ("));
     const QString order = options_.orderBy.isEmpty() ? options_.idColumn : options_.orderBy;
     if (!options_.conditionedSource.isEmpty())
-        return QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 LIMIT %4")
-            .arg(selectList(), QString(options_.conditionedSource).replace(QStringLiteral("%1"), where), order)
-            .arg(rowCap());
-    return QStringLiteral("SELECT %1 FROM %2 WHERE (%3) ORDER BY %4 LIMIT %5")
-        .arg(selectList(), options_.view, where, order)
-        .arg(rowCap());
+        return conditionedListSelect(selectList(), options_.conditionedSource, where, order, rowCap());
+    return documentListSelect(selectList(), options_.view, where, order, rowCap());
 }
 
 QString DocumentListWindow::selectList() const
@@ -659,9 +655,7 @@ void DocumentListWindow::readPages()
         setPageKeys(false, false);
         return;
     }
-    conn_->eachRow(sql, params, [this](const Row& r) {
-        pages_.append({r.string(0).trimmed(), r.string(1).trimmed()});
-    });
+    pages_ = readListPages(*conn_, sql, params);
     setPageKeys(true, true);
     if (!pages_.isEmpty()) {
         pageAt_ = 0;
@@ -1012,7 +1006,7 @@ void DocumentListWindow::OpenSelected(bool handling)
     const qint64 id = currentId();
     if (id == 0 || !options_.openEntry)
         return;
-    if (conn_->query(options_.existsSql, {id}).isEmpty()) {
+    if (!documentStillThere(*conn_, options_.existsSql, id)) {
         message(options_.goneText, options_.errorIcons ? kIconError : kIconInformation);
         return;
     }

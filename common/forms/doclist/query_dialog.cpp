@@ -103,34 +103,13 @@ void addConditionRow(const ConditionRow& row, const QString& text, const QString
     // The value as it stands, the codes of the names it finds, the names of the codes it finds
     // (a code typed without the lookup), and the code the lookup left in the tag.
     const CodeNameTable& c = *row.codeOrName;
-    QString term =
-        QStringLiteral("(%1%2 OR %1 IN (SELECT %3 FROM %4 WHERE %5%2) OR %1 IN (SELECT %5 FROM %4 WHERE %3%2)")
-            .arg(row.column, test, c.code, c.table, c.name);
+    QString term = codeOrNameTermOpening(row.column, test, c.code, c.table, c.name);
     params << value << value << value;
     if (!g.isEmpty()) {
         term += QStringLiteral(" OR %1 = ?").arg(row.column);
         params << g;
     }
     terms << term + QLatin1Char(')');
-}
-
-QStringList closedWarehousePeriods(Connection& conn, int year)
-{
-    const auto item = [year](int period) {
-        return QStringLiteral("%1.%2").arg(year, 4, 10, QLatin1Char('0')).arg(period, 2, 10, QLatin1Char('0'));
-    };
-    QStringList items;
-    int last = 0;
-    for (const Row& row : conn.query(
-             QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE kfjzbz = 1 AND KjYear = ? ORDER BY Period"), {year})) {
-        last = row.toInt(0);
-        items << item(last);
-    }
-    if (items.isEmpty())
-        items << item(1);
-    else if (last != 12)
-        items << item(last + 1);
-    return items;
 }
 
 std::function<bool(QueryDialog&, LibraryFrame&)> QueryDialogOptions::datesInOrder(const QString& message)
@@ -233,8 +212,7 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
         combo->setEditable(false);
         QStringList items;
         if (!c.itemsSql.isEmpty())
-            for (const Row& row : frame_.connection().query(c.itemsSql))
-                items << row.string(0).trimmed() + QLatin1Char('-') + row.string(1).trimmed();
+            items = readCodeNameItems(frame_.connection(), c.itemsSql);
         if (c.loginPeriods) {
             FillPeriodCombo(*combo, frame_.login().AccYear, frame_.login().Period);
         } else if (c.closedPeriods) {
@@ -375,10 +353,7 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
     if (!whList.column.isEmpty()) {
         Lst_Check = new QListWidget(this);
         Lst_Check->setObjectName(whList.listName);
-        for (const Row& row : frame_.connection().query(
-                 QStringLiteral("SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = ? ORDER BY WhCode"),
-                 {frame_.login().OperatorCode.trimmed()})) {
-            const QString code = row.string(0).trimmed(), name = row.string(1).trimmed();
+        for (const auto& [code, name] : operatorWarehouses(frame_.connection(), frame_.login().OperatorCode)) {
             auto* item = new QListWidgetItem(whList.itemText == QueryWarehouseList::NameCode
                                                  ? name + QStringLiteral(" (") + code + QStringLiteral(") ")
                                                  : code + QLatin1Char('-') + name,
@@ -554,7 +529,7 @@ QueryConditions QueryDialog::conditions(bool withOptions) const
                         terms, params);
     }
     for (const QString& wh : QStringList {options_.warehouseColumn} + options_.moreWarehouseColumns) {
-        const QString mine = wh + QStringLiteral(" IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)");
+        const QString mine = operatorWarehouseTerm(wh);
         switch (options_.warehouses) {
         case WarehouseRestriction::None: break;
         case WarehouseRestriction::OperatorWarehouses:
@@ -694,8 +669,7 @@ void QueryDialog::closeEvent(QCloseEvent* e)
 QueryCombo productKindCombo()
 {
     return {QStringLiteral("产品种类:"),
-            QStringLiteral(
-                "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode LIKE '02%' ORDER BY InvSortCode"),
+            productKindItemsStatement(),
             {QStringLiteral("书刊类"), QStringLiteral("包装类"), QStringLiteral("票据类"), QStringLiteral("其他类")},
             QStringLiteral("by1")};
 }

@@ -27,6 +27,7 @@
 // as a bound value.
 
 #include "common/forms/frame/queryable_list.h"
+#include "common/documents/list/list_statements.h"
 
 #include <QDialog>
 #include <QMap>
@@ -272,11 +273,6 @@ struct QueryDialogOptions
     int nameBox = -1;
     QString nameCaption = QStringLiteral("物料名称:");
 };
-
-// The closed warehouse periods of `year` (Gy_kjrlb kfjzbz = 1) as "yyyy.mm" and the period after
-// the last one (unless that is the twelfth); only "yyyy.01" when none is closed. What a combo with
-// `closedPeriods` offers.
-QStringList closedWarehousePeriods(Connection& conn, int year);
 
 class QueryDialog : public QDialog
 {

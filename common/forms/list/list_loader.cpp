@@ -1,6 +1,7 @@
 #include "common/forms/list/list_loader.h"
 
 #include "common/forms/list/date_cell.h"
+#include "common/documents/list/list_rows.h"
 
 #include "common/forms/layout/grid_layout.h"
 #include "common/forms/list/number_text.h"
@@ -296,7 +297,7 @@ void ListLoader::openRows(Load& load, const QString& sql, const QVariantList& pa
     // One read of the statement, its rows taken as they come: the first screen is the result's
     // own first rows, and the rows already put are not held a second time in a result of the
     // client library while the rest comes in.
-    load.rows = m_conn.openCursor(sql, params, CursorFetch::Streamed);
+    load.rows = openListRows(m_conn, sql, params);
     load.fields.clear();
     for (const ListColumn& c : m_columns)
         load.fields << load.rows.requireColumn(c.field);

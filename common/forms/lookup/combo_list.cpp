@@ -1,39 +1,23 @@
 #include "common/forms/lookup/combo_list.h"
 
 #include "common/forms/controls/fcombo.h"
+#include "common/documents/lookup/combo_items.h"
 #include "platform/db/connection.h"
 
 #include <QComboBox>
 
 namespace qorv {
 
-namespace {
-
-// The items of a list in item_index order, trimmed; with `withIndex` each as index "-" content.
-QStringList readItems(Connection& conn, const QString& comboCode, bool withIndex)
-{
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT item_index, item_content FROM xt_combolist WHERE combo_code = ? ORDER BY item_index"),
-        {comboCode.trimmed()});
-    QStringList items;
-    for (const Row& r : rs)
-        items.append(withIndex ? r.string(0).trimmed() + QLatin1Char('-') + r.string(1).trimmed()
-                               : r.string(1).trimmed());
-    return items;
-}
-
-}   // namespace
-
 ComboFill readComboList(Connection& conn, const QString& comboCode, const QString& defaultText, int blankFirst,
                         const QString& blankItem)
 {
-    return comboFill(readItems(conn, comboCode, false), defaultText, blankFirst, blankItem);
+    return comboFill(readComboItems(conn, comboCode, false), defaultText, blankFirst, blankItem);
 }
 
 ComboFill readIndexedComboList(Connection& conn, const QString& comboCode, const QString& defaultText, int blankFirst,
                                const QString& blankItem)
 {
-    return comboFill(readItems(conn, comboCode, true), defaultText, blankFirst, blankItem);
+    return comboFill(readComboItems(conn, comboCode, true), defaultText, blankFirst, blankItem);
 }
 
 ComboFill comboFill(const QStringList& items, const QString& defaultText, int blankFirst, const QString& blankItem)

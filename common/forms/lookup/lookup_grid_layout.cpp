@@ -1,5 +1,6 @@
 #include "common/forms/lookup/lookup_grid_layout.h"
 
+#include "common/documents/lookup/lookup_columns.h"
 #include "platform/db/connection.h"
 #include "platform/grid/grid.h"
 
@@ -41,25 +42,19 @@ int matchingColumn(const Grid& grid, int beginCol, const Row& r, QSet<int>& take
     return -1;
 }
 
-RecordSet layoutRows(Connection& conn, const QString& gridCode)
+// The column rows of the layout (the rows after the first) that a grid column matches, in the
+// stored order, with the place and width the grid shows them at.
+QVector<LookupColumnPlace> matchedColumns(const RecordSet& rs, const Grid& grid)
 {
-    return conn.query(QStringLiteral("SELECT ColIndex, ColTitle1, ColTitle2, BeginCol, DefaultColWidth FROM xt_grid "
-                                     "WHERE Grid_Code = ? ORDER BY ColId"),
-                      {gridCode.trimmed()});
-}
-
-// Calls fn(row, grid column, first grid column of the layout) for each column row of the
-// layout (the rows after the first) that a grid column matches, in the stored order.
-template <typename Fn> void forEachMatchedColumn(const RecordSet& rs, const Grid& grid, Fn fn)
-{
+    QVector<LookupColumnPlace> places;
     const int beginCol = qMax(0, rs.first().toInt("BeginCol"));
     QSet<int> taken;
     for (int k = 1; k < rs.count(); ++k) {
-        const Row r = rs.row(k);
-        const int c = matchingColumn(grid, beginCol, r, taken);
+        const int c = matchingColumn(grid, beginCol, rs.row(k), taken);
         if (c >= 0)
-            fn(r, c, beginCol);
+            places.append({k, c, c - beginCol + 1, grid.colWidth(c)});
     }
+    return places;
 }
 
 }   // namespace
@@ -67,17 +62,7 @@ template <typename Fn> void forEachMatchedColumn(const RecordSet& rs, const Grid
 void SaveLookupColumns(Connection& conn, const Grid& grid, const QString& gridCode)
 {
     try {
-        Transaction tx(conn);
-        const RecordSet rs = layoutRows(conn, gridCode);
-        if (rs.isEmpty())
-            return;
-        forEachMatchedColumn(rs, grid, [&](const Row& r, int c, int beginCol) {
-            // Rows are written by their key (ColId is what changes).
-            conn.tryExec(
-                QStringLiteral("UPDATE xt_grid SET ColId = ?, ColWidth = ? WHERE Grid_Code = ? AND ColIndex = ?"),
-                {c - beginCol + 1, grid.colWidth(c), gridCode.trimmed(), r.string("ColIndex")});
-        });
-        tx.commit();
+        saveLookupColumns(conn, gridCode, [&grid](const RecordSet& rs) { return matchedColumns(rs, grid); });
     } catch (const std::exception&) {
         // The widths are a convenience: a failure leaves the stored ones.
     }
@@ -85,23 +70,8 @@ void SaveLookupColumns(Connection& conn, const Grid& grid, const QString& gridCo
 
 void RestoreLookupWidths(Connection& conn, Grid& grid, const QString& gridCode)
 {
-    QList<QPair<int, int>> widths;   // grid column, default width
-    {
-        Transaction tx(conn);
-        const RecordSet rs = layoutRows(conn, gridCode);
-        if (!rs.isEmpty())
-            forEachMatchedColumn(rs, grid, [&](const Row& r, int c, int) {
-                if (r.isNull("DefaultColWidth"))
-                    throw DbError(
-                        DbError::Other,
-                        QStringLiteral("Column %1 of %2 has no default width.").arg(r.string("ColIndex"), gridCode));
-                const int width = r.toInt("DefaultColWidth");
-                conn.exec(QStringLiteral("UPDATE xt_grid SET ColWidth = ? WHERE Grid_Code = ? AND ColIndex = ?"),
-                          {width, gridCode.trimmed(), r.string("ColIndex")});
-                widths.append({c, width});
-            });
-        tx.commit();
-    }
+    const QList<QPair<int, int>> widths =
+        restoreLookupWidths(conn, gridCode, [&grid](const RecordSet& rs) { return matchedColumns(rs, grid); });
     // The grid follows once the table has them all.
     for (const auto& w : widths)
         grid.setColWidth(w.first, w.second);

@@ -3,6 +3,8 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/hierarchical_code.h"
+#include "common/documents/masterdata/class_tree_statements.h"
+#include "common/documents/masterdata/master_data_store.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -63,8 +65,8 @@ MasterDataSettings ClassTreeForm::formSettings(const ClassTreeSettings& c)
     s.table = c.table;
     s.codeColumn = c.codeColumn;
     s.nameColumn = c.nameColumn;
-    s.listSql = QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(c.table, c.codeColumn);
-    s.recordSql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(c.table, c.codeColumn);
+    s.listSql = classListStatement(c.table, c.codeColumn);
+    s.recordSql = classRecordStatement(c.table, c.codeColumn);
     s.listColumns = {{QStringLiteral("001"), c.codeColumn},
                      {QStringLiteral("002"), c.nameColumn},
                      {QStringLiteral("003"), QStringLiteral("CodeLevel")},
@@ -273,8 +275,7 @@ void ClassTreeForm::writeMore(bool adding, const QString& code)
             return;
         // The parent has a child now; a parent that another user deleted
         // meanwhile is not there to take it.
-        const int changed = db().exec(
-            QStringLiteral("UPDATE %1 SET EndFlag = 0 WHERE %2 = ?").arg(c_.table, c_.codeColumn), {pendingParent_});
+        const int changed = markClassBranch(db(), c_.table, c_.codeColumn, pendingParent_);
         if (changed == 0)
             throw DbError(DbError::Other, noParentText());
         return;
@@ -316,7 +317,7 @@ void ClassTreeForm::afterAdd(const QString& code)
 
 bool ClassTreeForm::mayDelete(const QString& code)
 {
-    if (!db().query(QStringLiteral("SELECT 1 FROM %1 WHERE ParentCode = ?").arg(c_.table), {code}, 1).isEmpty()) {
+    if (classHasChildren(db(), c_.table, code)) {
         message(QStringLiteral("该项有下级,不能删除!"), 1);
         return false;
     }
@@ -326,7 +327,7 @@ bool ClassTreeForm::mayDelete(const QString& code)
     }
     const QString name = CzxsGrid.textMatrix(CzxsGrid.row(), CzxsGrid.findColumn(QStringLiteral("002"))).trimmed();
     for (const ClassTreeSettings::DeleteGuard& g : c_.deleteGuards)
-        if (!db().query(g.sql, {g.byName ? name : code}, 1).isEmpty()) {
+        if (probesFind(db(), {g.sql}, g.byName ? name : code)) {
             message(g.message, 1);
             return false;
         }
@@ -336,15 +337,12 @@ bool ClassTreeForm::mayDelete(const QString& code)
 void ClassTreeForm::deleteMore(const QString& code)
 {
     // A child added meanwhile by another user keeps its parent.
-    if (!db().query(QStringLiteral("SELECT 1 FROM %1 WHERE ParentCode = ?").arg(c_.table), {code}, 1).isEmpty())
+    if (classHasChildren(db(), c_.table, code))
         throw DbError(DbError::ForeignKeyViolation, QStringLiteral("the class has children"));
     // The parent by the scheme becomes a leaf again with its last child.
     const CodeCheck level = PlaceOfCode(code, scheme_);
-    if (level.ok && level.level > 1
-        && db().query(QStringLiteral("SELECT 1 FROM %1 WHERE ParentCode = ?").arg(c_.table), {level.parent}, 1)
-               .isEmpty())
-        db().exec(QStringLiteral("UPDATE %1 SET EndFlag = 1 WHERE %2 = ?").arg(c_.table, c_.codeColumn),
-                  {level.parent});
+    if (level.ok && level.level > 1 && !classHasChildren(db(), c_.table, level.parent))
+        markClassLeaf(db(), c_.table, c_.codeColumn, level.parent);
     LoadTree();
 }
 

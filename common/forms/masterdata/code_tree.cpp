@@ -64,16 +64,8 @@ void CodeTree::load(Connection& conn, const CodeTreeTable& source,
                     const std::function<void(QTreeWidgetItem*, const Row&)>& each)
 {
     clear();
-    // Each row with the number of its children, parents before children (a
-    // child's code begins with its parent's). The names are the caller's
-    // own, never typed.
-    const QString extra =
-        source.extraColumn.isEmpty() ? QString() : QStringLiteral(", a.%1 AS Extra").arg(source.extraColumn);
-    const RecordSet rs =
-        conn.query(QStringLiteral("SELECT a.%2 AS NodeCode, a.%3 AS NodeName, a.ParentCode, "
-                                  "(SELECT COUNT(*) FROM %1 c WHERE c.ParentCode = a.%2) AS Children%4 "
-                                  "FROM %1 a ORDER BY a.%2")
-                       .arg(source.table, source.codeColumn, source.nameColumn, extra));
+    // Each row with the number of its children, parents before children.
+    const RecordSet rs = readCodeTreeRows(conn, source);
     for (const Row r : rs) {
         const QString code = r.string("NodeCode").trimmed();
         const QString parentCode = r.string("ParentCode").trimmed();

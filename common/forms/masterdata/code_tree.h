@@ -17,6 +17,8 @@
 // warehouses) adds them with keys of its own (addKeyedNode).
 
 #include <QHash>
+#include "common/documents/masterdata/code_tree_rows.h"
+
 #include <QString>
 #include <Qt>
 
@@ -30,25 +32,6 @@ namespace qorv {
 
 class Connection;
 class Row;
-
-// What CodeTree::load reads: a table with a code, a name and ParentCode.
-struct CodeTreeTable
-{
-    CodeTreeTable(QString table, QString codeColumn, QString nameColumn)
-        : table(std::move(table)), codeColumn(std::move(codeColumn)), nameColumn(std::move(nameColumn))
-    { }
-
-    QString table;
-    QString codeColumn;
-    QString nameColumn;
-    // One more column read with each row (as "Extra"), for the node hook.
-    QString extraColumn;
-    // A row whose parent has no node hangs under the root; false: the load
-    // fails with a DbError.
-    bool orphansUnderRoot = false;
-    // A node with children shows "Cl"; false: every node shows "C".
-    bool childPictures = true;
-};
 
 class CodeTree
 {

@@ -2,10 +2,10 @@
 
 #include "common/forms/controls/key_filters.h"
 #include "common/forms/frame/library_frame.h"
+#include "common/documents/masterdata/named_rows.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
-#include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QGroupBox>
@@ -116,6 +116,8 @@ ListBoxesForm::ListBoxesForm(LibraryFrame& frame, ListBoxesSettings settings, QW
 
 ListBoxesForm::~ListBoxesForm() = default;
 
+NamedRowTable ListBoxesForm::rows() const { return {s_.table, s_.nameColumn, s_.orderColumn, s_.systemFlagColumn}; }
+
 Connection& ListBoxesForm::db()
 {
     if (!conn_)
@@ -166,11 +168,7 @@ bool ListBoxesForm::eventFilter(QObject* watched, QEvent* event)
 void ListBoxesForm::RefreshNameList()
 {
     List1->clear();
-    const QString order = s_.orderColumn.isEmpty() ? s_.nameColumn : s_.orderColumn;
-    const RecordSet rs =
-        db().query(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3").arg(s_.nameColumn, s_.table, order));
-    for (const Row r : rs)
-        List1->addItem(r.value(0).toString().trimmed());
+    List1->addItems(readRowNames(db(), rows()));
 }
 
 void ListBoxesForm::emptyBoxes()
@@ -188,8 +186,7 @@ void ListBoxesForm::focusBox(int i)
 void ListBoxesForm::SelectName(const QString& name)
 {
     try {
-        const RecordSet rs =
-            db().query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(s_.table, s_.nameColumn), {name}, 1);
+        const RecordSet rs = readNamedRow(db(), rows(), name);
         if (rs.isEmpty()) {
             // Removed meanwhile by another user: the list catches up.
             RefreshNameList();
@@ -278,21 +275,13 @@ bool ListBoxesForm::SaveEntry()
     };
 
     if (entryMode_ == 1) {
-        const int found =
-            db().scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(s_.table, s_.nameColumn), {name})
-                .toInt();
-        if (found > 0) {
+        if (rowNameStored(db(), rows(), name)) {
             message(s_.duplicateMessage, 1);
             focusBox(0);
             return false;
         }
         try {
-            Transaction tx(db());
-            db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(s_.table, columns.join(QStringLiteral(", ")),
-                               QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                      values);
-            tx.commit();
+            addNamedRow(db(), rows(), columns, values);
         } catch (const DbError& e) {
             failed(e);
             return false;
@@ -306,28 +295,12 @@ bool ListBoxesForm::SaveEntry()
     }
 
     try {
-        Transaction tx(db());
-        // The loaded row, locked until the change is written.
-        const RecordSet rs = db().lockForUpdate(
-            QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(s_.table, s_.nameColumn), {loadedName_});
-        if (!rs.isEmpty() && !s_.systemFlagColumn.isEmpty() && rs.first().toInt(s_.systemFlagColumn) == 1) {
-            tx.rollback();
+        if (changeNamedRow(db(), rows(), loadedName_, columns, values) == NamedRowChange::SystemRow) {
             message(QStringLiteral("系统默认，不能修改!"), 1);
             emptyBoxes();
             entryMode_ = 1;
             return false;
         }
-        if (!rs.isEmpty()) {
-            QStringList sets;
-            for (const QString& c : columns)
-                sets << c + QStringLiteral(" = ?");
-            QVariantList params = values;
-            params << loadedName_;
-            db().exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                          .arg(s_.table, sets.join(QStringLiteral(", ")), s_.nameColumn),
-                      params);
-        }
-        tx.commit();
     } catch (const DbError& e) {
         failed(e);
         return false;
@@ -350,9 +323,7 @@ void ListBoxesForm::DeleteEntry(const QString& selected)
     }
     try {
         if (!s_.systemFlagColumn.isEmpty()) {
-            const RecordSet rs = db().query(
-                QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(s_.systemFlagColumn, s_.table, s_.nameColumn),
-                {name}, 1);
+            const RecordSet rs = readSystemFlag(db(), rows(), name);
             if (rs.isEmpty()) {
                 // Removed meanwhile by another user: nothing to delete.
                 RefreshNameList();
@@ -370,9 +341,7 @@ void ListBoxesForm::DeleteEntry(const QString& selected)
     if (message(QStringLiteral("请确认是否删除当前记录?"), 2, 2) == 2)
         return;
     try {
-        Transaction tx(db());
-        db().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(s_.table, s_.nameColumn), {name});
-        tx.commit();
+        deleteNamedRow(db(), rows(), name);
     } catch (const DbError& e) {
         message(e.kind() == DbError::ForeignKeyViolation ? s_.inUseMessage : s_.deleteErrorMessage, 1);
         return;

@@ -35,6 +35,7 @@ class QPushButton;
 namespace qorv {
 
 class Connection;
+struct NamedRowTable;
 class LibraryFrame;
 
 struct ListBoxField
@@ -103,6 +104,8 @@ protected:
 
 private:
     Connection& db();
+    // The window's table of named rows.
+    NamedRowTable rows() const;
     int message(const QString& text, int icon = 1, int kind = 0);
     bool editAllowed();
     bool checkBoxes(QVariantList& values);

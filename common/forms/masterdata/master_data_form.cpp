@@ -9,7 +9,6 @@
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
-#include "platform/db/transaction.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -59,7 +58,7 @@ MasterDataForm::MasterDataForm(LibraryFrame& frame, MasterDataSettings settings,
     if (s_.editRightKey.isEmpty())
         s_.editRightKey = s_.formKey + QStringLiteral("_Edit");
     if (s_.deleteStatements.isEmpty())
-        s_.deleteStatements << QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(s_.table, s_.codeColumn);
+        s_.deleteStatements << recordDeleteStatement(table());
     setWindowTitle(s_.reportTitle.simplified().remove(QLatin1Char(' ')));
     buildWindow();
     wireKeys();
@@ -67,6 +66,8 @@ MasterDataForm::MasterDataForm(LibraryFrame& frame, MasterDataSettings settings,
 }
 
 MasterDataForm::~MasterDataForm() = default;
+
+MasterDataTable MasterDataForm::table() const { return {s_.table, s_.codeColumn, s_.nameColumn}; }
 
 Connection& MasterDataForm::db()
 {
@@ -365,7 +366,7 @@ void MasterDataForm::LoadList()
                                 : QStringLiteral("共有记录: %1 条").arg(CzxsGrid.rows() - CzxsGrid.fixedRows()));
 }
 
-RecordSet MasterDataForm::listRecords() { return db().query(s_.listSql); }
+RecordSet MasterDataForm::listRecords() { return readRecords(db(), s_.listSql); }
 
 void MasterDataForm::fillListRow(const Row& record, int row)
 {
@@ -389,7 +390,7 @@ void MasterDataForm::MoveTo(int which)
     row = first + stepRecord(RecordStepKey(which), row - first, last - first + 1).position;
     CzxsGrid.select(row, std::max(0, CzxsGrid.findColumn(QStringLiteral("001"))));
     CzxsGrid.showCell(row, std::max(0, CzxsGrid.findColumn(QStringLiteral("001"))));
-    const RecordSet rs = db().query(s_.recordSql, {currentCode()});
+    const RecordSet rs = readRecord(db(), s_.recordSql, currentCode());
     if (!rs.isEmpty()) {
         card.clearBoxes(0);
         fillCardFromRecord(rs.first());
@@ -577,7 +578,7 @@ bool MasterDataForm::FillCard(int mode)
         return true;
     }
     const QString code = currentCode();
-    const RecordSet rs = db().query(s_.recordSql, {code});
+    const RecordSet rs = readRecord(db(), s_.recordSql, code);
     if (rs.isEmpty()) {
         message(s_.goneOnOpenMessage.isEmpty() ? kGone : s_.goneOnOpenMessage, 4);
         CancelEdit();
@@ -589,18 +590,11 @@ bool MasterDataForm::FillCard(int mode)
     if (s_.inUseProbe) {
         bool inUse = false;
         try {
-            Transaction tx(db());
-            for (const QString& sql : s_.deleteStatements)
-                db().exec(sql, {code});
-            inUse = referenced(code);
-            tx.rollback();
-        } catch (const DbError& e) {
-            if (e.kind() != DbError::ForeignKeyViolation) {
-                message(kProbeError, 4);
-                CancelEdit();
-                return false;
-            }
-            inUse = true;
+            inUse = recordInUse(db(), s_.deleteStatements, s_.inUseQueries, code);
+        } catch (const DbError&) {
+            message(kProbeError, 4);
+            CancelEdit();
+            return false;
         }
         showInUse(inUse);
     }
@@ -682,17 +676,6 @@ QString MasterDataForm::captionOfColumn(const QString& column) const
     return column;
 }
 
-namespace {
-bool codeTaken(Connection& conn, const QString& sql, const QString& code, const QString& other = {})
-{
-    try {
-        return conn.scalar(sql, other.isNull() ? QVariantList {code} : QVariantList {code, other}).toInt() > 0;
-    } catch (const DbError&) {
-        return false;
-    }
-}
-}   // namespace
-
 bool MasterDataForm::SaveCard()
 {
     if (!requiredFilled())
@@ -706,22 +689,19 @@ bool MasterDataForm::SaveCard()
         if (card.hasBox(box) && card.box(box)->Enabled())
             card.box(box)->textField()->setFocus();
     };
-    const QString dupCode = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(s_.table, s_.codeColumn);
-    const QString dupName = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(s_.table, s_.nameColumn);
     const bool adding = mode_ == Add;
     if (adding) {
-        if (db().scalar(dupCode, {code}).toInt() > 0) {
+        if (codeStored(db(), table(), code)) {
             message(s_.codeMessage, 1);
             focus(0);
             return false;
         }
-        if (s_.uniqueNames && db().scalar(dupName, {name}).toInt() > 0) {
+        if (s_.uniqueNames && nameStored(db(), table(), name)) {
             message(s_.nameMessage, 1);
             focus(1);
             return false;
         }
-    } else if (s_.uniqueNames
-               && db().scalar(dupName + QStringLiteral(" AND %1 <> ?").arg(s_.codeColumn), {name, code}).toInt() > 0) {
+    } else if (s_.uniqueNames && nameStoredElsewhere(db(), table(), name, code)) {
         message(s_.nameMessage, 1);
         focus(1);
         return false;
@@ -732,41 +712,14 @@ bool MasterDataForm::SaveCard()
     QVector<QPair<QString, QVariant>> values;
     writtenValues(adding, values);
     try {
-        Transaction tx(db());
-        QStringList cols;
-        QVariantList params;
-        if (adding) {
-            cols << s_.codeColumn << s_.nameColumn;
-            params << code << name;
-            for (const auto& [c, v] : values) {
-                cols << c;
-                params << v;
-            }
-            db().exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                          .arg(s_.table, cols.join(QStringLiteral(", ")),
-                               QStringList(cols.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                      params);
-        } else {
-            QStringList sets = {s_.nameColumn + QStringLiteral(" = ?")};
-            params << name;
-            for (const auto& [c, v] : values) {
-                sets << c + QStringLiteral(" = ?");
-                params << v;
-            }
-            params << code;
-            db().exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?")
-                          .arg(s_.table, sets.join(QStringLiteral(", ")), s_.codeColumn),
-                      params);
-        }
-        writeMore(adding, code);
-        tx.commit();
+        writeRecord(db(), table(), adding, code, name, values, [&] { writeMore(adding, code); });
     } catch (const DbError& e) {
-        if (adding && e.kind() == DbError::UniqueViolation && codeTaken(db(), dupCode, code)) {
+        if (adding && e.kind() == DbError::UniqueViolation && codeStoredQuietly(db(), table(), code)) {
             // Saved meanwhile by another user under the same code.
             message(s_.codeMessage, 1);
             focus(0);
         } else if (e.kind() == DbError::UniqueViolation && s_.uniqueNames
-                   && codeTaken(db(), dupName + QStringLiteral(" AND %1 <> ?").arg(s_.codeColumn), name, code)) {
+                   && nameStoredElsewhereQuietly(db(), table(), name, code)) {
             // The same name saved meanwhile by another user.
             message(s_.nameMessage, 1);
             focus(1);
@@ -788,7 +741,7 @@ bool MasterDataForm::SaveCard()
         focus(0);
         return true;
     }
-    const RecordSet rs = db().query(s_.recordSql, {code});
+    const RecordSet rs = readRecord(db(), s_.recordSql, code);
     if (rs.isEmpty()) {
         if (s_.modifyGoneQuietly)
             return true;
@@ -805,7 +758,7 @@ bool MasterDataForm::SaveCard()
 
 void MasterDataForm::appendRecord(const QString& code)
 {
-    const RecordSet rs = db().query(s_.recordSql, {code});
+    const RecordSet rs = readRecord(db(), s_.recordSql, code);
     if (rs.isEmpty())
         return;
     const int row = CzxsGrid.rows();
@@ -844,14 +797,6 @@ bool MasterDataForm::mayModify(const QString&) { return true; }
 
 void MasterDataForm::deleteMore(const QString&) { }
 
-bool MasterDataForm::referenced(const QString& code)
-{
-    for (const QString& q : s_.inUseQueries)
-        if (!db().query(q, {code}, 1).isEmpty())
-            return true;
-    return false;
-}
-
 void MasterDataForm::DeleteRecord()
 {
     if (!frame_.CheckFunctionRight(s_.editRightKey, frame_.login().OperatorCode, 1, true, true))
@@ -868,17 +813,11 @@ void MasterDataForm::DeleteRecord()
     if (!s_.testDeleteBeforeAsking && !mayDelete(code))
         return;
     try {
-        Transaction tx(db());
-        // Read under the write lock, so that a reference saved meanwhile is seen.
-        if (referenced(code)) {
-            tx.rollback();
+        if (deleteRecord(db(), s_.deleteStatements, s_.inUseQueries, code, [&] { deleteMore(code); })
+            == RecordDelete::InUse) {
             message(s_.inUseMessage, 1);
             return;
         }
-        for (const QString& sql : s_.deleteStatements)
-            db().exec(sql, {code});
-        deleteMore(code);
-        tx.commit();
     } catch (const DbError& e) {
         message(e.kind() == DbError::ForeignKeyViolation ? s_.inUseMessage : s_.deleteErrorMessage, 1);
         return;

@@ -47,6 +47,7 @@
 #include "common/forms/layout/header_box_panel.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/forms/print/list_print.h"
+#include "common/documents/masterdata/master_data_store.h"
 
 #include <QDialog>
 #include <QPair>
@@ -313,8 +314,8 @@ protected:
     static void placeOnCard(QWidget* w, int left, int top, int width);
     // Shows a message in the library's box: icon 1 error, 4 information.
     int message(const QString& text, int icon = 1, int kind = 0);
-    // True when others refer to the record (the window's probe queries).
-    bool referenced(const QString& code);
+    // The table of the window by its code and name columns.
+    MasterDataTable table() const;
 
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
