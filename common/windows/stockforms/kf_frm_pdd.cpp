@@ -326,18 +326,18 @@ void KF_FrmPDD::headerAccepted(int box)
 
 // ------------------------------------------------------------------ lines to and from the data layer
 
-QVector<CountLine> KF_FrmPDD::linesFromGrid() const
+QVector<StockLine> KF_FrmPDD::linesFromGrid() const
 {
     LineGrid& g = const_cast<KF_FrmPDD*>(this)->lines();
-    QVector<CountLine> out;
+    QVector<StockLine> out;
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
         auto str = [&](const char* key) { return cell(row, QString::fromLatin1(key)).trimmed(); };
         auto num = [&](const char* key) { return Val(str(key)); };
-        CountLine l;
+        StockLine l;
         l.material = str("001");
-        l.name = str("002");
+        l.materialName = str("002");
         l.model = str("003");
-        l.unit = str("004");
+        l.unitName = str("004");
         l.area = g.textMatrix(row, AreaCode).trimmed();
         l.areaName = str("005");
         l.batchManaged = readsTrue(g.textMatrix(row, BatchFlag));
@@ -350,8 +350,8 @@ QVector<CountLine> KF_FrmPDD::linesFromGrid() const
         l.countedQuantity = num("008");
         l.planPrice = num("010");
         l.price = num("011");
-        l.planMoney = num("012");
-        l.money = num("013");
+        l.planAmount = num("012");
+        l.amount = num("013");
         l.assiUnitName = str("014");
         l.rate1 = num("015");
         l.rate2 = num("019");
@@ -364,14 +364,14 @@ QVector<CountLine> KF_FrmPDD::linesFromGrid() const
     return out;
 }
 
-void KF_FrmPDD::putLines(const QVector<CountLine>& lines)
+void KF_FrmPDD::putLines(const QVector<StockLine>& lines)
 {
     LineGrid& g = this->lines();
     g.hideEditor();
     g.setRedraw(false);
     g.clearLines();
     for (int i = 0; i < lines.size(); ++i) {
-        const CountLine& l = lines.at(i);
+        const StockLine& l = lines.at(i);
         const int row = g.fixedRows() + i;
         while (row >= g.rows() - 1)
             g.appendEmptyRow();   // one empty row always follows the last line
@@ -383,9 +383,9 @@ void KF_FrmPDD::putLines(const QVector<CountLine>& lines)
         g.setTextMatrix(row, GradeCode, l.grade);
         const QList<QPair<const char*, QString>> cells = {
             {"001", l.material},
-            {"002", l.name},
+            {"002", l.materialName},
             {"003", l.model},
-            {"004", l.unit},
+            {"004", l.unitName},
             {"005", l.areaName},
             {"006", l.batch},
             {"021", l.gradeName},
@@ -394,8 +394,8 @@ void KF_FrmPDD::putLines(const QVector<CountLine>& lines)
             {"009", shown(l.difference())},
             {"010", shown(l.planPrice)},
             {"011", shown(l.price)},
-            {"012", shown(l.planMoney)},
-            {"013", shown(l.money)},
+            {"012", shown(l.planAmount)},
+            {"013", shown(l.amount)},
             {"014", l.assiUnitName},
             {"016", shown(l.assiBook)},
             {"017", shown(l.assiCounted)},
@@ -532,7 +532,7 @@ void KF_FrmPDD::FillLinesFromStock()
     fill.options = frame().stockOptions();
     const int planCol = lines().findColumn(QStringLiteral("010"));
     fill.planColumnsShown = planCol >= 0 && !lines().colHidden(planCol);
-    QVector<CountLine> read;
+    QVector<StockLine> read;
     bar_->setRange(0, 0);
     bar_->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -572,7 +572,7 @@ void KF_FrmPDD::FillLinesFromChoice(const QStringList& materials)
     fill.options = frame().stockOptions();
     const int planCol = lines().findColumn(QStringLiteral("010"));
     fill.planColumnsShown = planCol >= 0 && !lines().colHidden(planCol);
-    QVector<CountLine> read;
+    QVector<StockLine> read;
     fillCountFromChoice(connection(), fill, materials, read);
     putLines(read);
     linesWarehouse_ = warehouseCode();
@@ -582,7 +582,7 @@ void KF_FrmPDD::RefreshBookQuantities()
 {
     if (!warehouseChosen(false))
         return;
-    QVector<CountLine> current = linesFromGrid();
+    QVector<StockLine> current = linesFromGrid();
     refreshBookQuantities(connection(), warehouseCode(), current);
     for (int i = 0; i < current.size(); ++i) {
         const int row = lines().fixedRows() + i;

@@ -31,7 +31,7 @@ class QProgressBar;
 
 namespace qorv {
 
-struct CountLine;
+struct StockLine;
 struct CountContext;
 struct StockOutcome;
 class DY_Tybbyldy;
@@ -84,8 +84,8 @@ private:
     void showPriceColumns();
     bool warehouseChosen(bool byCode);
     // The lines of the grid as the data layer takes them, and back.
-    QVector<CountLine> linesFromGrid() const;
-    void putLines(const QVector<CountLine>& lines);
+    QVector<StockLine> linesFromGrid() const;
+    void putLines(const QVector<StockLine>& lines);
     CountContext context() const;
     // Shows a write's outcome; false when it was refused or failed.
     bool answer(const StockOutcome& outcome, const QString& done);
