@@ -69,7 +69,7 @@ protected:
     QByteArray storedVersion(qint64 id) override;
     DocumentResult saveDocument() override;
     DocumentResult deleteDocument(qint64 id) override;
-    bool checkCell(int row, int col) override;
+    StepResult formStep(int which, int row, int col, const QString& text) override;
     bool checkLine(int row) override;
     void headerAccepted(int box) override;
     void runFormKey(const QString& key) override;
@@ -77,7 +77,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool refuse(int row, const QString& message, const QString& key);
     bool checkMaterial(int row, const QString& text);
     void bookQuantityStep(int row, const QString& variant);
     void recalc(int row, const QString& key);
