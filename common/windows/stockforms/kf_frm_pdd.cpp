@@ -870,6 +870,8 @@ StockEntryForm::StepResult KF_FrmPDD::formStep(int which, int row, int col, cons
     case BatchDifference:
         if (const double d = n("008") - n("007"); d != 0)
             setCell(row, key("009"), numberText(d));
+        if (const double d = n("017") - n("016"); d != 0)
+            setCell(row, key("018"), numberText(d));
         break;
     case CountedZeroClears:
         if (n("008") == 0)

@@ -327,7 +327,7 @@ private slots:
     }
 
     // The batch, auxiliary-unit and sign rules of a typed line with batches kept (M3 kept by
-    // batch); "leave" moves the cursor off the line.
+    // batch); "leave" moves the cursor off the line, "key:=text" puts a text into a cell untyped.
     void batchAndUnitChecks_data()
     {
         QTest::addColumn<QStringList>("typed");   // "key=text" in typing order
@@ -348,6 +348,8 @@ private slots:
             << QStringList {"001=M1", "014=X"} << "此辅助计量单位不存在!" << QStringList {"014=X"} << "W1";
         QTest::newRow("auxiliary count before the unit")
             << QStringList {"001=M1", "017=3"} << "请输入辅助计量单位!" << QStringList {} << "W1";
+        QTest::newRow("batch gives both differences")
+            << QStringList {"001=M1", "017:=5", "006=B1"} << "" << QStringList {"009=-10", "018=5"} << "W1";
         QTest::newRow("count above 0 against a negative amount")
             << QStringList {"001=M1", "008=4", "013=-5", "008=5"} << "" << QStringList {"009=-5"} << "W1";
     }
@@ -370,7 +372,9 @@ private slots:
             if (i == typed.size() - 1 && !message.isEmpty())
                 script.message(message);
             const QStringList kv = typed.at(i).split(QLatin1Char('='));
-            if (kv[0] == QLatin1String("leave"))
+            if (kv[0].endsWith(QLatin1Char(':')))
+                f->lines().setTextMatrix(row, f->lines().findColumn(kv[0].chopped(1)), kv[1]);
+            else if (kv[0] == QLatin1String("leave"))
                 QTest::keyClick(&f->lines(), Qt::Key_Down);
             else
                 typeCell(*f, row, kv[0], kv[1]);
