@@ -235,25 +235,18 @@ std::optional<IssueRequest> loadIssueRequest(Connection& conn, qint64 id)
     d.checker = h.string("Checker").trimmed();
     d.chalkitupMan = h.string("ChalkItupMan").trimmed();
     d.systemMade = !h.isNull("mrpflag") && h.toInt("mrpflag") != 0;
-    for (const Row& s : loadOwnDocument(conn, requestTables(), QStringLiteral("KF_V_IssueApply"), id)) {
-        StockLine l;
-        l.material = s.string("MNumber").trimmed();
-        l.materialName = s.string("MName").trimmed();
-        l.model = s.string("Model").trimmed();
-        l.unitName = s.string("PrimaryUnitName").trimmed();
-        l.quantity = s.toDouble("IssueQuan");
-        l.price = s.toDouble("Price");
-        l.amount = s.toDouble("IssueMoney");
-        l.project = s.string("ProjectCode").trimmed();
-        l.costObject = s.string("CostobjectCode").trimmed();
-        l.assiUnit = s.string("AssiUnitcode").trimmed();
-        l.assiUnitName = s.string("AssiUnitName").trimmed();
-        l.rate1 = s.toDouble("ConverRate1");
-        l.rate2 = s.toDouble("ConverRate2");
-        l.assiQuantity = s.toDouble("AssiQuan");
-        l.issued = s.toDouble("factIssueQuan");
-        r.lines << l;
-    }
+    ViewLineColumns c;
+    c.quantity = "IssueQuan";
+    c.amount = "IssueMoney";
+    c.project = "ProjectCode";
+    c.costObject = "CostobjectCode";
+    c.assiUnit = "AssiUnitcode";
+    c.assiUnitName = "AssiUnitName";
+    c.rate1 = "ConverRate1";
+    c.rate2 = "ConverRate2";
+    c.assiQuantity = "AssiQuan";
+    c.issued = "factIssueQuan";
+    r.lines = viewStockLines(loadOwnDocument(conn, requestTables(), QStringLiteral("KF_V_IssueApply"), id), c);
     return r;
 }
 

@@ -241,15 +241,15 @@ std::optional<RuleRefusal> signsAgree(const LineRuleContext& ctx, const RuleLine
     const double a = Val(line.amount.trimmed());
     const LineRuleTexts& t = ctx.texts;
     if (quantityTyped) {
-        if (a > 0 && q < 0)
+        if (a > 0 && q < 0 && !t.quantityAgainstPositive.isEmpty())
             return refused(t.quantityAgainstPositive, ctx.keys.quantity);
-        if (a < 0 && q > 0)
+        if (a < 0 && q > 0 && !t.quantityAgainstNegative.isEmpty())
             return refused(t.quantityAgainstNegative, ctx.keys.quantity);
         return std::nullopt;
     }
-    if (q > 0 && a < 0)
+    if (q > 0 && a < 0 && !t.amountAgainstPositive.isEmpty())
         return refused(t.amountAgainstPositive, ctx.keys.amount);
-    if (q < 0 && a > 0)
+    if (q < 0 && a > 0 && !t.amountAgainstNegative.isEmpty())
         return refused(t.amountAgainstNegative, ctx.keys.amount);
     return std::nullopt;
 }

@@ -201,7 +201,8 @@ std::optional<RuleRefusal> quantityOfPercent(const LineRuleContext& ctx, double 
                                              bool percentTyped, const QString& key, double& quantity);
 // The quantity and the amount do not have opposite signs: the quantity just typed against the
 // amount (`quantityTyped`), else the amount just typed against the quantity; refused at the cell
-// typed. A zero (or empty) one passes.
+// typed. A zero (or empty) one passes, and so does a pair whose refusal text is empty (a document
+// that lets those signs disagree).
 std::optional<RuleRefusal> signsAgree(const LineRuleContext& ctx, const RuleLine& line, bool quantityTyped);
 // The quantity is not zero (an empty text is zero).
 std::optional<RuleRefusal> quantityNotZero(const LineRuleContext& ctx, const RuleLine& line);

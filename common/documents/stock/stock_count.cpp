@@ -145,7 +145,7 @@ ColumnValues headerValues(const CountHeader& h, int year, int period, const Coun
     return v;
 }
 
-ColumnValues lineValues(const CountLine& l)
+ColumnValues lineValues(const StockLine& l)
 {
     return {{QStringLiteral("MNumber"), l.material.trimmed()},
             {QStringLiteral("MArea"), orNull(l.area)},
@@ -155,8 +155,8 @@ ColumnValues lineValues(const CountLine& l)
             {QStringLiteral("QuanInve"), l.countedQuantity},
             {QStringLiteral("PlanPrice"), l.planPrice},
             {QStringLiteral("Price"), l.price},
-            {QStringLiteral("PlanMoney"), l.planMoney},
-            {QStringLiteral("EMoney"), l.money},
+            {QStringLiteral("PlanMoney"), l.planAmount},
+            {QStringLiteral("EMoney"), l.amount},
             {QStringLiteral("Cause"), l.cause.trimmed()},
             {QStringLiteral("InvalidDate"), l.expiry.isValid() ? QVariant(l.expiry) : QVariant()}};
 }
@@ -175,18 +175,18 @@ struct LineMapping
     bool assiUnitName;   // "014" filled whatever AssiUnit says ("choice")
     QHash<QString, QDate> expiries;
 
-    CountLine map(const Row& r)
+    StockLine map(const Row& r)
     {
-        CountLine l;
+        StockLine l;
         const StockOptions& o = fill.options;
         l.area = r.string("marea");
         l.batchManaged = r.toBool("ispcgl");
         l.shelfLife = r.toBool("Isbzqgl");
         l.grade = r.string("GradeCode").trimmed();
         l.material = r.string("mnumber").trimmed();
-        l.name = r.string("mname").trimmed();
+        l.materialName = r.string("mname").trimmed();
         l.model = r.string("model").trimmed();
-        l.unit = r.string("PrimaryUnitName").trimmed();
+        l.unitName = r.string("PrimaryUnitName").trimmed();
         l.gradeName = r.string("GradeName").trimmed();
         if (o.AssiUnit == 1 || assiUnitName)
             l.assiUnitName = r.string("AssiUnitName").trimmed();
@@ -203,7 +203,7 @@ struct LineMapping
         l.bookQuantity = r.toDouble("endquan");
         if (fill.planColumnsShown) {
             l.planPrice = r.toDouble("planprice");
-            l.planMoney = -l.bookQuantity * l.planPrice;
+            l.planAmount = -l.bookQuantity * l.planPrice;
         }
         if (o.KF_Quan == 1 && l.shelfLife) {
             auto it = expiries.find(l.material);
@@ -259,15 +259,15 @@ std::optional<StockOutcome> writtenValueRefusal(const StockCount& count)
                                {QStringLiteral("备注"), main, QStringLiteral("Remark"), h.remark}}))
         return refused(r->message);
     const auto r = firstRefusedLine(int(count.lines.size()), [&](int i) -> QVector<WrittenValue> {
-        const CountLine& l = count.lines.at(i);
+        const StockLine& l = count.lines.at(i);
         const auto cell = [](const char* key) { return QString::fromLatin1(key); };
         return {{QStringLiteral("批号"), sub, QStringLiteral("BatchNum"), l.batch.trimmed(), false, cell("006")},
                 {QStringLiteral("帐面数量"), sub, QStringLiteral("AccQuan"), l.bookQuantity, false, cell("007")},
                 {QStringLiteral("盘点数量"), sub, QStringLiteral("QuanInve"), l.countedQuantity, false, cell("008")},
                 {QStringLiteral("计划单价"), sub, QStringLiteral("PlanPrice"), l.planPrice, false, cell("010")},
                 {QStringLiteral("单价"), sub, QStringLiteral("Price"), l.price, false, cell("011")},
-                {QStringLiteral("计划金额"), sub, QStringLiteral("PlanMoney"), l.planMoney, false, cell("012")},
-                {QStringLiteral("盈亏金额"), sub, QStringLiteral("EMoney"), l.money, false, cell("013")},
+                {QStringLiteral("计划金额"), sub, QStringLiteral("PlanMoney"), l.planAmount, false, cell("012")},
+                {QStringLiteral("盈亏金额"), sub, QStringLiteral("EMoney"), l.amount, false, cell("013")},
                 {QStringLiteral("盈亏原因"), sub, QStringLiteral("Cause"), l.cause.trimmed(), false, cell("020")}};
     });
     if (!r)
@@ -291,7 +291,7 @@ StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
     // The lines' own rules, after the period checks.
     const auto lineRefusal = [&]() -> std::optional<StockOutcome> {
         for (int i = 0; i < count.lines.size(); ++i) {
-            const CountLine& l = count.lines.at(i);
+            const StockLine& l = count.lines.at(i);
             if (l.material.trimmed().isEmpty())
                 return refused(QStringLiteral("物料编码不能为空!"), i + 1, QStringLiteral("001"));
             if (ctx.options.KF_Quan == 1 && l.shelfLife) {
@@ -324,7 +324,7 @@ StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
         d.header = headerValues(h, year, period, ctx);
         d.lines.clear();
         d.lines.reserve(count.lines.size());
-        for (const CountLine& l : count.lines)
+        for (const StockLine& l : count.lines)
             d.lines << lineValues(l);
     };
     steps.beforeHeaderRewritten = [&](Connection& c, qint64 id) {
@@ -383,31 +383,23 @@ std::optional<StockCount> loadStockCount(Connection& conn, qint64 id)
     c.header.person = r.string("PersonCode").trimmed();
     c.header.remark = r.string("Remark");
     c.header.project = r.string("PrjCode").trimmed();
-    const RecordSet lines =
-        conn.query(QStringLiteral("SELECT * FROM KF_V_PDD WHERE InventoryMainId = ? ORDER BY InventorySubId"), {id});
-    for (const Row& l : lines) {
-        CountLine line;
-        line.material = l.string("MNumber").trimmed();
-        line.name = l.string("MName").trimmed();
-        line.model = l.string("Model").trimmed();
-        line.unit = l.string("PrimaryUnitName").trimmed();
-        line.area = l.string("MArea").trimmed();
-        line.areaName = l.string("MAreaName").trimmed();
-        line.batchManaged = l.toBool("ispcgl");
-        line.shelfLife = l.toBool("isbzqgl");
-        line.grade = l.string("GradeCode").trimmed();
-        line.gradeName = l.string("GradeName").trimmed();
-        line.batch = l.string("batchnum").trimmed();
-        line.bookQuantity = l.toDouble("AccQuan");
-        line.countedQuantity = l.toDouble("QuanInve");
-        line.planPrice = l.toDouble("PlanPrice");
-        line.price = l.toDouble("price");
-        line.planMoney = l.toDouble("PlanMoney");
-        line.money = l.toDouble("EMoney");
-        line.cause = l.string("Cause").trimmed();
-        line.expiry = l.date("InvalidDate");
-        c.lines << line;
-    }
+    ViewLineColumns v;
+    v.area = "MArea";
+    v.areaName = "MAreaName";
+    v.batchManaged = "ispcgl";
+    v.shelfLife = "isbzqgl";
+    v.grade = "GradeCode";
+    v.gradeName = "GradeName";
+    v.batch = "batchnum";
+    v.bookQuantity = "AccQuan";
+    v.countedQuantity = "QuanInve";
+    v.planPrice = "PlanPrice";
+    v.price = "price";
+    v.planAmount = "PlanMoney";
+    v.amount = "EMoney";
+    v.cause = "Cause";
+    v.expiry = "InvalidDate";
+    c.lines = viewStockLines(loadOwnDocument(conn, countTables(), QStringLiteral("KF_V_PDD"), id), v);
     return c;
 }
 
@@ -586,7 +578,7 @@ StockOutcome deleteStockCount(Connection& conn, qint64 id)
     return {};
 }
 
-int fillCountFromStock(Connection& conn, const CountFill& fill, QVector<CountLine>& lines,
+int fillCountFromStock(Connection& conn, const CountFill& fill, QVector<StockLine>& lines,
                        const std::function<bool(int)>& progress)
 {
     lines.clear();
@@ -611,7 +603,7 @@ int fillCountFromStock(Connection& conn, const CountFill& fill, QVector<CountLin
 }
 
 int fillCountFromChoice(Connection& conn, const CountFill& fill, const QStringList& materials,
-                        QVector<CountLine>& lines)
+                        QVector<StockLine>& lines)
 {
     if (materials.isEmpty())
         return int(lines.size());   // nothing chosen: the lines stay
@@ -634,9 +626,9 @@ int fillCountFromChoice(Connection& conn, const CountFill& fill, const QStringLi
     return int(lines.size());
 }
 
-void refreshBookQuantities(Connection& conn, const QString& warehouse, QVector<CountLine>& lines)
+void refreshBookQuantities(Connection& conn, const QString& warehouse, QVector<StockLine>& lines)
 {
-    for (CountLine& l : lines) {
+    for (StockLine& l : lines) {
         QString sql =
             QStringLiteral("SELECT endquan FROM kf_v_nowquan WHERE whcode = ? AND mnumber = ? AND batchnum = ?");
         QVariantList params {warehouse.trimmed(), l.material.trimmed(), l.batch.trimmed()};
@@ -654,26 +646,26 @@ void refreshBookQuantities(Connection& conn, const QString& warehouse, QVector<C
     }
 }
 
-void RecalcCountLine(CountLine& l, const QString& code)
+void RecalcCountLine(StockLine& l, const QString& code)
 {
     const double difference = l.difference();
     if (code == QLatin1String("011")) {
-        l.money = l.price * difference;
+        l.amount = l.price * difference;
     } else if (code == QLatin1String("013")) {
         if (difference == 0) {
-            l.money = 0;
+            l.amount = 0;
             l.price = 0;
-        } else if (l.money / difference != 0) {
-            l.price = l.money / difference;
+        } else if (l.amount / difference != 0) {
+            l.price = l.amount / difference;
         }
     } else if (code == QLatin1String("008")) {
         if (difference != 0 && l.price != 0) {
-            l.money = difference * l.price;
+            l.amount = difference * l.price;
         } else {
             l.price = 0;
-            l.money = 0;
+            l.amount = 0;
         }
-        l.planMoney = difference * l.planPrice;
+        l.planAmount = difference * l.planPrice;
         if (l.bookQuantity != 0)
             l.assiCounted = l.assiBook / l.bookQuantity * l.countedQuantity;
     }

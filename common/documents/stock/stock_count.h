@@ -52,38 +52,17 @@ struct CountHeader
     QByteArray storedVersion;
 };
 
-// One count line as the grid holds it; a book quantity of 0 shows as an empty cell.
-struct CountLine
-{
-    QString material;                                                      // "001"
-    QString name, model, unit;                                             // "002" "003" "004"
-    QString area;                                                          // column 1: storage area code
-    QString areaName;                                                      // "005"
-    bool batchManaged = false;                                             // column 2
-    bool shelfLife = false;                                                // column 3
-    QString assiUnit;                                                      // column 4
-    QString grade;                                                         // column 6
-    QString gradeName;                                                     // "021"
-    QString batch;                                                         // "006"
-    double bookQuantity = 0;                                               // "007"
-    double countedQuantity = 0;                                            // "008" (typed; empty reads 0)
-    double planPrice = 0;                                                  // "010"
-    double price = 0;                                                      // "011"
-    double planMoney = 0;                                                  // "012": plan amount of the difference
-    double money = 0;                                                      // "013": amount of the difference
-    QString assiUnitName;                                                  // "014"
-    double rate1 = 0, rate2 = 0;                                           // "015" "019"
-    double assiBook = 0;                                                   // "016"
-    double assiCounted = 0;                                                // "017"
-    QString cause;                                                         // "020"
-    QDate expiry;                                                          // "022"
-    double difference() const { return countedQuantity - bookQuantity; }   // "009"
-};
-
+// The count's lines are stock lines: the window's cells "001" material, "002" name, "003"
+// model, "004" unit, "005" area name (code in column 1), "006" batch, "007" book quantity, "008"
+// counted quantity (typed; empty reads 0), "009" the difference, "010" plan price, "011" price,
+// "012" plan amount and "013" amount of the difference, "014" auxiliary unit name (code in
+// column 4), "015"/"019" the rates, "016"/"017" the auxiliary book and counted quantities,
+// "020" cause, "021" grade name (code in column 6), "022" expiry; a book quantity of 0 shows as
+// an empty cell.
 struct StockCount
 {
     CountHeader header;
-    QVector<CountLine> lines;
+    QVector<StockLine> lines;
 };
 
 struct CountContext
@@ -150,23 +129,23 @@ struct CountFill
 // "pk": every stock position of the warehouse (and project) as a line, book side filled,
 // counted side empty. `progress` hears the lines made so far (every 1000 and at the end) and
 // may stop the fill by returning false (the lines read until then stay). Returns the count.
-int fillCountFromStock(Connection& conn, const CountFill& fill, QVector<CountLine>& lines,
+int fillCountFromStock(Connection& conn, const CountFill& fill, QVector<StockLine>& lines,
                        const std::function<bool(int done)>& progress = {});
 
 // "choice": the stock positions of the chosen materials in the warehouse (no project limit).
 int fillCountFromChoice(Connection& conn, const CountFill& fill, const QStringList& materials,
-                        QVector<CountLine>& lines);
+                        QVector<StockLine>& lines);
 
 // "sx": the book quantity of every line read again (the first matching position; a line
 // whose position is gone or holds 0 keeps its quantity).
-void refreshBookQuantities(Connection& conn, const QString& warehouse, QVector<CountLine>& lines);
+void refreshBookQuantities(Connection& conn, const QString& warehouse, QVector<StockLine>& lines);
 
 // What follows on a line from the cell just entered (by its column code): the counted quantity
 // "008" gives the amount (difference × price, price and amount cleared when either is 0), the
 // plan amount and the auxiliary counted quantity (in the line's own ratio of auxiliary to book
 // quantity); the price "011" gives the amount; the amount "013" gives the price back (both
 // cleared without a difference). Other codes change nothing. The grid formats the numbers.
-void RecalcCountLine(CountLine& line, const QString& code);
+void RecalcCountLine(StockLine& line, const QString& code);
 
 // The book quantity of one line's position; `assiBook` receives its auxiliary quantity and is
 // left as it is when no position matches (the result is then 0).

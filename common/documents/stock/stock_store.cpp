@@ -932,6 +932,61 @@ StockLine storedStockLine(const Row& r, const StoredLineColumns& c, double sign)
     return l;
 }
 
+QVector<StockLine> viewStockLines(const RecordSet& rows, const ViewLineColumns& c)
+{
+    QVector<StockLine> lines;
+    lines.reserve(rows.count());
+    for (const Row& r : rows) {
+        StockLine l;
+        const auto text = [&](const char* column, QString& into) {
+            if (column)
+                into = r.string(column).trimmed();
+        };
+        const auto number = [&](const char* column, double& into) {
+            if (column)
+                into = r.toDouble(column);
+        };
+        const auto flag = [&](const char* column, bool& into) {
+            if (column)
+                into = r.toBool(column);
+        };
+        text(c.material, l.material);
+        text(c.materialName, l.materialName);
+        text(c.model, l.model);
+        text(c.unitName, l.unitName);
+        text(c.area, l.area);
+        text(c.areaName, l.areaName);
+        text(c.areaIn, l.areaIn);
+        text(c.areaInName, l.areaInName);
+        text(c.batch, l.batch);
+        text(c.grade, l.grade);
+        text(c.gradeName, l.gradeName);
+        flag(c.batchManaged, l.batchManaged);
+        flag(c.shelfLife, l.shelfLife);
+        flag(c.hasAssiUnit, l.hasAssiUnit);
+        number(c.quantity, l.quantity);
+        number(c.price, l.price);
+        number(c.amount, l.amount);
+        number(c.planPrice, l.planPrice);
+        number(c.planAmount, l.planAmount);
+        if (c.expiry)
+            l.expiry = r.date(c.expiry);
+        text(c.assiUnit, l.assiUnit);
+        text(c.assiUnitName, l.assiUnitName);
+        number(c.rate1, l.rate1);
+        number(c.rate2, l.rate2);
+        number(c.assiQuantity, l.assiQuantity);
+        number(c.bookQuantity, l.bookQuantity);
+        number(c.countedQuantity, l.countedQuantity);
+        text(c.cause, l.cause);
+        text(c.project, l.project);
+        text(c.costObject, l.costObject);
+        number(c.issued, l.issued);
+        lines << l;
+    }
+    return lines;
+}
+
 StockOutcome deleteStockDocument(Connection& conn, const StockPolicy& kind, qint64 id)
 {
     try {

@@ -40,6 +40,7 @@
 namespace qorv {
 
 class Connection;
+class RecordSet;
 class Row;
 
 // Whether a kind brings goods into the warehouse (its lines' FactReceiptQuan and EMoney) or
@@ -101,6 +102,15 @@ struct StockLine
     double issued = 0;
     // What the window shows of the material and of the auxiliary unit (the save reads none of it).
     QString materialName, model, unitName, assiUnitName;
+    // A count's line: the book quantity of its position and the quantity counted (`amount` and
+    // `planAmount` are then those of the difference), the same in the auxiliary unit, and the
+    // cause of the difference.
+    double bookQuantity = 0;
+    double countedQuantity = 0;
+    double assiBook = 0;
+    double assiCounted = 0;
+    QString cause;
+    double difference() const { return countedQuantity - bookQuantity; }
     // The values of the kind's own line columns (StockPolicy::lineColumns), in their order,
     // written as given (with the red sign where they need one): the caller signs them.
     QVariantList extra;
@@ -413,6 +423,27 @@ struct StoredLineColumns
 StockLine storedStockLine(const Row& r, const StoredLineColumns& columns, double sign);
 // The select list and joins of those rows over the line table aliased "s".
 QString storedLineJoins(const QString& lineTable);
+
+// Where a view of a document's lines (KF_V_DBD, KF_V_PDD, KF_V_IssueApply ...) keeps the values
+// of a StockLine: each names its view column, a null one is not read. Texts are read trimmed.
+struct ViewLineColumns
+{
+    const char* material = "MNumber";
+    const char* materialName = "MName";
+    const char* model = "Model";
+    const char* unitName = "PrimaryUnitName";
+    const char *area = nullptr, *areaName = nullptr, *areaIn = nullptr, *areaInName = nullptr;
+    const char *batch = nullptr, *grade = nullptr, *gradeName = nullptr;
+    const char *batchManaged = nullptr, *shelfLife = nullptr, *hasAssiUnit = nullptr;
+    const char *quantity = nullptr, *price = "Price", *amount = nullptr, *planPrice = nullptr, *planAmount = nullptr;
+    const char* expiry = nullptr;
+    const char *assiUnit = nullptr, *assiUnitName = nullptr, *rate1 = nullptr, *rate2 = nullptr,
+               *assiQuantity = nullptr;
+    const char *bookQuantity = nullptr, *countedQuantity = nullptr, *cause = nullptr;
+    const char *project = nullptr, *costObject = nullptr, *issued = nullptr;
+};
+// The lines of such a view's rows, in their order.
+QVector<StockLine> viewStockLines(const RecordSet& rows, const ViewLineColumns& columns);
 
 // Deletes an unaudited document, header and lines; refused with the change guard's message.
 StockOutcome deleteStockDocument(Connection& conn, const StockPolicy& kind, qint64 id);

@@ -558,34 +558,26 @@ std::optional<Transfer> loadTransfer(Connection& conn, qint64 id)
     h.chalkitupMan = r.string("ChalkitupMan").trimmed();
     h.receiptId = r.toInt64("InMainId");
     h.issueId = r.toInt64("OutMainId");
-    const RecordSet lines =
-        conn.query(QStringLiteral("SELECT * FROM KF_V_DBD WHERE MoveMainID = ? ORDER BY MoveSubID"), {id});
-    for (const Row& s : lines) {
-        StockLine l;
-        l.material = s.string("MNumber").trimmed();
-        l.materialName = s.string("MName").trimmed();
-        l.model = s.string("Model").trimmed();
-        l.unitName = s.string("PrimaryUnitName").trimmed();
-        l.area = s.string("MArea1").trimmed();
-        l.areaName = s.string("MAreaName1").trimmed();
-        l.areaIn = s.string("MArea2").trimmed();
-        l.areaInName = s.string("MAreaName2").trimmed();
-        l.grade = s.string("GradeCode").trimmed();
-        l.batch = s.string("BatchNum").trimmed();
-        l.quantity = s.toDouble("Quan");
-        l.planPrice = s.toDouble("PlanPrice");
-        l.price = s.toDouble("Price");
-        l.planAmount = s.toDouble("PlanMoney");
-        l.amount = s.toDouble("EMoney");
-        l.expiry = s.date("InvalidDate");
-        l.assiUnit = s.string("AssiUnitCode").trimmed();
-        l.rate1 = s.toDouble("ConverRate1");
-        l.rate2 = s.toDouble("ConverRate2");
-        l.assiQuantity = s.toDouble("AssiQuan");
-        l.batchManaged = s.toInt("Ispcgl") != 0;
-        l.hasAssiUnit = s.toInt("IsAssiUnit") != 0;
-        t.lines << l;
-    }
+    // The outgoing goods area is the line's area, the incoming one its areaIn.
+    ViewLineColumns c;
+    c.area = "MArea1";
+    c.areaName = "MAreaName1";
+    c.areaIn = "MArea2";
+    c.areaInName = "MAreaName2";
+    c.grade = "GradeCode";
+    c.batch = "BatchNum";
+    c.quantity = "Quan";
+    c.planPrice = "PlanPrice";
+    c.planAmount = "PlanMoney";
+    c.amount = "EMoney";
+    c.expiry = "InvalidDate";
+    c.assiUnit = "AssiUnitCode";
+    c.rate1 = "ConverRate1";
+    c.rate2 = "ConverRate2";
+    c.assiQuantity = "AssiQuan";
+    c.batchManaged = "Ispcgl";
+    c.hasAssiUnit = "IsAssiUnit";
+    t.lines = viewStockLines(loadOwnDocument(conn, transferTables(), QStringLiteral("KF_V_DBD"), id), c);
     return t;
 }
 

@@ -22,7 +22,7 @@ QList<PrintLine> countSheetHeaderLines(const CountSheetHeader& h)
     };
 }
 
-void countSheetGrid(const QVector<CountLine>& lines, Grid& grid)
+void countSheetGrid(const QVector<StockLine>& lines, Grid& grid)
 {
     const struct
     {
@@ -40,16 +40,16 @@ void countSheetGrid(const QVector<CountLine>& lines, Grid& grid)
         grid.setColWidth(c, columns[c].width);
     }
     for (int i = 0; i < lines.size(); ++i) {
-        const CountLine& l = lines.at(i);
+        const StockLine& l = lines.at(i);
         const QStringList cells = {
-            l.material,  l.name,    l.model,        l.unit,    l.areaName, l.batch,
-            l.gradeName, QString(), l.assiUnitName, QString(), QString()};   // counts filled in by hand
+            l.material,  l.materialName, l.model,        l.unitName, l.areaName, l.batch,
+            l.gradeName, QString(),      l.assiUnitName, QString(),  QString()};   // counts filled in by hand
         for (int c = 0; c < cols; ++c)
             grid.setTextMatrix(1 + i, c, cells.at(c));
     }
 }
 
-GridPrintResult buildCountSheet(DY_Tybbyldy& preview, const QVector<CountLine>& lines, const CountSheetHeader& h,
+GridPrintResult buildCountSheet(DY_Tybbyldy& preview, const QVector<StockLine>& lines, const CountSheetHeader& h,
                                 const PageSetup& settings)
 {
     Grid lineGrid;

@@ -30,10 +30,10 @@ QList<PrintLine> countSheetHeaderLines(const CountSheetHeader& h);
 
 // The count lines as the sheet's grid: material, name, model, unit, storage area, batch,
 // grade, counted quantity and cause, the last two left empty; narrow enough for one A4 page width.
-void countSheetGrid(const QVector<CountLine>& lines, Grid& grid);
+void countSheetGrid(const QVector<StockLine>& lines, Grid& grid);
 
 // Lays the sheet out in the preview's document.
-GridPrintResult buildCountSheet(DY_Tybbyldy& preview, const QVector<CountLine>& lines, const CountSheetHeader& h,
+GridPrintResult buildCountSheet(DY_Tybbyldy& preview, const QVector<StockLine>& lines, const CountSheetHeader& h,
                                 const PageSetup& settings);
 
 }   // namespace qorv

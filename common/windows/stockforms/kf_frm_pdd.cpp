@@ -4,6 +4,7 @@
 #include "common/windows/stockforms/kf_frm_mate_choice.h"
 #include "common/forms/docform/line_amounts.h"
 #include "common/forms/frame/library_frame.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/compat/text_routines.h"
 #include "common/forms/print/page_setup_store.h"
 #include "common/forms/print/preview_window.h"
@@ -75,6 +76,59 @@ bool readsTrue(const QString& text)
 // A number as the grid shows it: empty for 0.
 QString shown(double v) { return v != 0 ? numberText(v) : QString(); }
 
+QString key(const char* k) { return QString::fromLatin1(k); }
+
+// The count's own steps of a cell, between the shared ones of its rules.
+enum CountStep {
+    MaterialTaken,     // the material typed, its cells and book quantity filled, the line recomputed
+    AreaCodeEmptied,   // an emptied area cell empties its code too
+    BookOfArea,        // the book quantity of the line's position, by the step's variant
+    BookOfBatch,
+    BookOfUnit,
+    UnbatchedEmptied,          // a batch typed for a material without batches is emptied (the checks go on)
+    BatchDifference,           // the difference of the book quantity just read, when not 0
+    CountedZeroClears,         // a counted quantity of 0 empties the difference, price and amount
+    CountedDifference,         // the difference of the counted quantity
+    Recalc,                    // what follows on the line from the cell
+    AmountAgainstDifference,   // the amount typed against the difference's sign
+    AssiDifference,            // the auxiliary difference of the book quantity just read, when not 0
+    AssiCounted,               // the auxiliary difference, the difference and the line after it
+};
+
+// The count's cells by the stock stack's steps and its own: the counted quantity "008" against
+// the book quantity "007", their difference "009" with its amount "013"; the shared rules take the
+// material, the storage area, the batch and the auxiliary unit.
+StockLineRules countRules()
+{
+    StockLineRules r;
+    StockRulePlaces& p = r.places;
+    p.area = key("005");
+    p.batch = key("006");
+    p.price = key("011");
+    p.amount = key("013");
+    p.expiry = key("022");
+    p.grade = key("021");
+    p.dateBox = DateBox;
+    p.projectBox = ProjectBox;
+    p.receipt = false;
+    // The batch left empty on a batch-managed line, in the count's own words.
+    r.texts.batchMissing = QStringLiteral("此物料是批次管理，批号不能为空！");
+    // A counted quantity above 0 against a negative amount of the difference is no disagreement.
+    r.texts.quantityAgainstNegative.clear();
+    r.firstKeepsQuantity = true;
+    const auto own = [](CountStep s) { return RuleStep::own(s); };
+    r.cells[key("001")] = {own(MaterialTaken)};
+    r.cells[key("005")] = {own(AreaCodeEmptied), CellStep::TakeArea, own(BookOfArea)};
+    r.cells[key("006")] = {CellStep::UsedLineOnly, CellStep::MaterialFirst, own(UnbatchedEmptied), CellStep::BatchKnown,
+                           CellStep::AreaFirst,    own(BookOfBatch),        own(BatchDifference)};
+    r.cells[key("008")] = {own(CountedZeroClears), CellStep::SignsAgree, own(CountedDifference), own(Recalc)};
+    r.cells[key("011")] = {own(Recalc)};
+    r.cells[key("013")] = {own(AmountAgainstDifference), own(Recalc)};
+    r.cells[key("014")] = {CellStep::TakeAssiUnit, CellStep::TypedOnly, own(BookOfUnit), own(AssiDifference)};
+    r.cells[key("017")] = {CellStep::TypedOnly, CellStep::UnitRatesTyped, own(AssiCounted)};
+    return r;
+}
+
 }   // namespace
 
 StockFormOptions KF_FrmPDD::countOptions()
@@ -99,8 +153,18 @@ StockFormOptions KF_FrmPDD::countOptions()
     o.dateBox = DateBox;
     o.dateEmptyMessage = QStringLiteral("盘点日期不能为空!");
     o.baseData = {stockneeds::anyWarehouse(), stockneeds::units(), stockneeds::materials()};
-    o.stockColumns.areaCode = AreaCode;
-    o.saveFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
+    o.stockColumns = {AreaCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, -1, GradeCode};
+    // The counted quantity "008", the difference's amount "013" and plan amount "012", the
+    // auxiliary unit "014" with its rates "015" and "019"; an emptied unit empties the auxiliary
+    // book quantity "016" too.
+    o.lineKeys.quantity = QStringLiteral("008");
+    o.lineKeys.price = QStringLiteral("011");
+    o.lineKeys.amount = QStringLiteral("013");
+    o.lineKeys.planPrice = QStringLiteral("010");
+    o.lineKeys.planAmount = QStringLiteral("012");
+    o.lineKeys.rate2 = QStringLiteral("019");
+    o.lineKeys.assiQuantity = QStringLiteral("016");
+    o.saveFailed = saveFailedText;
     o.formKeys = {{QStringLiteral("pk"), QStringLiteral("盘库"), {}},
                   {QStringLiteral("choice"), QStringLiteral("选择"), {}},
                   {},
@@ -131,6 +195,7 @@ KF_FrmPDD::KF_FrmPDD(LibraryFrame& frame, QWidget* parent) : StockEntryForm(fram
     bar_ = new QProgressBar(this);
     bar_->setObjectName(QStringLiteral("PB"));
     bar_->hide();
+    setLineRules(countRules());
 }
 
 KF_FrmPDD::~KF_FrmPDD() = default;
@@ -326,18 +391,18 @@ void KF_FrmPDD::headerAccepted(int box)
 
 // ------------------------------------------------------------------ lines to and from the data layer
 
-QVector<CountLine> KF_FrmPDD::linesFromGrid() const
+QVector<StockLine> KF_FrmPDD::linesFromGrid() const
 {
     LineGrid& g = const_cast<KF_FrmPDD*>(this)->lines();
-    QVector<CountLine> out;
+    QVector<StockLine> out;
     for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
         auto str = [&](const char* key) { return cell(row, QString::fromLatin1(key)).trimmed(); };
         auto num = [&](const char* key) { return Val(str(key)); };
-        CountLine l;
+        StockLine l;
         l.material = str("001");
-        l.name = str("002");
+        l.materialName = str("002");
         l.model = str("003");
-        l.unit = str("004");
+        l.unitName = str("004");
         l.area = g.textMatrix(row, AreaCode).trimmed();
         l.areaName = str("005");
         l.batchManaged = readsTrue(g.textMatrix(row, BatchFlag));
@@ -350,8 +415,8 @@ QVector<CountLine> KF_FrmPDD::linesFromGrid() const
         l.countedQuantity = num("008");
         l.planPrice = num("010");
         l.price = num("011");
-        l.planMoney = num("012");
-        l.money = num("013");
+        l.planAmount = num("012");
+        l.amount = num("013");
         l.assiUnitName = str("014");
         l.rate1 = num("015");
         l.rate2 = num("019");
@@ -364,14 +429,14 @@ QVector<CountLine> KF_FrmPDD::linesFromGrid() const
     return out;
 }
 
-void KF_FrmPDD::putLines(const QVector<CountLine>& lines)
+void KF_FrmPDD::putLines(const QVector<StockLine>& lines)
 {
     LineGrid& g = this->lines();
     g.hideEditor();
     g.setRedraw(false);
     g.clearLines();
     for (int i = 0; i < lines.size(); ++i) {
-        const CountLine& l = lines.at(i);
+        const StockLine& l = lines.at(i);
         const int row = g.fixedRows() + i;
         while (row >= g.rows() - 1)
             g.appendEmptyRow();   // one empty row always follows the last line
@@ -383,9 +448,9 @@ void KF_FrmPDD::putLines(const QVector<CountLine>& lines)
         g.setTextMatrix(row, GradeCode, l.grade);
         const QList<QPair<const char*, QString>> cells = {
             {"001", l.material},
-            {"002", l.name},
+            {"002", l.materialName},
             {"003", l.model},
-            {"004", l.unit},
+            {"004", l.unitName},
             {"005", l.areaName},
             {"006", l.batch},
             {"021", l.gradeName},
@@ -394,8 +459,8 @@ void KF_FrmPDD::putLines(const QVector<CountLine>& lines)
             {"009", shown(l.difference())},
             {"010", shown(l.planPrice)},
             {"011", shown(l.price)},
-            {"012", shown(l.planMoney)},
-            {"013", shown(l.money)},
+            {"012", shown(l.planAmount)},
+            {"013", shown(l.amount)},
             {"014", l.assiUnitName},
             {"016", shown(l.assiBook)},
             {"017", shown(l.assiCounted)},
@@ -532,7 +597,7 @@ void KF_FrmPDD::FillLinesFromStock()
     fill.options = frame().stockOptions();
     const int planCol = lines().findColumn(QStringLiteral("010"));
     fill.planColumnsShown = planCol >= 0 && !lines().colHidden(planCol);
-    QVector<CountLine> read;
+    QVector<StockLine> read;
     bar_->setRange(0, 0);
     bar_->show();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -572,7 +637,7 @@ void KF_FrmPDD::FillLinesFromChoice(const QStringList& materials)
     fill.options = frame().stockOptions();
     const int planCol = lines().findColumn(QStringLiteral("010"));
     fill.planColumnsShown = planCol >= 0 && !lines().colHidden(planCol);
-    QVector<CountLine> read;
+    QVector<StockLine> read;
     fillCountFromChoice(connection(), fill, materials, read);
     putLines(read);
     linesWarehouse_ = warehouseCode();
@@ -582,7 +647,7 @@ void KF_FrmPDD::RefreshBookQuantities()
 {
     if (!warehouseChosen(false))
         return;
-    QVector<CountLine> current = linesFromGrid();
+    QVector<StockLine> current = linesFromGrid();
     refreshBookQuantities(connection(), warehouseCode(), current);
     for (int i = 0; i < current.size(); ++i) {
         const int row = lines().fixedRows() + i;
@@ -689,15 +754,6 @@ void KF_FrmPDD::UndoCountPosting()
 
 // ------------------------------------------------------------------ line checks
 
-bool KF_FrmPDD::refuse(int row, const QString& message, const QString& key)
-{
-    frame().ShowMsg(message, kMsgOk, kIconError, this);
-    const int col = lines().findColumn(key);
-    if (col >= 0)
-        lines().openCellAt(row, col);
-    return false;
-}
-
 // The book quantity of the line's position (material, area, batch).
 void KF_FrmPDD::bookQuantityStep(int row, const QString& variant)
 {
@@ -759,7 +815,7 @@ bool KF_FrmPDD::checkMaterial(int row, const QString& text)
     } else {
         const RecordSet found = findMaterial(connection(), text);
         if (found.isEmpty())
-            return refuse(row, QStringLiteral("此物料编码不存在!"), QStringLiteral("001"));
+            return fail(row, lineRules().texts.materialUnknown, QStringLiteral("001"));
         const Row m = found.first();
         setCell(row, QStringLiteral("001"), m.string("MNumber").trimmed());
         setCell(row, QStringLiteral("002"), m.string("MName").trimmed());
@@ -792,98 +848,64 @@ bool KF_FrmPDD::checkMaterial(int row, const QString& text)
     return true;
 }
 
-bool KF_FrmPDD::checkCell(int row, int col)
+StockEntryForm::StepResult KF_FrmPDD::formStep(int which, int row, int col, const QString& text)
 {
     LineGrid& g = lines();
-    if (row < g.fixedRows())
-        return true;
-    const QString key = g.layout().column(col).ColIndex;
-    const QString text = g.textMatrix(row, col).trimmed();
-    const StockOptions& o = frame().stockOptions();
-    auto n = [&](const char* k) { return Val(cell(row, QString::fromLatin1(k)).trimmed()); };
-
-    if (key == QLatin1String("001")) {
-        if (!checkMaterial(row, text))
-            return false;
-    } else if (key == QLatin1String("005")) {
-        if (!text.isEmpty()) {
-            if (const std::optional<CellRefusal> refused = takeArea(row, text))
-                return refuse(row, refused->message, refused->key);
-        } else {
+    auto n = [&](const char* k) { return Val(cell(row, key(k)).trimmed()); };
+    switch (CountStep(which)) {
+    case MaterialTaken: return checkMaterial(row, text) ? StepResult::Next : StepResult::Refused;
+    case AreaCodeEmptied:
+        if (text.isEmpty())
             g.setTextMatrix(row, AreaCode, QString());
-        }
-        bookQuantityStep(row, QStringLiteral("area"));
-    } else if (key == QLatin1String("006")) {
-        if (g.isLineUsed(row)) {
-            if (cell(row, QStringLiteral("001")).trimmed().isEmpty())
-                return refuse(row, QStringLiteral("请先输入物料!"), QStringLiteral("001"));
-            const QString flag = g.textMatrix(row, BatchFlag).trimmed();
-            if (o.KF_Batch == 1 && !flag.isEmpty()) {
-                if (!readsTrue(flag)) {
-                    setCell(row, QStringLiteral("006"), QString());
-                } else if (!text.isEmpty()
-                           && PickBatches(connection(), cell(row, QStringLiteral("001")).trimmed(), text, 0,
-                                          warehouseCode())
-                                  .isEmpty()) {
-                    return refuse(row, QStringLiteral("此批号不存在!"), QStringLiteral("006"));
-                }
-            }
-            const int areaCol = g.findColumn(QStringLiteral("005"));
-            if (o.KF_Area == 1 && areaCol >= 0 && !g.colHidden(areaCol)
-                && cell(row, QStringLiteral("005")).trimmed().isEmpty())
-                return refuse(row, QStringLiteral("请先输入货区!"), QStringLiteral("005"));
-            bookQuantityStep(row, QStringLiteral("batch"));
-            if (const double d = n("008") - n("007"); d != 0)
-                setCell(row, QStringLiteral("009"), numberText(d));
-        }
-    } else if (key == QLatin1String("008")) {
+        break;
+    case BookOfArea: bookQuantityStep(row, QStringLiteral("area")); break;
+    case BookOfBatch: bookQuantityStep(row, QStringLiteral("batch")); break;
+    case BookOfUnit: bookQuantityStep(row, QStringLiteral("unit")); break;
+    case UnbatchedEmptied: {
+        const QString flag = g.textMatrix(row, BatchFlag).trimmed();
+        if (frame().stockOptions().KF_Batch == 1 && !flag.isEmpty() && !readsTrue(flag))
+            setCell(row, key("006"), QString());
+        break;
+    }
+    case BatchDifference:
+        if (const double d = n("008") - n("007"); d != 0)
+            setCell(row, key("009"), numberText(d));
+        if (const double d = n("017") - n("016"); d != 0)
+            setCell(row, key("018"), numberText(d));
+        break;
+    case CountedZeroClears:
         if (n("008") == 0)
             for (const char* k : {"009", "011", "013"})
-                setCell(row, QString::fromLatin1(k), QString());
-        if (n("013") > 0 && Val(text) < 0)
-            return refuse(row, QStringLiteral("金额为正值,数量不允许为负值!"), QStringLiteral("008"));
+                setCell(row, key(k), QString());
+        break;
+    case CountedDifference:
         // The grid's editor has already turned a typed 0 into an empty cell; an empty counted
         // quantity is posted as 0, so the difference shows what the posting will book.
-        setCell(row, QStringLiteral("009"), shown(n("008") - n("007")));
-        recalc(row, key);
-    } else if (key == QLatin1String("011")) {
-        recalc(row, key);
-    } else if (key == QLatin1String("014")) {
-        if (text.isEmpty()) {
-            g.setTextMatrix(row, AssiUnitCode, QString());
-            for (const char* k : {"015", "019", "016"})
-                setCell(row, QString::fromLatin1(k), QString());
-        } else {
-            const QString material = cell(row, QStringLiteral("001")).trimmed();
-            if (material.isEmpty())
-                return refuse(row, QStringLiteral("请输入物料!"), QStringLiteral("001"));
-            const RecordSet rs = findAssiUnit(connection(), material, text);
-            if (rs.isEmpty())
-                return refuse(row, QStringLiteral("此辅助计量单位不存在!"), QStringLiteral("014"));
-            g.setTextMatrix(row, AssiUnitCode, rs.first().string("AssiUnitCode").trimmed());
-            setCell(row, QStringLiteral("015"), rs.first().string("ConverRate1").trimmed());
-            setCell(row, QStringLiteral("019"), rs.first().string("ConverRate2").trimmed());
-            bookQuantityStep(row, QStringLiteral("unit"));
-            if (const double d = n("017") - n("016"); d != 0)
-                setCell(row, QStringLiteral("018"), numberText(d));
+        setCell(row, key("009"), shown(n("008") - n("007")));
+        break;
+    case Recalc: recalc(row, g.layout().column(col).ColIndex); break;
+    case AmountAgainstDifference: {
+        RuleLine line;
+        line.quantity = cell(row, key("009")).trimmed();
+        line.amount = text;
+        if (const std::optional<RuleRefusal> refused = signsAgree(ruleContext(), line, false)) {
+            fail(row, refused->message, refused->key);
+            return StepResult::Refused;
         }
-    } else if (key == QLatin1String("017")) {
-        if (!text.isEmpty()) {
-            if (const std::optional<CellRefusal> refused = unitRatesMissing(row, QStringLiteral("019")))
-                return refuse(row, refused->message, refused->key);
-            setCell(row, QStringLiteral("018"), numberText(n("017") - n("016")));
-            if (const double d = n("008") - n("007"); d != 0)
-                setCell(row, QStringLiteral("009"), numberText(d));
-            recalc(row, QStringLiteral("008"));
-        }
-    } else if (key == QLatin1String("013")) {
-        if (n("009") < 0 && Val(text) > 0)
-            return refuse(row, QStringLiteral("数量为负值,金额不允许为正值!"), QStringLiteral("013"));
-        if (n("009") > 0 && Val(text) < 0)
-            return refuse(row, QStringLiteral("数量为正值,金额不允许为负值!"), QStringLiteral("013"));
-        recalc(row, key);
+        break;
     }
-    return cellAccepted(row, col);
+    case AssiDifference:
+        if (const double d = n("017") - n("016"); d != 0)
+            setCell(row, key("018"), numberText(d));
+        break;
+    case AssiCounted:
+        setCell(row, key("018"), numberText(n("017") - n("016")));
+        if (const double d = n("008") - n("007"); d != 0)
+            setCell(row, key("009"), numberText(d));
+        recalc(row, key("008"));
+        break;
+    }
+    return StepResult::Next;
 }
 
 bool KF_FrmPDD::checkLine(int row)
@@ -896,17 +918,15 @@ bool KF_FrmPDD::checkLine(int row)
         const LayoutColumn& l = g.layout().column(c);
         const QString t = g.textMatrix(row, c).trimmed();
         if ((l.NotAllowEmpty == 1 && !g.colHidden(c) && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0))
-            return refuse(row, l.EmptyMessage, l.ColIndex);
+            return fail(row, l.EmptyMessage, l.ColIndex);
         if (c != g.beginCol())
             continue;
         // The checks of the whole line come right after the first column's.
-        const StockOptions& o = frame().stockOptions();
-        if (o.KF_Batch == 1 && readsTrue(g.textMatrix(row, BatchFlag))
-            && cell(row, QStringLiteral("006")).trimmed().isEmpty())
-            return refuse(row, QStringLiteral("此物料是批次管理，批号不能为空！"), QStringLiteral("006"));
-        if (o.AssiUnit == 1 && Val(cell(row, QStringLiteral("017")).trimmed()) != 0) {
-            if (const std::optional<CellRefusal> refused = unitRatesInvalid(row, QStringLiteral("019")))
-                return refuse(row, refused->message, refused->key);
+        if (!ruleHolds(row, batchGiven(ruleContext(StockSide::Out, true), ruleLine(row))))
+            return false;
+        if (frame().stockOptions().AssiUnit == 1 && Val(cell(row, QStringLiteral("017")).trimmed()) != 0) {
+            if (const std::optional<CellRefusal> refused = unitRatesInvalid(row, formOptions().lineKeys.rate2))
+                return fail(row, refused->message, refused->key);
         }
     }
     return true;

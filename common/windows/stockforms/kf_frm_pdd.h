@@ -31,7 +31,7 @@ class QProgressBar;
 
 namespace qorv {
 
-struct CountLine;
+struct StockLine;
 struct CountContext;
 struct StockOutcome;
 class DY_Tybbyldy;
@@ -69,7 +69,7 @@ protected:
     QByteArray storedVersion(qint64 id) override;
     DocumentResult saveDocument() override;
     DocumentResult deleteDocument(qint64 id) override;
-    bool checkCell(int row, int col) override;
+    StepResult formStep(int which, int row, int col, const QString& text) override;
     bool checkLine(int row) override;
     void headerAccepted(int box) override;
     void runFormKey(const QString& key) override;
@@ -77,15 +77,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    bool refuse(int row, const QString& message, const QString& key);
     bool checkMaterial(int row, const QString& text);
     void bookQuantityStep(int row, const QString& variant);
     void recalc(int row, const QString& key);
     void showPriceColumns();
     bool warehouseChosen(bool byCode);
     // The lines of the grid as the data layer takes them, and back.
-    QVector<CountLine> linesFromGrid() const;
-    void putLines(const QVector<CountLine>& lines);
+    QVector<StockLine> linesFromGrid() const;
+    void putLines(const QVector<StockLine>& lines);
     CountContext context() const;
     // Shows a write's outcome; false when it was refused or failed.
     bool answer(const StockOutcome& outcome, const QString& done);

@@ -157,6 +157,7 @@ enum class CellStep {
     EmptyQuantityClears,   // an empty quantity, or a row not in use, empties the amount and plan amount and passes
     QuantityFromPercent,   // the quantity of StockLineRules::percentBaseKey × percentKey / 100, not above the
                            // due quantity, written and checked against stock (refusals at this cell)
+    FormStep,              // a step of the form's own (RuleStep::formStep), run by StockEntryForm::formStep
 };
 
 // The warehouse a step reads: the document's (Out), or the other one of a document between two
@@ -167,9 +168,17 @@ enum class StockSide { Out, In };
 struct RuleStep
 {
     constexpr RuleStep(CellStep s, StockSide w = StockSide::Out) : step(s), side(w) { }
+    // The form's own step `which` (its own numbering), between the shared ones of a cell.
+    static constexpr RuleStep own(int which)
+    {
+        RuleStep r(CellStep::FormStep);
+        r.formStep = which;
+        return r;
+    }
     bool operator==(const RuleStep&) const = default;
     CellStep step;
     StockSide side;
+    int formStep = 0;
 };
 using CellSteps = QVector<RuleStep>;
 
@@ -447,11 +456,15 @@ protected:
     void showLotColumns(int row);
     const StockFormOptions::StockCodeColumns& codes() const { return stockOptions_.stockColumns; }
 
-private:
-    void buildStockMenu();
     // The outcome of one cell step: go on, pass (with the accepted cell's closing, or at once),
     // or refused (said).
     enum class StepResult { Next, Pass, PassNow, Refused };
+    // A step of the form's own that its rules list (RuleStep::own) for the cell (row, col) left
+    // with `text`; a refusal is said and its cell opened by the step. By default it goes on.
+    virtual StepResult formStep(int which, int row, int col, const QString& text);
+
+private:
+    void buildStockMenu();
     StepResult runStep(RuleStep step, int row, int col, const QString& text);
     StepResult materialStep(int row, const QString& text);
     void afterMaterial(int row);

@@ -354,9 +354,12 @@ StockEntryForm::StepResult StockEntryForm::runStep(RuleStep at, int row, int col
         setCell(row, m.amount, QString());
         return StepResult::Pass;
     case CellStep::QuantityFromPercent: return percentStep(row, code, text);
+    case CellStep::FormStep: return formStep(at.formStep, row, col, text);
     }
     return StepResult::Next;
 }
+
+StockEntryForm::StepResult StockEntryForm::formStep(int, int, int, const QString&) { return StepResult::Next; }
 
 // A quantity needs the side's warehouse first where its storage-area column is shown under
 // KF_Area: said, and the focus given to its box.

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
+
 #include "common/forms/controls/ftextbox.h"
 #include "common/windows/stockforms/kf_frm_mate_choice.h"
 #include "common/windows/stockforms/kf_frm_pdd.h"
@@ -117,6 +119,40 @@ class TstCountForm : public QObject, public test::StockWindowFixture
 
     static bool enabled(KF_FrmPDD& f, const char* key) { return f.action(QString::fromLatin1(key))->isEnabled(); }
 
+    // Types `typed` ("key=text" in order; "leave" moves the cursor off the line, "key:=text" puts
+    // a text into a cell untyped) into the first line of a new count of `warehouse` (W1 when
+    // empty), the last step answered by `message` (none when empty); then the cells hold `cells`.
+    void checkTypedLine(const QStringList& typed, const QString& message, const QStringList& cells,
+                        const QString& warehouse, const std::function<void(KF_FrmPDD&)>& prepare = {})
+    {
+        auto f = openForm();
+        typeBox(*f, 1, warehouse.isEmpty() ? QStringLiteral("W1") : warehouse);
+        if (prepare)
+            prepare(*f);
+        const int row = f->lines().fixedRows();
+        for (int i = 0; i < typed.size(); ++i) {
+            TestDialogScript script;
+            if (i == typed.size() - 1 && !message.isEmpty())
+                script.message(message);
+            const QStringList kv = typed.at(i).split(QLatin1Char('='));
+            if (kv[0].endsWith(QLatin1Char(':')))
+                f->lines().setTextMatrix(row, f->lines().findColumn(kv[0].chopped(1)), kv[1]);
+            else if (kv[0] == QLatin1String("leave"))
+                QTest::keyClick(&f->lines(), Qt::Key_Down);
+            else
+                typeCell(*f, row, kv[0], kv[1]);
+            QVERIFY2(script.finished(), qPrintable(kv[0] + ": " + script.report()));
+        }
+        for (const QString& c : cells) {
+            const QStringList kv = c.split(QLatin1Char('='));
+            QCOMPARE(f->cell(row, kv[0]), kv[1]);
+        }
+        f->lines().hideEditor();
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        QVERIFY(f->close());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -157,6 +193,7 @@ private slots:
              {"Kf_InventorySub", "Kf_InventoryMain", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0");
+        conn->exec("UPDATE Gy_Material SET ispcgl = 0");
         receive(9001, {{"M1", 10}, {"M2", 5}, {"M3", 7}});
     }
 
@@ -304,25 +341,49 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QStringList, cells);
         QFETCH(QString, warehouse);
-        auto f = openForm();
-        typeBox(*f, 1, warehouse.isEmpty() ? QStringLiteral("W1") : warehouse);
-        const int row = f->lines().fixedRows();
-        for (int i = 0; i < typed.size(); ++i) {
-            const QStringList kv = typed.at(i).split(QLatin1Char('='));
-            TestDialogScript script;
-            if (i == typed.size() - 1 && !message.isEmpty())
-                script.message(message);
-            typeCell(*f, row, kv[0], kv[1]);
-            QVERIFY2(script.finished(), qPrintable(kv[0] + ": " + script.report()));
-        }
-        for (const QString& c : cells) {
-            const QStringList kv = c.split(QLatin1Char('='));
-            QCOMPARE(f->cell(row, kv[0]), kv[1]);
-        }
-        f->lines().hideEditor();
-        TestDialogScript closing;
-        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
-        QVERIFY(f->close());
+        checkTypedLine(typed, message, cells, warehouse);
+    }
+
+    // The batch, auxiliary-unit and sign rules of a typed line with batches kept (M3 kept by
+    // batch).
+    void batchAndUnitChecks_data()
+    {
+        QTest::addColumn<QStringList>("typed");   // "key=text" in typing order
+        QTest::addColumn<QString>("message");     // the last step's refusal, empty for none
+        QTest::addColumn<QStringList>("cells");   // "key=text" afterwards
+        QTest::addColumn<QString>("warehouse");
+        QTest::newRow("batch before the material")
+            << QStringList {"006=B1"} << "请先输入物料!" << QStringList {} << "W1";
+        QTest::newRow("unknown batch") << QStringList {"001=M3", "006=B9"} << "此批号不存在!" << QStringList {"006=B9"}
+                                       << "W1";
+        QTest::newRow("batch of a material without batches emptied")
+            << QStringList {"001=M2", "006=B9"} << "" << QStringList {"006="} << "W1";
+        QTest::newRow("batch before the storage area")
+            << QStringList {"001=M1", "006=B1"} << "请先输入货区!" << QStringList {"006="} << "W2";
+        QTest::newRow("batch-managed line left without its batch")
+            << QStringList {"001=M3", "008=5", "leave"} << "此物料是批次管理，批号不能为空！" << QStringList {} << "W1";
+        QTest::newRow("unknown auxiliary unit")
+            << QStringList {"001=M1", "014=X"} << "此辅助计量单位不存在!" << QStringList {"014=X"} << "W1";
+        QTest::newRow("auxiliary count before the unit")
+            << QStringList {"001=M1", "017=3"} << "请输入辅助计量单位!" << QStringList {} << "W1";
+        QTest::newRow("batch gives both differences")
+            << QStringList {"001=M1", "017:=5", "006=B1"} << "" << QStringList {"009=-10", "018=5"} << "W1";
+        QTest::newRow("count above 0 against a negative amount")
+            << QStringList {"001=M1", "008=4", "013=-5", "008=5"} << "" << QStringList {"009=-5"} << "W1";
+    }
+    void batchAndUnitChecks()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, message);
+        QFETCH(QStringList, cells);
+        QFETCH(QString, warehouse);
+        frame->stockOptions().KF_Batch = 1;
+        conn->exec("UPDATE Gy_Material SET ispcgl = 1 WHERE MNumber = 'M3'");
+        // The auxiliary cells shown, as a layout that keeps them shows them.
+        checkTypedLine(typed, message, cells, warehouse, [](KF_FrmPDD& f) {
+            for (const char* k : {"014", "015", "017", "019"})
+                f.lines().setColHidden(f.lines().findColumn(QString::fromLatin1(k)), false);
+        });
     }
 
     // Every caption of the line grid a new count shows fits its column.

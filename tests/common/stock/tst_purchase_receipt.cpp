@@ -176,7 +176,7 @@ int periodSaver(const QStringList& args)
         StockCount doc;
         doc.header.warehouse = QStringLiteral("W1");
         doc.header.date = billDate;
-        CountLine l;
+        StockLine l;
         l.material = QStringLiteral("M2");
         doc.lines = {l};
         const StockOutcome r = saveStockCount(c, doc, CountContext {});

@@ -111,7 +111,7 @@ class TstStockCount : public QObject
         c.header.date = QDate(2026, 3, 20);
         c.header.inClass = QStringLiteral("01");
         fillCountFromStock(*conn_, fillOf(warehouse), c.lines);
-        for (CountLine& l : c.lines)
+        for (StockLine& l : c.lines)
             l.countedQuantity = counted.value(l.material, l.bookQuantity);
         const StockOutcome r = saveStockCount(*conn_, c, context());
         if (!r.ok())
@@ -322,7 +322,7 @@ private slots:
         StockCount c;
         c.header.warehouse = "W1";
         c.header.date = QDate(2026, 3, 20);
-        c.lines = {CountLine {}};
+        c.lines = {StockLine {}};
         c.lines[0].material = "M1";
         QVERIFY(saveStockCount(*conn_, c, context()).ok());
         QList<QStringList> workers;
@@ -414,7 +414,7 @@ private slots:
         CountFill f = fillOf("W2", project);
         f.options.KF_Area = area;
         f.planColumnsShown = plan;
-        QVector<CountLine> out;
+        QVector<StockLine> out;
         int reported = 0;
         QCOMPARE(fillCountFromStock(*conn_, f, out,
                                     [&](int done) {
@@ -429,7 +429,7 @@ private slots:
         QCOMPARE(out.at(0).area, QStringLiteral("A1"));
         QCOMPARE(out.at(0).areaName, areaName);
         QCOMPARE(out.at(0).bookQuantity, 6.0);
-        QCOMPARE(out.at(0).planMoney, planMoney);
+        QCOMPARE(out.at(0).planAmount, planMoney);
         QCOMPARE(out.at(1).batch, QStringLiteral("B7"));   // batch-managed material
         QCOMPARE(out.at(4).material, QStringLiteral("M6"));
         QCOMPARE(out.at(4).bookQuantity, 0.0);
@@ -440,7 +440,7 @@ private slots:
         assi = -1;
         QCOMPARE(GetLineBookQuantity(*conn_, "W2", "", "", "M9", "", assi), 0.0);
         QCOMPARE(assi, -1.0);
-        QVector<CountLine> chosen = out;
+        QVector<StockLine> chosen = out;
         QCOMPARE(fillCountFromChoice(*conn_, f, {}, chosen), 5);
         QCOMPARE(fillCountFromChoice(*conn_, f, {"M5"}, chosen), 2);
         conn_->exec("UPDATE Kf_NowQuan SET EndQuan = 9 WHERE MNumber = 'M1'");
@@ -473,17 +473,17 @@ private slots:
         QFETCH(double, counted);
         QFETCH(double, price);
         QFETCH(double, money);
-        CountLine l;
+        StockLine l;
         l.bookQuantity = 10;
         l.planPrice = 2;
         l.assiBook = 20;
         l.countedQuantity = counted;
         l.price = price;
-        l.money = money;
+        l.amount = money;
         RecalcCountLine(l, code);
         QTEST(l.price, "expectPrice");
-        QTEST(l.money, "expectMoney");
-        QTEST(l.planMoney, "expectPlan");
+        QTEST(l.amount, "expectMoney");
+        QTEST(l.planAmount, "expectPlan");
         QTEST(l.assiCounted, "expectAssi");
     }
 
