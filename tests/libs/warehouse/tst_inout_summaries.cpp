@@ -4,7 +4,7 @@
 // name and one class name used for receipts and for issues. Every summary says opening +
 // receipts - issues = closing, its class columns add up to its totals, the summaries agree with
 // each other and with the engine, and a span through the year's end closes on current stock.
-#include "libs/warehouse/inout_summaries.h"
+#include "libs/warehouse/reports/inout_summaries.h"
 
 #include "database/procedures/warehouse_period.h"
 #include "platform/db/connection.h"

@@ -9,7 +9,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/stock/stock_audit.h"
 #include "common/documents/stock/stock_balance.h"
-#include "libs/warehouse/inout_summaries.h"
+#include "libs/warehouse/reports/inout_summaries.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"

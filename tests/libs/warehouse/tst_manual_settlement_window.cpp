@@ -4,7 +4,7 @@
 // checks of the charge lines, the quantity to settle held to the quantity due, and the two
 // choosers narrowing the grids. Documents carry ids above 32,767.
 #include "common/forms/frame/library_frame.h"
-#include "libs/warehouse/manual_settlement_window.h"
+#include "libs/warehouse/settlement/manual_settlement_window.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/common/settle/settlement_rows.h"

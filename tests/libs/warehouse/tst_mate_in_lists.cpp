@@ -11,7 +11,7 @@
 #include <QTimer>
 
 #include "common/forms/frame/library_frame.h"
-#include "libs/warehouse/material_receipt_lists.h"
+#include "libs/warehouse/lists/material_receipt_lists.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/db/transaction.h"

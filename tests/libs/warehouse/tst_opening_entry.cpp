@@ -8,9 +8,9 @@
 #include <QTest>
 
 #include "common/forms/frame/library_frame.h"
-#include "libs/warehouse/opening_forms.h"
-#include "libs/warehouse/opening_lists.h"
-#include "libs/warehouse/receipt_lists.h"
+#include "libs/warehouse/opening/opening_forms.h"
+#include "libs/warehouse/opening/opening_lists.h"
+#include "libs/warehouse/lists/receipt_lists.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/document_list_test.h"

@@ -10,8 +10,8 @@
 #include <QTest>
 #include "common/forms/frame/library_frame.h"
 #include "libs/warehouse/ck_public.h"
-#include "libs/warehouse/opening_forms.h"
-#include "libs/warehouse/receipt_list_hooks.h"
+#include "libs/warehouse/opening/opening_forms.h"
+#include "libs/warehouse/lists/receipt_list_hooks.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"

@@ -3,7 +3,7 @@
 // their dependency rule, disabled once the initialisation is finished.
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/stock/opening_documents.h"
-#include "libs/warehouse/opening_windows.h"
+#include "libs/warehouse/opening/opening_windows.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"

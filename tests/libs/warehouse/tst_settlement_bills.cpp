@@ -5,7 +5,7 @@
 // audited and done after the unaudit; the list's delete under the bill's guards; a bill whose id
 // does not fit 32 bits opened and deleted.
 #include "common/forms/frame/library_frame.h"
-#include "libs/warehouse/settlement_bills.h"
+#include "libs/warehouse/settlement/settlement_bills.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialog_test.h"

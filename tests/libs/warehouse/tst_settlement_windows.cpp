@@ -7,7 +7,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/header_box_panel.h"
 #include "common/forms/lookup/lookup_service.h"
-#include "libs/warehouse/settlement_windows.h"
+#include "libs/warehouse/settlement/settlement_windows.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/common/settle/settlement_rows.h"

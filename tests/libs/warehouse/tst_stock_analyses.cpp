@@ -9,7 +9,7 @@
 
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/print/preview_window.h"
-#include "libs/warehouse/stock_analyses.h"
+#include "libs/warehouse/analyses/stock_analyses.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"

@@ -10,7 +10,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/print/print_options_dialog.h"
 #include "common/documents/stock/stock_audit.h"
-#include "libs/warehouse/stock_ledgers.h"
+#include "libs/warehouse/ledgers/stock_ledgers.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"

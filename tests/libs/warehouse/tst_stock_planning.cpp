@@ -10,7 +10,7 @@
 #include "common/forms/celledit/cell_editor_grid.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/stock/stock_audit.h"
-#include "libs/warehouse/stock_planning_reports.h"
+#include "libs/warehouse/reports/stock_planning_reports.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"

@@ -7,7 +7,7 @@
 #include <QTest>
 
 #include "common/forms/frame/library_frame.h"
-#include "libs/warehouse/stock_rates.h"
+#include "libs/warehouse/settings/stock_rates.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/account_set_fixture.h"

@@ -15,7 +15,7 @@
 #include "platform/compat/text_routines.h"
 #include "common/documents/stock/stock_store.h"
 #include "database/procedures/opening_stock_procedures.h"
-#include "libs/warehouse/opening_forms.h"
+#include "libs/warehouse/opening/opening_forms.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"

@@ -1,4 +1,4 @@
-#include "libs/warehouse/receipt_list_hooks.h"
+#include "libs/warehouse/lists/receipt_list_hooks.h"
 
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/stock/stock_store.h"

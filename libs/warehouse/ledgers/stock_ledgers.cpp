@@ -1,4 +1,4 @@
-#include "libs/warehouse/stock_ledgers.h"
+#include "libs/warehouse/ledgers/stock_ledgers.h"
 
 #include "common/forms/doclist/list_window_parts.h"
 #include "common/forms/frame/library_frame.h"
@@ -7,7 +7,7 @@
 #include "common/forms/print/grid_print.h"
 #include "common/forms/print/page_setup_dialog.h"
 #include "common/forms/print/preview_window.h"
-#include "libs/warehouse/stock_journal.h"
+#include "libs/warehouse/ledgers/stock_journal.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"

@@ -1,4 +1,4 @@
-#include "libs/warehouse/stock_planning_reports.h"
+#include "libs/warehouse/reports/stock_planning_reports.h"
 
 #include "common/forms/celledit/cell_editor_grid.h"
 #include "common/forms/controls/ftextbox.h"

@@ -1,4 +1,4 @@
-#include "libs/warehouse/inout_summaries.h"
+#include "libs/warehouse/reports/inout_summaries.h"
 
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/format.h"

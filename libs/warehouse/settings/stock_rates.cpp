@@ -1,4 +1,4 @@
-#include "libs/warehouse/stock_rates.h"
+#include "libs/warehouse/settings/stock_rates.h"
 
 #include "common/forms/celledit/saving_hint.h"
 #include "common/forms/frame/library_frame.h"

@@ -1,4 +1,4 @@
-#include "libs/warehouse/product_receipt_form.h"
+#include "libs/warehouse/receipts/product_receipt_form.h"
 
 #include "common/forms/doclist/entry_opening.h"
 #include "common/forms/controls/ftextbox.h"
@@ -10,7 +10,7 @@
 #include "common/documents/stock/line_rules.h"
 #include "common/documents/stock/product_receipt.h"
 #include "common/documents/stock/stock_store.h"
-#include "libs/warehouse/receipt_list_hooks.h"
+#include "libs/warehouse/lists/receipt_list_hooks.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"

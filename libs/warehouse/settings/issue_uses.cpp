@@ -1,4 +1,4 @@
-#include "libs/warehouse/issue_uses.h"
+#include "libs/warehouse/settings/issue_uses.h"
 
 #include <QGroupBox>
 #include <QLabel>

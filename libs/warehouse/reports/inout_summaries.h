@@ -22,7 +22,7 @@
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
 #include "common/documents/stock/stock_balance.h"
-#include "libs/warehouse/stock_alerts.h"
+#include "libs/warehouse/analyses/stock_alerts.h"
 
 #include <QString>
 #include <QStringList>

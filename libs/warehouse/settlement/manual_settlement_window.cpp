@@ -1,10 +1,10 @@
-#include "libs/warehouse/manual_settlement_window.h"
+#include "libs/warehouse/settlement/manual_settlement_window.h"
 
 #include "common/forms/controls/key_filters.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/combo_list.h"
 #include "common/forms/masterdata/window_keys.h"
-#include "libs/warehouse/settlement_windows.h"
+#include "libs/warehouse/settlement/settlement_windows.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"

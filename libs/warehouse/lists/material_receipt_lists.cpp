@@ -1,4 +1,4 @@
-#include "libs/warehouse/material_receipt_lists.h"
+#include "libs/warehouse/lists/material_receipt_lists.h"
 
 #include "common/windows/stockforms/kf_frm_mate_in.h"
 #include "common/forms/doclist/entry_opening.h"

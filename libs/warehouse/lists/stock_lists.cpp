@@ -1,4 +1,4 @@
-#include "libs/warehouse/stock_lists.h"
+#include "libs/warehouse/lists/stock_lists.h"
 
 #include "common/forms/doclist/entry_opening.h"
 #include "common/windows/stockforms/kf_frm_dbd.h"
@@ -13,7 +13,7 @@
 #include "common/documents/stock/stock_count.h"
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/stock_transfer.h"
-#include "libs/warehouse/receipt_list_hooks.h"
+#include "libs/warehouse/lists/receipt_list_hooks.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"

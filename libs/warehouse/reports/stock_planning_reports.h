@@ -12,7 +12,7 @@
 // - the monthly material plan trace (月物资需求计划追溯分析): the lines of the monthly material
 //   plans with demand, requested and issued quantities and the issued share.
 
-#include "libs/warehouse/stock_alerts.h"
+#include "libs/warehouse/analyses/stock_alerts.h"
 
 #include <QDate>
 

@@ -1,4 +1,4 @@
-#include "libs/warehouse/settlement_windows.h"
+#include "libs/warehouse/settlement/settlement_windows.h"
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"

@@ -8,7 +8,7 @@
 // paged by warehouse; and the current stock (现存量) of the operator's warehouses with its
 // prices, amounts and total.
 
-#include "libs/warehouse/stock_alerts.h"
+#include "libs/warehouse/analyses/stock_alerts.h"
 
 namespace qorv::stockvale {
 

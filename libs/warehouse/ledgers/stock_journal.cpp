@@ -1,6 +1,6 @@
-#include "libs/warehouse/stock_journal.h"
-#include "libs/warehouse/opening_forms.h"
-#include "libs/warehouse/product_receipt_form.h"
+#include "libs/warehouse/ledgers/stock_journal.h"
+#include "libs/warehouse/opening/opening_forms.h"
+#include "libs/warehouse/receipts/product_receipt_form.h"
 
 #include "common/forms/doclist/entry_opening.h"
 #include "common/windows/stockforms/kf_frm_mate_in.h"

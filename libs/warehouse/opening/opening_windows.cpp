@@ -1,4 +1,4 @@
-#include "libs/warehouse/opening_windows.h"
+#include "libs/warehouse/opening/opening_windows.h"
 
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/section_dispatcher.h"

@@ -1,4 +1,4 @@
-#include "libs/warehouse/period_windows.h"
+#include "libs/warehouse/period/period_windows.h"
 
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/stock_options.h"

@@ -1,4 +1,4 @@
-#include "libs/warehouse/area_batch_summaries.h"
+#include "libs/warehouse/reports/area_batch_summaries.h"
 
 #include "platform/db/record_set.h"
 

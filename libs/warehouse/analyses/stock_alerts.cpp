@@ -1,4 +1,4 @@
-#include "libs/warehouse/stock_alerts.h"
+#include "libs/warehouse/analyses/stock_alerts.h"
 
 namespace qorv::stockvale {
 

@@ -1,4 +1,4 @@
-#include "libs/warehouse/stock_reports.h"
+#include "libs/warehouse/reports/stock_reports.h"
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"

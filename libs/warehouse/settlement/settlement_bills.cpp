@@ -1,4 +1,4 @@
-#include "libs/warehouse/settlement_bills.h"
+#include "libs/warehouse/settlement/settlement_bills.h"
 
 #include "common/forms/docform/outcome_answer.h"
 #include "common/forms/doclist/entry_opening.h"

@@ -1,14 +1,14 @@
-#include "libs/warehouse/opening_lists.h"
+#include "libs/warehouse/opening/opening_lists.h"
 
 #include "common/forms/doclist/entry_opening.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/stock_options.h"
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/stock/opening_documents.h"
-#include "libs/warehouse/opening_forms.h"
-#include "libs/warehouse/receipt_list_hooks.h"
-#include "libs/warehouse/receipt_lists.h"
-#include "libs/warehouse/stock_lists.h"
+#include "libs/warehouse/opening/opening_forms.h"
+#include "libs/warehouse/lists/receipt_list_hooks.h"
+#include "libs/warehouse/lists/receipt_lists.h"
+#include "libs/warehouse/lists/stock_lists.h"
 #include "platform/db/db_error.h"
 
 namespace qorv::stockvale {

@@ -1,4 +1,4 @@
-#include "libs/warehouse/stock_analyses.h"
+#include "libs/warehouse/analyses/stock_analyses.h"
 
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/operator_rights.h"

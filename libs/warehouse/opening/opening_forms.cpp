@@ -1,4 +1,4 @@
-#include "libs/warehouse/opening_forms.h"
+#include "libs/warehouse/opening/opening_forms.h"
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/doclist/entry_opening.h"
@@ -6,7 +6,7 @@
 #include "common/documents/accountset/stock_options.h"
 #include "platform/compat/text_routines.h"
 #include "common/documents/stock/opening_documents.h"
-#include "libs/warehouse/receipt_list_hooks.h"
+#include "libs/warehouse/lists/receipt_list_hooks.h"
 #include "platform/dialogs/dialogs.h"
 
 namespace qorv::stockvale {

@@ -1,5 +1,5 @@
-#include "libs/warehouse/receipt_lists.h"
-#include "libs/warehouse/stock_lists.h"
+#include "libs/warehouse/lists/receipt_lists.h"
+#include "libs/warehouse/lists/stock_lists.h"
 
 #include "common/forms/doclist/entry_opening.h"
 #include "common/windows/stockforms/kf_frm_other_stock.h"
@@ -7,7 +7,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/shipping/finished_goods_issue.h"
 #include "common/documents/stock/stock_store.h"
-#include "libs/warehouse/receipt_list_hooks.h"
+#include "libs/warehouse/lists/receipt_list_hooks.h"
 #include "platform/db/record_set.h"
 
 namespace qorv::stockvale {
