@@ -20,7 +20,7 @@
 #include "common/forms/frame/library_profile.h"
 #include "common/documents/stock/stock_balance.h"
 #include "database/procedures/template_procedures.h"
-#include "libs/warehouse/stock_reports.h"
+#include "libs/warehouse/reports/stock_reports.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "tests/support/bench_setup.h"

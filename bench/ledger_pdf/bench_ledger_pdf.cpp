@@ -12,7 +12,7 @@
 #include "common/forms/frame/library_profile.h"
 #include "common/forms/print/print_options_dialog.h"
 #include "database/procedures/template_procedures.h"
-#include "libs/warehouse/stock_ledgers.h"
+#include "libs/warehouse/ledgers/stock_ledgers.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"

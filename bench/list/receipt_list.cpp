@@ -15,7 +15,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/library_profile.h"
 #include "common/forms/list/list_loader.h"
-#include "libs/warehouse/stock_lists.h"
+#include "libs/warehouse/lists/stock_lists.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/db/statistics.h"

@@ -6,7 +6,8 @@
 // three kinds: the families (forms/), which include no document's own data
 // layer; the data layers (documents/), which reach no widget; and the windows
 // of documents (windows/); a unit that runs statements and shows nothing is a
-// data layer; no two of its components include each other.
+// data layer; no two of its components include each other. The tests' tree
+// mirrors the source tree.
 
 #include <QDirIterator>
 #include <QHash>
@@ -14,6 +15,7 @@
 #include <QMap>
 #include <QSet>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -315,6 +317,48 @@ private slots:
             if (cycle.isEmpty() && state.value(c) == 0)
                 visit(c);
         QVERIFY2(cycle.isEmpty(), qPrintable(cycle));
+    }
+    // The tests' tree mirrors the source tree: every folder under tests/ that holds a test
+    // (tst_*.cpp) is a folder of the sources, the one of the code its tests test, unless it is
+    // one of the few folders whose tests cross the tree. A test includes a header of its
+    // folder of the sources (or of a folder below it) when that folder has headers.
+    void testsMirrorTheSourceTree()
+    {
+        // Every section's windows walked key by key, the checks of the whole link, and the roads
+        // a user takes through several libraries and programs.
+        static const QStringList crossCutting = {QStringLiteral("libs/all_sections"), QStringLiteral("link"),
+                                                 QStringLiteral("road")};
+        const QString testsRoot = kSourceDir + QStringLiteral("/tests/");
+        QMap<QString, QStringList> testsByFolder;   // folder from the tree's root > its tests
+        QDirIterator it(testsRoot, {QStringLiteral("tst_*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo file(it.next());
+            testsByFolder[file.path().mid(testsRoot.size())] << file.fileName();
+        }
+        QVERIFY(testsByFolder.size() > 30);
+        QStringList stray;
+        for (auto folder = testsByFolder.cbegin(); folder != testsByFolder.cend(); ++folder) {
+            if (crossCutting.contains(folder.key()))
+                continue;
+            if (!QFileInfo(kSourceDir + QLatin1Char('/') + folder.key()).isDir()) {
+                stray << QStringLiteral("tests/%1: no such folder of the sources").arg(folder.key());
+                continue;
+            }
+            if (sourcesOf(folder.key(), {QStringLiteral("*.h")}).isEmpty())
+                continue;
+            const QString own = folder.key() + QLatin1Char('/');
+            for (const QString& test : folder.value()) {
+                const QString path = QStringLiteral("tests/") + own + test;
+                const QVector<Include> includes = includesOfFile(path);
+                if (std::none_of(includes.cbegin(), includes.cend(),
+                                 [&](const Include& inc) { return inc.target.startsWith(own); }))
+                    stray << path + QStringLiteral(": includes nothing of ") + folder.key();
+            }
+        }
+        for (const QString& folder : crossCutting)
+            if (!testsByFolder.contains(folder))
+                stray << QStringLiteral("tests/%1: named as crossing the tree, but holds no test").arg(folder);
+        QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('\n'))));
     }
 };
 

@@ -25,7 +25,7 @@
 //       qorv::ListPrinter printer;
 //   };
 //
-// (tests/common/forms/tst_sample_form.cpp is such a form.) Also from the
+// (tests/common/forms/frame/tst_sample_form.cpp is such a form.) Also from the
 // frame: ShowColumnSettings(frame, grid, code), DY_Tybbyldy(frame), the option
 // records' of(frame) (PrintProfile, LookupProfile, LookupContext,
 // HeaderBoxOptions, GridLayoutOptions, ColumnSettingsOptions), frame.numbers(),

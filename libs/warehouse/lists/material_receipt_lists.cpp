@@ -1,0 +1,335 @@
+#include "libs/warehouse/lists/material_receipt_lists.h"
+
+#include "common/windows/stockforms/kf_frm_mate_in.h"
+#include "common/forms/doclist/entry_opening.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/documents/stock/material_receipt.h"
+#include "common/windows/stockforms/period_checks.h"
+#include "platform/db/db_error.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace qorv::stockvale {
+
+namespace {
+
+using CT = ConditionTest;
+using CO = ConditionOp;
+using CV = ConditionValue;
+using CK = CellKind;
+
+const QString kTick = QStringLiteral("√");
+
+// The receipts' lines as both lists show them: the document id in column 0, the invoice's id
+// and number and the supplier code in the hidden columns 1 to 3.
+QVector<ListCell> receiptCells()
+{
+    return {{"", "InvoiceID", CK::Number, 1},
+            {"", "InvoiceNum", CK::Text, 2},
+            {"", "SupplierCode", CK::Text, 3},
+            {"001", "BillDate", CK::Date},
+            {"002", "WhName"},
+            {"003", "BillNum"},
+            {"004", "InvoiceNum"},
+            {"005", "DeptName"},
+            {"006", "MNumber"},
+            {"007", "MName"},
+            {"008", "Model"},
+            {"009", "PlanPrice", CK::NumberNotZero},
+            {"010", "FactReceiptQuan", CK::NumberNotZero},
+            {"011", "Price", CK::NumberNotZero},
+            {"012", "EMoney", CK::NumberNotZero},
+            {"016", "PlanMoney", CK::NumberNotZero},
+            {"013", "Maker", CK::NameAfterDot},
+            {"014", "KFChecker", CK::NameAfterDot},
+            {"015", "ChalkitupMan", CK::NameAfterDot},
+            {"017", "SupplierName"}};
+}
+
+const QueryOptionGroup kAuditGroup {QStringLiteral("审核状态"),
+                                    {queryOption(0, "全部"), queryOption(1, "未审核", "COALESCE(KFChecker, '') = ''"),
+                                     queryOption(2, "已审核", "COALESCE(KFChecker, '') <> ''")}};
+
+// The conditions both dialogs make of boxes 0 to 12 (the invoice only once its check set the tag).
+QVector<ConditionRow> receiptConditions()
+{
+    return {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
+            {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
+            {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},
+            {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
+            {4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
+            {5, CT::Tag, "InvoiceNum", CO::Equal, CV::Text},
+            {6, CT::Tag, "DeptCode", CO::Equal, CV::Tag},
+            {7, CT::Tag, "InvSortCode", CO::BeginsWith, CV::Tag},
+            {8, CT::Text, "MNumber", CO::Equal, CV::Text},
+            {9, CT::Text, "EMoney", CO::AtLeast, CV::Number},
+            {10, CT::Text, "EMoney", CO::AtMost, CV::Number},
+            {11, CT::Text, "FactReceiptQuan", CO::AtLeast, CV::Number},
+            {12, CT::Text, "FactReceiptQuan", CO::AtMost, CV::Number}};
+}
+
+QueryDialogOptions receiptQuery(const char* textGroup)
+{
+    QueryDialogOptions o;
+    o.caption = QStringLiteral("材料入库单列表查询条件");
+    o.textGroup = QString::fromLatin1(textGroup);
+    o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},     {"发票号:", 5},   {"部门:", 6},
+              {"物料分类:", 7},    {"物料编码:", 8},  {"金额:", 9, 10}, {"数量:", 11, 12}};
+    o.loginDateBoxes = {0, 1};
+    o.warehouseBox = 4;
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询订单日期范围应由小到大!")}};
+    o.groups = {kAuditGroup};
+    o.warehouses = WarehouseRestriction::OperatorWarehouses;
+    o.conditions = receiptConditions();
+    return o;
+}
+
+// A listed receipt deleted through the store, its invoice's marks taken off with it.
+ListDeleteOutcome deleteListedReceipt(Connection& conn, qint64 id)
+{
+    try {
+        const StockOutcome r = deleteStockDocument(conn, materialReceiptPolicy(), id);
+        if (r.ok())
+            return {};
+        if (r.status == StockStatus::Missing)
+            return {ListDeleteOutcome::Gone, {}};
+        if (r.reason == StockRefusalReason::AuditedOrPosted)
+            return {ListDeleteOutcome::Refused, QStringLiteral("材料入库单已审核或记帐,不能删除!")};
+        return {ListDeleteOutcome::Refused, r.message};
+    } catch (const DbError&) {
+        return {ListDeleteOutcome::Failed, {}};
+    }
+}
+
+DocumentListOptions receiptList(const char* gridCode)
+{
+    DocumentListOptions o;
+    o.caption = QStringLiteral("材料入库单列表");
+    o.gridCode = QString::fromLatin1(gridCode);
+    o.editRight = QStringLiteral("Kf_MaterialIn_edit");
+    o.view = QStringLiteral("KF_V_MateIn");
+    o.orderBy = QStringLiteral("InOutMainID, InOutSubID");
+    o.cells = receiptCells();
+    o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
+    o.setDocumentTexts(QStringLiteral("材料入库单"));
+    return o;
+}
+
+}   // namespace
+
+// ------------------------------------------------------------------ the warehouse's list
+
+DocumentListOptions mateInListOptions()
+{
+    DocumentListOptions o = receiptList("KF_MateInCxjg");
+    o.openEntry = [](LibraryFrame& frame, const ListOpening& at, QWidget* parent) {
+        // A new receipt only in the first open period of the warehouse.
+        if (at.mode == QLatin1String("1") && !CheckLoginPeriod(frame))
+            return false;
+        return openEntryModally<KF_FrmMateIn>(frame, at, parent);
+    };
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) { return deleteListedReceipt(conn, id); };
+    o.extraKeys = {{QStringLiteral("hx"), QStringLiteral("核销"), QString(),
+                    [](DocumentListWindow& l) { static_cast<KF_FrmMateInCxjg&>(l).writeOff(true); }},
+                   {QStringLiteral("qx"), QStringLiteral("弃销"), QString(),
+                    [](DocumentListWindow& l) { static_cast<KF_FrmMateInCxjg&>(l).writeOff(false); }}};
+    return o;
+}
+
+QueryDialogOptions mateInQueryOptions() { return receiptQuery("KF_MateIncxtj"); }
+
+KF_FrmMateInCxjg::KF_FrmMateInCxjg(LibraryFrame& frame) : DocumentListWindow(frame, mateInListOptions())
+{
+    // Several rows are chosen at once (click, Ctrl-click, Shift-click) for the write-off.
+    CxbbGrid.setSelectionMode(Grid::SelectionListBox);
+    Option2 = new QRadioButton(QStringLiteral("按供应商核销"), Pic_Title);
+    Option1 = new QRadioButton(QStringLiteral("按物料核销"), Pic_Title);
+    Option1->setChecked(true);
+    // Beside the title, on the band's first row.
+    QLayout* band = Pic_Title->layout();
+    if (auto* titleRow = band && band->count() > 0 ? qobject_cast<QHBoxLayout*>(band->itemAt(0)->layout()) : nullptr) {
+        titleRow->insertWidget(1, Option2);
+        titleRow->insertWidget(2, Option1);
+    }
+}
+
+WriteOffBasis KF_FrmMateInCxjg::basis() const
+{
+    return Option2->isChecked() ? WriteOffBasis::BySupplier : WriteOffBasis::ByMaterial;
+}
+
+QStringList KF_FrmMateInCxjg::selectedCodes() const
+{
+    QStringList codes;
+    const bool bySupplier = basis() == WriteOffBasis::BySupplier;
+    for (int row = CxbbGrid.fixedRows(); row < CxbbGrid.rows(); ++row)
+        if (isDataRow(row) && CxbbGrid.isSelected(row))
+            codes << (bySupplier ? CxbbGrid.textMatrix(row, 3).trimmed() : cellText(row, QStringLiteral("006")));
+    return codes;
+}
+
+void KF_FrmMateInCxjg::writeOff(bool writeOff)
+{
+    try {
+        const QVector<WriteOffCandidate> offered =
+            writeOffCandidates(frame().connection(), basis(), selectedCodes(), !writeOff);
+        QVector<ReceiptLineKey> chosen;
+        if (choose) {
+            chosen = choose(offered);
+        } else {
+            KF_FrmStockChoice chooser(frame(), offered, this);
+            execModal(chooser);
+            chosen = chooser.chosen();
+        }
+        if (chosen.isEmpty())
+            return;
+        // The right is the receipt's audit right; said (and logged) here, tested again by the write.
+        if (!right(QStringLiteral("Kf_MaterialIn_check")))
+            return;
+        WriteOffRequest req;
+        req.roleCode = frame().login().RoleCode;
+        req.date = frame().login().LoginDate;
+        req.trimRight = true;
+        const WriteOffOutcome r = writeOff ? writeOffReceiptLines(frame().connection(), chosen, req)
+                                           : cancelReceiptWriteOff(frame().connection(), chosen, req);
+        switch (r.status) {
+        case WriteOffStatus::Done: frame().ShowMsg(r.message, kMsgOk, kIconInformation, this); break;
+        case WriteOffStatus::Refused: frame().ShowMsg(r.message, kMsgOk, kIconError, this); break;
+        case WriteOffStatus::Failed: frame().ShowMsg(writeOffFailedText, kMsgOk, kIconError, this); break;
+        case WriteOffStatus::NoRight:
+        case WriteOffStatus::Nothing: break;
+        }
+    } catch (const DbError& e) {
+        frame().ShowMsg(e.text(), kMsgOk, kIconError, this);
+    }
+}
+
+// ------------------------------------------------------------------ the chooser
+
+KF_FrmStockChoice::KF_FrmStockChoice(LibraryFrame& frame, const QVector<WriteOffCandidate>& offered, QWidget* parent)
+    : QDialog(parent), vs(frame, QStringLiteral("KF_StockChoice"), this), frame_(frame)
+{
+    setObjectName(QStringLiteral("KF_FrmStockChoice"));
+    setWindowTitle(QStringLiteral("采购入库单选择"));
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(&vs);
+    auto* buttons = new QHBoxLayout;
+    CmdChoice = new QPushButton(QStringLiteral("选定(&C)"), this);
+    CmdOK = new QPushButton(QStringLiteral("确定(&O)"), this);
+    CmdExit = new QPushButton(QStringLiteral("退出(&E)"), this);
+    buttons->addStretch();
+    for (QPushButton* b : {CmdChoice, CmdOK, CmdExit})
+        buttons->addWidget(b);
+    v->addLayout(buttons);
+    resize(760, 420);
+
+    const auto put = [&](int row, const char* code, const QString& text) {
+        const int c = vs.findColumn(QString::fromLatin1(code));
+        if (c >= 0)
+            vs.setTextMatrix(row, c, text);
+    };
+    vs.setRows(vs.fixedRows() + int(offered.size()));
+    int row = vs.fixedRows();
+    for (const WriteOffCandidate& w : offered) {
+        vs.setTextMatrix(row, 0, QString::number(w.key.document));
+        vs.setTextMatrix(row, 1, QString::number(w.key.line));
+        put(row, "001", w.supplierName);
+        put(row, "002", w.billNum);
+        put(row, "003", QString::number(w.amount, 'g', 15));
+        put(row, "005", w.material + QStringLiteral("-") + w.materialName);
+        put(row, "006", QString::number(w.quantity, 'g', 15));
+        ++row;
+    }
+    vs.setSelectionMode(Grid::SelectionListBox);
+    connect(CmdChoice, &QPushButton::clicked, this, &KF_FrmStockChoice::markHighlighted);
+    connect(&vs, &Grid::dblClick, this, &KF_FrmStockChoice::toggleCurrent);
+    connect(CmdOK, &QPushButton::clicked, this, [this] {
+        const int mark = vs.findColumn(QStringLiteral("004"));
+        chosen_.clear();
+        for (int r = vs.fixedRows(); r < vs.rows(); ++r)
+            if (mark >= 0 && vs.textMatrix(r, mark) == kTick)
+                chosen_ << ReceiptLineKey {vs.textMatrix(r, 0).trimmed().toLongLong(),
+                                           vs.textMatrix(r, 1).trimmed().toLongLong()};
+        QDialog::done(Accepted);
+    });
+    connect(CmdExit, &QPushButton::clicked, this, [this] {
+        chosen_.clear();
+        QDialog::done(Rejected);
+    });
+}
+
+void KF_FrmStockChoice::markHighlighted()
+{
+    const int mark = vs.findColumn(QStringLiteral("004"));
+    if (mark < 0)
+        return;
+    for (int r = vs.fixedRows(); r < vs.rows(); ++r)
+        vs.setTextMatrix(r, mark, vs.isSelected(r) ? kTick : QString());
+}
+
+void KF_FrmStockChoice::toggleCurrent()
+{
+    const int mark = vs.findColumn(QStringLiteral("004"));
+    const int r = vs.row();
+    if (mark < 0 || r < vs.fixedRows() || r >= vs.rows())
+        return;
+    vs.setTextMatrix(r, mark, vs.textMatrix(r, mark) == kTick ? QString() : kTick);
+}
+
+void KF_FrmStockChoice::done(int result)
+{
+    // However it closes, the columns' order and widths are kept; the close box chooses nothing.
+    if (result != Accepted)
+        chosen_.clear();
+    try {
+        vs.saveColWidths();
+    } catch (const DbError&) {
+    }
+    QDialog::done(result);
+}
+
+// ------------------------------------------------------------------ the settlement's list
+
+DocumentListOptions balanceMateInListOptions()
+{
+    DocumentListOptions o = receiptList("Balance_KF_MateInList");
+    o.newAndDelete = false;
+    o.openEntry = openEntryModally<Balance_KF_MateIn>;
+    return o;
+}
+
+QueryDialogOptions balanceMateInQueryOptions()
+{
+    QueryDialogOptions o;
+    o.caption = QStringLiteral("材料入库单列表查询条件");
+    o.textGroup = QStringLiteral("Balance_KF_MateInQuery");
+    o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"部门:", 5},    {"物料分类:", 6},
+              {"物料编码:", 7},    {"项目类型:", 12}, {"项目名称:", 13}, {"金额:", 8, 9}, {"数量:", 10, 11}};
+    o.loginDateBoxes = {0, 1};
+    o.warehouseBox = 4;
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询订单日期范围应由小到大!")}};
+    o.groups = {kAuditGroup};
+    // No warehouse chosen: the operator's warehouses and receipts without one.
+    o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;
+    o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
+                    {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
+                    {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},
+                    {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
+                    {4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
+                    {5, CT::Text, "DeptCode", CO::Equal, CV::Tag},
+                    {6, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
+                    {7, CT::Text, "MNumber", CO::Equal, CV::Text},
+                    {10, CT::Text, "FactReceiptQuan", CO::AtLeast, CV::Number},
+                    {11, CT::Text, "FactReceiptQuan", CO::AtMost, CV::Number},
+                    {8, CT::Text, "EMoney", CO::AtLeast, CV::Number},
+                    {9, CT::Text, "EMoney", CO::AtMost, CV::Number},
+                    {12, CT::Text, "PrjSortCode", CO::Contains, CV::Tag},
+                    {13, CT::Text, "PrjCode", CO::Contains, CV::Tag}};
+    return o;
+}
+
+}   // namespace qorv::stockvale

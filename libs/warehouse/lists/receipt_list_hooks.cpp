@@ -1,0 +1,66 @@
+#include "libs/warehouse/lists/receipt_list_hooks.h"
+
+#include "common/forms/frame/library_frame.h"
+#include "common/documents/stock/stock_store.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <QHash>
+
+namespace qorv::stockvale {
+
+namespace {
+
+QHash<QString, ReceiptListEntry>& entries()
+{
+    static QHash<QString, ReceiptListEntry> registered;
+    return registered;
+}
+
+}   // namespace
+
+void registerReceiptEntry(const QString& billCode, ReceiptListEntry entry)
+{
+    if (entry.open || entry.policy)
+        entries().insert(billCode, std::move(entry));
+    else
+        entries().remove(billCode);
+}
+
+bool openReceiptFromList(LibraryFrame& frame, const QString& billCode, const ListOpening& opening, QWidget* parent)
+{
+    const ReceiptFormOpener opener = entries().value(billCode).open;
+    if (!opener) {
+        frame.ShowMsg(frame.profile().notFinishedText, kMsgOk, frame.profile().notFinishedIcon, parent);
+        return false;
+    }
+    HandOver& h = frame.handOver();
+    h.listCondition = opening.condition.where;
+    h.changed = opener(frame, opening, parent);
+    return h.changed;
+}
+
+ListDeleteOutcome deleteStockDocumentFromList(Connection& conn, const StockPolicy& kind, qint64 id)
+{
+    const StockOutcome r = deleteStockDocument(conn, kind, id);
+    if (r.ok())
+        return {};
+    if (r.gone)
+        return {ListDeleteOutcome::Gone, {}};
+    // The guards' refusals say what another clerk did; anything else is the database's failure.
+    if (r.stale)
+        return {ListDeleteOutcome::Refused, r.message};
+    return {ListDeleteOutcome::Failed, {}};
+}
+
+ListDeleteOutcome deleteReceiptFromList(Connection& conn, const QString& billCode, qint64 id)
+{
+    if (const StockPolicy* kind = entries().value(billCode).policy)
+        return deleteStockDocumentFromList(conn, *kind, id);
+    StockPolicy guardsOnly;
+    guardsOnly.billCode = billCode;
+    guardsOnly.family = StockFamily::Receipt;
+    guardsOnly.batchRule = BatchRule::None;
+    return deleteStockDocumentFromList(conn, guardsOnly, id);
+}
+
+}   // namespace qorv::stockvale

@@ -1,0 +1,355 @@
+#include "libs/warehouse/lists/receipt_lists.h"
+#include "libs/warehouse/lists/stock_lists.h"
+
+#include "common/forms/doclist/entry_opening.h"
+#include "common/windows/stockforms/kf_frm_other_stock.h"
+#include "common/windows/stockforms/kf_frm_sell_out.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/documents/shipping/finished_goods_issue.h"
+#include "common/documents/stock/stock_store.h"
+#include "libs/warehouse/lists/receipt_list_hooks.h"
+#include "platform/db/record_set.h"
+
+namespace qorv::stockvale {
+
+DocumentListOptions receiptList(const char* caption, const char* grid, const char* editRight, const char* view,
+                                const char* documents, const char* goneText)
+{
+    const QString d = QString::fromUtf8(documents);
+    DocumentListOptions o;
+    o.caption = QString::fromUtf8(caption);
+    o.gridCode = QString::fromLatin1(grid);
+    o.editRight = QString::fromLatin1(editRight);
+    o.view = QString::fromLatin1(view);
+    o.rowColours = redDocumentText;
+    o.colourFields = {QStringLiteral("RedBlueFlag")};
+    o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
+    // One document's lines in their line order.
+    o.orderBy = QStringLiteral("InOutMainID, InOutSubID");
+    o.setDocumentTexts(d);
+    o.goneText = QString::fromUtf8(goneText);
+    return o;
+}
+
+namespace {
+
+using CT = ConditionTest;
+using CO = ConditionOp;
+using CV = ConditionValue;
+using CK = CellKind;
+
+// The dialog's parts every receipt list has: the dates from the login date, the warehouse
+// box 4 and the four range checks.
+QueryDialogOptions receiptQuery(const char* caption, const char* group, int areaBox)
+{
+    QueryDialogOptions o;
+    o.caption = QString::fromUtf8(caption);
+    o.textGroup = QString::fromLatin1(group);
+    o.loginDateBoxes = {0, 1};
+    o.warehouseBox = 4;
+    o.areaBox = areaBox;
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询日期范围应由小到大!")},
+                {QueryRange::Text, 2, 3, QStringLiteral("查询单据范围应由小到大!")},
+                {QueryRange::Number, 11, 12, QStringLiteral("查询数量范围应由小到大!")},
+                {QueryRange::Number, 9, 10, QStringLiteral("查询金额范围应由小到大!")}};
+    return o;
+}
+
+// The conditions of boxes 0-4 (dates, numbers, warehouse), the same in every receipt list.
+QVector<ConditionRow> dateNumberWarehouse()
+{
+    return {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
+            {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
+            {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},
+            {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
+            {4, CT::Tag, "WhCode", CO::Equal, CV::Tag}};
+}
+
+// Material class, code, quantities and amounts (a receipt's columns unless named), in the order
+// the lists add them.
+QVector<ConditionRow> materialQuantityAmount(const QString& quantity = QStringLiteral("FactReceiptQuan"),
+                                             const QString& amount = QStringLiteral("EMoney"))
+{
+    return {{7, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag}, {8, CT::Text, "MNumber", CO::Equal, CV::Text},
+            {11, CT::Text, quantity, CO::AtLeast, CV::Number},     {12, CT::Text, quantity, CO::AtMost, CV::Number},
+            {9, CT::Text, amount, CO::AtLeast, CV::Number},        {10, CT::Text, amount, CO::AtMost, CV::Number}};
+}
+
+}   // namespace
+
+// ------------------------------------------------------------------ finished-product receipts
+
+DocumentListOptions productInListOptions()
+{
+    DocumentListOptions o = receiptList("产成品入库单列表", "kf_ProductInList", "Kf_ProductIn_edit", "KF_V_ProductIn",
+                                        "产成品入库单", "此产成品入库单已被其他用户删除!");
+    // Column 1 holds the inspection request number, written before the coded columns.
+    o.cells = {{"", "ApplyCheckCode", CK::Text, 1},
+               {"001", "BillDate", CK::Date},
+               {"002", "WhName"},
+               {"003", "BillNum"},
+               {"004", "DeptName"},
+               {"005", "ProduceDate", CK::Date},
+               {"006", "MNumber"},
+               {"007", "MName"},
+               {"008", "Model"},
+               {"009", "gdh"},
+               {"010", "MAreaName"},
+               {"018", "PrimaryUnitName"},
+               {"017", "AssiUnitName"},
+               {"026", "ApplyCheckCode"},
+               {"019", "AssiReceiptQuan", CK::NumberNotZero},
+               {"011", "FactReceiptQuan", CK::NumberNotZero},
+               {"012", "Price", CK::NumberNotZero},
+               {"013", "EMoney", CK::NumberNotZero},
+               {"014", "Maker", CK::NameAfterDot},
+               {"015", "KFChecker", CK::NameAfterDot},
+               {"016", "ChalkitupMan", CK::NameAfterDot},
+               {"020", "GradeName"},
+               {"021", "PersonName"},
+               {"022", "InOutClassName"},
+               {"023", "InvalidDate", CK::Date},
+               {"024", "PlanPrice", CK::NumberNotZero},
+               {"025", "PlanMoney", CK::NumberNotZero},
+               {"027", "Volume", CK::NumberNotZero},
+               {"028", "PH", CK::NumberNotZero},
+               {"029", "Proportion", CK::NumberNotZero},
+               {"030", "OldBillNum"}};
+    o.openEntry = [](LibraryFrame& f, const ListOpening& at, QWidget* p) {
+        return openReceiptFromList(f, productReceiptBill, at, p);
+    };
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
+        return deleteReceiptFromList(conn, productReceiptBill, id);
+    };
+    return o;
+}
+
+QueryDialogOptions productInQueryOptions()
+{
+    QueryDialogOptions o = receiptQuery("产成品入库单列表查询条件", "KF_ProductInQuery", 13);
+    o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},     {"工单号:", 16},   {"生产部门:", 5},
+              {"生产日期:", 6},    {"物料分类:", 7},  {"物料编码:", 8}, {"报检单号:", 14}, {"原入库单号:", 15},
+              {"金额:", 9, 10},    {"数量:", 11, 12}, {"货区:", 13}};
+    o.groups = {redBlueGroup(), auditStateGroup()};
+    o.conditions = dateNumberWarehouse();
+    o.conditions << ConditionRow {5, CT::Tag, "DeptCode", CO::Equal, CV::Tag}
+                 << ConditionRow {6, CT::Text, "ProduceDate", CO::Equal, CV::Date};
+    o.conditions << materialQuantityAmount();
+    o.conditions << ConditionRow {13, CT::Text, "MArea", CO::BeginsWith, CV::Tag}
+                 << ConditionRow {14, CT::Text, "ApplyCheckCode", CO::Equal, CV::Text}
+                 << ConditionRow {15, CT::Text, "OldBillNum", CO::Equal, CV::Text}
+                 << ConditionRow {16, CT::Text, "gdh", CO::BeginsWith, CV::Text};
+    return o;
+}
+
+// ------------------------------------------------------------------ consignment receipts
+
+DocumentListOptions consignmentListOptions()
+{
+    DocumentListOptions o = receiptList("代储入库单列表", "Kf_ConsignmentList", "Kf_Consignmentedit",
+                                        "Kf_V_Consignment", "代储入库单", "此代储入库单已被其他用户删除!");
+    o.cells = {{"001", "BillDate", CK::Date},
+               {"002", "WhName"},
+               {"003", "BillNum"},
+               {"004", "SupplierName"},
+               {"005", "DeptName"},
+               {"006", "MNumber"},
+               {"007", "MName"},
+               {"008", "Model"},
+               {"009", "BatchNum"},
+               {"010", "MAreaName"},
+               {"020", "PrimaryUnitName"},
+               {"017", "AssiUnitName"},
+               {"021", "PrjName"},
+               {"022", "InOutClassName"},
+               {"023", "PersonName"},
+               {"024", "TransferWayName"},
+               {"025", "TranCompanyName"},
+               {"026", "GradeName"},
+               {"027", "PlanPrice", CK::NumberNotZero},
+               {"028", "PlanMoney", CK::NumberNotZero},
+               {"029", "InvalidDate", CK::Date},
+               {"019", "AssiReceiptQuan", CK::NumberNotZero},
+               {"011", "FactReceiptQuan", CK::NumberNotZero},
+               {"012", "Price", CK::NumberNotZero},
+               {"013", "EMoney", CK::NumberNotZero},
+               {"014", "Maker", CK::NameAfterDot},
+               {"015", "KFChecker", CK::NameAfterDot},
+               {"016", "ChalkitupMan", CK::NameAfterDot}};
+    o.openEntry = [](LibraryFrame& f, const ListOpening& at, QWidget* p) {
+        return openReceiptFromList(f, consignmentReceiptBill, at, p);
+    };
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
+        return deleteReceiptFromList(conn, consignmentReceiptBill, id);
+    };
+    return o;
+}
+
+QueryDialogOptions consignmentQueryOptions()
+{
+    // The notice box 5 and the settlement group are not shown: they never add a condition.
+    QueryDialogOptions o = receiptQuery("代储入库单列表查询条件", "Kf_ConsignmentQuery", 14);
+    o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"供应商:", 6},
+              {"物料分类:", 7},    {"物料编码:", 8},  {"项目类型:", 16}, {"项目名称:", 15},
+              {"金额:", 9, 10},    {"数量:", 11, 12}, {"部门:", 13},     {"货区:", 14}};
+    o.groups = {auditStateGroup(), redBlueGroup()};
+    o.conditions = dateNumberWarehouse();
+    o.conditions << ConditionRow {6, CT::Text, "SupplierCode", CO::Equal, CV::Tag};
+    o.conditions << materialQuantityAmount();
+    o.conditions << ConditionRow {13, CT::Text, "DeptCode", CO::Equal, CV::Tag}
+                 << ConditionRow {14, CT::Text, "MArea", CO::BeginsWith, CV::Tag}
+                 << ConditionRow {15, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag}
+                 << ConditionRow {16, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag};
+    return o;
+}
+
+// ------------------------------------------------------------------ other receipts and issues
+
+namespace {
+
+// The other receipt and other issue lists are one design: the direction names the documents,
+// the quantity and amount columns and the operation kinds another function makes.
+DocumentListOptions otherStockList(bool receipt)
+{
+    DocumentListOptions o = receipt ? receiptList("其它入库单列表", "kf_OtherInList", "Kf_OtherIn_edit", "KF_V_OtherIn",
+                                                  "其它入库单", "此其它入库单已被其它用户删除!")
+                                    : receiptList("其它出库单列表", "kf_OtherOutList", "Kf_OtherOut_edit",
+                                                  "KF_V_OtherOut", "其它出库单", "此其它出库单已被其它用户删除!");
+    o.cells = {{"001", "BillDate", CK::Date},
+               {"002", "WhName"},
+               {"003", "BillNum"},
+               {"004", "DeptName"},
+               {"005", "InOutClassName"},
+               {"006", "OperBillNum"},
+               {"007", "MNumber"},
+               {"008", "MName"},
+               {"009", "Model"},
+               {"010", "BatchNum"},
+               {"011", "MAreaName"},
+               {"020", "PrimaryUnitName"}};
+    if (receipt)
+        o.cells << ListCell {"018", "AssiUnitName"} << ListCell {"019", "AssiReceiptQuan", CK::NumberNotZero}
+                << ListCell {"012", "FactReceiptQuan", CK::NumberNotZero};
+    else
+        o.cells << ListCell {"021", "AssiUnitName"} << ListCell {"022", "GradeName"}
+                << ListCell {"019", "AssiIssueQuan", CK::NumberNotZero}
+                << ListCell {"012", "FactIssueQuan", CK::NumberNotZero};
+    o.cells << ListCell {"013", "Price", CK::NumberNotZero}
+            << ListCell {"014", receipt ? "EMoney" : "IssueMoney", CK::NumberNotZero}
+            << ListCell {"015", "Maker", CK::NameAfterDot} << ListCell {"016", "KFChecker", CK::NameAfterDot}
+            << ListCell {"017", "ChalkitupMan", CK::NameAfterDot};
+    if (receipt)
+        o.cells << ListCell {"021", "PrjName"} << ListCell {"022", "GradeName"};
+    o.headings = {{QStringLiteral("005"), receipt ? QStringLiteral("入库类别") : QStringLiteral("出库类别")}};
+    if (receipt) {
+        o.openEntry = openEntryModally<KF_FrmOtherIn>;
+        // The store's delete of the kind: also refused for a document a transfer or a count made.
+        o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
+            return deleteStockDocumentFromList(conn, otherReceiptPolicy(), id);
+        };
+    } else {
+        o.openEntry = openEntryModally<KF_FrmOtherOut>;
+        o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
+            return deleteStockDocumentFromList(conn, otherIssuePolicy(), id);
+        };
+    }
+    return o;
+}
+
+QueryDialogOptions otherStockQuery(bool receipt)
+{
+    QueryDialogOptions o = receipt ? receiptQuery("其它入库单列表查询条件", "KF_OtherInQuery", 13)
+                                   : receiptQuery("其它出库单列表查询条件", "KF_OtherOutQuery", 13);
+    o.rows = {{receipt ? "入库日期:" : "出库日期:", 0, 1},
+              {"单据号:", 2, 3},
+              {"仓库:", 4},
+              {receipt ? "入库类型:" : "出库类型:", 5},
+              {"业务单号:", 6},
+              {"物料分类:", 7},
+              {"物料编码:", 8},
+              {"项目类型:", 15},
+              {"项目名称:", 14},
+              {"金额:", 9, 10},
+              {"数量:", 11, 12},
+              {"货区:", 13}};
+    o.groups = {auditStateGroup(), redBlueGroup()};
+    o.conditions = dateNumberWarehouse();
+    o.conditions << ConditionRow {5, CT::Text, "InOutClassName", CO::Equal, CV::Text}
+                 << ConditionRow {6, CT::Text, "OperBillNum", CO::Equal, CV::Text};
+    o.conditions << (receipt ? materialQuantityAmount()
+                             : materialQuantityAmount(QStringLiteral("FactIssueQuan"), QStringLiteral("IssueMoney")));
+    o.conditions << ConditionRow {13, CT::Text, "MArea", CO::BeginsWith, CV::Tag}
+                 << ConditionRow {14, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag}
+                 << ConditionRow {15, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag};
+    return o;
+}
+
+}   // namespace
+
+DocumentListOptions otherInListOptions() { return otherStockList(true); }
+
+QueryDialogOptions otherInQueryOptions() { return otherStockQuery(true); }
+
+DocumentListOptions otherOutListOptions() { return otherStockList(false); }
+
+QueryDialogOptions otherOutQueryOptions() { return otherStockQuery(false); }
+
+// ------------------------------------------------------------------ finished-goods issues
+
+DocumentListOptions sellOutListOptions()
+{
+    DocumentListOptions o = receiptList("成品出库单列表", "kf_SellOutList", "Kf_SellOut_edit", "Kf_V_SellOut",
+                                        "销售出库单", "此销售出库单已被其他用户删除!");
+    o.printTitle = QStringLiteral("销售出库单列表");
+    o.cells = {{"001", "BillDate", CK::Date},
+               {"002", "WhName"},
+               {"003", "BillNum"},
+               {"004", "CusName"},
+               {"005", "ConsignBillNum"},
+               {"006", "MNumber"},
+               {"007", "MName"},
+               {"008", "Model"},
+               {"009", "gdh"},
+               {"010", "MAreaName"},
+               {"020", "PrimaryUnitName"},
+               {"017", "AssiUnitName"},
+               {"021", "BusNum"},
+               {"022", "InOutClassName"},
+               {"023", "DeptName"},
+               {"024", "PersonName"},
+               {"025", "TransferWayName"},
+               {"026", "TranCompanyName"},
+               {"019", "AssiIssueQuan", CK::NumberNotZero},
+               {"011", "FactIssueQuan", CK::NumberNotZero},
+               {"012", "Price", CK::NumberNotZero},
+               {"013", "IssueMoney", CK::NumberNotZero},
+               {"014", "Maker", CK::NameAfterDot},
+               {"015", "KFChecker", CK::NameAfterDot},
+               {"016", "ChalkitupMan", CK::NameAfterDot},
+               {"027", "OldBillNum"}};
+    o.openEntry = openEntryModally<KF_FrmSellOut>;
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
+        return deleteStockDocumentFromList(conn, finishedGoodsIssuePolicy(), id);
+    };
+    return o;
+}
+
+QueryDialogOptions sellOutQueryOptions()
+{
+    QueryDialogOptions o = receiptQuery("销售出库单列表查询条件", "KF_SellOutQuery", 13);
+    o.rows = {{"出库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"发货单号:", 5},
+              {"客户:", 6},        {"物料分类:", 7},  {"物料编码:", 8},  {"工单号:", 15},
+              {"原出库单号:", 14}, {"金额:", 9, 10},  {"数量:", 11, 12}, {"货区:", 13}};
+    o.groups = {auditStateGroup(), redBlueGroup()};
+    o.conditions = dateNumberWarehouse();
+    // The delivery note by its id (the tag the box's check wrote), the customer by its code.
+    o.conditions << ConditionRow {5, CT::Tag, "ConsignBillID", CO::Equal, CV::Tag}
+                 << ConditionRow {6, CT::Tag, "CusCode", CO::Equal, CV::Tag};
+    o.conditions << materialQuantityAmount(QStringLiteral("FactIssueQuan"), QStringLiteral("IssueMoney"));
+    o.conditions << ConditionRow {13, CT::Text, "MArea", CO::BeginsWith, CV::Tag}
+                 << ConditionRow {14, CT::Text, "OldBillNum", CO::Equal, CV::Text}
+                 << ConditionRow {15, CT::Text, "gdh", CO::BeginsWith, CV::Text};
+    return o;
+}
+
+}   // namespace qorv::stockvale

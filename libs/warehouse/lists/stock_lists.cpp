@@ -1,0 +1,522 @@
+#include "libs/warehouse/lists/stock_lists.h"
+
+#include "common/forms/doclist/entry_opening.h"
+#include "common/windows/stockforms/kf_frm_dbd.h"
+#include "common/windows/stockforms/kf_frm_issue_apply.h"
+#include "common/windows/stockforms/kf_frm_mate_out.h"
+#include "common/windows/stockforms/kf_frm_pdd.h"
+#include "common/windows/stockforms/kf_frm_stock_in.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/documents/stock/material_issue.h"
+#include "common/documents/stock/purchase_receipt.h"
+#include "common/documents/stock/issue_request.h"
+#include "common/documents/stock/stock_count.h"
+#include "common/documents/stock/stock_store.h"
+#include "common/documents/stock/stock_transfer.h"
+#include "libs/warehouse/lists/receipt_list_hooks.h"
+#include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
+#include "platform/dialogs/dialogs.h"
+
+#include <memory>
+
+namespace qorv::stockvale {
+
+namespace {
+
+using CT = ConditionTest;
+using CO = ConditionOp;
+using CV = ConditionValue;
+using CK = CellKind;
+
+const QColor kRed(255, 0, 0);
+const QColor kReturnColour(255, 192, 192);
+const QColor kLightYellow(255, 255, 192);
+
+}   // namespace
+
+const QueryOptionGroup& auditStateGroup()
+{
+    static const QueryOptionGroup g {QStringLiteral("审核状态"),
+                                     {queryOption(0, "全部"), queryOption(1, "未审核", "KFChecker = ''"),
+                                      queryOption(2, "已审核", "KFChecker <> ''")}};
+    return g;
+}
+
+const QueryOptionGroup& redBlueGroup()
+{
+    static const QueryOptionGroup g {
+        QStringLiteral("单据状态"),
+        {queryOption(5, "全部"), queryOption(4, "红字", "RedBlueFlag = 1"), queryOption(3, "蓝字", "RedBlueFlag = 0")}};
+    return g;
+}
+
+void redDocumentText(const Row& r, int, QColor&, QColor& text)
+{
+    if (r.toInt("RedBlueFlag") == 1)
+        text = kRed;
+}
+
+// ------------------------------------------------------------------ purchase receipts
+
+DocumentListOptions stockInListOptions()
+{
+    DocumentListOptions o;
+    o.caption = QStringLiteral("采购入库单列表");
+    o.gridCode = QStringLiteral("Kf_StockInList");
+    o.editRight = QStringLiteral("Kf_StockIn_edit");
+    o.view = QStringLiteral("KF_V_StockIn");
+    o.orderBy = QStringLiteral("InOutMainID, InOutSubID");
+    o.cells = {{"001", "BillDate", CK::Date},
+               {"002", "WhName"},
+               {"003", "BillNum"},
+               {"004", "SupplierName"},
+               {"005", "DeptName"},
+               {"006", "MNumber"},
+               {"007", "MName"},
+               {"008", "Model"},
+               {"009", "BatchNum"},
+               {"010", "MAreaName"},
+               {"020", "PrimaryUnitName"},
+               {"017", "AssiUnitName"},
+               {"021", "PrjName"},
+               {"022", "InOutClassName"},
+               {"023", "PersonName"},
+               {"024", "TransferWayName"},
+               {"025", "TranCompanyName"},
+               {"026", "GradeName"},
+               {"027", "PlanPrice", CK::NumberNotZero},
+               {"028", "PlanMoney", CK::NumberNotZero},
+               {"029", "InvalidDate", CK::Date},
+               {"030", "ReceiptNum"},
+               {"019", "AssiReceiptQuan", CK::NumberNotZero},
+               {"011", "FactReceiptQuan", CK::NumberNotZero},
+               {"012", "Price", CK::NumberNotZero},
+               {"013", "EMoney", CK::NumberNotZero},
+               {"014", "Maker", CK::NameAfterDot},
+               {"015", "KFChecker", CK::NameAfterDot},
+               {"016", "ChalkitupMan", CK::NameAfterDot},
+               {"031", "OldBillNum"}};
+    // A red receipt: red text, or a light-yellow background when it returns against a notice.
+    o.rowColours = [](const Row& r, int, QColor& back, QColor& text) {
+        if (r.toInt("RedBlueFlag") != 1)
+            return;
+        if (r.string("ReceiptNum").trimmed().isEmpty())
+            text = kRed;
+        else
+            back = kLightYellow;
+    };
+    o.colourFields = {QStringLiteral("RedBlueFlag"), QStringLiteral("ReceiptNum")};
+    o.legend = {{kReturnColour, QStringLiteral("退货")}};
+    o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
+    o.setDocumentTexts(QStringLiteral("采购入库单"));
+    o.openEntry = openEntryModally<KF_FrmStockIn>;
+    // The receipt's own delete on the store: the notice lines get back what the receipt's save took.
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
+        return deleteStockDocumentFromList(conn, purchaseReceiptPolicy(), id);
+    };
+    return o;
+}
+
+QueryDialogOptions stockInQueryOptions()
+{
+    QueryDialogOptions o;
+    o.caption = QStringLiteral("采购入库单列表查询条件");
+    o.textGroup = QStringLiteral("KF_StockInQuery");
+    o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"收料通知单号:", 5}, {"供应商:", 6},
+              {"物料分类:", 7},    {"物料编码:", 8},  {"金额:", 9, 10},  {"数量:", 11, 12},    {"部门:", 13},
+              {"货区:", 14},       {"项目类型:", 16}, {"项目名称:", 15}, {"原入库单号:", 17}};
+    o.loginDateBoxes = {0, 1};
+    o.warehouseBox = 4;
+    o.areaBox = 14;
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询日期范围应由小到大!")},
+                {QueryRange::Text, 2, 3, QStringLiteral("查询单据范围应由小到大!")},
+                {QueryRange::Number, 11, 12, QStringLiteral("查询数量范围应由小到大!")},
+                {QueryRange::Number, 9, 10, QStringLiteral("查询金额范围应由小到大!")}};
+    o.groups = {auditStateGroup(),
+                redBlueGroup(),
+                {QStringLiteral("结算状态"),
+                 {queryOption(6, "全部"), queryOption(7, "未结算", "COALESCE(BalanceQuan, 0) = 0"),
+                  queryOption(8, "已结算", "COALESCE(BalanceQuan, 0) <> 0")}}};
+    o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
+                    {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
+                    {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},
+                    {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
+                    {4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
+                    {5, CT::Tag, "ReceiptID", CO::Equal, CV::Tag},
+                    {6, CT::Text, "SupplierCode", CO::Equal, CV::Tag},
+                    {7, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
+                    {8, CT::Text, "MNumber", CO::Equal, CV::Text},
+                    {11, CT::Text, "FactReceiptQuan", CO::AtLeast, CV::Number},
+                    {12, CT::Text, "FactReceiptQuan", CO::AtMost, CV::Number},
+                    {9, CT::Text, "EMoney", CO::AtLeast, CV::Number},
+                    {10, CT::Text, "EMoney", CO::AtMost, CV::Number},
+                    {13, CT::Text, "DeptCode", CO::Equal, CV::Tag},
+                    {14, CT::Text, "MArea", CO::BeginsWith, CV::Tag},
+                    {15, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},
+                    {16, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag},
+                    {17, CT::Text, "OldBillNum", CO::Equal, CV::Text}};
+    return o;
+}
+
+// ------------------------------------------------------------------ material issues
+
+DocumentListOptions mateOutListOptions()
+{
+    DocumentListOptions o;
+    o.caption = QStringLiteral("材料出库单列表");
+    o.gridCode = QStringLiteral("kf_MateOutList");
+    o.editRight = QStringLiteral("Kf_MaterialOut_edit");
+    o.view = QStringLiteral("Kf_V_MateOut");
+    o.orderBy = QStringLiteral("InOutMainID, InOutSubID");
+    o.cells = {{"001", "BillDate", CK::Date},
+               {"002", "WhName"},
+               {"003", "BillNum"},
+               {"004", "DeptName"},
+               {"005", "IssueNum"},
+               {"006", "MNumber"},
+               {"007", "MName"},
+               {"008", "Model"},
+               {"009", "BatchNum"},
+               {"010", "MAreaName"},
+               {"020", "PrimaryUnitName"},
+               {"011", "FactIssueQuan", CK::NumberNotZero},
+               {"012", "Price", CK::NumberNotZero},
+               {"013", "IssueMoney", CK::NumberNotZero},
+               {"014", "Maker", CK::NameAfterDot},
+               {"015", "KFChecker", CK::NameAfterDot},
+               {"016", "ChalkitupMan", CK::NameAfterDot},
+               {"021", "GradeName"},
+               {"023", "PrjName"},
+               {"022", "OldBillNum"},
+               {"024", "PersonName"}};
+    o.rowColours = redDocumentText;
+    o.colourFields = {QStringLiteral("RedBlueFlag")};
+    o.rightBeforeRowCheck = false;
+    o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
+    o.setDocumentTexts(QStringLiteral("材料出库单"));
+    o.openEntry = openEntryModally<KF_FrmMateOut>;
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
+        return deleteStockDocumentFromList(conn, materialIssuePolicy(), id);
+    };
+    return o;
+}
+
+QueryDialogOptions mateOutQueryOptions()
+{
+    QueryDialogOptions o;
+    o.caption = QStringLiteral("材料出库单列表查询条件");
+    o.textGroup = QStringLiteral("KF_MateOutQuery");
+    o.rows = {{"出库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},        {"工单号:", 5},    {"领料部门:", 6},
+              {"物料分类:", 7},    {"物料编码:", 8},  {"金额:", 9, 10},    {"数量:", 11, 12}, {"货区:", 13},
+              {"项目类型:", 14},   {"项目名称:", 15}, {"原出库单号:", 16}, {"领料人:", 17}};
+    o.loginDateBoxes = {0, 1};
+    o.warehouseBox = 4;
+    o.areaBox = 13;
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询日期范围应由小到大!")},
+                {QueryRange::Text, 2, 3, QStringLiteral("查询单据范围应由小到大!")},
+                {QueryRange::Number, 11, 12, QStringLiteral("查询数量范围应由小到大!")},
+                {QueryRange::Number, 9, 10, QStringLiteral("查询金额范围应由小到大!")}};
+    o.groups = {auditStateGroup(), redBlueGroup()};
+    o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
+                    {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
+                    {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},
+                    {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
+                    {4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
+                    {5, CT::Text, "IssueNum", CO::Equal, CV::Text},
+                    {6, CT::Tag, "DeptCode", CO::Equal, CV::Tag},
+                    {7, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
+                    {8, CT::Text, "MNumber", CO::Equal, CV::Text},
+                    {11, CT::Text, "FactIssueQuan", CO::AtLeast, CV::Number},
+                    {12, CT::Text, "FactIssueQuan", CO::AtMost, CV::Number},
+                    {9, CT::Text, "IssueMoney", CO::AtLeast, CV::Number},
+                    {10, CT::Text, "IssueMoney", CO::AtMost, CV::Number},
+                    {13, CT::Text, "MArea", CO::BeginsWith, CV::Tag},
+                    {15, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},
+                    {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag},
+                    {16, CT::Text, "OldBillNum", CO::Equal, CV::Text},
+                    {17, CT::Text, "PersonName", CO::Equal, CV::Text}};
+    return o;
+}
+
+// ------------------------------------------------------------------ stock counts
+
+DocumentListOptions pddListOptions()
+{
+    DocumentListOptions o;
+    o.caption = QStringLiteral("盘点单列表");
+    o.gridCode = QStringLiteral("KF_PDDCxjg");
+    o.editRight = QStringLiteral("Kf_PDD_edit");
+    o.view = QStringLiteral("KF_V_PDD");
+    o.idColumn = QStringLiteral("InventoryMainId");
+    o.cells = {{"", "InMainId", CK::Number, 1},
+               {"", "OutMainId", CK::Number, 2},
+               {"", "WhCode", CK::Text, 3},
+               {"001", "WhName"},
+               {"002", "BillNum"},
+               {"003", "BillDate", CK::Date},
+               {"004", "MNumber"},
+               {"005", "MName"},
+               {"006", "Model"},
+               {"007", "BatchNum"},
+               {"008", "DeptName"},
+               {"009", "MAreaName"},
+               {"010", "InvalidDate", CK::Date},
+               {"011", "maker", CK::NameAfterDot},
+               {"012", "ChalkitupMan", CK::NameAfterDot},
+               {"013", "AccQuan", CK::NumberNotZero, -1, 0},
+               {"014", "PlanPrice", CK::NumberNotZero},
+               {"015", "price", CK::NumberNotZero},
+               {"016", "PlanMoney", CK::NumberNotZero, -1, 1},
+               {"017", "EMoney", CK::NumberNotZero, -1, 2},
+               {"018", "QuanInve", CK::NumberNotZero, -1, 3},
+               {"019", "QuanInve", CK::NumberNotZero, -1, 4, "AccQuan"},
+               {"020", "PrimaryUnitName"},
+               {"021", "AssiUnitName"},
+               {"023", "AssiAccQuan", CK::NumberNotZero},
+               {"024", "AssiQuanInve", CK::NumberNotZero},
+               {"025", "AssiQuanInve", CK::NumberNotZero, -1, -1, "AssiAccQuan"},
+               {"026", "InClassName"},
+               {"027", "OutClassName"},
+               {"028", "GradeName"},
+               {"029", "Cause"}};
+    o.totalRow = TotalRow::Own;
+    o.totalColour = QColor(236, 243, 247);
+    o.existsSql = QStringLiteral("SELECT InventoryMainId FROM Kf_InventoryMain WHERE InventoryMainId = ?");
+    o.setDocumentTexts(QStringLiteral("盘点单"));
+    o.openEntry = openEntryModally<KF_FrmPDD>;
+    // The count's own delete: the warehouse comes from the stored count, and its freeze is
+    // lifted only when no other running count of it holds the warehouse.
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
+        try {
+            const StockOutcome r = deleteStockCount(conn, id);
+            if (r.ok())
+                return {};
+            if (r.status == StockStatus::Missing)
+                return {ListDeleteOutcome::Gone, {}};
+            const bool posted = r.reason == StockRefusalReason::Posted;
+            return {ListDeleteOutcome::Refused, posted ? QStringLiteral("该盘点单已记帐,不能删除!") : r.message};
+        } catch (const DbError&) {
+            return {ListDeleteOutcome::Failed, {}};
+        }
+    };
+    return o;
+}
+
+QueryDialogOptions pddQueryOptions()
+{
+    QueryDialogOptions o;
+    o.caption = QStringLiteral("盘点单列表查询条件");
+    o.textGroup = QStringLiteral("KF_PDDCxtj");
+    o.rows = {{"日期:", 0, 1},  {"单据号:", 2, 3}, {"仓库:", 4},      {"部门:", 5},
+              {"物料分类:", 6}, {"物料编码:", 7},  {"项目类型:", 14}, {"项目名称:", 13},
+              {"金额:", 8, 9},  {"数量:", 10, 11}, {"货区:", 12}};
+    o.loginDateBoxes = {0, 1};
+    o.warehouseBox = 4;
+    o.areaBox = 12;
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询单据日期应由小到大!")},
+                {QueryRange::Text, 2, 3, QStringLiteral("查询单据范围应由小到大!")},
+                {QueryRange::Number, 8, 9, QStringLiteral("查询金额范围应由小到大!"), true},
+                {QueryRange::Number, 10, 11, QStringLiteral("查询数量范围应由小到大!"), true}};
+    o.groups = {{QStringLiteral("记帐状态"),
+                 {queryOption(0, "全部"), queryOption(1, "未记帐", "ChalkitupMan IS NULL"),
+                  queryOption(2, "已记帐", "ChalkitupMan <> ''")}}};
+    o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;
+    o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
+                    {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
+                    {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},
+                    {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
+                    {4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
+                    {5, CT::Tag, "DeptCode", CO::Equal, CV::Tag},
+                    {6, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
+                    {7, CT::Text, "MNumber", CO::Equal, CV::Text},
+                    {8, CT::Text, "EMoney", CO::AtLeast, CV::Number},
+                    {9, CT::Text, "EMoney", CO::AtMost, CV::Number},
+                    {10, CT::Text, "QuanInve", CO::AtLeast, CV::Number},
+                    {11, CT::Text, "QuanInve", CO::AtMost, CV::Number},
+                    {12, CT::Text, "MArea", CO::BeginsWith, CV::Tag},
+                    {13, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},
+                    {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag}};
+    return o;
+}
+
+// ------------------------------------------------------------------ transfers
+
+DocumentListOptions transferListOptions()
+{
+    DocumentListOptions o;
+    o.caption = QStringLiteral("调拨单列表");
+    o.gridCode = QStringLiteral("KF_DBDCxjg");
+    o.editRight = QStringLiteral("Kf_DBD_edit");
+    o.view = QStringLiteral("KF_V_DBD");
+    o.idColumn = QStringLiteral("MoveMainID");
+    o.orderBy = QStringLiteral("MoveMainID, MoveSubID");
+    o.cells = {{"", "InMainId", CK::Number, 1},
+               {"", "OutMainId", CK::Number, 2},
+               {"001", "WhName1"},
+               {"002", "WhName2"},
+               {"003", "BillNum"},
+               {"004", "BillDate", CK::Date},
+               {"005", "MNumber"},
+               {"006", "MName"},
+               {"007", "Model"},
+               {"008", "BatchNum"},
+               {"009", "DeptName1"},
+               {"010", "DeptName2"},
+               {"011", "MAreaName1"},
+               {"012", "MAreaName2"},
+               {"013", "InvalidDate", CK::Date},
+               {"014", "Maker", CK::NameAfterDot},
+               {"015", "Checker", CK::NameAfterDot},
+               {"016", "ChalkitupMan", CK::NameAfterDot},
+               {"022", "PrimaryUnitName"},
+               {"023", "AssiUnitName"},
+               {"025", "AssiQuan", CK::NumberNotZero},
+               {"017", "Quan", CK::NumberNotZero},
+               {"018", "PlanPrice", CK::NumberNotZero},
+               {"019", "Price", CK::NumberNotZero},
+               {"020", "PlanMoney", CK::NumberNotZero},
+               {"021", "EMoney", CK::NumberNotZero},
+               {"026", "GradeName"}};
+    o.existsSql = QStringLiteral("SELECT MoveMainID FROM KF_MoveMain WHERE MoveMainID = ?");
+    o.setDocumentTexts(QStringLiteral("调拨单"));
+    o.openEntry = openEntryModally<KF_FrmDBD>;
+    // The transfer's own delete: refused while it (or a document it generated) is audited or
+    // posted, its generated documents left unaudited going with it.
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
+        const StockOutcome r = deleteTransfer(conn, id);
+        if (r.ok())
+            return {};
+        if (r.status == StockStatus::Missing)
+            return {ListDeleteOutcome::Gone, {}};
+        if (r.reason == StockRefusalReason::AuditedOrPosted)
+            return {ListDeleteOutcome::Refused, QStringLiteral("该调拨单已审核或记帐,不能删除!")};
+        if (r.stale || r.information)
+            return {ListDeleteOutcome::Refused, r.message};
+        return {ListDeleteOutcome::Failed, {}};
+    };
+    return o;
+}
+
+QueryDialogOptions transferQueryOptions()
+{
+    QueryDialogOptions o;
+    o.caption = QStringLiteral("调拨单列表查询条件");
+    o.textGroup = QStringLiteral("KF_DBDCxtj");
+    o.rows = {{"日期:", 0, 1},   {"单据号:", 2, 3}, {"转出仓库:", 4},  {"转入仓库:", 5},
+              {"物料分类:", 6},  {"物料编码:", 7},  {"金额:", 8, 9},   {"数量:", 10, 11},
+              {"转出货区:", 12}, {"转入货区:", 13}, {"项目类型:", 14}, {"项目名称:", 15}};
+    o.loginDateBoxes = {0, 1};
+    o.warehouseBox = 4;
+    o.areaBox = 12;
+    o.moreWarehouseAreas = {{5, 13}};
+    // Both sides: each warehouse empty or one of the operator's.
+    o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;
+    o.warehouseColumn = QStringLiteral("WhCode1");
+    o.moreWarehouseColumns = {QStringLiteral("WhCode2")};
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询单据日期范围应由小到大!")},
+                {QueryRange::Text, 2, 3, QStringLiteral("查询单据号应由小到大!")},
+                {QueryRange::Number, 8, 9, QStringLiteral("查询金额范围应由小到大!"), true},
+                {QueryRange::Number, 10, 11, QStringLiteral("查询数量范围应由小到大!"), true}};
+    o.groups = {{QStringLiteral("审核状态"),
+                 {queryOption(0, "全部"), queryOption(1, "未审核", "Checker = ''"),
+                  queryOption(2, "已审核", "Checker <> ''")}}};
+    o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
+                    {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
+                    {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},
+                    {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
+                    {4, CT::Tag, "WhCode1", CO::Equal, CV::Tag},
+                    {5, CT::Tag, "WhCode2", CO::Equal, CV::Tag},
+                    {6, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
+                    {7, CT::Text, "MNumber", CO::Equal, CV::Text},
+                    {8, CT::Text, "EMoney", CO::AtLeast, CV::Number},
+                    {9, CT::Text, "EMoney", CO::AtMost, CV::Number},
+                    {10, CT::Text, "Quan", CO::AtLeast, CV::Number},
+                    {11, CT::Text, "Quan", CO::AtMost, CV::Number},
+                    {12, CT::Text, "MArea1", CO::BeginsWith, CV::Tag},
+                    {13, CT::Text, "MArea2", CO::BeginsWith, CV::Tag},
+                    {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag},
+                    {15, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag}};
+    return o;
+}
+
+// ------------------------------------------------------------------ issue requests
+
+DocumentListOptions issueRequestListOptions()
+{
+    DocumentListOptions o;
+    o.caption = QStringLiteral("领料申请单列表");
+    o.gridCode = QStringLiteral("KF_IssueApplyCxjg");
+    o.editRight = QStringLiteral("KF_IssueApply_edit");
+    o.view = QStringLiteral("KF_V_IssueApply");
+    o.idColumn = QStringLiteral("IssueMainId");
+    o.orderBy = QStringLiteral("IssueMainId, IssueSubId");
+    o.cells = {{"001", "BillDate", CK::Date},
+               {"002", "WhName"},
+               {"003", "BillNum"},
+               {"005", "DeptName"},
+               {"006", "MNumber"},
+               {"007", "MName"},
+               {"008", "Model"},
+               {"018", "PrjName"},
+               {"010", "IssueQuan", CK::NumberNotZero},
+               {"011", "Price", CK::NumberNotZero},
+               {"012", "IssueMoney", CK::NumberNotZero},
+               {"013", "Maker", CK::NameAfterDot},
+               {"014", "Checker", CK::NameAfterDot},
+               {"015", "ChalkItupMan", CK::NameAfterDot},
+               {"016", "AssiUnitName"},
+               {"017", "AssiQuan", CK::NumberNotZero}};
+    o.existsSql = QStringLiteral("SELECT IssueMainId FROM Kf_IssueMain WHERE IssueMainId = ?");
+    o.setDocumentTexts(QStringLiteral("领料申请单"));
+    o.openEntry = openEntryModally<KF_FrmIssueApply>;
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
+        const StockOutcome r = deleteIssueRequest(conn, id);
+        if (r.ok())
+            return {};
+        if (r.reason == StockRefusalReason::AuditedOrPosted)
+            return {ListDeleteOutcome::Refused, QStringLiteral("领料申请单已审核或记帐,不能删除!")};
+        if (r.reason == StockRefusalReason::Generated)
+            return {ListDeleteOutcome::Refused, QStringLiteral("该单据是系统传递单据,不能删除!")};
+        if (r.information)
+            return {ListDeleteOutcome::Refused, r.message};
+        return {ListDeleteOutcome::Failed, {}};
+    };
+    return o;
+}
+
+QueryDialogOptions issueRequestQueryOptions()
+{
+    QueryDialogOptions o;
+    o.caption = QStringLiteral("领料申请单列表查询条件");
+    o.textGroup = QStringLiteral("KF_IssueApplyCxtj");
+    o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"领料部门:", 6}, {"物料分类:", 7},
+              {"物料编码:", 8},    {"项目类型:", 14}, {"项目名称:", 13}, {"金额:", 9, 10}, {"数量:", 11, 12}};
+    o.loginDateBoxes = {0, 1};
+    o.warehouseBox = 4;
+    o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询单据日期范围应由小到大!")},
+                {QueryRange::Text, 2, 3, QStringLiteral("查询单据范围应由小到大!")},
+                {QueryRange::Number, 9, 10, QStringLiteral("查询金额范围应由小到大!"), true},
+                {QueryRange::Number, 11, 12, QStringLiteral("查询数量范围应由小到大!"), true}};
+    o.groups = {{QStringLiteral("审核状态"),
+                 {queryOption(0, "全部"), queryOption(1, "未审核", "Checker = ''"),
+                  queryOption(2, "已审核", "Checker <> ''")}}};
+    o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
+                    {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
+                    {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},
+                    {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
+                    {4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
+                    {6, CT::Tag, "DeptCode", CO::Equal, CV::Tag},
+                    {7, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
+                    {8, CT::Text, "MNumber", CO::Equal, CV::Text},
+                    {9, CT::Text, "IssueMoney", CO::AtLeast, CV::Number},
+                    {10, CT::Text, "IssueMoney", CO::AtMost, CV::Number},
+                    {11, CT::Text, "IssueQuan", CO::AtLeast, CV::Number},
+                    {12, CT::Text, "IssueQuan", CO::AtMost, CV::Number},
+                    {13, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},
+                    {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag}};
+    return o;
+}
+
+}   // namespace qorv::stockvale

@@ -1,0 +1,771 @@
+#include "libs/warehouse/reports/inout_summaries.h"
+
+#include "common/forms/frame/library_frame.h"
+#include "platform/compat/format.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDate>
+#include <QHash>
+#include <QMap>
+
+#include <algorithm>
+#include <cmath>
+
+namespace qorv::stockvale {
+
+namespace {
+
+// Within a millionth of a unit of zero is nothing (what a sum that cancels out leaves).
+bool nothing(double v) { return std::fabs(v) <= 0.000001; }
+
+// The accounting period `n` periods after (before, when negative) year/period, twelve a year.
+std::pair<int, int> shifted(int year, int period, int n)
+{
+    const int at = year * 12 + (period - 1) + n;
+    return {at / 12, at % 12 + 1};
+}
+
+int yearPeriod(const std::pair<int, int>& p) { return p.first * 100 + p.second; }
+
+// The conditions every summary puts on the movements, their values bound.
+void restrict(const SummaryConditions& c, BalanceFilter& f)
+{
+    QStringList terms;
+    if (!c.warehouse.trimmed().isEmpty())
+        f.warehouses = {c.warehouse.trimmed()};
+    f.materialClass = c.materialClass.trimmed();
+    f.material = c.material.trimmed();
+    if (!c.projectType.trimmed().isEmpty()) {
+        terms << QStringLiteral("pj.PrjSortCode LIKE ?");
+        f.params << c.projectType.trimmed() + QLatin1Char('%');
+    }
+    if (!c.project.trimmed().isEmpty()) {
+        terms << QStringLiteral("x.PrjCode LIKE ?");
+        f.params << c.project.trimmed() + QLatin1Char('%');
+    }
+    // Only the operator's warehouses, whatever else is asked.
+    terms << QStringLiteral("x.WhCode IN (SELECT TRIM(WhCode) FROM KF_V_WhLimit WHERE Czybm = ?)");
+    f.params << c.operatorCode.trimmed();
+    f.where = terms.join(QStringLiteral(" AND "));
+}
+
+// The class names by code (trimmed).
+QHash<QString, QString> classNames(Connection& conn)
+{
+    QHash<QString, QString> names;
+    conn.eachRow(QStringLiteral("SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass"), {},
+                 [&](const Row& r) { names.insert(r.string(0).trimmed(), r.string(1).trimmed()); });
+    return names;
+}
+
+// What the span's stock documents list, audited or not, under the summary's conditions but the
+// class or business type asked for: each warehouse with its name, receipt flag and class code
+// (or business type). The sheets are these warehouses, and the classes their columns, also where
+// nothing of them has posted yet; so a class met only on unaudited lines still has its column.
+QString listingStatement(SummaryKind kind, const SummaryConditions& c, QVariantList& params)
+{
+    const QString value =
+        kind == SummaryKind::ByType ? QStringLiteral("h.OperType") : QStringLiteral("h.InOutClassCode");
+    QString sql = QStringLiteral("SELECT DISTINCT TRIM(h.WhCode) AS WhCode, w.WhName, h.InOutFlag AS Flag, "
+                                 "TRIM(COALESCE(%1, '')) AS V FROM Gy_InOutSub s "
+                                 "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+                                 "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
+                                 "LEFT JOIN Gy_Material cm ON cm.MNumber = s.MNumber "
+                                 "LEFT JOIN Gy_Project pj ON pj.PrjCode = h.PrjCode "
+                                 "WHERE h.WhCode IS NOT NULL "
+                                 "AND TRIM(h.WhCode) IN (SELECT TRIM(WhCode) FROM KF_V_WhLimit WHERE Czybm = ?)")
+                      .arg(value);
+    params << c.operatorCode.trimmed();
+    if (c.year != 0) {
+        sql += QStringLiteral(" AND h.kjYear = ? AND h.Period >= ? AND h.Period <= ?");
+        params << c.year << c.fromPeriod << c.toPeriod;
+    }
+    const std::pair<const char*, QString> terms[] = {
+        {"TRIM(h.WhCode) = ?", c.warehouse.trimmed()},
+        {"cm.InvSortCode LIKE ?",
+         c.materialClass.trimmed().isEmpty() ? QString() : c.materialClass.trimmed() + QLatin1Char('%')},
+        {"TRIM(s.MNumber) = ?", c.material.trimmed()},
+        {"pj.PrjSortCode LIKE ?",
+         c.projectType.trimmed().isEmpty() ? QString() : c.projectType.trimmed() + QLatin1Char('%')},
+        {"TRIM(COALESCE(h.PrjCode, '')) LIKE ?",
+         c.project.trimmed().isEmpty() ? QString() : c.project.trimmed() + QLatin1Char('%')}};
+    for (const auto& [term, v] : terms)
+        if (!v.isEmpty()) {
+            sql += QStringLiteral(" AND ") + QLatin1String(term);
+            params << v;
+        }
+    return sql;
+}
+
+// One side's columns of a sheet: one per title, the titles in order, each with its codes.
+QVector<SummaryColumn> columnsOf(const QMap<QString, QStringList>& byTitle)
+{
+    QVector<SummaryColumn> out;
+    for (auto it = byTitle.cbegin(); it != byTitle.cend(); ++it)
+        out.append({it.key() + QStringLiteral("数量"), it.value()});
+    return out;
+}
+
+}   // namespace
+
+PeriodText readPeriod(const QString& text)
+{
+    const QString t = text.trimmed();
+    return {int(Val(t.left(4))), int(Val(t.mid(5)))};
+}
+
+QString noReceiptClassTitle(SummaryKind kind)
+{
+    return kind == SummaryKind::ByType ? QStringLiteral("无业务类型数量") : QStringLiteral("无入库类别数量");
+}
+
+QString noIssueClassTitle(SummaryKind kind)
+{
+    return kind == SummaryKind::ByType ? QStringLiteral("无业务类型数量") : QStringLiteral("无出库类别数量");
+}
+
+BalanceQuery summaryQuery(SummaryKind kind, const SummaryConditions& c)
+{
+    BalanceQuery q;
+    q.keys = {BalanceKey::Warehouse, BalanceKey::Material};
+    if (kind == SummaryKind::Balance)
+        q.keys << BalanceKey::Grade;
+    q.split = kind == SummaryKind::ByType ? BalanceKey::OperType : BalanceKey::InOutClass;
+    q.span = BalanceSpan::periods(c.year, c.fromPeriod, c.toPeriod);
+    restrict(c, q.filter);
+    // The balance summary's movements leave out the documents another function made (a
+    // material issue's direct receipts); the opening is the whole stock all the same.
+    if (kind == SummaryKind::Balance)
+        q.filter.where += QStringLiteral(" AND (x.Ph = 0 OR x.DcFlag IN ('', '0'))");
+    return q;
+}
+
+QVector<SummarySheet> inOutSummary(Connection& conn, SummaryKind kind, const SummaryConditions& c)
+{
+    const QVector<BalanceRow> rows = stockBalance(conn, summaryQuery(kind, c));
+    const QHash<QString, QString> names = kind == SummaryKind::ByType ? QHash<QString, QString>() : classNames(conn);
+    // The title a split value goes to: the class's name (a class code without a name, and no
+    // class, go to the no-class column), or the business type itself.
+    const auto titleOf = [&](const QString& value) {
+        return kind == SummaryKind::ByType ? value.trimmed() : names.value(value.trimmed());
+    };
+    // One class name or business type asked for: only its movements count. The opening stays
+    // the whole stock, so the closing is the stock after that class's movements alone.
+    const QString only = kind == SummaryKind::ByClass ? c.inOutClassName.trimmed()
+        : kind == SummaryKind::ByType                 ? c.operType.trimmed()
+                                                      : QString();
+    using Split = QMap<QString, std::pair<double, double>>;
+    const auto kept = [&](const BalanceRow& r) {
+        if (only.isEmpty())
+            return r.split;
+        Split out;
+        for (auto it = r.split.cbegin(); it != r.split.cend(); ++it)
+            if (titleOf(it.key()) == only)
+                out.insert(it.key(), *it);
+        return out;
+    };
+    // The class and business-type summaries show the materials that moved; the balance every
+    // material with stock or movement.
+    QVector<std::pair<const BalanceRow*, Split>> shown;
+    for (const BalanceRow& r : rows) {
+        Split split = kept(r);
+        if (kind != SummaryKind::Balance && split.isEmpty())
+            continue;
+        shown.append({&r, std::move(split)});
+    }
+
+    // The sheets in warehouse order: those the documents list and those with figures.
+    QMap<QString, QString> warehouses;
+    for (const auto& [r, split] : shown)
+        warehouses.insert(r->key.at(0), r->warehouseName);
+    struct Listed
+    {
+        QString warehouse, value;
+        bool receipt;
+    };
+    QVector<Listed> listed;
+    QVariantList params;
+    conn.eachRow(listingStatement(kind, c, params), params, [&](const Row& r) {
+        const QString wh = r.string("WhCode").trimmed();
+        if (!warehouses.contains(wh))
+            warehouses.insert(wh, r.string("WhName").trimmed());
+        listed.append({wh, r.string("V").trimmed(), r.toInt("Flag") == 1});
+    });
+    // The business types are the columns of every sheet: those of every document, wherever.
+    if (kind == SummaryKind::ByType) {
+        QVector<Listed> types;
+        conn.eachRow(QStringLiteral("SELECT DISTINCT h.InOutFlag AS Flag, TRIM(h.OperType) AS V FROM Gy_InOutMain h "
+                                    "WHERE TRIM(COALESCE(h.OperType, '')) <> ''"),
+                     {}, [&](const Row& r) {
+                         types.append({QString(), r.string("V").trimmed(), r.toInt("Flag") == 1});
+                     });
+        listed = types;
+    }
+    QVector<SummarySheet> sheets;
+    QHash<QString, int> sheetOf;
+    for (auto it = warehouses.cbegin(); it != warehouses.cend(); ++it) {
+        sheetOf.insert(it.key(), int(sheets.size()));
+        sheets.append({it.key(), it.value(), {}, {}, {}});
+    }
+    QVector<QMap<QString, QStringList>> receiptTitles(sheets.size()), issueTitles(sheets.size());
+    const auto addTitle = [&](int s, const QString& value, bool receipt) {
+        const QString title = titleOf(value);
+        if (title.isEmpty())
+            return;
+        QMap<QString, QStringList>& side = receipt ? receiptTitles[s] : issueTitles[s];
+        if (!side.value(title).contains(value))
+            side[title] << value;
+    };
+    for (const Listed& l : listed)
+        for (int s = 0; s < sheets.size(); ++s)
+            if (l.warehouse.isEmpty() || l.warehouse == sheets.at(s).warehouse)
+                addTitle(s, l.value, l.receipt);
+    for (const auto& [r, split] : shown) {
+        const int s = sheetOf.value(r->key.at(0));
+        for (auto it = split.cbegin(); it != split.cend(); ++it) {
+            if (!nothing(it->first))
+                addTitle(s, it.key(), true);
+            if (!nothing(it->second))
+                addTitle(s, it.key(), false);
+        }
+    }
+    for (int s = 0; s < sheets.size(); ++s) {
+        sheets[s].receiptColumns = columnsOf(receiptTitles.at(s));
+        sheets[s].issueColumns = columnsOf(issueTitles.at(s));
+    }
+    for (const auto& [r, split] : shown) {
+        SummarySheet& sheet = sheets[sheetOf.value(r->key.at(0))];
+        SummaryLine line;
+        line.material = r->key.at(1);
+        line.grade = kind == SummaryKind::Balance ? r->gradeName : QString();
+        line.name = r->materialName;
+        line.model = r->model;
+        line.unit = r->unit;
+        line.opening = kind == SummaryKind::ByClass ? 0 : r->figures.opening;
+        line.receipts.fill(0, sheet.receiptColumns.size() + 1);
+        line.issues.fill(0, sheet.issueColumns.size() + 1);
+        // Every split value adds into its column: equal titles add up, nothing is overwritten.
+        for (auto it = split.cbegin(); it != split.cend(); ++it) {
+            const auto columnOf = [&](const QVector<SummaryColumn>& cols) {
+                for (int i = 0; i < cols.size(); ++i)
+                    if (cols.at(i).codes.contains(it.key()))
+                        return i;
+                return int(cols.size());   // the no-class column
+            };
+            line.receipts[columnOf(sheet.receiptColumns)] += it->first;
+            line.issues[columnOf(sheet.issueColumns)] += it->second;
+            line.receiptTotal += it->first;
+            line.issueTotal += it->second;
+        }
+        sheet.lines.append(line);
+    }
+    return sheets;
+}
+
+bool ComparisonRow::isNothing() const
+{
+    return nothing(curIn) && nothing(curOut) && nothing(preIn) && nothing(preOut) && nothing(sameIn)
+        && nothing(sameOut);
+}
+
+double sharePercent(double part, double whole) { return whole == 0 ? 0 : part * 100 / whole; }
+
+QString comparisonStatement(const SummaryConditions& c, QVariantList& params)
+{
+    const int span = c.toPeriod - c.fromPeriod;
+    const int cur0 = yearPeriod({c.year, c.fromPeriod}), cur1 = yearPeriod({c.year, c.toPeriod});
+    const auto preStart = shifted(c.year, c.fromPeriod, -(span + 1));
+    const int pre0 = yearPeriod(preStart), pre1 = yearPeriod(shifted(c.year, c.toPeriod, -(span + 1)));
+    const int same0 = yearPeriod({c.year - 1, c.fromPeriod}), same1 = yearPeriod({c.year - 1, c.toPeriod});
+
+    // The receipts and issues per material and period over the days that hold all three spans
+    // (with a margin for documents dated outside their period), the spans picked by period.
+    BalanceQuery q;
+    q.keys = {BalanceKey::Material};
+    q.split = BalanceKey::Period;
+    const QDate first = QDate(std::min(preStart.first, c.year - 1), 1, 1).addMonths(-3);
+    q.span = BalanceSpan::days(first, QDate(c.year, 12, 31).addMonths(3));
+    restrict(c, q.filter);
+    q.filter.where =
+        QStringLiteral("(x.YP BETWEEN ? AND ? OR x.YP BETWEEN ? AND ? OR x.YP BETWEEN ? AND ?) AND ") + q.filter.where;
+    q.filter.params = QVariantList {cur0, cur1, pre0, pre1, same0, same1} + q.filter.params;
+
+    const auto in = [&params](int from, int to, const char* figure, const char* as) {
+        params << from << to;
+        return QStringLiteral("SUM(CASE WHEN t.s BETWEEN ? AND ? THEN t.%1 ELSE 0 END) AS %2")
+            .arg(QLatin1String(figure), QLatin1String(as));
+    };
+    QStringList sums {in(cur0, cur1, "Receipts", "CurInQuan"),    in(cur0, cur1, "Issues", "CurOutQuan"),
+                      in(pre0, pre1, "Receipts", "PreInQuan"),    in(pre0, pre1, "Issues", "PreOutQuan"),
+                      in(same0, same1, "Receipts", "SameInQuan"), in(same0, same1, "Issues", "SameOutQuan")};
+    const QString inner = balanceStatement(q, params);
+    return QStringLiteral("SELECT c.* FROM (SELECT t.k0 AS mnumber, MAX(t.MName) AS mname, MAX(t.Model) AS Model, "
+                          "MAX(t.PrimaryUnitName) AS primaryunitname, ")
+        + sums.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + inner
+        + QStringLiteral(") t GROUP BY t.k0) c WHERE ABS(c.CurInQuan) + ABS(c.CurOutQuan) + ABS(c.PreInQuan) "
+                         "+ ABS(c.PreOutQuan) + ABS(c.SameInQuan) + ABS(c.SameOutQuan) > 0.000001 ORDER BY c.mnumber");
+}
+
+QVector<ComparisonRow> inOutComparison(Connection& conn, const SummaryConditions& c)
+{
+    QVariantList params;
+    const QString sql = comparisonStatement(c, params);
+    QVector<ComparisonRow> out;
+    conn.eachRow(sql, params, [&](const Row& r) {
+        out.append({r.string(0).trimmed(), r.string(1).trimmed(), r.string(2).trimmed(), r.string(3).trimmed(),
+                    r.toDouble(4), r.toDouble(5), r.toDouble(6), r.toDouble(7), r.toDouble(8), r.toDouble(9)});
+    });
+    return out;
+}
+
+namespace {
+
+using CK = CellKind;
+using CT = ConditionTest;
+using CO = ConditionOp;
+using CV = ConditionValue;
+
+// The double as plain text, up to 15 significant digits; nothing for 0.
+QString plainNumber(double v) { return nothing(v) ? QString() : QString::number(v, 'g', 15); }
+
+// A share cell of the comparison: part x 100 / whole, written when the whole is not 0 and the
+// share is not 0.
+ListCell shareCell(const char* code, const char* part, const char* whole)
+{
+    return ListCell::custom(
+        code, part, [p = QString::fromLatin1(part), w = QString::fromLatin1(whole)](const Row& r, LibraryFrame&) {
+            const double whole = r.toDouble(w);
+            return whole == 0 ? QString() : plainNumber(sharePercent(r.toDouble(p), whole));
+        });
+}
+
+// The dialog's period rows: Combo1 the closed periods (from), Combo2 the login year's (to).
+QVector<QueryCombo> periodCombos()
+{
+    QueryCombo from;
+    from.caption = QStringLiteral("会计期间:");
+    from.closedPeriods = true;
+    QueryCombo to;
+    to.caption = QStringLiteral("至");
+    to.loginPeriods = true;
+    return {from, to};
+}
+
+// The conditions of the last query as the summaries take them: the periods of the two period
+// rows (year and last period from the second), the boxes' codes.
+SummaryConditions comparisonConditions(LibraryFrame& frame, const QueryConditions& q)
+{
+    SummaryConditions c;
+    const PeriodText from = readPeriod(q.choices.value(0)), to = readPeriod(q.choices.value(1));
+    c.year = from.year;
+    c.fromPeriod = from.period;
+    c.toPeriod = to.period;
+    const auto code = [&q](int box) { return q.texts.value(box).isEmpty() ? QString() : q.tags.value(box); };
+    c.warehouse = code(0);
+    c.materialClass = code(1);
+    c.material = q.texts.value(2);
+    c.projectType = code(3);
+    c.project = code(4);
+    c.operatorCode = frame.login().OperatorCode;
+    return c;
+}
+
+}   // namespace
+
+QStringList summaryModes(bool receipts)
+{
+    return {QStringLiteral("按物料"), receipts ? QStringLiteral("按供应商+物料") : QStringLiteral("按客户+物料"),
+            QStringLiteral("按部门+物料")};
+}
+
+QString inOutListStatement(bool receipts, const QueryConditions& conditions, QVariantList& params)
+{
+    const int mode = std::max(0, int(summaryModes(receipts).indexOf(conditions.choices.value(2))));
+    QStringList group {QStringLiteral("MNumber"), QStringLiteral("MName"), QStringLiteral("Model"),
+                       QStringLiteral("PrimaryUnitName"), QStringLiteral("GradeName")};
+    if (mode == 1)
+        group = QStringList {receipts ? QStringLiteral("SupplierCode") : QStringLiteral("CusCode"),
+                             receipts ? QStringLiteral("SupplierName") : QStringLiteral("CusName")}
+            + group;
+    if (mode == 2)
+        group = QStringList {QStringLiteral("DeptCode"), QStringLiteral("DeptName")} + group;
+    QString sql = receipts ? QStringLiteral("SELECT SUM(factreceiptquan) AS InQuan, SUM(EMoney) AS InMoney, ")
+                           : QStringLiteral("SELECT SUM(factIssuequan) AS OutQuan, SUM(IssueMoney) AS OutMoney, ");
+    // The partner's and the department's name columns are there in every mode, empty when the
+    // mode does not group by them.
+    const QString partnerName = receipts ? QStringLiteral("SupplierName") : QStringLiteral("CusName");
+    if (mode != 1)
+        sql += QStringLiteral("'' AS ") + partnerName + QStringLiteral(", ");
+    if (mode != 2)
+        sql += QStringLiteral("'' AS DeptName, ");
+    sql += group.join(QStringLiteral(", ")) + QStringLiteral(" FROM KF_V_InOutList WHERE InOutFlag = ?");
+    params << (receipts ? 1 : 0);
+    // The period: the year of the to-period, the periods from-to (none without a to-period).
+    const QString toText = conditions.choices.value(1).trimmed();
+    if (!toText.isEmpty()) {
+        sql += QStringLiteral(" AND kjYear = ? AND Period BETWEEN ? AND ?");
+        params << readPeriod(toText).year << readPeriod(conditions.choices.value(0)).period
+               << readPeriod(toText).period;
+    }
+    if (!conditions.where.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND ") + conditions.where;
+        params << conditions.params;
+    }
+    // By material, name and grade; a material's partners or departments by their codes.
+    return sql + QStringLiteral(" GROUP BY ") + group.join(QStringLiteral(", "))
+        + QStringLiteral(" ORDER BY MNumber, MName, GradeName")
+        + (mode > 0 ? QStringLiteral(", ") + group.first() : QString());
+}
+
+SummaryConditions sheetConditions(LibraryFrame& frame, InOutReport kind, const QueryConditions& q)
+{
+    SummaryConditions c;
+    // The year and the last period of the to-period, the first period of the from-period.
+    const QString to = q.choices.value(1).trimmed();
+    if (!to.isEmpty()) {
+        c.year = readPeriod(to).year;
+        c.toPeriod = readPeriod(to).period;
+        c.fromPeriod = readPeriod(q.choices.value(0)).period;
+    }
+    const auto code = [&q](int box) { return q.texts.value(box).isEmpty() ? QString() : q.tags.value(box); };
+    c.warehouse = q.page.isEmpty() ? code(0) : q.page;
+    c.materialClass = code(1);
+    if (kind == InOutReport::Balance) {
+        c.material = q.texts.value(2);
+        c.projectType = code(3);
+        c.project = code(4);
+    } else {
+        c.material = code(2);
+        (kind == InOutReport::ByClass ? c.inOutClassName : c.operType) = q.texts.value(3);
+    }
+    c.operatorCode = frame.login().OperatorCode;
+    return c;
+}
+
+namespace {
+
+SummaryKind summaryKind(InOutReport kind)
+{
+    return kind == InOutReport::Balance ? SummaryKind::Balance
+        : kind == InOutReport::ByClass  ? SummaryKind::ByClass
+                                        : SummaryKind::ByType;
+}
+
+// Writes the sheet of the conditions' page: the columns of its classes, a row per material
+// (and grade), the totals and the closing, the quantities with the login's decimals and zeros
+// empty; the summary view while "汇总" is disabled.
+void fillSheet(DocumentListWindow& list, InOutReport report, const QueryConditions& q)
+{
+    LayoutGrid& g = list.CxbbGrid;
+    const SummaryKind kind = summaryKind(report);
+    QAction *sum = list.key(QStringLiteral("Sum")), *detail = list.key(QStringLiteral("List"));
+    if (sum && detail && sum->isEnabled() && detail->isEnabled())
+        detail->setEnabled(false);   // the first sheet opens in the detail view
+    const bool summaryView = sum && !sum->isEnabled();
+    g.setRows(g.fixedRows());
+    SummarySheet sheet;
+    if (!q.page.isEmpty()) {
+        const auto sheets = inOutSummary(list.frame().connection(), kind, sheetConditions(list.frame(), report, q));
+        if (!sheets.isEmpty())
+            sheet = sheets.first();
+    }
+    const bool withOpening = kind != SummaryKind::ByClass;
+    QStringList titles {QStringLiteral("物料编码"), QStringLiteral("物料名称"), QStringLiteral("规格型号"),
+                        QStringLiteral("计量单位")};
+    if (kind == SummaryKind::Balance)
+        titles << QStringLiteral("质量等级");
+    if (withOpening)
+        titles << QStringLiteral("期初数量");
+    const int firstReceipt = int(titles.size());
+    for (const SummaryColumn& c : sheet.receiptColumns)
+        titles << c.title;
+    const int noReceipt = int(titles.size());
+    titles << noReceiptClassTitle(kind) << QStringLiteral("合计入库数量");
+    const int firstIssue = int(titles.size());
+    for (const SummaryColumn& c : sheet.issueColumns)
+        titles << c.title;
+    const int noIssue = int(titles.size());
+    titles << noIssueClassTitle(kind) << QStringLiteral("合计出库数量");
+    if (withOpening)
+        titles << QStringLiteral("结存数量");
+    const int B = g.beginCol();
+    g.setCols(B + int(titles.size()));
+    const int wide = int(std::lround(285 * 6.0));
+    for (int r = 0; r < g.fixedRows(); ++r) {
+        g.setMergeRow(r, true);
+        for (int i = 0; i < titles.size(); ++i)
+            g.setTextMatrix(r, B + i, titles.at(i));
+    }
+    for (int i = 0; i < titles.size(); ++i) {
+        g.setColHidden(B + i, false);
+        if (i >= firstReceipt)
+            g.setColWidth(B + i, wide);
+        if (i >= firstReceipt - (withOpening ? 1 : 0))
+            g.setColAlignment(B + i, 6);   // right, top
+    }
+    const QString pattern = patternWithDecimals(QStringLiteral("#,##0."), list.frame().login().QuantityDecimals);
+    const auto number = [&pattern](double v) {
+        const QString t = Format(v, pattern);
+        return Val(t) == 0 ? QString() : t;
+    };
+    bool anyNoReceipt = false, anyNoIssue = false;
+    for (const SummaryLine& l : sheet.lines) {
+        const int row = g.rows();
+        g.setRows(row + 1);
+        QStringList cells {l.material, l.name, l.model, l.unit};
+        if (kind == SummaryKind::Balance)
+            cells << l.grade;
+        for (int i = 0; i < cells.size(); ++i)
+            g.setTextMatrix(row, B + i, cells.at(i));
+        if (withOpening)
+            g.setTextMatrix(row, B + firstReceipt - 1, number(l.opening));
+        for (int i = 0; i < l.receipts.size(); ++i)
+            g.setTextMatrix(row, B + firstReceipt + i, number(l.receipts.at(i)));
+        g.setTextMatrix(row, B + noReceipt + 1, number(l.receiptTotal));
+        for (int i = 0; i < l.issues.size(); ++i)
+            g.setTextMatrix(row, B + firstIssue + i, number(l.issues.at(i)));
+        g.setTextMatrix(row, B + noIssue + 1, number(l.issueTotal));
+        if (withOpening)
+            g.setTextMatrix(row, B + noIssue + 2, number(l.closing()));
+        anyNoReceipt = anyNoReceipt || !nothing(l.receipts.last());
+        anyNoIssue = anyNoIssue || !nothing(l.issues.last());
+    }
+    if (kind == SummaryKind::ByType) {
+        // The opening never shows; the columns without a type only when a row has such a
+        // quantity; the closing only in the summary view.
+        g.setColHidden(B + firstReceipt - 1, true);
+        g.setColHidden(B + noReceipt, !anyNoReceipt);
+        g.setColHidden(B + noIssue, !anyNoIssue);
+        g.setColHidden(B + noIssue + 2, !summaryView);
+    }
+    if (summaryView) {
+        // The summary view: the material columns, the opening, the totals and the closing.
+        for (int i = firstReceipt; i <= noReceipt; ++i)
+            g.setColHidden(B + i, true);
+        for (int i = firstIssue; i <= noIssue; ++i)
+            g.setColHidden(B + i, true);
+    }
+}
+
+// The toolbar's detail and summary keys: the one pressed is disabled, the other enabled, and
+// the sheet written again in its view.
+QVector<ListKey> viewKeys()
+{
+    const auto toggle = [](DocumentListWindow& list, bool summary) {
+        list.key(QStringLiteral("Sum"))->setEnabled(!summary);
+        list.key(QStringLiteral("List"))->setEnabled(summary);
+        if (!list.pages().isEmpty())
+            list.RefreshList(true);
+    };
+    return {{QStringLiteral("Sum"), QStringLiteral("汇总"), QString(),
+             [toggle](DocumentListWindow& list) { toggle(list, true); }},
+            {QStringLiteral("List"), QStringLiteral("明细"), QString(),
+             [toggle](DocumentListWindow& list) { toggle(list, false); }}};
+}
+
+DocumentListOptions sheetOptions(LibraryFrame& frame, InOutReport kind)
+{
+    DocumentListOptions o;
+    o.idColumn.clear();
+    o.documentActions = false;
+    o.showCount = false;
+    o.totalRow = TotalRow::None;
+    o.refreshKey = true;
+    o.caption = kind == InOutReport::Balance ? QStringLiteral("收发存汇总表")
+        : kind == InOutReport::ByClass       ? QStringLiteral("收发类别汇总表")
+                                             : QStringLiteral("业务类型汇总表");
+    o.gridCode = kind == InOutReport::Balance ? QStringLiteral("kf_suminout")
+        : kind == InOutReport::ByClass        ? QStringLiteral("kf_inoutSum")
+                                              : QStringLiteral("KF_OpTypeSum");
+    o.extraKeys = viewKeys();
+    // The sheets: the operator's warehouses whose documents the conditions list (audited or not)
+    // and those with figures; by code.
+    o.pages = [&frame, kind](const QueryConditions& q, QVariantList& params) {
+        QueryConditions all = q;
+        all.page.clear();
+        const SummaryConditions c = sheetConditions(frame, kind, all);
+        const QString listed = listingStatement(summaryKind(kind), c, params);
+        // The class and business-type summaries: the warehouses that moved (a correction has no
+        // document); the balance summary: those with stock too.
+        const QString sql = QStringLiteral("SELECT l.WhCode AS k0, l.WhName FROM (") + listed
+            + QStringLiteral(") l UNION SELECT t.k0, t.WhName FROM (")
+            + balanceStatement(summaryQuery(summaryKind(kind), c), params) + QStringLiteral(") t")
+            + (kind == InOutReport::Balance ? QString() : QStringLiteral(" WHERE t.Receipts <> 0 OR t.Issues <> 0"));
+        return QStringLiteral("SELECT DISTINCT u.k0, u.WhName FROM (") + sql + QStringLiteral(") u ORDER BY u.k0");
+    };
+    o.fillPage = [kind](DocumentListWindow& list, const QueryConditions& q) { fillSheet(list, kind, q); };
+    const int gap = kind == InOutReport::Balance ? 15 : 30;
+    const QString span = kind == InOutReport::Balance ? QStringLiteral("会计期间: ") : QStringLiteral("日期范围: ");
+    o.pageCaption = [gap, span](const QueryConditions& q, const QString& code, const QString& name) {
+        const QString blanks(gap, QLatin1Char(' '));
+        // Without a sheet: the warehouse box's code and text.
+        const QString wh = code.isEmpty() ? q.tags.value(0) : code;
+        const QString whName = code.isEmpty() ? q.texts.value(0) : name;
+        return QStringLiteral("仓库编码: ") + wh + blanks + QStringLiteral("仓库名称: ") + whName + blanks + span
+            + q.choices.value(0) + QStringLiteral("----") + q.choices.value(1);
+    };
+    return o;
+}
+
+QueryDialogOptions sheetQueryOptions(InOutReport kind)
+{
+    QueryDialogOptions o;
+    o.warehouses = WarehouseRestriction::None;   // the engine keeps to the operator's warehouses
+    o.combos = periodCombos();
+    o.ranges = {{QueryRange::Combos, 1, 2, QStringLiteral("日期范围应由小到大!")}};
+    o.warehouseBox = 0;
+    if (kind == InOutReport::Balance) {
+        o.caption = QStringLiteral("收发存汇总表查询条件");
+        o.textGroup = QStringLiteral("Kf_suminout");
+        o.rows = {{QStringLiteral("仓库:"), 0},
+                  {QStringLiteral("项目类型:"), 3},
+                  {QStringLiteral("项目名称:"), 4},
+                  {QStringLiteral("物料分类:"), 1},
+                  {QStringLiteral("物料编码:"), 2}};
+        return o;
+    }
+    const bool byClass = kind == InOutReport::ByClass;
+    o.caption = byClass ? QStringLiteral("收发类别汇总表查询条件") : QStringLiteral("业务类型汇总表查询条件");
+    o.textGroup = byClass ? QStringLiteral("Kf_inoutSumQuery") : QStringLiteral("KF_OpTypeSumQuery");
+    o.rows = {{QStringLiteral("仓库:"), 0},
+              {QStringLiteral("物料分类:"), 1},
+              {QStringLiteral("物料名称:"), 2},
+              {byClass ? QStringLiteral("收发类别:") : QStringLiteral("业务类型:"), 3}};
+    return o;
+}
+
+}   // namespace
+
+DocumentListOptions reportListOptions(LibraryFrame& frame, InOutReport kind)
+{
+    if (kind == InOutReport::Balance || kind == InOutReport::ByClass || kind == InOutReport::ByType)
+        return sheetOptions(frame, kind);
+    DocumentListOptions o;
+    o.idColumn.clear();
+    o.documentActions = false;
+    o.showCount = false;
+    o.maxRows = 1000000;
+    o.refreshKey = true;
+    if (kind == InOutReport::Comparison) {
+        o.caption = QStringLiteral("物料采购及领用对比分析");
+        o.gridCode = QStringLiteral("Kf_FrmInOutAssay");
+        o.totalRow = TotalRow::None;
+        o.statement = [&frame](const QueryConditions& c, QVariantList& params) {
+            return comparisonStatement(comparisonConditions(frame, c), params);
+        };
+        o.conditionCaption = [](LibraryFrame&, QDialog& d) {
+            auto& q = static_cast<QueryDialog&>(d);
+            return QStringLiteral("会计期间: ") + q.Combo(1)->currentText().trimmed() + QStringLiteral("----")
+                + q.Combo(2)->currentText().trimmed();
+        };
+        o.cells = {{"001", "mnumber"},
+                   {"002", "mname"},
+                   {"003", "Model"},
+                   {"004", "primaryunitname"},
+                   {"005", "CurInQuan", CK::NumberNotZero},
+                   {"006", "CurOutQuan", CK::NumberNotZero},
+                   {"007", "PreInQuan", CK::NumberNotZero},
+                   {"008", "PreOutQuan", CK::NumberNotZero},
+                   {"009", "SameInQuan", CK::NumberNotZero},
+                   {"010", "SameOutQuan", CK::NumberNotZero},
+                   shareCell("011", "CurInQuan", "SameInQuan"),
+                   shareCell("012", "CurOutQuan", "SameOutQuan"),
+                   shareCell("013", "CurInQuan", "PreInQuan"),
+                   shareCell("014", "CurOutQuan", "PreOutQuan")};
+        o.colourFields = {QStringLiteral("SameInQuan"), QStringLiteral("SameOutQuan"), QStringLiteral("PreInQuan"),
+                          QStringLiteral("PreOutQuan")};
+        return o;
+    }
+    const bool receipts = kind == InOutReport::Receipts;
+    o.caption = receipts ? QStringLiteral("入库汇总表") : QStringLiteral("出库汇总表");
+    o.gridCode = receipts ? QStringLiteral("KF_InList") : QStringLiteral("KF_OutList");
+    o.totalRow = TotalRow::Own;
+    o.totalColour = QColor(0xEC, 0xF3, 0xF7);
+    // "合计" in the first column shown: the partner's, the department's or the material code's.
+    o.totalCaptionCodeOf = [receipts](const QueryConditions& c) {
+        const int mode = std::max(0, int(summaryModes(receipts).indexOf(c.choices.value(2))));
+        return mode == 1 ? QStringLiteral("001") : mode == 2 ? QStringLiteral("002") : QStringLiteral("003");
+    };
+    o.statement = [receipts](const QueryConditions& c, QVariantList& params) {
+        return inOutListStatement(receipts, c, params);
+    };
+    o.onQuery = [receipts](DocumentListWindow& list, const QueryConditions& c) {
+        const int mode = std::max(0, int(summaryModes(receipts).indexOf(c.choices.value(2))));
+        if (const int col = list.column(QStringLiteral("001")); col >= 0)
+            list.CxbbGrid.setColHidden(col, mode != 1);
+        if (const int col = list.column(QStringLiteral("002")); col >= 0)
+            list.CxbbGrid.setColHidden(col, mode != 2);
+    };
+    o.conditionCaption = [](LibraryFrame&, QDialog& d) {
+        auto& q = static_cast<QueryDialog&>(d);
+        return QStringLiteral("会计期间:   ") + q.Combo(1)->currentText().trimmed() + QStringLiteral("----")
+            + q.Combo(2)->currentText().trimmed();
+    };
+    o.cells = {{"001", receipts ? "SupplierName" : "CusName"},
+               {"002", "DeptName"},
+               {"003", "MNumber"},
+               {"004", "MName"},
+               {"005", "Model"},
+               {"006", "PrimaryUnitName"},
+               {"009", "GradeName"},
+               {"007", receipts ? "InQuan" : "OutQuan", CK::NumberNotZero, -1, 0},
+               {"008", receipts ? "InMoney" : "OutMoney", CK::NumberNotZero, -1, 1}};
+    o.rowFields = false;
+    return o;
+}
+
+QueryDialogOptions reportQueryOptions(InOutReport kind)
+{
+    if (kind == InOutReport::Balance || kind == InOutReport::ByClass || kind == InOutReport::ByType)
+        return sheetQueryOptions(kind);
+    QueryDialogOptions o;
+    o.warehouses = WarehouseRestriction::None;   // the statement and the list keep to the operator's
+    o.combos = periodCombos();
+    o.ranges = {{QueryRange::Combos, 1, 2, QStringLiteral("日期范围应由小到大!")}};
+    if (kind == InOutReport::Comparison) {
+        o.caption = QStringLiteral("物料采购及领用对比分析查询条件");
+        o.textGroup = QStringLiteral("Kf_suminout");
+        o.rows = {{QStringLiteral("仓库:"), 0},
+                  {QStringLiteral("项目类型:"), 3},
+                  {QStringLiteral("项目名称:"), 4},
+                  {QStringLiteral("物料分类:"), 1},
+                  {QStringLiteral("物料编码:"), 2}};
+        o.warehouseBox = 0;
+        return o;
+    }
+    const bool receipts = kind == InOutReport::Receipts;
+    o.caption = receipts ? QStringLiteral("入库汇总表查询条件") : QStringLiteral("出库汇总表查询条件");
+    o.textGroup = receipts ? QStringLiteral("Kf_InListQuery") : QStringLiteral("Kf_OutListQuery");
+    o.rows = {{QStringLiteral("项目类型:"), 7},
+              {QStringLiteral("项目名称:"), 8},
+              {QStringLiteral("物料分类:"), 0},
+              {QStringLiteral("物料编码:"), 1, 2},
+              {receipts ? QStringLiteral("供应商:") : QStringLiteral("客户:"), 3},
+              {QStringLiteral("部门:"), 4},
+              {QStringLiteral("日期:"), 5, 6}};
+    QueryCombo mode;
+    mode.caption = QStringLiteral("汇总方式:");
+    mode.items = summaryModes(receipts);
+    mode.initial = 0;
+    o.combos << mode;
+    o.ranges << QueryRange {QueryRange::Text, 5, 6, QStringLiteral("查询日期范围应由小到大!")};
+    // The ranges of the period rows came first: "会计期间范围应由小到大!" here.
+    o.ranges.first().message = QStringLiteral("会计期间范围应由小到大!");
+    o.warehouseList.column = QStringLiteral("WhCode");
+    o.conditions = {{0, CT::Text, "invsortcode", CO::BeginsWith, CV::Tag},
+                    {1, CT::Text, "MNumber", CO::AtLeast, CV::Text},
+                    {2, CT::Text, "MNumber", CO::AtMost, CV::Text},
+                    {3, CT::Text, receipts ? "SupplierCode" : "CusCode", CO::Equal, CV::Tag},
+                    {4, CT::Text, "DeptCode", CO::Equal, CV::Tag},
+                    {5, CT::Text, "BillDate", CO::AtLeast, CV::Date},
+                    {6, CT::Text, "BillDate", CO::AtMost, CV::Date},
+                    {7, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag},
+                    {8, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag}};
+    return o;
+}
+
+}   // namespace qorv::stockvale

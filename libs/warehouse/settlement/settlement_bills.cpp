@@ -1,0 +1,235 @@
+#include "libs/warehouse/settlement/settlement_bills.h"
+
+#include "common/forms/docform/outcome_answer.h"
+#include "common/forms/doclist/entry_opening.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/documents/accountset/stock_options.h"
+#include "common/documents/numbering/numbering.h"
+#include "common/documents/settle/settlement.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+
+#include <QLocale>
+
+#include <limits>
+
+namespace qorv::stockvale {
+
+namespace {
+
+using CT = ConditionTest;
+using CO = ConditionOp;
+using CV = ConditionValue;
+using CK = CellKind;
+using B = Balance_KF_Bill;
+
+const QString kBillCode = QStringLiteral("1210");
+// Who may open the list may page through, delete, audit and unaudit its bills.
+const QString kBillRight = QStringLiteral("Kf_BanlanceList");
+
+const StoredHeaderField kHeaderFields[] = {
+    {B::DateBox, "BillDate", nullptr, StoredHeaderField::DateOrEmpty},
+    {B::NumberBox, "BillNum"},
+    {B::TypeBox, "OperType"},
+    {B::SupplierBox, "SupplierName", "SupplierCode"},
+    {B::DeptBox, "DeptName", "DeptCode"},
+    {B::PersonBox, "PersonName", "PersonCode"},
+    {B::MakerBox, "Maker", nullptr, StoredHeaderField::Person},
+    {B::CheckerBox, "Checker", nullptr, StoredHeaderField::Person},
+    {B::ProjectBox, "PrjName", "PrjCode"},
+    {B::RemarkBox, "Remark"},
+};
+
+const StoredLineField kLineFields[] = {
+    {"001", "MNumber", StoredLineField::Always}, {"002", "MName", StoredLineField::Always},
+    {"003", "Model", StoredLineField::Always},   {"004", "PrimaryUnitName", StoredLineField::Always},
+    {"005", "Quan", StoredLineField::NotZero},   {"006", "Price", StoredLineField::NotZero},
+    {"007", "EMoney", StoredLineField::NotZero},
+};
+
+// A bill gone meanwhile is moved on from without a word.
+DocumentResult billAnswer(const BillOutcome& r)
+{
+    return r.kind == BillOutcome::Missing ? DocumentResult::overtaken(QString(), true) : outcomeAnswer(r);
+}
+
+}   // namespace
+
+// ------------------------------------------------------------------ the bill
+
+DocumentFormOptions Balance_KF_Bill::optionsOf()
+{
+    DocumentFormOptions o;
+    o.billCode = kBillCode;
+    o.editRightKey = kBillRight;
+    o.checkRightKey = kBillRight;
+    o.listIdQuery =
+        QStringLiteral("SELECT DISTINCT a.BalanceMainId FROM KF_V_Banlance a WHERE %1 ORDER BY a.BalanceMainId");
+    o.redBlue = false;
+    o.saveKey = false;
+    o.makerBox = MakerBox;
+    o.auditorBox = CheckerBox;
+    o.numberBox = NumberBox;
+    o.firstBox = DateBox;
+    o.enterLimit = 15;
+    o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
+    return o;
+}
+
+Balance_KF_Bill::Balance_KF_Bill(LibraryFrame& frame, QWidget* parent) : DocumentEntryForm(frame, optionsOf(), parent)
+{
+    setObjectName(QStringLiteral("Balance_KF_Bill"));
+}
+
+bool Balance_KF_Bill::showDocument(qint64 id)
+{
+    LineGrid& grid = lines();
+    const RecordSet rs = connection().query(
+        QStringLiteral("SELECT * FROM KF_V_Banlance WHERE BalanceMainId = ? ORDER BY BalanceSubId"), {id});
+    grid.setRows(grid.fixedRows());
+    if (rs.isEmpty())
+        return false;
+    showHeaderFields(rs.first(), kHeaderFields);
+    for (const Row& r : rs)
+        appendStoredLine(r, {}, kLineFields, false);
+    return true;
+}
+
+void Balance_KF_Bill::fillNewDocument()
+{
+    // A preview only: the counter does not move.
+    header().setText(NumberBox, NextBillNumber(connection(), kBillCode, false, 0, 0, QString()));
+    header().setText(DateBox, QLocale().toString(frame().login().LoginDate, QLocale::ShortFormat));
+    header().setText(CheckerBox, QString());
+}
+
+QString Balance_KF_Bill::changeRefusal(qint64 id)
+{
+    const QVariant checker =
+        connection().scalar(QStringLiteral("SELECT Checker FROM Kf_BalanceMain WHERE BalanceMainId = ?"), {id});
+    return checker.toString().trimmed().isEmpty() ? QString() : billAuditedText;
+}
+
+DocumentResult Balance_KF_Bill::saveDocument()
+{
+    // A settlement is written by the settlements only: this form has nothing to save.
+    return DocumentResult::refused(QString());
+}
+
+DocumentResult Balance_KF_Bill::deleteDocument(qint64 id) { return billAnswer(deleteSettlementBill(connection(), id)); }
+
+DocumentResult Balance_KF_Bill::auditDocument(qint64 id)
+{
+    return billAnswer(auditSettlementBill(connection(), id, frame().login().OperatorName));
+}
+
+DocumentResult Balance_KF_Bill::unauditDocument(qint64 id)
+{
+    return billAnswer(unauditSettlementBill(connection(), id));
+}
+
+// ------------------------------------------------------------------ the list
+
+QString billWarehouseTerm(bool receiptsByWarehouse, const QString& operatorCode, QVariantList& params)
+{
+    params << operatorCode;
+    const QString mine = QStringLiteral("(SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)");
+    if (receiptsByWarehouse)
+        // Bills sharing an invoice with a bill whose material receipts lie in the operator's
+        // warehouses (the receipts name their settlement as text).
+        return QStringLiteral(
+                   "(a.RkdFlag = 1 OR a.BalanceMainId IN (SELECT r.BalanceMainID FROM Kf_BalanceRelation r "
+                   "WHERE r.InvoiceMainID IN (SELECT r2.InvoiceMainID FROM Kf_BalanceRelation r2 "
+                   "WHERE r2.InvoiceMainID <> 0 AND CAST(r2.BalanceMainID AS VARCHAR(20)) IN "
+                   "(SELECT TRIM(h.BanlanceId) FROM Gy_InOutMain h WHERE h.BillCode = '1212' AND h.WhCode IN %1))))")
+            .arg(mine);
+    // Bills settling no receipt, and bills sharing an invoice with a bill that settled a purchase
+    // or opening receipt of the operator's warehouses. The invoice and the receipt are matched
+    // through the bill, not through one relation row: the manual settlement writes one row per
+    // invoice line with no receipt and one per receipt line with no invoice.
+    return QStringLiteral(
+               "(a.RkdFlag = 1 OR a.BalanceMainId IN (SELECT r.BalanceMainID FROM Kf_BalanceRelation r "
+               "WHERE NOT EXISTS (SELECT 1 FROM Kf_BalanceRelation x WHERE x.BalanceMainID = r.BalanceMainID "
+               "AND COALESCE(x.InOutMainID, 0) <> 0) "
+               "OR r.InvoiceMainID IN (SELECT r2.InvoiceMainID FROM Kf_BalanceRelation r2 WHERE r2.InvoiceMainID <> 0 "
+               "AND r2.BalanceMainID IN (SELECT r3.BalanceMainID FROM Kf_BalanceRelation r3 WHERE r3.InOutMainID IN "
+               "(SELECT h.InOutMainID FROM Gy_InOutMain h WHERE h.BillCode IN ('1201', '1211') "
+               "AND h.WhCode IN %1 AND EXISTS (SELECT 1 FROM Gy_InOutSub s WHERE s.InOutMainID = h.InOutMainID "
+               "AND s.BalanceDate IS NOT NULL))))))")
+        .arg(mine);
+}
+
+DocumentListOptions billListOptions()
+{
+    DocumentListOptions o;
+    o.caption = QStringLiteral("结算单列表");
+    o.gridCode = QStringLiteral("KF_BalanceBillList");
+    o.view = QStringLiteral("KF_V_Banlance a");
+    o.idColumn = QStringLiteral("BalanceMainId");
+    o.orderBy = QStringLiteral("BillDate, BillNum, BalanceSubId");
+    o.editRight = kBillRight;
+    // The bills are read whole: no row cap.
+    o.maxRows = std::numeric_limits<int>::max();
+    o.cells = {{"", "BalanceMainId", CK::DocumentNumber, 3},
+               {"001", "BillDate", CK::Date},
+               {"002", "OperType"},
+               {"003", "BillNum"},
+               {"004", "SupplierName"},
+               {"005", "DeptName"},
+               {"006", "PersonName"},
+               {"007", "Maker", CK::NameAfterDot},
+               {"008", "Checker", CK::NameAfterDot},
+               {"009", "MNumber"},
+               {"010", "MName"},
+               {"011", "Model"},
+               {"012", "PrimaryUnitName"},
+               {"013", "Quan", CK::NumberNotZero},
+               {"014", "Price", CK::NumberNotZero},
+               {"015", "EMoney", CK::NumberNotZero},
+               {"016", "PrjName"}};
+    o.existsSql = QStringLiteral("SELECT BalanceMainId FROM Kf_BalanceMain WHERE BalanceMainId = ?");
+    o.setDocumentTexts(QStringLiteral("结算单"));
+    o.openEntry = openEntryModally<Balance_KF_Bill>;
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
+        const BillOutcome r = deleteSettlementBill(conn, id);
+        switch (r.kind) {
+        case BillOutcome::Done: return {};
+        case BillOutcome::Missing: return {ListDeleteOutcome::Gone, {}};
+        case BillOutcome::Refused: return {ListDeleteOutcome::Refused, r.message};
+        case BillOutcome::Already:
+        case BillOutcome::Failed: break;
+        }
+        return {ListDeleteOutcome::Failed, {}};
+    };
+    return o;
+}
+
+QueryDialogOptions billQueryOptions()
+{
+    QueryDialogOptions o;
+    o.caption = QStringLiteral("结算单查询条件");
+    o.textGroup = QStringLiteral("Kf_BalanceBillQuery");
+    o.rows = {{"结算日期:", 0, 1}, {"结算单号:", 2}, {"供应商:", 3},  {"物料分类:", 4},
+              {"物料编码:", 5},    {"项目类型:", 6}, {"项目名称:", 7}};
+    o.loginDateBoxes = {0, 1};
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询日期范围应由小到大!")}};
+    o.groups = {{QStringLiteral("审核状态"),
+                 {{0, QStringLiteral("全部"), QString()},
+                  {1, QStringLiteral("未审核"), QStringLiteral("TRIM(COALESCE(a.Checker, '')) = ''")},
+                  {2, QStringLiteral("已审核"), QStringLiteral("TRIM(COALESCE(a.Checker, '')) <> ''")}}}};
+    o.warehouses = WarehouseRestriction::None;
+    o.restriction = [](LibraryFrame& frame, QVariantList& params) {
+        return billWarehouseTerm(IsReceiptByWarehouse(frame.connection()), frame.login().OperatorCode, params);
+    };
+    o.conditions = {{0, CT::Text, "a.BillDate", CO::AtLeast, CV::Date},
+                    {1, CT::Text, "a.BillDate", CO::AtMost, CV::Date},
+                    {3, CT::Text, "a.SupplierCode", CO::Contains, CV::Text, "a.SupplierName"},
+                    {4, CT::Tag, "a.InvSortCode", CO::BeginsWith, CV::Tag},
+                    {5, CT::Text, "a.MNumber", CO::Contains, CV::Text, "a.MName"},
+                    {2, CT::Text, "a.BillNum", CO::Contains, CV::Text},
+                    {6, CT::Tag, "a.PrjSortCode", CO::Contains, CV::Tag},
+                    {7, CT::Tag, "a.PrjCode", CO::Contains, CV::Tag}};
+    return o;
+}
+
+}   // namespace qorv::stockvale

@@ -1,0 +1,466 @@
+// The material issue's data layer on a fresh account set: lines from a work order, save checks,
+// audit and unaudit (stock, batches, the work order's mark), the over-issue refused against
+// stored stock, purchase receipts of directly bought materials, delete, and two processes
+// issuing the last units of one material at once.
+#include "common/forms/docform/line_amounts.h"
+#include "common/documents/stock/material_issue.h"
+#include "common/documents/stock/stock_audit.h"
+#include "database/procedures/stock_posting.h"
+#include "database/procedures/template_procedures.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/installation.h"
+#include "tests/support/worker_main.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace qorv;
+using test::DocLine;
+using test::openSuite;
+
+namespace {
+
+StockContext context(int allow = 0, int batch = 1)
+{
+    StockContext ctx;
+    ctx.options.KF_Check = 1;
+    ctx.options.KF_Allow = allow;
+    ctx.options.KF_Batch = batch;
+    ctx.operatorName = QStringLiteral("主管.张三");
+    ctx.accYear = 2026;
+    ctx.accPeriod = 3;
+    return ctx;
+}
+
+StockLine line(const QString& material, double quantity, const QString& batch = QString(), bool batchManaged = false)
+{
+    StockLine l;
+    l.material = material;
+    l.quantity = quantity;
+    l.quantityDue = quantity;
+    l.batch = batch;
+    l.batchManaged = batchManaged;
+    l.price = 2;
+    l.amount = 2 * quantity;
+    return l;
+}
+
+StockDocument issue(const QVector<StockLine>& lines, const QString& workOrder = QString(), bool red = false)
+{
+    StockDocument d;
+    d.header.warehouse = QStringLiteral("W1");
+    d.header.date = QDate(2026, 3, 5);
+    d.header.extra = issueHeaderColumns({.workOrder = workOrder});
+    d.header.dept = workOrder.isEmpty() ? QStringLiteral("D1") : QString();
+    d.header.red = red;
+    d.lines = lines;
+    return d;
+}
+
+// "--issue <database> <document id>": audits the issue once and prints its outcome.
+int issuer(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    const StockOutcome r = auditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), context());
+    std::printf("%d\n", int(r.status));
+    return 0;
+}
+
+}   // namespace
+
+class TstMaterialIssue : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst_;
+    QString db_;
+    std::unique_ptr<Connection> conn_;
+
+    double stock(const QString& material, const QString& batch = QString())
+    {
+        return conn_
+            ->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = 'W1' "
+                     "AND BatchNum = ?",
+                     {material, batch})
+            .toDouble();
+    }
+    // Stock received through an audited receipt, its batch recorded as the receipt's audit does.
+    void receive(qint64 id, const QVector<DocLine>& lines)
+    {
+        test::addDocument(*conn_, id, "1201", "W1", lines);
+        postStockDocument(*conn_, id, StockPosting::Audit);
+        conn_->exec("UPDATE Gy_InOutMain SET KFChecker = '主管.张三' WHERE InOutMainID = ?", {id});
+        for (int i = 0; i < lines.size(); ++i)
+            if (!lines.at(i).batch.isEmpty())
+                conn_->exec("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, inprice) "
+                            "VALUES (?, ?, 'W1', ?, ?, 7)",
+                            {id, i + 1, lines.at(i).material, lines.at(i).batch});
+    }
+    QString mark(const QString& workOrder)
+    {
+        return conn_->scalar("SELECT clckddy FROM YW_printGD WHERE scdh = ?", {workOrder}).toString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        test::openStockAccountSet(QStringLiteral("DBISSUE"), inst_, db_, conn_);
+        test::addWarehouse(*conn_, "W1");
+        for (int i = 1; i <= 9; ++i)
+            test::addMaterial(*conn_, QStringLiteral("M%1").arg(i));
+        conn_->exec("UPDATE Gy_Material SET ispcgl = 1 WHERE MNumber = 'M3'");
+        conn_->exec("UPDATE Gy_Material SET avgpurprice = 1.5 WHERE MNumber = 'M1'");
+        conn_->exec("UPDATE Gy_Material SET IsDgtMnumber = 1, DgtSupplierCode = 'S1' WHERE MNumber IN ('M5', 'M7')");
+        conn_->exec("UPDATE Gy_Material SET IsDgtMnumber = 1, DgtSupplierCode = 'S2' WHERE MNumber = 'M6'");
+        conn_->exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', '印刷车间')");
+        test::addPeriods(*conn_, 2026);
+        conn_->exec("INSERT INTO YW_printGD (scdh) VALUES ('GD1')");
+        conn_->exec("INSERT INTO YW_printGDsubWL (scdh, sx, wlbm, zs, jfs, batchnum) VALUES "
+                    "('GD1', 1, 'M1', 3, 1, NULL), ('GD1', 2, 'M2', 0, 0, NULL), ('GD1', 3, 'M3', 2, 0, 'B1')");
+    }
+    void cleanupTestCase()
+    {
+        conn_.reset();
+        inst_.reset();
+    }
+    void init()
+    {
+        for (const char* t :
+             {"KF_MateToStockINInfo", "kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
+            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        conn_->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0");
+        conn_->exec("UPDATE YW_printGD SET clckddy = '否'");
+    }
+
+    // A work order's materials become the lines (the one without quantity left out, a batch
+    // priced from its receipt); the audit takes them out of stock, charges the batch's receipt
+    // line and marks the work order; the unaudit takes all of it back.
+    void workOrderIssueAuditAndUnaudit()
+    {
+        receive(9001, {{"M1", 10}, {"M3", 10, 0, QString(), "B1"}});
+        StockDocument d = issue(issueFromWorkOrder(*conn_, "GD1").value().lines, "GD1");
+        QCOMPARE(d.lines.size(), 2);
+        QCOMPARE(d.lines.at(0).quantity, 4.0);
+        QCOMPARE(d.lines.at(0).price, 1.5);
+        QCOMPARE(d.lines.at(1).price, 7.0);
+        QCOMPARE(d.lines.at(1).amount, 14.0);
+        QVERIFY(d.lines.at(1).batchManaged);
+        QVERIFY(issueFromWorkOrder(*conn_, "GD1", true).value().lines.isEmpty());
+
+        QVERIFY2(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok(), "save");
+        QVERIFY(d.header.id > 0);
+        QVERIFY(!d.header.billNum.isEmpty());
+        QCOMPARE(conn_->scalar("SELECT OperType FROM Gy_InOutMain WHERE InOutMainID = ?", {d.header.id}).toString(),
+                 QStringLiteral("材料出库"));
+        QCOMPARE(stock("M1"), 10.0);   // the save posts nothing
+
+        QVERIFY(auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).ok());
+        QCOMPARE(stock("M1"), 6.0);
+        QCOMPARE(stock("M3", "B1"), 8.0);
+        QCOMPARE(mark("GD1"), QStringLiteral("是"));
+        QCOMPARE(conn_->scalar("SELECT AddupIssueQuan FROM Gy_InOutSub WHERE InOutMainID = 9001 AND InOutSubID = 2")
+                     .toDouble(),
+                 2.0);
+        QCOMPARE(auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).status,
+                 StockStatus::AlreadyAudited);
+        QCOMPARE(deleteStockDocument(*conn_, materialIssuePolicy(), d.header.id).message,
+                 QStringLiteral("该单据已审核确认,不能修改或删除!"));
+
+        QVERIFY(unauditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).ok());
+        QCOMPARE(stock("M1"), 10.0);
+        QCOMPARE(stock("M3", "B1"), 10.0);
+        QCOMPARE(mark("GD1"), QStringLiteral("否"));
+        QCOMPARE(conn_->scalar("SELECT AddupIssueQuan FROM Gy_InOutSub WHERE InOutMainID = 9001 AND InOutSubID = 2")
+                     .toDouble(),
+                 0.0);
+        QCOMPARE(unauditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).status,
+                 StockStatus::NotAudited);
+        QVERIFY(deleteStockDocument(*conn_, materialIssuePolicy(), d.header.id).ok());
+        QVERIFY(!loadStockDocument(*conn_, materialIssuePolicy(), d.header.id));
+    }
+
+    // Another workstation was first: the audit, unaudit, delete or save of an issue it audited,
+    // unaudited or deleted says what happened and asks for the issue to be shown again.
+    void overtaken_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("audit after audit") << "audit"
+                                           << "audit" << alreadyAuditedText << false;
+        QTest::newRow("unaudit after unaudit") << "unaudit"
+                                               << "unaudit" << noLongerAuditedText << false;
+        QTest::newRow("delete after delete") << "delete"
+                                             << "delete" << documentDeletedText << true;
+        QTest::newRow("audit after delete") << "delete"
+                                            << "audit" << documentDeletedText << true;
+        QTest::newRow("save after delete") << "delete"
+                                           << "save" << documentDeletedText << true;
+        QTest::newRow("save after audit") << "audit"
+                                          << "save"
+                                          << "该单据已审核确认,不能修改或删除!" << false;
+        QTest::newRow("delete after audit") << "audit"
+                                            << "delete"
+                                            << "该单据已审核确认,不能修改或删除!" << false;
+        QTest::newRow("save after a change") << "save"
+                                             << "save" << documentChangedText << false;
+    }
+    void overtaken()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, message);
+        QFETCH(bool, gone);
+        receive(9001, {{"M1", 10}});
+        StockDocument d = issue({line("M1", 2)});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
+        d.header.storedVersion = storedDocumentVersion(*conn_, d.header.id);   // as a window shows it
+        if (first == "unaudit")
+            QVERIFY(auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).ok());
+        const auto act = [&](const QString& what) {
+            if (what == "audit")
+                return auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context());
+            if (what == "unaudit")
+                return unauditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context());
+            if (what == "delete")
+                return deleteStockDocument(*conn_, materialIssuePolicy(), d.header.id);
+            StockDocument changed = d;
+            changed.lines[0].quantity = 3;
+            return saveStockDocument(*conn_, materialIssuePolicy(), changed, context());
+        };
+        test::checkOvertaken(act, first, second, message, gone);
+    }
+
+    // An issue to a department, modified and audited; a red issue returning material raises
+    // stock, stored negative and loaded positive.
+    void departmentIssueAndRedReturn()
+    {
+        receive(9001, {{"M1", 10}, {"M2", 4}});
+        StockDocument d = issue({line("M1", 3)});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
+        const QString number = d.header.billNum;
+        d.lines = {line("M2", 4), line("M1", 5)};
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
+        QCOMPARE(d.header.billNum, number);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {d.header.id}).toInt(), 2);
+        QVERIFY(auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).ok());
+        QCOMPARE(stock("M1"), 5.0);
+        QCOMPARE(stock("M2"), 0.0);
+        QCOMPARE(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).message,
+                 QStringLiteral("该单据已审核确认,不能修改或删除!"));
+
+        StockDocument red = issue({line("M1", 2)}, QString(), true);
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), red, context()).ok());
+        QCOMPARE(
+            conn_->scalar("SELECT FactIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {red.header.id}).toDouble(),
+            -2.0);
+        QCOMPARE(loadStockDocument(*conn_, materialIssuePolicy(), red.header.id)->lines.at(0).quantity, 2.0);
+        QVERIFY(auditStockDocument(*conn_, materialIssuePolicy(), red.header.id, context()).ok());
+        QCOMPARE(stock("M1"), 7.0);
+    }
+
+    void saveRefusals_data()
+    {
+        QTest::addColumn<QVector<StockLine>>("lines");
+        QTest::addColumn<int>("allow");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("column");
+        const QString none;
+        QTest::newRow("same material twice") << QVector<StockLine> {line("M1", 1), line("M2", 1), line("M1", 1, "X")}
+                                             << 0 << none << "(第 1 行分录)-物料编码重复!"
+                                             << "001";
+        QTest::newRow("two lines without material")
+            << QVector<StockLine> {line("", 1), line("", 1)} << 0 << none << "(第 1 行分录)-物料编码重复!"
+            << "001";
+        QTest::newRow("batch missing") << QVector<StockLine> {line("M3", 1, QString(), true)} << 0 << none
+                                       << "(第 1 行分录)-物料设置为批次管理,批号不能为空!"
+                                       << "006";
+        QTest::newRow("more than stock") << QVector<StockLine> {line("M3", 1, "B1", true), line("M1", 11)} << 0 << none
+                                         << "(第 2 行分录)-您要出库的数量大于现存量,现存量为:10"
+                                         << "011";
+        QTest::newRow("more than stock, allowed") << QVector<StockLine> {line("M1", 11)} << 1 << none << ""
+                                                  << "";
+        QTest::newRow("more than the batch, allowed") << QVector<StockLine> {line("M3", 4, "B1", true)} << 1 << none
+                                                      << "(第 1 行分录)-您要出库的数量大于现存量,现存量为:3"
+                                                      << "011";
+        QTest::newRow("no line") << QVector<StockLine> {} << 0 << none << "单据分录行数不能为零!"
+                                 << "";
+        QTest::newRow("warehouse frozen")
+            << QVector<StockLine> {line("M1", 1)} << 0 << "UPDATE Gy_Warehouse SET FreezeFlag = 1"
+            << "此仓库处理盘点状态，不能录入单据！"
+            << "";
+        QTest::newRow("period closed") << QVector<StockLine> {line("M1", 1)} << 0
+                                       << "UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE Period = 3"
+                                       << "所选会计期间已经结帐,不能再填制单据!"
+                                       << "";
+    }
+    void saveRefusals()
+    {
+        QFETCH(QVector<StockLine>, lines);
+        QFETCH(int, allow);
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        QFETCH(QString, column);
+        receive(9001, {{"M1", 10}, {"M3", 3, 0, QString(), "B1"}});
+        if (!setup.isEmpty())
+            conn_->exec(setup);
+        StockDocument d = issue(lines);
+        const StockOutcome r = saveStockDocument(*conn_, materialIssuePolicy(), d, context(allow));
+        conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 0");
+        // A save that went through says its confirmation: only a refusal has a message to compare.
+        QCOMPARE(r.ok() ? QString() : r.message, message);
+        QCOMPARE(r.column, column);
+        QCOMPARE(r.ok(), message.isEmpty());
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204'").toInt(), r.ok() ? 1 : 0);
+    }
+
+    // Two issues saved while stock covered each; the second audit finds the stock the first
+    // left and is refused, its mark rolled back; with KF_Allow stock may go below zero.
+    void auditRefusesOverIssue()
+    {
+        receive(9001, {{"M1", 5}});
+        StockDocument a = issue({line("M1", 4)}), b = issue({line("M1", 4)});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), a, context()).ok());
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), b, context()).ok());
+        QVERIFY(auditStockDocument(*conn_, materialIssuePolicy(), a.header.id, context()).ok());
+        const StockOutcome r = auditStockDocument(*conn_, materialIssuePolicy(), b.header.id, context());
+        QCOMPARE(r.status, StockStatus::Refused);
+        QCOMPARE(r.message, QStringLiteral("您要出库的数量大于现存量,现存量为:1"));
+        QCOMPARE(conn_->scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {b.header.id}).toString(),
+                 QString());
+        QCOMPARE(stock("M1"), 1.0);
+        QVERIFY(auditStockDocument(*conn_, materialIssuePolicy(), b.header.id, context(1)).ok());
+        QCOMPARE(stock("M1"), -3.0);
+    }
+
+    // Directly bought lines become audited, generated receipts, one per supplier, linked to the
+    // issue and posted with it: the material bought for the issue leaves stock as it was. The
+    // unaudit takes them away again.
+    void directPurchaseReceipts()
+    {
+        receive(9001, {{"M1", 5}});
+        StockDocument d = issue({line("M5", 2), line("M1", 1), line("M6", 3), line("M7", 4)});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
+        const StockOutcome r = auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        const RecordSet receipts = conn_->query(
+            "SELECT h.SupplierCode, h.DcFlag, h.KFChecker, COUNT(*) AS n, SUM(s.FactReceiptQuan) AS q FROM Gy_InOutMain h "
+            "JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID WHERE h.BillCode = '1201' AND h.InOutMainID <> 9001 "
+            "GROUP BY h.SupplierCode, h.DcFlag, h.KFChecker ORDER BY h.SupplierCode");
+        QCOMPARE(receipts.count(), 2);
+        QCOMPARE(receipts.row(0).string("SupplierCode"), QStringLiteral("S1"));
+        QCOMPARE(receipts.row(0).toInt("n"), 2);
+        QCOMPARE(receipts.row(0).toDouble("q"), 6.0);
+        QCOMPARE(receipts.row(1).toDouble("q"), 3.0);
+        QCOMPARE(receipts.row(0).string("DcFlag"), QStringLiteral("1"));
+        QCOMPARE(receipts.row(0).string("KFChecker"), QStringLiteral("主管.张三"));
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM KF_MateToStockINInfo WHERE MateOutID = ?", {d.header.id}).toInt(),
+                 3);
+        QCOMPARE(stock("M5"), 0.0);
+        QCOMPARE(stock("M1"), 4.0);
+
+        QVERIFY(unauditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).ok());
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1201'").toInt(), 1);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM KF_MateToStockINInfo").toInt(), 0);
+        QCOMPARE(stock("M5"), 0.0);
+        QCOMPARE(stock("M1"), 5.0);
+    }
+
+    // What an entered cell recomputes: quantity 4, price 3, amount 12, plan price 2, 1 base unit
+    // makes 10 auxiliary units.
+    void recomputeLine_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("assi");
+        QTest::addColumn<QList<double>>("expected");   // quantity, price, amount, plan amount, auxiliary
+        QTest::newRow("price") << "008" << 4.0 << 5.0 << 12.0 << 0.0 << QList<double> {4, 5, 20, 0, 0};
+        QTest::newRow("quantity") << "011" << 6.0 << 3.0 << 12.0 << 0.0 << QList<double> {6, 3, 18, 12, 60};
+        QTest::newRow("quantity, no price") << "011" << 6.0 << 0.0 << 12.0 << 0.0 << QList<double> {6, 2, 12, 12, 60};
+        QTest::newRow("amount") << "009" << 4.0 << 3.0 << 10.0 << 0.0 << QList<double> {4, 2.5, 10, 0, 0};
+        QTest::newRow("amount, no quantity") << "009" << 0.0 << 3.0 << 10.0 << 0.0 << QList<double> {0, 3, 10, 0, 0};
+        QTest::newRow("auxiliary unit") << "014" << 4.0 << 3.0 << 12.0 << 0.0 << QList<double> {4, 3, 12, 0, 40};
+        QTest::newRow("rate") << "015" << 4.0 << 3.0 << 12.0 << 50.0 << QList<double> {5, 3, 12, 0, 50};
+        QTest::newRow("auxiliary quantity") << "016" << 4.0 << 3.0 << 12.0 << 30.0 << QList<double> {3, 3, 12, 6, 30};
+        QTest::newRow("other") << "020" << 4.0 << 3.0 << 12.0 << 0.0 << QList<double> {4, 3, 12, 0, 0};
+    }
+    void recomputeLine()
+    {
+        QFETCH(QString, code);
+        QFETCH(QList<double>, expected);
+        QFETCH(double, quantity);
+        QFETCH(double, price);
+        QFETCH(double, amount);
+        QFETCH(double, assi);
+        // The line's cells as the issue window holds them, recomputed by the issue's amount rules.
+        const LineAmountKeys k;
+        QHash<QString, QString> cells {{k.quantity, numberText(quantity)}, {k.price, numberText(price)},
+                                       {k.amount, numberText(amount)},     {k.assiQuantity, numberText(assi)},
+                                       {k.planPrice, QStringLiteral("2")}, {k.rate1, QStringLiteral("1")},
+                                       {k.rate2, QStringLiteral("10")}};
+        RecalcLineAmounts(code,
+                          {[&](const QString& key) { return cells.value(key); },
+                           [&](const QString& key, const QString& text) { cells[key] = text; }},
+                          NumberFormats {}, k, {.priceDroppedWithoutQuantity = false, .rateRewritesPlanAmount = false});
+        auto value = [&](const QString& key) { return Val(cells.value(key)); };
+        QCOMPARE((QList<double> {value(k.quantity), value(k.price), value(k.amount), value(k.planAmount),
+                                 value(k.assiQuantity)}),
+                 expected);
+    }
+
+    // Two workstations audit issues of the last units of one material at the same moment: one
+    // gets them, the other is refused, and stock never goes below zero.
+    void twoProcessesIssueTheLastUnits()
+    {
+        for (int round = 0; round < 4; ++round) {
+            init();
+            receive(9001, {{"M1", 5}});
+            StockDocument a = issue({line("M1", 5)}), b = issue({line("M1", 3)});
+            QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), a, context()).ok());
+            QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), b, context()).ok());
+            std::vector<std::unique_ptr<QProcess>> workers;
+            for (qint64 id : {a.header.id, b.header.id}) {
+                auto p = std::make_unique<QProcess>();
+                p->start(QCoreApplication::applicationFilePath(), {"--issue", db_, QString::number(id)});
+                QVERIFY(p->waitForStarted());
+                workers.push_back(std::move(p));
+            }
+            QList<int> outcomes;
+            for (auto& p : workers) {
+                QVERIFY(p->waitForFinished(120000));
+                QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+                outcomes << p->readAllStandardOutput().trimmed().toInt();
+            }
+            std::sort(outcomes.begin(), outcomes.end());
+            QCOMPARE(outcomes, (QList<int> {int(StockStatus::Done), int(StockStatus::Refused)}));
+            QVERIFY(stock("M1") >= 0);
+            QCOMPARE(
+                conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204' AND KFChecker <> ''").toInt(),
+                1);
+        }
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (const auto code = test::runAsWorker(app, "--issue", issuer))
+        return *code;
+    TstMaterialIssue tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_material_issue.moc"

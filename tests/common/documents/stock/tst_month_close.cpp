@@ -1,0 +1,533 @@
+// The month-end close on a fresh account set: the road of a month (documents, the close refused
+// while one is unaudited, saves, audits and unaudits refused in the closed month, reopening),
+// the period and warehouse lists, the rebuild of current stock from what was posted with the
+// managers' corrections kept, the slow-mover judgement; a process killed in the middle of a
+// close of several warehouses, and a document saved while a close runs.
+#include "common/documents/stock/current_stock.h"
+#include "common/documents/stock/material_issue.h"
+#include "common/documents/stock/material_receipt.h"
+#include "common/documents/stock/month_close.h"
+#include "common/documents/stock/purchase_receipt.h"
+#include "common/documents/stock/stock_document_checks.h"
+#include "common/documents/stock/stock_store.h"
+#include "database/procedures/warehouse_period.h"
+#include "platform/db/connection.h"
+#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/installation.h"
+#include "tests/support/worker_main.h"
+
+#include <QProcess>
+#include <QtTest>
+
+#include <cstdio>
+#include <memory>
+
+using namespace qorv;
+using test::openSuite;
+
+namespace {
+
+const QString kOperator = QStringLiteral("M01");
+const QDate march(2026, 3, 5);
+const ClosingPeriod marchPeriod {2026, 3, true};
+
+StockContext context()
+{
+    StockContext ctx;
+    ctx.options.KF_Check = 1;
+    ctx.options.KF_Allow = 1;
+    ctx.operatorName = QStringLiteral("主管.张三");
+    ctx.accYear = 2026;
+    ctx.accPeriod = 3;
+    return ctx;
+}
+
+StockDocument receipt(const QString& warehouse, const QString& material, double quantity, const QDate& date = march)
+{
+    StockDocument d;
+    d.header.warehouse = warehouse;
+    d.header.date = date;
+    d.header.dept = QStringLiteral("D1");
+    d.header.operType = QStringLiteral("其它入库");
+    StockLine l;
+    l.material = material;
+    l.quantity = quantity;
+    l.price = 2;
+    l.amount = 2 * quantity;
+    d.lines = {l};
+    return d;
+}
+
+MonthRun runOf(const QStringList& warehouses, const QVector<bool>& selected, const ClosingPeriod& p = marchPeriod)
+{
+    MonthRun r;
+    r.operatorName = QStringLiteral("主管.张三");
+    r.period = p;
+    r.warehouses = warehouses;
+    r.selected = selected;
+    return r;
+}
+
+void say(const char* what)
+{
+    std::printf("%s\n", what);
+    std::fflush(stdout);
+}
+
+// "--close <database> <hold>": closes March in W1, W2 and W3. Hold "kill": stops after the
+// first warehouse until killed; "wait": says "locked" once the locks are taken, waits 2 s,
+// then goes on and prints the outcome.
+int closer(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    MonthRun run = runOf({"W1", "W2", "W3"}, {true, true, true});
+    run.checkUnaudited = true;
+    if (args.at(1) == QLatin1String("kill"))
+        run.progress = [](int done, int) {
+            if (done == 1)
+                test::holdUntilKilled();
+        };
+    else
+        run.afterChecks = [](Connection&) {
+            say("locked");
+            QThread::msleep(2000);
+        };
+    const MonthOutcome r = closeMonth(c, run);
+    std::printf("%s\n", r.ok ? "closed" : qPrintable(r.message.section(QLatin1Char('\r'), 0, 0)));
+    return 0;
+}
+
+// "--save <database> <hold>": saves an other receipt of M1 into W2 in March. Hold "wait": says
+// "saving" inside the save's transaction and waits 2 s there before it commits.
+int saver(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    StockPolicy kind = otherReceiptPolicy();
+    if (args.at(1) == QLatin1String("wait"))
+        kind.onSave = [](Connection&, qint64, const StockDocument&) {
+            say("saving");
+            QThread::msleep(2000);
+        };
+    StockDocument d = receipt("W2", "M1", 1);
+    const StockOutcome r = saveStockDocument(c, kind, d, context());
+    std::printf("%s\n", r.ok() ? "saved" : qPrintable(r.message));
+    return 0;
+}
+
+int worker(const QStringList& args)
+{
+    if (args.at(0) == QLatin1String("--close"))
+        return closer(args.mid(1));
+    return saver(args.mid(1));
+}
+
+// Starts a worker and waits until it prints `signal`.
+std::unique_ptr<QProcess> startUntil(const QStringList& args, const QByteArray& signal, QByteArray& seen)
+{
+    auto p = std::make_unique<QProcess>();
+    p->start(QCoreApplication::applicationFilePath(), args);
+    if (!p->waitForStarted())
+        return nullptr;
+    while (!seen.contains(signal)) {
+        if (!p->waitForReadyRead(60000))
+            return nullptr;
+        seen += p->readAllStandardOutput();
+    }
+    return p;
+}
+
+QString finish(QProcess& p, QByteArray seen)
+{
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("failed: ") + QString::fromUtf8(p.readAllStandardError());
+    seen += p.readAllStandardOutput();
+    return QString::fromUtf8(seen).split(QLatin1Char('\n'), Qt::SkipEmptyParts).last().trimmed();
+}
+
+}   // namespace
+
+class TstMonthClose : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst_;
+    QString db_;
+    std::unique_ptr<Connection> conn_;
+
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
+    int flag(const QString& wh)
+    {
+        return value("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?", {wh}).toInt();
+    }
+    bool marchClosed() { return value("SELECT Kfjzbz FROM Gy_kjrlb WHERE KjYear = 2026 AND Period = 3").toInt() != 0; }
+    qint64 saved(const QString& wh, const QString& material, double quantity)
+    {
+        StockDocument d = receipt(wh, material, quantity);
+        const StockOutcome r = saveStockDocument(*conn_, otherReceiptPolicy(), d, context());
+        return r.ok() ? d.header.id : 0;
+    }
+    qint64 audited(const QString& wh, const QString& material, double quantity)
+    {
+        const qint64 id = saved(wh, material, quantity);
+        return id && auditStockDocument(*conn_, otherReceiptPolicy(), id, context()).ok() ? id : 0;
+    }
+    // Current stock as the movements and corrections sum it, against Kf_NowQuan, position by
+    // position: the number of positions that differ.
+    int stockDifferences()
+    {
+        return value("SELECT COUNT(*) FROM (SELECT MNumber, WhCode, MArea, BatchNum, SUM(Quan) AS q FROM ("
+                     "SELECT MNumber, WhCode, MArea, BatchNum, Quan FROM Kf_NowQuanMove UNION ALL "
+                     "SELECT MNumber, WhCode, MArea, BatchNum, Quan FROM Kf_NowQuanAdjust) s "
+                     "GROUP BY MNumber, WhCode, MArea, BatchNum) m "
+                     "LEFT JOIN Kf_NowQuan n ON n.MNumber = m.MNumber AND n.WhCode = m.WhCode AND n.MArea = m.MArea "
+                     "AND n.BatchNum = m.BatchNum WHERE ABS(COALESCE(n.EndQuan, 0) - m.q) > 0.000001")
+                   .toInt()
+            + value(
+                  "SELECT COUNT(*) FROM Kf_NowQuan n WHERE NOT EXISTS (SELECT 1 FROM Kf_NowQuanMove m "
+                  "WHERE m.MNumber = n.MNumber AND m.WhCode = n.WhCode AND m.MArea = n.MArea AND m.BatchNum = n.BatchNum) "
+                  "AND NOT EXISTS (SELECT 1 FROM Kf_NowQuanAdjust a WHERE a.MNumber = n.MNumber AND a.WhCode = n.WhCode "
+                  "AND a.MArea = n.MArea AND a.BatchNum = n.BatchNum)")
+                  .toInt();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        test::openStockAccountSet(QStringLiteral("DBMONTH"), inst_, db_, conn_);
+        conn_->exec("INSERT INTO Gy_Czygl (czybm, czymc, czmm, RoleCode, ManagerFlag, Remark) "
+                    "SELECT ?, '仓管员', czmm, RoleCode, 0, '' FROM Gy_Czygl ORDER BY czybm LIMIT 1",
+                    {kOperator});
+        for (const char* wh : {"W1", "W2", "W3"}) {
+            test::addWarehouse(*conn_, wh);
+            conn_->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES (?, ?)", {kOperator, QString::fromLatin1(wh)});
+        }
+        for (int i = 1; i <= 4; ++i)
+            test::addMaterial(*conn_, QStringLiteral("M%1").arg(i));
+        conn_->exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', '印刷车间')");
+        conn_->exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
+        test::addPeriods(*conn_, 2026);
+        conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear = 2026 AND Period < 3");
+    }
+    void cleanupTestCase()
+    {
+        conn_.reset();
+        inst_.reset();
+    }
+    void init()
+    {
+        for (const char* t : {"KF_MateLedger", "Chhs_Mate", "Kf_NowQuanAdjust", "kf_batch", "Kf_NowQuanMove",
+                              "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
+            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0");
+        conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 0, chhsjzbz = 0 WHERE KjYear = 2026 AND Period >= 3");
+    }
+
+    // A month: the close refused while a document is unaudited (listed in the message), then
+    // warehouse by warehouse: a warehouse closed takes no save, audit or unaudit of the month;
+    // the last one closes the period and clears the flags; a closed month takes no save, audit
+    // or unaudit; reopening opens it again.
+    void monthRoad()
+    {
+        const qint64 first = audited("W1", "M1", 10);
+        const qint64 open = saved("W2", "M2", 5);
+        QVERIFY(first && open);
+        const QString number = value("SELECT BillNum FROM Gy_InOutMain WHERE InOutMainID = ?", {open}).toString();
+
+        MonthRun all = runOf({"W1", "W2", "W3"}, {true, true, true});
+        MonthOutcome r = closeMonth(*conn_, all);
+        QVERIFY(!r.ok);
+        QCOMPARE(r.unaudited.size(), 1);
+        QCOMPARE(r.message,
+                 QStringLiteral("以下单据尚未进行审核,不能进行月末结帐!\r\n单据类型          单据号"
+                                "                         单据日期\r\n其它入库单     ")
+                     + number + QStringLiteral("     2026-03-05"));
+        QCOMPARE(flag("W1") + flag("W2") + flag("W3"), 0);
+        all.checkUnaudited = false;   // stock posting off: unaudited documents do not stop it
+        QVERIFY(unauditedDocuments(*conn_, marchPeriod, {"W1"}, false).isEmpty());
+
+        // W1 alone: the period stays open; W1 takes nothing more in March, W2 still does.
+        r = closeMonth(*conn_, runOf({"W1", "W2", "W3"}, {true, false, false}));
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(r.message, monthClosedText);
+        QCOMPARE(flag("W1"), 1);
+        QVERIFY(!marchClosed());
+        StockDocument late = receipt("W1", "M1", 1);
+        QCOMPARE(saveStockDocument(*conn_, otherReceiptPolicy(), late, context()).message,
+                 QStringLiteral("本仓库在所选会计期间已经结帐,不能再填制单据!"));
+        const StockOutcome monthClosed = unauditStockDocument(*conn_, otherReceiptPolicy(), first, context());
+        QCOMPARE(monthClosed.message, closedMonthText);
+        // The posting's refusal is known by its kind, not by its text.
+        QCOMPARE(monthClosed.reason, StockRefusalReason::ClosedMonth);
+        QVERIFY(auditStockDocument(*conn_, otherReceiptPolicy(), open, context()).ok());
+        QCOMPARE(value("SELECT ReceiptQuan FROM KF_MateLedger WHERE WhCode = 'W1' AND MNumber = 'M1'").toDouble(),
+                 10.0);
+        // Costing holds 8 of it: the reconciliation lists M1 until costing agrees.
+        conn_->exec("INSERT INTO Chhs_Mate (KjYear, Period, WhCode, MNumber, StartQuan, InQuan, OutQuan) "
+                    "VALUES (2026, 3, 'W1', 'M1', 0, 10, 2)");
+        const auto differing = reconcileStock(*conn_, marchPeriod, QStringLiteral("W1"));
+        QCOMPARE(differing.size(), 1);
+        QCOMPARE(differing.first().material, QStringLiteral("M1-物料M1"));
+        QCOMPARE(differing.first().costingEnd(), 8.0);
+        QCOMPARE(differing.first().ledgerEnd(), 10.0);
+        conn_->exec("UPDATE Chhs_Mate SET OutQuan = 0");
+        QVERIFY(reconcileStock(*conn_, marchPeriod, QStringLiteral("W1")).isEmpty());
+
+        // The others: the period closes and every flag is 0 again.
+        r = closeMonth(*conn_, runOf({"W2", "W3"}, {true, true}));
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QVERIFY(marchClosed());
+        QCOMPARE(flag("W1") + flag("W2") + flag("W3"), 0);
+        StockDocument closed = receipt("W2", "M2", 1);
+        QCOMPARE(saveStockDocument(*conn_, otherReceiptPolicy(), closed, context()).message,
+                 QStringLiteral("所选会计期间已经结帐,不能再填制单据!"));
+        QCOMPARE(unauditStockDocument(*conn_, otherReceiptPolicy(), open, context()).message, closedMonthText);
+        QCOMPARE(value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {open}).toString(),
+                 QStringLiteral("主管.张三"));
+        QCOMPARE(monthClosingPeriod(*conn_, MonthAction::Close).period, 4);
+        QCOMPARE(closeMonth(*conn_, runOf({"W1"}, {true})).message, monthCloseFailedText);   // closed already
+
+        // Reopening the closed month, W1 only: W2 and W3 stay closed in it.
+        QCOMPARE(monthClosingPeriod(*conn_, MonthAction::Reopen).period, 3);
+        r = reopenMonth(*conn_, runOf({"W1", "W2", "W3"}, {true, false, false}));
+        QVERIFY2(r.ok, qPrintable(r.message));
+        QCOMPARE(r.message, monthReopenedText);
+        QVERIFY(!marchClosed());
+        QCOMPARE(flag("W1"), 0);
+        QCOMPARE(flag("W2") + flag("W3"), 2);
+        QVERIFY(unauditStockDocument(*conn_, otherReceiptPolicy(), first, context()).ok());
+        QCOMPARE(unauditStockDocument(*conn_, otherReceiptPolicy(), open, context()).message, closedMonthText);
+        QCOMPARE(value("SELECT COUNT(*) FROM KF_MateLedger WHERE WhCode = 'W1'").toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM KF_MateLedger WHERE WhCode = 'W2'").toInt(), 1);
+
+        // Costing closed the month: no reopening.
+        conn_->exec("UPDATE Gy_kjrlb SET chhsjzbz = 1 WHERE KjYear = 2026 AND Period = 3");
+        QCOMPARE(reopenMonth(*conn_, runOf({"W2"}, {true})).message, costingClosedText);
+        QCOMPARE(flag("W2"), 1);
+        QCOMPARE(closeMonth(*conn_, runOf({"W1"}, {false})).message, nothingChosenText);
+    }
+
+    // Which period each tab works on and which warehouses it lists, by the closing state.
+    // The documents a close lets stay unaudited (material receipts not counted by warehouse;
+    // any document while the stock posting is off) are audited and unaudited after it as their
+    // kind is: a material receipt whatever the period; a purchase receipt or a material issue
+    // while the posting is off, and refused once it is on.
+    void unauditedThroughTheClose_data()
+    {
+        QTest::addColumn<int>("kind");   // 0 material receipt, 1 settlement's receipt, 2 purchase receipt, 3 issue
+        QTest::addColumn<int>("posting");
+        QTest::newRow("material receipt") << 0 << 1;
+        QTest::newRow("settlement's receipt") << 1 << 1;
+        QTest::newRow("purchase receipt, posting off") << 2 << 0;
+        QTest::newRow("material issue, posting off") << 3 << 0;
+    }
+    void unauditedThroughTheClose()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, posting);
+        const StockPolicy* kinds[] = {&materialReceiptPolicy(), &settlementReceiptPolicy(), &purchaseReceiptPolicy(),
+                                      &materialIssuePolicy()};
+        const StockPolicy& policy = *kinds[kind];
+        StockContext ctx = context();
+        ctx.options.KF_Check = posting;
+        const auto savedOf = [&](const QString& material) -> qint64 {
+            StockDocument d = receipt("W1", material, 4);
+            d.header.operType.clear();
+            const StockOutcome r = saveStockDocument(*conn_, policy, d, ctx);
+            return r.ok() ? d.header.id : 0;
+        };
+        const qint64 audited = savedOf("M1");
+        const qint64 open = savedOf("M2");
+        QVERIFY(audited && open);
+        QVERIFY(auditStockDocument(*conn_, policy, audited, ctx).ok());
+
+        MonthRun run = runOf({"W1", "W2", "W3"}, {true, true, true});
+        run.checkUnaudited = posting == 1;
+        run.withMaterialReceipts = false;
+        const MonthOutcome closed = closeMonth(*conn_, run);
+        QVERIFY2(closed.ok, qPrintable(closed.message));
+        QVERIFY(marchClosed());
+
+        const auto checker = [&](qint64 id) {
+            return value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString();
+        };
+        StockOutcome r = auditStockDocument(*conn_, policy, open, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(checker(open), QStringLiteral("主管.张三"));
+        r = unauditStockDocument(*conn_, policy, open, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        r = unauditStockDocument(*conn_, policy, audited, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(checker(audited), QString());
+        if (posting == 0) {
+            // Posting the closed month is the posting's to refuse.
+            ctx.options.KF_Check = 1;
+            r = auditStockDocument(*conn_, policy, open, ctx);
+            QCOMPARE(r.message, closedMonthText);
+            QCOMPARE(r.reason, StockRefusalReason::ClosedMonth);
+            QCOMPARE(checker(open), QString());
+        }
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 0);
+    }
+
+    void periodsAndLists_data()
+    {
+        QTest::addColumn<QString>("closedWarehouses");   // flagged in March before
+        QTest::addColumn<bool>("marchClosed");
+        QTest::addColumn<int>("closePeriod");
+        QTest::addColumn<QStringList>("toClose");
+        QTest::addColumn<int>("reopenPeriod");
+        QTest::addColumn<QStringList>("toReopen");
+        QTest::newRow("none closed") << "" << false << 3 << QStringList {"W1-仓库W1", "W2-仓库W2", "W3-仓库W3"} << 2
+                                     << QStringList {"W1-仓库W1", "W2-仓库W2", "W3-仓库W3"};
+        QTest::newRow("two of three") << "W1,W3" << false << 3 << QStringList {"W2-仓库W2"} << 3
+                                      << QStringList {"W1-仓库W1", "W3-仓库W3"};
+        QTest::newRow("month closed") << "" << true << 4 << QStringList {"W1-仓库W1", "W2-仓库W2", "W3-仓库W3"} << 3
+                                      << QStringList {"W1-仓库W1", "W2-仓库W2", "W3-仓库W3"};
+    }
+    void periodsAndLists()
+    {
+        QFETCH(QString, closedWarehouses);
+        QFETCH(bool, marchClosed);
+        for (const QString& w : closedWarehouses.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode = ?", {w});
+        conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = ? WHERE KjYear = 2026 AND Period = 3", {marchClosed ? 1 : 0});
+        const auto entries = [&](MonthAction a, const ClosingPeriod& p) {
+            QStringList l;
+            for (const ClosingWarehouse& w : monthClosingWarehouses(*conn_, kOperator, p, a))
+                l << w.entry();
+            return l;
+        };
+        QFETCH(int, closePeriod);
+        QFETCH(int, reopenPeriod);
+        const ClosingPeriod toClose = monthClosingPeriod(*conn_, MonthAction::Close);
+        QCOMPARE(toClose.period, closePeriod);
+        const ClosingPeriod toReopen = monthClosingPeriod(*conn_, MonthAction::Reopen);
+        QCOMPARE(toReopen.period, reopenPeriod);
+        QTEST(entries(MonthAction::Close, toClose), "toClose");
+        QTEST(entries(MonthAction::Reopen, toReopen), "toReopen");
+        QCOMPARE(monthClosingWarehouses(*conn_, QStringLiteral("nobody"), toClose, MonthAction::Close).size(), 0);
+    }
+
+    // The rebuild puts back what the postings and the corrections sum to, whatever current
+    // stock held; by warehouse it leaves the others as they are. A manager's correction writes
+    // its trail and survives the rebuild; it is refused to others and on a row changed since.
+    void rebuildFromPostings()
+    {
+        QVERIFY(audited("W1", "M1", 10) && audited("W1", "M2", 4) && audited("W2", "M1", 7));
+        StockDocument issue = receipt("W1", "M1", 3);   // a red receipt takes 3 off
+        issue.header.red = true;
+        QVERIFY(saveStockDocument(*conn_, otherReceiptPolicy(), issue, context()).ok());
+        QVERIFY(auditStockDocument(*conn_, otherReceiptPolicy(), issue.header.id, context()).ok());
+        QCOMPARE(stockDifferences(), 0);
+
+        const qint64 row =
+            value("SELECT NowQuanID FROM Kf_NowQuan WHERE WhCode = 'W1' AND MNumber = 'M2'").toLongLong();
+        StockCorrection c {row, 4, 6, kOperator, QStringLiteral("仓管员")};
+        QCOMPARE(correctCurrentStock(*conn_, c), CorrectionResult::NotManager);
+        conn_->exec("UPDATE Gy_Czygl SET ManagerFlag = 1 WHERE czybm = ?", {kOperator});
+        c.shown = 5;
+        QCOMPARE(correctCurrentStock(*conn_, c), CorrectionResult::Changed);
+        c.shown = 4;
+        QCOMPARE(correctCurrentStock(*conn_, c), CorrectionResult::Written);
+        QCOMPARE(correctCurrentStock(*conn_, {-1, 0, 1, kOperator, {}}), CorrectionResult::Missing);
+        conn_->exec("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = ?", {kOperator});
+        QCOMPARE(value("SELECT Quan FROM Kf_NowQuanAdjust WHERE OldQuan = 4 AND NewQuan = 6").toDouble(), 2.0);
+
+        conn_->exec("UPDATE Kf_NowQuan SET EndQuan = 999");
+        conn_->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, EndQuan) VALUES ('M4', 'W1', 5), ('M4', 'W2', 5)");
+        QCOMPARE(rebuildCurrentStock(*conn_, QStringLiteral("W1")), 2);
+        QCOMPARE(value("SELECT EndQuan FROM Kf_NowQuan WHERE WhCode = 'W1' AND MNumber = 'M1'").toDouble(), 7.0);
+        QCOMPARE(value("SELECT EndQuan FROM Kf_NowQuan WHERE WhCode = 'W1' AND MNumber = 'M2'").toDouble(), 6.0);
+        QCOMPARE(value("SELECT EndQuan FROM Kf_NowQuan WHERE WhCode = 'W2' AND MNumber = 'M1'").toDouble(), 999.0);
+        conn_->callProcedure(QStringLiteral("KF_SP_ModiNowQuan"));
+        QCOMPARE(stockDifferences(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 3);
+
+        // Everything issued again: the positions that hold nothing go.
+        StockDocument back = receipt("W2", "M1", 7);
+        back.header.red = true;
+        QVERIFY(saveStockDocument(*conn_, otherReceiptPolicy(), back, context()).ok());
+        QVERIFY(auditStockDocument(*conn_, otherReceiptPolicy(), back.header.id, context()).ok());
+        conn_->callProcedure(QStringLiteral("KF_SP_ModiWhNowQuan"), {QStringLiteral("W2")});
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuan WHERE WhCode = 'W2'").toInt(), 0);
+    }
+
+    // Slow movers: stock above the basis is overstocked; stock that did not turn enough is
+    // slow-moving; a material that turned well is not listed.
+    void slowMovers()
+    {
+        QVERIFY(audited("W1", "M1", 10) && audited("W1", "M2", 10) && audited("W1", "M3", 50));
+        conn_->exec("UPDATE Gy_Material SET highstorage = 20, safequan = 5");
+        conn_->exec(
+            "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, InOutFlag, KFChecker, kjYear, "
+            "Period) VALUES (900, '1206', 'X1', ?, 'W1', 0, 'a', 2026, 3)",
+            {march});
+        conn_->exec(
+            "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactIssueQuan) VALUES (900, 1, 'M2', 30)");
+        SlowMoverQuery q;
+        q.from = QDate(2026, 3, 1);
+        q.to = QDate(2026, 3, 31);
+        q.minTurnover = 1;
+        const auto rows = judgeSlowMovers(*conn_, q);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).material, QStringLiteral("M1"));
+        QCOMPARE(rows.at(0).state, slowState);
+        QCOMPARE(rows.at(1).material, QStringLiteral("M3"));
+        QCOMPARE(rows.at(1).state, overState);
+        QCOMPARE(rows.at(1).overStorage, 30.0);
+        q.basis = safeStockBasis;
+        QCOMPARE(judgeSlowMovers(*conn_, q).at(0).overStorage, 5.0);   // M1: 10 above a safe stock of 5
+    }
+
+    // Killed after the first of three warehouses: none of them is closed.
+    void killedCloseLeavesNoneClosed()
+    {
+        QVERIFY(audited("W1", "M1", 1));
+        QVERIFY(test::killWhenHolding({test::kWorkerFlag, "--close", db_, "kill"}));
+        QCOMPARE(flag("W1") + flag("W2") + flag("W3"), 0);
+        QVERIFY(!marchClosed());
+        QCOMPARE(value("SELECT COUNT(*) FROM KF_MateLedger").toInt(), 0);
+        QVERIFY(closeMonth(*conn_, runOf({"W1", "W2", "W3"}, {true, true, true})).ok);
+        QVERIFY(marchClosed());
+    }
+
+    // A save while a close runs: a save that comes once the close holds its locks waits and is
+    // refused; a save under way when the close starts is in first, and its unaudited document
+    // refuses the close.
+    void saveWhileClosing()
+    {
+        QByteArray seen;
+        auto close = startUntil({test::kWorkerFlag, "--close", db_, "wait"}, "locked", seen);
+        QVERIFY(close);
+        QProcess save;
+        save.start(QCoreApplication::applicationFilePath(), {test::kWorkerFlag, "--save", db_, "now"});
+        QVERIFY(save.waitForStarted());
+        QCOMPARE(finish(*close, seen), QStringLiteral("closed"));
+        QCOMPARE(finish(save, {}), QStringLiteral("所选会计期间已经结帐,不能再填制单据!"));
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), 0);
+
+        conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 0 WHERE KjYear = 2026 AND Period = 3");
+        seen.clear();
+        auto early = startUntil({test::kWorkerFlag, "--save", db_, "wait"}, "saving", seen);
+        QVERIFY(early);
+        QProcess late;
+        late.start(QCoreApplication::applicationFilePath(), {test::kWorkerFlag, "--close", db_, "wait"});
+        QVERIFY(late.waitForStarted());
+        QCOMPARE(finish(*early, seen), QStringLiteral("saved"));
+        QCOMPARE(finish(late, {}), QStringLiteral("以下单据尚未进行审核,不能进行月末结帐!"));
+        QVERIFY(!marchClosed());
+        QCOMPARE(flag("W1") + flag("W2") + flag("W3"), 0);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (const auto code = test::runAsWorker(app, worker))
+        return *code;
+    TstMonthClose t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_month_close.moc"

@@ -1,0 +1,536 @@
+// The stock count's data layer on a fresh account set: lines filled from current stock, the
+// states saved → activated → posted → saved with the warehouse frozen in between (every posting
+// into or out of it refused), the surplus and shortage documents that bring stock to the counted
+// quantities, the undo, and the blank count sheet.
+#include "common/forms/print/preview_window.h"
+#include "common/windows/stockforms/count_sheet.h"
+#include "common/documents/stock/material_issue.h"
+#include "common/documents/stock/stock_audit.h"
+#include "common/documents/stock/stock_count.h"
+#include "database/account/account_template.h"
+#include "database/procedures/stock_posting.h"
+#include "database/procedures/template_procedures.h"
+#include "platform/db/connection.h"
+#include "platform/grid/grid.h"
+#include "platform/print/page_setup.h"
+#include "platform/print/print_document.h"
+#include "platform/print/print_output.h"
+#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/hostile_values.h"
+#include "tests/support/installation.h"
+#include "tests/support/worker_main.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QtTest>
+
+#include <QProcess>
+#include <QThread>
+
+#include <cstdio>
+#include <memory>
+
+using namespace qorv;
+using test::auditOf;
+using test::DocLine;
+using test::openSuite;
+
+namespace {
+
+CountContext context(int forbid = 1)
+{
+    CountContext ctx;
+    ctx.options.KF_Check = 1;
+    ctx.options.KF_Forbid = forbid;
+    ctx.operatorName = QStringLiteral("主管.张三");
+    ctx.loginDate = QDate(2026, 3, 20);
+    return ctx;
+}
+
+CountFill fillOf(const QString& warehouse, const QString& project = QString())
+{
+    CountFill f;
+    f.warehouse = warehouse;
+    f.project = project;
+    f.date = QDate(2026, 3, 20);
+    return f;
+}
+
+// "--auditor <database> <first id> <count>": audits the documents one after the other, each in
+// its own transaction; prints how many were posted and how many the freeze refused.
+int auditor(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    const qint64 first = args.at(1).toLongLong();
+    int posted = 0, refused = 0;
+    for (int i = 0; i < args.at(2).toInt(); ++i) {
+        try {
+            if (postStockAudit(c, auditOf(first + i)) == StockAuditResult::Done)
+                ++posted;
+        } catch (const DbError& e) {
+            if (!QString::fromUtf8(e.what()).contains(frozenWarehouseText))
+                throw;
+            ++refused;
+        }
+    }
+    std::printf("%d %d\n", posted, refused);
+    return 0;
+}
+
+}   // namespace
+
+class TstStockCount : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst_;
+    QString db_;
+    std::unique_ptr<Connection> conn_;
+
+    double stock(const QString& material, const QString& warehouse = QStringLiteral("W1"))
+    {
+        return conn_
+            ->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = ?",
+                     {material, warehouse})
+            .toDouble();
+    }
+    int frozen(const QString& warehouse = QStringLiteral("W1"))
+    {
+        return conn_->scalar("SELECT FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?", {warehouse}).toInt();
+    }
+    void receive(qint64 id, const QString& warehouse, const QVector<DocLine>& lines, const QString& project = QString())
+    {
+        test::addDocument(*conn_, id, "1201", warehouse, lines, project);
+        QCOMPARE(postStockAudit(*conn_, auditOf(id)), StockAuditResult::Done);
+    }
+    // A count of the warehouse filled from its stock and saved with the counted quantities.
+    StockCount savedCount(const QString& warehouse, const QMap<QString, double>& counted)
+    {
+        StockCount c;
+        c.header.warehouse = warehouse;
+        c.header.date = QDate(2026, 3, 20);
+        c.header.inClass = QStringLiteral("01");
+        fillCountFromStock(*conn_, fillOf(warehouse), c.lines);
+        for (StockLine& l : c.lines)
+            l.countedQuantity = counted.value(l.material, l.bookQuantity);
+        const StockOutcome r = saveStockCount(*conn_, c, context());
+        if (!r.ok())
+            qWarning() << r.message;
+        return c;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        test::openStockAccountSet(QStringLiteral("DBCOUNT"), inst_, db_, conn_);
+        test::addWarehouse(*conn_, "W1");
+        test::addWarehouse(*conn_, "W2");
+        for (int i = 1; i <= 6; ++i)
+            test::addMaterial(*conn_, QStringLiteral("M%1").arg(i));
+        conn_->exec("UPDATE Gy_Material SET ispcgl = 1 WHERE MNumber = 'M4'");
+        conn_->exec("UPDATE Gy_Material SET planprice = 2.5 WHERE MNumber = 'M1'");
+        conn_->exec("INSERT INTO KF_MArea (MArea, MAreaName, WhCode) VALUES ('A1', '一号货架', 'W2')");
+        test::addPeriods(*conn_, 2026);
+    }
+    void cleanupTestCase()
+    {
+        conn_.reset();
+        inst_.reset();
+    }
+    void init()
+    {
+        test::emptyTables(
+            *conn_,
+            {"Kf_InventorySub", "Kf_InventoryMain", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"});
+        conn_->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0");
+    }
+
+    // Another workstation was first: the save or delete of a count it activated, changed or
+    // deleted says what happened and asks for the count to be shown again.
+    void overtaken_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("gone");
+        QTest::newRow("delete after delete") << "delete"
+                                             << "delete" << documentDeletedText << true;
+        QTest::newRow("save after delete") << "delete"
+                                           << "save" << documentDeletedText << true;
+        QTest::newRow("activate after delete") << "delete"
+                                               << "activate" << documentDeletedText << true;
+        QTest::newRow("save after activation") << "activate"
+                                               << "save"
+                                               << "该单据已激活,不能修改或删除!" << false;
+        QTest::newRow("save after a change") << "save"
+                                             << "save" << documentChangedText << false;
+    }
+    void overtaken()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, message);
+        QFETCH(bool, gone);
+        receive(9001, "W1", {{"M1", 10}});
+        StockCount c = savedCount("W1", {{"M1", 12}});
+        QVERIFY(c.header.id > 0);
+        c.header.storedVersion =
+            storedDocumentVersion(*conn_, c.header.id, StoredDocumentKind::StockCount);   // as shown
+        QVERIFY(!c.header.storedVersion.isEmpty());
+        const auto act = [&](const QString& what) {
+            if (what == "delete")
+                return deleteStockCount(*conn_, c.header.id);
+            if (what == "activate")
+                return activateStockCount(*conn_, c.header.id, context());
+            StockCount changed = c;   // each save changes the counted quantity of the count shown
+            changed.lines[0].countedQuantity += 1;
+            return saveStockCount(*conn_, changed, context());
+        };
+        test::checkOvertaken(act, first, second, message, gone);
+    }
+
+    // A counted quantity no column takes, or a remark with NUL or too long for its column:
+    // refused before anything is written (the line's overflow, or the box named).
+    void hostileValues_data()
+    {
+        test::hostileRows(account::templateColumnLength("Kf_InventoryMain", "Remark"), "盘点数量", "备注");
+    }
+    void hostileValues()
+    {
+        QFETCH(double, number);
+        QFETCH(QString, text);
+        QFETCH(QString, box);
+        receive(9001, "W1", {{"M1", 10}, {"M2", 5}});
+        StockCount c;
+        c.header.warehouse = QStringLiteral("W1");
+        c.header.date = QDate(2026, 3, 20);
+        c.header.inClass = QStringLiteral("01");
+        c.header.remark = text;
+        fillCountFromStock(*conn_, fillOf("W1"), c.lines);
+        QCOMPARE(c.lines.size(), 2);
+        c.lines[1].countedQuantity = number;
+        const StockOutcome r = saveStockCount(*conn_, c, context());
+        QVERIFY(!r.ok());
+        if (box == "“盘点数量”")
+            QCOMPARE(r.message, QStringLiteral("单据中第2条分录录入数据超出允许范围!"));
+        else
+            QVERIFY2(r.message.startsWith(box), qPrintable(r.message));
+        QCOMPARE(r.line, box == "“盘点数量”" ? 2 : 0);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_InventoryMain").toInt(), 0);
+    }
+
+    // Counted, frozen, posted, audited: stock equals the counted quantities; undone.
+    void countFrozenPostedAndUndone()
+    {
+        receive(9001, "W1", {{"M1", 10}, {"M2", 5}, {"M3", 7}});
+        receive(9002, "W2", {{"M1", 4}});
+        StockCount c = savedCount("W1", {{"M1", 12}, {"M2", 3}});
+        QVERIFY(c.header.id > 0);
+        QCOMPARE(c.lines.size(), 3);
+        QCOMPARE(stockCountState(*conn_, c.header.id), CountState::Saved);
+
+        QVERIFY(activateStockCount(*conn_, c.header.id, context()).ok());
+        QCOMPARE(frozen(), 1);
+        QCOMPARE(stockCountState(*conn_, c.header.id), CountState::Activated);
+        QCOMPARE(countChangeRefusal(*conn_, c.header.id), QStringLiteral("该单据已激活,不能修改或删除!"));
+        QCOMPARE(saveStockCount(*conn_, c, context()).message, QStringLiteral("该单据已激活,不能修改或删除!"));
+        QCOMPARE(deleteStockCount(*conn_, c.header.id).status, StockStatus::Refused);
+
+        // Nothing moves in or out of the frozen warehouse; the other warehouse works on.
+        // The warehouse's code in other letter case names the same frozen warehouse.
+        test::addDocument(*conn_, 9003, "1201", "W1", {{"M1", 1}});
+        test::addDocument(*conn_, 9004, "1201", "W2", {{"M1", 1}});
+        test::addDocument(*conn_, 9005, "1201", "w1", {{"M1", 1}});
+        for (const qint64 id : {9003, 9005}) {
+            try {
+                postStockAudit(*conn_, auditOf(id));
+                QFAIL("a receipt into a frozen warehouse was posted");
+            } catch (const DbError& e) {
+                QCOMPARE(QString::fromUtf8(e.what()).contains(frozenWarehouseText), true);
+            }
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, postStockUnaudit(*conn_, auditOf(9001)));
+        QCOMPARE(postStockAudit(*conn_, auditOf(9004)), StockAuditResult::Done);
+        QCOMPARE(stock("M1"), 10.0);
+        QCOMPARE(conn_->scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = 9003").toString(), QString());
+        StockContext ic;
+        ic.options.KF_Check = 1;
+        ic.operatorName = QStringLiteral("主管.张三");
+        StockDocument issue;
+        issue.header.warehouse = "W1";
+        issue.header.date = QDate(2026, 3, 20);
+        issue.lines = {StockLine {}};
+        issue.lines[0].material = "M1";
+        issue.lines[0].quantity = 1;
+        QCOMPARE(saveStockDocument(*conn_, materialIssuePolicy(), issue, ic).message, frozenWarehouseText);
+
+        CountPosting made;
+        const StockOutcome posted = postStockCount(*conn_, c.header.id, context(), &made);
+        QVERIFY2(posted.ok(), qPrintable(posted.message));
+        QCOMPARE(frozen(), 0);
+        QCOMPARE(stockCountState(*conn_, c.header.id), CountState::Posted);
+        QCOMPARE(postStockCount(*conn_, c.header.id, context()).status, StockStatus::Refused);
+        const RecordSet docs = conn_->query(
+            "SELECT h.BillCode, h.OperType, s.MNumber, s.FactReceiptQuan, s.FactIssueQuan FROM Gy_InOutMain h "
+            "JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID WHERE h.InOutMainID IN (?, ?) ORDER BY h.BillCode",
+            {made.surplusId, made.shortageId});
+        QCOMPARE(docs.count(), 2);
+        QCOMPARE(docs.row(0).string("OperType"), QStringLiteral("盘盈入库"));
+        QCOMPARE(docs.row(0).toDouble("FactReceiptQuan"), 2.0);
+        QCOMPARE(docs.row(1).string("OperType"), QStringLiteral("盘亏出库"));
+        QCOMPARE(docs.row(1).string("MNumber"), QStringLiteral("M2"));
+        QCOMPARE(docs.row(1).toDouble("FactIssueQuan"), 2.0);
+
+        QCOMPARE(postStockAudit(*conn_, auditOf(made.surplusId)), StockAuditResult::Done);
+        QCOMPARE(postStockAudit(*conn_, auditOf(made.shortageId)), StockAuditResult::Done);
+        QCOMPARE(stock("M1"), 12.0);
+        QCOMPARE(stock("M2"), 3.0);
+        QCOMPARE(stock("M3"), 7.0);
+
+        QCOMPARE(undoStockCountPosting(*conn_, c.header.id, context()).message,
+                 QStringLiteral("盈亏单据已经审核确认,不能再恢复盘点记帐!"));
+        QCOMPARE(postStockUnaudit(*conn_, auditOf(made.surplusId)), StockAuditResult::Done);
+        QCOMPARE(postStockUnaudit(*conn_, auditOf(made.shortageId)), StockAuditResult::Done);
+        QVERIFY(undoStockCountPosting(*conn_, c.header.id, context()).ok());
+        QCOMPARE(stockCountState(*conn_, c.header.id), CountState::Saved);
+        QCOMPARE(conn_
+                     ->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID IN (?, ?)",
+                              {made.surplusId, made.shortageId})
+                     .toInt(),
+                 0);
+        QCOMPARE(stock("M1"), 10.0);
+        QVERIFY(deleteStockCount(*conn_, c.header.id).ok());
+    }
+
+    // Workstations audit receipts into the warehouse while the count is activated: every
+    // receipt posted before the activation is committed stays posted, none is posted after it.
+    // Several workstations hold the warehouse's posting guard at once, which the activation
+    // must wait for as a whole.
+    void activationStopsPostingsUnderWay_data()
+    {
+        QTest::addColumn<int>("workstations");
+        QTest::newRow("one workstation") << 1;
+        QTest::newRow("four workstations") << 4;
+    }
+    void activationStopsPostingsUnderWay()
+    {
+        QFETCH(int, workstations);
+        const int each = 300 / workstations, documents = each * workstations;
+        for (int i = 0; i < documents; ++i)
+            test::addDocument(*conn_, 10000 + i, "1201", "W1", {{"M1", 1}});
+        StockCount c;
+        c.header.warehouse = "W1";
+        c.header.date = QDate(2026, 3, 20);
+        c.lines = {StockLine {}};
+        c.lines[0].material = "M1";
+        QVERIFY(saveStockCount(*conn_, c, context()).ok());
+        QList<QStringList> workers;
+        for (int w = 0; w < workstations; ++w)
+            workers << QStringList {"--auditor", db_, QString::number(10000 + w * each), QString::number(each)};
+        int atActivation = -1;
+        QList<QByteArray> outputs;
+        const bool ran = test::runWorkers(workers, 120000, outputs, [&] {
+            // Activate once the workstations are under way.
+            while (conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE KFChecker <> ''").toInt() < 20)
+                QThread::msleep(5);
+            QVERIFY(activateStockCount(*conn_, c.header.id, context()).ok());
+            atActivation = conn_->scalar("SELECT COUNT(DISTINCT InOutMainID) FROM Kf_NowQuanMove").toInt();
+        });
+        if (!ran)
+            return;
+        int posted = 0, refused = 0;
+        for (const QByteArray& output : outputs) {
+            const QList<QByteArray> counts = output.trimmed().split(' ');
+            QCOMPARE(counts.size(), 2);
+            posted += counts.at(0).toInt();
+            refused += counts.at(1).toInt();
+        }
+        QCOMPARE(posted, atActivation);
+        QCOMPARE(posted + refused, documents);
+        // On a busy machine SQLite's writers may finish every audit before the activation gets
+        // the write lock; then nothing is left to refuse, and the rest still holds.
+        if (conn_->isPostgres())
+            QVERIFY(refused > 0);
+        QCOMPARE(stock("M1"), double(atActivation));
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE KFChecker <> ''").toInt(), atActivation);
+    }
+
+    // A count without differences posts no document; with KF_Forbid off nothing freezes.
+    void postingWithoutDifferences()
+    {
+        receive(9001, "W1", {{"M1", 10}});
+        StockCount c = savedCount("W1", {});
+        QVERIFY(activateStockCount(*conn_, c.header.id, context(0)).ok());
+        QCOMPARE(frozen(), 0);
+        CountPosting made;
+        const StockOutcome posted = postStockCount(*conn_, c.header.id, context(0), &made);
+        QVERIFY(posted.ok());
+        QCOMPARE(made.surplusId, qint64(0));
+        QCOMPARE(made.shortageId, qint64(0));
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode IN ('1203', '1206')").toInt(), 0);
+        QVERIFY(undoStockCountPosting(*conn_, c.header.id, context(0)).ok());
+    }
+
+    // Two counts of one warehouse: the warehouse stays frozen while either runs.
+    void secondRunningCountKeepsTheFreeze()
+    {
+        receive(9001, "W1", {{"M1", 10}});
+        StockCount a = savedCount("W1", {{"M1", 9}}), b = savedCount("W1", {});
+        StockCount saved = savedCount("W1", {});
+        QVERIFY(activateStockCount(*conn_, a.header.id, context()).ok());
+        QVERIFY(activateStockCount(*conn_, b.header.id, context()).ok());
+        QVERIFY(deleteStockCount(*conn_, saved.header.id).ok());
+        QCOMPARE(frozen(), 1);
+        QVERIFY(postStockCount(*conn_, a.header.id, context()).ok());
+        QCOMPARE(frozen(), 1);
+        QVERIFY(postStockCount(*conn_, b.header.id, context()).ok());
+        QCOMPARE(frozen(), 0);
+    }
+
+    void fillFromStock_data()
+    {
+        QTest::addColumn<int>("area");
+        QTest::addColumn<bool>("plan");
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("areaName");
+        QTest::addColumn<double>("planMoney");
+        QTest::newRow("every project") << 0 << false << "" << 5 << "" << 0.0;
+        QTest::newRow("one project") << 0 << false << "P1" << 1 << "" << 0.0;
+        QTest::newRow("areas and plan prices") << 1 << true << "" << 5 << "一号货架" << -15.0;
+    }
+    void fillFromStock()
+    {
+        QFETCH(int, area);
+        QFETCH(bool, plan);
+        QFETCH(QString, project);
+        QFETCH(int, lines);
+        QFETCH(QString, areaName);
+        QFETCH(double, planMoney);
+        receive(9001, "W2", {{"M1", 6, 0, "A1"}, {"M4", 3, 0, QString(), "B7"}, {"M5", 2}});
+        receive(9002, "W2", {{"M5", 1}}, "P1");
+        receive(9003, "W2", {{"M6", 2}, {"M6", -2}});   // a position that holds nothing
+        CountFill f = fillOf("W2", project);
+        f.options.KF_Area = area;
+        f.planColumnsShown = plan;
+        QVector<StockLine> out;
+        int reported = 0;
+        QCOMPARE(fillCountFromStock(*conn_, f, out,
+                                    [&](int done) {
+                                        reported = done;
+                                        return true;
+                                    }),
+                 lines);
+        QCOMPARE(reported, lines);
+        if (!project.isEmpty())
+            return;
+        QCOMPARE(out.at(0).material, QStringLiteral("M1"));
+        QCOMPARE(out.at(0).area, QStringLiteral("A1"));
+        QCOMPARE(out.at(0).areaName, areaName);
+        QCOMPARE(out.at(0).bookQuantity, 6.0);
+        QCOMPARE(out.at(0).planAmount, planMoney);
+        QCOMPARE(out.at(1).batch, QStringLiteral("B7"));   // batch-managed material
+        QCOMPARE(out.at(4).material, QStringLiteral("M6"));
+        QCOMPARE(out.at(4).bookQuantity, 0.0);
+
+        double assi = -1;
+        QCOMPARE(GetLineBookQuantity(*conn_, "W2", "A1", "", "M1", "", assi), 6.0);
+        QCOMPARE(assi, 0.0);
+        assi = -1;
+        QCOMPARE(GetLineBookQuantity(*conn_, "W2", "", "", "M9", "", assi), 0.0);
+        QCOMPARE(assi, -1.0);
+        QVector<StockLine> chosen = out;
+        QCOMPARE(fillCountFromChoice(*conn_, f, {}, chosen), 5);
+        QCOMPARE(fillCountFromChoice(*conn_, f, {"M5"}, chosen), 2);
+        conn_->exec("UPDATE Kf_NowQuan SET EndQuan = 9 WHERE MNumber = 'M1'");
+        refreshBookQuantities(*conn_, "W2", out);
+        QCOMPARE(out.at(0).bookQuantity, 9.0);
+    }
+
+    // What a typed cell recomputes on its line: book 10, price 3, plan price 2, auxiliary book 20.
+    void recalcLine_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<double>("counted");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("money");
+        QTest::addColumn<double>("expectPrice");
+        QTest::addColumn<double>("expectMoney");
+        QTest::addColumn<double>("expectPlan");
+        QTest::addColumn<double>("expectAssi");
+        QTest::newRow("counted above book") << "008" << 12.0 << 3.0 << 0.0 << 3.0 << 6.0 << 4.0 << 24.0;
+        QTest::newRow("counted below book") << "008" << 7.0 << 3.0 << 0.0 << 3.0 << -9.0 << -6.0 << 14.0;
+        QTest::newRow("counted as booked") << "008" << 10.0 << 3.0 << 30.0 << 0.0 << 0.0 << 0.0 << 20.0;
+        QTest::newRow("price typed") << "011" << 12.0 << 4.0 << 0.0 << 4.0 << 8.0 << 0.0 << 0.0;
+        QTest::newRow("amount typed") << "013" << 14.0 << 0.0 << 10.0 << 2.5 << 10.0 << 0.0 << 0.0;
+        QTest::newRow("amount without difference") << "013" << 10.0 << 3.0 << 10.0 << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("other column") << "020" << 12.0 << 3.0 << 1.0 << 3.0 << 1.0 << 0.0 << 0.0;
+    }
+    void recalcLine()
+    {
+        QFETCH(QString, code);
+        QFETCH(double, counted);
+        QFETCH(double, price);
+        QFETCH(double, money);
+        StockLine l;
+        l.bookQuantity = 10;
+        l.planPrice = 2;
+        l.assiBook = 20;
+        l.countedQuantity = counted;
+        l.price = price;
+        l.amount = money;
+        RecalcCountLine(l, code);
+        QTEST(l.price, "expectPrice");
+        QTEST(l.amount, "expectMoney");
+        QTEST(l.planAmount, "expectPlan");
+        QTEST(l.assiCounted, "expectAssi");
+    }
+
+    // The blank sheet: header and the lines' materials, no book quantities; kept as PDF (and
+    // left for looking at when QORV_KEEP_PRINT names a folder).
+    void blankCountSheet()
+    {
+        receive(9001, "W1", {{"M1", 10}, {"M2", 5}, {"M3", 7}});
+        StockCount c = savedCount("W1", {});
+        DY_Tybbyldy preview;
+        PageSetup setup;
+        setup.reportName = QStringLiteral("盘点单");
+        setup.titleFontName = QStringLiteral("宋体");
+        setup.titleFontSize = QStringLiteral("16");
+        setup.bodyFontName = QStringLiteral("宋体");
+        setup.bodyFontSize = QStringLiteral("10.5");
+        CountSheetHeader h;
+        h.billNum = c.header.billNum;
+        h.warehouse = QStringLiteral("原料仓");
+        h.date = QStringLiteral("2026-03-20");
+        h.dept = QStringLiteral("仓储部");
+        h.person = QStringLiteral("李四");
+        QCOMPARE(buildCountSheet(preview, c.lines, h, setup), GridPrintResult::Done);
+        const Grid& g = preview.DyylGrid();
+        QCOMPARE(g.rows(), 1 + 3);
+        QCOMPARE(g.textMatrix(1, 0), QStringLiteral("M1"));
+        QCOMPARE(g.textMatrix(1, 7), QString());   // counted quantity left for the pen
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("count_sheet.pdf");
+        QString error;
+        QVERIFY2(writePdf(preview.Tydy(), pdf, {}, &error), qPrintable(error));
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        if (!qEnvironmentVariableIsEmpty("QORV_KEEP_PRINT"))
+            QFile::copy(pdf, QDir(qEnvironmentVariable("QORV_KEEP_PRINT")).filePath("count_sheet.pdf"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], "--auditor") == 0) {
+        QCoreApplication app(argc, argv);
+        return *test::runAsWorker(app, "--auditor", auditor);
+    }
+    QApplication app(argc, argv);
+    TstStockCount tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_stock_count.moc"

@@ -1,0 +1,469 @@
+// The stock posting engine (KF_SP_EndQuanNew) and the audit path of stock documents: what a
+// document adds to and takes off current stock, a document posted once however often it is
+// audited, several processes auditing at once, and a process killed in the middle of an audit.
+#include "common/documents/stock/stock_audit.h"
+#include "database/procedures/stock_posting.h"
+#include "database/procedures/template_procedures.h"
+#include "platform/db/connection.h"
+#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/hostile_values.h"
+#include "tests/support/installation.h"
+#include "tests/support/worker_main.h"
+
+#include <QMap>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QtTest>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace qorv;
+using test::auditOf;
+using test::DocLine;
+using test::openSuite;
+
+namespace {
+
+// A workstation: "--auditor <database> <seed> <rounds> <first id> <documents>" audits or
+// unaudits documents picked at random; prints how often each outcome came. It never runs a
+// transaction again: with the stock rows locked in one order no audit has to give way to
+// another, so any deadlock or serialization failure fails the test.
+int auditor(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    QRandomGenerator random(args.at(1).toUInt());
+    const int rounds = args.at(2).toInt();
+    const qint64 first = args.at(3).toLongLong();
+    const int documents = args.at(4).toInt();
+    int counts[4] = {0, 0, 0, 0};
+    for (int i = 0; i < rounds; ++i) {
+        StockAudit a = auditOf(first + random.bounded(documents));
+        a.retry.maxTries = 1;
+        const StockAuditResult r = random.bounded(2) == 0 ? postStockAudit(c, a) : postStockUnaudit(c, a);
+        ++counts[int(r)];
+    }
+    std::printf("%d %d %d %d\n", counts[0], counts[1], counts[2], counts[3]);
+    return 0;
+}
+
+// "--hold <database> <id> audit|unaudit": audits or unaudits the document and stops inside
+// the transaction, after the posting, until it is killed.
+int holder(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    StockAudit a = auditOf(args.at(1).toLongLong());
+    a.alsoInTransaction = [](Connection&) { test::holdUntilKilled(); };
+    if (args.value(2) == QLatin1String("unaudit"))
+        postStockUnaudit(c, a);
+    else
+        postStockAudit(c, a);
+    return 3;
+}
+
+using Position = QString;   // the stock key in lower case, joined
+
+Position positionOf(const QStringList& parts)
+{
+    QStringList lower;
+    for (const QString& p : parts)
+        lower << p.trimmed().toLower();
+    return lower.join(QLatin1Char('|'));
+}
+
+}   // namespace
+
+class TstStockPosting : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst_;
+    QString db_;
+    std::unique_ptr<Connection> conn_;
+
+    double stock(const QString& material, const QString& area = QString(), const QString& batch = QString(),
+                 const QString& project = QString())
+    {
+        return conn_
+            ->scalar("SELECT SUM(EndQuan) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = 'W1' AND MArea = ? "
+                     "AND BatchNum = ? AND PrjCode = ?",
+                     {material, area, batch, project})
+            .toDouble();
+    }
+    QString checker(qint64 id)
+    {
+        return conn_->scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString();
+    }
+
+    // Current stock equals the sum of the lines of the audited documents, position by
+    // position, and a document has posting rows exactly while it is audited.
+    void verifyStockMatchesAuditedDocuments()
+    {
+        QMap<Position, double> expected, found;
+        const RecordSet lines = conn_->query(
+            "SELECT s.MNumber, h.WhCode, s.MArea, s.BatchNum, h.PrjCode, s.GradeCode, s.AssiUnitCode, "
+            "s.FactReceiptQuan, s.FactIssueQuan FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+            "WHERE h.KFChecker <> ''");
+        for (const Row& r : lines)
+            expected[positionOf({r.string(0), r.string(1), r.string(2), r.string(3), r.string(4), r.string(5),
+                                 r.string(6)})] += r.toDouble("FactReceiptQuan") - r.toDouble("FactIssueQuan");
+        const RecordSet rows =
+            conn_->query("SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+                         "EndQuan FROM Kf_NowQuan");
+        for (const Row& r : rows) {
+            const Position p =
+                positionOf({r.string(0), r.string(1), r.string(2), r.string(3), r.string(4), r.string(5), r.string(6)});
+            QVERIFY2(!found.contains(p), qPrintable("two stock rows for " + p));
+            found[p] = r.toDouble("EndQuan");
+        }
+        for (auto it = found.begin(); it != found.end(); ++it)
+            QVERIFY2(qFuzzyCompare(1.0 + it.value(), 1.0 + expected.value(it.key())),
+                     qPrintable(QStringLiteral("%1: stock %2, audited lines %3")
+                                    .arg(it.key())
+                                    .arg(it.value())
+                                    .arg(expected.value(it.key()))));
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            QVERIFY2(found.contains(it.key()) || it.value() == 0, qPrintable("no stock row for " + it.key()));
+        QCOMPARE(conn_
+                     ->scalar("SELECT COUNT(*) FROM Gy_InOutMain h WHERE (h.KFChecker <> '') <> "
+                              "(EXISTS (SELECT 1 FROM Kf_NowQuanMove m WHERE m.InOutMainID = h.InOutMainID))")
+                     .toInt(),
+                 0);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        test::openStockAccountSet(QStringLiteral("DBPOSTING"), inst_, db_, conn_);
+        test::addWarehouse(*conn_, "W1");
+        test::addWarehouse(*conn_, "W2");
+        for (int i = 1; i <= 20; ++i)
+            test::addMaterial(*conn_, QStringLiteral("M%1").arg(i));
+    }
+    void cleanupTestCase()
+    {
+        conn_.reset();
+        inst_.reset();
+    }
+    void init()
+    {
+        conn_->exec("DELETE FROM Kf_NowQuanMove");
+        conn_->exec("DELETE FROM Kf_NowQuan");
+        conn_->exec("DELETE FROM Gy_InOutSub");
+        conn_->exec("DELETE FROM Gy_InOutMain");
+    }
+
+    // Lines are summed by position (codes trimmed, letter case not counted); receipts add,
+    // issues and red receipts take off; the project is the header's; the unaudit takes off
+    // exactly what the audit added.
+    void postsByPosition()
+    {
+        test::addDocument(*conn_, 1, "1201", "W1", {{"M1", 10, 0, "A1", "B1"}, {"m1", 5, 0, " a1", "b1 "}, {"M2", 3}},
+                          "P1");
+        test::addDocument(*conn_, 2, "1204", "W1", {{"M1", 0, 4, "A1", "B1"}}, "P1");
+        test::addDocument(*conn_, 3, "1201", "W1", {{"M2", -2}});
+        QCOMPARE(postStockDocument(*conn_, 1, StockPosting::Audit), 2);
+        QCOMPARE(stock("M1", "A1", "B1", "P1"), 15.0);
+        QCOMPARE(stock("M2", "", "", "P1"), 3.0);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 2);
+        QCOMPARE(postStockDocument(*conn_, 2, StockPosting::Audit), 1);
+        QCOMPARE(postStockDocument(*conn_, 3, StockPosting::Audit), 1);
+        QCOMPARE(stock("M1", "A1", "B1", "P1"), 11.0);
+        QCOMPARE(stock("M2"), -2.0);
+        QCOMPARE(postStockDocument(*conn_, 1, StockPosting::Unaudit), 2);
+        QCOMPARE(stock("M1", "A1", "B1", "P1"), -4.0);
+        QCOMPARE(stock("M2", "", "", "P1"), 0.0);
+        // The procedure by name, with the document id as the receipts pass it.
+        conn_->callProcedure("KF_SP_EndQuanNew", {QStringLiteral(" 1 "), 0, 0});
+        conn_->callProcedure("kf_sp_endquannew", {qint64(2), 1, 1});
+        QCOMPARE(stock("M1", "A1", "B1", "P1"), 15.0);
+    }
+
+    // A position takes its codes spelt the same way whether or not a code of the document has
+    // blanks to trim (SQLite groups a document without blanks by its codes as stored), and a
+    // line without an area or batch (NULL) joins one with the empty text.
+    void postsCodesAsTheFirstLineSpellsThem()
+    {
+        const QVector<test::DocLine> lines = {{"m1", 1, 0, "a1", "b1"}, {"M1", 2, 0, "A1", "B1"}, {"M2", 4}, {"M2", 8},
+                                              {"m2", 16, 0, "", "x"},   {"M2", 32, 0, "", "X"}};
+        test::addDocument(*conn_, 1, "1201", "W1", lines);
+        QVector<test::DocLine> blanks = lines;
+        blanks[5].batch = QStringLiteral("X ");
+        test::addDocument(*conn_, 2, "1201", "W1", blanks);
+        for (const qint64 id : {1, 2})
+            conn_->exec("UPDATE Gy_InOutSub SET MArea = '', BatchNum = '' WHERE InOutMainID = ? AND InOutSubID = 4",
+                        {id});
+        QCOMPARE(postStockDocument(*conn_, 1, StockPosting::Audit), 3);
+        QCOMPARE(postStockDocument(*conn_, 2, StockPosting::Audit), 3);
+        const auto moved = [&](qint64 id) {
+            QStringList rows;
+            for (const Row& r : conn_->query("SELECT MNumber, MArea, BatchNum, GradeCode, AssiUnitCode, Quan "
+                                             "FROM Kf_NowQuanMove WHERE InOutMainID = ? ORDER BY Quan",
+                                             {id}))
+                rows << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                            .arg(r.string(0), r.string(1), r.string(2), r.string(3), r.string(4))
+                            .arg(r.toDouble(5));
+            return rows;
+        };
+        // SQLite spells a position as its first line; PostgreSQL as the least spelling.
+        const QStringList expected = conn_->isSqlite()
+            ? QStringList {QStringLiteral("m1|a1|b1|||3"), QStringLiteral("M2|||||12"), QStringLiteral("m2||x|||48")}
+            : QStringList {QStringLiteral("M1|A1|B1|||3"), QStringLiteral("M2|||||12"), QStringLiteral("M2||X|||48")};
+        QCOMPARE(moved(1), expected);
+        QCOMPARE(moved(2), expected);
+        QCOMPARE(stock("M1", "A1", "B1"), 6.0);
+        QCOMPARE(stock("M2", "", "X"), 96.0);
+    }
+
+    // A document is posted once: a second audit raises and changes nothing; a second unaudit,
+    // or the unaudit of a document never posted, takes nothing off.
+    void postsOnce()
+    {
+        test::addDocument(*conn_, 1, "1201", "W1", {{"M1", 10}});
+        postStockDocument(*conn_, 1, StockPosting::Audit);
+        {
+            Transaction tx(*conn_);
+            QVERIFY_THROWS_EXCEPTION(DbError, postStockDocument(*conn_, 1, StockPosting::Audit));
+        }
+        QCOMPARE(stock("M1"), 10.0);
+        QCOMPARE(postStockDocument(*conn_, 1, StockPosting::Unaudit), 1);
+        QCOMPARE(postStockDocument(*conn_, 1, StockPosting::Unaudit), 0);
+        QCOMPARE(stock("M1"), 0.0);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QVariantList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no such document") << QVariantList {99, 0, 0} << "单据99不存在!";
+        QTest::newRow("no warehouse") << QVariantList {5, 0, 0} << "单据5没有仓库,不能记入现存量!";
+        QTest::newRow("posted already") << QVariantList {1, 0, 0} << "单据1已记入现存量,不能重复记帐!";
+        QTest::newRow("id not a number") << QVariantList {"x1", 0, 0} << "单据号“x1”不正确!";
+        QTest::newRow("direction 2") << QVariantList {1, 2, 0} << "the direction must be 0 or 1";
+        QTest::newRow("family 3") << QVariantList {1, 0, 3} << "the document family must be 0 or 1";
+        QTest::newRow("two arguments") << QVariantList {1, 0} << "takes 3 arguments";
+    }
+    void refusals()
+    {
+        QFETCH(QVariantList, args);
+        QFETCH(QString, message);
+        test::addDocument(*conn_, 1, "1201", "W1", {{"M1", 10}});
+        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker) VALUES (5, '1201', '')");
+        conn_->exec(
+            "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactReceiptQuan) VALUES (5, 1, 'M1', 1)");
+        const bool postedAlready = QByteArray(QTest::currentDataTag()) == "posted already";
+        if (postedAlready)
+            postStockDocument(*conn_, 1, StockPosting::Audit);
+        try {
+            conn_->callProcedure("KF_SP_EndQuanNew", args);
+            QFAIL("the posting was not refused");
+        } catch (const DbError& e) {
+            QVERIFY2(e.text().contains(message), qPrintable(e.text()));
+        }
+        QCOMPARE(conn_->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan").toDouble(),
+                 postedAlready ? 10.0 : 0.0);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_NowQuanMove").toInt(), postedAlready ? 1 : 0);
+    }
+
+    // A position whose sum would not be finite or would not fit the column refuses the posting
+    // (PostgreSQL would raise its own overflow, SQLite store an infinity) and leaves stock as it
+    // was; the refused line is the first of that position. Two receipts of the same material,
+    // two lines of one receipt (with and without blanks in a code: SQLite's two roads), and an
+    // issue's unaudit that gives back more than the column holds.
+    void sumsBeyondTheColumn_data() { test::hostileSumRows(); }
+    void sumsBeyondTheColumn()
+    {
+        QFETCH(double, first);
+        QFETCH(double, second);
+        QFETCH(bool, refused);
+        const auto posting = [&](qint64 id, StockPosting direction) {
+            Transaction tx(*conn_);
+            try {
+                postStockDocument(*conn_, id, direction);
+            } catch (const PostingRefusedError& e) {
+                if (e.reason() != PostingRefusedError::Overflow)
+                    throw;
+                return false;
+            }
+            tx.commit();
+            return true;
+        };
+        const auto line = [&](qint64 id, StockPosting direction) { return stockOverflowLine(*conn_, id, direction); };
+        // Two receipts.
+        test::addDocument(*conn_, 1, "1201", "W1", {{"M1", first}});
+        test::addDocument(*conn_, 2, "1201", "W1", {{"M2", 1}, {"m1", second}});
+        QVERIFY(posting(1, StockPosting::Audit));
+        QCOMPARE(line(2, StockPosting::Audit), refused ? 2 : 0);
+        QCOMPARE(posting(2, StockPosting::Audit), !refused);
+        QCOMPARE(stock("M1"), refused ? first : first + second);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_NowQuanMove WHERE InOutMainID = 2").toInt(), refused ? 0 : 2);
+        // Two lines of one position in one receipt, the codes plain or with a blank.
+        for (const char* area : {"A1", "A1 "}) {
+            const qint64 id = area[2] ? 4 : 3;
+            test::addDocument(*conn_, id, "1201", "W1", {{"M4", 1}, {"M3", first, 0, "A1"}, {"M3", second, 0, area}});
+            QCOMPARE(line(id, StockPosting::Audit), refused ? 2 : 0);
+            QCOMPARE(posting(id, StockPosting::Audit), !refused);
+            if (refused)
+                QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_NowQuan WHERE MNumber IN ('M3', 'M4')").toInt(), 0);
+            else
+                QVERIFY(posting(id, StockPosting::Unaudit));
+        }
+        // An issue of `first` out of nothing, receipts of `first` and `second` after it: the
+        // issue's unaudit would give `first` back onto `first` + `second`.
+        init();
+        test::addDocument(*conn_, 5, "1204", "W1", {{"M5", 0, first}});
+        test::addDocument(*conn_, 6, "1201", "W1", {{"M5", first}});
+        test::addDocument(*conn_, 7, "1201", "W1", {{"M5", second}});
+        for (const qint64 id : {5, 6, 7})
+            QVERIFY(posting(id, StockPosting::Audit));
+        QCOMPARE(stock("M5"), second);
+        QCOMPARE(line(5, StockPosting::Unaudit), refused ? 1 : 0);
+        QCOMPARE(posting(5, StockPosting::Unaudit), !refused);
+        QCOMPARE(stock("M5"), refused ? second : first + second);
+    }
+
+    // The audit path: the stored state decides, the option KF_Check decides whether stock is
+    // posted, and a failing step of the form rolls the whole audit back.
+    void auditPath()
+    {
+        test::addDocument(*conn_, 1, "1201", "W1", {{"M1", 10}});
+        QCOMPARE(postStockAudit(*conn_, auditOf(1)), StockAuditResult::Done);
+        QCOMPARE(checker(1), QStringLiteral("主管.张三"));
+        QCOMPARE(postStockAudit(*conn_, auditOf(1)), StockAuditResult::AlreadyAudited);
+        QCOMPARE(stock("M1"), 10.0);
+        QCOMPARE(postStockAudit(*conn_, auditOf(7)), StockAuditResult::Missing);
+
+        StockAudit failing = auditOf(1);
+        failing.alsoInTransaction = [](Connection&) { throw DbError(DbError::Other, "该单据已结算,不允许弃审!"); };
+        QVERIFY_THROWS_EXCEPTION(DbError, postStockUnaudit(*conn_, failing));
+        QCOMPARE(checker(1), QStringLiteral("主管.张三"));
+        QCOMPARE(stock("M1"), 10.0);
+        QCOMPARE(postStockUnaudit(*conn_, auditOf(1)), StockAuditResult::Done);
+        QCOMPARE(postStockUnaudit(*conn_, auditOf(1)), StockAuditResult::NotAudited);
+        QCOMPARE(checker(1), QString());
+        QCOMPARE(stock("M1"), 0.0);
+
+        StockAudit noPosting = auditOf(1);
+        noPosting.postStock = false;
+        QCOMPARE(postStockAudit(*conn_, noPosting), StockAuditResult::Done);
+        QCOMPARE(conn_->scalar("SELECT SUM(EndQuan) FROM Kf_NowQuan").toDouble(), 0.0);
+        // Unaudited with the option on, a document that was never posted takes nothing off.
+        QCOMPARE(postStockUnaudit(*conn_, auditOf(1)), StockAuditResult::Done);
+        QCOMPARE(conn_->scalar("SELECT SUM(EndQuan) FROM Kf_NowQuan").toDouble(), 0.0);
+    }
+
+    // Document ids beyond 16 bits, up to the largest the id column holds: each audit and
+    // unaudit marks and posts its own document only.
+    void wideDocumentIds()
+    {
+        const qint64 wide = 2147483647, middle = 40000;
+        test::addDocument(*conn_, middle, "1201", "W1", {{"M1", 10}});
+        test::addDocument(*conn_, wide, "1201", "W1", {{"M1", 5}});
+        QCOMPARE(postStockAudit(*conn_, auditOf(wide)), StockAuditResult::Done);
+        QCOMPARE(checker(wide), QStringLiteral("主管.张三"));
+        QCOMPARE(checker(middle), QString());
+        QCOMPARE(stock("M1"), 5.0);
+        QCOMPARE(postStockAudit(*conn_, auditOf(middle)), StockAuditResult::Done);
+        QCOMPARE(stock("M1"), 15.0);
+        QCOMPARE(postStockUnaudit(*conn_, auditOf(wide)), StockAuditResult::Done);
+        QCOMPARE(checker(wide), QString());
+        QCOMPARE(checker(middle), QStringLiteral("主管.张三"));
+        QCOMPARE(stock("M1"), 10.0);
+    }
+
+    // Eight workstations audit and unaudit at once, all on one material (two areas, lines in
+    // both orders) or spread over twenty: current stock ends equal to the audited lines, no
+    // document is posted twice, and no error reaches a workstation.
+    void severalProcessesAudit_data()
+    {
+        QTest::addColumn<int>("materials");
+        QTest::newRow("one material") << 1;
+        QTest::newRow("spread") << 20;
+    }
+    void severalProcessesAudit()
+    {
+        QFETCH(int, materials);
+        const int documents = 40, processes = 8, rounds = test::raceRounds(120);
+        QRandomGenerator random(materials);
+        for (int d = 1; d <= documents; ++d) {
+            QVector<DocLine> lines;
+            const bool issue = d % 3 == 0;
+            for (int l = 0, n = 1 + random.bounded(3); l < n; ++l) {
+                DocLine line;
+                line.material = QStringLiteral("M%1").arg(1 + random.bounded(materials));
+                line.area = random.bounded(2) == 0 ? QStringLiteral("A1") : QStringLiteral("A2");
+                (issue ? line.issue : line.receipt) = 1 + random.bounded(9);
+                lines << line;
+            }
+            test::addDocument(*conn_, d, issue ? "1204" : "1201", "W1", lines);
+        }
+        QList<QStringList> workers;
+        for (int i = 0; i < processes; ++i)
+            workers << QStringList {"--auditor",
+                                    db_,
+                                    QString::number(1000 * materials + i),
+                                    QString::number(rounds),
+                                    "1",
+                                    QString::number(documents)};
+        QList<QByteArray> outputs;
+        if (!test::runWorkers(workers, 600000, outputs))
+            return;
+        const QVector<int> counts = test::summedCounts(outputs, 4);
+        QVERIFY(!counts.isEmpty());
+        QVERIFY(counts.at(0) > 0);
+        QCOMPARE(counts.at(3), 0);
+        verifyStockMatchesAuditedDocuments();
+    }
+
+    // A workstation killed while its audit transaction is open leaves the document unaudited
+    // and the stock as it was; the document can then be audited and is posted once.
+    // A process killed inside an audit leaves the document unaudited and stock untouched; one
+    // killed inside an unaudit leaves it audited with its stock.
+    void killedInTheMiddle_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("audit") << "audit";
+        QTest::newRow("unaudit") << "unaudit";
+    }
+    void killedInTheMiddle()
+    {
+        QFETCH(QString, action);
+        test::addDocument(*conn_, 1, "1201", "W1", {{"M1", 7}, {"M2", 2}});
+        const bool unaudit = action == QLatin1String("unaudit");
+        if (unaudit)
+            QCOMPARE(postStockAudit(*conn_, auditOf(1)), StockAuditResult::Done);
+        QVERIFY(test::killWhenHolding({"--hold", db_, "1", action}));   // SIGKILL while it holds
+        if (unaudit) {
+            QVERIFY(!checker(1).isEmpty());
+            QCOMPARE(stock("M1"), 7.0);
+            QCOMPARE(stock("M2"), 2.0);
+            QCOMPARE(postStockUnaudit(*conn_, auditOf(1)), StockAuditResult::Done);
+        }
+        QCOMPARE(checker(1), QString());
+        QCOMPARE(conn_->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan").toDouble(), 0.0);
+
+        QCOMPARE(postStockAudit(*conn_, auditOf(1)), StockAuditResult::Done);
+        QCOMPARE(stock("M1"), 7.0);
+        QCOMPARE(stock("M2"), 2.0);
+        QCOMPARE(postStockUnaudit(*conn_, auditOf(1)), StockAuditResult::Done);
+        QCOMPARE(checker(1), QString());
+        verifyStockMatchesAuditedDocuments();
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (const auto code = test::runAsWorker(app, "--auditor", auditor))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--hold", holder))
+        return *code;
+    TstStockPosting tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_stock_posting.moc"

@@ -1,0 +1,677 @@
+// The transfer between warehouses on a fresh account set, under both settings of KF_Check:
+// saved (number, lines; the generated issue and receipt written unaudited when the option is
+// off), audited (written unaudited when it is on; no stock moves), the generated documents
+// audited in the other issue and other receipt (stock leaves one warehouse and enters the
+// other, the receipt only after the issue), the transfer's unaudit, change and delete refused
+// once one of them is audited; the save's refusals; several processes auditing and unauditing
+// transfers and their generated documents at random; a process killed in the middle.
+#include "common/documents/stock/stock_store.h"
+#include "common/documents/stock/stock_transfer.h"
+#include "database/account/account_template.h"
+#include "platform/db/connection.h"
+#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/hostile_values.h"
+#include "tests/support/installation.h"
+#include "tests/support/worker_main.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+using namespace qorv;
+using test::openSuite;
+
+namespace {
+
+const QDate billDate(2026, 3, 5);
+const QDate loginDate(2026, 3, 9);
+const QString generatedUnauditText = QStringLiteral("该单据的系统生成单据已审核,不能修改或删除!");
+const QString generatedChangeText = QStringLiteral("该单据的系统生成单据已审核或记帐,不能修改或删除!");
+const QString madeElsewhereText = QStringLiteral("该单据由其它业务生成,不能修改或删除!");
+
+TransferContext context(int check, int area = 0, int allow = 0)
+{
+    TransferContext ctx;
+    ctx.options.KF_Check = check;
+    ctx.options.KF_Batch = 1;
+    ctx.options.KF_Area = area;
+    ctx.options.KF_Allow = allow;
+    ctx.operatorName = QStringLiteral("主管.张三");
+    ctx.accYear = 2026;
+    ctx.accPeriod = 3;
+    ctx.loginDate = loginDate;
+    return ctx;
+}
+
+// The other issue's and other receipt's context (their audits post while KF_Check is on).
+StockContext storeContext(int check)
+{
+    StockContext sc;
+    sc.options.KF_Check = check;
+    sc.options.KF_Batch = 1;
+    sc.operatorName = QStringLiteral("库管.李四");
+    sc.accYear = 2026;
+    sc.accPeriod = 3;
+    return sc;
+}
+
+StockLine line(const QString& material, double quantity, const QString& batch = QString())
+{
+    StockLine l;
+    l.material = material;
+    l.quantity = quantity;
+    l.batch = batch;
+    l.batchManaged = !batch.isEmpty();
+    l.price = 2;
+    l.amount = 2 * quantity;
+    return l;
+}
+
+Transfer transfer(const QVector<StockLine>& lines)
+{
+    Transfer t;
+    t.header.date = billDate;
+    t.header.whOut = QStringLiteral("W1");
+    t.header.whIn = QStringLiteral("W2");
+    t.header.deptOut = QStringLiteral("D1");
+    t.header.deptIn = QStringLiteral("D2");
+    t.header.remark = QStringLiteral("移库");
+    t.lines = lines;
+    return t;
+}
+
+// The transfer's generated receipt and issue as stored now.
+std::pair<qint64, qint64> generatedOf(Connection& c, qint64 id)
+{
+    const RecordSet rs = c.query("SELECT InMainId, OutMainId FROM KF_MoveMain WHERE MoveMainID = ?", {id});
+    return rs.isEmpty() ? std::pair<qint64, qint64> {0, 0} : std::pair {rs.first().toInt64(0), rs.first().toInt64(1)};
+}
+
+// "--audit <database> <id>": audits the transfer (KF_Check on) once and prints its outcome.
+int auditor(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    std::printf("%d\n", int(auditTransfer(c, args.at(1).toLongLong(), context(1)).status));
+    return 0;
+}
+
+// "--race <database> <check> <seed> <rounds> <id,id,...>": audits and unaudits the transfers
+// and their generated documents at random; prints how many were done, refused and failed.
+int racer(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    const int check = args.at(1).toInt();
+    QRandomGenerator random(args.at(2).toUInt());
+    const int rounds = args.at(3).toInt();
+    const QStringList ids = args.at(4).split(QLatin1Char(','));
+    const TransferContext ctx = context(check);
+    const StockContext sc = storeContext(check);
+    int done = 0, refused = 0, failed = 0;
+    for (int i = 0; i < rounds; ++i) {
+        const qint64 id = ids.at(random.bounded(int(ids.size()))).toLongLong();
+        const auto [receipt, issue] = generatedOf(c, id);
+        StockOutcome r;
+        switch (random.bounded(6)) {
+        case 0: r = auditTransfer(c, id, ctx); break;
+        case 1: r = unauditTransfer(c, id, ctx); break;
+        case 2: r = auditStockDocument(c, otherIssuePolicy(), issue, sc); break;
+        case 3: r = unauditStockDocument(c, otherIssuePolicy(), issue, sc); break;
+        case 4: r = auditStockDocument(c, otherReceiptPolicy(), receipt, sc); break;
+        default: r = unauditStockDocument(c, otherReceiptPolicy(), receipt, sc); break;
+        }
+        if (r.ok())
+            ++done;
+        else if (r.reason == StockRefusalReason::Failed)
+            ++failed;
+        else
+            ++refused;
+    }
+    std::printf("%d %d %d\n", done, refused, failed);
+    return 0;
+}
+
+// "--hold <database> <id> audit|unaudit": audits or unaudits the transfer (KF_Check on) and
+// stops inside the transaction, after the generated documents were written or deleted, until it
+// is killed.
+int holder(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    TransferContext ctx = context(1);
+    ctx.alsoInAudit = ctx.alsoInUnaudit = [](Connection&) { test::holdUntilKilled(); };
+    if (args.value(2) == QLatin1String("unaudit"))
+        unauditTransfer(c, args.at(1).toLongLong(), ctx);
+    else
+        auditTransfer(c, args.at(1).toLongLong(), ctx);
+    return 3;
+}
+
+}   // namespace
+
+class TstStockTransfer : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst_;
+    QString db_;
+    std::unique_ptr<Connection> conn_;
+
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
+    double stock(const QString& warehouse, const QString& material)
+    {
+        return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = ?",
+                     {material, warehouse})
+            .toDouble();
+    }
+    int generated(bool audited = false)
+    {
+        return value(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE OperType IN ('调拨出库', '调拨入库')")
+                     + (audited ? QStringLiteral(" AND KFChecker <> ''") : QString()))
+            .toInt();
+    }
+    // Stock brought into W1 by an audited other receipt.
+    void receive(const QVector<StockLine>& lines)
+    {
+        StockDocument d;
+        d.header.warehouse = QStringLiteral("W1");
+        d.header.date = billDate;
+        d.header.operType = QStringLiteral("其它入库");
+        d.lines = lines;
+        QVERIFY(saveStockDocument(*conn_, otherReceiptPolicy(), d, storeContext(1)).ok());
+        QVERIFY(auditStockDocument(*conn_, otherReceiptPolicy(), d.header.id, storeContext(1)).ok());
+    }
+    StockLine stockLine(const QString& material, double quantity, const QString& batch = QString())
+    {
+        StockLine l;
+        l.material = material;
+        l.quantity = quantity;
+        l.batch = batch;
+        l.batchManaged = !batch.isEmpty();
+        return l;
+    }
+    qint64 saved(const QVector<StockLine>& lines, int check = 1)
+    {
+        Transfer t = transfer(lines);
+        const StockOutcome r = saveTransfer(*conn_, t, context(check));
+        return r.ok() ? t.header.id : 0;
+    }
+    void checkColumn()
+    {
+        QTest::addColumn<int>("check");
+        QTest::newRow("KF_Check on") << 1;
+        QTest::newRow("KF_Check off") << 0;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        test::openStockAccountSet(QStringLiteral("DBTRANSFER"), inst_, db_, conn_);
+        test::addWarehouse(*conn_, "W1");
+        test::addWarehouse(*conn_, "W2");
+        for (int i = 1; i <= 3; ++i)
+            test::addMaterial(*conn_, QStringLiteral("M%1").arg(i));
+        conn_->exec("UPDATE Gy_Material SET ispcgl = 1 WHERE MNumber = 'M3'");
+        conn_->exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', '仓储部'), ('D2', '印刷车间')");
+        test::addPeriods(*conn_, 2026);
+    }
+    void cleanupTestCase()
+    {
+        conn_.reset();
+        inst_.reset();
+    }
+    void init()
+    {
+        for (const char* t : {"KF_MoveSub", "KF_MoveMain", "KF_BalanceRelation", "kf_batch", "Kf_NowQuanMove",
+                              "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
+            conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 0");
+        receive({stockLine("M1", 10), stockLine("M2", 10), stockLine("M3", 10, "B3")});
+    }
+
+    // The transfer's own road: saved, audited, unaudited, audited again, unaudited, deleted.
+    // The generated documents are written unaudited (by the save with KF_Check off, by the
+    // audit with it on, dated the login date then), the unaudit deletes them only with the
+    // option on, and no stock moves on any of it.
+    void savedAuditedUnauditedDeleted_data() { checkColumn(); }
+    void savedAuditedUnauditedDeleted()
+    {
+        QFETCH(int, check);
+        Transfer t = transfer({line("M1", 4), line("M3", 3, "B3"), line("M1", 1)});
+        StockOutcome r = saveTransfer(*conn_, t, context(check));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(r.message, QStringLiteral("单据保存完毕! 单据号:") + t.header.billNum);
+        QVERIFY(t.header.billNum.startsWith(QStringLiteral("DB")));
+        QCOMPARE(value("SELECT COUNT(*) FROM KF_MoveSub WHERE MoveMainID = ? AND InOutSubId1 = MoveSubID "
+                       "AND InOutSubId2 = MoveSubID",
+                       {t.header.id})
+                     .toInt(),
+                 3);
+        QCOMPARE(generated(), check ? 0 : 2);
+        QCOMPARE(t.header.receiptId != 0, !check);
+        QCOMPARE(generatedOf(*conn_, t.header.id), (std::pair {t.header.receiptId, t.header.issueId}));
+
+        r = auditTransfer(*conn_, t.header.id, context(check));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        const auto audited = loadTransfer(*conn_, t.header.id);
+        QCOMPARE(audited->header.checker, QStringLiteral("主管.张三"));
+        QCOMPARE(generated(), 2);
+        QCOMPARE(generated(true), 0);
+        for (const auto& [doc, billCode, whCode, dept, operType] :
+             {std::tuple {audited->header.issueId, "1206", "W1", "D1", "调拨出库"},
+              std::tuple {audited->header.receiptId, "1203", "W2", "D2", "调拨入库"}}) {
+            const RecordSet h = conn_->query("SELECT * FROM Gy_InOutMain WHERE InOutMainID = ?", {doc});
+            QCOMPARE(h.count(), 1);
+            QCOMPARE(h.first().string("BillCode"), QLatin1String(billCode));
+            QCOMPARE(h.first().string("WhCode"), QLatin1String(whCode));
+            QCOMPARE(h.first().string("DeptCode"), QLatin1String(dept));
+            QCOMPARE(h.first().string("OperType"), QString::fromUtf8(operType));
+            QCOMPARE(h.first().string("OperbillNum"), t.header.billNum);
+            QCOMPARE(h.first().date("BillDate"), check ? loginDate : billDate);
+            QCOMPARE(h.first().string("KFChecker").trimmed(), QString());
+            QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {doc}).toInt(), 3);
+            QCOMPARE(value("SELECT MAX(InOutSubID) FROM Gy_InOutSub WHERE InOutMainID = ?", {doc}).toInt(), 3);
+        }
+        QCOMPARE(stock("W1", "M1"), 10.0);
+        QCOMPARE(stock("W2", "M1"), 0.0);
+
+        // Audited, the transfer neither changes nor goes.
+        QCOMPARE(transferChangeRefusal(*conn_, t.header.id), QStringLiteral("该单据已审核或记帐,不能修改或删除!"));
+        QCOMPARE(deleteTransfer(*conn_, t.header.id).message, QStringLiteral("该单据已审核或记帐,不能修改或删除!"));
+        Transfer changed = *audited;
+        QCOMPARE(saveTransfer(*conn_, changed, context(check)).message,
+                 QStringLiteral("该单据已审核或记帐,不能修改或删除!"));
+
+        r = unauditTransfer(*conn_, t.header.id, context(check));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(generated(), check ? 0 : 2);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub s WHERE NOT EXISTS "
+                       "(SELECT 1 FROM Gy_InOutMain h WHERE h.InOutMainID = s.InOutMainID)")
+                     .toInt(),
+                 0);
+        QCOMPARE(loadTransfer(*conn_, t.header.id)->header.checker, QString());
+        // The links keep naming the documents of the last audit.
+        QCOMPARE(generatedOf(*conn_, t.header.id), (std::pair {audited->header.receiptId, audited->header.issueId}));
+
+        QVERIFY(auditTransfer(*conn_, t.header.id, context(check)).ok());
+        QCOMPARE(generated(), 2);
+        QCOMPARE(generatedOf(*conn_, t.header.id) != (std::pair {audited->header.receiptId, audited->header.issueId}),
+                 bool(check));
+        QVERIFY(unauditTransfer(*conn_, t.header.id, context(check)).ok());
+
+        QVERIFY(deleteTransfer(*conn_, t.header.id).ok());
+        QCOMPARE(value("SELECT COUNT(*) FROM KF_MoveMain").toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM KF_MoveSub").toInt(), 0);
+        QCOMPARE(generated(), 0);
+        QCOMPARE(stock("W1", "M1"), 10.0);
+    }
+
+    // The generated documents move the stock by their own audits in the other issue and other
+    // receipt (posting while KF_Check is on); there they are neither changed nor deleted, the
+    // receipt waits for the issue and the issue is not taken back while the receipt holds the
+    // goods; once one is audited the transfer is neither unaudited, changed nor deleted.
+    void generatedDocumentsMoveTheStock_data() { checkColumn(); }
+    void generatedDocumentsMoveTheStock()
+    {
+        QFETCH(int, check);
+        const qint64 id = saved({line("M1", 4)}, check);
+        QVERIFY(auditTransfer(*conn_, id, context(check)).ok());
+        const auto [receipt, issue] = generatedOf(*conn_, id);
+        const StockContext sc = storeContext(1);
+        for (const auto& [doc, kind] :
+             {std::pair {issue, &otherIssuePolicy()}, std::pair {receipt, &otherReceiptPolicy()}}) {
+            QCOMPARE(stockChangeRefusal(*conn_, *kind, doc), madeElsewhereText);
+            QCOMPARE(deleteStockDocument(*conn_, *kind, doc).message, madeElsewhereText);
+        }
+        QCOMPARE(auditStockDocument(*conn_, otherReceiptPolicy(), receipt, sc).message,
+                 QStringLiteral("调拨出库单尚未审核,调拨入库单不能审核!"));
+        QCOMPARE(stock("W2", "M1"), 0.0);
+
+        QVERIFY(auditStockDocument(*conn_, otherIssuePolicy(), issue, sc).ok());
+        QCOMPARE(stock("W1", "M1"), 6.0);
+        QCOMPARE(unauditTransfer(*conn_, id, context(check)).message, generatedUnauditText);
+        QCOMPARE(transferChangeRefusal(*conn_, id), QStringLiteral("该单据已审核或记帐,不能修改或删除!"));
+        QVERIFY(auditStockDocument(*conn_, otherReceiptPolicy(), receipt, sc).ok());
+        QCOMPARE(stock("W2", "M1"), 4.0);
+
+        // Taking the issue back alone would leave the goods in both warehouses.
+        QCOMPARE(unauditStockDocument(*conn_, otherIssuePolicy(), issue, sc).message,
+                 QStringLiteral("调拨入库单已审核,调拨出库单不能弃审!"));
+        QCOMPARE(stock("W1", "M1") + stock("W2", "M1"), 10.0);
+        QCOMPARE(unauditTransfer(*conn_, id, context(check)).message, generatedUnauditText);
+        QVERIFY(!loadTransfer(*conn_, id)->header.checker.isEmpty());
+        QCOMPARE(generated(true), 2);
+
+        // Taken back in the other order; the transfer may then be unaudited.
+        QVERIFY(unauditStockDocument(*conn_, otherReceiptPolicy(), receipt, sc).ok());
+        QVERIFY(unauditStockDocument(*conn_, otherIssuePolicy(), issue, sc).ok());
+        QCOMPARE(stock("W1", "M1"), 10.0);
+        QCOMPARE(stock("W2", "M1"), 0.0);
+        QVERIFY(unauditTransfer(*conn_, id, context(check)).ok());
+        QCOMPARE(generated(), check ? 0 : 2);
+    }
+
+    // A transfer unaudited (or never audited) whose generated document was audited: the change
+    // guard, the save of a change and the delete refuse.
+    void changeOfAGeneratedAuditedRefused()
+    {
+        const qint64 id = saved({line("M1", 4)}, 0);
+        QVERIFY(auditStockDocument(*conn_, otherIssuePolicy(), generatedOf(*conn_, id).second, storeContext(1)).ok());
+        QCOMPARE(transferChangeRefusal(*conn_, id), generatedChangeText);
+        QCOMPARE(deleteTransfer(*conn_, id).message, generatedChangeText);
+        Transfer t = *loadTransfer(*conn_, id);
+        QCOMPARE(saveTransfer(*conn_, t, context(0)).message, generatedChangeText);
+        QCOMPARE(value("SELECT COUNT(*) FROM KF_MoveMain").toInt(), 1);
+        QCOMPARE(stock("W1", "M1"), 6.0);
+        // A posted transfer neither.
+        conn_->exec("UPDATE KF_MoveMain SET ChalkitupMan = '会计.李四' WHERE MoveMainID = ?", {id});
+        QCOMPARE(transferChangeRefusal(*conn_, id), QStringLiteral("该单据已审核或记帐,不能修改或删除!"));
+    }
+
+    // A saved transfer changed: fewer lines, numbered from 1, the number kept; with KF_Check
+    // off its generated documents keep their ids, take new numbers and the new lines.
+    void changedTransferRewritten_data() { checkColumn(); }
+    void changedTransferRewritten()
+    {
+        QFETCH(int, check);
+        Transfer t = transfer({line("M1", 1), line("M2", 2), line("M1", 3)});
+        QVERIFY(saveTransfer(*conn_, t, context(check)).ok());
+        const QString number = t.header.billNum;
+        const auto docs = generatedOf(*conn_, t.header.id);
+        const QVariantList numbers {value("SELECT BillNum FROM Gy_InOutMain WHERE InOutMainID = ?", {docs.first}),
+                                    value("SELECT BillNum FROM Gy_InOutMain WHERE InOutMainID = ?", {docs.second})};
+        t.lines.removeFirst();
+        t.header.remark = QStringLiteral("改");
+        QVERIFY(saveTransfer(*conn_, t, context(check)).ok());
+        const auto stored = loadTransfer(*conn_, t.header.id);
+        QCOMPARE(stored->header.billNum, number);
+        QCOMPARE(stored->header.remark, QStringLiteral("改"));
+        QCOMPARE(stored->lines.size(), 2);
+        QCOMPARE(stored->lines.at(0).material, QStringLiteral("M2"));
+        QCOMPARE(value("SELECT MAX(MoveSubID) FROM KF_MoveSub WHERE MoveMainID = ?", {t.header.id}).toInt(), 2);
+        QCOMPARE(value("SELECT COUNT(*) FROM KF_MoveMain").toInt(), 1);
+        QCOMPARE(generatedOf(*conn_, t.header.id), docs);
+        QCOMPARE(generated(), check ? 0 : 2);
+        if (check)
+            return;
+        for (int i = 0; i < 2; ++i) {
+            const qint64 doc = i == 0 ? docs.first : docs.second;
+            QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {doc}).toInt(), 2);
+            QCOMPARE(
+                value("SELECT MNumber FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 1", {doc}).toString(),
+                QStringLiteral("M2"));
+            QCOMPARE(value("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?", {doc}).toString(),
+                     QStringLiteral("改"));
+            QVERIFY(value("SELECT BillNum FROM Gy_InOutMain WHERE InOutMainID = ?", {doc}) != numbers.at(i));
+        }
+    }
+
+    void saveRefusals_data()
+    {
+        QTest::addColumn<QString>("whIn");
+        QTest::addColumn<QString>("deptIn");
+        QTest::addColumn<int>("area");
+        QTest::addColumn<QVector<StockLine>>("lines");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("refusedLine");
+        const QVector<StockLine> one {line("M1", 1)};
+        QTest::newRow("same sides") << "W1"
+                                    << "D1" << 0 << one << "相同部门、相同仓库的调拨单无效,不允许保存!" << 0;
+        StockLine sameArea = line("M1", 1);
+        QTest::newRow("same sides and areas")
+            << "W1"
+            << "D1" << 2 << QVector<StockLine> {sameArea}
+            << "(第 1 条单据分录)-相同部门、相同仓库、相同货区的调拨单无效,不允许保存!" << 1;
+        QTest::newRow("no line") << "W2"
+                                 << "D2" << 0 << QVector<StockLine> {} << "单据分录行数不能为零!" << 0;
+        QTest::newRow("more than the stock") << "W2"
+                                             << "D2" << 0 << QVector<StockLine> {line("M2", 1), line("M1", 11)}
+                                             << "(第 2 条单据分录)-您要出库的数量大于现存量,现存量为:10" << 2;
+        StockLine noBatch = line("M3", 1);
+        noBatch.batchManaged = true;
+        QTest::newRow("batch missing") << "W2"
+                                       << "D2" << 0 << QVector<StockLine> {noBatch}
+                                       << "(第 1 条单据分录)-此物料是批次管理，批号不能为空!" << 1;
+        QTest::newRow("incoming area missing") << "W2"
+                                               << "D2" << 1 << one << "(第 1 条单据分录)-请先输入转入货区!" << 1;
+    }
+    void saveRefusals()
+    {
+        QFETCH(QString, whIn);
+        QFETCH(QString, deptIn);
+        QFETCH(int, area);
+        QFETCH(QVector<StockLine>, lines);
+        QFETCH(QString, message);
+        QFETCH(int, refusedLine);
+        for (int check : {1, 0}) {
+            Transfer t = transfer(lines);
+            t.header.whIn = whIn;
+            t.header.deptIn = deptIn;
+            const StockOutcome r = saveTransfer(*conn_, t, context(check, area));
+            QCOMPARE(r.message, message);
+            QCOMPARE(r.line, refusedLine);
+            QCOMPARE(t.header.id, 0);
+            QCOMPARE(value("SELECT COUNT(*) FROM KF_MoveMain").toInt(), 0);
+            QCOMPARE(generated(), 0);
+        }
+    }
+
+    // A warehouse closed for the month after the last closed period refuses the save, told for
+    // the side it is on; its costing closed is told in the store's own words.
+    void closedWarehouseSides_data()
+    {
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("outgoing closed") << "W1"
+                                         << "EndDealFlagWh"
+                                         << "调出仓库在所选会计期间已经结帐,不能再填制单据!";
+        QTest::newRow("incoming closed") << "W2"
+                                         << "EndDealFlagWh"
+                                         << "调入仓库在所选会计期间已经结帐,不能再填制单据!";
+        QTest::newRow("costing closed") << "W2"
+                                        << "EndDealFlagChhs"
+                                        << "本仓库在所选会计期间核算系统已经期末处理,不能再填制单据!";
+    }
+    void closedWarehouseSides()
+    {
+        QFETCH(QString, warehouse);
+        QFETCH(QString, flag);
+        QFETCH(QString, message);
+        conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 1 WHERE Period = 2");   // March follows
+        conn_->exec(QStringLiteral("UPDATE Gy_Warehouse SET %1 = 1 WHERE WhCode = ?").arg(flag), {warehouse});
+        Transfer t = transfer({line("M1", 1)});
+        const StockOutcome r = saveTransfer(*conn_, t, context(1));
+        conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0, EndDealFlagChhs = 0");
+        QCOMPARE(r.message, message);
+        QCOMPARE(value("SELECT COUNT(*) FROM KF_MoveMain").toInt(), 0);
+    }
+
+    // A number no column takes or a text with NUL or too long for its column: refused at the
+    // data layer with the box named, nothing stored (neither the transfer nor its documents).
+    void hostileValues_data()
+    {
+        test::hostileRows(account::templateColumnLength("KF_MoveMain", "Remark"), "数量", "备注");
+    }
+    void hostileValues()
+    {
+        QFETCH(double, number);
+        QFETCH(QString, text);
+        QFETCH(QString, box);
+        for (int check : {1, 0}) {
+            Transfer t = transfer({line("M1", 1), line("M2", 1)});
+            t.lines[1].quantity = number;
+            t.header.remark = text;
+            const StockOutcome r = saveTransfer(*conn_, t, context(check));
+            // A line's number that fits no column is the line's overflow, a text the box's.
+            const bool inLine = box == "“数量”";
+            QVERIFY(!r.ok());
+            QCOMPARE(r.message,
+                     inLine ? QStringLiteral("单据中第  2 条分录录入数据超出允许范围!")
+                            : valueRefusalText(text.contains(QChar(0)) ? ValueRefusalKind::NulCharacter
+                                                                       : ValueRefusalKind::TooLong,
+                                               QStringLiteral("备注"), text.size() - 1));
+            QCOMPARE(r.line, inLine ? 2 : 0);
+            QCOMPARE(value("SELECT COUNT(*) FROM KF_MoveMain").toInt(), 0);
+            QCOMPARE(generated(), 0);
+        }
+    }
+
+    // With KF_Check on, a login date outside an open warehouse period refuses the audit (with it
+    // off the audit only records the auditor). Stock taken by another issue since the save is
+    // the generated issue's audit to refuse.
+    void auditRefusals()
+    {
+        const qint64 id = saved({line("M1", 6)});
+        conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 1 WHERE KjYear = 2026 AND Period = 3");
+        QCOMPARE(auditTransfer(*conn_, id, context(1)).message, QStringLiteral("系统登陆日期应在当前会计期间内!"));
+        QCOMPARE(generated(), 0);
+        QCOMPARE(loadTransfer(*conn_, id)->header.checker, QString());
+        QVERIFY(auditTransfer(*conn_, id, context(0)).ok());
+        QVERIFY(unauditTransfer(*conn_, id, context(0)).ok());
+        conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 0");
+
+        const qint64 other = saved({line("M1", 6)});
+        for (const qint64 t : {other, id})
+            QVERIFY(auditTransfer(*conn_, t, context(1)).ok());
+        QVERIFY(
+            auditStockDocument(*conn_, otherIssuePolicy(), generatedOf(*conn_, other).second, storeContext(1)).ok());
+        const StockOutcome r =
+            auditStockDocument(*conn_, otherIssuePolicy(), generatedOf(*conn_, id).second, storeContext(1));
+        QCOMPARE(r.message, QStringLiteral("您要出库的数量大于现存量,现存量为:4"));
+        QCOMPARE(stock("W1", "M1"), 4.0);
+    }
+
+    // Two workstations audit one transfer at once: its documents are written once, unaudited.
+    void oneTransferAuditedTwice()
+    {
+        const qint64 id = saved({line("M1", 4), line("M3", 2, "B3")});
+        QList<QByteArray> outputs;
+        QVERIFY(test::runWorkers({{"--audit", db_, QString::number(id)}, {"--audit", db_, QString::number(id)}}, 120000,
+                                 outputs));
+        QList<int> outcomes {outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
+        std::sort(outcomes.begin(), outcomes.end());
+        QCOMPARE(outcomes, (QList<int> {int(StockStatus::Done), int(StockStatus::AlreadyAudited)}));
+        QCOMPARE(generated(), 2);
+        QCOMPARE(generated(true), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+                       "WHERE h.OperType IN ('调拨出库', '调拨入库')")
+                     .toInt(),
+                 4);
+        QCOMPARE(stock("W1", "M1"), 10.0);
+    }
+
+    // Eight workstations audit and unaudit transfers and their generated documents at random:
+    // each warehouse's stock ends equal to the posted documents, never below zero nor above
+    // what was there, the receipt posted only with its issue, and no operation fails.
+    void severalProcessesRace_data() { checkColumn(); }
+    void severalProcessesRace()
+    {
+        QFETCH(int, check);
+        const int transfers = 6, processes = 8, rounds = test::raceRounds(40);
+        QStringList ids;
+        for (int i = 0; i < transfers; ++i) {
+            const qint64 id = saved({line("M1", 3), line("M3", 2, "B3"), line("M2", 1 + i)}, check);
+            QVERIFY(id != 0);
+            ids << QString::number(id);
+        }
+        QList<QStringList> workers;
+        for (int i = 0; i < processes; ++i)
+            workers << QStringList {"--race",
+                                    db_,
+                                    QString::number(check),
+                                    QString::number(77 * check + i),
+                                    QString::number(rounds),
+                                    ids.join(QLatin1Char(','))};
+        QList<QByteArray> outputs;
+        if (!test::runWorkers(workers, 600000, outputs))
+            return;
+        const QVector<int> counts = test::summedCounts(outputs, 3);   // done, refused, failed
+        QVERIFY(!counts.isEmpty());
+        QVERIFY(counts.at(0) > 0);
+        QCOMPARE(counts.at(2), 0);
+        for (const char* m : {"M1", "M2", "M3"}) {
+            const QString material = QString::fromLatin1(m);
+            // What the audited generated documents posted (only while KF_Check is on).
+            const auto posted = [&](const char* operType, const char* column) {
+                return value(
+                           QStringLiteral("SELECT COALESCE(SUM(s.%1), 0) FROM Gy_InOutSub s JOIN Gy_InOutMain h "
+                                          "ON h.InOutMainID = s.InOutMainID WHERE h.OperType = ? AND h.KFChecker <> '' "
+                                          "AND s.MNumber = ?")
+                               .arg(QLatin1String(column)),
+                           {QString::fromUtf8(operType), material})
+                           .toDouble()
+                    * check;
+            };
+            const double out = posted("调拨出库", "FactIssueQuan"), in = posted("调拨入库", "FactReceiptQuan");
+            QCOMPARE(stock("W1", material), 10.0 - out);
+            QCOMPARE(stock("W2", material), in);
+            QVERIFY(stock("W1", material) >= 0);
+            QVERIFY(in <= out);
+        }
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuan WHERE EndQuan < 0").toInt(), 0);
+        // With KF_Check on an unaudited transfer has no generated document (an audited one keeps
+        // the transfer audited); with it off it keeps both; a receipt audited has its issue audited.
+        if (check)
+            QCOMPARE(value("SELECT COUNT(*) FROM KF_MoveMain t JOIN Gy_InOutMain h "
+                           "ON h.InOutMainID IN (t.InMainId, t.OutMainId) WHERE t.Checker = ''")
+                         .toInt(),
+                     0);
+        QCOMPARE(
+            value("SELECT COUNT(*) FROM KF_MoveMain t JOIN Gy_InOutMain r ON r.InOutMainID = t.InMainId "
+                  "JOIN Gy_InOutMain i ON i.InOutMainID = t.OutMainId WHERE r.KFChecker <> '' AND i.KFChecker = ''")
+                .toInt(),
+            0);
+        const int unaudited = value("SELECT COUNT(*) FROM KF_MoveMain WHERE Checker = ''").toInt();
+        const int audited = transfers - unaudited;
+        QCOMPARE(generated(), check ? 2 * audited : 2 * transfers);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub s WHERE NOT EXISTS "
+                       "(SELECT 1 FROM Gy_InOutMain h WHERE h.InOutMainID = s.InOutMainID)")
+                     .toInt(),
+                 0);
+    }
+
+    // A workstation killed inside a transfer's audit leaves no generated document and the
+    // transfer unaudited; one killed inside its unaudit leaves it audited with both documents.
+    void killedInTheMiddle_data()
+    {
+        QTest::addColumn<bool>("unaudit");
+        QTest::newRow("in the audit") << false;
+        QTest::newRow("in the unaudit") << true;
+    }
+    void killedInTheMiddle()
+    {
+        QFETCH(bool, unaudit);
+        const qint64 id = saved({line("M1", 4), line("M3", 1, "B3")});
+        const QString action = unaudit ? QStringLiteral("unaudit") : QStringLiteral("audit");
+        if (unaudit)
+            QVERIFY(auditTransfer(*conn_, id, context(1)).ok());
+        const auto before = generatedOf(*conn_, id);
+        QVERIFY(test::killWhenHolding({"--hold", db_, QString::number(id), action}));
+        QCOMPARE(generated(), unaudit ? 2 : 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub").toInt(), unaudit ? 3 + 4 : 3);
+        QCOMPARE(loadTransfer(*conn_, id)->header.checker.isEmpty(), !unaudit);
+        QCOMPARE(generatedOf(*conn_, id), before);
+        QCOMPARE(stock("W1", "M1"), 10.0);
+        QVERIFY((unaudit ? unauditTransfer : auditTransfer)(*conn_, id, context(1)).ok());
+        QCOMPARE(generated(), unaudit ? 0 : 2);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (const auto code = test::runAsWorker(app, "--audit", auditor))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--race", racer))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--hold", holder))
+        return *code;
+    TstStockTransfer tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_stock_transfer.moc"

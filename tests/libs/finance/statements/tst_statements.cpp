@@ -1,0 +1,539 @@
+// The finance library's statements, commission windows, profit analysis and work order lookup
+// on a fresh account set, walked as the money moves: audited work orders take receipts over
+// several of them (commission by collection days), one is discount-settled; purchase receipts
+// are paid, a red one refunded, one settled with a rest. Then the receipt statement, the
+// business summary, the supplier statement and summary, the commission list and the profit
+// analysis show what the ledger stored, figure by figure; the commission standard adds,
+// refuses and protects bands; the work order lookup lists every work order. Two processes
+// summing different customers at once each see only their own figures. With
+// QORV_SCREENSHOT_DIR set the windows are kept as pictures and one statement as a PDF.
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/documents/payment/payment_ledger.h"
+#include "common/forms/print/preview_window.h"
+#include "common/windows/workorder/order_picker.h"
+#include "libs/finance/commission/commission.h"
+#include "libs/finance/receivables.h"
+#include "libs/finance/statements/statements.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/print/print_output.h"
+#include "tests/common/forms/print/print_test_util.h"
+#include "tests/libs/finance/finance_clerk.h"
+#include "tests/support/account_set_fixture.h"
+#include "tests/support/document_list_test.h"
+#include "tests/support/installation.h"
+#include "tests/support/list_preview.h"
+#include "tests/support/screenshots.h"
+#include "tests/support/worker_main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QtTest>
+
+#include <memory>
+
+using namespace qorv;
+using namespace qorv::ledgervale;
+
+namespace {
+
+const QDate kToday(2031, 7, 30);
+
+// "<customer> <ysk> <yjsk> <wsk> <jzje>" of each summary row, straight from the statement.
+QStringList summaryRows(Connection& c, const QString& sql, const QVariantList& params)
+{
+    QStringList rows;
+    c.eachRow(sql, params, [&rows](const Row& r) {
+        rows << QStringLiteral("%1 %2 %3 %4 %5")
+                    .arg(r.string("khmc").trimmed(), numberText(r.toDouble("ysk")), numberText(r.toDouble("yjsk")),
+                         numberText(r.toDouble("wsk")), numberText(r.toDouble("jzje")));
+    });
+    return rows;
+}
+
+// "summary <db> <customer> <receivable> <rounds>": the business summary of one customer, again
+// and again; every round must show that customer alone with its own receivable.
+int worker(const QStringList& args)
+{
+    if (args.size() != 5 || args.at(0) != QLatin1String("summary"))
+        return 2;
+    Connection c = test::openSuiteConnection(args.at(1));
+    QueryConditions cond {QStringLiteral("khmc = ?"), {args.at(2)}};
+    const QString expected = args.at(2) + QLatin1Char(' ') + args.at(3);
+    for (int i = 0, n = args.at(4).toInt(); i < n; ++i) {
+        QVariantList params;
+        const QString sql = businessSummaryStatement(cond, false, params);
+        const QStringList rows = summaryRows(c, sql, params);
+        if (rows.size() != 1 || !rows.first().startsWith(expected + QLatin1Char(' '))) {
+            QTextStream(stdout) << "wrong: " << rows.join(QLatin1Char('|')) << '\n';
+            return 4;
+        }
+        // The clerk's own work orders are written meanwhile.
+        if (i % 5 == 0)
+            c.exec("UPDATE YW_printGD SET zdr = ? WHERE khmc = ?", {QString::number(i), args.at(2)});
+    }
+    QTextStream(stdout) << "ok\n";
+    return 0;
+}
+
+}   // namespace
+
+class TstStatements : public QObject, public test::AccountSetFixture
+{
+    Q_OBJECT
+
+    std::shared_ptr<Connection> conn_;
+    std::unique_ptr<LibraryFrame> frame_;
+
+    void addWorkOrder(const char* no, const char* customer, const char* salesman, double receivable, bool audited,
+                      const char* ifkp, QDate ordered, bool reprint = false, bool supplement = false)
+    {
+        conn_->exec("INSERT INTO YW_printGD (scdh, kdrq, khmc, yjzl, yjmc, yjsl, yjsla, yjslb, yjdw, jhrq, yszj, sjf, "
+                    "ysf, jbr, Checker, ifkp, ifCY, ifBY, zdr) "
+                    "VALUES (?, ?, ?, '画册', ?, 100, 20, 5, '本', ?, ?, 100, ?, ?, ?, ?, ?, ?, '制单员')",
+                    {QString::fromLatin1(no), QDateTime(ordered, QTime(0, 0)), QString::fromUtf8(customer),
+                     QStringLiteral("产品") + QString::fromLatin1(no), QDateTime(QDate(2031, 6, 20), QTime(0, 0)),
+                     receivable, receivable - 100, QString::fromUtf8(salesman),
+                     audited ? QStringLiteral("审核人") : QString(), QString::fromUtf8(ifkp), reprint ? 1 : 0,
+                     supplement ? 1 : 0});
+    }
+    void addPurchaseReceipt(qint64 id, const char* no, const char* supplier, double amount, bool red)
+    {
+        conn_->exec(
+            "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, RedBlueFlag, SupplierCode, "
+            "KFChecker, allMoney, jieqing, bfjq, ifJZ) VALUES (?, '1201', ?, ?, ?, ?, '财务.审核人', ?, 0, ?, 0)",
+            {id, QString::fromLatin1(no), QDateTime(QDate(2031, 6, 5), QTime(0, 0)), red ? 1 : 0,
+             QString::fromLatin1(supplier), amount, amount});
+    }
+    static void clearDates(QueryDialog& d)
+    {
+        d.setText(0, QString());
+        d.setText(1, QString());
+    }
+    template <class List, class Query> test::OpenedList<List, Query> opened()
+    {
+        return test::openDocumentList<List, Query>(*frame_);
+    }
+    // Each data row's cells of `keys`, joined by blanks (the total row last when there is one).
+    static QStringList rows(const DocumentListWindow& l, const QStringList& keys)
+    {
+        QStringList out;
+        for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r) {
+            QStringList cells;
+            for (const QString& k : keys)
+                cells << l.cellText(r, k);
+            out << cells.join(QLatin1Char(' '));
+        }
+        return out;
+    }
+    static void shot(QWidget& w, const char* name)
+    {
+        w.resize(1300, 480);
+        test::keepShot(w, QString::fromLatin1(name));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        makeAccountSet(QStringLiteral("DBSTATEMENTS"));
+        conn_ = std::make_shared<Connection>(open());
+        frame_ = test::financeClerk(
+            conn_, {"CWGL_gdjsqx", "CWGL_gysjsycxqx", "CWGL_ywyyjkh", "CWGL_lrfxb", "CWGL_yjkh", "CWGL_yjkhbz_edit"});
+        conn_->exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S1', ?), ('S2', ?)",
+                    {QStringLiteral("A纸业公司"), QStringLiteral("B油墨公司")});
+
+        // Work orders of two customers; one not audited counts nowhere.
+        addWorkOrder("GD01", "A华光出版社", "A张三", 1000, true, "是", QDate(2031, 6, 1), true);
+        addWorkOrder("GD02", "A华光出版社", "B李四", 500, true, "", QDate(2031, 6, 2), true, true);
+        addWorkOrder("GD03", "B星辰印务", "A张三", 300, true, "", QDate(2031, 6, 2));
+        addWorkOrder("GD04", "A华光出版社", "A张三", 800, false, "", QDate(2031, 6, 2));
+        // One receipt over two work orders 13 days after delivery (band 0-30: 3 %), a discount of
+        // the rest of the second, and a receipt in full of the third 20 days after delivery.
+        const ReceiptRules rules = financeReceiptRules(*frame_);
+        const WorkOrderReceiptResult r1 = SaveWorkOrderReceipt(
+            *conn_, {QDate(2031, 7, 3), QStringLiteral("收款员"), {{"GD01", "600", {}, {}}, {"GD02", "200", {}, {}}}},
+            rules);
+        QVERIFY(r1.saved());
+        QCOMPARE(r1.lines.at(0).commission, 18.0);
+        QVERIFY(SettleDiscount(*conn_, "GD02", 300, QStringLiteral("老客户"), QStringLiteral("李会计"), 2).done());
+        QVERIFY(
+            SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 10), QStringLiteral("出纳"), {{"GD03", "300", {}, {}}}}, rules)
+                .saved());
+        // Material issued to the first work order, and its outsourcing cost.
+        conn_->exec("INSERT INTO Gy_Material (MNumber, MName) VALUES ('M1', ?)", {QStringLiteral("铜版纸")});
+        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, IssueNum, KFChecker) "
+                    "VALUES (71, '1204', 'CK71', 'GD01', '库管.审核人'), (72, '1204', 'CK72', 'GD01', '')");
+        conn_->exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, IssueMoney) "
+                    "VALUES (1, 71, 'M1', 150), (2, 72, 'M1', 999)");
+        conn_->exec("INSERT INTO yw_lrtjHZ (scdh, wxcb) VALUES ('GD01', 50)");
+
+        // Purchase receipts paid: the first in two payments, the red one refunded, the third
+        // paid in part and settled.
+        addPurchaseReceipt(81, "RK81", "S1", 1000, false);
+        addPurchaseReceipt(82, "RK82", "S1", 200, true);
+        addPurchaseReceipt(83, "RK83", "S2", 500, false);
+        for (const auto& [no, amount] : {std::pair {"RK81", "400"}, {"RK81", "600"}, {"RK82", "200"}, {"RK83", "100"}})
+            QVERIFY(
+                SaveSupplierPayment(*conn_, {no, QDate(2031, 7, 3), QStringLiteral("出纳"), amount, {}}, 2).saved());
+        QCOMPARE(SettlePurchaseReceipt(*conn_, 83, QStringLiteral("李会计")), SettleOutcome::Done);
+    }
+    void cleanupTestCase()
+    {
+        frame_.reset();
+        conn_.reset();
+        inst_.reset();
+    }
+
+    // The receipts against work orders, one row per receipt line, the total net of nothing.
+    void receiptStatement()
+    {
+        auto o = opened<frmGDskSelect, frmGDskCXTJ>();
+        QCOMPARE(o.list->windowTitle(), QStringLiteral("工单收款报表"));
+        QCOMPARE(o.list->Lab_Title->text(), QStringLiteral("工单收款情况表"));
+        QCOMPARE(o.query->text(0), QStringLiteral("2031-07-03"));
+        // As the dialog opens: the receipts of the login day.
+        test::runListQuery(o);
+        QCOMPARE(rows(*o.list, {"001", "002", "003", "007", "008", "009"}),
+                 (QStringList {"GD01 2031-07-03 A华光出版社 1000 600 收款员",
+                               "GD02 2031-07-03 A华光出版社 500 200 收款员", "合计    800 "}));
+        QCOMPARE(o.list->lblNum->text(), QStringLiteral("共有记录: 2 条"));
+        clearDates(*o.query);
+        test::runListQuery(o);
+        QCOMPARE(o.list->lblNum->text(), QStringLiteral("共有记录: 3 条"));
+        shot(*o.list, "receipt_statement");
+        QCOMPARE(test::previewPages(*o.list, QStringLiteral("receipt_statement")), 1);
+        // Only the to date, a number part, a receiver, a customer part; nothing found.
+        const struct
+        {
+            int box;
+            const char* text;
+            QStringList numbers;
+        } cases[] = {{1, "2031-07-09", {"GD01", "GD02"}},
+                     {2, "03", {"GD03"}},
+                     {3, "出纳", {"GD03"}},
+                     {4, "星辰", {"GD03"}},
+                     {2, "GD9", {}}};
+        for (const auto& c : cases) {
+            o.query->clearBoxes();
+            o.query->setText(c.box, QString::fromUtf8(c.text));
+            test::runListQuery(o);
+            QStringList numbers;
+            for (int r = o.list->CxbbGrid.fixedRows(); r < o.list->CxbbGrid.rows(); ++r)
+                if (o.list->cellText(r, "001") != QStringLiteral("合计"))
+                    numbers << o.list->cellText(r, "001");
+            QCOMPARE(numbers, c.numbers);
+            if (c.numbers.isEmpty())
+                QCOMPARE(o.list->lblNum->text(), QString());
+        }
+        // "sx" queries again with what the dialog holds now.
+        o.query->clearBoxes();
+        o.list->runKey(QStringLiteral("sx"));
+        QTRY_VERIFY(!o.list->Timer1->isActive());
+        o.list->finishLoad();
+        QCOMPARE(o.list->lblNum->text(), QStringLiteral("共有记录: 3 条"));
+
+        // The account set's invoiced-only option: the invoiced work order alone.
+        frame_->login().InvoicedOrdersOnly = 1;
+        auto invoiced = opened<frmGDskSelect, frmGDskCXTJ>();
+        frame_->login().InvoicedOrdersOnly = 0;
+        clearDates(*invoiced.query);
+        test::runListQuery(invoiced);
+        QCOMPARE(rows(*invoiced.list, {"001", "008"}), (QStringList {"GD01 600", "合计 600"}));
+    }
+
+    // Per customer what its audited work orders came to, by settlement state.
+    void businessSummary_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("customer");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("all") << 1 << QString()
+                             << QStringList {"1 A华光出版社 1500 800 400 300", "2 B星辰印务 300 300  ",
+                                             "合计  1800 1100 400 300"};
+        QTest::newRow("open") << 2 << QString() << QStringList {"1 A华光出版社 1000 600 400 ", "合计  1000 600 400 "};
+        QTest::newRow("settled") << 3 << QString()
+                                 << QStringList {"1 A华光出版社 500 200  300", "2 B星辰印务 300 300  ",
+                                                 "合计  800 500  300"};
+        QTest::newRow("one customer") << 1 << QStringLiteral("B星辰印务")
+                                      << QStringList {"1 B星辰印务 300 300  ", "合计  300 300  "};
+    }
+    void businessSummary()
+    {
+        QFETCH(int, state);
+        QFETCH(QString, customer);
+        QFETCH(QStringList, expected);
+        auto o = opened<frmGDskhzSelect, frmGDskhzCXTJ>();
+        clearDates(*o.query);
+        o.query->setText(2, customer);
+        o.query->OptCheck(state)->setChecked(true);
+        test::runListQuery(o);
+        QCOMPARE(rows(*o.list, {"001", "002", "004", "005", "006", "007"}), expected);
+        if (state == 1 && customer.isEmpty()) {
+            shot(*o.list, "business_summary");
+            // The summary agrees with the party balance of the ledger.
+            const PartyBalance b = CustomerBalance(*conn_, QStringLiteral("A华光出版社"));
+            QCOMPARE(b.due, 1500.0);
+            QCOMPARE(b.settled, 800.0);
+            QCOMPARE(b.discount, 300.0);
+            QCOMPARE(b.open, 400.0);
+        }
+    }
+
+    // The summary by order days and salesman.
+    void businessSummaryByDaysAndSalesman()
+    {
+        auto o = opened<frmGDskhzSelect, frmGDskhzCXTJ>();
+        o.query->setText(0, QStringLiteral("2031-06-02"));
+        o.query->setText(1, QStringLiteral("2031-06-02"));
+        test::runListQuery(o);
+        QCOMPARE(rows(*o.list, {"002", "004"}), (QStringList {"A华光出版社 500", "B星辰印务 300", " 800"}));
+        o.query->setText(3, QStringLiteral("A张三"));
+        test::runListQuery(o);
+        QCOMPARE(rows(*o.list, {"002", "004"}), (QStringList {"B星辰印务 300", " 300"}));
+        // A reversed range is refused by the dialog.
+        o.query->setText(0, QStringLiteral("2031-06-03"));
+        TestDialogScript script;
+        script.message(QStringLiteral("日期范围应由小到大!"));
+        o.query->QdCommand->click();
+        QVERIFY(!o.list->Timer1->isActive());
+    }
+
+    // The supplier payments: a refund negative and in red, the total net of it.
+    void supplierStatement()
+    {
+        auto o = opened<frmGYSskSelect, frmGYSskCXTJ>();
+        clearDates(*o.query);
+        test::runListQuery(o);
+        QCOMPARE(rows(*o.list, {"001", "003", "004", "005", "006"}),
+                 (QStringList {"RK81 A纸业公司 1000 400 出纳", "RK81 A纸业公司 1000 600 出纳",
+                               "RK82 A纸业公司 200 -200 出纳", "RK83 B油墨公司 500 100 出纳", "合计   900 "}));
+        const int red = o.list->CxbbGrid.fixedRows() + 2;
+        QCOMPARE(o.list->CxbbGrid.cellForeColor(red, o.list->column("005")), QColor(255, 0, 0));
+        QVERIFY(o.list->CxbbGrid.cellForeColor(red - 1, o.list->column("005")) != QColor(255, 0, 0));
+        shot(*o.list, "supplier_statement");
+        QCOMPARE(test::previewPages(*o.list, QStringLiteral("supplier_statement")), 1);
+        o.query->OptCheck(2)->setChecked(true);
+        test::runListQuery(o);
+        QCOMPARE(rows(*o.list, {"001", "005"}), (QStringList {"RK82 -200", "合计 -200"}));
+        o.query->OptCheck(3)->setChecked(true);
+        o.query->setText(4, QStringLiteral("油墨"));
+        test::runListQuery(o);
+        QCOMPARE(rows(*o.list, {"001", "005"}), (QStringList {"RK83 100", "合计 100"}));
+
+        // The statement printed: its preview read back and kept as a PDF.
+        QTemporaryDir pdfDir;
+        const QString keep = test::screenshotDir();
+        const QString pdf =
+            QDir(keep.isEmpty() ? pdfDir.path() : keep).filePath(QStringLiteral("supplier_statement.pdf"));
+        QStringList page;
+        {
+            TestDialogScript script;
+            script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
+                page = printtest::pageTexts(p.Tydy(), 0);
+                QString why;
+                QVERIFY2(writePdf(p.Tydy(), pdf, {}, &why), qPrintable(why));
+                p.key(QStringLiteral("fh"))->trigger();
+            });
+            o.list->runKey(QStringLiteral("yl"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        const QString all = page.join(QLatin1Char('|'));
+        QVERIFY2(all.contains(QStringLiteral("供应商结算报表")), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("RK83")), qPrintable(all));
+        QVERIFY(QFileInfo(pdf).size() > 0);
+    }
+
+    // Per supplier its audited purchase receipts: payable, paid, unpaid and the rest settled.
+    void supplierSummary()
+    {
+        auto o = opened<frmGYSskhzSelect, frmGYSskhzCXTJ>();
+        QVERIFY(o.list->CxbbGrid.colHidden(o.list->column("003")));
+        clearDates(*o.query);
+        const struct
+        {
+            int state;
+            QStringList expected;
+        } cases[] = {{1, {"1 A纸业公司 800 800  ", "2 B油墨公司 500 100  400", "合计  1300 900  400"}},
+                     {2, {}},
+                     {3, {"1 A纸业公司 800 800  ", "2 B油墨公司 500 100  400", "合计  1300 900  400"}}};
+        for (const auto& c : cases) {
+            o.query->OptCheck(c.state)->setChecked(true);
+            test::runListQuery(o);
+            QCOMPARE(rows(*o.list, {"001", "002", "004", "005", "006", "007"}), c.expected);
+        }
+        shot(*o.list, "supplier_summary");
+        // Agrees with the ledger's party balance.
+        const PartyBalance b = SupplierBalance(*conn_, QStringLiteral("S2"));
+        QCOMPARE(b.due, 500.0);
+        QCOMPARE(b.settled, 100.0);
+        QCOMPARE(b.discount, 400.0);
+    }
+
+    // The commissions stored on the receipts, by salesman.
+    void commissionList()
+    {
+        auto o = opened<frmYWYYJKHLB, frmYWYKHCXTJ>();
+        QVERIFY(!o.list->key(QStringLiteral("bz"))->isVisible());
+        clearDates(*o.query);
+        test::runListQuery(o);
+        QCOMPARE(rows(*o.list, {"001", "002", "005", "006", "009", "010", "012", "013", "014"}),
+                 (QStringList {"A张三 GD01 2031-06-20 125 2031-07-03 600 13 0.03 18",
+                               "A张三 GD03 2031-06-20 125 2031-07-10 300 20 0.03 9",
+                               "B李四 GD02 2031-06-20 125 2031-07-03 200 13 0.03 6", "合计     1100   33"}));
+        shot(*o.list, "commission_list");
+        o.query->setText(8, QStringLiteral("2031-07-05"));
+        test::runListQuery(o);
+        QCOMPARE(rows(*o.list, {"001", "002"}), (QStringList {"A张三 GD03", "合计 "}));
+        // "cx" checks the list's own right again.
+        conn_->exec("DELETE FROM Sys_RoleFunction WHERE RoleCode = '91' AND FunctionCode = 'CWGL_ywyyjkh'");
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("没有权限,请与管理员联系!"));
+            o.list->runKey(QStringLiteral("cx"));
+        }
+        test::Installation::grantRight(*conn_, QStringLiteral("91"), QStringLiteral("CWGL_ywyyjkh"));
+    }
+
+    // Per work order its charges, costs and profits; reprint and supplementary print coloured.
+    void profitAnalysis()
+    {
+        auto o = opened<frmLRFXB, frmLRFXBCXTJ>();
+        QCOMPARE(o.list->Lab_Title->text(), QStringLiteral("利润分析列表"));
+        clearDates(*o.query);
+        test::runListQuery(o);
+        // GD01: costs 150 material + 50 outsourcing + 18 commission; open 400.
+        // GD02: discount-settled, 300 written off, labour 6. GD03: received in full, labour 9.
+        QCOMPARE(
+            rows(*o.list, {"001", "004", "006", "011", "012", "013", "014", "015", "016", "017", "018", "019", "021"}),
+            (QStringList {"GD01 100 900 1000 150 50 18 218 382 600 400 782 ", "GD02 100 400 500   6 6 194 200  494 300",
+                          "GD03 100 200 300   9 9 291 300  291 ",
+                          "合计 300 1500 1800 150 50 33 233 867 1100 400 1567 300"}));
+        const Grid& g = o.list->CxbbGrid;
+        const int first = g.fixedRows();
+        QCOMPARE(g.cellBackColor(first, o.list->column("003")), reprintColour());
+        QCOMPARE(g.cellBackColor(first + 1, o.list->column("003")), supplementaryPrintColour());
+        QVERIFY(g.cellBackColor(first + 2, o.list->column("003")) != reprintColour());
+        shot(*o.list, "profit_analysis");
+        o.query->setText(3, QStringLiteral("星辰"));
+        test::runListQuery(o);
+        QCOMPARE(rows(*o.list, {"001"}), (QStringList {"GD03", "合计"}));
+    }
+
+    // The commission bands: added, refused when reversed or taken, the database's protected.
+    void commissionStandard()
+    {
+        frmYJKHBZ w(*frame_);
+        QCOMPARE(w.CzxsGrid.rows() - w.CzxsGrid.fixedRows(), 4);   // the bands of the database
+        const auto fill = [&w](const char* id, const char* down, const char* top, const char* rate) {
+            w.card.setText(0, QString::fromLatin1(id));
+            w.card.setText(1, QString::fromLatin1(down));
+            w.card.setText(2, QString::fromLatin1(top));
+            w.card.setText(3, QString::fromLatin1(rate));
+        };
+        w.runKey(QStringLiteral("zj"));
+        QCOMPARE(w.editMode(), int(MasterDataForm::Add));
+        const struct
+        {
+            const char *id, *down, *top, *rate, *message;
+            bool saved;
+        } cases[] = {{"9", "100", "99", "0.01", "下限天数不能大于上限天数!", false},
+                     {"1", "100", "200", "0.01", "编码重复!", false},
+                     {"9", "100", "100", "0.005", "保存完毕!", true},
+                     {"10", "-30", "-1", "0.04", "保存完毕!", true},
+                     // Beyond the day counts' integer column, and a rate no number holds.
+                     {"11", "1", "9999999999", "0.01", "“平均回款周期上限天数”录入数据超出允许范围!", false},
+                     {"11", "1", "2", "1e400", "“该区间提成比例”录入数据超出允许范围!", false}};
+        for (const auto& c : cases) {
+            fill(c.id, c.down, c.top, c.rate);
+            TestDialogScript script;
+            script.message(QString::fromUtf8(c.message));
+            QCOMPARE(w.SaveCard(), c.saved);
+        }
+        QCOMPARE(conn_->scalar("SELECT tcbl FROM yw_yjkhbz WHERE ID = 9").toDouble(), 0.005);
+        // Receipts are rated by the bands: 100 days takes the new band, -5 days (paid early) the
+        // lowest band from its count up.
+        QCOMPARE(CommissionRateFor(*conn_, 100, CommissionRule::BandOrNextAbove), 0.0);   // band 4 of the database
+        QCOMPARE(CommissionRateFor(*conn_, -5, CommissionRule::BandOrNextAbove), 0.03);
+        QCOMPARE(CommissionRateFor(*conn_, -40, CommissionRule::BandOrNextAbove), 0.04);
+        w.CancelEdit();
+        shot(w, "commission_standard");
+        // A band of the database is not deleted; an own one is.
+        const auto deleteBand = [&w](const char* id, const char* message) {
+            const int row = w.findCodeRow(QString::fromLatin1(id));
+            QVERIFY(row > 0);
+            w.CzxsGrid.select(row, w.CzxsGrid.beginCol());
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
+            if (*message)
+                script.message(QString::fromUtf8(message));
+            w.runKey(QStringLiteral("sc"));
+        };
+        deleteBand("1", "该标准系统默认,不允许删除!");
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM yw_yjkhbz WHERE ID = 1").toInt(), 1);
+        deleteBand("10", "");
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM yw_yjkhbz WHERE ID = 10").toInt(), 0);
+        // A band of the database opens with its lower bound locked.
+        w.CzxsGrid.select(w.findCodeRow(QStringLiteral("1")), w.CzxsGrid.beginCol());
+        w.runKey(QStringLiteral("xg"));
+        QVERIFY(!w.card.box(1)->Enabled());
+        w.CancelEdit();
+    }
+
+    // The finance library's work order lookup: every work order (the unaudited too), from the
+    // login date, its total quantity, the auditor hidden; a pick hands back number and product.
+    void workOrderLookup()
+    {
+        OrderPicker p(*frame_, OrderPickerOptions::financeWorkOrders());
+        QCOMPARE(p.LrText[0]->text(), QStringLiteral("2031-07-03"));
+        QVERIFY(p.CzxsGrid->colHidden(p.CzxsGrid->findColumn(QStringLiteral("014"))));
+        p.RunPickQuery();
+        QCOMPARE(p.CzxsGrid->rows(), p.CzxsGrid->fixedRows());
+        p.clearConditions();
+        p.LrText[3]->setText(QStringLiteral("A张三"));
+        p.RunPickQuery();
+        QStringList listed;
+        for (int r = p.CzxsGrid->fixedRows(); r < p.CzxsGrid->rows(); ++r)
+            listed << p.CzxsGrid->textMatrix(r, p.CzxsGrid->findColumn(QStringLiteral("001"))) + QLatin1Char(' ')
+                    + p.CzxsGrid->textMatrix(r, p.CzxsGrid->findColumn(QStringLiteral("006")));
+        QCOMPARE(listed, (QStringList {"GD01 125", "GD03 125", "GD04 125"}));
+        p.CzxsGrid->select(p.CzxsGrid->fixedRows() + 2, 1);
+        QVERIFY(p.pick());
+        QCOMPARE(p.picked()->number, QStringLiteral("GD04"));
+        QCOMPARE(p.picked()->product, QStringLiteral("产品GD04"));
+    }
+
+    // Two clerks summing different customers at once, while the work orders are written: each
+    // sees its own customer alone with its own figures, every round.
+    void summariesOfTwoClerksAtOnce()
+    {
+        QList<QByteArray> outputs;
+        QList<QStringList> args {{"--worker", "summary", db_, QStringLiteral("A华光出版社"), "1500", "40"},
+                                 {"--worker", "summary", db_, QStringLiteral("B星辰印务"), "300", "40"}};
+        QVERIFY(test::runWorkers(args, 600000, outputs));
+        for (const QByteArray& out : outputs)
+            QCOMPARE(out.trimmed(), QByteArray("ok"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (const auto code = test::runAsWorker(app, worker))
+        return *code;
+    TstStatements tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
+
+#include "tst_statements.moc"

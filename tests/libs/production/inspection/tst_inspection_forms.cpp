@@ -1,0 +1,385 @@
+// The inspection request windows driven as a clerk drives them, on a fresh account set: a request
+// typed from a work order (its product filled, the auxiliary quantity computed), refused lines,
+// saved under its number, audited, approved (a second approval from a stale window refused),
+// completed once generated, refused a change, printed to PDF; the list under its conditions,
+// its cells, the delete of an audited and of an unaudited request; the function keys opening
+// both. Windows are kept as pictures and the print as a PDF when QORV_SCREENSHOT_DIR is set.
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/library_profile.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "common/forms/print/preview_window.h"
+#include "libs/production/inspection/inspection_request.h"
+#include "libs/production/inspection/ws_solid_product_input.h"
+#include "libs/production/inspection/ws_solid_product_list.h"
+#include "libs/production/scgl_public.h"
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/print/print_document.h"
+#include "platform/print/print_output.h"
+#include "tests/common/forms/print/print_test_util.h"
+#include "tests/support/document_list_test.h"
+#include "tests/support/entry_form.h"
+#include "tests/support/installation.h"
+#include "tests/support/library_fixture.h"
+#include "tests/support/screenshots.h"
+
+using namespace qorv;
+using namespace qorv::millvale;
+using test::cell;
+using test::pressWith;
+using test::typeCell;
+
+namespace {
+
+const QString kDate = QStringLiteral("2026-05-20");
+
+}   // namespace
+
+class TstInspectionForms : public QObject, public test::LibraryFixture
+{
+    Q_OBJECT
+
+    std::unique_ptr<LibraryFrame> frame;
+
+    QVariant value(const QString& sql, const QVariantList& params = {}) { return conn->scalar(sql, params); }
+
+    void typeWith(DocumentEntryForm& f, int row, const char* key, const QString& text, const QString& message)
+    {
+        TestDialogScript script;
+        if (!message.isEmpty())
+            script.message(message);
+        typeCell(f, row, QString::fromLatin1(key), text);
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
+    // Types a cell that is refused with `message`; the clerk then empties it.
+    void refuseCell(DocumentEntryForm& f, int row, const char* key, const QString& text, const QString& message)
+    {
+        typeWith(f, row, key, text, message);
+        f.lines().hideEditor();
+        f.setCell(row, QString::fromLatin1(key), QString());
+    }
+    qint64 stored(const char* number, const QString& checker, const QVector<QPair<const char*, double>>& lines,
+                  const QString& maker = QStringLiteral("生产部.李四"))
+    {
+        InspectionRequest r;
+        r.date = QDate(2026, 5, 20);
+        r.deptCode = QStringLiteral("D1");
+        for (const auto& [product, quantity] : lines)
+            r.lines.append(
+                {QString::fromLatin1(product), QStringLiteral("W1"), QString(), 0, quantity, QString(), QString()});
+        if (saveInspectionRequest(*conn, r, QStringLiteral("生产部.李四")).kind != OwnSaveResult::Saved)
+            return 0;
+        conn->exec("UPDATE PP_ApplyIOMain SET BillNum = ?, Checker = ?, Maker = ? WHERE ApplyIOMainID = ?",
+                   {QString::fromLatin1(number), checker, maker, r.id});
+        return r.id;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
+        openAccountSetAs(QStringLiteral("DBINSPECTFORM"), QStringLiteral("张三"), QStringLiteral("生产部"));
+        for (const char* key : {"scgl_cpbjdlr", "scgl_cpbj_edit", "scgl_cpbj_check", "scgl_cpbjdsc", "Mrp_YearPlan_PZ",
+                                "scgl_cpbjlb", "scgl_cpbjdxz"})
+            test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
+        Connection& c = *conn;
+        // The operator's role lists itself below itself: he pages through his own requests.
+        c.exec("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES ('01', '01')");
+        c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', ?)", {QStringLiteral("印刷车间")});
+        c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, isproduce, stopflag) VALUES "
+               "('P1', ?, 'A4', ?, 1, 0), ('P2', ?, '16K', ?, 1, 0), ('P3', ?, '', ?, 1, 1)",
+               {QStringLiteral("画册"), QStringLiteral("本"), QStringLiteral("台历"), QStringLiteral("本"),
+                QStringLiteral("海报"), QStringLiteral("张")});
+        c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2) "
+               "VALUES ('P1', 'X', ?, 5, 2)",
+               {QStringLiteral("箱")});
+        c.exec("INSERT INTO YW_printGD (scdh, yjmc, Checker, wlbh) VALUES ('W1', ?, ?, 'P1'), ('W2', ?, '', '')",
+               {QStringLiteral("画册"), QStringLiteral("主管.王五"), QStringLiteral("台历")});
+        saveLogin(QStringLiteral("001"), QStringLiteral("01"), kDate);
+    }
+    void cleanupTestCase()
+    {
+        frame.reset();
+        closeAccountSet();
+    }
+    void init()
+    {
+        test::startFrame(frame, Library::Millvale);
+        for (const char* t : {"PP_ApplyIOSub", "PP_ApplyIOMain"})
+            conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        conn->exec("UPDATE Gy_BillNumber SET IDNow = 1");
+        conn->exec("DELETE FROM Gy_Maxnum");
+    }
+
+    // The request's road, typed and pressed as the clerk does.
+    void requestRoad()
+    {
+        auto f = test::openEntryForm<WS_SolidProductInput>(*frame, 1100, 620);
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(f->windowTitle(), QStringLiteral("液体产品报检单"));
+        HeaderBoxPanel& h = f->header();
+        QCOMPARE(h.text(WS_SolidProductInput::NumberBox), QStringLiteral("BJ00000001"));
+        QCOMPARE(h.text(WS_SolidProductInput::DateBox), kDate);
+        QCOMPARE(h.text(WS_SolidProductInput::MakerBox), QStringLiteral("张三"));
+        const int row = f->lines().fixedRows();
+
+        // Refused cells: a work order that does not exist, a stopped product.
+        refuseCell(*f, row, "005", QStringLiteral("W9"), inspectionWorkOrderMissingText);
+        refuseCell(*f, row, "001", QStringLiteral("P3"), inspectionProductMissingText);
+        // The work order gives the line its product; the auxiliary unit and the inspected
+        // quantity give the auxiliary quantity (1200 / 2.5).
+        typeWith(*f, row, "005", QStringLiteral("W1"), {});
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("P1"));
+        QCOMPARE(cell(*f, row, "002"), QStringLiteral("画册"));
+        QCOMPARE(cell(*f, row, "004"), QStringLiteral("本"));
+        typeWith(*f, row, "006", QStringLiteral("X"), {});
+        QCOMPARE(cell(*f, row, "006"), QStringLiteral("箱"));
+        typeWith(*f, row, "009", QStringLiteral("1200"), {});
+        QCOMPARE(cell(*f, row, "007"), QStringLiteral("480.0000"));
+        // A second line of the same product is refused.
+        refuseCell(*f, row + 1, "001", QStringLiteral("P1"), QStringLiteral("物料编码重复!"));
+        typeWith(*f, row + 1, "001", QStringLiteral("P2"), {});
+        // Its inspected quantity is missing: the line being typed is checked first.
+        pressWith(*f, "bc", {QStringLiteral("报检数量不能为零!")});
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        typeWith(*f, row + 1, "009", QStringLiteral("300"), {});
+        test::keepShot(*f, QStringLiteral("inspection_request_new"));
+
+        pressWith(*f, "bc", {QStringLiteral("单据保存完毕! ")});
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        const qint64 id = f->documentId();
+        QCOMPARE(id, qint64(1));
+        QCOMPARE(value("SELECT BillNum FROM PP_ApplyIOMain").toString(), QStringLiteral("BJ00000001"));
+        QCOMPARE(value("SELECT Maker FROM PP_ApplyIOMain").toString(), QStringLiteral("张三"));
+        QCOMPARE(value("SELECT COUNT(*) FROM PP_ApplyIOSub").toInt(), 2);
+        QCOMPARE(value("SELECT AssiUnitCode FROM PP_ApplyIOSub WHERE ApplyIOSubID = 1").toString(),
+                 QStringLiteral("X"));
+        QCOMPARE(value("SELECT AssiQuantity FROM PP_ApplyIOSub WHERE ApplyIOSubID = 1").toDouble(), 480.0);
+        QCOMPARE(cell(*f, row, "009"), QStringLiteral("1,200.0000"));
+
+        pressWith(*f, "shsh", {});
+        QCOMPARE(h.text(WS_SolidProductInput::CheckerBox), QStringLiteral("张三"));
+        QVERIFY(!f->action(QStringLiteral("shsh"))->isEnabled());
+        pressWith(*f, "PZ", {});
+        QCOMPARE(h.text(WS_SolidProductInput::ApproverBox), QStringLiteral("张三"));
+        QCOMPARE(value("SELECT ExecuteChecker FROM PP_ApplyIOMain").toString(), QStringLiteral("张三"));
+        // A second window still showing the request unapproved is refused, and shows it as stored.
+        {
+            auto other = test::openEntryForm<WS_SolidProductInput>(
+                *frame, 1100, 620,
+                {.mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1"), .values = {}});
+            conn->exec("UPDATE PP_ApplyIOMain SET ExecuteChecker = ''");
+            other->showSaved(id);
+            conn->exec("UPDATE PP_ApplyIOMain SET ExecuteChecker = ?", {QStringLiteral("王五")});
+            pressWith(*other, "PZ", {inspectionAlreadyApprovedText});
+            QCOMPARE(other->header().text(WS_SolidProductInput::ApproverBox), QStringLiteral("王五"));
+            other->close();
+        }
+        pressWith(*f, "Finish", {inspectionNotGeneratedText});
+        conn->exec("UPDATE PP_ApplyIOMain SET IfBuildDemand = 1");
+        pressWith(*f, "Finish", {});
+        QCOMPARE(value("SELECT IFComplete FROM PP_ApplyIOMain").toInt(), 1);
+        pressWith(*f, "xg", {inspectionAuditedText});
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        test::keepShot(*f, QStringLiteral("inspection_request_approved"));
+
+        // Printed: the header and the lines.
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("inspection_request.pdf"));
+        int pages = 0;
+        TestDialogScript preview;
+        preview.form<DY_Tybbyldy>([&](DY_Tybbyldy& shown) {
+            QString why;
+            QVERIFY2(writePdf(shown.Tydy(), pdf, {}, &why), qPrintable(why));
+            pages = shown.Tydy().pageCount();
+            shown.key(QStringLiteral("fh"))->trigger();
+        });
+        QVERIFY(f->press(QStringLiteral("yl")));
+        QVERIFY2(preview.finished(), qPrintable(preview.report()));
+        QCOMPARE(pages, 1);
+        const QString text = printtest::pdfText(pdf).simplified();
+        for (const char* expected : {"BJ00000001", "2026-05-20", "画册", "W1", "1,200.0000", "480.0000", "台历"})
+            QVERIFY2(text.contains(QString::fromUtf8(expected)), qPrintable(text));
+        if (const QString keep = test::screenshotDir(); !keep.isEmpty()) {
+            QDir().mkpath(keep);
+            QFile::remove(QDir(keep).filePath(QStringLiteral("inspection_request.pdf")));
+            QFile::copy(pdf, QDir(keep).filePath(QStringLiteral("inspection_request.pdf")));
+        }
+
+        pressWith(*f, "shqs", {});
+        QCOMPARE(h.text(WS_SolidProductInput::CheckerBox), QString());
+        QVERIFY(f->close());
+        QCOMPARE(frame->handOver().changed, true);
+    }
+
+    // The auxiliary unit lookup lists the units of the line's product alone, for that one
+    // lookup: the stored definition stays as it was.
+    void unitLookupOfTheLine()
+    {
+        conn->exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2) "
+                   "VALUES ('P2', 'Y', ?, 1, 1)",
+                   {QStringLiteral("件")});
+        const QString stored =
+            value("SELECT sql_string FROM xt_tyhelp WHERE help_code = 'Mrp_AssiUnitHelp'").toString();
+        auto f = test::openEntryForm<WS_SolidProductInput>(*frame, 1100, 620);
+        const int row = f->lines().fixedRows();
+        for (const auto& [at, product] : {std::pair {row, "P1"}, std::pair {row + 1, "P2"}}) {
+            typeWith(*f, at, "001", QString::fromLatin1(product), {});
+            typeWith(*f, at, "009", QStringLiteral("5"), {});
+        }
+        for (const auto& [at, unit] :
+             {std::pair {row, QStringLiteral("箱")}, std::pair {row + 1, QStringLiteral("件")}}) {
+            QStringList listed;
+            TestDialogScript script;
+            script.form<XT_TybmczFrm>([&](XT_TybmczFrm& d) {
+                Grid& g = *d.CzxsGrid();
+                for (int r = g.fixedRows(); r < g.rows(); ++r)
+                    listed << g.textMatrix(r, 1);
+                d.reject();
+            });
+            LineGrid& g = f->lines();
+            g.hideEditor();
+            g.setFocus();
+            g.select(at, g.findColumn(QStringLiteral("006")));
+            g.openLookup();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(listed, QStringList {unit});
+        }
+        QCOMPARE(value("SELECT sql_string FROM xt_tyhelp WHERE help_code = 'Mrp_AssiUnitHelp'").toString(), stored);
+        conn->exec("DELETE FROM Gy_UnitConver WHERE mnumber = 'P2'");
+        f->lines().hideEditor();
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        f->close();
+    }
+
+    // A request without lines is refused; an empty form saves nothing.
+    void noLines()
+    {
+        auto f = test::openEntryForm<WS_SolidProductInput>(*frame, 1100, 620);
+        pressWith(*f, "bc", {QStringLiteral("单据分录行数不能为零!")});
+        QCOMPARE(value("SELECT COUNT(*) FROM PP_ApplyIOMain").toInt(), 0);
+        TestDialogScript script;
+        script.message(QStringLiteral("单据尚未保存,是否退出?"), kAnswerOk);
+        f->close();
+    }
+
+    // The list under its conditions: one row per line, quantities grouped, names after the dot;
+    // an audited request is not deleted, an unaudited one leaves with all its rows.
+    void list()
+    {
+        const qint64 a = stored("BJ00000001", QString(), {{"P1", 1234.5}, {"P2", 0}}, QStringLiteral("生产部.张三"));
+        const qint64 b = stored("BJ00000002", QStringLiteral("生产部.张三"), {{"P2", 10}});
+        WS_SolidProductList l(*frame);
+        l.setAttribute(Qt::WA_DeleteOnClose, false);
+        l.resize(1200, 500);
+        auto* q = new WS_SolidProductQuery(*frame, &l);
+        l.setQueryDialog(q);
+        l.show();
+        QCOMPARE(q->text(0), kDate);
+        q->QdCommand->click();
+        QTRY_VERIFY(!l.Timer1->isActive());
+        l.finishLoad();
+        QCOMPARE(l.dataRows(), 3);
+        QCOMPARE(test::listedColumn(l, "002"), (QStringList {"BJ00000001", "BJ00000001", "BJ00000002"}));
+        QCOMPARE(test::listedColumn(l, "003"), (QStringList {"印刷车间", "印刷车间", "印刷车间"}));
+        QCOMPARE(test::listedColumn(l, "012"), (QStringList {"1,234.5000", "", "10.0000"}));
+        QCOMPARE(test::listedColumn(l, "013"), (QStringList {"张三", "张三", "李四"}));
+        QCOMPARE(test::listedColumn(l, "014"), (QStringList {"", "", "张三"}));
+        test::keepShot(l, QStringLiteral("inspection_request_list"));
+
+        // "未审核" lists the unaudited request alone.
+        q->show();
+        q->OptCheck(1)->setChecked(true);
+        q->QdCommand->click();
+        QTRY_VERIFY(!l.Timer1->isActive());
+        l.finishLoad();
+        QCOMPARE(test::listedColumn(l, "002"), (QStringList {"BJ00000001", "BJ00000001"}));
+        q->show();
+        q->OptCheck(0)->setChecked(true);
+        q->QdCommand->click();
+        QTRY_VERIFY(!l.Timer1->isActive());
+        l.finishLoad();
+
+        // Opened from the list: the request shown, paging through the listed requests whose
+        // maker's role lies below the operator's (李四 is no operator: his request is left out).
+        QVERIFY(l.selectId(a));
+        {
+            TestDialogScript script;
+            script.form<WS_SolidProductInput>([&](WS_SolidProductInput& f) {
+                QCOMPARE(f.operStatus(), QStringLiteral("1"));
+                QCOMPARE(f.documentId(), a);
+                QCOMPARE(f.idList(), QVector<qint64> {a});
+                QCOMPARE(f.header().text(WS_SolidProductInput::DeptBox), QStringLiteral("印刷车间"));
+                QCOMPARE(f.header().tag(WS_SolidProductInput::DeptBox), QStringLiteral("D1"));
+                f.close();
+            });
+            l.runKey(QStringLiteral("Bill"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(l.selectId(b));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前报检单?"), kAnswerOk);
+            script.message(inspectionListDeleteRefusal);
+            l.runKey(QStringLiteral("sc"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(l.selectId(a));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前报检单?"), kAnswerOk);
+            l.runKey(QStringLiteral("sc"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(test::listedColumn(l, "002"), QStringList {"BJ00000002"});
+        QCOMPARE(value("SELECT COUNT(*) FROM PP_ApplyIOMain").toInt(), 1);
+        QCOMPARE(value("SELECT COUNT(*) FROM PP_ApplyIOSub").toInt(), 1);
+        l.close();
+    }
+
+    // The function keys open the entry form as a new request and the list with its dialog.
+    void functionKeys()
+    {
+        QString error;
+        QVERIFY2(millvaleFrame().InitLibrary(&error), qPrintable(error));
+        QString status, title;
+        {
+            TestDialogScript script;
+            script.form<WS_SolidProductInput>([&](WS_SolidProductInput& f) {
+                status = f.operStatus();
+                f.press(QStringLiteral("fq"));
+                f.close();
+            });
+            SCGLPublic().Zxxymk(QStringLiteral("scgl_cpbjdlr"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(status, QStringLiteral("2"));
+        {
+            TestDialogScript script;
+            script.form<WS_SolidProductQuery>([&](WS_SolidProductQuery& q) {
+                title = q.windowTitle();
+                q.reject();
+            });
+            SCGLPublic().Zxxymk(QStringLiteral("scgl_cpbjlb"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(title, QStringLiteral("产品报检单列表查询条件"));
+        if (QWidget* list = scglDispatcher().openWindow(QStringLiteral("scgl_cpbjlb")))
+            list->close();
+    }
+};
+
+QTEST_MAIN(TstInspectionForms)
+#include "tst_inspection_forms.moc"
