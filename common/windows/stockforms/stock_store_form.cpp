@@ -790,6 +790,8 @@ StockLineRules StockStoreForm::issueRules(const StockFormOptions& o, const Stock
     r.texts.areaUnknown = QStringLiteral("此货区不存在或不属于本仓库!");
     r.amounts = {.priceDroppedWithoutQuantity = false, .rateRewritesPlanAmount = false};
     r.expiryShown = false;
+    // A red issue brings goods back: the stock levels are not warned of.
+    r.levelWarned = RuleDocuments::BlueOnly;
     return r;
 }
 
