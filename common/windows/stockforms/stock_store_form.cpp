@@ -845,7 +845,7 @@ bool StockStoreForm::copiedLineRefused()
     const int box = kind_.copiedFromBox;
     if (box < 0 || !g.isEditMode() || boxText(box).isEmpty() || !cell(g.row(), key("001")).trimmed().isEmpty())
         return false;
-    frame().ShowMsg(kind_.copiedMessage, kMsgOk, kIconInformation, this);
+    frame().ShowMsg(QStringLiteral("此单据为复制单据，不能再增加分录!"), kMsgOk, kIconInformation, this);
     return true;
 }
 
