@@ -162,7 +162,7 @@ CellEditorGrid::CellEditorGrid(LibraryFrame& frame, QWidget* parent) : LayoutGri
     connect(this, &Grid::cellButtonClick, this, [this](int, int) { openCellLookup(); });
 
     connect(this, &Grid::afterScroll, this, [this](int oldTop, int oldLeft, int, int) {
-        if (scrollingBack_ || !options.keepScrollWhileEditing || !isEditing())
+        if (scrollingBack_ || !isEditing())
             return;
         scrollingBack_ = true;
         setTopRow(oldTop);

@@ -103,8 +103,6 @@ public:
         // The editor's text is cleaned by the column's data type as it
         // changes (pasted and looked-up text as typed text).
         bool cleanEditorText = false;
-        // The grid does not scroll away under an open editor: a scroll is put back.
-        bool keepScrollWhileEditing = true;
         // The grid taking the focus puts the cursor on a data cell: the first
         // data row instead of a title row, then BeginCol instead of a column
         // left of it (moves that neither check nor save).

@@ -109,7 +109,7 @@ XT_calendar::XT_calendar(const QString& handOverText, const QDate& loginDate, co
 
     ok_ = new detail::PressButton(options.okCaption, this);
     ok_->setObjectName(QStringLiteral("QdCommand"));
-    cancel_ = new detail::PressButton(options.cancelCaption, this);
+    cancel_ = new detail::PressButton(QStringLiteral("取消(&C)"), this);
     cancel_->setObjectName(QStringLiteral("QxCommand"));
     ok_->setAutoDefault(false);
     cancel_->setAutoDefault(false);

@@ -41,7 +41,6 @@ struct CalendarOptions
     bool withTime = false;
     bool escCloses = true;
     QString okCaption = QStringLiteral("确定(&O)");
-    QString cancelCaption = QStringLiteral("取消(&C)");
     bool buttonsSideBySide = false;
     // Inner size and button places in twips.
     int innerWidthTwips = 4695;

@@ -193,7 +193,7 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
             }
             ++r;
             if (row.box == options_.nameBox && !Label2) {
-                grid->addWidget(new QLabel(options_.nameCaption, frame1), r, 0);
+                grid->addWidget(new QLabel(QStringLiteral("物料名称:"), frame1), r, 0);
                 Label2 = new QLabel(frame1);
                 Label2->setObjectName(QStringLiteral("Label2"));
                 Label2->setFrameShape(QFrame::Box);

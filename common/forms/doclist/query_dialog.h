@@ -268,10 +268,9 @@ struct QueryDialogOptions
     // The drop-down rows above the boxes' rows (else below them).
     bool combosFirst = false;
     // The name of the code in box `nameBox`, on a bordered label (Label2) in a row of its own
-    // under the box, captioned `nameCaption`: what the box's lookup or check found (its tag).
+    // under the box, captioned "物料名称:": what the box's lookup or check found (its tag).
     // Emptied when the box is blank after a change of any box, and by "全清(&X)".
     int nameBox = -1;
-    QString nameCaption = QStringLiteral("物料名称:");
 };
 
 class QueryDialog : public QDialog

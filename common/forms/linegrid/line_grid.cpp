@@ -69,8 +69,6 @@ bool LineGrid::isLineUsed(int row) const
 {
     if (row < fixedRows() || row >= rows())
         return false;
-    if (!lineOptions_.lineMarker)
-        return !isLineEmpty(row);
     return textMatrix(row, 0) == kMarker;
 }
 
@@ -85,7 +83,7 @@ int LineGrid::appendEmptyRow()
 
 void LineGrid::markLineUsed(int row)
 {
-    if (!lineOptions_.lineMarker || row < fixedRows() || row >= rows() || isLineUsed(row))
+    if (row < fixedRows() || row >= rows() || isLineUsed(row))
         return;
     setTextMatrix(row, 0, kMarker);
     const int assistant = layout().settings.AssistantRows.toInt();
@@ -143,7 +141,7 @@ void LineGrid::ensureRows()
             setRowHeight(r, int(std::lround(h)));
         return;
     }
-    while (lineOptions_.lineMarker && rows() - assistant - 1 >= fixedRows() && isLineUsed(rows() - assistant - 1))
+    while (rows() - assistant - 1 >= fixedRows() && isLineUsed(rows() - assistant - 1))
         appendEmptyRow();
 }
 
@@ -177,7 +175,7 @@ void LineGrid::setupSumGrid()
     sum->followColumns(this);
     const int begin = beginCol();
     if (begin < sum->cols()) {
-        sum->setTextMatrix(0, begin, lineOptions_.sumCaption);
+        sum->setTextMatrix(0, begin, QStringLiteral("合  计"));
         sum->setColAlignment(begin, 3);
     }
     for (int c = 0; c < cols(); ++c) {
@@ -343,7 +341,7 @@ void LineGrid::openLookup()
 void LineGrid::jumpToFirstFreeLine()
 {
     const int r = row();
-    if (!lineOptions_.lineMarker || r < fixedRows() || isLineUsed(r))
+    if (r < fixedRows() || isLineUsed(r))
         return;
     const int free = std::min(firstFreeRow(), rows() - 1);
     if (free != r)
@@ -419,7 +417,7 @@ void LineGrid::insertLine()
         setRowHeight(at, int(std::lround(h)));
     if (!isLineUsed(at + 1))
         setRows(rows() - 1);   // in the free rows: the length stays
-    else if (lineOptions_.lineMarker)
+    else
         setTextMatrix(at, 0, kMarker);
     moveTo(at, c0);
     markRowUnsaved(at);
@@ -475,7 +473,7 @@ bool LineGrid::copyLine()
         return false;
     const int target = firstFreeRow();
     if (target >= rows()) {
-        frame().ShowMsg(lineOptions_.copyRefused, kMsgOk, kIconError, window());
+        frame().ShowMsg(QStringLiteral("不能复制数据,请重新选择!"), kMsgOk, kIconError, window());
         return false;
     }
     for (int c = 0; c < cols(); ++c)

@@ -80,16 +80,13 @@ struct LineGridOptions
 {
     Grid* sumGrid = nullptr;        // the sum strip; shown when the layout asks for it
     bool saveLineOnLeave = false;   // the line hook runs whenever a used row is left
-    bool lineMarker = true;         // "*" in column 0 marks the used lines
     bool spareRows = true;          // the grid is kept as high as it is shown, plus AssistantRows
     bool lineKeys = true;           // Insert, Delete and Alt+C work on the lines
     bool warehouseFirst = false;    // no line before the warehouse hook names one
     // The warehouse is asked for only when a character is typed on the grid or a cell is
     // double-clicked: F2 and the editor's own keys open the editor unasked.
     bool warehouseOnTyping = false;
-    QString sumCaption = QStringLiteral("合  计");
     QString deleteQuestion = QStringLiteral("请确认是否删除当前记录?");
-    QString copyRefused = QStringLiteral("不能复制数据,请重新选择!");
     QString warehouseMissing = QStringLiteral("请先输入仓库!");
 };
 

@@ -73,7 +73,6 @@ MasterDataSettings ClassTreeForm::formSettings(const ClassTreeSettings& c)
                      {QStringLiteral("004"), QStringLiteral("EndFlag")}};
     if (c.outsourcingFlag)
         s.listColumns.append({QStringLiteral("005"), QStringLiteral("ifWX")});
-    s.listColumns += c.extraListColumns;
     s.cardFields = {{0, c.codeColumn}, {1, c.nameColumn}};
     s.codeMessage = c.label + QStringLiteral("编码重复!");
     s.nameMessage = c.label + QStringLiteral("名称重复!");

@@ -74,8 +74,6 @@ struct ClassTreeSettings
     // Queries with one "?" for the code that find a member of the class; a
     // class with members is refused with "该" + label + "已被使用,不能删除!".
     QStringList inUseQueries;
-    // List columns beyond the four: column key -> field.
-    QVector<QPair<QString, QString>> extraListColumns;
 
     // --- options ----------------------------------------------------------
     // The outsourcing flag ifWX ("是"/"否"), shown as the option Option1

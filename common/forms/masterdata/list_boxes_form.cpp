@@ -317,7 +317,7 @@ void ListBoxesForm::DeleteEntry(const QString& selected)
         return;
     const QString name = selected.trimmed();
     if (name.isEmpty()) {
-        message(s_.selectMessage, 1);
+        message(QStringLiteral("请选择规格名称!"), 1);
         focusBox(0);
         return;
     }

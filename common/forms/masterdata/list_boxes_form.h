@@ -63,7 +63,6 @@ struct ListBoxesSettings
     QString editRightKey;
     QVector<ListBoxField> fields;   // fields[0] is the name
     QString duplicateMessage;       // a new name that exists, or a change to another row's name
-    QString selectMessage = QStringLiteral("请选择规格名称!");
     QString inUseMessage = QStringLiteral("该规格名称已被使用,不能删除!");
     QString renameInUseMessage;   // a change of a name others refer to
     QString deleteErrorMessage = QStringLiteral("系统出现异常,该编码不能被删除!");

@@ -153,7 +153,7 @@ void MoneyEntryWindow::LoadEntries()
 
 void MoneyEntryWindow::lookUpPerson()
 {
-    const LookupResult r = lookups_->show(0, options_.personLookup, QString());
+    const LookupResult r = lookups_->show(0, QStringLiteral("gy_person"), QString());
     if (!r.code.isEmpty()) {
         Text1[3]->setText(r.name);
         Text1[3]->setProperty("Tag", r.code);
@@ -168,7 +168,7 @@ void MoneyEntryWindow::SaveEntry()
     e.date = dt1->date();
     e.person = Text1[3]->text();
     e.amountText = Text1[1]->text();
-    e.remark = Text2 ? Text2->toPlainText().left(options_.remarkLength) : QString();
+    e.remark = Text2 ? Text2->toPlainText().left(150) : QString();
     try {
         const QString refusal = options_.save(frame_, e);
         if (!refusal.isEmpty()) {
@@ -177,7 +177,7 @@ void MoneyEntryWindow::SaveEntry()
             return;
         }
     } catch (const DbError& err) {
-        frame_.ShowMsg(options_.saveFailedPrefix + err.text(), kMsgOk, kIconError, this);
+        frame_.ShowMsg(QStringLiteral("出现错误,请检查录入的数据是否正确; ") + err.text(), kMsgOk, kIconError, this);
         return;
     }
     frame_.ShowMsg(QStringLiteral("保存完毕!"), kMsgOk, kIconInformation, this);
@@ -210,7 +210,7 @@ void MoneyEntryWindow::DeleteEntry()
         // What is stored counts: another clerk's rows of the document show too.
         LoadEntries();
     } catch (const DbError&) {
-        frame_.ShowMsg(options_.deleteFailed, kMsgOk, kIconError, this);
+        frame_.ShowMsg(QStringLiteral("删除记 录过程中出现未知错误,程序自动恢复删除前状态!"), kMsgOk, kIconError, this);
     }
 }
 

@@ -60,12 +60,10 @@ struct MoneyEntryOptions
     QString titlePrefix;    // before the document's number ("工单号: ")
     QString frameCaption;   // "收款信息"
     QString numberCaption, dateCaption, personCaption, dueCaption, doneCaption, amountCaption;
-    QString remarkCaption;   // empty: no remark box
-    int remarkLength = 150;
+    QString remarkCaption;        // empty: no remark box (else one of up to 150 characters)
     QStringList headings;         // the list's columns: number, document, amount, date, person[, remark]
     QVector<int> headingWidths;   // their widths in twips (none: the list's own)
     QString saveCaption;          // "收款"
-    QString personLookup = QStringLiteral("gy_person");
 
     // The ledger behind the window.
     std::function<QString(Connection&)> previewNumber;   // from the server's month
@@ -76,8 +74,6 @@ struct MoneyEntryOptions
     std::function<void(LibraryFrame&, const QString& document, const QString& number)> remove;
     // Whether the operator may delete rows (the window shows any refusal itself).
     std::function<bool(LibraryFrame&, QWidget*)> mayDelete;
-    QString saveFailedPrefix = QStringLiteral("出现错误,请检查录入的数据是否正确; ");
-    QString deleteFailed = QStringLiteral("删除记 录过程中出现未知错误,程序自动恢复删除前状态!");
 };
 
 class MoneyEntryWindow : public QDialog

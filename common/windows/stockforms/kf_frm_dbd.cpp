@@ -102,30 +102,36 @@ StockLineRules transferRules()
     r.texts.expiryTooEarly = QStringLiteral("失效日期不能小于系统登录日期!");
     r.texts.assiUnitUnknown = QStringLiteral("此辅单位不存在!");
     r.materialFirstSaid = QStringLiteral("请先输入物料编码!");
-    r.materialFirstEvenEmpty = true;
     r.warehouseFirst = QStringLiteral("请先输入转入仓库!");
     r.clearedWithMaterial = {key("014"), key("015"), key("017")};
     r.materialEffects = {MaterialEffect::EmptiesUnitCode, MaterialEffect::PlanPriceOfPlanMode};
     r.lotCells = LotCellsOnMaterial::Kept;
-    r.firstKeepsQuantity = true;
-    r.assiUnitNameShown = true;
     r.amounts.priceFromAmount = true;
     r.amounts.rateRewritesPlanAmount = false;
-    const Steps areasFirst {CellStep::MaterialFirst, CellStep::AreaFirst, {CellStep::AreaFirst, In}};
+    const Steps areasFirst {
+        CellStep::MaterialFirst, CellStep::AreaFirstKeepsQuantity, {CellStep::AreaFirstKeepsQuantity, In}};
     r.cells[key("001")] = {CellStep::TakeMaterial,   CellStep::TypedOnly,       CellStep::RecomputeQuantity,
                            CellStep::RecomputePrice, CellStep::RecomputeAmount, CellStep::PlanZerosEmptied};
-    r.cells[key("005")] = {CellStep::TakeArea, {CellStep::WarehouseTypedOnly, In}, {CellStep::AreaFirst, In}};
+    r.cells[key("005")] = {
+        CellStep::TakeArea, {CellStep::WarehouseTypedOnly, In}, {CellStep::AreaFirstKeepsQuantity, In}};
     r.cells[key("006")] = {{CellStep::TakeArea, In}};
     r.cells[key("007")] =
         Steps {CellStep::UsedLineOnly} + areasFirst + Steps {CellStep::BatchApplies, CellStep::BatchKnown};
-    r.cells[key("008")] =
-        Steps {CellStep::UsedLineOnly,         CellStep::TypedOnly,       CellStep::MaterialFirst, CellStep::AreaFirst,
-               {CellStep::WarehouseFirst, In}, {CellStep::AreaFirst, In}, CellStep::BatchFirst,    CellStep::SignsAgree,
-               CellStep::StockCover,           CellStep::StockLevel,      CellStep::Recompute};
+    r.cells[key("008")] = Steps {CellStep::UsedLineOnly,
+                                 CellStep::TypedOnly,
+                                 CellStep::MaterialFirst,
+                                 CellStep::AreaFirstKeepsQuantity,
+                                 {CellStep::WarehouseFirst, In},
+                                 {CellStep::AreaFirstKeepsQuantity, In},
+                                 CellStep::BatchFirstKeepsQuantity,
+                                 CellStep::SignsAgree,
+                                 CellStep::StockCover,
+                                 CellStep::StockLevel,
+                                 CellStep::Recompute};
     r.cells[key("010")] = {CellStep::Recompute};
     r.cells[key("012")] = {CellStep::SignsAgree, CellStep::Recompute};
-    r.cells[key("013")] = {CellStep::MaterialFirstSaid, CellStep::TypedOnly, CellStep::Expiry};
-    r.cells[key("014")] = {CellStep::MaterialFirstSaid, CellStep::TakeAssiUnit, CellStep::TypedOnly,
+    r.cells[key("013")] = {CellStep::MaterialFirstSaidEvenEmpty, CellStep::TypedOnly, CellStep::Expiry};
+    r.cells[key("014")] = {CellStep::MaterialFirstSaidEvenEmpty, CellStep::TakeAssiUnitShowsName, CellStep::TypedOnly,
                            CellStep::AssiQuantityOfUnit};
     for (const char* rate : {"015", "017"})
         r.cells[key(rate)] = {CellStep::TypedOnly, CellStep::Recompute};

@@ -42,8 +42,6 @@ StockStoreFormKind KF_FrmOtherOut::otherOutKind()
     k.rules = issueRules(k.options, k.map);
     // A quantity with neither price nor amount to derive one empties the amount, the price stays.
     k.rules.amounts.amountDroppedWithoutPrice = true;
-    // A red issue brings goods back: neither its stock nor the stock levels are checked.
-    k.rules.levelOnRed = false;
     k.newOperType = QStringLiteral("其它出库");
     k.operationKindBeforeDelete = true;
     k.planColumnsOfStored = true;

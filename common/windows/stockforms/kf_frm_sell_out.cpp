@@ -69,9 +69,8 @@ StockLineRules sellOutRules(const StockFormOptions& o, const StockFormMap& m)
     r.percentKey = key("020");
     r.due.key = key("007");
     r.due.refusal = QStringLiteral("实发数量不能大于应发数量!");
-    r.due.documents = DueLimit::Documents::BlueOnly;
+    r.due.documents = RuleDocuments::BlueOnly;
     r.amounts.rateRewritesPlanAmount = true;
-    r.levelOnRed = false;
     r.texts = {};
     r.texts.batchMissing = QStringLiteral("物料设置为批次管理对应工单,工单号不能为空!");
     r.texts.batchFirst = QStringLiteral("请先输入工单号!");

@@ -110,54 +110,58 @@ struct CellRefusal
 // A step of the check of a line cell when it is left, run in the order the document lists them
 // for the cell's layout key; the first refusal ends the check (said, its cell opened).
 enum class CellStep {
-    TypedOnly,            // an empty cell passes the rest
-    UsedLineOnly,         // a row not in use ("*") passes the rest
-    MaterialFirst,        // the material typed before this cell
-    MaterialFirstSaid,    // the same said, the cell emptied and passed
-    TakeMaterial,         // the material typed (code or name) looked up, its cells filled
-    UngradedClears,       // a material not kept by grade empties the grade cell
-    TakeArea,             // the storage area typed, of the side's warehouse (an empty one: nothing)
-    BatchApplies,         // a material without batches empties the batch typed
-    BatchKnown,           // an open batch of the material in the warehouse
-    AreaFirst,            // a quantity before the side's storage area: refused, the quantity emptied
-                          // (kept where StockLineRules::firstKeepsQuantity)
-    BatchFirst,           // a quantity before the batch: refused, the quantity emptied (the same)
-    WarehouseTypedOnly,   // the side's warehouse box empty: the rest passes
-    WarehouseFirst,       // the side's area column shown under KF_Area and its warehouse box empty: said,
-                          // the box given the focus
-    SignsAgree,           // the quantity and the amount not of opposite signs (the one typed refused)
+    TypedOnly,                    // an empty cell passes the rest
+    UsedLineOnly,                 // a row not in use ("*") passes the rest
+    MaterialFirst,                // the material typed before this cell
+    MaterialFirstSaid,            // the same said, the cell emptied and passed (an empty cell passes unsaid)
+    MaterialFirstSaidEvenEmpty,   // the same, said also when the cell is left empty
+    TakeMaterial,                 // the material typed (code or name) looked up, its cells filled
+    UngradedClears,               // a material not kept by grade empties the grade cell
+    TakeArea,                     // the storage area typed, of the side's warehouse (an empty one: nothing)
+    BatchApplies,                 // a material without batches empties the batch typed
+    BatchKnown,                   // an open batch of the material in the warehouse
+    AreaFirst,                    // a quantity before the side's storage area: refused, the quantity emptied
+    AreaFirstKeepsQuantity,       // the same, the quantity typed kept
+    BatchFirst,                   // a quantity before the batch: refused, the quantity emptied
+    BatchFirstKeepsQuantity,      // the same, the quantity typed kept
+    WarehouseTypedOnly,           // the side's warehouse box empty: the rest passes
+    WarehouseFirst,               // the side's area column shown under KF_Area and its warehouse box empty: said,
+                                  // the box given the focus
+    SignsAgree,                   // the quantity and the amount not of opposite signs (the one typed refused)
     QuantityNotZero,
-    StockCover,            // a line taking stock out within the stock of its position
-    StockLevel,            // the stock-level warning of the quantity
-    StockAfterArea,        // with a quantity and the batch settled: cover and warning
-    StockAfterBatch,       // with a quantity and the area settled: cover and warning
-    Expiry,                // the expiry date of a shelf-life material (emptied for another)
-    ExpiryApplies,         // a material without shelf life empties the expiry typed
-    ExpiryTyped,           // under KF_Quan as Expiry; without it the column hidden and a date typed still checked
-    TakeAssiUnit,          // the auxiliary unit typed, of the material (empty: its cells emptied)
-    AssiQuantityOfUnit,    // the auxiliary quantity of the quantity in the unit taken (kept while rate 1 is 0)
-    AssiQuantityNeeded,    // an auxiliary unit taken needs its auxiliary quantity
-    UnitRatesTyped,        // an auxiliary quantity typed needs the unit and rates
-    ZeroAssiQuantity,      // an auxiliary quantity of 0 makes the quantity "0" and passes
-    GradedOnly,            // the grade of a material not kept by grade: emptied; an empty one passes at once
-    TakeGrade,             // the grade typed (code or name); an empty one passes at once
-    StockWithQuantity,     // with a quantity: cover and warning
-    BatchPrice,            // the batch's receipt price becomes the line's price (the amount follows)
-    QuantityWithinDue,     // the quantity not above the line's due quantity (StockLineRules::due)
-    Recompute,             // the line's amounts after this cell
-    RecomputeQuantity,     // the line's amounts after the quantity
-    RecomputePrice,        // the line's amounts after the price
-    RecomputeAmount,       // the line's amounts after the amount
-    PlanZerosEmptied,      // a plan price or plan amount of 0 shows empty
-    PriceZerosEmptied,     // a price or amount of 0 shows empty
-    NonZeroOnly,           // a cell whose number is 0 passes the rest
-    LotColumns,            // the batch and expiry columns shown as the line's material asks
-    TakeWorkOrder,         // the work order typed as the batch: its product and unit price fill the line
-                           // (an empty one, or a row not in use, empties the product's cells and passes)
-    EmptyQuantityClears,   // an empty quantity, or a row not in use, empties the amount and plan amount and passes
-    QuantityFromPercent,   // the quantity of StockLineRules::percentBaseKey × percentKey / 100, not above the
-                           // due quantity, written and checked against stock (refusals at this cell)
-    FormStep,              // a step of the form's own (RuleStep::formStep), run by StockEntryForm::formStep
+    StockCover,              // a line taking stock out within the stock of its position
+    StockLevel,              // the stock-level warning of the quantity
+    StockAfterArea,          // with a quantity and the batch settled: cover and warning
+    StockAfterBatch,         // with a quantity and the area settled: cover and warning
+    Expiry,                  // the expiry date of a shelf-life material (emptied for another)
+    ExpiryApplies,           // a material without shelf life empties the expiry typed
+    ExpiryTyped,             // under KF_Quan as Expiry; without it the column hidden and a date typed still checked
+    TakeAssiUnit,            // the auxiliary unit typed, of the material (empty: its cells emptied); the text
+                             // typed, code or name, stays
+    TakeAssiUnitShowsName,   // the same, the cell then showing the unit's name
+    AssiQuantityOfUnit,      // the auxiliary quantity of the quantity in the unit taken (kept while rate 1 is 0)
+    AssiQuantityNeeded,      // an auxiliary unit taken needs its auxiliary quantity
+    UnitRatesTyped,          // an auxiliary quantity typed needs the unit and rates
+    ZeroAssiQuantity,        // an auxiliary quantity of 0 makes the quantity "0" and passes
+    GradedOnly,              // the grade of a material not kept by grade: emptied; an empty one passes at once
+    TakeGrade,               // the grade typed (code or name); an empty one passes at once
+    StockWithQuantity,       // with a quantity: cover and warning
+    BatchPrice,              // the batch's receipt price becomes the line's price (the amount follows)
+    QuantityWithinDue,       // the quantity not above the line's due quantity (StockLineRules::due)
+    Recompute,               // the line's amounts after this cell
+    RecomputeQuantity,       // the line's amounts after the quantity
+    RecomputePrice,          // the line's amounts after the price
+    RecomputeAmount,         // the line's amounts after the amount
+    PlanZerosEmptied,        // a plan price or plan amount of 0 shows empty
+    PriceZerosEmptied,       // a price or amount of 0 shows empty
+    NonZeroOnly,             // a cell whose number is 0 passes the rest
+    LotColumns,              // the batch and expiry columns shown as the line's material asks
+    TakeWorkOrder,           // the work order typed as the batch: its product and unit price fill the line
+                             // (an empty one, or a row not in use, empties the product's cells and passes)
+    EmptyQuantityClears,     // an empty quantity, or a row not in use, empties the amount and plan amount and passes
+    QuantityFromPercent,     // the quantity of StockLineRules::percentBaseKey × percentKey / 100, not above the
+                             // due quantity, written and checked against stock (refusals at this cell)
+    FormStep,                // a step of the form's own (RuleStep::formStep), run by StockEntryForm::formStep
 };
 
 // The warehouse a step reads: the document's (Out), or the other one of a document between two
@@ -245,6 +249,9 @@ enum class LotCellsOnMaterial {
     EmptiedWhenTaken,
 };
 
+// Whose lines a rule holds: every document's, or a blue one's only (a red one's pass it).
+enum class RuleDocuments { All, BlueOnly };
+
 // QuantityWithinDue: the quantity held to the due quantity of its line.
 struct DueLimit
 {
@@ -255,8 +262,8 @@ struct DueLimit
     enum class Unlimited { EmptyOrZero, EmptyOnly } unlimited = Unlimited::EmptyOrZero;
     // Whether the warehouse option KF_Exceed lets a quantity go above it.
     enum class Exceed { Never, ByOption } exceed = Exceed::Never;
-    // Whose quantities it holds: every document's, or a blue one's only.
-    enum class Documents { All, BlueOnly } documents = Documents::All;
+    // Whose quantities it holds.
+    RuleDocuments documents = RuleDocuments::All;
 };
 
 // The line rules of a document: which steps run at which cell, which tests when a line is left,
@@ -273,14 +280,11 @@ struct StockLineRules
     QVector<MaterialEffect> materialEffects;
     bool has(MaterialEffect e) const { return materialEffects.contains(e); }
     LotCellsOnMaterial lotCells = LotCellsOnMaterial::FollowFlags;
-    // The expiry column: false keeps it hidden and empty.
+    // The expiry column: false keeps it hidden, and empty in a stored line, a material taken and
+    // a work order taken.
     bool expiryShown = true;
     // The words of MaterialFirstSaid (empty: texts.materialFirst) and of WarehouseFirst.
     QString materialFirstSaid, warehouseFirst;
-    // MaterialFirstSaid speaks even when its cell is left empty (else an empty cell passes).
-    bool materialFirstEvenEmpty = false;
-    // AreaFirst and BatchFirst keep the quantity typed.
-    bool firstKeepsQuantity = false;
     // The cell an auxiliary rate's refusal opens: at a cell typed, at the line left (unset: the
     // rate's own; empty: the whole line).
     std::optional<QString> rateCellTyped, rateCellLeft;
@@ -290,10 +294,9 @@ struct StockLineRules
     // QuantityFromPercent: the cells of the base quantity and of the percentage.
     QString percentBaseKey, percentKey;
     DueLimit due;
-    // A red document's quantities are warned of against the stock levels too.
-    bool levelOnRed = true;
-    // An auxiliary unit taken shows its name (false: the text typed stays).
-    bool assiUnitNameShown = false;
+    // Whose quantities are warned of against the stock levels (StockLevel and the steps that
+    // check the stock).
+    RuleDocuments levelWarned = RuleDocuments::All;
     // Where the steps find the cells and boxes.
     StockRulePlaces places;
 };

@@ -185,7 +185,7 @@ StockEntryForm::StepResult StockEntryForm::stockStep(int row)
 // quantity negative, as a new document), out of it for an issue.
 void StockEntryForm::warnLevel(int row)
 {
-    if (isRed() && !rules_.levelOnRed)
+    if (isRed() && rules_.levelWarned == RuleDocuments::BlueOnly)
         return;
     const double q = Val(cell(row, formOptions().lineKeys.quantity).trimmed());
     if (rules_.places.receipt)
@@ -209,7 +209,8 @@ StockEntryForm::StepResult StockEntryForm::runStep(RuleStep at, int row, int col
         return grid.textMatrix(row, 0) == QLatin1String("*") ? StepResult::Next : StepResult::Pass;
     case CellStep::MaterialFirst: return refuse(row, materialGiven(ruleContext(), ruleLine(row)));
     case CellStep::MaterialFirstSaid:
-        if ((text.isEmpty() && !rules_.materialFirstEvenEmpty) || !cell(row, key("001")).trimmed().isEmpty())
+    case CellStep::MaterialFirstSaidEvenEmpty:
+        if ((text.isEmpty() && step == CellStep::MaterialFirstSaid) || !cell(row, key("001")).trimmed().isEmpty())
             return StepResult::Next;
         frame().ShowMsg(rules_.materialFirstSaid.isEmpty() ? rules_.texts.materialFirst : rules_.materialFirstSaid,
                         kMsgOk, kIconError, this);
@@ -241,12 +242,14 @@ StockEntryForm::StepResult StockEntryForm::runStep(RuleStep at, int row, int col
         return StepResult::Next;
     case CellStep::BatchKnown: return refuse(row, batchKnown(ruleContext(), ruleLine(row)));
     case CellStep::AreaFirst:
-    case CellStep::BatchFirst: {
+    case CellStep::AreaFirstKeepsQuantity:
+    case CellStep::BatchFirst:
+    case CellStep::BatchFirstKeepsQuantity: {
         const LineRuleContext ctx = ruleContext(at.side);
         const RuleLine line = ruleLine(row, at.side);
-        const std::optional<RuleRefusal> r =
-            step == CellStep::AreaFirst ? areaBeforeQuantity(ctx, line) : batchBeforeQuantity(ctx, line);
-        if (r && !rules_.firstKeepsQuantity)
+        const bool area = step == CellStep::AreaFirst || step == CellStep::AreaFirstKeepsQuantity;
+        const std::optional<RuleRefusal> r = area ? areaBeforeQuantity(ctx, line) : batchBeforeQuantity(ctx, line);
+        if (r && step != CellStep::AreaFirstKeepsQuantity && step != CellStep::BatchFirstKeepsQuantity)
             setCell(row, k.quantity, QString());
         return refuse(row, r);
     }
@@ -293,8 +296,9 @@ StockEntryForm::StepResult StockEntryForm::runStep(RuleStep at, int row, int col
             setCell(row, m.expiry, QString());
         return StepResult::Next;
     case CellStep::TakeAssiUnit:
+    case CellStep::TakeAssiUnitShowsName:
         if (const std::optional<CellRefusal> refused =
-                takeAssiUnit(row, text, rules_.texts.assiUnitUnknown, rules_.assiUnitNameShown)) {
+                takeAssiUnit(row, text, rules_.texts.assiUnitUnknown, step == CellStep::TakeAssiUnitShowsName)) {
             fail(row, refused->message, refused->key);
             return StepResult::Refused;
         }
@@ -451,7 +455,7 @@ StockEntryForm::StepResult StockEntryForm::withinDue(int row, const QString& tex
     const bool limited = r.due.unlimited == DueLimit::Unlimited::EmptyOnly ? !dueText.isEmpty() : due != 0;
     if (!limited || Val(text) <= due
         || (r.due.exceed == DueLimit::Exceed::ByOption && frame().stockOptions().KF_Exceed == 1)
-        || (isRed() && r.due.documents == DueLimit::Documents::BlueOnly))
+        || (isRed() && r.due.documents == RuleDocuments::BlueOnly))
         return StepResult::Next;
     fail(row, r.due.refusal, formOptions().lineKeys.quantity);
     return StepResult::Refused;

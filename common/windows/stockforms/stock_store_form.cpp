@@ -790,6 +790,8 @@ StockLineRules StockStoreForm::issueRules(const StockFormOptions& o, const Stock
     r.texts.areaUnknown = QStringLiteral("此货区不存在或不属于本仓库!");
     r.amounts = {.priceDroppedWithoutQuantity = false, .rateRewritesPlanAmount = false};
     r.expiryShown = false;
+    // A red issue brings goods back: the stock levels are not warned of.
+    r.levelWarned = RuleDocuments::BlueOnly;
     return r;
 }
 
@@ -843,7 +845,7 @@ bool StockStoreForm::copiedLineRefused()
     const int box = kind_.copiedFromBox;
     if (box < 0 || !g.isEditMode() || boxText(box).isEmpty() || !cell(g.row(), key("001")).trimmed().isEmpty())
         return false;
-    frame().ShowMsg(kind_.copiedMessage, kMsgOk, kIconInformation, this);
+    frame().ShowMsg(QStringLiteral("此单据为复制单据，不能再增加分录!"), kMsgOk, kIconInformation, this);
     return true;
 }
 

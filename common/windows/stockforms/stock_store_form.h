@@ -162,9 +162,9 @@ struct StockStoreFormKind
     // Once the notice box holds a notice, a filled cell of this grid column is not edited (-1: none).
     int noticeLockedColumn = -1;
     // A document copied from the source named in this header box (its text not empty) takes no
-    // new line by a double click on a line without material: refused with copiedMessage (-1: none).
+    // new line by a double click on a line without material: refused with "此单据为复制单据，不能再增加分录!"
+    // (-1: none).
     int copiedFromBox = -1;
-    QString copiedMessage = QStringLiteral("此单据为复制单据，不能再增加分录!");
     // The operation-kind guard of a delete runs before its question (the document's state after it).
     bool operationKindBeforeDelete = false;
     // An emptied notice box starts a new document; an emptied warehouse box empties the number.

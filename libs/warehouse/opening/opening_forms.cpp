@@ -113,9 +113,8 @@ StockLineRules openingStockRules(const StockFormOptions& o, const StockFormMap& 
     r.cells[m.batch] = {CellStep::TypedOnly, CellStep::MaterialFirstSaid, CellStep::BatchApplies};
     r.cells[m.expiry] = {CellStep::TypedOnly, CellStep::MaterialFirstSaid, CellStep::ExpiryTyped};
     r.cells[k.quantity] = {CellStep::Recompute};
-    r.cells[k.assiUnit] = {CellStep::MaterialFirstSaid, CellStep::TakeAssiUnit, CellStep::TypedOnly,
+    r.cells[k.assiUnit] = {CellStep::MaterialFirstSaid, CellStep::TakeAssiUnitShowsName, CellStep::TypedOnly,
                            CellStep::AssiQuantityOfUnit, CellStep::AssiQuantityNeeded};
-    r.assiUnitNameShown = true;
     r.materialEffects << MaterialEffect::DefaultUnitAlways;
     r.cells[k.assiQuantity] = {CellStep::TypedOnly, CellStep::UnitRatesTyped, CellStep::NonZeroOnly,
                                CellStep::Recompute};

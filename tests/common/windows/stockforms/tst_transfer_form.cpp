@@ -384,6 +384,9 @@ private slots:
                 QVERIFY(f->header().box(KF_FrmDBD::WhInBox)->textField()->hasFocus());
             else
                 QCOMPARE(f->lines().col(), f->lines().findColumn(fixAt));
+            // A quantity refused for an area still to type stays as typed.
+            if (typed.contains(QStringLiteral("008=1")))
+                QCOMPARE(f->lines().textMatrix(row, f->lines().findColumn(QStringLiteral("008"))), QStringLiteral("1"));
             closeUnsaved(*f);
         }
         frame->stockOptions().KF_Area = 0;
