@@ -38,8 +38,9 @@ QList<QPair<int, int>> restoreLookupWidths(Connection& conn, const QString& grid
         for (const LookupColumnPlace& p : match(rs)) {
             const Row r = rs.row(p.row);
             if (r.isNull("DefaultColWidth"))
-                throw DbError(DbError::Other,
-                              QStringLiteral("Column %1 of %2 has no default width.").arg(r.string("ColIndex"), gridCode));
+                throw DbError(
+                    DbError::Other,
+                    QStringLiteral("Column %1 of %2 has no default width.").arg(r.string("ColIndex"), gridCode));
             const int width = r.toInt("DefaultColWidth");
             conn.exec(QStringLiteral("UPDATE xt_grid SET ColWidth = ? WHERE Grid_Code = ? AND ColIndex = ?"),
                       {width, gridCode.trimmed(), r.string("ColIndex")});

@@ -20,8 +20,8 @@ RecordSet readNamedRow(Connection& conn, const NamedRowTable& t, const QString& 
 
 RecordSet readSystemFlag(Connection& conn, const NamedRowTable& t, const QString& name)
 {
-    return conn.query(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.systemFlagColumn, t.table, t.nameColumn), {name}, 1);
+    return conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.systemFlagColumn, t.table, t.nameColumn),
+                      {name}, 1);
 }
 
 bool rowNameStored(Connection& conn, const NamedRowTable& t, const QString& name)

@@ -115,12 +115,12 @@ StockLineRules countRules()
     r.texts.batchMissing = QStringLiteral("此物料是批次管理，批号不能为空！");
     // A counted quantity above 0 against a negative amount of the difference is no disagreement.
     r.texts.quantityAgainstNegative.clear();
-    r.firstKeepsQuantity = true;
     const auto own = [](CountStep s) { return RuleStep::own(s); };
     r.cells[key("001")] = {own(MaterialTaken)};
     r.cells[key("005")] = {own(AreaCodeEmptied), CellStep::TakeArea, own(BookOfArea)};
-    r.cells[key("006")] = {CellStep::UsedLineOnly, CellStep::MaterialFirst, own(UnbatchedEmptied), CellStep::BatchKnown,
-                           CellStep::AreaFirst,    own(BookOfBatch),        own(BatchDifference)};
+    r.cells[key("006")] = {CellStep::UsedLineOnly, CellStep::MaterialFirst,          own(UnbatchedEmptied),
+                           CellStep::BatchKnown,   CellStep::AreaFirstKeepsQuantity, own(BookOfBatch),
+                           own(BatchDifference)};
     r.cells[key("008")] = {own(CountedZeroClears), CellStep::SignsAgree, own(CountedDifference), own(Recalc)};
     r.cells[key("011")] = {own(Recalc)};
     r.cells[key("013")] = {own(AmountAgainstDifference), own(Recalc)};
