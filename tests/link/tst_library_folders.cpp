@@ -211,12 +211,15 @@ private slots:
 
     // The families and the frame include no window of a document, and of the data layers only
     // the services every document shares: its state, its source links, its numbers, the
-    // check of written values and what the account set keeps beside its documents. A rule of one document lives with that document.
+    // check of written values and what the account set keeps beside its documents; and the
+    // statements of the families themselves: the stored layouts, the print rows and the frame's
+    // services. A rule of one document lives with that document.
     void formsIncludeNoDocumentOrWindow()
     {
         QStringList forbidden {QStringLiteral("common/windows/")};
-        const QStringList shared {QStringLiteral("docstate"), QStringLiteral("doclink"), QStringLiteral("numbering"),
-                                  QStringLiteral("values"), QStringLiteral("accountset")};
+        const QStringList shared {QStringLiteral("docstate"), QStringLiteral("doclink"),    QStringLiteral("numbering"),
+                                  QStringLiteral("values"),   QStringLiteral("accountset"), QStringLiteral("layout"),
+                                  QStringLiteral("print"),    QStringLiteral("frame")};
         const QDir documents(kSourceDir + QStringLiteral("/common/documents"));
         for (const QString& d : documents.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             if (!shared.contains(d))
