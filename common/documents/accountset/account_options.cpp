@@ -27,8 +27,7 @@ std::optional<StandardCurrency> ReadStandardCurrency(Connection& conn)
 std::optional<QString> AssiUnitOptionValue(Connection& conn, bool trimmedCode)
 {
     const RecordSet rs = trimmedCode
-        ? conn.query(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE TRIM(ItemCode) = 'AssiUnit'"), {},
-                     1)
+        ? conn.query(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE TRIM(ItemCode) = 'AssiUnit'"), {}, 1)
         : conn.query(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE ItemCode = 'AssiUnit'"), {}, 1);
     if (rs.isEmpty())
         return std::nullopt;

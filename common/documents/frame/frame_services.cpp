@@ -40,8 +40,7 @@ bool WriteUsageLog(Connection& conn, const UsageLogEntry& entry)
     }
 }
 
-MakerCondition RoleMakerCondition(const QString& operatorCode, const QString& makerColumn,
-                                  const QString& operatorLabel)
+MakerCondition RoleMakerCondition(const QString& operatorCode, const QString& makerColumn, const QString& operatorLabel)
 {
     const QString maker = makerColumn.trimmed().isEmpty() ? QStringLiteral("maker") : makerColumn.trimmed();
     QString who;
@@ -71,8 +70,8 @@ MakerCondition RoleMakerCondition(const QString& operatorCode, const QString& ma
 QVector<SectionInUse> SectionsInUse(Connection& conn)
 {
     QVector<SectionInUse> sections;
-    const RecordSet rows = conn.query(
-        QStringLiteral("SELECT syscode, sysnumb, sysname FROM gy_syscode WHERE isuse = 1 ORDER BY sysnumb"));
+    const RecordSet rows =
+        conn.query(QStringLiteral("SELECT syscode, sysnumb, sysname FROM gy_syscode WHERE isuse = 1 ORDER BY sysnumb"));
     for (const Row& r : rows)
         sections.append({r.string("syscode").trimmed(), r.string("sysnumb").trimmed(), r.string("sysname").trimmed()});
     return sections;

@@ -6,8 +6,7 @@ namespace qorv {
 
 RecordSet GridLayoutRows(Connection& conn, const QString& gridCode)
 {
-    return conn.query(QStringLiteral("SELECT * FROM xt_grid WHERE Grid_Code = ? ORDER BY ColId, ColIndex"),
-                      {gridCode});
+    return conn.query(QStringLiteral("SELECT * FROM xt_grid WHERE Grid_Code = ? ORDER BY ColId, ColIndex"), {gridCode});
 }
 
 RecordSet GridColumnTitleRows(Connection& conn, const QString& gridCode)
@@ -53,8 +52,7 @@ void StoreGridDefaultWidths(Connection& conn, const QString& gridCode,
     tx.commit();
 }
 
-RecordSet ColumnSettingRows(Connection& conn, const QString& gridCode, const QString& printType,
-                            bool onlyBillSetShow)
+RecordSet ColumnSettingRows(Connection& conn, const QString& gridCode, const QString& printType, bool onlyBillSetShow)
 {
     const bool printed = !printType.isEmpty();
     // YNPrint set means "not printed", as ColHidden means "not shown".

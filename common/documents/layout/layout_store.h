@@ -60,8 +60,7 @@ void StoreGridDefaultWidths(Connection& conn, const QString& gridCode,
 // rows are those of its print layout (Xt_V_BillGridPrint), whose YNPrint is
 // answered as ColHidden. `onlyBillSetShow` keeps the columns with
 // BillSetShow = 1.
-RecordSet ColumnSettingRows(Connection& conn, const QString& gridCode, const QString& printType,
-                            bool onlyBillSetShow);
+RecordSet ColumnSettingRows(Connection& conn, const QString& gridCode, const QString& printType, bool onlyBillSetShow);
 
 // One column's switch: 1 hides it (or leaves it unprinted).
 struct ColumnShownWrite

@@ -14,8 +14,8 @@ void RepairPaperSize(Connection& conn, const QString& reportCode)
     conn.exec(QStringLiteral("UPDATE Xt_Dybbcs SET papersize = 9 WHERE bbbm = ? AND papersize <= 0"), {reportCode});
 }
 
-void StorePageSetupRow(Connection& conn, const QString& reportCode, const QString& reportName,
-                       int repeatedColumns, const QVariantList& values)
+void StorePageSetupRow(Connection& conn, const QString& reportCode, const QString& reportName, int repeatedColumns,
+                       const QVariantList& values)
 {
     Transaction tx(conn);
     const QVariant exists = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_Dybbcs WHERE bbbm = ?"), {reportCode});
@@ -31,11 +31,12 @@ void StorePageSetupRow(Connection& conn, const QString& reportCode, const QStrin
     } else {
         QVariantList params {reportCode, reportName, repeatedColumns};
         params += values;
-        conn.exec(QStringLiteral("INSERT INTO Xt_Dybbcs (bbbm, bbmc, gdsczzl, bbbtfont, bbbtsize, bbsjqfont, bbsjqsize, "
-                                 "zdmybbhs, zdxwz, sfmydy, sfdcybj, sfsckb, sfzdbbhs, sfgdsc, sflxdy, sftdfssc, bjjg, "
-                                 "bbbxjg, papersize, PaperWidth, PaperHeight, paperscfx, bbzbj, bbybj, bbsbj, bbxbj) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  params);
+        conn.exec(
+            QStringLiteral("INSERT INTO Xt_Dybbcs (bbbm, bbmc, gdsczzl, bbbtfont, bbbtsize, bbsjqfont, bbsjqsize, "
+                           "zdmybbhs, zdxwz, sfmydy, sfdcybj, sfsckb, sfzdbbhs, sfgdsc, sflxdy, sftdfssc, bjjg, "
+                           "bbbxjg, papersize, PaperWidth, PaperHeight, paperscfx, bbzbj, bbybj, bbsbj, bbxbj) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            params);
     }
     tx.commit();
 }

@@ -29,8 +29,8 @@ void RepairPaperSize(Connection& conn, const QString& reportCode);
 // zdxwz, sfmydy, sfdcybj, sfsckb, sfzdbbhs, sfgdsc, sflxdy, sftdfssc, bjjg,
 // bbbxjg, papersize, PaperWidth, PaperHeight, paperscfx, bbzbj, bbybj, bbsbj,
 // bbxbj. Nothing is changed when it throws.
-void StorePageSetupRow(Connection& conn, const QString& reportCode, const QString& reportName,
-                       int repeatedColumns, const QVariantList& values);
+void StorePageSetupRow(Connection& conn, const QString& reportCode, const QString& reportName, int repeatedColumns,
+                       const QVariantList& values);
 
 // --- Stored report layouts.
 
