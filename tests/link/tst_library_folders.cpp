@@ -214,19 +214,32 @@ private slots:
     // The families and the frame include no window of a document, and of the data layers only
     // the services every document shares: its state, its source links, its numbers, the
     // check of written values and what the account set keeps beside its documents; and the
-    // families' own statements. A rule of one document lives with that document.
+    // families' own statements: their lists, lookups and records, the stored layouts, the print
+    // rows and the frame's services. A rule of one document lives with that document.
     void formsIncludeNoDocumentOrWindow()
     {
         QStringList forbidden {QStringLiteral("common/windows/")};
         const QStringList shared {QStringLiteral("docstate"), QStringLiteral("doclink"), QStringLiteral("numbering"),
                                   QStringLiteral("values"), QStringLiteral("accountset"),
-                                  // the statements of the families' own lists, lookups and records
-                                  QStringLiteral("list"), QStringLiteral("lookup"), QStringLiteral("masterdata")};
+                                  // the statements of the families themselves
+                                  QStringLiteral("list"), QStringLiteral("lookup"), QStringLiteral("masterdata"),
+                                  QStringLiteral("layout"), QStringLiteral("print"), QStringLiteral("frame")};
         const QDir documents(kSourceDir + QStringLiteral("/common/documents"));
         for (const QString& d : documents.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             if (!shared.contains(d))
                 forbidden << QStringLiteral("common/documents/") + d + QLatin1Char('/');
         const QStringList found = strayIncludes(QStringLiteral("common/forms"), forbidden, QString());
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // A family of common/forms/ runs no statement: what it reads and writes is a data layer's of
+    // common/documents/, which it calls.
+    void familiesRunNoStatement()
+    {
+        QStringList found;
+        for (const QString& path : sourcesOf(QStringLiteral("common/forms")))
+            if (runsStatements(path))
+                found << path;
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 

@@ -1,5 +1,6 @@
 #include "common/forms/chart/grid_chart.h"
 
+#include "common/documents/layout/layout_store.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
@@ -607,10 +608,7 @@ XT_TxItem* GridChart::chooser()
 bool GridChart::readDefinition(const QString& chartCode, GridChartDefinition& def)
 {
     try {
-        const RecordSet rs = m_conn.query(
-            QStringLiteral(
-                "SELECT grid_Fixedrows, grid_FixedCols, Chart_Titlete FROM XT_GridChart WHERE Chart_Code = ?"),
-            {chartCode});
+        const RecordSet rs = GridChartRow(m_conn, chartCode);
         if (rs.isEmpty())
             return false;
         def.fixedRows = rs.first().toInt("grid_Fixedrows");

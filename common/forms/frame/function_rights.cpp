@@ -1,6 +1,7 @@
 #include "common/forms/frame/function_rights.h"
 
 #include "common/documents/accountset/operator_rights.h"
+#include "common/documents/frame/frame_services.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
@@ -15,29 +16,12 @@ FunctionRights::FunctionRights(const LibraryProfile& profile, Connection* connec
 
 bool FunctionRights::writeLog(const QString& functionKey, const QString& operatorCode, bool entryFlag) const
 {
-    if (!conn_ || !conn_->isOpen())
+    if (!conn_)
         return false;
-    try {
-        std::unique_ptr<Savepoint> sp;
-        if (conn_->inTransaction())
-            sp = std::make_unique<Savepoint>(*conn_);
-        const RecordSet fn =
-            conn_->query(QStringLiteral("SELECT gnms FROM Xt_xtgnb WHERE gnsy = ?"), {functionKey.trimmed()}, 1);
-        if (fn.isEmpty())
-            return false;
-        const QString userId = profile_.roleFromOperatorArgument ? operatorCode.trimmed() : operatorCode;
-        conn_->exec(QStringLiteral("INSERT INTO System_Log (GeginDate, userid, WorkstationName, WorkList, "
-                                   "SystemName, NetUserName, State) VALUES (%1, ?, ?, ?, ?, ?, ?)")
-                        .arg(conn_->sqlNow()),
-                    {userId, LibraryFrame::LocalComputerName(), fn.first().string("gnms").trimmed(),
-                     profile_.systemName, LibraryFrame::LocalUserName(),
-                     entryFlag ? QStringLiteral("进入") : QStringLiteral("完成")});
-        if (sp)
-            sp->release();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    const QString userId = profile_.roleFromOperatorArgument ? operatorCode.trimmed() : operatorCode;
+    return WriteUsageLog(*conn_,
+                         {functionKey, userId, LibraryFrame::LocalComputerName(), profile_.systemName,
+                          LibraryFrame::LocalUserName(), entryFlag});
 }
 
 bool FunctionRights::check(const QString& functionKey, const QString& operatorCode, int mode, bool entryFlag,

@@ -1,6 +1,8 @@
 #include "common/forms/frame/library_frame.h"
 
+#include "common/documents/accountset/account_options.h"
 #include "common/documents/accountset/operator_rights.h"
+#include "common/documents/frame/frame_services.h"
 #include "common/forms/frame/function_rights.h"
 #include "database/account/login_session.h"
 #include "database/procedures/template_procedures.h"
@@ -104,11 +106,8 @@ bool LibraryFrame::InitLibrary(QString* error)
         login_.OperatorCode = session.operatorCode;
         connection_ = std::move(opened);
 
-        const RecordSet period =
-            connection_->query(QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ?"),
-                               {login_.LoginDate, login_.LoginDate}, 1);
-        if (!period.isEmpty())
-            login_.Period = period.first().toInt("Period");
+        if (const std::optional<int> period = PeriodOfDate(*connection_, login_.LoginDate))
+            login_.Period = *period;
 
         LoadAccOptions();
         return true;
@@ -129,34 +128,29 @@ void LibraryFrame::LoadAccOptions()
     if (profile_.readsBaseCurrency) {
         // Without a standard currency the start-up goes on with an empty one,
         // so the currency window itself can still be opened to set it.
-        const RecordSet cur = conn.query(
-            QStringLiteral("SELECT ForeignCurrCode, ForeignCurrName FROM Gy_ForeignCurrency WHERE StandardFlag = 1"),
-            {}, 1);
-        login_.BaseCurrencyCode = cur.isEmpty() ? QString() : cur.first().string("ForeignCurrCode").trimmed();
-        login_.BaseCurrencyName = cur.isEmpty() ? QString() : cur.first().string("ForeignCurrName").trimmed();
+        const std::optional<StandardCurrency> cur = ReadStandardCurrency(conn);
+        login_.BaseCurrencyCode = cur ? cur->code : QString();
+        login_.BaseCurrencyName = cur ? cur->name : QString();
     }
 
     if (profile_.assiUnit == AssiUnitRule::TrimmedFlag) {
-        const RecordSet rs = conn.query(
-            QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE TRIM(ItemCode) = 'AssiUnit'"), {}, 1);
-        login_.AssiUnitOn = (!rs.isEmpty() && Val(rs.first().string("ItemValue")) == 1.0) ? 1 : 0;
+        const std::optional<QString> value = AssiUnitOptionValue(conn, true);
+        login_.AssiUnitOn = (value && Val(*value) == 1.0) ? 1 : 0;
     } else if (profile_.assiUnit == AssiUnitRule::UntrimmedRaw) {
-        const RecordSet rs =
-            conn.query(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE ItemCode = 'AssiUnit'"), {}, 1);
-        if (rs.isEmpty())
+        const std::optional<QString> value = AssiUnitOptionValue(conn, false);
+        if (!value)
             throw DbError(DbError::Other, QStringLiteral("选项 AssiUnit 不存在"));
-        const std::optional<qint16> n = CInt(rs.first().string("ItemValue").trimmed());
+        const std::optional<qint16> n = CInt(value->trimmed());
         if (!n)
             throw DbError(DbError::Other, QStringLiteral("选项 AssiUnit 的值无效"));
         login_.AssiUnitOn = *n;
     }
 
-    const RecordSet items =
-        conn.query(QStringLiteral("SELECT ItemCode, ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Cwzz'"));
+    const QVector<AccountOption> items = FinanceOptions(conn);
     auto load = [&](const char* item, int& field, bool wide) {
-        for (const Row& r : items) {
-            if (r.string("ItemCode") == QLatin1String(item)) {
-                const std::optional<qint64> n = optionNumber(r.string("ItemValue"), wide);
+        for (const AccountOption& o : items) {
+            if (o.code == QLatin1String(item)) {
+                const std::optional<qint64> n = optionNumber(o.value, wide);
                 if (!n)
                     throw DbError(DbError::Other, QStringLiteral("选项 %1 的值超出范围").arg(QLatin1String(item)));
                 field = int(*n);
@@ -191,13 +185,10 @@ bool LibraryFrame::CheckFunctionRight(const QString& functionKey, const QString&
 
 XtHelpQuery LibraryFrame::QueryXtHelp(const QString& lookupCode, const QString& paramName, const QString& paramValue)
 {
-    const QVariantList out = connection().callProcedure(
-        QStringLiteral("KF_SP_Xthelp"), {lookupCode.trimmed(), paramName.trimmed(), paramValue.trimmed()});
+    const LookupText text = ReadLookupText(connection(), lookupCode, paramName, paramValue);
     XtHelpQuery q;
-    if (out.isEmpty())
-        return q;
-    q.query = out.value(0).toString().trimmed();
-    q.condition = out.value(1).toString();
+    q.query = text.query;
+    q.condition = text.condition;
     return q;
 }
 

@@ -11,8 +11,7 @@
 //
 //   // Only documents whose maker's role lies below the operator's roles:
 //   const qorv::QueryConditions c = qorv::RoleDataCondition(frame, "a.maker", {});
-//   conn.query("SELECT ... FROM Xs_QuitWareMain a WHERE a.BillCode = ? AND " + c.where,
-//              QVariantList{code} + c.params);
+//   // c.where goes after the WHERE of the list's statement, c.params after its own values.
 
 #include "common/forms/frame/query_conditions.h"
 
@@ -35,7 +34,8 @@ class LibraryFrame;
 // bound as its parameters. The maker column holds the operator's name
 // (Gy_Czygl czymc) or his login label "role.name", as documents store
 // them; the role of a maker is the role of the operator of that name.
-// Reads nothing itself.
+// Reads nothing itself; the condition's text is RoleMakerCondition
+// (common/documents/frame/frame_services.h).
 QueryConditions RoleDataCondition(const LibraryFrame& frame, const QString& makerColumn, const QString& operatorLabel);
 
 }   // namespace qorv

@@ -1,5 +1,6 @@
 #include "common/forms/layout/column_settings.h"
 
+#include "common/documents/layout/layout_store.h"
 #include "common/forms/frame/library_frame.h"
 
 #include "platform/compat/twips.h"
@@ -104,20 +105,8 @@ XT_BgxsxmszFrm::XT_BgxsxmszFrm(Connection& conn, const QString& gridCode, const 
     gridOptions.applyGeometry = false;
     grid_->loadLayout(conn, options.layoutCode, gridOptions);
 
-    // The printed twin reads the print rows of its print type; YNPrint set
-    // there means "not printed", as ColHidden means "not shown".
-    QString sql = printed ? QStringLiteral("SELECT ColIndex, ColTitle1, ColTitle2, YNPrint AS ColHidden, "
-                                           "NotAllowEmpty_Type FROM Xt_V_BillGridPrint "
-                                           "WHERE Grid_Code = ? AND ColId >= 1 AND PrintGridCode = ?")
-                          : QStringLiteral("SELECT ColIndex, ColTitle1, ColTitle2, ColHidden, NotAllowEmpty_Type "
-                                           "FROM xt_grid WHERE Grid_Code = ? AND ColId >= 1");
-    if (options.onlyBillSetShow)
-        sql += QStringLiteral(" AND BillSetShow = 1");
-    sql += QStringLiteral(" ORDER BY ColId, ColIndex");
-    QVariantList params {gridCode_};
-    if (printed)
-        params << options.printType;
-    const RecordSet rs = conn.query(sql, params);
+    // The printed twin reads the print rows of its print type.
+    const RecordSet rs = ColumnSettingRows(conn, gridCode_, options.printType, options.onlyBillSetShow);
 
     const int fixed = grid_->fixedRows();
     grid_->setRows(fixed + rs.count());
@@ -196,18 +185,10 @@ void XT_BgxsxmszFrm::save()
         return;
     }
     try {
-        Transaction tx(conn_);
-        for (int i = 0; i < rowKeys_.size(); ++i) {
-            const int off = isTicked(fixed + i, QStringLiteral("003")) ? 0 : 1;
-            if (options_.printType.isEmpty())
-                conn_.exec(QStringLiteral("UPDATE xt_grid SET ColHidden = ? WHERE Grid_Code = ? AND ColIndex = ?"),
-                           {off, gridCode_, rowKeys_.at(i)});
-            else
-                conn_.exec(QStringLiteral("UPDATE Xt_BillGridPrint SET YNPrint = ? WHERE Grid_Code = ? "
-                                          "AND ColIndex = ? AND PrintGridCode = ?"),
-                           {off, gridCode_, rowKeys_.at(i), options_.printType});
-        }
-        tx.commit();
+        QVector<ColumnShownWrite> columns;
+        for (int i = 0; i < rowKeys_.size(); ++i)
+            columns.append({rowKeys_.at(i), isTicked(fixed + i, QStringLiteral("003")) ? 0 : 1});
+        StoreColumnsShown(conn_, gridCode_, options_.printType, columns);
     } catch (const DbError& e) {
         // Nothing was written; the window stays open with the user's choice.
         ShowMsg(options_.messageTitle, e.text(), kMsgOk, kIconError, this);

@@ -1,9 +1,9 @@
 #include "common/forms/layout/form_services.h"
 
+#include "common/documents/layout/layout_store.h"
 #include "common/forms/layout/grid_layout.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
-#include "platform/db/transaction.h"
 #include "platform/grid/grid.h"
 
 #include <QComboBox>
@@ -14,8 +14,7 @@ namespace qorv {
 BillDesign LoadBillDesign(Connection& conn, const QString& billCode, QWidget& form)
 {
     BillDesign d;
-    const RecordSet rs =
-        conn.query(QStringLiteral("SELECT * FROM xt_BillDesign WHERE BillCode = ?"), {billCode.trimmed()}, 1);
+    const RecordSet rs = BillDesignRow(conn, billCode);
     if (rs.isEmpty())
         return d;
     const Row r = rs.first();
@@ -36,23 +35,19 @@ BillDesign LoadBillDesign(Connection& conn, const QString& billCode, QWidget& fo
 void SavePrintColWidths(Connection& conn, const Grid& grid, const QString& gridCode, const GridLayout& layout)
 {
     try {
-        Transaction tx(conn);
-        const RecordSet rows = conn.query(
-            QStringLiteral(
-                "SELECT ColIndex, PrintGridCode FROM Xt_BillGridPrint WHERE Grid_Code = ? ORDER BY ColIndex"),
-            {gridCode.trimmed()});
-        for (const Row& r : rows) {
-            const QString key = r.string("ColIndex").trimmed();
-            for (int c = 0; c < grid.cols(); ++c) {
-                if (layout.column(c).ColIndex.trimmed() != key)
-                    continue;
-                conn.exec(QStringLiteral("UPDATE Xt_BillGridPrint SET PrintColWidth = ? WHERE Grid_Code = ? "
-                                         "AND ColIndex = ? AND PrintGridCode = ?"),
-                          {grid.colWidth(c), gridCode.trimmed(), r.string("ColIndex"), r.string("PrintGridCode")});
-                break;
+        StorePrintColWidths(conn, gridCode, [&](const RecordSet& rows) {
+            QVector<PrintWidthWrite> writes;
+            for (const Row& r : rows) {
+                const QString key = r.string("ColIndex").trimmed();
+                for (int c = 0; c < grid.cols(); ++c) {
+                    if (layout.column(c).ColIndex.trimmed() != key)
+                        continue;
+                    writes.append({r.string("ColIndex"), r.string("PrintGridCode"), grid.colWidth(c)});
+                    break;
+                }
             }
-        }
-        tx.commit();
+            return writes;
+        });
     } catch (const DbError&) {
         // The stored widths stay; the print goes on with them.
     }

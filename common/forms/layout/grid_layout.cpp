@@ -1,5 +1,6 @@
 #include "common/forms/layout/grid_layout.h"
 
+#include "common/documents/layout/layout_store.h"
 #include "common/forms/frame/library_frame.h"
 
 #include "platform/compat/twips.h"
@@ -317,8 +318,7 @@ bool GridLayout::moveColumn(int& from, int& to)
 std::optional<GridLayout> TryLoadGridLayout(Connection& conn, Grid& grid, const QString& gridCode,
                                             const GridLayoutOptions& options)
 {
-    const RecordSet rs =
-        conn.query(QStringLiteral("SELECT * FROM xt_grid WHERE Grid_Code = ? ORDER BY ColId, ColIndex"), {gridCode});
+    const RecordSet rs = GridLayoutRows(conn, gridCode);
     if (rs.isEmpty())
         return std::nullopt;
     GridPlan plan = planLayout(rs, gridCode, options);
@@ -341,40 +341,22 @@ bool MoveLayoutColumn(int& from, int& to, GridLayout& layout) { return layout.mo
 void SaveColWidths(Connection& conn, const Grid& grid, const QString& gridCode, const GridLayout& layout)
 {
     const QString code = gridCode.trimmed();
-    Transaction tx(conn);
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT ColIndex, ColId, BeginCol FROM xt_grid WHERE Grid_Code = ? ORDER BY ColId, ColIndex"),
-        {code});
-    if (rs.isEmpty()) {
-        tx.commit();
-        return;
-    }
-    const int beginCol = roundTwips(requiredNumber(rs.first(), "BeginCol", code));
-
-    // The new order is worked out from the rows as read, then written by
-    // each row's key: rewriting ColId never disturbs which rows are visited.
-    struct Update
-    {
-        QString colIndex;
-        int colId;
-        int width;
-    };
-    QVector<Update> updates;
-    const int last = std::min(grid.cols(), int(layout.columns.size())) - 1;
-    for (int i = 1; i < rs.count(); ++i) {
-        const QString stored = rs.row(i).string("ColIndex");
-        const QString key = stored.trimmed();
-        for (int j = std::max(beginCol, 0); j <= last; ++j) {
-            if (layout.columns[j].ColIndex.trimmed() == key) {
-                updates.append({stored, j - beginCol + 1, grid.colWidth(j)});
-                break;
+    StoreGridColumnOrder(conn, code, [&](const RecordSet& rs) {
+        const int beginCol = roundTwips(requiredNumber(rs.first(), "BeginCol", code));
+        QVector<GridColumnWrite> updates;
+        const int last = std::min(grid.cols(), int(layout.columns.size())) - 1;
+        for (int i = 1; i < rs.count(); ++i) {
+            const QString stored = rs.row(i).string("ColIndex");
+            const QString key = stored.trimmed();
+            for (int j = std::max(beginCol, 0); j <= last; ++j) {
+                if (layout.columns[j].ColIndex.trimmed() == key) {
+                    updates.append({stored, j - beginCol + 1, grid.colWidth(j)});
+                    break;
+                }
             }
         }
-    }
-    for (const Update& u : updates)
-        conn.exec(QStringLiteral("UPDATE xt_grid SET ColId = ?, ColWidth = ? WHERE Grid_Code = ? AND ColIndex = ?"),
-                  {u.colId, u.width, code, u.colIndex});
-    tx.commit();
+        return updates;
+    });
 }
 
 bool restoreGridColWidths(Connection& conn, Grid& grid, const QString& gridCode, const GridLayout& layout,
@@ -389,33 +371,27 @@ bool restoreGridColWidths(Connection& conn, Grid& grid, const QString& gridCode,
     };
     QVector<Restore> restores;
     try {
-        Transaction tx(conn);
-        const RecordSet rs = conn.query(QStringLiteral("SELECT ColIndex, BeginCol, DefaultColWidth FROM xt_grid "
-                                                       "WHERE Grid_Code = ? ORDER BY ColId, ColIndex"),
-                                        {code});
-        if (rs.isEmpty()) {
-            tx.commit();
-            return true;
-        }
-        const int beginCol = std::max(0, optionalInt(rs.first(), "BeginCol"));
-        const int last = std::min(grid.cols(), int(layout.columns.size())) - 1;
-        for (int i = 1; i < rs.count(); ++i) {
-            const Row r = rs.row(i);
-            // A column without a designed width has nothing to go back to.
-            if (r.isNull("DefaultColWidth"))
-                continue;
-            const QString key = r.string("ColIndex").trimmed();
-            for (int j = beginCol; j <= last; ++j) {
-                if (layout.columns[j].ColIndex.trimmed() == key) {
-                    restores.append({r.string("ColIndex"), j, roundTwips(r.toDouble("DefaultColWidth"))});
-                    break;
+        StoreGridDefaultWidths(conn, code, [&](const RecordSet& rs) {
+            const int beginCol = std::max(0, optionalInt(rs.first(), "BeginCol"));
+            const int last = std::min(grid.cols(), int(layout.columns.size())) - 1;
+            for (int i = 1; i < rs.count(); ++i) {
+                const Row r = rs.row(i);
+                // A column without a designed width has nothing to go back to.
+                if (r.isNull("DefaultColWidth"))
+                    continue;
+                const QString key = r.string("ColIndex").trimmed();
+                for (int j = beginCol; j <= last; ++j) {
+                    if (layout.columns[j].ColIndex.trimmed() == key) {
+                        restores.append({r.string("ColIndex"), j, roundTwips(r.toDouble("DefaultColWidth"))});
+                        break;
+                    }
                 }
             }
-        }
-        for (const Restore& u : restores)
-            conn.exec(QStringLiteral("UPDATE xt_grid SET ColWidth = ? WHERE Grid_Code = ? AND ColIndex = ?"),
-                      {u.width, code, u.colIndex});
-        tx.commit();
+            QVector<GridWidthWrite> writes;
+            for (const Restore& u : restores)
+                writes.append({u.colIndex, u.width});
+            return writes;
+        });
     } catch (const DbError&) {
         ShowMsg(messageTitle,
                 failureText.isEmpty() ? QStringLiteral("恢复过程中出现异常,自动恢复保存前状态!") : failureText, kMsgOk,
@@ -429,9 +405,7 @@ bool restoreGridColWidths(Connection& conn, Grid& grid, const QString& gridCode,
 
 void ApplyGridColumns(Connection& conn, Grid& grid, const QString& gridCode)
 {
-    const RecordSet rs = conn.query(QStringLiteral("SELECT BeginCol, ColTitle1, ColTitle2, ColHidden FROM xt_grid "
-                                                   "WHERE Grid_Code = ? ORDER BY ColId, ColIndex"),
-                                    {gridCode.trimmed()});
+    const RecordSet rs = GridColumnTitleRows(conn, gridCode);
     if (rs.isEmpty())
         return;
     const int beginCol = std::max(0, optionalInt(rs.first(), "BeginCol"));

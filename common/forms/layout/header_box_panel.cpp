@@ -1,5 +1,6 @@
 #include "common/forms/layout/header_box_panel.h"
 
+#include "common/documents/layout/layout_store.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/dates.h"
@@ -463,7 +464,7 @@ bool HeaderBoxPanel::checkBox(int i)
             const BoundQuery q = bindStoredMarkers(sql, markers);
             QString code, name;
             try {
-                const RecordSet rs = conn_->runStoredSelect(q.sql, q.params, 1);
+                const RecordSet rs = RunBoxCheck(*conn_, q.sql, q.params);
                 if (rs.isEmpty()) {
                     const QString own = checkFailedMessage ? checkFailedMessage(i) : QString();
                     return failCheck(i, own.isEmpty() ? l.ErrorMessage : own, kIconError);

@@ -1,5 +1,6 @@
 #include "common/forms/layout/text_layout.h"
 
+#include "common/documents/layout/layout_store.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/layout/grid_layout.h"
 #include "platform/db/connection.h"
@@ -41,9 +42,7 @@ TextLayout LoadTextLayout(Connection& conn, const QString& textGroupCode)
 {
     TextLayout layout;
     layout.groupCode = textGroupCode;
-    const RecordSet rs = conn.query(QStringLiteral("SELECT * FROM Xt_text_input WHERE Text_Group_Code = ? "
-                                                   "ORDER BY text_index"),
-                                    {textGroupCode});
+    const RecordSet rs = TextLayoutRows(conn, textGroupCode);
     if (rs.isEmpty())
         return layout;
 

@@ -1,6 +1,6 @@
 #include "common/forms/lookup/picture_field.h"
 
-#include "platform/db/connection.h"
+#include "common/documents/frame/frame_services.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -89,14 +89,7 @@ bool storePicture(Connection& conn, const QString& table, const QString& column,
     QVariant value;
     if (!PictureToField(picture, value, error))
         return false;
-    QVariantList all {value};
-    all += params;
-    const auto failed = conn.tryExec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(table, column, where), all);
-    if (failed) {
-        setError(error, failed->text());
-        return false;
-    }
-    return true;
+    return StoreColumnValue(conn, table, column, where, params, value, error);
 }
 
 }   // namespace qorv

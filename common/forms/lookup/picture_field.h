@@ -7,7 +7,7 @@
 //   if (FieldToPicture(row.value("YinJianKZT"), img)) label->setPixmap(QPixmap::fromImage(img));
 //   // store: an empty picture is stored as an empty value, not as null
 //   QVariant v;
-//   if (PictureToField(img, v)) conn.exec("UPDATE T SET YinJianKZT = ? WHERE id = ?", {v, id});
+//   if (PictureToField(img, v)) StoreColumnValue(conn, "T", "YinJianKZT", "id = ?", {id}, v, &error);
 //   // or at once
 //   storePicture(conn, "T", "YinJianKZT", "id = ?", {id}, img);
 

@@ -1,5 +1,6 @@
 #include "common/forms/pick/part_picker.h"
 
+#include "common/documents/print/print_store.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
@@ -71,7 +72,7 @@ void frmSCRBXZBJ::SetUpPartGrid()
 void frmSCRBXZBJ::readParts(Connection& conn, const QString& workOrder)
 {
     // In the order the database returns them; a part stored twice is listed twice.
-    const RecordSet rs = conn.query(QStringLiteral("SELECT * FROM YW_printBJ WHERE scdh = ?"), {workOrder});
+    const RecordSet rs = PrintPartRows(conn, workOrder);
     if (rs.isEmpty())
         return;   // the single empty data row stays
     Grid& g = *CzxsGrid;

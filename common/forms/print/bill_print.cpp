@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/documents/print/print_store.h"
 #include "common/forms/print/grid_print.h"
 #include "common/forms/print/preview_window.h"
 #include "common/forms/print/print_options_dialog.h"
@@ -31,7 +32,7 @@ struct BodyFont
 // its defaults).
 bool applyPageSetupRow(Connection& conn, const QString& reportCode, PrintDocument& doc, BodyFont& body)
 {
-    const RecordSet rs = conn.query(QStringLiteral("SELECT * FROM Xt_Dybbcs WHERE bbbm = ?"), {reportCode});
+    const RecordSet rs = PageSetupRow(conn, reportCode);
     if (rs.isEmpty())
         return false;
     const Row row = rs.first();
@@ -81,9 +82,7 @@ struct TextField
 std::vector<TextField> readTextFields(Connection& conn, const BillPrintRequest& r)
 {
     std::vector<TextField> fields;
-    const RecordSet rs = conn.query(QStringLiteral("SELECT * FROM Xt_V_BillTextPrint WHERE Text_Group_Code = ? "
-                                                   "AND PrintTextCode = ? ORDER BY text_Index"),
-                                    {r.textGroupCode, r.printCode.trimmed()});
+    const RecordSet rs = BillTextPrintRows(conn, r.textGroupCode, r.printCode);
     for (const Row& row : rs) {
         if (!row.toBool(QStringLiteral("YnPrint")))
             continue;
@@ -191,9 +190,7 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
     QString billTitle;
     RecordSet layout;
     try {
-        layout = conn.query(QStringLiteral("SELECT * FROM Xt_V_BillGridPrint WHERE Grid_Code = ? AND PrintGridCode = ? "
-                                           "ORDER BY ColId"),
-                            {r.gridCode, r.printCode.trimmed()});
+        layout = BillGridPrintRows(conn, r.gridCode, r.printCode);
     } catch (const DbError&) {
         if (strict)
             return BillPrintResult::Failed;

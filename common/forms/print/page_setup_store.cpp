@@ -1,14 +1,14 @@
 #include "common/forms/print/page_setup_store.h"
 
+#include "common/documents/print/print_store.h"
 #include "platform/db/connection.h"
-#include "platform/db/transaction.h"
 
 namespace qorv {
 
 PageSetupLoad loadPageSetup(Connection& conn, const QString& reportCode, PageSetup& setup, const PrintProfile& profile)
 {
     PageSetupLoad result;
-    const RecordSet rs = conn.query(QStringLiteral("SELECT * FROM Xt_Dybbcs WHERE bbbm = ?"), {reportCode});
+    const RecordSet rs = PageSetupRow(conn, reportCode);
     if (rs.isEmpty())
         return result;
     result.found = true;
@@ -43,8 +43,7 @@ PageSetupLoad loadPageSetup(Connection& conn, const QString& reportCode, PageSet
             setup.paperSize = kPaperA4;
             // Only this report's row is repaired; a missing code stays missing.
             if (!paperNull) {
-                conn.exec(QStringLiteral("UPDATE Xt_Dybbcs SET papersize = 9 WHERE bbbm = ? AND papersize <= 0"),
-                          {reportCode});
+                RepairPaperSize(conn, reportCode);
                 result.paperRepaired = true;
             }
         }
@@ -73,7 +72,6 @@ PageSetupLoad loadPageSetup(Connection& conn, const QString& reportCode, PageSet
 bool savePageSetup(Connection& conn, const QString& reportCode, const PageSetup& setup, QString* error)
 {
     try {
-        Transaction tx(conn);
         const QVariantList values = {setup.titleFontName.trimmed(),
                                      setup.titleFontSize.trimmed(),
                                      setup.bodyFontName.trimmed(),
@@ -97,28 +95,7 @@ bool savePageSetup(Connection& conn, const QString& reportCode, const PageSetup&
                                      setup.marginRight,
                                      setup.marginTop,
                                      setup.marginBottom};
-        const QVariant exists =
-            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_Dybbcs WHERE bbbm = ?"), {reportCode});
-        if (exists.toInt() > 0) {
-            QVariantList params = values;
-            params << reportCode;
-            conn.exec(QStringLiteral("UPDATE Xt_Dybbcs SET bbbtfont = ?, bbbtsize = ?, bbsjqfont = ?, bbsjqsize = ?, "
-                                     "zdmybbhs = ?, zdxwz = ?, sfmydy = ?, sfdcybj = ?, sfsckb = ?, sfzdbbhs = ?, "
-                                     "sfgdsc = ?, sflxdy = ?, sftdfssc = ?, bjjg = ?, bbbxjg = ?, papersize = ?, "
-                                     "PaperWidth = ?, PaperHeight = ?, paperscfx = ?, bbzbj = ?, bbybj = ?, bbsbj = ?, "
-                                     "bbxbj = ? WHERE bbbm = ?"),
-                      params);
-        } else {
-            QVariantList params {reportCode, setup.reportName, setup.repeatedColumns};
-            params += values;
-            conn.exec(
-                QStringLiteral("INSERT INTO Xt_Dybbcs (bbbm, bbmc, gdsczzl, bbbtfont, bbbtsize, bbsjqfont, bbsjqsize, "
-                               "zdmybbhs, zdxwz, sfmydy, sfdcybj, sfsckb, sfzdbbhs, sfgdsc, sflxdy, sftdfssc, bjjg, "
-                               "bbbxjg, papersize, PaperWidth, PaperHeight, paperscfx, bbzbj, bbybj, bbsbj, bbxbj) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                params);
-        }
-        tx.commit();
+        StorePageSetupRow(conn, reportCode, setup.reportName, setup.repeatedColumns, values);
         return true;
     } catch (const DbError& e) {
         if (error)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/documents/print/print_store.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/print/preview_window.h"
 #include "platform/compat/twips.h"
@@ -94,8 +95,7 @@ StoredReport::StoredReport(ReportLayout layout) : m_layout(std::move(layout))
 
 StoredReport StoredReport::load(Connection& conn, const QString& name)
 {
-    const RecordSet head = conn.query(
-        QStringLiteral("SELECT * FROM Xt_StoredReport WHERE UPPER(ReportName) = UPPER(?)"), {name.trimmed()});
+    const RecordSet head = StoredReportHead(conn, name);
     if (head.isEmpty())
         throw ReportError(QStringLiteral("报表格式 %1 不存在").arg(name));
     const Row h = head.first();
@@ -116,8 +116,7 @@ StoredReport StoredReport::load(Connection& conn, const QString& name)
     l.font.size = h.isNull("FontSize") ? 9 : h.toDouble("FontSize");
     l.font.bold = h.toBool("FontBold");
 
-    const RecordSet rows =
-        conn.query(QStringLiteral("SELECT * FROM Xt_StoredReportControl WHERE ReportName = ? ORDER BY Seq"), {l.name});
+    const RecordSet rows = StoredReportControls(conn, l.name);
     l.controls.reserve(rows.count());
     for (const Row r : rows) {
         ReportControl c;

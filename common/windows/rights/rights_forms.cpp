@@ -3,7 +3,7 @@
 #include "common/forms/controls/color_inputs.h"
 #include "common/forms/controls/key_filters.h"
 #include "common/forms/controls/splitter_limits.h"
-#include "common/forms/frame/common_procedures.h"
+#include "common/documents/frame/frame_services.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/column_settings.h"
 #include "common/forms/lookup/lookup_service.h"

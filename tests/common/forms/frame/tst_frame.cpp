@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "common/documents/frame/frame_services.h"
 #include "common/forms/frame/common_procedures.h"
 #include "common/forms/frame/function_rights.h"
 #include "common/forms/frame/library_frame.h"

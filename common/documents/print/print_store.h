@@ -1,0 +1,58 @@
+#pragma once
+
+// The rows the print families print from, as stored, and the writes of the
+// page setups. Database errors arrive as DbError.
+//
+//   const qorv::RecordSet rs = qorv::PageSetupRow(conn, "DReport");   // empty: no page setup
+//   qorv::StorePageSetupRow(conn, code, name, repeated, values);       // update or insert, one transaction
+
+#include "platform/db/connection.h"
+
+#include <QString>
+#include <QVariantList>
+
+namespace qorv {
+
+// --- Page setups (Xt_Dybbcs, one row per report code bbbm).
+
+// The row of the report code; empty when it has none.
+RecordSet PageSetupRow(Connection& conn, const QString& reportCode);
+
+// Sets the stored paper code of the report's row to 9 (A4) where it is 0 or
+// negative; the rows of other reports stay as they are.
+void RepairPaperSize(Connection& conn, const QString& reportCode);
+
+// Writes the settings into the report's row in one transaction, inserting
+// the row with the report name and the repeated-column count when the code
+// has none yet (those two are never written into an existing row). `values`
+// are, in this order: bbbtfont, bbbtsize, bbsjqfont, bbsjqsize, zdmybbhs,
+// zdxwz, sfmydy, sfdcybj, sfsckb, sfzdbbhs, sfgdsc, sflxdy, sftdfssc, bjjg,
+// bbbxjg, papersize, PaperWidth, PaperHeight, paperscfx, bbzbj, bbybj, bbsbj,
+// bbxbj. Nothing is changed when it throws.
+void StorePageSetupRow(Connection& conn, const QString& reportCode, const QString& reportName, int repeatedColumns,
+                       const QVariantList& values);
+
+// --- Stored report layouts.
+
+// The head row of the layout, its name compared without regard to case
+// (trimmed); empty when there is none.
+RecordSet StoredReportHead(Connection& conn, const QString& name);
+
+// The controls of the layout of that stored name, by Seq.
+RecordSet StoredReportControls(Connection& conn, const QString& reportName);
+
+// --- A document's print layouts.
+
+// The header fields of the text group's print layout (Xt_V_BillTextPrint)
+// for the print code (trimmed), by text_Index.
+RecordSet BillTextPrintRows(Connection& conn, const QString& textGroupCode, const QString& printCode);
+
+// The grid's print layout (Xt_V_BillGridPrint) for the print code (trimmed):
+// its settings row, then a row per column, by ColId.
+RecordSet BillGridPrintRows(Connection& conn, const QString& gridCode, const QString& printCode);
+
+// --- A work order's print parts (YW_printBJ), in the order the database
+// answers them.
+RecordSet PrintPartRows(Connection& conn, const QString& workOrder);
+
+}   // namespace qorv
