@@ -96,7 +96,7 @@ ListDeleteOutcome deleteListedReceipt(Connection& conn, qint64 id)
         if (r.ok())
             return {};
         if (r.status == StockStatus::Missing)
-            return {ListDeleteOutcome::Gone, {}};
+            return {ListDeleteOutcome::Missing, {}};
         if (r.reason == StockRefusalReason::AuditedOrPosted)
             return {ListDeleteOutcome::Refused, QStringLiteral("材料入库单已审核或记帐,不能删除!")};
         return {ListDeleteOutcome::Refused, r.message};

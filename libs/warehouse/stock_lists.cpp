@@ -293,7 +293,7 @@ DocumentListOptions pddListOptions()
             if (r.ok())
                 return {};
             if (r.status == StockStatus::Missing)
-                return {ListDeleteOutcome::Gone, {}};
+                return {ListDeleteOutcome::Missing, {}};
             const bool posted = r.reason == StockRefusalReason::Posted;
             return {ListDeleteOutcome::Refused, posted ? QStringLiteral("该盘点单已记帐,不能删除!") : r.message};
         } catch (const DbError&) {
@@ -388,7 +388,7 @@ DocumentListOptions transferListOptions()
         if (r.ok())
             return {};
         if (r.status == StockStatus::Missing)
-            return {ListDeleteOutcome::Gone, {}};
+            return {ListDeleteOutcome::Missing, {}};
         if (r.reason == StockRefusalReason::AuditedOrPosted)
             return {ListDeleteOutcome::Refused, QStringLiteral("该调拨单已审核或记帐,不能删除!")};
         if (r.stale || r.information)

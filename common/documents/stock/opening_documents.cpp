@@ -380,15 +380,16 @@ StockOutcome saveOpeningStock(Connection& conn, StockDocument& doc, const StockC
         const OwnSaveResult r =
             saveOwnDocument(conn, openingStockTables(), own, openingStockSteps(doc.header.warehouse));
         switch (r.kind) {
-        case OwnSaveResult::Saved: break;
-        case OwnSaveResult::Refused: return refusal(r.message, r.by == OwnRefusalSource::State);
-        case OwnSaveResult::Gone: {
+        case OwnSaveResult::Done: break;
+        case OwnSaveResult::Already:   // a save is never put in a state by another workstation
+        case OwnSaveResult::Refused: return refusal(r.message, r.why == OwnRefusalSource::State);
+        case OwnSaveResult::Missing: {
             StockOutcome g = refusal(documentDeletedText, true);
             g.status = StockStatus::Missing;
             g.stale = g.gone = true;
             return g;
         }
-        case OwnSaveResult::TooLarge: {
+        case OwnSaveResult::Failed: {
             StockOutcome t = refusal(QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(r.line));
             t.line = r.line;
             return t;
@@ -417,8 +418,8 @@ StockOutcome deleteOpeningStock(Connection& conn, qint64 id)
 {
     try {
         const OwnDeleteResult r = deleteOpeningStockDocument(conn, id);
-        if (!r.deleted)
-            return refusal(r.message, r.by == OwnRefusalSource::State);
+        if (r.kind == OwnDeleteResult::Refused)
+            return refusal(r.message, r.why == OwnRefusalSource::State);
     } catch (const DbError&) {
         return refusal(QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!"));
     }

@@ -22,6 +22,7 @@
 //   qorv::StockOutcome r = qorv::saveOpeningStock(conn, opening, ctx, login.LoginDate);
 //   qorv::closeOpeningPeriods(conn, {"01", "02"}, login.operatorName, true);
 //   qorv::InitialisationOutcome f = qorv::finishStockInitialisation(conn);
+#include "common/documents/docstate/own_document.h"
 #include "common/documents/stock/stock_store.h"
 
 #include <QDate>
@@ -37,7 +38,6 @@ namespace qorv {
 class Connection;
 struct NoticeLineRule;
 struct OwnDocumentTables;
-struct OwnDeleteResult;
 
 const StockPolicy& openingReceiptPolicy();       // 1211 期初采购入库单
 const StockPolicy& consignmentReceiptPolicy();   // 1220 代储入库单

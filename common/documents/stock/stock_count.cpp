@@ -345,12 +345,13 @@ StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
         return r.outcome;
     }
     switch (saved.kind) {
-    case OwnSaveResult::Saved: break;
+    case OwnSaveResult::Done: break;
+    case OwnSaveResult::Already:   // a save is never put in a state by another workstation
     case OwnSaveResult::Refused:
         // A value the count's own check lets through and the engine does not take (a NUL in a
         // code): the failure the binding of it would be.
         throw DbError(DbError::Other, saved.message);
-    case OwnSaveResult::TooLarge:
+    case OwnSaveResult::Failed:
         if (saved.line > 0) {
             // The message names the line itself; the window selects it.
             StockOutcome r = refused(countLineTooLongText(saved.line));
@@ -359,7 +360,7 @@ StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
         }
         // A header's value no column takes fails the save as the engine's refusal would.
         throw DbError(DbError::ValueTooLong, saved.message);
-    case OwnSaveResult::Gone: return missing();
+    case OwnSaveResult::Missing: return missing();
     }
     count.header.id = doc.id;
     count.header.billNum = doc.number;
@@ -578,7 +579,7 @@ StockOutcome deleteStockCount(Connection& conn, qint64 id)
         releaseWarehouse(c, row.string("WhCode"), count);
     };
     try {
-        if (deleteOwnDocument(conn, countTables(), id, steps).gone)
+        if (deleteOwnDocument(conn, countTables(), id, steps).kind == OwnDeleteResult::Missing)
             return missing();
     } catch (const CountRefusal& r) {
         return r.outcome;

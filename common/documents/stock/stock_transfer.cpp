@@ -504,10 +504,11 @@ StockOutcome saveTransfer(Connection& conn, Transfer& t, const TransferContext& 
         return stockRefusal(StockRefusalReason::Failed, saveFailedText);
     }
     switch (saved.kind) {
-    case OwnSaveResult::Saved: break;
+    case OwnSaveResult::Done: break;
+    case OwnSaveResult::Already:   // a save is never put in a state by another workstation
     case OwnSaveResult::Refused:
         t = before;
-        if (saved.by == OwnRefusalSource::State) {
+        if (saved.why == OwnRefusalSource::State) {
             StockOutcome r = stockOvertaken(StockStatus::Refused, auditedOrPostedText);
             r.reason = StockRefusalReason::AuditedOrPosted;
             return r;
@@ -515,8 +516,8 @@ StockOutcome saveTransfer(Connection& conn, Transfer& t, const TransferContext& 
         // A value the transfer's own check lets through and no column takes: as the engine's
         // refusal of it, a failed save.
         return stockRefusal(StockRefusalReason::Failed, saveFailedText);
-    case OwnSaveResult::Gone: t = before; return stockOvertaken(StockStatus::Missing, documentDeletedText);
-    case OwnSaveResult::TooLarge: {
+    case OwnSaveResult::Missing: t = before; return stockOvertaken(StockStatus::Missing, documentDeletedText);
+    case OwnSaveResult::Failed: {
         t = before;
         if (saved.line == 0)
             return stockRefusal(StockRefusalReason::Failed, saveFailedText);
@@ -612,9 +613,9 @@ StockOutcome deleteTransfer(Connection& conn, qint64 id)
     };
     try {
         const OwnDeleteResult r = deleteOwnDocument(conn, transferTables(), id, steps);
-        if (r.gone)
+        if (r.kind == OwnDeleteResult::Missing)
             return stockOvertaken(StockStatus::Missing, documentDeletedText);
-        if (!r.deleted) {
+        if (r.kind == OwnDeleteResult::Refused) {
             StockOutcome o = stockOvertaken(StockStatus::Refused, auditedOrPostedText);
             o.reason = StockRefusalReason::AuditedOrPosted;
             return o;

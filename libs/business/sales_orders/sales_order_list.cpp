@@ -183,7 +183,7 @@ DocumentListOptions salesOrderListOptions()
     o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
         const QString number = orderNumberOf(conn, id);
         if (number.isEmpty())
-            return {ListDeleteOutcome::Gone, {}};
+            return {ListDeleteOutcome::Missing, {}};
         const WorkOrderActionResult r = DeleteSalesOrder(conn, number);
         if (r.done)
             return {};

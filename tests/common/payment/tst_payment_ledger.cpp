@@ -207,7 +207,7 @@ private slots:
             QVector<WorkOrderReceiptLine> lines;
             int day;   // of July 2031; 0: the 28th of June
             ReceiptRefusal refusal;
-            int line;
+            int line;   // from 1; 0: none
         } refusals[] = {
             {"no lines", {}, 6, ReceiptRefusal::NoLines, -1},
             {"second amount empty", {L(a, "600"), L(b, " ")}, 6, ReceiptRefusal::EmptyAmount, 1},
@@ -464,7 +464,7 @@ private slots:
             *conn_, {QDate(2031, 7, 9), QStringLiteral("收款员"), {{a, typed, text, std::nullopt}}}, financeRules());
         QCOMPARE(r.refusal, ReceiptRefusal::Unwritable);
         QVERIFY2(r.valueMessage.contains(box), qPrintable(r.valueMessage));
-        QCOMPARE(r.line, 0);
+        QCOMPARE(r.line, 1);
         QCOMPARE(count("SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh = ?", {a}), 0);
         QCOMPARE(ReceivedTotal(*conn_, a), 0.0);
 

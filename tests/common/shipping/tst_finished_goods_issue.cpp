@@ -137,7 +137,7 @@ class TstFinishedGoodsIssue : public QObject
         n.storagecode = QStringLiteral("W1");
         n.lines = lines;
         DeliveryLogin login {QStringLiteral("主管.张三"), billDate, 4, 2};
-        if (SaveDeliveryNote(*conn_, n, login).kind != OwnSaveResult::Saved)
+        if (SaveDeliveryNote(*conn_, n, login).kind != OwnSaveResult::Done)
             return 0;
         if (audited && !AuditDeliveryNote(*conn_, n.id, login.operatorLabel, 2).ok())
             return 0;
