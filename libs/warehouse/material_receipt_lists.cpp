@@ -196,12 +196,15 @@ void KF_FrmMateInCxjg::writeOff(bool writeOff)
         req.trimRight = true;
         const WriteOffOutcome r = writeOff ? writeOffReceiptLines(frame().connection(), chosen, req)
                                            : cancelReceiptWriteOff(frame().connection(), chosen, req);
-        switch (r.status) {
-        case WriteOffStatus::Done: frame().ShowMsg(r.message, kMsgOk, kIconInformation, this); break;
-        case WriteOffStatus::Refused: frame().ShowMsg(r.message, kMsgOk, kIconError, this); break;
-        case WriteOffStatus::Failed: frame().ShowMsg(writeOffFailedText, kMsgOk, kIconError, this); break;
-        case WriteOffStatus::NoRight:
-        case WriteOffStatus::Nothing: break;
+        switch (r.kind) {
+        case WriteOffOutcome::Done: frame().ShowMsg(r.message, kMsgOk, kIconInformation, this); break;
+        case WriteOffOutcome::Refused:
+            if (r.why == WriteOffRefusal::Period)
+                frame().ShowMsg(r.message, kMsgOk, kIconError, this);
+            break;
+        case WriteOffOutcome::Failed: frame().ShowMsg(writeOffFailedText, kMsgOk, kIconError, this); break;
+        case WriteOffOutcome::Missing:
+        case WriteOffOutcome::Already: break;
         }
     } catch (const DbError& e) {
         frame().ShowMsg(e.text(), kMsgOk, kIconError, this);

@@ -135,15 +135,13 @@ int mixer(const QStringList& args)
         case 6:
         case 7:
         case 8: failed += onReceipt(c, "ukex"[(n + step) % 9 - 5], pair).reason == StockRefusalReason::Failed; break;
-        case 0:
-            failed += writeOffReceiptLines(c, allLines(), writeOffRequest()).status == WriteOffStatus::Failed;
-            break;
+        case 0: failed += writeOffReceiptLines(c, allLines(), writeOffRequest()).kind == WriteOffOutcome::Failed; break;
         case 1:
-            failed += cancelReceiptWriteOff(c, allLines(), writeOffRequest()).status == WriteOffStatus::Failed;
+            failed += cancelReceiptWriteOff(c, allLines(), writeOffRequest()).kind == WriteOffOutcome::Failed;
             break;
-        case 2: failed += runAutoSettlement(c, {}, login()).status == AutoSettleStatus::Failed; break;
+        case 2: failed += runAutoSettlement(c, {}, login()).kind == AutoSettleOutcome::Failed; break;
         case 3:
-            failed += writeManualSettlement(c, byHand(pair, pair, pair), login()).status == ManualStatus::Failed;
+            failed += writeManualSettlement(c, byHand(pair, pair, pair), login()).kind == ManualOutcome::Failed;
             break;
         default: failed += receiveInvoice(c, kInvoiceOfAReceipt).reason == StockRefusalReason::Failed; break;
         }
@@ -159,7 +157,7 @@ int writeOffHolder(const QStringList& args)
     Connection c = openSuite(args.at(0));
     WriteOffRequest r = writeOffRequest();
     r.step = [] { holdUntilKilled(); };
-    return writeOffReceiptLines(c, allLines(), r).status == WriteOffStatus::Done ? 3 : 2;
+    return writeOffReceiptLines(c, allLines(), r).kind == WriteOffOutcome::Done ? 3 : 2;
 }
 
 // "--hold <database>": a manual settlement that stops after its receipt lines were credited,
@@ -313,7 +311,7 @@ private slots:
         QVERIFY(receiveInvoice(*conn_, 9).ok());
         QCOMPARE(count("SELECT COUNT(*) FROM kf_V_BalanceCG WHERE InvoiceMainID = 9"), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM KF_V_BalanceInvoice WHERE InvoiceMainID = 9"), 0);
-        QCOMPARE(writeManualSettlement(*conn_, byHand(9, 2, 9), login()).status, ManualStatus::Changed);
+        QCOMPARE(answerOf(writeManualSettlement(*conn_, byHand(9, 2, 9), login())), manualChanged);
         const AutoSettleOutcome run = runAutoSettlement(*conn_, {}, login());
         QCOMPARE(run.settlements, qint64(1));   // invoice 5 only
         QCOMPARE(count("SELECT COUNT(*) FROM Kf_BalanceInvoiceLine WHERE InvoiceMainID = 9"), 0);
@@ -435,7 +433,7 @@ private slots:
         QVERIFY(killWhenHolding({"--hold-write-off", db_}));
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutSub WHERE BalanceQuan IS NOT NULL OR BalanceDate IS NOT NULL"), 0);
         const WriteOffOutcome again = writeOffReceiptLines(*conn_, allLines(), writeOffRequest());
-        QCOMPARE(again.status, WriteOffStatus::Done);
+        QCOMPARE(again.kind, WriteOffOutcome::Done);
         QCOMPARE(again.marked, qint64(kInvoiceOfAReceipt));
         verifySettledOnce();
     }
