@@ -171,7 +171,7 @@ int worker(const QStringList& args)
         return 0;
     }
     if (op == QLatin1String("unaudit")) {
-        out << (UnauditSalesOrder(c, args.at(2), QStringLiteral("甲")).done ? "done" : "refused") << '\n';
+        out << (UnauditSalesOrder(c, args.at(2), QStringLiteral("甲")).ok() ? "done" : "refused") << '\n';
         return 0;
     }
     if (op == QLatin1String("takeover")) {
@@ -416,11 +416,11 @@ private slots:
                  QStringLiteral("该单已审核确认,不能再审核!"));
         QCOMPARE(SaveWorkOrder(*conn_, so, QStringLiteral("封皮"), sales).message, auditedWorkOrderMessage());
         QCOMPARE(CanDeleteSalesOrder(*conn_, no).value_or(QString()), QStringLiteral("该销售订单已审核确认,不能删除!"));
-        QVERIFY(!DeleteSalesOrder(*conn_, no).done);
+        QVERIFY(!DeleteSalesOrder(*conn_, no).ok());
         // Unaudited and audited again: who unaudited is kept until the next audit.
-        QVERIFY(UnauditSalesOrder(*conn_, no, QStringLiteral("弃审员")).done);
+        QVERIFY(UnauditSalesOrder(*conn_, no, QStringLiteral("弃审员")).ok());
         QCOMPARE(value("SELECT endCheck FROM YW_xsdd WHERE scdh = ?", {no}).toString(), QStringLiteral("弃审员"));
-        QVERIFY(AuditSalesOrder(*conn_, no, QStringLiteral("审核员")).done);
+        QVERIFY(AuditSalesOrder(*conn_, no, QStringLiteral("审核员")).ok());
         QCOMPARE(value("SELECT endCheck FROM YW_xsdd WHERE scdh = ?", {no}).toString(), QString());
 
         WorkOrder wo;
@@ -584,12 +584,12 @@ private slots:
     void deletes()
     {
         const WorkOrder so = savedSalesOrder(*conn_);
-        QVERIFY(DeleteSalesOrder(*conn_, so.header.scdh).done);
+        QVERIFY(DeleteSalesOrder(*conn_, so.header.scdh).ok());
         for (const QString& t : {sales.header, sales.components, sales.records, sales.materials, sales.steps})
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE scdh = ?").arg(t), {so.header.scdh}), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM JL_OtherPonderInfoxsdd WHERE TheCode = ?", {so.header.scdh}), 0);
         // A missing order passes.
-        QVERIFY(DeleteSalesOrder(*conn_, so.header.scdh).done);
+        QVERIFY(DeleteSalesOrder(*conn_, so.header.scdh).ok());
         QCOMPARE(AuditSalesOrder(*conn_, so.header.scdh, QStringLiteral("甲")).message,
                  QStringLiteral("该单可能被其他用户删除!"));
 
@@ -656,7 +656,7 @@ private slots:
     {
         for (int round = 0; round < 4; ++round) {
             const WorkOrder so = savedSalesOrder(*conn_);
-            QVERIFY(AuditSalesOrder(*conn_, so.header.scdh, QStringLiteral("审核员")).done);
+            QVERIFY(AuditSalesOrder(*conn_, so.header.scdh, QStringLiteral("审核员")).ok());
             QList<QByteArray> outputs;
             QVERIFY(test::runWorkers(
                 {{"--worker", "unaudit", db_, so.header.scdh}, {"--worker", "takeover", db_, so.header.scdh}}, 600000,
