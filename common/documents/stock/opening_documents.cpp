@@ -185,12 +185,11 @@ OwnDocumentSteps openingStockSteps(const QString& warehouse)
 
 const QString failedText = QStringLiteral("初始化完成设置失败,系统恢复到初始状态!");
 
-InitialisationOutcome outcome(InitialisationOutcome::Status status, const QString& message, bool information)
+InitialisationOutcome outcome(InitialisationOutcome::Kind kind, const QString& message)
 {
     InitialisationOutcome r;
-    r.status = status;
+    r.kind = kind;
     r.message = message;
-    r.information = information;
     return r;
 }
 
@@ -207,11 +206,11 @@ InitialisationOutcome finish(Connection& conn, bool requireClosed, const QString
             const RecordSet locked =
                 conn.lockForUpdate(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE ") + option);
             if (IsStockInitDone(conn))
-                return outcome(InitialisationOutcome::AlreadyFinished, initialisationFinishedText, false);
+                return outcome(InitialisationOutcome::Already, initialisationFinishedText);
             if (requireClosed
                 && !conn.query(QStringLiteral("SELECT 1 FROM Gy_Warehouse WHERE EndDealFlagWh = 0"), {}, 1).isEmpty())
-                return outcome(InitialisationOutcome::OpeningOpen,
-                               QStringLiteral("未完成期初结帐,不能进行初始化完成操作!"), false);
+                return outcome(InitialisationOutcome::Refused,
+                               QStringLiteral("未完成期初结帐,不能进行初始化完成操作!"));
             if (before)
                 before(conn);
             if (locked.isEmpty())
@@ -220,13 +219,13 @@ InitialisationOutcome finish(Connection& conn, bool requireClosed, const QString
             else
                 conn.exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ") + option);
             conn.exec(QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagWh = 0"));
-            InitialisationOutcome r = outcome(InitialisationOutcome::Done, doneText, true);
+            InitialisationOutcome r = outcome(InitialisationOutcome::Done, doneText);
             r.positions = carryOpeningStock(conn);
             tx.commit();
             return r;
         });
     } catch (const DbError&) {
-        return outcome(InitialisationOutcome::Failed, failedText, false);
+        return outcome(InitialisationOutcome::Failed, failedText);
     }
 }
 
@@ -463,7 +462,7 @@ OpeningCloseOutcome closeOpeningPeriods(Connection& conn, const QStringList& war
                                         bool close, const std::function<void(int done)>& done)
 {
     if (warehouses.isEmpty())
-        return {false, QStringLiteral("您没有选仓库,请先选择!")};
+        return {OpeningCloseOutcome::Refused, QStringLiteral("您没有选仓库,请先选择!")};
     try {
         withRetry(conn, [&] {
             Transaction tx(conn);
@@ -476,11 +475,11 @@ OpeningCloseOutcome closeOpeningPeriods(Connection& conn, const QStringList& war
             tx.commit();
         });
     } catch (const DbError&) {
-        return {false,
+        return {OpeningCloseOutcome::Failed,
                 close ? QStringLiteral("结帐失败,系统恢复到初始状态!")
                       : QStringLiteral("恢复结帐失败,系统恢复到初始状态!")};
     }
-    return {true, close ? QStringLiteral("结帐成功!") : QStringLiteral("恢复结帐成功!")};
+    return {OpeningCloseOutcome::Done, close ? QStringLiteral("结帐成功!") : QStringLiteral("恢复结帐成功!")};
 }
 
 InitialisationOutcome finishStockInitialisation(Connection& conn)
