@@ -95,9 +95,9 @@ ListDeleteOutcome deleteListedReceipt(Connection& conn, qint64 id)
         const StockOutcome r = deleteStockDocument(conn, materialReceiptPolicy(), id);
         if (r.ok())
             return {};
-        if (r.status == StockStatus::Missing)
+        if (r.kind == StockOutcome::Missing)
             return {ListDeleteOutcome::Missing, {}};
-        if (r.reason == StockRefusalReason::AuditedOrPosted)
+        if (r.why == StockRefusalReason::AuditedOrPosted)
             return {ListDeleteOutcome::Refused, QStringLiteral("材料入库单已审核或记帐,不能删除!")};
         return {ListDeleteOutcome::Refused, r.message};
     } catch (const DbError&) {

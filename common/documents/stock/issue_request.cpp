@@ -278,9 +278,9 @@ StockOutcome deleteIssueRequest(Connection& conn, qint64 id)
         if (r.kind == OwnDeleteResult::Refused) {
             StockOutcome o = stockRefusal(r.message, true);
             // The state columns refuse an audited or posted request; the step one the system made.
-            o.reason = r.why == OwnRefusalSource::State ? StockRefusalReason::AuditedOrPosted
-                : r.why == OwnRefusalSource::Step       ? StockRefusalReason::Generated
-                                                        : StockRefusalReason::KindGuard;
+            o.why = r.why == OwnRefusalSource::State ? StockRefusalReason::AuditedOrPosted
+                : r.why == OwnRefusalSource::Step    ? StockRefusalReason::Generated
+                                                     : StockRefusalReason::KindGuard;
             return o;
         }
     } catch (const DbError&) {

@@ -32,7 +32,7 @@ void refuseOnceInitialised(Connection& conn)
     if (!initialisationFinishedLocked(conn))
         return;
     StockOutcome r;
-    r.status = StockStatus::Refused;
+    r.kind = StockOutcome::Refused;
     r.message = openingEntryRefusedText;
     throw StockRefusal {r};
 }
@@ -71,7 +71,7 @@ struct Refused
 StockOutcome refusal(const QString& message, bool information = false)
 {
     StockOutcome r;
-    r.status = StockStatus::Refused;
+    r.kind = StockOutcome::Refused;
     r.message = message;
     r.information = information;
     return r;
@@ -384,7 +384,7 @@ StockOutcome saveOpeningStock(Connection& conn, StockDocument& doc, const StockC
         case OwnSaveResult::Refused: return refusal(r.message, r.why == OwnRefusalSource::State);
         case OwnSaveResult::Missing: {
             StockOutcome g = refusal(documentDeletedText, true);
-            g.status = StockStatus::Missing;
+            g.kind = StockOutcome::Missing;
             g.stale = g.gone = true;
             return g;
         }

@@ -33,7 +33,7 @@ QVariant orNull(const QString& text)
 StockOutcome refused(const QString& message, int line = 0, const QString& column = QString())
 {
     StockOutcome r;
-    r.status = StockStatus::Refused;
+    r.kind = StockOutcome::Refused;
     r.line = line;
     r.column = column;
     r.message = line > 0 ? QStringLiteral("(第 %1 条单据分录)-%2").arg(line).arg(message) : message;
@@ -41,7 +41,7 @@ StockOutcome refused(const QString& message, int line = 0, const QString& column
 }
 
 // The count is gone: another workstation deleted it.
-StockOutcome missing() { return stockOvertaken(StockStatus::Missing, documentDeletedText); }
+StockOutcome missing() { return stockOvertaken(StockOutcome::Missing, documentDeletedText); }
 
 // Another workstation changed the count's state first.
 StockOutcome overtaken(const QString& message)
@@ -568,12 +568,12 @@ StockOutcome deleteStockCount(Connection& conn, qint64 id)
         const Row row = locked.first();
         if (isPosted(row)) {
             StockOutcome r = overtaken(postedText);
-            r.reason = StockRefusalReason::Posted;
+            r.why = StockRefusalReason::Posted;
             throw CountRefusal {r};
         }
         if (isActivated(row)) {
             StockOutcome r = overtaken(activatedText);
-            r.reason = StockRefusalReason::Activated;
+            r.why = StockRefusalReason::Activated;
             throw CountRefusal {r};
         }
         releaseWarehouse(c, row.string("WhCode"), count);

@@ -109,7 +109,7 @@ StockOutcome onReceipt(Connection& c, char step, qint64 id)
     case 'e': {
         std::optional<StockDocument> d = loadPurchaseReceipt(c, id);
         if (!d || d->lines.isEmpty())
-            return stockOvertaken(StockStatus::Missing, QString());
+            return stockOvertaken(StockOutcome::Missing, QString());
         d->lines[0].quantity += 100;
         d->lines[0].amount = d->lines[0].quantity * d->lines[0].price;
         return saveStockDocument(c, kind, *d, receiptContext());
@@ -134,7 +134,7 @@ int mixer(const QStringList& args)
         case 5:
         case 6:
         case 7:
-        case 8: failed += onReceipt(c, "ukex"[(n + step) % 9 - 5], pair).reason == StockRefusalReason::Failed; break;
+        case 8: failed += onReceipt(c, "ukex"[(n + step) % 9 - 5], pair).why == StockRefusalReason::Failed; break;
         case 0: failed += writeOffReceiptLines(c, allLines(), writeOffRequest()).kind == WriteOffOutcome::Failed; break;
         case 1:
             failed += cancelReceiptWriteOff(c, allLines(), writeOffRequest()).kind == WriteOffOutcome::Failed;
@@ -143,7 +143,7 @@ int mixer(const QStringList& args)
         case 3:
             failed += writeManualSettlement(c, byHand(pair, pair, pair), login()).kind == ManualOutcome::Failed;
             break;
-        default: failed += receiveInvoice(c, kInvoiceOfAReceipt).reason == StockRefusalReason::Failed; break;
+        default: failed += receiveInvoice(c, kInvoiceOfAReceipt).why == StockRefusalReason::Failed; break;
         }
     }
     std::printf("%d\n", failed);
@@ -317,11 +317,11 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Kf_BalanceInvoiceLine WHERE InvoiceMainID = 9"), 0);
 
         const StockOutcome second = receiveInvoice(*conn_, 5);
-        QCOMPARE(second.status, StockStatus::Refused);
+        QCOMPARE(second.kind, StockOutcome::Refused);
         QCOMPARE(second.message, invoiceSettledText);
         // An invoice received already keeps its own text.
         const StockOutcome again = receiveInvoice(*conn_, 9);
-        QCOMPARE(again.status, StockStatus::Refused);
+        QCOMPARE(again.kind, StockOutcome::Refused);
         QCOMPARE(again.message, invoiceTakenText);
         QVERIFY(value("SELECT BanlanceDate FROM Cg_InvoiceMain WHERE InvoiceMainID = 5").isNull());
         verifySettledOnce();
@@ -410,7 +410,7 @@ private slots:
             QVERIFY2(r.ok(), qPrintable(r.message));
         } else {
             QCOMPARE(r.message, refusal);
-            QCOMPARE(r.reason, clerk == 'u' ? StockRefusalReason::KindGuard : StockRefusalReason::Settled);
+            QCOMPARE(r.why, clerk == 'u' ? StockRefusalReason::KindGuard : StockRefusalReason::Settled);
             QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = 1 AND FactReceiptQuan = 5"), 1);
             QCOMPARE(value("SELECT COALESCE(BalanceQuan, -1) FROM Gy_InOutSub WHERE InOutMainID = 1").toString(),
                      settledBefore);

@@ -258,7 +258,7 @@ private slots:
         const StockOutcome monthClosed = unauditStockDocument(*conn_, otherReceiptPolicy(), first, context());
         QCOMPARE(monthClosed.message, closedMonthText);
         // The posting's refusal is known by its kind, not by its text.
-        QCOMPARE(monthClosed.reason, StockRefusalReason::ClosedMonth);
+        QCOMPARE(monthClosed.why, StockRefusalReason::ClosedMonth);
         QVERIFY(auditStockDocument(*conn_, otherReceiptPolicy(), open, context()).ok());
         QCOMPARE(value("SELECT ReceiptQuan FROM KF_MateLedger WHERE WhCode = 'W1' AND MNumber = 'M1'").toDouble(),
                  10.0);
@@ -364,7 +364,7 @@ private slots:
             ctx.options.KF_Check = 1;
             r = auditStockDocument(*conn_, policy, open, ctx);
             QCOMPARE(r.message, closedMonthText);
-            QCOMPARE(r.reason, StockRefusalReason::ClosedMonth);
+            QCOMPARE(r.why, StockRefusalReason::ClosedMonth);
             QCOMPARE(checker(open), QString());
         }
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 0);

@@ -310,8 +310,8 @@ private slots:
                  "主管.张三");
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 0);
         QCOMPARE(value("SELECT COUNT(*) FROM kf_batch").toInt(), 0);
-        QCOMPARE(auditStockDocument(*conn_, openingReceiptPolicy(), d.header.id, context()).status,
-                 StockStatus::AlreadyAudited);
+        QCOMPARE(auditStockDocument(*conn_, openingReceiptPolicy(), d.header.id, context()).why,
+                 StockRefusalReason::AlreadyAudited);
         QVERIFY(unauditStockDocument(*conn_, openingReceiptPolicy(), d.header.id, context()).ok());
         QVERIFY(deleteStockDocument(*conn_, openingReceiptPolicy(), d.header.id).ok());
     }
@@ -393,7 +393,7 @@ private slots:
             int settled = 0, unaudited = 0;
             for (const QByteArray& o : outputs) {
                 settled += o.trimmed() == "settled";
-                unaudited += o.trimmed() == QByteArray::number(int(StockStatus::Done));
+                unaudited += o.trimmed() == QByteArray::number(int(StockOutcome::Done));
             }
             QVERIFY2((settled == 0) != (unaudited == 0),
                      qPrintable(QStringLiteral("%1 %2").arg(settled).arg(unaudited)));
@@ -769,7 +769,7 @@ private slots:
                                  outputs));
         QList<int> outcomes {outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
         std::sort(outcomes.begin(), outcomes.end());
-        QCOMPARE(outcomes, (QList<int> {int(StockStatus::Done), int(StockStatus::AlreadyAudited)}));
+        QCOMPARE(outcomes, (QList<int> {int(StockOutcome::Done), int(StockOutcome::Already)}));
         QCOMPARE(stock("W1", "M1"), 4.0);
         QCOMPARE(stock("W1", "M3", "B7"), 2.0);
         QCOMPARE(noticeReceived(1), 2.0);
