@@ -258,7 +258,7 @@ qint64 addDelivery(Connection& c, int n)
     for (int l = 1; l <= linesPerDocument; ++l)
         note.lines << DeliveryLine {lineMaterial(n, l), 4, QString(), 5, 20, {}};
     const DeliveryLogin login {auditor, billDate, 4, 2};
-    if (SaveDeliveryNote(c, note, login).kind != OwnSaveResult::Saved
+    if (SaveDeliveryNote(c, note, login).kind != OwnSaveResult::Done
         || !AuditDeliveryNote(c, note.id, login.operatorLabel, 2).ok())
         return 0;
     FinishedGoodsIssue issue = issueFromDeliveryNote(c, note.id, 2);

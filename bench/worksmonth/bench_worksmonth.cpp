@@ -434,8 +434,8 @@ void bareClose(Connection& c, Bare& bare)
 void monthEnd(Connection& c, Bare& bare, const char* engine, const Size& size)
 {
     bool closed = true;
-    const Pair p = interleaved([&] { closed = closeMonth(c, juneClose()).ok && closed; }, [&] { bareClose(c, bare); },
-                               [&] { closed = reopenMonth(c, juneClose()).ok && closed; });
+    const Pair p = interleaved([&] { closed = closeMonth(c, juneClose()).ok() && closed; }, [&] { bareClose(c, bare); },
+                               [&] { closed = reopenMonth(c, juneClose()).ok() && closed; });
     const int ledgerRows = c.scalar("SELECT COUNT(*) FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = "
                                     "s.InOutMainID WHERE h.Period = 6")
                                .toInt();

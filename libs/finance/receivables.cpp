@@ -393,20 +393,21 @@ void frmGDJS::SaveReceipt()
         return;
     }
     // What is stored decides: another clerk's receipt or settlement since the list was read.
-    const QString no = r.line >= 0 ? cell(r.line, "001") : QString();
-    switch (r.refusal) {
+    const QString no = r.line > 0 ? cell(r.line - 1, "001") : QString();
+    switch (r.why) {
     case ReceiptRefusal::None: break;
     case ReceiptRefusal::NoLines: return;
-    case ReceiptRefusal::EmptyAmount: refuse(QStringLiteral("第") + lineNo(r.line) + emptyText, kIconError); return;
-    case ReceiptRefusal::OverReceivable: refuse(QStringLiteral("第") + lineNo(r.line) + overText, kIconError); return;
+    case ReceiptRefusal::EmptyAmount: refuse(QStringLiteral("第") + lineNo(r.line - 1) + emptyText, kIconError); return;
+    case ReceiptRefusal::OverReceivable:
+        refuse(QStringLiteral("第") + lineNo(r.line - 1) + overText, kIconError);
+        return;
     case ReceiptRefusal::Missing: refuse(missingText(), kIconInformation); return;
     case ReceiptRefusal::NotAudited: refuse(workOrderText(no, " 的工单没有审核,不允许收款!"), kIconInformation); return;
     case ReceiptRefusal::DiscountSettled:
         refuse(workOrderText(no, " 的工单已经优惠结帐,不允许收款!"), kIconInformation);
         return;
     case ReceiptRefusal::Unwritable:
-        refuse(r.line >= 0 ? QStringLiteral("第") + lineNo(r.line) + QStringLiteral("行: ") + r.valueMessage
-                           : r.valueMessage,
+        refuse(r.line > 0 ? QStringLiteral("第") + lineNo(r.line - 1) + QStringLiteral("行: ") + r.message : r.message,
                kIconError);
         return;
     }
@@ -529,7 +530,7 @@ void frmGDJZ::Settle()
         const DiscountResult r =
             SettleDiscount(frame_.connection(), number_, b, LrText2->toPlainText().left(180),
                            TextAfterLastDot(frame_.login().OperatorName), frame_.login().PriceDecimals);
-        switch (r.refusal) {
+        switch (r.why) {
         case DiscountRefusal::None: frame_.ShowMsg(QStringLiteral("结帐完毕!"), kMsgOk, kIconInformation, this); break;
         case DiscountRefusal::AboveUnpaid: frame_.ShowMsg(above, kMsgOk, kIconError, this); break;
         case DiscountRefusal::BelowUnpaid: frame_.ShowMsg(below, kMsgOk, kIconError, this); break;
@@ -685,11 +686,11 @@ void frmGDJSCX::DeleteReceiptRow()
     try {
         const ReceiptDeleteResult d =
             DeleteWorkOrderReceiptRow(frame_.connection(), rid.toLongLong(), financeReceiptRules(frame_));
-        if (d.discountSettled) {
+        if (d.kind == ReceiptDeleteResult::Refused) {
             ask(frame_, this, settled, kIconInformation);
             return;
         }
-        if (!d.deleted) {
+        if (!d.ok()) {
             ask(frame_, this, failed, kIconError);
             return;
         }

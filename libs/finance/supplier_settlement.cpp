@@ -153,7 +153,7 @@ MoneyEntryOptions supplierPaymentOptions()
     o.save = [](LibraryFrame& f, const MoneyEntry& e) -> QString {
         const SupplierPaymentResult r = SaveSupplierPayment(
             f.connection(), {e.document, e.date, e.person, e.amountText, e.remark}, f.login().PriceDecimals);
-        switch (r.refusal) {
+        switch (r.why) {
         case PaymentRefusal::None: return {};
         case PaymentRefusal::EmptyAmount: return QStringLiteral("本次付款不能为空");
         case PaymentRefusal::OverPayable: return QStringLiteral("已付金额 与 本次实付金额 之和不能大于应付金额!");
@@ -161,7 +161,7 @@ MoneyEntryOptions supplierPaymentOptions()
             return QStringLiteral("可能原因：\r\n①该采购入库单不存在。\r\n②该采购入库单已被删除。");
         case PaymentRefusal::NotAudited: return QStringLiteral("该采购入库单没有审核,不允许付款!");
         case PaymentRefusal::Settled: return QStringLiteral("该采购入库单已经结帐,不允许付款!");
-        case PaymentRefusal::Unwritable: return r.valueMessage;
+        case PaymentRefusal::Unwritable: return r.message;
         }
         return {};
     };

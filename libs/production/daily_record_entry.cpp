@@ -459,17 +459,23 @@ bool FrmDayRepot::SaveDailyRecords()
     try {
         const DailySaveResult s = saveDailyRecord(conn, rec);
         switch (s.kind) {
-        case DailySaveResult::Saved:
+        case DailySaveResult::Done:
             frame_.ShowMsg(QStringLiteral("数据保存完毕!"), kMsgOk, kIconInformation, this);
             return true;
-        case DailySaveResult::NothingToSave:
-            frame_.ShowMsg(QStringLiteral("请录入数据后保存!"), kMsgOk, kIconInformation, this);
-            return false;
-        case DailySaveResult::AlreadySaved:
+        case DailySaveResult::Already:
             frame_.ShowMsg(QStringLiteral("此生产日报已经保存,不能重复保存!"), kMsgOk, kIconInformation, this);
             return false;
-        case DailySaveResult::NotAudited: return refuse(QStringLiteral("该工单未审核或已被删除,不能保存!"));
-        case DailySaveResult::Refused: return refuse(s.message);
+        case DailySaveResult::Refused:
+            switch (s.why) {
+            case DailyRefusal::NothingToSave:
+                frame_.ShowMsg(QStringLiteral("请录入数据后保存!"), kMsgOk, kIconInformation, this);
+                return false;
+            case DailyRefusal::NotAudited: return refuse(QStringLiteral("该工单未审核或已被删除,不能保存!"));
+            case DailyRefusal::Unwritable: return refuse(s.message);
+            }
+            return false;
+        case DailySaveResult::Missing:
+        case DailySaveResult::Failed: return refuse(s.message);   // a save answers neither
         }
     } catch (const DbError& e) {
         // A value its column cannot take, or a sum (the labour cost) beyond its column's range.

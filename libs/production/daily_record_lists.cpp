@@ -80,7 +80,7 @@ DocumentListOptions recordListOptions()
     o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
         try {
             const WorkRecordDeleteResult d = deleteWorkRecord(conn, id);
-            return {d.deleted ? ListDeleteOutcome::Deleted : ListDeleteOutcome::Gone, {}};
+            return {d.ok() ? ListDeleteOutcome::Done : ListDeleteOutcome::Missing, {}};
         } catch (const DbError&) {
             return {ListDeleteOutcome::Failed, {}};
         }

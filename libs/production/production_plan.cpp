@@ -489,17 +489,17 @@ bool frmKGLXD::ReleaseSelectedSteps()
     }
     try {
         const ScheduleResult r = releaseSteps(frame_.connection(), steps);
-        if (!r.ok() && !r.valueMessage.isEmpty()) {
-            frame_.ShowMsg(r.valueMessage, kMsgOk, kIconError, this);
-            WglrGrid->moveQuietly(rows.value(r.index), begin);
+        if (!r.ok() && !r.message.isEmpty()) {
+            frame_.ShowMsg(r.message, kMsgOk, kIconError, this);
+            WglrGrid->moveQuietly(rows.value(r.line - 1), begin);
             return false;
         }
         if (!r.ok()) {
             // Another workstation released the step (or the work order was unaudited) meanwhile.
             frame_.ShowMsg(QStringLiteral("(第 %1 行分录)-该工序已下达或工单已弃审,请重新打开下达窗口!")
-                               .arg(rows.value(r.index) - fixed + 1),
+                               .arg(rows.value(r.line - 1) - fixed + 1),
                            kMsgOk, kIconError, this);
-            WglrGrid->moveQuietly(rows.value(r.index), begin);
+            WglrGrid->moveQuietly(rows.value(r.line - 1), begin);
             return false;
         }
     } catch (const DbError& e) {

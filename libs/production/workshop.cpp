@@ -262,7 +262,7 @@ void Gy_Department::StartTickedSteps()
         // The rows accepted are started together, each only from its stored state.
         const ScheduleResult r = startSteps(frame_.connection(), keys, when, operatorName());
         if (!r.ok()) {
-            frame_.ShowMsg(rowLabel(rows.at(r.index)) + refusalEnding(StepAction::Start, r.storedState), kMsgOk,
+            frame_.ShowMsg(rowLabel(rows.at(r.line - 1)) + refusalEnding(StepAction::Start, r.storedState), kMsgOk,
                            kIconError, this);
             return;
         }
@@ -341,8 +341,8 @@ void Gy_Department::UndoTickedSteps()
     try {
         const ScheduleResult r = undoSteps(frame_.connection(), keys, shown);
         if (!r.ok())
-            frame_.ShowMsg(rowLabel(rows.at(r.index)) + refusalEnding(StepAction::UndoRelease, r.storedState), kMsgOk,
-                           kIconError, this);
+            frame_.ShowMsg(rowLabel(rows.at(r.line - 1)) + refusalEnding(StepAction::UndoRelease, r.storedState),
+                           kMsgOk, kIconError, this);
         else
             undone = r.changed;
     } catch (const DbError& e) {

@@ -32,7 +32,7 @@ inline SalesReturn auditedSalesReturn(Connection& c, qint64 note, const QString&
                           .toInt();
     r.lines = {line};
     const QString clerk = QStringLiteral("李四");
-    if (SaveSalesReturn(c, r, {clerk, date, 4, 2}).kind != OwnSaveResult::Saved
+    if (SaveSalesReturn(c, r, {clerk, date, 4, 2}).kind != OwnSaveResult::Done
         || !AuditSalesReturn(c, r.id, clerk).ok())
         r.id = 0;
     return r;

@@ -157,7 +157,7 @@ OwnSaveResult SaveDeliveryNote(Connection& conn, DeliveryNote& note, const Deliv
                {id});
     };
     const OwnSaveResult r = saveOwnDocument(conn, deliveryNoteTables(), doc, steps);
-    if (r.kind == OwnSaveResult::Saved) {
+    if (r.kind == OwnSaveResult::Done) {
         note.id = doc.id;
         note.number = doc.number;
     }
@@ -203,7 +203,7 @@ OwnDeleteResult DeleteDeliveryNote(Connection& conn, qint64 id)
         c.exec(QStringLiteral("DELETE FROM Xs_OrderConsign WHERE ConsignBillMainID = ?"), {note});
     };
     const OwnDeleteResult r = deleteOwnDocument(conn, deliveryNoteTables(), id, steps);
-    if (r.deleted)
+    if (r.kind != OwnDeleteResult::Refused)
         // With no note and no return left, the next note takes the first serial again.
         conn.exec(QStringLiteral("UPDATE Gy_Maxnum SET NowNumber = 1 WHERE BillCode = ? "
                                  "AND NOT EXISTS (SELECT 1 FROM Xs_ConsignBillMain)"),

@@ -339,7 +339,7 @@ OwnSaveResult SaveSalesReturn(Connection& conn, SalesReturn& r, const ReturnLogi
         takeFromNote(c, id, lines);
     };
     const OwnSaveResult result = saveOwnDocument(conn, salesReturnTables(), doc, steps);
-    if (result.kind == OwnSaveResult::Saved) {
+    if (result.kind == OwnSaveResult::Done) {
         r.id = doc.id;
         r.number = doc.number;
     }

@@ -122,8 +122,8 @@ OwnSaveResult saveOwnDocument(Connection& conn, const OwnDocumentTables& t, OwnD
     // refusal of it would be; the message names the box.
     const auto valueRefused = [](const ValueRefusal& r) -> OwnSaveResult {
         if (r.overflows())
-            return {OwnSaveResult::TooLarge, r.message, r.line, OwnRefusalSource::Value};
-        return {OwnSaveResult::Refused, r.message, r.line, OwnRefusalSource::Value};
+            return {OwnSaveResult::Failed, r.message, r.line, {}, OwnRefusalSource::Value};
+        return {OwnSaveResult::Refused, r.message, r.line, {}, OwnRefusalSource::Value};
     };
     if (!steps.beforeWritten)
         if (const auto r = writtenValueRefusal(t, doc))
@@ -190,8 +190,9 @@ OwnSaveResult saveOwnDocument(Connection& conn, const OwnDocumentTables& t, OwnD
                                                         .arg(t.idColumn, t.header, sameKind),
                                                     which, 1)
                                              .isEmpty();
-                    return exists ? OwnSaveResult {OwnSaveResult::Refused, t.changeRefusal, 0, OwnRefusalSource::State}
-                                  : OwnSaveResult {OwnSaveResult::Gone, QString(), 0, OwnRefusalSource::None};
+                    return exists
+                        ? OwnSaveResult {OwnSaveResult::Refused, t.changeRefusal, 0, {}, OwnRefusalSource::State}
+                        : OwnSaveResult {OwnSaveResult::Missing, QString(), 0, {}, OwnRefusalSource::None};
                 }
                 number =
                     conn.scalar(
@@ -256,12 +257,12 @@ OwnSaveResult saveOwnDocument(Connection& conn, const OwnDocumentTables& t, OwnD
             return {};
         });
     } catch (const LineFailure& f) {
-        return {OwnSaveResult::TooLarge, f.error.text(), f.line, OwnRefusalSource::None};
+        return {OwnSaveResult::Failed, f.error.text(), f.line, {}, OwnRefusalSource::None};
     } catch (const OwnRefusal& r) {
-        return {OwnSaveResult::Refused, r.message, r.line, r.by};
+        return {OwnSaveResult::Refused, r.message, r.line, {}, r.by};
     } catch (const DbError& e) {
         if (doesNotFit(e))
-            return {OwnSaveResult::TooLarge, e.text(), 0, OwnRefusalSource::None};
+            return {OwnSaveResult::Failed, e.text(), 0, {}, OwnRefusalSource::None};
         throw;
     }
 }
@@ -283,16 +284,18 @@ OwnDeleteResult deleteOwnDocument(Connection& conn, const OwnDocumentTables& t, 
                 if (steps.deleteRefusal) {
                     const QString refusal = steps.deleteRefusal(conn, id);
                     if (!refusal.isEmpty())
-                        return {false, false, refusal, OwnRefusalSource::Step};
+                        return {OwnDeleteResult::Refused, refusal, 0, {}, OwnRefusalSource::Step};
                 }
                 for (int i = 0; i < t.stateColumns.size(); ++i)
                     if (!rs.first().string(t.stateColumns.at(i)).trimmed().isEmpty())
-                        return {false, false,
+                        return {OwnDeleteResult::Refused,
                                 t.deleteRefusals.value(i).isEmpty() ? t.changeRefusal : t.deleteRefusals.at(i),
+                                0,
+                                {},
                                 OwnRefusalSource::State};
                 for (const auto& [guard, refusal] : t.deleteGuards)
                     if (!conn.query(guard, {id}, 1).isEmpty())
-                        return {false, false, refusal, OwnRefusalSource::Guard};
+                        return {OwnDeleteResult::Refused, refusal, 0, {}, OwnRefusalSource::Guard};
                 if (steps.beforeLinesRemoved)
                     steps.beforeLinesRemoved(conn, id);
             }
@@ -300,10 +303,10 @@ OwnDeleteResult deleteOwnDocument(Connection& conn, const OwnDocumentTables& t, 
                 conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.idColumn), {id});
             conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.header, t.idColumn), {id});
             tx.commit();
-            return {true, gone, QString(), OwnRefusalSource::None};
+            return {gone ? OwnDeleteResult::Missing : OwnDeleteResult::Done};
         });
     } catch (const OwnRefusal& r) {
-        return {false, false, r.message, r.by};
+        return {OwnDeleteResult::Refused, r.message, 0, {}, r.by};
     }
 }
 

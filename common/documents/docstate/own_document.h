@@ -12,10 +12,12 @@
 //   doc.header = {{"OrderFormDate", date}, {"Remark", remark}};
 //   doc.lines = {{{"MNumber", "M1"}, {"Quantity", 10.0}}};
 //   const qorv::OwnSaveResult r = qorv::saveOwnDocument(conn, orderTables(), doc);
-//   if (r.kind == qorv::OwnSaveResult::Saved) use(doc.id, doc.number);
+//   if (r.ok()) use(doc.id, doc.number);
 //
 // Table and column names are the suite's own identifiers, never typed text; every value is
 // bound.
+
+#include "common/documents/docstate/outcome.h"
 
 #include <QHash>
 #include <QPair>
@@ -91,18 +93,12 @@ struct OwnDocument
 // Value, its message naming the box.
 enum class OwnRefusalSource { None, State, Step, Guard, Value };
 
-struct OwnSaveResult
-{
-    enum Kind {
-        Saved,
-        Refused,    // the stored document's state or a step forbids the change (`message`, `line`)
-        Gone,       // the stored document was deleted meanwhile; nothing written
-        TooLarge,   // a value does not fit its column; nothing written
-    } kind = Saved;
-    QString message;
-    int line = 0;                                   // TooLarge: the line (from 1) being written; 0 for the header
-    OwnRefusalSource by = OwnRefusalSource::None;   // Refused: what refused
-};
+// A save's answer: Done; Refused: the stored document's state, a step or the check of written
+// values forbids the change (`message`, `line`, what refused in `why`); Missing: the stored
+// document was deleted meanwhile; Failed: a value does not fit its column (`line` from 1 the
+// line being written, 0 the header; `why` Value when the check of written values foresaw it,
+// its message naming the box). Nothing is written unless Done.
+using OwnSaveResult = Outcome<OwnRefusalSource>;
 
 // Further steps of a document's save or delete inside its transaction, for what the document
 // changes elsewhere (the quantities its lines take from a source document). Each may run more
@@ -140,13 +136,9 @@ struct OwnRefusal
 OwnSaveResult saveOwnDocument(Connection& conn, const OwnDocumentTables& tables, OwnDocument& doc,
                               const OwnDocumentSteps& steps = {});
 
-struct OwnDeleteResult
-{
-    bool deleted = true;                            // also when the document was gone already
-    bool gone = false;                              // it was gone already: nothing deleted
-    QString message;                                // refused: the state forbids it
-    OwnRefusalSource by = OwnRefusalSource::None;   // refused: what refused
-};
+// A delete's answer: Done; Missing: it was gone already, nothing deleted; Refused: the state, a
+// step or a guard forbids it (`message`, what refused in `why`).
+using OwnDeleteResult = Outcome<OwnRefusalSource>;
 
 // Deletes document `id` (lines, then header) in one transaction; throws DbError after a rollback.
 OwnDeleteResult deleteOwnDocument(Connection& conn, const OwnDocumentTables& tables, qint64 id,

@@ -81,35 +81,40 @@ SupplierPaymentResult SaveOutsourcingPayment(Connection& conn, const Outsourcing
     SupplierPaymentResult result;
     const QString typed = input.amountText.trimmed();
     if (typed.isEmpty()) {
-        result.refusal = PaymentRefusal::EmptyAmount;
+        result.kind = result.Refused;
+        result.why = PaymentRefusal::EmptyAmount;
         return result;
     }
     const QString order = input.order.trimmed();
     const double amount = typedNumber(typed);
-    if (SupplierPaymentResult r = paymentValueRefusal(kMoneyTable, amount, input.payer, input.remark);
-        r.refusal != PaymentRefusal::None)
+    if (SupplierPaymentResult r = paymentValueRefusal(kMoneyTable, amount, input.payer, input.remark); !r.ok())
         return r;
     return withRetry(conn, [&] {
         SupplierPaymentResult r;
         Transaction tx(conn);
         const RecordSet head = conn.lockForUpdate(kLockOrder, {order});
         if (head.isEmpty()) {
-            r.refusal = PaymentRefusal::Missing;
+            r.kind = r.Missing;
+            r.why = PaymentRefusal::Missing;
             return r;
         }
         const Row& h = head.first();
-        if (h.string("Checker").trimmed().isEmpty())
-            r.refusal = PaymentRefusal::NotAudited;
-        else if (!h.isNull("ifJZ") && h.toInt("ifJZ") == 1)
-            r.refusal = PaymentRefusal::Settled;
-        if (r.refusal != PaymentRefusal::None)
+        if (h.string("Checker").trimmed().isEmpty()) {
+            r.kind = r.Refused;
+            r.why = PaymentRefusal::NotAudited;
+        } else if (!h.isNull("ifJZ") && h.toInt("ifJZ") == 1) {
+            r.kind = r.Refused;
+            r.why = PaymentRefusal::Settled;
+        }
+        if (!r.ok())
             return r;
         r.payable = h.isNull("jgzje") ? 0 : h.toDouble("jgzje");
         r.paidBefore = storedPaid(conn, order);
         // Equal passes; compared at two places beyond the amounts' decimals so that sums of
         // decimal amounts do not tip over.
         if (roundByFormat(r.paidBefore + amount, decimals + 2) > roundByFormat(r.payable, decimals + 2)) {
-            r.refusal = PaymentRefusal::OverPayable;
+            r.kind = r.Refused;
+            r.why = PaymentRefusal::OverPayable;
             return r;
         }
         r.paymentId = nextNumber(conn, desk);

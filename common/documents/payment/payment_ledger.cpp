@@ -110,18 +110,21 @@ WorkOrderReceiptResult SaveWorkOrderReceipt(Connection& conn, const WorkOrderRec
 {
     WorkOrderReceiptResult result;
     if (input.lines.isEmpty()) {
-        result.refusal = ReceiptRefusal::NoLines;
+        result.kind = result.Refused;
+        result.why = ReceiptRefusal::NoLines;
         return result;
     }
     for (int i = 0; i < input.lines.size(); ++i)
         if (input.lines.at(i).amountText.trimmed().isEmpty()) {
-            result.refusal = ReceiptRefusal::EmptyAmount;
-            result.line = i;
+            result.kind = result.Refused;
+            result.why = ReceiptRefusal::EmptyAmount;
+            result.line = i + 1;
             return result;
         }
     if (const auto v = refusedValue({receiverBox, kReceiptTable, QStringLiteral("Sman"), input.receiver.trimmed()})) {
-        result.refusal = ReceiptRefusal::Unwritable;
-        result.valueMessage = v->message;
+        result.kind = result.Refused;
+        result.why = ReceiptRefusal::Unwritable;
+        result.message = v->message;
         return result;
     }
     for (int i = 0; i < input.lines.size(); ++i) {
@@ -129,9 +132,10 @@ WorkOrderReceiptResult SaveWorkOrderReceipt(Connection& conn, const WorkOrderRec
         if (const auto v = firstRefusedValue(
                 {{receivedAmountBox, kReceiptTable, QStringLiteral("Dmoney"), typedNumber(l.amountText)},
                  {moneyRemarkBox, kReceiptTable, QStringLiteral("by1"), l.remark.trimmed()}})) {
-            result.refusal = ReceiptRefusal::Unwritable;
-            result.valueMessage = v->message;
-            result.line = i;
+            result.kind = result.Refused;
+            result.why = ReceiptRefusal::Unwritable;
+            result.message = v->message;
+            result.line = i + 1;
             return result;
         }
     }
@@ -176,8 +180,9 @@ WorkOrderReceiptResult SaveWorkOrderReceipt(Connection& conn, const WorkOrderRec
         for (int i = 0; i < input.lines.size(); ++i) {
             const Head& h = heads[numbers.at(i)];
             const auto refuse = [&](ReceiptRefusal why) {
-                r.refusal = why;
-                r.line = i;
+                r.kind = why == ReceiptRefusal::Missing ? r.Missing : r.Refused;
+                r.why = why;
+                r.line = i + 1;
                 return r;
             };
             if (!h.found)
@@ -229,9 +234,10 @@ WorkOrderReceiptResult SaveWorkOrderReceipt(Connection& conn, const WorkOrderRec
                 } catch (const SumOutOfRangeError&) {
                     // Said as the amount's overflow; the transaction rolls back.
                     WorkOrderReceiptResult refused;
-                    refused.refusal = ReceiptRefusal::Unwritable;
-                    refused.valueMessage = valueRefusalText(ValueRefusalKind::OutOfRange, receivedAmountBox);
-                    refused.line = i;
+                    refused.kind = refused.Refused;
+                    refused.why = ReceiptRefusal::Unwritable;
+                    refused.message = valueRefusalText(ValueRefusalKind::OutOfRange, receivedAmountBox);
+                    refused.line = i + 1;
                     return refused;
                 }
             }
@@ -257,13 +263,14 @@ ReceiptDeleteResult deleteReceiptRows(Connection& conn, const QString& where, co
         const RecordSet rows =
             conn.query(QStringLiteral("SELECT ID, gdh, Dmoney, tc FROM YW_receiveMeony WHERE skbz = ? AND ") + where,
                        QVariantList {kReceiptKind} + values);
+        d.kind = d.Missing;
         if (rows.isEmpty())
             return d;
         const QString no = rows.first().string("gdh").trimmed();
         const RecordSet head =
             conn.lockForUpdate(QStringLiteral("SELECT yszj, ifJZ, jzr, jbr FROM YW_printGD WHERE scdh = ?"), {no});
         if (!head.isEmpty() && rules.deleteRefusedWhenDiscounted && !head.first().string("jzr").trimmed().isEmpty()) {
-            d.discountSettled = true;
+            d.kind = d.Refused;
             return d;
         }
         // Read again under the work order's lock: another clerk may have deleted it meanwhile.
@@ -285,7 +292,7 @@ ReceiptDeleteResult deleteReceiptRows(Connection& conn, const QString& where, co
                         QStringLiteral("UPDATE yw_lrtjHZ SET rgcb = COALESCE(rgcb, 0) - ? WHERE scdh = ? "
                                        "RETURNING rgcb"),
                         {d.commission, no});
-        d.deleted = true;
+        d.kind = d.Done;
         tx.commit();
         return d;
     });
@@ -324,17 +331,20 @@ DiscountResult SettleDiscount(Connection& conn, const QString& workOrder, double
         Transaction tx(conn);
         const RecordSet head = conn.lockForUpdate(QStringLiteral("SELECT yszj FROM YW_printGD WHERE scdh = ?"), {no});
         if (head.isEmpty()) {
-            r.refusal = DiscountRefusal::Missing;
+            r.kind = r.Missing;
+            r.why = DiscountRefusal::Missing;
             return r;
         }
         r.unpaid = roundByFormat(numberOf(head.first(), "yszj") - storedReceived(conn, no), decimals);
         const double b = roundByFormat(amount, decimals);
         if (above(b, r.unpaid, decimals)) {
-            r.refusal = DiscountRefusal::AboveUnpaid;
+            r.kind = r.Refused;
+            r.why = DiscountRefusal::AboveUnpaid;
             return r;
         }
         if (above(r.unpaid, b, decimals)) {
-            r.refusal = DiscountRefusal::BelowUnpaid;
+            r.kind = r.Refused;
+            r.why = DiscountRefusal::BelowUnpaid;
             return r;
         }
         conn.exec(QStringLiteral("UPDATE YW_printGD SET jzje = ?, jzyy = ?, jzr = ?, ifJZ = 1 WHERE scdh = ?"),
@@ -402,8 +412,9 @@ SupplierPaymentResult paymentValueRefusal(const QString& table, double amount, c
     if (const auto v = firstRefusedValue({{paidAmountBox, table, QStringLiteral("Dmoney"), amount},
                                           {payerBox, table, QStringLiteral("Sman"), payer.trimmed()},
                                           {moneyRemarkBox, table, QStringLiteral("by1"), remark.trimmed()}})) {
-        r.refusal = PaymentRefusal::Unwritable;
-        r.valueMessage = v->message;
+        r.kind = r.Refused;
+        r.why = PaymentRefusal::Unwritable;
+        r.message = v->message;
     }
     return r;
 }
@@ -417,8 +428,9 @@ QString PreviewPaymentNumber(Connection& conn)
 SupplierPaymentResult paidTotalBeyondItsColumn()
 {
     SupplierPaymentResult refused;
-    refused.refusal = PaymentRefusal::Unwritable;
-    refused.valueMessage = valueRefusalText(ValueRefusalKind::OutOfRange, paidAmountBox);
+    refused.kind = refused.Refused;
+    refused.why = PaymentRefusal::Unwritable;
+    refused.message = valueRefusalText(ValueRefusalKind::OutOfRange, paidAmountBox);
     return refused;
 }
 
@@ -427,35 +439,39 @@ SupplierPaymentResult SaveSupplierPayment(Connection& conn, const SupplierPaymen
     SupplierPaymentResult result;
     const QString typed = input.amountText.trimmed();
     if (typed.isEmpty()) {
-        result.refusal = PaymentRefusal::EmptyAmount;
+        result.kind = result.Refused;
+        result.why = PaymentRefusal::EmptyAmount;
         return result;
     }
     const QString no = input.receiptNo.trimmed();
     const double amount = typedNumber(typed);
-    if (SupplierPaymentResult r = paymentValueRefusal(kPaymentTable, amount, input.payer, input.remark);
-        r.refusal != PaymentRefusal::None)
+    if (SupplierPaymentResult r = paymentValueRefusal(kPaymentTable, amount, input.payer, input.remark); !r.ok())
         return r;
     return withRetry(conn, [&] {
         SupplierPaymentResult r;
         Transaction tx(conn);
         const RecordSet head = conn.lockForUpdate(kLockReceipt, {kPurchaseReceipt, no});
         if (head.isEmpty()) {
-            r.refusal = PaymentRefusal::Missing;
+            r.kind = r.Missing;
+            r.why = PaymentRefusal::Missing;
             return r;
         }
         const Row& h = head.first();
         if (h.string("KFChecker").trimmed().isEmpty()) {
-            r.refusal = PaymentRefusal::NotAudited;
+            r.kind = r.Refused;
+            r.why = PaymentRefusal::NotAudited;
             return r;
         }
         if (!h.isNull("ifJZ") && h.toDouble("ifJZ") == 1) {
-            r.refusal = PaymentRefusal::Settled;
+            r.kind = r.Refused;
+            r.why = PaymentRefusal::Settled;
             return r;
         }
         r.payable = h.isNull("allMoney") ? 0 : h.toDouble("allMoney");
         r.paidBefore = storedPaid(conn, no);
         if (above(r.paidBefore + amount, r.payable, decimals)) {
-            r.refusal = PaymentRefusal::OverPayable;
+            r.kind = r.Refused;
+            r.why = PaymentRefusal::OverPayable;
             return r;
         }
         r.paymentId = DrawMonthlyNumber(conn, kPaymentPrefix, kPaymentTable, kIdColumn);

@@ -5,7 +5,7 @@
 //   qorv::WorkOrderReceiptInput in{.date = day, .receiver = "李会计",
 //                                  .lines = {{.workOrder = "SCD2024050001", .amountText = "500"}}};
 //   const qorv::WorkOrderReceiptResult r = qorv::SaveWorkOrderReceipt(conn, in, rules);
-//   if (!r.saved()) show(r.refusal, r.line);
+//   if (!r.ok()) show(r.why, r.line);   // the line from 1
 //
 //   const qorv::SupplierPaymentResult p = qorv::SaveSupplierPayment(conn, {.receiptNo = "RK0001", ...}, priceDecimals);
 //
@@ -16,6 +16,8 @@
 // always set from the money rows stored, never from what a window showed. Database errors are
 // DbError with nothing written; refusals come back as values, never thrown.
 #pragma once
+
+#include "common/documents/docstate/outcome.h"
 
 #include <QDate>
 #include <QString>
@@ -94,7 +96,7 @@ enum class ReceiptRefusal {
     Missing,          // the work order does not exist
     NotAudited,
     DiscountSettled,
-    Unwritable,   // a value that may not be written (written_values.h): valueMessage says which
+    Unwritable,   // a value that may not be written (written_values.h): the message says which
 };
 
 // What one saved line came to, in the order of the input.
@@ -108,14 +110,12 @@ struct WorkOrderReceiptLineResult
     double commission = 0;
 };
 
-struct WorkOrderReceiptResult
+// Refused (Missing: the work order is not there) with why and the refused line (from 1; 0: none);
+// Unwritable: the message is the check's, naming the box.
+struct WorkOrderReceiptResult : Outcome<ReceiptRefusal>
 {
-    ReceiptRefusal refusal = ReceiptRefusal::None;
-    int line = -1;          // the refused line (0 for the first), -1 for none
-    QString valueMessage;   // Unwritable: the check's message, naming the box
-    QString receiptId;      // the number all lines were stored under
-    QVector<WorkOrderReceiptLineResult> lines;
-    bool saved() const { return refusal == ReceiptRefusal::None; }
+    QString receiptId {};   // the number all lines were stored under
+    QVector<WorkOrderReceiptLineResult> lines {};
 };
 
 // The receipt number the next save takes on `today`: "SK", yyyymm and a serial of at least four
@@ -131,12 +131,11 @@ QString PreviewReceiptNumber(Connection& conn);
 WorkOrderReceiptResult SaveWorkOrderReceipt(Connection& conn, const WorkOrderReceiptInput& input,
                                             const ReceiptRules& rules);
 
-struct ReceiptDeleteResult
+// Done; Refused: the work order is discount-settled; Missing: no such receipt (any more).
+struct ReceiptDeleteResult : Outcome<>
 {
-    bool deleted = false;
-    bool discountSettled = false;   // refused: the work order is discount-settled
-    double amount = 0;              // given back to the work order
-    double commission = 0;          // taken off the labour cost
+    double amount = 0;       // given back to the work order
+    double commission = 0;   // taken off the labour cost
 };
 
 // Deletes a receipt row by its id (kind "scd") and gives its amount back to its work order
@@ -160,11 +159,10 @@ enum class DiscountRefusal {
     BelowUnpaid,   // less: the rest is to be received first
 };
 
-struct DiscountResult
+// Refused with why (Missing: the work order is not there).
+struct DiscountResult : Outcome<DiscountRefusal>
 {
-    DiscountRefusal refusal = DiscountRefusal::None;
     double unpaid = 0;   // the unpaid rest as stored, at `decimals`
-    bool done() const { return refusal == DiscountRefusal::None; }
 };
 
 // The unpaid rest of a work order: receivable less the stored receipts, rounded to `decimals`.
@@ -210,15 +208,14 @@ struct SupplierPaymentInput
 // Unwritable: a value that may not be written (written_values.h); valueMessage says which.
 enum class PaymentRefusal { None, EmptyAmount, OverPayable, Missing, NotAudited, Settled, Unwritable };
 
-struct SupplierPaymentResult
+// Refused with why (Missing: the document paid is not there); Unwritable: the message is the
+// check's, naming the box.
+struct SupplierPaymentResult : Outcome<PaymentRefusal>
 {
-    PaymentRefusal refusal = PaymentRefusal::None;
-    QString valueMessage;   // Unwritable: the check's message, naming the box
-    QString paymentId;
+    QString paymentId {};
     double payable = 0;   // allMoney
     double paidBefore = 0;
     double paidAfter = 0;
-    bool saved() const { return refusal == PaymentRefusal::None; }
 };
 
 // A payment whose paid total would not fit its column: refused as the amount's overflow.

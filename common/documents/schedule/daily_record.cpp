@@ -132,19 +132,19 @@ DailySaveResult saveDailyRecord(Connection& conn, const DailyRecord& record)
 {
     const QString workOrder = record.workOrder.trimmed();
     if (record.workers.isEmpty() || record.lines.isEmpty())
-        return {DailySaveResult::NothingToSave, 0, 0, {}};
+        return {{DailySaveResult::Refused, {}, 0, {}, DailyRefusal::NothingToSave}};
     if (const auto refusal = refusedRecordValue(record))
-        return {DailySaveResult::Refused, 0, 0, refusal->message};
+        return {{DailySaveResult::Refused, refusal->message, 0, {}, DailyRefusal::Unwritable}};
     return withRetry(
         conn,
         [&]() -> DailySaveResult {
             Transaction tx(conn);
             if (!lockAuditedWorkOrder(conn, workOrder))
-                return {DailySaveResult::NotAudited, 0, 0, {}};
+                return {{DailySaveResult::Refused, {}, 0, {}, DailyRefusal::NotAudited}};
             // Under the work order's lock: a save of the same record that came first is stored.
             if (!conn.query(QStringLiteral("SELECT xh FROM scgl_WorkRecord WHERE rbid = ?"), {record.saveId}, 1)
                      .isEmpty())
-                return {DailySaveResult::AlreadySaved, 0, 0, {}};
+                return {{DailySaveResult::Already}};
             QVector<WorkPay> pay;
             for (const WorkLine& l : record.lines)
                 pay << workPay(l, processPrice(conn, l.overtimeItem));
@@ -185,7 +185,7 @@ DailySaveResult saveDailyRecord(Connection& conn, const DailyRecord& record)
                 conn, QStringLiteral("SELECT SUM(%1) FROM scgl_WorkRecord WHERE rbid = ?").arg(kPay), {record.saveId});
             changeLabourCost(conn, workOrder, labour, true);
             tx.commit();
-            return {DailySaveResult::Saved, rows, labour, {}};
+            return {{DailySaveResult::Done}, rows, labour};
         },
         kRetry);
 }
@@ -196,6 +196,7 @@ WorkRecordDeleteResult deleteWorkRecord(Connection& conn, qint64 xh)
         conn,
         [&]() -> WorkRecordDeleteResult {
             WorkRecordDeleteResult d;
+            d.kind = d.Missing;
             Transaction tx(conn);
             const RecordSet found = conn.query(QStringLiteral("SELECT gdh FROM scgl_WorkRecord WHERE xh = ?"), {xh}, 1);
             if (found.isEmpty())
@@ -211,7 +212,7 @@ WorkRecordDeleteResult deleteWorkRecord(Connection& conn, qint64 xh)
             if (conn.exec(QStringLiteral("DELETE FROM scgl_WorkRecord WHERE xh = ?"), {xh}) == 0)
                 return d;
             changeLabourCost(conn, d.workOrder, -d.labourCost, false);
-            d.deleted = true;
+            d.kind = d.Done;
             tx.commit();
             return d;
         },

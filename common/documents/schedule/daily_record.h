@@ -20,6 +20,8 @@
 //   const DailySaveResult s = saveDailyRecord(conn, r);
 //   if (s.kind == DailySaveResult::Saved) showMsg("数据保存完毕!");
 
+#include "common/documents/docstate/outcome.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -71,24 +73,30 @@ WorkPay workPay(const WorkLine& line, double overtimeRate);
 QString processUnit(Connection& conn, const QString& process);
 double processPrice(Connection& conn, const QString& process);
 
-struct DailySaveResult
-{
-    enum Kind { Saved, NothingToSave, AlreadySaved, NotAudited, Refused } kind = Saved;
-    int rows = 0;            // rows written
-    double labourCost = 0;   // what the work order's labour cost grew by
-    QString message;         // Refused: the value no column takes, its box named
+// Why a record was not saved.
+enum class DailyRefusal {
+    Unwritable,      // a value no column takes: the message names its box
+    NothingToSave,   // no worker or no line
+    NotAudited,      // the work order is not stored as audited
 };
 
-// Writes the record (see the top of the file): NothingToSave without workers or lines, Refused when
-// a value does not fit its column (a number not finite or beyond its range, a text with NUL or too
-// long; nothing written), NotAudited when the work order is not stored as audited, AlreadySaved when rows of saveId are stored. Throws
-// DbError (rolled back: nothing of the save stays).
+// Done; Refused (why); Already: rows of the saveId are stored.
+struct DailySaveResult : Outcome<DailyRefusal>
+{
+    int rows = 0;            // rows written
+    double labourCost = 0;   // what the work order's labour cost grew by
+};
+
+// Writes the record (see the top of the file): refused without workers or lines, when a value
+// does not fit its column (a number not finite or beyond its range, a text with NUL or too long;
+// nothing written), or when the work order is not stored as audited; Already when rows of saveId
+// are stored. Throws DbError (rolled back: nothing of the save stays).
 DailySaveResult saveDailyRecord(Connection& conn, const DailyRecord& record);
 
-struct WorkRecordDeleteResult
+// Done; Missing: the row was no longer stored, nothing changed.
+struct WorkRecordDeleteResult : Outcome<>
 {
-    bool deleted = false;   // false: the row was no longer stored, nothing changed
-    QString workOrder;
+    QString workOrder {};
     double labourCost = 0;   // the stored pay taken back
 };
 

@@ -116,27 +116,27 @@ OutsourcedLineResult sendOutLine(Connection& conn, const QString& number, int li
         Transaction tx(conn);
         const StoredLine s = readLine(conn, no, line);
         if (!s.found)
-            return {OutsourcedLineResult::Missing, outsourcing::sendFailedText};
+            return {{OutsourcedLineResult::Missing, outsourcing::sendFailedText}};
         // Compared as texts, as the dates are stored: an order without an end date is not sent.
         const QString start = normalisedDate(s.ksrq), end = normalisedDate(s.jsrq);
         if (end < start)
-            return {OutsourcedLineResult::Refused, outsourcing::endBeforeStartSendText, s.state};
+            return {{OutsourcedLineResult::Refused, outsourcing::endBeforeStartSendText}, s.state};
         if (day > end)
-            return {OutsourcedLineResult::Refused, outsourcing::sendAfterEndText, s.state};
+            return {{OutsourcedLineResult::Refused, outsourcing::sendAfterEndText}, s.state};
         if (!applyTransition(conn, OutsourcedLineAction::SendOut, no, line, {sender.trimmed(), day})) {
             const StoredLine now = readLine(conn, no, line);
             if (!now.found)
-                return {OutsourcedLineResult::Missing, outsourcing::sendFailedText};
-            return {OutsourcedLineResult::Already,
-                    now.state == OutsourcedLineState::Completed ? outsourcing::lineCompletedText
-                                                                : outsourcing::lineSentText,
+                return {{OutsourcedLineResult::Missing, outsourcing::sendFailedText}};
+            return {{OutsourcedLineResult::Already,
+                     now.state == OutsourcedLineState::Completed ? outsourcing::lineCompletedText
+                                                                 : outsourcing::lineSentText},
                     now.state};
         }
         // The header keeps the first send-out of the order.
         conn.exec(QStringLiteral("UPDATE yw_wxgdMain SET fcr = ?, fcrq = ? WHERE wxsgd = ? AND ") + kEmpty.arg("fcr"),
                   {sender.trimmed(), day, no});
         tx.commit();
-        return {OutsourcedLineResult::Done, outsourcing::sentOkText, OutsourcedLineState::Sent};
+        return {{OutsourcedLineResult::Done, outsourcing::sentOkText}, OutsourcedLineState::Sent};
     });
 }
 
@@ -158,8 +158,8 @@ OutsourcedLineResult completeLine(Connection& conn, const QString& number, int l
                              {quantity, when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), name.trimmed()})) {
             const StoredLine now = readLine(conn, no, line);
             if (!now.found)
-                return {OutsourcedLineResult::Missing, outsourcing::lineGoneText};
-            return {OutsourcedLineResult::Refused, completedText(no, now), now.state};
+                return {{OutsourcedLineResult::Missing, outsourcing::lineGoneText}};
+            return {{OutsourcedLineResult::Refused, completedText(no, now)}, now.state};
         }
         // The order is complete with its last open line: one update that finds no open line.
         conn.exec(QStringLiteral("UPDATE yw_wxgdMain SET wcr = ?, wcrq = ? WHERE wxsgd = ? AND NOT EXISTS "
@@ -167,7 +167,7 @@ OutsourcedLineResult completeLine(Connection& conn, const QString& number, int l
                       + kEmpty.arg(QStringLiteral("s.subwcr")) + QStringLiteral(")"),
                   {name.trimmed(), today.toString(QStringLiteral("yyyy-MM-dd")), no, no});
         tx.commit();
-        return {OutsourcedLineResult::Done, QString(), OutsourcedLineState::Completed};
+        return {{OutsourcedLineResult::Done, QString()}, OutsourcedLineState::Completed};
     });
 }
 
@@ -178,26 +178,26 @@ OutsourcedLineResult restoreLine(Connection& conn, const QString& number, int li
         Transaction tx(conn);
         const StoredLine s = readLine(conn, no, line);
         if (!s.found)
-            return {OutsourcedLineResult::Missing, outsourcing::lineGoneText};
+            return {{OutsourcedLineResult::Missing, outsourcing::lineGoneText}};
         if (s.state == OutsourcedLineState::Waiting)
-            return {OutsourcedLineResult::Refused, outsourcing::nothingToRestoreText, s.state};
+            return {{OutsourcedLineResult::Refused, outsourcing::nothingToRestoreText}, s.state};
         if (shown == OutsourcedLineState::Waiting || s.state != shown)
-            return {OutsourcedLineResult::Refused, outsourcing::lineChangedText, s.state};
+            return {{OutsourcedLineResult::Refused, outsourcing::lineChangedText}, s.state};
         if (shown == OutsourcedLineState::Completed) {
             if (!applyTransition(conn, OutsourcedLineAction::RestoreCompleted, no, line, {}))
-                return {OutsourcedLineResult::Refused, outsourcing::lineChangedText, s.state};
+                return {{OutsourcedLineResult::Refused, outsourcing::lineChangedText}, s.state};
             conn.exec(QStringLiteral("UPDATE yw_wxgdMain SET wcr = '', wcrq = '' WHERE wxsgd = ?"), {no});
             tx.commit();
-            return {OutsourcedLineResult::Done, outsourcing::restoredFromCompletedText, OutsourcedLineState::Sent};
+            return {{OutsourcedLineResult::Done, outsourcing::restoredFromCompletedText}, OutsourcedLineState::Sent};
         }
         if (!applyTransition(conn, OutsourcedLineAction::RestoreSent, no, line, {}))
-            return {OutsourcedLineResult::Refused, outsourcing::lineChangedText, s.state};
+            return {{OutsourcedLineResult::Refused, outsourcing::lineChangedText}, s.state};
         conn.exec(QStringLiteral("UPDATE yw_wxgdMain SET fcr = '', fcrq = '' WHERE wxsgd = ? AND EXISTS "
                                  "(SELECT 1 FROM yw_wxgdSub s WHERE s.wxsgd = ? AND ")
                       + kEmpty.arg(QStringLiteral("s.subfcrq")) + QStringLiteral(")"),
                   {no, no});
         tx.commit();
-        return {OutsourcedLineResult::Done, outsourcing::restoredFromSentText, OutsourcedLineState::Waiting};
+        return {{OutsourcedLineResult::Done, outsourcing::restoredFromSentText}, OutsourcedLineState::Waiting};
     });
 }
 

@@ -14,6 +14,8 @@
 //   const qorv::OutsourcedLineResult r = qorv::sendOutLine(conn, "WX2031070001", 1, day, "王五");
 //   if (!r.ok()) showMsg(r.message);
 
+#include "common/documents/docstate/outcome.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -53,13 +55,10 @@ inline const QString restoredFromSentText = QStringLiteral("已从发出状态�
 inline const QString lineChangedText = QStringLiteral("该外协单已被其他用户改变,请刷新后再操作!");
 }   // namespace outsourcing
 
-struct OutsourcedLineResult
+// Already: another workstation sent out or completed the line first.
+struct OutsourcedLineResult : Outcome<>
 {
-    // Already: another workstation sent out or completed the line first.
-    enum Kind { Done, Refused, Missing, Already } kind = Done;
-    QString message;
     OutsourcedLineState stored = OutsourcedLineState::Waiting;   // the line's stored state when refused
-    bool ok() const { return kind == Done; }
 };
 
 // The state of a line from its marks.

@@ -84,7 +84,7 @@ ScheduleResult applyWorkshopChanges(Connection& conn, const QVector<StepChange>&
                 if (steps == 0 || depts == 0) {
                     ScheduleResult r;
                     r.kind = ScheduleResult::Refused;
-                    r.index = i;
+                    r.line = i + 1;
                     r.storedState = storedDeptState(conn, c.key);
                     return r;   // rolled back: nothing of the call stays
                 }
@@ -119,7 +119,7 @@ ScheduleResult refusedAt(int index, int stored)
 {
     ScheduleResult r;
     r.kind = ScheduleResult::Refused;
-    r.index = index;
+    r.line = index + 1;
     r.storedState = stored;
     return r;
 }
@@ -315,7 +315,7 @@ ScheduleResult releaseSteps(Connection& conn, const QVector<StepRelease>& steps)
     };
     if (const auto v = refusedReleaseValue(steps)) {
         ScheduleResult r = refusedAt(v->line - 1, storedStepState(conn, steps.at(v->line - 1).stepId));
-        r.valueMessage = v->message;
+        r.message = v->message;
         return r;
     }
     return withRetry(
@@ -391,8 +391,8 @@ ScheduleResult undoSteps(Connection& conn, const QVector<StepKey>& steps, const 
         given << i;
     }
     ScheduleResult r = applyWorkshopChanges(conn, changes);
-    if (r.index >= 0)
-        r.index = given.at(r.index);
+    if (r.line > 0)
+        r.line = given.at(r.line - 1) + 1;
     return r;
 }
 

@@ -17,12 +17,13 @@
 // release, a sequence) over several steps is all or nothing.
 //
 //   const ScheduleResult r = startSteps(conn, {keyA, keyB}, picker->dateTime(), operatorName);
-//   if (!r.ok()) showMsg(rowLabel(r.index) + refusalEnding(r));   // nothing was written
+//   if (!r.ok()) showMsg(rowLabel(r.line - 1) + refusalEnding(r));   // nothing was written
 //   // DbError: rolled back, nothing written.
 //
 // A department work order is found by its step key (work order number gdh, component bjmc, step
 // number gxh); it keeps the identity of its step (gdid), through which its step row is changed.
 
+#include "common/documents/docstate/outcome.h"
 #include "platform/db/retry.h"
 
 #include <QColor>
@@ -93,20 +94,18 @@ struct StepTransition
 const QVector<StepTransition>& stepTransitions();
 const StepTransition& stepTransition(StepAction action);
 
-struct ScheduleResult
+// Refused: `line` the refused step among those given (from 1), the message only for a value no
+// column takes (its box named).
+struct ScheduleResult : Outcome<>
 {
-    enum Kind { Done, Refused } kind = Done;
-    int index = -1;         // the refused step among those given
-    int storedState = -1;   // its stored state (workshop actions: isEnd; plan actions: wcFlag); -1 gone
+    int storedState = -1;   // the refused step's stored state (workshop actions: isEnd; plan actions: wcFlag); -1 gone
     int changed = 0;        // steps changed
-    QString valueMessage;   // refused for a value no column takes: the message, its box named
-    bool ok() const { return kind == Done; }
 };
 
 // Releases the steps to their departments: each step's wcFlag 0 -> 1 and its department work
 // order inserted (isEnd as the table's default), all in one transaction. A step holding a value
 // its column does not take (a number not finite or beyond its range, a text with NUL or too long)
-// refuses the call before anything is written: index that step, valueMessage the refusal.
+// refuses the call before anything is written: line that step, the message the refusal.
 ScheduleResult releaseSteps(Connection& conn, const QVector<StepRelease>& steps);
 
 // The production sequence of the steps `stepIds`, all in one transaction; refused when one of them

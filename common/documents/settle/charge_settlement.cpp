@@ -58,7 +58,7 @@ qint64 insertRedCopy(Connection& conn, const ReceiptLine& r, const QString& ware
                                       {QStringLiteral("BalanceDate"), QStringLiteral("?")}},
                                      QStringLiteral("InOutMainID = ? AND InOutSubID = ?"));
     if (conn.exec(line, {id, login.accYear, login.period, login.date, r.document, r.line}) != 1)
-        throw ManualRefusal {ManualStatus::Changed, receiptsOnlyChangedText};
+        throw ManualRefusal {ManualRefusalKind::Changed, receiptsOnlyChangedText};
     if (!conn.scalar(QStringLiteral("SELECT TRIM(COALESCE(KFChecker, '')) FROM Gy_InOutMain WHERE InOutMainID = ?"),
                      {id})
              .toString()
@@ -87,12 +87,12 @@ qint64 writeChargeSettlement(Connection& conn, const ManualChargeLine& c, bool g
             .arg(settlement_terms::invoiceOpenToBills(QStringLiteral("i"))),
         {c.invoice, c.line});
     if (rs.isEmpty() || !rs.first().isNull(6) || rs.first().toInt(7) != 1 || (goods && rs.first().toInt(2) != 1))
-        throw ManualRefusal {ManualStatus::Changed, chargeLineChangedText};
+        throw ManualRefusal {ManualRefusalKind::Changed, chargeLineChangedText};
     const Row r = rs.first();
     const QString warehouse = c.targetWarehouse.trimmed();
     const QString material = c.targetMaterial.trimmed();
     if (material.isEmpty())
-        throw ManualRefusal {ManualStatus::Refused, chargeTargetMissingText};
+        throw ManualRefusal {ManualRefusalKind::Other, chargeTargetMissingText};
     const double money = r.toDouble(0), tax = r.toDouble(1);
 
     const qint64 id = insertSettlementHeader(conn, {QString(), r.string(3), r.string(4), r.string(5)}, login);
@@ -108,7 +108,7 @@ qint64 writeChargeSettlement(Connection& conn, const ManualChargeLine& c, bool g
               {c.invoice, c.line, id});
     if (byWarehouse) {
         if (warehouse.isEmpty())
-            throw ManualRefusal {ManualStatus::Refused, chargeWarehouseEmptyText};
+            throw ManualRefusal {ManualRefusalKind::Other, chargeWarehouseEmptyText};
         const qint64 receipt = insertChargeReceiptHeader(conn, c.invoice, warehouse, id, login);
         insertMaterialReceiptLine(conn, receipt, 1, material, 0, 0, money, money, 0, 0);
     }
@@ -119,10 +119,10 @@ ManualOutcome writeChargeOnly(Connection& conn, const ManualSettlement& m, const
 {
     for (const ManualChargeLine& c : m.charges)
         if (c.targetWarehouse.trimmed().isEmpty() || c.targetMaterial.trimmed().isEmpty())
-            throw ManualRefusal {ManualStatus::Refused, chargeTargetMissingText};
+            throw ManualRefusal {ManualRefusalKind::Other, chargeTargetMissingText};
     // Goods invoice lines have no place in a settlement of charges.
     if (!m.invoices.isEmpty())
-        throw ManualRefusal {ManualStatus::Refused, receiptsOnlyText};
+        throw ManualRefusal {ManualRefusalKind::Other, receiptsOnlyText};
     const bool byWarehouse = IsReceiptByWarehouse(conn);
     StockOptions options;
     LoadStockOptions(conn, options);
@@ -137,7 +137,7 @@ ManualOutcome writeChargeOnly(Connection& conn, const ManualSettlement& m, const
     for (const ManualReceiptLine& l : m.receipts)
         documents << l.document;
     if (!lockReceiptHeaders(conn, documents))
-        throw ManualRefusal {ManualStatus::Changed, receiptsOnlyChangedText};
+        throw ManualRefusal {ManualRefusalKind::Changed, receiptsOnlyChangedText};
 
     // The charge lines in the order given, each once, with their charge item and project.
     struct Charge
@@ -155,7 +155,7 @@ ManualOutcome writeChargeOnly(Connection& conn, const ManualSettlement& m, const
                            "ON i.InvoiceMainID = s.InvoiceMainID WHERE s.InvoiceMainID = ? AND s.InvoiceSubID = ?"),
             {c.invoice, c.line});
         if (rs.isEmpty())
-            throw ManualRefusal {ManualStatus::Changed, chargeLineChangedText};
+            throw ManualRefusal {ManualRefusalKind::Changed, chargeLineChangedText};
         charges << Charge {c, {rs.first().string(0).trimmed(), rs.first().string(1).trimmed()}};
     }
     // The receipt lines in the order given, each once; each must be of a charge line's item and
@@ -170,19 +170,19 @@ ManualOutcome writeChargeOnly(Connection& conn, const ManualSettlement& m, const
                                             .arg(receiptLineColumns),
                                         {c.document, c.line});
         if (rs.isEmpty())
-            throw ManualRefusal {ManualStatus::Changed, receiptsOnlyChangedText};
+            throw ManualRefusal {ManualRefusalKind::Changed, receiptsOnlyChangedText};
         ReceiptLine r = receiptLineFrom(rs.first());
         r.nowBalance = c.quantity;
         if (std::none_of(charges.cbegin(), charges.cend(), [&](const Charge& x) {
                 return x.key == MatchKey {r.material, r.project};
             }))
-            throw ManualRefusal {ManualStatus::Refused, chargeReceiptsMismatchText};
+            throw ManualRefusal {ManualRefusalKind::Other, chargeReceiptsMismatchText};
         receipts << r;
     }
     if (charges.isEmpty())
-        throw ManualRefusal {ManualStatus::Refused, chooseChargeLinesText};
+        throw ManualRefusal {ManualRefusalKind::Other, chooseChargeLinesText};
 
-    ManualOutcome out {ManualStatus::Done, manualDoneText, 0, {}};
+    ManualOutcome out {{ManualOutcome::Done, manualDoneText}, 0, {}};
     for (const Charge& c : charges) {
         step(m);
         const qint64 id = writeChargeSettlement(conn, c.line, /*goods=*/false, byWarehouse, login);
@@ -193,7 +193,7 @@ ManualOutcome writeChargeOnly(Connection& conn, const ManualSettlement& m, const
                 continue;
             // The line is marked settled by its quantity to settle, only while that much is open.
             if (!creditReceiptLine(conn, r, r.nowBalance, /*accumulate=*/true))
-                throw ManualRefusal {ManualStatus::Changed, receiptsOnlyChangedText};
+                throw ManualRefusal {ManualRefusalKind::Changed, receiptsOnlyChangedText};
             const qint64 red = insertRedCopy(conn, r, c.line.targetWarehouse.trimmed(), login);
             conn.exec(QStringLiteral("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InOutMainID, "
                                      "InOutSubID, NowBalanceQuan, FYFPInOutMainID, FYFPInOutSubID) "

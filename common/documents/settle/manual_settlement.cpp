@@ -78,7 +78,7 @@ QVector<StoredInvoiceLine> readChosenInvoiceLines(Connection& conn, const QVecto
                 .arg(settlement_terms::invoiceOpenToBills(QStringLiteral("i"))),
             {k.first, k.second});
         if (rs.isEmpty() || !rs.first().isNull(7) || rs.first().toInt(12) != 1 || (rs.first().toInt(6) == 1) != charges)
-            throw Refused {ManualStatus::Changed, invoiceOrReceiptChangedText};
+            throw Refused {ManualRefusalKind::Changed, invoiceOrReceiptChangedText};
         const Row r = rs.first();
         StoredInvoiceLine l;
         l.invoice = k.first;
@@ -105,9 +105,9 @@ QVector<StoredInvoiceLine> readChosenInvoiceLines(Connection& conn, const QVecto
 ManualOutcome writeReceiptsOnly(Connection& conn, const ManualSettlement& m, const SettlementLogin& login)
 {
     if (!m.invoices.isEmpty() || !m.charges.isEmpty())
-        throw Refused {ManualStatus::Refused, receiptsOnlyText};
+        throw Refused {ManualRefusalKind::Other, receiptsOnlyText};
     if (m.receipts.isEmpty())
-        throw Refused {ManualStatus::Refused, receiptsUnbalancedText};
+        throw Refused {ManualRefusalKind::Other, receiptsUnbalancedText};
     const QVector<ManualReceiptLine> chosen =
         distinctKeys(m.receipts, &ManualReceiptLine::document, &ManualReceiptLine::line);
     Transaction tx(conn);
@@ -116,7 +116,7 @@ ManualOutcome writeReceiptsOnly(Connection& conn, const ManualSettlement& m, con
     for (const ManualReceiptLine& c : chosen)
         documents << c.document;
     if (!settle::lockReceiptHeaders(conn, documents))
-        throw Refused {ManualStatus::Changed, receiptsOnlyChangedText};
+        throw Refused {ManualRefusalKind::Changed, receiptsOnlyChangedText};
     QVector<ReceiptLine> receipts;
     QMap<QString, double> sums;   // by material
     for (const ManualReceiptLine& c : chosen) {
@@ -125,7 +125,7 @@ ManualOutcome writeReceiptsOnly(Connection& conn, const ManualSettlement& m, con
                                             .arg(settle::receiptLineColumns),
                                         {c.document, c.line});
         if (rs.isEmpty())
-            throw Refused {ManualStatus::Changed, receiptsOnlyChangedText};
+            throw Refused {ManualRefusalKind::Changed, receiptsOnlyChangedText};
         ReceiptLine r = settle::receiptLineFrom(rs.first());
         r.nowBalance = 0;
         for (const ManualReceiptLine& x : m.receipts)
@@ -136,7 +136,7 @@ ManualOutcome writeReceiptsOnly(Connection& conn, const ManualSettlement& m, con
     }
     for (auto it = sums.cbegin(); it != sums.cend(); ++it)
         if (std::fabs(*it) > manualBalanceTolerance)
-            throw Refused {ManualStatus::Refused, receiptsUnbalancedText};
+            throw Refused {ManualRefusalKind::Other, receiptsUnbalancedText};
     step(m);
 
     // The quantity settled goes onto the line only while the line still has that much open, in
@@ -157,7 +157,7 @@ ManualOutcome writeReceiptsOnly(Connection& conn, const ManualSettlement& m, con
                  -settle::sameQuantity, r.nowBalance},
                 i + 1)
             != 1)
-            throw Refused {ManualStatus::Changed, receiptsOnlyChangedText};
+            throw Refused {ManualRefusalKind::Changed, receiptsOnlyChangedText};
     }
 
     const ReceiptLine& first = receipts.first();
@@ -178,24 +178,24 @@ ManualOutcome writeReceiptsOnly(Connection& conn, const ManualSettlement& m, con
             {id, r.document, r.line, r.nowBalance, r.evaluation, r.emoney});
     step(m);
     tx.commit();
-    return {ManualStatus::Done, manualDoneText, id, {}};
+    return {{ManualOutcome::Done, manualDoneText}, id, {}};
 }
 
 ManualOutcome write(Connection& conn, const ManualSettlement& m, const SettlementLogin& login)
 {
     const QString type = m.type.trimmed().left(1);
     if (type == QLatin1String("5"))   // the type that settles nothing, silently
-        throw Refused {ManualStatus::Refused, QString()};
+        throw Refused {ManualRefusalKind::Other, QString()};
     if (type == QLatin1String("4"))
         return writeReceiptsOnly(conn, m, login);
     if (type == QLatin1String("3"))
         return settle::writeChargeOnly(conn, m, login);
     if (type != QLatin1String("1") && type != QLatin1String("2"))
-        throw Refused {ManualStatus::Refused, noSettlementTypeText};
+        throw Refused {ManualRefusalKind::Other, noSettlementTypeText};
     if (type == QLatin1String("2") && !m.charges.isEmpty())
-        throw Refused {ManualStatus::Refused, chargesChosenText};
+        throw Refused {ManualRefusalKind::Other, chargesChosenText};
     if (m.invoices.isEmpty() || m.receipts.isEmpty())
-        throw Refused {ManualStatus::Refused, goodsUnbalancedText};
+        throw Refused {ManualRefusalKind::Other, goodsUnbalancedText};
     const bool byWarehouse = IsReceiptByWarehouse(conn);
     StockOptions options;
     LoadStockOptions(conn, options);
@@ -213,7 +213,7 @@ ManualOutcome write(Connection& conn, const ManualSettlement& m, const Settlemen
     for (const ManualReceiptLine& l : m.receipts)
         documents << l.document;
     if (!settle::lockReceiptHeaders(conn, documents))
-        throw Refused {ManualStatus::Changed, invoiceOrReceiptChangedText};
+        throw Refused {ManualRefusalKind::Changed, invoiceOrReceiptChangedText};
 
     QVector<QPair<qint64, qint64>> goodsKeys, chargeKeys;
     QMap<QPair<qint64, qint64>, ManualInvoiceLine> entered;
@@ -255,7 +255,7 @@ ManualOutcome write(Connection& conn, const ManualSettlement& m, const Settlemen
                                             .arg(settle::receiptLineColumns),
                                         {c.document, c.line});
         if (rs.isEmpty())
-            throw Refused {ManualStatus::Changed, invoiceOrReceiptChangedText};
+            throw Refused {ManualRefusalKind::Changed, invoiceOrReceiptChangedText};
         ReceiptLine r = settle::receiptLineFrom(rs.first());
         double q = 0;
         for (const ManualReceiptLine& x : m.receipts)
@@ -279,7 +279,7 @@ ManualOutcome write(Connection& conn, const ManualSettlement& m, const Settlemen
     for (const QString& g : groups) {
         const double n = invoiceQuantity.value(g);
         if (std::fabs(receiptQuantity.value(g) - n) > manualBalanceTolerance || n == 0)
-            throw Refused {ManualStatus::Refused, goodsUnbalancedText};
+            throw Refused {ManualRefusalKind::Other, goodsUnbalancedText};
     }
 
     // The losses onto the invoice lines (in invoice units), then the charges apportioned by
@@ -327,7 +327,7 @@ ManualOutcome write(Connection& conn, const ManualSettlement& m, const Settlemen
     // The receipt lines credited, never beyond what they received.
     for (int i = 0; i < receipts.size(); ++i)
         if (!settle::creditReceiptLine(conn, receipts.at(i), receipts.at(i).nowBalance, /*accumulate=*/false, i + 1))
-            throw Refused {ManualStatus::Changed, invoiceOrReceiptChangedText};
+            throw Refused {ManualRefusalKind::Changed, invoiceOrReceiptChangedText};
 
     // The header from the first invoice; a line per material.
     const StoredInvoiceLine& first = goods.first();
@@ -393,7 +393,7 @@ ManualOutcome write(Connection& conn, const ManualSettlement& m, const Settlemen
         QVector<QPair<QString, QString>> places;
         for (const ReceiptLine& r : receipts) {
             if (r.warehouse.isEmpty())
-                throw Refused {ManualStatus::Changed, receiptWarehouseEmptyText};
+                throw Refused {ManualRefusalKind::Changed, receiptWarehouseEmptyText};
             if (!places.contains(qMakePair(r.warehouse, r.project)))
                 places << qMakePair(r.warehouse, r.project);
         }
@@ -433,7 +433,7 @@ ManualOutcome write(Connection& conn, const ManualSettlement& m, const Settlemen
     step(m);
 
     // Each targeted charge line a settlement of its own.
-    ManualOutcome out {ManualStatus::Done, manualDoneText, id, {}};
+    ManualOutcome out {{ManualOutcome::Done, manualDoneText}, id, {}};
     for (const ManualChargeLine& c : targeted) {
         out.chargeSettlementIds << settle::writeChargeSettlement(conn, c, /*goods=*/true, byWarehouse, login);
         step(m);
@@ -453,7 +453,7 @@ void lockInvoiceHeaders(Connection& conn, QVector<qint64> headers, const QString
     for (qint64 h : headers)
         if (conn.lockForUpdate(QStringLiteral("SELECT InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceMainID = ?"), {h})
                 .isEmpty())
-            throw ManualRefusal {ManualStatus::Changed, changedText};
+            throw ManualRefusal {ManualRefusalKind::Changed, changedText};
 }
 
 bool creditReceiptLine(Connection& conn, const ReceiptLine& r, double q, bool accumulate, int line)
@@ -526,19 +526,19 @@ std::optional<ValueRefusal> typedValueRefusal(const ManualSettlement& s)
 ManualOutcome writeManualSettlement(Connection& conn, const ManualSettlement& settlement, const SettlementLogin& login)
 {
     if (const auto r = typedValueRefusal(settlement))
-        return {ManualStatus::Refused, r->message, 0, {}};
+        return {{ManualOutcome::Refused, r->message}};
     try {
         // Run again from the start when the engine ended it for another workstation's sake.
         return withRetry(conn, [&] { return write(conn, settlement, login); });
     } catch (const Refused& r) {
-        return {r.status, r.message, 0, {}};
+        return {{ManualOutcome::Refused, r.message, 0, {}, r.why}};
     } catch (const SumOutOfRangeError& e) {
-        return {ManualStatus::Failed, settlementOverflowText(e.line()), 0, {}};
+        return {{ManualOutcome::Failed, settlementOverflowText(e.line())}};
     } catch (const DbError& e) {
         // The server's own refusal of a value beyond its column says the same as ours.
         if (isOutOfRange(e))
-            return {ManualStatus::Failed, settlementOverflowText(1), 0, {}};
-        return {ManualStatus::Failed, settlementFailedText, 0, {}};
+            return {{ManualOutcome::Failed, settlementOverflowText(1)}};
+        return {{ManualOutcome::Failed, settlementFailedText}};
     }
 }
 

@@ -29,6 +29,7 @@
 // showed it refuses the whole settlement: of two workstations (or a workstation and an automatic
 // run) settling one line, one wins and nothing is settled twice.
 
+#include "common/documents/docstate/outcome.h"
 #include "common/documents/settle/settlement.h"
 
 #include <QString>
@@ -83,15 +84,16 @@ struct ManualSettlement
     std::function<void()> step;
 };
 
-enum class ManualStatus { Done, Refused, Changed, Failed };
+// Why a settlement was refused, where the caller tells it apart: a chosen line changed meanwhile
+// (settled or gone by another workstation's doing).
+enum class ManualRefusalKind { Other, Changed };
 
-struct ManualOutcome
+// Done with the settlements written; refused, nothing written; failed: the database's failure,
+// rolled back.
+struct ManualOutcome : Outcome<ManualRefusalKind>
 {
-    ManualStatus status = ManualStatus::Done;
-    QString message;
     qint64 settlementId = 0;   // the goods or receipts settlement; the first charge settlement of type "3"
     QVector<qint64> chargeSettlementIds {};   // one per targeted charge line, in the order given
-    bool ok() const { return status == ManualStatus::Done; }
 };
 
 inline const QString manualDoneText = QStringLiteral("结算完成!");

@@ -19,7 +19,7 @@ namespace settle {
 // Thrown by a step that refuses the settlement.
 struct ManualRefusal
 {
-    ManualStatus status;
+    ManualRefusalKind why;
     QString message;
 };
 

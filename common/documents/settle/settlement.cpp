@@ -578,10 +578,12 @@ AutoSettleOutcome runAutoSettlement(Connection& conn, const AutoSettleConditions
                                     const SettlementLogin& login, const AutoSettleProgress& progress)
 {
     AutoSettleOutcome out;
-    const auto ended = [&out](AutoSettleStatus status, const QString& message) {
-        out.status = status;
+    const auto ended = [&out](AutoSettleOutcome::Kind kind, const QString& message,
+                              AutoSettleRefusal why = AutoSettleRefusal::Other) {
+        out.kind = kind;
         out.message = message;
-        if (status != AutoSettleStatus::Done) {
+        out.why = why;
+        if (kind != AutoSettleOutcome::Done) {
             out.settlements = 0;
             out.settlementIds.clear();
         }
@@ -589,7 +591,7 @@ AutoSettleOutcome runAutoSettlement(Connection& conn, const AutoSettleConditions
     };
     try {
         if (!receiptsToSettle(conn, conditions))
-            return ended(AutoSettleStatus::NoReceipts, noReceiptsToSettleText);
+            return ended(AutoSettleOutcome::Refused, noReceiptsToSettleText, AutoSettleRefusal::NoReceipts);
         StockOptions options;
         LoadStockOptions(conn, options);
         const bool byWarehouse = IsReceiptByWarehouse(conn);
@@ -622,17 +624,17 @@ AutoSettleOutcome runAutoSettlement(Connection& conn, const AutoSettleConditions
             return true;
         });
         if (!any)
-            return ended(AutoSettleStatus::NoInvoices, noInvoicesToSettleText);
+            return ended(AutoSettleOutcome::Refused, noInvoicesToSettleText, AutoSettleRefusal::NoInvoices);
     } catch (const RunCancelled&) {
-        return ended(AutoSettleStatus::Cancelled, autoSettleCancelledText);
+        return ended(AutoSettleOutcome::Refused, autoSettleCancelledText, AutoSettleRefusal::Cancelled);
     } catch (const DocumentChanged&) {
-        return ended(AutoSettleStatus::Changed, settlementChangedText);
+        return ended(AutoSettleOutcome::Refused, settlementChangedText, AutoSettleRefusal::Changed);
     } catch (const SumOutOfRangeError& e) {
-        return ended(AutoSettleStatus::Failed, settlementOverflowText(e.line()));
+        return ended(AutoSettleOutcome::Failed, settlementOverflowText(e.line()));
     } catch (const DbError&) {
-        return ended(AutoSettleStatus::Failed, settlementFailedText);
+        return ended(AutoSettleOutcome::Failed, settlementFailedText);
     }
-    return ended(AutoSettleStatus::Done, autoSettleDoneText);
+    return ended(AutoSettleOutcome::Done, autoSettleDoneText);
 }
 
 QString settlementOverflowText(int line)

@@ -71,23 +71,22 @@ QString settlementKey(const QString& project, const QString& supplier, const QSt
 double invoiceStockQuantity(double quantity, double reasonableWaste, double unreasonableWaste, const QVariant& con1,
                             const QVariant& con2);
 
-enum class AutoSettleStatus {
-    Done,         // committed (settled may be 0)
+// Why a run settled nothing (refused, everything rolled back).
+enum class AutoSettleRefusal {
+    Other,
     NoReceipts,   // no receipt line to settle: nothing ran
-    NoInvoices,   // no invoice line to settle: rolled back
-    Changed,      // a settled document changed meanwhile: the whole run rolled back
-    Cancelled,    // cancelled from the progress window: rolled back
-    Failed,       // a database error: rolled back
+    NoInvoices,   // no invoice line to settle
+    Changed,      // a settled document changed meanwhile
+    Cancelled,    // cancelled from the progress window
 };
 
-struct AutoSettleOutcome
+// Done: committed (settlements may be 0); refused (why); failed: a database error, rolled back.
+// The message as the dialog shows it.
+struct AutoSettleOutcome : Outcome<AutoSettleRefusal>
 {
-    AutoSettleStatus status = AutoSettleStatus::Done;
-    QString message;           // as the dialog shows it
     qint64 invoiceLines = 0;   // invoice lines the run walked
     qint64 settlements = 0;    // settlements written (invoices settled)
-    QVector<qint64> settlementIds;
-    bool ok() const { return status == AutoSettleStatus::Done; }
+    QVector<qint64> settlementIds {};
 };
 
 inline const QString noReceiptsToSettleText = QStringLiteral("没有可以结算的入库单数据!");

@@ -74,7 +74,7 @@ WriteOffOutcome mark(Connection& conn, const QVector<ReceiptLineKey>& chosen, co
 {
     const QVector<ReceiptLineKey> pairs = distinctPairs(chosen);
     if (pairs.isEmpty())
-        return {WriteOffStatus::Nothing, {}, 0};
+        return {{WriteOffOutcome::Refused, {}, 0, {}, WriteOffRefusal::Nothing}};
     WriteOffOutcome out;
     try {
         out.marked = withRetry(conn, [&] {
@@ -110,11 +110,11 @@ WriteOffOutcome mark(Connection& conn, const QVector<ReceiptLineKey>& chosen, co
             return changed;
         });
     } catch (const NoRight&) {
-        return {WriteOffStatus::NoRight, {}, 0};
+        return {{WriteOffOutcome::Refused, {}, 0, {}, WriteOffRefusal::NoRight}};
     } catch (const PeriodRefused& r) {
-        return {WriteOffStatus::Refused, r.message, 0};
+        return {{WriteOffOutcome::Refused, r.message, 0, {}, WriteOffRefusal::Period}};
     } catch (const DbError&) {
-        return {WriteOffStatus::Failed, writeOffFailedText, 0};
+        return {{WriteOffOutcome::Failed, writeOffFailedText}};
     }
     out.message = writeOff ? writeOffDoneText : writeOffCancelledText;
     return out;

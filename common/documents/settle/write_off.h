@@ -17,6 +17,8 @@
 // and a line a settlement bill settled (a Kf_BalanceRelation row) keeps its mark. The lines
 // the chooser offers come from writeOffCandidates().
 
+#include "common/documents/docstate/outcome.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -66,20 +68,18 @@ struct WriteOffRequest
     std::function<void()> step;
 };
 
-enum class WriteOffStatus {
-    Done,      // written (marked may be smaller than chosen: lines changed meanwhile)
-    NoRight,   // the role lacks the right; nothing written
-    Refused,   // the date's period refused it (message); nothing written
-    Nothing,   // nothing chosen; nothing written, nothing to say
-    Failed,    // a database error; nothing written
+// Why nothing was written.
+enum class WriteOffRefusal {
+    Period,    // the date's period refused it (message)
+    NoRight,   // the role lacks the right; nothing to say
+    Nothing,   // nothing chosen; nothing to say
 };
 
-struct WriteOffOutcome
+// Done: written (marked may be smaller than chosen: lines changed meanwhile); refused (why), the
+// message as the window shows it; failed: a database error, nothing written.
+struct WriteOffOutcome : Outcome<WriteOffRefusal>
 {
-    WriteOffStatus status = WriteOffStatus::Done;
-    QString message;     // as the window shows it (empty for Nothing and NoRight)
     qint64 marked = 0;   // lines whose marks changed
-    bool ok() const { return status == WriteOffStatus::Done; }
 };
 
 inline const QString writeOffDoneText = QStringLiteral("材料入库单核销完毕!");

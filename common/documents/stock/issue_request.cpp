@@ -190,17 +190,18 @@ StockOutcome saveIssueRequest(Connection& conn, IssueRequest& r, const IssueRequ
         return stockRefusal(saveFailedText);
     }
     switch (saved.kind) {
-    case OwnSaveResult::Saved: break;
+    case OwnSaveResult::Done: break;
+    case OwnSaveResult::Already:   // a save is never put in a state by another workstation
     case OwnSaveResult::Refused: {
         // A value the check refused is the typed document's: it stays as typed.
-        const bool typed = saved.by == OwnRefusalSource::Value;
+        const bool typed = saved.why == OwnRefusalSource::Value;
         StockOutcome o = stockRefusal(saved.message, !typed);
         o.stale = !typed;
         o.line = saved.line;
         return o;
     }
-    case OwnSaveResult::Gone: return stockRefusal(saveFailedText);
-    case OwnSaveResult::TooLarge: {
+    case OwnSaveResult::Missing: return stockRefusal(saveFailedText);
+    case OwnSaveResult::Failed: {
         StockOutcome o = stockRefusal(overflowText(saved.line > 0 ? saved.line : int(r.lines.size()) + 1));
         o.line = saved.line;
         return o;
@@ -267,12 +268,12 @@ StockOutcome deleteIssueRequest(Connection& conn, qint64 id)
     };
     try {
         const OwnDeleteResult r = deleteOwnDocument(conn, requestTables(), id, steps);
-        if (!r.deleted) {
+        if (r.kind == OwnDeleteResult::Refused) {
             StockOutcome o = stockRefusal(r.message, true);
             // The state columns refuse an audited or posted request; the step one the system made.
-            o.reason = r.by == OwnRefusalSource::State ? StockRefusalReason::AuditedOrPosted
-                : r.by == OwnRefusalSource::Step       ? StockRefusalReason::Generated
-                                                       : StockRefusalReason::KindGuard;
+            o.why = r.why == OwnRefusalSource::State ? StockRefusalReason::AuditedOrPosted
+                : r.why == OwnRefusalSource::Step    ? StockRefusalReason::Generated
+                                                     : StockRefusalReason::KindGuard;
             return o;
         }
     } catch (const DbError&) {

@@ -29,7 +29,7 @@ QVariant orNull(const QString& text)
 StockOutcome headerRefused(const QString& message)
 {
     StockOutcome r = stockRefusal(message);
-    r.reason = StockRefusalReason::HeaderRule;
+    r.why = StockRefusalReason::HeaderRule;
     return r;
 }
 
@@ -278,7 +278,7 @@ std::optional<StockOutcome> coverRefusal(Connection& conn, const StockDocument& 
     if (!overIssueRefused(ctx.options, l.batchManaged, stock, l.quantity))
         return std::nullopt;
     StockOutcome r = stockLineRefused(i + 1, QStringLiteral("011"), stockRefusalText(stock));
-    r.reason = StockRefusalReason::OverStock;
+    r.why = StockRefusalReason::OverStock;
     r.stock = stock;
     return r;
 }

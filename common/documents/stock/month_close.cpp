@@ -87,9 +87,9 @@ MonthOutcome runMonth(Connection& conn, const QString& done, const QString& fail
     } catch (const RunRefused& r) {
         return r.outcome;
     } catch (const DbError&) {
-        return {false, failed, {}};
+        return {{MonthOutcome::Failed, failed}};
     }
-    return {true, done, {}};
+    return {{MonthOutcome::Done, done}};
 }
 
 }   // namespace
@@ -159,20 +159,20 @@ MonthOutcome closeMonth(Connection& conn, const MonthRun& run)
 {
     const QStringList codes = chosen(run);
     if (codes.isEmpty())
-        return {false, nothingChosenText, {}};
+        return {{MonthOutcome::Refused, nothingChosenText}};
     return runMonth(conn, monthClosedText, monthCloseFailedText, [&] {
         lockPeriodAndWarehouses(conn, run);
         // Under the locks: a period or warehouse another workstation closed meanwhile is not
         // closed twice, and no document of the period can come in any more.
         if (periodClosed(conn, run.period))
-            throw RunRefused {{false, monthCloseFailedText, {}}};
+            throw RunRefused {{{MonthOutcome::Refused, monthCloseFailedText}}};
         for (const QString& c : codes)
             if (warehouseFlag(conn, c) != 0)
-                throw RunRefused {{false, monthCloseFailedText, {}}};
+                throw RunRefused {{{MonthOutcome::Refused, monthCloseFailedText}}};
         if (run.checkUnaudited) {
             const auto open = unauditedDocuments(conn, run.period, codes, run.withMaterialReceipts);
             if (!open.isEmpty())
-                throw RunRefused {{false, unauditedDocumentsText(open), open}};
+                throw RunRefused {{{MonthOutcome::Refused, unauditedDocumentsText(open)}, open}};
         }
         if (run.afterChecks)
             run.afterChecks(conn);
@@ -192,14 +192,14 @@ MonthOutcome reopenMonth(Connection& conn, const MonthRun& run)
 {
     const QStringList codes = chosen(run);
     if (codes.isEmpty())
-        return {false, nothingChosenText, {}};
+        return {{MonthOutcome::Refused, nothingChosenText}};
     return runMonth(conn, monthReopenedText, monthReopenFailedText, [&] {
         lockPeriodAndWarehouses(conn, run);
         const QVariant costing =
             conn.scalar(QStringLiteral("SELECT chhsjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?"),
                         {run.period.year, run.period.period});
         if (!costing.isNull() && costing.toInt() != 0)
-            throw RunRefused {{false, costingClosedText, {}}};
+            throw RunRefused {{{MonthOutcome::Refused, costingClosedText}}};
         if (run.afterChecks)
             run.afterChecks(conn);
         // A closed period counts every warehouse as closed again before single ones reopen.

@@ -22,6 +22,8 @@
 //
 // What closes a warehouse is the template's procedures (month_close_procedures.h): KF_SP_Check
 // and KF_SP_MateCheck per warehouse, KF_SP_UnCheck and KF_SP_UnMateCheck to reopen.
+#include "common/documents/docstate/outcome.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -97,11 +99,11 @@ struct MonthRun
     std::function<void(Connection&)> afterChecks;
 };
 
-struct MonthOutcome
+// Done, refused or failed (the database's failure, rolled back), with the message as the window
+// shows it.
+struct MonthOutcome : Outcome<>
 {
-    bool ok = false;
-    QString message;
-    QVector<UnauditedDocument> unaudited;   // the close refused for these
+    QVector<UnauditedDocument> unaudited {};   // the close refused for these
 };
 
 MonthOutcome closeMonth(Connection& conn, const MonthRun& run);

@@ -32,7 +32,7 @@ void refuseOnceInitialised(Connection& conn)
     if (!initialisationFinishedLocked(conn))
         return;
     StockOutcome r;
-    r.status = StockStatus::Refused;
+    r.kind = StockOutcome::Refused;
     r.message = openingEntryRefusedText;
     throw StockRefusal {r};
 }
@@ -71,7 +71,7 @@ struct Refused
 StockOutcome refusal(const QString& message, bool information = false)
 {
     StockOutcome r;
-    r.status = StockStatus::Refused;
+    r.kind = StockOutcome::Refused;
     r.message = message;
     r.information = information;
     return r;
@@ -185,12 +185,11 @@ OwnDocumentSteps openingStockSteps(const QString& warehouse)
 
 const QString failedText = QStringLiteral("初始化完成设置失败,系统恢复到初始状态!");
 
-InitialisationOutcome outcome(InitialisationOutcome::Status status, const QString& message, bool information)
+InitialisationOutcome outcome(InitialisationOutcome::Kind kind, const QString& message)
 {
     InitialisationOutcome r;
-    r.status = status;
+    r.kind = kind;
     r.message = message;
-    r.information = information;
     return r;
 }
 
@@ -207,11 +206,11 @@ InitialisationOutcome finish(Connection& conn, bool requireClosed, const QString
             const RecordSet locked =
                 conn.lockForUpdate(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE ") + option);
             if (IsStockInitDone(conn))
-                return outcome(InitialisationOutcome::AlreadyFinished, initialisationFinishedText, false);
+                return outcome(InitialisationOutcome::Already, initialisationFinishedText);
             if (requireClosed
                 && !conn.query(QStringLiteral("SELECT 1 FROM Gy_Warehouse WHERE EndDealFlagWh = 0"), {}, 1).isEmpty())
-                return outcome(InitialisationOutcome::OpeningOpen,
-                               QStringLiteral("未完成期初结帐,不能进行初始化完成操作!"), false);
+                return outcome(InitialisationOutcome::Refused,
+                               QStringLiteral("未完成期初结帐,不能进行初始化完成操作!"));
             if (before)
                 before(conn);
             if (locked.isEmpty())
@@ -220,13 +219,13 @@ InitialisationOutcome finish(Connection& conn, bool requireClosed, const QString
             else
                 conn.exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ") + option);
             conn.exec(QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagWh = 0"));
-            InitialisationOutcome r = outcome(InitialisationOutcome::Done, doneText, true);
+            InitialisationOutcome r = outcome(InitialisationOutcome::Done, doneText);
             r.positions = carryOpeningStock(conn);
             tx.commit();
             return r;
         });
     } catch (const DbError&) {
-        return outcome(InitialisationOutcome::Failed, failedText, false);
+        return outcome(InitialisationOutcome::Failed, failedText);
     }
 }
 
@@ -380,15 +379,16 @@ StockOutcome saveOpeningStock(Connection& conn, StockDocument& doc, const StockC
         const OwnSaveResult r =
             saveOwnDocument(conn, openingStockTables(), own, openingStockSteps(doc.header.warehouse));
         switch (r.kind) {
-        case OwnSaveResult::Saved: break;
-        case OwnSaveResult::Refused: return refusal(r.message, r.by == OwnRefusalSource::State);
-        case OwnSaveResult::Gone: {
+        case OwnSaveResult::Done: break;
+        case OwnSaveResult::Already:   // a save is never put in a state by another workstation
+        case OwnSaveResult::Refused: return refusal(r.message, r.why == OwnRefusalSource::State);
+        case OwnSaveResult::Missing: {
             StockOutcome g = refusal(documentDeletedText, true);
-            g.status = StockStatus::Missing;
+            g.kind = StockOutcome::Missing;
             g.stale = g.gone = true;
             return g;
         }
-        case OwnSaveResult::TooLarge: {
+        case OwnSaveResult::Failed: {
             StockOutcome t = refusal(QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(r.line));
             t.line = r.line;
             return t;
@@ -417,8 +417,8 @@ StockOutcome deleteOpeningStock(Connection& conn, qint64 id)
 {
     try {
         const OwnDeleteResult r = deleteOpeningStockDocument(conn, id);
-        if (!r.deleted)
-            return refusal(r.message, r.by == OwnRefusalSource::State);
+        if (r.kind == OwnDeleteResult::Refused)
+            return refusal(r.message, r.why == OwnRefusalSource::State);
     } catch (const DbError&) {
         return refusal(QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!"));
     }
@@ -462,7 +462,7 @@ OpeningCloseOutcome closeOpeningPeriods(Connection& conn, const QStringList& war
                                         bool close, const std::function<void(int done)>& done)
 {
     if (warehouses.isEmpty())
-        return {false, QStringLiteral("您没有选仓库,请先选择!")};
+        return {OpeningCloseOutcome::Refused, QStringLiteral("您没有选仓库,请先选择!")};
     try {
         withRetry(conn, [&] {
             Transaction tx(conn);
@@ -475,11 +475,11 @@ OpeningCloseOutcome closeOpeningPeriods(Connection& conn, const QStringList& war
             tx.commit();
         });
     } catch (const DbError&) {
-        return {false,
+        return {OpeningCloseOutcome::Failed,
                 close ? QStringLiteral("结帐失败,系统恢复到初始状态!")
                       : QStringLiteral("恢复结帐失败,系统恢复到初始状态!")};
     }
-    return {true, close ? QStringLiteral("结帐成功!") : QStringLiteral("恢复结帐成功!")};
+    return {OpeningCloseOutcome::Done, close ? QStringLiteral("结帐成功!") : QStringLiteral("恢复结帐成功!")};
 }
 
 InitialisationOutcome finishStockInitialisation(Connection& conn)

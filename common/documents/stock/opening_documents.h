@@ -22,6 +22,8 @@
 //   qorv::StockOutcome r = qorv::saveOpeningStock(conn, opening, ctx, login.LoginDate);
 //   qorv::closeOpeningPeriods(conn, {"01", "02"}, login.operatorName, true);
 //   qorv::InitialisationOutcome f = qorv::finishStockInitialisation(conn);
+#include "common/documents/docstate/outcome.h"
+#include "common/documents/docstate/own_document.h"
 #include "common/documents/stock/stock_store.h"
 
 #include <QDate>
@@ -37,7 +39,6 @@ namespace qorv {
 class Connection;
 struct NoticeLineRule;
 struct OwnDocumentTables;
-struct OwnDeleteResult;
 
 const StockPolicy& openingReceiptPolicy();       // 1211 期初采购入库单
 const StockPolicy& consignmentReceiptPolicy();   // 1220 代储入库单
@@ -83,11 +84,8 @@ QString openingStockChangeRefusal(Connection& conn, qint64 id);
 
 // ----- opening period and the end of the initialisation -----------------------------------------
 
-struct OpeningCloseOutcome
-{
-    bool ok = false;
-    QString message;   // "结帐成功!" ... as the window shows it
-};
+// Done, refused or failed (rolled back), the message ("结帐成功!" ...) as the window shows it.
+using OpeningCloseOutcome = Outcome<>;
 
 // Closes (or reopens) the opening period of each warehouse of `warehouses` in one transaction
 // (KF_SP_StartCheck each); nothing when one fails. `done` (when given) is told after each
@@ -95,13 +93,12 @@ struct OpeningCloseOutcome
 OpeningCloseOutcome closeOpeningPeriods(Connection& conn, const QStringList& warehouses, const QString& operatorName,
                                         bool close, const std::function<void(int done)>& done = {});
 
-struct InitialisationOutcome
+// Done; Already: the initialisation was finished (by another workstation) first; Refused: a
+// warehouse's opening period is open; Failed: rolled back. The message as the window shows it,
+// with the information icon when done, else the error icon.
+struct InitialisationOutcome : Outcome<>
 {
-    enum Status { Done, AlreadyFinished, OpeningOpen, Failed } status = Done;
-    QString message;   // as the window shows it
-    bool information = false;
     int positions = 0;   // stock positions the carry wrote
-    bool ok() const { return status == Done; }
 };
 
 // The finishing dialog's OK: refused while a warehouse's opening period is open.

@@ -33,7 +33,7 @@ const QString tooMuch = QStringLiteral("实收数量不能大于应收数量!");
 StockOutcome tooMuchOn(int line)
 {
     StockOutcome r = stockLineRefused(line, QStringLiteral("011"), tooMuch);
-    r.reason = StockRefusalReason::OverSource;
+    r.why = StockRefusalReason::OverSource;
     return r;
 }
 
@@ -95,7 +95,7 @@ public:
     {
         if (sourceId() != 0 && !open()) {
             StockOutcome r = stockRefusal(kind().closedMessage);
-            r.reason = StockRefusalReason::SourceClosed;
+            r.why = StockRefusalReason::SourceClosed;
             throw StockRefusal {r};
         }
     }

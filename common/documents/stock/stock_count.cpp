@@ -33,7 +33,7 @@ QVariant orNull(const QString& text)
 StockOutcome refused(const QString& message, int line = 0, const QString& column = QString())
 {
     StockOutcome r;
-    r.status = StockStatus::Refused;
+    r.kind = StockOutcome::Refused;
     r.line = line;
     r.column = column;
     r.message = line > 0 ? QStringLiteral("(第 %1 条单据分录)-%2").arg(line).arg(message) : message;
@@ -41,7 +41,7 @@ StockOutcome refused(const QString& message, int line = 0, const QString& column
 }
 
 // The count is gone: another workstation deleted it.
-StockOutcome missing() { return stockOvertaken(StockStatus::Missing, documentDeletedText); }
+StockOutcome missing() { return stockOvertaken(StockOutcome::Missing, documentDeletedText); }
 
 // Another workstation changed the count's state first.
 StockOutcome overtaken(const QString& message)
@@ -345,12 +345,13 @@ StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
         return r.outcome;
     }
     switch (saved.kind) {
-    case OwnSaveResult::Saved: break;
+    case OwnSaveResult::Done: break;
+    case OwnSaveResult::Already:   // a save is never put in a state by another workstation
     case OwnSaveResult::Refused:
         // A value the count's own check lets through and the engine does not take (a NUL in a
         // code): the failure the binding of it would be.
         throw DbError(DbError::Other, saved.message);
-    case OwnSaveResult::TooLarge:
+    case OwnSaveResult::Failed:
         if (saved.line > 0) {
             // The message names the line itself; the window selects it.
             StockOutcome r = refused(countLineTooLongText(saved.line));
@@ -359,7 +360,7 @@ StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
         }
         // A header's value no column takes fails the save as the engine's refusal would.
         throw DbError(DbError::ValueTooLong, saved.message);
-    case OwnSaveResult::Gone: return missing();
+    case OwnSaveResult::Missing: return missing();
     }
     count.header.id = doc.id;
     count.header.billNum = doc.number;
@@ -559,18 +560,18 @@ StockOutcome deleteStockCount(Connection& conn, qint64 id)
         const Row row = locked.first();
         if (isPosted(row)) {
             StockOutcome r = overtaken(postedText);
-            r.reason = StockRefusalReason::Posted;
+            r.why = StockRefusalReason::Posted;
             throw CountRefusal {r};
         }
         if (isActivated(row)) {
             StockOutcome r = overtaken(activatedText);
-            r.reason = StockRefusalReason::Activated;
+            r.why = StockRefusalReason::Activated;
             throw CountRefusal {r};
         }
         releaseWarehouse(c, row.string("WhCode"), count);
     };
     try {
-        if (deleteOwnDocument(conn, countTables(), id, steps).gone)
+        if (deleteOwnDocument(conn, countTables(), id, steps).kind == OwnDeleteResult::Missing)
             return missing();
     } catch (const CountRefusal& r) {
         return r.outcome;

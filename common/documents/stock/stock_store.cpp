@@ -47,7 +47,11 @@ void passConflictToCaller(const Connection& conn, const DbError& e)
 }
 
 // What another workstation did first, as the window says it; the document shown is stale.
-StockOutcome overtaken(StockStatus status, const QString& message) { return stockOvertaken(status, message); }
+StockOutcome overtaken(StockOutcome::Kind kind, const QString& message,
+                       StockRefusalReason why = StockRefusalReason::None)
+{
+    return stockOvertaken(kind, message, why);
+}
 
 QVariant orNull(const QString& text)
 {
@@ -128,8 +132,8 @@ std::optional<Why> unauditRefusalOf(Connection& conn, const StockPolicy& kind, q
 // A guard's refusal of a stored document shown as it is now.
 StockOutcome overtakenBy(const Why& why)
 {
-    StockOutcome r = stockOvertaken(StockStatus::Refused, why.text);
-    r.reason = why.reason;
+    StockOutcome r = stockOvertaken(StockOutcome::Refused, why.text);
+    r.why = why.reason;
     return r;
 }
 
@@ -187,8 +191,8 @@ std::optional<StockOutcome> lineRefusal(Connection& /*conn*/, const StockPolicy&
             return lineRefused(rule->first, rule->second);
     if (ctx.lineRefusal)
         if (auto r = ctx.lineRefusal(l, n)) {
-            if (r->reason == StockRefusalReason::None)
-                r->reason = StockRefusalReason::LineRule;
+            if (r->why == StockRefusalReason::None)
+                r->why = StockRefusalReason::LineRule;
             return r;
         }
     if (!kind.zeroPriceText.isEmpty() && l.price == 0)
@@ -539,11 +543,13 @@ StockOutcome outcomeOf(StockAuditResult r)
 {
     switch (r) {
     case StockAuditResult::Done: return {};
-    case StockAuditResult::AlreadyAudited: return overtaken(StockStatus::AlreadyAudited, alreadyAuditedText);
-    case StockAuditResult::NotAudited: return overtaken(StockStatus::NotAudited, noLongerAuditedText);
+    case StockAuditResult::AlreadyAudited:
+        return overtaken(StockOutcome::Already, alreadyAuditedText, StockRefusalReason::AlreadyAudited);
+    case StockAuditResult::NotAudited:
+        return overtaken(StockOutcome::Already, noLongerAuditedText, StockRefusalReason::NotAudited);
     case StockAuditResult::Missing: break;
     }
-    return overtaken(StockStatus::Missing, documentDeletedText);
+    return overtaken(StockOutcome::Missing, documentDeletedText);
 }
 
 }   // namespace
@@ -551,7 +557,7 @@ StockOutcome outcomeOf(StockAuditResult r)
 StockOutcome stockRefusal(const QString& message, bool information)
 {
     StockOutcome r;
-    r.status = StockStatus::Refused;
+    r.kind = StockOutcome::Refused;
     r.message = message;
     r.information = information;
     return r;
@@ -560,7 +566,7 @@ StockOutcome stockRefusal(const QString& message, bool information)
 StockOutcome stockRefusal(StockRefusalReason reason, const QString& message, bool information)
 {
     StockOutcome r = stockRefusal(message, information);
-    r.reason = reason;
+    r.why = reason;
     return r;
 }
 
@@ -575,14 +581,14 @@ std::optional<StockOutcome> stockValueRefused(const std::optional<ValueRefusal>&
     if (refusal->line > 0)
         return stockCellRefusal(refusal->line, refusal->cell, refusal->message);
     StockOutcome r = stockRefusal(refusal->message);
-    r.reason = StockRefusalReason::HeaderRule;
+    r.why = StockRefusalReason::HeaderRule;
     return r;
 }
 
 StockOutcome stockCellRefusal(int line, const QString& column, const QString& message)
 {
     StockOutcome r = stockRefusal(message);
-    r.reason = StockRefusalReason::LineRule;
+    r.why = StockRefusalReason::LineRule;
     r.line = line;
     r.column = column;
     return r;
@@ -613,26 +619,20 @@ std::optional<StockOutcome> redReceiptStockRefusal(Connection& conn, const Stock
         return std::nullopt;
     StockOutcome r =
         stockLineRefused(i + 1, column, QStringLiteral("红字入库的数量大于现存量,现存量为:") + numberText(stock));
-    r.reason = StockRefusalReason::OverStock;
+    r.why = StockRefusalReason::OverStock;
     r.stock = stock;
     return r;
 }
 
-StockOutcome stockOvertaken(StockStatus status, const QString& message)
+StockOutcome stockOvertaken(StockOutcome::Kind kind, const QString& message, StockRefusalReason why)
 {
     StockOutcome r;
-    r.status = status;
+    r.kind = kind;
     r.message = message;
     r.information = true;
     r.stale = true;
-    r.gone = status == StockStatus::Missing;
-    switch (status) {
-    case StockStatus::AlreadyAudited: r.reason = StockRefusalReason::AlreadyAudited; break;
-    case StockStatus::NotAudited: r.reason = StockRefusalReason::NotAudited; break;
-    case StockStatus::Missing: r.reason = StockRefusalReason::Gone; break;
-    case StockStatus::Done:
-    case StockStatus::Refused: break;
-    }
+    r.gone = kind == StockOutcome::Missing;
+    r.why = kind == StockOutcome::Missing ? StockRefusalReason::Gone : why;
     return r;
 }
 
@@ -806,7 +806,7 @@ StockOutcome saveStockDocument(Connection& conn, const StockPolicy& kind, StockD
                 RecordSet keep;
                 const auto stored = storedHeader(conn, kind, id, true, keep);
                 if (!stored)
-                    throw Refusal {overtaken(StockStatus::Missing, documentDeletedText)};
+                    throw Refusal {overtaken(StockOutcome::Missing, documentDeletedText)};
                 if (auto why = changeRefusalOf(conn, kind, id, *stored))
                     throw Refusal {overtakenBy(*why)};
                 if (!h.storedVersion.isEmpty() && storedDocumentVersion(conn, id) != h.storedVersion)
@@ -996,7 +996,7 @@ StockOutcome deleteStockDocument(Connection& conn, const StockPolicy& kind, qint
             RecordSet keep;
             const auto stored = storedHeader(conn, kind, id, true, keep);
             if (!stored)
-                throw Refusal {overtaken(StockStatus::Missing, documentDeletedText)};
+                throw Refusal {overtaken(StockOutcome::Missing, documentDeletedText)};
             if (auto why = changeRefusalOf(conn, kind, id, *stored))
                 throw Refusal {overtakenBy(*why)};
             if (kind.onDelete)

@@ -20,6 +20,7 @@
 // only one gets them ("您要出库的数量大于现存量,现存量为:..."), unless KF_Allow lets a material
 // not kept by batch go below zero. Quantities and amounts of a line are those the grid shows,
 // without sign on a red document, which stores them negative.
+#include "common/documents/docstate/outcome.h"
 #include "common/documents/accountset/stock_options.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_refusal.h"
@@ -149,29 +150,20 @@ struct StockDocument
 // The value of the kind's own header column `column` (StockHeader::extra); invalid when absent.
 QVariant extraValue(const StockHeader& h, const QString& column);
 
-enum class StockStatus {
-    Done,
-    Refused,          // a check refused; message (and line, column) say why; nothing written
-    AlreadyAudited,   // audit: audited meanwhile by another workstation; nothing changed
-    NotAudited,       // unaudit: not audited (any more); nothing changed
-    Missing,          // no such document
-};
-
-struct StockOutcome
+// Done; Refused: a check refused, the message (and line from 1, column: the layout code of the
+// refused cell) say why, nothing written; Already: audited meanwhile by another workstation (an
+// audit, why AlreadyAudited) or not audited any more (an unaudit, why NotAudited), nothing
+// changed; Missing: no such document. The message as the window shows it, the save's
+// confirmation on success.
+struct StockOutcome : Outcome<StockRefusalReason>
 {
-    StockStatus status = StockStatus::Done;
-    QString message;            // as the window shows it; the save's confirmation on success
     bool information = false;   // information icon; else the error icon
-    int line = 0;               // the refused line (1 for the first), 0 for none
-    QString column {};          // the layout code of the refused cell
     double stock = 0;           // the stock found when an issue quantity was refused
     QStringList warnings {};    // shown and gone past
     // Refused because another workstation was first: the document shown is to be shown again
     // as stored (`gone`: it was deleted).
     bool stale = false;
     bool gone = false;
-    StockRefusalReason reason = StockRefusalReason::None;
-    bool ok() const { return status == StockStatus::Done; }
 };
 
 struct StockContext
@@ -367,7 +359,8 @@ StockOutcome stockRefusal(const QString& message, bool information = false);
 StockOutcome stockRefusal(StockRefusalReason reason, const QString& message, bool information = false);
 StockOutcome stockCellRefusal(int line, const QString& column, const QString& message);
 StockOutcome stockLineRefused(int line, const QString& column, const QString& message);
-StockOutcome stockOvertaken(StockStatus status, const QString& message);
+StockOutcome stockOvertaken(StockOutcome::Kind kind, const QString& message,
+                            StockRefusalReason why = StockRefusalReason::None);
 // A refusal of the shared check of written values (written_values.h) as the store's outcome: a
 // line's value that does not fit its column is said as the document says a line's overflow
 // (`overflowText` of the line, no cell), another line's refusal points at its cell (LineRule);

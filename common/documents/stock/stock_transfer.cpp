@@ -36,7 +36,7 @@ StockOutcome lineRefused(int line, const QString& column, const QString& message
                          StockRefusalReason reason = StockRefusalReason::LineRule)
 {
     StockOutcome r = stockCellRefusal(line, column, QStringLiteral("(第 %1 条单据分录)-%2").arg(line).arg(message));
-    r.reason = reason;
+    r.why = reason;
     return r;
 }
 
@@ -44,8 +44,8 @@ StockOutcome lineRefused(int line, const QString& column, const QString& message
 // is to be shown again.
 StockOutcome generatedRefused(const QString& message)
 {
-    StockOutcome r = stockOvertaken(StockStatus::Refused, message);
-    r.reason = StockRefusalReason::Generated;
+    StockOutcome r = stockOvertaken(StockOutcome::Refused, message);
+    r.why = StockRefusalReason::Generated;
     return r;
 }
 
@@ -54,7 +54,7 @@ StockOutcome generatedRefused(const QString& message)
 // line is the transfer's line of that number, its quantity the cell.
 StockOutcome fromStore(StockOutcome s, const QString& failedText)
 {
-    switch (s.reason) {
+    switch (s.why) {
     case StockRefusalReason::Audited:
     case StockRefusalReason::AuditedOrPosted:
     case StockRefusalReason::Closed:
@@ -62,10 +62,10 @@ StockOutcome fromStore(StockOutcome s, const QString& failedText)
     case StockRefusalReason::Posted: return generatedRefused(generatedAuditedText);
     default: break;
     }
-    if (s.status == StockStatus::Missing || s.reason == StockRefusalReason::Gone)
+    if (s.kind == StockOutcome::Missing || s.why == StockRefusalReason::Gone)
         return stockRefusal(StockRefusalReason::Failed, failedText);
     s.stale = s.gone = false;
-    s.status = StockStatus::Refused;
+    s.kind = StockOutcome::Refused;
     s.column = s.line > 0 ? QStringLiteral("008") : QString();
     return s;
 }
@@ -157,8 +157,8 @@ bool generatedAudited(Connection& conn, qint64 receipt, qint64 issue, bool lock)
 std::optional<StockOutcome> changeRefusalOf(Connection& conn, const Row& h, bool lock)
 {
     if (!h.string("Checker").trimmed().isEmpty() || !h.string("ChalkitupMan").trimmed().isEmpty()) {
-        StockOutcome r = stockOvertaken(StockStatus::Refused, auditedOrPostedText);
-        r.reason = StockRefusalReason::AuditedOrPosted;
+        StockOutcome r = stockOvertaken(StockOutcome::Refused, auditedOrPostedText);
+        r.why = StockRefusalReason::AuditedOrPosted;
         return r;
     }
     if (generatedAudited(conn, h.toInt64("InMainId"), h.toInt64("OutMainId"), lock))
@@ -331,7 +331,7 @@ void deleteGenerated(Connection& c, qint64 receipt, qint64 issue, const QString&
     for (const auto& [doc, kind] :
          {std::pair {receipt, &transferReceiptPolicy()}, std::pair {issue, &transferIssuePolicy()}})
         if (doc != 0)
-            if (const StockOutcome r = deleteStockDocument(c, *kind, doc); !r.ok() && r.status != StockStatus::Missing)
+            if (const StockOutcome r = deleteStockDocument(c, *kind, doc); !r.ok() && r.kind != StockOutcome::Missing)
                 throw Refusal {fromStore(r, failedText)};
 }
 
@@ -347,7 +347,7 @@ void generate(Connection& c, qint64 id, const TransferContext& ctx)
         throw Refusal {stockRefusal(StockRefusalReason::Period, loginPeriodText)};
     const std::optional<Transfer> t = loadTransfer(c, id);
     if (!t)
-        throw Refusal {stockOvertaken(StockStatus::Missing, documentDeletedText)};
+        throw Refusal {stockOvertaken(StockOutcome::Missing, documentDeletedText)};
     writeGenerated(c, id, *t, ctx, WrittenBy::Audit, 0, 0, auditFailedText);
 }
 
@@ -358,7 +358,7 @@ void ungenerate(Connection& c, qint64 id, const TransferContext& ctx)
     const RecordSet rs =
         c.query(QStringLiteral("SELECT InMainId, OutMainId FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
     if (rs.isEmpty())
-        throw Refusal {stockOvertaken(StockStatus::Missing, documentDeletedText)};
+        throw Refusal {stockOvertaken(StockOutcome::Missing, documentDeletedText)};
     const qint64 receipt = rs.first().toInt64("InMainId"), issue = rs.first().toInt64("OutMainId");
     if (generatedAudited(c, receipt, issue, true)) {
         StockOutcome r = stockRefusal(StockRefusalReason::Generated, generatedUnauditText, true);
@@ -369,12 +369,12 @@ void ungenerate(Connection& c, qint64 id, const TransferContext& ctx)
 }
 
 // `already`: what a transfer in the state asked for already is (audited, or not audited any more).
-StockOutcome outcomeOf(const StateResult& r, StockStatus already)
+StockOutcome outcomeOf(const StateResult& r, StockRefusalReason already)
 {
     switch (r.kind) {
     case StateResult::Done: return {};
-    case StateResult::Missing: return stockOvertaken(StockStatus::Missing, documentDeletedText);
-    case StateResult::Already: return stockOvertaken(already, r.message);
+    case StateResult::Missing: return stockOvertaken(StockOutcome::Missing, documentDeletedText);
+    case StateResult::Already: return stockOvertaken(StockOutcome::Already, r.message, already);
     case StateResult::Refused:
     case StateResult::Failed: break;
     }
@@ -470,7 +470,7 @@ StockOutcome saveTransfer(Connection& conn, Transfer& t, const TransferContext& 
         RecordSet keep;
         const auto stored = storedHeader(c, id, true, keep);
         if (!stored)
-            throw Refusal {stockOvertaken(StockStatus::Missing, documentDeletedText)};
+            throw Refusal {stockOvertaken(StockOutcome::Missing, documentDeletedText)};
         if (auto why = changeRefusalOf(c, *stored, true))
             throw Refusal {*why};
         receiptId = stored->toInt64("InMainId");
@@ -504,19 +504,20 @@ StockOutcome saveTransfer(Connection& conn, Transfer& t, const TransferContext& 
         return stockRefusal(StockRefusalReason::Failed, saveFailedText);
     }
     switch (saved.kind) {
-    case OwnSaveResult::Saved: break;
+    case OwnSaveResult::Done: break;
+    case OwnSaveResult::Already:   // a save is never put in a state by another workstation
     case OwnSaveResult::Refused:
         t = before;
-        if (saved.by == OwnRefusalSource::State) {
-            StockOutcome r = stockOvertaken(StockStatus::Refused, auditedOrPostedText);
-            r.reason = StockRefusalReason::AuditedOrPosted;
+        if (saved.why == OwnRefusalSource::State) {
+            StockOutcome r = stockOvertaken(StockOutcome::Refused, auditedOrPostedText);
+            r.why = StockRefusalReason::AuditedOrPosted;
             return r;
         }
         // A value the transfer's own check lets through and no column takes: as the engine's
         // refusal of it, a failed save.
         return stockRefusal(StockRefusalReason::Failed, saveFailedText);
-    case OwnSaveResult::Gone: t = before; return stockOvertaken(StockStatus::Missing, documentDeletedText);
-    case OwnSaveResult::TooLarge: {
+    case OwnSaveResult::Missing: t = before; return stockOvertaken(StockOutcome::Missing, documentDeletedText);
+    case OwnSaveResult::Failed: {
         t = before;
         if (saved.line == 0)
             return stockRefusal(StockRefusalReason::Failed, saveFailedText);
@@ -604,11 +605,11 @@ StockOutcome deleteTransfer(Connection& conn, qint64 id)
     };
     try {
         const OwnDeleteResult r = deleteOwnDocument(conn, transferTables(), id, steps);
-        if (r.gone)
-            return stockOvertaken(StockStatus::Missing, documentDeletedText);
-        if (!r.deleted) {
-            StockOutcome o = stockOvertaken(StockStatus::Refused, auditedOrPostedText);
-            o.reason = StockRefusalReason::AuditedOrPosted;
+        if (r.kind == OwnDeleteResult::Missing)
+            return stockOvertaken(StockOutcome::Missing, documentDeletedText);
+        if (r.kind == OwnDeleteResult::Refused) {
+            StockOutcome o = stockOvertaken(StockOutcome::Refused, auditedOrPostedText);
+            o.why = StockRefusalReason::AuditedOrPosted;
             return o;
         }
     } catch (const Refusal& r) {
@@ -630,7 +631,7 @@ StockOutcome auditTransfer(Connection& conn, qint64 id, const TransferContext& c
             ctx.alsoInAudit(c);
     };
     try {
-        return outcomeOf(changeDocumentState(conn, transferTable, audit, id), StockStatus::AlreadyAudited);
+        return outcomeOf(changeDocumentState(conn, transferTable, audit, id), StockRefusalReason::AlreadyAudited);
     } catch (const Refusal& r) {
         return r.outcome;
     } catch (const DbError&) {
@@ -648,7 +649,7 @@ StockOutcome unauditTransfer(Connection& conn, qint64 id, const TransferContext&
             ctx.alsoInUnaudit(c);
     };
     try {
-        return outcomeOf(changeDocumentState(conn, transferTable, unaudit, id), StockStatus::NotAudited);
+        return outcomeOf(changeDocumentState(conn, transferTable, unaudit, id), StockRefusalReason::NotAudited);
     } catch (const Refusal& r) {
         return r.outcome;
     } catch (const DbError&) {

@@ -15,8 +15,8 @@ const QString kGone = QStringLiteral("该单可能被其他用户删除!");
 WorkOrderActionResult fromState(const StateResult& r, const QString& doneText)
 {
     if (r.ok())
-        return {true, doneText, kActionIconInformation, {}};
-    return {false, r.kind == StateResult::Missing ? kGone : r.message, kActionIconInformation, {}};
+        return {{WorkOrderActionResult::Done, doneText}};
+    return {{WorkOrderActionResult::Refused, r.kind == StateResult::Missing ? kGone : r.message}};
 }
 
 const DocumentStateTable& stateTable()
@@ -45,15 +45,16 @@ WorkOrderActionResult DeleteSalesOrder(Connection& conn, const QString& number)
             Transaction tx(conn);
             conn.lockForUpdate(QStringLiteral("SELECT scdh FROM %1 WHERE scdh = ?").arg(f.header), {no});
             if (const std::optional<QString> refusal = CanDeleteSalesOrder(conn, no))
-                return WorkOrderActionResult {false, *refusal, kActionIconInformation, {}};
+                return WorkOrderActionResult {{WorkOrderActionResult::Refused, *refusal}};
             for (const QString& table : {f.header, f.steps, f.materials, f.components, f.records})
                 conn.exec(QStringLiteral("DELETE FROM %1 WHERE scdh = ?").arg(table), {no});
             conn.exec(QStringLiteral("DELETE FROM %1 WHERE TheCode = ?").arg(f.numbers), {no});
             tx.commit();
-            return WorkOrderActionResult {true, QString(), kActionIconInformation, {}};
+            return WorkOrderActionResult {{WorkOrderActionResult::Done, QString()}};
         });
     } catch (const DbError&) {
-        return {false, QStringLiteral("删除销售订单过程中出现未知错误,程序自动恢复删除前状态!"), kActionIconError, {}};
+        return {
+            {WorkOrderActionResult::Failed, QStringLiteral("删除销售订单过程中出现未知错误,程序自动恢复删除前状态!")}};
     }
 }
 
@@ -66,7 +67,7 @@ WorkOrderActionResult AuditSalesOrder(Connection& conn, const QString& number, c
         return fromState(changeDocumentState(conn, stateTable(), audit, QVariant(number.trimmed())),
                          QStringLiteral("审核完毕!"));
     } catch (const DbError& e) {
-        return {false, QStringLiteral("审核时出错,数据被恢复到审核前状态! ") + e.text(), kActionIconError, {}};
+        return {{WorkOrderActionResult::Failed, QStringLiteral("审核时出错,数据被恢复到审核前状态! ") + e.text()}};
     }
 }
 
@@ -82,7 +83,7 @@ WorkOrderActionResult UnauditSalesOrder(Connection& conn, const QString& number,
         return fromState(changeDocumentState(conn, stateTable(), unaudit, QVariant(number.trimmed())),
                          QStringLiteral("弃审完毕!"));
     } catch (const DbError&) {
-        return {false, QStringLiteral("弃审时出错,数据被恢复到弃审前状态!"), kActionIconError, {}};
+        return {{WorkOrderActionResult::Failed, QStringLiteral("弃审时出错,数据被恢复到弃审前状态!")}};
     }
 }
 

@@ -62,7 +62,7 @@ std::optional<QString> unauditRefusal(Connection& conn, const QString& number, c
     return std::nullopt;
 }
 
-WorkOrderActionResult refused(const QString& message) { return {false, message, kActionIconInformation, {}}; }
+WorkOrderActionResult refused(const QString& message) { return {{WorkOrderActionResult::Refused, message}}; }
 
 }   // namespace
 
@@ -92,13 +92,14 @@ WorkOrderActionResult DeleteWorkOrder(Connection& conn, const QString& number)
             for (const char* sql : statements)
                 conn.exec(QString::fromLatin1(sql), {no});
             tx.commit();
-            return WorkOrderActionResult {true, QString(), kActionIconInformation, {}};
+            return WorkOrderActionResult {{WorkOrderActionResult::Done, QString()}};
         });
     } catch (const DbError& e) {
         if (e.kind() == DbError::ForeignKeyViolation)
-            return {
-                false, QStringLiteral("该工程单 或 该工程单所对应产品 被别的模块使用,不能删除!"), kActionIconError, {}};
-        return {false, QStringLiteral("删除工程单过程中出现未知错误,程序自动恢复删除前状态!"), kActionIconError, {}};
+            return {{WorkOrderActionResult::Failed,
+                     QStringLiteral("该工程单 或 该工程单所对应产品 被别的模块使用,不能删除!")}};
+        return {
+            {WorkOrderActionResult::Failed, QStringLiteral("删除工程单过程中出现未知错误,程序自动恢复删除前状态!")}};
     }
 }
 
@@ -123,14 +124,14 @@ WorkOrderActionResult AuditWorkOrder(Connection& conn, const QString& number, co
             if (!salesOrder.isEmpty())
                 conn.exec(QStringLiteral("UPDATE YW_xsdd SET ifgddy = 1 WHERE scdh = ?"), {salesOrder});
             tx.commit();
-            return WorkOrderActionResult {true, QStringLiteral("审核完毕!"), kActionIconInformation, {}};
+            return WorkOrderActionResult {{WorkOrderActionResult::Done, QStringLiteral("审核完毕!")}};
         });
-        if (!r.done)
+        if (!r.ok())
             return r;
     } catch (const DbError& e) {
-        return {false, QStringLiteral("审核时出错,数据被恢复到审核前状态! ") + e.text(), kActionIconError, {}};
+        return {{WorkOrderActionResult::Failed, QStringLiteral("审核时出错,数据被恢复到审核前状态! ") + e.text()}};
     }
-    WorkOrderActionResult done {true, QStringLiteral("审核完毕!"), kActionIconInformation, {}};
+    WorkOrderActionResult done {{WorkOrderActionResult::Done, QStringLiteral("审核完毕!")}};
     // The product material has a transaction of its own; its failure leaves the audit done.
     try {
         GenerateWorkOrderProduct(conn, no, product);
@@ -166,10 +167,10 @@ WorkOrderActionResult UnauditWorkOrder(Connection& conn, const QString& number, 
             if (!salesOrder.isEmpty())
                 conn.exec(QStringLiteral("UPDATE YW_xsdd SET ifgddy = 0 WHERE scdh = ?"), {salesOrder});
             tx.commit();
-            return WorkOrderActionResult {true, QStringLiteral("弃审完毕!"), kActionIconInformation, {}};
+            return WorkOrderActionResult {{WorkOrderActionResult::Done, QStringLiteral("弃审完毕!")}};
         });
     } catch (const DbError&) {
-        return {false, QStringLiteral("弃审时出错,数据被恢复到弃审前状态!"), kActionIconError, {}};
+        return {{WorkOrderActionResult::Failed, QStringLiteral("弃审时出错,数据被恢复到弃审前状态!")}};
     }
 }
 

@@ -14,6 +14,7 @@
 // A database error rolls the whole write back and comes back as the operation's failure
 // message. The transactions run again when they meet another workstation's lock.
 
+#include "common/documents/docstate/outcome.h"
 #include "common/documents/workorder/work_order_product.h"
 
 #include <QString>
@@ -28,14 +29,14 @@ class Connection;
 constexpr int kActionIconInformation = 4;
 constexpr int kActionIconError = 1;
 
-struct WorkOrderActionResult
+// Done: the message "审核完毕!" / "弃审完毕!" (empty for a delete); refused, or failed (the
+// database's failure, rolled back), with its message.
+struct WorkOrderActionResult : Outcome<>
 {
-    bool done = false;
-    // Done: "审核完毕!" / "弃审完毕!" (empty for a delete). Not done: the refusal or failure.
-    QString message;
-    int icon = kActionIconInformation;   // the message box icon
     // Audit only: the product material could not be made (the audit stays done).
-    QString productFailure;
+    QString productFailure {};
+    // The message box icon: the error's for a failure, else the information's.
+    int icon() const { return kind == Failed ? kActionIconError : kActionIconInformation; }
 };
 
 // Why the work order `number` may not be deleted (audited, or named by a delivery note line);

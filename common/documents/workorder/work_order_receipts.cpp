@@ -67,19 +67,21 @@ ReceiptSaveResult SaveReceipt(Connection& conn, const ReceiptEntry& entry, int a
     in.lines = {{entry.workOrder, entry.amountText, QString(), std::nullopt}};
     const WorkOrderReceiptResult r = SaveWorkOrderReceipt(conn, in, ordervaleRules(amountDecimals));
     ReceiptSaveResult result;
-    switch (r.refusal) {
+    if (!r.ok())
+        result.kind = ReceiptSaveResult::Refused;
+    switch (r.why) {
     case ReceiptRefusal::None: break;
     case ReceiptRefusal::NoLines:
-    case ReceiptRefusal::EmptyAmount: result.refusal = emptyAmountMessage(); break;
-    case ReceiptRefusal::OverReceivable: result.refusal = overReceivableMessage(); break;
+    case ReceiptRefusal::EmptyAmount: result.message = emptyAmountMessage(); break;
+    case ReceiptRefusal::OverReceivable: result.message = overReceivableMessage(); break;
     case ReceiptRefusal::Missing:
-        result.refusal = QStringLiteral("可能原因：\n①该工单不存在。\n②该工单已被删除。");
+        result.message = QStringLiteral("可能原因：\n①该工单不存在。\n②该工单已被删除。");
         break;
-    case ReceiptRefusal::NotAudited: result.refusal = QStringLiteral("该工单没有审核,不允许收款!"); break;
-    case ReceiptRefusal::DiscountSettled: result.refusal = QStringLiteral("该工单已经优惠结帐,不允许收款!"); break;
-    case ReceiptRefusal::Unwritable: result.refusal = r.valueMessage; break;
+    case ReceiptRefusal::NotAudited: result.message = QStringLiteral("该工单没有审核,不允许收款!"); break;
+    case ReceiptRefusal::DiscountSettled: result.message = QStringLiteral("该工单已经优惠结帐,不允许收款!"); break;
+    case ReceiptRefusal::Unwritable: result.message = r.message; break;
     }
-    if (!r.saved())
+    if (!r.ok())
         return result;
     result.receiptId = r.receiptId;
     result.commission = r.lines.first().commission;

@@ -7,7 +7,7 @@
 //   qorv::ReceiptEntry e{.workOrder = no, .date = day, .receiver = "张三", .amountText = "500",
 //                        .receivableText = "1000", .receivedText = "300"};
 //   const qorv::ReceiptSaveResult r = qorv::SaveReceipt(conn, e, decimals);
-//   if (!r.refusal.isEmpty()) ShowMsg(r.refusal);
+//   if (!r.ok()) ShowMsg(r.message);
 //
 // A save takes its number at the moment it writes, from the month's highest receipt number
 // under a lock, so two clerks saving at once get different numbers; the number shown before
@@ -17,6 +17,8 @@
 // library's receipts over several work orders use too; a save is refused for a work order that
 // is not audited (any more) or is discount-settled.
 #pragma once
+
+#include "common/documents/docstate/outcome.h"
 
 #include <QDate>
 #include <QString>
@@ -59,14 +61,13 @@ struct ReceiptEntry
     QString receivedText;     // the amount received shown
 };
 
-struct ReceiptSaveResult
+// Refused: the message says why nothing was saved.
+struct ReceiptSaveResult : Outcome<>
 {
-    QString refusal;     // why nothing was saved; empty when saved
-    QString receiptId;   // the number the receipt was saved under
+    QString receiptId {};   // the number the receipt was saved under
     double commission = 0;
     double rate = 0;
     int days = 0;   // hkzq
-    bool saved() const { return refusal.isEmpty(); }
 };
 
 // The message of an empty amount, and of a total above the receivable.

@@ -36,14 +36,15 @@ inline DocumentResult stateChangeAnswer(const std::function<StateResult()>& chan
 // the general failure); a value too long for its column: its line named and selected, or the
 // header named.
 //
-//   if (r.kind == OwnSaveResult::Saved) { ...; return DocumentResult::done(doc.id); }
+//   if (r.ok()) { ...; return DocumentResult::done(doc.id); }
 //   return ownSaveAnswer(*this, r, goneText);
 inline DocumentResult ownSaveAnswer(DocumentEntryForm& form, const OwnSaveResult& r, const QString& goneText = {})
 {
     switch (r.kind) {
-    case OwnSaveResult::Saved: return DocumentResult::done();
+    case OwnSaveResult::Done: return DocumentResult::done();
+    case OwnSaveResult::Already:   // a save is never put in a state by another workstation
     case OwnSaveResult::Refused:
-        if (r.by != OwnRefusalSource::Value)
+        if (r.why != OwnRefusalSource::Value)
             return DocumentResult::overtaken(r.message, false);
         // A value that may not be written: said, its line selected; the document stays as typed.
         form.frame().ShowMsg(r.message, kMsgOk, kIconError, &form);
@@ -52,12 +53,12 @@ inline DocumentResult ownSaveAnswer(DocumentEntryForm& form, const OwnSaveResult
             form.lines().setFocus();
         }
         return DocumentResult::refused({});
-    case OwnSaveResult::Gone:
+    case OwnSaveResult::Missing:
         return goneText.isEmpty() ? DocumentResult::failed() : DocumentResult::overtaken(goneText, true);
-    case OwnSaveResult::TooLarge:
+    case OwnSaveResult::Failed:
         if (r.line == 0) {
             // The check of written values names the header's box; the engine does not.
-            const bool named = r.by == OwnRefusalSource::Value;
+            const bool named = r.why == OwnRefusalSource::Value;
             form.frame().ShowMsg(named ? r.message : QStringLiteral("表头录入数据超出允许范围!"), kMsgOk, kIconError,
                                  &form);
             return DocumentResult::refused({});

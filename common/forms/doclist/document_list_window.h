@@ -32,6 +32,7 @@
 // band can show the conditions of the last query (titleBand), which its print
 // repeats as header lines, and its statement may be its own (a grouped one).
 
+#include "common/documents/docstate/outcome.h"
 #include "common/forms/frame/queryable_list.h"
 #include "common/forms/layout/grid_layout.h"
 #include "common/forms/print/list_print.h"
@@ -151,12 +152,9 @@ enum class TotalRow {
     Own,      // the list's own row: "合计" under totalCaptionCode, the totals under their codes
 };
 
-// What the kind's delete did.
-struct ListDeleteOutcome
-{
-    enum Kind { Deleted, Gone, Refused, Failed } kind = Deleted;
-    QString message;   // Refused: the guard's text; Failed: empty for the list's own text
-};
+// What the kind's delete did: done, gone already (Missing), refused with the guard's text, or
+// failed (the message empty for the list's own text).
+using ListDeleteOutcome = Outcome<>;
 
 // An opening of the entry form from the list: mode "1" new, "2" the document `id`,
 // paging through the documents of `condition`; `handling` opens it for handling (an

@@ -60,7 +60,7 @@ inline ListDeleteOutcome deleteThroughStore(const std::function<OwnDeleteResult(
 {
     try {
         const OwnDeleteResult r = remove();
-        if (!r.deleted)
+        if (r.kind == OwnDeleteResult::Refused)
             return {ListDeleteOutcome::Refused, refusal.isEmpty() ? r.message : refusal};
         return {};
     } catch (const DbError&) {

@@ -503,14 +503,14 @@ MoneyEntryOptions outsourcingPaymentOptions(OutsourcingDesk desk)
     o.save = [desk, decimals](LibraryFrame& f, const MoneyEntry& e) -> QString {
         const SupplierPaymentResult r = SaveOutsourcingPayment(
             f.connection(), {e.document, e.date, e.person, e.amountText, e.remark}, desk, decimals(f));
-        switch (r.refusal) {
+        switch (r.why) {
         case PaymentRefusal::None: return {};
         case PaymentRefusal::EmptyAmount: return QStringLiteral("本次付款不能为空");
         case PaymentRefusal::OverPayable: return QStringLiteral("已付金额 与 本次实付金额 之和不能大于应付金额!");
         case PaymentRefusal::Missing: return kNotFound;
         case PaymentRefusal::NotAudited: return QStringLiteral("该外协单没有审核,不允许付款!");
         case PaymentRefusal::Settled: return QStringLiteral("该外协单已经结帐,不允许付款!");
-        case PaymentRefusal::Unwritable: return r.valueMessage;
+        case PaymentRefusal::Unwritable: return r.message;
         }
         return {};
     };

@@ -707,8 +707,8 @@ void WorkOrderList::DeleteWorkOrder()
         return;
     }
     const WorkOrderActionResult r = qorv::DeleteWorkOrder(*conn_, number);
-    if (!r.done) {
-        message(r.message, r.icon);
+    if (!r.ok()) {
+        message(r.message, r.icon());
         return;
     }
     finishLoad();
@@ -728,8 +728,8 @@ void WorkOrderList::AuditWorkOrder()
         return;
     const WorkOrderActionResult r =
         qorv::AuditWorkOrder(*conn_, currentNumber(), TextAfterLastDot(frame_.login().OperatorName), options_.product);
-    if (!r.done) {
-        message(r.message, r.icon);
+    if (!r.ok()) {
+        message(r.message, r.icon());
         return;
     }
     if (!r.productFailure.isEmpty())
@@ -744,8 +744,8 @@ void WorkOrderList::UnauditWorkOrder()
         return;
     const WorkOrderActionResult r =
         qorv::UnauditWorkOrder(*conn_, currentNumber(), TextAfterLastDot(frame_.login().OperatorName));
-    message(r.message, r.icon);
-    if (r.done)
+    message(r.message, r.icon());
+    if (r.ok())
         requestReload();
 }
 

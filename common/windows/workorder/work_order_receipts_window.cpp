@@ -39,7 +39,7 @@ MoneyEntryOptions receiptOptions(const QString& receivable)
     o.save = [receivable](LibraryFrame& f, const MoneyEntry& e) {
         return SaveReceipt(f.connection(), {e.document, e.date, e.person, e.amountText, receivable, QString()},
                            f.login().AmountDecimals)
-            .refusal;
+            .message;
     };
     o.remove = [](LibraryFrame& f, const QString& number, const QString& id) {
         DeleteReceipt(f.connection(), number, id);

@@ -355,7 +355,7 @@ DocumentResult Xs_C_ConsignBill::saveDocument()
     const LoginContext& login = frame().login();
     const DeliveryLogin who {login.OperatorName, login.LoginDate, login.PriceDecimals, login.AmountDecimals};
     const OwnSaveResult r = SaveDeliveryNote(connection(), note, who);
-    if (r.kind != OwnSaveResult::Saved)
+    if (r.kind != OwnSaveResult::Done)
         return ownSaveAnswer(*this, r, deliveryNoteGoneText);
     header().setText(NumberBox, note.number);
     header().setTag(NumberBox, QString::number(note.id));
@@ -366,7 +366,7 @@ DocumentResult Xs_C_ConsignBill::saveDocument()
 DocumentResult Xs_C_ConsignBill::deleteDocument(qint64 id)
 {
     const OwnDeleteResult r = DeleteDeliveryNote(connection(), id);
-    return r.deleted ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
+    return r.kind != OwnDeleteResult::Refused ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
 }
 
 DocumentResult Xs_C_ConsignBill::auditDocument(qint64 id)

@@ -44,11 +44,11 @@ void changeState(DocumentListWindow& list, const QString& right, bool audit)
     LibraryFrame& frame = list.frame();
     const QString name = TextAfterLastDot(frame.login().OperatorName);
     const WorkOrderActionResult r = number.isEmpty()
-        ? WorkOrderActionResult {false, QStringLiteral("该单可能被其他用户删除!"), kIconInformation, {}}
+        ? WorkOrderActionResult {{WorkOrderActionResult::Refused, QStringLiteral("该单可能被其他用户删除!")}}
         : audit ? AuditSalesOrder(frame.connection(), number, name)
                 : UnauditSalesOrder(frame.connection(), number, name);
-    frame.ShowMsg(r.message, kMsgOk, r.icon, &list);
-    if (r.done)
+    frame.ShowMsg(r.message, kMsgOk, r.icon(), &list);
+    if (r.ok())
         list.requestReload();
 }
 
@@ -183,11 +183,12 @@ DocumentListOptions salesOrderListOptions()
     o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
         const QString number = orderNumberOf(conn, id);
         if (number.isEmpty())
-            return {ListDeleteOutcome::Gone, {}};
+            return {ListDeleteOutcome::Missing, {}};
         const WorkOrderActionResult r = DeleteSalesOrder(conn, number);
-        if (r.done)
+        if (r.ok())
             return {};
-        return {r.icon == kIconError ? ListDeleteOutcome::Failed : ListDeleteOutcome::Refused, r.message};
+        return {r.kind == WorkOrderActionResult::Failed ? ListDeleteOutcome::Failed : ListDeleteOutcome::Refused,
+                r.message};
     };
     return o;
 }

@@ -590,7 +590,7 @@ DocumentResult Xs_Q_QuitWare::saveDocument()
     const LoginContext& login = frame().login();
     const ReturnLogin who {login.OperatorName, login.LoginDate, login.PriceDecimals, login.AmountDecimals};
     const OwnSaveResult s = SaveSalesReturn(connection(), r, who);
-    if (s.kind != OwnSaveResult::Saved) {
+    if (s.kind != OwnSaveResult::Done) {
         if (s.kind == OwnSaveResult::Refused && s.line > 0) {
             LineGrid& g = lines();
             frame().ShowMsg(s.message, kMsgOk, kIconError, this);
@@ -609,7 +609,7 @@ DocumentResult Xs_Q_QuitWare::saveDocument()
 DocumentResult Xs_Q_QuitWare::deleteDocument(qint64 id)
 {
     const OwnDeleteResult r = DeleteSalesReturn(connection(), id);
-    return r.deleted ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
+    return r.kind != OwnDeleteResult::Refused ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
 }
 
 DocumentResult Xs_Q_QuitWare::auditDocument(qint64 id)

@@ -37,7 +37,7 @@ QString BusinessDocumentForm::changeRefusal(qint64 id)
 DocumentResult BusinessDocumentForm::deleteDocument(qint64 id)
 {
     const OwnDeleteResult r = deleteOwnDocument(connection(), kind_.tables(), id);
-    return r.deleted ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
+    return r.kind != OwnDeleteResult::Refused ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
 }
 
 DocumentResult BusinessDocumentForm::auditDocument(qint64 id)
@@ -65,7 +65,7 @@ DocumentResult surveyStateAnswer(const std::function<StateResult()>& change, qin
 DocumentResult ownSaveAnswer(DocumentEntryForm& form, const OwnSaveResult& r, const OwnDocument& doc, int numberBox)
 {
     // Audited by another workstation meanwhile: shown as stored now, the audit kept.
-    if (r.kind != OwnSaveResult::Saved)
+    if (r.kind != OwnSaveResult::Done)
         return qorv::ownSaveAnswer(form, r, surveyGoneText);
     form.header().setText(numberBox, doc.number);
     form.frame().ShowMsg(QStringLiteral("单据存盘完毕! 单据号:") + doc.number.trimmed(), kMsgOk, kIconInformation,

@@ -73,7 +73,7 @@ OwnSaveResult saveInspectionRequest(Connection& conn, InspectionRequest& r, cons
                           {QStringLiteral("GradeCode"), l.gradeCode.trimmed()},
                           {QStringLiteral("subRemark"), l.remark.trimmed()}});
     const OwnSaveResult saved = saveOwnDocument(conn, inspectionTables(), doc);
-    if (saved.kind == OwnSaveResult::Saved) {
+    if (saved.kind == OwnSaveResult::Done) {
         r.id = doc.id;
         r.number = doc.number;
     }

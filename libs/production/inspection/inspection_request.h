@@ -18,7 +18,7 @@
 //   reopen     IFComplete 0
 //
 //   InspectionRequest r;  r.date = day;  r.lines = {{"P1", "W1", {}, 0, 1200}};
-//   if (saveInspectionRequest(conn, r, operatorLabel).kind == OwnSaveResult::Saved) use(r.id, r.number);
+//   if (saveInspectionRequest(conn, r, operatorLabel).kind == OwnSaveResult::Done) use(r.id, r.number);
 //   const StateResult a = approveInspection(conn, r.id, operatorLabel);
 
 #include "common/documents/doclink/source_link.h"

@@ -277,15 +277,16 @@ DocumentResult WS_SolidProductInput::saveDocument()
 
     const OwnSaveResult s = saveInspectionRequest(connection(), r, frame().login().OperatorName);
     switch (s.kind) {
-    case OwnSaveResult::Saved:
+    case OwnSaveResult::Done:
         frame().ShowMsg(QStringLiteral("单据保存完毕! "), kMsgOk, kIconInformation, this);
         return DocumentResult::done(r.id);
+    case OwnSaveResult::Already:   // a save is never put in a state by another workstation
     case OwnSaveResult::Refused:
-        if (s.by == OwnRefusalSource::Value)
+        if (s.why == OwnRefusalSource::Value)
             return ownSaveAnswer(*this, s);
         return DocumentResult::overtaken(s.message, false);
-    case OwnSaveResult::Gone: return DocumentResult::overtaken(inspectionGoneText, true);
-    case OwnSaveResult::TooLarge:
+    case OwnSaveResult::Missing: return DocumentResult::overtaken(inspectionGoneText, true);
+    case OwnSaveResult::Failed:
         // The line (one past the last for the header) whose value does not fit its column.
         frame().ShowMsg(QStringLiteral("单据中第  ") + QString::number(s.line == 0 ? r.lines.size() + 1 : s.line)
                             + QStringLiteral(" 条分录录入数据超出允许范围!"),
@@ -300,7 +301,7 @@ DocumentResult WS_SolidProductInput::saveDocument()
 DocumentResult WS_SolidProductInput::deleteDocument(qint64 id)
 {
     const OwnDeleteResult r = deleteInspectionRequest(connection(), id);
-    return r.deleted ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
+    return r.kind != OwnDeleteResult::Refused ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
 }
 
 DocumentResult WS_SolidProductInput::auditDocument(qint64 id)

@@ -559,17 +559,18 @@ NoticeOutcome saveNotice(Connection& conn, const NoticeKind& kind, Notice& n, co
         return {NoticeOutcome::Refused, saveFailedText, 0, QString()};
     }
     switch (r.kind) {
-    case OwnSaveResult::Saved:
+    case OwnSaveResult::Done:
         n.id = doc.id;
         n.number = doc.number;
         n.maker = operatorName;
         if (!amending)
             n.checker.clear();
         return {NoticeOutcome::Done, QStringLiteral("单据保存完毕! 单据号:") + doc.number.trimmed(), 0, QString()};
+    case OwnSaveResult::Already:   // a save is never put in a state by another workstation
     case OwnSaveResult::Refused:
         return {NoticeOutcome::Refused, r.message, r.line, r.line ? QStringLiteral("006") : QString()};
-    case OwnSaveResult::Gone: return {NoticeOutcome::Refused, documentDeletedText, 0, QString()};
-    case OwnSaveResult::TooLarge:
+    case OwnSaveResult::Missing: return {NoticeOutcome::Refused, documentDeletedText, 0, QString()};
+    case OwnSaveResult::Failed:
         return {NoticeOutcome::Refused,
                 QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(r.line ? r.line : n.lines.size() + 1),
                 r.line ? r.line : int(n.lines.size()) + 1, QString()};
@@ -671,7 +672,7 @@ NoticeOutcome deleteNotice(Connection& conn, const NoticeKind& kind, qint64 id)
 {
     try {
         const OwnDeleteResult r = deleteOwnDocument(conn, kind.tables, id, sourceSteps(kind));
-        return {r.deleted ? NoticeOutcome::Done : NoticeOutcome::Refused, r.message};
+        return {r.kind != OwnDeleteResult::Refused ? NoticeOutcome::Done : NoticeOutcome::Refused, r.message};
     } catch (const DbError&) {
         return {NoticeOutcome::Failed, noticeDeleteFailedText};
     }

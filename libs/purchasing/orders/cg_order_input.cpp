@@ -414,7 +414,7 @@ DocumentResult Cg_OrderInput::saveDocument()
                           {QStringLiteral("OverdueCause"), cell(row, QStringLiteral("008")).trimmed()}});
 
     const OwnSaveResult r = saveOwnDocument(connection(), orderTables(), doc);
-    if (r.kind != OwnSaveResult::Saved)
+    if (r.kind != OwnSaveResult::Done)
         // Audited or closed by another workstation meanwhile: shown as stored now.
         return ownSaveAnswer(*this, r);
     h.setText(NumberBox, doc.number);
@@ -425,7 +425,7 @@ DocumentResult Cg_OrderInput::saveDocument()
 DocumentResult Cg_OrderInput::deleteDocument(qint64 id)
 {
     const OwnDeleteResult r = deleteOwnDocument(connection(), orderTables(), id);
-    return r.deleted ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
+    return r.kind != OwnDeleteResult::Refused ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
 }
 
 namespace {

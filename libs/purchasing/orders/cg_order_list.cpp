@@ -35,7 +35,7 @@ ListDeleteOutcome deleteOrderFromList(Connection& conn, qint64 id)
     tables.changeRefusal = orderListDeleteRefusal;
     try {
         const OwnDeleteResult r = deleteOwnDocument(conn, tables, id);
-        if (!r.deleted)
+        if (r.kind == OwnDeleteResult::Refused)
             return {ListDeleteOutcome::Refused, r.message};
         return {};
     } catch (const DbError&) {

@@ -95,9 +95,9 @@ ListDeleteOutcome deleteListedReceipt(Connection& conn, qint64 id)
         const StockOutcome r = deleteStockDocument(conn, materialReceiptPolicy(), id);
         if (r.ok())
             return {};
-        if (r.status == StockStatus::Missing)
-            return {ListDeleteOutcome::Gone, {}};
-        if (r.reason == StockRefusalReason::AuditedOrPosted)
+        if (r.kind == StockOutcome::Missing)
+            return {ListDeleteOutcome::Missing, {}};
+        if (r.why == StockRefusalReason::AuditedOrPosted)
             return {ListDeleteOutcome::Refused, QStringLiteral("材料入库单已审核或记帐,不能删除!")};
         return {ListDeleteOutcome::Refused, r.message};
     } catch (const DbError&) {
@@ -196,12 +196,15 @@ void KF_FrmMateInCxjg::writeOff(bool writeOff)
         req.trimRight = true;
         const WriteOffOutcome r = writeOff ? writeOffReceiptLines(frame().connection(), chosen, req)
                                            : cancelReceiptWriteOff(frame().connection(), chosen, req);
-        switch (r.status) {
-        case WriteOffStatus::Done: frame().ShowMsg(r.message, kMsgOk, kIconInformation, this); break;
-        case WriteOffStatus::Refused: frame().ShowMsg(r.message, kMsgOk, kIconError, this); break;
-        case WriteOffStatus::Failed: frame().ShowMsg(writeOffFailedText, kMsgOk, kIconError, this); break;
-        case WriteOffStatus::NoRight:
-        case WriteOffStatus::Nothing: break;
+        switch (r.kind) {
+        case WriteOffOutcome::Done: frame().ShowMsg(r.message, kMsgOk, kIconInformation, this); break;
+        case WriteOffOutcome::Refused:
+            if (r.why == WriteOffRefusal::Period)
+                frame().ShowMsg(r.message, kMsgOk, kIconError, this);
+            break;
+        case WriteOffOutcome::Failed: frame().ShowMsg(writeOffFailedText, kMsgOk, kIconError, this); break;
+        case WriteOffOutcome::Missing:
+        case WriteOffOutcome::Already: break;
         }
     } catch (const DbError& e) {
         frame().ShowMsg(e.text(), kMsgOk, kIconError, this);

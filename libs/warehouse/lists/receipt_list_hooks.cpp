@@ -45,7 +45,7 @@ ListDeleteOutcome deleteStockDocumentFromList(Connection& conn, const StockPolic
     if (r.ok())
         return {};
     if (r.gone)
-        return {ListDeleteOutcome::Gone, {}};
+        return {ListDeleteOutcome::Missing, {}};
     // The guards' refusals say what another clerk did; anything else is the database's failure.
     if (r.stale)
         return {ListDeleteOutcome::Refused, r.message};

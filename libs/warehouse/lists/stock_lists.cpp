@@ -292,9 +292,9 @@ DocumentListOptions pddListOptions()
             const StockOutcome r = deleteStockCount(conn, id);
             if (r.ok())
                 return {};
-            if (r.status == StockStatus::Missing)
-                return {ListDeleteOutcome::Gone, {}};
-            const bool posted = r.reason == StockRefusalReason::Posted;
+            if (r.kind == StockOutcome::Missing)
+                return {ListDeleteOutcome::Missing, {}};
+            const bool posted = r.why == StockRefusalReason::Posted;
             return {ListDeleteOutcome::Refused, posted ? QStringLiteral("该盘点单已记帐,不能删除!") : r.message};
         } catch (const DbError&) {
             return {ListDeleteOutcome::Failed, {}};
@@ -387,9 +387,9 @@ DocumentListOptions transferListOptions()
         const StockOutcome r = deleteTransfer(conn, id);
         if (r.ok())
             return {};
-        if (r.status == StockStatus::Missing)
-            return {ListDeleteOutcome::Gone, {}};
-        if (r.reason == StockRefusalReason::AuditedOrPosted)
+        if (r.kind == StockOutcome::Missing)
+            return {ListDeleteOutcome::Missing, {}};
+        if (r.why == StockRefusalReason::AuditedOrPosted)
             return {ListDeleteOutcome::Refused, QStringLiteral("该调拨单已审核或记帐,不能删除!")};
         if (r.stale || r.information)
             return {ListDeleteOutcome::Refused, r.message};
@@ -474,9 +474,9 @@ DocumentListOptions issueRequestListOptions()
         const StockOutcome r = deleteIssueRequest(conn, id);
         if (r.ok())
             return {};
-        if (r.reason == StockRefusalReason::AuditedOrPosted)
+        if (r.why == StockRefusalReason::AuditedOrPosted)
             return {ListDeleteOutcome::Refused, QStringLiteral("领料申请单已审核或记帐,不能删除!")};
-        if (r.reason == StockRefusalReason::Generated)
+        if (r.why == StockRefusalReason::Generated)
             return {ListDeleteOutcome::Refused, QStringLiteral("该单据是系统传递单据,不能删除!")};
         if (r.information)
             return {ListDeleteOutcome::Refused, r.message};

@@ -123,7 +123,7 @@ DocumentListOptions openingStockListOptions()
         try {
             const OwnDeleteResult r =
                 deleteOpeningStockDocument(conn, id, QStringLiteral("该期初单据已记帐,不能删除!"));
-            if (!r.deleted)
+            if (r.kind == OwnDeleteResult::Refused)
                 return {ListDeleteOutcome::Refused, r.message};
             return {};
         } catch (const DbError&) {

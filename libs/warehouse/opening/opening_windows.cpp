@@ -144,8 +144,8 @@ void KF_FrmStartEnd::run(int kind)
     };
     const OpeningCloseOutcome r =
         closeOpeningPeriods(frame_.connection(), codes, frame_.login().OperatorName, kind == 1, done);
-    frame_.ShowMsg(r.message, kMsgOk, r.ok ? kIconInformation : kIconError, this);
-    if (r.ok) {
+    frame_.ShowMsg(r.message, kMsgOk, r.ok() ? kIconInformation : kIconError, this);
+    if (r.ok()) {
         FillHouse(kind);
         Lb_->clear();
         PB_->hide();
@@ -192,7 +192,7 @@ void KF_FrmStartFinish::FinishInitialisation()
     const InitialisationOutcome r = finishStockInitialisation(frame_.connection());
     if (r.ok())
         LoadStockOptions(frame_.connection(), frame_.stockOptions());
-    frame_.ShowMsg(r.message, kMsgOk, r.information ? kIconInformation : kIconError, this);
+    frame_.ShowMsg(r.message, kMsgOk, r.ok() ? kIconInformation : kIconError, this);
 }
 
 // ------------------------------------------------------------------ the warehouse parameters
@@ -257,7 +257,7 @@ void KF_FrmAccInfo::confirm()
     for (QCheckBox* b : boxes_)
         v << (b->isChecked() ? 1 : 0);
     const InitialisationOutcome r = confirmWarehouseParameters(frame_.connection(), v);
-    frame_.ShowMsg(r.message, kMsgOk, r.information ? kIconInformation : kIconError, this);
+    frame_.ShowMsg(r.message, kMsgOk, r.ok() ? kIconInformation : kIconError, this);
     if (!r.ok())
         return;
     LoadStockOptions(frame_.connection(), frame_.stockOptions());

@@ -168,8 +168,8 @@ void KF_FrmCheck::runClose()
     progress_->setValue(0);
     progress_->show();
     const MonthOutcome r = closing ? closeMonth(conn, run) : reopenMonth(conn, run);
-    frame_.ShowMsg(r.message, kMsgOk, r.ok ? kIconInformation : kIconError, this);
-    if (r.ok)
+    frame_.ShowMsg(r.message, kMsgOk, r.ok() ? kIconInformation : kIconError, this);
+    if (r.ok())
         refresh(tab);
     progressText_->clear();
     progress_->hide();

@@ -861,7 +861,7 @@ void Balance_KF_HandBalance::stepProgress()
 
 ManualOutcome Balance_KF_HandBalance::DoBalance()
 {
-    ManualOutcome notRun {ManualStatus::Refused, QString(), 0, {}};
+    ManualOutcome notRun {{ManualOutcome::Refused, QString()}};
     // The open edit of the lower grid first, with its cell and row checks.
     if (!BanlGrid2.commitEditor())
         return notRun;
@@ -874,14 +874,14 @@ ManualOutcome Balance_KF_HandBalance::DoBalance()
             return notRun;
     } catch (const DbError&) {
         message(settlementFailedText);
-        return {ManualStatus::Failed, settlementFailedText, 0, {}};
+        return {{ManualOutcome::Failed, settlementFailedText}};
     }
     const QString type = settlementType();
     if (type == QLatin1String("5"))
         return notRun;   // the type that settles nothing, silently
     if (const std::optional<QString> refusal = typeRefusal(type)) {
         message(*refusal);
-        return {ManualStatus::Refused, *refusal, 0, {}};
+        return {{ManualOutcome::Refused, *refusal}};
     }
     // The bar steps once per stage of the write and is hidden when the transaction has ended.
     ProgressBar1->setRange(0, 10 * (BanlGrid1.rows() - 1) + 15 * (BanlGrid2.rows() - 1) + 60);

@@ -194,7 +194,7 @@ DocumentListOptions billListOptions()
         const BillOutcome r = deleteSettlementBill(conn, id);
         switch (r.kind) {
         case BillOutcome::Done: return {};
-        case BillOutcome::Missing: return {ListDeleteOutcome::Gone, {}};
+        case BillOutcome::Missing: return {ListDeleteOutcome::Missing, {}};
         case BillOutcome::Refused: return {ListDeleteOutcome::Refused, r.message};
         case BillOutcome::Already:
         case BillOutcome::Failed: break;

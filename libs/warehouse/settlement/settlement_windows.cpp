@@ -150,7 +150,7 @@ bool Balance_KF_Autobalance::showProgress(qint64 done, qint64 total)
 AutoSettleOutcome Balance_KF_Autobalance::runSettlement()
 {
     AutoSettleOutcome notRun;   // a run under way, or a condition refused
-    notRun.status = AutoSettleStatus::Failed;
+    notRun.kind = AutoSettleOutcome::Failed;
     if (running_)
         return notRun;
     const std::optional<AutoSettleConditions> c = conditions();
@@ -176,8 +176,10 @@ AutoSettleOutcome Balance_KF_Autobalance::runSettlement()
     clearCommand->setEnabled(true);
     if (!r.message.isEmpty())
         frame_.ShowMsg(r.message, kMsgOk,
-                       r.ok() || r.status == AutoSettleStatus::NoReceipts || r.status == AutoSettleStatus::NoInvoices
-                               || r.status == AutoSettleStatus::Cancelled
+                       r.ok()
+                               || (r.kind == AutoSettleOutcome::Refused
+                                   && (r.why == AutoSettleRefusal::NoReceipts || r.why == AutoSettleRefusal::NoInvoices
+                                       || r.why == AutoSettleRefusal::Cancelled))
                            ? kIconInformation
                            : kIconError,
                        this);

@@ -52,7 +52,7 @@ int worker(const QStringList& args)
     if (op == QLatin1String("save")) {
         for (int i = 0, n = args.at(2).toInt(); i < n; ++i) {
             DeliveryNote d = note();
-            if (SaveDeliveryNote(c, d, login()).kind != OwnSaveResult::Saved)
+            if (SaveDeliveryNote(c, d, login()).kind != OwnSaveResult::Done)
                 return 3;
             out << d.id << ' ' << d.number << '\n';
         }
@@ -67,7 +67,7 @@ int worker(const QStringList& args)
         return 0;
     }
     if (op == QLatin1String("delete")) {
-        out << (DeleteDeliveryNote(c, id).deleted ? "done" : "refused") << '\n';
+        out << (DeleteDeliveryNote(c, id).kind != OwnDeleteResult::Refused ? "done" : "refused") << '\n';
         return 0;
     }
     if (op == QLatin1String("hold")) {
@@ -76,7 +76,7 @@ int worker(const QStringList& args)
             return 3;
         d->lines = note(3).lines;
         Transaction tx(c);
-        if (SaveDeliveryNote(c, *d, login()).kind != OwnSaveResult::Saved)
+        if (SaveDeliveryNote(c, *d, login()).kind != OwnSaveResult::Done)
             return 4;
         test::holdUntilKilled();
         return 5;
@@ -99,7 +99,7 @@ class TstDeliveryNote : public QObject, public test::AccountSetFixture
     qint64 savedNote(int lines = 1)
     {
         DeliveryNote n = note(lines);
-        if (SaveDeliveryNote(*conn_, n, login()).kind != OwnSaveResult::Saved)
+        if (SaveDeliveryNote(*conn_, n, login()).kind != OwnSaveResult::Done)
             return 0;
         return n.id;
     }
@@ -145,8 +145,8 @@ private slots:
         // What fits no column is an overflow of its line or the header, a NUL a refusal; either
         // names the box.
         const bool inLine = box == "“数量”";
-        QCOMPARE(r.kind, text.contains(QChar(0)) ? OwnSaveResult::Refused : OwnSaveResult::TooLarge);
-        QVERIFY(r.by == OwnRefusalSource::Value);
+        QCOMPARE(r.kind, text.contains(QChar(0)) ? OwnSaveResult::Refused : OwnSaveResult::Failed);
+        QVERIFY(r.why == OwnRefusalSource::Value);
         QVERIFY2(r.message.contains(box), qPrintable(r.message));
         QCOMPARE(r.line, inLine ? 2 : 0);
         QCOMPARE(n.id, qint64(0));
@@ -241,7 +241,7 @@ private slots:
         // The note can be saved again at once: nothing was left locked.
         DeliveryNote again = *back;
         again.lines = note(2).lines;
-        QCOMPARE(SaveDeliveryNote(*conn_, again, login()).kind, OwnSaveResult::Saved);
+        QCOMPARE(SaveDeliveryNote(*conn_, again, login()).kind, OwnSaveResult::Done);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}), 2);
     }
 

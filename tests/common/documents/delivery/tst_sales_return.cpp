@@ -66,12 +66,12 @@ int worker(const QStringList& args)
         r.lines[0].sourceLine = args.at(5).toInt();
     }
     if (op == QLatin1String("return")) {
-        out << (SaveSalesReturn(c, r, login()).kind == OwnSaveResult::Saved ? "done" : "refused") << '\n';
+        out << (SaveSalesReturn(c, r, login()).kind == OwnSaveResult::Done ? "done" : "refused") << '\n';
         return 0;
     }
     if (op == QLatin1String("hold")) {
         Transaction tx(c);
-        if (SaveSalesReturn(c, r, login()).kind != OwnSaveResult::Saved)
+        if (SaveSalesReturn(c, r, login()).kind != OwnSaveResult::Done)
             return 4;
         test::holdUntilKilled();
         return 5;
@@ -112,7 +112,7 @@ class TstSalesReturn : public QObject, public test::AccountSetFixture
         n.cuscode = QStringLiteral("C01");
         n.lines = {{QStringLiteral("P001"), 10, {}, 10, 100, {}}, {QStringLiteral("P002"), 5, {}, 20, 100, {}}};
         if (SaveDeliveryNote(*conn_, n, {QStringLiteral("销售.张三"), QDate(2026, 5, 20), 2, 2}).kind
-            != OwnSaveResult::Saved)
+            != OwnSaveResult::Done)
             return 0;
         if (!AuditDeliveryNote(*conn_, n.id, QStringLiteral("甲"), 2).ok())
             return 0;
@@ -142,9 +142,9 @@ class TstSalesReturn : public QObject, public test::AccountSetFixture
     qint64 saved(SalesReturn r)
     {
         const OwnSaveResult s = SaveSalesReturn(*conn_, r, login());
-        if (s.kind != OwnSaveResult::Saved)
+        if (s.kind != OwnSaveResult::Done)
             qWarning() << s.message;
-        return s.kind == OwnSaveResult::Saved ? r.id : 0;
+        return s.kind == OwnSaveResult::Done ? r.id : 0;
     }
 
 private slots:
@@ -270,7 +270,7 @@ private slots:
         QCOMPARE(SaveSalesReturn(*conn_, change, login()).message, returnLineMessage(1, salesReturnTooMuchText));
         QCOMPARE(returned(note), 10.0);
         change.lines[0].quantity = 5;
-        QCOMPARE(SaveSalesReturn(*conn_, change, login()).kind, OwnSaveResult::Saved);
+        QCOMPARE(SaveSalesReturn(*conn_, change, login()).kind, OwnSaveResult::Done);
         QCOMPARE(returned(note), 8.0);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {first}), 1);
         QCOMPARE(value("SELECT SUM(quantity) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {first}).toDouble(),
@@ -286,7 +286,7 @@ private slots:
         const qint64 id = saved(returnOf(note, 8));
         QVERIFY(id > 0);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {id}), 2);
-        QVERIFY(DeleteSalesReturn(*conn_, id).deleted);
+        QVERIFY(DeleteSalesReturn(*conn_, id).kind != OwnDeleteResult::Refused);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {id}), 0);
@@ -440,7 +440,7 @@ private slots:
         changed.lines[0].quantity = 8;
         changed.lines[0].wholeMoney = 80;
         const OwnSaveResult s = SaveSalesReturn(*conn_, changed, {QStringLiteral("李四"), QDate(2026, 5, 22), 2, 2});
-        QCOMPARE(s.kind, OwnSaveResult::Saved);
+        QCOMPARE(s.kind, OwnSaveResult::Done);
         const QStringList after = header();
         QCOMPARE(after.mid(0, 7), before.mid(0, 7));
         QCOMPARE(after.at(7), QStringLiteral("李四"));
@@ -526,7 +526,7 @@ private slots:
         // What fits no column is an overflow of its line or the header, a NUL a refusal; either
         // names the box.
         const bool inLine = box == "“辅助数量”";
-        QCOMPARE(s.kind, text.contains(QChar(0)) ? OwnSaveResult::Refused : OwnSaveResult::TooLarge);
+        QCOMPARE(s.kind, text.contains(QChar(0)) ? OwnSaveResult::Refused : OwnSaveResult::Failed);
         QCOMPARE(s.line, inLine ? 1 : 0);
         QVERIFY2(s.message.contains(box), qPrintable(s.message));
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE BillType = 1"), 0);

@@ -71,7 +71,7 @@ int worker(const QStringList& args)
         for (int i = 0, n = args.at(4).toInt(); i < n; ++i) {
             const SupplierPaymentResult r = SaveOutsourcingPayment(
                 c, {args.at(2), kToday, QStringLiteral("出纳"), QStringLiteral("3"), {}}, desk, 2);
-            out << (r.saved() ? r.paymentId : QStringLiteral("refused")) << '\n';
+            out << (r.ok() ? r.paymentId : QStringLiteral("refused")) << '\n';
         }
         return 0;
     }
@@ -222,7 +222,7 @@ private slots:
         // Payments from both desks: one ledger, each with its own numbers.
         SupplierPaymentResult p = SaveOutsourcingPayment(*conn_, {o.wxsgd, QDate(2031, 7, 19), "出纳", "300", "首付"},
                                                          OutsourcingDesk::Business, 2);
-        QVERIFY(p.saved());
+        QVERIFY(p.ok());
         QCOMPARE(p.paymentId, (QStringLiteral("FK") + month() + QStringLiteral("0001")));
         p = SaveOutsourcingPayment(*conn_, {o.wxsgd, QDate(2031, 7, 20), "会计", "200", {}}, OutsourcingDesk::Finance,
                                    2);
@@ -231,9 +231,9 @@ private slots:
         QCOMPARE(head(o.wxsgd, "jieqing").toDouble(), 500.0);
         QCOMPARE(head(o.wxsgd, "bfjq").toDouble(), 300.0);
         QCOMPARE(LoadOutsourcingPayments(*conn_, o.wxsgd).size(), 2);
-        QCOMPARE(SaveOutsourcingPayment(*conn_, {o.wxsgd, kToday, "出纳", "300.01", {}}, OutsourcingDesk::Business, 2)
-                     .refusal,
-                 PaymentRefusal::OverPayable);
+        QCOMPARE(
+            SaveOutsourcingPayment(*conn_, {o.wxsgd, kToday, "出纳", "300.01", {}}, OutsourcingDesk::Business, 2).why,
+            PaymentRefusal::OverPayable);
 
         // Unaudit is refused by the first of finished, settled, paid that holds.
         QCOMPARE(unauditOutsourcingOrder(*conn_, o.wxsgd).message, outsourcing::finishedText);
@@ -245,9 +245,8 @@ private slots:
         QCOMPARE(head(o.wxsgd, "ifJZ").toInt(), 1);
         QCOMPARE(settleOutsourcingOrder(*conn_, o.wxsgd, "结帐人").message, outsourcing::alreadySettledText);
         QCOMPARE(unauditOutsourcingOrder(*conn_, o.wxsgd).message, outsourcing::settledText);
-        QCOMPARE(
-            SaveOutsourcingPayment(*conn_, {o.wxsgd, kToday, "出纳", "1", {}}, OutsourcingDesk::Finance, 2).refusal,
-            PaymentRefusal::Settled);
+        QCOMPARE(SaveOutsourcingPayment(*conn_, {o.wxsgd, kToday, "出纳", "1", {}}, OutsourcingDesk::Finance, 2).why,
+                 PaymentRefusal::Settled);
         QCOMPARE(outsourcingCost(*conn_, wo), 800.0);
 
         // The statement lists both payments with the order's firm and charge.
@@ -392,8 +391,8 @@ private slots:
         for (OutsourcingDesk desk : {OutsourcingDesk::Business, OutsourcingDesk::Finance}) {
             const SupplierPaymentResult p =
                 SaveOutsourcingPayment(*conn_, {o.wxsgd, kToday, "出纳", typed, text}, desk, 2);
-            QCOMPARE(p.refusal, PaymentRefusal::Unwritable);
-            QVERIFY2(p.valueMessage.contains(box), qPrintable(p.valueMessage));
+            QCOMPARE(p.why, PaymentRefusal::Unwritable);
+            QVERIFY2(p.message.contains(box), qPrintable(p.message));
         }
         QCOMPARE(count("SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh = ?", {o.wxsgd}), 0);
         QCOMPARE(head(o.wxsgd, "jieqing").toDouble(), 0.0);
@@ -431,9 +430,9 @@ private slots:
                     {o.wxsgd, -second});
         const SupplierPaymentResult p = SaveOutsourcingPayment(
             *conn_, {o.wxsgd, kToday, "出纳", QStringLiteral("0"), {}}, OutsourcingDesk::Business, 2);
-        QCOMPARE(p.refusal, refused ? PaymentRefusal::Unwritable : PaymentRefusal::None);
+        QCOMPARE(p.why, refused ? PaymentRefusal::Unwritable : PaymentRefusal::None);
         if (refused)
-            QCOMPARE(p.valueMessage, QStringLiteral("“本次付款”录入数据超出允许范围!"));
+            QCOMPARE(p.message, QStringLiteral("“本次付款”录入数据超出允许范围!"));
         QCOMPARE(count("SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh = ?", {o.wxsgd}), refused ? 1 : 2);
     }
 
@@ -565,7 +564,7 @@ private slots:
         const auto pay = [&](const QString& no, const char* amount) {
             return SaveOutsourcingPayment(*conn_, {no, kToday, "出纳", QString::fromUtf8(amount), {}},
                                           OutsourcingDesk::Business, 2)
-                .refusal;
+                .why;
         };
         QCOMPARE(pay(o.wxsgd, "10"), PaymentRefusal::NotAudited);
         QCOMPARE(pay(QStringLiteral("WX-NONE"), "10"), PaymentRefusal::Missing);

@@ -57,7 +57,7 @@ int worker(const QStringList& args)
         for (int i = 0, n = args.at(3).toInt(); i < n; ++i) {
             const SupplierPaymentResult r = SaveSupplierPayment(
                 c, {args.at(2), QDate(2031, 7, 9), QStringLiteral("出纳"), QStringLiteral("3"), {}}, 2);
-            out << (r.saved() ? r.paymentId : QStringLiteral("refused")) << '\n';
+            out << (r.ok() ? r.paymentId : QStringLiteral("refused")) << '\n';
         }
         return 0;
     }
@@ -72,7 +72,7 @@ int worker(const QStringList& args)
                 {{.workOrder = args.at(turn ? 3 : 2), .amountText = "3", .remark = {}, .invoiced = {}},
                  {.workOrder = args.at(turn ? 2 : 3), .amountText = "3", .remark = {}, .invoiced = {}}}};
             const WorkOrderReceiptResult r = SaveWorkOrderReceipt(c, in, financeRules());
-            out << (r.saved() ? r.receiptId : QStringLiteral("refused")) << '\n';
+            out << (r.ok() ? r.receiptId : QStringLiteral("refused")) << '\n';
         }
         return 0;
     }
@@ -92,7 +92,7 @@ int worker(const QStringList& args)
             const SupplierPaymentResult f = SaveOutsourcingPayment(
                 c, {QStringLiteral("WX-MONTH"), date, QStringLiteral("会计"), QStringLiteral("1"), {}},
                 OutsourcingDesk::Finance, 2);
-            if (!r.saved() || !p.saved() || !b.saved() || !f.saved())
+            if (!r.ok() || !p.ok() || !b.ok() || !f.ok())
                 return 3;
             out << r.receiptId << '\n' << p.paymentId << '\n' << b.paymentId << '\n' << f.paymentId << '\n';
         }
@@ -207,24 +207,24 @@ private slots:
             QVector<WorkOrderReceiptLine> lines;
             int day;   // of July 2031; 0: the 28th of June
             ReceiptRefusal refusal;
-            int line;
+            int line;   // from 1; 0: none
         } refusals[] = {
-            {"no lines", {}, 6, ReceiptRefusal::NoLines, -1},
-            {"second amount empty", {L(a, "600"), L(b, " ")}, 6, ReceiptRefusal::EmptyAmount, 1},
-            {"above the receivable", {L(a, "600"), L(b, "500.01")}, 6, ReceiptRefusal::OverReceivable, 1},
-            {"not audited", {L(a, "1"), L(unaudited, "1")}, 6, ReceiptRefusal::NotAudited, 1},
-            {"missing", {L(QStringLiteral("SCD-NONE"), "1")}, 6, ReceiptRefusal::Missing, 0},
+            {"no lines", {}, 6, ReceiptRefusal::NoLines, 0},
+            {"second amount empty", {L(a, "600"), L(b, " ")}, 6, ReceiptRefusal::EmptyAmount, 2},
+            {"above the receivable", {L(a, "600"), L(b, "500.01")}, 6, ReceiptRefusal::OverReceivable, 2},
+            {"not audited", {L(a, "1"), L(unaudited, "1")}, 6, ReceiptRefusal::NotAudited, 2},
+            {"missing", {L(QStringLiteral("SCD-NONE"), "1")}, 6, ReceiptRefusal::Missing, 1},
         };
         for (const auto& r : refusals) {
             const WorkOrderReceiptResult res = receipt(QDate(2031, 7, r.day), r.lines);
-            QVERIFY2(res.refusal == r.refusal, r.tag);
+            QVERIFY2(res.why == r.refusal, r.tag);
             QVERIFY2(res.line == r.line, r.tag);
         }
         QCOMPARE(count("SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh IN (?, ?)", {a, b}), 0);
 
         // 600 and 200 on the 6th: 5 days after delivery, 5 %.
         WorkOrderReceiptResult r = receipt(QDate(2031, 7, 6), {{a, "600", "首付", true}, {b, "200", "", false}});
-        QVERIFY(r.saved());
+        QVERIFY(r.ok());
         QCOMPARE(r.receiptId, (QStringLiteral("SK") + month() + QStringLiteral("0001")));
         QCOMPARE(count("SELECT COUNT(*) FROM YW_receiveMeony WHERE receiveID = ?", {r.receiptId}), 2);
         const RecordSet rows = conn_->query("SELECT * FROM YW_receiveMeony WHERE gdh = ?", {a});
@@ -248,9 +248,9 @@ private slots:
 
         // The rest of a, three days before delivery: no collection days, the rate of -3 days.
         r = receipt(QDate(2031, 6, 28), {L(a, "400.01")});
-        QVERIFY(r.refusal == ReceiptRefusal::OverReceivable);
+        QVERIFY(r.why == ReceiptRefusal::OverReceivable);
         r = receipt(QDate(2031, 6, 28), {L(a, "400")});
-        QVERIFY(r.saved());
+        QVERIFY(r.ok());
         QCOMPARE(r.receiptId, (QStringLiteral("SK") + month() + QStringLiteral("0002")));
         QCOMPARE(r.lines.first().days, 0);
         QCOMPARE(r.lines.first().commission, 20.0);
@@ -260,16 +260,16 @@ private slots:
 
         // Discount settlement of b's rest of 300: exactly the rest, as stored.
         QCOMPARE(UnpaidRest(*conn_, b, 2), 300.0);
-        QVERIFY(SettleDiscount(*conn_, b, 299.99, "", "王五", 2).refusal == DiscountRefusal::BelowUnpaid);
-        QVERIFY(SettleDiscount(*conn_, b, 300.01, "", "王五", 2).refusal == DiscountRefusal::AboveUnpaid);
-        QVERIFY(SettleDiscount(*conn_, "SCD-NONE", 0, "", "王五", 2).refusal == DiscountRefusal::Missing);
-        QVERIFY(SettleDiscount(*conn_, b, 300, "客户's 折让", "王五", 2).done());
+        QVERIFY(SettleDiscount(*conn_, b, 299.99, "", "王五", 2).why == DiscountRefusal::BelowUnpaid);
+        QVERIFY(SettleDiscount(*conn_, b, 300.01, "", "王五", 2).why == DiscountRefusal::AboveUnpaid);
+        QVERIFY(SettleDiscount(*conn_, "SCD-NONE", 0, "", "王五", 2).why == DiscountRefusal::Missing);
+        QVERIFY(SettleDiscount(*conn_, b, 300, "客户's 折让", "王五", 2).ok());
         QCOMPARE(head(b).first().toDouble("jzje"), 300.0);
         QCOMPARE(head(b).first().string("jzyy"), QStringLiteral("客户's 折让"));
         QCOMPARE(head(b).first().string("jzr"), QStringLiteral("王五"));
         QVERIFY(head(b).first().toBool("ifJZ"));
         QCOMPARE(head(b).first().string("jieqing"), QStringLiteral("200.00"));   // received stays
-        QVERIFY(receipt(QDate(2031, 7, 9), {L(b, "1")}).refusal == ReceiptRefusal::DiscountSettled);
+        QVERIFY(receipt(QDate(2031, 7, 9), {L(b, "1")}).why == ReceiptRefusal::DiscountSettled);
 
         const PartyBalance balance = CustomerBalance(*conn_, QStringLiteral("账款客户"));
         QCOMPARE(balance.due, 1500.0);
@@ -280,16 +280,16 @@ private slots:
         // A receipt of a discount-settled work order is kept until the settlement is undone.
         const qint64 rowB = conn_->scalar("SELECT ID FROM YW_receiveMeony WHERE gdh = ?", {b}).toLongLong();
         ReceiptDeleteResult d = DeleteWorkOrderReceiptRow(*conn_, rowB, financeRules());
-        QVERIFY(!d.deleted && d.discountSettled);
+        QCOMPARE(d.kind, ReceiptDeleteResult::Refused);
         QVERIFY(UndoDiscount(*conn_, b));
         QVERIFY(!UndoDiscount(*conn_, b));
         QCOMPARE(head(b).first().string("jzr"), QString());
         d = DeleteWorkOrderReceiptRow(*conn_, rowB, financeRules());
-        QVERIFY(d.deleted);
+        QVERIFY(d.ok());
         QCOMPARE(d.amount, 200.0);
         QCOMPARE(head(b).first().string("jieqing"), QStringLiteral("0.00"));
         QCOMPARE(head(b).first().string("bfjq"), QStringLiteral("500.00"));
-        QVERIFY(!DeleteWorkOrderReceiptRow(*conn_, rowB, financeRules()).deleted);
+        QVERIFY(!DeleteWorkOrderReceiptRow(*conn_, rowB, financeRules()).ok());
 
         // Deleting a's receipts: the commission comes off the labour cost, a NULL one counts 0.
         d = DeleteWorkOrderReceipt(*conn_, a, (QStringLiteral("SK") + month() + QStringLiteral("0002")),
@@ -299,7 +299,7 @@ private slots:
         conn_->exec("UPDATE YW_receiveMeony SET tc = NULL WHERE gdh = ?", {a});
         d = DeleteWorkOrderReceipt(*conn_, a, (QStringLiteral("SK") + month() + QStringLiteral("0001")),
                                    financeRules());
-        QVERIFY(d.deleted);
+        QVERIFY(d.ok());
         QCOMPARE(d.commission, 0.0);
         QCOMPARE(labourCost(a), 30.0);
         QCOMPARE(head(a).first().string("jieqing"), QStringLiteral("0.00"));
@@ -355,14 +355,14 @@ private slots:
     void discountAtPriceDecimals()
     {
         const QString no = workOrder(1000);
-        QVERIFY(SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 2), "", {L(no, "333.333")}}, financeRules()).saved());
+        QVERIFY(SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 2), "", {L(no, "333.333")}}, financeRules()).ok());
         QCOMPARE(UnpaidRest(*conn_, no, 2), 666.67);
-        QVERIFY(SettleDiscount(*conn_, no, 666.67, "", "王五", 2).done());
+        QVERIFY(SettleDiscount(*conn_, no, 666.67, "", "王五", 2).ok());
         QCOMPARE(head(no).first().toDouble("jzje"), 666.67);
         // A fully paid work order settles with a discount of 0.
         const QString paid = workOrder(10);
-        QVERIFY(SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 2), "", {L(paid, "10")}}, financeRules()).saved());
-        QVERIFY(SettleDiscount(*conn_, paid, 0, "", "王五", 2).done());
+        QVERIFY(SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 2), "", {L(paid, "10")}}, financeRules()).ok());
+        QVERIFY(SettleDiscount(*conn_, paid, 0, "", "王五", 2).ok());
         QVERIFY(head(paid).first().toBool("ifJZ"));
     }
 
@@ -396,8 +396,8 @@ private slots:
         int saved = 0;
         for (const auto& s : steps) {
             const SupplierPaymentResult r = pay(s.receipt, s.amount);
-            QVERIFY2(r.refusal == s.refusal, s.amount);
-            if (r.saved())
+            QVERIFY2(r.why == s.refusal, s.amount);
+            if (r.ok())
                 QCOMPARE(
                     r.paymentId,
                     (QStringLiteral("GYFK") + month() + QStringLiteral("%1")).arg(++saved, 4, 10, QLatin1Char('0')));
@@ -432,7 +432,7 @@ private slots:
         const PartyBalance before = SupplierBalance(*conn_, "S91");
         QVERIFY(SettlePurchaseReceipt(*conn_, id, "王五") == SettleOutcome::Done);
         QVERIFY(SettlePurchaseReceipt(*conn_, id, "王五") == SettleOutcome::AlreadyInState);
-        QVERIFY(pay("RK-PAY1", "1").refusal == PaymentRefusal::Settled);
+        QVERIFY(pay("RK-PAY1", "1").why == PaymentRefusal::Settled);
         const PartyBalance settled = SupplierBalance(*conn_, "S91");
         QCOMPARE(settled.due, before.due);
         QCOMPARE(settled.discount - before.discount, 600.0);   // the rest that will not be paid
@@ -445,7 +445,7 @@ private slots:
         QCOMPARE(h.string("jzr").trimmed(), QString());
         QCOMPARE(h.toDouble("ifJZ"), 0.0);
         QCOMPARE(h.toDouble("jieqing"), 400.0);
-        QVERIFY(pay("RK-PAY1", "1").saved());
+        QVERIFY(pay("RK-PAY1", "1").ok());
     }
 
     // An amount typed that reads as no finite number, or a remark with NUL or too long for its
@@ -462,9 +462,9 @@ private slots:
         const QString a = workOrder(100);
         const WorkOrderReceiptResult r = SaveWorkOrderReceipt(
             *conn_, {QDate(2031, 7, 9), QStringLiteral("收款员"), {{a, typed, text, std::nullopt}}}, financeRules());
-        QCOMPARE(r.refusal, ReceiptRefusal::Unwritable);
-        QVERIFY2(r.valueMessage.contains(box), qPrintable(r.valueMessage));
-        QCOMPARE(r.line, 0);
+        QCOMPARE(r.why, ReceiptRefusal::Unwritable);
+        QVERIFY2(r.message.contains(box), qPrintable(r.message));
+        QCOMPARE(r.line, 1);
         QCOMPARE(count("SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh = ?", {a}), 0);
         QCOMPARE(ReceivedTotal(*conn_, a), 0.0);
 
@@ -472,9 +472,8 @@ private slots:
         purchaseReceipt(no, 100);
         const SupplierPaymentResult p =
             SaveSupplierPayment(*conn_, {no, QDate(2031, 7, 9), QStringLiteral("出纳"), typed, text}, 2);
-        QCOMPARE(p.refusal, PaymentRefusal::Unwritable);
-        QVERIFY2(p.valueMessage.contains(box == "“本次收款”" ? QStringLiteral("“本次付款”") : box),
-                 qPrintable(p.valueMessage));
+        QCOMPARE(p.why, PaymentRefusal::Unwritable);
+        QVERIFY2(p.message.contains(box == "“本次收款”" ? QStringLiteral("“本次付款”") : box), qPrintable(p.message));
         QCOMPARE(count("SELECT COUNT(*) FROM YW_supReceiveMeony WHERE gdh = ?", {no}), 0);
     }
 
@@ -495,9 +494,9 @@ private slots:
                     {QStringLiteral("FK-") + no, no, -second});
         const SupplierPaymentResult p =
             SaveSupplierPayment(*conn_, {no, QDate(2031, 7, 9), QStringLiteral("出纳"), QStringLiteral("0"), {}}, 2);
-        QCOMPARE(p.refusal, refused ? PaymentRefusal::Unwritable : PaymentRefusal::None);
+        QCOMPARE(p.why, refused ? PaymentRefusal::Unwritable : PaymentRefusal::None);
         if (refused)
-            QCOMPARE(p.valueMessage, QStringLiteral("“本次付款”录入数据超出允许范围!"));
+            QCOMPARE(p.message, QStringLiteral("“本次付款”录入数据超出允许范围!"));
         QCOMPARE(count("SELECT COUNT(*) FROM YW_supReceiveMeony WHERE gdh = ?", {no}), refused ? 1 : 2);
     }
 
@@ -523,7 +522,7 @@ private slots:
         const WorkOrderReceiptResult r = SaveWorkOrderReceipt(
             *conn_, {QDate(2031, 7, 9), QStringLiteral("收款员"), {{a, typed, QString(), std::nullopt}}},
             financeRules());
-        QVERIFY(r.saved());
+        QVERIFY(r.ok());
         QCOMPARE(conn_->scalar("SELECT Dmoney FROM YW_receiveMeony WHERE gdh = ?", {a}).toDouble(), stored);
         QCOMPARE(ReceivedTotal(*conn_, a), stored);
 
@@ -531,7 +530,7 @@ private slots:
         purchaseReceipt(no, 100);
         const SupplierPaymentResult p =
             SaveSupplierPayment(*conn_, {no, QDate(2031, 7, 9), QStringLiteral("出纳"), typed, QString()}, 2);
-        QVERIFY(p.saved());
+        QVERIFY(p.ok());
         QCOMPARE(conn_->scalar("SELECT Dmoney FROM YW_supReceiveMeony WHERE gdh = ?", {no}).toDouble(), stored);
     }
 
@@ -571,7 +570,7 @@ private slots:
         const QString a = workOrder(100), b = workOrder(100);
         QVERIFY(
             SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 9), QStringLiteral("收款员"), {L(a, "10")}}, financeRules())
-                .saved());
+                .ok());
         const double labourBefore = labourCost(a);
         QVERIFY(test::killWhenHolding({"--worker", "hold", db_, a, b}));
         QCOMPARE(count("SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh IN (?, ?)", {a, b}), 1);
@@ -583,7 +582,7 @@ private slots:
         QCOMPARE(labourCost(b), 0.0);
         const WorkOrderReceiptResult next = SaveWorkOrderReceipt(
             *conn_, {QDate(2031, 7, 9), QStringLiteral("收款员"), {L(a, "40"), L(b, "60")}}, financeRules());
-        QVERIFY(next.saved());
+        QVERIFY(next.ok());
         QCOMPARE(ReceivedTotal(*conn_, a), 50.0);
         QCOMPARE(ReceivedTotal(*conn_, b), 60.0);
         QCOMPARE(Val(head(b).first().string("bfjq")), 40.0);

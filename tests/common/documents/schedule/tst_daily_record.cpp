@@ -67,9 +67,9 @@ int saveWorker(const QStringList& args)
     const DailySaveResult r = saveDailyRecord(
         c, record(args.at(1), {QStringLiteral("张三"), QStringLiteral("王五")}, {line("封面", "印刷", 1000, 0.5)}));
     std::printf("%s\n",
-                r.kind == DailySaveResult::Saved              ? "saved"
-                    : r.kind == DailySaveResult::AlreadySaved ? "already"
-                                                              : "other");
+                r.kind == DailySaveResult::Done          ? "saved"
+                    : r.kind == DailySaveResult::Already ? "already"
+                                                         : "other");
     return 0;
 }
 
@@ -87,7 +87,7 @@ int churnWorker(const QStringList& args)
                             record(id, {QStringLiteral("张三"), QStringLiteral("王五")},
                                    {line("封面", "印刷", 100 + i, 0.37, 1.1, "加班", 1.5)}))
                 .kind
-            != DailySaveResult::Saved)
+            != DailySaveResult::Done)
             return 2;
         if (!previous.isEmpty()) {
             const QVariant xh = c.scalar("SELECT MIN(xh) FROM scgl_WorkRecord WHERE rbid = ?", {previous});
@@ -114,7 +114,7 @@ int holdSave(const QStringList& args)
                                {QStringLiteral("张三"), QStringLiteral("王五"), QStringLiteral("赵六")},
                                {line("封面", "印刷", 1000, 0.5), line("内页", "装订", 500, 0.2)}))
             .kind
-        != DailySaveResult::Saved)
+        != DailySaveResult::Done)
         return 2;
     test::holdUntilKilled();
     return 3;
@@ -220,7 +220,7 @@ private slots:
                                          line("内页", "印刷", 200, 0.1), line("封面", "覆膜", 10, 1, 1, "烫金", 4)};
         const DailySaveResult r = saveDailyRecord(
             *conn_, record(QStringLiteral("A"), {QStringLiteral("张三"), QStringLiteral("王五")}, lines));
-        QCOMPARE(r.kind, DailySaveResult::Saved);
+        QCOMPARE(r.kind, DailySaveResult::Done);
         QCOMPARE(r.rows, 6);
         const double perWorker = 630 + 20 + 10;   // the unknown overtime item pays 0
         QVERIFY(qAbs(r.labourCost - 2 * perWorker) < 1e-9);
@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(saveDailyRecord(*conn_,
                                  record(QStringLiteral("B"), {QStringLiteral("张三")}, {line("封面", "印刷", 10, 0.5)}))
                      .kind,
-                 DailySaveResult::Saved);
+                 DailySaveResult::Done);
         QCOMPARE(count("SELECT COUNT(*) FROM yw_lrtjHZ WHERE scdh = 'W1'"), 1);
         verifyLabourIsStoredPay();
     }
@@ -257,27 +257,30 @@ private slots:
     {
         const DailyRecord first =
             record(QStringLiteral("A"), {QStringLiteral("张三")}, {line("封面", "印刷", 1000, 0.5)});
-        QCOMPARE(saveDailyRecord(*conn_, first).kind, DailySaveResult::Saved);
+        QCOMPARE(saveDailyRecord(*conn_, first).kind, DailySaveResult::Done);
         const struct
         {
             const char* what;
             DailyRecord record;
             DailySaveResult::Kind kind;
+            DailyRefusal why = DailyRefusal::Unwritable;   // when refused
         } cases[] = {
-            {"the same record again", first, DailySaveResult::AlreadySaved},
-            {"no worker", record(QStringLiteral("C"), {}, {line("封面", "印刷", 1, 1)}),
-             DailySaveResult::NothingToSave},
-            {"no line", record(QStringLiteral("D"), {QStringLiteral("张三")}, {}), DailySaveResult::NothingToSave},
+            {"the same record again", first, DailySaveResult::Already},
+            {"no worker", record(QStringLiteral("C"), {}, {line("封面", "印刷", 1, 1)}), DailySaveResult::Refused,
+             DailyRefusal::NothingToSave},
+            {"no line", record(QStringLiteral("D"), {QStringLiteral("张三")}, {}), DailySaveResult::Refused,
+             DailyRefusal::NothingToSave},
             {"not audited",
              record(QStringLiteral("E"), {QStringLiteral("张三")}, {line("封面", "印刷", 1, 1)}, kDay, "W2"),
-             DailySaveResult::NotAudited},
+             DailySaveResult::Refused, DailyRefusal::NotAudited},
             {"not stored",
              record(QStringLiteral("F"), {QStringLiteral("张三")}, {line("封面", "印刷", 1, 1)}, kDay, "W9"),
-             DailySaveResult::NotAudited},
+             DailySaveResult::Refused, DailyRefusal::NotAudited},
         };
         for (const auto& c : cases) {
             const DailySaveResult r = saveDailyRecord(*conn_, c.record);
             QVERIFY2(r.kind == c.kind, c.what);
+            QVERIFY2(r.kind != DailySaveResult::Refused || r.why == c.why, c.what);
             QVERIFY2(r.rows == 0, c.what);
             QVERIFY2(count("SELECT COUNT(*) FROM scgl_WorkRecord") == 1, c.what);
             QVERIFY2(qAbs(labour() - 500) < 1e-9, c.what);
@@ -315,7 +318,7 @@ private slots:
         const DailyRecord r = record(QStringLiteral("S"), {QStringLiteral("张三")}, {line("封面", "印刷", second, 1)});
         bool outOfRange = false;
         try {
-            QCOMPARE(saveDailyRecord(*conn_, r).kind, DailySaveResult::Saved);
+            QCOMPARE(saveDailyRecord(*conn_, r).kind, DailySaveResult::Done);
         } catch (const DbError& e) {
             outOfRange = isOutOfRange(e);
         }
@@ -332,21 +335,21 @@ private slots:
                                  record(QStringLiteral("A"), {QStringLiteral("张三"), QStringLiteral("王五")},
                                         {line("封面", "印刷", 25, 0.5, 1, "加班", 0.2)}))
                      .kind,
-                 DailySaveResult::Saved);
+                 DailySaveResult::Done);
         const qint64 first = conn_->scalar("SELECT MIN(xh) FROM scgl_WorkRecord").toLongLong();
         WorkRecordDeleteResult d = deleteWorkRecord(*conn_, first);
-        QVERIFY(d.deleted);
+        QVERIFY(d.ok());
         QCOMPARE(d.workOrder, QStringLiteral("W1"));
         QVERIFY(qAbs(d.labourCost - 15.5) < 1e-9);
         QVERIFY(qAbs(labour() - 15.5) < 1e-9);
         QCOMPARE(count("SELECT COUNT(*) FROM scgl_WorkRecord"), 1);
         d = deleteWorkRecord(*conn_, first);
-        QVERIFY(!d.deleted);
+        QVERIFY(!d.ok());
         QVERIFY(qAbs(labour() - 15.5) < 1e-9);
         verifyLabourIsStoredPay();
         // Without a summary row the delete changes no labour cost and makes no row.
         conn_->exec("DELETE FROM yw_lrtjHZ");
-        QVERIFY(deleteWorkRecord(*conn_, conn_->scalar("SELECT MIN(xh) FROM scgl_WorkRecord").toLongLong()).deleted);
+        QVERIFY(deleteWorkRecord(*conn_, conn_->scalar("SELECT MIN(xh) FROM scgl_WorkRecord").toLongLong()).ok());
         QCOMPARE(count("SELECT COUNT(*) FROM yw_lrtjHZ"), 0);
     }
 
@@ -455,7 +458,7 @@ private slots:
         QCOMPARE(saveDailyRecord(
                      *conn_, record(QStringLiteral("held"), {QStringLiteral("张三")}, {line("封面", "印刷", 2, 0.5)}))
                      .kind,
-                 DailySaveResult::Saved);
+                 DailySaveResult::Done);
         verifyLabourIsStoredPay();
     }
 };

@@ -200,7 +200,7 @@ private slots:
             }
             QVERIFY2(r.ok() == c.done, c.what);
             if (!c.done) {
-                QVERIFY2(r.index == 0, c.what);
+                QVERIFY2(r.line == 1, c.what);
                 QVERIFY2(r.storedState == c.stored,
                          qPrintable(QStringLiteral("%1: %2").arg(c.what).arg(r.storedState)));
             }
@@ -268,8 +268,8 @@ private slots:
         hostile.machine = text;
         const ScheduleResult r = releaseSteps(*conn_, {release(*conn_, kCover1), hostile});
         QVERIFY(!r.ok());
-        QCOMPARE(r.index, 1);
-        QVERIFY2(r.valueMessage.contains(box), qPrintable(r.valueMessage));
+        QCOMPARE(r.line, 2);
+        QVERIFY2(r.message.contains(box), qPrintable(r.message));
         QCOMPARE(flag(kCover1), 0);
         QCOMPARE(flag(kCover2), 0);
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM scgl_bmgdb").toInt(), 0);
@@ -281,7 +281,7 @@ private slots:
         // The second step of the release belongs to a work order that is not audited.
         ScheduleResult r = releaseSteps(*conn_, {release(*conn_, kCover1), release(*conn_, kOther1)});
         QVERIFY(!r.ok());
-        QCOMPARE(r.index, 1);
+        QCOMPARE(r.line, 2);
         QCOMPARE(flag(kCover1), 0);
         QCOMPARE(dept(kCover1), -1);
 
@@ -290,7 +290,7 @@ private slots:
         QVERIFY(startSteps(*conn_, {kCover2}, kStart, QStringLiteral("王五")).ok());
         r = startSteps(*conn_, {kCover1, kCover2, kInside1}, kStart, QStringLiteral("王五"));
         QVERIFY(!r.ok());
-        QCOMPARE(r.index, 1);
+        QCOMPARE(r.line, 2);
         QCOMPARE(r.storedState, 1);
         QCOMPARE(flag(kCover1), 1);
         QCOMPARE(dept(kCover1), 0);
@@ -299,7 +299,7 @@ private slots:
         // The workshop showed the second as not started: the undo of all three is refused.
         r = undoSteps(*conn_, {kCover1, kCover2, kInside1}, {0, 0, 0});
         QVERIFY(!r.ok());
-        QCOMPARE(r.index, 1);
+        QCOMPARE(r.line, 2);
         QCOMPARE(dept(kCover1), 0);
         QCOMPARE(dept(kInside1), 0);
         // As stored now, each goes back by one.
@@ -312,7 +312,7 @@ private slots:
         conn_->exec("UPDATE YW_printGDsubGX SET wcFlag = 3 WHERE gdid = ?", {stepId(*conn_, kInside1)});
         r = setStepSequence(*conn_, {stepId(*conn_, kCover1), stepId(*conn_, kInside1)}, 7);
         QVERIFY(!r.ok());
-        QCOMPARE(r.index, 1);
+        QCOMPARE(r.line, 2);
         QCOMPARE(r.storedState, 3);
         QCOMPARE(column(kCover1, "scjhsx").toInt(), 0);
         r = setStepSequence(*conn_, {stepId(*conn_, kCover1), 999999}, 7);

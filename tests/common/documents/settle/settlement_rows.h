@@ -2,6 +2,7 @@
 // Rows the settlement tests need: purchase receipt lines and purchase invoice lines written as
 // the receipts and purchasing write them, the login the settlements write with, and the clean-up
 // of everything a settlement writes.
+#include "common/documents/settle/manual_settlement.h"
 #include "common/documents/settle/settlement.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -9,6 +10,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QMetaType>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -18,6 +20,21 @@ namespace qorv::test {
 inline const QDate loginDate(2026, 3, 20);
 
 inline SettlementLogin login() { return {QStringLiteral("主管.张三"), loginDate, 2026, 3, 2}; }
+
+// A manual settlement's answer as a table row names it: its kind and, refused, why.
+struct ManualAnswer
+{
+    ManualOutcome::Kind kind = ManualOutcome::Done;
+    ManualRefusalKind why = ManualRefusalKind::Other;
+    bool operator==(const ManualAnswer&) const = default;
+};
+inline const ManualAnswer manualDone {};
+inline const ManualAnswer manualRefused {ManualOutcome::Refused};
+inline const ManualAnswer manualChanged {ManualOutcome::Refused, ManualRefusalKind::Changed};
+inline ManualAnswer answerOf(const ManualOutcome& r)
+{
+    return {r.kind, r.kind == ManualOutcome::Refused ? r.why : ManualRefusalKind::Other};
+}
 
 // A receipt line: its document, warehouse, bill code, supplier and project, its material,
 // received and settled quantities.
@@ -106,3 +123,5 @@ inline void clearSettlements(Connection& c)
 }
 
 }   // namespace qorv::test
+
+Q_DECLARE_METATYPE(qorv::test::ManualAnswer)

@@ -50,7 +50,7 @@ int racer(const QStringList& args)
     Connection c = openSuite(args.at(0));
     test::waitForGo(args.at(1));
     const AutoSettleOutcome r = runAutoSettlement(c, {}, login());
-    std::printf("%d %lld\n", int(r.status), static_cast<long long>(r.settlements));
+    std::printf("%d %lld\n", int(r.kind), static_cast<long long>(r.settlements));
     return 0;
 }
 
@@ -217,7 +217,7 @@ private slots:
             lastTotal = total;
             return true;
         });
-        QCOMPARE(r.status, AutoSettleStatus::Done);
+        QCOMPARE(r.kind, AutoSettleOutcome::Done);
         QCOMPARE(r.message, autoSettleDoneText);
         QCOMPARE(lastDone, lastTotal);   // the bar ends at its maximum
         QCOMPARE(settledPairs(), settled);
@@ -238,7 +238,7 @@ private slots:
             int(settled.size()));
         // A second run finds nothing more to settle.
         const AutoSettleOutcome again = runAutoSettlement(*conn_, conditions, login());
-        QVERIFY(again.status == AutoSettleStatus::Done || again.status == AutoSettleStatus::NoInvoices);
+        QVERIFY(again.ok() || (again.kind == AutoSettleOutcome::Refused && again.why == AutoSettleRefusal::NoInvoices));
         QCOMPARE(again.settlements, qint64(0));
         QCOMPARE(settledPairs(), settled);
     }
@@ -437,12 +437,12 @@ private slots:
                 conn_->exec("UPDATE Gy_InOutSub SET BalanceQuan = 1 WHERE InOutMainID = 2");
             return true;
         });
-        QCOMPARE(changed.status, AutoSettleStatus::Changed);
+        QVERIFY(changed.kind == AutoSettleOutcome::Refused && changed.why == AutoSettleRefusal::Changed);
         QCOMPARE(changed.message, settlementChangedText);
         verifyNothingSettled();
         const AutoSettleOutcome cancelled =
             runAutoSettlement(*conn_, {}, login(), [](qint64 done, qint64) { return done < 3; });
-        QCOMPARE(cancelled.status, AutoSettleStatus::Cancelled);
+        QVERIFY(cancelled.kind == AutoSettleOutcome::Refused && cancelled.why == AutoSettleRefusal::Cancelled);
         verifyNothingSettled();
         const AutoSettleOutcome whole = runAutoSettlement(*conn_, {}, login());
         QVERIFY(whole.ok());
@@ -535,7 +535,7 @@ private slots:
         // A run cancelled after its first settlement gives every number back.
         const AutoSettleOutcome cancelled =
             runAutoSettlement(*conn_, {}, login(), [](qint64 done, qint64) { return done < 3; });
-        QCOMPARE(cancelled.status, AutoSettleStatus::Cancelled);
+        QVERIFY(cancelled.kind == AutoSettleOutcome::Refused && cancelled.why == AutoSettleRefusal::Cancelled);
         QCOMPARE(counter(), before);
         const AutoSettleOutcome r = runAutoSettlement(*conn_, {}, login());
         QVERIFY2(r.ok(), qPrintable(r.message));

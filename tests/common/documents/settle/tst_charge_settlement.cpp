@@ -67,7 +67,6 @@ int holder(const QStringList& args)
 
 Q_DECLARE_METATYPE(QVector<ManualChargeLine>)
 Q_DECLARE_METATYPE(QVector<ManualReceiptLine>)
-Q_DECLARE_METATYPE(ManualStatus)
 
 class TstChargeSettlement : public QObject
 {
@@ -157,7 +156,7 @@ private slots:
         QTest::addColumn<QVector<ManualChargeLine>>("charges");
         QTest::addColumn<QVector<ManualReceiptLine>>("receipts");
         QTest::addColumn<bool>("withGoods");
-        QTest::addColumn<ManualStatus>("status");
+        QTest::addColumn<ManualAnswer>("status");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("settlements");
         QTest::addColumn<int>("redCopies");
@@ -167,42 +166,40 @@ private slots:
         const ManualChargeLine freight {20, 1, QStringLiteral("W1"), QStringLiteral("M1")};
         const ManualChargeLine projectFreight {21, 1, QStringLiteral("W3"), QStringLiteral("M2")};
         QTest::newRow("one charge line, two receipt lines")
-            << C {freight} << R {{1, 1, 2}, {1, 2, 3}} << false << ManualStatus::Done << manualDoneText << 1 << 2 << 2;
+            << C {freight} << R {{1, 1, 2}, {1, 2, 3}} << false << manualDone << manualDoneText << 1 << 2 << 2;
         QTest::newRow("a charge line without receipt lines")
-            << C {freight} << R {} << false << ManualStatus::Done << manualDoneText << 1 << 0 << 0;
+            << C {freight} << R {} << false << manualDone << manualDoneText << 1 << 0 << 0;
         QTest::newRow("two charge lines, each its project's line")
-            << C {freight, projectFreight} << R {{3, 1, 4}, {1, 1, 2}} << false << ManualStatus::Done << manualDoneText
-            << 2 << 2 << 1;
-        QTest::newRow("a receipt line of another item")
-            << C {freight} << R {{1, 1, 2}, {2, 1, 1}} << false << ManualStatus::Refused << chargeReceiptsMismatchText
-            << 0 << 0 << 0;
+            << C {freight, projectFreight} << R {{3, 1, 4}, {1, 1, 2}} << false << manualDone << manualDoneText << 2
+            << 2 << 1;
+        QTest::newRow("a receipt line of another item") << C {freight} << R {{1, 1, 2}, {2, 1, 1}} << false
+                                                        << manualRefused << chargeReceiptsMismatchText << 0 << 0 << 0;
         QTest::newRow("a receipt line of another project")
-            << C {freight} << R {{3, 1, 4}} << false << ManualStatus::Refused << chargeReceiptsMismatchText << 0 << 0
-            << 0;
+            << C {freight} << R {{3, 1, 4}} << false << manualRefused << chargeReceiptsMismatchText << 0 << 0 << 0;
         QTest::newRow("an item whose code runs into the project")
-            << C {projectFreight} << R {{6, 1, 1}} << false << ManualStatus::Refused << chargeReceiptsMismatchText << 0
-            << 0 << 0;
+            << C {projectFreight} << R {{6, 1, 1}} << false << manualRefused << chargeReceiptsMismatchText << 0 << 0
+            << 0;
         QTest::newRow("no target material") << C {{20, 1, QStringLiteral("W1"), QStringLiteral(" ")}} << R {} << false
-                                            << ManualStatus::Refused << chargeTargetMissingText << 0 << 0 << 0;
+                                            << manualRefused << chargeTargetMissingText << 0 << 0 << 0;
         QTest::newRow("no target warehouse") << C {{20, 1, QString(), QStringLiteral("M1")}} << R {} << false
-                                             << ManualStatus::Refused << chargeTargetMissingText << 0 << 0 << 0;
-        QTest::newRow("no charge line") << C {} << R {} << false << ManualStatus::Refused << chooseChargeLinesText << 0
-                                        << 0 << 0;
+                                             << manualRefused << chargeTargetMissingText << 0 << 0 << 0;
+        QTest::newRow("no charge line") << C {} << R {} << false << manualRefused << chooseChargeLinesText << 0 << 0
+                                        << 0;
         QTest::newRow("a goods invoice line")
-            << C {freight} << R {} << true << ManualStatus::Refused << receiptsOnlyText << 0 << 0 << 0;
-        QTest::newRow("beyond the receipt line") << C {freight} << R {{1, 1, 2.5}} << false << ManualStatus::Changed
-                                                 << receiptsOnlyChangedText << 0 << 0 << 0;
+            << C {freight} << R {} << true << manualRefused << receiptsOnlyText << 0 << 0 << 0;
+        QTest::newRow("beyond the receipt line")
+            << C {freight} << R {{1, 1, 2.5}} << false << manualChanged << receiptsOnlyChangedText << 0 << 0 << 0;
         QTest::newRow("no such receipt line")
-            << C {freight} << R {{9, 1, 1}} << false << ManualStatus::Changed << receiptsOnlyChangedText << 0 << 0 << 0;
+            << C {freight} << R {{9, 1, 1}} << false << manualChanged << receiptsOnlyChangedText << 0 << 0 << 0;
         QTest::newRow("no such charge line") << C {{29, 1, QStringLiteral("W1"), QStringLiteral("M1")}} << R {} << false
-                                             << ManualStatus::Changed << chargeLineChangedText << 0 << 0 << 0;
+                                             << manualChanged << chargeLineChangedText << 0 << 0 << 0;
     }
     void chargeOnly()
     {
         QFETCH(QVector<ManualChargeLine>, charges);
         QFETCH(QVector<ManualReceiptLine>, receipts);
         QFETCH(bool, withGoods);
-        QFETCH(ManualStatus, status);
+        QFETCH(ManualAnswer, status);
         QFETCH(QString, message);
         QFETCH(int, settlements);
         QFETCH(int, redCopies);
@@ -216,9 +213,9 @@ private slots:
         if (withGoods)
             m.invoices = {{10, 1}};
         const ManualOutcome r = writeManualSettlement(*conn_, m, login());
-        QCOMPARE(r.status, status);
+        QCOMPARE(answerOf(r), status);
         QCOMPARE(r.message, message);
-        if (status != ManualStatus::Done) {
+        if (status != manualDone) {
             verifyNothingSettled(6);
             QCOMPARE(count("SELECT COUNT(*) FROM Kf_BalanceInvoiceLine"), 0);
             return;
@@ -356,7 +353,7 @@ private slots:
     {
         QTest::addColumn<QVector<ManualChargeLine>>("charges");
         QTest::addColumn<bool>("byWarehouse");
-        QTest::addColumn<ManualStatus>("status");
+        QTest::addColumn<ManualAnswer>("status");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("settlements");
         QTest::addColumn<double>("apportioned");
@@ -364,28 +361,28 @@ private slots:
         using C = QVector<ManualChargeLine>;
         const QString w1 = QStringLiteral("W1"), w3 = QStringLiteral("W3"), m1 = QStringLiteral("M1");
         QTest::newRow("two targeted lines") << C {{20, 1, w1, m1}, {21, 1, w3, QStringLiteral("M2")}} << false
-                                            << ManualStatus::Done << manualDoneText << 3 << 0.0 << 0;
+                                            << manualDone << manualDoneText << 3 << 0.0 << 0;
         QTest::newRow("one apportioned, one targeted")
-            << C {{20, 1, {}, {}}, {21, 1, w1, m1}} << false << ManualStatus::Done << manualDoneText << 2 << 30.0 << 0;
+            << C {{20, 1, {}, {}}, {21, 1, w1, m1}} << false << manualDone << manualDoneText << 2 << 30.0 << 0;
         QTest::newRow("material receipts of each")
-            << C {{20, 1, w1, m1}, {21, 1, w3, m1}} << true << ManualStatus::Done << manualDoneText << 3 << 0.0 << 3;
+            << C {{20, 1, w1, m1}, {21, 1, w3, m1}} << true << manualDone << manualDoneText << 3 << 0.0 << 3;
         QTest::newRow("no target warehouse, receipts by warehouse")
-            << C {{20, 1, w1, m1}, {21, 1, QString(), m1}} << true << ManualStatus::Refused << chargeWarehouseEmptyText
-            << 0 << 0.0 << 0;
+            << C {{20, 1, w1, m1}, {21, 1, QString(), m1}} << true << manualRefused << chargeWarehouseEmptyText << 0
+            << 0.0 << 0;
         QTest::newRow("no target warehouse")
-            << C {{21, 1, QString(), m1}} << false << ManualStatus::Done << manualDoneText << 2 << 0.0 << 0;
+            << C {{21, 1, QString(), m1}} << false << manualDone << manualDoneText << 2 << 0.0 << 0;
         QTest::newRow("no target material")
-            << C {{21, 1, w1, QString()}} << false << ManualStatus::Refused << chargeTargetMissingText << 0 << 0.0 << 0;
+            << C {{21, 1, w1, QString()}} << false << manualRefused << chargeTargetMissingText << 0 << 0.0 << 0;
         QTest::newRow("a goods line as targeted charge")
-            << C {{11, 1, w1, m1}} << false << ManualStatus::Changed << chargeLineChangedText << 0 << 0.0 << 0;
+            << C {{11, 1, w1, m1}} << false << manualChanged << chargeLineChangedText << 0 << 0.0 << 0;
         QTest::newRow("a targeted line settled already")
-            << C {{22, 1, w1, m1}} << false << ManualStatus::Changed << chargeLineChangedText << 0 << 0.0 << 0;
+            << C {{22, 1, w1, m1}} << false << manualChanged << chargeLineChangedText << 0 << 0.0 << 0;
     }
     void goodsWithTargetedCharges()
     {
         QFETCH(QVector<ManualChargeLine>, charges);
         QFETCH(bool, byWarehouse);
-        QFETCH(ManualStatus, status);
+        QFETCH(ManualAnswer, status);
         QFETCH(QString, message);
         QFETCH(int, settlements);
         QFETCH(double, apportioned);
@@ -404,13 +401,13 @@ private slots:
         m.receipts = {{1, 1, 5}};
         m.charges = charges;
         const ManualOutcome r = writeManualSettlement(*conn_, m, login());
-        QCOMPARE(r.status, status);
+        QCOMPARE(answerOf(r), status);
         QCOMPARE(r.message, message);
         QCOMPARE(count("SELECT COUNT(*) FROM Kf_BalanceMain"), settlements);
         QCOMPARE(value("SELECT COALESCE(DistributeCharge, 0) FROM Cg_InvoiceSub WHERE InvoiceMainID = 10").toDouble(),
                  apportioned);
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212'"), materialReceipts);
-        if (status != ManualStatus::Done) {
+        if (status != manualDone) {
             QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutSub WHERE BalanceQuan IS NOT NULL"), 0);
             QCOMPARE(count("SELECT COUNT(*) FROM Kf_BalanceInvoiceLine"), 1);
             return;

@@ -51,7 +51,6 @@ int racer(const QStringList& args, bool manual)
 Q_DECLARE_METATYPE(ManualSettlement)
 Q_DECLARE_METATYPE(QVector<Invoice>)
 Q_DECLARE_METATYPE(QVector<Receipt>)
-Q_DECLARE_METATYPE(ManualStatus)
 Q_DECLARE_METATYPE(QVector<ManualReceiptLine>)
 
 class TstManualSettlement : public QObject
@@ -104,7 +103,7 @@ private slots:
     void checks_data()
     {
         QTest::addColumn<ManualSettlement>("m");
-        QTest::addColumn<ManualStatus>("status");
+        QTest::addColumn<ManualAnswer>("status");
         QTest::addColumn<QString>("message");
         const auto one = [](const QString& type, double loss, double received, QVector<ManualChargeLine> charges = {}) {
             ManualSettlement m;
@@ -114,43 +113,43 @@ private slots:
             m.charges = charges;
             return m;
         };
-        QTest::newRow("102 less 2 against 100") << one("1", 2, 100) << ManualStatus::Done << manualDoneText;
-        QTest::newRow("102 less 1.9") << one("1", 1.9, 100) << ManualStatus::Refused << goodsUnbalancedText;
-        QTest::newRow("within 1e-7") << one("1 货物结算", 2, 100.00000001) << ManualStatus::Done << manualDoneText;
-        QTest::newRow("nothing to settle") << one("1", 102, 0) << ManualStatus::Refused << goodsUnbalancedText;
-        QTest::newRow("charges in type 2") << one("2", 2, 100, {{20, 1}}) << ManualStatus::Refused << chargesChosenText;
-        QTest::newRow("no type") << one("", 2, 100) << ManualStatus::Refused << noSettlementTypeText;
-        QTest::newRow("type 5 settles nothing") << one("5", 2, 100) << ManualStatus::Refused << QString();
+        QTest::newRow("102 less 2 against 100") << one("1", 2, 100) << manualDone << manualDoneText;
+        QTest::newRow("102 less 1.9") << one("1", 1.9, 100) << manualRefused << goodsUnbalancedText;
+        QTest::newRow("within 1e-7") << one("1 货物结算", 2, 100.00000001) << manualDone << manualDoneText;
+        QTest::newRow("nothing to settle") << one("1", 102, 0) << manualRefused << goodsUnbalancedText;
+        QTest::newRow("charges in type 2") << one("2", 2, 100, {{20, 1}}) << manualRefused << chargesChosenText;
+        QTest::newRow("no type") << one("", 2, 100) << manualRefused << noSettlementTypeText;
+        QTest::newRow("type 5 settles nothing") << one("5", 2, 100) << manualRefused << QString();
         ManualSettlement noReceipt = one("1", 2, 100);
         noReceipt.receipts.clear();
-        QTest::newRow("no receipt chosen") << noReceipt << ManualStatus::Refused << goodsUnbalancedText;
+        QTest::newRow("no receipt chosen") << noReceipt << manualRefused << goodsUnbalancedText;
         ManualSettlement otherMaterial = one("1", 2, 100);
         otherMaterial.receipts << ManualReceiptLine {2, 1, 3};
-        QTest::newRow("a material without invoice") << otherMaterial << ManualStatus::Refused << goodsUnbalancedText;
+        QTest::newRow("a material without invoice") << otherMaterial << manualRefused << goodsUnbalancedText;
         QTest::newRow("a charge line as goods")
-            << one("1", 2, 100, {{10, 1}}) << ManualStatus::Changed << invoiceOrReceiptChangedText;
+            << one("1", 2, 100, {{10, 1}}) << manualChanged << invoiceOrReceiptChangedText;
         // What the clerk typed and no column takes: refused before anything is read or written.
-        QTest::newRow("a loss of NaN") << one("1", qQNaN(), 100) << ManualStatus::Refused
+        QTest::newRow("a loss of NaN") << one("1", qQNaN(), 100) << manualRefused
                                        << "(第 1 条单据分录)-“合理损耗”录入数据超出允许范围!";
-        QTest::newRow("400 digits settled") << one("1", 2, Val(QString(400, QLatin1Char('9')))) << ManualStatus::Refused
+        QTest::newRow("400 digits settled") << one("1", 2, Val(QString(400, QLatin1Char('9')))) << manualRefused
                                             << "(第 1 条单据分录)-“结算数量”录入数据超出允许范围!";
         const ManualChargeLine nul {20, 1, QStringLiteral("W") + QChar(0), QStringLiteral("M1")};
-        QTest::newRow("a warehouse with NUL") << one("3", 0, 100, {nul}) << ManualStatus::Refused
-                                              << "(第 1 条单据分录)-“对应仓库”中含有不能保存的空字符!";
+        QTest::newRow("a warehouse with NUL")
+            << one("3", 0, 100, {nul}) << manualRefused << "(第 1 条单据分录)-“对应仓库”中含有不能保存的空字符!";
     }
     void checks()
     {
         QFETCH(ManualSettlement, m);
-        QFETCH(ManualStatus, status);
+        QFETCH(ManualAnswer, status);
         QFETCH(QString, message);
         addReceipts(*conn_, {{1, "M1", 100}, {2, "M2", 3}});
         addInvoices(*conn_, {{10, "M1", 102}});
         addCharge(20, 30);
         const ManualOutcome r = writeManualSettlement(*conn_, m, login());
-        QCOMPARE(r.status, status);
+        QCOMPARE(answerOf(r), status);
         QCOMPARE(r.message, message);
-        QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(), status == ManualStatus::Done ? 1 : 0);
-        if (status != ManualStatus::Done) {
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(), status == manualDone ? 1 : 0);
+        if (status != manualDone) {
             QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE BalanceQuan IS NOT NULL").toInt(), 0);
             QCOMPARE(value("SELECT COALESCE(SUM(InreasonWasteQuan), 0) FROM Cg_InvoiceSub").toDouble(), 0.0);
         }
@@ -406,29 +405,27 @@ private slots:
     {
         QTest::addColumn<QVector<ManualReceiptLine>>("receipts");
         QTest::addColumn<bool>("withInvoice");
-        QTest::addColumn<ManualStatus>("status");
+        QTest::addColumn<ManualAnswer>("status");
         QTest::addColumn<QString>("message");
         using L = QVector<ManualReceiptLine>;
         QTest::newRow("10 against a return of 10")
-            << L {{1, 1, 10}, {2, 1, -10}} << false << ManualStatus::Done << manualDoneText;
-        QTest::newRow("in parts") << L {{1, 1, 4}, {2, 1, -4}} << false << ManualStatus::Done << manualDoneText;
-        QTest::newRow("unbalanced") << L {{1, 1, 10}, {2, 1, -8}} << false << ManualStatus::Refused
-                                    << receiptsUnbalancedText;
-        QTest::newRow("nothing chosen") << L {} << false << ManualStatus::Refused << receiptsUnbalancedText;
-        QTest::newRow("an invoice chosen")
-            << L {{1, 1, 10}, {2, 1, -10}} << true << ManualStatus::Refused << receiptsOnlyText;
+            << L {{1, 1, 10}, {2, 1, -10}} << false << manualDone << manualDoneText;
+        QTest::newRow("in parts") << L {{1, 1, 4}, {2, 1, -4}} << false << manualDone << manualDoneText;
+        QTest::newRow("unbalanced") << L {{1, 1, 10}, {2, 1, -8}} << false << manualRefused << receiptsUnbalancedText;
+        QTest::newRow("nothing chosen") << L {} << false << manualRefused << receiptsUnbalancedText;
+        QTest::newRow("an invoice chosen") << L {{1, 1, 10}, {2, 1, -10}} << true << manualRefused << receiptsOnlyText;
         QTest::newRow("beyond the receipt")
-            << L {{1, 1, 12}, {2, 1, -12}} << false << ManualStatus::Changed << receiptsOnlyChangedText;
+            << L {{1, 1, 12}, {2, 1, -12}} << false << manualChanged << receiptsOnlyChangedText;
         QTest::newRow("against the direction")
-            << L {{1, 1, -10}, {2, 1, 10}} << false << ManualStatus::Changed << receiptsOnlyChangedText;
+            << L {{1, 1, -10}, {2, 1, 10}} << false << manualChanged << receiptsOnlyChangedText;
         QTest::newRow("no such receipt line")
-            << L {{1, 1, 10}, {9, 1, -10}} << false << ManualStatus::Changed << receiptsOnlyChangedText;
+            << L {{1, 1, 10}, {9, 1, -10}} << false << manualChanged << receiptsOnlyChangedText;
     }
     void receiptsOnly()
     {
         QFETCH(QVector<ManualReceiptLine>, receipts);
         QFETCH(bool, withInvoice);
-        QFETCH(ManualStatus, status);
+        QFETCH(ManualAnswer, status);
         QFETCH(QString, message);
         addReceipts(*conn_, {{1, "M1", 10}, {2, "M1", -10}});
         addInvoices(*conn_, {{10, "M1", 10}});
@@ -438,9 +435,9 @@ private slots:
         if (withInvoice)
             m.invoices = {{10, 1}};
         const ManualOutcome r = writeManualSettlement(*conn_, m, login());
-        QCOMPARE(r.status, status);
+        QCOMPARE(answerOf(r), status);
         QCOMPARE(r.message, message);
-        if (status != ManualStatus::Done) {
+        if (status != manualDone) {
             QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(), 0);
             QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE BalanceQuan IS NOT NULL OR BalanceDate IS NOT NULL")
                          .toInt(),
@@ -461,7 +458,7 @@ private slots:
         // Settled to the end, a second settlement of the same lines is refused; what is left of
         // lines settled in part still settles.
         const ManualOutcome again = writeManualSettlement(*conn_, m, login());
-        QCOMPARE(again.status, q == 10 ? ManualStatus::Changed : ManualStatus::Done);
+        QCOMPARE(answerOf(again), q == 10 ? manualChanged : manualDone);
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(), q == 10 ? 1 : 2);
     }
 

@@ -109,7 +109,7 @@ StockOutcome onReceipt(Connection& c, char step, qint64 id)
     case 'e': {
         std::optional<StockDocument> d = loadPurchaseReceipt(c, id);
         if (!d || d->lines.isEmpty())
-            return stockOvertaken(StockStatus::Missing, QString());
+            return stockOvertaken(StockOutcome::Missing, QString());
         d->lines[0].quantity += 100;
         d->lines[0].amount = d->lines[0].quantity * d->lines[0].price;
         return saveStockDocument(c, kind, *d, receiptContext());
@@ -134,18 +134,16 @@ int mixer(const QStringList& args)
         case 5:
         case 6:
         case 7:
-        case 8: failed += onReceipt(c, "ukex"[(n + step) % 9 - 5], pair).reason == StockRefusalReason::Failed; break;
-        case 0:
-            failed += writeOffReceiptLines(c, allLines(), writeOffRequest()).status == WriteOffStatus::Failed;
-            break;
+        case 8: failed += onReceipt(c, "ukex"[(n + step) % 9 - 5], pair).why == StockRefusalReason::Failed; break;
+        case 0: failed += writeOffReceiptLines(c, allLines(), writeOffRequest()).kind == WriteOffOutcome::Failed; break;
         case 1:
-            failed += cancelReceiptWriteOff(c, allLines(), writeOffRequest()).status == WriteOffStatus::Failed;
+            failed += cancelReceiptWriteOff(c, allLines(), writeOffRequest()).kind == WriteOffOutcome::Failed;
             break;
-        case 2: failed += runAutoSettlement(c, {}, login()).status == AutoSettleStatus::Failed; break;
+        case 2: failed += runAutoSettlement(c, {}, login()).kind == AutoSettleOutcome::Failed; break;
         case 3:
-            failed += writeManualSettlement(c, byHand(pair, pair, pair), login()).status == ManualStatus::Failed;
+            failed += writeManualSettlement(c, byHand(pair, pair, pair), login()).kind == ManualOutcome::Failed;
             break;
-        default: failed += receiveInvoice(c, kInvoiceOfAReceipt).reason == StockRefusalReason::Failed; break;
+        default: failed += receiveInvoice(c, kInvoiceOfAReceipt).why == StockRefusalReason::Failed; break;
         }
     }
     std::printf("%d\n", failed);
@@ -159,7 +157,7 @@ int writeOffHolder(const QStringList& args)
     Connection c = openSuite(args.at(0));
     WriteOffRequest r = writeOffRequest();
     r.step = [] { holdUntilKilled(); };
-    return writeOffReceiptLines(c, allLines(), r).status == WriteOffStatus::Done ? 3 : 2;
+    return writeOffReceiptLines(c, allLines(), r).kind == WriteOffOutcome::Done ? 3 : 2;
 }
 
 // "--hold <database>": a manual settlement that stops after its receipt lines were credited,
@@ -313,17 +311,17 @@ private slots:
         QVERIFY(receiveInvoice(*conn_, 9).ok());
         QCOMPARE(count("SELECT COUNT(*) FROM kf_V_BalanceCG WHERE InvoiceMainID = 9"), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM KF_V_BalanceInvoice WHERE InvoiceMainID = 9"), 0);
-        QCOMPARE(writeManualSettlement(*conn_, byHand(9, 2, 9), login()).status, ManualStatus::Changed);
+        QCOMPARE(answerOf(writeManualSettlement(*conn_, byHand(9, 2, 9), login())), manualChanged);
         const AutoSettleOutcome run = runAutoSettlement(*conn_, {}, login());
         QCOMPARE(run.settlements, qint64(1));   // invoice 5 only
         QCOMPARE(count("SELECT COUNT(*) FROM Kf_BalanceInvoiceLine WHERE InvoiceMainID = 9"), 0);
 
         const StockOutcome second = receiveInvoice(*conn_, 5);
-        QCOMPARE(second.status, StockStatus::Refused);
+        QCOMPARE(second.kind, StockOutcome::Refused);
         QCOMPARE(second.message, invoiceSettledText);
         // An invoice received already keeps its own text.
         const StockOutcome again = receiveInvoice(*conn_, 9);
-        QCOMPARE(again.status, StockStatus::Refused);
+        QCOMPARE(again.kind, StockOutcome::Refused);
         QCOMPARE(again.message, invoiceTakenText);
         QVERIFY(value("SELECT BanlanceDate FROM Cg_InvoiceMain WHERE InvoiceMainID = 5").isNull());
         verifySettledOnce();
@@ -412,7 +410,7 @@ private slots:
             QVERIFY2(r.ok(), qPrintable(r.message));
         } else {
             QCOMPARE(r.message, refusal);
-            QCOMPARE(r.reason, clerk == 'u' ? StockRefusalReason::KindGuard : StockRefusalReason::Settled);
+            QCOMPARE(r.why, clerk == 'u' ? StockRefusalReason::KindGuard : StockRefusalReason::Settled);
             QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = 1 AND FactReceiptQuan = 5"), 1);
             QCOMPARE(value("SELECT COALESCE(BalanceQuan, -1) FROM Gy_InOutSub WHERE InOutMainID = 1").toString(),
                      settledBefore);
@@ -435,7 +433,7 @@ private slots:
         QVERIFY(killWhenHolding({"--hold-write-off", db_}));
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutSub WHERE BalanceQuan IS NOT NULL OR BalanceDate IS NOT NULL"), 0);
         const WriteOffOutcome again = writeOffReceiptLines(*conn_, allLines(), writeOffRequest());
-        QCOMPARE(again.status, WriteOffStatus::Done);
+        QCOMPARE(again.kind, WriteOffOutcome::Done);
         QCOMPARE(again.marked, qint64(kInvoiceOfAReceipt));
         verifySettledOnce();
     }

@@ -153,7 +153,7 @@ private slots:
         QFETCH(Pairs, chosen);
         QFETCH(Pairs, marks);
         const WriteOffOutcome r = writeOffReceiptLines(*conn_, chosen, request());
-        QCOMPARE(r.status, WriteOffStatus::Done);
+        QCOMPARE(r.kind, WriteOffOutcome::Done);
         QCOMPARE(r.message, writeOffDoneText);
         QCOMPARE(r.marked, qint64(marks.size()));
         QCOMPARE(marked(), marks);
@@ -179,10 +179,12 @@ private slots:
     // line a settlement bill settled keeps its mark through a cancellation.
     void refusalsAndLinesLeftAlone()
     {
-        QCOMPARE(writeOffReceiptLines(*conn_, {{1, 1}}, request("R02")).status, WriteOffStatus::NoRight);
-        QCOMPARE(writeOffReceiptLines(*conn_, {}, request()).status, WriteOffStatus::Nothing);
+        QVERIFY(writeOffReceiptLines(*conn_, {{1, 1}}, request("R02")).kind == WriteOffOutcome::Refused
+                && writeOffReceiptLines(*conn_, {{1, 1}}, request("R02")).why == WriteOffRefusal::NoRight);
+        QVERIFY(writeOffReceiptLines(*conn_, {}, request()).kind == WriteOffOutcome::Refused
+                && writeOffReceiptLines(*conn_, {}, request()).why == WriteOffRefusal::Nothing);
         const WriteOffOutcome noPeriod = writeOffReceiptLines(*conn_, {{1, 1}}, request("R01", QDate(2031, 1, 5)));
-        QCOMPARE(noPeriod.status, WriteOffStatus::Refused);
+        QVERIFY(noPeriod.kind == WriteOffOutcome::Refused && noPeriod.why == WriteOffRefusal::Period);
         QCOMPARE(noPeriod.message, QStringLiteral("所选年度不正确!"));
         QCOMPARE(marked(), Pairs {});
 
@@ -192,10 +194,11 @@ private slots:
         QCOMPARE(value("SELECT BalanceDate FROM Gy_InOutSub WHERE InOutMainID = 1 AND InOutSubID = 1").toDate(),
                  writeOffDate);
         conn_->exec("INSERT INTO Kf_BalanceRelation (BalanceMainID, InOutMainID, InOutSubID) VALUES (7, 1, 2)");
-        QCOMPARE(cancelReceiptWriteOff(*conn_, {{1, 1}, {1, 2}}, request("R02")).status, WriteOffStatus::NoRight);
+        QVERIFY(cancelReceiptWriteOff(*conn_, {{1, 1}, {1, 2}}, request("R02")).kind == WriteOffOutcome::Refused
+                && cancelReceiptWriteOff(*conn_, {{1, 1}, {1, 2}}, request("R02")).why == WriteOffRefusal::NoRight);
         const WriteOffOutcome back =
             cancelReceiptWriteOff(*conn_, {{1, 1}, {1, 2}, {2, 1}}, request("R01", QDate(2031, 1, 5)));
-        QCOMPARE(back.status, WriteOffStatus::Done);
+        QCOMPARE(back.kind, WriteOffOutcome::Done);
         QCOMPARE(back.marked, qint64(2));
         QCOMPARE(marked(), (Pairs {{1, 2}}));
     }

@@ -85,7 +85,7 @@ int issueSaver(const QStringList& args)
     Connection c = openSuite(args.at(0));
     FinishedGoodsIssue issue = issueOf(args.at(1).toLongLong(), args.at(2), {{"P2", 1}});
     waitFor(args.at(3));
-    std::printf("%d\n", int(saveFinishedGoodsIssue(c, issue, context()).status));
+    std::printf("%d\n", int(saveFinishedGoodsIssue(c, issue, context()).kind));
     return 0;
 }
 
@@ -137,7 +137,7 @@ class TstFinishedGoodsIssue : public QObject
         n.storagecode = QStringLiteral("W1");
         n.lines = lines;
         DeliveryLogin login {QStringLiteral("主管.张三"), billDate, 4, 2};
-        if (SaveDeliveryNote(*conn_, n, login).kind != OwnSaveResult::Saved)
+        if (SaveDeliveryNote(*conn_, n, login).kind != OwnSaveResult::Done)
             return 0;
         if (audited && !AuditDeliveryNote(*conn_, n.id, login.operatorLabel, 2).ok())
             return 0;
@@ -361,7 +361,7 @@ private slots:
         if (workOrder == QLatin1String("-"))
             issue.lines[0].stock.batch.clear();
         const StockOutcome r = saveFinishedGoodsIssue(*conn_, issue, context());
-        QCOMPARE(r.status, StockStatus::Refused);
+        QCOMPARE(r.kind, StockOutcome::Refused);
         QCOMPARE(r.message, message);
         QCOMPARE(r.column, column);
         QCOMPARE(r.line, 1);
@@ -470,7 +470,7 @@ private slots:
         if (!noteAudited)
             conn_->exec("UPDATE Xs_ConsignBillMain SET AccountOpt = 'X' WHERE ConsignBillMainID = ?", {note_});
         const StockOutcome r = auditStockDocument(*conn_, finishedGoodsIssuePolicy(), id, context());
-        QCOMPARE(r.status, StockStatus::Refused);
+        QCOMPARE(r.kind, StockOutcome::Refused);
         QCOMPARE(r.message, message);
         QCOMPARE(auditor(id), QString());
         QCOMPARE(stock(material), 20.0);
@@ -488,7 +488,7 @@ private slots:
         QVERIFY(UnauditDeliveryNote(*conn_, note_, 2).ok());
         FinishedGoodsIssue issue = issueOf(note_, noteNumber_, {{"P2", 2}});
         const StockOutcome r = saveFinishedGoodsIssue(*conn_, issue, context());
-        QCOMPARE(r.status, StockStatus::Refused);
+        QCOMPARE(r.kind, StockOutcome::Refused);
         QCOMPARE(r.message, deliveryNoteSource().closedMessage);
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1205'").toInt(), 0);
     }
@@ -511,7 +511,7 @@ private slots:
             QVERIFY(test::raceWorkers(workers, go, outcomes));
             const bool unaudited = outcomes.at(0).toInt() == int(StateResult::Done);
             const int saves =
-                int(std::count(outcomes.begin() + 1, outcomes.end(), QString::number(int(StockStatus::Done))));
+                int(std::count(outcomes.begin() + 1, outcomes.end(), QString::number(int(StockOutcome::Done))));
             const int stored = value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1205' AND Consignbillid = ?",
                                      {QString::number(note_)})
                                    .toInt();
@@ -570,7 +570,7 @@ private slots:
         const qint64 more = saved(issueOf(back.id, back.number, {{"P2", 2}}, true));
         QVERIFY(more != 0);
         const StockOutcome over = auditStockDocument(*conn_, finishedGoodsIssuePolicy(), more, context());
-        QCOMPARE(over.status, StockStatus::Refused);
+        QCOMPARE(over.kind, StockOutcome::Refused);
         QCOMPARE(over.message, "(第 1 行分录)-" + noteOverIssuedText);
         QVERIFY(unauditStockDocument(*conn_, finishedGoodsIssuePolicy(), id, context()).ok());
         QCOMPARE(stock("P2"), 20.0);
@@ -591,7 +591,7 @@ private slots:
                                      120000, outputs));
             QList<int> outcomes {outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
             std::sort(outcomes.begin(), outcomes.end());
-            QCOMPARE(outcomes, (QList<int> {int(StockStatus::Done), int(StockStatus::Refused)}));
+            QCOMPARE(outcomes, (QList<int> {int(StockOutcome::Done), int(StockOutcome::Refused)}));
             const double issued = issuedOnNote("P1");
             QVERIFY(issued == 10.0 || issued == 7.0);
             QCOMPARE(stock("P1"), 20.0 - issued);
@@ -686,7 +686,7 @@ private slots:
         QCOMPARE(receivedOfIssue(issue), 20.0);
         QCOMPARE(receiptFromIssue(*conn_, issue, context().options).lines.size(), 0);
         const StockOutcome over = auditStockDocument(*conn_, productReceiptPolicy(), second, context());
-        QCOMPARE(over.status, StockStatus::Refused);
+        QCOMPARE(over.kind, StockOutcome::Refused);
         QCOMPARE(over.message, QStringLiteral("(第 1 行分录)-") + issueOverReceivedText);
         QCOMPARE(stock("P1"), 20.0);
         QVERIFY(unauditStockDocument(*conn_, productReceiptPolicy(), first, context()).ok());
@@ -696,7 +696,7 @@ private slots:
         QCOMPARE(receivedOfIssue(issue), 20.0);
         // The issue stays audited while products are received back against it.
         const StockOutcome held = unauditStockDocument(*conn_, finishedGoodsIssuePolicy(), issue, context());
-        QCOMPARE(held.status, StockStatus::Refused);
+        QCOMPARE(held.kind, StockOutcome::Refused);
         QCOMPARE(held.message, issueReceivedBackText);
         QVERIFY(unauditStockDocument(*conn_, productReceiptPolicy(), second, context()).ok());
         QVERIFY(unauditStockDocument(*conn_, finishedGoodsIssuePolicy(), issue, context()).ok());
@@ -719,7 +719,7 @@ private slots:
                 outputs));
             QList<int> outcomes {outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
             std::sort(outcomes.begin(), outcomes.end());
-            QCOMPARE(outcomes, (QList<int> {int(StockStatus::Done), int(StockStatus::Refused)}));
+            QCOMPARE(outcomes, (QList<int> {int(StockOutcome::Done), int(StockOutcome::Refused)}));
             QCOMPARE(receivedOfIssue(issue), 20.0);
             QCOMPARE(stock("P1"), 20.0);
         }

@@ -17,7 +17,7 @@ inline int auditOnce(const StockPolicy& kind, const StockContext& ctx, const QSt
 {
     Connection c = openSuite(args.at(0));
     const StockOutcome r = auditStockDocument(c, kind, args.at(1).toLongLong(), ctx);
-    std::printf("%d\n", int(r.status));
+    std::printf("%d\n", int(r.kind));
     return 0;
 }
 
@@ -36,7 +36,7 @@ inline int unauditOnce(const StockPolicy& kind, const StockContext& ctx, const Q
 {
     Connection c = openSuite(args.at(0));
     const StockOutcome r = unauditStockDocument(c, kind, args.at(1).toLongLong(), ctx);
-    std::printf("%d\n", int(r.status));
+    std::printf("%d\n", int(r.kind));
     return 0;
 }
 

@@ -64,7 +64,7 @@ int issuing(const QStringList& args)
     Connection c = openSuite(args.at(0));
     test::waitForGo(args.at(2));
     std::printf("%d\n",
-                int(auditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), issueContext()).status));
+                int(auditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), issueContext()).kind));
     return 0;
 }
 
@@ -312,7 +312,7 @@ private slots:
         }
         QStringList outcomes;
         QVERIFY(test::raceWorkers(workers, go, outcomes));
-        QCOMPARE(outcomes, QStringList(4, QString::number(int(StockStatus::Done))));
+        QCOMPARE(outcomes, QStringList(4, QString::number(int(StockOutcome::Done))));
         QCOMPARE(
             conn_->scalar("SELECT SUM(factIssueQuan) FROM Kf_IssueSub WHERE IssueMainId = ? AND MNumber = 'A'", {id})
                 .toDouble(),

@@ -69,7 +69,7 @@ int issuer(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     const StockOutcome r = auditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), context());
-    std::printf("%d\n", int(r.status));
+    std::printf("%d\n", int(r.kind));
     return 0;
 }
 
@@ -169,8 +169,8 @@ private slots:
         QCOMPARE(conn_->scalar("SELECT AddupIssueQuan FROM Gy_InOutSub WHERE InOutMainID = 9001 AND InOutSubID = 2")
                      .toDouble(),
                  2.0);
-        QCOMPARE(auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).status,
-                 StockStatus::AlreadyAudited);
+        QCOMPARE(auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).why,
+                 StockRefusalReason::AlreadyAudited);
         QCOMPARE(deleteStockDocument(*conn_, materialIssuePolicy(), d.header.id).message,
                  QStringLiteral("该单据已审核确认,不能修改或删除!"));
 
@@ -181,8 +181,8 @@ private slots:
         QCOMPARE(conn_->scalar("SELECT AddupIssueQuan FROM Gy_InOutSub WHERE InOutMainID = 9001 AND InOutSubID = 2")
                      .toDouble(),
                  0.0);
-        QCOMPARE(unauditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).status,
-                 StockStatus::NotAudited);
+        QCOMPARE(unauditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).why,
+                 StockRefusalReason::NotAudited);
         QVERIFY(deleteStockDocument(*conn_, materialIssuePolicy(), d.header.id).ok());
         QVERIFY(!loadStockDocument(*conn_, materialIssuePolicy(), d.header.id));
     }
@@ -334,7 +334,7 @@ private slots:
         QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), b, context()).ok());
         QVERIFY(auditStockDocument(*conn_, materialIssuePolicy(), a.header.id, context()).ok());
         const StockOutcome r = auditStockDocument(*conn_, materialIssuePolicy(), b.header.id, context());
-        QCOMPARE(r.status, StockStatus::Refused);
+        QCOMPARE(r.kind, StockOutcome::Refused);
         QCOMPARE(r.message, QStringLiteral("您要出库的数量大于现存量,现存量为:1"));
         QCOMPARE(conn_->scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {b.header.id}).toString(),
                  QString());
@@ -444,7 +444,7 @@ private slots:
                 outcomes << p->readAllStandardOutput().trimmed().toInt();
             }
             std::sort(outcomes.begin(), outcomes.end());
-            QCOMPARE(outcomes, (QList<int> {int(StockStatus::Done), int(StockStatus::Refused)}));
+            QCOMPARE(outcomes, (QList<int> {int(StockOutcome::Done), int(StockOutcome::Refused)}));
             QVERIFY(stock("M1") >= 0);
             QCOMPARE(
                 conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204' AND KFChecker <> ''").toInt(),

@@ -51,7 +51,7 @@ int saver(const QStringList& args)
     Connection c = openSuite(args.at(0));
     StockDocument d = receiptOf(c, args.at(1).toLongLong(), QStringLiteral("FP") + args.at(1));
     const StockOutcome r = saveStockDocument(c, materialReceiptPolicy(), d, context());
-    std::printf("%d\n", int(r.status));
+    std::printf("%d\n", int(r.kind));
     return 0;
 }
 
@@ -223,7 +223,7 @@ private slots:
         const StockOutcome r = saveStockDocument(*conn_, materialReceiptPolicy(), d, context());
         QCOMPARE(r.ok(), message.isEmpty());
         if (!message.isEmpty()) {
-            QCOMPARE(r.status, StockStatus::Refused);
+            QCOMPARE(r.kind, StockOutcome::Refused);
             QCOMPARE(r.message, message);
             QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), receipts);
         }
@@ -259,7 +259,7 @@ private slots:
             QVERIFY(test::runWorkers({{"--save", db_, "501"}, {"--save", db_, "501"}}, 120000, outputs));
             QList<int> outcomes {outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
             std::sort(outcomes.begin(), outcomes.end());
-            QCOMPARE(outcomes, (QList<int> {int(StockStatus::Done), int(StockStatus::Refused)}));
+            QCOMPARE(outcomes, (QList<int> {int(StockOutcome::Done), int(StockOutcome::Refused)}));
             QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212'").toInt(), 1);
             QVERIFY(settled(501));
         }

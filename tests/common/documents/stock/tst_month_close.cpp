@@ -93,7 +93,7 @@ int closer(const QStringList& args)
             QThread::msleep(2000);
         };
     const MonthOutcome r = closeMonth(c, run);
-    std::printf("%s\n", r.ok ? "closed" : qPrintable(r.message.section(QLatin1Char('\r'), 0, 0)));
+    std::printf("%s\n", r.ok() ? "closed" : qPrintable(r.message.section(QLatin1Char('\r'), 0, 0)));
     return 0;
 }
 
@@ -236,7 +236,7 @@ private slots:
 
         MonthRun all = runOf({"W1", "W2", "W3"}, {true, true, true});
         MonthOutcome r = closeMonth(*conn_, all);
-        QVERIFY(!r.ok);
+        QVERIFY(!r.ok());
         QCOMPARE(r.unaudited.size(), 1);
         QCOMPARE(r.message,
                  QStringLiteral("以下单据尚未进行审核,不能进行月末结帐!\r\n单据类型          单据号"
@@ -248,7 +248,7 @@ private slots:
 
         // W1 alone: the period stays open; W1 takes nothing more in March, W2 still does.
         r = closeMonth(*conn_, runOf({"W1", "W2", "W3"}, {true, false, false}));
-        QVERIFY2(r.ok, qPrintable(r.message));
+        QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(r.message, monthClosedText);
         QCOMPARE(flag("W1"), 1);
         QVERIFY(!marchClosed());
@@ -258,7 +258,7 @@ private slots:
         const StockOutcome monthClosed = unauditStockDocument(*conn_, otherReceiptPolicy(), first, context());
         QCOMPARE(monthClosed.message, closedMonthText);
         // The posting's refusal is known by its kind, not by its text.
-        QCOMPARE(monthClosed.reason, StockRefusalReason::ClosedMonth);
+        QCOMPARE(monthClosed.why, StockRefusalReason::ClosedMonth);
         QVERIFY(auditStockDocument(*conn_, otherReceiptPolicy(), open, context()).ok());
         QCOMPARE(value("SELECT ReceiptQuan FROM KF_MateLedger WHERE WhCode = 'W1' AND MNumber = 'M1'").toDouble(),
                  10.0);
@@ -275,7 +275,7 @@ private slots:
 
         // The others: the period closes and every flag is 0 again.
         r = closeMonth(*conn_, runOf({"W2", "W3"}, {true, true}));
-        QVERIFY2(r.ok, qPrintable(r.message));
+        QVERIFY2(r.ok(), qPrintable(r.message));
         QVERIFY(marchClosed());
         QCOMPARE(flag("W1") + flag("W2") + flag("W3"), 0);
         StockDocument closed = receipt("W2", "M2", 1);
@@ -290,7 +290,7 @@ private slots:
         // Reopening the closed month, W1 only: W2 and W3 stay closed in it.
         QCOMPARE(monthClosingPeriod(*conn_, MonthAction::Reopen).period, 3);
         r = reopenMonth(*conn_, runOf({"W1", "W2", "W3"}, {true, false, false}));
-        QVERIFY2(r.ok, qPrintable(r.message));
+        QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(r.message, monthReopenedText);
         QVERIFY(!marchClosed());
         QCOMPARE(flag("W1"), 0);
@@ -345,7 +345,7 @@ private slots:
         run.checkUnaudited = posting == 1;
         run.withMaterialReceipts = false;
         const MonthOutcome closed = closeMonth(*conn_, run);
-        QVERIFY2(closed.ok, qPrintable(closed.message));
+        QVERIFY2(closed.ok(), qPrintable(closed.message));
         QVERIFY(marchClosed());
 
         const auto checker = [&](qint64 id) {
@@ -364,7 +364,7 @@ private slots:
             ctx.options.KF_Check = 1;
             r = auditStockDocument(*conn_, policy, open, ctx);
             QCOMPARE(r.message, closedMonthText);
-            QCOMPARE(r.reason, StockRefusalReason::ClosedMonth);
+            QCOMPARE(r.why, StockRefusalReason::ClosedMonth);
             QCOMPARE(checker(open), QString());
         }
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 0);
@@ -488,7 +488,7 @@ private slots:
         QCOMPARE(flag("W1") + flag("W2") + flag("W3"), 0);
         QVERIFY(!marchClosed());
         QCOMPARE(value("SELECT COUNT(*) FROM KF_MateLedger").toInt(), 0);
-        QVERIFY(closeMonth(*conn_, runOf({"W1", "W2", "W3"}, {true, true, true})).ok);
+        QVERIFY(closeMonth(*conn_, runOf({"W1", "W2", "W3"}, {true, true, true})).ok());
         QVERIFY(marchClosed());
     }
 

@@ -82,7 +82,7 @@ int confirmer(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     const InitialisationOutcome r = confirmWarehouseParameters(c, loadWarehouseParameters(c));
-    std::printf("%d %d\n", int(r.status), r.positions);
+    std::printf("%d %d\n", int(r.kind), r.positions);
     return 0;
 }
 
@@ -310,8 +310,8 @@ private slots:
                  "主管.张三");
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 0);
         QCOMPARE(value("SELECT COUNT(*) FROM kf_batch").toInt(), 0);
-        QCOMPARE(auditStockDocument(*conn_, openingReceiptPolicy(), d.header.id, context()).status,
-                 StockStatus::AlreadyAudited);
+        QCOMPARE(auditStockDocument(*conn_, openingReceiptPolicy(), d.header.id, context()).why,
+                 StockRefusalReason::AlreadyAudited);
         QVERIFY(unauditStockDocument(*conn_, openingReceiptPolicy(), d.header.id, context()).ok());
         QVERIFY(deleteStockDocument(*conn_, openingReceiptPolicy(), d.header.id).ok());
     }
@@ -393,7 +393,7 @@ private slots:
             int settled = 0, unaudited = 0;
             for (const QByteArray& o : outputs) {
                 settled += o.trimmed() == "settled";
-                unaudited += o.trimmed() == QByteArray::number(int(StockStatus::Done));
+                unaudited += o.trimmed() == QByteArray::number(int(StockOutcome::Done));
             }
             QVERIFY2((settled == 0) != (unaudited == 0),
                      qPrintable(QStringLiteral("%1 %2").arg(settled).arg(unaudited)));
@@ -419,7 +419,7 @@ private slots:
         QCOMPARE(openingWarehouses(*conn_, "001", true).size(), 2);
         QCOMPARE(closeOpeningPeriods(*conn_, {}, "主管.张三", true).message, QStringLiteral("您没有选仓库,请先选择!"));
         OpeningCloseOutcome c = closeOpeningPeriods(*conn_, {"W1"}, "主管.张三", true);
-        QVERIFY(c.ok);
+        QVERIFY(c.ok());
         QCOMPARE(c.message, QStringLiteral("结帐成功!"));
         QCOMPARE(openingWarehouses(*conn_, "001", true), (QVector<QPair<QString, QString>> {{"W2", "仓库W2"}}));
         QCOMPARE(openingWarehouses(*conn_, "001", false), (QVector<QPair<QString, QString>> {{"W1", "仓库W1"}}));
@@ -427,10 +427,10 @@ private slots:
         QCOMPARE(saveOpeningStock(*conn_, late, context(), loginDate).message, warehouseOpeningClosedText);
 
         InitialisationOutcome f = finishStockInitialisation(*conn_);
-        QCOMPARE(f.status, InitialisationOutcome::OpeningOpen);
+        QCOMPARE(f.kind, InitialisationOutcome::Refused);
         QCOMPARE(f.message, QStringLiteral("未完成期初结帐,不能进行初始化完成操作!"));
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 0);
-        QVERIFY(closeOpeningPeriods(*conn_, {"W2"}, "主管.张三", true).ok);
+        QVERIFY(closeOpeningPeriods(*conn_, {"W2"}, "主管.张三", true).ok());
         // A position in stock already (a consignment receipt audited meanwhile) is added to.
         conn_->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, EndQuan) VALUES ('M2', 'W2', 1)");
 
@@ -447,7 +447,7 @@ private slots:
         QCOMPARE(stock("W1", "M2"), 0.0);
 
         f = finishStockInitialisation(*conn_);
-        QCOMPARE(f.status, InitialisationOutcome::AlreadyFinished);
+        QCOMPARE(f.kind, InitialisationOutcome::Already);
         QCOMPARE(f.message, initialisationFinishedText);
         QCOMPARE(conn_->callProcedure("KF_SP_StartIntoQuan").value(0).toInt(), 0);
         QCOMPARE(stock("W1", "M1"), 7.0);
@@ -495,7 +495,7 @@ private slots:
         QCOMPARE(stock("W1", "M1"), 5.0);
         v[0] = 1;
         r = confirmWarehouseParameters(*conn_, v);
-        QCOMPARE(r.status, InitialisationOutcome::AlreadyFinished);
+        QCOMPARE(r.kind, InitialisationOutcome::Already);
         QCOMPARE(loadWarehouseParameters(*conn_).at(0), 0);
         QCOMPARE(stock("W1", "M1"), 5.0);
         conn_->exec("UPDATE Gy_AccInformation SET DataType = 10 - DataType WHERE SystemCode = 'KF' AND DataType > 0");
@@ -726,7 +726,7 @@ private slots:
     {
         QVERIFY(savedOpening("W1", {line("M1", 5), line("M3", 4, "B1")}) != 0);
         QVERIFY(savedOpening("W2", {line("M1", 3)}) != 0);
-        QVERIFY(closeOpeningPeriods(*conn_, {"W1", "W2"}, "主管.张三", true).ok);
+        QVERIFY(closeOpeningPeriods(*conn_, {"W1", "W2"}, "主管.张三", true).ok());
         QVERIFY(test::killWhenHolding({"--finish-hold", db_}));
         QCOMPARE(value("SELECT ItemValue FROM Gy_AccInformation WHERE ItemCode = 'KFInit'").toString(), "0");
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 0);
@@ -752,7 +752,7 @@ private slots:
             std::sort(outcomes.begin(), outcomes.end());
             QCOMPARE(outcomes,
                      (QStringList {QStringLiteral("%1 2").arg(int(InitialisationOutcome::Done)),
-                                   QStringLiteral("%1 0").arg(int(InitialisationOutcome::AlreadyFinished))}));
+                                   QStringLiteral("%1 0").arg(int(InitialisationOutcome::Already))}));
             QCOMPARE(stock("W1", "M1"), 5.0);
             QCOMPARE(stock("W1", "M2"), 1.0);
         }
@@ -769,7 +769,7 @@ private slots:
                                  outputs));
         QList<int> outcomes {outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
         std::sort(outcomes.begin(), outcomes.end());
-        QCOMPARE(outcomes, (QList<int> {int(StockStatus::Done), int(StockStatus::AlreadyAudited)}));
+        QCOMPARE(outcomes, (QList<int> {int(StockOutcome::Done), int(StockOutcome::Already)}));
         QCOMPARE(stock("W1", "M1"), 4.0);
         QCOMPARE(stock("W1", "M3", "B7"), 2.0);
         QCOMPARE(noticeReceived(1), 2.0);

@@ -73,8 +73,8 @@ int saverAuditor(const QStringList& args)
     test::waitForGo(args.at(1));
     const StockOutcome saved = saveStockDocument(c, productReceiptPolicy(), d, context());
     const int audited =
-        saved.ok() ? int(auditStockDocument(c, productReceiptPolicy(), d.header.id, context()).status) : -1;
-    std::printf("%d %d\n", int(saved.status), audited);
+        saved.ok() ? int(auditStockDocument(c, productReceiptPolicy(), d.header.id, context()).kind) : -1;
+    std::printf("%d %d\n", int(saved.kind), audited);
     return 0;
 }
 
@@ -312,7 +312,7 @@ private slots:
         conn_->exec("INSERT INTO KF_BalanceRelation (BalanceMainID, InOutMainID) VALUES (1, ?)", {id});
         const StockOutcome r = unauditStockDocument(*conn_, productReceiptPolicy(), id, context());
         QCOMPARE(r.message, QStringLiteral("该单据已结算,不能弃审!"));
-        QCOMPARE(r.reason, StockRefusalReason::Settled);
+        QCOMPARE(r.why, StockRefusalReason::Settled);
         QCOMPARE(stock("P1", "WO1"), 5.0);
     }
 
@@ -398,7 +398,7 @@ private slots:
                                      120000, outputs));
             QList<int> outcomes {outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
             std::sort(outcomes.begin(), outcomes.end());
-            QCOMPARE(outcomes, (QList<int> {int(StockStatus::Done), int(StockStatus::Refused)}));
+            QCOMPARE(outcomes, (QList<int> {int(StockOutcome::Done), int(StockOutcome::Refused)}));
             QCOMPARE(received(1) + received(3), 8.0);
             QCOMPARE(stock("P1", "WO1"), 8.0);
             QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE COALESCE(KFChecker, '') <> ''").toInt(), 1);
@@ -431,10 +431,10 @@ private slots:
         int done = 0;
         for (const QString& o : outcomes) {
             const QStringList parts = o.split(QLatin1Char(' '));
-            QCOMPARE(parts.value(0).toInt(), int(StockStatus::Done));
+            QCOMPARE(parts.value(0).toInt(), int(StockOutcome::Done));
             const int audit = parts.value(1).toInt();
-            QVERIFY2(audit == int(StockStatus::Done) || audit == int(StockStatus::Refused), qPrintable(o));
-            done += audit == int(StockStatus::Done);
+            QVERIFY2(audit == int(StockOutcome::Done) || audit == int(StockOutcome::Refused), qPrintable(o));
+            done += audit == int(StockOutcome::Done);
         }
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), workstations);
         const double taken = received(1) + received(3);

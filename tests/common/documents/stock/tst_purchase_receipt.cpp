@@ -419,7 +419,7 @@ private slots:
         QCOMPARE(auditStockDocument(*conn_, purchaseReceiptPolicy(), id, ctx).message, alreadyAuditedText);
         const StockOutcome audited = deleteStockDocument(*conn_, purchaseReceiptPolicy(), id);
         QCOMPARE(audited.message, QStringLiteral("该单据已审核确认,不能修改或删除!"));
-        QCOMPARE(audited.reason, StockRefusalReason::Audited);
+        QCOMPARE(audited.why, StockRefusalReason::Audited);
         QCOMPARE(saveStockDocument(*conn_, purchaseReceiptPolicy(), again, ctx).message,
                  QStringLiteral("该单据已审核确认,不能修改或删除!"));
 
@@ -1021,7 +1021,7 @@ private slots:
         if (refusedByStock) {
             QVERIFY(!r.ok());
             QCOMPARE(r.message, stockShortfallText(material, 3));
-            QCOMPARE(r.reason, StockRefusalReason::OverStock);
+            QCOMPARE(r.why, StockRefusalReason::OverStock);
             QCOMPARE(r.message,
                      QStringLiteral("物料%1已经出库,弃审后现存量将小于零(现存量为:3),不能弃审!").arg(material));
             QVERIFY(r.information);

@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(stockCountState(*conn_, c.header.id), CountState::Activated);
         QCOMPARE(countChangeRefusal(*conn_, c.header.id), QStringLiteral("该单据已激活,不能修改或删除!"));
         QCOMPARE(saveStockCount(*conn_, c, context()).message, QStringLiteral("该单据已激活,不能修改或删除!"));
-        QCOMPARE(deleteStockCount(*conn_, c.header.id).status, StockStatus::Refused);
+        QCOMPARE(deleteStockCount(*conn_, c.header.id).kind, StockOutcome::Refused);
 
         // Nothing moves in or out of the frozen warehouse; the other warehouse works on.
         // The warehouse's code in other letter case names the same frozen warehouse.
@@ -270,7 +270,7 @@ private slots:
         QVERIFY2(posted.ok(), qPrintable(posted.message));
         QCOMPARE(frozen(), 0);
         QCOMPARE(stockCountState(*conn_, c.header.id), CountState::Posted);
-        QCOMPARE(postStockCount(*conn_, c.header.id, context()).status, StockStatus::Refused);
+        QCOMPARE(postStockCount(*conn_, c.header.id, context()).kind, StockOutcome::Refused);
         const RecordSet docs = conn_->query(
             "SELECT h.BillCode, h.OperType, s.MNumber, s.FactReceiptQuan, s.FactIssueQuan FROM Gy_InOutMain h "
             "JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID WHERE h.InOutMainID IN (?, ?) ORDER BY h.BillCode",

@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(r.message, message.isEmpty() ? QStringLiteral("单据保存完毕! 单据号:") + d.header.billNum : message);
         QCOMPARE(documents(), message.isEmpty() ? 1 : 0);
         if (!message.isEmpty())
-            QCOMPARE(r.reason, StockRefusalReason::ClosedMonth);
+            QCOMPARE(r.why, StockRefusalReason::ClosedMonth);
     }
 
     // The kind's words of a line: a value no column takes on line 2 is the line's overflow; a
@@ -272,7 +272,7 @@ private slots:
         QCOMPARE(r.ok(), !k.closedMonthPosting);
         if (k.closedMonthPosting) {
             QCOMPARE(r.message, closedMonthText);
-            QCOMPARE(r.reason, StockRefusalReason::ClosedMonth);
+            QCOMPARE(r.why, StockRefusalReason::ClosedMonth);
             QCOMPARE(checker(), QString());
             QVERIFY(auditStockDocument(*conn_, policy, id, context(0)).ok());
         }

@@ -235,7 +235,7 @@ private slots:
         ctx.options.AssiUnit = 1;
         StockDocument d = document(lines);
         const StockOutcome r = saveStockDocument(*conn_, issue ? otherIssuePolicy() : otherReceiptPolicy(), d, ctx);
-        QCOMPARE(r.status, StockStatus::Refused);
+        QCOMPARE(r.kind, StockOutcome::Refused);
         QCOMPARE(r.message, message);
         QCOMPARE(r.column, column);
         QCOMPARE(d.header.id, qint64(0));
@@ -259,7 +259,7 @@ private slots:
             const StockOutcome r = saveStockDocument(*conn_, *kind, d, context());
             // A line's number that fits no column is the line's overflow, a text the box's.
             const bool inLine = box == "“数量”";
-            QCOMPARE(r.status, StockStatus::Refused);
+            QCOMPARE(r.kind, StockOutcome::Refused);
             if (inLine)
                 QCOMPARE(r.message, QStringLiteral("单据中第  2 行分录录入数据超出允许范围!"));
             else
@@ -321,17 +321,17 @@ private slots:
         QCOMPARE(stock("M3", "B3"), 1.0);
         QCOMPARE(issuedOn(receipt, 2), 5.0);
         // Audited already: a second audit changes nothing.
-        QCOMPARE(auditStockDocument(*conn_, otherIssuePolicy(), id, context()).status, StockStatus::AlreadyAudited);
+        QCOMPARE(auditStockDocument(*conn_, otherIssuePolicy(), id, context()).why, StockRefusalReason::AlreadyAudited);
         QCOMPARE(stock("M1"), 6.0);
         // The receipt's goods have left: its unaudit would take stock below zero.
         const StockOutcome gone = unauditStockDocument(*conn_, otherReceiptPolicy(), receipt, context());
-        QCOMPARE(gone.status, StockStatus::Refused);
+        QCOMPARE(gone.kind, StockOutcome::Refused);
         QVERIFY2(gone.message.contains("弃审后现存量将小于零"), qPrintable(gone.message));
         QVERIFY(unauditStockDocument(*conn_, otherIssuePolicy(), id, context()).ok());
         QCOMPARE(stock("M1"), 10.0);
         QCOMPARE(stock("M3", "B3"), 6.0);
         QCOMPARE(issuedOn(receipt, 2), 0.0);
-        QCOMPARE(unauditStockDocument(*conn_, otherIssuePolicy(), id, context()).status, StockStatus::NotAudited);
+        QCOMPARE(unauditStockDocument(*conn_, otherIssuePolicy(), id, context()).why, StockRefusalReason::NotAudited);
     }
 
     // The stock cover of the audit on stored stock: beyond it a blue issue is refused and
@@ -511,10 +511,10 @@ private slots:
         conn_->exec("UPDATE Gy_InOutMain SET OperType = '其它出库' WHERE InOutMainID = ?", {id});
         QVERIFY(deleteStockDocument(*conn_, otherIssuePolicy(), id).ok());
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toInt(), 0);
-        QCOMPARE(deleteStockDocument(*conn_, otherIssuePolicy(), id).status, StockStatus::Missing);
+        QCOMPARE(deleteStockDocument(*conn_, otherIssuePolicy(), id).kind, StockOutcome::Missing);
         // A document of another kind is not this kind's to delete.
         const qint64 receipt = received({line("M1", 1)});
-        QCOMPARE(deleteStockDocument(*conn_, otherIssuePolicy(), receipt).status, StockStatus::Missing);
+        QCOMPARE(deleteStockDocument(*conn_, otherIssuePolicy(), receipt).kind, StockOutcome::Missing);
     }
 
     // Two workstations audit two other issues of the last stock of one position at the same
@@ -533,7 +533,7 @@ private slots:
             for (const QByteArray& o : outputs)
                 outcomes << o.trimmed().toInt();
             std::sort(outcomes.begin(), outcomes.end());
-            QCOMPARE(outcomes, (QList<int> {int(StockStatus::Done), int(StockStatus::Refused)}));
+            QCOMPARE(outcomes, (QList<int> {int(StockOutcome::Done), int(StockOutcome::Refused)}));
             QVERIFY(stock("M1") >= 0);
             QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1206' AND KFChecker <> ''").toInt(), 1);
         }
@@ -569,7 +569,7 @@ private slots:
         QVERIFY(test::runWorkers(workers, 120000, outputs));
         int done = 0;
         for (const QByteArray& o : outputs)
-            done += o.trimmed().toInt() == int(StockStatus::Done);
+            done += o.trimmed().toInt() == int(StockOutcome::Done);
         QCOMPARE(done, audited);
         QCOMPARE(stock("M1"), 5.0 - 2 * done);
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE RedBlueFlag = 1 AND KFChecker <> ''").toInt(), done);
@@ -585,7 +585,7 @@ private slots:
                                  outputs));
         QList<int> outcomes {outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
         std::sort(outcomes.begin(), outcomes.end());
-        QCOMPARE(outcomes, (QList<int> {int(StockStatus::Done), int(StockStatus::AlreadyAudited)}));
+        QCOMPARE(outcomes, (QList<int> {int(StockOutcome::Done), int(StockOutcome::Already)}));
         QCOMPARE(stock("M3", "B3"), 6.0);
         QCOMPARE(issuedOn(receipt, 1), 4.0);
     }

@@ -94,7 +94,7 @@ std::pair<qint64, qint64> generatedOf(Connection& c, qint64 id)
 int auditor(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
-    std::printf("%d\n", int(auditTransfer(c, args.at(1).toLongLong(), context(1)).status));
+    std::printf("%d\n", int(auditTransfer(c, args.at(1).toLongLong(), context(1)).kind));
     return 0;
 }
 
@@ -124,7 +124,7 @@ int racer(const QStringList& args)
         }
         if (r.ok())
             ++done;
-        else if (r.reason == StockRefusalReason::Failed)
+        else if (r.why == StockRefusalReason::Failed)
             ++failed;
         else
             ++refused;
@@ -553,7 +553,7 @@ private slots:
                                  outputs));
         QList<int> outcomes {outputs.at(0).trimmed().toInt(), outputs.at(1).trimmed().toInt()};
         std::sort(outcomes.begin(), outcomes.end());
-        QCOMPARE(outcomes, (QList<int> {int(StockStatus::Done), int(StockStatus::AlreadyAudited)}));
+        QCOMPARE(outcomes, (QList<int> {int(StockOutcome::Done), int(StockOutcome::Already)}));
         QCOMPARE(generated(), 2);
         QCOMPARE(generated(true), 0);
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "

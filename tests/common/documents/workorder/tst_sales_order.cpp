@@ -171,7 +171,7 @@ int worker(const QStringList& args)
         return 0;
     }
     if (op == QLatin1String("unaudit")) {
-        out << (UnauditSalesOrder(c, args.at(2), QStringLiteral("甲")).done ? "done" : "refused") << '\n';
+        out << (UnauditSalesOrder(c, args.at(2), QStringLiteral("甲")).ok() ? "done" : "refused") << '\n';
         return 0;
     }
     if (op == QLatin1String("takeover")) {
@@ -416,11 +416,11 @@ private slots:
                  QStringLiteral("该单已审核确认,不能再审核!"));
         QCOMPARE(SaveWorkOrder(*conn_, so, QStringLiteral("封皮"), sales).message, auditedWorkOrderMessage());
         QCOMPARE(CanDeleteSalesOrder(*conn_, no).value_or(QString()), QStringLiteral("该销售订单已审核确认,不能删除!"));
-        QVERIFY(!DeleteSalesOrder(*conn_, no).done);
+        QVERIFY(!DeleteSalesOrder(*conn_, no).ok());
         // Unaudited and audited again: who unaudited is kept until the next audit.
-        QVERIFY(UnauditSalesOrder(*conn_, no, QStringLiteral("弃审员")).done);
+        QVERIFY(UnauditSalesOrder(*conn_, no, QStringLiteral("弃审员")).ok());
         QCOMPARE(value("SELECT endCheck FROM YW_xsdd WHERE scdh = ?", {no}).toString(), QStringLiteral("弃审员"));
-        QVERIFY(AuditSalesOrder(*conn_, no, QStringLiteral("审核员")).done);
+        QVERIFY(AuditSalesOrder(*conn_, no, QStringLiteral("审核员")).ok());
         QCOMPARE(value("SELECT endCheck FROM YW_xsdd WHERE scdh = ?", {no}).toString(), QString());
 
         WorkOrder wo;
@@ -483,7 +483,7 @@ private slots:
         const QString order = wo.header.scdh;
         DeliveryNote n =
             note({{"P001", 30, order, 12.3456, 45, {}}, {"P001", 20, order, 1, 20, {}}, {"P002", 5, {}, 1, 5, {}}});
-        QCOMPARE(SaveDeliveryNote(*conn_, n, login()).kind, OwnSaveResult::Saved);
+        QCOMPARE(SaveDeliveryNote(*conn_, n, login()).kind, OwnSaveResult::Done);
         QVERIFY(n.id > 0);
         QVERIFY(n.number.startsWith(QStringLiteral("FH")));
         QCOMPARE(value("SELECT returnsource FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {n.id}).toLongLong(),
@@ -537,7 +537,7 @@ private slots:
         const qint64 keptId = n.id;
         const QString keptNumber = n.number;
         n.lines.removeAt(1);
-        QCOMPARE(SaveDeliveryNote(*conn_, n, login()).kind, OwnSaveResult::Saved);
+        QCOMPARE(SaveDeliveryNote(*conn_, n, login()).kind, OwnSaveResult::Done);
         QCOMPARE(n.id, keptId);
         QCOMPARE(n.number, keptNumber);
         const std::optional<DeliveryNote> again = LoadDeliveryNote(*conn_, n.id);
@@ -568,7 +568,7 @@ private slots:
         QVERIFY(!order.isEmpty());
         DeliveryNote n =
             note({{"P001", quantity, order, 1, 1, {}}, {"P001", 1, QStringLiteral("NOSUCHORDER"), 1, 1, {}}});
-        QCOMPARE(SaveDeliveryNote(*conn_, n, login(decimals)).kind, OwnSaveResult::Saved);
+        QCOMPARE(SaveDeliveryNote(*conn_, n, login(decimals)).kind, OwnSaveResult::Done);
         QVERIFY(AuditDeliveryNote(*conn_, n.id, QStringLiteral("甲"), decimals).ok());
         QCOMPARE(this->shipped(order), shipped);
         QCOMPARE(
@@ -584,33 +584,33 @@ private slots:
     void deletes()
     {
         const WorkOrder so = savedSalesOrder(*conn_);
-        QVERIFY(DeleteSalesOrder(*conn_, so.header.scdh).done);
+        QVERIFY(DeleteSalesOrder(*conn_, so.header.scdh).ok());
         for (const QString& t : {sales.header, sales.components, sales.records, sales.materials, sales.steps})
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE scdh = ?").arg(t), {so.header.scdh}), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM JL_OtherPonderInfoxsdd WHERE TheCode = ?", {so.header.scdh}), 0);
         // A missing order passes.
-        QVERIFY(DeleteSalesOrder(*conn_, so.header.scdh).done);
+        QVERIFY(DeleteSalesOrder(*conn_, so.header.scdh).ok());
         QCOMPARE(AuditSalesOrder(*conn_, so.header.scdh, QStringLiteral("甲")).message,
                  QStringLiteral("该单可能被其他用户删除!"));
 
         conn_->exec("DELETE FROM Xs_ConsignBillSub");
         conn_->exec("DELETE FROM Xs_ConsignBillMain");
         DeliveryNote n = note({{"P001", 1, {}, 1, 1, {}}});
-        QCOMPARE(SaveDeliveryNote(*conn_, n, login()).kind, OwnSaveResult::Saved);
+        QCOMPARE(SaveDeliveryNote(*conn_, n, login()).kind, OwnSaveResult::Done);
         const QString first = n.number;
         QVERIFY(first != QStringLiteral("FH00000001"));
         conn_->exec(
             "INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, BillType, returnsource) VALUES (9997, 1, 9997)");
         conn_->exec("INSERT INTO Xs_OrderConsign (ConsignBillMainID, consignbillsubid) VALUES (?, 1)", {n.id});
-        QVERIFY(DeleteDeliveryNote(*conn_, n.id).deleted);
+        QVERIFY(DeleteDeliveryNote(*conn_, n.id).kind != OwnDeleteResult::Refused);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign"), 0);
         DeliveryNote next = note({{"P001", 1, {}, 1, 1, {}}});
-        QCOMPARE(SaveDeliveryNote(*conn_, next, login()).kind, OwnSaveResult::Saved);
+        QCOMPARE(SaveDeliveryNote(*conn_, next, login()).kind, OwnSaveResult::Done);
         QVERIFY(next.number != first);
         conn_->exec("DELETE FROM Xs_ConsignBillMain WHERE ConsignBillMainID = 9997");
-        QVERIFY(DeleteDeliveryNote(*conn_, next.id).deleted);
+        QVERIFY(DeleteDeliveryNote(*conn_, next.id).kind != OwnDeleteResult::Refused);
         DeliveryNote restarted = note({{"P001", 1, {}, 1, 1, {}}});
-        QCOMPARE(SaveDeliveryNote(*conn_, restarted, login()).kind, OwnSaveResult::Saved);
+        QCOMPARE(SaveDeliveryNote(*conn_, restarted, login()).kind, OwnSaveResult::Done);
         QCOMPARE(restarted.number, QStringLiteral("FH00000001"));
         QVERIFY(restarted.id > next.id);
     }
@@ -640,7 +640,7 @@ private slots:
     {
         const QString order = workOrder();
         DeliveryNote n = note({{"P001", 7, order, 1, 7, {}}});
-        QCOMPARE(SaveDeliveryNote(*conn_, n, login()).kind, OwnSaveResult::Saved);
+        QCOMPARE(SaveDeliveryNote(*conn_, n, login()).kind, OwnSaveResult::Done);
         QList<QStringList> args;
         for (int i = 0; i < 4; ++i)
             args << QStringList {"--worker", "audit", db_, QString::number(n.id)};
@@ -656,7 +656,7 @@ private slots:
     {
         for (int round = 0; round < 4; ++round) {
             const WorkOrder so = savedSalesOrder(*conn_);
-            QVERIFY(AuditSalesOrder(*conn_, so.header.scdh, QStringLiteral("审核员")).done);
+            QVERIFY(AuditSalesOrder(*conn_, so.header.scdh, QStringLiteral("审核员")).ok());
             QList<QByteArray> outputs;
             QVERIFY(test::runWorkers(
                 {{"--worker", "unaudit", db_, so.header.scdh}, {"--worker", "takeover", db_, so.header.scdh}}, 600000,

@@ -45,7 +45,7 @@ int worker(const QStringList& args)
                                                     {args.at(2), kJuly, QStringLiteral("收款员"), QStringLiteral("3"),
                                                      QStringLiteral("100"), QStringLiteral("0")},
                                                     2);
-            out << (r.saved() ? r.receiptId : QStringLiteral("refused")) << '\n';
+            out << (r.ok() ? r.receiptId : QStringLiteral("refused")) << '\n';
         }
         return 0;
     }
@@ -341,8 +341,8 @@ private slots:
                             {no, QDate(2031, 7, s.day), QStringLiteral(" 李会计 "), QString::fromUtf8(s.amount),
                              QStringLiteral("1000"), numberText(shown)},
                             2);
-            QCOMPARE(r.refusal, QString::fromUtf8(s.refusal));
-            if (r.saved()) {
+            QCOMPARE(r.message, QString::fromUtf8(s.refusal));
+            if (r.ok()) {
                 ++saved;
                 QCOMPARE(r.receiptId,
                          (QStringLiteral("SK") + month() + QStringLiteral("%1")).arg(saved, 4, 10, QLatin1Char('0')));
@@ -368,7 +368,7 @@ private slots:
 
         // A window that still shows an old total cannot go over the receivable.
         const ReceiptSaveResult stale = SaveReceipt(*conn_, {no, QDate(2031, 7, 1), "", "50", "1000", "0"}, 2);
-        QCOMPARE(stale.refusal, overReceivableMessage());
+        QCOMPARE(stale.message, overReceivableMessage());
 
         // Deleting gives the amount back; a receipt already gone gives back nothing.
         QCOMPARE(DeleteReceipt(*conn_, no, (QStringLiteral("SK") + month() + QStringLiteral("0001"))), 600.0);
@@ -381,7 +381,7 @@ private slots:
         // A work order without a delivery date counts no days.
         conn_->exec("UPDATE YW_printGD SET jhrq = NULL WHERE scdh = ?", {no});
         const ReceiptSaveResult undated = SaveReceipt(*conn_, {no, QDate(2031, 7, 9), "", "1", "1000", "400"}, 2);
-        QVERIFY(undated.saved());
+        QVERIFY(undated.ok());
         QCOMPARE(undated.days, 0);
     }
 
@@ -409,7 +409,7 @@ private slots:
         conn_->exec("INSERT INTO yw_yjkhbz (downNum, topNum, tcbl) VALUES (0, 100, ?)", {rate});
         const QString no = workOrder({"提成画册", "测试画册", "测试本", "", "测试客户", 1}, QDate(2031, 8, 1), 1000);
         const ReceiptSaveResult r = SaveReceipt(*conn_, {no, QDate(2031, 8, 3), "", amount, "1000", "0"}, decimals);
-        QVERIFY(r.saved());
+        QVERIFY(r.ok());
         QCOMPARE(r.commission, commission);
         QCOMPARE(conn_->scalar("SELECT tc FROM YW_receiveMeony WHERE receiveID = ?", {r.receiptId}).toDouble(),
                  commission);

@@ -110,7 +110,7 @@ private slots:
             n.lines.append(
                 {m, 2, QStringLiteral("WO-%1").arg(i, 2, 10, QLatin1Char('0')), 1.5, 3, QStringLiteral("注%1").arg(i)});
         }
-        QCOMPARE(SaveDeliveryNote(*conn_, n, {QStringLiteral("主管.张三"), noteDate, 4, 2}).kind, OwnSaveResult::Saved);
+        QCOMPARE(SaveDeliveryNote(*conn_, n, {QStringLiteral("主管.张三"), noteDate, 4, 2}).kind, OwnSaveResult::Done);
         note_ = n.id;
     }
     void cleanupTestCase()

@@ -147,7 +147,7 @@ private slots:
         n.lines = {{QStringLiteral("P1"), 8, QString(), 3, 24},
                    {QStringLiteral("P2"), 5, QStringLiteral("GD1"), 4, 20}};
         const DeliveryLogin login {QStringLiteral("主管.李四"), QDate(2026, 5, 20), 4, 2};
-        QCOMPARE(SaveDeliveryNote(c, n, login).kind, OwnSaveResult::Saved);
+        QCOMPARE(SaveDeliveryNote(c, n, login).kind, OwnSaveResult::Done);
         QVERIFY(AuditDeliveryNote(c, n.id, login.operatorLabel, 2).ok());
         note_ = n.id;
         noteNumber_ = n.number;
@@ -293,7 +293,7 @@ private slots:
             n.storagecode = QStringLiteral("01");
             n.lines = {{QStringLiteral("P1"), 3, QString(), 3, 9}};
             const DeliveryLogin login {QStringLiteral("主管.李四"), QDate(2026, 5, 20), 4, 2};
-            QCOMPARE(SaveDeliveryNote(c, n, login).kind, OwnSaveResult::Saved);
+            QCOMPARE(SaveDeliveryNote(c, n, login).kind, OwnSaveResult::Done);
             QVERIFY(AuditDeliveryNote(c, n.id, login.operatorLabel, 2).ok());
             otherNote_ = n.id;
             otherNumber_ = n.number;
@@ -553,7 +553,7 @@ private slots:
         }
         QVERIFY(f->close());
         QVERIFY(UnauditSalesReturn(*conn, back.id).ok());
-        QVERIFY(DeleteSalesReturn(*conn, back.id).deleted);
+        QVERIFY(DeleteSalesReturn(*conn, back.id).kind != OwnDeleteResult::Refused);
     }
 
     // The rules of a line typed on a new issue: the message said (none: accepted), the cell the

@@ -58,7 +58,7 @@ int worker(const QStringList& args)
         r = UnauditWorkOrder(c, number, QStringLiteral("弃审员"));
     else
         return 2;
-    out << (r.done ? QStringLiteral("done") : QStringLiteral("refused ") + r.message) << '\n';
+    out << (r.ok() ? QStringLiteral("done") : QStringLiteral("refused ") + r.message) << '\n';
     return 0;
 }
 
@@ -500,7 +500,7 @@ private slots:
         const RecordSet link = conn->query("SELECT CKPrice FROM yw_WLtoGD WHERE gdh = 'PR1'");
         QCOMPARE(link.count(), 1);
         QCOMPARE(link.first().toDouble("CKPrice"), price);
-        QVERIFY(UnauditWorkOrder(*conn, "PR1", "弃审员").done);
+        QVERIFY(UnauditWorkOrder(*conn, "PR1", "弃审员").ok());
     }
 
     // The dialog: conditions as left between queries, the date check, "全清", Millvale's
@@ -614,10 +614,10 @@ private slots:
         const WorkOrderActionResult r = op == "audit" ? AuditWorkOrder(*conn, " W1 ", "审核员")
             : op == "unaudit"                         ? UnauditWorkOrder(*conn, "W1", "弃审员")
                                                       : DeleteWorkOrder(*conn, "W1");
-        QCOMPARE(r.done, done);
+        QCOMPARE(r.ok(), done);
         QCOMPARE(r.message, message);
         if (!done)
-            QCOMPARE(r.icon, int(kIconInformation));
+            QCOMPARE(r.icon(), int(kIconInformation));
         if (op == "delete" && !done)
             QCOMPARE(CanDeleteWorkOrder(*conn, "W1").value_or(QString()), message);
     }
@@ -637,7 +637,7 @@ private slots:
             return conn->query("SELECT Checker, endCheck, RowVersion FROM YW_printGD WHERE scdh = 'W2'").first();
         };
         const WorkOrderActionResult a = AuditWorkOrder(*conn, "W2", "审核员");
-        QVERIFY(a.done);
+        QVERIFY(a.ok());
         // The product is made after the commit; whatever happens there, the audit stays.
         QVERIFY(a.productFailure.isEmpty()
                 || a.productFailure.startsWith(QStringLiteral("向 [ 物料档案 ]中添加产品信息失败")));
@@ -647,7 +647,7 @@ private slots:
             QCOMPARE(h.first().toInt("RowVersion"), 2);
         }
         QCOMPARE(count("SELECT ifgddy FROM YW_xsdd WHERE scdh = 'XS9'"), 1);
-        QVERIFY(UnauditWorkOrder(*conn, "W2", "弃审员").done);
+        QVERIFY(UnauditWorkOrder(*conn, "W2", "弃审员").ok());
         {
             const RecordSet h = conn->query("SELECT Checker, endCheck FROM YW_printGD WHERE scdh = 'W2'");
             QCOMPARE(h.first().string("Checker"), QString());
@@ -659,10 +659,10 @@ private slots:
         QCOMPARE(steps.first().toInt("scjhsx"), 0);
         QVERIFY(steps.first().isNull("kgDate"));
         QCOMPARE(steps.first().string("kgr") + steps.first().string("wcr"), QString());
-        QVERIFY(AuditWorkOrder(*conn, "W2", "审核员").done);
+        QVERIFY(AuditWorkOrder(*conn, "W2", "审核员").ok());
         QCOMPARE(conn->scalar("SELECT endCheck FROM YW_printGD WHERE scdh = 'W2'").toString(), QString());
         QCOMPARE(count("SELECT ifgddy FROM YW_xsdd WHERE scdh = 'XS9'"), 1);
-        QVERIFY(UnauditWorkOrder(*conn, "W2", "弃审员").done);
+        QVERIFY(UnauditWorkOrder(*conn, "W2", "弃审员").ok());
         Q_UNUSED(header);
 
         // Delete takes every row of the work order with it; the product material stays.
@@ -678,7 +678,7 @@ private slots:
         conn->exec("INSERT INTO YW_printGDsubWL (scdh, sx) VALUES ('W2', 1)");
         insertOrder(*conn, "W3");
         conn->exec("INSERT INTO YW_printGDsubGX (scdh, jgsx) VALUES ('W3', '1')");
-        QVERIFY(DeleteWorkOrder(*conn, "W2").done);
+        QVERIFY(DeleteWorkOrder(*conn, "W2").ok());
         for (const char* t :
              {"YW_printGD", "YW_printGDsubGX", "YW_printGDsubWL", "YW_printGDBJ", "YW_printBJ", "yw_lrtjHZ"})
             QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE scdh = 'W2'").arg(QLatin1String(t))), 0);
@@ -704,9 +704,9 @@ private slots:
                         .primaryKey({"RefNo"}));
         conn->exec("INSERT INTO T_WorkOrderRef (RefNo, scdh) VALUES ('R1', 'W4')");
         const WorkOrderActionResult r = DeleteWorkOrder(*conn, "W4");
-        QVERIFY(!r.done);
+        QVERIFY(!r.ok());
         QCOMPARE(r.message, QStringLiteral("该工程单 或 该工程单所对应产品 被别的模块使用,不能删除!"));
-        QCOMPARE(r.icon, int(kIconError));
+        QCOMPARE(r.icon(), int(kIconError));
         QCOMPARE(count("SELECT COUNT(*) FROM YW_printGD WHERE scdh = 'W4'"), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM YW_printGDsubGX WHERE scdh = 'W4'"), 1);
         conn->exec("DROP TABLE T_WorkOrderRef");

@@ -377,7 +377,7 @@ private slots:
         written(200, 40);
         QVERIFY(f->close());
         // The note's delete is the list's.
-        QVERIFY(DeleteDeliveryNote(*conn, id).deleted);
+        QVERIFY(DeleteDeliveryNote(*conn, id).kind != OwnDeleteResult::Refused);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}), 0);
         written(200, 40);
     }
@@ -468,7 +468,7 @@ private slots:
         n.cuscode = QStringLiteral("C01");
         n.lines = {DeliveryLine {QStringLiteral("G01"), 7, QString(), 2.5, 17.5, {}}};
         QCOMPARE(SaveDeliveryNote(*conn, n, {QStringLiteral("销售.张三"), QDate(2026, 5, 20), 4, 2}).kind,
-                 OwnSaveResult::Saved);
+                 OwnSaveResult::Done);
         auto f =
             openForm({.mode = QStringLiteral("2"), .id = n.id, .condition = QStringLiteral("1 = 1"), .values = {}});
         QVERIFY(f->pricedPrintOption()->isChecked());
@@ -493,7 +493,7 @@ private slots:
         for (int i = 0; i < 20; ++i)
             n.lines << DeliveryLine {QStringLiteral("G01"), double(101 + i), QString(), 2.5, 2.5 * (101 + i)};
         QCOMPARE(SaveDeliveryNote(*conn, n, {QStringLiteral("销售.张三"), QDate(2026, 5, 20), 4, 2}).kind,
-                 OwnSaveResult::Saved);
+                 OwnSaveResult::Done);
         {
             auto f = openForm();
             pressWith(*f, "shd", {QStringLiteral("没有要预览的内容!")});
@@ -814,7 +814,7 @@ private slots:
             n.ConsignDate = QDate(2026, 5, 20);
             n.cuscode = QString::fromLatin1(customer);
             n.lines = {{QStringLiteral("G01"), 1, {}, 2.5, 2.5, {}}};
-            QCOMPARE(SaveDeliveryNote(*conn, n, who).kind, OwnSaveResult::Saved);
+            QCOMPARE(SaveDeliveryNote(*conn, n, who).kind, OwnSaveResult::Done);
             ids << n.id;
         }
         auto f = openForm({.mode = QStringLiteral("2"),
@@ -856,7 +856,7 @@ private slots:
         n.cuscode = QStringLiteral("C01");
         n.lines = {{QStringLiteral("P001"), 300, QStringLiteral("GD1"), 1.5, 450, {}},
                    {QStringLiteral("G01"), 2, {}, 2.5, 5, {}}};
-        QCOMPARE(SaveDeliveryNote(*conn, n, who).kind, OwnSaveResult::Saved);
+        QCOMPARE(SaveDeliveryNote(*conn, n, who).kind, OwnSaveResult::Done);
         auto o = test::openDocumentList<Xs_C_ConsignList, Xs_Ccx_ConsignList>(*frame);
         // A date range the wrong way round is refused and loads nothing.
         o.query->setText(0, QStringLiteral("2026-06-01"));

@@ -260,7 +260,7 @@ private slots:
         for (DeliveryNote* n : {&audited, &open}) {
             n->ConsignDate = QDate(2026, 5, 20);
             n->lines = {{"P001", 30, QStringLiteral("SCD2026050009"), 1.5, 45, {}}, {"P002", -2, {}, 1, -2, {}}};
-            QCOMPARE(SaveDeliveryNote(*conn, *n, login).kind, OwnSaveResult::Saved);
+            QCOMPARE(SaveDeliveryNote(*conn, *n, login).kind, OwnSaveResult::Done);
         }
         QVERIFY(AuditDeliveryNote(*conn, audited.id, login.operatorLabel, 2).ok());
         // Both notes' lines go to sales order lines.

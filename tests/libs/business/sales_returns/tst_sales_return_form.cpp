@@ -119,7 +119,7 @@ private slots:
         n.cuscode = QStringLiteral("C01");
         n.lines = {{QStringLiteral("P001"), 10, {}, 11.7, 117, {}}, {QStringLiteral("G01"), 5, {}, 2.34, 11.7, {}}};
         QCOMPARE(SaveDeliveryNote(*conn, n, {frame->login().OperatorName, QDate(2026, 5, 18), 2, 2}).kind,
-                 OwnSaveResult::Saved);
+                 OwnSaveResult::Done);
         QVERIFY(AuditDeliveryNote(*conn, n.id, QStringLiteral("甲"), 2).ok());
         conn->exec("UPDATE Xs_ConsignBillSub SET taxrate = 0.17 WHERE ConsignBillMainID = ?", {n.id});
         conn->exec("INSERT INTO Xs_OrderConsign (ConsignBillMainID, consignbillsubid, orderBillMainID, orderBillsubID, "
@@ -509,7 +509,7 @@ private slots:
             line.taxUnitPrice = 11.7;
             line.sourceLine = 1;
             r.lines = {line};
-            return SaveSalesReturn(*conn, r, {maker, r.ConsignDate, 2, 2}).kind == OwnSaveResult::Saved ? r.id : 0;
+            return SaveSalesReturn(*conn, r, {maker, r.ConsignDate, 2, 2}).kind == OwnSaveResult::Done ? r.id : 0;
         };
         const qint64 own = saved(frame->login().OperatorName);
         const qint64 other = saved(QStringLiteral("外人"));

@@ -85,7 +85,7 @@ class TstSurveys : public QObject
     {
         OwnDocument d = survey(lines);
         const OwnSaveResult r = saveOwnDocument(*conn_, surveyTables(), d);
-        if (r.kind != OwnSaveResult::Saved)
+        if (r.kind != OwnSaveResult::Done)
             qWarning("save refused: %s", qPrintable(r.message));
         return d.id;
     }
@@ -96,7 +96,7 @@ class TstSurveys : public QObject
                     {QStringLiteral("CusCode"), QStringLiteral("C1")},
                     {QStringLiteral("Request"), QStringLiteral("封面褪色")},
                     {QStringLiteral("maker"), QStringLiteral("李四")}};
-        if (saveOwnDocument(*conn_, feedbackTables(), d).kind != OwnSaveResult::Saved)
+        if (saveOwnDocument(*conn_, feedbackTables(), d).kind != OwnSaveResult::Done)
             return 0;
         return d.id;
     }
@@ -158,13 +158,13 @@ private slots:
     void saveNewThenOverItself()
     {
         OwnDocument d = survey({{"I1", true, false, false}, {"I2", false, true, false}, {"I3", false, false, false}});
-        QCOMPARE(saveOwnDocument(*conn_, surveyTables(), d).kind, OwnSaveResult::Saved);
+        QCOMPARE(saveOwnDocument(*conn_, surveyTables(), d).kind, OwnSaveResult::Done);
         QCOMPARE(d.id, qint64(1));
         QCOMPARE(d.number, QStringLiteral("MY00000001"));
         OwnDocument again = survey({{"I3", false, false, true}, {"I1", false, true, false}});
         again.header.removeIf([](const auto& c) { return c.first == QLatin1String("Maker"); });
         again.id = d.id;
-        QCOMPARE(saveOwnDocument(*conn_, surveyTables(), again).kind, OwnSaveResult::Saved);
+        QCOMPARE(saveOwnDocument(*conn_, surveyTables(), again).kind, OwnSaveResult::Done);
         QCOMPARE(again.number, QStringLiteral("MY00000001"));
         QCOMPARE(value("SELECT Maker FROM Xs_ContentmentMain").toString(), QStringLiteral("李四"));
         QCOMPARE(value("SELECT COUNT(*) FROM Xs_ContentmentSub").toInt(), 2);
@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(value("SELECT ItemCode FROM Xs_ContentmentSub").toString(), QStringLiteral("I1"));
         QCOMPARE(ownDocumentChangeRefusal(*conn_, surveyTables(), id), surveyChangeRefusal);
         const OwnDeleteResult d = deleteOwnDocument(*conn_, surveyTables(), id);
-        QVERIFY(!d.deleted);
+        QVERIFY(d.kind == OwnDeleteResult::Refused);
         QCOMPARE(value("SELECT COUNT(*) FROM Xs_ContentmentSub").toInt(), 1);
         // Gone: audit and unaudit say so.
         QCOMPARE(auditSurvey(*conn_, id + 99, kAuditor).message, surveyGoneText);
@@ -234,10 +234,10 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("line");
         const QString quotes = QStringLiteral("O'Brien \"甲\"'); DELETE FROM Xs_ContentItem; --");
-        QTest::newRow("quotes") << quotes << quotes << int(OwnSaveResult::Saved) << 0;
-        QTest::newRow("line too long") << QString() << QString(201, QLatin1Char('x')) << int(OwnSaveResult::TooLarge)
+        QTest::newRow("quotes") << quotes << quotes << int(OwnSaveResult::Done) << 0;
+        QTest::newRow("line too long") << QString() << QString(201, QLatin1Char('x')) << int(OwnSaveResult::Failed)
                                        << 1;
-        QTest::newRow("header too long") << QString(201, QLatin1Char('y')) << QString() << int(OwnSaveResult::TooLarge)
+        QTest::newRow("header too long") << QString(201, QLatin1Char('y')) << QString() << int(OwnSaveResult::Failed)
                                          << 0;
     }
     void hostileAndOverlongTexts()
@@ -249,7 +249,7 @@ private slots:
         const OwnSaveResult r = saveOwnDocument(*conn_, surveyTables(), d);
         QTEST(int(r.kind), "kind");
         QTEST(r.line, "line");
-        if (r.kind == OwnSaveResult::Saved) {
+        if (r.kind == OwnSaveResult::Done) {
             QCOMPARE(value("SELECT Remark FROM Xs_ContentmentMain").toString(), headerRemark);
             QCOMPARE(value("SELECT Remark FROM Xs_ContentmentSub").toString(), lineRemark);
             QCOMPARE(value("SELECT COUNT(*) FROM Xs_ContentItem").toInt(), 3);
@@ -271,15 +271,15 @@ private slots:
         OwnDocument over;
         over.id = id;
         over.header = {{QStringLiteral("Request"), QStringLiteral("封面褪色,已重印")}};
-        QCOMPARE(saveOwnDocument(*conn_, feedbackTables(), over).kind, OwnSaveResult::Saved);
+        QCOMPARE(saveOwnDocument(*conn_, feedbackTables(), over).kind, OwnSaveResult::Done);
         QCOMPARE(value("SELECT CheckDate FROM Xs_IdeaBack").toDate(), QDate(2026, 6, 1));
         QCOMPARE(over.number, QStringLiteral("YJ00000001"));
         QCOMPARE(unauditFeedback(*conn_, id).message, feedbackNotAuditedText);
         QVERIFY(auditFeedback(*conn_, id, kAuditor).ok());
         QCOMPARE(auditFeedback(*conn_, id, kAuditor).message, surveyAlreadyAuditedText);
-        QVERIFY(!deleteOwnDocument(*conn_, feedbackTables(), id).deleted);
+        QVERIFY(deleteOwnDocument(*conn_, feedbackTables(), id).kind == OwnDeleteResult::Refused);
         QVERIFY(unauditFeedback(*conn_, id).ok());
-        QVERIFY(deleteOwnDocument(*conn_, feedbackTables(), id).deleted);
+        QVERIFY(deleteOwnDocument(*conn_, feedbackTables(), id).kind != OwnDeleteResult::Refused);
         QCOMPARE(value("SELECT COUNT(*) FROM Xs_IdeaBack").toInt(), 0);
     }
 

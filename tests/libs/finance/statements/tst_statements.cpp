@@ -164,12 +164,12 @@ private slots:
         const WorkOrderReceiptResult r1 = SaveWorkOrderReceipt(
             *conn_, {QDate(2031, 7, 3), QStringLiteral("收款员"), {{"GD01", "600", {}, {}}, {"GD02", "200", {}, {}}}},
             rules);
-        QVERIFY(r1.saved());
+        QVERIFY(r1.ok());
         QCOMPARE(r1.lines.at(0).commission, 18.0);
-        QVERIFY(SettleDiscount(*conn_, "GD02", 300, QStringLiteral("老客户"), QStringLiteral("李会计"), 2).done());
+        QVERIFY(SettleDiscount(*conn_, "GD02", 300, QStringLiteral("老客户"), QStringLiteral("李会计"), 2).ok());
         QVERIFY(
             SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 10), QStringLiteral("出纳"), {{"GD03", "300", {}, {}}}}, rules)
-                .saved());
+                .ok());
         // Material issued to the first work order, and its outsourcing cost.
         conn_->exec("INSERT INTO Gy_Material (MNumber, MName) VALUES ('M1', ?)", {QStringLiteral("铜版纸")});
         conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, IssueNum, KFChecker) "
@@ -184,8 +184,7 @@ private slots:
         addPurchaseReceipt(82, "RK82", "S1", 200, true);
         addPurchaseReceipt(83, "RK83", "S2", 500, false);
         for (const auto& [no, amount] : {std::pair {"RK81", "400"}, {"RK81", "600"}, {"RK82", "200"}, {"RK83", "100"}})
-            QVERIFY(
-                SaveSupplierPayment(*conn_, {no, QDate(2031, 7, 3), QStringLiteral("出纳"), amount, {}}, 2).saved());
+            QVERIFY(SaveSupplierPayment(*conn_, {no, QDate(2031, 7, 3), QStringLiteral("出纳"), amount, {}}, 2).ok());
         QCOMPARE(SettlePurchaseReceipt(*conn_, 83, QStringLiteral("李会计")), SettleOutcome::Done);
     }
     void cleanupTestCase()

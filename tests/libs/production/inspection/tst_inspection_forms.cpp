@@ -78,7 +78,7 @@ class TstInspectionForms : public QObject, public test::LibraryFixture
         for (const auto& [product, quantity] : lines)
             r.lines.append(
                 {QString::fromLatin1(product), QStringLiteral("W1"), QString(), 0, quantity, QString(), QString()});
-        if (saveInspectionRequest(*conn, r, QStringLiteral("生产部.李四")).kind != OwnSaveResult::Saved)
+        if (saveInspectionRequest(*conn, r, QStringLiteral("生产部.李四")).kind != OwnSaveResult::Done)
             return 0;
         conn->exec("UPDATE PP_ApplyIOMain SET BillNum = ?, Checker = ?, Maker = ? WHERE ApplyIOMainID = ?",
                    {QString::fromLatin1(number), checker, maker, r.id});

@@ -101,7 +101,7 @@ class TstInspectionRequests : public QObject, public test::AccountSetFixture
     {
         InspectionRequest r = request(lines);
         const OwnSaveResult s = saveInspectionRequest(*conn_, r, kOperator);
-        if (s.kind != OwnSaveResult::Saved)
+        if (s.kind != OwnSaveResult::Done)
             qWarning("save refused: %s", qPrintable(s.message));
         return r.id;
     }
@@ -197,7 +197,7 @@ private slots:
         r.deptCode = QStringLiteral("D1");
         r.lines = {
             {p->mnumber, QStringLiteral("W1"), QStringLiteral("X"), 400, 1000, QStringLiteral("首批"), QString()}};
-        QCOMPARE(saveInspectionRequest(c, r, kOperator).kind, OwnSaveResult::Saved);
+        QCOMPARE(saveInspectionRequest(c, r, kOperator).kind, OwnSaveResult::Done);
         QCOMPARE(r.number, QStringLiteral("BJ00000001"));
         QCOMPARE(r.id, qint64(1));
         // The id comes from the rule 2412; both rules of the bill type moved on.
@@ -226,7 +226,7 @@ private slots:
         QVERIFY(reopenInspection(c, r.id).ok());
         QVERIFY(unapproveInspection(c, r.id).ok());
         QVERIFY(unauditInspection(c, r.id).ok());
-        QVERIFY(deleteInspectionRequest(c, r.id).deleted);
+        QVERIFY(deleteInspectionRequest(c, r.id).kind != OwnDeleteResult::Refused);
         QCOMPARE(value("SELECT COUNT(*) FROM PP_ApplyIOSub").toInt(), 0);
     }
 
@@ -320,7 +320,7 @@ private slots:
         const qint64 id = saved({{"P1", 10}, {"P2", 20}});
         InspectionRequest r = request({{"P2", 2500}, {"P1", 5}});
         r.id = id;
-        QCOMPARE(saveInspectionRequest(*conn_, r, QStringLiteral("李四")).kind, OwnSaveResult::Saved);
+        QCOMPARE(saveInspectionRequest(*conn_, r, QStringLiteral("李四")).kind, OwnSaveResult::Done);
         QCOMPARE(r.number, QStringLiteral("BJ00000001"));
         QCOMPARE(header(id, "Maker"), QStringLiteral("李四"));
         QCOMPARE(header(id, "billcode"), QStringLiteral("2414"));
@@ -330,7 +330,7 @@ private slots:
         InspectionRequest big = request({{"P1", 1}, {"P2", 1}});
         big.lines[1].remark = QString(201, QLatin1Char('x'));
         const OwnSaveResult s = saveInspectionRequest(*conn_, big, kOperator);
-        QCOMPARE(s.kind, OwnSaveResult::TooLarge);
+        QCOMPARE(s.kind, OwnSaveResult::Failed);
         QCOMPARE(s.line, 2);
         QCOMPARE(value("SELECT COUNT(*) FROM PP_ApplyIOMain").toInt(), 1);
         QCOMPARE(saved({{"P1", 1}}), qint64(2));

@@ -144,7 +144,7 @@ class TstNoticeInput : public QObject, public test::LibraryFixture
                         {QStringLiteral("Quantity"), 4.0},
                         {QStringLiteral("PriceYb"), 1.0},
                         {QStringLiteral("MoneyYb"), 4.0}}};
-        if (saveOwnDocument(*conn, orderTables(), order).kind != OwnSaveResult::Saved
+        if (saveOwnDocument(*conn, orderTables(), order).kind != OwnSaveResult::Done
             || !auditPurchaseOrder(*conn, order.id, QStringLiteral("张三")).ok())
             order.id = 0;
         return order;
@@ -760,7 +760,7 @@ private slots:
         unaudited.header = ColumnValues {{QStringLiteral("OrderFormDate"), QDate(2026, 5, 20)},
                                          {QStringLiteral("SupplierCode"), QStringLiteral("S1")}};
         unaudited.lines = {{{QStringLiteral("MNumber"), QStringLiteral("M1")}, {QStringLiteral("Quantity"), 3.0}}};
-        QCOMPARE(saveOwnDocument(*conn, orderTables(), unaudited).kind, OwnSaveResult::Saved);
+        QCOMPARE(saveOwnDocument(*conn, orderTables(), unaudited).kind, OwnSaveResult::Done);
         const auto taken = [&](const OwnDocument& order) {
             return value("SELECT SUM(AddupNoticeQuan) FROM Cg_OrderFormSub WHERE OrderFormMainID = ?", {order.id})
                 .toDouble();

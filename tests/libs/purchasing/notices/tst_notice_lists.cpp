@@ -91,7 +91,7 @@ int worker(const QStringList& args)
     const qint64 id = args.at(2).toLongLong();
     bool done = false;
     if (args.at(1) == QLatin1String("delete")) {
-        done = deleteNoticeFromList(c, receiptNoticeBill, id).kind == ListDeleteOutcome::Deleted;
+        done = deleteNoticeFromList(c, receiptNoticeBill, id).kind == ListDeleteOutcome::Done;
     } else {
         done = withRetry(c, [&] {
             Transaction tx(c);

@@ -56,7 +56,7 @@ qint64 auditedOrder(Connection& c, const QVector<QPair<QString, double>>& lines)
     for (const auto& [m, q] : lines)
         d.lines.append(
             {{QStringLiteral("MNumber"), m}, {QStringLiteral("Quantity"), q}, {QStringLiteral("PriceYb"), 2.0}});
-    if (saveOwnDocument(c, orderTables(), d).kind != OwnSaveResult::Saved
+    if (saveOwnDocument(c, orderTables(), d).kind != OwnSaveResult::Done
         || !auditPurchaseOrder(c, d.id, kOperator).ok())
         return 0;
     return d.id;

@@ -76,7 +76,7 @@ int saver(const QStringList& args)
     QStringList numbers;
     for (int i = 0; i < args.at(1).toInt(); ++i) {
         OwnDocument d = order({{QStringLiteral("M1"), 1}});
-        if (saveOwnDocument(c, orderTables(), d).kind != OwnSaveResult::Saved)
+        if (saveOwnDocument(c, orderTables(), d).kind != OwnSaveResult::Done)
             return 2;
         numbers << d.number;
     }
@@ -122,7 +122,7 @@ class TstPurchaseOrder : public QObject
     {
         OwnDocument d = order(lines);
         const OwnSaveResult r = saveOwnDocument(*conn_, orderTables(), d);
-        if (r.kind != OwnSaveResult::Saved)
+        if (r.kind != OwnSaveResult::Done)
             qWarning("save refused: %s", qPrintable(r.message));
         return d.id;
     }
@@ -160,12 +160,12 @@ private slots:
     void saveNewThenOverItself()
     {
         OwnDocument d = order({{"M1", 10}, {"M2", 3}, {"M1", 1}});
-        QCOMPARE(saveOwnDocument(*conn_, orderTables(), d).kind, OwnSaveResult::Saved);
+        QCOMPARE(saveOwnDocument(*conn_, orderTables(), d).kind, OwnSaveResult::Done);
         QCOMPARE(d.id, qint64(1));
         QCOMPARE(d.number, QStringLiteral("CD00000001"));
         OwnDocument again = order({{"M2", 4}, {"M1", 6}}, QString());
         again.id = d.id;
-        QCOMPARE(saveOwnDocument(*conn_, orderTables(), again).kind, OwnSaveResult::Saved);
+        QCOMPARE(saveOwnDocument(*conn_, orderTables(), again).kind, OwnSaveResult::Done);
         QCOMPARE(again.number, QStringLiteral("CD00000001"));
         QCOMPARE(value("SELECT COUNT(*) FROM Cg_OrderFormMain").toInt(), 1);
         QCOMPARE(value("SELECT SupplierCode FROM Cg_OrderFormMain").toString(), QStringLiteral("S1"));
@@ -266,17 +266,18 @@ private slots:
         QCOMPARE(onOrder("M1"), 20.0);
         QCOMPARE(ownDocumentChangeRefusal(*conn_, orderTables(), id), orderChangeRefusal);
         const OwnDeleteResult del = deleteOwnDocument(*conn_, orderTables(), id);
-        QVERIFY(!del.deleted);
+        QVERIFY(del.kind == OwnDeleteResult::Refused);
         QCOMPARE(value("SELECT COUNT(*) FROM Cg_OrderFormSub").toInt(), 1);
 
         const qint64 other = saved({{"M2", 1}});
-        QVERIFY(deleteOwnDocument(*conn_, orderTables(), other).deleted);
+        QVERIFY(deleteOwnDocument(*conn_, orderTables(), other).kind != OwnDeleteResult::Refused);
         QCOMPARE(value("SELECT COUNT(*) FROM Cg_OrderFormMain WHERE OrderFormMainID = ?", {other}).toInt(), 0);
         OwnDocument gone = order({{"M2", 2}});
         gone.id = other;
-        QCOMPARE(saveOwnDocument(*conn_, orderTables(), gone).kind, OwnSaveResult::Gone);
+        QCOMPARE(saveOwnDocument(*conn_, orderTables(), gone).kind, OwnSaveResult::Missing);
         QCOMPARE(value("SELECT COUNT(*) FROM Cg_OrderFormSub WHERE OrderFormMainID = ?", {other}).toInt(), 0);
-        QVERIFY(deleteOwnDocument(*conn_, orderTables(), other).deleted);   // gone already: nothing to refuse
+        QVERIFY(deleteOwnDocument(*conn_, orderTables(), other).kind
+                != OwnDeleteResult::Refused);   // gone already: nothing to refuse
     }
 
     // A value too long for its column on line 2 names that line and writes nothing, the
@@ -286,7 +287,7 @@ private slots:
         OwnDocument d = order({{"M1", 1}, {"M2", 2}});
         d.lines[1].append({QStringLiteral("OverdueCause"), QString(101, QLatin1Char('x'))});
         const OwnSaveResult r = saveOwnDocument(*conn_, orderTables(), d);
-        QCOMPARE(r.kind, OwnSaveResult::TooLarge);
+        QCOMPARE(r.kind, OwnSaveResult::Failed);
         QCOMPARE(r.line, 2);
         QCOMPARE(d.id, qint64(0));
         QCOMPARE(value("SELECT COUNT(*) FROM Cg_OrderFormMain").toInt(), 0);

@@ -271,7 +271,7 @@ private slots:
         script.message(autoSettleCancelledText);
         const AutoSettleOutcome r = w.runSettlement();
         QVERIFY2(script.finished(), qPrintable(script.report()));
-        QCOMPARE(r.status, AutoSettleStatus::Cancelled);
+        QVERIFY(r.kind == AutoSettleOutcome::Refused && r.why == AutoSettleRefusal::Cancelled);
         QCOMPARE(settlements(), 0);
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE BalanceQuan IS NOT NULL").toInt(), 0);
         QVERIFY(w.isVisible());   // the cancel ended the run, not the dialog
