@@ -1,5 +1,6 @@
 #include "common/forms/docform/document_entry_form.h"
 
+#include "common/documents/docstate/entry_reads.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/operator_tests.h"
@@ -493,7 +494,7 @@ void DocumentEntryForm::sayMissingBaseData()
     for (const DocumentFormOptions::BaseDataNeed& need : options_.baseData) {
         const QVariantList values =
             need.query.contains(QLatin1Char('?')) ? QVariantList {frame_.login().OperatorCode} : QVariantList {};
-        if (connection().query(need.query, values, 1).isEmpty())
+        if (!statementGivesARow(connection(), need.query, values))
             missing << need.missing;
     }
     if (missing.isEmpty())
@@ -520,13 +521,7 @@ QVariantList DocumentEntryForm::entryIdParams(const QVector<DocumentFormOptions:
 
 QVector<qint64> DocumentEntryForm::readIds(const QString& sql, const QVariantList& values)
 {
-    QVector<qint64> ids;
-    if (sql.isEmpty())
-        return ids;
-    const RecordSet rs = connection().query(sql, values);
-    for (int i = 0; i < rs.count(); ++i)
-        ids.append(rs.row(i).value(0).toLongLong());
-    return ids;
+    return readIdColumn(connection(), sql, values);
 }
 
 QVector<qint64> DocumentEntryForm::entryIds()
