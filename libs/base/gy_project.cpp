@@ -3,6 +3,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/hierarchical_code.h"
+#include "common/documents/masterdata/master_data_store.h"
 #include "libs/base/code_schemes.h"
 #include "libs/base/project/project_store.h"
 #include "platform/compat/twips.h"
@@ -170,7 +171,7 @@ void Gy_Project::prepareNewCard()
     const QString code = currentCode();
     if (code.isEmpty() || !card.hasBox(kClassBox))
         return;
-    const RecordSet rs = db().query(settings().recordSql, {code});
+    const RecordSet rs = readRecord(db(), settings().recordSql, code);
     if (rs.isEmpty())
         return;
     card.setTag(kClassBox, rs.first().string("PrjSortcode").trimmed());
