@@ -232,22 +232,27 @@ bool sortNotLast(Connection& conn, const QString& sort)
         > 0;
 }
 
-std::optional<QPair<QString, QString>> unitOfMeasure(Connection& conn, const QString& code)
+namespace {
+
+// The code and name of the row whose code is `code`, both trimmed; none when there is no such row.
+std::optional<QPair<QString, QString>> codeAndName(Connection& conn, const QString& sql, const QString& code)
 {
-    const RecordSet rs =
-        conn.query(QStringLiteral("SELECT UnitCode, UnitName FROM Gy_UnitSet WHERE UnitCode = ?"), {code}, 1);
+    const RecordSet rs = conn.query(sql, {code}, 1);
     if (rs.isEmpty())
         return std::nullopt;
-    return QPair<QString, QString>(rs.first().string("UnitCode").trimmed(), rs.first().string("UnitName").trimmed());
+    return QPair<QString, QString>(rs.first().value(0).toString().trimmed(), rs.first().value(1).toString().trimmed());
+}
+
+}   // namespace
+
+std::optional<QPair<QString, QString>> unitOfMeasure(Connection& conn, const QString& code)
+{
+    return codeAndName(conn, QStringLiteral("SELECT UnitCode, UnitName FROM Gy_UnitSet WHERE UnitCode = ?"), code);
 }
 
 std::optional<QPair<QString, QString>> materialName(Connection& conn, const QString& number)
 {
-    const RecordSet rs =
-        conn.query(QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE MNumber = ?"), {number}, 1);
-    if (rs.isEmpty())
-        return std::nullopt;
-    return QPair<QString, QString>(rs.first().string("MNumber").trimmed(), rs.first().string("MName").trimmed());
+    return codeAndName(conn, QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE MNumber = ?"), number);
 }
 
 QString greatestNumber(Connection& conn, const QString& prefix)
