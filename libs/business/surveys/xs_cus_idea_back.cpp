@@ -164,35 +164,32 @@ bool Xs_Cus_IdeaBack::ownBoxLookup(int box)
 
 DocumentResult Xs_Cus_IdeaBack::saveDocument()
 {
-    HeaderBoxPanel& h = header();
-    const auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
-    const auto tag = [&](int box) { return h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
-    const std::optional<QDate> date = parseDateText(text(DateBox));
+    const std::optional<QDate> date = parseDateText(boxText(DateBox));
 
     OwnDocument doc;
     doc.id = state() == State::New ? 0 : documentId();
     doc.header = {{QStringLiteral("IdeaBackDate"), date ? QVariant(*date) : QVariant()},
-                  {QStringLiteral("CusCode"), tag(CustomerBox)},
-                  {QStringLiteral("Address"), text(AddressBox)},
-                  {QStringLiteral("ContactPerson"), text(ContactBox)},
-                  {QStringLiteral("ContactType"), text(ContactTypeBox)},
-                  {QStringLiteral("Mnumber"), text(ProductBox)},
-                  {QStringLiteral("BatchNum"), text(WorkOrderBox)},
-                  {QStringLiteral("RecordPerson"), tag(RecorderBox)},
-                  {QStringLiteral("DepartmentLead"), tag(LeadBox)},
-                  {QStringLiteral("Request"), text(RequestBox)},
-                  {QStringLiteral("TreatDepartment1"), tag(Dept1Box)},
-                  {QStringLiteral("TreatIdea"), text(IdeaBox)},
-                  {QStringLiteral("TreatDepartment2"), tag(Dept2Box)},
-                  {QStringLiteral("TreatRecord"), text(RecordBox)},
-                  {QStringLiteral("MainLead"), tag(MainLeadBox)},
-                  {QStringLiteral("CheckIdea"), text(CheckIdeaBox)},
-                  {QStringLiteral("AccessingIdea"), text(AssessBox)},
-                  {QStringLiteral("Remark"), text(RemarkBox)},
+                  {QStringLiteral("CusCode"), boxTag(CustomerBox)},
+                  {QStringLiteral("Address"), boxText(AddressBox)},
+                  {QStringLiteral("ContactPerson"), boxText(ContactBox)},
+                  {QStringLiteral("ContactType"), boxText(ContactTypeBox)},
+                  {QStringLiteral("Mnumber"), boxText(ProductBox)},
+                  {QStringLiteral("BatchNum"), boxText(WorkOrderBox)},
+                  {QStringLiteral("RecordPerson"), boxTag(RecorderBox)},
+                  {QStringLiteral("DepartmentLead"), boxTag(LeadBox)},
+                  {QStringLiteral("Request"), boxText(RequestBox)},
+                  {QStringLiteral("TreatDepartment1"), boxTag(Dept1Box)},
+                  {QStringLiteral("TreatIdea"), boxText(IdeaBox)},
+                  {QStringLiteral("TreatDepartment2"), boxTag(Dept2Box)},
+                  {QStringLiteral("TreatRecord"), boxText(RecordBox)},
+                  {QStringLiteral("MainLead"), boxTag(MainLeadBox)},
+                  {QStringLiteral("CheckIdea"), boxText(CheckIdeaBox)},
+                  {QStringLiteral("AccessingIdea"), boxText(AssessBox)},
+                  {QStringLiteral("Remark"), boxText(RemarkBox)},
                   {QStringLiteral("maker"), frame().login().OperatorName}};
     // A date box without a date leaves its column as stored (none on a new feedback).
     for (const auto& [box, column] : kOptionalDates)
-        if (const std::optional<QDate> d = parseDateText(text(box)))
+        if (const std::optional<QDate> d = parseDateText(boxText(box)))
             doc.header.append({QString::fromLatin1(column), *d});
 
     return saveOwn(doc, NumberBox);
