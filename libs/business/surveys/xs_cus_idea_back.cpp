@@ -7,6 +7,7 @@
 #include "common/forms/list/date_cell.h"
 #include "common/windows/workorder/order_picker.h"
 #include "libs/business/customer_goods_lookup.h"
+#include "libs/business/dated_query.h"
 #include "common/documents/numbering/numbering.h"
 #include "libs/business/surveys/survey_document.h"
 #include "libs/business/surveys/survey_lists.h"
@@ -261,17 +262,12 @@ QueryDialogOptions feedbackQueryOptions()
     using CT = ConditionTest;
     using CO = ConditionOp;
     using CV = ConditionValue;
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("客户意见反馈单查询条件");
-    o.textGroup = QStringLiteral("Xs_Cus_IdeaBackQuery");
+    QueryDialogOptions o =
+        datedQuery(QStringLiteral("客户意见反馈单查询条件"), QStringLiteral("Xs_Cus_IdeaBackQuery"),
+                   QStringLiteral("反馈日期范围应由小到大!"), QStringLiteral("反馈日期(起)不能大于反馈日期(止)"));
     o.rows = {{"反馈日期:", 0, 1}, {"反馈单号:", 2}, {"客户名称:", 3},
               {"产品编码:", 4},    {"工单号:", 5},   {"记录人:", 6}};
-    o.loginDateBoxes = {0, 1};
-    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("反馈日期范围应由小到大!")}};
-    // The texts in order may still be dates out of order ("2026-02-01" before "2026-1-15").
-    o.check = QueryDialogOptions::datesInOrder(QStringLiteral("反馈日期(起)不能大于反馈日期(止)"));
     o.groups = {checkerStateGroup()};
-    o.warehouses = WarehouseRestriction::None;
     o.billNumberBoxes = {{2, QStringLiteral("1416")}};
     o.conditions = {
         {0, CT::Text, "IdeaBackDate", CO::AtLeast, CV::Date}, {1, CT::Text, "IdeaBackDate", CO::AtMost, CV::Date},
