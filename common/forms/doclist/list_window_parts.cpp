@@ -6,8 +6,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QTimer>
 #include <QToolBar>
+#include <QWidget>
 
 namespace qorv {
 
@@ -20,6 +23,39 @@ QAction* addListKey(QToolBar& bar, QHash<QString, QAction*>& keys, const QString
     QObject::connect(a, &QAction::triggered, &bar, [run, name] { run(name); });
     keys.insert(name, a);
     return a;
+}
+
+QAction* addListKey(QToolBar& bar, QHash<QString, QAction*>& keys, const QString& name, const QString& caption,
+                    const QString& tip, const QKeySequence& shortcut, QWidget& window,
+                    const std::function<void(const QString& name, bool fromKeyboard)>& run)
+{
+    QAction* a = addListKey(bar, keys, name, caption, tip, [run](const QString& key) { run(key, false); });
+    if (shortcut.isEmpty())
+        return a;
+    auto* k = new QAction(&window);
+    k->setShortcut(shortcut);
+    k->setShortcutContext(Qt::WindowShortcut);
+    QObject::connect(k, &QAction::triggered, &window, [a, run, name] {
+        if (a->isEnabled() && a->isVisible())
+            run(name, true);
+    });
+    window.addAction(k);
+    return a;
+}
+
+ListTitleBand listTitleBand(QWidget* window, const QString& text)
+{
+    ListTitleBand b;
+    b.band = new QWidget(window);
+    b.band->setObjectName(QStringLiteral("Pic_Title"));
+    b.row = new QHBoxLayout(b.band);
+    b.title = new QLabel(text, b.band);
+    b.title->setObjectName(QStringLiteral("Lab_Title"));
+    QFont f = b.title->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.4);
+    b.title->setFont(f);
+    return b;
 }
 
 QTimer* queryTimer(QObject* owner, const std::function<void()>& tick)
