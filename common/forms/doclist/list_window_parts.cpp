@@ -25,24 +25,6 @@ QAction* addListKey(QToolBar& bar, QHash<QString, QAction*>& keys, const QString
     return a;
 }
 
-QAction* addListKey(QToolBar& bar, QHash<QString, QAction*>& keys, const QString& name, const QString& caption,
-                    const QString& tip, const QKeySequence& shortcut, QWidget& window,
-                    const std::function<void(const QString& name, bool fromKeyboard)>& run)
-{
-    QAction* a = addListKey(bar, keys, name, caption, tip, [run](const QString& key) { run(key, false); });
-    if (shortcut.isEmpty())
-        return a;
-    auto* k = new QAction(&window);
-    k->setShortcut(shortcut);
-    k->setShortcutContext(Qt::WindowShortcut);
-    QObject::connect(k, &QAction::triggered, &window, [a, run, name] {
-        if (a->isEnabled() && a->isVisible())
-            run(name, true);
-    });
-    window.addAction(k);
-    return a;
-}
-
 ListTitleBand listTitleBand(QWidget* window, const QString& text)
 {
     ListTitleBand b;

@@ -1,9 +1,9 @@
 #pragma once
 
 // What the report windows and the list windows of their own share with the document list window:
-// a toolbar key that runs by its name, with its keyboard key, the title band, the one-shot timer
-// that starts a query after the dialog's OK (so the window is painted first), and the close that
-// unloads the window's query dialog and keeps the grid's column widths.
+// a toolbar key that runs by its name, the title band, the one-shot timer that starts a query
+// after the dialog's OK (so the window is painted first), and the close that unloads the window's
+// query dialog and keeps the grid's column widths.
 
 #include <QHash>
 #include <QString>
@@ -13,7 +13,6 @@
 class QAction;
 class QDialog;
 class QHBoxLayout;
-class QKeySequence;
 class QLabel;
 class QObject;
 class QTimer;
@@ -28,13 +27,6 @@ class LayoutGrid;
 // a click runs `run` with the name.
 QAction* addListKey(QToolBar& bar, QHash<QString, QAction*>& keys, const QString& name, const QString& caption,
                     const QString& tip, const std::function<void(const QString& name)>& run);
-
-// The same with its keyboard key where `shortcut` is not empty: an action of `window`, acting in
-// the whole window, that runs `run` with fromKeyboard true only while the button is enabled and
-// visible (while it can be clicked); a click runs it with fromKeyboard false.
-QAction* addListKey(QToolBar& bar, QHash<QString, QAction*>& keys, const QString& name, const QString& caption,
-                    const QString& tip, const QKeySequence& shortcut, QWidget& window,
-                    const std::function<void(const QString& name, bool fromKeyboard)>& run);
 
 // The title band of a list window of its own: the band "Pic_Title" on `window` with its row, and
 // the title "Lab_Title" on it, bold at 1.4 times the font's size; the caller places the title and

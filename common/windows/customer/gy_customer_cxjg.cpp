@@ -8,6 +8,7 @@
 #include "common/forms/doclist/list_window_parts.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/column_settings.h"
+#include "common/forms/masterdata/window_keys.h"
 #include "common/forms/list/list_loader.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -117,9 +118,10 @@ Gy_CustomerCxjg::~Gy_CustomerCxjg() = default;
 void Gy_CustomerCxjg::addKey(const QString& name, const QString& caption, const QString& tip,
                              const QKeySequence& shortcut)
 {
-    // The keyboard's own action: the same key, without the toolbar's extra refusal message.
-    addListKey(*SzToolbar, keys_, name, caption, tip, shortcut, *this,
-               [this](const QString& key, bool fromKeyboard) { runKey(key, fromKeyboard); });
+    QAction* a = addListKey(*SzToolbar, keys_, name, caption, tip, [this](const QString& key) { runKey(key); });
+    // The keyboard's own key: the same key, without the toolbar's extra refusal message.
+    if (!shortcut.isEmpty())
+        addKeyShortcut(this, shortcut, a, [this, name] { runKey(name, true); });
 }
 
 int Gy_CustomerCxjg::message(const QString& text, int icon, int kind) { return frame_.ShowMsg(text, kind, icon, this); }

@@ -7,6 +7,7 @@
 #include "common/forms/layout/sum_row.h"
 #include "common/forms/list/date_cell.h"
 #include "common/forms/list/list_loader.h"
+#include "common/forms/masterdata/window_keys.h"
 #include "common/documents/workorder/work_order_audit.h"
 #include "common/windows/workorder/work_order_entry_points.h"
 #include "platform/compat/numbers.h"
@@ -479,9 +480,10 @@ WorkOrderList::~WorkOrderList() = default;
 void WorkOrderList::addKey(const QString& name, const QString& caption, const QString& tip,
                            const QKeySequence& shortcut)
 {
-    // The keyboard's key acts only while its button can be clicked, as the button does.
-    addListKey(*SzToolbar, keys_, name, caption, tip, shortcut, *this,
-               [this](const QString& key, bool) { runKey(key); });
+    QAction* a = addListKey(*SzToolbar, keys_, name, caption, tip, [this](const QString& key) { runKey(key); });
+    // The keyboard's key acts only while its button can be clicked.
+    if (!shortcut.isEmpty())
+        addKeyShortcut(this, shortcut, a, [this, name] { runKey(name); });
 }
 
 int WorkOrderList::message(const QString& text, int icon, int kind) { return frame_.ShowMsg(text, kind, icon, this); }
