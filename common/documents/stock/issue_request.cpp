@@ -196,7 +196,7 @@ StockOutcome saveIssueRequest(Connection& conn, IssueRequest& r, const IssueRequ
         // A value the check refused is the typed document's: it stays as typed.
         const bool typed = saved.why == OwnRefusalSource::Value;
         StockOutcome o = stockRefusal(saved.message, !typed);
-        o.stale = !typed;
+        o.shows = typed ? RefusalShows::Typed : RefusalShows::Stored;
         o.line = saved.line;
         return o;
     }
@@ -282,6 +282,21 @@ StockOutcome deleteIssueRequest(Connection& conn, qint64 id)
     return {};
 }
 
+namespace {
+
+// A refused change of the request's state: another workstation's change (Already) or delete
+// (Missing) first, the request to be shown again as stored; the state's other refusals as they are.
+StockOutcome stateRefused(const StateResult& r)
+{
+    if (r.kind == StateResult::Missing)
+        return stockOvertaken(StockOutcome::Missing, r.message);
+    if (r.kind == StateResult::Already)
+        return stockOvertaken(StockOutcome::Already, r.message);
+    return stockRefusal(r.message, true);
+}
+
+}   // namespace
+
 StockOutcome auditIssueRequest(Connection& conn, qint64 id, const QString& operatorName)
 {
     StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), operatorName, alreadyAuditedText);
@@ -290,12 +305,8 @@ StockOutcome auditIssueRequest(Connection& conn, qint64 id, const QString& opera
     audit.overflowText = overflowText;
     try {
         const StateResult r = changeDocumentState(conn, requestTable, audit, id);
-        if (!r.ok()) {
-            StockOutcome o = stockRefusal(r.message, true);
-            o.stale = r.kind == StateResult::Missing || r.kind == StateResult::Already;
-            o.gone = r.kind == StateResult::Missing;
-            return o;
-        }
+        if (!r.ok())
+            return stateRefused(r);
     } catch (const DbError&) {
         return stockRefusal(auditFailedText);
     }
@@ -311,12 +322,8 @@ StockOutcome unauditIssueRequest(Connection& conn, qint64 id)
     unaudit.overflowText = overflowText;
     try {
         const StateResult r = changeDocumentState(conn, requestTable, unaudit, id);
-        if (!r.ok()) {
-            StockOutcome o = stockRefusal(r.message, true);
-            o.stale = r.kind == StateResult::Missing || r.kind == StateResult::Already;
-            o.gone = r.kind == StateResult::Missing;
-            return o;
-        }
+        if (!r.ok())
+            return stateRefused(r);
     } catch (const DbError&) {
         return stockRefusal(unauditFailedText);
     }

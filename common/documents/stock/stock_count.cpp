@@ -47,7 +47,7 @@ StockOutcome missing() { return stockOvertaken(StockOutcome::Missing, documentDe
 StockOutcome overtaken(const QString& message)
 {
     StockOutcome r = refused(message);
-    r.stale = true;
+    r.shows = RefusalShows::Stored;
     return r;
 }
 

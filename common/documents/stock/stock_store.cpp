@@ -630,8 +630,7 @@ StockOutcome stockOvertaken(StockOutcome::Kind kind, const QString& message, Sto
     r.kind = kind;
     r.message = message;
     r.information = true;
-    r.stale = true;
-    r.gone = kind == StockOutcome::Missing;
+    r.shows = RefusalShows::Stored;
     r.why = kind == StockOutcome::Missing ? StockRefusalReason::Gone : why;
     return r;
 }

@@ -1,6 +1,7 @@
 #include "common/windows/stockforms/kf_frm_dbd.h"
 
 #include "common/forms/controls/ftextbox.h"
+#include "common/forms/docform/outcome_answer.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
 #include "common/documents/numbering/numbering.h"
@@ -422,15 +423,13 @@ TransferContext KF_FrmDBD::context()
     return ctx;
 }
 
-DocumentResult KF_FrmDBD::answer(const StockOutcome& r, qint64 id) { return answerStockOutcome(r, id); }
-
 DocumentResult KF_FrmDBD::saveDocument()
 {
     if (!markedLinesComplete())
         return DocumentResult::refused(QString());
     Transfer t = transferFromForm();
     const StockOutcome r = saveTransfer(connection(), t, context());
-    const DocumentResult result = answer(r, t.header.id);
+    const DocumentResult result = outcomeAnswer(*this, r, t.header.id);
     if (result.ok()) {
         issueBillId_ = t.header.issueId;
         header().setText(NumberBox, t.header.billNum);
@@ -439,13 +438,19 @@ DocumentResult KF_FrmDBD::saveDocument()
     return result;
 }
 
-DocumentResult KF_FrmDBD::deleteDocument(qint64 id) { return answer(deleteTransfer(connection(), id), id); }
+DocumentResult KF_FrmDBD::deleteDocument(qint64 id)
+{
+    return outcomeAnswer(*this, deleteTransfer(connection(), id), id);
+}
 
-DocumentResult KF_FrmDBD::auditDocument(qint64 id) { return answer(auditTransfer(connection(), id, context()), id); }
+DocumentResult KF_FrmDBD::auditDocument(qint64 id)
+{
+    return outcomeAnswer(*this, auditTransfer(connection(), id, context()), id);
+}
 
 DocumentResult KF_FrmDBD::unauditDocument(qint64 id)
 {
-    return answer(unauditTransfer(connection(), id, context()), id);
+    return outcomeAnswer(*this, unauditTransfer(connection(), id, context()), id);
 }
 
 // ------------------------------------------------------------------ line cells

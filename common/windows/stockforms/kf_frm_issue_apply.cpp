@@ -1,6 +1,7 @@
 #include "common/windows/stockforms/kf_frm_issue_apply.h"
 
 #include "common/forms/controls/ftextbox.h"
+#include "common/forms/docform/outcome_answer.h"
 #include "common/forms/docform/line_amounts.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/numbering/numbering.h"
@@ -210,7 +211,7 @@ DocumentResult KF_FrmIssueApply::saveDocument()
     IssueRequest r = requestFromForm();
     const StockOutcome o =
         saveIssueRequest(connection(), r, {frame().login().OperatorName, frame().stockOptions().AssiUnit == 1, {}});
-    const DocumentResult result = answerStockOutcome(o, r.header.id);
+    const DocumentResult result = outcomeAnswer(*this, o, r.header.id);
     if (result.ok()) {
         header().setText(NumberBox, r.header.billNum);
         frame().ShowMsg(o.message, kMsgOk, kIconInformation, this);
@@ -220,17 +221,17 @@ DocumentResult KF_FrmIssueApply::saveDocument()
 
 DocumentResult KF_FrmIssueApply::deleteDocument(qint64 id)
 {
-    return answerStockOutcome(deleteIssueRequest(connection(), id), id);
+    return outcomeAnswer(*this, deleteIssueRequest(connection(), id), id);
 }
 
 DocumentResult KF_FrmIssueApply::auditDocument(qint64 id)
 {
-    return answerStockOutcome(auditIssueRequest(connection(), id, frame().login().OperatorName), id);
+    return outcomeAnswer(*this, auditIssueRequest(connection(), id, frame().login().OperatorName), id);
 }
 
 DocumentResult KF_FrmIssueApply::unauditDocument(qint64 id)
 {
-    return answerStockOutcome(unauditIssueRequest(connection(), id), id);
+    return outcomeAnswer(*this, unauditIssueRequest(connection(), id), id);
 }
 
 // A cost object ("008") or a project ("009") typed as code or name: its name in the cell, its

@@ -526,7 +526,8 @@ DocumentResult KF_FrmPDD::saveDocument()
     count.lines = linesFromGrid();
     const StockOutcome r = saveStockCount(connection(), count, context());
     if (!answer(r, QStringLiteral("单据保存完毕! 单据号:") + count.header.billNum.trimmed()))
-        return r.stale ? DocumentResult::overtaken(QString(), r.gone) : DocumentResult::refused(QString());
+        return r.showsStored() ? DocumentResult::overtaken(QString(), r.kind == StockOutcome::Missing)
+                               : DocumentResult::refused(QString());
     return DocumentResult::done(count.header.id);
 }
 
@@ -535,8 +536,8 @@ DocumentResult KF_FrmPDD::deleteDocument(qint64 id)
     const StockOutcome r = deleteStockCount(connection(), id);
     if (r.ok())
         return DocumentResult::done(id);
-    if (r.stale)   // another workstation was first: said, and the count shown again as stored
-        return DocumentResult::overtaken(r.message, r.gone);
+    if (r.showsStored())   // another workstation was first: said, and the count shown again as stored
+        return DocumentResult::overtaken(r.message, r.kind == StockOutcome::Missing);
     return DocumentResult::refused(r.message);
 }
 

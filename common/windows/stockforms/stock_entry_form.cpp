@@ -154,41 +154,6 @@ void StockEntryForm::recomputeLine(int row, const QString& edited)
     RecalcLineAmounts(edited, cells, frame().numbers(), stockOptions_.lineKeys, stockOptions_.lineAmounts);
 }
 
-DocumentResult StockEntryForm::showStockAnswer(const StockAnswer& a, qint64 id)
-{
-    for (const QString& w : a.warnings)
-        frame().ShowMsg(w, kMsgOk, kIconInformation, this);
-    if (a.ok)
-        return DocumentResult::done(id);
-    if (a.stale)   // another workstation was first: said, and the document shown again as stored
-        return DocumentResult::overtaken(a.message, a.gone);
-    if (!a.message.isEmpty())
-        frame().ShowMsg(a.message, kMsgOk, a.information ? kIconInformation : kIconError, this);
-    if (a.line > 0) {
-        const int row = lines().fixedRows() + a.line - 1;
-        if (a.column.isEmpty()) {
-            selectLine(row);   // a value of the line did not fit its column
-        } else if (const int col = lines().findColumn(a.column); col >= 0) {
-            lines().moveTo(row, col);
-            lines().setFocus();
-        }
-    }
-    return DocumentResult::refused(QString());
-}
-
-DocumentResult StockEntryForm::answerStockOutcome(const StockOutcome& r, qint64 id)
-{
-    return showStockAnswer({.ok = r.ok(),
-                            .stale = r.stale,
-                            .gone = r.gone,
-                            .information = r.information,
-                            .message = r.message,
-                            .warnings = r.warnings,
-                            .line = r.line,
-                            .column = r.column},
-                           id);
-}
-
 StockEntryForm::StockFormContext StockEntryForm::stockFormContext(const QString& planKey, const QString& areaKey)
 {
     StockFormContext c;

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "common/forms/controls/ftextbox.h"
+#include "common/forms/docform/outcome_answer.h"
 #include "common/forms/docform/line_amounts.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
@@ -682,8 +683,6 @@ StockContext StockStoreForm::context()
     return ctx;
 }
 
-DocumentResult StockStoreForm::answer(const StockOutcome& r, qint64 id) { return answerStockOutcome(r, id); }
-
 DocumentResult StockStoreForm::saveDocument()
 {
     LineGrid& g = lines();
@@ -695,7 +694,7 @@ DocumentResult StockStoreForm::saveDocument()
         if (doc.lines.at(i).assiUnit.isEmpty() && !flagOn(g.fixedRows() + i, codes().assiUnitFlag))
             for (const QString& c : {k.rate1, k.rate2, k.assiQuantity, k.assiUnit})
                 setCell(g.fixedRows() + i, c, QString());
-    const DocumentResult result = answer(r, doc.header.id);
+    const DocumentResult result = outcomeAnswer(*this, r, doc.header.id);
     if (result.ok()) {
         header().setText(kind_.map.number, doc.header.billNum);
         frame().ShowMsg(r.message, kMsgOk, kIconInformation, this);
@@ -703,7 +702,10 @@ DocumentResult StockStoreForm::saveDocument()
     return result;
 }
 
-DocumentResult StockStoreForm::deleteDocument(qint64 id) { return answer(kind_.store.remove(connection(), id), id); }
+DocumentResult StockStoreForm::deleteDocument(qint64 id)
+{
+    return outcomeAnswer(*this, kind_.store.remove(connection(), id), id);
+}
 
 void StockStoreForm::toolbarStateSet(const QString& code)
 {
@@ -719,14 +721,14 @@ DocumentResult StockStoreForm::auditDocument(qint64 id)
 {
     if (!kind_.store.audit)
         return DocumentResult::refused({});
-    return answer(kind_.store.audit(connection(), id, context()), id);
+    return outcomeAnswer(*this, kind_.store.audit(connection(), id, context()), id);
 }
 
 DocumentResult StockStoreForm::unauditDocument(qint64 id)
 {
     if (!kind_.store.unaudit)
         return DocumentResult::refused({});
-    return answer(kind_.store.unaudit(connection(), id, context()), id);
+    return outcomeAnswer(*this, kind_.store.unaudit(connection(), id, context()), id);
 }
 
 // ------------------------------------------------------------------ line cells
