@@ -248,6 +248,15 @@ enum class LotCellsOnMaterial {
     EmptiedWhenTaken,
 };
 
+// The expiry column of a document's lines.
+enum class ExpiryColumn {
+    // Shown as the warehouse options say (KF_Quan).
+    AsOptions,
+    // Kept hidden whatever the options say, and empty in a stored line, a material taken and a
+    // work order taken.
+    Hidden,
+};
+
 // Whose lines a rule holds: every document's, or a blue one's only (a red one's pass it).
 enum class RuleDocuments { All, BlueOnly };
 
@@ -279,9 +288,7 @@ struct StockLineRules
     QVector<MaterialEffect> materialEffects;
     bool has(MaterialEffect e) const { return materialEffects.contains(e); }
     LotCellsOnMaterial lotCells = LotCellsOnMaterial::FollowFlags;
-    // The expiry column: false keeps it hidden, and empty in a stored line, a material taken and
-    // a work order taken.
-    bool expiryShown = true;
+    ExpiryColumn expiryColumn = ExpiryColumn::AsOptions;
     // The words of MaterialFirstSaid (empty: texts.materialFirst) and of WarehouseFirst.
     QString materialFirstSaid, warehouseFirst;
     // The cell an auxiliary rate's refusal opens: at a cell typed, at the line left (unset: the

@@ -325,7 +325,7 @@ bool StockStoreForm::showDocument(qint64 id)
             const double v = r.toDouble(c.field) * (red && c.signedValue ? -1 : 1);
             setCell(row, c.key, r.isNull(c.field) || v == 0 ? QString() : QString::number(v, 'g', 15));
         }
-        if (!kind_.rules.expiryShown)
+        if (kind_.rules.expiryColumn == ExpiryColumn::Hidden)
             setCell(row, m.expiry, QString());
         // A line of no quantity shows no plan amount.
         const LineAmountKeys& k = formOptions().lineKeys;
@@ -374,7 +374,7 @@ QString StockStoreForm::printTemplate() const
 // A kind that keeps no expiry date hides its column, whatever the warehouse options say.
 void StockStoreForm::hideExpiryWhereNotShown()
 {
-    if (kind_.rules.expiryShown)
+    if (kind_.rules.expiryColumn != ExpiryColumn::Hidden)
         return;
     const int c = lines().findColumn(kind_.map.expiry);
     if (c >= 0)
@@ -791,7 +791,7 @@ StockLineRules StockStoreForm::issueRules(const StockFormOptions& o, const Stock
               LineCheck::Grade,       LineCheck::AssiUnit, LineCheck::OtherColumns};
     r.texts.areaUnknown = QStringLiteral("此货区不存在或不属于本仓库!");
     r.amounts = {.priceDroppedWithoutQuantity = false, .rateRewritesPlanAmount = false};
-    r.expiryShown = false;
+    r.expiryColumn = ExpiryColumn::Hidden;
     // A red issue brings goods back: the stock levels are not warned of.
     r.levelWarned = RuleDocuments::BlueOnly;
     return r;
