@@ -147,15 +147,12 @@ StockLineRules transferRules()
 
 StockFormOptions KF_FrmDBD::transferOptions()
 {
-    StockFormOptions o;
-    o.billCode = transferBillCode;
-    o.editRightKey = QStringLiteral("Kf_DBD_edit");
-    o.checkRightKey = QStringLiteral("Kf_DBD_check");
+    StockFormOptions o =
+        ownTableStockOptions(transferBillCode, QStringLiteral("Kf_DBD_edit"), QStringLiteral("Kf_DBD_check"),
+                             QStringLiteral("KF_V_DBD"), QStringLiteral("MoveMainID"));
     // The transfers of the login date.
     o.entryIdQuery = QStringLiteral("SELECT MoveMainID FROM KF_MoveMain WHERE BillDate = ? ORDER BY MoveMainID");
     o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
-    o.listIdQuery = QStringLiteral("SELECT DISTINCT a.MoveMainID FROM KF_V_DBD a WHERE %1 ORDER BY a.MoveMainID");
-    o.redBlue = false;
     o.stockLines = false;
     o.requiredHeaderBoxes = true;
     o.boxColumns = {{RemarkBox, QStringLiteral("KF_MoveMain"), QStringLiteral("Remark")}};
@@ -169,8 +166,6 @@ StockFormOptions KF_FrmDBD::transferOptions()
     o.projectBox = ProjectBox;
     o.warehouseBox = WhOutBox;   // the lines' stock is the outgoing warehouse's
     o.warehouseBeforeTyping = true;
-    o.baseData = {stockneeds::anyWarehouse(), stockneeds::units(), stockneeds::materials()};
-    o.saveFailed = saveFailedText;
     o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     o.stockColumns = {AreaOutCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, AssiUnitFlag, GradeCode};
     // Quantity "008", price "010", amount "012", plan price "009", plan amount "011".

@@ -89,16 +89,12 @@ StockLineRules requestRules()
 
 StockFormOptions KF_FrmIssueApply::requestOptions()
 {
-    StockFormOptions o;
-    o.billCode = issueRequestBillCode;
-    o.editRightKey = QStringLiteral("KF_IssueApply_edit");
-    o.checkRightKey = QStringLiteral("KF_IssueApply_check");
+    StockFormOptions o = ownTableStockOptions(issueRequestBillCode, QStringLiteral("KF_IssueApply_edit"),
+                                              QStringLiteral("KF_IssueApply_check"), QStringLiteral("KF_V_IssueApply"),
+                                              QStringLiteral("IssueMainId"));
     // The requests of the login date.
     o.entryIdQuery = QStringLiteral("SELECT IssueMainId FROM Kf_IssueMain WHERE BillDate = ? ORDER BY IssueMainId");
     o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
-    o.listIdQuery =
-        QStringLiteral("SELECT DISTINCT a.IssueMainId FROM KF_V_IssueApply a WHERE %1 ORDER BY a.IssueMainId");
-    o.redBlue = false;
     o.stockLines = false;
     o.requiredHeaderBoxes = true;
     o.numberBox = NumberBox;
@@ -109,8 +105,6 @@ StockFormOptions KF_FrmIssueApply::requestOptions()
     o.firstBox = WarehouseBox;
     o.projectBox = ProjectBox;
     o.warehouseBox = WarehouseBox;
-    o.baseData = {stockneeds::anyWarehouse(), stockneeds::units(), stockneeds::materials()};
-    o.saveFailed = saveFailedText;
     o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     o.stockColumns = {-1, -1, -1, AssiUnitCode, AssiUnitFlag, -1};
     o.lineKeys.quantity = key("005");

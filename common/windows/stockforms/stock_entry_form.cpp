@@ -9,6 +9,7 @@
 #include "common/documents/stock/line_stock.h"
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/unit_conversions.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/compat/numbers.h"
 #include "platform/grid/grid.h"
 #include "platform/db/connection.h"
@@ -75,6 +76,21 @@ DocumentFormOptions::BaseDataNeed units()
 }
 
 }   // namespace stockneeds
+
+StockFormOptions ownTableStockOptions(const QString& billCode, const QString& editRightKey,
+                                      const QString& checkRightKey, const QString& view, const QString& idColumn)
+{
+    StockFormOptions o;
+    o.billCode = billCode;
+    o.editRightKey = editRightKey;
+    o.checkRightKey = checkRightKey;
+    o.listIdQuery = QStringLiteral("SELECT DISTINCT a.%1 FROM %2 a WHERE %3 ORDER BY a.%1")
+                        .arg(idColumn, view, QStringLiteral("%1"));
+    o.redBlue = false;
+    o.baseData = {stockneeds::anyWarehouse(), stockneeds::units(), stockneeds::materials()};
+    o.saveFailed = saveFailedText;
+    return o;
+}
 
 StockEntryForm::StockEntryForm(LibraryFrame& frame, const StockFormOptions& options, QWidget* parent)
     : DocumentEntryForm(frame, options, parent), stockOptions_(options)

@@ -90,6 +90,14 @@ DocumentFormOptions::BaseDataNeed materials();
 DocumentFormOptions::BaseDataNeed units();
 }   // namespace stockneeds
 
+// The options a stock document kept in tables of its own (the transfer, the count, the issue
+// request) starts from: its bill code and the rights keys of its changes and of its audit, the
+// ids its list shows (the distinct `idColumn` of the list's view `view`, in order), neither red
+// nor blue, every warehouse, the units and the materials as its base data, and the save's
+// failure text.
+StockFormOptions ownTableStockOptions(const QString& billCode, const QString& editRightKey,
+                                      const QString& checkRightKey, const QString& view, const QString& idColumn);
+
 // The document's warehouse as Gy_Warehouse keeps it (found: it has a row).
 struct WarehouseRecord
 {
