@@ -264,7 +264,13 @@ OwnSaveResult SaveSalesReturn(Connection& conn, SalesReturn& r, const ReturnLogi
 {
     int line = 0;
     if (const QString refusal = checkSalesReturn(conn, r, &line); !refusal.isEmpty())
-        return {OwnSaveResult::Refused, refusal, line};
+        // A line's refusal leaves the return as typed; the header's shows it again as stored.
+        return {OwnSaveResult::Refused,
+                refusal,
+                line,
+                {},
+                OwnRefusalSource::None,
+                line > 0 ? RefusalShows::Typed : RefusalShows::Stored};
     const bool currency = !r.currency.trimmed().isEmpty();
     const auto base = [&](double v) { return toBaseCurrency(v, r.exchrate, r.convertDivides).value_or(0); };
     const int pd = login.priceDecimals, ad = login.amountDecimals;

@@ -14,6 +14,13 @@ namespace qorv {
 
 namespace {
 
+// A refusal of the state, a step or a guard is of the stored document, which the window shows
+// again as stored; the check of written values refuses what the clerk typed.
+RefusalShows refusalShows(const OwnRefusal& r)
+{
+    return r.by == OwnRefusalSource::Value ? RefusalShows::Typed : RefusalShows::Stored;
+}
+
 // The terms "every state column empty".
 QString stateEmpty(const OwnDocumentTables& t)
 {
@@ -190,9 +197,9 @@ OwnSaveResult saveOwnDocument(Connection& conn, const OwnDocumentTables& t, OwnD
                                                         .arg(t.idColumn, t.header, sameKind),
                                                     which, 1)
                                              .isEmpty();
-                    return exists
-                        ? OwnSaveResult {OwnSaveResult::Refused, t.changeRefusal, 0, {}, OwnRefusalSource::State}
-                        : OwnSaveResult {OwnSaveResult::Missing, QString(), 0, {}, OwnRefusalSource::None};
+                    return exists ? OwnSaveResult {OwnSaveResult::Refused,  t.changeRefusal,     0, {},
+                                                   OwnRefusalSource::State, RefusalShows::Stored}
+                                  : OwnSaveResult {OwnSaveResult::Missing, QString(), 0, {}, OwnRefusalSource::None};
                 }
                 number =
                     conn.scalar(
@@ -259,7 +266,7 @@ OwnSaveResult saveOwnDocument(Connection& conn, const OwnDocumentTables& t, OwnD
     } catch (const LineFailure& f) {
         return {OwnSaveResult::Failed, f.error.text(), f.line, {}, OwnRefusalSource::None};
     } catch (const OwnRefusal& r) {
-        return {OwnSaveResult::Refused, r.message, r.line, {}, r.by};
+        return {OwnSaveResult::Refused, r.message, r.line, {}, r.by, refusalShows(r)};
     } catch (const DbError& e) {
         if (doesNotFit(e))
             return {OwnSaveResult::Failed, e.text(), 0, {}, OwnRefusalSource::None};
@@ -284,7 +291,7 @@ OwnDeleteResult deleteOwnDocument(Connection& conn, const OwnDocumentTables& t, 
                 if (steps.deleteRefusal) {
                     const QString refusal = steps.deleteRefusal(conn, id);
                     if (!refusal.isEmpty())
-                        return {OwnDeleteResult::Refused, refusal, 0, {}, OwnRefusalSource::Step};
+                        return {OwnDeleteResult::Refused, refusal, 0, {}, OwnRefusalSource::Step, RefusalShows::Stored};
                 }
                 for (int i = 0; i < t.stateColumns.size(); ++i)
                     if (!rs.first().string(t.stateColumns.at(i)).trimmed().isEmpty())
@@ -292,10 +299,12 @@ OwnDeleteResult deleteOwnDocument(Connection& conn, const OwnDocumentTables& t, 
                                 t.deleteRefusals.value(i).isEmpty() ? t.changeRefusal : t.deleteRefusals.at(i),
                                 0,
                                 {},
-                                OwnRefusalSource::State};
+                                OwnRefusalSource::State,
+                                RefusalShows::Stored};
                 for (const auto& [guard, refusal] : t.deleteGuards)
                     if (!conn.query(guard, {id}, 1).isEmpty())
-                        return {OwnDeleteResult::Refused, refusal, 0, {}, OwnRefusalSource::Guard};
+                        return {OwnDeleteResult::Refused, refusal, 0, {}, OwnRefusalSource::Guard,
+                                RefusalShows::Stored};
                 if (steps.beforeLinesRemoved)
                     steps.beforeLinesRemoved(conn, id);
             }
@@ -306,7 +315,7 @@ OwnDeleteResult deleteOwnDocument(Connection& conn, const OwnDocumentTables& t, 
             return {gone ? OwnDeleteResult::Missing : OwnDeleteResult::Done};
         });
     } catch (const OwnRefusal& r) {
-        return {OwnDeleteResult::Refused, r.message, 0, {}, r.by};
+        return {OwnDeleteResult::Refused, r.message, 0, {}, r.by, refusalShows(r)};
     }
 }
 

@@ -94,7 +94,8 @@ struct OwnDocument
 enum class OwnRefusalSource { None, State, Step, Guard, Value };
 
 // A save's answer: Done; Refused: the stored document's state, a step or the check of written
-// values forbids the change (`message`, `line`, what refused in `why`); Missing: the stored
+// values forbids the change (`message`, `line`, what refused in `why`; shown again as stored
+// but for the check of written values); Missing: the stored
 // document was deleted meanwhile; Failed: a value does not fit its column (`line` from 1 the
 // line being written, 0 the header; `why` Value when the check of written values foresaw it,
 // its message naming the box). Nothing is written unless Done.
@@ -137,7 +138,7 @@ OwnSaveResult saveOwnDocument(Connection& conn, const OwnDocumentTables& tables,
                               const OwnDocumentSteps& steps = {});
 
 // A delete's answer: Done; Missing: it was gone already, nothing deleted; Refused: the state, a
-// step or a guard forbids it (`message`, what refused in `why`).
+// step or a guard forbids it (`message`, what refused in `why`; shown again as stored).
 using OwnDeleteResult = Outcome<OwnRefusalSource>;
 
 // Deletes document `id` (lines, then header) in one transaction; throws DbError after a rollback.

@@ -196,7 +196,7 @@ StockOutcome saveIssueRequest(Connection& conn, IssueRequest& r, const IssueRequ
         // A value the check refused is the typed document's: it stays as typed.
         const bool typed = saved.why == OwnRefusalSource::Value;
         StockOutcome o = stockRefusal(saved.message, !typed);
-        o.stale = !typed;
+        o.shows = typed ? RefusalShows::Typed : RefusalShows::Stored;
         o.line = saved.line;
         return o;
     }
@@ -284,19 +284,19 @@ StockOutcome deleteIssueRequest(Connection& conn, qint64 id)
 
 namespace {
 
-// Runs `change` on request `id`: a refusal of its state said as information, shown again as
-// stored where another workstation changed or deleted the request first; a failure of the
-// database said by `failedText`.
+// Runs `change` on request `id`: another workstation's change (Already) or delete (Missing)
+// first, the request to be shown again as stored; the state's other refusals said as
+// information; a failure of the database said by `failedText`.
 StockOutcome changeRequestState(Connection& conn, const StateTransition& change, qint64 id, const QString& failedText)
 {
     try {
         const StateResult r = changeDocumentState(conn, requestTable, change, id);
-        if (!r.ok()) {
-            StockOutcome o = stockRefusal(r.message, true);
-            o.stale = r.kind == StateResult::Missing || r.kind == StateResult::Already;
-            o.gone = r.kind == StateResult::Missing;
-            return o;
-        }
+        if (r.kind == StateResult::Missing)
+            return stockOvertaken(StockOutcome::Missing, r.message);
+        if (r.kind == StateResult::Already)
+            return stockOvertaken(StockOutcome::Already, r.message);
+        if (!r.ok())
+            return stockRefusal(r.message, true);
     } catch (const DbError&) {
         return stockRefusal(failedText);
     }

@@ -385,7 +385,6 @@ StockOutcome saveOpeningStock(Connection& conn, StockDocument& doc, const StockC
         case OwnSaveResult::Missing: {
             StockOutcome g = refusal(documentDeletedText, true);
             g.kind = StockOutcome::Missing;
-            g.stale = g.gone = true;
             return g;
         }
         case OwnSaveResult::Failed: {

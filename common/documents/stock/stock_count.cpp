@@ -29,27 +29,14 @@ QVariant orNull(const QString& text)
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
-// A refusal; `line` (1 for the first, 0 for none) and `column` name the cell to select.
-StockOutcome refused(const QString& message, int line = 0, const QString& column = QString())
+// The refusal of the cell `column` of line `line` (1 for the first), said as the count names a line.
+StockOutcome lineRefused(int line, const QString& column, const QString& message)
 {
-    StockOutcome r;
-    r.kind = StockOutcome::Refused;
-    r.line = line;
-    r.column = column;
-    r.message = line > 0 ? QStringLiteral("(第 %1 条单据分录)-%2").arg(line).arg(message) : message;
-    return r;
+    return stockCellRefusal(line, column, QStringLiteral("(第 %1 条单据分录)-%2").arg(line).arg(message));
 }
 
 // The count is gone: another workstation deleted it.
 StockOutcome missing() { return stockOvertaken(StockOutcome::Missing, documentDeletedText); }
-
-// Another workstation changed the count's state first.
-StockOutcome overtaken(const QString& message)
-{
-    StockOutcome r = refused(message);
-    r.stale = true;
-    return r;
-}
 
 bool isPosted(const Row& r) { return !r.string("ChalkitupMan").trimmed().isEmpty(); }
 bool isActivated(const Row& r)
@@ -75,7 +62,7 @@ StockOutcome stateOutcome(const StateResult& r)
 {
     if (r.kind == StateResult::Missing)
         return missing();
-    return r.ok() ? StockOutcome {} : refused(r.message);
+    return r.ok() ? StockOutcome {} : stockRefusal(r.message);
 }
 
 // A refusal of a state change's step, thrown through its transaction.
@@ -90,7 +77,7 @@ StockOutcome changeCountState(Connection& conn, qint64 id, const StateTransition
     try {
         return stateOutcome(changeDocumentState(conn, countTable, change, id));
     } catch (const StepRefusal& r) {
-        return refused(r.message);
+        return stockRefusal(r.message);
     }
 }
 
@@ -257,7 +244,7 @@ std::optional<StockOutcome> writtenValueRefusal(const StockCount& count)
     if (const auto r =
             firstRefusedValue({{QStringLiteral("单据号"), main, QStringLiteral("BillNum"), h.billNum.trimmed()},
                                {QStringLiteral("备注"), main, QStringLiteral("Remark"), h.remark}}))
-        return refused(r->message);
+        return stockValueRefused(r, countLineTooLongText);
     const auto r = firstRefusedLine(int(count.lines.size()), [&](int i) -> QVector<WrittenValue> {
         const StockLine& l = count.lines.at(i);
         const auto cell = [](const char* key) { return QString::fromLatin1(key); };
@@ -270,13 +257,7 @@ std::optional<StockOutcome> writtenValueRefusal(const StockCount& count)
                 {QStringLiteral("盈亏金额"), sub, QStringLiteral("EMoney"), l.amount, false, cell("013")},
                 {QStringLiteral("盈亏原因"), sub, QStringLiteral("Cause"), l.cause.trimmed(), false, cell("020")}};
     });
-    if (!r)
-        return std::nullopt;
-    StockOutcome o = refused(r->overflows() ? countLineTooLongText(r->line) : r->message);
-    o.line = r->line;
-    if (!r->overflows())
-        o.column = r->cell;
-    return o;
+    return stockValueRefused(r, countLineTooLongText);
 }
 
 }   // namespace
@@ -285,7 +266,7 @@ StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
 {
     const CountHeader& h = count.header;
     if (h.warehouse.trimmed().isEmpty())
-        return refused(QStringLiteral("仓库不能为空!"));
+        return stockRefusal(QStringLiteral("仓库不能为空!"));
     if (auto r = writtenValueRefusal(count))
         return *r;
     // The lines' own rules, after the period checks.
@@ -293,17 +274,17 @@ StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
         for (int i = 0; i < count.lines.size(); ++i) {
             const StockLine& l = count.lines.at(i);
             if (l.material.trimmed().isEmpty())
-                return refused(QStringLiteral("物料编码不能为空!"), i + 1, QStringLiteral("001"));
+                return lineRefused(i + 1, QStringLiteral("001"), QStringLiteral("物料编码不能为空!"));
             if (ctx.options.KF_Quan == 1 && l.shelfLife) {
                 if (!l.expiry.isValid())
-                    return refused(QStringLiteral("物料设置为保质期管理,失效日期不能为空!"), i + 1,
-                                   QStringLiteral("022"));
+                    return lineRefused(i + 1, QStringLiteral("022"),
+                                       QStringLiteral("物料设置为保质期管理,失效日期不能为空!"));
                 if (h.date > l.expiry)
-                    return refused(QStringLiteral("失效日期不能小于单据日期!"), i + 1, QStringLiteral("022"));
+                    return lineRefused(i + 1, QStringLiteral("022"), QStringLiteral("失效日期不能小于单据日期!"));
             }
         }
         if (count.lines.isEmpty())
-            return refused(QStringLiteral("单据分录行数不能为零!"));
+            return stockRefusal(QStringLiteral("单据分录行数不能为零!"));
         return std::nullopt;
     };
 
@@ -316,9 +297,9 @@ StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
     steps.beforeWritten = [&](Connection& c, OwnDocument& d) {
         int year = 0, period = 0;
         if (auto r = documentPeriodRefusal(c, h.date, year, period))
-            throw CountRefusal {refused(*r)};
+            throw CountRefusal {stockRefusal(*r)};
         if (auto r = warehouseClosedRefusal(c, h.warehouse, h.date))
-            throw CountRefusal {refused(*r)};
+            throw CountRefusal {stockRefusal(*r)};
         if (auto r = lineRefusal())
             throw CountRefusal {*r};
         d.header = headerValues(h, year, period, ctx);
@@ -332,11 +313,12 @@ StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
         if (row.isEmpty())
             throw CountRefusal {missing()};
         if (isPosted(row.first()) || isActivated(row.first()))
-            throw CountRefusal {overtaken(isPosted(row.first()) ? postedText : activatedText)};
+            throw CountRefusal {
+                stockOvertaken(StockOutcome::Refused, isPosted(row.first()) ? postedText : activatedText)};
         // Read under the row's lock: another workstation's save of the count waits for this one.
         if (!h.storedVersion.isEmpty()
             && storedDocumentVersion(c, id, StoredDocumentKind::StockCount) != h.storedVersion)
-            throw CountRefusal {overtaken(documentChangedText)};
+            throw CountRefusal {stockOvertaken(StockOutcome::Refused, documentChangedText)};
     };
     OwnSaveResult saved;
     try {
@@ -354,9 +336,7 @@ StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
     case OwnSaveResult::Failed:
         if (saved.line > 0) {
             // The message names the line itself; the window selects it.
-            StockOutcome r = refused(countLineTooLongText(saved.line));
-            r.line = saved.line;
-            return r;
+            return stockCellRefusal(saved.line, QString(), countLineTooLongText(saved.line));
         }
         // A header's value no column takes fails the save as the engine's refusal would.
         throw DbError(DbError::ValueTooLong, saved.message);
@@ -558,16 +538,10 @@ StockOutcome deleteStockCount(Connection& conn, qint64 id)
     steps.beforeLinesRemoved = [](Connection& c, qint64 count) {
         const RecordSet locked = lockCount(c, count);
         const Row row = locked.first();
-        if (isPosted(row)) {
-            StockOutcome r = overtaken(postedText);
-            r.why = StockRefusalReason::Posted;
-            throw CountRefusal {r};
-        }
-        if (isActivated(row)) {
-            StockOutcome r = overtaken(activatedText);
-            r.why = StockRefusalReason::Activated;
-            throw CountRefusal {r};
-        }
+        if (isPosted(row))
+            throw CountRefusal {stockOvertaken(StockOutcome::Refused, postedText, StockRefusalReason::Posted)};
+        if (isActivated(row))
+            throw CountRefusal {stockOvertaken(StockOutcome::Refused, activatedText, StockRefusalReason::Activated)};
         releaseWarehouse(c, row.string("WhCode"), count);
     };
     try {

@@ -146,6 +146,19 @@ std::optional<Row> storedHeader(Connection& conn, const StockPolicy& kind, qint6
     return keep.first();
 }
 
+// The stored document locked for a save over it or its delete, so that another clerk's audit or
+// delete waits for this transaction or has already happened (it cannot slip in between the
+// guard and the write); gone or refused by the change guard, a refusal is thrown.
+void lockChangeable(Connection& conn, const StockPolicy& kind, qint64 id)
+{
+    RecordSet keep;
+    const auto stored = storedHeader(conn, kind, id, true, keep);
+    if (!stored)
+        throw Refusal {overtaken(StockOutcome::Missing, documentDeletedText)};
+    if (auto why = changeRefusalOf(conn, kind, id, *stored))
+        throw Refusal {overtakenBy(*why)};
+}
+
 const char* quantityColumn(const StockPolicy& kind)
 {
     return kind.family == StockFamily::Receipt ? "FactReceiptQuan" : "FactIssueQuan";
@@ -552,6 +565,56 @@ StockOutcome outcomeOf(StockAuditResult r)
     return overtaken(StockOutcome::Missing, documentDeletedText);
 }
 
+// The end of an audit's or an unaudit's transaction: the kind's steps (what they return is that
+// run's warnings), its steps after the posting while the document posts, then the caller's.
+QStringList closingSteps(Connection& c, const StockPolicy& kind, qint64 id, const StockContext& ctx, bool posts,
+                         StockPosting direction)
+{
+    const bool audit = direction == StockPosting::Audit;
+    QStringList warnings;
+    if (const auto& own = audit ? kind.onAudit : kind.onUnaudit)
+        warnings = own(c, id, ctx);
+    if (const auto& posted = audit ? kind.onPostedAudit : kind.onPostedUnaudit; posts && posted)
+        posted(c, id);
+    if (const auto& caller = audit ? ctx.alsoInAudit : ctx.alsoInUnaudit)
+        caller(c);
+    return warnings;
+}
+
+// The answer of an audit or an unaudit (`direction`) that `post` runs: done with `warnings`
+// (those of the run that committed), a step's refusal, the posting's refusal, a shortfall the
+// unaudit would leave, or `failedText`; a sum the audit wrote beyond its column is said as the
+// posting's overflow. A conflict inside the caller's transaction goes up to the caller.
+StockOutcome postingOutcome(Connection& conn, const StockPolicy& kind, qint64 id, StockPosting direction,
+                            const std::function<StockAuditResult()>& post, const QStringList& warnings,
+                            const QString& failedText)
+{
+    const bool audit = direction == StockPosting::Audit;
+    const auto failed = [&](const DbError& e) {
+        passConflictToCaller(conn, e);
+        if (audit && isOutOfRange(e))
+            return postingRefusal(conn, kind, id, direction,
+                                  PostingRefusedError(PostingRefusedError::Overflow, QString()), failedText);
+        return stockRefusal(StockRefusalReason::Failed, failedText);
+    };
+    try {
+        StockOutcome done = outcomeOf(post());
+        if (done.ok())
+            done.warnings = warnings;
+        return done;
+    } catch (const Refusal& r) {
+        return r.outcome;
+    } catch (const StockShortfallError& e) {
+        if (audit)
+            return failed(e);
+        return stockRefusal(StockRefusalReason::OverStock, e.text(), true);
+    } catch (const PostingRefusedError& e) {
+        return postingRefusal(conn, kind, id, direction, e, failedText);
+    } catch (const DbError& e) {
+        return failed(e);
+    }
+}
+
 }   // namespace
 
 StockOutcome stockRefusal(const QString& message, bool information)
@@ -630,8 +693,7 @@ StockOutcome stockOvertaken(StockOutcome::Kind kind, const QString& message, Sto
     r.kind = kind;
     r.message = message;
     r.information = true;
-    r.stale = true;
-    r.gone = kind == StockOutcome::Missing;
+    r.shows = RefusalShows::Stored;
     r.why = kind == StockOutcome::Missing ? StockRefusalReason::Gone : why;
     return r;
 }
@@ -801,14 +863,7 @@ StockOutcome saveStockDocument(Connection& conn, const StockPolicy& kind, StockD
                         return v;
                     });
             } else {
-                // The stored document, locked: another clerk's audit or delete waits for this
-                // save or has already happened.
-                RecordSet keep;
-                const auto stored = storedHeader(conn, kind, id, true, keep);
-                if (!stored)
-                    throw Refusal {overtaken(StockOutcome::Missing, documentDeletedText)};
-                if (auto why = changeRefusalOf(conn, kind, id, *stored))
-                    throw Refusal {overtakenBy(*why)};
+                lockChangeable(conn, kind, id);
                 if (!h.storedVersion.isEmpty() && storedDocumentVersion(conn, id) != h.storedVersion)
                     throw Refusal {overtakenBy({StockRefusalReason::Changed, documentChangedText})};
                 if (kind.beforeSave)
@@ -992,13 +1047,7 @@ StockOutcome deleteStockDocument(Connection& conn, const StockPolicy& kind, qint
     try {
         withRetry(conn, [&] {
             Transaction tx(conn);
-            // Locked while the guard reads it: an audit cannot slip in between guard and delete.
-            RecordSet keep;
-            const auto stored = storedHeader(conn, kind, id, true, keep);
-            if (!stored)
-                throw Refusal {overtaken(StockOutcome::Missing, documentDeletedText)};
-            if (auto why = changeRefusalOf(conn, kind, id, *stored))
-                throw Refusal {overtakenBy(*why)};
+            lockChangeable(conn, kind, id);
             if (kind.onDelete)
                 kind.onDelete(conn, id);
             conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
@@ -1074,29 +1123,10 @@ StockOutcome audit(Connection& conn, const StockPolicy& kind, qint64 id, const S
             else
                 chargeBatches(c, head.warehouse, lines, true);
         }
-        if (kind.onAudit)
-            warnings = kind.onAudit(c, id, ctx);
-        if (a.postStock && kind.onPostedAudit)
-            kind.onPostedAudit(c, id);
-        if (ctx.alsoInAudit)
-            ctx.alsoInAudit(c);
+        warnings = closingSteps(c, kind, id, ctx, a.postStock, StockPosting::Audit);
     };
-    try {
-        StockOutcome done = outcomeOf(postStockAudit(conn, a));
-        if (done.ok())
-            done.warnings = warnings;
-        return done;
-    } catch (const Refusal& r) {
-        return r.outcome;
-    } catch (const PostingRefusedError& e) {
-        return postingRefusal(conn, kind, id, StockPosting::Audit, e, auditFailedText);
-    } catch (const DbError& e) {
-        passConflictToCaller(conn, e);
-        if (isOutOfRange(e))   // a sum the audit wrote, said as the posting's overflow
-            return postingRefusal(conn, kind, id, StockPosting::Audit,
-                                  PostingRefusedError(PostingRefusedError::Overflow, QString()), auditFailedText);
-    }
-    return stockRefusal(StockRefusalReason::Failed, auditFailedText);
+    return postingOutcome(
+        conn, kind, id, StockPosting::Audit, [&] { return postStockAudit(conn, a); }, warnings, auditFailedText);
 }
 
 }   // namespace
@@ -1159,58 +1189,42 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
                 chargeBatches(c, warehouse, storedLines(c, kind, id), false);
             }
         }
-        if (kind.onUnaudit)
-            warnings = kind.onUnaudit(c, id, ctx);
-        if (a.postStock && kind.onPostedUnaudit)
-            kind.onPostedUnaudit(c, id);
-        if (ctx.alsoInUnaudit)
-            ctx.alsoInUnaudit(c);
+        warnings = closingSteps(c, kind, id, ctx, a.postStock, StockPosting::Unaudit);
     };
-    try {
-        StockOutcome done = outcomeOf(postStockUnaudit(conn, a));
-        if (done.ok())
-            done.warnings = warnings;
-        return done;
-    } catch (const Refusal& r) {
-        return r.outcome;
-    } catch (const StockShortfallError& e) {
-        return stockRefusal(StockRefusalReason::OverStock, e.text(), true);
-    } catch (const PostingRefusedError& e) {
-        return postingRefusal(conn, kind, id, StockPosting::Unaudit, e, unauditFailedText);
-    } catch (const DbError& e) {
-        passConflictToCaller(conn, e);
-    }
-    return stockRefusal(StockRefusalReason::Failed, unauditFailedText);
+    return postingOutcome(
+        conn, kind, id, StockPosting::Unaudit, [&] { return postStockUnaudit(conn, a); }, warnings, unauditFailedText);
 }
 
-QString stockChangeRefusal(Connection& conn, const StockPolicy& kind, qint64 id)
+namespace {
+
+// What a guard (changeRefusalOf, unauditRefusalOf) finds of the stored header, read without a
+// lock; nothing for a document that is not there.
+using Guard = std::optional<Why> (*)(Connection&, const StockPolicy&, qint64, const Row&);
+std::optional<Why> storedRefusal(Connection& conn, const StockPolicy& kind, qint64 id, Guard guard)
 {
     RecordSet keep;
     const auto stored = storedHeader(conn, kind, id, false, keep);
-    if (!stored)
-        return QString();
-    const auto why = changeRefusalOf(conn, kind, id, *stored);
+    return stored ? guard(conn, kind, id, *stored) : std::nullopt;
+}
+
+}   // namespace
+
+QString stockChangeRefusal(Connection& conn, const StockPolicy& kind, qint64 id)
+{
+    const auto why = storedRefusal(conn, kind, id, changeRefusalOf);
     return why ? why->text : QString();
 }
 
 std::optional<StockOutcome> stockChangeRefused(Connection& conn, const StockPolicy& kind, qint64 id)
 {
-    RecordSet keep;
-    const auto stored = storedHeader(conn, kind, id, false, keep);
-    if (!stored)
-        return std::nullopt;
-    if (const auto why = changeRefusalOf(conn, kind, id, *stored))
+    if (const auto why = storedRefusal(conn, kind, id, changeRefusalOf))
         return overtakenBy(*why);
     return std::nullopt;
 }
 
 QString stockUnauditRefusal(Connection& conn, const StockPolicy& kind, qint64 id)
 {
-    RecordSet keep;
-    const auto stored = storedHeader(conn, kind, id, false, keep);
-    if (!stored)
-        return QString();
-    const auto why = unauditRefusalOf(conn, kind, id, *stored);
+    const auto why = storedRefusal(conn, kind, id, unauditRefusalOf);
     return why ? why->text : QString();
 }
 

@@ -151,19 +151,16 @@ struct StockDocument
 QVariant extraValue(const StockHeader& h, const QString& column);
 
 // Done; Refused: a check refused, the message (and line from 1, column: the layout code of the
-// refused cell) say why, nothing written; Already: audited meanwhile by another workstation (an
-// audit, why AlreadyAudited) or not audited any more (an unaudit, why NotAudited), nothing
-// changed; Missing: no such document. The message as the window shows it, the save's
-// confirmation on success.
+// refused cell) say why, nothing written (`shows` Stored: the stored state refused, which
+// another workstation changed first: the document is to be shown again as stored); Already:
+// audited meanwhile by another workstation (an audit, why AlreadyAudited) or not audited any
+// more (an unaudit, why NotAudited), nothing changed; Missing: no such document (deleted by
+// another workstation). The message as the window shows it, the save's confirmation on success.
 struct StockOutcome : Outcome<StockRefusalReason>
 {
     bool information = false;   // information icon; else the error icon
     double stock = 0;           // the stock found when an issue quantity was refused
     QStringList warnings {};    // shown and gone past
-    // Refused because another workstation was first: the document shown is to be shown again
-    // as stored (`gone`: it was deleted).
-    bool stale = false;
-    bool gone = false;
 };
 
 struct StockContext

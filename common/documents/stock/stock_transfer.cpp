@@ -64,8 +64,8 @@ StockOutcome fromStore(StockOutcome s, const QString& failedText)
     }
     if (s.kind == StockOutcome::Missing || s.why == StockRefusalReason::Gone)
         return stockRefusal(StockRefusalReason::Failed, failedText);
-    s.stale = s.gone = false;
     s.kind = StockOutcome::Refused;
+    s.shows = RefusalShows::Typed;
     s.column = s.line > 0 ? QStringLiteral("008") : QString();
     return s;
 }

@@ -1304,6 +1304,19 @@ void DocumentEntryForm::selectLine(int row)
     lines_->setFocus();
 }
 
+void DocumentEntryForm::pointAtLine(int line, const QString& column)
+{
+    if (line <= 0)
+        return;
+    const int row = lines_->fixedRows() + line - 1;
+    if (column.isEmpty()) {
+        selectLine(row);
+    } else if (const int col = lines_->findColumn(column); col >= 0) {
+        lines_->moveTo(row, col);
+        lines_->setFocus();
+    }
+}
+
 bool DocumentEntryForm::fail(int row, const QString& message, const QString& key)
 {
     frame_.ShowMsg(message, kMsgOk, kIconError, this);

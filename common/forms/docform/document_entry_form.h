@@ -352,6 +352,10 @@ public:
     void ShowLastDocument();
     // Shows the stored document `id` (browse state).
     void showSaved(qint64 id);
+    // Selects the cell of line `line` (from 1; 0: none) with layout key `column` and gives the
+    // grid the focus, without an editor: the line at BeginCol when no column is named, nothing
+    // when the layout lacks the key. Where a refused save points.
+    void pointAtLine(int line, const QString& column = {});
     // Preview ("yl") or print ("dy") of the document shown.
     void PrintDocument(bool printNow);
     // The toolbar and the header boxes for "10", "20", "30".

@@ -1,6 +1,7 @@
 #include "common/windows/stockforms/kf_frm_dbd.h"
 
 #include "common/forms/controls/ftextbox.h"
+#include "common/forms/docform/outcome_answer.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
 #include "common/documents/numbering/numbering.h"
@@ -146,15 +147,12 @@ StockLineRules transferRules()
 
 StockFormOptions KF_FrmDBD::transferOptions()
 {
-    StockFormOptions o;
-    o.billCode = transferBillCode;
-    o.editRightKey = QStringLiteral("Kf_DBD_edit");
-    o.checkRightKey = QStringLiteral("Kf_DBD_check");
+    StockFormOptions o =
+        ownTableStockOptions(transferBillCode, QStringLiteral("Kf_DBD_edit"), QStringLiteral("Kf_DBD_check"),
+                             QStringLiteral("KF_V_DBD"), QStringLiteral("MoveMainID"));
     // The transfers of the login date.
     o.entryIdQuery = QStringLiteral("SELECT MoveMainID FROM KF_MoveMain WHERE BillDate = ? ORDER BY MoveMainID");
     o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
-    o.listIdQuery = QStringLiteral("SELECT DISTINCT a.MoveMainID FROM KF_V_DBD a WHERE %1 ORDER BY a.MoveMainID");
-    o.redBlue = false;
     o.stockLines = false;
     o.requiredHeaderBoxes = true;
     o.boxColumns = {{RemarkBox, QStringLiteral("KF_MoveMain"), QStringLiteral("Remark")}};
@@ -168,8 +166,6 @@ StockFormOptions KF_FrmDBD::transferOptions()
     o.projectBox = ProjectBox;
     o.warehouseBox = WhOutBox;   // the lines' stock is the outgoing warehouse's
     o.warehouseBeforeTyping = true;
-    o.baseData = {stockneeds::anyWarehouse(), stockneeds::units(), stockneeds::materials()};
-    o.saveFailed = saveFailedText;
     o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     o.stockColumns = {AreaOutCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, AssiUnitFlag, GradeCode};
     // Quantity "008", price "010", amount "012", plan price "009", plan amount "011".
@@ -422,15 +418,13 @@ TransferContext KF_FrmDBD::context()
     return ctx;
 }
 
-DocumentResult KF_FrmDBD::answer(const StockOutcome& r, qint64 id) { return answerStockOutcome(r, id); }
-
 DocumentResult KF_FrmDBD::saveDocument()
 {
     if (!markedLinesComplete())
         return DocumentResult::refused(QString());
     Transfer t = transferFromForm();
     const StockOutcome r = saveTransfer(connection(), t, context());
-    const DocumentResult result = answer(r, t.header.id);
+    const DocumentResult result = outcomeAnswer(*this, r, t.header.id);
     if (result.ok()) {
         issueBillId_ = t.header.issueId;
         header().setText(NumberBox, t.header.billNum);
@@ -439,13 +433,19 @@ DocumentResult KF_FrmDBD::saveDocument()
     return result;
 }
 
-DocumentResult KF_FrmDBD::deleteDocument(qint64 id) { return answer(deleteTransfer(connection(), id), id); }
+DocumentResult KF_FrmDBD::deleteDocument(qint64 id)
+{
+    return outcomeAnswer(*this, deleteTransfer(connection(), id), id);
+}
 
-DocumentResult KF_FrmDBD::auditDocument(qint64 id) { return answer(auditTransfer(connection(), id, context()), id); }
+DocumentResult KF_FrmDBD::auditDocument(qint64 id)
+{
+    return outcomeAnswer(*this, auditTransfer(connection(), id, context()), id);
+}
 
 DocumentResult KF_FrmDBD::unauditDocument(qint64 id)
 {
-    return answer(unauditTransfer(connection(), id, context()), id);
+    return outcomeAnswer(*this, unauditTransfer(connection(), id, context()), id);
 }
 
 // ------------------------------------------------------------------ line cells

@@ -28,7 +28,6 @@
 
 namespace qorv {
 
-struct StockOutcome;
 struct Transfer;
 struct TransferContext;
 
@@ -92,7 +91,6 @@ protected:
 
 private:
     TransferContext context();
-    DocumentResult answer(const StockOutcome& outcome, qint64 id);
     void showColumn(const char* layoutKey, bool shown);
     void showTransferColumns(bool areasOut, bool areasIn, const QString& priceMode);
     void warehouseApplied(bool incoming);

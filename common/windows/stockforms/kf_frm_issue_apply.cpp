@@ -1,6 +1,7 @@
 #include "common/windows/stockforms/kf_frm_issue_apply.h"
 
 #include "common/forms/controls/ftextbox.h"
+#include "common/forms/docform/outcome_answer.h"
 #include "common/forms/docform/line_amounts.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/numbering/numbering.h"
@@ -88,16 +89,12 @@ StockLineRules requestRules()
 
 StockFormOptions KF_FrmIssueApply::requestOptions()
 {
-    StockFormOptions o;
-    o.billCode = issueRequestBillCode;
-    o.editRightKey = QStringLiteral("KF_IssueApply_edit");
-    o.checkRightKey = QStringLiteral("KF_IssueApply_check");
+    StockFormOptions o = ownTableStockOptions(issueRequestBillCode, QStringLiteral("KF_IssueApply_edit"),
+                                              QStringLiteral("KF_IssueApply_check"), QStringLiteral("KF_V_IssueApply"),
+                                              QStringLiteral("IssueMainId"));
     // The requests of the login date.
     o.entryIdQuery = QStringLiteral("SELECT IssueMainId FROM Kf_IssueMain WHERE BillDate = ? ORDER BY IssueMainId");
     o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
-    o.listIdQuery =
-        QStringLiteral("SELECT DISTINCT a.IssueMainId FROM KF_V_IssueApply a WHERE %1 ORDER BY a.IssueMainId");
-    o.redBlue = false;
     o.stockLines = false;
     o.requiredHeaderBoxes = true;
     o.numberBox = NumberBox;
@@ -108,8 +105,6 @@ StockFormOptions KF_FrmIssueApply::requestOptions()
     o.firstBox = WarehouseBox;
     o.projectBox = ProjectBox;
     o.warehouseBox = WarehouseBox;
-    o.baseData = {stockneeds::anyWarehouse(), stockneeds::units(), stockneeds::materials()};
-    o.saveFailed = saveFailedText;
     o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     o.stockColumns = {-1, -1, -1, AssiUnitCode, AssiUnitFlag, -1};
     o.lineKeys.quantity = key("005");
@@ -210,7 +205,7 @@ DocumentResult KF_FrmIssueApply::saveDocument()
     IssueRequest r = requestFromForm();
     const StockOutcome o =
         saveIssueRequest(connection(), r, {frame().login().OperatorName, frame().stockOptions().AssiUnit == 1, {}});
-    const DocumentResult result = answerStockOutcome(o, r.header.id);
+    const DocumentResult result = outcomeAnswer(*this, o, r.header.id);
     if (result.ok()) {
         header().setText(NumberBox, r.header.billNum);
         frame().ShowMsg(o.message, kMsgOk, kIconInformation, this);
@@ -220,17 +215,17 @@ DocumentResult KF_FrmIssueApply::saveDocument()
 
 DocumentResult KF_FrmIssueApply::deleteDocument(qint64 id)
 {
-    return answerStockOutcome(deleteIssueRequest(connection(), id), id);
+    return outcomeAnswer(*this, deleteIssueRequest(connection(), id), id);
 }
 
 DocumentResult KF_FrmIssueApply::auditDocument(qint64 id)
 {
-    return answerStockOutcome(auditIssueRequest(connection(), id, frame().login().OperatorName), id);
+    return outcomeAnswer(*this, auditIssueRequest(connection(), id, frame().login().OperatorName), id);
 }
 
 DocumentResult KF_FrmIssueApply::unauditDocument(qint64 id)
 {
-    return answerStockOutcome(unauditIssueRequest(connection(), id), id);
+    return outcomeAnswer(*this, unauditIssueRequest(connection(), id), id);
 }
 
 // A cost object ("008") or a project ("009") typed as code or name: its name in the cell, its

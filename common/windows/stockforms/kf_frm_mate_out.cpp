@@ -59,7 +59,7 @@ StockLineRules issueLineRules(const StockFormOptions& o, const StockFormMap& m)
     r.line = {LineCheck::FirstColumn, LineCheck::WarehouseAsked, LineCheck::Area,
               LineCheck::Batch,       LineCheck::Grade,          LineCheck::OtherColumns};
     r.texts = {};
-    r.expiryShown = true;   // the issue rules hide it
+    r.expiryColumn = ExpiryColumn::AsOptions;   // the issue rules hide it
     r.materialEffects << MaterialEffect::AveragePrice;
     r.due.key = key("007");
     r.due.refusal = QStringLiteral("实发数量大于请领数量,不允许超限额领料!");

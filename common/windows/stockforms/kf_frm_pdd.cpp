@@ -133,17 +133,13 @@ StockLineRules countRules()
 
 StockFormOptions KF_FrmPDD::countOptions()
 {
-    StockFormOptions o;
-    o.billCode = countBillCode;
-    o.editRightKey = QStringLiteral("Kf_PDD_edit");
-    o.checkRightKey = QStringLiteral("Kf_PDD_chalk");
+    StockFormOptions o =
+        ownTableStockOptions(countBillCode, QStringLiteral("Kf_PDD_edit"), QStringLiteral("Kf_PDD_chalk"),
+                             QStringLiteral("KF_V_PDD"), QStringLiteral("InventoryMainId"));
     // The counts of the login date; the operator code is bound but sees every count.
     o.entryIdQuery = QStringLiteral(
         "SELECT InventoryMainId FROM Kf_InventoryMain WHERE BillCode = ? AND CAST(? AS VARCHAR(30)) IS NOT NULL "
         "AND BillDate = ? ORDER BY InventoryMainId");
-    o.listIdQuery =
-        QStringLiteral("SELECT DISTINCT a.InventoryMainId FROM KF_V_PDD a WHERE %1 ORDER BY a.InventoryMainId");
-    o.redBlue = false;
     o.makerBox = -1;
     o.auditorBox = -1;
     o.firstBox = WarehouseBox;
@@ -152,7 +148,6 @@ StockFormOptions KF_FrmPDD::countOptions()
     o.warehouseBox = WarehouseBox;
     o.dateBox = DateBox;
     o.dateEmptyMessage = QStringLiteral("盘点日期不能为空!");
-    o.baseData = {stockneeds::anyWarehouse(), stockneeds::units(), stockneeds::materials()};
     o.stockColumns = {AreaCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, -1, GradeCode};
     // The counted quantity "008", the difference's amount "013" and plan amount "012", the
     // auxiliary unit "014" with its rates "015" and "019"; an emptied unit empties the auxiliary
@@ -164,7 +159,6 @@ StockFormOptions KF_FrmPDD::countOptions()
     o.lineKeys.planAmount = QStringLiteral("012");
     o.lineKeys.rate2 = QStringLiteral("019");
     o.lineKeys.assiQuantity = QStringLiteral("016");
-    o.saveFailed = saveFailedText;
     o.formKeys = {{QStringLiteral("pk"), QStringLiteral("盘库"), {}},
                   {QStringLiteral("choice"), QStringLiteral("选择"), {}},
                   {},
@@ -526,7 +520,8 @@ DocumentResult KF_FrmPDD::saveDocument()
     count.lines = linesFromGrid();
     const StockOutcome r = saveStockCount(connection(), count, context());
     if (!answer(r, QStringLiteral("单据保存完毕! 单据号:") + count.header.billNum.trimmed()))
-        return r.stale ? DocumentResult::overtaken(QString(), r.gone) : DocumentResult::refused(QString());
+        return r.showsStored() ? DocumentResult::overtaken(QString(), r.kind == StockOutcome::Missing)
+                               : DocumentResult::refused(QString());
     return DocumentResult::done(count.header.id);
 }
 
@@ -535,8 +530,8 @@ DocumentResult KF_FrmPDD::deleteDocument(qint64 id)
     const StockOutcome r = deleteStockCount(connection(), id);
     if (r.ok())
         return DocumentResult::done(id);
-    if (r.stale)   // another workstation was first: said, and the count shown again as stored
-        return DocumentResult::overtaken(r.message, r.gone);
+    if (r.showsStored())   // another workstation was first: said, and the count shown again as stored
+        return DocumentResult::overtaken(r.message, r.kind == StockOutcome::Missing);
     return DocumentResult::refused(r.message);
 }
 

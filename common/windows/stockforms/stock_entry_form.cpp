@@ -9,6 +9,7 @@
 #include "common/documents/stock/line_stock.h"
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/unit_conversions.h"
+#include "common/documents/values/failure_texts.h"
 #include "platform/compat/numbers.h"
 #include "platform/grid/grid.h"
 #include "platform/db/connection.h"
@@ -75,6 +76,21 @@ DocumentFormOptions::BaseDataNeed units()
 }
 
 }   // namespace stockneeds
+
+StockFormOptions ownTableStockOptions(const QString& billCode, const QString& editRightKey,
+                                      const QString& checkRightKey, const QString& view, const QString& idColumn)
+{
+    StockFormOptions o;
+    o.billCode = billCode;
+    o.editRightKey = editRightKey;
+    o.checkRightKey = checkRightKey;
+    o.listIdQuery = QStringLiteral("SELECT DISTINCT a.%1 FROM %2 a WHERE %3 ORDER BY a.%1")
+                        .arg(idColumn, view, QStringLiteral("%1"));
+    o.redBlue = false;
+    o.baseData = {stockneeds::anyWarehouse(), stockneeds::units(), stockneeds::materials()};
+    o.saveFailed = saveFailedText;
+    return o;
+}
 
 StockEntryForm::StockEntryForm(LibraryFrame& frame, const StockFormOptions& options, QWidget* parent)
     : DocumentEntryForm(frame, options, parent), stockOptions_(options)
@@ -152,41 +168,6 @@ void StockEntryForm::recomputeLine(int row, const QString& edited)
                                    setCell(row, k, t);
                            }};
     RecalcLineAmounts(edited, cells, frame().numbers(), stockOptions_.lineKeys, stockOptions_.lineAmounts);
-}
-
-DocumentResult StockEntryForm::showStockAnswer(const StockAnswer& a, qint64 id)
-{
-    for (const QString& w : a.warnings)
-        frame().ShowMsg(w, kMsgOk, kIconInformation, this);
-    if (a.ok)
-        return DocumentResult::done(id);
-    if (a.stale)   // another workstation was first: said, and the document shown again as stored
-        return DocumentResult::overtaken(a.message, a.gone);
-    if (!a.message.isEmpty())
-        frame().ShowMsg(a.message, kMsgOk, a.information ? kIconInformation : kIconError, this);
-    if (a.line > 0) {
-        const int row = lines().fixedRows() + a.line - 1;
-        if (a.column.isEmpty()) {
-            selectLine(row);   // a value of the line did not fit its column
-        } else if (const int col = lines().findColumn(a.column); col >= 0) {
-            lines().moveTo(row, col);
-            lines().setFocus();
-        }
-    }
-    return DocumentResult::refused(QString());
-}
-
-DocumentResult StockEntryForm::answerStockOutcome(const StockOutcome& r, qint64 id)
-{
-    return showStockAnswer({.ok = r.ok(),
-                            .stale = r.stale,
-                            .gone = r.gone,
-                            .information = r.information,
-                            .message = r.message,
-                            .warnings = r.warnings,
-                            .line = r.line,
-                            .column = r.column},
-                           id);
 }
 
 StockEntryForm::StockFormContext StockEntryForm::stockFormContext(const QString& planKey, const QString& areaKey)

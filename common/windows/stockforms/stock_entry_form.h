@@ -4,8 +4,8 @@
 // warehouse, with its storage area, batch, expiry, auxiliary unit and quality grade). It adds to
 // the document family what only such a document needs: the stock columns shown as the warehouse
 // options say, the stock services the line checks use (material, unit, area, grade, stock of a
-// line), the context menu "库存管理系统" with the current stock, the warehouse box, and the
-// answer of the stock document store as the window shows it.
+// line), the context menu "库存管理系统" with the current stock and the warehouse box. The
+// answer of the stock document store is outcomeAnswer()'s (common/forms/docform/outcome_answer.h).
 //
 //   class KF_FrmMateOut : public StockEntryForm {
 //   public:
@@ -38,7 +38,6 @@ void ShowStockColumns(Connection& conn, Grid& grid, const QString& gridCode, con
                       const StockOptions& options);
 
 struct StockContext;
-struct StockOutcome;
 
 // The entry opening of a warehouse's receipt or issue (Gy_InOutMain): the documents of the bill
 // code and the login date in the operator's warehouses.
@@ -90,6 +89,14 @@ DocumentFormOptions::BaseDataNeed inOutClass(bool receipt);
 DocumentFormOptions::BaseDataNeed materials();
 DocumentFormOptions::BaseDataNeed units();
 }   // namespace stockneeds
+
+// The options a stock document kept in tables of its own (the transfer, the count, the issue
+// request) starts from: its bill code and the rights keys of its changes and of its audit, the
+// ids its list shows (the distinct `idColumn` of the list's view `view`, in order), neither red
+// nor blue, every warehouse, the units and the materials as its base data, and the save's
+// failure text.
+StockFormOptions ownTableStockOptions(const QString& billCode, const QString& editRightKey,
+                                      const QString& checkRightKey, const QString& view, const QString& idColumn);
 
 // The document's warehouse as Gy_Warehouse keeps it (found: it has a row).
 struct WarehouseRecord
@@ -249,6 +256,15 @@ enum class LotCellsOnMaterial {
     EmptiedWhenTaken,
 };
 
+// The expiry column of a document's lines.
+enum class ExpiryColumn {
+    // Shown as the warehouse options say (KF_Quan).
+    AsOptions,
+    // Kept hidden whatever the options say, and empty in a stored line, a material taken and a
+    // work order taken.
+    Hidden,
+};
+
 // Whose lines a rule holds: every document's, or a blue one's only (a red one's pass it).
 enum class RuleDocuments { All, BlueOnly };
 
@@ -280,9 +296,7 @@ struct StockLineRules
     QVector<MaterialEffect> materialEffects;
     bool has(MaterialEffect e) const { return materialEffects.contains(e); }
     LotCellsOnMaterial lotCells = LotCellsOnMaterial::FollowFlags;
-    // The expiry column: false keeps it hidden, and empty in a stored line, a material taken and
-    // a work order taken.
-    bool expiryShown = true;
+    ExpiryColumn expiryColumn = ExpiryColumn::AsOptions;
     // The words of MaterialFirstSaid (empty: texts.materialFirst) and of WarehouseFirst.
     QString materialFirstSaid, warehouseFirst;
     // The cell an auxiliary rate's refusal opens: at a cell typed, at the line left (unset: the
@@ -341,21 +355,6 @@ protected:
     bool otherColumnsHold(int row);
     // The line's amounts after cell `edited` was accepted, by the form's line keys.
     void recomputeLine(int row, const QString& edited);
-    // A stock document's answer as the window shows it: its warnings (information), then done;
-    // another workstation's change said and the document shown again as stored; else the
-    // refusal (error icon unless `information`) with the cell of its line and column selected,
-    // the whole line when no column is named. `line` counts from 1 (0: none).
-    struct StockAnswer
-    {
-        bool ok = false, stale = false, gone = false, information = false;
-        QString message;
-        QStringList warnings;
-        int line = 0;
-        QString column;
-    };
-    DocumentResult showStockAnswer(const StockAnswer& answer, qint64 id);
-    // The same of the store's outcome (or a data layer's built on it).
-    DocumentResult answerStockOutcome(const StockOutcome& outcome, qint64 id);
     // What a stock document's operations take from the login and the grid: the warehouse
     // options, the operator and the period; whether the area column `areaKey` and the plan
     // amount column `planKey` are shown.

@@ -139,7 +139,7 @@ StockEntryForm::StepResult StockEntryForm::materialStep(int row, const QString& 
     if (!rules_.places.shelfLifeTextKey.isEmpty())
         setCell(row, rules_.places.shelfLifeTextKey, flagText(m.first().toBool("isbzqgl")));
     const bool lotsEmptied = r.lotCells == LotCellsOnMaterial::EmptiedWhenTaken;
-    if (!r.expiryShown || lotsEmptied)
+    if (r.expiryColumn == ExpiryColumn::Hidden || lotsEmptied)
         setCell(row, rules_.places.expiry, QString());
     if (lotsEmptied) {
         setCell(row, rules_.places.batch, QString());
@@ -410,7 +410,7 @@ StockEntryForm::StepResult StockEntryForm::workOrderStep(int row, const QString&
     setCell(row, formOptions().lineKeys.planPrice, numberText(w.toDouble("planprice")));
     const double price = w.toDouble("ysdj");
     setCell(row, m.price, w.isNull("ysdj") ? QString() : numberText(price));
-    if (!r.expiryShown)
+    if (r.expiryColumn == ExpiryColumn::Hidden)
         setCell(row, m.expiry, QString());
     const QString due = cell(row, r.due.key).trimmed();
     if (!r.due.key.isEmpty() && (!due.isEmpty() || !cell(row, m.price).trimmed().isEmpty()))

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "common/forms/controls/ftextbox.h"
+#include "common/forms/docform/outcome_answer.h"
 #include "common/forms/docform/line_amounts.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
@@ -324,7 +325,7 @@ bool StockStoreForm::showDocument(qint64 id)
             const double v = r.toDouble(c.field) * (red && c.signedValue ? -1 : 1);
             setCell(row, c.key, r.isNull(c.field) || v == 0 ? QString() : QString::number(v, 'g', 15));
         }
-        if (!kind_.rules.expiryShown)
+        if (kind_.rules.expiryColumn == ExpiryColumn::Hidden)
             setCell(row, m.expiry, QString());
         // A line of no quantity shows no plan amount.
         const LineAmountKeys& k = formOptions().lineKeys;
@@ -373,7 +374,7 @@ QString StockStoreForm::printTemplate() const
 // A kind that keeps no expiry date hides its column, whatever the warehouse options say.
 void StockStoreForm::hideExpiryWhereNotShown()
 {
-    if (kind_.rules.expiryShown)
+    if (kind_.rules.expiryColumn != ExpiryColumn::Hidden)
         return;
     const int c = lines().findColumn(kind_.map.expiry);
     if (c >= 0)
@@ -682,8 +683,6 @@ StockContext StockStoreForm::context()
     return ctx;
 }
 
-DocumentResult StockStoreForm::answer(const StockOutcome& r, qint64 id) { return answerStockOutcome(r, id); }
-
 DocumentResult StockStoreForm::saveDocument()
 {
     LineGrid& g = lines();
@@ -695,7 +694,7 @@ DocumentResult StockStoreForm::saveDocument()
         if (doc.lines.at(i).assiUnit.isEmpty() && !flagOn(g.fixedRows() + i, codes().assiUnitFlag))
             for (const QString& c : {k.rate1, k.rate2, k.assiQuantity, k.assiUnit})
                 setCell(g.fixedRows() + i, c, QString());
-    const DocumentResult result = answer(r, doc.header.id);
+    const DocumentResult result = outcomeAnswer(*this, r, doc.header.id);
     if (result.ok()) {
         header().setText(kind_.map.number, doc.header.billNum);
         frame().ShowMsg(r.message, kMsgOk, kIconInformation, this);
@@ -703,7 +702,10 @@ DocumentResult StockStoreForm::saveDocument()
     return result;
 }
 
-DocumentResult StockStoreForm::deleteDocument(qint64 id) { return answer(kind_.store.remove(connection(), id), id); }
+DocumentResult StockStoreForm::deleteDocument(qint64 id)
+{
+    return outcomeAnswer(*this, kind_.store.remove(connection(), id), id);
+}
 
 void StockStoreForm::toolbarStateSet(const QString& code)
 {
@@ -719,14 +721,14 @@ DocumentResult StockStoreForm::auditDocument(qint64 id)
 {
     if (!kind_.store.audit)
         return DocumentResult::refused({});
-    return answer(kind_.store.audit(connection(), id, context()), id);
+    return outcomeAnswer(*this, kind_.store.audit(connection(), id, context()), id);
 }
 
 DocumentResult StockStoreForm::unauditDocument(qint64 id)
 {
     if (!kind_.store.unaudit)
         return DocumentResult::refused({});
-    return answer(kind_.store.unaudit(connection(), id, context()), id);
+    return outcomeAnswer(*this, kind_.store.unaudit(connection(), id, context()), id);
 }
 
 // ------------------------------------------------------------------ line cells
@@ -789,7 +791,7 @@ StockLineRules StockStoreForm::issueRules(const StockFormOptions& o, const Stock
               LineCheck::Grade,       LineCheck::AssiUnit, LineCheck::OtherColumns};
     r.texts.areaUnknown = QStringLiteral("此货区不存在或不属于本仓库!");
     r.amounts = {.priceDroppedWithoutQuantity = false, .rateRewritesPlanAmount = false};
-    r.expiryShown = false;
+    r.expiryColumn = ExpiryColumn::Hidden;
     // A red issue brings goods back: the stock levels are not warned of.
     r.levelWarned = RuleDocuments::BlueOnly;
     return r;

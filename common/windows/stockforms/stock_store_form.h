@@ -265,7 +265,6 @@ protected:
 
 private:
     bool receipt() const;
-    DocumentResult answer(const StockOutcome& outcome, qint64 id);
     bool cellEditable(int row, int col);
     bool copiedLineRefused();
     void noticeAccepted();

@@ -353,7 +353,7 @@ DocumentResult Xs_C_ConsignBill::saveDocument()
     const DeliveryLogin who {login.OperatorName, login.LoginDate, login.PriceDecimals, login.AmountDecimals};
     const OwnSaveResult r = SaveDeliveryNote(connection(), note, who);
     if (r.kind != OwnSaveResult::Done)
-        return ownSaveAnswer(*this, r, deliveryNoteGoneText);
+        return outcomeAnswer(*this, r, 0, {deliveryNoteGoneText, true});
     header().setText(NumberBox, note.number);
     header().setTag(NumberBox, QString::number(note.id));
     frame().ShowMsg(deliveryNoteSavedText + note.number.trimmed(), kMsgOk, kIconInformation, this);

@@ -595,7 +595,7 @@ DocumentResult Xs_Q_QuitWare::saveDocument()
             g.setFocus();
             return DocumentResult::refused({});
         }
-        return ownSaveAnswer(*this, s, salesReturnGoneText);
+        return outcomeAnswer(*this, s, 0, {salesReturnGoneText, true});
     }
     header().setText(NumberBox, r.number);
     header().setTag(NumberBox, QString::number(r.id));

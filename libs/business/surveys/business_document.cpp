@@ -54,7 +54,7 @@ DocumentResult BusinessDocumentForm::unauditDocument(qint64 id)
 
 DocumentResult BusinessDocumentForm::saveOwn(OwnDocument& doc, int numberBox)
 {
-    return ownSaveAnswer(*this, saveOwnDocument(connection(), kind_.tables(), doc), doc, numberBox);
+    return surveySaveAnswer(*this, saveOwnDocument(connection(), kind_.tables(), doc), doc, numberBox);
 }
 
 DocumentResult surveyStateAnswer(const std::function<StateResult()>& change, qint64 id, const QString& failure)
@@ -62,11 +62,11 @@ DocumentResult surveyStateAnswer(const std::function<StateResult()>& change, qin
     return stateChangeAnswer(change, id, failure);
 }
 
-DocumentResult ownSaveAnswer(DocumentEntryForm& form, const OwnSaveResult& r, const OwnDocument& doc, int numberBox)
+DocumentResult surveySaveAnswer(DocumentEntryForm& form, const OwnSaveResult& r, const OwnDocument& doc, int numberBox)
 {
     // Audited by another workstation meanwhile: shown as stored now, the audit kept.
     if (r.kind != OwnSaveResult::Done)
-        return qorv::ownSaveAnswer(form, r, surveyGoneText);
+        return outcomeAnswer(form, r, 0, {surveyGoneText, true});
     form.header().setText(numberBox, doc.number);
     form.frame().ShowMsg(QStringLiteral("单据存盘完毕! 单据号:") + doc.number.trimmed(), kMsgOk, kIconInformation,
                          &form);

@@ -42,7 +42,7 @@ protected:
     DocumentResult deleteDocument(qint64 id) override;
     DocumentResult auditDocument(qint64 id) override;
     DocumentResult unauditDocument(qint64 id) override;
-    // Saves `doc` through the store and answers as ownSaveAnswer does.
+    // Saves `doc` through the store and answers as surveySaveAnswer does.
     DocumentResult saveOwn(OwnDocument& doc, int numberBox);
 
 private:
@@ -62,7 +62,7 @@ DocumentResult surveyStateAnswer(const std::function<StateResult()>& change, qin
 // The answer of the own-document store's save of the document `form` shows: saved (the number
 // taken into `numberBox`, and said), refused or gone because another workstation was first,
 // a value too long for its column (the header, or the line, made current).
-DocumentResult ownSaveAnswer(DocumentEntryForm& form, const OwnSaveResult& r, const OwnDocument& doc, int numberBox);
+DocumentResult surveySaveAnswer(DocumentEntryForm& form, const OwnSaveResult& r, const OwnDocument& doc, int numberBox);
 
 // How the customer of a header is found: by its code (the survey: the box's tag), or by code or
 // name (the feedback: the box's text), a customer not found then emptying the contact boxes.

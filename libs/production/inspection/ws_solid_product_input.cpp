@@ -280,12 +280,6 @@ DocumentResult WS_SolidProductInput::saveDocument()
     case OwnSaveResult::Done:
         frame().ShowMsg(QStringLiteral("单据保存完毕! "), kMsgOk, kIconInformation, this);
         return DocumentResult::done(r.id);
-    case OwnSaveResult::Already:   // a save is never put in a state by another workstation
-    case OwnSaveResult::Refused:
-        if (s.why == OwnRefusalSource::Value)
-            return ownSaveAnswer(*this, s);
-        return DocumentResult::overtaken(s.message, false);
-    case OwnSaveResult::Missing: return DocumentResult::overtaken(inspectionGoneText, true);
     case OwnSaveResult::Failed:
         // The line (one past the last for the header) whose value does not fit its column.
         frame().ShowMsg(QStringLiteral("单据中第  ") + QString::number(s.line == 0 ? r.lines.size() + 1 : s.line)
@@ -294,8 +288,8 @@ DocumentResult WS_SolidProductInput::saveDocument()
         if (s.line > 0)
             g.moveTo(g.fixedRows() + s.line - 1, g.beginCol());
         return DocumentResult::refused({});
+    default: return outcomeAnswer(*this, s, 0, {inspectionGoneText});
     }
-    return DocumentResult::failed();
 }
 
 DocumentResult WS_SolidProductInput::deleteDocument(qint64 id)

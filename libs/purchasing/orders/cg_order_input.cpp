@@ -409,7 +409,7 @@ DocumentResult Cg_OrderInput::saveDocument()
     const OwnSaveResult r = saveOwnDocument(connection(), orderTables(), doc);
     if (r.kind != OwnSaveResult::Done)
         // Audited or closed by another workstation meanwhile: shown as stored now.
-        return ownSaveAnswer(*this, r);
+        return outcomeAnswer(*this, r, 0, {QString(), true});
     h.setText(NumberBox, doc.number);
     frame().ShowMsg(QStringLiteral("单据保存完毕! 单据号:") + doc.number.trimmed(), kMsgOk, kIconInformation, this);
     return DocumentResult::done(doc.id);

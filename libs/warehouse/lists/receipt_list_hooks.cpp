@@ -44,10 +44,10 @@ ListDeleteOutcome deleteStockDocumentFromList(Connection& conn, const StockPolic
     const StockOutcome r = deleteStockDocument(conn, kind, id);
     if (r.ok())
         return {};
-    if (r.gone)
+    if (r.kind == StockOutcome::Missing)
         return {ListDeleteOutcome::Missing, {}};
     // The guards' refusals say what another clerk did; anything else is the database's failure.
-    if (r.stale)
+    if (r.showsStored())
         return {ListDeleteOutcome::Refused, r.message};
     return {ListDeleteOutcome::Failed, {}};
 }

@@ -342,7 +342,7 @@ DocumentListOptions transferListOptions()
             return {ListDeleteOutcome::Missing, {}};
         if (r.why == StockRefusalReason::AuditedOrPosted)
             return {ListDeleteOutcome::Refused, QStringLiteral("该调拨单已审核或记帐,不能删除!")};
-        if (r.stale || r.information)
+        if (r.showsStored() || r.information)
             return {ListDeleteOutcome::Refused, r.message};
         return {ListDeleteOutcome::Failed, {}};
     };

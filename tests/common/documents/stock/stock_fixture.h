@@ -15,6 +15,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <type_traits>
 
 namespace qorv::test {
 
@@ -163,8 +164,9 @@ void checkOvertaken(const Act& act, const QString& first, const QString& second,
     const auto r = act(second);
     QVERIFY(!r.ok());
     QCOMPARE(r.message, message);
-    QVERIFY(r.stale);
-    QCOMPARE(r.gone, gone);
+    QVERIFY(r.showsStored());
+    using Result = std::decay_t<decltype(r)>;
+    QCOMPARE(r.kind == Result::Missing, gone);
 }
 
 }   // namespace qorv::test

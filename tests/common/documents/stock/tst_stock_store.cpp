@@ -299,7 +299,7 @@ private slots:
             StockDocument old = *again;
             old.header.storedVersion = QByteArray("before");
             const StockOutcome r = saveStockDocument(*conn_, *kind, old, context());
-            QVERIFY(r.stale);
+            QVERIFY(r.showsStored());
         }
     }
 

@@ -21,6 +21,7 @@
 #include "libs/purchasing/orders/cg_order_input.h"
 #include "libs/purchasing/orders/purchase_order.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/common/forms/print/print_test_util.h"
@@ -446,11 +447,20 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_Maxnum WHERE BillCode = '1102' AND NowNumber > 1").toInt(), 0);
         f->setCell(row + 2, QStringLiteral("001"), QString());
         f->lines().setTextMatrix(row + 2, 0, QString());
-        // A text longer than its column names its line; the order stays new.
+        // A text longer than its column names its line, which is selected; the order stays new.
         f->setCell(row + 1, QStringLiteral("008"), QString(101, QLatin1Char('x')));
         pressWith(*f, "bc", {QStringLiteral("单据中第  2 条分录录入数据超出允许范围!")});
         QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(f->lines().row(), row + 1);
         f->setCell(row + 1, QStringLiteral("008"), QString());
+        // One of the header names its box; the order stays as typed.
+        const QString remark(201, QLatin1Char('x'));
+        f->header().setText(Cg_OrderInput::RemarkBox, remark);
+        pressWith(*f, "bc", {DbError::valueTooLongText(QStringLiteral("Remark"), 200)});
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(f->header().text(Cg_OrderInput::RemarkBox), remark);
+        QCOMPARE(value("SELECT COUNT(*) FROM Cg_OrderFormMain").toInt(), 0);
+        f->header().setText(Cg_OrderInput::RemarkBox, QString());
         pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:CD00000001")});
         QCOMPARE(value("SELECT COUNT(*) FROM Cg_OrderFormSub").toInt(), 2);
         QCOMPARE(value("SELECT ConsignmentDate FROM Cg_OrderFormMain").toDate(), QDate(2026, 5, 20));
