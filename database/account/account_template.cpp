@@ -2,9 +2,8 @@
 
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
+#include "platform/db/record_set.h"
 #include "platform/security/password_hash.h"
-
-#include <QHash>
 
 namespace qorv::account {
 
@@ -180,29 +179,33 @@ int templateColumnLength(const QString& table, const QString& column)
 
 const ColumnDef* templateColumn(const QString& table, const QString& column)
 {
-    // Every write of a document asks for its columns: found by name once, then from a table.
-    static const QHash<QString, const ColumnDef*> columns = [] {
-        QHash<QString, const ColumnDef*> byName;
-        for (const Table& t : allTemplateTables())
-            for (const ColumnDef& c : t.columns()) {
-                const QString key = (t.name() + QLatin1Char('.') + c.name).toLower();
-                if (!byName.contains(key))   // the first table of a name counts, as by name
-                    byName.insert(key, &c);
-            }
-        return byName;
+    // Every write of a document asks for its columns: the tables' names and each table's
+    // columns are indexed once (letter case aside, without a lower-case copy of any name), the
+    // first table of a name and the first column of a name counting.
+    struct Index
+    {
+        ColumnNames tables;
+        QVector<ColumnNames> columns;
+    };
+    static const Index index = [] {
+        Index i;
+        QStringList names;
+        for (const Table& t : allTemplateTables()) {
+            names << t.name();
+            QStringList columns;
+            columns.reserve(t.columns().size());
+            for (const ColumnDef& c : t.columns())
+                columns << c.name;
+            i.columns << ColumnNames(columns);
+        }
+        i.tables = ColumnNames(names);
+        return i;
     }();
-    // A document's checks ask for the same few columns, spelt the same way, for each of its
-    // lines: each spelling is looked up once a thread, then found without a lower-case copy.
-    thread_local QHash<std::pair<QString, QString>, const ColumnDef*> asSpelt;
-    const std::pair<QString, QString> spelt(table, column);
-    const auto known = asSpelt.constFind(spelt);
-    if (known != asSpelt.constEnd())
-        return *known;
-    const ColumnDef* found = columns.value((table + QLatin1Char('.') + column).toLower(), nullptr);
-    if (asSpelt.size() >= 4096)   // names put together at run time would not grow it for ever
-        asSpelt.clear();
-    asSpelt.insert(spelt, found);
-    return found;
+    const int t = index.tables.indexOfAsSpelt(table);
+    if (t < 0)
+        return nullptr;
+    const int c = index.columns.at(t).indexOfAsSpelt(column);
+    return c < 0 ? nullptr : &allTemplateTables().at(t).columns().at(c);
 }
 
 QStringList templateViews()
