@@ -5,6 +5,9 @@
 #include "platform/db/record_set.h"
 #include "platform/security/password_hash.h"
 
+#include <deque>
+#include <mutex>
+
 namespace qorv::account {
 
 namespace {
@@ -177,35 +180,69 @@ int templateColumnLength(const QString& table, const QString& column)
     return declaredTextLength(allTemplateTables(), table, column);
 }
 
+namespace {
+
+// The template's tables as far as templateColumn has needed them: made module by module in
+// creation order, until the table asked for is among them (a table the template lacks makes
+// them all, once), so a document's columns are found without making the tables of the modules
+// after its own. The tables made so far and each one's columns are indexed by name (letter case
+// aside, without a lower-case copy of any name); the first table of a name counts.
+class TemplateColumns
+{
+public:
+    const ColumnDef* find(const QString& table, const QString& column)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        int t = m_names.indexOfAsSpelt(table);
+        while (t < 0 && makeNextModule())
+            t = m_names.indexOfAsSpelt(table);
+        if (t < 0)
+            return nullptr;
+        const int c = m_columns.at(t).indexOfAsSpelt(column);
+        return c < 0 ? nullptr : &m_tables.at(t)->columns().at(c);
+    }
+
+private:
+    // Makes the next module's tables and indexes them with those made before; false when every
+    // module's are made.
+    bool makeNextModule()
+    {
+        const QVector<TemplateModule>& modules = templateModules();
+        while (m_next < modules.size()) {
+            const TemplateModule& m = modules.at(m_next++);
+            if (!m.tables)
+                continue;
+            const QVector<Table>& made = m_made.emplace_back(m.tables());
+            QStringList names = m_names.names();
+            for (const Table& t : made) {
+                m_tables << &t;
+                names << t.name();
+                QStringList columns;
+                columns.reserve(t.columns().size());
+                for (const ColumnDef& c : t.columns())
+                    columns << c.name;
+                m_columns << ColumnNames(columns);
+            }
+            m_names = ColumnNames(names);
+            return true;
+        }
+        return false;
+    }
+
+    std::mutex m_mutex;
+    qsizetype m_next = 0;                // the next module of templateModules() to make
+    std::deque<QVector<Table>> m_made;   // each module's tables made so far; they never move
+    QVector<const Table*> m_tables;      // all of them, in creation order
+    ColumnNames m_names;                 // their names
+    QVector<ColumnNames> m_columns;      // each one's columns
+};
+
+}   // namespace
+
 const ColumnDef* templateColumn(const QString& table, const QString& column)
 {
-    // Every write of a document asks for its columns: the tables' names and each table's
-    // columns are indexed once (letter case aside, without a lower-case copy of any name), the
-    // first table of a name and the first column of a name counting.
-    struct Index
-    {
-        ColumnNames tables;
-        QVector<ColumnNames> columns;
-    };
-    static const Index index = [] {
-        Index i;
-        QStringList names;
-        for (const Table& t : allTemplateTables()) {
-            names << t.name();
-            QStringList columns;
-            columns.reserve(t.columns().size());
-            for (const ColumnDef& c : t.columns())
-                columns << c.name;
-            i.columns << ColumnNames(columns);
-        }
-        i.tables = ColumnNames(names);
-        return i;
-    }();
-    const int t = index.tables.indexOfAsSpelt(table);
-    if (t < 0)
-        return nullptr;
-    const int c = index.columns.at(t).indexOfAsSpelt(column);
-    return c < 0 ? nullptr : &allTemplateTables().at(t).columns().at(c);
+    static TemplateColumns columns;
+    return columns.find(table, column);
 }
 
 QStringList templateViews()
