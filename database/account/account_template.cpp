@@ -2,9 +2,11 @@
 
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
+#include "platform/db/record_set.h"
 #include "platform/security/password_hash.h"
 
-#include <QHash>
+#include <deque>
+#include <mutex>
 
 namespace qorv::account {
 
@@ -178,31 +180,69 @@ int templateColumnLength(const QString& table, const QString& column)
     return declaredTextLength(allTemplateTables(), table, column);
 }
 
+namespace {
+
+// The template's tables as far as templateColumn has needed them: made module by module in
+// creation order, until the table asked for is among them (a table the template lacks makes
+// them all, once), so a document's columns are found without making the tables of the modules
+// after its own. The tables made so far and each one's columns are indexed by name (letter case
+// aside, without a lower-case copy of any name); the first table of a name counts.
+class TemplateColumns
+{
+public:
+    const ColumnDef* find(const QString& table, const QString& column)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        int t = m_names.indexOfAsSpelt(table);
+        while (t < 0 && makeNextModule())
+            t = m_names.indexOfAsSpelt(table);
+        if (t < 0)
+            return nullptr;
+        const int c = m_columns.at(t).indexOfAsSpelt(column);
+        return c < 0 ? nullptr : &m_tables.at(t)->columns().at(c);
+    }
+
+private:
+    // Makes the next module's tables and indexes them with those made before; false when every
+    // module's are made.
+    bool makeNextModule()
+    {
+        const QVector<TemplateModule>& modules = templateModules();
+        while (m_next < modules.size()) {
+            const TemplateModule& m = modules.at(m_next++);
+            if (!m.tables)
+                continue;
+            const QVector<Table>& made = m_made.emplace_back(m.tables());
+            QStringList names = m_names.names();
+            for (const Table& t : made) {
+                m_tables << &t;
+                names << t.name();
+                QStringList columns;
+                columns.reserve(t.columns().size());
+                for (const ColumnDef& c : t.columns())
+                    columns << c.name;
+                m_columns << ColumnNames(columns);
+            }
+            m_names = ColumnNames(names);
+            return true;
+        }
+        return false;
+    }
+
+    std::mutex m_mutex;
+    qsizetype m_next = 0;                // the next module of templateModules() to make
+    std::deque<QVector<Table>> m_made;   // each module's tables made so far; they never move
+    QVector<const Table*> m_tables;      // all of them, in creation order
+    ColumnNames m_names;                 // their names
+    QVector<ColumnNames> m_columns;      // each one's columns
+};
+
+}   // namespace
+
 const ColumnDef* templateColumn(const QString& table, const QString& column)
 {
-    // Every write of a document asks for its columns: found by name once, then from a table.
-    static const QHash<QString, const ColumnDef*> columns = [] {
-        QHash<QString, const ColumnDef*> byName;
-        for (const Table& t : allTemplateTables())
-            for (const ColumnDef& c : t.columns()) {
-                const QString key = (t.name() + QLatin1Char('.') + c.name).toLower();
-                if (!byName.contains(key))   // the first table of a name counts, as by name
-                    byName.insert(key, &c);
-            }
-        return byName;
-    }();
-    // A document's checks ask for the same few columns, spelt the same way, for each of its
-    // lines: each spelling is looked up once a thread, then found without a lower-case copy.
-    thread_local QHash<std::pair<QString, QString>, const ColumnDef*> asSpelt;
-    const std::pair<QString, QString> spelt(table, column);
-    const auto known = asSpelt.constFind(spelt);
-    if (known != asSpelt.constEnd())
-        return *known;
-    const ColumnDef* found = columns.value((table + QLatin1Char('.') + column).toLower(), nullptr);
-    if (asSpelt.size() >= 4096)   // names put together at run time would not grow it for ever
-        asSpelt.clear();
-    asSpelt.insert(spelt, found);
-    return found;
+    static TemplateColumns columns;
+    return columns.find(table, column);
 }
 
 QStringList templateViews()

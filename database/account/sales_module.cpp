@@ -16,10 +16,11 @@ namespace qorv::account {
 
 namespace {
 
-// The work order's table `from` under the name `to`, column for column, its keys and indexes.
-Table sameAs(const char* from, const char* to)
+// The work order's table `from` (one of `workOrder`, the work order's tables) under the name
+// `to`, column for column, its keys and indexes.
+Table sameAs(const QVector<Table>& workOrder, const char* from, const char* to)
 {
-    for (const Table& t : workOrderModule().tables())
+    for (const Table& t : workOrder)
         if (t.name() == QLatin1String(from)) {
             QJsonObject json = t.toJson();
             json.insert(QStringLiteral("name"), QString::fromLatin1(to));
@@ -138,11 +139,13 @@ Table xsOrderConsign()
 
 QVector<Table> tables()
 {
-    return {sameAs("YW_printBJ", "YW_xsddBJ"),
-            sameAs("YW_printGDBJ", "YW_xsddsubBJ"),
-            sameAs("YW_printGDsubWL", "YW_xsddsubWL"),
-            sameAs("YW_printGDsubGX", "YW_xsddsubGX"),
-            sameAs("JL_OtherPonderInfo", "JL_OtherPonderInfoxsdd"),
+    // The work order's tables made once for the five copied from them.
+    const QVector<Table> workOrder = workOrderModule().tables();
+    return {sameAs(workOrder, "YW_printBJ", "YW_xsddBJ"),
+            sameAs(workOrder, "YW_printGDBJ", "YW_xsddsubBJ"),
+            sameAs(workOrder, "YW_printGDsubWL", "YW_xsddsubWL"),
+            sameAs(workOrder, "YW_printGDsubGX", "YW_xsddsubGX"),
+            sameAs(workOrder, "JL_OtherPonderInfo", "JL_OtherPonderInfoxsdd"),
             xsConsignBillMain(),
             xsConsignBillSub(),
             xsInvoiceConsign(),

@@ -44,6 +44,8 @@ public:
     const QStringList& names() const { return m_names; }
     // Position of the first column of that name, -1 when absent.
     int indexOf(QAnyStringView name) const;
+    // As indexOf, but a name with blanks around it is no column's.
+    int indexOfAsSpelt(QAnyStringView name) const { return probe(name); }
 
 private:
     int probe(QAnyStringView name) const;

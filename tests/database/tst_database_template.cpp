@@ -7,6 +7,7 @@
 #include "database/account/account_template.h"
 #include "database/account/function_tree.h"
 #include "database/account/seed_rows.h"
+#include "database/account/template_modules.h"
 #include "database/system/system_database.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
@@ -480,8 +481,30 @@ private slots:
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
     }
 
-    // A column is found whatever the letter case of its names, the same on a second ask (which
-    // a spelling's first answer serves) and on another thread; an unknown one is none each time.
+    // Every column of every module's tables is found by its names as declared and in upper case
+    // (the same one), with its declared type and length; one of another table is not.
+    void templateColumnOfEveryTable()
+    {
+        QStringList failures;
+        for (const account::TemplateModule& m : account::templateModules()) {
+            if (!m.tables)
+                continue;
+            for (const Table& t : m.tables())
+                for (const ColumnDef& c : t.columns()) {
+                    const ColumnDef* found = account::templateColumn(t.name(), c.name);
+                    if (!found || found->name != c.name || found->type != c.type || found->length != c.length
+                        || found->scale != c.scale
+                        || account::templateColumn(t.name().toUpper(), c.name.toUpper()) != found)
+                        failures << t.name() + QLatin1Char('.') + c.name;
+                }
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
+        QVERIFY(!account::templateColumn(QStringLiteral("KF_MoveMain"), QStringLiteral("InOutMainID")));
+        QVERIFY(!account::templateColumn(QStringLiteral("NoSuchTable"), QStringLiteral("MNumber")));
+    }
+
+    // A column is found whatever the letter case of its names, the same on a second ask and on
+    // another thread; an unknown one is none each time.
     void templateColumnByAnySpelling()
     {
         const ColumnDef* c = account::templateColumn(QStringLiteral("Gy_InOutSub"), QStringLiteral("MNumber"));

@@ -18,6 +18,7 @@
 #include "platform/db/retry.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -991,19 +992,28 @@ QVector<StockLine> viewStockLines(const RecordSet& rows, const ViewLineColumns& 
 {
     QVector<StockLine> lines;
     lines.reserve(rows.count());
+    // Every line reads the same columns in the same order: each is found by its name on the
+    // first line, and the others read it by its position.
+    QVarLengthArray<int, 32> positions;
     for (const Row& r : rows) {
         StockLine l;
+        qsizetype next = 0;
+        const auto position = [&](const char* column) {
+            if (next == positions.size())
+                positions.push_back(rows.requireColumn(column));
+            return positions[next++];
+        };
         const auto text = [&](const char* column, QString& into) {
             if (column)
-                into = r.string(column).trimmed();
+                into = r.string(position(column)).trimmed();
         };
         const auto number = [&](const char* column, double& into) {
             if (column)
-                into = r.toDouble(column);
+                into = r.toDouble(position(column));
         };
         const auto flag = [&](const char* column, bool& into) {
             if (column)
-                into = r.toBool(column);
+                into = r.toBool(position(column));
         };
         text(c.material, l.material);
         text(c.materialName, l.materialName);
@@ -1025,7 +1035,7 @@ QVector<StockLine> viewStockLines(const RecordSet& rows, const ViewLineColumns& 
         number(c.planPrice, l.planPrice);
         number(c.planAmount, l.planAmount);
         if (c.expiry)
-            l.expiry = r.date(c.expiry);
+            l.expiry = r.date(position(c.expiry));
         text(c.assiUnit, l.assiUnit);
         text(c.assiUnitName, l.assiUnitName);
         number(c.rate1, l.rate1);
