@@ -367,36 +367,30 @@ private slots:
         moveThePendingRows(t);
         conn->exec(QStringLiteral("INSERT INTO %1 (code, name) VALUES ('W-1', '石英 Quartz')").arg(t));
         const QStringList words {"xylo", "QUARTZ", "probe x", "石英 q", "xy", "tZ", "z", "石", "k-1", "z-9", "-"};
-        const auto write = [&](const QString& sql) {
-            Transaction tx(*conn);
-            conn->exec(sql.arg(t));
-            tx.commit();
+        // The statements of each step, one transaction ("move": rows until the lists move).
+        const QHash<QString, QStringList> statements {
+            {"insert", {"INSERT INTO %1 (code, name) VALUES ('K-1', 'Probe Xylo')"}},
+            {"insert and rename",
+             {"INSERT INTO %1 (code, name) VALUES ('K-1', 'Probe Xylo')",
+              "UPDATE %1 SET name = 'Probe Quartz' WHERE code = 'K-1'"}},
+            {"rename", {"UPDATE %1 SET name = 'Probe Quartz' WHERE code = 'K-1'"}},
+            // A statement's own conflict rule takes over its triggers' statements: theirs meet none.
+            {"rename back or roll back", {"UPDATE OR ROLLBACK %1 SET name = 'Probe Xylo' WHERE code = 'K-1'"}},
+            {"upper", {"UPDATE %1 SET name = upper(name) WHERE code = 'K-1'"}},
+            {"recode", {"UPDATE %1 SET code = 'Z-9' WHERE code = 'K-1'"}},
+            {"same", {"UPDATE %1 SET code = code, name = name WHERE code = 'K-1'"}},
+            {"delete", {"DELETE FROM %1 WHERE code IN ('K-1', 'Z-9')"}},
         };
         for (const QString& step : steps) {
-            if (step == QLatin1String("insert"))
-                write(QStringLiteral("INSERT INTO %1 (code, name) VALUES ('K-1', 'Probe Xylo')"));
-            else if (step == QLatin1String("insert and rename")) {
-                Transaction tx(*conn);
-                conn->exec(QStringLiteral("INSERT INTO %1 (code, name) VALUES ('K-1', 'Probe Xylo')").arg(t));
-                conn->exec(QStringLiteral("UPDATE %1 SET name = 'Probe Quartz' WHERE code = 'K-1'").arg(t));
-                tx.commit();
-            } else if (step == QLatin1String("rename"))
-                write(QStringLiteral("UPDATE %1 SET name = 'Probe Quartz' WHERE code LIKE 'K-1'"));
-            // A statement's own conflict rule takes over its triggers' statements: theirs meet none.
-            else if (step == QLatin1String("rename back or roll back"))
-                write(QStringLiteral("UPDATE OR ROLLBACK %1 SET name = 'Probe Xylo' WHERE code = 'K-1'"));
-            else if (step == QLatin1String("upper"))
-                write(QStringLiteral("UPDATE %1 SET name = upper(name) WHERE code = 'K-1'"));
-            else if (step == QLatin1String("recode"))
-                write(QStringLiteral("UPDATE %1 SET code = 'Z-9' WHERE code = 'K-1'"));
-            else if (step == QLatin1String("same"))
-                write(QStringLiteral("UPDATE %1 SET code = code, name = name WHERE code = 'K-1'"));
-            else if (step == QLatin1String("delete"))
-                write(QStringLiteral("DELETE FROM %1 WHERE code IN ('K-1', 'Z-9')"));
-            else if (step == QLatin1String("move"))
+            if (step == QLatin1String("move")) {
                 moveThePendingRows(t);
-            else
-                QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+            } else {
+                QVERIFY2(statements.contains(step), qPrintable(step));
+                Transaction tx(*conn);
+                for (const QString& sql : statements.value(step))
+                    conn->exec(sql.arg(t));
+                tx.commit();
+            }
             for (const QString& w : words)
                 QVERIFY2(searched(*conn, t, w, true) == searched(*conn, t, w, false),
                          qPrintable(step + QStringLiteral(": ") + w));
