@@ -29,7 +29,8 @@
 // where no text index serves the words (as it did for a word of one or two characters before
 // the gram indexes), run as the suite runs them.
 // It then times a material save (its row written and renamed in one transaction) with the gram
-// index and without it, in turns, and on SQLite without the trigram index's triggers either.
+// index and without it, in turns, and on SQLite without the trigram index's triggers either: the
+// median, and the mean and the slowest save, which show what a few saves pay for the others.
 // Figures only; nothing is asserted.
 //
 // SQLite always; PostgreSQL too when the environment names the test server
@@ -121,6 +122,16 @@ double median(QVector<double> v)
     std::sort(v.begin(), v.end());
     return v.isEmpty() ? 0 : v.at(v.size() / 2);
 }
+
+double mean(const QVector<double>& v)
+{
+    double sum = 0;
+    for (double x : v)
+        sum += x;
+    return v.isEmpty() ? 0 : sum / v.size();
+}
+
+double slowest(const QVector<double>& v) { return v.isEmpty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
 // Median milliseconds of `runs` runs of each, after three warm-up runs of each; the two take
 // turns, so that whatever else the machine does falls on both alike.
@@ -473,7 +484,7 @@ Removable gramIndexOf(Connection& conn, const QString& index)
 // SQLite without the trigram index's triggers either.
 void saveFigures(Connection& conn)
 {
-    constexpr int kRounds = 5, kSaves = 60;
+    constexpr int kRounds = 10, kSaves = 60;
     const QString material = QStringLiteral("Gy_Material");
     const auto escaped = [](QString name) { return name.replace(QLatin1Char('_'), QStringLiteral("!_")); };
     const Removable grams = gramIndexOf(conn, escaped(gramIndexName(material)));
@@ -498,6 +509,9 @@ void saveFigures(Connection& conn)
     std::printf("  material save (insert and rename, one transaction), median of %d in %d turns: %.3f ms with the "
                 "gram index, %.3f ms without (%.2fx)\n",
                 kRounds * kSaves, kRounds, median(with), median(without), median(with) / median(without));
+    // The mean carries whatever a few saves pay for many (an index's merge, a move of waiting rows).
+    std::printf("    mean %.3f ms with the gram index, %.3f ms without (%.2fx); slowest %.3f ms, %.3f ms\n", mean(with),
+                mean(without), mean(with) / mean(without), slowest(with), slowest(without));
     std::printf("  card change keeping code and name (every column written): %.3f ms with the gram index, %.3f ms "
                 "without (%.2fx)\n",
                 median(changeWith), median(changeWithout), median(changeWith) / median(changeWithout));
@@ -524,6 +538,8 @@ void saveFigures(Connection& conn)
                 "change %.3f ms against %.3f ms (%.2fx)\n",
                 median(bare), median(with), median(with) / median(bare), median(changeBare), median(changeWith),
                 median(changeWith) / median(changeBare));
+    std::printf("    mean save %.3f ms against %.3f ms with both (%.2fx); slowest %.3f ms, %.3f ms\n", mean(bare),
+                mean(with), mean(with) / mean(bare), slowest(bare), slowest(with));
     // The card change with update triggers that run whatever the values (as made before they
     // asked whether an indexed value changed), in turns with those of now.
     static const QRegularExpression when(QStringLiteral(" WHEN .* BEGIN "));

@@ -847,9 +847,11 @@ void dropObject(Connection& conn, const QString& name)
     conn.exec(
         QStringLiteral("DROP %1 %2")
             .arg(view ? QStringLiteral("VIEW") : QStringLiteral("TABLE"), ident(name.trimmed(), conn.isPostgres())));
-    // The table's triggers go with it; its trigram index does not.
+    // The table's triggers go with it; its text indexes and their pending lists do not.
     if (conn.isSqlite() && !view)
-        conn.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(ident(textIndexName(name), false)));
+        for (const QString& index : {textIndexName(name), gramIndexName(name)})
+            for (const QString& t : {index, pendingListName(index)})
+                conn.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(ident(t, false)));
     // The domains of its length-limited columns go with the table.
     if (conn.isPostgres() && !view && !entry.isEmpty()) {
         const Table t = Table::fromJson(entry.first().string(QStringLiteral("definition")));

@@ -69,62 +69,122 @@ QString gramFill(const QString& index, const QString& table, const QStringList& 
         .arg(quoted(index), joined(columns, QString()), gramTokenList(columns, QString()), quoted(table));
 }
 
-// The full-text index `name` of `table`'s `columns` (made by `create`, filled by `fill`) and the
-// triggers that keep it in step: each row's values go in as `values` makes them of NEW's
-// columns, and out as it makes them of OLD's.
-QStringList fullTextIndex(const QString& name, const QString& table, const QStringList& columns, const QString& create,
-                          const std::function<QString(const QString&)>& values, const QString& fill)
+// How a full-text index of a table's search columns is made, kept and filled.
+struct IndexParts
 {
-    const QString index = quoted(name);
-    const QString t = quoted(table);
-    const QString add = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (NEW.rowid, %3);")
-                            .arg(index, joined(columns, QString()), values(QStringLiteral("NEW.")));
-    const QString remove = QStringLiteral("INSERT INTO %1 (%1, rowid, %2) VALUES ('delete', OLD.rowid, %3);")
-                               .arg(index, joined(columns, QString()), values(QStringLiteral("OLD.")));
+    QString name;
+    QString table;
+    QStringList columns;
+    QString create;   // the virtual table
+    // The index's values of a row (NEW., OLD., or "" for the table's own columns).
+    std::function<QString(const QString&)> values;
+    QString fill;   // fills it from every row of the table
+};
+
+// The statements that move the rows of the pending list into the index and empty the list.
+QStringList moveOfPending(const IndexParts& x)
+{
+    const QString pending = quoted(pendingListName(x.name));
+    return {
+        QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %3 FROM %4 WHERE rowid IN (SELECT rowid FROM %5);")
+            .arg(quoted(x.name), joined(x.columns, QString()), x.values(QString()), quoted(x.table), pending),
+        QStringLiteral("DELETE FROM %1;").arg(pending),
+    };
+}
+
+// The triggers that keep the index `x` in step with its table, through its pending list.
+//
+// Each write to the index in a transaction of its own makes a segment of its own, which the
+// index merges with others later: most of the cost of a row's save. So a row inserted, or one
+// whose indexed values change, only has its rowid put into the pending list, and when the list
+// holds more than kPendingLimit rows the writer that passes the limit moves them all into the
+// index at once (one segment for many rows). Every search reads the pending rows beside those
+// the index gives (IndexedRows::condition), and its LIKE decides on them. A row is in the index
+// or in the list, never both: a delete, or a change of a row the index holds, takes its old
+// values out of the index, and one of a row that only waits touches the index not at all (a
+// 'delete' of values the index does not hold would spoil it). The triggers run inside the
+// writer's transaction, which SQLite runs one at a time: the list and its moves are consistent
+// for every workstation.
+QStringList triggersOf(const IndexParts& x)
+{
+    const QString index = quoted(x.name);
+    const QString t = quoted(x.table);
+    const QString pending = quoted(pendingListName(x.name));
+    const QString cols = joined(x.columns, QString());
+    const QString pend = QStringLiteral("INSERT INTO %1 (rowid) SELECT NEW.rowid WHERE NOT EXISTS (SELECT 1 FROM %1 "
+                                        "WHERE rowid = NEW.rowid);")
+                             .arg(pending);
+    const QString remove = QStringLiteral("INSERT INTO %1 (%1, rowid, %2) SELECT 'delete', OLD.rowid, %3 WHERE NOT "
+                                          "EXISTS (SELECT 1 FROM %4 WHERE rowid = OLD.rowid);")
+                               .arg(index, cols, x.values(QStringLiteral("OLD.")), pending);
     // An update that leaves every indexed value as it was (a card saved with all its columns,
     // its code and name unchanged) changes nothing in the index: the trigger does not run, so
     // that such a save pays no index work. Compared byte for byte, whatever the column's
     // collation: a change of case alone still goes in.
     QStringList changed;
-    for (const QString& c : columns)
+    for (const QString& c : x.columns)
         changed << QStringLiteral("OLD.%1 IS NOT NEW.%1 COLLATE BINARY").arg(quoted(c));
+    const QString insertTrigger = quoted(x.name + QStringLiteral("_i"));
+    const QString deleteTrigger = quoted(x.name + QStringLiteral("_d"));
+    const QString updateTrigger = quoted(x.name + QStringLiteral("_u"));
+    const QString moveTrigger = quoted(pendingListName(x.name) + QStringLiteral("_move"));
     return {
-        create,
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 BEGIN %3 END")
-            .arg(quoted(name + QStringLiteral("_i")), t, add),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 BEGIN %3 END")
-            .arg(quoted(name + QStringLiteral("_d")), t, remove),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON %3 WHEN %4 BEGIN %5 %6 END")
-            .arg(quoted(name + QStringLiteral("_u")), joined(columns, QString()), t,
-                 changed.join(QStringLiteral(" OR ")), remove, add),
-        fill,
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (rowid INTEGER PRIMARY KEY)").arg(pending),
+        // An account set made before the pending lists has triggers that write the index itself.
+        QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(insertTrigger),
+        QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(deleteTrigger),
+        QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(updateTrigger),
+        QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(moveTrigger),
+        QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END").arg(insertTrigger, t, pend),
+        QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 DELETE FROM %4 WHERE rowid = OLD.rowid; END")
+            .arg(deleteTrigger, t, remove, pending),
+        QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 WHEN %4 BEGIN %5 %6 END")
+            .arg(updateTrigger, cols, t, changed.join(QStringLiteral(" OR ")), remove, pend),
+        QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 WHEN (SELECT COUNT(*) FROM %2) > %3 BEGIN %4 END")
+            .arg(moveTrigger, pending)
+            .arg(kPendingLimit)
+            .arg(moveOfPending(x).join(QLatin1Char(' '))),
     };
 }
 
+// The index, its pending list and its triggers; filled from the table's rows when `fill` (the
+// list then emptied: the index holds every row).
+QStringList indexDdl(const IndexParts& x, bool fill)
+{
+    QStringList out {x.create};
+    out << triggersOf(x);
+    if (fill)
+        out << x.fill << QStringLiteral("DELETE FROM %1").arg(quoted(pendingListName(x.name)));
+    return out;
+}
+
 // The trigram index reads the table's rows (external content).
-QStringList trigramDdl(const Table& table, const QStringList& columns)
+IndexParts trigramParts(const Table& table, const QStringList& columns)
 {
     const QString name = textIndexName(table.name());
-    return fullTextIndex(
-        name, table.name(), columns,
-        QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, content=%3, content_rowid='rowid', "
-                       "tokenize='trigram')")
-            .arg(quoted(name), joined(columns, QString()), quoted(table.name())),
-        [&columns](const QString& row) { return joined(columns, row); },
-        QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(quoted(name)));
+    return {name,
+            table.name(),
+            columns,
+            QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, content=%3, content_rowid='rowid', "
+                           "tokenize='trigram')")
+                .arg(quoted(name), joined(columns, QString()), quoted(table.name())),
+            [columns](const QString& row) { return joined(columns, row); },
+            QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(quoted(name))};
 }
 
 // The gram index holds no text (content=''): its triggers give it the tokens of the old values
 // to take out, as they gave it those of the new ones.
-QStringList gramDdl(const Table& table, const QStringList& columns)
+IndexParts gramParts(const Table& table, const QStringList& columns)
 {
     const QString name = gramIndexName(table.name());
-    return fullTextIndex(
-        name, table.name(), columns,
-        QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, content='', "
-                       "tokenize='ascii', detail='column')")
-            .arg(quoted(name), joined(columns, QString())),
-        [&columns](const QString& row) { return gramTokenList(columns, row); }, gramFill(name, table.name(), columns));
+    return {name,
+            table.name(),
+            columns,
+            QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, content='', "
+                           "tokenize='ascii', detail='column')")
+                .arg(quoted(name), joined(columns, QString())),
+            [columns](const QString& row) { return gramTokenList(columns, row); },
+            gramFill(name, table.name(), columns)};
 }
 
 }   // namespace
@@ -132,6 +192,8 @@ QStringList gramDdl(const Table& table, const QStringList& columns)
 QString textIndexName(const QString& table) { return QStringLiteral("ixf_") + table.trimmed().toLower(); }
 
 QString gramIndexName(const QString& table) { return QStringLiteral("ixg_") + table.trimmed().toLower(); }
+
+QString pendingListName(const QString& index) { return index + QStringLiteral("_pending"); }
 
 bool trigramIndexAvailable(Connection& conn)
 {
@@ -154,7 +216,7 @@ QStringList textIndexDdl(const Table& table)
     const QStringList columns = table.searchColumns();
     if (columns.isEmpty())
         return {};
-    return trigramDdl(table, columns) + gramDdl(table, columns);
+    return indexDdl(trigramParts(table, columns), true) + indexDdl(gramParts(table, columns), true);
 }
 
 QString gramFunctionDdl()
@@ -202,7 +264,7 @@ bool ensureTextIndex(Connection& conn, const QString& table)
     const QString name = textIndexName(table);
     const QString grams = gramIndexName(table);
     const auto present = [&conn](const QString& t) { return schemaHolds(conn, t) || conn.tableExists(t); };
-    if (present(name) && present(grams))
+    if (present(name) && present(grams) && present(pendingListName(name)) && present(pendingListName(grams)))
         return true;
     try {
         const RecordSet entry = conn.query(
@@ -215,13 +277,17 @@ bool ensureTextIndex(Connection& conn, const QString& table)
         if (columns.isEmpty())
             return false;
         // Made one by one: an account set may have the trigram index from before the gram index.
+        // An index without its pending list was kept whole by triggers that wrote it directly:
+        // they give way to those of the list, and it needs no filling.
         Transaction tx(conn);
-        if (!conn.tableExists(name))
-            for (const QString& stmt : trigramDdl(t, columns))
-                conn.exec(stmt);
-        if (!conn.tableExists(grams))
-            for (const QString& stmt : gramDdl(t, columns))
-                conn.exec(stmt);
+        for (const IndexParts& x : {trigramParts(t, columns), gramParts(t, columns)}) {
+            if (!conn.tableExists(x.name))
+                for (const QString& stmt : indexDdl(x, true))
+                    conn.exec(stmt);
+            else if (!conn.tableExists(pendingListName(x.name)))
+                for (const QString& stmt : indexDdl(x, false))
+                    conn.exec(stmt);
+        }
         tx.commit();
         return true;
     } catch (const DbError&) {
@@ -242,6 +308,9 @@ void rebuildTextIndexes(Connection& conn)
     Transaction tx(conn);
     for (const Row& r : indexes) {
         const QString name = r.string(0);
+        // Every row goes into the index anew: none waits any more.
+        if (conn.tableExists(pendingListName(name)))
+            conn.exec(QStringLiteral("DELETE FROM %1").arg(quoted(pendingListName(name))));
         if (name.startsWith(QLatin1String("ixf_"))) {
             conn.exec(QStringLiteral("INSERT INTO %1(%1) VALUES ('rebuild')").arg(quoted(name)));
             continue;
@@ -271,10 +340,13 @@ QString trigramMatch(const QStringList& columns, const QStringList& words)
 
 int trigramLength(const QString& text) { return int(text.toUcs4().size()); }
 
-QString IndexedRows::condition() const
+QString IndexedRows::rows() const
 {
-    return QStringLiteral("rowid IN (SELECT rowid FROM %1 WHERE %1 MATCH %2)").arg(quoted(index), match);
+    return QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH %2 UNION ALL SELECT rowid FROM %3")
+        .arg(quoted(index), match, quoted(pendingListName(index)));
 }
+
+QString IndexedRows::condition() const { return QStringLiteral("rowid IN (%1)").arg(rows()); }
 
 QVector<IndexedRows> textIndexRows(const QString& table, const QStringList& columns, const QStringList& words)
 {

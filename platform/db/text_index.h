@@ -10,7 +10,8 @@
 //
 //   if (ensureTextIndex(conn, "Gy_Material"))
 //       sql = "SELECT MNumber FROM Gy_Material WHERE rowid IN (SELECT rowid FROM ixf_gy_material "
-//             "WHERE ixf_gy_material MATCH ?) AND MName LIKE ? ESCAPE '!'";
+//             "WHERE ixf_gy_material MATCH ? UNION ALL SELECT rowid FROM ixf_gy_material_pending) "
+//             "AND MName LIKE ? ESCAPE '!'";
 //       params = {trigramMatch({"MName"}, {"Kraft"}), "%Kraft%"};
 //
 // Trigrams cannot find a text of one or two characters. Those are found from a second index of
@@ -20,6 +21,12 @@
 // beside the trigram index's; on PostgreSQL a GIN index per column of the array of its grams
 // (qorv_grams(lower(col::text)), "ixg_<table>_<column>"). Both give a superset of the rows a
 // LIKE of the word finds, so a search keeps its LIKE here too (textIndexRows, gramCondition).
+//
+// Both indexes take a table's new rows by the batch: a row inserted, or one whose indexed values
+// changed, waits in the index's pending list ("<index>_pending", its rowids) until the list
+// holds more than kPendingLimit rows, when the writer that passes the limit moves them all into
+// the index. Every search reads the waiting rows beside the index's (IndexedRows), and its LIKE
+// decides on them, so a search finds every committed row.
 //
 // Without FTS5 or its trigram tokenizer (SQLite before 3.34, or built without it) there is no
 // such index and searches read every row as before. PostgreSQL serves the same searches from
@@ -42,6 +49,12 @@ QString textIndexName(const QString& table);
 // The name of the gram index of `table` (SQLite).
 QString gramIndexName(const QString& table);
 
+// The pending list of the trigram or gram index `index`.
+QString pendingListName(const QString& index);
+
+// The rows a pending list holds before they are moved into its index.
+constexpr int kPendingLimit = 256;
+
 // Words of at most this many characters are found from the gram index, longer ones from the
 // trigram index.
 constexpr int kGramLength = 2;
@@ -61,26 +74,30 @@ QString gramFunctionDdl();
 QString gramIndexDdl(const QString& index, const QString& table, const QString& column);
 
 // True when `table` has its trigram and gram indexes, after making them when the table declares
-// search columns and the account set was made before such indexes (its catalogue entry tells).
+// search columns and the account set was made before such indexes (its catalogue entry tells),
+// and after giving an index made before the pending lists its list and their triggers.
 // False on PostgreSQL, without FTS5, for a table without search columns, and when the index
 // could not be made (another workstation writing): the caller searches without it.
 bool ensureTextIndex(Connection& conn, const QString& table);
 
 // Fills every trigram and gram index of the database anew from its table's rows. A copy the
 // engine wrote afresh (VACUUM INTO) may number a table's rows anew where the table has no
-// integer key of its own, and an index that keeps rows by rowid must then be made again.
+// integer key of its own, and an index that keeps rows by rowid must then be made again. The
+// pending lists are emptied: their rows are in the indexes.
 void rebuildTextIndexes(Connection& conn);
 
 // SQLite: where the rows that may hold `words` in one of `columns` of `table` are found: from
 // the trigram index for the words of three characters or more, from the gram index for the
 // shorter ones (each a superset of the rows of the LIKEs; every word as typed). The rows of one
-// are those of "rowid IN (SELECT rowid FROM <index> WHERE <index> MATCH <match>)" (the
-// condition()), `params` the values of `match`. Call ensureTextIndex first.
+// are the rowids rows() gives, those the index matches and those its pending list holds, the
+// condition() "rowid IN (...)" of them; `params` the values of `match`. Call ensureTextIndex
+// first.
 struct IndexedRows
 {
     QString index;
     QString match;
     QVariantList params;
+    QString rows() const;
     QString condition() const;
 };
 QVector<IndexedRows> textIndexRows(const QString& table, const QStringList& columns, const QStringList& words);

@@ -168,12 +168,10 @@ BoundQuery narrowedByTextIndex(Connection& conn, const BoundQuery& listed, const
     std::optional<IndexedRows> fewest;
     int fewestCount = kIndexedCandidates;
     for (const IndexedRows& rows : textIndexRows(source->table, source->columns, words)) {
-        const int candidates = conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM \"%1\" WHERE \"%1\" "
-                                                          "MATCH %2 LIMIT %3)")
-                                               .arg(rows.index, rows.match)
-                                               .arg(kIndexedCandidates),
-                                           rows.params)
-                                   .toInt();
+        const int candidates =
+            conn.scalar(QStringLiteral("SELECT COUNT(*) FROM (%1 LIMIT %2)").arg(rows.rows()).arg(kIndexedCandidates),
+                        rows.params)
+                .toInt();
         if (candidates < fewestCount) {
             fewest = rows;
             fewestCount = candidates;

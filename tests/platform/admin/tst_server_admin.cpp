@@ -279,21 +279,15 @@ void TestServerAdmin::backupKeepsTheTextIndexWhole()
         QSKIP("the trigram index of text is SQLite's");
     ServerAdmin& admin = inst.admin();
     admin.createDatabase(QStringLiteral("DBSource"));
+    // The rows a search finds from the index (the trigram index for three characters or more,
+    // the gram index for fewer) and its pending list, its LIKE deciding.
     const auto found = [](Connection& c, const QString& word) {
-        QStringList out;
-        for (const Row& r : c.query(QStringLiteral("SELECT code FROM Words WHERE rowid IN (SELECT rowid FROM ixf_words "
-                                                   "WHERE ixf_words MATCH ?) ORDER BY code"),
-                                    {trigramMatch({QStringLiteral("name")}, {word})}))
-            out << r.string(0);
-        return out;
-    };
-    // A word of two characters, from the gram index.
-    const auto foundShort = [](Connection& c, const QString& word) {
         const QVector<IndexedRows> rows = textIndexRows(QStringLiteral("Words"), {QStringLiteral("name")}, {word});
         QStringList out;
         for (const Row& r :
-             c.query(QStringLiteral("SELECT code FROM Words WHERE %1 ORDER BY code").arg(rows.first().condition()),
-                     rows.first().params))
+             c.query(QStringLiteral("SELECT code FROM Words WHERE %1 AND name LIKE ? ORDER BY code")
+                         .arg(rows.first().condition()),
+                     rows.first().params + QVariantList {QStringLiteral("%") + word + QStringLiteral("%")}))
             out << r.string(0);
         return out;
     };
@@ -308,25 +302,35 @@ void TestServerAdmin::backupKeepsTheTextIndexWhole()
                         .nvarchar(QStringLiteral("name"), 60)
                         .primaryKey({QStringLiteral("code")})
                         .searchIndex({QStringLiteral("code"), QStringLiteral("name")}));
+        // Rows of no word searched for first, so that the list is moved into the indexes while
+        // the words go in: the first are in the indexes, the last wait.
+        for (int i = 0; i < kPendingLimit + 1 - 45; ++i)
+            c.exec(QStringLiteral("INSERT INTO Words (code, name) VALUES (?, ?)"),
+                   {QStringLiteral("Y%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("filler")});
         for (int i = 0; i < 60; ++i)
             c.exec(QStringLiteral("INSERT INTO Words (code, name) VALUES (?, ?)"),
                    {QStringLiteral("W%1").arg(i, 3, 10, QLatin1Char('0')),
                     QStringLiteral("铜版纸 %1").arg(i % 3 ? "plain" : "kraft")});
         c.exec(QStringLiteral("DELETE FROM Words WHERE code < 'W030'"));
+        const int waiting = c.scalar(QStringLiteral("SELECT COUNT(*) FROM ixf_words_pending")).toInt();
+        QVERIFY2(waiting > 0 && waiting < 30, qPrintable(QString::number(waiting)));
         QCOMPARE(found(c, QStringLiteral("kraft")).size(), 10);
-        QCOMPARE(foundShort(c, QStringLiteral("KR")), found(c, QStringLiteral("kraft")));
+        QCOMPARE(found(c, QStringLiteral("KR")), found(c, QStringLiteral("kraft")));
     }
     const QString file = inst.folder() + QStringLiteral("/words.bak");
     admin.backupDatabase(QStringLiteral("DBSource"), file);
     admin.restoreDatabase(file, QStringLiteral("DBCopy"));
     Connection src = admin.open(QStringLiteral("DBSource"));
     Connection copy = admin.open(QStringLiteral("DBCopy"));
+    // The copy's indexes hold every row themselves: none waits.
+    for (const QString index : {"ixf_words", "ixg_words"})
+        QCOMPARE(copy.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(pendingListName(index))).toInt(), 0);
     copy.exec(QStringLiteral("INSERT INTO ixf_words (ixf_words, rank) VALUES ('integrity-check', 1)"));
     QCOMPARE(found(copy, QStringLiteral("kraft")), found(src, QStringLiteral("kraft")));
     QCOMPARE(found(copy, QStringLiteral("铜版纸")).size(), 30);
     copy.exec(QStringLiteral("INSERT INTO ixg_words (ixg_words, rank) VALUES ('integrity-check', 1)"));
-    QCOMPARE(foundShort(copy, QStringLiteral("kr")), found(src, QStringLiteral("kraft")));
-    QCOMPARE(foundShort(copy, QStringLiteral("版纸")).size(), 30);
+    QCOMPARE(found(copy, QStringLiteral("kr")), found(src, QStringLiteral("kraft")));
+    QCOMPARE(found(copy, QStringLiteral("版纸")).size(), 30);
 }
 
 void TestServerAdmin::restoreOntoExistingDatabase()

@@ -1,6 +1,8 @@
 // Text searches with LIKE: what PostgreSQL is given for a LIKE of a column, the rows both
-// engines find with and without search indexes, and the indexes the schema builder declares.
+// engines find with and without search indexes, and the indexes the schema builder declares;
+// on SQLite the text indexes' pending lists, and an account set's indexes from before them.
 #include "platform/db/like_text.h"
+#include "platform/db/text_index.h"
 #include "platform/db/transaction.h"
 #include "scratch_db.h"
 
@@ -19,6 +21,7 @@ class TstTextSearch : public QObject
 
     std::unique_ptr<test::ScratchServer> server;
     std::unique_ptr<Connection> conn;
+    int fillers = 0;
 
     QStringList sorted(const RecordSet& rs)
     {
@@ -28,6 +31,69 @@ class TstTextSearch : public QObject
         std::sort(codes.begin(), codes.end());
         return codes;
     }
+
+    // SQLite: a table of codes and names with search indexes, made afresh for a test.
+    QString indexedTable()
+    {
+        static int made = 0;
+        const QString name = QStringLiteral("Tx_Wait%1").arg(++made);
+        // clang-format off
+        createTable(*conn, Table(name).varchar("code", 20).notNull().nvarchar("name", 50).primaryKey({"code"})
+                               .searchIndex({"code", "name"}));
+        // clang-format on
+        return name;
+    }
+
+    // The codes holding `word` in code or name: as a search finds them, from the text index that
+    // serves the word and its pending list with the LIKEs deciding, or (`indexed` false) from the
+    // LIKEs alone over every row.
+    QStringList searched(Connection& c, const QString& table, const QString& word, bool indexed)
+    {
+        QString sql = QStringLiteral("SELECT code FROM %1 WHERE (code LIKE ? OR name LIKE ?)").arg(table);
+        const QString pattern = QLatin1Char('%') + word + QLatin1Char('%');
+        QVariantList params {pattern, pattern};
+        if (indexed)
+            for (const IndexedRows& rows :
+                 textIndexRows(table, {QStringLiteral("code"), QStringLiteral("name")}, {word})) {
+                sql += QStringLiteral(" AND ") + rows.condition();
+                params << rows.params;
+            }
+        return sorted(c.query(sql + QStringLiteral(" ORDER BY code"), params));
+    }
+
+    int waiting(const QString& index)
+    {
+        return conn->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(pendingListName(index))).toInt();
+    }
+
+    // Rows of no searched word until the writer that passes the limit has moved the pending
+    // lists into their indexes.
+    void moveThePendingRows(const QString& table)
+    {
+        Transaction tx(*conn);
+        for (int i = waiting(textIndexName(table)); i <= kPendingLimit; ++i)
+            conn->exec(QStringLiteral("INSERT INTO %1 (code, name) VALUES (?, 'filler')").arg(table),
+                       {QStringLiteral("F%1").arg(++fillers)});
+        tx.commit();
+        QCOMPARE(waiting(textIndexName(table)), 0);
+        QCOMPARE(waiting(gramIndexName(table)), 0);
+    }
+
+    // The indexes agree with their rows (the trigram index with the table's values; the gram
+    // index, which holds no text, in itself): a 'delete' of values an index does not hold
+    // spoils it. Only while no row waits, as the trigram index's check reads every row.
+    void indexesWhole(const QString& table)
+    {
+        for (const QString& index : {textIndexName(table), gramIndexName(table)}) {
+            try {
+                conn->exec(QStringLiteral("INSERT INTO %1 (%1, rank) VALUES ('integrity-check', 1)").arg(index));
+            } catch (const DbError& e) {
+                QFAIL(qPrintable(index + QStringLiteral(": ") + e.text()));
+            }
+        }
+    }
+
+    bool sqliteIndexed() { return conn->isSqlite() && trigramIndexAvailable(*conn); }
 
 private slots:
     void initTestCase()
@@ -259,6 +325,230 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, tableDdl(Table("Tx_Bad").varchar("c", 5).lookupIndex(), false));
         QVERIFY_THROWS_EXCEPTION(DbError, tableDdl(Table("Tx_Bad").integer("n").searchIndex({"n"}), false));
         QVERIFY_THROWS_EXCEPTION(DbError, tableDdl(Table("Tx_Bad").varchar("c", 5).searchIndex({"missing"}), true));
+    }
+
+    // A row's life through the pending lists, each step one transaction as a card saves it:
+    // after each step a search from the index and its pending list finds exactly the rows the
+    // LIKEs find over every row, for words the trigram index serves and words of one and two
+    // characters the gram index serves; in the end, every row moved, the indexes agree with
+    // their rows (a 'delete' of a row an index does not hold would spoil it).
+    void pendingRowsFound_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::newRow("inserted, waiting") << QStringList {"insert"};
+        QTest::newRow("inserted, moved") << QStringList {"insert", "move"};
+        QTest::newRow("inserted and renamed in one save") << QStringList {"insert and rename"};
+        QTest::newRow("renamed while waiting") << QStringList {"insert", "rename"};
+        QTest::newRow("renamed twice while waiting") << QStringList {"insert", "rename", "rename back or roll back"};
+        QTest::newRow("renamed after the move") << QStringList {"insert", "move", "rename"};
+        QTest::newRow("renamed after the move, then again")
+            << QStringList {"insert", "move", "rename", "rename back or roll back"};
+        QTest::newRow("case changed after the move") << QStringList {"insert", "move", "upper"};
+        QTest::newRow("code changed after the move") << QStringList {"insert", "move", "recode"};
+        QTest::newRow("renamed, moved, renamed, moved") << QStringList {"insert", "rename", "move", "upper", "move"};
+        QTest::newRow("saved unchanged after the move") << QStringList {"insert", "move", "same"};
+        QTest::newRow("deleted while waiting") << QStringList {"insert", "delete"};
+        QTest::newRow("deleted after the move") << QStringList {"insert", "move", "delete"};
+        QTest::newRow("renamed after the move, deleted while waiting")
+            << QStringList {"insert", "move", "rename", "delete"};
+        QTest::newRow("inserted again after a delete") << QStringList {"insert", "move", "delete", "insert"};
+        QTest::newRow("deleted while waiting, inserted again") << QStringList {"insert", "delete", "insert", "move"};
+    }
+
+    void pendingRowsFound()
+    {
+        if (!sqliteIndexed())
+            QSKIP("the text indexes and their pending lists are SQLite's, with FTS5");
+        QFETCH(QStringList, steps);
+        const QString t = indexedTable();
+        // Rows beside the one the steps write, in the indexes and waiting.
+        conn->exec(QStringLiteral("INSERT INTO %1 (code, name) VALUES ('B-1', 'Probe Quartz 2'), ('B-2', 'Xylo Tape')")
+                       .arg(t));
+        moveThePendingRows(t);
+        conn->exec(QStringLiteral("INSERT INTO %1 (code, name) VALUES ('W-1', '石英 Quartz')").arg(t));
+        const QStringList words {"xylo", "QUARTZ", "probe x", "石英 q", "xy", "tZ", "z", "石", "k-1", "z-9", "-"};
+        // The statements of each step, one transaction ("move": rows until the lists move).
+        const QHash<QString, QStringList> statements {
+            {"insert", {"INSERT INTO %1 (code, name) VALUES ('K-1', 'Probe Xylo')"}},
+            {"insert and rename",
+             {"INSERT INTO %1 (code, name) VALUES ('K-1', 'Probe Xylo')",
+              "UPDATE %1 SET name = 'Probe Quartz' WHERE code = 'K-1'"}},
+            {"rename", {"UPDATE %1 SET name = 'Probe Quartz' WHERE code = 'K-1'"}},
+            // A statement's own conflict rule takes over its triggers' statements: theirs meet none.
+            {"rename back or roll back", {"UPDATE OR ROLLBACK %1 SET name = 'Probe Xylo' WHERE code = 'K-1'"}},
+            {"upper", {"UPDATE %1 SET name = upper(name) WHERE code = 'K-1'"}},
+            {"recode", {"UPDATE %1 SET code = 'Z-9' WHERE code = 'K-1'"}},
+            {"same", {"UPDATE %1 SET code = code, name = name WHERE code = 'K-1'"}},
+            {"delete", {"DELETE FROM %1 WHERE code IN ('K-1', 'Z-9')"}},
+        };
+        for (const QString& step : steps) {
+            if (step == QLatin1String("move")) {
+                moveThePendingRows(t);
+            } else {
+                QVERIFY2(statements.contains(step), qPrintable(step));
+                Transaction tx(*conn);
+                for (const QString& sql : statements.value(step))
+                    conn->exec(sql.arg(t));
+                tx.commit();
+            }
+            for (const QString& w : words)
+                QVERIFY2(searched(*conn, t, w, true) == searched(*conn, t, w, false),
+                         qPrintable(step + QStringLiteral(": ") + w));
+        }
+        QVERIFY(!searched(*conn, t, QStringLiteral("quartz"), false).isEmpty());
+        moveThePendingRows(t);
+        for (const QString& w : words)
+            QVERIFY2(searched(*conn, t, w, true) == searched(*conn, t, w, false), qPrintable(w));
+        indexesWhole(t);
+    }
+
+    // The writer that passes the limit moves the pending rows into the indexes, in its own
+    // transaction: single rows or one statement of many rows, the list holds what was written
+    // since the last move, and the searches find every row throughout.
+    void movedAtTheLimit_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("oneStatement");
+        QTest::addColumn<int>("waitingAfter");
+        QTest::newRow("up to the limit") << kPendingLimit << false << kPendingLimit;
+        QTest::newRow("one past it") << kPendingLimit + 1 << false << 0;
+        QTest::newRow("two past it") << kPendingLimit + 2 << false << 1;
+        QTest::newRow("one statement, one past it") << kPendingLimit + 1 << true << 0;
+        QTest::newRow("one statement, three moves") << 3 * (kPendingLimit + 1) + 4 << true << 4;
+    }
+
+    void movedAtTheLimit()
+    {
+        if (!sqliteIndexed())
+            QSKIP("the text indexes and their pending lists are SQLite's, with FTS5");
+        QFETCH(int, rows);
+        QFETCH(bool, oneStatement);
+        QFETCH(int, waitingAfter);
+        const QString t = indexedTable();
+        const QString insert = QStringLiteral("INSERT INTO %1 (code, name) ").arg(t);
+        if (oneStatement) {
+            conn->exec(insert
+                           + QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE "
+                                            "n < ?) SELECT 'R' || n, 'Row 纸' || n FROM s"),
+                       {rows});
+        } else {
+            Transaction tx(*conn);
+            for (int i = 1; i <= rows; ++i)
+                conn->exec(insert + QStringLiteral("VALUES (?, ?)"),
+                           {QStringLiteral("R%1").arg(i), QStringLiteral("Row 纸%1").arg(i)});
+            tx.commit();
+        }
+        QCOMPARE(waiting(textIndexName(t)), waitingAfter);
+        QCOMPARE(waiting(gramIndexName(t)), waitingAfter);
+        for (const QString w : {"ow 纸1", "w 纸25", "纸2", "R1", "7"})
+            QCOMPARE(searched(*conn, t, w, true), searched(*conn, t, w, false));
+        QCOMPARE(searched(*conn, t, QStringLiteral("row"), true).size(), rows);
+        if (waitingAfter == 0)
+            indexesWhole(t);
+    }
+
+    // Workstations share the pending lists of one database file: the rows one writes wait for
+    // the writer that passes the limit, whoever that is, and each finds the other's rows.
+    void writersShareTheList()
+    {
+        static_assert(kPendingLimit % 2 == 0, "the two writers fill the list to its limit");
+        if (!sqliteIndexed())
+            QSKIP("the text indexes and their pending lists are SQLite's, with FTS5");
+        const QString t = indexedTable();
+        Connection other = server->open(QStringLiteral("SearchDb"));
+        const auto write = [&t](Connection& c, const QString& who, int rows) {
+            Transaction tx(c);
+            for (int i = 0; i < rows; ++i)
+                c.exec(QStringLiteral("INSERT INTO %1 (code, name) VALUES (?, ?)").arg(t),
+                       {who + QString::number(i), QStringLiteral("Writer %1 row %2").arg(who).arg(i)});
+            tx.commit();
+        };
+        write(*conn, QStringLiteral("A"), kPendingLimit / 2);
+        write(other, QStringLiteral("B"), kPendingLimit / 2);
+        QCOMPARE(searched(other, t, QStringLiteral("er A row 1"), true),
+                 searched(other, t, QStringLiteral("er A row 1"), false));
+        write(other, QStringLiteral("C"), 3);     // passes the limit: the other's rows move too
+        QCOMPARE(waiting(textIndexName(t)), 2);   // moved with the first of the three
+        other.exec(QStringLiteral("UPDATE %1 SET name = 'Writer B renamed' WHERE code IN ('A1', 'B1')").arg(t));
+        other.exec(QStringLiteral("DELETE FROM %1 WHERE code IN ('A2', 'C0')").arg(t));
+        for (Connection* c : {conn.get(), &other})
+            for (const QString w : {"er A row 1", "B renamed", "row 2", "C", "A2"})
+                QCOMPARE(searched(*c, t, w, true), searched(*c, t, w, false));
+        moveThePendingRows(t);
+        indexesWhole(t);
+    }
+
+    // An account set made before the pending lists: its trigram index kept by triggers that
+    // wrote it directly, and no gram index (as made before the gram indexes). The first search
+    // replaces the triggers with those of the lists and makes the gram index; the rows written
+    // before and after are found, and the indexes stay whole.
+    void olderIndexGetsItsPendingList()
+    {
+        if (!sqliteIndexed())
+            QSKIP("the text indexes and their pending lists are SQLite's, with FTS5");
+        const QString t = indexedTable();
+        const QString ixf = textIndexName(t);
+        const QString ixg = gramIndexName(t);
+        for (const QString& index : {ixf, ixg}) {
+            for (const char* trigger : {"_i", "_d", "_u"})
+                conn->exec(QStringLiteral("DROP TRIGGER %1%2").arg(index, QString::fromLatin1(trigger)));
+            conn->exec(QStringLiteral("DROP TABLE %1").arg(pendingListName(index)));
+        }
+        conn->exec(QStringLiteral("DROP TABLE %1").arg(ixg));
+        // The triggers as an older build made them.
+        const QString add =
+            QStringLiteral("INSERT INTO %1 (rowid, code, name) VALUES (NEW.rowid, NEW.code, NEW.name);");
+        const QString remove =
+            QStringLiteral("INSERT INTO %1 (%1, rowid, code, name) VALUES ('delete', OLD.rowid, OLD.code, OLD.name);");
+        conn->exec(QStringLiteral("CREATE TRIGGER %1_i AFTER INSERT ON %2 BEGIN %3 END").arg(ixf, t, add.arg(ixf)));
+        conn->exec(QStringLiteral("CREATE TRIGGER %1_d AFTER DELETE ON %2 BEGIN %3 END").arg(ixf, t, remove.arg(ixf)));
+        conn->exec(QStringLiteral("CREATE TRIGGER %1_u AFTER UPDATE OF code, name ON %2 BEGIN %3 %4 END")
+                       .arg(ixf, t, remove.arg(ixf), add.arg(ixf)));
+        const QStringList words {"probe", "xylo", "quartz", "tape", "xy", "tz", "q", "-2"};
+        conn->exec(QStringLiteral("INSERT INTO %1 (code, name) VALUES ('K-1', 'Probe Xylo'), ('K-2', 'Probe Quartz'), "
+                                  "('K-3', 'Tape'), ('K-4', 'Xylo Probe')")
+                       .arg(t));
+        conn->exec(QStringLiteral("UPDATE %1 SET name = 'Quartz Tape' WHERE code = 'K-3'").arg(t));
+        conn->exec(QStringLiteral("DELETE FROM %1 WHERE code = 'K-2'").arg(t));
+
+        QVERIFY(ensureTextIndex(*conn, t));
+        for (const QString& index : {ixf, ixg}) {
+            QVERIFY(conn->tableExists(index));
+            QCOMPARE(waiting(index), 0);
+            for (const char* trigger : {"_i", "_d", "_u"}) {
+                const QString sql = conn->scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' "
+                                                                "AND name = ?"),
+                                                 {index + QString::fromLatin1(trigger)})
+                                        .toString();
+                QVERIFY2(sql.contains(pendingListName(index)), qPrintable(sql));
+            }
+        }
+        for (const QString& w : words)
+            QVERIFY2(searched(*conn, t, w, true) == searched(*conn, t, w, false), qPrintable(w));
+        // Rows the older triggers put into the index, and new ones.
+        conn->exec(QStringLiteral("UPDATE %1 SET name = 'Probe Tape' WHERE code = 'K-1'").arg(t));
+        conn->exec(QStringLiteral("DELETE FROM %1 WHERE code = 'K-3'").arg(t));
+        conn->exec(QStringLiteral("INSERT INTO %1 (code, name) VALUES ('K-99', 'Quartz Xylo')").arg(t));
+        QCOMPARE(waiting(ixf), 2);
+        for (const QString& w : words)
+            QVERIFY2(searched(*conn, t, w, true) == searched(*conn, t, w, false), qPrintable(w));
+        moveThePendingRows(t);
+        for (const QString& w : words)
+            QVERIFY2(searched(*conn, t, w, true) == searched(*conn, t, w, false), qPrintable(w));
+        indexesWhole(t);
+    }
+
+    // A table's indexes and their pending lists go with it.
+    void indexesGoWithTheirTable()
+    {
+        if (!sqliteIndexed())
+            QSKIP("the text indexes and their pending lists are SQLite's, with FTS5");
+        const QString t = indexedTable();
+        dropObject(*conn, t);
+        for (const QString& index : {textIndexName(t), gramIndexName(t)}) {
+            QVERIFY(!conn->tableExists(index));
+            QVERIFY(!conn->tableExists(pendingListName(index)));
+        }
     }
 };
 
