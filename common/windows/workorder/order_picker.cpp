@@ -6,6 +6,7 @@
 #include "common/forms/list/date_cell.h"
 #include "common/forms/masterdata/window_keys.h"
 #include "common/documents/stock/material_issue.h"
+#include "common/documents/workorder/work_order.h"
 #include "common/windows/workorder/work_order_entry_points.h"
 #include "common/forms/lookup/condition_box.h"
 #include "platform/compat/dates.h"
@@ -542,7 +543,7 @@ void OrderPicker::viewWorkOrder()
         return;
     const int c = CzxsGrid->findColumn(QStringLiteral("001"));
     currentOrderNo_ = c < 0 ? QString() : CzxsGrid->textMatrix(CzxsGrid->row(), c).trimmed();
-    if (conn_->query(QStringLiteral("SELECT scdh FROM YW_printGD WHERE scdh = ?"), {currentOrderNo_}, 1).isEmpty()) {
+    if (!WorkOrderStored(*conn_, currentOrderNo_)) {
         frame_.ShowMsg(QStringLiteral("请选择工单!"), kMsgOk, kIconInformation, this);
         return;
     }
