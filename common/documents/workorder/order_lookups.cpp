@@ -85,6 +85,13 @@ std::optional<OrderCustomerContact> FindOrderCustomerContact(Connection& conn, c
     return std::nullopt;
 }
 
+RecordSet PickableOrders(Connection& conn, const QString& table, const QueryConditions& c, int rowLimit)
+{
+    const QString sql = QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + c.where
+        + QStringLiteral(" ORDER BY scdh");
+    return conn.query(sql, c.params, rowLimit > 0 ? rowLimit : -1);
+}
+
 std::optional<StepProcess> FindStepProcess(Connection& conn, const QString& text)
 {
     const RecordSet p =

@@ -9,6 +9,9 @@
 //   const double price = qorv::GetOrderUnitPrice(conn, scdh);
 //   const QString unit = qorv::FindUnitCode(conn, typedUnitName);      // "" when none
 
+#include "common/forms/frame/query_conditions.h"
+#include "platform/db/record_set.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -50,6 +53,10 @@ std::optional<OrderCustomerContact> FindOrderCustomerContact(Connection& conn, c
 // The product classes (material classes under "02") in code order: the code trimmed, the name
 // as stored.
 QVector<QPair<QString, QString>> ProductClasses(Connection& conn);
+
+// The orders of `table` (the picker's own view, never a typed name) that the picker's conditions
+// select, every column, by number; at most `rowLimit` rows (0 or less: all).
+RecordSet PickableOrders(Connection& conn, const QString& table, const QueryConditions& c, int rowLimit);
 
 // A process a work order's step names (trimmed texts).
 struct StepProcess
