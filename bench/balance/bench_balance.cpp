@@ -131,31 +131,74 @@ void ledgerOfOneMaterial(Connection& c, const char* engine, const QDate& from, c
             name = pages.isEmpty() ? QString() : pages.first().materialName;
         },
         [&] {
-            // Every column a ledger line shows is read, as the ledger reads it into its lines.
-            struct Movement
+            // Every column a ledger line shows is read into the lines of the page as the ledger
+            // makes them: the opening (the movements before the month summed), the totals of
+            // nothing under it, each movement with its running balance, and each month's and the
+            // year's totals after its last movement.
+            struct Line
             {
+                int kind;   // 0 opening, 1 movement, 2 month total, 3 year total
                 int yp;
                 QDate date;
                 qint64 document, line;
                 QString billCode, billNum, inOutClass, operType;
-                double receipt, issue, assiReceipt, assiIssue;
+                double receipt, issue, assiReceipt, assiIssue, balance;
             };
-            std::vector<Movement> movements;
-            bareLines = 0;
-            bareClosing = 0;
+            std::vector<Line> page;
+            page.push_back({0, 0, {}, 0, 0, {}, {}, {}, {}, 0, 0, 0, 0, 0});
+            double balance = 0, monthIn = 0, monthOut = 0, yearIn = 0, yearOut = 0;
+            int month = -1;
+            const auto totals = [&] {
+                page.push_back({2, month, {}, 0, 0, {}, {}, {}, {}, monthIn, monthOut, 0, 0, balance});
+                page.push_back({3, month, {}, 0, 0, {}, {}, {}, {}, yearIn, yearOut, 0, 0, balance});
+                monthIn = monthOut = 0;
+            };
             c.eachRow(QString::fromLatin1(bareLedgerStatement), bench::bareLedgerParams(material, to.addDays(1)),
                       [&](const Row& r) {
-                          movements.push_back({r.toInt(0), r.date(1), r.toInt64(2), r.toInt64(3), r.string(4).trimmed(),
-                                               r.string(5).trimmed(), r.string(6).trimmed(), r.string(7).trimmed(),
-                                               r.toDouble(8), r.toDouble(9), r.toDouble(10), r.toDouble(11)});
-                          bareClosing += movements.back().receipt - movements.back().issue;
-                          if (movements.back().date >= from)
-                              ++bareLines;
+                          Line l {1,
+                                  r.toInt(0),
+                                  r.date(1),
+                                  r.toInt64(2),
+                                  r.toInt64(3),
+                                  r.string(4).trimmed(),
+                                  r.string(5).trimmed(),
+                                  r.string(6).trimmed(),
+                                  r.string(7).trimmed(),
+                                  r.toDouble(8),
+                                  r.toDouble(9),
+                                  r.toDouble(10),
+                                  r.toDouble(11),
+                                  0};
+                          balance += l.receipt - l.issue;
+                          if (!l.date.isValid() || l.date < from) {
+                              page.front().balance = balance;
+                              page.front().assiReceipt += l.assiReceipt - l.assiIssue;
+                              return;
+                          }
+                          if (month < 0) {
+                              totals();
+                              month = l.yp;
+                          } else if (l.yp != month) {
+                              totals();
+                              if (l.yp / 100 != month / 100)
+                                  yearIn = yearOut = 0;
+                              month = l.yp;
+                          }
+                          l.balance = balance;
+                          monthIn += l.receipt;
+                          monthOut += l.issue;
+                          yearIn += l.receipt;
+                          yearOut += l.issue;
+                          page.push_back(std::move(l));
                       });
+            if (month >= 0)
+                totals();
+            bareLines = int(page.size());
+            bareClosing = balance;
             c.eachRow(QString::fromLatin1(bench::bareLedgerNames), {material},
                       [&](const Row& r) { bareName = r.string(0).trimmed(); });
         });
-    std::printf("%-10s stock ledger of one material, June: %d lines (closing %.0f, %s) %8.2f ms; bare %d movements "
+    std::printf("%-10s stock ledger of one material, June: %d lines (closing %.0f, %s) %8.2f ms; bare %d lines "
                 "(closing %.0f, %s) %8.2f ms; ratio %.2f (goal <= 1.10; median of 31 in turns)\n",
                 engine, lines, closing, qPrintable(name), engineMs, bareLines, bareClosing, qPrintable(bareName),
                 bareMs, engineMs / bareMs);

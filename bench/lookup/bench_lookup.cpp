@@ -35,7 +35,8 @@
 // SQLite always; PostgreSQL too when the environment names the test server
 // (QORV_TEST_ENGINE=postgresql or QORV_TEST_PG_HOST/PORT, as for the tests). Optional
 // arguments: rows of each table (100000), timed runs of each search (41; the median counts; the
-// suite's and the bare runs take turns).
+// suite's and the bare runs take turns). QORV_BENCH_ONLY=<part of a label> runs those searches
+// alone, without the saves; QORV_BENCH_SERVER_ONLY skips SQLite.
 
 #include "bench/common/list_bench.h"
 #include "common/forms/lookup/lookup_service.h"
@@ -569,7 +570,11 @@ void run(const char* engine, int rows, int runs)
     const bool pg = conn.isPostgres();
     std::printf("  %-34s %6s %9s %9s %7s %10s %9s %9s  %s\n", "search", "rows", "suite ms", "bare ms", "ratio",
                 "before ms", "LIKEs ms", "server ms", "indexes of the plan");
+    // QORV_BENCH_ONLY names a part of the searches' labels: only those run, the saves not.
+    const QString only = qEnvironmentVariable("QORV_BENCH_ONLY");
     for (const Search& s : searches(conn)) {
+        if (!only.isEmpty() && !s.label.contains(only))
+            continue;
         const QString suiteText = s.stored ? s.sql + QStringLiteral(" LIMIT %1").arg(kLookupRows) : s.sql;
         int suiteRows = 0, bareRows = 0, beforeRows = 0, unused = 0;
         Bare bare(conn, pg ? s.barePg : suiteText, s.stored);
@@ -608,7 +613,8 @@ void run(const char* engine, int rows, int runs)
                         bareFirst == suiteFirst ? "" : qPrintable(QStringLiteral("  [rows: bare %1]").arg(bareFirst)));
         }
     }
-    saveFigures(conn);
+    if (only.isEmpty())
+        saveFigures(conn);
 }
 
 }   // namespace

@@ -1,11 +1,11 @@
 #include "libs/production/daily_record_lists.h"
 
+#include "common/forms/doclist/entry_opening.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/section_dispatcher.h"
 #include "common/documents/schedule/daily_record.h"
 #include "libs/production/daily_record_entry.h"
 #include "libs/production/production_plan.h"
-#include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>
@@ -77,13 +77,11 @@ DocumentListOptions recordListOptions()
         }
         return false;
     };
-    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
-        try {
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
+        return deleteOrFailed([&]() -> ListDeleteOutcome {
             const WorkRecordDeleteResult d = deleteWorkRecord(conn, id);
             return {d.ok() ? ListDeleteOutcome::Done : ListDeleteOutcome::Missing, {}};
-        } catch (const DbError&) {
-            return {ListDeleteOutcome::Failed, {}};
-        }
+        });
     };
     o.extraKeys = {{QStringLiteral("sx"), QStringLiteral("刷新"), QString(),
                     [](DocumentListWindow& list) { list.RefreshList(false); }}};

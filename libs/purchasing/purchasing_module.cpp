@@ -1,4 +1,5 @@
 #include "libs/purchasing/purchasing_module.h"
+#include "common/forms/docform/document_entry_form.h"
 
 #include "common/forms/chart/grid_chart.h"
 #include "common/forms/frame/library_frame.h"
@@ -66,6 +67,27 @@ RecordSet purchasableMaterial(Connection& conn, const QString& typed)
     const QString v = typed.trimmed();
     const RecordSet rs = conn.query(sql + QStringLiteral(" AND defaultflag = 1 ORDER BY MNumber"), {v, v}, 1);
     return rs.isEmpty() ? conn.query(sql + QStringLiteral(" ORDER BY MNumber"), {v, v}, 1) : rs;
+}
+
+RecordSet takePurchaseMaterial(Connection& conn, DocumentEntryForm& form, int row, const QString& typed,
+                               const std::function<bool(const QString& code)>& heldElsewhere, QString& refusal)
+{
+    const RecordSet rs = purchasableMaterial(conn, typed);
+    if (rs.isEmpty()) {
+        refusal = QStringLiteral("此物料编码不存在或不具备采购属性!");
+        return {};
+    }
+    const Row m = rs.first();
+    const QString number = m.string("MNumber").trimmed();
+    if (heldElsewhere(number)) {
+        refusal = QStringLiteral("在这张单据中，此物料编码已存在!");
+        return {};
+    }
+    form.setCell(row, QStringLiteral("001"), number);
+    form.setCell(row, QStringLiteral("002"), m.string("MName").trimmed());
+    form.setCell(row, QStringLiteral("003"), m.string("Model").trimmed());
+    form.setCell(row, QStringLiteral("004"), m.string("PurUnitName").trimmed());
+    return rs;
 }
 
 }   // namespace qorv::buyvale

@@ -16,8 +16,11 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 namespace qorv {
 class Connection;
+class DocumentEntryForm;
 class RecordSet;
 class Grid;
 class LibraryFrame;
@@ -60,5 +63,13 @@ bool DrawGridChart(LibraryFrame& frame, Grid& grid, const QString& chartCode, co
 // cg_v_Material (MNumber, MName, Model, PurUnitName, isdevchk, Ispcgl, IsFew, CheckType): the row of its
 // default auxiliary unit, else its first row; empty when there is none.
 RecordSet purchasableMaterial(Connection& conn, const QString& typed);
+
+// What a purchase line's material cell makes of the code or name typed in it (not empty): the
+// purchasable material (its row first in the set, which the row's reads need), its code, name,
+// model and purchase unit written into the line's cells "001" to "004". The set is empty, nothing
+// is written, and `refusal` holds the text to say, when there is no such material or when
+// `heldElsewhere` finds its code on another line of the document.
+RecordSet takePurchaseMaterial(Connection& conn, DocumentEntryForm& form, int row, const QString& typed,
+                               const std::function<bool(const QString& code)>& heldElsewhere, QString& refusal);
 
 }   // namespace qorv::buyvale

@@ -1,5 +1,7 @@
 #include "common/documents/payment/outsourcing_payments.h"
 
+#include "common/documents/payment/payment_book.h"
+
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/values/written_values.h"
 #include "platform/compat/format.h"
@@ -50,6 +52,24 @@ void setOrderTotals(Connection& conn, const QString& order, double payable, int 
 
 const QString kLockOrder = QStringLiteral("SELECT Checker, ifJZ, jgzje FROM yw_wxgdMain WHERE wxsgd = ?");
 
+// The order's payments as a book: settled where ifJZ is 1 as a whole number; `desk` draws the
+// numbers.
+PaymentBook orderBook(Connection& conn, const QString& order, int decimals, OutsourcingDesk desk)
+{
+    return {kMoneyTable,
+            kLockOrder,
+            {order},
+            "Checker",
+            "jgzje",
+            [](const Row& h) { return !h.isNull("ifJZ") && h.toInt("ifJZ") == 1; },
+            [&conn, order] { return storedPaid(conn, order); },
+            [&conn, order, decimals](double payable) { setOrderTotals(conn, order, payable, decimals); },
+            [&conn, desk] { return nextNumber(conn, desk); },
+            QStringLiteral("INSERT INTO YW_receiveMeony (receiveID, gdh, account, Ymoney, Dmoney, Fdate, Sman, "
+                           "by1, skbz) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {kKind}};
+}
+
 QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
 
 QString containing(const QString& text) { return QStringLiteral("%") + text.trimmed() + QStringLiteral("%"); }
@@ -78,81 +98,19 @@ QString PreviewOutsourcingPaymentNumber(Connection& conn, OutsourcingDesk desk)
 SupplierPaymentResult SaveOutsourcingPayment(Connection& conn, const OutsourcingPaymentInput& input,
                                              OutsourcingDesk desk, int decimals)
 {
-    SupplierPaymentResult result;
-    const QString typed = input.amountText.trimmed();
-    if (typed.isEmpty()) {
-        result.kind = result.Refused;
-        result.why = PaymentRefusal::EmptyAmount;
-        return result;
-    }
     const QString order = input.order.trimmed();
-    const double amount = typedNumber(typed);
-    if (SupplierPaymentResult r = paymentValueRefusal(kMoneyTable, amount, input.payer, input.remark); !r.ok())
-        return r;
-    return withRetry(conn, [&] {
-        SupplierPaymentResult r;
-        Transaction tx(conn);
-        const RecordSet head = conn.lockForUpdate(kLockOrder, {order});
-        if (head.isEmpty()) {
-            r.kind = r.Missing;
-            r.why = PaymentRefusal::Missing;
-            return r;
-        }
-        const Row& h = head.first();
-        if (h.string("Checker").trimmed().isEmpty()) {
-            r.kind = r.Refused;
-            r.why = PaymentRefusal::NotAudited;
-        } else if (!h.isNull("ifJZ") && h.toInt("ifJZ") == 1) {
-            r.kind = r.Refused;
-            r.why = PaymentRefusal::Settled;
-        }
-        if (!r.ok())
-            return r;
-        r.payable = h.isNull("jgzje") ? 0 : h.toDouble("jgzje");
-        r.paidBefore = storedPaid(conn, order);
-        // Equal passes; compared at two places beyond the amounts' decimals so that sums of
-        // decimal amounts do not tip over.
-        if (roundByFormat(r.paidBefore + amount, decimals + 2) > roundByFormat(r.payable, decimals + 2)) {
-            r.kind = r.Refused;
-            r.why = PaymentRefusal::OverPayable;
-            return r;
-        }
-        r.paymentId = nextNumber(conn, desk);
-        conn.exec(QStringLiteral("INSERT INTO YW_receiveMeony (receiveID, gdh, account, Ymoney, Dmoney, Fdate, Sman, "
-                                 "by1, skbz) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {r.paymentId, order, r.payable, r.paidBefore, amount,
-                   input.date.isValid() ? QVariant(dateText(input.date)) : QVariant(QMetaType(QMetaType::QString)),
-                   input.payer.trimmed(), input.remark.trimmed(), kKind});
-        try {
-            setOrderTotals(conn, order, r.payable, decimals);
-        } catch (const SumOutOfRangeError&) {
-            return paidTotalBeyondItsColumn();   // the transaction rolls back
-        }
-        r.paidAfter = storedPaid(conn, order);
-        tx.commit();
-        return r;
-    });
+    return SaveBookPayment(conn, orderBook(conn, order, decimals, desk),
+                           {order, input.amountText, input.date, input.payer, input.remark}, decimals);
 }
 
 double DeleteOutsourcingPayment(Connection& conn, const QString& order, const QString& paymentId, int decimals)
 {
     const QString no = order.trimmed();
     const QString id = paymentId.trimmed();
-    return withRetry(conn, [&] {
-        Transaction tx(conn);
-        const RecordSet head = conn.lockForUpdate(kLockOrder, {no});
-        const QVariant amount = conn.scalar(
-            QStringLiteral("SELECT SUM(Dmoney) FROM YW_receiveMeony WHERE gdh = ? AND receiveID = ? AND skbz = ?"),
-            {no, id, kKind});
-        if (amount.isNull())
-            return 0.0;
-        conn.exec(QStringLiteral("DELETE FROM YW_receiveMeony WHERE gdh = ? AND receiveID = ? AND skbz = ?"),
-                  {no, id, kKind});
-        if (!head.isEmpty())
-            setOrderTotals(conn, no, head.first().isNull("jgzje") ? 0 : head.first().toDouble("jgzje"), decimals);
-        tx.commit();
-        return amount.toDouble();
-    });
+    return DeleteBookPayment(
+        conn, orderBook(conn, no, decimals, OutsourcingDesk::Business),
+        QStringLiteral("SELECT SUM(Dmoney) FROM YW_receiveMeony WHERE gdh = ? AND receiveID = ? AND skbz = ?"),
+        QStringLiteral("DELETE FROM YW_receiveMeony WHERE gdh = ? AND receiveID = ? AND skbz = ?"), {no, id, kKind});
 }
 
 // ------------------------------------------------------------------ statement and summary

@@ -1,5 +1,7 @@
 #include "common/documents/payment/payment_ledger.h"
 
+#include "common/documents/payment/payment_book.h"
+
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/values/written_values.h"
 #include "platform/compat/format.h"
@@ -38,9 +40,6 @@ double numberOf(const Row& r, const char* column)
     return v.toDouble();
 }
 
-// Money compared at the amounts' precision: 0.1 + 0.2 is not above 0.3.
-bool above(double a, double b, int decimals) { return roundByFormat(a, decimals + 2) > roundByFormat(b, decimals + 2); }
-
 QString headerAmountText(double value, const ReceiptRules& rules)
 {
     const double v = roundByFormat(value, rules.headerDecimals);
@@ -74,13 +73,6 @@ void addLabourCost(Connection& conn, const QString& workOrder, double amount)
                     {amount, workOrder})
         == 0)
         conn.exec(QStringLiteral("INSERT INTO yw_lrtjHZ (scdh, rgcb) VALUES (?, ?)"), {workOrder, amount});
-}
-
-QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
-
-QVariant dateOrNull(const QDate& d)
-{
-    return d.isValid() ? QVariant(dateText(d)) : QVariant(QMetaType(QMetaType::QString));
 }
 
 }   // namespace
@@ -193,7 +185,7 @@ WorkOrderReceiptResult SaveWorkOrderReceipt(Connection& conn, const WorkOrderRec
                 return refuse(ReceiptRefusal::DiscountSettled);
             const double before = running.value(numbers.at(i), h.received);
             const double amount = typedNumber(input.lines.at(i).amountText);
-            if (above(before + amount, h.receivable, rules.amountDecimals))
+            if (moneyAbove(before + amount, h.receivable, rules.amountDecimals))
                 return refuse(ReceiptRefusal::OverReceivable);
             running[numbers.at(i)] = before + amount;
         }
@@ -221,7 +213,7 @@ WorkOrderReceiptResult SaveWorkOrderReceipt(Connection& conn, const WorkOrderRec
                                      "Fdate, Sman, Smancode, yjmc, skbz, hkzq, tcbl, tc) "
                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                       {r.receiptId, no, h.receivable, rules.accountIsUnpaid ? unpaidBefore : h.receivable,
-                       lr.receivedBefore, lr.amount, l.remark.trimmed(), dateOrNull(input.date),
+                       lr.receivedBefore, lr.amount, l.remark.trimmed(), paymentDateOrNull(input.date),
                        input.receiver.trimmed(), names.first().string("khmc").trimmed(),
                        names.first().string("yjmc").trimmed(), kReceiptKind, lr.days, lr.rate, lr.commission});
             received[no] = lr.receivedBefore + lr.amount;
@@ -337,12 +329,12 @@ DiscountResult SettleDiscount(Connection& conn, const QString& workOrder, double
         }
         r.unpaid = roundByFormat(numberOf(head.first(), "yszj") - storedReceived(conn, no), decimals);
         const double b = roundByFormat(amount, decimals);
-        if (above(b, r.unpaid, decimals)) {
+        if (moneyAbove(b, r.unpaid, decimals)) {
             r.kind = r.Refused;
             r.why = DiscountRefusal::AboveUnpaid;
             return r;
         }
-        if (above(r.unpaid, b, decimals)) {
+        if (moneyAbove(r.unpaid, b, decimals)) {
             r.kind = r.Refused;
             r.why = DiscountRefusal::BelowUnpaid;
             return r;
@@ -390,6 +382,22 @@ void setReceiptTotals(Connection& conn, const QString& receiptNo, double payable
 const QString kLockReceipt = QStringLiteral(
     "SELECT InOutMainID, KFChecker, ifJZ, allMoney FROM Gy_InOutMain WHERE BillCode = ? AND BillNum = ?");
 
+// The purchase receipt's payments as a book: settled where ifJZ is 1.
+PaymentBook receiptBook(Connection& conn, const QString& receiptNo, int decimals)
+{
+    return {kPaymentTable,
+            kLockReceipt,
+            {kPurchaseReceipt, receiptNo},
+            "KFChecker",
+            "allMoney",
+            [](const Row& h) { return !h.isNull("ifJZ") && h.toDouble("ifJZ") == 1; },
+            [&conn, receiptNo] { return storedPaid(conn, receiptNo); },
+            [&conn, receiptNo, decimals](double payable) { setReceiptTotals(conn, receiptNo, payable, decimals); },
+            [&conn] { return DrawMonthlyNumber(conn, kPaymentPrefix, kPaymentTable, kIdColumn); },
+            QStringLiteral("INSERT INTO YW_supReceiveMeony (receiveID, gdh, account, Ymoney, Dmoney, Fdate, Sman, "
+                           "by1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")};
+}
+
 }   // namespace
 
 QVector<SupplierPayment> LoadSupplierPayments(Connection& conn, const QString& receiptNo)
@@ -436,80 +444,19 @@ SupplierPaymentResult paidTotalBeyondItsColumn()
 
 SupplierPaymentResult SaveSupplierPayment(Connection& conn, const SupplierPaymentInput& input, int decimals)
 {
-    SupplierPaymentResult result;
-    const QString typed = input.amountText.trimmed();
-    if (typed.isEmpty()) {
-        result.kind = result.Refused;
-        result.why = PaymentRefusal::EmptyAmount;
-        return result;
-    }
     const QString no = input.receiptNo.trimmed();
-    const double amount = typedNumber(typed);
-    if (SupplierPaymentResult r = paymentValueRefusal(kPaymentTable, amount, input.payer, input.remark); !r.ok())
-        return r;
-    return withRetry(conn, [&] {
-        SupplierPaymentResult r;
-        Transaction tx(conn);
-        const RecordSet head = conn.lockForUpdate(kLockReceipt, {kPurchaseReceipt, no});
-        if (head.isEmpty()) {
-            r.kind = r.Missing;
-            r.why = PaymentRefusal::Missing;
-            return r;
-        }
-        const Row& h = head.first();
-        if (h.string("KFChecker").trimmed().isEmpty()) {
-            r.kind = r.Refused;
-            r.why = PaymentRefusal::NotAudited;
-            return r;
-        }
-        if (!h.isNull("ifJZ") && h.toDouble("ifJZ") == 1) {
-            r.kind = r.Refused;
-            r.why = PaymentRefusal::Settled;
-            return r;
-        }
-        r.payable = h.isNull("allMoney") ? 0 : h.toDouble("allMoney");
-        r.paidBefore = storedPaid(conn, no);
-        if (above(r.paidBefore + amount, r.payable, decimals)) {
-            r.kind = r.Refused;
-            r.why = PaymentRefusal::OverPayable;
-            return r;
-        }
-        r.paymentId = DrawMonthlyNumber(conn, kPaymentPrefix, kPaymentTable, kIdColumn);
-        // A refund is a negative payment and is stored as one: the paid total and the row agree.
-        conn.exec(
-            QStringLiteral("INSERT INTO YW_supReceiveMeony (receiveID, gdh, account, Ymoney, Dmoney, Fdate, Sman, "
-                           "by1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-            {r.paymentId, no, r.payable, r.paidBefore, amount, dateOrNull(input.date), input.payer.trimmed(),
-             input.remark.trimmed()});
-        try {
-            setReceiptTotals(conn, no, r.payable, decimals);
-        } catch (const SumOutOfRangeError&) {
-            return paidTotalBeyondItsColumn();   // the transaction rolls back
-        }
-        r.paidAfter = storedPaid(conn, no);
-        tx.commit();
-        return r;
-    });
+    return SaveBookPayment(conn, receiptBook(conn, no, decimals),
+                           {no, input.amountText, input.date, input.payer, input.remark}, decimals);
 }
 
 double DeleteSupplierPayment(Connection& conn, const QString& receiptNo, const QString& paymentId, int decimals)
 {
     const QString no = receiptNo.trimmed();
     const QString id = paymentId.trimmed();
-    return withRetry(conn, [&] {
-        Transaction tx(conn);
-        const RecordSet head = conn.lockForUpdate(kLockReceipt, {kPurchaseReceipt, no});
-        const QVariant amount = conn.scalar(
-            QStringLiteral("SELECT SUM(Dmoney) FROM YW_supReceiveMeony WHERE gdh = ? AND receiveID = ?"), {no, id});
-        if (amount.isNull())
-            return 0.0;
-        conn.exec(QStringLiteral("DELETE FROM YW_supReceiveMeony WHERE gdh = ? AND receiveID = ?"), {no, id});
-        if (!head.isEmpty())
-            setReceiptTotals(conn, no, head.first().isNull("allMoney") ? 0 : head.first().toDouble("allMoney"),
-                             decimals);
-        tx.commit();
-        return amount.toDouble();
-    });
+    return DeleteBookPayment(
+        conn, receiptBook(conn, no, decimals),
+        QStringLiteral("SELECT SUM(Dmoney) FROM YW_supReceiveMeony WHERE gdh = ? AND receiveID = ?"),
+        QStringLiteral("DELETE FROM YW_supReceiveMeony WHERE gdh = ? AND receiveID = ?"), {no, id});
 }
 
 namespace {

@@ -282,14 +282,15 @@ StockOutcome deleteIssueRequest(Connection& conn, qint64 id)
     return {};
 }
 
-StockOutcome auditIssueRequest(Connection& conn, qint64 id, const QString& operatorName)
+namespace {
+
+// Runs `change` on request `id`: a refusal of its state said as information, shown again as
+// stored where another workstation changed or deleted the request first; a failure of the
+// database said by `failedText`.
+StockOutcome changeRequestState(Connection& conn, const StateTransition& change, qint64 id, const QString& failedText)
 {
-    StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), operatorName, alreadyAuditedText);
-    audit.conditions = {{QStringLiteral("mrpflag"), false, QStringLiteral("该单据是系统传递单据,不能审核!"), true}};
-    audit.steps = [](Connection& c, qint64 request) { reserve(c, request, 1); };
-    audit.overflowText = overflowText;
     try {
-        const StateResult r = changeDocumentState(conn, requestTable, audit, id);
+        const StateResult r = changeDocumentState(conn, requestTable, change, id);
         if (!r.ok()) {
             StockOutcome o = stockRefusal(r.message, true);
             o.stale = r.kind == StateResult::Missing || r.kind == StateResult::Already;
@@ -297,9 +298,20 @@ StockOutcome auditIssueRequest(Connection& conn, qint64 id, const QString& opera
             return o;
         }
     } catch (const DbError&) {
-        return stockRefusal(auditFailedText);
+        return stockRefusal(failedText);
     }
     return {};
+}
+
+}   // namespace
+
+StockOutcome auditIssueRequest(Connection& conn, qint64 id, const QString& operatorName)
+{
+    StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), operatorName, alreadyAuditedText);
+    audit.conditions = {{QStringLiteral("mrpflag"), false, QStringLiteral("该单据是系统传递单据,不能审核!"), true}};
+    audit.steps = [](Connection& c, qint64 request) { reserve(c, request, 1); };
+    audit.overflowText = overflowText;
+    return changeRequestState(conn, audit, id, auditFailedText);
 }
 
 StockOutcome unauditIssueRequest(Connection& conn, qint64 id)
@@ -309,18 +321,7 @@ StockOutcome unauditIssueRequest(Connection& conn, qint64 id)
     unaudit.laterDocuments = {{usedQuery, QStringLiteral("该单据已被使用,不能弃审!")}};
     unaudit.steps = [](Connection& c, qint64 request) { reserve(c, request, -1); };
     unaudit.overflowText = overflowText;
-    try {
-        const StateResult r = changeDocumentState(conn, requestTable, unaudit, id);
-        if (!r.ok()) {
-            StockOutcome o = stockRefusal(r.message, true);
-            o.stale = r.kind == StateResult::Missing || r.kind == StateResult::Already;
-            o.gone = r.kind == StateResult::Missing;
-            return o;
-        }
-    } catch (const DbError&) {
-        return stockRefusal(unauditFailedText);
-    }
-    return {};
+    return changeRequestState(conn, unaudit, id, unauditFailedText);
 }
 
 QString issueRequestChangeRefusal(Connection& conn, qint64 id)

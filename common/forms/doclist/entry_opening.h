@@ -54,18 +54,27 @@ template <class Form> bool openEntryModally(LibraryFrame& frame, const ListOpeni
     return runEntryModally(frame, *form, documentOpening(at));
 }
 
+// The list's delete as `remove` answers it; a database failure that escapes it (everything rolled
+// back) is Failed with an empty message, for the list's own text.
+inline ListDeleteOutcome deleteOrFailed(const std::function<ListDeleteOutcome()>& remove)
+{
+    try {
+        return remove();
+    } catch (const DbError&) {
+        return {ListDeleteOutcome::Failed, {}};
+    }
+}
+
 // The list's delete through a kind's own delete routine: refused with `refusal` (empty: the
 // routine's own message) when it did not delete, failed after a rollback.
 inline ListDeleteOutcome deleteThroughStore(const std::function<OwnDeleteResult()>& remove, const QString& refusal = {})
 {
-    try {
+    return deleteOrFailed([&]() -> ListDeleteOutcome {
         const OwnDeleteResult r = remove();
         if (r.kind == OwnDeleteResult::Refused)
             return {ListDeleteOutcome::Refused, refusal.isEmpty() ? r.message : refusal};
         return {};
-    } catch (const DbError&) {
-        return {ListDeleteOutcome::Failed, {}};
-    }
+    });
 }
 
 // The list's delete of document `id`: lines and header in one transaction while no state

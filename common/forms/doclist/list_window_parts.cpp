@@ -6,8 +6,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QTimer>
 #include <QToolBar>
+#include <QWidget>
 
 namespace qorv {
 
@@ -20,6 +23,21 @@ QAction* addListKey(QToolBar& bar, QHash<QString, QAction*>& keys, const QString
     QObject::connect(a, &QAction::triggered, &bar, [run, name] { run(name); });
     keys.insert(name, a);
     return a;
+}
+
+ListTitleBand listTitleBand(QWidget* window, const QString& text)
+{
+    ListTitleBand b;
+    b.band = new QWidget(window);
+    b.band->setObjectName(QStringLiteral("Pic_Title"));
+    b.row = new QHBoxLayout(b.band);
+    b.title = new QLabel(text, b.band);
+    b.title->setObjectName(QStringLiteral("Lab_Title"));
+    QFont f = b.title->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.4);
+    b.title->setFont(f);
+    return b;
 }
 
 QTimer* queryTimer(QObject* owner, const std::function<void()>& tick)

@@ -1,9 +1,9 @@
 #pragma once
 
-// What the report windows share with the document list window: a toolbar key that runs by
-// its name, the one-shot timer that starts a query after the dialog's OK (so the window is
-// painted first), and the close that unloads the window's query dialog and keeps the grid's
-// column widths.
+// What the report windows and the list windows of their own share with the document list window:
+// a toolbar key that runs by its name, the title band, the one-shot timer that starts a query
+// after the dialog's OK (so the window is painted first), and the close that unloads the window's
+// query dialog and keeps the grid's column widths.
 
 #include <QHash>
 #include <QString>
@@ -12,9 +12,12 @@
 
 class QAction;
 class QDialog;
+class QHBoxLayout;
+class QLabel;
 class QObject;
 class QTimer;
 class QToolBar;
+class QWidget;
 
 namespace qorv {
 
@@ -24,6 +27,17 @@ class LayoutGrid;
 // a click runs `run` with the name.
 QAction* addListKey(QToolBar& bar, QHash<QString, QAction*>& keys, const QString& name, const QString& caption,
                     const QString& tip, const std::function<void(const QString& name)>& run);
+
+// The title band of a list window of its own: the band "Pic_Title" on `window` with its row, and
+// the title "Lab_Title" on it, bold at 1.4 times the font's size; the caller places the title and
+// what stands beside it in the row.
+struct ListTitleBand
+{
+    QWidget* band = nullptr;
+    QHBoxLayout* row = nullptr;
+    QLabel* title = nullptr;
+};
+ListTitleBand listTitleBand(QWidget* window, const QString& text);
 
 // A single-shot timer of 1 ms owned by `owner` that runs `tick`.
 QTimer* queryTimer(QObject* owner, const std::function<void()>& tick);

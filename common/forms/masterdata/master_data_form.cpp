@@ -416,13 +416,7 @@ void MasterDataForm::MoveCard(int which)
     UpdateNavKeys();
     // The record is read afresh into the card for changing; the tab and the
     // toolbar stay as they are.
-    mode_ = Modify;
-    if (!FillCard(Modify))
-        return;
-    if (card.hasBox(1) && card.box(1)->Enabled())
-        card.box(1)->textField()->setFocus();
-    if (card.hasBox(0))
-        card.box(0)->setEnabled(false);
+    ModifyCurrent();
 }
 
 void MasterDataForm::UpdateNavKeys()
@@ -520,6 +514,11 @@ void MasterDataForm::BeginModify()
     UpdateNavKeys();
     if (!allowed && s_.tabs)
         key(QStringLiteral("save"))->setEnabled(false);   // this record can be read, not saved
+    ModifyCurrent();
+}
+
+void MasterDataForm::ModifyCurrent()
+{
     mode_ = Modify;
     if (!FillCard(Modify))
         return;

@@ -219,6 +219,9 @@ public:
     virtual void CancelEdit();
     void PrintList(bool preview);
     bool FillCard(int mode);
+    // The current record read afresh into the card for changing: the name box takes the focus,
+    // the code box is locked.
+    void ModifyCurrent();
     void SetEditMode();
     void SetBrowseMode();
     // Card navigation through the list: first, previous, next, last.

@@ -97,6 +97,34 @@ std::vector<TextField> readTextFields(Connection& conn, const BillPrintRequest& 
     return fields;
 }
 
+// The text fields of the print, or nothing where they cannot be read and the print stops on a
+// failure (else none are printed).
+std::optional<std::vector<TextField>> textFieldsOrFailure(Connection& conn, const BillPrintRequest& r, bool strict)
+{
+    try {
+        return readTextFields(conn, r);
+    } catch (const DbError&) {
+        if (strict)
+            return std::nullopt;
+    }
+    return std::vector<TextField> {};
+}
+
+// The preview's document emptied for a new print on the default printer unless one is chosen;
+// none where `needsPrinter` and the machine has no printer (said, and the preview unloaded).
+PrintDocument* startedDocument(DY_Tybbyldy& preview, bool needsPrinter)
+{
+    if (needsPrinter && installedPrinters().isEmpty()) {
+        ShowMsg(preview.profile().messageTitle, QStringLiteral("本机未安装任何打印机!"), kMsgOk, kIconError);
+        preview.unload();
+        return nullptr;
+    }
+    PrintDocument& doc = preview.resetDocument();
+    if (doc.device().isEmpty())
+        doc.setDevice(defaultPrinterName());
+    return &doc;
+}
+
 struct PrintedColumn
 {
     QString key;
@@ -155,14 +183,10 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
     const PrintProfile& profile = preview.profile();
     const bool strict = profile.billStopsOnFailure;
     const bool library = profile.billLibraryBuild;
-    if (library && installedPrinters().isEmpty()) {
-        ShowMsg(profile.messageTitle, QStringLiteral("本机未安装任何打印机!"), kMsgOk, kIconError);
-        preview.unload();
+    PrintDocument* started = startedDocument(preview, library);
+    if (!started)
         return BillPrintResult::NoPrinter;
-    }
-    PrintDocument& doc = preview.resetDocument();
-    if (doc.device().isEmpty())
-        doc.setDevice(defaultPrinterName());
+    PrintDocument& doc = *started;
     std::unique_ptr<Grid> noGrid;
     if (!r.grid)
         noGrid = std::make_unique<Grid>();
@@ -243,13 +267,10 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
     }
     const double headerBottom = qRound(gridTop + fixRows * fixRowHeight);
 
-    std::vector<TextField> fields;
-    try {
-        fields = readTextFields(conn, r);
-    } catch (const DbError&) {
-        if (strict)
-            return BillPrintResult::Failed;
-    }
+    const std::optional<std::vector<TextField>> read = textFieldsOrFailure(conn, r, strict);
+    if (!read)
+        return BillPrintResult::Failed;
+    const std::vector<TextField>& fields = *read;
 
     doc.startDoc();
     // A page holds PrintDataRows rows, the total row included, so at least
@@ -362,14 +383,10 @@ BillPrintResult BuildBillTextsPrint(DY_Tybbyldy& preview, Connection& conn, cons
 {
     const PrintProfile& profile = preview.profile();
     const bool strict = profile.billStopsOnFailure;
-    if (profile.billTextsPrinterCheck && installedPrinters().isEmpty()) {
-        ShowMsg(profile.messageTitle, QStringLiteral("本机未安装任何打印机!"), kMsgOk, kIconError);
-        preview.unload();
+    PrintDocument* started = startedDocument(preview, profile.billTextsPrinterCheck);
+    if (!started)
         return BillPrintResult::NoPrinter;
-    }
-    PrintDocument& doc = preview.resetDocument();
-    if (doc.device().isEmpty())
-        doc.setDevice(defaultPrinterName());
+    PrintDocument& doc = *started;
     BodyFont body;
     if (!pageSetupApplied(conn, r.reportCode, doc, body, strict))
         return BillPrintResult::Failed;
@@ -381,13 +398,10 @@ BillPrintResult BuildBillTextsPrint(DY_Tybbyldy& preview, Connection& conn, cons
     preview.setPanelText(
         3, QStringLiteral("输出方向:") + (doc.orientation() == 1 ? QStringLiteral("横向") : QStringLiteral("纵向")));
 
-    std::vector<TextField> fields;
-    try {
-        fields = readTextFields(conn, r);
-    } catch (const DbError&) {
-        if (strict)
-            return BillPrintResult::Failed;
-    }
+    const std::optional<std::vector<TextField>> read = textFieldsOrFailure(conn, r, strict);
+    if (!read)
+        return BillPrintResult::Failed;
+    const std::vector<TextField>& fields = *read;
 
     doc.startDoc();
     doc.setCurrentX(doc.pageWidth() / 2 - r.titleWidth / 2);

@@ -5,8 +5,10 @@
 #include "common/windows/customer/customer_records.h"
 #include "common/windows/customer/gy_customer.h"
 #include "common/windows/customer/gy_customer_query.h"
+#include "common/forms/doclist/list_window_parts.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/column_settings.h"
+#include "common/forms/masterdata/window_keys.h"
 #include "common/forms/list/list_loader.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -73,15 +75,10 @@ Gy_CustomerCxjg::Gy_CustomerCxjg(LibraryFrame& frame, QWidget* parent)
     addKey(QStringLiteral("fh"), QStringLiteral("退出"), QStringLiteral("点击或按Ctrl+X退出"),
            QKeySequence(Qt::CTRL | Qt::Key_X));
 
-    auto* title = new QWidget(this);
-    title->setObjectName(QStringLiteral("Pic_Title"));
-    auto* titleLayout = new QHBoxLayout(title);
-    Lab_Title = new QLabel(QStringLiteral("客户档案"), title);
-    Lab_Title->setObjectName(QStringLiteral("Lab_Title"));
-    QFont f = Lab_Title->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    Lab_Title->setFont(f);
+    const ListTitleBand band = listTitleBand(this, QStringLiteral("客户档案"));
+    QWidget* title = band.band;
+    QHBoxLayout* titleLayout = band.row;
+    Lab_Title = band.title;
     lblNum = new QLabel(title);
     lblNum->setObjectName(QStringLiteral("lblNum"));
     titleLayout->addStretch();
@@ -121,22 +118,10 @@ Gy_CustomerCxjg::~Gy_CustomerCxjg() = default;
 void Gy_CustomerCxjg::addKey(const QString& name, const QString& caption, const QString& tip,
                              const QKeySequence& shortcut)
 {
-    QAction* a = SzToolbar->addAction(caption);
-    a->setObjectName(name);
-    a->setToolTip(tip.isEmpty() ? caption : tip);
-    connect(a, &QAction::triggered, this, [this, name] { runKey(name); });
-    if (!shortcut.isEmpty()) {
-        // The keyboard's own action: the same key, without the toolbar's extra refusal message.
-        auto* k = new QAction(this);
-        k->setShortcut(shortcut);
-        k->setShortcutContext(Qt::WindowShortcut);
-        connect(k, &QAction::triggered, this, [this, name, a] {
-            if (a->isEnabled() && a->isVisible())
-                runKey(name, true);
-        });
-        addAction(k);
-    }
-    keys_.insert(name, a);
+    QAction* a = addListKey(*SzToolbar, keys_, name, caption, tip, [this](const QString& key) { runKey(key); });
+    // The keyboard's own key: the same key, without the toolbar's extra refusal message.
+    if (!shortcut.isEmpty())
+        addKeyShortcut(this, shortcut, a, [this, name] { runKey(name, true); });
 }
 
 int Gy_CustomerCxjg::message(const QString& text, int icon, int kind) { return frame_.ShowMsg(text, kind, icon, this); }

@@ -182,6 +182,20 @@ QVector<ListCell> orderCells()
             ListCell::custom("017", "Settled", [](const QVariant& v) { return v.toString(); })};
 }
 
+// The condition dialog of an outsourcing list or report: no warehouse (outsourcing orders belong
+// to none), boxes 0 and 1 a from-to pair of "yyyy-mm-dd" dates starting at the login's date.
+QueryDialogOptions datedQueryOptions(const QString& caption, const QString& textGroup, QVector<QueryBoxRow> rows)
+{
+    QueryDialogOptions o;
+    o.caption = caption;
+    o.textGroup = textGroup;
+    o.warehouses = WarehouseRestriction::None;
+    o.rows = std::move(rows);
+    o.loginDateBoxes = {0, 1};
+    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
+    return o;
+}
+
 QueryOptionGroup completionGroup(const char* column)
 {
     const QString empty = QStringLiteral("TRIM(COALESCE(%1, '')) = ''").arg(QLatin1String(column));
@@ -441,18 +455,14 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
 
 QueryDialogOptions outsourcingQueryOptions(OutsourcingListKind kind)
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("外协工单查询条件");
-    o.textGroup = QStringLiteral("frmWXDCXTJ");
-    o.warehouses = WarehouseRestriction::None;   // outsourcing orders belong to no warehouse
-    o.rows = {{kind == OutsourcingListKind::Payables ? QStringLiteral("开始日期:") : QStringLiteral("制单日期:"), 0, 1},
-              {QStringLiteral("外协单号:"), 2},
-              {QStringLiteral("经办人:"), 3},
-              {QStringLiteral("制单人:"), 4},
-              {QStringLiteral("印件名称:"), 5},
-              {QStringLiteral("外协单位:"), 6}};
-    o.loginDateBoxes = {0, 1};
-    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
+    QueryDialogOptions o = datedQueryOptions(
+        QStringLiteral("外协工单查询条件"), QStringLiteral("frmWXDCXTJ"),
+        {{kind == OutsourcingListKind::Payables ? QStringLiteral("开始日期:") : QStringLiteral("制单日期:"), 0, 1},
+         {QStringLiteral("外协单号:"), 2},
+         {QStringLiteral("经办人:"), 3},
+         {QStringLiteral("制单人:"), 4},
+         {QStringLiteral("印件名称:"), 5},
+         {QStringLiteral("外协单位:"), 6}});
     o.unloadOnClose = false;
     // The payables filter on the start date, the others on the making date ("yyyy-mm-dd" texts).
     const char* date = kind == OutsourcingListKind::Payables ? "ksrq" : "zdrq";
@@ -545,16 +555,11 @@ DocumentListOptions outsourcingStatementOptions()
 
 QueryDialogOptions outsourcingStatementQueryOptions()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("外协付款查询条件");
-    o.textGroup = QStringLiteral("frmWXFKCXTJ");
-    o.warehouses = WarehouseRestriction::None;   // outsourcing orders belong to no warehouse
-    o.rows = {{QStringLiteral("付款日期:"), 0, 1},
-              {QStringLiteral("外协单号:"), 2},
-              {QStringLiteral("付款人:"), 3},
-              {QStringLiteral("外协单位:"), 4}};
-    o.loginDateBoxes = {0, 1};
-    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
+    QueryDialogOptions o = datedQueryOptions(QStringLiteral("外协付款查询条件"), QStringLiteral("frmWXFKCXTJ"),
+                                             {{QStringLiteral("付款日期:"), 0, 1},
+                                              {QStringLiteral("外协单号:"), 2},
+                                              {QStringLiteral("付款人:"), 3},
+                                              {QStringLiteral("外协单位:"), 4}});
     o.conditions = {{0, CT::Text, "Fdate", CO::AtLeast, CV::Text},
                     {1, CT::Text, "SUBSTR(Fdate, 1, 10)", CO::AtMost, CV::Text},
                     {2, CT::Text, "gdh", CO::Contains, CV::Text},
@@ -581,13 +586,8 @@ DocumentListOptions outsourcingSummaryOptions()
 
 QueryDialogOptions outsourcingSummaryQueryOptions()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("外协汇总查询条件");
-    o.textGroup = QStringLiteral("frmWXFKhzCXTJ");
-    o.warehouses = WarehouseRestriction::None;   // outsourcing orders belong to no warehouse
-    o.rows = {{QStringLiteral("制单日期:"), 0, 1}, {QStringLiteral("外协单位:"), 2}};
-    o.loginDateBoxes = {0, 1};
-    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
+    QueryDialogOptions o = datedQueryOptions(QStringLiteral("外协汇总查询条件"), QStringLiteral("frmWXFKhzCXTJ"),
+                                             {{QStringLiteral("制单日期:"), 0, 1}, {QStringLiteral("外协单位:"), 2}});
     o.conditions = {{0, CT::Text, "m.zdrq", CO::AtLeast, CV::Text},
                     {1, CT::Text, "m.zdrq", CO::AtMost, CV::Text},
                     {2, CT::Text, "m.wxdw", CO::Equal, CV::Text}};

@@ -108,6 +108,22 @@ LineGridCells cellsOf(const LineGrid& g)
 
 void paint(QWidget* w) { paintWorkOrderBackground(w); }
 
+// What a new work order is filled from (a work order to copy, a sales order to import): refused,
+// and said, while it is empty (`emptyText`) or the window holds no new work order (mode "1").
+bool sourceRefused(LibraryFrame& frame, QWidget* window, const QString& source, const QString& emptyText,
+                   const QString& openMode)
+{
+    if (source.isEmpty()) {
+        frame.ShowMsg(emptyText, kMsgOk, kIconError, window);
+        return true;
+    }
+    if (openMode != QLatin1String("1")) {
+        frame.ShowMsg(QStringLiteral("请先点击 新工单 再进行 调入开单!"), kMsgOk, kIconError, window);
+        return true;
+    }
+    return false;
+}
+
 }   // namespace
 
 // ---- building ----------------------------------------------------------------------
@@ -324,85 +340,34 @@ void FrmGongDan::applyTabOrder()
     QVector<QPair<int, QWidget*>> order;
     for (int i = 0; i < 56; ++i)
         order.append({tabIndexOf(i), lr_[i]->textField()});
-    const QVector<QPair<int, QWidget*>> ordervale = {{0, Option2},
-                                                     {1, Option1},
-                                                     {16, combos_[9]},
-                                                     {74, Text1},
-                                                     {75, Command1},
-                                                     {76, Command6},
-                                                     {77, Command7},
-                                                     {78, CzxsGridd},
-                                                     {110, Command18},
-                                                     {121, combos_[4]},
-                                                     {122, DTPicker2},
-                                                     {123, DTPicker1},
-                                                     {135, jcbutton1},
-                                                     {136, jcbutton2},
-                                                     {137, jcbutton8},
-                                                     {138, jcbutton3},
-                                                     {139, jcbutton6},
-                                                     {140, jcbutton7},
-                                                     {142, jcbutton5},
-                                                     {144, Check10},
-                                                     {145, Check9},
-                                                     {146, Check8},
-                                                     {149, SSTab1},
-                                                     {151, Command16},
-                                                     {154, grids_->addStepButton()},
-                                                     {155, grids_->deleteStepButton()},
-                                                     {156, &grids_->steps()},
-                                                     {158, Command17},
-                                                     {159, Command15},
-                                                     {160, grids_->deleteMaterialButton()},
-                                                     {161, grids_->addMaterialButton()},
-                                                     {163, &grids_->materials()},
-                                                     {184, combos_[5]},
-                                                     {185, combos_[6]},
-                                                     {186, combos_[7]},
-                                                     {187, combos_[8]},
-                                                     {204, combos_[3]},
-                                                     {227, Command20},
-                                                     {230, Check5}};
-    const QVector<QPair<int, QWidget*>> production = {{1, Check5},
-                                                      {2, Command20},
-                                                      {3, Check8},
-                                                      {4, Check9},
-                                                      {5, Check10},
-                                                      {7, jcbutton5},
-                                                      {9, jcbutton7},
-                                                      {10, jcbutton6},
-                                                      {11, jcbutton3},
-                                                      {12, jcbutton8},
-                                                      {13, jcbutton2},
-                                                      {14, jcbutton1},
-                                                      {18, combos_[4]},
-                                                      {29, Command18},
-                                                      {30, DTPicker2},
-                                                      {31, DTPicker1},
-                                                      {68, Text1},
-                                                      {69, Command1},
-                                                      {70, Command6},
-                                                      {71, Command7},
-                                                      {72, CzxsGridd},
-                                                      {81, combos_[9]},
-                                                      {148, Option2},
-                                                      {149, Option1},
-                                                      {150, SSTab1},
-                                                      {151, Command16},
-                                                      {154, grids_->addStepButton()},
-                                                      {155, grids_->deleteStepButton()},
-                                                      {156, &grids_->steps()},
-                                                      {158, Command17},
-                                                      {159, Command15},
-                                                      {160, grids_->deleteMaterialButton()},
-                                                      {161, grids_->addMaterialButton()},
-                                                      {163, &grids_->materials()},
-                                                      {184, combos_[5]},
-                                                      {185, combos_[6]},
-                                                      {186, combos_[7]},
-                                                      {187, combos_[8]},
-                                                      {204, combos_[3]}};
-    const auto& others = options_.productionLayout ? production : ordervale;
+    const QVector<QPair<int, QWidget*>> ordervale = {
+        {0, Option2},     {1, Option1},     {16, combos_[9]}, {74, Text1},      {75, Command1},
+        {76, Command6},   {77, Command7},   {78, CzxsGridd},  {110, Command18}, {121, combos_[4]},
+        {122, DTPicker2}, {123, DTPicker1}, {135, jcbutton1}, {136, jcbutton2}, {137, jcbutton8},
+        {138, jcbutton3}, {139, jcbutton6}, {140, jcbutton7}, {142, jcbutton5}, {144, Check10},
+        {145, Check9},    {146, Check8},    {149, SSTab1},    {227, Command20}, {230, Check5}};
+    const QVector<QPair<int, QWidget*>> production = {
+        {1, Check5},     {2, Command20},   {3, Check8},      {4, Check9},     {5, Check10},
+        {7, jcbutton5},  {9, jcbutton7},   {10, jcbutton6},  {11, jcbutton3}, {12, jcbutton8},
+        {13, jcbutton2}, {14, jcbutton1},  {18, combos_[4]}, {29, Command18}, {30, DTPicker2},
+        {31, DTPicker1}, {68, Text1},      {69, Command1},   {70, Command6},  {71, Command7},
+        {72, CzxsGridd}, {81, combos_[9]}, {148, Option2},   {149, Option1},  {150, SSTab1}};
+    // The pages' keys and grids and the print record's combos stand alike in both layouts.
+    const QVector<QPair<int, QWidget*>> pages = {{151, Command16},
+                                                 {154, grids_->addStepButton()},
+                                                 {155, grids_->deleteStepButton()},
+                                                 {156, &grids_->steps()},
+                                                 {158, Command17},
+                                                 {159, Command15},
+                                                 {160, grids_->deleteMaterialButton()},
+                                                 {161, grids_->addMaterialButton()},
+                                                 {163, &grids_->materials()},
+                                                 {184, combos_[5]},
+                                                 {185, combos_[6]},
+                                                 {186, combos_[7]},
+                                                 {187, combos_[8]},
+                                                 {204, combos_[3]}};
+    const auto others = (options_.productionLayout ? production : ordervale) + pages;
     for (const auto& [number, control] : others) {
         tabNumbers_.insert(control, number);
         control->installEventFilter(this);
@@ -1313,14 +1278,8 @@ void FrmGongDan::copyFromWorkOrder()
     if (!right(QStringLiteral("ywgl_xzgd")))
         return;
     const QString source = boxes_->text(2).trimmed();
-    if (source.isEmpty()) {
-        frame_.ShowMsg(QStringLiteral("被调工单录入为空 或 不存在!"), kMsgOk, kIconError, this);
+    if (sourceRefused(frame_, this, source, QStringLiteral("被调工单录入为空 或 不存在!"), openMode_))
         return;
-    }
-    if (openMode_ != QLatin1String("1")) {
-        frame_.ShowMsg(QStringLiteral("请先点击 新工单 再进行 调入开单!"), kMsgOk, kIconError, this);
-        return;
-    }
     emptyForNew(true);
     combos_[3]->setCurrentText(QString());
     combos_[4]->setCurrentText(QString());
@@ -1331,14 +1290,8 @@ void FrmGongDan::copyFromWorkOrder()
 void FrmGongDan::importSalesOrder()
 {
     const QString order = boxes_->text(13).trimmed();
-    if (order.isEmpty()) {
-        frame_.ShowMsg(QStringLiteral("订单号为空 或 不存在!"), kMsgOk, kIconError, this);
+    if (sourceRefused(frame_, this, order, QStringLiteral("订单号为空 或 不存在!"), openMode_))
         return;
-    }
-    if (openMode_ != QLatin1String("1")) {
-        frame_.ShowMsg(QStringLiteral("请先点击 新工单 再进行 调入开单!"), kMsgOk, kIconError, this);
-        return;
-    }
     // Only an audited sales order is taken over: one not audited is refused before anything is
     // emptied (the save refuses it as well).
     if (const std::optional<QString> checker = WorkOrderAuditor(*conn_, order, salesOrderFamily());

@@ -1,11 +1,13 @@
 #include "common/windows/workorder/work_order_list.h"
 
 #include "common/forms/controls/key_filters.h"
+#include "common/forms/doclist/list_window_parts.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
 #include "common/forms/layout/sum_row.h"
 #include "common/forms/list/date_cell.h"
 #include "common/forms/list/list_loader.h"
+#include "common/forms/masterdata/window_keys.h"
 #include "common/documents/workorder/work_order.h"
 #include "common/documents/workorder/work_order_audit.h"
 #include "common/windows/workorder/work_order_entry_points.h"
@@ -391,15 +393,10 @@ WorkOrderList::WorkOrderList(LibraryFrame& frame, const WorkOrderListOptions& op
         if (QAction* a = keys_.value(k))
             a->setVisible(false);
 
-    auto* title = new QWidget(this);
-    title->setObjectName(QStringLiteral("Pic_Title"));
-    auto* titleLayout = new QHBoxLayout(title);
-    Lab_Title = new QLabel(QStringLiteral("工单列表"), title);
-    Lab_Title->setObjectName(QStringLiteral("Lab_Title"));
-    QFont f = Lab_Title->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * 1.4);
-    Lab_Title->setFont(f);
+    const ListTitleBand band = listTitleBand(this, QStringLiteral("工单列表"));
+    QWidget* title = band.band;
+    QHBoxLayout* titleLayout = band.row;
+    Lab_Title = band.title;
     titleLayout->addWidget(Lab_Title);
     titleLayout->addStretch();
     auto swatch = [&](const char* name, const QColor& colour, const char* caption) {
@@ -464,10 +461,7 @@ WorkOrderList::WorkOrderList(LibraryFrame& frame, const WorkOrderListOptions& op
     connect(loader_, &ListLoader::loaded, this, &WorkOrderList::onLoaded);
     connect(loader_, &ListLoader::failed, this, [this](const DbError& e) { message(e.text(), kIconError); });
 
-    Timer1 = new QTimer(this);
-    Timer1->setSingleShot(true);
-    Timer1->setInterval(1);
-    connect(Timer1, &QTimer::timeout, this, [this] {
+    Timer1 = queryTimer(this, [this] {
         try {
             RunListQuery();
         } catch (const DbError& e) {
@@ -487,22 +481,10 @@ WorkOrderList::~WorkOrderList() = default;
 void WorkOrderList::addKey(const QString& name, const QString& caption, const QString& tip,
                            const QKeySequence& shortcut)
 {
-    QAction* a = SzToolbar->addAction(caption);
-    a->setObjectName(name);
-    a->setToolTip(tip.isEmpty() ? caption : tip);
-    connect(a, &QAction::triggered, this, [this, name] { runKey(name); });
-    if (!shortcut.isEmpty()) {
-        // The keyboard's key acts only while its button can be clicked.
-        auto* k = new QAction(this);
-        k->setShortcut(shortcut);
-        k->setShortcutContext(Qt::WindowShortcut);
-        connect(k, &QAction::triggered, this, [this, name, a] {
-            if (a->isEnabled() && a->isVisible())
-                runKey(name);
-        });
-        addAction(k);
-    }
-    keys_.insert(name, a);
+    QAction* a = addListKey(*SzToolbar, keys_, name, caption, tip, [this](const QString& key) { runKey(key); });
+    // The keyboard's key acts only while its button can be clicked.
+    if (!shortcut.isEmpty())
+        addKeyShortcut(this, shortcut, a, [this, name] { runKey(name); });
 }
 
 int WorkOrderList::message(const QString& text, int icon, int kind) { return frame_.ShowMsg(text, kind, icon, this); }

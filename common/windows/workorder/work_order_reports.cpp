@@ -184,6 +184,21 @@ void fillCommonHeader(StoredReport& r, const Row& h)
     r.setCaption("Label69", columnText(h, "yjmc"));
 }
 
+// The product number, the maker with the making date as the report shows it, the packing, the
+// auditor, the notes and the whole-order outsourcing mark, alike on the work order reports and the
+// component report.
+void fillMakerAndNotes(StoredReport& r, const Row& h, const QString& makingDate)
+{
+    r.setCaption("Label71", columnText(h, "yjbh"));
+    r.setCaption("Label49", makingDate);
+    r.setCaption("Label44", columnText(h, "zdr"));
+    r.setCaption("Label20", columnText(h, "bzyq"));
+    r.setCaption("Label45", columnText(h, "Checker"));
+    r.setCaption("Label60", columnText(h, "yjsm"));
+    if (h.toBool("sfzdwf"))
+        r.setCaption("Label52", QStringLiteral("√"));
+}
+
 void fillHeader(StoredReport& r, const Row& h, bool second, const WorkOrderReportOptions& options)
 {
     fillCommonHeader(r, h);
@@ -198,14 +213,7 @@ void fillHeader(StoredReport& r, const Row& h, bool second, const WorkOrderRepor
         r.setCaption("Label55", columnText(h, "ym") + QStringLiteral(" P"));
     if (!second)
         r.setCaption("Label51", columnText(h, "ddbh"));
-    r.setCaption("Label71", columnText(h, "yjbh"));
-    r.setCaption("Label49", makingDateText(columnText(h, "zdrq"), options.makingDateSeconds));
-    r.setCaption("Label44", columnText(h, "zdr"));
-    r.setCaption("Label20", columnText(h, "bzyq"));
-    r.setCaption("Label45", columnText(h, "Checker"));
-    r.setCaption("Label60", columnText(h, "yjsm"));
-    if (h.toBool("sfzdwf"))
-        r.setCaption("Label52", QStringLiteral("√"));
+    fillMakerAndNotes(r, h, makingDateText(columnText(h, "zdrq"), options.makingDateSeconds));
     if (h.toBool("ifJJ"))
         r.setCaption("Label66", QStringLiteral("√"));
 }
@@ -379,14 +387,7 @@ void fillComponent(StoredReport& r, Connection& conn, const QString& number, con
                                                + Val(columnText(h, "yjsl")))
                          + QLatin1Char(' ') + columnText(h, "yjdw")
                              : QString());
-    r.setCaption("Label71", columnText(h, "yjbh"));
-    r.setCaption("Label49", columnText(h, "zdrq"));
-    r.setCaption("Label44", columnText(h, "zdr"));
-    r.setCaption("Label20", columnText(h, "bzyq"));
-    r.setCaption("Label45", columnText(h, "Checker"));
-    r.setCaption("Label60", columnText(h, "yjsm"));
-    if (h.toBool("sfzdwf"))
-        r.setCaption("Label52", QStringLiteral("√"));
+    fillMakerAndNotes(r, h, columnText(h, "zdrq"));
 
     // The component's print record and diagrams.
     const RecordSet records =

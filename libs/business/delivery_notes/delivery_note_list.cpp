@@ -2,6 +2,7 @@
 
 #include "common/documents/delivery/delivery_note.h"
 #include "common/forms/doclist/entry_opening.h"
+#include "libs/business/dated_query.h"
 #include "libs/business/delivery_notes/xs_c_consign_bill.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
@@ -92,21 +93,17 @@ DocumentListOptions deliveryNoteListOptions()
 
 QueryDialogOptions deliveryNoteQueryOptions()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("发货单列表查询条件");
-    o.textGroup = QStringLiteral("ywgl_ConsignList");
+    QueryDialogOptions o =
+        datedQuery(QStringLiteral("发货单列表查询条件"), QStringLiteral("ywgl_ConsignList"),
+                   QStringLiteral("发货单日期范围应由小到大!"), QStringLiteral("发货单日期(起)不能大于发货单日期(止)"));
     o.rows = {{"单据日期:", 0, 1}, {"客户名称:", 2},  {"仓    库:", 8}, {"工 单 号:", 3},
               {"发货单号:", 4},    {"货物名称:", 5},  {"部门名称:", 6}, {"销 售 员:", 7},
               {"审 核 人:", 9},    {"制 单 人:", 10}, {"送 货 人:", 11}};
-    o.loginDateBoxes = {0, 1};
-    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("发货单日期范围应由小到大!")}};
-    o.check = QueryDialogOptions::datesInOrder(QStringLiteral("发货单日期(起)不能大于发货单日期(止)"));
     // A work order or note number typed short is completed by its numbering rule.
     o.billNumberBoxes = {{3, QStringLiteral("1401")}, {4, QStringLiteral("1402")}};
     o.groups = {{QStringLiteral("审核状态"),
                  {queryOption(0, "全部"), queryOption(1, "未审核", "TRIM(COALESCE(Checker, '')) = ''"),
                   queryOption(2, "已审核", "TRIM(COALESCE(Checker, '')) <> ''")}}};
-    o.warehouses = WarehouseRestriction::None;
     o.conditions = {
         {0, CT::Text, "makedate", CO::AtLeast, CV::Date},     {1, CT::Text, "makedate", CO::AtMost, CV::Date},
         {2, CT::Text, "cusname", CO::Contains, CV::Text},     {3, CT::Text, "scdh", CO::Contains, CV::Text},

@@ -320,24 +320,21 @@ bool Xs_C_ConsignBill::goodsKnown()
 
 DeliveryNote Xs_C_ConsignBill::shownNote()
 {
-    HeaderBoxPanel& h = header();
-    const auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
-    const auto tag = [&](int box) { return h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
     DeliveryNote n;
     n.id = state() == State::New ? 0 : documentId();
-    n.number = text(NumberBox);
-    n.ConsignDate = parseDateText(text(DateBox)).value_or(QDate());
+    n.number = boxText(NumberBox);
+    n.ConsignDate = parseDateText(boxText(DateBox)).value_or(QDate());
     n.credit = credit_->isChecked();
-    n.cuscode = tag(CustomerBox);
-    n.DeptCode = tag(DeptBox);
-    n.PersonCode = tag(PersonBox);
-    n.ConsignAddress = text(AddressBox);
-    n.storagecode = tag(WarehouseBox);
-    n.lxPerson = text(ContactBox);
-    n.lxTyope = text(PhoneBox);
-    n.SendPerson = text(SenderBox);
-    n.TranCompanyCode = tag(CarrierBox);
-    n.VehicleNum = text(VehicleBox);
+    n.cuscode = boxTag(CustomerBox);
+    n.DeptCode = boxTag(DeptBox);
+    n.PersonCode = boxTag(PersonBox);
+    n.ConsignAddress = boxText(AddressBox);
+    n.storagecode = boxTag(WarehouseBox);
+    n.lxPerson = boxText(ContactBox);
+    n.lxTyope = boxText(PhoneBox);
+    n.SendPerson = boxText(SenderBox);
+    n.TranCompanyCode = boxTag(CarrierBox);
+    n.VehicleNum = boxText(VehicleBox);
     n.Remark = notesBox()->toPlainText().trimmed();
     LineGrid& g = lines();
     for (int row = g.fixedRows(); row < g.rows() && g.isLineUsed(row); ++row)

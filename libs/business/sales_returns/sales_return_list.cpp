@@ -2,6 +2,7 @@
 
 #include "common/documents/delivery/sales_return.h"
 #include "common/forms/doclist/entry_opening.h"
+#include "libs/business/dated_query.h"
 #include "libs/business/sales_returns/xs_q_quit_ware.h"
 
 namespace qorv::ordervale {
@@ -64,19 +65,14 @@ DocumentListOptions salesReturnListOptions()
 
 QueryDialogOptions salesReturnQueryOptions()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("退货单列表查询条件");
-    o.textGroup = QStringLiteral("Xs_Qcx_QuitWareList");
+    QueryDialogOptions o =
+        datedQuery(QStringLiteral("退货单列表查询条件"), QStringLiteral("Xs_Qcx_QuitWareList"),
+                   QStringLiteral("退货单日期范围应由小到大!"), QStringLiteral("退货单日期(起)不能大于退货单日期(止)"));
     o.rows = {{"退货日期:", 0, 1}, {"客户名称:", 2}, {"退货单号:", 3}, {"货物名称:", 4},
               {"部门名称:", 5},    {"销售员:", 6},   {"销售类型:", 7}, {"最终客户:", 8}};
-    o.loginDateBoxes = {0, 1};
-    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("退货单日期范围应由小到大!")}};
-    // The texts in order may still be dates out of order ("2026-02-01" before "2026-1-15").
-    o.check = QueryDialogOptions::datesInOrder(QStringLiteral("退货单日期(起)不能大于退货单日期(止)"));
     o.groups = {{QStringLiteral("审核状态"),
                  {queryOption(0, "全部"), queryOption(1, "未审核", "TRIM(COALESCE(checker, '')) = ''"),
                   queryOption(2, "已审核", "TRIM(COALESCE(checker, '')) <> ''")}}};
-    o.warehouses = WarehouseRestriction::None;
     o.billNumberBoxes = {{3, salesReturnBillCode}};
     // A box a lookup or check filled compares its code, one typed without either its text.
     o.conditions = {{0, CT::Text, "ConsignDate", CO::AtLeast, CV::Date},

@@ -521,17 +521,14 @@ QString Xs_Q_QuitWare::auxUnitTyped(int row, const QString& typed)
 
 SalesReturn Xs_Q_QuitWare::shownReturn()
 {
-    HeaderBoxPanel& h = header();
-    const auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
-    const auto tag = [&](int box) { return h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
     SalesReturn r;
     r.id = state() == State::New ? 0 : documentId();
-    r.number = text(NumberBox);
-    r.ConsignDate = parseDateText(text(DateBox)).value_or(QDate());
+    r.number = boxText(NumberBox);
+    r.ConsignDate = parseDateText(boxText(DateBox)).value_or(QDate());
     r.credit = credit_->isChecked();
-    if (!text(SourceBox).isEmpty()) {
-        r.sourceNote = qint64(Val(tag(SourceBox)));
-        r.sourceNoteCode = text(SourceBox);
+    if (!boxText(SourceBox).isEmpty()) {
+        r.sourceNote = qint64(Val(boxTag(SourceBox)));
+        r.sourceNoteCode = boxText(SourceBox);
         // The note's sales order goes with it (never one of an earlier return of this window).
         const RecordSet o = connection().query(
             QStringLiteral("SELECT m.orderbillmainid, x.scdh FROM Xs_ConsignBillMain m LEFT JOIN YW_xsdd x "
@@ -542,21 +539,21 @@ SalesReturn Xs_Q_QuitWare::shownReturn()
             r.orderCode = o.first().string(1).trimmed();
         }
     }
-    r.SellTypeCode = tag(SellTypeBox).isEmpty() ? text(SellTypeBox) : tag(SellTypeBox);
-    r.cuscode = tag(CustomerBox);
-    r.DeptCode = tag(DeptBox);
-    r.PersonCode = tag(PersonBox);
-    r.FinallyCusCode = tag(FinalCustomerBox);
-    r.TransferWayCode = tag(TransferWayBox).isEmpty() ? text(TransferWayBox) : tag(TransferWayBox);
-    r.TranCompanyCode = tag(CarrierBox);
-    r.storagecode = tag(WarehouseBox);
-    if (!text(CurrencyBox).isEmpty()) {
-        r.currency = tag(CurrencyBox).isEmpty() ? text(CurrencyBox) : tag(CurrencyBox);
-        r.exchrate = Val(text(RateBox));
-        r.convertDivides = flagTrue(tag(RateBox));
+    r.SellTypeCode = boxTag(SellTypeBox).isEmpty() ? boxText(SellTypeBox) : boxTag(SellTypeBox);
+    r.cuscode = boxTag(CustomerBox);
+    r.DeptCode = boxTag(DeptBox);
+    r.PersonCode = boxTag(PersonBox);
+    r.FinallyCusCode = boxTag(FinalCustomerBox);
+    r.TransferWayCode = boxTag(TransferWayBox).isEmpty() ? boxText(TransferWayBox) : boxTag(TransferWayBox);
+    r.TranCompanyCode = boxTag(CarrierBox);
+    r.storagecode = boxTag(WarehouseBox);
+    if (!boxText(CurrencyBox).isEmpty()) {
+        r.currency = boxTag(CurrencyBox).isEmpty() ? boxText(CurrencyBox) : boxTag(CurrencyBox);
+        r.exchrate = Val(boxText(RateBox));
+        r.convertDivides = flagTrue(boxTag(RateBox));
     }
-    r.fetchperson = text(FetcherBox);
-    r.Remark = text(RemarkBox);
+    r.fetchperson = boxText(FetcherBox);
+    r.Remark = boxText(RemarkBox);
     LineGrid& g = lines();
     for (int row = g.fixedRows(); row < g.rows() && g.isLineUsed(row); ++row) {
         const auto v = [&](const char* k) { return Val(cell(row, QString::fromLatin1(k))); };

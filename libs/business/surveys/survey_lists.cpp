@@ -1,6 +1,7 @@
 #include "libs/business/surveys/survey_lists.h"
 
 #include "common/forms/doclist/entry_opening.h"
+#include "libs/business/dated_query.h"
 #include "libs/business/surveys/survey_document.h"
 #include "libs/business/surveys/xs_cus_contentment.h"
 #include "common/forms/frame/library_frame.h"
@@ -160,16 +161,11 @@ DocumentListOptions surveyStatisticsOptions()
 
 QueryDialogOptions surveyQueryOptions(const QString& caption)
 {
-    QueryDialogOptions o;
-    o.caption = caption;
-    o.textGroup = QStringLiteral("Xs_Cus_ContentQuery");
+    QueryDialogOptions o =
+        datedQuery(caption, QStringLiteral("Xs_Cus_ContentQuery"), QStringLiteral("调查日期范围应由小到大!"),
+                   QStringLiteral("调查日期(起)不能大于调查日期(止)"));
     o.rows = {{"调查日期:", 0, 1}, {"调查单号:", 2}, {"客户名称:", 3}, {"产品编码:", 4}, {"记录人:", 5}};
-    o.loginDateBoxes = {0, 1};
-    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("调查日期范围应由小到大!")}};
-    // After the text comparison: two dates whose texts compare in order may still be out of order.
-    o.check = QueryDialogOptions::datesInOrder(QStringLiteral("调查日期(起)不能大于调查日期(止)"));
     o.groups = {checkerStateGroup()};
-    o.warehouses = WarehouseRestriction::None;
     o.billNumberBoxes = {{2, QStringLiteral("1415")}};
     o.conditions = {
         {0, CT::Text, "InquiryDate", CO::AtLeast, CV::Date}, {1, CT::Text, "InquiryDate", CO::AtMost, CV::Date},

@@ -184,24 +184,21 @@ DocumentResult Xs_Cus_Contentment::saveDocument()
 {
     if (!checkLines())
         return DocumentResult::refused({});
-    HeaderBoxPanel& h = header();
-    const auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
-    const auto tag = [&](int box) { return h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
-    const std::optional<QDate> date = parseDateText(text(DateBox));
+    const std::optional<QDate> date = parseDateText(boxText(DateBox));
 
     OwnDocument doc;
     doc.id = state() == State::New ? 0 : documentId();
     doc.header = {{QStringLiteral("InquiryDate"), date ? QVariant(*date) : QVariant()},
-                  {QStringLiteral("CusCode"), tag(CustomerBox)},
-                  {QStringLiteral("ContactPerson"), text(ContactBox)},
-                  {QStringLiteral("ContactType"), text(ContactTypeBox)},
-                  {QStringLiteral("Fax"), text(FaxBox)},
-                  {QStringLiteral("PostCode"), text(PostCodeBox)},
-                  {QStringLiteral("Address"), text(AddressBox)},
-                  {QStringLiteral("Mnumber"), tag(ProductBox)},
-                  {QStringLiteral("Statement"), text(StatementBox)},
-                  {QStringLiteral("RecordPerson"), tag(RecorderBox)},
-                  {QStringLiteral("Remark"), text(RemarkBox)}};
+                  {QStringLiteral("CusCode"), boxTag(CustomerBox)},
+                  {QStringLiteral("ContactPerson"), boxText(ContactBox)},
+                  {QStringLiteral("ContactType"), boxText(ContactTypeBox)},
+                  {QStringLiteral("Fax"), boxText(FaxBox)},
+                  {QStringLiteral("PostCode"), boxText(PostCodeBox)},
+                  {QStringLiteral("Address"), boxText(AddressBox)},
+                  {QStringLiteral("Mnumber"), boxTag(ProductBox)},
+                  {QStringLiteral("Statement"), boxText(StatementBox)},
+                  {QStringLiteral("RecordPerson"), boxTag(RecorderBox)},
+                  {QStringLiteral("Remark"), boxText(RemarkBox)}};
     // The maker is who made the survey; a later save keeps it.
     if (doc.id == 0)
         doc.header.append({QStringLiteral("Maker"), frame().login().OperatorName});

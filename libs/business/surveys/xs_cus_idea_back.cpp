@@ -7,6 +7,7 @@
 #include "common/forms/list/date_cell.h"
 #include "common/windows/workorder/order_picker.h"
 #include "libs/business/customer_goods_lookup.h"
+#include "libs/business/dated_query.h"
 #include "common/documents/numbering/numbering.h"
 #include "libs/business/surveys/survey_document.h"
 #include "libs/business/surveys/survey_lists.h"
@@ -164,35 +165,32 @@ bool Xs_Cus_IdeaBack::ownBoxLookup(int box)
 
 DocumentResult Xs_Cus_IdeaBack::saveDocument()
 {
-    HeaderBoxPanel& h = header();
-    const auto text = [&](int box) { return h.hasBox(box) ? h.text(box).trimmed() : QString(); };
-    const auto tag = [&](int box) { return h.hasBox(box) ? h.tag(box).trimmed() : QString(); };
-    const std::optional<QDate> date = parseDateText(text(DateBox));
+    const std::optional<QDate> date = parseDateText(boxText(DateBox));
 
     OwnDocument doc;
     doc.id = state() == State::New ? 0 : documentId();
     doc.header = {{QStringLiteral("IdeaBackDate"), date ? QVariant(*date) : QVariant()},
-                  {QStringLiteral("CusCode"), tag(CustomerBox)},
-                  {QStringLiteral("Address"), text(AddressBox)},
-                  {QStringLiteral("ContactPerson"), text(ContactBox)},
-                  {QStringLiteral("ContactType"), text(ContactTypeBox)},
-                  {QStringLiteral("Mnumber"), text(ProductBox)},
-                  {QStringLiteral("BatchNum"), text(WorkOrderBox)},
-                  {QStringLiteral("RecordPerson"), tag(RecorderBox)},
-                  {QStringLiteral("DepartmentLead"), tag(LeadBox)},
-                  {QStringLiteral("Request"), text(RequestBox)},
-                  {QStringLiteral("TreatDepartment1"), tag(Dept1Box)},
-                  {QStringLiteral("TreatIdea"), text(IdeaBox)},
-                  {QStringLiteral("TreatDepartment2"), tag(Dept2Box)},
-                  {QStringLiteral("TreatRecord"), text(RecordBox)},
-                  {QStringLiteral("MainLead"), tag(MainLeadBox)},
-                  {QStringLiteral("CheckIdea"), text(CheckIdeaBox)},
-                  {QStringLiteral("AccessingIdea"), text(AssessBox)},
-                  {QStringLiteral("Remark"), text(RemarkBox)},
+                  {QStringLiteral("CusCode"), boxTag(CustomerBox)},
+                  {QStringLiteral("Address"), boxText(AddressBox)},
+                  {QStringLiteral("ContactPerson"), boxText(ContactBox)},
+                  {QStringLiteral("ContactType"), boxText(ContactTypeBox)},
+                  {QStringLiteral("Mnumber"), boxText(ProductBox)},
+                  {QStringLiteral("BatchNum"), boxText(WorkOrderBox)},
+                  {QStringLiteral("RecordPerson"), boxTag(RecorderBox)},
+                  {QStringLiteral("DepartmentLead"), boxTag(LeadBox)},
+                  {QStringLiteral("Request"), boxText(RequestBox)},
+                  {QStringLiteral("TreatDepartment1"), boxTag(Dept1Box)},
+                  {QStringLiteral("TreatIdea"), boxText(IdeaBox)},
+                  {QStringLiteral("TreatDepartment2"), boxTag(Dept2Box)},
+                  {QStringLiteral("TreatRecord"), boxText(RecordBox)},
+                  {QStringLiteral("MainLead"), boxTag(MainLeadBox)},
+                  {QStringLiteral("CheckIdea"), boxText(CheckIdeaBox)},
+                  {QStringLiteral("AccessingIdea"), boxText(AssessBox)},
+                  {QStringLiteral("Remark"), boxText(RemarkBox)},
                   {QStringLiteral("maker"), frame().login().OperatorName}};
     // A date box without a date leaves its column as stored (none on a new feedback).
     for (const auto& [box, column] : kOptionalDates)
-        if (const std::optional<QDate> d = parseDateText(text(box)))
+        if (const std::optional<QDate> d = parseDateText(boxText(box)))
             doc.header.append({QString::fromLatin1(column), *d});
 
     return saveOwn(doc, NumberBox);
@@ -264,17 +262,12 @@ QueryDialogOptions feedbackQueryOptions()
     using CT = ConditionTest;
     using CO = ConditionOp;
     using CV = ConditionValue;
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("客户意见反馈单查询条件");
-    o.textGroup = QStringLiteral("Xs_Cus_IdeaBackQuery");
+    QueryDialogOptions o =
+        datedQuery(QStringLiteral("客户意见反馈单查询条件"), QStringLiteral("Xs_Cus_IdeaBackQuery"),
+                   QStringLiteral("反馈日期范围应由小到大!"), QStringLiteral("反馈日期(起)不能大于反馈日期(止)"));
     o.rows = {{"反馈日期:", 0, 1}, {"反馈单号:", 2}, {"客户名称:", 3},
               {"产品编码:", 4},    {"工单号:", 5},   {"记录人:", 6}};
-    o.loginDateBoxes = {0, 1};
-    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("反馈日期范围应由小到大!")}};
-    // The texts in order may still be dates out of order ("2026-02-01" before "2026-1-15").
-    o.check = QueryDialogOptions::datesInOrder(QStringLiteral("反馈日期(起)不能大于反馈日期(止)"));
     o.groups = {checkerStateGroup()};
-    o.warehouses = WarehouseRestriction::None;
     o.billNumberBoxes = {{2, QStringLiteral("1416")}};
     o.conditions = {
         {0, CT::Text, "IdeaBackDate", CO::AtLeast, CV::Date}, {1, CT::Text, "IdeaBackDate", CO::AtMost, CV::Date},

@@ -418,17 +418,12 @@ bool Cg_NoticeInput::checkCell(int row, int col)
                 g.setTextMatrix(row, c, QString());
             return cellAccepted(row, col);
         }
-        const RecordSet rs = purchasableMaterial(connection(), v);
-        if (rs.isEmpty())
-            return fail(row, QStringLiteral("此物料编码不存在或不具备采购属性!"));
-        const Row m = rs.first();
-        const QString number = m.string("MNumber").trimmed();
-        if (otherLineHolds(row, col, number))
-            return fail(row, QStringLiteral("在这张单据中，此物料编码已存在!"));
-        setCell(row, QStringLiteral("001"), number);
-        setCell(row, QStringLiteral("002"), m.string("MName").trimmed());
-        setCell(row, QStringLiteral("003"), m.string("Model").trimmed());
-        setCell(row, QStringLiteral("004"), m.string("PurUnitName").trimmed());
+        QString refusal;
+        const auto heldElsewhere = [&](const QString& code) { return otherLineHolds(row, col, code); };
+        const RecordSet material = takePurchaseMaterial(connection(), *this, row, v, heldElsewhere, refusal);
+        if (material.isEmpty())
+            return fail(row, refusal);
+        const Row m = material.first();
         g.setTextMatrix(row, kInspectedCol, QString::number(m.toInt("isdevchk")));
         g.setTextMatrix(row, kBatchFlagCol, flagText(m.toInt("Ispcgl") != 0));
         if (!form_.weighedKey.isEmpty())

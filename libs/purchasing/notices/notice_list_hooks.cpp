@@ -2,8 +2,8 @@
 
 #include "libs/purchasing/notices/notice_forms.h"
 #include "libs/purchasing/notices/notice_store.h"
+#include "common/forms/doclist/entry_opening.h"
 #include "common/forms/frame/library_frame.h"
-#include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QHash>
@@ -52,16 +52,14 @@ ListDeleteOutcome deleteNoticeFromList(Connection& conn, const QString& billCode
     NoticeKind kind = billCode == returnNoticeBill ? returnNoticeKind() : receiptNoticeKind();
     kind.deleteAuditedText = QStringLiteral("该单据已审核确认,不能删除!");
     kind.deletePostedText = QStringLiteral("该单据已记帐,不能删除!");
-    try {
+    return deleteOrFailed([&]() -> ListDeleteOutcome {
         const NoticeOutcome r = deleteNotice(conn, kind, id);
         if (r.ok())
             return {};
         if (r.kind == NoticeOutcome::Failed)
             return {ListDeleteOutcome::Failed, {}};
         return {ListDeleteOutcome::Refused, r.message};
-    } catch (const DbError&) {
-        return {ListDeleteOutcome::Failed, {}};
-    }
+    });
 }
 
 }   // namespace qorv::buyvale

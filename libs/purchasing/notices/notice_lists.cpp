@@ -50,6 +50,41 @@ DocumentListOptions noticeList(const QString& billCode)
     return o;
 }
 
+// A notice line's cells from the supplier to the operation kind ("005" to "010"), the same in
+// both lists.
+QVector<ListCell> noticePartyCells()
+{
+    return {{"005", "SupplierName"}, {"006", "DeptName"},   {"007", "PersonName"},
+            {"008", "OrderFormNum"}, {"009", "PurPlanNum"}, {"010", "InOutClassName"}};
+}
+
+// The maker, auditor and poster, then the material's code, name, model, purchase unit and batch,
+// numbered from the layout code `first` on: the receipt list's from "012", the return list's,
+// with the return reason before them, from "013".
+QVector<ListCell> noticeSignerMaterialCells(int first)
+{
+    QVector<ListCell> cells;
+    int at = 0;
+    for (const char* field :
+         {"Maker", "Checker", "ChalkitupMan", "MNumber", "MName", "Model", "PurUnitName", "BatchNum"}) {
+        ListCell c("", field, at < 3 ? CK::NameAfterDot : CK::Text);
+        c.code = QStringLiteral("%1").arg(first + at++, 3, 10, QLatin1Char('0'));
+        cells << c;
+    }
+    return cells;
+}
+
+// The return notice's line cells up to the material's batch ("001" to "020"): its source
+// notice's number "004" and the return reason "011" besides the receipt notice's.
+QVector<ListCell> returnNoticeHeadCells()
+{
+    QVector<ListCell> cells = {
+        {"001", "PurReciptDate", CK::Date}, {"002", "WhName"}, {"003", "PurReciptNum"}, {"004", "ReturnSourceNum"}};
+    cells << noticePartyCells() << ListCell {"011", "ReturnReason"} << ListCell {"012", "Remark"}
+          << noticeSignerMaterialCells(13);
+    return cells;
+}
+
 QueryDialogOptions noticeQuery()
 {
     QueryDialogOptions o;
@@ -65,28 +100,13 @@ QueryDialogOptions noticeQuery()
 
 QVector<ListCell> receiptNoticeLineCells()
 {
-    return {{"001", "PurReciptDate", CK::Date},
-            {"002", "PurTypeName"},
-            {"003", "WhName"},
-            {"004", "PurReciptNum"},
-            {"005", "SupplierName"},
-            {"006", "DeptName"},
-            {"007", "PersonName"},
-            {"008", "OrderFormNum"},
-            {"009", "PurPlanNum"},
-            {"010", "InOutClassName"},
-            {"011", "Remark"},
-            {"012", "Maker", CK::NameAfterDot},
-            {"013", "Checker", CK::NameAfterDot},
-            {"014", "ChalkitupMan", CK::NameAfterDot},
-            {"015", "MNumber"},
-            {"016", "MName"},
-            {"017", "Model"},
-            {"018", "PurUnitName"},
-            {"019", "BatchNum"},
-            {"020", "Quantity", CK::NumberNotZero},
-            {"021", "Price", CK::NumberNotZero},
-            {"022", "PurReciptMoney", CK::NumberNotZero}};
+    QVector<ListCell> cells = {
+        {"001", "PurReciptDate", CK::Date}, {"002", "PurTypeName"}, {"003", "WhName"}, {"004", "PurReciptNum"}};
+    cells << noticePartyCells() << ListCell {"011", "Remark"} << noticeSignerMaterialCells(12);
+    cells += {{"020", "Quantity", CK::NumberNotZero},
+              {"021", "Price", CK::NumberNotZero},
+              {"022", "PurReciptMoney", CK::NumberNotZero}};
+    return cells;
 }
 
 DocumentListOptions goodsInputListOptions()
@@ -151,27 +171,7 @@ DocumentListOptions goodsOutputListOptions()
     o.gridCode = QStringLiteral("Cg_GoodsOutputList");
     o.editRight = QStringLiteral("Cg_thlr_edit");
     // Quantity and amount are stored negative on a return: shown as returned, positive.
-    o.cells = {{"001", "PurReciptDate", CK::Date},
-               {"002", "WhName"},
-               {"003", "PurReciptNum"},
-               {"004", "ReturnSourceNum"},
-               {"005", "SupplierName"},
-               {"006", "DeptName"},
-               {"007", "PersonName"},
-               {"008", "OrderFormNum"},
-               {"009", "PurPlanNum"},
-               {"010", "InOutClassName"},
-               {"011", "ReturnReason"},
-               {"012", "Remark"},
-               {"013", "Maker", CK::NameAfterDot},
-               {"014", "Checker", CK::NameAfterDot},
-               {"015", "ChalkitupMan", CK::NameAfterDot},
-               {"016", "MNumber"},
-               {"017", "MName"},
-               {"018", "Model"},
-               {"019", "PurUnitName"},
-               {"020", "BatchNum"},
-               {"021", "Quantity", CK::NegatedNotZero},
+    o.cells = {{"021", "Quantity", CK::NegatedNotZero},
                {"022", "Price", CK::NumberNotZero},
                {"023", "PurReciptMoney", CK::NegatedNotZero},
                {"024", "PurSortName"},
@@ -179,6 +179,7 @@ DocumentListOptions goodsOutputListOptions()
                {"026", "UnitName"},
                {"027", "AssiQuan", CK::NumberNotZero},
                {"028", "CompactNum"}};
+    o.cells = returnNoticeHeadCells() + o.cells;
     o.setDocumentTexts(QStringLiteral("退货通知单"));
     return o;
 }

@@ -186,17 +186,10 @@ bool Cg_OrderInput::checkOrderCell(int row, int col)
             g.setTextMatrix(row, kMaterialExtraCol, QString());
             return cellAccepted(row, col);
         }
-        const RecordSet rs = purchasableMaterial(connection(), v);
-        if (rs.isEmpty())
-            return fail(row, QStringLiteral("此物料编码不存在或不具备采购属性!"));
-        const Row m = rs.first();
-        const QString number = m.string("MNumber").trimmed();
-        if (otherLineHolds(row, col, number))
-            return fail(row, QStringLiteral("在这张单据中，此物料编码已存在!"));
-        setCell(row, QStringLiteral("001"), number);
-        setCell(row, QStringLiteral("002"), m.string("MName").trimmed());
-        setCell(row, QStringLiteral("003"), m.string("Model").trimmed());
-        setCell(row, QStringLiteral("004"), m.string("PurUnitName").trimmed());
+        QString refusal;
+        const auto heldElsewhere = [&](const QString& code) { return otherLineHolds(row, col, code); };
+        if (takePurchaseMaterial(connection(), *this, row, v, heldElsewhere, refusal).isEmpty())
+            return fail(row, refusal);
         RecalcLine(row, key);
     } else if (key == QLatin1String("005")) {
         if (!v.isEmpty() && !IsNumeric(v))

@@ -5,7 +5,6 @@
 #include "common/forms/frame/library_frame.h"
 #include "libs/purchasing/orders/cg_order_input.h"
 #include "libs/purchasing/orders/purchase_order.h"
-#include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <memory>
@@ -33,14 +32,7 @@ ListDeleteOutcome deleteOrderFromList(Connection& conn, qint64 id)
     OwnDocumentTables tables = orderTables();
     tables.stateColumns = {QStringLiteral("Checker")};
     tables.changeRefusal = orderListDeleteRefusal;
-    try {
-        const OwnDeleteResult r = deleteOwnDocument(conn, tables, id);
-        if (r.kind == OwnDeleteResult::Refused)
-            return {ListDeleteOutcome::Refused, r.message};
-        return {};
-    } catch (const DbError&) {
-        return {ListDeleteOutcome::Failed, {}};
-    }
+    return deleteThroughStore([&] { return deleteOwnDocument(conn, tables, id); });
 }
 
 DocumentListOptions orderListOptions()

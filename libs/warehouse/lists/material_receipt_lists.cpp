@@ -1,4 +1,5 @@
 #include "libs/warehouse/lists/material_receipt_lists.h"
+#include "libs/warehouse/lists/receipt_lists.h"
 
 #include "common/windows/stockforms/kf_frm_mate_in.h"
 #include "common/forms/doclist/entry_opening.h"
@@ -57,19 +58,15 @@ const QueryOptionGroup kAuditGroup {QStringLiteral("审核状态"),
 // The conditions both dialogs make of boxes 0 to 12 (the invoice only once its check set the tag).
 QVector<ConditionRow> receiptConditions()
 {
-    return {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
-            {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
-            {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},
-            {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
-            {4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
-            {5, CT::Tag, "InvoiceNum", CO::Equal, CV::Text},
-            {6, CT::Tag, "DeptCode", CO::Equal, CV::Tag},
-            {7, CT::Tag, "InvSortCode", CO::BeginsWith, CV::Tag},
-            {8, CT::Text, "MNumber", CO::Equal, CV::Text},
-            {9, CT::Text, "EMoney", CO::AtLeast, CV::Number},
-            {10, CT::Text, "EMoney", CO::AtMost, CV::Number},
-            {11, CT::Text, "FactReceiptQuan", CO::AtLeast, CV::Number},
-            {12, CT::Text, "FactReceiptQuan", CO::AtMost, CV::Number}};
+    return dateNumberWarehouse()
+        + QVector<ConditionRow> {{5, CT::Tag, "InvoiceNum", CO::Equal, CV::Text},
+                                 {6, CT::Tag, "DeptCode", CO::Equal, CV::Tag},
+                                 {7, CT::Tag, "InvSortCode", CO::BeginsWith, CV::Tag},
+                                 {8, CT::Text, "MNumber", CO::Equal, CV::Text},
+                                 {9, CT::Text, "EMoney", CO::AtLeast, CV::Number},
+                                 {10, CT::Text, "EMoney", CO::AtMost, CV::Number},
+                                 {11, CT::Text, "FactReceiptQuan", CO::AtLeast, CV::Number},
+                                 {12, CT::Text, "FactReceiptQuan", CO::AtMost, CV::Number}};
 }
 
 QueryDialogOptions receiptQuery(const char* textGroup)
@@ -91,7 +88,7 @@ QueryDialogOptions receiptQuery(const char* textGroup)
 // A listed receipt deleted through the store, its invoice's marks taken off with it.
 ListDeleteOutcome deleteListedReceipt(Connection& conn, qint64 id)
 {
-    try {
+    return deleteOrFailed([&]() -> ListDeleteOutcome {
         const StockOutcome r = deleteStockDocument(conn, materialReceiptPolicy(), id);
         if (r.ok())
             return {};
@@ -100,9 +97,7 @@ ListDeleteOutcome deleteListedReceipt(Connection& conn, qint64 id)
         if (r.why == StockRefusalReason::AuditedOrPosted)
             return {ListDeleteOutcome::Refused, QStringLiteral("材料入库单已审核或记帐,不能删除!")};
         return {ListDeleteOutcome::Refused, r.message};
-    } catch (const DbError&) {
-        return {ListDeleteOutcome::Failed, {}};
-    }
+    });
 }
 
 DocumentListOptions receiptList(const char* gridCode)
@@ -318,12 +313,7 @@ QueryDialogOptions balanceMateInQueryOptions()
     o.groups = {kAuditGroup};
     // No warehouse chosen: the operator's warehouses and receipts without one.
     o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;
-    o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
-                    {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
-                    {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},
-                    {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
-                    {4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
-                    {5, CT::Text, "DeptCode", CO::Equal, CV::Tag},
+    o.conditions = {{5, CT::Text, "DeptCode", CO::Equal, CV::Tag},
                     {6, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
                     {7, CT::Text, "MNumber", CO::Equal, CV::Text},
                     {10, CT::Text, "FactReceiptQuan", CO::AtLeast, CV::Number},
@@ -332,6 +322,7 @@ QueryDialogOptions balanceMateInQueryOptions()
                     {9, CT::Text, "EMoney", CO::AtMost, CV::Number},
                     {12, CT::Text, "PrjSortCode", CO::Contains, CV::Tag},
                     {13, CT::Text, "PrjCode", CO::Contains, CV::Tag}};
+    o.conditions = dateNumberWarehouse() + o.conditions;
     return o;
 }
 

@@ -38,8 +38,15 @@ using CO = ConditionOp;
 using CV = ConditionValue;
 using CK = CellKind;
 
-// The dialog's parts every receipt list has: the dates from the login date, the warehouse
-// box 4 and the four range checks.
+}   // namespace
+
+QVector<ListCell> quantityToPosterCells(const char* quantity, const char* amount)
+{
+    return {{"011", quantity, CK::NumberNotZero},   {"012", "Price", CK::NumberNotZero},
+            {"013", amount, CK::NumberNotZero},     {"014", "Maker", CK::NameAfterDot},
+            {"015", "KFChecker", CK::NameAfterDot}, {"016", "ChalkitupMan", CK::NameAfterDot}};
+}
+
 QueryDialogOptions receiptQuery(const char* caption, const char* group, int areaBox)
 {
     QueryDialogOptions o;
@@ -55,27 +62,33 @@ QueryDialogOptions receiptQuery(const char* caption, const char* group, int area
     return o;
 }
 
-// The conditions of boxes 0-4 (dates, numbers, warehouse), the same in every receipt list.
-QVector<ConditionRow> dateNumberWarehouse()
+QVector<ConditionRow> dateNumberConditions()
 {
     return {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
             {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
             {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},
-            {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
-            {4, CT::Tag, "WhCode", CO::Equal, CV::Tag}};
+            {3, CT::Text, "BillNum", CO::AtMost, CV::Text}};
 }
 
-// Material class, code, quantities and amounts (a receipt's columns unless named), in the order
-// the lists add them.
-QVector<ConditionRow> materialQuantityAmount(const QString& quantity = QStringLiteral("FactReceiptQuan"),
-                                             const QString& amount = QStringLiteral("EMoney"))
+QVector<ConditionRow> dateNumberWarehouse()
+{
+    return dateNumberConditions() << ConditionRow {4, CT::Tag, "WhCode", CO::Equal, CV::Tag};
+}
+
+QVector<ConditionRow> materialQuantityAmount(const QString& quantity, const QString& amount)
 {
     return {{7, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag}, {8, CT::Text, "MNumber", CO::Equal, CV::Text},
             {11, CT::Text, quantity, CO::AtLeast, CV::Number},     {12, CT::Text, quantity, CO::AtMost, CV::Number},
             {9, CT::Text, amount, CO::AtLeast, CV::Number},        {10, CT::Text, amount, CO::AtMost, CV::Number}};
 }
 
-}   // namespace
+QVector<ConditionRow> deptAreaProjectConditions()
+{
+    return {{13, CT::Text, "DeptCode", CO::Equal, CV::Tag},
+            {14, CT::Text, "MArea", CO::BeginsWith, CV::Tag},
+            {15, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},
+            {16, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag}};
+}
 
 // ------------------------------------------------------------------ finished-product receipts
 
@@ -148,34 +161,10 @@ DocumentListOptions consignmentListOptions()
 {
     DocumentListOptions o = receiptList("代储入库单列表", "Kf_ConsignmentList", "Kf_Consignmentedit",
                                         "Kf_V_Consignment", "代储入库单", "此代储入库单已被其他用户删除!");
-    o.cells = {{"001", "BillDate", CK::Date},
-               {"002", "WhName"},
-               {"003", "BillNum"},
-               {"004", "SupplierName"},
-               {"005", "DeptName"},
-               {"006", "MNumber"},
-               {"007", "MName"},
-               {"008", "Model"},
-               {"009", "BatchNum"},
-               {"010", "MAreaName"},
-               {"020", "PrimaryUnitName"},
-               {"017", "AssiUnitName"},
-               {"021", "PrjName"},
-               {"022", "InOutClassName"},
-               {"023", "PersonName"},
-               {"024", "TransferWayName"},
-               {"025", "TranCompanyName"},
-               {"026", "GradeName"},
-               {"027", "PlanPrice", CK::NumberNotZero},
-               {"028", "PlanMoney", CK::NumberNotZero},
-               {"029", "InvalidDate", CK::Date},
-               {"019", "AssiReceiptQuan", CK::NumberNotZero},
-               {"011", "FactReceiptQuan", CK::NumberNotZero},
-               {"012", "Price", CK::NumberNotZero},
-               {"013", "EMoney", CK::NumberNotZero},
-               {"014", "Maker", CK::NameAfterDot},
-               {"015", "KFChecker", CK::NameAfterDot},
-               {"016", "ChalkitupMan", CK::NameAfterDot}};
+    // The purchase receipt list's cells without the notice and the old number.
+    setSupplierReceiptHeadCells(o);
+    o.cells << ListCell {"019", "AssiReceiptQuan", CK::NumberNotZero};
+    o.cells << quantityToPosterCells("FactReceiptQuan", "EMoney");
     o.openEntry = [](LibraryFrame& f, const ListOpening& at, QWidget* p) {
         return openReceiptFromList(f, consignmentReceiptBill, at, p);
     };
@@ -195,11 +184,7 @@ QueryDialogOptions consignmentQueryOptions()
     o.groups = {auditStateGroup(), redBlueGroup()};
     o.conditions = dateNumberWarehouse();
     o.conditions << ConditionRow {6, CT::Text, "SupplierCode", CO::Equal, CV::Tag};
-    o.conditions << materialQuantityAmount();
-    o.conditions << ConditionRow {13, CT::Text, "DeptCode", CO::Equal, CV::Tag}
-                 << ConditionRow {14, CT::Text, "MArea", CO::BeginsWith, CV::Tag}
-                 << ConditionRow {15, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag}
-                 << ConditionRow {16, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag};
+    o.conditions << materialQuantityAmount() << deptAreaProjectConditions();
     return o;
 }
 
@@ -319,14 +304,9 @@ DocumentListOptions sellOutListOptions()
                {"024", "PersonName"},
                {"025", "TransferWayName"},
                {"026", "TranCompanyName"},
-               {"019", "AssiIssueQuan", CK::NumberNotZero},
-               {"011", "FactIssueQuan", CK::NumberNotZero},
-               {"012", "Price", CK::NumberNotZero},
-               {"013", "IssueMoney", CK::NumberNotZero},
-               {"014", "Maker", CK::NameAfterDot},
-               {"015", "KFChecker", CK::NameAfterDot},
-               {"016", "ChalkitupMan", CK::NameAfterDot},
-               {"027", "OldBillNum"}};
+               {"019", "AssiIssueQuan", CK::NumberNotZero}};
+    o.cells << quantityToPosterCells("FactIssueQuan", "IssueMoney");
+    o.cells << ListCell {"027", "OldBillNum"};
     o.openEntry = openEntryModally<KF_FrmSellOut>;
     o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
         return deleteStockDocumentFromList(conn, finishedGoodsIssuePolicy(), id);

@@ -14,7 +14,7 @@
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/stock_transfer.h"
 #include "libs/warehouse/lists/receipt_list_hooks.h"
-#include "platform/db/db_error.h"
+#include "libs/warehouse/lists/receipt_lists.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -32,6 +32,51 @@ using CK = CellKind;
 const QColor kRed(255, 0, 0);
 const QColor kReturnColour(255, 192, 192);
 const QColor kLightYellow(255, 255, 192);
+
+// What the lists of the documents kept in tables of their own (the count, the transfer, the issue
+// request) share: the caption, layout, edit right, view and id column, the existence test of a
+// document and the four messages of the kind.
+DocumentListOptions ownDocumentList(const char* caption, const char* grid, const char* editRight, const char* view,
+                                    const char* idColumn, const char* existsSql, const char* documents)
+{
+    DocumentListOptions o;
+    o.caption = QString::fromUtf8(caption);
+    o.gridCode = QString::fromLatin1(grid);
+    o.editRight = QString::fromLatin1(editRight);
+    o.view = QString::fromLatin1(view);
+    o.idColumn = QString::fromLatin1(idColumn);
+    o.existsSql = QString::fromLatin1(existsSql);
+    o.setDocumentTexts(QString::fromUtf8(documents));
+    return o;
+}
+
+// Their dialogs' common part: the dates from the login date, the warehouse box 4 (no warehouse
+// chosen: the operator's warehouses and documents without one), the date and number range
+// checks with the kind's texts, and the amount and quantity pairs from `amountBox` and
+// `quantityBox` on, not compared while a to box is empty.
+QueryDialogOptions ownDocumentQuery(const char* caption, const char* group, const char* dateRangeText,
+                                    const char* numberRangeText, int amountBox, int quantityBox)
+{
+    QueryDialogOptions o;
+    o.caption = QString::fromUtf8(caption);
+    o.textGroup = QString::fromLatin1(group);
+    o.loginDateBoxes = {0, 1};
+    o.warehouseBox = 4;
+    o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;
+    o.ranges = {{QueryRange::Text, 0, 1, QString::fromUtf8(dateRangeText)},
+                {QueryRange::Text, 2, 3, QString::fromUtf8(numberRangeText)},
+                {QueryRange::Number, amountBox, amountBox + 1, QStringLiteral("查询金额范围应由小到大!"), true},
+                {QueryRange::Number, quantityBox, quantityBox + 1, QStringLiteral("查询数量范围应由小到大!"), true}};
+    return o;
+}
+
+// The audit state of a document whose auditor is in Checker.
+QueryOptionGroup checkerAuditGroup()
+{
+    return {
+        QStringLiteral("审核状态"),
+        {queryOption(0, "全部"), queryOption(1, "未审核", "Checker = ''"), queryOption(2, "已审核", "Checker <> ''")}};
+}
 
 }   // namespace
 
@@ -59,14 +104,8 @@ void redDocumentText(const Row& r, int, QColor&, QColor& text)
 
 // ------------------------------------------------------------------ purchase receipts
 
-DocumentListOptions stockInListOptions()
+void setSupplierReceiptHeadCells(DocumentListOptions& o)
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("采购入库单列表");
-    o.gridCode = QStringLiteral("Kf_StockInList");
-    o.editRight = QStringLiteral("Kf_StockIn_edit");
-    o.view = QStringLiteral("KF_V_StockIn");
-    o.orderBy = QStringLiteral("InOutMainID, InOutSubID");
     o.cells = {{"001", "BillDate", CK::Date},
                {"002", "WhName"},
                {"003", "BillNum"},
@@ -87,16 +126,17 @@ DocumentListOptions stockInListOptions()
                {"026", "GradeName"},
                {"027", "PlanPrice", CK::NumberNotZero},
                {"028", "PlanMoney", CK::NumberNotZero},
-               {"029", "InvalidDate", CK::Date},
-               {"030", "ReceiptNum"},
-               {"019", "AssiReceiptQuan", CK::NumberNotZero},
-               {"011", "FactReceiptQuan", CK::NumberNotZero},
-               {"012", "Price", CK::NumberNotZero},
-               {"013", "EMoney", CK::NumberNotZero},
-               {"014", "Maker", CK::NameAfterDot},
-               {"015", "KFChecker", CK::NameAfterDot},
-               {"016", "ChalkitupMan", CK::NameAfterDot},
-               {"031", "OldBillNum"}};
+               {"029", "InvalidDate", CK::Date}};
+}
+
+DocumentListOptions stockInListOptions()
+{
+    DocumentListOptions o = receiptList("采购入库单列表", "Kf_StockInList", "Kf_StockIn_edit", "KF_V_StockIn",
+                                        "采购入库单", "此采购入库单已被其他用户删除!");
+    setSupplierReceiptHeadCells(o);
+    o.cells << ListCell {"030", "ReceiptNum"} << ListCell {"019", "AssiReceiptQuan", CK::NumberNotZero};
+    o.cells << quantityToPosterCells("FactReceiptQuan", "EMoney");
+    o.cells << ListCell {"031", "OldBillNum"};
     // A red receipt: red text, or a light-yellow background when it returns against a notice.
     o.rowColours = [](const Row& r, int, QColor& back, QColor& text) {
         if (r.toInt("RedBlueFlag") != 1)
@@ -108,8 +148,6 @@ DocumentListOptions stockInListOptions()
     };
     o.colourFields = {QStringLiteral("RedBlueFlag"), QStringLiteral("ReceiptNum")};
     o.legend = {{kReturnColour, QStringLiteral("退货")}};
-    o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
-    o.setDocumentTexts(QStringLiteral("采购入库单"));
     o.openEntry = openEntryModally<KF_FrmStockIn>;
     // The receipt's own delete on the store: the notice lines get back what the receipt's save took.
     o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
@@ -120,42 +158,20 @@ DocumentListOptions stockInListOptions()
 
 QueryDialogOptions stockInQueryOptions()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("采购入库单列表查询条件");
-    o.textGroup = QStringLiteral("KF_StockInQuery");
+    QueryDialogOptions o = receiptQuery("采购入库单列表查询条件", "KF_StockInQuery", 14);
     o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"收料通知单号:", 5}, {"供应商:", 6},
               {"物料分类:", 7},    {"物料编码:", 8},  {"金额:", 9, 10},  {"数量:", 11, 12},    {"部门:", 13},
               {"货区:", 14},       {"项目类型:", 16}, {"项目名称:", 15}, {"原入库单号:", 17}};
-    o.loginDateBoxes = {0, 1};
-    o.warehouseBox = 4;
-    o.areaBox = 14;
-    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询日期范围应由小到大!")},
-                {QueryRange::Text, 2, 3, QStringLiteral("查询单据范围应由小到大!")},
-                {QueryRange::Number, 11, 12, QStringLiteral("查询数量范围应由小到大!")},
-                {QueryRange::Number, 9, 10, QStringLiteral("查询金额范围应由小到大!")}};
     o.groups = {auditStateGroup(),
                 redBlueGroup(),
                 {QStringLiteral("结算状态"),
                  {queryOption(6, "全部"), queryOption(7, "未结算", "COALESCE(BalanceQuan, 0) = 0"),
                   queryOption(8, "已结算", "COALESCE(BalanceQuan, 0) <> 0")}}};
-    o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
-                    {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
-                    {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},
-                    {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
-                    {4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
-                    {5, CT::Tag, "ReceiptID", CO::Equal, CV::Tag},
-                    {6, CT::Text, "SupplierCode", CO::Equal, CV::Tag},
-                    {7, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
-                    {8, CT::Text, "MNumber", CO::Equal, CV::Text},
-                    {11, CT::Text, "FactReceiptQuan", CO::AtLeast, CV::Number},
-                    {12, CT::Text, "FactReceiptQuan", CO::AtMost, CV::Number},
-                    {9, CT::Text, "EMoney", CO::AtLeast, CV::Number},
-                    {10, CT::Text, "EMoney", CO::AtMost, CV::Number},
-                    {13, CT::Text, "DeptCode", CO::Equal, CV::Tag},
-                    {14, CT::Text, "MArea", CO::BeginsWith, CV::Tag},
-                    {15, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},
-                    {16, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag},
-                    {17, CT::Text, "OldBillNum", CO::Equal, CV::Text}};
+    o.conditions = dateNumberWarehouse();
+    o.conditions << ConditionRow {5, CT::Tag, "ReceiptID", CO::Equal, CV::Tag}
+                 << ConditionRow {6, CT::Text, "SupplierCode", CO::Equal, CV::Tag};
+    o.conditions << materialQuantityAmount() << deptAreaProjectConditions();
+    o.conditions << ConditionRow {17, CT::Text, "OldBillNum", CO::Equal, CV::Text};
     return o;
 }
 
@@ -163,38 +179,15 @@ QueryDialogOptions stockInQueryOptions()
 
 DocumentListOptions mateOutListOptions()
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("材料出库单列表");
-    o.gridCode = QStringLiteral("kf_MateOutList");
-    o.editRight = QStringLiteral("Kf_MaterialOut_edit");
-    o.view = QStringLiteral("Kf_V_MateOut");
-    o.orderBy = QStringLiteral("InOutMainID, InOutSubID");
-    o.cells = {{"001", "BillDate", CK::Date},
-               {"002", "WhName"},
-               {"003", "BillNum"},
-               {"004", "DeptName"},
-               {"005", "IssueNum"},
-               {"006", "MNumber"},
-               {"007", "MName"},
-               {"008", "Model"},
-               {"009", "BatchNum"},
-               {"010", "MAreaName"},
-               {"020", "PrimaryUnitName"},
-               {"011", "FactIssueQuan", CK::NumberNotZero},
-               {"012", "Price", CK::NumberNotZero},
-               {"013", "IssueMoney", CK::NumberNotZero},
-               {"014", "Maker", CK::NameAfterDot},
-               {"015", "KFChecker", CK::NameAfterDot},
-               {"016", "ChalkitupMan", CK::NameAfterDot},
-               {"021", "GradeName"},
-               {"023", "PrjName"},
-               {"022", "OldBillNum"},
-               {"024", "PersonName"}};
-    o.rowColours = redDocumentText;
-    o.colourFields = {QStringLiteral("RedBlueFlag")};
+    DocumentListOptions o = receiptList("材料出库单列表", "kf_MateOutList", "Kf_MaterialOut_edit", "Kf_V_MateOut",
+                                        "材料出库单", "此材料出库单已被其他用户删除!");
+    o.cells = {{"001", "BillDate", CK::Date}, {"002", "WhName"},    {"003", "BillNum"},        {"004", "DeptName"},
+               {"005", "IssueNum"},           {"006", "MNumber"},   {"007", "MName"},          {"008", "Model"},
+               {"009", "BatchNum"},           {"010", "MAreaName"}, {"020", "PrimaryUnitName"}};
+    o.cells << quantityToPosterCells("FactIssueQuan", "IssueMoney");
+    o.cells << ListCell {"021", "GradeName"} << ListCell {"023", "PrjName"} << ListCell {"022", "OldBillNum"}
+            << ListCell {"024", "PersonName"};
     o.rightBeforeRowCheck = false;
-    o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
-    o.setDocumentTexts(QStringLiteral("材料出库单"));
     o.openEntry = openEntryModally<KF_FrmMateOut>;
     o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
         return deleteStockDocumentFromList(conn, materialIssuePolicy(), id);
@@ -204,38 +197,20 @@ DocumentListOptions mateOutListOptions()
 
 QueryDialogOptions mateOutQueryOptions()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("材料出库单列表查询条件");
-    o.textGroup = QStringLiteral("KF_MateOutQuery");
+    QueryDialogOptions o = receiptQuery("材料出库单列表查询条件", "KF_MateOutQuery", 13);
     o.rows = {{"出库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},        {"工单号:", 5},    {"领料部门:", 6},
               {"物料分类:", 7},    {"物料编码:", 8},  {"金额:", 9, 10},    {"数量:", 11, 12}, {"货区:", 13},
               {"项目类型:", 14},   {"项目名称:", 15}, {"原出库单号:", 16}, {"领料人:", 17}};
-    o.loginDateBoxes = {0, 1};
-    o.warehouseBox = 4;
-    o.areaBox = 13;
-    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询日期范围应由小到大!")},
-                {QueryRange::Text, 2, 3, QStringLiteral("查询单据范围应由小到大!")},
-                {QueryRange::Number, 11, 12, QStringLiteral("查询数量范围应由小到大!")},
-                {QueryRange::Number, 9, 10, QStringLiteral("查询金额范围应由小到大!")}};
     o.groups = {auditStateGroup(), redBlueGroup()};
-    o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
-                    {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
-                    {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},
-                    {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
-                    {4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
-                    {5, CT::Text, "IssueNum", CO::Equal, CV::Text},
-                    {6, CT::Tag, "DeptCode", CO::Equal, CV::Tag},
-                    {7, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
-                    {8, CT::Text, "MNumber", CO::Equal, CV::Text},
-                    {11, CT::Text, "FactIssueQuan", CO::AtLeast, CV::Number},
-                    {12, CT::Text, "FactIssueQuan", CO::AtMost, CV::Number},
-                    {9, CT::Text, "IssueMoney", CO::AtLeast, CV::Number},
-                    {10, CT::Text, "IssueMoney", CO::AtMost, CV::Number},
-                    {13, CT::Text, "MArea", CO::BeginsWith, CV::Tag},
-                    {15, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},
-                    {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag},
-                    {16, CT::Text, "OldBillNum", CO::Equal, CV::Text},
-                    {17, CT::Text, "PersonName", CO::Equal, CV::Text}};
+    o.conditions = dateNumberWarehouse();
+    o.conditions << ConditionRow {5, CT::Text, "IssueNum", CO::Equal, CV::Text}
+                 << ConditionRow {6, CT::Tag, "DeptCode", CO::Equal, CV::Tag};
+    o.conditions << materialQuantityAmount(QStringLiteral("FactIssueQuan"), QStringLiteral("IssueMoney"));
+    o.conditions << QVector<ConditionRow> {{13, CT::Text, "MArea", CO::BeginsWith, CV::Tag},
+                                           {15, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},
+                                           {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag},
+                                           {16, CT::Text, "OldBillNum", CO::Equal, CV::Text},
+                                           {17, CT::Text, "PersonName", CO::Equal, CV::Text}};
     return o;
 }
 
@@ -243,12 +218,9 @@ QueryDialogOptions mateOutQueryOptions()
 
 DocumentListOptions pddListOptions()
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("盘点单列表");
-    o.gridCode = QStringLiteral("KF_PDDCxjg");
-    o.editRight = QStringLiteral("Kf_PDD_edit");
-    o.view = QStringLiteral("KF_V_PDD");
-    o.idColumn = QStringLiteral("InventoryMainId");
+    DocumentListOptions o =
+        ownDocumentList("盘点单列表", "KF_PDDCxjg", "Kf_PDD_edit", "KF_V_PDD", "InventoryMainId",
+                        "SELECT InventoryMainId FROM Kf_InventoryMain WHERE InventoryMainId = ?", "盘点单");
     o.cells = {{"", "InMainId", CK::Number, 1},
                {"", "OutMainId", CK::Number, 2},
                {"", "WhCode", CK::Text, 3},
@@ -282,13 +254,11 @@ DocumentListOptions pddListOptions()
                {"029", "Cause"}};
     o.totalRow = TotalRow::Own;
     o.totalColour = QColor(236, 243, 247);
-    o.existsSql = QStringLiteral("SELECT InventoryMainId FROM Kf_InventoryMain WHERE InventoryMainId = ?");
-    o.setDocumentTexts(QStringLiteral("盘点单"));
     o.openEntry = openEntryModally<KF_FrmPDD>;
     // The count's own delete: the warehouse comes from the stored count, and its freeze is
     // lifted only when no other running count of it holds the warehouse.
-    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
-        try {
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
+        return deleteOrFailed([&]() -> ListDeleteOutcome {
             const StockOutcome r = deleteStockCount(conn, id);
             if (r.ok())
                 return {};
@@ -296,37 +266,23 @@ DocumentListOptions pddListOptions()
                 return {ListDeleteOutcome::Missing, {}};
             const bool posted = r.why == StockRefusalReason::Posted;
             return {ListDeleteOutcome::Refused, posted ? QStringLiteral("该盘点单已记帐,不能删除!") : r.message};
-        } catch (const DbError&) {
-            return {ListDeleteOutcome::Failed, {}};
-        }
+        });
     };
     return o;
 }
 
 QueryDialogOptions pddQueryOptions()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("盘点单列表查询条件");
-    o.textGroup = QStringLiteral("KF_PDDCxtj");
+    QueryDialogOptions o = ownDocumentQuery("盘点单列表查询条件", "KF_PDDCxtj", "查询单据日期应由小到大!",
+                                            "查询单据范围应由小到大!", 8, 10);
     o.rows = {{"日期:", 0, 1},  {"单据号:", 2, 3}, {"仓库:", 4},      {"部门:", 5},
               {"物料分类:", 6}, {"物料编码:", 7},  {"项目类型:", 14}, {"项目名称:", 13},
               {"金额:", 8, 9},  {"数量:", 10, 11}, {"货区:", 12}};
-    o.loginDateBoxes = {0, 1};
-    o.warehouseBox = 4;
     o.areaBox = 12;
-    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询单据日期应由小到大!")},
-                {QueryRange::Text, 2, 3, QStringLiteral("查询单据范围应由小到大!")},
-                {QueryRange::Number, 8, 9, QStringLiteral("查询金额范围应由小到大!"), true},
-                {QueryRange::Number, 10, 11, QStringLiteral("查询数量范围应由小到大!"), true}};
     o.groups = {{QStringLiteral("记帐状态"),
                  {queryOption(0, "全部"), queryOption(1, "未记帐", "ChalkitupMan IS NULL"),
                   queryOption(2, "已记帐", "ChalkitupMan <> ''")}}};
-    o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;
-    o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
-                    {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
-                    {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},
-                    {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
-                    {4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
+    o.conditions = {{4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
                     {5, CT::Tag, "DeptCode", CO::Equal, CV::Tag},
                     {6, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
                     {7, CT::Text, "MNumber", CO::Equal, CV::Text},
@@ -337,6 +293,7 @@ QueryDialogOptions pddQueryOptions()
                     {12, CT::Text, "MArea", CO::BeginsWith, CV::Tag},
                     {13, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},
                     {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag}};
+    o.conditions = dateNumberConditions() + o.conditions;
     return o;
 }
 
@@ -344,12 +301,8 @@ QueryDialogOptions pddQueryOptions()
 
 DocumentListOptions transferListOptions()
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("调拨单列表");
-    o.gridCode = QStringLiteral("KF_DBDCxjg");
-    o.editRight = QStringLiteral("Kf_DBD_edit");
-    o.view = QStringLiteral("KF_V_DBD");
-    o.idColumn = QStringLiteral("MoveMainID");
+    DocumentListOptions o = ownDocumentList("调拨单列表", "KF_DBDCxjg", "Kf_DBD_edit", "KF_V_DBD", "MoveMainID",
+                                            "SELECT MoveMainID FROM KF_MoveMain WHERE MoveMainID = ?", "调拨单");
     o.orderBy = QStringLiteral("MoveMainID, MoveSubID");
     o.cells = {{"", "InMainId", CK::Number, 1},
                {"", "OutMainId", CK::Number, 2},
@@ -378,8 +331,6 @@ DocumentListOptions transferListOptions()
                {"020", "PlanMoney", CK::NumberNotZero},
                {"021", "EMoney", CK::NumberNotZero},
                {"026", "GradeName"}};
-    o.existsSql = QStringLiteral("SELECT MoveMainID FROM KF_MoveMain WHERE MoveMainID = ?");
-    o.setDocumentTexts(QStringLiteral("调拨单"));
     o.openEntry = openEntryModally<KF_FrmDBD>;
     // The transfer's own delete: refused while it (or a document it generated) is audited or
     // posted, its generated documents left unaudited going with it.
@@ -400,32 +351,18 @@ DocumentListOptions transferListOptions()
 
 QueryDialogOptions transferQueryOptions()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("调拨单列表查询条件");
-    o.textGroup = QStringLiteral("KF_DBDCxtj");
+    QueryDialogOptions o = ownDocumentQuery("调拨单列表查询条件", "KF_DBDCxtj", "查询单据日期范围应由小到大!",
+                                            "查询单据号应由小到大!", 8, 10);
     o.rows = {{"日期:", 0, 1},   {"单据号:", 2, 3}, {"转出仓库:", 4},  {"转入仓库:", 5},
               {"物料分类:", 6},  {"物料编码:", 7},  {"金额:", 8, 9},   {"数量:", 10, 11},
               {"转出货区:", 12}, {"转入货区:", 13}, {"项目类型:", 14}, {"项目名称:", 15}};
-    o.loginDateBoxes = {0, 1};
-    o.warehouseBox = 4;
     o.areaBox = 12;
     o.moreWarehouseAreas = {{5, 13}};
     // Both sides: each warehouse empty or one of the operator's.
-    o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;
     o.warehouseColumn = QStringLiteral("WhCode1");
     o.moreWarehouseColumns = {QStringLiteral("WhCode2")};
-    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询单据日期范围应由小到大!")},
-                {QueryRange::Text, 2, 3, QStringLiteral("查询单据号应由小到大!")},
-                {QueryRange::Number, 8, 9, QStringLiteral("查询金额范围应由小到大!"), true},
-                {QueryRange::Number, 10, 11, QStringLiteral("查询数量范围应由小到大!"), true}};
-    o.groups = {{QStringLiteral("审核状态"),
-                 {queryOption(0, "全部"), queryOption(1, "未审核", "Checker = ''"),
-                  queryOption(2, "已审核", "Checker <> ''")}}};
-    o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
-                    {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
-                    {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},
-                    {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
-                    {4, CT::Tag, "WhCode1", CO::Equal, CV::Tag},
+    o.groups = {checkerAuditGroup()};
+    o.conditions = {{4, CT::Tag, "WhCode1", CO::Equal, CV::Tag},
                     {5, CT::Tag, "WhCode2", CO::Equal, CV::Tag},
                     {6, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
                     {7, CT::Text, "MNumber", CO::Equal, CV::Text},
@@ -437,6 +374,7 @@ QueryDialogOptions transferQueryOptions()
                     {13, CT::Text, "MArea2", CO::BeginsWith, CV::Tag},
                     {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag},
                     {15, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag}};
+    o.conditions = dateNumberConditions() + o.conditions;
     return o;
 }
 
@@ -444,12 +382,9 @@ QueryDialogOptions transferQueryOptions()
 
 DocumentListOptions issueRequestListOptions()
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("领料申请单列表");
-    o.gridCode = QStringLiteral("KF_IssueApplyCxjg");
-    o.editRight = QStringLiteral("KF_IssueApply_edit");
-    o.view = QStringLiteral("KF_V_IssueApply");
-    o.idColumn = QStringLiteral("IssueMainId");
+    DocumentListOptions o =
+        ownDocumentList("领料申请单列表", "KF_IssueApplyCxjg", "KF_IssueApply_edit", "KF_V_IssueApply", "IssueMainId",
+                        "SELECT IssueMainId FROM Kf_IssueMain WHERE IssueMainId = ?", "领料申请单");
     o.orderBy = QStringLiteral("IssueMainId, IssueSubId");
     o.cells = {{"001", "BillDate", CK::Date},
                {"002", "WhName"},
@@ -467,8 +402,6 @@ DocumentListOptions issueRequestListOptions()
                {"015", "ChalkItupMan", CK::NameAfterDot},
                {"016", "AssiUnitName"},
                {"017", "AssiQuan", CK::NumberNotZero}};
-    o.existsSql = QStringLiteral("SELECT IssueMainId FROM Kf_IssueMain WHERE IssueMainId = ?");
-    o.setDocumentTexts(QStringLiteral("领料申请单"));
     o.openEntry = openEntryModally<KF_FrmIssueApply>;
     o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
         const StockOutcome r = deleteIssueRequest(conn, id);
@@ -487,26 +420,12 @@ DocumentListOptions issueRequestListOptions()
 
 QueryDialogOptions issueRequestQueryOptions()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("领料申请单列表查询条件");
-    o.textGroup = QStringLiteral("KF_IssueApplyCxtj");
+    QueryDialogOptions o = ownDocumentQuery("领料申请单列表查询条件", "KF_IssueApplyCxtj",
+                                            "查询单据日期范围应由小到大!", "查询单据范围应由小到大!", 9, 11);
     o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"领料部门:", 6}, {"物料分类:", 7},
               {"物料编码:", 8},    {"项目类型:", 14}, {"项目名称:", 13}, {"金额:", 9, 10}, {"数量:", 11, 12}};
-    o.loginDateBoxes = {0, 1};
-    o.warehouseBox = 4;
-    o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;
-    o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询单据日期范围应由小到大!")},
-                {QueryRange::Text, 2, 3, QStringLiteral("查询单据范围应由小到大!")},
-                {QueryRange::Number, 9, 10, QStringLiteral("查询金额范围应由小到大!"), true},
-                {QueryRange::Number, 11, 12, QStringLiteral("查询数量范围应由小到大!"), true}};
-    o.groups = {{QStringLiteral("审核状态"),
-                 {queryOption(0, "全部"), queryOption(1, "未审核", "Checker = ''"),
-                  queryOption(2, "已审核", "Checker <> ''")}}};
-    o.conditions = {{0, CT::Text, "BillDate", CO::AtLeast, CV::Date},
-                    {1, CT::Text, "BillDate", CO::AtMost, CV::Date},
-                    {2, CT::Text, "BillNum", CO::AtLeast, CV::Text},
-                    {3, CT::Text, "BillNum", CO::AtMost, CV::Text},
-                    {4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
+    o.groups = {checkerAuditGroup()};
+    o.conditions = {{4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
                     {6, CT::Tag, "DeptCode", CO::Equal, CV::Tag},
                     {7, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
                     {8, CT::Text, "MNumber", CO::Equal, CV::Text},
@@ -516,6 +435,7 @@ QueryDialogOptions issueRequestQueryOptions()
                     {12, CT::Text, "IssueQuan", CO::AtMost, CV::Number},
                     {13, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},
                     {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag}};
+    o.conditions = dateNumberConditions() + o.conditions;
     return o;
 }
 

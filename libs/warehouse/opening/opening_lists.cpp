@@ -9,7 +9,6 @@
 #include "libs/warehouse/lists/receipt_list_hooks.h"
 #include "libs/warehouse/lists/receipt_lists.h"
 #include "libs/warehouse/lists/stock_lists.h"
-#include "platform/db/db_error.h"
 
 namespace qorv::stockvale {
 
@@ -32,27 +31,15 @@ DocumentListOptions openingReceiptListOptions()
     DocumentListOptions o = receiptList("期初采购入库单列表", "Kf_StartStockInList", "Kf_StartStockIn_edit",
                                         "KF_V_StartStockIn", "期初采购入库单", "此期初采购入库单已被其他用户删除!");
     o.entryClosed = initialisationEnded;
-    o.cells = {{"001", "BillDate", CK::Date},
-               {"002", "WhName"},
-               {"003", "BillNum"},
-               {"004", "SupplierName"},
-               {"005", "DeptName"},
-               {"006", "MNumber"},
-               {"007", "MName"},
-               {"008", "Model"},
-               {"009", "BatchNum"},
-               {"010", "MAreaName"},
-               {"011", "FactReceiptQuan", CK::NumberNotZero},
-               {"012", "Price", CK::NumberNotZero},
-               {"013", "EMoney", CK::NumberNotZero},
-               {"014", "Maker", CK::NameAfterDot},
-               {"015", "KFChecker", CK::NameAfterDot},
-               {"016", "ChalkitupMan", CK::NameAfterDot},
-               {"017", "PrjName"},
-               {"018", "PrimaryUnitName"},
-               {"019", "GradeName"},
-               {"020", "PlanPrice", CK::NumberNotZero},
-               {"021", "PlanMoney", CK::NumberNotZero}};
+    o.cells = {{"001", "BillDate", CK::Date}, {"002", "WhName"},   {"003", "BillNum"}, {"004", "SupplierName"},
+               {"005", "DeptName"},           {"006", "MNumber"},  {"007", "MName"},   {"008", "Model"},
+               {"009", "BatchNum"},           {"010", "MAreaName"}};
+    o.cells << quantityToPosterCells("FactReceiptQuan", "EMoney");
+    o.cells += {{"017", "PrjName"},
+                {"018", "PrimaryUnitName"},
+                {"019", "GradeName"},
+                {"020", "PlanPrice", CK::NumberNotZero},
+                {"021", "PlanMoney", CK::NumberNotZero}};
     o.openEntry = openEntryModally<KF_FrmStartStockIn>;
     // The store's delete of the kind: refused while audited, closed or posted, and once the
     // initialisation has ended.
@@ -119,16 +106,9 @@ DocumentListOptions openingStockListOptions()
     o.openEntry = openEntryModally<KF_StartInput>;
     // A closed document is not deleted; an open one goes with its lines and batch rows, refused
     // once the initialisation has ended or its warehouse's opening period is closed.
-    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
-        try {
-            const OwnDeleteResult r =
-                deleteOpeningStockDocument(conn, id, QStringLiteral("该期初单据已记帐,不能删除!"));
-            if (r.kind == OwnDeleteResult::Refused)
-                return {ListDeleteOutcome::Refused, r.message};
-            return {};
-        } catch (const DbError&) {
-            return {ListDeleteOutcome::Failed, {}};
-        }
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
+        return deleteThroughStore(
+            [&] { return deleteOpeningStockDocument(conn, id, QStringLiteral("该期初单据已记帐,不能删除!")); });
     };
     return o;
 }

@@ -355,6 +355,28 @@ QVector<QueryCombo> periodCombos()
     return {from, to};
 }
 
+// What every dialog of these summaries starts from: the period rows and their range check. The
+// statements and the lists keep to the operator's warehouses themselves.
+QueryDialogOptions periodQuery()
+{
+    QueryDialogOptions o;
+    o.warehouses = WarehouseRestriction::None;
+    o.combos = periodCombos();
+    o.ranges = {{QueryRange::Combos, 1, 2, QStringLiteral("日期范围应由小到大!")}};
+    return o;
+}
+
+// The rows of the balance sheet's and the comparison's dialogs: the warehouse, the project type
+// and project, the material class and code.
+QVector<QueryBoxRow> warehouseProjectMaterialRows()
+{
+    return {{QStringLiteral("仓库:"), 0},
+            {QStringLiteral("项目类型:"), 3},
+            {QStringLiteral("项目名称:"), 4},
+            {QStringLiteral("物料分类:"), 1},
+            {QStringLiteral("物料编码:"), 2}};
+}
+
 // The conditions of the last query as the summaries take them: the periods of the two period
 // rows (year and last period from the second), the boxes' codes.
 SummaryConditions comparisonConditions(LibraryFrame& frame, const QueryConditions& q)
@@ -613,19 +635,12 @@ DocumentListOptions sheetOptions(LibraryFrame& frame, InOutReport kind)
 
 QueryDialogOptions sheetQueryOptions(InOutReport kind)
 {
-    QueryDialogOptions o;
-    o.warehouses = WarehouseRestriction::None;   // the engine keeps to the operator's warehouses
-    o.combos = periodCombos();
-    o.ranges = {{QueryRange::Combos, 1, 2, QStringLiteral("日期范围应由小到大!")}};
+    QueryDialogOptions o = periodQuery();
     o.warehouseBox = 0;
     if (kind == InOutReport::Balance) {
         o.caption = QStringLiteral("收发存汇总表查询条件");
         o.textGroup = QStringLiteral("Kf_suminout");
-        o.rows = {{QStringLiteral("仓库:"), 0},
-                  {QStringLiteral("项目类型:"), 3},
-                  {QStringLiteral("项目名称:"), 4},
-                  {QStringLiteral("物料分类:"), 1},
-                  {QStringLiteral("物料编码:"), 2}};
+        o.rows = warehouseProjectMaterialRows();
         return o;
     }
     const bool byClass = kind == InOutReport::ByClass;
@@ -722,18 +737,11 @@ QueryDialogOptions reportQueryOptions(InOutReport kind)
 {
     if (kind == InOutReport::Balance || kind == InOutReport::ByClass || kind == InOutReport::ByType)
         return sheetQueryOptions(kind);
-    QueryDialogOptions o;
-    o.warehouses = WarehouseRestriction::None;   // the statement and the list keep to the operator's
-    o.combos = periodCombos();
-    o.ranges = {{QueryRange::Combos, 1, 2, QStringLiteral("日期范围应由小到大!")}};
+    QueryDialogOptions o = periodQuery();
     if (kind == InOutReport::Comparison) {
         o.caption = QStringLiteral("物料采购及领用对比分析查询条件");
         o.textGroup = QStringLiteral("Kf_suminout");
-        o.rows = {{QStringLiteral("仓库:"), 0},
-                  {QStringLiteral("项目类型:"), 3},
-                  {QStringLiteral("项目名称:"), 4},
-                  {QStringLiteral("物料分类:"), 1},
-                  {QStringLiteral("物料编码:"), 2}};
+        o.rows = warehouseProjectMaterialRows();
         o.warehouseBox = 0;
         return o;
     }

@@ -1,0 +1,116 @@
+#include "common/documents/payment/payment_book.h"
+
+#include "common/documents/values/written_values.h"
+
+#include "platform/compat/format.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/column_range.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+#include "platform/db/retry.h"
+#include "platform/db/transaction.h"
+
+namespace qorv {
+
+bool moneyAbove(double a, double b, int decimals)
+{
+    return roundByFormat(a, decimals + 2) > roundByFormat(b, decimals + 2);
+}
+
+QVariant paymentDateOrNull(const QDate& d)
+{
+    return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant(QMetaType(QMetaType::QString));
+}
+
+namespace {
+
+double payableOf(const PaymentBook& book, const Row& header)
+{
+    return header.isNull(book.payableColumn) ? 0 : header.toDouble(book.payableColumn);
+}
+
+}   // namespace
+
+SupplierPaymentResult SaveBookPayment(Connection& conn, const PaymentBook& book, const PaymentRowInput& input,
+                                      int decimals)
+{
+    SupplierPaymentResult result;
+    const QString typed = input.amountText.trimmed();
+    if (typed.isEmpty()) {
+        result.kind = result.Refused;
+        result.why = PaymentRefusal::EmptyAmount;
+        return result;
+    }
+    const double amount = typedNumber(typed);
+    if (SupplierPaymentResult r = paymentValueRefusal(book.moneyTable, amount, input.payer, input.remark); !r.ok())
+        return r;
+    return withRetry(conn, [&] {
+        SupplierPaymentResult r;
+        Transaction tx(conn);
+        const RecordSet head = conn.lockForUpdate(book.lockHeader, book.headerKeys);
+        if (head.isEmpty()) {
+            r.kind = r.Missing;
+            r.why = PaymentRefusal::Missing;
+            return r;
+        }
+        const Row& h = head.first();
+        if (h.string(book.checkerColumn).trimmed().isEmpty()) {
+            r.kind = r.Refused;
+            r.why = PaymentRefusal::NotAudited;
+            return r;
+        }
+        if (book.settled(h)) {
+            r.kind = r.Refused;
+            r.why = PaymentRefusal::Settled;
+            return r;
+        }
+        r.payable = payableOf(book, h);
+        r.paidBefore = book.storedPaid();
+        // Equal passes; compared at two places beyond the amounts' decimals so that sums of
+        // decimal amounts do not tip over.
+        if (moneyAbove(r.paidBefore + amount, r.payable, decimals)) {
+            r.kind = r.Refused;
+            r.why = PaymentRefusal::OverPayable;
+            return r;
+        }
+        r.paymentId = book.drawNumber();
+        // A refund is a negative payment and is stored as one: the paid total and the row agree.
+        QVariantList values {r.paymentId,
+                             input.document,
+                             r.payable,
+                             r.paidBefore,
+                             amount,
+                             paymentDateOrNull(input.date),
+                             input.payer.trimmed(),
+                             input.remark.trimmed()};
+        values += book.insertTail;
+        conn.exec(book.insertSql, values);
+        try {
+            book.setTotals(r.payable);
+        } catch (const SumOutOfRangeError&) {
+            return paidTotalBeyondItsColumn();   // the transaction rolls back
+        }
+        r.paidAfter = book.storedPaid();
+        tx.commit();
+        return r;
+    });
+}
+
+double DeleteBookPayment(Connection& conn, const PaymentBook& book, const QString& amountSql, const QString& deleteSql,
+                         const QVariantList& rowKeys)
+{
+    return withRetry(conn, [&] {
+        Transaction tx(conn);
+        const RecordSet head = conn.lockForUpdate(book.lockHeader, book.headerKeys);
+        const QVariant amount = conn.scalar(amountSql, rowKeys);
+        if (amount.isNull())
+            return 0.0;
+        conn.exec(deleteSql, rowKeys);
+        if (!head.isEmpty())
+            book.setTotals(payableOf(book, head.first()));
+        tx.commit();
+        return amount.toDouble();
+    });
+}
+
+}   // namespace qorv
