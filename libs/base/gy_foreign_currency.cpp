@@ -2,9 +2,9 @@
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
+#include "libs/base/currency/currency_store.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
-#include "platform/db/connection.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -64,15 +64,6 @@ Gy_ForeignCurrency::Gy_ForeignCurrency(LibraryFrame& frame, QWidget* parent)
     ComboZsfs->setCurrentIndex(0);
 }
 
-bool Gy_ForeignCurrency::isBaseCurrency(const QString& code)
-{
-    return db().scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_ForeignCurrency WHERE ForeignCurrCode = ? "
-                                      "AND StandardFlag = 1"),
-                       {code})
-               .toInt()
-        > 0;
-}
-
 void Gy_ForeignCurrency::fillListRow(const Row& record, int row)
 {
     MasterDataForm::fillListRow(record, row);
@@ -119,7 +110,7 @@ void Gy_ForeignCurrency::writtenValues(bool, QVector<QPair<QString, QVariant>>& 
 
 bool Gy_ForeignCurrency::mayModify(const QString& code)
 {
-    if (!isBaseCurrency(code))
+    if (!isBaseCurrency(db(), code))
         return true;
     message(QStringLiteral("本位币，不能修改!"), 4);
     return false;
@@ -127,7 +118,7 @@ bool Gy_ForeignCurrency::mayModify(const QString& code)
 
 bool Gy_ForeignCurrency::mayDelete(const QString& code)
 {
-    if (!isBaseCurrency(code))
+    if (!isBaseCurrency(db(), code))
         return true;
     message(QStringLiteral("本位币，不能删除!"), 1);
     return false;

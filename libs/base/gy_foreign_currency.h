@@ -29,9 +29,6 @@ protected:
     bool checkOwnControls() override;
     bool mayModify(const QString& code) override;
     bool mayDelete(const QString& code) override;
-
-private:
-    bool isBaseCurrency(const QString& code);
 };
 
 }   // namespace qorv::rootvale

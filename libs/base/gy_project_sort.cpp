@@ -3,6 +3,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/hierarchical_code.h"
+#include "common/documents/masterdata/master_data_store.h"
 #include "libs/base/code_schemes.h"
 #include "libs/base/gy_project.h"
 #include "platform/compat/twips.h"
@@ -131,7 +132,7 @@ void Gy_ProjectSort::OpenClassProjects()
 {
     if (!isDataRow(CzxsGrid.row()))
         return;
-    const RecordSet rs = db().query(settings().recordSql, {currentCode()});
+    const RecordSet rs = readRecord(db(), settings().recordSql, currentCode());
     if (rs.isEmpty()) {
         message(QStringLiteral("该项目类别已被其他人删除,请刷新数据!"), 4);
         return;

@@ -3,10 +3,10 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "libs/base/gy_supplier_query.h"
+#include "libs/base/supplier/supplier_store.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -23,8 +23,6 @@ namespace qorv::rootvale {
 
 namespace {
 
-const QString kDefaultList = QStringLiteral("SELECT * FROM Gy_V_Supplier ORDER BY suppliercode");
-
 MasterDataSettings supplierSettings()
 {
     MasterDataSettings s;
@@ -35,8 +33,8 @@ MasterDataSettings supplierSettings()
     s.table = QStringLiteral("Gy_Supplier");
     s.codeColumn = QStringLiteral("suppliercode");
     s.nameColumn = QStringLiteral("suppliername");
-    s.listSql = kDefaultList;
-    s.recordSql = QStringLiteral("SELECT * FROM Gy_V_Supplier WHERE suppliercode = ?");
+    s.listSql = supplierListStatement();
+    s.recordSql = supplierRecordStatement();
     s.listColumns = {{"001", "suppliercode"},
                      {"002", "supplierName"},
                      {"003", "supplierforshort"},
@@ -237,14 +235,7 @@ void Gy_Supplier::refreshList()
     Picture1->hide();
 }
 
-RecordSet Gy_Supplier::listRecords()
-{
-    if (condition_.isEmpty())
-        return db().query(kDefaultList);
-    return db().query(QStringLiteral("SELECT * FROM Gy_V_Supplier WHERE ") + condition_.where
-                          + QStringLiteral(" ORDER BY suppliercode"),
-                      condition_.params);
-}
+RecordSet Gy_Supplier::listRecords() { return suppliers(db(), condition_); }
 
 void Gy_Supplier::fillListRow(const Row& record, int row)
 {
@@ -337,7 +328,7 @@ void Gy_Supplier::checkTypedCode()
     const QString code = card.text(0).trimmed();
     if (code.isEmpty())
         return;
-    const RecordSet rs = db().query(settings().recordSql, {code});
+    const RecordSet rs = supplierRecord(db(), code);
     if (!rs.isEmpty())
         FillSupplierCard(rs.first(), true);
 }
@@ -345,11 +336,7 @@ void Gy_Supplier::checkTypedCode()
 void Gy_Supplier::showHighestCode()
 {
     const QString typed = card.text(0);
-    const QString highest =
-        db().scalar(QStringLiteral("SELECT MAX(suppliercode) FROM Gy_Supplier WHERE suppliercode LIKE ?"),
-                    {typed + QStringLiteral("%")})
-            .toString()
-            .trimmed();
+    const QString highest = highestSupplierCode(db(), typed);
     message(QStringLiteral("当前最大号为: ") + (Val(highest) != 0 ? highest : typed.trimmed()), 1);
 }
 
@@ -363,22 +350,16 @@ bool Gy_Supplier::similarNamesAccepted()
         return true;   // the name was not changed
     // The per cent above which a stored name counts as similar; without the
     // option no name is asked about.
-    const RecordSet option =
-        db().query(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE ItemCode = 'gy_supplier'"), {}, 1);
-    if (option.isEmpty() || option.first().isNull("ItemValue") || name.isEmpty())
+    const std::optional<double> option = similarNameThreshold(db());
+    if (!option || name.isEmpty())
         return true;
-    const double threshold = Val(option.first().string("ItemValue"));
-    // Listed in code order: an index of the names would otherwise give them in name order.
-    const RecordSet names = adding
-        ? db().query(QStringLiteral("SELECT suppliername FROM Gy_Supplier ORDER BY suppliercode"))
-        : db().query(QStringLiteral("SELECT suppliername FROM Gy_Supplier WHERE suppliercode <> ? "
-                                    "ORDER BY suppliercode"),
-                     {card.text(0).trimmed()});
+    const double threshold = *option;
+    const QStringList names =
+        supplierNames(db(), adding ? std::nullopt : std::optional<QString>(card.text(0).trimmed()));
     // Characters, not UTF-16 units: a rare character outside the basic plane counts once.
     const QList<uint> chars = name.toUcs4();
     QString listed;
-    for (const Row r : names) {
-        const QString candidate = r.string("suppliername").trimmed();
+    for (const QString& candidate : names) {
         const QList<uint> candidateChars = candidate.toUcs4();
         int count = 0;
         for (const uint c : chars)

@@ -2,6 +2,7 @@
 
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/formula.h"
+#include "libs/base/formula/formula_gen_store.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -28,21 +29,6 @@ namespace qorv::rootvale {
 namespace {
 
 constexpr int kKeyRole = Qt::UserRole;
-
-// The query of each item kind: code as A, name as B, level as CodeLevel.
-const char* const kKindQueries[] = {
-    "SELECT InvSortCode AS A, InvSortName AS B, CodeLevel FROM Kf_InvSort ORDER BY InvSortCode",
-    "SELECT MNumber AS A, MName AS B, 1 AS CodeLevel FROM kf_V_invsort WHERE BudgetFlag = '1' ORDER BY MNumber",
-    "SELECT Ccode AS A, Cname AS B, CodeLevel FROM Cwzz_AccCode ORDER BY Ccode",
-    "SELECT DeptCode AS A, DeptName AS B, CodeLevel FROM Gy_Department ORDER BY DeptCode",
-    "SELECT ObjectCode AS A, ObjectName AS B, 1 AS CodeLevel FROM Cb_Object ORDER BY ObjectCode",
-    "SELECT FeeCode AS A, FeeName AS B, 1 AS CodeLevel FROM CB_FeeItem ORDER BY FeeCode",
-    "SELECT AssItemCode AS A, AssItemName AS B, 1 AS CodeLevel FROM CB_AssComputeItem ORDER BY AssItemCode",
-    "SELECT ZBCode AS A, ZBName AS B, 1 AS CodeLevel FROM ZB_Item ORDER BY ZBCode",
-    "SELECT ReportItemCode AS A, ReportItemName AS B, 1 AS CodeLevel FROM Cwfx_ReportItem ORDER BY ReportItemCode",
-    "SELECT CashFlowCode AS A, CashFlowName AS B, 1 AS CodeLevel FROM Cwzz_CashFlowItem ORDER BY CashFlowCode",
-    "SELECT DPAnlyItemCode AS A, DPAnlyItemName AS B, 1 AS CodeLevel FROM Cwfx_DPAnlyItem ORDER BY DPAnlyItemCode",
-};
 
 // Function list columns: FnAlias in column 1, FnNote 2, FnComment 3, FnExample 4.
 enum FnColumn { ColCode = 0, ColAlias = 1, ColNote = 2, ColComment = 3, ColExample = 4 };
@@ -156,8 +142,7 @@ void JC_FrmFormulaGen::FillListBox()
     txtDescribe->clear();
     RecordSet rows;
     try {
-        rows = frame_.connection().query(
-            QStringLiteral("SELECT FnAlias, FnNote, FnComment, FnExample FROM cwzz_UserDefineFn"));
+        rows = userFunctionNotes(frame_.connection());
     } catch (const DbError& e) {
         frame_.ShowMsg(e.text(), kMsgOk, kIconWarning, this);
         return;
@@ -208,7 +193,7 @@ void JC_FrmFormulaGen::ConSult_List(int kind)
     const QString name = itemKinds().at(kind);
     RecordSet rows;
     try {
-        rows = frame_.connection().query(QString::fromLatin1(kKindQueries[kind]));
+        rows = formulaItems(frame_.connection(), kind);
     } catch (const DbError& e) {
         // A kind whose table cannot be read shows its root alone.
         fill_tv(Tree_List, RecordSet(), QStringLiteral("A"), QStringLiteral("B"), name);

@@ -24,6 +24,14 @@ std::optional<StandardCurrency> ReadStandardCurrency(Connection& conn)
                              cur.first().string("ForeignCurrName").trimmed()};
 }
 
+std::optional<QString> CompanyName(Connection& conn)
+{
+    const RecordSet co = conn.query(QStringLiteral("SELECT CoName FROM GY_CompanyInfo"), {}, 1);
+    if (co.isEmpty())
+        return std::nullopt;
+    return co.first().string("CoName").trimmed();
+}
+
 std::optional<QString> AssiUnitOptionValue(Connection& conn, bool trimmedCode)
 {
     const RecordSet rs = trimmedCode

@@ -21,6 +21,10 @@ class Connection;
 // does. Throws DbError.
 std::optional<int> PeriodOfDate(Connection& conn, const QDate& date);
 
+// The works' name as the printed papers head it (GY_CompanyInfo CoName, trimmed); none without
+// a row. Throws DbError.
+std::optional<QString> CompanyName(Connection& conn);
+
 struct StandardCurrency
 {
     QString code;   // trimmed

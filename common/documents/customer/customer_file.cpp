@@ -23,6 +23,12 @@ QString literalPattern(const QString& value)
     return out;
 }
 
+// A column's text, trimmed; empty for NULL.
+QString trimmedText(const Row& r, const char* column)
+{
+    return r.isNull(column) ? QString() : r.value(column).toString().trimmed();
+}
+
 QVariant dateValue(const QString& text)
 {
     if (const std::optional<QDate> d = parseDateText(text))
@@ -85,6 +91,24 @@ bool customerExists(Connection& conn, const QString& code)
 {
     return !conn.query(QStringLiteral("SELECT CusCode FROM Gy_V_Customer WHERE CusCode = ?"), {code.trimmed()}, 1)
                 .isEmpty();
+}
+
+std::optional<QString> customerName(Connection& conn, const QString& code)
+{
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = ?"), {code}, 1);
+    return rs.isEmpty() ? std::nullopt : std::optional<QString>(trimmedText(rs.first(), "CusName"));
+}
+
+std::optional<QPair<QString, QString>> unitByCodeOrName(Connection& conn, const QString& text)
+{
+    const RecordSet rs = conn.query(
+        QStringLiteral(
+            "SELECT UnitCode, UnitName FROM Gy_UnitSet WHERE UnitCode = ? OR UnitName = ? ORDER BY UnitCode"),
+        {text, text}, 1);
+    if (rs.isEmpty())
+        return std::nullopt;
+    return QPair<QString, QString>(trimmedText(rs.first(), "UnitCode"), trimmedText(rs.first(), "UnitName"));
 }
 
 QString highestCustomerCode(Connection& conn)

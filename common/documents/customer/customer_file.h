@@ -42,6 +42,13 @@ QStringList customerCodes(Connection& conn, const QueryConditions& condition);
 // True when Gy_V_Customer has the customer `code` (trimmed).
 bool customerExists(Connection& conn, const QString& code);
 
+// The name (trimmed) of the customer `code` (as given) in Gy_Customer; none when there is none.
+std::optional<QString> customerName(Connection& conn, const QString& code);
+
+// The unit (code, name; trimmed) whose code or name is `text`, the lowest code first; none when
+// no unit has it. The product circumstances' unit cell takes either.
+std::optional<QPair<QString, QString>> unitByCodeOrName(Connection& conn, const QString& text);
+
 // The highest customer code, trimmed ("" without customers).
 QString highestCustomerCode(Connection& conn);
 

@@ -39,6 +39,22 @@ bool WriteUsageLog(Connection& conn, const UsageLogEntry& entry)
         return false;
     }
 }
+QStringList UsageLogOperators(Connection& conn)
+{
+    QStringList names;
+    for (const Row& r : conn.query(QStringLiteral("SELECT czymc FROM Gy_Czygl ORDER BY czymc")))
+        names << r.string("czymc");
+    return names;
+}
+
+QStringList UsageLogFunctions(Connection& conn)
+{
+    QStringList names;
+    for (const Row& r : conn.query(QStringLiteral("SELECT gnmc FROM Xt_xtgnb WHERE COALESCE(sjgnbm, '') = '' "
+                                                  "AND IsUse = 1")))
+        names << r.string("gnmc");
+    return names;
+}
 
 MakerCondition RoleMakerCondition(const QString& operatorCode, const QString& makerColumn, const QString& operatorLabel)
 {

@@ -8,6 +8,7 @@
 //   qorv::WriteUsageLog(conn, {key, operatorCode, host, systemName, userName, true});
 
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QVector>
 
@@ -32,6 +33,11 @@ struct UsageLogEntry
 // False when nothing was written: the key has no function row, or the write
 // failed. Never throws.
 bool WriteUsageLog(Connection& conn, const UsageLogEntry& entry);
+
+// What the usage log's filter offers, as stored (not trimmed): the operators' names in name
+// order, and the names of the top-level functions in use. Throw DbError.
+QStringList UsageLogOperators(Connection& conn);
+QStringList UsageLogFunctions(Connection& conn);
 
 // A condition on a document's maker with its values.
 struct MakerCondition

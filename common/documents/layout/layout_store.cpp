@@ -123,4 +123,11 @@ RecordSet GridChartRow(Connection& conn, const QString& chartCode)
         {chartCode});
 }
 
+RecordSet HiddenGridColumns(Connection& conn, const QString& gridCode)
+{
+    return conn.query(QStringLiteral("SELECT ColTitle1, ColIndex FROM xt_grid WHERE Grid_Code = ? "
+                                     "AND ColHidden = 1 ORDER BY ColIndex"),
+                      {gridCode});
+}
+
 }   // namespace qorv

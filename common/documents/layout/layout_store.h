@@ -106,4 +106,8 @@ RecordSet RunBoxCheck(Connection& conn, const QString& sql, const QVariantList& 
 // grid_Fixedrows, grid_FixedCols and Chart_Titlete of the chart code.
 RecordSet GridChartRow(Connection& conn, const QString& chartCode);
 
+// The hidden columns of grid `gridCode` (ColTitle1, ColIndex) by column key, the stock cells a
+// warehouse option may show.
+RecordSet HiddenGridColumns(Connection& conn, const QString& gridCode);
+
 }   // namespace qorv

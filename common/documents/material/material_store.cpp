@@ -263,4 +263,14 @@ QString greatestNumber(Connection& conn, const QString& prefix)
     return max.isNull() ? QString() : max.toString().trimmed();
 }
 
+QStringList materialNumbers(Connection& conn)
+{
+    QStringList numbers;
+    conn.forEachRow(QStringLiteral("SELECT MNumber FROM Gy_Material ORDER BY MNumber"), {}, [&numbers](const Row& r) {
+        numbers.append(r.string("MNumber").trimmed());
+        return true;
+    });
+    return numbers;
+}
+
 }   // namespace qorv::material

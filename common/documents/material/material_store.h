@@ -16,6 +16,7 @@
 
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -99,5 +100,7 @@ std::optional<QPair<QString, QString>> unitOfMeasure(Connection& conn, const QSt
 std::optional<QPair<QString, QString>> materialName(Connection& conn, const QString& number);
 // The greatest material number beginning with `prefix` (empty: none).
 QString greatestNumber(Connection& conn, const QString& prefix);
+// Every material number (trimmed) in number order: the card's navigation.
+QStringList materialNumbers(Connection& conn);
 
 }   // namespace qorv::material

@@ -199,6 +199,22 @@ OutsourcingSaveResult saveOutsourcingOrder(Connection& conn, OutsourcingOrder& o
     });
 }
 
+QString outsourcingOrderNumber(Connection& conn, qint64 id)
+{
+    return conn.scalar(QStringLiteral("SELECT wxsgd FROM yw_wxgdMain WHERE ID = ?"), {id}).toString();
+}
+
+qint64 outsourcingOrderId(Connection& conn, const QString& number)
+{
+    return conn.scalar(QStringLiteral("SELECT ID FROM yw_wxgdMain WHERE wxsgd = ?"), {number}).toLongLong();
+}
+
+QString workOrderModel(Connection& conn, const QString& workOrder)
+{
+    const RecordSet wo = conn.query(QStringLiteral("SELECT Model FROM YW_printGD WHERE scdh = ?"), {workOrder}, 1);
+    return wo.isEmpty() ? QString() : wo.first().string("Model").trimmed();
+}
+
 std::optional<OutsourcingOrder> loadOutsourcingOrder(Connection& conn, const QString& number)
 {
     const RecordSet head =

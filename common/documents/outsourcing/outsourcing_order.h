@@ -100,6 +100,14 @@ OutsourcingSaveResult outsourcingOrderRefusal(const OutsourcingOrder& order, con
 OutsourcingSaveResult saveOutsourcingOrder(Connection& conn, OutsourcingOrder& order, const QDate& today,
                                            const QDate& deliveryDate = QDate());
 
+// The number of the stored order of `id` (empty when none has it), and the id of the stored order
+// `number` (0 when none has it). Throw DbError.
+QString outsourcingOrderNumber(Connection& conn, qint64 id);
+qint64 outsourcingOrderId(Connection& conn, const QString& number);
+// The model (trimmed) of the work order `workOrder` an order serves, for its print; empty when
+// the work order is not stored. Throws DbError.
+QString workOrderModel(Connection& conn, const QString& workOrder);
+
 // The stored order with its lines in line-number order; none when it is not stored.
 std::optional<OutsourcingOrder> loadOutsourcingOrder(Connection& conn, const QString& number);
 

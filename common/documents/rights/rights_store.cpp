@@ -119,6 +119,11 @@ void saveGroupRights(Connection& conn, const QString& groupCode, const QStringLi
     tx.commit();
 }
 
+RecordSet roleRows(Connection& conn)
+{
+    return conn.query(QStringLiteral("SELECT RoleCode, RoleName, Sys FROM Sys_Role ORDER BY RoleCode"));
+}
+
 QStringList subRolesOf(Connection& conn, const QString& roleCode)
 {
     QStringList subs;

@@ -13,6 +13,8 @@
 // ForeignKeyViolation; nothing is deleted then. A role's and a group's own
 // rights rows go with them, so no right names a role or group that is gone.
 
+#include "platform/db/record_set.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -60,6 +62,8 @@ void saveRoleRights(Connection& conn, const QString& roleCode, const QStringList
 void saveGroupRights(Connection& conn, const QString& groupCode, const QStringList& functionCodes);
 // The sub-roles of a role (its own code excluded).
 QStringList subRolesOf(Connection& conn, const QString& roleCode);
+// Every role (RoleCode, RoleName, Sys) by code, for the role trees.
+RecordSet roleRows(Connection& conn);
 
 // Permission groups.
 Saved addGroup(Connection& conn, const QString& code, const QString& name, const QString& remark);

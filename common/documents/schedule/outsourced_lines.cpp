@@ -107,6 +107,24 @@ OutsourcedLineState outsourcedLineState(const QString& subfcrq, const QString& s
     return subfcrq.trimmed().isEmpty() ? OutsourcedLineState::Waiting : OutsourcedLineState::Sent;
 }
 
+std::optional<OutsourcedLineState> storedLineState(Connection& conn, const QString& number, int line)
+{
+    const RecordSet rs = conn.query(QStringLiteral("SELECT subfcrq, subwcr FROM yw_v_wxgl WHERE wxsgd = ? AND xh = ?"),
+                                    {number, line}, 1);
+    if (rs.isEmpty())
+        return std::nullopt;
+    return outsourcedLineState(rs.first().string("subfcrq"), rs.first().string("subwcr"));
+}
+
+std::optional<QPair<QString, QString>> outsourcedLineDates(Connection& conn, const QString& number, int line)
+{
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT ksrq, jsrq FROM yw_v_wxgl WHERE wxsgd = ? AND xh = ?"), {number, line}, 1);
+    if (rs.isEmpty())
+        return std::nullopt;
+    return QPair<QString, QString>(rs.first().string("ksrq").trimmed(), rs.first().string("jsrq").trimmed());
+}
+
 OutsourcedLineResult sendOutLine(Connection& conn, const QString& number, int line, const QDate& sendDate,
                                  const QString& sender)
 {

@@ -18,8 +18,11 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QPair>
 #include <QString>
 #include <QVector>
+
+#include <optional>
 
 namespace qorv {
 
@@ -63,6 +66,12 @@ struct OutsourcedLineResult : Outcome<>
 
 // The state of a line from its marks.
 OutsourcedLineState outsourcedLineState(const QString& subfcrq, const QString& subwcr);
+// The stored state of the line `line` of the order `number` (as given); none when it is gone.
+// Throws DbError.
+std::optional<OutsourcedLineState> storedLineState(Connection& conn, const QString& number, int line);
+// The start and end dates (ksrq, jsrq; trimmed texts) of the order of the line; none when the
+// line is gone. Throws DbError.
+std::optional<QPair<QString, QString>> outsourcedLineDates(Connection& conn, const QString& number, int line);
 
 // Sends out a waiting line on `sendDate` by `sender`: refused for an order whose end date (as
 // text) lies before its start date, a send date after the end date, a completed or sent line.

@@ -369,4 +369,11 @@ const LinkKind& issueNoteSource(bool red)
     return returns;
 }
 
+RecordSet deliveryNoteNames(Connection& conn, qint64 noteId)
+{
+    return conn.query(QStringLiteral("SELECT WhName, CusName, trancompanyname, TransferwayName FROM Kf_V_ConsignBill "
+                                     "WHERE ConsignBillMainID = ?"),
+                      {noteId}, 1);
+}
+
 }   // namespace qorv

@@ -86,4 +86,8 @@ qint64 findIssuableDeliveryNote(Connection& conn, const QString& number, bool re
 // delivery note tables under BillType 1, quantities stored negative) for a red one.
 const LinkKind& issueNoteSource(bool red);
 
+// The names the issue shows of its delivery note `noteId`: WhName, CusName, trancompanyname and
+// TransferwayName, one row (none when the note is not stored).
+RecordSet deliveryNoteNames(Connection& conn, qint64 noteId);
+
 }   // namespace qorv

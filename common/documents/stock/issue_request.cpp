@@ -355,4 +355,19 @@ qint64 openIssueRequest(Connection& conn, const QString& number)
     return findOpenSource(conn, issueFromRequest(), QStringLiteral("BillNum"), number.trimmed());
 }
 
+RecordSet issueRequestViewRows(Connection& conn, qint64 id)
+{
+    return conn.query(QStringLiteral("SELECT * FROM KF_V_IssueApply WHERE IssueMainId = ? ORDER BY IssueSubId"), {id});
+}
+
+RecordSet issueRequestTarget(Connection& conn, const QString& text, bool costObject)
+{
+    return conn.query(costObject
+                          ? QStringLiteral("SELECT costobjectcode, costobjectname FROM KF_costobject "
+                                           "WHERE costobjectcode = ? OR costobjectname = ?")
+                          : QStringLiteral("SELECT projectcode, projectname FROM KF_project WHERE projectcode = ? "
+                                           "OR projectname = ?"),
+                      {text, text}, 1);
+}
+
 }   // namespace qorv

@@ -85,4 +85,11 @@ const LinkKind& issueFromRequest();
 // The id of the audited request numbered `number`, 0 for none.
 qint64 openIssueRequest(Connection& conn, const QString& number);
 
+// The stored request `id` as its window shows it: every column of KF_V_IssueApply, one row a line
+// in line order; no row when it is not stored.
+RecordSet issueRequestViewRows(Connection& conn, qint64 id);
+// The cost object (`costObject`) or the project whose code or name is `text`, as one row of its
+// code and its name; no row when there is none.
+RecordSet issueRequestTarget(Connection& conn, const QString& text, bool costObject);
+
 }   // namespace qorv

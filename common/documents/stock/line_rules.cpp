@@ -298,4 +298,23 @@ QString stockLevelWarning(const LineRuleContext& ctx, const RuleLine& line, doub
     return stockLevelWarning(ctx.conn, s);
 }
 
+RecordSet defaultAssiUnit(Connection& conn, const QString& material)
+{
+    return conn.query(QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
+                                     "WHERE mnumber = ? AND DefaultFlag = 1"),
+                      {material}, 1);
+}
+
+std::optional<QString> gradeName(Connection& conn, const QString& code)
+{
+    const RecordSet g = conn.query(QStringLiteral("SELECT gradename FROM qc_grade WHERE gradecode = ?"), {code}, 1);
+    return g.isEmpty() ? std::nullopt : std::optional<QString>(g.first().string("gradename").trimmed());
+}
+
+RecordSet warehouseByCodeOrName(Connection& conn, const QString& typed)
+{
+    return conn.query(QStringLiteral("SELECT PriceMode, ishqgl FROM Gy_Warehouse WHERE WhCode = ? OR WhName = ?"),
+                      {typed, typed}, 1);
+}
+
 }   // namespace qorv

@@ -216,4 +216,15 @@ std::optional<RuleRefusal> stockCovers(const LineRuleContext& ctx, const RuleLin
 // stock, 0: out of it), empty when none is due.
 QString stockLevelWarning(const LineRuleContext& ctx, const RuleLine& line, double quantity, int direction);
 
+// The default auxiliary unit of `material` (DefaultFlag 1) as one row with the columns
+// AssiUnitCode, AssiUnitName, ConverRate1 and ConverRate2; no row when it has none.
+RecordSet defaultAssiUnit(Connection& conn, const QString& material);
+
+// The name (trimmed) of the quality grade of code `code`; none when there is none.
+std::optional<QString> gradeName(Connection& conn, const QString& code);
+
+// The warehouse whose code or name is `typed` as one row with the columns PriceMode and ishqgl;
+// no row when there is none.
+RecordSet warehouseByCodeOrName(Connection& conn, const QString& typed);
+
 }   // namespace qorv

@@ -665,4 +665,37 @@ double GetLineBookQuantity(Connection& conn, const QString& warehouse, const QSt
     return rs.first().toDouble("endquan");
 }
 
+RecordSet countViewRows(Connection& conn, qint64 id)
+{
+    return conn.query(QStringLiteral("SELECT * FROM KF_V_PDD WHERE InventoryMainId = ? ORDER BY InventorySubId"), {id});
+}
+
+RecordSet countMaterialClasses(Connection& conn)
+{
+    return conn.query(
+        QStringLiteral("SELECT InvSortCode, InvSortName, ParentCode FROM Kf_InvSort ORDER BY InvSortCode"));
+}
+
+RecordSet countClassesUnder(Connection& conn, const QString& code)
+{
+    return conn.query(
+        QStringLiteral("SELECT InvSortCode FROM Kf_InvSort WHERE InvSortCode LIKE ? ORDER BY InvSortCode"),
+        {code.trimmed() + QStringLiteral("%")});
+}
+
+RecordSet countableMaterials(Connection& conn, const QStringList& classes, const QString& warehouse)
+{
+    QStringList marks;
+    QVariantList values;
+    for (const QString& c : classes) {
+        marks << QStringLiteral("?");
+        values << c;
+    }
+    values << warehouse;
+    return conn.query(QStringLiteral("SELECT DISTINCT mnumber, mname, model, PrimaryUnitName FROM kf_v_nowquan "
+                                     "WHERE InvSortCode IN (%1) AND whcode = ? ORDER BY mnumber")
+                          .arg(marks.join(QStringLiteral(", "))),
+                      values);
+}
+
 }   // namespace qorv

@@ -152,4 +152,15 @@ void RecalcCountLine(StockLine& line, const QString& code);
 double GetLineBookQuantity(Connection& conn, const QString& warehouse, const QString& area, const QString& batch,
                            const QString& material, const QString& assiUnit, double& assiBook);
 
+// The stored count `id` as its window shows it: every column of KF_V_PDD, one row a line in line
+// order; no row when it is not stored.
+RecordSet countViewRows(Connection& conn, qint64 id);
+// What the count's material chooser reads: every material class (InvSortCode, InvSortName,
+// ParentCode) by code; the codes of the classes coded below `code` (trimmed), itself included;
+// the materials (mnumber, mname, model, PrimaryUnitName) of the classes with stock in the
+// warehouse, by number.
+RecordSet countMaterialClasses(Connection& conn);
+RecordSet countClassesUnder(Connection& conn, const QString& code);
+RecordSet countableMaterials(Connection& conn, const QStringList& classes, const QString& warehouse);
+
 }   // namespace qorv

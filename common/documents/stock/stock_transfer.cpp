@@ -733,4 +733,18 @@ const StockPolicy& transferReceiptPolicy()
     return p;
 }
 
+RecordSet transferViewRows(Connection& conn, qint64 id)
+{
+    return conn.query(QStringLiteral("SELECT * FROM KF_V_DBD WHERE MoveMainID = ? ORDER BY MoveSubID"), {id});
+}
+
+RecordSet transferRequestLines(Connection& conn, qint64 requestId)
+{
+    // In line order: either engine returns the view's rows as it likes.
+    return conn.query(
+        QStringLiteral(
+            "SELECT * FROM Kf_V_MoveApplyBill WHERE MoveConsignBillMainID = ? ORDER BY MoveConsignBillSubID"),
+        {requestId});
+}
+
 }   // namespace qorv

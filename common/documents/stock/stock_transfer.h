@@ -123,4 +123,11 @@ QString transferIssueUnauditRefusal(Connection& conn, qint64 issueId);
 const StockPolicy& transferIssuePolicy();
 const StockPolicy& transferReceiptPolicy();
 
+// The stored transfer `id` as its window shows it: every column of KF_V_DBD, one row a line in
+// line order; no row when it is not stored.
+RecordSet transferViewRows(Connection& conn, qint64 id);
+// The lines of the transfer request `requestId` (every column of Kf_V_MoveApplyBill) in line
+// order, for a transfer made from it.
+RecordSet transferRequestLines(Connection& conn, qint64 requestId);
+
 }   // namespace qorv

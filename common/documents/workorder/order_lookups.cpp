@@ -7,6 +7,12 @@ namespace qorv {
 
 namespace {
 
+// Whether a row matches `text` as code or as name.
+bool matchesCodeOrName(Connection& conn, const char* sql, const QString& text)
+{
+    return !conn.query(QString::fromLatin1(sql), {text, text}).isEmpty();
+}
+
 // The trimmed first value of the first row; "" without a row.
 QString firstValue(Connection& conn, const QString& sql, const QVariantList& params)
 {
@@ -48,6 +54,89 @@ QString FindUnitCode(Connection& conn, const QString& name)
 {
     return firstValue(conn, QStringLiteral("SELECT UnitCode FROM Gy_UnitSet WHERE UnitName = ? ORDER BY UnitCode"),
                       {name.trimmed()});
+}
+
+QStringList PackingWayNames(Connection& conn)
+{
+    QStringList names;
+    for (const Row& r : conn.query(QStringLiteral("SELECT InOutClassName FROM GY_baozhuangFS ORDER BY InOutClassCode")))
+        names << r.string("InOutClassName").trimmed();
+    return names;
+}
+
+QStringList DeliveryWayNames(Connection& conn)
+{
+    QStringList names;
+    for (const Row& r : conn.query(QStringLiteral("SELECT sendGoodName FROM Gy_sendGoodStyle ORDER BY sendGoodCode")))
+        names << r.string("sendGoodName").trimmed();
+    return names;
+}
+
+std::optional<OrderCustomerContact> FindOrderCustomerContact(Connection& conn, const QString& code)
+{
+    // At most one row: the customer's.
+    for (const Row& c :
+         conn.query(QStringLiteral("SELECT c.ContactPerson, c.ContactType, c.desaddress, p.PersonName "
+                                   "FROM Gy_Customer c LEFT JOIN Gy_Person p ON p.PersonCode = c.PersonCode "
+                                   "WHERE c.CusCode = ?"),
+                    {code}, 1))
+        return OrderCustomerContact {c.string("PersonName").trimmed(), c.string("ContactPerson").trimmed(),
+                                     c.string("ContactType").trimmed(), c.string("desaddress").trimmed()};
+    return std::nullopt;
+}
+
+RecordSet PickableOrders(Connection& conn, const QString& table, const QueryConditions& c, int rowLimit)
+{
+    const QString sql = QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + c.where
+        + QStringLiteral(" ORDER BY scdh");
+    return conn.query(sql, c.params, rowLimit > 0 ? rowLimit : -1);
+}
+
+std::optional<StepProcess> FindStepProcess(Connection& conn, const QString& text)
+{
+    const RecordSet p =
+        conn.query(QStringLiteral("SELECT ProcessNo, ProcessName, ProcessClass, ProcessSsbm, ProcessJgjx "
+                                  "FROM GY_printProcess WHERE ProcessNo = ? OR ProcessName = ?"),
+                   {text, text});
+    if (p.isEmpty())
+        return std::nullopt;
+    const Row& rec = p.first();
+    return StepProcess {rec.string("ProcessNo").trimmed(), rec.string("ProcessName").trimmed(),
+                        rec.string("ProcessClass").trimmed(), rec.string("ProcessSsbm").trimmed(),
+                        rec.string("ProcessJgjx").trimmed()};
+}
+
+bool DepartmentKnown(Connection& conn, const QString& text)
+{
+    return matchesCodeOrName(conn, "SELECT DeptCode FROM Gy_Department WHERE DeptCode = ? OR DeptName = ?", text);
+}
+
+bool MachineTypeKnown(Connection& conn, const QString& text)
+{
+    return matchesCodeOrName(
+        conn, "SELECT InOutClassCode FROM GY_jiagongjixing WHERE InOutClassCode = ? OR InOutClassName = ?", text);
+}
+
+bool UnitKnown(Connection& conn, const QString& text)
+{
+    return matchesCodeOrName(conn, "SELECT UnitCode FROM Gy_UnitSet WHERE UnitCode = ? OR UnitName = ?", text);
+}
+
+double BatchInPrice(Connection& conn, const QString& code, const QString& batch)
+{
+    const RecordSet r = conn.query(QStringLiteral("SELECT inprice FROM kf_batch WHERE MNumber = ? AND BatchNum = ?"),
+                                   {code.trimmed(), batch.trimmed()});
+    return r.isEmpty() ? 0.0 : Val(r.first().string("inprice"));
+}
+
+QVector<QPair<QString, QString>> ProductClasses(Connection& conn)
+{
+    QVector<QPair<QString, QString>> classes;
+    const RecordSet rs = conn.query(QStringLiteral(
+        "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode LIKE '02%' ORDER BY InvSortCode"));
+    for (int i = 0; i < rs.count(); ++i)
+        classes.append({rs.row(i).string("InvSortCode").trimmed(), rs.row(i).string("InvSortName")});
+    return classes;
 }
 
 }   // namespace qorv

@@ -409,7 +409,7 @@ std::optional<WorkOrder> LoadWorkOrder(Connection& conn, const QString& number, 
     Transaction tx(conn, Transaction::Read);
     if (outermost && conn.isPostgres())
         conn.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
-    const RecordSet head = conn.query(QStringLiteral("SELECT * FROM %1 WHERE scdh = ?").arg(family.header), {no}, 1);
+    const RecordSet head = OrderHeaderRow(conn, family.header, no);
     if (head.isEmpty())
         return std::nullopt;
     WorkOrder wo;
@@ -555,9 +555,21 @@ std::optional<QString> WorkOrderAuditor(Connection& conn, const QString& number,
     return rs.first().string("Checker").trimmed();
 }
 
+RecordSet OrderHeaderRow(Connection& conn, const QString& headerTable, const QString& number)
+{
+    return conn.query(QStringLiteral("SELECT * FROM %1 WHERE scdh = ?").arg(headerTable), {number.trimmed()}, 1);
+}
+
 bool WorkOrderStored(Connection& conn, const QString& number, const OrderFamily& family)
 {
     return !conn.query(QStringLiteral("SELECT scdh FROM %1 WHERE scdh = ?").arg(family.header), {number}, 1).isEmpty();
+}
+
+qint64 WorkOrderVersion(Connection& conn, const QString& number, const OrderFamily& family)
+{
+    const QVariant v =
+        conn.scalar(QStringLiteral("SELECT RowVersion FROM %1 WHERE scdh = ?").arg(family.header), {number});
+    return v.isValid() ? v.toLongLong() : -1;
 }
 
 void SaveComponentRecord(Connection& conn, WorkOrder& wo, const QString& current, const ComponentRecord& record,

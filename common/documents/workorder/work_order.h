@@ -17,6 +17,7 @@
 #pragma once
 
 #include "common/documents/docstate/outcome.h"
+#include "platform/db/record_set.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -250,8 +251,16 @@ std::optional<WorkOrder> ImportSalesOrderInto(Connection& conn, WorkOrder& wo, c
 std::optional<QString> WorkOrderAuditor(Connection& conn, const QString& number,
                                         const OrderFamily& family = workOrderFamily());
 
+// The stored header row (every column) of the order `number` (trimmed) in `headerTable`, the
+// header table of an order family (YW_printGD, YW_xsdd), never a typed name; empty when it is
+// not stored. Throws DbError.
+RecordSet OrderHeaderRow(Connection& conn, const QString& headerTable, const QString& number);
+
 // True when a header row of `number` (compared as given) is stored.
 bool WorkOrderStored(Connection& conn, const QString& number, const OrderFamily& family = workOrderFamily());
+// The stored version (RowVersion) of `number` (compared as given), which every write raises; -1
+// when it has no header row.
+qint64 WorkOrderVersion(Connection& conn, const QString& number, const OrderFamily& family = workOrderFamily());
 
 QString auditedWorkOrderMessage();
 // The message that refuses a write of a work order changed or deleted by another clerk since it

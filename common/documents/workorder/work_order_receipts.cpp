@@ -49,6 +49,14 @@ double ReceiptsTotal(const QVector<WorkOrderReceipt>& rows)
     return sum;
 }
 
+std::optional<double> StoredReceivable(Connection& conn, const QString& number)
+{
+    const QVariant v = conn.scalar(QStringLiteral("SELECT yszj FROM YW_printGD WHERE scdh = ?"), {number.trimmed()});
+    if (v.isNull())
+        return std::nullopt;
+    return v.toDouble();
+}
+
 QString NextReceiptNumber(Connection& conn) { return PreviewReceiptNumber(conn); }
 
 double CommissionRate(Connection& conn, int days) { return CommissionRateFor(conn, days, CommissionRule::Band); }

@@ -24,6 +24,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 namespace qorv {
 
 class Connection;
@@ -41,6 +43,9 @@ struct WorkOrderReceipt
 QVector<WorkOrderReceipt> LoadReceipts(Connection& conn, const QString& number);
 // The total of the receipts' amounts.
 double ReceiptsTotal(const QVector<WorkOrderReceipt>& rows);
+// The stored receivable (yszj) of the work order `number` (trimmed); none when the work order or
+// its receivable is missing.
+std::optional<double> StoredReceivable(Connection& conn, const QString& number);
 
 // The receipt number the next save takes on `today`: "SK", yyyymm and a four-digit serial one
 // above the month's highest receipt number (0001 for the month's first). Reserves nothing.

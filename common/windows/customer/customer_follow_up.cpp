@@ -84,14 +84,11 @@ QString gy_productCircs::checkCell(int row, int col, QString& text)
 {
     if (col != column(QStringLiteral("003")) || text.isEmpty())
         return QString();
-    const RecordSet rs = db().query(
-        QStringLiteral(
-            "SELECT UnitCode, UnitName FROM Gy_UnitSet WHERE UnitCode = ? OR UnitName = ? ORDER BY UnitCode"),
-        {text, text}, 1);
-    if (rs.isEmpty())
+    const std::optional<QPair<QString, QString>> unit = unitByCodeOrName(db(), text);
+    if (!unit)
         return QStringLiteral("此计量单位不存在!");
-    text = trimmed(rs.first(), QStringLiteral("UnitName"));
-    WglrGrid.setTextMatrix(row, 2, trimmed(rs.first(), QStringLiteral("UnitCode")));
+    text = unit->second;
+    WglrGrid.setTextMatrix(row, 2, unit->first);
     return QString();
 }
 
@@ -196,14 +193,12 @@ CustomerSubRecordForm* OpenCustomerRecordWindow(LibraryFrame& frame, const QStri
         frame.ShowMsg(QStringLiteral("没有客户资料!"), kMsgOk, kIconInformation, parent);
         return nullptr;
     }
-    const RecordSet rs =
-        frame.connection().query(QStringLiteral("SELECT CusCode, CusName FROM Gy_Customer WHERE CusCode = ?"), {c}, 1);
-    if (rs.isEmpty()) {
+    const std::optional<QString> storedName = customerName(frame.connection(), c);
+    if (!storedName) {
         frame.ShowMsg(QStringLiteral("可能原因: ① 此客户不存在! ② 请选择客户!"), kMsgOk, kIconInformation, parent);
         return nullptr;
     }
-    const QString shownName =
-        name.trimmed().isEmpty() ? trimmed(rs.first(), QStringLiteral("CusName")) : name.trimmed();
+    const QString shownName = name.trimmed().isEmpty() ? *storedName : name.trimmed();
     const QString id = QString::number(quintptr(&frame)) + QLatin1Char('/') + windowName;
     QPointer<CustomerSubRecordForm>& w = open[id];
     if (!w) {

@@ -498,10 +498,7 @@ void Gy_MaterialSet::OpenCard(const QString& mode)
     if (mode != QLatin1String("1") && mode != QLatin1String("2"))
         return;
     MaterialNumbers.clear();
-    conn_->forEachRow(QStringLiteral("SELECT MNumber FROM Gy_Material ORDER BY MNumber"), {}, [this](const Row& r) {
-        MaterialNumbers.append(r.string("MNumber").trimmed());
-        return true;
-    });
+    MaterialNumbers = material::materialNumbers(*conn_);
     if (mode == QLatin1String("1") || !options_.changesMaterials) {
         numberPos_ = -1;
         NewMaterial();

@@ -5,6 +5,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/docform/outcome_answer.h"
 #include "platform/compat/text_routines.h"
+#include "common/documents/accountset/account_options.h"
 #include "common/documents/outsourcing/outsourcing_order.h"
 #include "common/forms/print/stored_report.h"
 #include "common/windows/workorder/order_picker.h"
@@ -77,8 +78,7 @@ FrmWXGD::FrmWXGD(LibraryFrame& frame, QWidget* parent) : DocumentEntryForm(frame
 
 bool FrmWXGD::showDocument(qint64 id)
 {
-    const QString number =
-        connection().scalar(QStringLiteral("SELECT wxsgd FROM yw_wxgdMain WHERE ID = ?"), {id}).toString();
+    const QString number = outsourcingOrderNumber(connection(), id);
     const std::optional<OutsourcingOrder> o = loadOutsourcingOrder(connection(), number);
     clearLines();
     if (!o)
@@ -143,9 +143,7 @@ void FrmWXGD::fillNewDocument()
 
 QString FrmWXGD::changeRefusal(qint64 id)
 {
-    const QString number =
-        connection().scalar(QStringLiteral("SELECT wxsgd FROM yw_wxgdMain WHERE ID = ?"), {id}).toString();
-    return outsourcingOrderChangeRefusal(connection(), number);
+    return outsourcingOrderChangeRefusal(connection(), outsourcingOrderNumber(connection(), id));
 }
 
 OutsourcingOrder FrmWXGD::orderOfForm() const
@@ -212,17 +210,14 @@ DocumentResult FrmWXGD::saveDocument()
         return DocumentResult::failed(QStringLiteral("出现错误,请检查录入的数据是否正确; ") + e.text());
     }
     header().setText(NumberBox, o.wxsgd);
-    const qint64 id =
-        connection().scalar(QStringLiteral("SELECT ID FROM yw_wxgdMain WHERE wxsgd = ?"), {o.wxsgd}).toLongLong();
+    const qint64 id = outsourcingOrderId(connection(), o.wxsgd);
     frame().ShowMsg(QStringLiteral("外协单保存完毕! 单号:") + o.wxsgd, kMsgOk, kIconInformation, this);
     return DocumentResult::done(id);
 }
 
 DocumentResult FrmWXGD::deleteDocument(qint64 id)
 {
-    const QString number =
-        connection().scalar(QStringLiteral("SELECT wxsgd FROM yw_wxgdMain WHERE ID = ?"), {id}).toString();
-    const OutsourcingStateResult r = deleteOutsourcingOrder(connection(), number);
+    const OutsourcingStateResult r = deleteOutsourcingOrder(connection(), outsourcingOrderNumber(connection(), id));
     return outcomeAnswer(r, id);
 }
 
@@ -307,19 +302,13 @@ StoredReport outsourcingOrderPrint(Connection& conn, const QString& number, bool
     const std::optional<OutsourcingOrder> o = loadOutsourcingOrder(conn, number);
     if (!o)
         return report;
-    const RecordSet co = conn.query(QStringLiteral("SELECT CoName FROM GY_CompanyInfo"), {}, 1);
-    report.setCaption(QStringLiteral("Label4"),
-                      (co.isEmpty() ? QString() : co.first().string("CoName").trimmed()) + QStringLiteral("外协工单"));
-    const RecordSet wo = conn.query(QStringLiteral("SELECT Model FROM YW_printGD WHERE scdh = ?"), {o->sgd}, 1);
+    report.setCaption(QStringLiteral("Label4"), CompanyName(conn).value_or(QString()) + QStringLiteral("外协工单"));
+    const QString model = workOrderModel(conn, o->sgd);
     const QPair<const char*, QString> header[] = {
-        {"Label29", o->wxsgd},         {"Label27", o->sgd},
-        {"Label28", dayText(o->ksrq)}, {"Label3", dayText(o->jsrq)},
-        {"Label104", o->yjmc},         {"Label100", o->khdb},
-        {"Label140", o->lxfs},         {"Label30", o->wxdw},
-        {"Label98", o->wxdz},          {"Label15", wo.isEmpty() ? QString() : wo.first().string("Model").trimmed()},
-        {"Label102", o->jbr},          {"Label106", o->sm},
-        {"Label95", o->zdr},           {"Label7", o->Checker},
-        {"Label96", dayText(o->zdrq)}};
+        {"Label29", o->wxsgd}, {"Label27", o->sgd},    {"Label28", dayText(o->ksrq)}, {"Label3", dayText(o->jsrq)},
+        {"Label104", o->yjmc}, {"Label100", o->khdb},  {"Label140", o->lxfs},         {"Label30", o->wxdw},
+        {"Label98", o->wxdz},  {"Label15", model},     {"Label102", o->jbr},          {"Label106", o->sm},
+        {"Label95", o->zdr},   {"Label7", o->Checker}, {"Label96", dayText(o->zdrq)}};
     for (const auto& [name, text] : header)
         report.setCaption(QString::fromLatin1(name), text);
     static const int rowLabels[6][6] = {{32, 33, 34, 35, 36, 37}, {39, 40, 41, 42, 43, 44}, {46, 47, 48, 49, 50, 51},
@@ -345,9 +334,8 @@ std::optional<StoredReport> outsourcingPayablesPrint(Connection& conn, const QSt
     if (!o || o->lines.isEmpty())
         return std::nullopt;
     StoredReport report = StoredReport::load(conn, QStringLiteral("Cw_DataReport1"));
-    const RecordSet co = conn.query(QStringLiteral("SELECT CoName FROM GY_CompanyInfo"), {}, 1);
-    if (!co.isEmpty())
-        report.setCaption(QStringLiteral("Label4"), co.first().string("CoName").trimmed() + QStringLiteral("外协工单"));
+    if (const std::optional<QString> company = CompanyName(conn))
+        report.setCaption(QStringLiteral("Label4"), *company + QStringLiteral("外协工单"));
     const QPair<const char*, QString> header[] = {
         {"Label29", o->wxsgd},        {"Label27", o->sgd},   {"Label28", dayText(o->ksrq)},
         {"Label3", dayText(o->jsrq)}, {"Label104", o->yjmc}, {"Label100", o->khdb},

@@ -334,15 +334,13 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
                             if (!lineAt(list, number, line))
                                 return;
                             LibraryFrame& f = list.frame();
-                            const RecordSet rs = f.connection().query(
-                                QStringLiteral("SELECT subfcrq, subwcr FROM yw_v_wxgl WHERE wxsgd = ? AND xh = ?"),
-                                {number, line}, 1);
-                            if (rs.isEmpty()) {
+                            const std::optional<OutsourcedLineState> stored =
+                                storedLineState(f.connection(), number, line);
+                            if (!stored) {
                                 say(list, outsourcing::lineGoneText, kIconInformation);
                                 return;
                             }
-                            const OutsourcedLineState shown =
-                                outsourcedLineState(rs.first().string("subfcrq"), rs.first().string("subwcr"));
+                            const OutsourcedLineState shown = *stored;
                             if (shown == OutsourcedLineState::Waiting) {
                                 say(list, outsourcing::nothingToRestoreText, kIconInformation);
                                 return;
@@ -425,8 +423,7 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
     o.deleteAskText = QStringLiteral("请确认是否删除当前外协单?");
     o.deleteFailedText = QStringLiteral("删除外协单过程中出现未知错误,程序自动恢复删除前状态!");
     o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
-        const QString number =
-            conn.scalar(QStringLiteral("SELECT wxsgd FROM yw_wxgdMain WHERE ID = ?"), {id}).toString();
+        const QString number = outsourcingOrderNumber(conn, id);
         try {
             const OutsourcingStateResult r = deleteOutsourcingOrder(conn, number);
             if (!r.ok())
@@ -645,14 +642,13 @@ OutsourcingSendOut::OutsourcingSendOut(LibraryFrame& frame, const QString& numbe
     });
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 
-    const RecordSet rs = frame_.connection().query(
-        QStringLiteral("SELECT ksrq, jsrq FROM yw_v_wxgl WHERE wxsgd = ? AND xh = ?"), {number_, line_}, 1);
-    if (rs.isEmpty()) {
+    const std::optional<QPair<QString, QString>> stored = outsourcedLineDates(frame_.connection(), number_, line_);
+    if (!stored) {
         frame_.ShowMsg(outsourcing::lineNotFoundText, kMsgOk, kIconInformation, this);
         return;
     }
-    Text1->setText(rs.first().string("ksrq").trimmed());
-    Text2->setText(rs.first().string("jsrq").trimmed());
+    Text1->setText(stored->first);
+    Text2->setText(stored->second);
 }
 
 bool OutsourcingSendOut::SendOutLine()

@@ -11,7 +11,7 @@
 //   if (const std::optional<qorv::OutsourcingStepPick> p = picker.pickSteps())
 //       form.takeSteps(*p);
 
-#include "common/documents/outsourcing/outsourcing_order.h"
+#include "common/documents/outsourcing/outsourcing_steps.h"
 
 #include <QDate>
 #include <QDialog>
@@ -27,31 +27,6 @@ class QTreeWidget;
 namespace qorv {
 
 class Connection;
-
-// One process step of a work order as the picker lists it.
-struct OutsourcingStep
-{
-    QString bjname, jgsx, gxbm, gxmc, dw, sjcc, gyyq;
-    double jgsl = 0, fhs = 0;
-    bool givenOut = false;     // an outsourcing line of the work order names this part and step
-    bool outsourced = false;   // the step's sfwf is "是"
-};
-
-// The steps of `workOrder` in their order (gdid); empty for an empty or unknown number.
-QVector<OutsourcingStep> outsourcingStepsOf(Connection& conn, const QString& workOrder);
-
-struct OutsourcingStepPick
-{
-    QString workOrder;
-    bool workOrderFound = false;   // the header values below are the work order's
-    QString jbr, yjmc;
-    QDate kdrq, jhrq;                 // invalid: the work order holds no date
-    QVector<OutsourcingLine> lines;   // numbered 1, 2, 3 in list order
-};
-
-// The pick of the ticked `steps` of `workOrder` (their indexes in outsourcingStepsOf's order).
-OutsourcingStepPick pickOutsourcingSteps(Connection& conn, const QString& workOrder,
-                                         const QVector<OutsourcingStep>& steps, const QVector<int>& ticked);
 
 class OutsourcingStepPicker : public QDialog
 {

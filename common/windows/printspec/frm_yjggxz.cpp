@@ -1,5 +1,6 @@
 #include "common/windows/printspec/frm_yjggxz.h"
 
+#include "common/documents/printspec/print_spec_store.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/library_profile.h"
@@ -16,11 +17,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QToolBar>
-
-#include <cmath>
 
 namespace qorv {
 
@@ -165,31 +163,9 @@ QString FrmYJGGXZ::cell(int row, const QString& key) const
 
 void FrmYJGGXZ::LoadSpecificationList(const QString& cutCount, const QString& ups)
 {
-    QStringList where;
-    QVariantList params;
-    // Whole values compared as numbers; a text that is no number finds nothing.
-    auto condition = [&](const QString& column, const QString& text) {
-        if (text.trimmed().isEmpty())
-            return;
-        bool ok = false;
-        const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-        if (!ok || !std::isfinite(v)) {
-            where << QStringLiteral("1 = 0");
-            return;
-        }
-        where << column + QStringLiteral(" = ?");
-        params << v;
-    };
-    condition(QStringLiteral("YinZhangVersion"), cutCount);
-    condition(QStringLiteral("YinZhangLianShu"), ups);
-    QString sql = QStringLiteral("SELECT * FROM GY_printVersion");
-    if (!where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY NameID");
-
     CzxsGrid.setRedraw(false);
     ClearSpecificationCard();
-    const RecordSet rs = conn_->query(sql, params);
+    const RecordSet rs = printSpecs(*conn_, cutCount, ups);
     CzxsGrid.setRows(CzxsGrid.fixedRows());
     const int height = int(Round(CzxsGrid.layout().settings.DataRowHeight));
     for (const Row r : rs) {
@@ -220,8 +196,7 @@ void FrmYJGGXZ::ShowCurrentSpecification()
 
 bool FrmYJGGXZ::ShowSpecificationCard()
 {
-    const RecordSet rs = conn_->query(QStringLiteral("SELECT * FROM GY_printVersion WHERE NameID = ?"),
-                                      {cell(CzxsGrid.row(), QStringLiteral("001"))}, 1);
+    const RecordSet rs = printSpecRecord(*conn_, cell(CzxsGrid.row(), QStringLiteral("001")));
     if (rs.isEmpty()) {
         frame_.ShowMsg(QStringLiteral(" 没有记录,请刷新当前数据!"), kMsgOk, kIconInformation, this);
         ClearSpecificationCard();

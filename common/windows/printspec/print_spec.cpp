@@ -1,5 +1,6 @@
 #include "common/windows/printspec/print_spec.h"
 
+#include "common/documents/printspec/print_spec_store.h"
 #include "common/windows/printspec/print_spec_card.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -28,8 +29,7 @@ QString PrintSpec::printItemCaption() const { return qorv::printItemCaption(item
 
 std::optional<PrintSpec> readPrintSpecification(Connection& conn, const QString& code)
 {
-    const RecordSet rs =
-        conn.query(QStringLiteral("SELECT * FROM GY_printVersion WHERE NameID = ?"), {code.trimmed()}, 1);
+    const RecordSet rs = printSpecRecord(conn, code.trimmed());
     if (rs.isEmpty())
         return std::nullopt;
     const Row r = rs.first();

@@ -1,5 +1,6 @@
 #include "common/windows/printspec/print_spec_card.h"
 
+#include "common/documents/printspec/print_spec_store.h"
 #include "common/forms/lookup/combo_list.h"
 #include "common/forms/picture/picture_routines.h"
 #include "platform/compat/twips.h"
@@ -104,23 +105,19 @@ QString printItemCaption(const QString& x, const QString& y)
     return QStringLiteral("印件尺寸：") + x + QChar(0x00D7) + y;
 }
 
-void fillNameCombo(Connection& conn, QComboBox* combo, const QString& sql, const QString& wanted, bool blank)
+void fillNameCombo(QComboBox* combo, const QStringList& names, const QString& wanted, bool blank)
 {
-    const RecordSet rs = conn.query(sql);
-    QStringList names;
-    for (const Row r : rs)
-        names << (r.isNull(0) ? QString() : r.value(0).toString().trimmed());
     applyComboFill(combo, comboFill(names, wanted, blank ? 1 : 0));
 }
 
 void FillPaperSizeCombo(Connection& conn, QComboBox* combo, const QString& wanted, bool blank)
 {
-    fillNameCombo(conn, combo, QStringLiteral("SELECT zdName FROM Gy_printSetZhiDu ORDER BY zdID"), wanted, blank);
+    fillNameCombo(combo, paperSizeNames(conn), wanted, blank);
 }
 
 void FillCutWayCombo(Connection& conn, QComboBox* combo, const QString& wanted, bool blank)
 {
-    fillNameCombo(conn, combo, QStringLiteral("SELECT item_name FROM Gy_printSetKaiZhi ORDER BY I_ID"), wanted, blank);
+    fillNameCombo(combo, cutWayNames(conn), wanted, blank);
 }
 
 void PrintSpecControls::build(QWidget* card)

@@ -67,10 +67,10 @@ QString cutWayCaption(const QString& cutWay, bool stored);               // "开
 QString cutSheetCaption(const QString& x, const QString& y);             // "开纸尺寸：..."
 QString printItemCaption(const QString& x, const QString& y);            // "印件尺寸：..."
 
-// Fills a combo with the names of a table in the given order, a single blank
-// item first when `blank`; then selects the last item whose trimmed text is
-// `wanted`, or the first item. `sql` is the program's own query of one column.
-void fillNameCombo(Connection& conn, QComboBox* combo, const QString& sql, const QString& wanted, bool blank);
+// Fills a combo with the names in their order, a single blank item first when
+// `blank`; then selects the last item whose trimmed text is `wanted`, or the
+// first item.
+void fillNameCombo(QComboBox* combo, const QStringList& names, const QString& wanted, bool blank);
 // Gy_printSetZhiDu names in zdID order; Gy_printSetKaiZhi names in I_ID order.
 void FillPaperSizeCombo(Connection& conn, QComboBox* combo, const QString& wanted, bool blank);
 void FillCutWayCombo(Connection& conn, QComboBox* combo, const QString& wanted, bool blank);

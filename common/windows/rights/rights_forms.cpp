@@ -4,6 +4,7 @@
 #include "common/forms/controls/key_filters.h"
 #include "common/forms/controls/splitter_limits.h"
 #include "common/documents/frame/frame_services.h"
+#include "common/documents/layout/layout_store.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/column_settings.h"
 #include "common/forms/lookup/lookup_service.h"
@@ -522,7 +523,7 @@ bool MaintenanceFrame::CheckInputBox(int i)
         const BoundQuery q =
             bindStoredMarkers(l.JudgeBase, {{QLatin1Char('@'), typed}, {QLatin1Char('$'), ctx_.operatorCode()}});
         try {
-            const RecordSet rs = ctx_.conn().runStoredSelect(q.sql, q.params, 1);
+            const RecordSet rs = RunBoxCheck(ctx_.conn(), q.sql, q.params);
             if (rs.isEmpty())
                 return fail(l.ErrorMessage);
             const QString shownColumn = l.ShowCodeName == 1 ? l.FieldName : l.FieldCode;
@@ -1105,7 +1106,7 @@ void fillRoleTree(QTreeWidget* tree, Connection& conn, const QString& except, bo
         root->setCheckState(0, Qt::Unchecked);
     QHash<QString, QTreeWidgetItem*> groups;
     groups.insert(QString(), root);
-    for (const Row& r : conn.query(QStringLiteral("SELECT RoleCode, RoleName, Sys FROM Sys_Role ORDER BY RoleCode"))) {
+    for (const Row& r : rights::roleRows(conn)) {
         const QString code = r.string("RoleCode").trimmed();
         if (!except.isNull() && code.compare(except, Qt::CaseInsensitive) == 0)
             continue;

@@ -12,6 +12,7 @@
 // one form after another, each with the next lines, so that every line prints: the forms run
 // on over as many pages as they need, and the totals stand on the last form.
 
+#include "common/documents/delivery/delivery_paper.h"
 #include "common/forms/print/stored_report.h"
 
 #include <QDate>
@@ -36,30 +37,6 @@ enum class DeliveryForm {
 QString deliveryFormLayout(DeliveryForm form);
 // The line rows one form of the layout holds.
 int deliveryFormLines(DeliveryForm form);
-
-struct DeliveryPaperLine
-{
-    QString workOrder, name, model, unit, remark;
-    double quantity = 0;
-    double price = 0;
-    double amount = 0;
-};
-
-// What the papers print of a note.
-struct DeliveryPaper
-{
-    QString number, customer, address, contact, telephone, sender, maker, remark;
-    QString orderNumber;   // the sales order of the first line's work order
-    QDate date, makeDate;
-    QString company, companyPhone;   // GY_CompanyInfo
-    QVector<DeliveryPaperLine> lines;
-};
-
-// The works' name and telephone (GY_CompanyInfo) on `paper`.
-void fillCompany(Connection& conn, DeliveryPaper& paper);
-
-// The stored note `id` as the papers print it; none when it is not stored.
-std::optional<DeliveryPaper> deliveryPaper(Connection& conn, qint64 id);
 
 struct DeliveryPrintOptions
 {

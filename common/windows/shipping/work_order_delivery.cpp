@@ -1,5 +1,6 @@
 #include "common/windows/shipping/work_order_delivery.h"
 
+#include "common/documents/workorder/work_order.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/windows/shipping/delivery_desk.h"
@@ -192,8 +193,7 @@ void WorkOrderDeliveryNote::load(const QString& headerTable, const QString& numb
 {
     const QString no = number.trimmed();
     // The header table is the opener's own (a fixed name), never a typed value.
-    const RecordSet rs =
-        frame_.connection().query(QStringLiteral("SELECT * FROM %1 WHERE scdh = ?").arg(headerTable), {no}, 1);
+    const RecordSet rs = OrderHeaderRow(frame_.connection(), headerTable, no);
     if (rs.isEmpty())
         return;
     const Row h = rs.first();

@@ -241,8 +241,7 @@ void KF_FrmDBD::showTransferColumns(bool areasOut, bool areasIn, const QString& 
 void KF_FrmDBD::warehouseApplied(bool incoming)
 {
     const QString typed = header().text(incoming ? WhInBox : WhOutBox).trimmed();
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT PriceMode, ishqgl FROM Gy_Warehouse WHERE WhCode = ? OR WhName = ?"), {typed, typed}, 1);
+    const RecordSet rs = warehouseByCodeOrName(connection(), typed);
     if (!rs.isEmpty()) {
         const QString mode = rs.first().string("PriceMode").trimmed();
         if (incoming)
@@ -265,11 +264,8 @@ void KF_FrmDBD::FillFromRequest()
 {
     LineGrid& g = lines();
     HeaderBoxPanel& h = header();
-    // The request's lines in their line order (either engine returns the view's rows as it likes).
-    const RecordSet rs = connection().query(
-        QStringLiteral(
-            "SELECT * FROM Kf_V_MoveApplyBill WHERE MoveConsignBillMainID = ? ORDER BY MoveConsignBillSubID"),
-        {h.tag(RequestBox).trimmed().toLongLong()});
+    // The request's lines in their line order.
+    const RecordSet rs = transferRequestLines(connection(), h.tag(RequestBox).trimmed().toLongLong());
     g.hideEditor();
     g.setRows(g.fixedRows());
     if (rs.isEmpty()) {
@@ -324,8 +320,7 @@ KF_FrmDBD::~KF_FrmDBD() = default;
 bool KF_FrmDBD::showDocument(qint64 id)
 {
     LineGrid& grid = lines();
-    const RecordSet rs =
-        connection().query(QStringLiteral("SELECT * FROM KF_V_DBD WHERE MoveMainID = ? ORDER BY MoveSubID"), {id});
+    const RecordSet rs = transferViewRows(connection(), id);
     grid.setRows(grid.fixedRows());
     if (rs.isEmpty())
         return false;

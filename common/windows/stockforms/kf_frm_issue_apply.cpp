@@ -137,8 +137,7 @@ KF_FrmIssueApply::~KF_FrmIssueApply() = default;
 bool KF_FrmIssueApply::showDocument(qint64 id)
 {
     LineGrid& grid = lines();
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT * FROM KF_V_IssueApply WHERE IssueMainId = ? ORDER BY IssueSubId"), {id});
+    const RecordSet rs = issueRequestViewRows(connection(), id);
     grid.setRows(grid.fixedRows());
     if (rs.isEmpty())
         return false;
@@ -232,12 +231,7 @@ DocumentResult KF_FrmIssueApply::unauditDocument(qint64 id)
 // code in the code column.
 bool KF_FrmIssueApply::codeTaken(int row, const QString& text, bool costObject)
 {
-    const RecordSet rs = connection().query(
-        costObject ? QStringLiteral("SELECT costobjectcode, costobjectname FROM KF_costobject "
-                                    "WHERE costobjectcode = ? OR costobjectname = ?")
-                   : QStringLiteral(
-                       "SELECT projectcode, projectname FROM KF_project WHERE projectcode = ? OR projectname = ?"),
-        {text, text}, 1);
+    const RecordSet rs = issueRequestTarget(connection(), text, costObject);
     if (rs.isEmpty())
         return false;
     lines().setTextMatrix(row, costObject ? CostObjectCode : ProjectCode, rs.first().string(0).trimmed());

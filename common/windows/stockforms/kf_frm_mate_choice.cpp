@@ -1,5 +1,6 @@
 #include "common/windows/stockforms/kf_frm_mate_choice.h"
 
+#include "common/documents/stock/stock_count.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/grid_layout.h"
 #include "platform/compat/twips.h"
@@ -69,8 +70,7 @@ void KF_FrmMateChoice::loadClassTree()
     auto* root = new QTreeWidgetItem(tree_, {QStringLiteral("物料选择")});
     root->setData(0, Qt::UserRole, QStringLiteral("T"));
     root->setCheckState(0, Qt::Unchecked);
-    const RecordSet rs = frame_.connection().query(
-        QStringLiteral("SELECT InvSortCode, InvSortName, ParentCode FROM Kf_InvSort ORDER BY InvSortCode"));
+    const RecordSet rs = countMaterialClasses(frame_.connection());
     if (rs.isEmpty()) {
         frame_.ShowMsg(kNoClasses, kMsgOk, kIconError, this);
     } else {
@@ -102,9 +102,7 @@ void KF_FrmMateChoice::checkClass(const QString& code, bool on)
 // A class and every class coded below it take the check state.
 void KF_FrmMateChoice::checkClassBranch(const QString& code, bool on)
 {
-    const RecordSet rs = frame_.connection().query(
-        QStringLiteral("SELECT InvSortCode FROM Kf_InvSort WHERE InvSortCode LIKE ? ORDER BY InvSortCode"),
-        {code.trimmed() + QStringLiteral("%")});
+    const RecordSet rs = countClassesUnder(frame_.connection(), code);
     if (rs.isEmpty()) {
         frame_.ShowMsg(kNoClasses, kMsgOk, kIconError, this);
         return;
@@ -139,18 +137,7 @@ void KF_FrmMateChoice::loadChoiceList()
             classes << classOf(*it);
     if (classes.isEmpty())
         return;
-    QStringList marks;
-    QVariantList values;
-    for (const QString& c : classes) {
-        marks << QStringLiteral("?");
-        values << c;
-    }
-    values << warehouse_;
-    const RecordSet rs = frame_.connection().query(
-        QStringLiteral("SELECT DISTINCT mnumber, mname, model, PrimaryUnitName FROM kf_v_nowquan "
-                       "WHERE InvSortCode IN (%1) AND whcode = ? ORDER BY mnumber")
-            .arg(marks.join(QStringLiteral(", "))),
-        values);
+    const RecordSet rs = countableMaterials(frame_.connection(), classes, warehouse_);
     const int c1 = list_->findColumn(QStringLiteral("001")), c2 = list_->findColumn(QStringLiteral("002")),
               c3 = list_->findColumn(QStringLiteral("003")), c4 = list_->findColumn(QStringLiteral("004"));
     for (const Row& r : rs) {

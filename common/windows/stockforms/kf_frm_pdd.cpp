@@ -228,8 +228,7 @@ bool KF_FrmPDD::showDocument(qint64 id)
     LineGrid& grid = lines();
     grid.setRedraw(false);
     grid.setRows(grid.fixedRows());
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT * FROM KF_V_PDD WHERE InventoryMainId = ? ORDER BY InventorySubId"), {id});
+    const RecordSet rs = countViewRows(connection(), id);
     if (rs.isEmpty()) {
         grid.setRedraw(true);
         setActivation(false, false);

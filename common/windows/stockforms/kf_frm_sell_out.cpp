@@ -210,10 +210,7 @@ void KF_FrmSellOut::FillFromDeliveryNote()
     clearLines();
     LineGrid& g = lines();
     if (issue.noteId != 0) {
-        const RecordSet names = connection().query(
-            QStringLiteral("SELECT WhName, CusName, trancompanyname, TransferwayName FROM Kf_V_ConsignBill "
-                           "WHERE ConsignBillMainID = ?"),
-            {note}, 1);
+        const RecordSet names = deliveryNoteNames(connection(), note);
         const Row n = names.first();
         const auto put = [&](int box, const QString& text, const QString& tag) {
             if (!h.hasBox(box))

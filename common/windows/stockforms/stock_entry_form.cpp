@@ -4,6 +4,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/grid_layout.h"
 #include "common/documents/numbering/numbering.h"
+#include "common/documents/layout/layout_store.h"
 #include "common/documents/stock/input_routines.h"
 #include "common/documents/stock/line_rules.h"
 #include "common/documents/stock/line_stock.h"
@@ -24,9 +25,7 @@ namespace qorv {
 void ShowStockColumns(Connection& conn, Grid& grid, const QString& gridCode, const GridLayout& layout,
                       const StockOptions& options)
 {
-    const RecordSet rs = conn.query(QStringLiteral("SELECT ColTitle1, ColIndex FROM xt_grid WHERE Grid_Code = ? "
-                                                   "AND ColHidden = 1 ORDER BY ColIndex"),
-                                    {gridCode});
+    const RecordSet rs = HiddenGridColumns(conn, gridCode);
     for (const Row& r : rs) {
         const QString title = r.string("ColTitle1").trimmed();
         const bool show = (title == QStringLiteral("货区") && options.KF_Area == 1)
@@ -219,9 +218,7 @@ void StockEntryForm::showStoredGrade(int row, const Row& stored, const QString& 
     const QString grade = stored.string("GradeCode").trimmed();
     if (grade.isEmpty())
         return;
-    const RecordSet g =
-        connection().query(QStringLiteral("SELECT gradename FROM qc_grade WHERE gradecode = ?"), {grade}, 1);
-    setCell(row, gradeKey, g.isEmpty() ? grade : g.first().string("gradename").trimmed());
+    setCell(row, gradeKey, gradeName(connection(), grade).value_or(grade));
 }
 
 // ------------------------------------------------------------------ the warehouse box
@@ -298,10 +295,7 @@ void StockEntryForm::fillDefaultAssiUnit(int row, const QString& material, bool 
 {
     if (frame().stockOptions().AssiUnit != 1 && !withoutOption)
         return;
-    const RecordSet u = connection().query(
-        QStringLiteral("SELECT AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2 FROM Gy_UnitConver "
-                       "WHERE mnumber = ? AND DefaultFlag = 1"),
-        {material}, 1);
+    const RecordSet u = defaultAssiUnit(connection(), material);
     if (u.isEmpty())
         return;
     const LineAmountKeys& k = stockOptions_.lineKeys;

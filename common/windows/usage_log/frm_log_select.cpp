@@ -1,5 +1,6 @@
 #include "common/windows/usage_log/frm_log_select.h"
 
+#include "common/documents/frame/frame_services.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
@@ -75,12 +76,11 @@ void Frm_logSelect::fillLists(Connection& conn)
     Combo1->addItem(QStringLiteral(" "));
     Combo2->addItem(QStringLiteral(" "));
     try {
-        for (const Row& r : conn.query(QStringLiteral("SELECT czymc FROM Gy_Czygl ORDER BY czymc")))
-            Combo1->addItem(r.string("czymc"));
-        for (const Row& r : conn.query(QStringLiteral("SELECT gnmc FROM Xt_xtgnb WHERE COALESCE(sjgnbm, '') = '' "
-                                                      "AND IsUse = 1")))
-            if (r.string("gnmc").trimmed() != QStringLiteral("开发辅助工具"))
-                Combo2->addItem(r.string("gnmc"));
+        for (const QString& name : UsageLogOperators(conn))
+            Combo1->addItem(name);
+        for (const QString& name : UsageLogFunctions(conn))
+            if (name.trimmed() != QStringLiteral("开发辅助工具"))
+                Combo2->addItem(name);
     } catch (const DbError& e) {
         ShowMsg(windowTitle(), e.text(), kMsgOk, kIconError, this);
     }

@@ -6,6 +6,8 @@
 #include "common/forms/list/date_cell.h"
 #include "common/forms/masterdata/window_keys.h"
 #include "common/documents/stock/material_issue.h"
+#include "common/documents/workorder/order_lookups.h"
+#include "common/documents/workorder/work_order.h"
 #include "common/windows/workorder/work_order_entry_points.h"
 #include "common/forms/lookup/condition_box.h"
 #include "platform/compat/dates.h"
@@ -430,9 +432,7 @@ QueryConditions OrderPicker::conditions() const
 void OrderPicker::RunPickQuery()
 {
     const QueryConditions c = conditions();
-    const QString sql = QStringLiteral("SELECT * FROM ") + options_.table + QStringLiteral(" WHERE ") + c.where
-        + QStringLiteral(" ORDER BY scdh");
-    const RecordSet rs = conn_->query(sql, c.params, options_.rowLimit > 0 ? options_.rowLimit : -1);
+    const RecordSet rs = PickableOrders(*conn_, options_.table, c, options_.rowLimit);
     CzxsGrid->setRedraw(false);
     CzxsGrid->setRows(CzxsGrid->fixedRows());
     CzxsGrid->setRows(CzxsGrid->fixedRows() + rs.count());
@@ -542,7 +542,7 @@ void OrderPicker::viewWorkOrder()
         return;
     const int c = CzxsGrid->findColumn(QStringLiteral("001"));
     currentOrderNo_ = c < 0 ? QString() : CzxsGrid->textMatrix(CzxsGrid->row(), c).trimmed();
-    if (conn_->query(QStringLiteral("SELECT scdh FROM YW_printGD WHERE scdh = ?"), {currentOrderNo_}, 1).isEmpty()) {
+    if (!WorkOrderStored(*conn_, currentOrderNo_)) {
         frame_.ShowMsg(QStringLiteral("请选择工单!"), kMsgOk, kIconInformation, this);
         return;
     }

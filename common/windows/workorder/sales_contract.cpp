@@ -62,8 +62,7 @@ QString dateText(const Row& r, const char* column)
 bool FillSalesContract(Connection& conn, StoredReport& report, const QString& number)
 {
     const QString no = number.trimmed();
-    const RecordSet head =
-        conn.query(QStringLiteral("SELECT * FROM %1 WHERE scdh = ?").arg(salesOrderFamily().header), {no}, 1);
+    const RecordSet head = OrderHeaderRow(conn, salesOrderFamily().header, no);
     if (head.isEmpty())
         return false;
     const Row h = head.first();

@@ -18,6 +18,7 @@
 #include "common/windows/printspec/print_spec.h"
 #include "common/windows/workorder/order_picker.h"
 #include "common/windows/workorder/sales_contract.h"
+#include "common/documents/workorder/order_lookups.h"
 #include "common/documents/workorder/sales_order.h"
 #include "common/windows/workorder/work_order_entry_points.h"
 #include "common/windows/workorder/work_order_grids.h"
@@ -718,12 +719,9 @@ void FrmGongDan::prepare()
         combos_[i]->addItems({"0", "1", "2", "3", "4"});
     // The packing ways, an empty item first; the delivery ways.
     combos_[9]->addItem(QString());
-    for (const Row& r :
-         conn_->query(QStringLiteral("SELECT InOutClassName FROM GY_baozhuangFS ORDER BY InOutClassCode")))
-        combos_[9]->addItem(r.string("InOutClassName").trimmed());
+    combos_[9]->addItems(PackingWayNames(*conn_));
     combos_[9]->setCurrentIndex(0);
-    for (const Row& r : conn_->query(QStringLiteral("SELECT sendGoodName FROM Gy_sendGoodStyle ORDER BY sendGoodCode")))
-        combos_[4]->addItem(r.string("sendGoodName").trimmed());
+    combos_[4]->addItems(DeliveryWayNames(*conn_));
     for (int i = 3; i <= 9; ++i)
         combos_[i]->setEditable(true);
     applyPriceMode();
@@ -1487,17 +1485,12 @@ void FrmGongDan::lookup(int box)
             }
             if (box == 3) {
                 // The customer's salesman, contact, telephone and address.
-                const RecordSet rs = conn_->query(
-                    QStringLiteral("SELECT c.ContactPerson, c.ContactType, c.desaddress, p.PersonName "
-                                   "FROM Gy_Customer c LEFT JOIN Gy_Person p ON p.PersonCode = c.PersonCode "
-                                   "WHERE c.CusCode = ?"),
-                    {boxes_->tag(3).trimmed()}, 1);
-                if (!rs.isEmpty()) {
-                    const Row& c = rs.first();
-                    setBox(1, c.string("PersonName").trimmed());
-                    setBox(4, c.string("ContactPerson").trimmed());
-                    setBox(5, c.string("ContactType").trimmed());
-                    setBox(6, c.string("desaddress").trimmed());
+                if (const std::optional<OrderCustomerContact> c =
+                        FindOrderCustomerContact(*conn_, boxes_->tag(3).trimmed())) {
+                    setBox(1, c->salesman);
+                    setBox(4, c->contact);
+                    setBox(5, c->telephone);
+                    setBox(6, c->address);
                 }
             }
         } else if (box == 2 || box == 13) {

@@ -7,6 +7,7 @@
 #include "common/forms/lookup/lookup_service.h"
 #include "common/documents/stock/batch_sources.h"
 #include "common/documents/stock/line_rules.h"
+#include "common/documents/workorder/order_lookups.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -472,16 +473,14 @@ bool WorkOrderGrids::checkStepCell(int row, int col)
     const QString t = g.textMatrix(row, col).trimmed();
     const QString key = g.layout().column(col).ColIndex;
     QString failure;
-    const auto found = [&](const char* sql) { return frame_.connection().query(QString::fromLatin1(sql), {t, t}); };
     try {
         if (key == QLatin1String("003")) {
             if (t.isEmpty()) {
                 for (const char* k : {"003", "004", "005", "006", "007", "010", "011"})
                     setText(g, row, k, QString());
             } else {
-                const RecordSet p = found("SELECT ProcessNo, ProcessName, ProcessClass, ProcessSsbm, ProcessJgjx "
-                                          "FROM GY_printProcess WHERE ProcessNo = ? OR ProcessName = ?");
-                if (p.isEmpty()) {
+                const std::optional<StepProcess> p = FindStepProcess(frame_.connection(), t);
+                if (!p) {
                     failure = QStringLiteral("此工序不存在!");
                 } else if (duplicateStep(row)) {
                     failure = QStringLiteral("同一部件不能重录入相同工序,请重选择!");
@@ -496,12 +495,11 @@ bool WorkOrderGrids::checkStepCell(int row, int col)
                         q += Val(text(g, i, "010"));
                         r += Val(text(g, i, "011"));
                     }
-                    const Row& rec = p.first();
-                    setText(g, row, "003", rec.string("ProcessNo").trimmed());
-                    setText(g, row, "004", rec.string("ProcessName").trimmed());
-                    setText(g, row, "005", rec.string("ProcessClass").trimmed());
-                    setText(g, row, "006", rec.string("ProcessSsbm").trimmed());
-                    setText(g, row, "007", rec.string("ProcessJgjx").trimmed());
+                    setText(g, row, "003", p->number);
+                    setText(g, row, "004", p->name);
+                    setText(g, row, "005", p->stepClass);
+                    setText(g, row, "006", p->department);
+                    setText(g, row, "007", p->machineType);
                     if (text(g, row, "005") == kPrinting) {
                         setText(g, row, "010", plainNumber(sheets - q));
                         setText(g, row, "011", plainNumber(allowance - r));
@@ -509,18 +507,17 @@ bool WorkOrderGrids::checkStepCell(int row, int col)
                 }
             }
         } else if (key == QLatin1String("006") && !t.isEmpty()) {
-            if (found("SELECT DeptCode FROM Gy_Department WHERE DeptCode = ? OR DeptName = ?").isEmpty())
+            if (!DepartmentKnown(frame_.connection(), t))
                 failure = QStringLiteral("此部门不存在!");
             else if (duplicateStep(row))
                 failure = QStringLiteral("相同部件,相同工序,相同加工机型时,加工部门不允许重复,请重选择!");
         } else if (key == QLatin1String("007") && !t.isEmpty()) {
-            if (found("SELECT InOutClassCode FROM GY_jiagongjixing WHERE InOutClassCode = ? OR InOutClassName = ?")
-                    .isEmpty())
+            if (!MachineTypeKnown(frame_.connection(), t))
                 failure = QStringLiteral("此加工机型不存在!");
             else if (duplicateStep(row))
                 failure = QStringLiteral("相同部件,相同工序,相同部门时,加工机型不允许重复,请重选择!");
         } else if (key == QLatin1String("009") && !t.isEmpty()) {
-            if (found("SELECT UnitCode FROM Gy_UnitSet WHERE UnitCode = ? OR UnitName = ?").isEmpty())
+            if (!UnitKnown(frame_.connection(), t))
                 failure = QStringLiteral("此计量单位不存在!");
         }
     } catch (const DbError& e) {
@@ -573,10 +570,7 @@ double WorkOrderGrids::sheetCount() const
 
 double WorkOrderGrids::batchPrice(const QString& code, const QString& batch) const
 {
-    const RecordSet r =
-        frame_.connection().query(QStringLiteral("SELECT inprice FROM kf_batch WHERE MNumber = ? AND BatchNum = ?"),
-                                  {code.trimmed(), batch.trimmed()});
-    return r.isEmpty() ? 0.0 : Val(r.first().string("inprice"));
+    return BatchInPrice(frame_.connection(), code, batch);
 }
 
 // The amount: (net + allowance) × price, with the login's amount decimals; empty for 0.

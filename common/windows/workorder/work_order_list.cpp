@@ -8,6 +8,7 @@
 #include "common/forms/list/date_cell.h"
 #include "common/forms/list/list_loader.h"
 #include "common/forms/masterdata/window_keys.h"
+#include "common/documents/workorder/work_order.h"
 #include "common/documents/workorder/work_order_audit.h"
 #include "common/windows/workorder/work_order_entry_points.h"
 #include "platform/compat/numbers.h"
@@ -632,11 +633,7 @@ bool WorkOrderList::selectOrder(const QString& number)
     return false;
 }
 
-qint64 WorkOrderList::storedVersion(const QString& number)
-{
-    const QVariant v = conn_->scalar(QStringLiteral("SELECT RowVersion FROM YW_printGD WHERE scdh = ?"), {number});
-    return v.isValid() ? v.toLongLong() : -1;
-}
+qint64 WorkOrderList::storedVersion(const QString& number) { return WorkOrderVersion(*conn_, number); }
 
 static QString missingOrderText() { return QStringLiteral("可能原因：\n①该工单不存在。\n②该工单已被删除。"); }
 
@@ -664,12 +661,12 @@ void WorkOrderList::OpenOrderReceipts()
     if (dataRows() <= 0)
         return;
     const QString number = cell(std::max(CzxsGrid.row(), CzxsGrid.fixedRows()), QStringLiteral("001"));
-    const RecordSet rs = conn_->query(QStringLiteral("SELECT Checker FROM YW_printGD WHERE scdh = ?"), {number});
-    if (rs.isEmpty()) {
+    const std::optional<QString> auditor = WorkOrderAuditor(*conn_, number);
+    if (!auditor) {
         message(missingOrderText(), kIconInformation);
         return;
     }
-    if (rs.first().string("Checker").trimmed().isEmpty()) {
+    if (auditor->isEmpty()) {
         message(QStringLiteral("该工单没有审核,不允许收款!"), kIconInformation);
         return;
     }

@@ -1,6 +1,7 @@
 // The query dialog of the work order lists (declared in work_order_list.h).
 #include "common/windows/workorder/work_order_list.h"
 
+#include "common/documents/workorder/order_lookups.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "platform/db/connection.h"
@@ -138,13 +139,11 @@ void WorkOrderQueryDialog::fillProductKinds()
     const QStringList fixed = {QStringLiteral("书刊类"), QStringLiteral("包装类"), QStringLiteral("票据类"),
                                QStringLiteral("其他类")};
     Combo1->addItems(fixed);
-    const RecordSet rs = frame_.connection().query(QStringLiteral(
-        "SELECT InvSortCode, InvSortName FROM Kf_InvSort WHERE InvSortCode LIKE '02%' ORDER BY InvSortCode"));
-    if (!rs.isEmpty()) {
+    const QVector<QPair<QString, QString>> classes = ProductClasses(frame_.connection());
+    if (!classes.isEmpty()) {
         Combo1->clear();
-        for (int i = 0; i < rs.count(); ++i)
-            Combo1->addItem(rs.row(i).string("InvSortCode").trimmed() + QLatin1Char('-')
-                            + rs.row(i).string("InvSortName"));
+        for (const auto& [code, name] : classes)
+            Combo1->addItem(code + QLatin1Char('-') + name);
     }
     Combo1->setCurrentIndex(-1);
 }

@@ -67,9 +67,8 @@ void OpenWorkOrderReceipts(LibraryFrame& frame, const QString& number, QWidget* 
 {
     QString receivable;
     try {
-        const QVariant v =
-            frame.connection().scalar(QStringLiteral("SELECT yszj FROM YW_printGD WHERE scdh = ?"), {number.trimmed()});
-        receivable = v.isNull() ? QStringLiteral("0") : numberText(v.toDouble());
+        const std::optional<double> v = StoredReceivable(frame.connection(), number);
+        receivable = v ? numberText(*v) : QStringLiteral("0");
     } catch (const DbError& e) {
         frame.ShowMsg(e.text(), kMsgOk, kIconError, parent);
         return;

@@ -1,5 +1,6 @@
 #include "common/windows/workorder/work_order_reports.h"
 
+#include "common/documents/accountset/account_options.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
 #include "platform/compat/numbers.h"
@@ -272,9 +273,8 @@ QString componentStepText(const Row& row)
 
 void fillTitle(StoredReport& r, Connection& conn)
 {
-    const RecordSet co = conn.query(QStringLiteral("SELECT CoName FROM GY_CompanyInfo"), {}, 1);
-    if (!co.isEmpty())
-        r.setCaption("Label4", co.first().string("CoName").trimmed() + QStringLiteral("生产工单"));
+    if (const std::optional<QString> company = CompanyName(conn))
+        r.setCaption("Label4", *company + QStringLiteral("生产工单"));
 }
 
 void fillWorkOrder(StoredReport& r, Connection& conn, const QString& number, const Row& h, bool second,

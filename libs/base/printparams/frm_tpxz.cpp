@@ -1,5 +1,6 @@
 #include "libs/base/printparams/frm_tpxz.h"
 
+#include "common/documents/printspec/print_spec_store.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/picture_field.h"
 #include "platform/compat/twips.h"
@@ -72,9 +73,7 @@ void FrmTPXZ::LoadPictureToListview()
     } done {panel1};
 
     // Titles that begin with the number's digits and the letter a, in the order they were stored.
-    const QString pattern = QString::number(PictureNumber) + QStringLiteral("a%");
-    const RecordSet rs =
-        frame_.connection().query(QStringLiteral("SELECT * FROM Gy_images WHERE title LIKE ? ORDER BY ID"), {pattern});
+    const RecordSet rs = diagramPictures(frame_.connection(), PictureNumber);
     if (rs.isEmpty())
         return;
     panel2->setText(QStringLiteral("图片数量: %1").arg(rs.count()));

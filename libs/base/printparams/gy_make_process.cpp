@@ -1,9 +1,9 @@
 #include "libs/base/printparams/gy_make_process.h"
 
 #include "common/forms/controls/ftextbox.h"
+#include "libs/base/printparams/process_store.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
-#include "platform/db/connection.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -124,7 +124,7 @@ void GY_makeProcess::prepareCard(int mode)
 bool GY_makeProcess::namedBySteps(const QString& name)
 {
     // The work orders' process steps keep the process by its name.
-    return !db().query(QStringLiteral("SELECT gxmc FROM YW_printGDsubGX WHERE gxmc = ?"), {name}, 1).isEmpty();
+    return processNamedBySteps(db(), name);
 }
 
 void GY_makeProcess::fillCardFromRecord(const Row& record)
@@ -169,8 +169,7 @@ void GY_makeProcess::writtenValues(bool adding, QVector<QPair<QString, QVariant>
 
 bool GY_makeProcess::mayDelete(const QString& code)
 {
-    const QVariant flag = db().scalar(QStringLiteral("SELECT flag FROM GY_printProcess WHERE ProcessNo = ?"), {code});
-    if (flag.isValid() && !flag.isNull() && flag.toInt() == 1) {
+    if (processKeptForGood(db(), code)) {
         message(QStringLiteral("该工序不允许删除!"), 1);
         return false;
     }

@@ -1,11 +1,11 @@
 #include "libs/base/printparams/gy_set_ggcc.h"
 
+#include "common/documents/printspec/print_spec_store.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/picture_field.h"
 #include "libs/base/printparams/frm_tpxz.h"
 #include "platform/compat/numbers.h"
-#include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -30,8 +30,8 @@ MasterDataSettings specSettings()
     s.table = QStringLiteral("GY_printVersion");
     s.codeColumn = QStringLiteral("NameID");
     s.nameColumn = QStringLiteral("YinJianVerName");
-    s.listSql = QStringLiteral("SELECT * FROM GY_printVersion ORDER BY NameID");
-    s.recordSql = QStringLiteral("SELECT * FROM GY_printVersion WHERE NameID = ?");
+    s.listSql = printSpecListStatement();
+    s.recordSql = printSpecRecordStatement();
     s.listColumns = {{"001", "NameID"},         {"002", "YinJianVerName"}, {"003", "YinJianSizeX"},
                      {"004", "YinJianSizeY"},   {"005", "ZhiDuVersion"},   {"006", "YinZhangVersion"},
                      {"007", "YinZhangSizeX"},  {"008", "YinZhangSizeY"},  {"009", "YinZhangLianShu"},
@@ -91,10 +91,8 @@ Gy_setGGCC::~Gy_setGGCC() = default;
 void Gy_setGGCC::PaperSizePicked()
 {
     const QString name = spec.Combo1->currentText().trimmed();
-    RecordSet rs;
-    if (!name.isEmpty())
-        rs = db().query(QStringLiteral("SELECT zdChang, zdKuan FROM Gy_printSetZhiDu WHERE zdName = ?"), {name}, 1);
-    if (rs.isEmpty()) {
+    const std::optional<PaperSize> size = name.isEmpty() ? std::nullopt : paperSizeNamed(db(), name);
+    if (!size) {
         // The blank item, or a size removed since the list was read.
         spec.lblYZ()->clear();
         card.setText(9, QString());
@@ -104,22 +102,17 @@ void Gy_setGGCC::PaperSizePicked()
             spec.Combo1->setEditText(QString());
         return;
     }
-    const Row r = rs.first();
-    const QString length = r.isNull("zdChang") ? QString() : r.value("zdChang").toString().trimmed();
-    const QString width = r.isNull("zdKuan") ? QString() : r.value("zdKuan").toString().trimmed();
-    spec.lblYZ()->setText(paperSizeCaption(length, width));
-    card.setText(9, length);
-    card.setText(10, width);
+    spec.lblYZ()->setText(paperSizeCaption(size->length, size->width));
+    card.setText(9, size->length);
+    card.setText(10, size->width);
     card.setText(4, name);
 }
 
 void Gy_setGGCC::CutWayPicked()
 {
     const QString name = spec.Combo2->currentText().trimmed();
-    RecordSet rs;
-    if (!name.isEmpty())
-        rs = db().query(QStringLiteral("SELECT item_value FROM Gy_printSetKaiZhi WHERE item_name = ?"), {name}, 1);
-    if (rs.isEmpty()) {
+    const std::optional<QString> cuts = name.isEmpty() ? std::nullopt : cutCountNamed(db(), name);
+    if (!cuts) {
         card.setText(5, QString());
         spec.lblzy()->clear();
         card.setText(11, QString());
@@ -127,8 +120,7 @@ void Gy_setGGCC::CutWayPicked()
             spec.Combo2->setEditText(QString());
         return;
     }
-    const Row r = rs.first();
-    card.setText(5, r.isNull("item_value") ? QString() : r.value("item_value").toString().trimmed());
+    card.setText(5, *cuts);
     spec.lblzy()->setText(cutWayCaption(name, false));
     card.setText(11, name);
 }

@@ -4,7 +4,7 @@
 // send-out and payment; and several workstations paying one order from both desks and sending
 // out one line at once.
 #include "common/documents/outsourcing/outsourcing_order.h"
-#include "common/windows/outsourcing/outsourcing_step_picker.h"
+#include "common/documents/outsourcing/outsourcing_steps.h"
 #include "common/documents/payment/outsourcing_payments.h"
 #include "common/documents/schedule/outsourced_lines.h"
 #include "database/account/account_template.h"

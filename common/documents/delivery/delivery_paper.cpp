@@ -1,0 +1,57 @@
+#include "common/documents/delivery/delivery_paper.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
+
+namespace qorv {
+
+void fillCompany(Connection& conn, DeliveryPaper& paper)
+{
+    const RecordSet company = conn.query(QStringLiteral("SELECT CoName, Phone FROM GY_CompanyInfo"), {}, 1);
+    if (!company.isEmpty()) {
+        paper.company = company.first().string("CoName").trimmed();
+        paper.companyPhone = company.first().string("Phone").trimmed();
+    }
+}
+
+std::optional<DeliveryPaper> deliveryPaper(Connection& conn, qint64 id)
+{
+    const RecordSet head = conn.query(
+        QStringLiteral("SELECT m.ConsignCode, m.ConsignDate, m.makedate, m.ConsignAddress, m.lxPerson, m.lxTyope, "
+                       "m.SendPerson, m.maker, m.Remark, c.CusName FROM Xs_ConsignBillMain m "
+                       "LEFT JOIN Gy_Customer c ON c.CusCode = m.cuscode WHERE m.ConsignBillMainID = ?"),
+        {id}, 1);
+    if (head.isEmpty())
+        return std::nullopt;
+    const Row h = head.first();
+    DeliveryPaper p;
+    p.number = h.string("ConsignCode").trimmed();
+    p.date = h.date("ConsignDate");
+    p.makeDate = h.date("makedate");
+    p.address = h.string("ConsignAddress").trimmed();
+    p.contact = h.string("lxPerson").trimmed();
+    p.telephone = h.string("lxTyope").trimmed();
+    p.sender = h.string("SendPerson").trimmed();
+    p.maker = h.string("maker").trimmed();
+    p.remark = h.string("Remark").trimmed();
+    p.customer = h.string("CusName").trimmed();
+    fillCompany(conn, p);
+    conn.eachRow(QStringLiteral("SELECT s.scdh, g.MName, g.model, g.saleunitname, s.quantity, s.taxUnitPrice, "
+                                "s.wholeMoney, s.remark FROM Xs_ConsignBillSub s "
+                                "LEFT JOIN Gy_Material g ON g.MNumber = s.wareCode "
+                                "WHERE s.ConsignBillMainID = ? ORDER BY s.ConsignBillSubID"),
+                 {id}, [&](const Row& r) {
+                     p.lines.append({r.string(0).trimmed(), r.string(1).trimmed(), r.string(2).trimmed(),
+                                     r.string(3).trimmed(), r.string(7).trimmed(), r.toDouble(4), r.toDouble(5),
+                                     r.toDouble(6)});
+                 });
+    if (!p.lines.isEmpty() && !p.lines.first().workOrder.isEmpty()) {
+        const RecordSet order =
+            conn.query(QStringLiteral("SELECT ddbh FROM YW_printGD WHERE scdh = ?"), {p.lines.first().workOrder}, 1);
+        if (!order.isEmpty())
+            p.orderNumber = order.first().string(0).trimmed();
+    }
+    return p;
+}
+
+}   // namespace qorv
