@@ -69,13 +69,16 @@ QString gramFill(const QString& index, const QString& table, const QStringList& 
         .arg(quoted(index), joined(columns, QString()), gramTokenList(columns, QString()), quoted(table));
 }
 
-// The full-text index `name` of `table`'s `columns` (made by `create`, filled by `fill`) and the
-// triggers that keep it in step: each row's values go in as `values` makes them of NEW's
-// columns, and out as it makes them of OLD's.
-QStringList fullTextIndex(const QString& name, const QString& table, const QStringList& columns, const QString& create,
+// The full-text index `name` of `table`'s `columns` (an fts5 table with `options` after its
+// columns: where its content is and its tokenizer; filled by `fill`) and the triggers that keep
+// it in step: each row's values go in as `values` makes them of NEW's columns, and out as it
+// makes them of OLD's.
+QStringList fullTextIndex(const QString& name, const QString& table, const QStringList& columns, const QString& options,
                           const std::function<QString(const QString&)>& values, const QString& fill)
 {
     const QString index = quoted(name);
+    const QString create = QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, %3)")
+                               .arg(index, joined(columns, QString()), options);
     const QString t = quoted(table);
     const QString add = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (NEW.rowid, %3);")
                             .arg(index, joined(columns, QString()), values(QStringLiteral("NEW.")));
@@ -107,9 +110,7 @@ QStringList trigramDdl(const Table& table, const QStringList& columns)
     const QString name = textIndexName(table.name());
     return fullTextIndex(
         name, table.name(), columns,
-        QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, content=%3, content_rowid='rowid', "
-                       "tokenize='trigram')")
-            .arg(quoted(name), joined(columns, QString()), quoted(table.name())),
+        QStringLiteral("content=%1, content_rowid='rowid', tokenize='trigram'").arg(quoted(table.name())),
         [&columns](const QString& row) { return joined(columns, row); },
         QStringLiteral("INSERT INTO %1 (%1) VALUES ('rebuild')").arg(quoted(name)));
 }
@@ -120,10 +121,7 @@ QStringList gramDdl(const Table& table, const QStringList& columns)
 {
     const QString name = gramIndexName(table.name());
     return fullTextIndex(
-        name, table.name(), columns,
-        QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS %1 USING fts5(%2, content='', "
-                       "tokenize='ascii', detail='column')")
-            .arg(quoted(name), joined(columns, QString())),
+        name, table.name(), columns, QStringLiteral("content='', tokenize='ascii', detail='column'"),
         [&columns](const QString& row) { return gramTokenList(columns, row); }, gramFill(name, table.name(), columns));
 }
 
