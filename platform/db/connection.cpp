@@ -983,14 +983,6 @@ QVector<ValueReader::Kind> ValueReader::kindsOf(const QSqlQuery& q, const QSqlRe
     return kinds;
 }
 
-void ValueReader::keepDates()
-{
-    if (m_lastDate.size() == m_columns)
-        return;
-    m_lastDate.resize(m_columns);
-    m_lastValue.resize(m_columns);
-}
-
 bool ValueReader::direct(QSqlQuery& q)
 {
     m_looked = true;
@@ -1185,14 +1177,8 @@ void ValueReader::read(QSqlQuery& q, QVector<QVariant>& row)
             case Kind::Date: {
                 QDate date;
                 done = t.size() == 10 && dateText(t, date);
-                if (done) {
-                    keepDates();
-                    if (date != m_lastDate.at(i) || m_lastValue.at(i).isNull()) {
-                        m_lastDate[i] = date;
-                        m_lastValue[i] = QDateTime(date, QTime(0, 0));
-                    }
-                    out[i] = m_lastValue.at(i);
-                }
+                if (done)
+                    out[i] = midnight(i, date);
                 break;
             }
             case Kind::Timestamp: {
@@ -1200,16 +1186,10 @@ void ValueReader::read(QSqlQuery& q, QVector<QVariant>& row)
                 QTime time;
                 done = timestampText(t, date, time);
                 if (done) {
-                    if (time == QTime(0, 0)) {
-                        keepDates();
-                        if (date != m_lastDate.at(i) || m_lastValue.at(i).isNull()) {
-                            m_lastDate[i] = date;
-                            m_lastValue[i] = QDateTime(date, time);
-                        }
-                        out[i] = m_lastValue.at(i);
-                    } else {
+                    if (time == QTime(0, 0))
+                        out[i] = midnight(i, date);
+                    else
                         out[i] = QDateTime(date, time);
-                    }
                 }
                 break;
             }
@@ -1224,16 +1204,7 @@ void ValueReader::read(QSqlQuery& q, QVector<QVariant>& row)
             continue;
         }
         switch (v.typeId()) {
-        case QMetaType::QDate: {
-            const QDate date = v.toDate();
-            keepDates();
-            if (date != m_lastDate.at(i) || m_lastValue.at(i).isNull()) {
-                m_lastDate[i] = date;
-                m_lastValue[i] = QDateTime(date, QTime(0, 0));
-            }
-            out[i] = m_lastValue.at(i);
-            break;
-        }
+        case QMetaType::QDate: out[i] = midnight(i, v.toDate()); break;
         case QMetaType::QDateTime: out[i] = normalised(m_engine, std::move(v)); break;
         default: out[i] = std::move(v); break;
         }
