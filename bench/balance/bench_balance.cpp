@@ -13,9 +13,11 @@
 // names the test server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD),
 // on PostgreSQL. The account set is restored from the template of the program folder
 // (QORV_PROGRAM_DIR, else ../bin).
+#include "bench/common/account_set.h"
 #include "bench/common/document_list_bench.h"
 #include "bench/common/stock_statements.h"
 #include "bench/common/timing.h"
+#include "bench/common/window_bench.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/library_profile.h"
 #include "common/documents/stock/stock_balance.h"
@@ -57,9 +59,7 @@ void fill(Connection& c)
            "SELECT '001', '仓管员', czmm, RoleCode, 0, '' FROM Gy_Czygl WHERE NOT EXISTS "
            "(SELECT 1 FROM Gy_Czygl WHERE czybm = '001') ORDER BY czybm LIMIT 1");
     c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W1')");
-    for (int m = 1; m <= 12; ++m)
-        c.exec("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (2026, ?, ?, ?)",
-               {m, QDate(2026, m, 1), QDate(2026, m, 1).addMonths(1).addDays(-1)});
+    bench::addCalendar2026(c);
     c.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
            "INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname) "
            "SELECT 'M' || CAST(i AS VARCHAR(10)), '物料', '规格', '张' FROM n",
@@ -206,12 +206,9 @@ void ledgerOfOneMaterial(Connection& c, const char* engine, const QDate& from, c
 
 void run(const char* engine)
 {
-    test::useEngine(engine);
     registerTemplateProcedures();
-    test::Installation inst;
-    inst.createSystemDatabase();
-    const QString db = inst.createAccountSet(QStringLiteral("BENCHBAL"));
-    auto shared = std::make_shared<Connection>(inst.openAsSuite(db));
+    bench::BenchAccountSet set(engine, QStringLiteral("BENCHBAL"));
+    auto shared = set.openShared();
     Connection& c = *shared;
     const double filling = timed([&] { fill(c); });
     const int lines = c.scalar("SELECT COUNT(*) FROM Gy_InOutSub").toInt();
@@ -331,9 +328,7 @@ void run(const char* engine)
 
 int main(int argc, char** argv)
 {
-    test::defaultPlatform();
-    QApplication app(argc, argv);
-    test::defaultProgramDir(app);
+    bench::WindowBenchApplication app(argc, argv);
     try {
         // QORV_BENCH_SERVER_ONLY set (with the server named) skips SQLite.
         if (!test::postgresAskedFor() || !qEnvironmentVariableIsSet("QORV_BENCH_SERVER_ONLY"))

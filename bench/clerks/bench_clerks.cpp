@@ -30,6 +30,7 @@
 // ("receipt", "issue", "delivery", "transfer"); "--profile" runs the suite's audits and the bare
 // replays in turn in the one process, for a profiler, and prints nothing but failures;
 // "--postgres" measures the server only.
+#include "bench/common/account_set.h"
 #include "bench/common/workers.h"
 #include "common/documents/delivery/delivery_note.h"
 #include "common/documents/shipping/finished_goods_issue.h"
@@ -73,16 +74,11 @@ const QDate billDate(2026, 3, 5);
 
 QString material(int m) { return QStringLiteral("M%1").arg(m, 4, 10, QLatin1Char('0')); }
 
-Connection openSuite(const QString& db)
+// The clerks' login as a data layer's context takes it: posting and batches on, the auditor,
+// period 3 of 2026.
+template <typename Context> Context clerkContext()
 {
-    const InstallSettings settings = InstallSettings::current();
-    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), InstallSettings::suiteUser(),
-                            settings.suitePassword, settings);
-}
-
-StockContext stockContext()
-{
-    StockContext ctx;
+    Context ctx;
     ctx.options.KF_Check = 1;
     ctx.options.KF_Batch = 1;
     ctx.operatorName = auditor;
@@ -91,14 +87,11 @@ StockContext stockContext()
     return ctx;
 }
 
+StockContext stockContext() { return clerkContext<StockContext>(); }
+
 TransferContext transferContext()
 {
-    TransferContext ctx;
-    ctx.options.KF_Check = 1;
-    ctx.options.KF_Batch = 1;
-    ctx.operatorName = auditor;
-    ctx.accYear = 2026;
-    ctx.accPeriod = 3;
+    TransferContext ctx = clerkContext<TransferContext>();
     ctx.loginDate = billDate;
     return ctx;
 }
@@ -170,9 +163,7 @@ void addBaseData(Connection& c)
         c.exec("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, saleinvcon1, saleinvcon2, issale) "
                "VALUES (?, ?, 1, 1, 1, 1, 1)",
                {material(m), QStringLiteral("物料%1").arg(m)});
-    for (int m = 1; m <= 12; ++m)
-        c.exec("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (2026, ?, ?, ?)",
-               {m, QDate(2026, m, 1), QDate(2026, m, 1).addMonths(1).addDays(-1)});
+    bench::addCalendar2026(c);
     // The audited documents of the months before, as the books of a works in use hold them: the
     // server plans what looks a document up (a number taken, the key check of a document's line
     // on its header) for a table of thousands, not for the few documents the runs write.
@@ -442,7 +433,7 @@ private:
 // first + count - 1 of the kind (counting from 1), each timed.
 int worker(bool bare, const QStringList& args)
 {
-    Connection c = openSuite(args.at(0));
+    Connection c = bench::openWorkerConnection(args.at(0));
     const QString dir = args.at(1);
     const Kind k = kindNamed(args.at(2));
     const int first = args.at(3).toInt(), count = args.at(4).toInt();
@@ -564,12 +555,9 @@ bool profileKind(Connection& c, Kind k, const QVector<qint64>& ids, const QVecto
 
 bool run(const char* engine, int documents, const QVector<Kind>& kinds, bool profile)
 {
-    test::useEngine(engine);
     registerTemplateProcedures();
-    test::Installation inst;
-    inst.createSystemDatabase();
-    const QString db = inst.createAccountSet(QStringLiteral("BENCHCLERKS"));
-    Connection c = inst.openAsSuite(db);
+    bench::BenchAccountSet set(engine, QStringLiteral("BENCHCLERKS"));
+    Connection c = set.open();
     addBaseData(c);
     if (!addOpeningStock(c)) {
         std::printf("  the opening stock was refused\n");
@@ -594,10 +582,9 @@ bool run(const char* engine, int documents, const QVector<Kind>& kinds, bool pro
         }
         // Documents are saved long before they are audited: the server has settled the new rows
         // by then, as its background vacuum does.
-        if (c.isPostgres())
-            for (const char* t : {"Gy_InOutMain", "Gy_InOutSub", "Cg_PurReciptMain", "Cg_PurReciptSub", "Kf_NowQuan",
-                                  "kf_batch", "KF_MoveMain", "KF_MoveSub", "Xs_ConsignBillMain", "Xs_ConsignBillSub"})
-                c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
+        bench::settleOnServer(c,
+                              {"Gy_InOutMain", "Gy_InOutSub", "Cg_PurReciptMain", "Cg_PurReciptSub", "Kf_NowQuan",
+                               "kf_batch", "KF_MoveMain", "KF_MoveSub", "Xs_ConsignBillMain", "Xs_ConsignBillSub"});
         QVector<Recording> recordings;
         if (!record(c, k, ids, recordings)) {
             std::printf("  %s: an audit was refused while recording\n", nameOf(k));
@@ -609,9 +596,9 @@ bool run(const char* engine, int documents, const QVector<Kind>& kinds, bool pro
         }
         writeFile(idsFile(dir.path(), k), ids);
         writeFile(recordingFile(dir.path(), k), recordings);
-        ok = runKind(c, db, dir.path(), k, ids, c.isPostgres() ? "fsync off" : "") && ok;
+        ok = runKind(c, set.database(), dir.path(), k, ids, c.isPostgres() ? "fsync off" : "") && ok;
         if (c.isPostgres() && setFsync(true)) {
-            ok = runKind(c, db, dir.path(), k, ids, "durable") && ok;
+            ok = runKind(c, set.database(), dir.path(), k, ids, "durable") && ok;
             setFsync(false);
         }
     }

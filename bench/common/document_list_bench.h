@@ -104,6 +104,38 @@ inline Figures timeDocumentList(DocumentListWindow& list)
     return f;
 }
 
+// The best figures of the fair bare, the bare model and the list window on `sql` with `params`:
+// one warm-up of each, then `runs` rounds taking turns.
+struct ListBesideBare
+{
+    Figures bare, model, list;
+};
+
+inline ListBesideBare bestBesideBare(Connection& conn, DocumentListWindow& list, const QString& sql,
+                                     const QVariantList& params, int runs)
+{
+    const QSize size = list.CxbbGrid.viewport()->size();
+    fairBareList(conn, sql, size, params);
+    bareList(conn, sql, size, false, params);
+    timeDocumentList(list);
+    ListBesideBare f;
+    for (int i = 0; i < runs; ++i) {
+        f.bare.keepBest(fairBareList(conn, sql, size, params));
+        f.model.keepBest(bareList(conn, sql, size, false, params));
+        f.list.keepBest(timeDocumentList(list));
+    }
+    return f;
+}
+
+// The table of first screen and full load; `firstGoal` and `fullGoal` follow their lines.
+inline void printBesideBare(const ListBesideBare& f, const char* firstGoal, const char* fullGoal)
+{
+    const FigureTable table(26, "list", true);
+    table.head();
+    table.line("first screen", f.bare.firstPaint, f.list.firstPaint, f.model.firstPaint, firstGoal);
+    table.line("full load", f.bare.allRows, f.list.allRows, f.model.allRows, fullGoal);
+}
+
 // Prints the two lines of figures; `firstGoal` and `fullGoal` (when given) follow the ratios. The
 // ratio is to the fair bare (fairBareList); the bare QSqlQueryModel's figures follow for
 // comparison: it takes the whole result before its first row on PostgreSQL and makes no texts.
@@ -127,21 +159,9 @@ inline void compareWithBareList(Connection& conn, DocumentListWindow& list, int 
                     reset ? "" : " (the peak could not be started again: it may be the fill's)");
         return;
     }
-    fairBareList(conn, sql, size, params);
-    bareList(conn, sql, size, false, params);
-    timeDocumentList(list);
-    Figures b, m, s;
-    for (int i = 0; i < runs; ++i) {
-        b.keepBest(fairBareList(conn, sql, size, params));
-        m.keepBest(bareList(conn, sql, size, false, params));
-        s.keepBest(timeDocumentList(list));
-    }
-    std::printf("  %-26s %12s %12s %8s %12s\n", "", "bare", "list", "ratio", "model");
-    std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx %9.1f ms%s\n", "first screen", b.firstPaint, s.firstPaint,
-                s.firstPaint / b.firstPaint, m.firstPaint, firstGoal);
-    std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx %9.1f ms%s\n", "full load", b.allRows, s.allRows,
-                s.allRows / b.allRows, m.allRows, fullGoal);
-    std::printf("  rows: bare %d, list %d, cap %d (best of %d runs)\n", b.rows, s.rows, list.rowCap(), runs);
+    const ListBesideBare f = bestBesideBare(conn, list, sql, params, runs);
+    printBesideBare(f, firstGoal, fullGoal);
+    std::printf("  rows: bare %d, list %d, cap %d (best of %d runs)\n", f.bare.rows, f.list.rows, list.rowCap(), runs);
 }
 
 }   // namespace qorv::bench

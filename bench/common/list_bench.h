@@ -80,6 +80,42 @@ struct Figures
     }
 };
 
+// The table the list benchmarks print their figures in: a head line naming the columns (the
+// bare, the one measured beside it, their ratio and, in a table with it, the bare model), then
+// a line a figure in milliseconds; `after` ends a line (a goal). The first column is
+// `nameWidth` wide.
+class FigureTable
+{
+public:
+    FigureTable(int nameWidth, const char* measured, bool withModel)
+        : width_(nameWidth), measured_(measured), withModel_(withModel)
+    { }
+
+    void head() const
+    {
+        std::printf("  %-*s %12s %12s %8s", width_, "", "bare", measured_, "ratio");
+        if (withModel_)
+            std::printf(" %12s", "model");
+        std::printf("\n");
+    }
+
+    void line(const char* what, double bare, double measured, const char* after = "") const
+    {
+        std::printf("  %-*s %9.1f ms %9.1f ms %7.2fx%s\n", width_, what, bare, measured, measured / bare, after);
+    }
+
+    void line(const char* what, double bare, double measured, double model, const char* after = "") const
+    {
+        std::printf("  %-*s %9.1f ms %9.1f ms %7.2fx %9.1f ms%s\n", width_, what, bare, measured, measured / bare,
+                    model, after);
+    }
+
+private:
+    int width_;
+    const char* measured_;
+    bool withModel_;
+};
+
 // Shows `w` and waits until the platform has exposed it.
 inline void showExposed(QWidget& w)
 {

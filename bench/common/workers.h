@@ -14,6 +14,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/install_settings.h"
 #include "platform/db/retry.h"
 
 #include <QCoreApplication>
@@ -58,6 +59,15 @@ inline void printSpan(qint64 began, qint64 cpuBefore, const std::vector<qint64>&
     for (const qint64 l : latenciesUs)
         std::printf(" %lld", static_cast<long long>(l));
     std::printf("\n");
+}
+
+// A worker's connection to `db` of the installation its parent made, as the suite's login: the
+// settings the parent's environment names, the server on this machine.
+inline Connection openWorkerConnection(const QString& db)
+{
+    const InstallSettings settings = InstallSettings::current();
+    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), InstallSettings::suiteUser(),
+                            settings.suitePassword, settings);
 }
 
 // A worker connects, says so and starts when the parent writes a line.
@@ -148,6 +158,23 @@ inline void mustExec(QSqlQuery& q)
 {
     if (!q.exec())
         throw failure(q);
+}
+
+// Binds `values` to the statement's first places, in order, and runs it; places after them keep
+// what was bound before. No list is built, so a bare loop pays nothing for writing it this way.
+template <typename... Values> void execBound(QSqlQuery& q, const Values&... values)
+{
+    int place = 0;
+    (q.bindValue(place++, values), ...);
+    mustExec(q);
+}
+
+// The same with the values in a list, for statements whose places are counted at run time.
+inline void execBoundList(QSqlQuery& q, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    mustExec(q);
 }
 
 // Runs `body` in a write transaction under withRetry with `policy`. The transaction is begun

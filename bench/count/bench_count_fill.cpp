@@ -6,6 +6,7 @@
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account set is restored from the
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
 // Optional argument: positions (50000).
+#include "bench/common/account_set.h"
 #include "common/documents/stock/stock_count.h"
 #include "platform/db/connection.h"
 #include "tests/support/bench_setup.h"
@@ -23,11 +24,8 @@ namespace {
 
 bool run(const char* engine, int positions)
 {
-    test::useEngine(engine);
-    test::Installation inst;
-    inst.createSystemDatabase();
-    const QString db = inst.createAccountSet(QStringLiteral("BENCHCOUNT"));
-    Connection c = inst.openAsSuite(db);
+    bench::BenchAccountSet set(engine, QStringLiteral("BENCHCOUNT"));
+    Connection c = set.open();
     const int materials = std::max(1, positions / 10);
     {
         Transaction tx(c);
@@ -45,13 +43,10 @@ bool run(const char* engine, int positions)
             }
             c.exec(sql, params);
         }
-        for (int m = 1; m <= 12; ++m)
-            c.exec("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (2026, ?, ?, ?)",
-                   {m, QDate(2026, m, 1), QDate(2026, m, 1).addMonths(1).addDays(-1)});
+        bench::addCalendar2026(c);
         tx.commit();
     }
-    if (c.isPostgres())
-        c.exec("VACUUM ANALYZE Kf_NowQuan");
+    bench::settleOnServer(c, {"Kf_NowQuan"});
 
     CountFill fill;
     fill.warehouse = QStringLiteral("W1");
@@ -107,15 +102,6 @@ bool run(const char* engine, int positions)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    test::defaultProgramDir(app);
     const int positions = argc > 1 ? std::atoi(argv[1]) : 50000;
-    try {
-        bool ok = run("sqlite", positions);
-        if (test::postgresAskedFor())
-            ok = run("postgresql", positions) && ok;
-        return ok ? 0 : 1;
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
+    return test::runOnEngines(app, [&](const char* engine) { return run(engine, positions); });
 }

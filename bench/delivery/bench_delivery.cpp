@@ -6,6 +6,7 @@
 // when the environment names the test server (QORV_TEST_ENGINE=postgresql with
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account set is restored from the
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
+#include "bench/common/account_set.h"
 #include "common/documents/delivery/delivery_note.h"
 #include "platform/compat/text_routines.h"
 #include "common/windows/shipping/delivery_papers.h"
@@ -223,11 +224,8 @@ double bare(Connection& c, const QString& path)
 
 bool run(const char* engine)
 {
-    test::useEngine(engine);
-    test::Installation inst;
-    inst.createSystemDatabase();
-    const QString db = inst.createAccountSet(QStringLiteral("BENCHPAPERS"));
-    Connection c = inst.openAsSuite(db);
+    bench::BenchAccountSet set(engine, QStringLiteral("BENCHPAPERS"));
+    Connection c = set.open();
     setUp(c);
     QTemporaryDir dir(QStringLiteral("/tmp/fgissue-bench-XXXXXX"));
     const QString a = dir.filePath(QStringLiteral("suite.pdf")), b = dir.filePath(QStringLiteral("bare.pdf"));

@@ -2,18 +2,20 @@
 // steps take: first paint, all rows loaded, scrolling to the end and paging
 // through the rows. Figures only; nothing is asserted.
 
+#include "bench/common/timing.h"
 #include "platform/grid/grid.h"
 #include "tests/support/bench_setup.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QScrollBar>
 #include <QTest>
 
 #include <cstdio>
 
 namespace {
+
+using qorv::bench::residentMB;
 
 constexpr int kRows = 100000;
 constexpr int kCols = 12;
@@ -50,18 +52,6 @@ QString rowText(int r)
         .arg(r % 9)
         .arg(r % 28 + 1, 2, 10, QChar(u'0'))
         .arg(r % 100);
-}
-
-// Resident memory of the process in MB (Linux), -1 when unknown.
-double residentMB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
 }
 
 void paintNow(qorv::Grid& g) { g.viewport()->repaint(); }

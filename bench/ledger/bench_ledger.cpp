@@ -11,8 +11,11 @@
 // SQLite in a temporary folder, then PostgreSQL when the environment names the test server.
 // Optional arguments: work orders (10000), runs of each (5; the best run counts).
 
+#include "bench/common/account_set.h"
+#include "bench/common/timing.h"
 #include "bench/common/bulk_insert.h"
 #include "bench/common/document_list_bench.h"
+#include "bench/common/window_bench.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/library_profile.h"
 #include "libs/finance/commission/commission.h"
@@ -40,9 +43,7 @@ void fill(Connection& c, int orders)
 {
     Transaction tx(c);
     c.exec("INSERT INTO Gy_Material (MNumber, MName) VALUES ('M1', ?)", {QStringLiteral("铜版纸")});
-    for (int s = 0; s < 40; ++s)
-        c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES (?, ?)",
-               {QStringLiteral("S%1").arg(s, 3, 10, QLatin1Char('0')), QStringLiteral("纸业供应商%1").arg(s)});
+    bench::addPaperSuppliers(c, 40);
     {
         BulkInsert w(c,
                      QStringLiteral("INSERT INTO YW_printGD (scdh, kdrq, khmc, yjmc, yjsl, yjdw, jhrq, yszj, sjf, "
@@ -135,15 +136,10 @@ const QString kPlainProfit = QStringLiteral(
 
 void run(const char* engine, int orders, int runs)
 {
-    test::useEngine(engine);
-    test::Installation inst;
-    inst.createSystemDatabase();
-    const QString db = inst.createAccountSet(QStringLiteral("BENCHLEDGER"));
-    auto conn = std::make_shared<Connection>(inst.openAsSuite(db));
-    QElapsedTimer t;
-    t.start();
-    fill(*conn, orders);
-    std::printf("engine: %s, %d work orders written in %.1f s\n", engine, orders, t.elapsed() / 1000.0);
+    bench::BenchAccountSet set(engine, QStringLiteral("BENCHLEDGER"));
+    auto conn = set.openShared();
+    const double filling = bench::timed([&] { fill(*conn, orders); });
+    std::printf("engine: %s, %d work orders written in %.1f s\n", engine, orders, filling / 1000.0);
     LibraryFrame frame(LibraryProfile::of(Library::Ledgervale));
     frame.setConnection(conn);
     frame.login().LoginDate = QDate(2031, 7, 3);
@@ -156,43 +152,28 @@ void run(const char* engine, int orders, int runs)
         q.setText(0, QString());
         q.setText(1, QString());
     });
-    const QSize size = o.list->CxbbGrid.viewport()->size();
     // QORV_BENCH_PLAN set prints the list's statement and the plain one with the engine's plans.
     if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN")) {
         QVariantList params;
         bench::printPlan(*conn, o.list->listStatement(params));
         bench::printPlan(*conn, kPlainProfit);
     }
-    bench::fairBareList(*conn, kPlainProfit, size);
-    bench::bareList(*conn, kPlainProfit, size);
-    bench::timeDocumentList(*o.list);
     // A load of some 50 ms on a busy machine: three times the rounds, taking turns, so that the
     // best of each is one the machine left alone.
     const int rounds = 3 * runs;
-    bench::Figures b, m, s;
-    for (int i = 0; i < rounds; ++i) {
-        b.keepBest(bench::fairBareList(*conn, kPlainProfit, size));
-        m.keepBest(bench::bareList(*conn, kPlainProfit, size));
-        s.keepBest(bench::timeDocumentList(*o.list));
-    }
+    const bench::ListBesideBare f = bench::bestBesideBare(*conn, *o.list, kPlainProfit, {}, rounds);
     std::printf(" profit analysis beside the plain joined query\n");
-    std::printf("  %-26s %12s %12s %8s %12s\n", "", "bare", "list", "ratio", "model");
-    std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx %9.1f ms\n", "first screen", b.firstPaint, s.firstPaint,
-                s.firstPaint / b.firstPaint, m.firstPaint);
-    std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx %9.1f ms   (goal <= 1.30x)\n", "full load", b.allRows, s.allRows,
-                s.allRows / b.allRows, m.allRows);
-    std::printf("  rows: bare %d, list %d (best of %d runs)\n", b.rows, s.rows, rounds);
+    bench::printBesideBare(f, "", "   (goal <= 1.30x)");
+    std::printf("  rows: bare %d, list %d (best of %d runs)\n", f.bare.rows, f.list.rows, rounds);
 }
 
 }   // namespace
 
 int main(int argc, char** argv)
 {
-    test::defaultPlatform();
-    QApplication app(argc, argv);
-    test::defaultProgramDir(app);
-    const int orders = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    bench::WindowBenchApplication app(argc, argv);
+    const int orders = bench::countArgument(argc, argv, 1, 10000);
+    const int runs = bench::runsArgument(argc, argv, 2, 5);
     std::printf("ledger benchmark: %d work orders, platform %s\n", orders, qPrintable(app.platformName()));
     return bench::runOnEngines([&](const char* engine) { run(engine, orders, runs); });
 }

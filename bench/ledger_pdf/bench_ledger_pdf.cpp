@@ -7,7 +7,9 @@
 // a temporary folder; the account set is restored from the template of the program folder
 // (QORV_PROGRAM_DIR, else ../bin).
 // Optional arguments: materials (5000); a folder the two PDF files are copied into, to look at.
+#include "bench/common/account_set.h"
 #include "bench/common/timing.h"
+#include "bench/common/window_bench.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/library_profile.h"
 #include "common/forms/print/print_options_dialog.h"
@@ -56,9 +58,7 @@ void fill(Connection& c, int materials)
     const int documents = materials * kLinesPerMaterial / 100;
     Transaction tx(c);
     c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W1', '原料库')");
-    for (int m = 1; m <= 12; ++m)
-        c.exec("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (2026, ?, ?, ?)",
-               {m, QDate(2026, m, 1), QDate(2026, m, 1).addMonths(1).addDays(-1)});
+    bench::addCalendar2026(c);
     c.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
            "INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname) "
            "SELECT 'M' || CAST(10000 + i AS VARCHAR(10)), '双胶纸', '787x1092', '张' FROM n",
@@ -88,16 +88,11 @@ QPageLayout a4() { return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Por
 
 int main(int argc, char** argv)
 {
-    test::defaultPlatform();
-    QApplication app(argc, argv);
-    test::defaultProgramDir(app);
+    bench::WindowBenchApplication app(argc, argv);
     const int materials = argc > 1 ? QByteArray(argv[1]).toInt() : 5000;
-    test::useEngine("sqlite");
     registerTemplateProcedures();
-    test::Installation inst;
-    inst.createSystemDatabase();
-    const QString db = inst.createAccountSet(QStringLiteral("BENCHLEDGER"));
-    auto shared = std::make_shared<Connection>(inst.openAsSuite(db));
+    bench::BenchAccountSet set("sqlite", QStringLiteral("BENCHLEDGER"));
+    auto shared = set.openShared();
     const double filling = timed([&] { fill(*shared, materials); });
     std::printf("%d materials, %d posted lines written in %.0f ms; resident %.0f MB\n", materials,
                 shared->scalar("SELECT COUNT(*) FROM Gy_InOutSub").toInt(), filling, residentMB());

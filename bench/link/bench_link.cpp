@@ -11,6 +11,7 @@
 // On SQLite and, when the environment names the test server (QORV_TEST_ENGINE=postgresql with
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account set is restored from the
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
+#include "bench/common/account_set.h"
 #include "common/documents/doclink/source_link.h"
 #include "common/documents/stock/purchase_receipt.h"
 #include "platform/db/connection.h"
@@ -335,16 +336,11 @@ void session(Connection& c, const StockContext& ctx, Figures& f)
 
 bool run(const char* engine)
 {
-    test::useEngine(engine);
-    test::Installation inst;
-    inst.createSystemDatabase();
-    const QString db = inst.createAccountSet(QStringLiteral("BENCHLINK"));
+    bench::BenchAccountSet set(engine, QStringLiteral("BENCHLINK"));
     {
-        Connection c = inst.openAsSuite(db);
+        Connection c = set.open();
         setUp(c);
-        if (c.isPostgres())
-            for (const char* t : {"Cg_PurReciptMain", "Cg_PurReciptSub", "Gy_Material"})
-                c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
+        bench::settleOnServer(c, {"Cg_PurReciptMain", "Cg_PurReciptSub", "Gy_Material"});
     }
     StockContext ctx;
     ctx.accYear = 2026;
@@ -354,7 +350,7 @@ bool run(const char* engine)
     constexpr int sessions = 3;
     Figures f;
     for (int i = 0; i < sessions; ++i) {
-        Connection c = inst.openAsSuite(db);
+        Connection c = set.open();
         session(c, ctx, f);
     }
     std::printf("engine: %s, a purchase receipt from a notice of %d lines (best of each span of rounds, "

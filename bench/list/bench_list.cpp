@@ -22,6 +22,8 @@
 
 #include "bench/common/list_bench.h"
 #include "bench/common/scratch_database.h"
+#include "bench/common/timing.h"
+#include "bench/common/window_bench.h"
 #include "bench/list/receipt_list.h"
 #include "common/forms/list/list_loader.h"
 #include "platform/db/connection.h"
@@ -133,10 +135,8 @@ Figures suite(Connection& conn)
 
 void run(Connection& conn, int rows, int runs)
 {
-    QElapsedTimer t;
-    t.start();
-    fill(conn, rows);
-    std::printf("  %d rows written in %.1f s\n", rows, t.elapsed() / 1000.0);
+    const double filling = bench::timed([&] { fill(conn, rows); });
+    std::printf("  %d rows written in %.1f s\n", rows, filling / 1000.0);
     // One warm-up of each, so that all read from a warm cache.
     bare(conn);
     bareModel(conn);
@@ -149,11 +149,10 @@ void run(Connection& conn, int rows, int runs)
         m.keepBest(bareModel(conn));
         s.keepBest(suite(conn));
     }
-    std::printf("  %-36s %12s %12s %8s %12s\n", "", "bare", "suite", "ratio", "model");
-    std::printf("  %-36s %9.1f ms %9.1f ms %7.2fx %9.1f ms\n", "first paint", b.firstPaint, s.firstPaint,
-                s.firstPaint / b.firstPaint, m.firstPaint);
-    std::printf("  %-36s %9.1f ms %9.1f ms %7.2fx %9.1f ms\n", "all rows in", b.allRows, s.allRows,
-                s.allRows / b.allRows, m.allRows);
+    const bench::FigureTable table(36, "suite", true);
+    table.head();
+    table.line("first paint", b.firstPaint, s.firstPaint, m.firstPaint);
+    table.line("all rows in", b.allRows, s.allRows, m.allRows);
     std::printf("  %-36s %12s %12s %8s %9.1f ms\n", "model, every cell as text", "", "", "", m.allTexts);
     std::printf("  rows: bare %d, suite %d, model %d (best of %d runs)\n", b.rows, s.rows, m.rows, runs);
 }
@@ -168,12 +167,10 @@ void runOn(const char* engine, int rows, int runs)
 
 int main(int argc, char** argv)
 {
-    test::defaultPlatform();
-    QApplication app(argc, argv);
-    test::defaultProgramDir(app);
-    const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    const int receipts = argc > 3 ? std::atoi(argv[3]) : 50000;
+    bench::WindowBenchApplication app(argc, argv);
+    const int rows = bench::countArgument(argc, argv, 1, 100000);
+    const int runs = bench::runsArgument(argc, argv, 2, 5);
+    const int receipts = bench::countArgument(argc, argv, 3, 50000);
     std::printf("list benchmark: %d rows x %d columns, platform %s\n", rows, kCols, qPrintable(app.platformName()));
     if (rows > 0 && bench::runOnEngines([&](const char* engine) { runOn(engine, rows, runs); }) != 0)
         return 1;

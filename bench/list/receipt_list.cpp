@@ -8,6 +8,8 @@
 // QORV_BENCH_PLAN set prints the statement and the engine's plan of it first (on PostgreSQL the
 // plan as run, with the time of its first row and of its last).
 
+#include "bench/common/account_set.h"
+#include "bench/common/timing.h"
 #include "bench/list/receipt_list.h"
 
 #include "bench/common/bulk_insert.h"
@@ -59,9 +61,7 @@ int fill(Connection& c, int receipts)
         if (w < kWarehouses)
             c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES (?, ?)", {kOperator, code});
     }
-    for (int s = 0; s < 50; ++s)
-        c.exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES (?, ?)",
-               {QStringLiteral("S%1").arg(s, 3, 10, QLatin1Char('0')), QStringLiteral("纸业供应商%1").arg(s)});
+    bench::addPaperSuppliers(c, 50);
     {
         BulkInsert m(c,
                      QStringLiteral("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, invsortcode, "
@@ -121,16 +121,12 @@ int fill(Connection& c, int receipts)
 
 void run(const char* engine, int receipts, int runs)
 {
-    test::useEngine(engine);
-    test::Installation inst;
-    inst.createSystemDatabase();
-    const QString db = inst.createAccountSet(QStringLiteral("BENCHRECEIPTS"));
-    auto conn = std::make_shared<Connection>(inst.openAsSuite(db));
-    QElapsedTimer t;
-    t.start();
-    const int lines = fill(*conn, receipts);
+    bench::BenchAccountSet set(engine, QStringLiteral("BENCHRECEIPTS"));
+    auto conn = set.openShared();
+    int lines = 0;
+    const double filling = bench::timed([&] { lines = fill(*conn, receipts); });
     std::printf("engine: %s, %d purchase receipts (%d lines) written in %.1f s\n", engine, receipts, lines,
-                t.elapsed() / 1000.0);
+                filling / 1000.0);
     LibraryFrame frame(LibraryProfile::of(Library::Stockvale));
     frame.setConnection(conn);
     frame.login().OperatorCode = kOperator;

@@ -39,7 +39,10 @@
 // suite's and the bare runs take turns). QORV_BENCH_ONLY=<part of a label> runs those searches
 // alone, without the saves; QORV_BENCH_SERVER_ONLY skips SQLite.
 
+#include "bench/common/account_set.h"
+#include "bench/common/timing.h"
 #include "bench/common/list_bench.h"
+#include "bench/common/window_bench.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/windows/workorder/work_order_list.h"
 #include "platform/db/connection.h"
@@ -414,9 +417,9 @@ int suiteFirstScreen(Connection& conn, const Search& s)
     return int(kept.size());
 }
 
-// Milliseconds of each of `n` material saves as the card makes one (its row written and its
-// name changed, in one transaction), with codes from `first`.
-QVector<double> saveMs(Connection& conn, int n, int first)
+// Milliseconds of each of `n` card writes of the materials saved with codes from `first`: the
+// code made, then `write(i, code)` timed in one transaction.
+template <typename Write> QVector<double> cardWritesMs(Connection& conn, int n, int first, Write write)
 {
     QVector<double> v;
     for (int i = 0; i < n; ++i) {
@@ -424,14 +427,23 @@ QVector<double> saveMs(Connection& conn, int n, int first)
         QElapsedTimer t;
         t.start();
         Transaction tx(conn);
-        conn.exec(QStringLiteral("INSERT INTO Gy_Material (MNumber, MName, model, stopflag) VALUES (?, ?, ?, 0)"),
-                  {code, QStringLiteral("铜版纸 saved %1").arg(i), QStringLiteral("787×1092")});
-        conn.exec(QStringLiteral("UPDATE Gy_Material SET MName = ? WHERE MNumber = ?"),
-                  {QStringLiteral("Kraft Board saved %1").arg(i), code});
+        write(i, code);
         tx.commit();
         v << t.nsecsElapsed() / 1e6;
     }
     return v;
+}
+
+// Milliseconds of each of `n` material saves as the card makes one (its row written and its
+// name changed, in one transaction), with codes from `first`.
+QVector<double> saveMs(Connection& conn, int n, int first)
+{
+    return cardWritesMs(conn, n, first, [&](int i, const QString& code) {
+        conn.exec(QStringLiteral("INSERT INTO Gy_Material (MNumber, MName, model, stopflag) VALUES (?, ?, ?, 0)"),
+                  {code, QStringLiteral("铜版纸 saved %1").arg(i), QStringLiteral("787×1092")});
+        conn.exec(QStringLiteral("UPDATE Gy_Material SET MName = ? WHERE MNumber = ?"),
+                  {QStringLiteral("Kraft Board saved %1").arg(i), code});
+    });
 }
 
 // Milliseconds of each of `n` changes of a material's card that keep its code and name, as the
@@ -439,19 +451,11 @@ QVector<double> saveMs(Connection& conn, int n, int first)
 // saves from `first` wrote.
 QVector<double> changeMs(Connection& conn, int n, int first, int turn)
 {
-    QVector<double> v;
-    for (int i = 0; i < n; ++i) {
-        const QString code = QStringLiteral("S%1").arg(first + i, 8, 10, QLatin1Char('0'));
-        QElapsedTimer t;
-        t.start();
-        Transaction tx(conn);
+    return cardWritesMs(conn, n, first, [&](int i, const QString& code) {
         conn.exec(
             QStringLiteral("UPDATE Gy_Material SET MNumber = ?, MName = ?, model = ?, stopflag = 0 WHERE MNumber = ?"),
             {code, QStringLiteral("Kraft Board saved %1").arg(i), QStringLiteral("787×%1").arg(turn), code});
-        tx.commit();
-        v << t.nsecsElapsed() / 1e6;
-    }
-    return v;
+    });
 }
 
 // The statements that make the gram index's triggers (SQLite) or indexes (PostgreSQL) of the
@@ -573,16 +577,11 @@ void saveFigures(Connection& conn)
 
 void run(const char* engine, int rows, int runs)
 {
-    test::useEngine(engine);
-    test::Installation inst;
-    inst.createSystemDatabase();
-    const QString db = inst.createAccountSet(QStringLiteral("BENCHLOOKUP"));
-    Connection conn = inst.openAsSuite(db);
-    QElapsedTimer t;
-    t.start();
-    fill(conn, rows);
+    bench::BenchAccountSet set(engine, QStringLiteral("BENCHLOOKUP"));
+    Connection conn = set.open();
+    const double filling = bench::timed([&] { fill(conn, rows); });
     std::printf("engine: %s, %d materials and %d work orders written in %.1f s; median of %d runs\n", engine, rows,
-                rows, t.elapsed() / 1000.0, runs);
+                rows, filling / 1000.0, runs);
     const bool pg = conn.isPostgres();
     std::printf("  %-34s %6s %9s %9s %7s %10s %9s %9s  %s\n", "search", "rows", "suite ms", "bare ms", "ratio",
                 "before ms", "LIKEs ms", "server ms", "indexes of the plan");
@@ -637,11 +636,9 @@ void run(const char* engine, int rows, int runs)
 
 int main(int argc, char** argv)
 {
-    test::defaultPlatform();
-    QApplication app(argc, argv);
-    test::defaultProgramDir(app);
-    const int rows = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 41;
+    bench::WindowBenchApplication app(argc, argv);
+    const int rows = bench::countArgument(argc, argv, 1, 100000);
+    const int runs = bench::runsArgument(argc, argv, 2, 41);
     std::printf("typed lookup benchmark: %d rows per table\n", rows);
     return bench::runOnEngines([&](const char* engine) { run(engine, rows, runs); });
 }

@@ -16,7 +16,9 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM names another (Xvfb). Optional arguments: materials
 // (100000), runs of each (3; the best run counts).
 
+#include "bench/common/account_set.h"
 #include "bench/common/list_bench.h"
+#include "bench/common/window_bench.h"
 #include "common/forms/frame/library_frame.h"
 #include "database/procedures/base_data_copy.h"
 #include "libs/base/gy_material.h"
@@ -112,11 +114,10 @@ double firstPaint(test::Installation& inst, const QString& db, int runs)
 
 void run(const char* engine, int materials, int runs)
 {
-    test::useEngine(engine);
-    test::Installation inst;
-    inst.createSystemDatabase();
-    const QString db = inst.createAccountSet(QStringLiteral("BENCHMAT"));
-    auto conn = std::make_shared<Connection>(inst.openAsSuite(db));
+    bench::BenchAccountSet set(engine, QStringLiteral("BENCHMAT"));
+    test::Installation& inst = set.installation();
+    const QString& db = set.database();
+    auto conn = set.openShared();
     if (conn->isPostgres())   // the figure without statistics is not to be the server's doing
         conn->exec(QStringLiteral("ALTER TABLE Gy_Material SET (autovacuum_enabled = false)"));
     QElapsedTimer t;
@@ -165,10 +166,10 @@ void run(const char* engine, int materials, int runs)
         b.keepBest(bare(*conn));
         s.keepBest(suite(frame));
     }
-    std::printf("  %-20s %12s %12s %8s\n", "", "bare", "list", "ratio");
-    std::printf("  %-20s %9.1f ms %9.1f ms %7.2fx\n", "first paint", b.firstPaint, s.firstPaint,
-                s.firstPaint / b.firstPaint);
-    std::printf("  %-20s %9.1f ms %9.1f ms %7.2fx\n", "all rows in", b.allRows, s.allRows, s.allRows / b.allRows);
+    const bench::FigureTable table(20, "list", false);
+    table.head();
+    table.line("first paint", b.firstPaint, s.firstPaint);
+    table.line("all rows in", b.allRows, s.allRows);
     std::printf("  rows: bare %d, list %d (best of %d runs)\n", b.rows, s.rows, runs);
 }
 
@@ -176,11 +177,9 @@ void run(const char* engine, int materials, int runs)
 
 int main(int argc, char** argv)
 {
-    test::defaultPlatform();
-    QApplication app(argc, argv);
-    test::defaultProgramDir(app);
-    const int materials = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    bench::WindowBenchApplication app(argc, argv);
+    const int materials = bench::countArgument(argc, argv, 1, 100000);
+    const int runs = bench::runsArgument(argc, argv, 2, 3);
     std::printf("material list benchmark: %d materials, platform %s\n", materials, qPrintable(app.platformName()));
     return bench::runOnEngines([&](const char* engine) { run(engine, materials, runs); });
 }

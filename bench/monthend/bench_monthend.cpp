@@ -13,6 +13,7 @@
 // the test server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on
 // PostgreSQL. Each line prints the suite's time divided by the bare statements'. The account
 // set is restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
+#include "bench/common/account_set.h"
 #include "bench/common/document_list_bench.h"
 #include "bench/common/timing.h"
 #include "common/forms/frame/library_frame.h"
@@ -100,12 +101,9 @@ void fill(Connection& c)
 
 void run(const char* engine)
 {
-    test::useEngine(engine);
     registerTemplateProcedures();
-    test::Installation inst;
-    inst.createSystemDatabase();
-    const QString db = inst.createAccountSet(QStringLiteral("BENCHMONTH"));
-    auto shared = std::make_shared<Connection>(inst.openAsSuite(db));
+    bench::BenchAccountSet set(engine, QStringLiteral("BENCHMONTH"));
+    auto shared = set.openShared();
     Connection& c = *shared;
     fill(c);
 

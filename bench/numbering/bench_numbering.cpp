@@ -5,6 +5,7 @@
 // once and the serials to run without a gap. The account set is restored from the template of
 // the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
 // Optional arguments: processes (8), numbers per process (1000).
+#include "bench/common/workers.h"
 #include "common/documents/numbering/numbering.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
@@ -33,9 +34,7 @@ const QString billCode = QStringLiteral("1201");   // the template's rule: prefi
 // line, and last the milliseconds its numbering took.
 int worker(const QStringList& args)
 {
-    const InstallSettings settings = InstallSettings::current();
-    Connection c = Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), args.at(0)),
-                                    InstallSettings::suiteUser(), settings.suitePassword, settings);
+    Connection c = bench::openWorkerConnection(args.at(0));
     QTextStream out(stdout);
     QElapsedTimer t;
     t.start();

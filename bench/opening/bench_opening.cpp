@@ -7,6 +7,7 @@
 // SQLite and, when the environment names the test server (QORV_TEST_ENGINE=postgresql with
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account set is restored from the
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
+#include "bench/common/account_set.h"
 #include "common/documents/stock/opening_documents.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -72,8 +73,7 @@ void reset(Connection& c)
         "UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode IN ('KFInit', 'KFStartIntoQuan')");
     c.exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 1");
     tx.commit();
-    if (c.isPostgres())
-        c.exec("VACUUM ANALYZE Kf_NowQuan");
+    bench::settleOnServer(c, {"Kf_NowQuan"});
 }
 
 double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
@@ -113,15 +113,10 @@ bool carried(Connection& c)
 
 bool run(const char* engine)
 {
-    test::useEngine(engine);
-    test::Installation inst;
-    inst.createSystemDatabase();
-    const QString db = inst.createAccountSet(QStringLiteral("BENCHOPEN"));
-    Connection c = inst.openAsSuite(db);
+    bench::BenchAccountSet set(engine, QStringLiteral("BENCHOPEN"));
+    Connection c = set.open();
     setUp(c);
-    if (c.isPostgres())
-        for (const char* t : {"KF_StartMain", "Kf_StartSub", "Gy_Material", "Gy_Warehouse"})
-            c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
+    bench::settleOnServer(c, {"KF_StartMain", "Kf_StartSub", "Gy_Material", "Gy_Warehouse"});
     const int lines = documents * linesPerDocument;
     double s = 1e18, b = 1e18;
     bool ok = true;

@@ -5,7 +5,10 @@
 // same text, values and row cap), its first paint after setQuery and its full load by fetchMore
 // until done. Arguments: steps (10000), runs (5).
 
+#include "bench/common/account_set.h"
+#include "bench/common/timing.h"
 #include "bench/common/document_list_bench.h"
+#include "bench/common/window_bench.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/library_profile.h"
 #include "libs/production/production_plan.h"
@@ -60,15 +63,10 @@ void fill(Connection& c, int steps)
 
 void run(const char* engine, int steps, int runs)
 {
-    test::useEngine(engine);
-    test::Installation inst;
-    inst.createSystemDatabase();
-    const QString db = inst.createAccountSet(QStringLiteral("BENCHPLAN"));
-    auto conn = std::make_shared<Connection>(inst.openAsSuite(db));
-    QElapsedTimer t;
-    t.start();
-    fill(*conn, steps);
-    std::printf("engine: %s, %d process steps written in %.1f s\n", engine, steps, t.elapsed() / 1000.0);
+    bench::BenchAccountSet set(engine, QStringLiteral("BENCHPLAN"));
+    auto conn = set.openShared();
+    const double filling = bench::timed([&] { fill(*conn, steps); });
+    std::printf("engine: %s, %d process steps written in %.1f s\n", engine, steps, filling / 1000.0);
     LibraryFrame frame(LibraryProfile::of(Library::Millvale));
     frame.setConnection(conn);
     frame.login().LoginDate = QDate(2026, 5, 20);
@@ -84,11 +82,9 @@ void run(const char* engine, int steps, int runs)
 
 int main(int argc, char** argv)
 {
-    test::defaultPlatform();
-    QApplication app(argc, argv);
-    test::defaultProgramDir(app);
-    const int steps = argc > 1 ? std::atoi(argv[1]) : 10000;
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    bench::WindowBenchApplication app(argc, argv);
+    const int steps = bench::countArgument(argc, argv, 1, 10000);
+    const int runs = bench::runsArgument(argc, argv, 2, 5);
     std::printf("production plan list benchmark: %d process steps, platform %s\n", steps,
                 qPrintable(app.platformName()));
     return bench::runOnEngines([&](const char* engine) { run(engine, steps, runs); });

@@ -40,6 +40,7 @@
 // Optional argument: one-line audits per run (4000), shared out among the processes; 0 skips
 // them and measures the receipts only; "transfer" measures the transfer only. A second argument
 // "audits" measures the one-line audits only.
+#include "bench/common/account_set.h"
 #include "bench/common/workers.h"
 #include "common/documents/stock/material_issue.h"
 #include "common/documents/stock/purchase_receipt.h"
@@ -77,6 +78,8 @@ namespace {
 
 using bench::bareTransaction;
 using bench::cpuUs;
+using bench::execBound;
+using bench::execBoundList;
 using bench::failure;
 using bench::mustExec;
 using bench::nowUs;
@@ -86,13 +89,6 @@ using bench::WorkerRun;
 
 // The suite's audit policy, which the bare transactions retry under too.
 const RetryPolicy auditRetry = StockAudit().retry;
-
-Connection openSuite(const QString& db)
-{
-    const InstallSettings settings = InstallSettings::current();
-    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), db), InstallSettings::suiteUser(),
-                            settings.suitePassword, settings);
-}
 
 QString material(qint64 id, int materials)
 {
@@ -104,7 +100,7 @@ const QString auditor = QStringLiteral("主管.张三");
 // "--suite <database> <first id> <count>": audits the documents through the audit path.
 int suiteWorker(const QStringList& args)
 {
-    Connection c = openSuite(args.at(0));
+    Connection c = bench::openWorkerConnection(args.at(0));
     const qint64 first = args.at(1).toLongLong();
     const int count = args.at(2).toInt();
     StockAudit a;
@@ -157,6 +153,79 @@ const QString bareStock = QStringLiteral(
     "AssiQuan = CASE WHEN ABS(Kf_NowQuan.AssiQuan + excluded.AssiQuan) <= 1.7976931348623157e308 "
     "THEN Kf_NowQuan.AssiQuan + excluded.AssiQuan END");
 
+// The posting's two statements as bare prepared queries: the document's lines summed into its
+// movement rows under the warehouse and project, then current stock upserted from them. The
+// document's id fills `documentParameters` places of the first statement.
+class BarePosting
+{
+public:
+    BarePosting(QSqlDatabase& db, const QString& lines, const QString& addToStock, int documentParameters = 1)
+        : move_(db), stock_(db), documentParameters_(documentParameters)
+    {
+        move_.prepare(lines);
+        stock_.prepare(addToStock);
+    }
+
+    void post(const QString& wh, const QString& prj, qint64 id)
+    {
+        move_.bindValue(0, wh);
+        move_.bindValue(1, prj);
+        for (int p = 0; p < documentParameters_; ++p)
+            move_.bindValue(2 + p, id);
+        mustExec(move_);
+        execBound(stock_, id);
+    }
+
+private:
+    QSqlQuery move_, stock_;
+    int documentParameters_;
+};
+
+// An unaudit's taking back of a posting as bare prepared queries: the posted rows locked in the
+// order of the stock key (their warehouse returned), then current stock taken back from them in
+// one statement, looked at for a position below zero, and the posted rows deleted.
+class BareTakeBack
+{
+public:
+    explicit BareTakeBack(Connection& c)
+        : posted_(c.qtDatabase()), takeOff_(c.qtDatabase()), below_(c.qtDatabase()), moves_(c.qtDatabase())
+    {
+        posted_.prepare(QStringLiteral("SELECT WhCode FROM Kf_NowQuanMove WHERE InOutMainID = ? "
+                                       "ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode")
+                        + (c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()));
+        takeOff_.prepare(QString(bareStock).replace(QStringLiteral("AssiUnitCode, Quan, AssiQuan "),
+                                                    QStringLiteral("AssiUnitCode, -Quan, -AssiQuan ")));
+        below_.prepare("SELECT n.MNumber FROM Kf_NowQuanMove m JOIN Kf_NowQuan n ON n.MNumber = m.MNumber "
+                       "AND n.WhCode = m.WhCode AND n.MArea = m.MArea AND n.BatchNum = m.BatchNum "
+                       "AND n.PrjCode = m.PrjCode AND n.GradeCode = m.GradeCode AND n.AssiUnitCode = m.AssiUnitCode "
+                       "WHERE m.InOutMainID = ? AND m.Quan > 0 AND n.EndQuan < -0.000000001 LIMIT 1");
+        moves_.prepare("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = ?");
+    }
+
+    // The posted rows of `id` locked; the warehouse they were posted in.
+    QString lockPosted(qint64 id)
+    {
+        execBound(posted_, id);
+        posted_.next();
+        const QString wh = posted_.value(0).toString();
+        posted_.finish();
+        return wh;
+    }
+
+    void takeBack(qint64 id)
+    {
+        execBound(takeOff_, id);
+        execBound(below_, id);
+        if (below_.next())
+            throw DbError(DbError::Other, QStringLiteral("below zero"));
+        below_.finish();
+        execBound(moves_, id);
+    }
+
+private:
+    QSqlQuery posted_, takeOff_, below_, moves_;
+};
+
 // Bare prepared statements of texts made at run time (a list of values, a row per line), each
 // prepared once on its connection and used again whenever the same text comes back, as the
 // data layer keeps the statements it prepared.
@@ -189,7 +258,7 @@ PreparedTexts& preparedTexts()
 // "--bare <database> <first id> <count>": the same work as bare prepared statements.
 int bareWorker(const QStringList& args)
 {
-    Connection c = openSuite(args.at(0));
+    Connection c = bench::openWorkerConnection(args.at(0));
     const qint64 first = args.at(1).toLongLong();
     const int count = args.at(2).toInt();
     QSqlDatabase& db = c.qtDatabase();
@@ -197,39 +266,28 @@ int bareWorker(const QStringList& args)
     const qint64 began = nowUs();
     const qint64 cpuBefore = cpuUs();
     // Prepared once, as the suite's connection keeps its statements prepared.
-    const StockPostingStatements posting = stockPostingStatements(c);
-    QSqlQuery mark(db), calendar(db), flag(db), move(db), stock(db);
+    const StockPostingStatements statements = stockPostingStatements(c);
+    QSqlQuery mark(db), calendar(db), flag(db);
     mark.prepare(stockAuditMark(c, StockAudit {}));
     calendar.prepare(bareCalendar(c.isPostgres()));
     flag.prepare(bareWarehouseFlag);
-    move.prepare(posting.lines);
-    stock.prepare(posting.addToStock);
+    BarePosting posting(db, statements.lines, statements.addToStock, statements.documentParameters);
     for (int i = 0; i < count; ++i) {
         const qint64 id = first + i;
         bareTransaction(c, auditRetry, [&] {
-            mark.bindValue(0, auditor);
-            mark.bindValue(1, id);
-            mustExec(mark);
+            execBound(mark, auditor, id);
             if (!mark.next())
                 throw DbError(DbError::Other, QStringLiteral("document %1 is audited already").arg(id));
             const QString wh = mark.value(0).toString();
-            calendar.bindValue(0, mark.value(3));
-            calendar.bindValue(1, mark.value(4));
-            mustExec(calendar);
+            execBound(calendar, mark.value(3), mark.value(4));
             calendar.next();
             calendar.finish();
-            flag.bindValue(0, wh);
-            mustExec(flag);
+            execBound(flag, wh);
             flag.next();
             flag.finish();
-            move.bindValue(0, wh);
-            move.bindValue(1, mark.value(1).toString());
+            const QString prj = mark.value(1).toString();
             mark.finish();
-            for (int p = 0; p < posting.documentParameters; ++p)
-                move.bindValue(2 + p, id);
-            mustExec(move);
-            stock.bindValue(0, id);
-            mustExec(stock);
+            posting.post(wh, prj, id);
         });
     }
     printSpan(began, cpuBefore);
@@ -355,11 +413,10 @@ double suiteReceipts(Connection& c, int receipts)
 double bareReceipts(Connection& c, int receipts)
 {
     QSqlDatabase& db = c.qtDatabase();
-    QSqlQuery mark(db), move(db), stock(db), batch(db), notice(db), amount(db);
+    QSqlQuery mark(db), batch(db), notice(db), amount(db);
     mark.prepare("UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = ? AND COALESCE(KFChecker, '') = '' "
                  "RETURNING WhCode, COALESCE(PrjCode, ''), ReceiptID");
-    move.prepare(bareMove);
-    stock.prepare(bareStock);
+    BarePosting posting(db, bareMove, bareStock);
     batch.prepare("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, OutGasQuan, inprice) "
                   "SELECT InOutMainID, InOutSubID, ?, MNumber, BatchNum, COALESCE(OutGasQuan, 0), ROUND(Price) "
                   "FROM Gy_InOutSub WHERE InOutMainID = ? AND COALESCE(BatchNum, '') <> ''");
@@ -375,30 +432,17 @@ double bareReceipts(Connection& c, int receipts)
     for (int r = 0; r < receipts; ++r) {
         const qint64 id = 100001 + r;
         bareTransaction(c, auditRetry, [&] {
-            mark.bindValue(0, auditor);
-            mark.bindValue(1, id);
-            mustExec(mark);
+            execBound(mark, auditor, id);
             if (!mark.next())
                 throw DbError(DbError::Other, QStringLiteral("receipt %1 is audited already").arg(id));
             const QString wh = mark.value(0).toString();
             const QString prj = mark.value(1).toString();
             const qint64 noticeId = mark.value(2).toLongLong();
             mark.finish();
-            move.bindValue(0, wh);
-            move.bindValue(1, prj);
-            move.bindValue(2, id);
-            mustExec(move);
-            stock.bindValue(0, id);
-            mustExec(stock);
-            batch.bindValue(0, wh);
-            batch.bindValue(1, id);
-            mustExec(batch);
-            notice.bindValue(0, id);
-            notice.bindValue(1, noticeId);
-            mustExec(notice);
-            amount.bindValue(0, id);
-            amount.bindValue(1, id);
-            mustExec(amount);
+            posting.post(wh, prj, id);
+            execBound(batch, wh, id);
+            execBound(notice, id, noticeId);
+            execBound(amount, id, id);
         });
     }
     return receipts * 1000.0 / double(std::max<qint64>(1, t.elapsed()));
@@ -407,10 +451,7 @@ double bareReceipts(Connection& c, int receipts)
 bool runReceipts(Connection& c, int receipts)
 {
     addReceipts(c, receipts);
-    if (c.isPostgres()) {
-        for (const char* t : {"Gy_InOutMain", "Gy_InOutSub", "Cg_PurReciptMain", "Cg_PurReciptSub", "Kf_NowQuan"})
-            c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
-    }
+    bench::settleOnServer(c, {"Gy_InOutMain", "Gy_InOutSub", "Cg_PurReciptMain", "Cg_PurReciptSub", "Kf_NowQuan"});
     double suite = 0, bare = 0;
     bool ok = true;
     for (int round = 0; round < 3; ++round) {
@@ -494,23 +535,14 @@ qint64 bareUnaudit(Connection& c)
     QSqlDatabase& db = c.qtDatabase();
     const QString forUpdate = c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
     const QString forShare = c.isPostgres() ? QStringLiteral(" FOR SHARE") : QString();
-    QSqlQuery guard(db), mark(db), posted(db), frozen(db), takeOff(db), below(db), moves(db), batches(db), head(db),
-        noticeHead(db), noticeLines(db), lines(db), amount(db);
+    QSqlQuery guard(db), mark(db), frozen(db), batches(db), head(db), noticeHead(db), noticeLines(db), lines(db),
+        amount(db);
     guard.prepare(QStringLiteral("SELECT BillCode, KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, OperType, "
                                  "RedBlueFlag, WhCode FROM Gy_InOutMain WHERE InOutMainID = ?")
                   + forUpdate);
     mark.prepare("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? AND KFChecker <> ''");
-    posted.prepare(QStringLiteral("SELECT WhCode FROM Kf_NowQuanMove WHERE InOutMainID = ? "
-                                  "ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode")
-                   + forUpdate);
+    BareTakeBack takeBack(c);
     frozen.prepare(QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE LOWER(WhCode) = LOWER(?)") + forShare);
-    takeOff.prepare(QString(bareStock).replace(QStringLiteral("AssiUnitCode, Quan, AssiQuan "),
-                                               QStringLiteral("AssiUnitCode, -Quan, -AssiQuan ")));
-    below.prepare("SELECT n.MNumber FROM Kf_NowQuanMove m JOIN Kf_NowQuan n ON n.MNumber = m.MNumber "
-                  "AND n.WhCode = m.WhCode AND n.MArea = m.MArea AND n.BatchNum = m.BatchNum AND n.PrjCode = m.PrjCode "
-                  "AND n.GradeCode = m.GradeCode AND n.AssiUnitCode = m.AssiUnitCode "
-                  "WHERE m.InOutMainID = ? AND m.Quan > 0 AND n.EndQuan < -0.000000001 LIMIT 1");
-    moves.prepare("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = ?");
     batches.prepare("DELETE FROM kf_batch WHERE FatherTableNum = ?");
     head.prepare("SELECT ReceiptID, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?");
     noticeHead.prepare(QStringLiteral("SELECT PurReciptMainID, CASE WHEN TRIM(COALESCE(Checker, '')) <> '' THEN 1 "
@@ -527,40 +559,21 @@ qint64 bareUnaudit(Connection& c)
     t.start();
     try {
         bareTransaction(c, auditRetry, [&] {
-            guard.bindValue(0, id);
-            mustExec(guard);
+            execBound(guard, id);
             guard.finish();
-            mark.bindValue(0, id);
-            mustExec(mark);
-            posted.bindValue(0, id);
-            mustExec(posted);
-            posted.next();
-            const QString wh = posted.value(0).toString();
-            posted.finish();
-            frozen.bindValue(0, wh);
-            mustExec(frozen);
+            execBound(mark, id);
+            const QString wh = takeBack.lockPosted(id);
+            execBound(frozen, wh);
             frozen.finish();
-            takeOff.bindValue(0, id);
-            mustExec(takeOff);
-            below.bindValue(0, id);
-            mustExec(below);
-            if (below.next())
-                throw DbError(DbError::Other, QStringLiteral("below zero"));
-            below.finish();
-            moves.bindValue(0, id);
-            mustExec(moves);
-            batches.bindValue(0, id);
-            mustExec(batches);
-            head.bindValue(0, id);
-            mustExec(head);
+            takeBack.takeBack(id);
+            execBound(batches, id);
+            execBound(head, id);
             head.next();
             const qint64 notice = head.value(0).toLongLong();
             head.finish();
-            noticeHead.bindValue(0, notice);
-            mustExec(noticeHead);
+            execBound(noticeHead, notice);
             noticeHead.finish();
-            noticeLines.bindValue(0, notice);
-            mustExec(noticeLines);
+            execBound(noticeLines, notice);
             QHash<QString, std::pair<qint64, double>> received;   // material -> notice line, received
             std::vector<QString> order;
             while (noticeLines.next()) {
@@ -570,8 +583,7 @@ qint64 bareUnaudit(Connection& c)
                 received.insert(m, {noticeLines.value(0).toLongLong(), noticeLines.value(4).toDouble()});
             }
             noticeLines.finish();
-            lines.bindValue(0, id);
-            mustExec(lines);
+            execBound(lines, id);
             while (lines.next()) {
                 const auto r = received.find(lines.value(1).toString().trimmed());
                 if (r != received.end())
@@ -592,13 +604,10 @@ qint64 bareUnaudit(Connection& c)
                                    "AS v WHERE Cg_PurReciptSub.PurReciptSubID = v.column1 "
                                    "AND Cg_PurReciptSub.PurReciptMainID = ?")
                         .arg(rows));
-                for (int i = 0; i < values.size(); ++i)
-                    write.bindValue(i, values.at(i));
-                write.bindValue(int(values.size()), notice);
-                mustExec(write);
+                values << notice;
+                execBoundList(write, values);
             }
-            amount.bindValue(0, id);
-            mustExec(amount);
+            execBound(amount, id);
         });
     } catch (const DbError&) {
         return -1;
@@ -621,9 +630,7 @@ bool runLargeUnaudits(Connection& c)
     bool ok = true;
     for (const int lines : {1000, 5000}) {
         addLargeReceipt(c, lines);
-        if (c.isPostgres())
-            for (const char* t : {"Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan"})
-                c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
+        bench::settleOnServer(c, {"Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan"});
         qint64 suite = -1, bare = -1;
         bool right = true;
         for (int round = 0; round < 3; ++round) {
@@ -719,8 +726,7 @@ bool bareOtherIssue(Connection& c, int lines, qint64& auditMs, qint64& unauditMs
 {
     QSqlDatabase& db = c.qtDatabase();
     const QString forUpdate = c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
-    QSqlQuery mark(db), head(db), lineRows(db), lock(db), cover(db), move(db), stock(db), clear(db), guard(db),
-        posted(db), takeOff(db), below(db), unmove(db);
+    QSqlQuery mark(db), head(db), lineRows(db), lock(db), cover(db), clear(db), guard(db);
     mark.prepare("UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = ? AND COALESCE(KFChecker, '') = '' "
                  "RETURNING WhCode, COALESCE(PrjCode, '')");
     head.prepare("SELECT BillCode, WhCode, PrjCode, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?");
@@ -738,21 +744,11 @@ bool bareOtherIssue(Connection& c, int lines, qint64& auditMs, qint64& unauditMs
     cover.prepare("SELECT s.InOutSubID, SUM(q.EndQuan) FROM Gy_InOutSub s JOIN Gy_Material m ON m.MNumber = s.MNumber "
                   "LEFT JOIN Kf_NowQuan q ON q.MNumber = s.MNumber AND q.WhCode = ? AND q.PrjCode = ? "
                   "AND q.BatchNum = COALESCE(s.BatchNum, '') WHERE s.InOutMainID = ? GROUP BY s.InOutSubID");
-    move.prepare(bareMove);
-    stock.prepare(bareStock);
+    BarePosting posting(db, bareMove, bareStock);
     clear.prepare("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? AND COALESCE(KFChecker, '') <> ''");
     guard.prepare("SELECT BillCode, KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, OperType FROM Gy_InOutMain "
                   "WHERE InOutMainID = ?");
-    posted.prepare(QStringLiteral("SELECT WhCode FROM Kf_NowQuanMove WHERE InOutMainID = ? "
-                                  "ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode")
-                   + forUpdate);
-    takeOff.prepare(QString(bareStock).replace(QStringLiteral("AssiUnitCode, Quan, AssiQuan "),
-                                               QStringLiteral("AssiUnitCode, -Quan, -AssiQuan ")));
-    below.prepare("SELECT n.MNumber FROM Kf_NowQuanMove m JOIN Kf_NowQuan n ON n.MNumber = m.MNumber "
-                  "AND n.WhCode = m.WhCode AND n.MArea = m.MArea AND n.BatchNum = m.BatchNum AND n.PrjCode = m.PrjCode "
-                  "AND n.GradeCode = m.GradeCode AND n.AssiUnitCode = m.AssiUnitCode "
-                  "WHERE m.InOutMainID = ? AND m.Quan > 0 AND n.EndQuan < -0.000000001 LIMIT 1");
-    unmove.prepare("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = ?");
+    BareTakeBack takeBack(c);
     const qint64 id = 300002;
     struct Line
     {
@@ -765,8 +761,7 @@ bool bareOtherIssue(Connection& c, int lines, qint64& auditMs, qint64& unauditMs
     // quantities placed in memory in the order the store places them, and the changed source
     // lines written by one statement.
     const auto chargeBatches = [&](const QString& wh, std::vector<Line>& read, int sign) {
-        lineRows.bindValue(0, id);
-        mustExec(lineRows);
+        execBound(lineRows, id);
         read.clear();
         while (lineRows.next())
             read.push_back({lineRows.value(1).toString(), lineRows.value(3).toString(), lineRows.value(6).toDouble()});
@@ -804,9 +799,7 @@ bool bareOtherIssue(Connection& c, int lines, qint64& auditMs, qint64& unauditMs
                         + where
                         + (documentLines ? QStringLiteral(" AND b.isqc <> 0") : QStringLiteral(" AND b.isqc = 0"))
                         + QStringLiteral(" ORDER BY b.FatherTableNum, b.SubTableNum") + lockOf);
-                for (int i = 0; i < params.size(); ++i)
-                    q.bindValue(i, params.at(i));
-                mustExec(q);
+                execBoundList(q, params);
                 while (q.next()) {
                     if (documentLines)
                         of[q.value(0).toString() + QLatin1Char('/') + q.value(1).toString()].push_back(sources.size());
@@ -847,27 +840,21 @@ bool bareOtherIssue(Connection& c, int lines, qint64& auditMs, qint64& unauditMs
                                                   "%1) AS v WHERE Gy_InOutSub.InOutMainID = v.column1 "
                                                   "AND Gy_InOutSub.InOutSubID = v.column2")
                                        .arg(rows));
-            for (int i = 0; i < values.size(); ++i)
-                write.bindValue(i, values.at(i));
-            mustExec(write);
+            execBoundList(write, values);
         }
     };
     std::vector<Line> read;
     QElapsedTimer t;
     t.start();
     bareTransaction(c, auditRetry, [&] {
-        mark.bindValue(0, auditor);
-        mark.bindValue(1, id);
-        mustExec(mark);
+        execBound(mark, auditor, id);
         if (!mark.next())
             throw DbError(DbError::Other, QStringLiteral("issue audited already"));
         const QString wh = mark.value(0).toString(), prj = mark.value(1).toString();
         mark.finish();
-        head.bindValue(0, id);
-        mustExec(head);
+        execBound(head, id);
         head.finish();
-        lineRows.bindValue(0, id);
-        mustExec(lineRows);
+        execBound(lineRows, id);
         QStringList materials;
         while (lineRows.next())
             materials << lineRows.value(1).toString();
@@ -877,20 +864,12 @@ bool bareOtherIssue(Connection& c, int lines, qint64& auditMs, qint64& unauditMs
             lock.bindValue(1 + i, materials.at(i));
         mustExec(lock);
         lock.finish();
-        cover.bindValue(0, wh);
-        cover.bindValue(1, prj);
-        cover.bindValue(2, id);
-        mustExec(cover);
+        execBound(cover, wh, prj, id);
         while (cover.next())
             if (cover.value(1).toDouble() < 4)
                 throw DbError(DbError::Other, QStringLiteral("not covered"));
         cover.finish();
-        move.bindValue(0, wh);
-        move.bindValue(1, prj);
-        move.bindValue(2, id);
-        mustExec(move);
-        stock.bindValue(0, id);
-        mustExec(stock);
+        posting.post(wh, prj, id);
         chargeBatches(wh, read, 1);
     });
     auditMs = t.restart();
@@ -898,30 +877,14 @@ bool bareOtherIssue(Connection& c, int lines, qint64& auditMs, qint64& unauditMs
         return false;
     t.restart();
     bareTransaction(c, auditRetry, [&] {
-        guard.bindValue(0, id);
-        mustExec(guard);
+        execBound(guard, id);
         guard.finish();
-        clear.bindValue(0, id);
-        mustExec(clear);
-        posted.bindValue(0, id);
-        mustExec(posted);
-        posted.next();
-        const QString wh = posted.value(0).toString();
-        posted.finish();
-        takeOff.bindValue(0, id);
-        mustExec(takeOff);
-        below.bindValue(0, id);
-        mustExec(below);
-        if (below.next())
-            throw DbError(DbError::Other, QStringLiteral("below zero"));
-        below.finish();
-        unmove.bindValue(0, id);
-        mustExec(unmove);
-        guard.bindValue(0, id);
-        mustExec(guard);
+        execBound(clear, id);
+        const QString wh = takeBack.lockPosted(id);
+        takeBack.takeBack(id);
+        execBound(guard, id);
         guard.finish();
-        head.bindValue(0, id);
-        mustExec(head);
+        execBound(head, id);
         head.finish();
         chargeBatches(wh, read, -1);
     });
@@ -933,9 +896,7 @@ bool runOtherIssue(Connection& c)
 {
     const int lines = 1000;
     addOtherIssue(c, lines);
-    if (c.isPostgres())
-        for (const char* t : {"Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan", "kf_batch", "Gy_Material"})
-            c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
+    bench::settleOnServer(c, {"Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan", "kf_batch", "Gy_Material"});
     qint64 suiteAudit = -1, suiteUnaudit = -1, bareAudit = -1, bareUnaudit = -1;
     bool right = true;
     const auto best = [](qint64& kept, qint64 now) { kept = kept < 0 ? now : std::min(kept, now); };
@@ -1002,9 +963,7 @@ void addTransfer(Connection& c, int lines)
     for (const char* t : {"kf_batch", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
         c.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
     if (c.scalar("SELECT COUNT(*) FROM Gy_kjrlb WHERE KjYear = 2026").toInt() == 0)
-        for (int m = 1; m <= 12; ++m)
-            c.exec("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (2026, ?, ?, ?)",
-                   {m, QDate(2026, m, 1), QDate(2026, m, 1).addMonths(1).addDays(-1)});
+        bench::addCalendar2026(c);
     c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W2', 'W2')");
     c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, KFChecker, RedBlueFlag) "
            "VALUES (300001, '1203', 'QR300001', 'W1', 1, '主管.张三', 0)");
@@ -1103,9 +1062,7 @@ qint64 bareTransfer(Connection& c)
     QElapsedTimer t;
     t.start();
     bareTransaction(c, auditRetry, [&] {
-        mark.bindValue(0, auditor);
-        mark.bindValue(1, transferId);
-        mustExec(mark);
+        execBound(mark, auditor, transferId);
         if (!mark.next())
             throw DbError(DbError::Other, QStringLiteral("transfer audited already"));
         QVariantList h;
@@ -1117,8 +1074,7 @@ qint64 bareTransfer(Connection& c)
             period.addBindValue(v);
         mustExec(period);
         period.finish();
-        read.bindValue(0, transferId);
-        mustExec(read);
+        execBound(read, transferId);
         std::vector<QVariantList> rows;
         while (read.next()) {
             QVariantList v;
@@ -1137,27 +1093,21 @@ qint64 bareTransfer(Connection& c)
             docPeriod.finish();
             mustExec(closing);
             closing.finish();
-            warehouse.bindValue(0, issue ? h.at(1) : h.at(2));
-            mustExec(warehouse);
+            execBound(warehouse, issue ? h.at(1) : h.at(2));
             warehouse.finish();
             // The number: the rule read, its counter advanced, the number looked for among the
             // kind's documents.
-            rule.bindValue(0, billCode);
-            mustExec(rule);
+            execBound(rule, billCode);
             const QString prefix = rule.next() ? rule.value(1).toString() : QString();
             rule.finish();
-            counter.bindValue(0, billCode);
-            mustExec(counter);
+            execBound(counter, billCode);
             const QString number = prefix
                 + QStringLiteral("B%1").arg(counter.next() ? counter.value(0).toLongLong() : 0, 8, 10,
                                             QLatin1Char('0'));
             counter.finish();
-            taken.bindValue(0, billCode);
-            taken.bindValue(1, number);
-            mustExec(taken);
+            execBound(taken, billCode, number);
             taken.finish();
-            id.bindValue(0, billCode);
-            mustExec(id);
+            execBound(id, billCode);
             qint64 docId = 0;
             while (id.next())
                 docId = std::max(docId, id.value(0).toLongLong());
@@ -1192,12 +1142,8 @@ qint64 bareTransfer(Connection& c)
                 mustExec(ins);
             }
         }
-        links.bindValue(0, ids[0]);
-        links.bindValue(1, ids[1]);
-        links.bindValue(2, transferId);
-        mustExec(links);
-        subLinks.bindValue(0, transferId);
-        mustExec(subLinks);
+        execBound(links, ids[0], ids[1], transferId);
+        execBound(subLinks, transferId);
     });
     return t.nsecsElapsed() / 1000;   // microseconds
 }
@@ -1206,9 +1152,7 @@ bool runTransfer(Connection& c)
 {
     const int lines = 200;
     addTransfer(c, lines);
-    if (c.isPostgres())
-        for (const char* t : {"Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan", "KF_MoveMain", "KF_MoveSub", "Gy_Material"})
-            c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
+    bench::settleOnServer(c, {"Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan", "KF_MoveMain", "KF_MoveSub", "Gy_Material"});
     const TransferContext ctx = transferContext();
     bool right = transferIsRight(c, lines, false);
     // One round: the audit, its unaudit, the bare writes, the unaudit again; the two take turns,
@@ -1263,11 +1207,8 @@ double medianOf(std::vector<double> rounds)
 
 bool run(const char* engine, int total, bool onlyTransfer, bool onlyAudits)
 {
-    test::useEngine(engine);
-    test::Installation inst;
-    inst.createSystemDatabase();
-    const QString db = inst.createAccountSet(QStringLiteral("BENCHPOST"));
-    Connection c = inst.openAsSuite(db);
+    bench::BenchAccountSet set(engine, QStringLiteral("BENCHPOST"));
+    Connection c = set.open();
     {
         Transaction tx(c);
         c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W1', 'W1')");
@@ -1300,10 +1241,7 @@ bool run(const char* engine, int total, bool onlyTransfer, bool onlyAudits)
         }
         // Documents are saved long before they are audited: the server has settled the new rows
         // (statistics, visibility) by then, as its background vacuum does.
-        if (c.isPostgres()) {
-            c.exec("VACUUM ANALYZE Gy_InOutMain");
-            c.exec("VACUUM ANALYZE Gy_InOutSub");
-        }
+        bench::settleOnServer(c, {"Gy_InOutMain", "Gy_InOutSub"});
         for (const int processes : {1, 8, 32}) {
             // The two kinds run in turn, five rounds, and each keeps its median round: a machine
             // busy with other work then slows both alike instead of the one that ran at the time.
@@ -1317,7 +1255,8 @@ bool run(const char* engine, int total, bool onlyTransfer, bool onlyAudits)
                 const auto suiteRound = [&] {
                     resetStock(c, materials);
                     const HeaderUpdates headerUpdates = headerUpdateCounts(c);
-                    const WorkerRun suiteRun = bench::runWorkers({QStringLiteral("--suite"), db}, processes, total);
+                    const WorkerRun suiteRun =
+                        bench::runWorkers({QStringLiteral("--suite"), set.database()}, processes, total);
                     suiteRounds.push_back(suiteRun.perSecond);
                     suiteCpu.push_back(suiteRun.cpuUsPerAudit);
                     suiteOk = suiteOk && stockIsRight(c, total);
@@ -1326,7 +1265,8 @@ bool run(const char* engine, int total, bool onlyTransfer, bool onlyAudits)
                 };
                 const auto bareRound = [&] {
                     resetStock(c, materials);
-                    const WorkerRun bareRun = bench::runWorkers({QStringLiteral("--bare"), db}, processes, total);
+                    const WorkerRun bareRun =
+                        bench::runWorkers({QStringLiteral("--bare"), set.database()}, processes, total);
                     bareRounds.push_back(bareRun.perSecond);
                     bareCpu.push_back(bareRun.cpuUsPerAudit);
                     bareOk = bareOk && stockIsRight(c, total);
@@ -1379,7 +1319,6 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    test::defaultProgramDir(app);
     // A multiple of 32, so that every number of processes shares it out evenly; 0 measures only
     // the receipts.
     // "transfer" measures the transfer's audit only.
@@ -1388,14 +1327,5 @@ int main(int argc, char** argv)
     const bool onlyAudits = argc > 2 && qstrcmp(argv[2], "audits") == 0;
     const int asked = argc > 1 ? std::atoi(argv[1]) : 4000;
     const int total = asked <= 0 ? 0 : std::max(32, asked / 32 * 32);
-    const bool pg = test::postgresAskedFor();
-    try {
-        bool ok = run("sqlite", total, onlyTransfer, onlyAudits);
-        if (pg)
-            ok = run("postgresql", total, onlyTransfer, onlyAudits) && ok;
-        return ok ? 0 : 1;
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
+    return test::runOnEngines(app, [&](const char* engine) { return run(engine, total, onlyTransfer, onlyAudits); });
 }

@@ -15,6 +15,7 @@
 // the environment names the test server (QORV_TEST_ENGINE=postgresql with
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account sets are restored from the
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
+#include "bench/common/account_set.h"
 #include "bench/common/bare_settlement.h"
 #include "bench/common/bulk_insert.h"
 #include "common/documents/numbering/numbering.h"
@@ -132,9 +133,7 @@ double firstRun(test::Installation& inst, const QString& name, int f, bool suite
     {
         Connection c = inst.openAsSuite(db);
         setUp(c, f);
-        if (c.isPostgres())
-            for (const char* t : {"Gy_Material", "Gy_InOutMain", "Gy_InOutSub", "Cg_InvoiceMain", "Cg_InvoiceSub"})
-                c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
+        bench::settleOnServer(c, {"Gy_Material", "Gy_InOutMain", "Gy_InOutSub", "Cg_InvoiceMain", "Cg_InvoiceSub"});
     }
     const qint64 invoices = qint64(invoicesPerF) * f;
     double ms = -1;

@@ -16,7 +16,10 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM names another (Xvfb). Optional arguments: work orders
 // (100000), runs of each (3; the best run counts).
 
+#include "bench/common/account_set.h"
+#include "bench/common/timing.h"
 #include "bench/common/list_bench.h"
+#include "bench/common/window_bench.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/list/list_loader.h"
 #include "common/windows/workorder/work_order_list.h"
@@ -285,16 +288,13 @@ Figures suite(LibraryFrame& frame, const WorkOrderQuery& q)
 
 void run(const char* engine, int orders, int runs)
 {
-    test::useEngine(engine);
-    test::Installation inst;
-    inst.createSystemDatabase();
-    const QString db = inst.createAccountSet(QStringLiteral("BENCHWO"));
-    auto conn = std::make_shared<Connection>(inst.openAsSuite(db));
-    QElapsedTimer t;
-    t.start();
-    fill(*conn, orders);
-    refreshStatistics(*conn, {QStringLiteral("YW_printGD")});
-    std::printf("engine: %s, %d work orders written in %.1f s\n", engine, orders, t.elapsed() / 1000.0);
+    bench::BenchAccountSet set(engine, QStringLiteral("BENCHWO"));
+    auto conn = set.openShared();
+    const double filling = bench::timed([&] {
+        fill(*conn, orders);
+        refreshStatistics(*conn, {QStringLiteral("YW_printGD")});
+    });
+    std::printf("engine: %s, %d work orders written in %.1f s\n", engine, orders, filling / 1000.0);
     LibraryFrame frame(LibraryProfile::of(Library::Ordervale));
     frame.setConnection(conn);
     frame.login().AmountDecimals = 2;
@@ -320,16 +320,14 @@ void run(const char* engine, int orders, int runs)
         bm.keepBest(bare(*conn, dayConditions));
         m.keepBest(suite(frame, day));
     }
-    std::printf("  %-26s %12s %12s %8s\n", "", "bare", "list", "ratio");
-    auto line = [](const char* what, double bare, double list) {
-        std::printf("  %-26s %9.1f ms %9.1f ms %7.2fx\n", what, bare, list, list / bare);
-    };
-    line("first paint", b.firstPaint, s.firstPaint);
-    line("all rows in", b.allRows, s.allRows);
-    line("narrowed, first paint", bn.firstPaint, n.firstPaint);
-    line("narrowed, all rows in", bn.allRows, n.allRows);
-    line("one day, first paint", bm.firstPaint, m.firstPaint);
-    line("one day, all rows in", bm.allRows, m.allRows);
+    const bench::FigureTable table(26, "list", false);
+    table.head();
+    table.line("first paint", b.firstPaint, s.firstPaint);
+    table.line("all rows in", b.allRows, s.allRows);
+    table.line("narrowed, first paint", bn.firstPaint, n.firstPaint);
+    table.line("narrowed, all rows in", bn.allRows, n.allRows);
+    table.line("one day, first paint", bm.firstPaint, m.firstPaint);
+    table.line("one day, all rows in", bm.allRows, m.allRows);
     std::printf("  rows: bare %d, list %d; narrowed: bare %d, list %d; one day: bare %d, list %d (best of %d runs)\n",
                 b.rows, s.rows, bn.rows, n.rows, bm.rows, m.rows, runs);
 }
@@ -338,11 +336,9 @@ void run(const char* engine, int orders, int runs)
 
 int main(int argc, char** argv)
 {
-    test::defaultPlatform();
-    QApplication app(argc, argv);
-    test::defaultProgramDir(app);
-    const int orders = argc > 1 ? std::atoi(argv[1]) : 100000;
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    bench::WindowBenchApplication app(argc, argv);
+    const int orders = bench::countArgument(argc, argv, 1, 100000);
+    const int runs = bench::runsArgument(argc, argv, 2, 3);
     std::printf("work order list benchmark: %d work orders, platform %s\n", orders, qPrintable(app.platformName()));
     return bench::runOnEngines([&](const char* engine) { run(engine, orders, runs); });
 }

@@ -23,6 +23,7 @@
 // Then, at the larger size, a clerk storing purchase receipts on a connection of its own while
 // the settlement run is under way: the clerk's longest wait and the run's time. The account
 // sets are restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
+#include "bench/common/account_set.h"
 #include "bench/common/bare_settlement.h"
 #include "bench/common/bulk_insert.h"
 #include "bench/common/stock_statements.h"
@@ -192,10 +193,9 @@ struct Filler
             "SUM(COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.FactIssueQuan, 0)), 0 FROM Gy_InOutSub s "
             "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID GROUP BY s.InOutMainID, s.MNumber, h.WhCode, s.GradeCode");
         tx.commit();
-        if (c.isPostgres())
-            for (const char* t : {"Gy_Material", "Kf_NowQuanMove", "Gy_InOutMain", "Gy_InOutSub", "Cg_InvoiceMain",
-                                  "Cg_InvoiceSub", "YW_printGD", "YW_receiveMeony"})
-                c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
+        bench::settleOnServer(c,
+                              {"Gy_Material", "Kf_NowQuanMove", "Gy_InOutMain", "Gy_InOutSub", "Cg_InvoiceMain",
+                               "Cg_InvoiceSub", "YW_printGD", "YW_receiveMeony"});
     }
 };
 
@@ -518,12 +518,9 @@ void clerkDuring(test::Installation& inst, const QString& db, const char* engine
 
 void run(const char* engine, const Size& size, bool withClerk)
 {
-    test::useEngine(engine);
     registerTemplateProcedures();
-    test::Installation inst;
-    inst.createSystemDatabase();
-    const QString db = inst.createAccountSet(QStringLiteral("BENCHWORKS"));
-    Connection c = inst.openAsSuite(db);
+    bench::BenchAccountSet set(engine, QStringLiteral("BENCHWORKS"));
+    Connection c = set.open();
     Filler f {c, size, 0, {}};
     const double filling = timed([&] { f.all(); });
     std::printf("%-10s %-4s a month of %d work orders, %d stock documents and %d deliveries (%d lines), %d invoices, "
@@ -537,7 +534,7 @@ void run(const char* engine, const Size& size, bool withClerk)
     monthEnd(c, bare, engine, size);
     monthlyReport(c, bare, engine, size);
     if (withClerk) {
-        clerkDuring(inst, db, engine, [&] { runAutoSettlement(c, {}, login()); });
+        clerkDuring(set.installation(), set.database(), engine, [&] { runAutoSettlement(c, {}, login()); });
         bench::resetSettlements(c);
     }
 }

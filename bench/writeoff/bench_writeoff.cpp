@@ -6,6 +6,7 @@
 // server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on
 // PostgreSQL. The account set is restored from the template of the program folder
 // (QORV_PROGRAM_DIR, else ../bin beside this program).
+#include "bench/common/account_set.h"
 #include "bench/common/bulk_insert.h"
 #include "common/documents/settle/write_off.h"
 #include "platform/db/connection.h"
@@ -35,11 +36,7 @@ void setUp(Connection& c)
     c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W1', 'W1')");
     c.exec("INSERT INTO Gy_Material (MNumber, MName) VALUES ('M1', 'x')");
     c.exec("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) VALUES ('R01', 'Kf_MaterialIn_check')");
-    for (int m = 1; m <= 12; ++m) {
-        const QDate start(2026, m, 1);
-        c.exec("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (2026, ?, ?, ?)",
-               {m, start, start.addMonths(1).addDays(-1)});
-    }
+    bench::addCalendar2026(c);
     {
         bench::BulkInsert heads(c, "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, KFChecker)", 5);
         for (int d = 1; d <= receipts; ++d)
@@ -96,15 +93,10 @@ qint64 markedLines(Connection& c)
 
 bool run(const char* engine)
 {
-    test::useEngine(engine);
-    test::Installation inst;
-    inst.createSystemDatabase();
-    const QString db = inst.createAccountSet(QStringLiteral("BENCHWRITEOFF"));
-    Connection c = inst.openAsSuite(db);
+    bench::BenchAccountSet set(engine, QStringLiteral("BENCHWRITEOFF"));
+    Connection c = set.open();
     setUp(c);
-    if (c.isPostgres())
-        for (const char* t : {"Gy_InOutMain", "Gy_InOutSub", "Kf_BalanceRelation"})
-            c.exec(QStringLiteral("VACUUM ANALYZE %1").arg(QLatin1String(t)));
+    bench::settleOnServer(c, {"Gy_InOutMain", "Gy_InOutSub", "Kf_BalanceRelation"});
     QVector<ReceiptLineKey> chosen;
     for (int d = 1; d <= receipts; ++d)
         for (int l = 1; l <= linesEach; l += 2)

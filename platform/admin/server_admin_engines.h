@@ -9,25 +9,29 @@
 
 namespace qorv {
 
+// The operations of ServerAdmin that each engine does its own way, declared once for both.
+#define QORV_SERVER_ADMIN_OPERATIONS                                                                                   \
+    QStringList databases() override;                                                                                  \
+    bool databaseExists(const QString& name) override;                                                                 \
+    void createDatabase(const QString& name) override;                                                                 \
+    void dropDatabase(const QString& name) override;                                                                   \
+    void backupDatabase(const QString& name, const QString& file, ReplaceMode mode) override;                          \
+    void restoreDatabase(const QString& file, const QString& name, ReplaceMode mode, const QString& folder) override;  \
+    void createLogin(const QString& login, const QString& password, bool superuser) override;                          \
+    bool loginExists(const QString& login) override;                                                                   \
+    bool checkLogin(const QString& login, const QString& password) override;                                           \
+    void changePassword(const QString& login, const QString& password) override;                                       \
+    void dropLogin(const QString& login) override;                                                                     \
+    QStringList logins() override;                                                                                     \
+    Connection open(const QString& name) override;                                                                     \
+    void handOver(const QString& name) override;
+
 class SqliteServerAdmin final : public ServerAdmin
 {
 public:
     SqliteServerAdmin(InstallSettings settings, QString server, QString user, QString password);
 
-    QStringList databases() override;
-    bool databaseExists(const QString& name) override;
-    void createDatabase(const QString& name) override;
-    void dropDatabase(const QString& name) override;
-    void backupDatabase(const QString& name, const QString& file, ReplaceMode mode) override;
-    void restoreDatabase(const QString& file, const QString& name, ReplaceMode mode, const QString& folder) override;
-    void createLogin(const QString& login, const QString& password, bool superuser) override;
-    bool loginExists(const QString& login) override;
-    bool checkLogin(const QString& login, const QString& password) override;
-    void changePassword(const QString& login, const QString& password) override;
-    void dropLogin(const QString& login) override;
-    QStringList logins() override;
-    Connection open(const QString& name) override;
-    void handOver(const QString& name) override;
+    QORV_SERVER_ADMIN_OPERATIONS
 
 private:
     QString fileOf(const QString& name) const;
@@ -42,20 +46,7 @@ public:
 
     QString serverDescription() override;
 
-    QStringList databases() override;
-    bool databaseExists(const QString& name) override;
-    void createDatabase(const QString& name) override;
-    void dropDatabase(const QString& name) override;
-    void backupDatabase(const QString& name, const QString& file, ReplaceMode mode) override;
-    void restoreDatabase(const QString& file, const QString& name, ReplaceMode mode, const QString& folder) override;
-    void createLogin(const QString& login, const QString& password, bool superuser) override;
-    bool loginExists(const QString& login) override;
-    bool checkLogin(const QString& login, const QString& password) override;
-    void changePassword(const QString& login, const QString& password) override;
-    void dropLogin(const QString& login) override;
-    QStringList logins() override;
-    Connection open(const QString& name) override;
-    void handOver(const QString& name) override;
+    QORV_SERVER_ADMIN_OPERATIONS
 
     // Ends what killed restores left behind: scratch databases are dropped, a
     // database set aside by a replacing restore is dropped, or renamed back
@@ -101,5 +92,7 @@ QString copyIntoFolder(const QString& file, const QTemporaryDir& dir);
 // Re-creates every table and view of the SQLite file's schema catalogue on
 // `target` and copies the rows, in one transaction. Throws DbError.
 void copyCatalogueDatabase(Connection& source, Connection& target);
+
+#undef QORV_SERVER_ADMIN_OPERATIONS
 
 }   // namespace qorv

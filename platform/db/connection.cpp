@@ -598,14 +598,20 @@ bool selectsStar(const QString& sql)
     return false;
 }
 
-// True when the statement text begins with CREATE, ALTER or DROP. Asked of every statement run,
-// so only the leading blanks are passed over.
-bool changesSchema(const QString& sql)
+// The statement text from its first character that is not a blank.
+QStringView withoutLeadingBlanks(const QString& sql)
 {
     qsizetype i = 0;
     while (i < sql.size() && sql.at(i).isSpace())
         ++i;
-    const QStringView s = QStringView(sql).sliced(i);
+    return QStringView(sql).sliced(i);
+}
+
+// True when the statement text begins with CREATE, ALTER or DROP. Asked of every statement run,
+// so only the leading blanks are passed over.
+bool changesSchema(const QString& sql)
+{
+    const QStringView s = withoutLeadingBlanks(sql);
     return s.startsWith(QLatin1String("CREATE"), Qt::CaseInsensitive)
         || s.startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive)
         || s.startsWith(QLatin1String("DROP"), Qt::CaseInsensitive);
@@ -738,10 +744,7 @@ std::shared_ptr<Statement> prepareQuery(Connection::Private& d, const QString& s
 // a schema change, several statements) it runs only as it is.
 bool preparableWithoutParameters(const QString& sql)
 {
-    qsizetype i = 0;
-    while (i < sql.size() && sql.at(i).isSpace())
-        ++i;
-    const QStringView s = QStringView(sql).sliced(i);
+    const QStringView s = withoutLeadingBlanks(sql);
     bool reads = false;
     for (const char* word : {"SELECT", "WITH", "INSERT", "UPDATE", "DELETE"}) {
         const QLatin1String w(word);
@@ -980,14 +983,6 @@ QVector<ValueReader::Kind> ValueReader::kindsOf(const QSqlQuery& q, const QSqlRe
     return kinds;
 }
 
-void ValueReader::keepDates()
-{
-    if (m_lastDate.size() == m_columns)
-        return;
-    m_lastDate.resize(m_columns);
-    m_lastValue.resize(m_columns);
-}
-
 bool ValueReader::direct(QSqlQuery& q)
 {
     m_looked = true;
@@ -1182,14 +1177,8 @@ void ValueReader::read(QSqlQuery& q, QVector<QVariant>& row)
             case Kind::Date: {
                 QDate date;
                 done = t.size() == 10 && dateText(t, date);
-                if (done) {
-                    keepDates();
-                    if (date != m_lastDate.at(i) || m_lastValue.at(i).isNull()) {
-                        m_lastDate[i] = date;
-                        m_lastValue[i] = QDateTime(date, QTime(0, 0));
-                    }
-                    out[i] = m_lastValue.at(i);
-                }
+                if (done)
+                    out[i] = midnight(i, date);
                 break;
             }
             case Kind::Timestamp: {
@@ -1197,16 +1186,10 @@ void ValueReader::read(QSqlQuery& q, QVector<QVariant>& row)
                 QTime time;
                 done = timestampText(t, date, time);
                 if (done) {
-                    if (time == QTime(0, 0)) {
-                        keepDates();
-                        if (date != m_lastDate.at(i) || m_lastValue.at(i).isNull()) {
-                            m_lastDate[i] = date;
-                            m_lastValue[i] = QDateTime(date, time);
-                        }
-                        out[i] = m_lastValue.at(i);
-                    } else {
+                    if (time == QTime(0, 0))
+                        out[i] = midnight(i, date);
+                    else
                         out[i] = QDateTime(date, time);
-                    }
                 }
                 break;
             }
@@ -1221,16 +1204,7 @@ void ValueReader::read(QSqlQuery& q, QVector<QVariant>& row)
             continue;
         }
         switch (v.typeId()) {
-        case QMetaType::QDate: {
-            const QDate date = v.toDate();
-            keepDates();
-            if (date != m_lastDate.at(i) || m_lastValue.at(i).isNull()) {
-                m_lastDate[i] = date;
-                m_lastValue[i] = QDateTime(date, QTime(0, 0));
-            }
-            out[i] = m_lastValue.at(i);
-            break;
-        }
+        case QMetaType::QDate: out[i] = midnight(i, v.toDate()); break;
         case QMetaType::QDateTime: out[i] = normalised(m_engine, std::move(v)); break;
         default: out[i] = std::move(v); break;
         }
@@ -2000,36 +1974,41 @@ void Connection::setLockTimeout(int milliseconds)
 
 // ---------------------------------------------------------------- guards
 
+namespace {
+// A guard's end: what it neither committed nor released is rolled back. A failure then (the
+// connection gone) is not thrown out of a destructor.
+template <typename Guard> void rollbackAtEnd(Guard& guard) noexcept
+{
+    if (!guard.isActive())
+        return;
+    try {
+        guard.rollback();
+    } catch (...) {
+    }
+}
+}   // namespace
+
 Transaction::Transaction(Connection& conn, TransactionMode mode) : m_conn(conn)
 {
     if (conn.inTransaction()) {
         static QAtomicInt counter;
-        m_savepoint = QStringLiteral("qorv_tx_%1").arg(counter.fetchAndAddRelaxed(1) + 1);
-        conn.savepoint(m_savepoint);
+        m_savepoint.emplace(conn, QStringLiteral("qorv_tx_%1").arg(counter.fetchAndAddRelaxed(1) + 1));
     } else {
         conn.begin(mode);
     }
 }
 
-Transaction::~Transaction()
-{
-    if (!m_active)
-        return;
-    try {
-        rollback();
-    } catch (...) {
-    }
-}
+Transaction::~Transaction() { rollbackAtEnd(*this); }
 
 void Transaction::commit()
 {
     if (!m_active)
         throw DbError(DbError::Other, QStringLiteral("The transaction is no longer active."));
     m_active = false;
-    if (m_savepoint.isEmpty())
-        m_conn.commit();
+    if (m_savepoint)
+        m_savepoint->release();
     else
-        m_conn.releaseSavepoint(m_savepoint);
+        m_conn.commit();
 }
 
 void Transaction::rollback()
@@ -2037,12 +2016,10 @@ void Transaction::rollback()
     if (!m_active)
         return;
     m_active = false;
-    if (m_savepoint.isEmpty()) {
+    if (m_savepoint)
+        m_savepoint->rollback();
+    else
         m_conn.rollback();
-    } else if (m_conn.inTransaction()) {
-        m_conn.rollbackToSavepoint(m_savepoint);
-        m_conn.releaseSavepoint(m_savepoint);
-    }
 }
 
 Savepoint::Savepoint(Connection& conn, const QString& name) : m_conn(conn)
@@ -2054,15 +2031,7 @@ Savepoint::Savepoint(Connection& conn, const QString& name) : m_conn(conn)
     conn.savepoint(m_name);
 }
 
-Savepoint::~Savepoint()
-{
-    if (!m_active)
-        return;
-    try {
-        rollback();
-    } catch (...) {
-    }
-}
+Savepoint::~Savepoint() { rollbackAtEnd(*this); }
 
 void Savepoint::release()
 {

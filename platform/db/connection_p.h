@@ -4,10 +4,13 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QVariant>
 #include <QVector>
 
 #include <memory>
@@ -53,8 +56,21 @@ public:
 private:
     // Finds the columns' kinds and the result in the client library; false when it cannot.
     bool direct(QSqlQuery& q);
-    // The last date of each column and the value made of it, sized at the first date read.
-    void keepDates();
+    // The value of `date` at midnight in `column`: the one made for the column's last date, made
+    // again only when the date changes, so that a column of few dates shares their values. The
+    // last dates are kept from the first date read on.
+    const QVariant& midnight(int column, const QDate& date)
+    {
+        if (m_lastDate.size() != m_columns) {
+            m_lastDate.resize(m_columns);
+            m_lastValue.resize(m_columns);
+        }
+        if (date != m_lastDate.at(column) || m_lastValue.at(column).isNull()) {
+            m_lastDate[column] = date;
+            m_lastValue[column] = QDateTime(date, QTime(0, 0));
+        }
+        return m_lastValue.at(column);
+    }
     Engine m_engine = Engine::Sqlite;
     int m_columns = 0;   // PostgreSQL: the result's columns
     QVector<QDate> m_lastDate;

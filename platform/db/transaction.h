@@ -21,6 +21,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace qorv {
 
 class Connection;
@@ -34,6 +36,26 @@ class Connection;
 //    (other workstations write meanwhile); a write inside it may then fail as busy, which
 //    withRetry() takes as a reason to run the transaction again. lockForUpdate() refuses it.
 enum class TransactionMode { Write, Read };
+
+class Savepoint
+{
+public:
+    // Needs an open transaction (DbError otherwise). An unnamed savepoint gets a unique name.
+    explicit Savepoint(Connection& conn, const QString& name = QString());
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+    void release();
+    void rollback();
+    QString name() const { return m_name; }
+    bool isActive() const { return m_active; }
+
+private:
+    Connection& m_conn;
+    QString m_name;
+    bool m_active = true;
+};
 
 class Transaction
 {
@@ -53,27 +75,7 @@ public:
 
 private:
     Connection& m_conn;
-    QString m_savepoint;   // set when nested inside an open transaction
-    bool m_active = true;
-};
-
-class Savepoint
-{
-public:
-    // Needs an open transaction (DbError otherwise). An unnamed savepoint gets a unique name.
-    explicit Savepoint(Connection& conn, const QString& name = QString());
-    ~Savepoint();
-    Savepoint(const Savepoint&) = delete;
-    Savepoint& operator=(const Savepoint&) = delete;
-
-    void release();
-    void rollback();
-    QString name() const { return m_name; }
-    bool isActive() const { return m_active; }
-
-private:
-    Connection& m_conn;
-    QString m_name;
+    std::optional<Savepoint> m_savepoint;   // set when nested inside an open transaction
     bool m_active = true;
 };
 

@@ -359,23 +359,29 @@ void PrintDocument::setPageSetup(const PageSetup& setup) { setup_ = setup; }
 
 void PrintDocument::setPaperSize(int code) { setup_.paperSize = code; }
 
+namespace {
+// A named paper becomes a custom one of its width and height, so that setting one side of it
+// keeps the other.
+void makeCustomPaper(PageSetup& setup)
+{
+    if (setup.paperSize == kPaperCustom)
+        return;
+    const QSizeF s = setup.paperSizeTwips();
+    setup.paperWidth = s.width();
+    setup.paperHeight = s.height();
+    setup.paperSize = kPaperCustom;
+}
+}   // namespace
+
 void PrintDocument::setPaperWidth(double twips)
 {
-    if (setup_.paperSize != kPaperCustom) {
-        const QSizeF s = setup_.paperSizeTwips();
-        setup_.paperHeight = s.height();
-        setup_.paperSize = kPaperCustom;
-    }
+    makeCustomPaper(setup_);
     setup_.paperWidth = twips;
 }
 
 void PrintDocument::setPaperHeight(double twips)
 {
-    if (setup_.paperSize != kPaperCustom) {
-        const QSizeF s = setup_.paperSizeTwips();
-        setup_.paperWidth = s.width();
-        setup_.paperSize = kPaperCustom;
-    }
+    makeCustomPaper(setup_);
     setup_.paperHeight = twips;
 }
 

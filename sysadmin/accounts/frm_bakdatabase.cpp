@@ -35,10 +35,8 @@ Frm_Bakdatabase::Frm_Bakdatabase(QWidget* parent) : QDialog(parent)
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     limitToColumn(Text2, QStringLiteral("KeepSystem_BakDataBases"), QStringLiteral("BakName"), 15);
-    cmdOK = new QPushButton(QStringLiteral("确定(&O)"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOK = dialogKey(this, QStringLiteral("确定(&O)"), QStringLiteral("cmdOK"));
+    cmdCancel = dialogKey(this, QStringLiteral("取消(&C)"), QStringLiteral("cmdCancel"));
 
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(Text1, 1);
@@ -46,16 +44,12 @@ Frm_Bakdatabase::Frm_Bakdatabase(QWidget* parent) : QDialog(parent)
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(new QLabel(QStringLiteral("备份文件名:"), this));
     nameRow->addWidget(Text2, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addLayout(pathRow);
     layout->addWidget(Dir1, 1);
     layout->addLayout(nameRow);
-    layout->addLayout(buttons);
+    layout->addLayout(keysAtRight({cmdOK, cmdCancel}));
     resize(440, 400);
 
     connect(cmdOK, &QPushButton::clicked, this, &Frm_Bakdatabase::cmdOK_Click);

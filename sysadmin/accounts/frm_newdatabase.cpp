@@ -81,14 +81,10 @@ Frm_Newdatabase::Frm_Newdatabase(QWidget* parent) : QDialog(parent)
     sgrid->addWidget(Combo1, 3, 1);
     server->hide();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Cmd_CreatNew);
-    buttons->addWidget(Cmd_Cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(info);
     layout->addWidget(server);
-    layout->addLayout(buttons);
+    layout->addLayout(keysAtRight({Cmd_CreatNew, Cmd_Cancel}));
     setMinimumWidth(420);
 
     connect(Command2, &QPushButton::clicked, this, &Frm_Newdatabase::Command2_Click);

@@ -80,20 +80,14 @@ Frm_Path::Frm_Path(QWidget* parent) : QDialog(parent)
     Text1->setObjectName(QStringLiteral("Text1"));
     Dir1 = makeFolderTree(this, programDir(), [this](const QString& path) { Text1->setText(path); });
     Dir1->setObjectName(QStringLiteral("Dir1"));
-    cmdOK = new QPushButton(QStringLiteral("确定(&O)"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdOK = dialogKey(this, QStringLiteral("确定(&O)"), QStringLiteral("cmdOK"));
+    cmdCancel = dialogKey(this, QStringLiteral("取消(&C)"), QStringLiteral("cmdCancel"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading);
     layout->addWidget(Text1);
     layout->addWidget(Dir1, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(keysAtRight({cmdOK, cmdCancel}));
     resize(420, 360);
 
     connect(cmdOK, &QPushButton::clicked, this, &Frm_Path::cmdOK_Click);

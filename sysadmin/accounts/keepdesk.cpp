@@ -11,8 +11,10 @@
 #include "platform/settings/settings.h"
 
 #include <QDir>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 namespace qorv::keepdesk {
@@ -227,6 +229,22 @@ void takeMainWindowIcon(QWidget* dialog)
 {
     if (QWidget* main = mainWindow(); main && dialog)
         dialog->setWindowIcon(main->windowIcon());
+}
+
+QPushButton* dialogKey(QWidget* dialog, const QString& caption, const QString& name)
+{
+    auto* key = new QPushButton(caption, dialog);
+    key->setObjectName(name);
+    return key;
+}
+
+QHBoxLayout* keysAtRight(std::initializer_list<QPushButton*> keys)
+{
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    for (QPushButton* key : keys)
+        row->addWidget(key);
+    return row;
 }
 
 void SetStatusText(const QString& text, bool done)

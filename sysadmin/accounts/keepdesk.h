@@ -29,10 +29,13 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
+class QHBoxLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace qorv::keepdesk {
@@ -133,6 +136,10 @@ void setMainWindow(QWidget* window);
 QWidget* mainWindow();
 // Gives `dialog` the main window's icon (when there is one).
 void takeMainWindowIcon(QWidget* dialog);
+// A key of a dialog: `caption` on it, named `name`.
+QPushButton* dialogKey(QWidget* dialog, const QString& caption, const QString& name);
+// The dialog's keys in a row at its right, in their order.
+QHBoxLayout* keysAtRight(std::initializer_list<QPushButton*> keys);
 
 // The status text: `done` shows "就绪", otherwise `text`. Goes to the handler
 // the main window registered (nothing happens without one).

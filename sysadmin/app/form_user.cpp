@@ -94,20 +94,14 @@ Form_user::Form_user(QWidget* parent) : QDialog(parent)
     dg->addWidget(new QLabel(QStringLiteral("数据库类型:"), dbGroup), 3, 0);
     dg->addWidget(cboDbType, 3, 1);
 
-    cmdOK = new QPushButton(QStringLiteral("确定(&O)"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK = dialogKey(this, QStringLiteral("确定(&O)"), QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    cmdExit = new QPushButton(QStringLiteral("退出(&C)"), this);
-    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    cmdExit = dialogKey(this, QStringLiteral("退出(&C)"), QStringLiteral("cmdExit"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdExit);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(userGroup);
     layout->addWidget(dbGroup);
-    layout->addLayout(buttons);
+    layout->addLayout(keysAtRight({cmdOK, cmdExit}));
     setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
 
     // Esc rejects the dialog, which closes the window as the exit button does.

@@ -28,17 +28,11 @@ frm_createDBUser::frm_createDBUser(QWidget* parent) : QDialog(parent)
     form->addRow(QStringLiteral("密        码:"), code_);
     layout->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    ok_ = new QPushButton(QStringLiteral("确定(&O)"), this);
-    ok_->setObjectName(QStringLiteral("cmdQD"));
+    ok_ = dialogKey(this, QStringLiteral("确定(&O)"), QStringLiteral("cmdQD"));
     ok_->setDefault(true);
-    cancel_ = new QPushButton(QStringLiteral("取消(&C)"), this);
-    cancel_->setObjectName(QStringLiteral("cmdTC"));
+    cancel_ = dialogKey(this, QStringLiteral("取消(&C)"), QStringLiteral("cmdTC"));
     cancel_->setAutoDefault(false);
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
-    layout->addLayout(buttons);
+    layout->addLayout(keysAtRight({ok_, cancel_}));
 
     connect(ok_, &QPushButton::clicked, this, &frm_createDBUser::cmdQD_Click);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);   // Esc rejects as well

@@ -13,17 +13,11 @@ namespace qorv::keepdesk {
 
 void addOkCancelRow(QDialog* dialog, QBoxLayout* layout, QPushButton*& ok, QPushButton*& cancel)
 {
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    ok = new QPushButton(QStringLiteral("确定(&O)"), dialog);
-    ok->setObjectName(QStringLiteral("Command1_0"));
+    ok = dialogKey(dialog, QStringLiteral("确定(&O)"), QStringLiteral("Command1_0"));
     ok->setAutoDefault(false);
-    cancel = new QPushButton(QStringLiteral("取消(&C)"), dialog);
-    cancel->setObjectName(QStringLiteral("Command1_1"));
+    cancel = dialogKey(dialog, QStringLiteral("取消(&C)"), QStringLiteral("Command1_1"));
     cancel->setAutoDefault(false);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    layout->addLayout(keysAtRight({ok, cancel}));
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
 }
 

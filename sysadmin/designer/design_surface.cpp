@@ -688,7 +688,7 @@ bool LayoutDesignSurface::eventFilter(QObject* watched, QEvent* event)
 }
 
 DesignerBar makeDesignerBar(QWidget& window, const QString& objectName, const QString& accountSetName,
-                            std::initializer_list<DesignerKey> keys, const std::function<void(const QString&)>& run)
+                            const std::vector<DesignerKey>& keys, const std::function<void(const QString&)>& run)
 {
     window.setObjectName(objectName);
     window.setWindowTitle(accountSetName + QStringLiteral("/单据处理"));
@@ -753,6 +753,18 @@ bool listSectionDocuments(QComboBox& documents, const QComboBox& sections, int i
         return false;
     documents.setCurrentIndex(0);
     return true;
+}
+
+DesignerDialog::DesignerDialog(Connection& conn, const QString& accountSetName, const QString& objectName,
+                               std::initializer_list<DesignerKey> ownKeys, QWidget* parent)
+    : QDialog(parent), conn_(conn), setName_(accountSetName)
+{
+    std::vector<DesignerKey> keys {{"竖对", "SD"}, {"横对", "HD"},   {"保存", "Save"},
+                                   {"刷新", "sx"}, {"表头", "Item"}, {"表项", "bx"}};
+    keys.insert(keys.end(), ownKeys);
+    keys.push_back({"帮助", "bz"});
+    keys.push_back({"退出", "Exit"});
+    bar_ = makeDesignerBar(*this, objectName, setName_, keys, [this](const QString& key) { runKey(key); });
 }
 
 void DesignerDialog::resizeEvent(QResizeEvent* event)

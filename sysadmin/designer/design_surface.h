@@ -30,6 +30,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class QComboBox;
 class QPushButton;
@@ -225,7 +226,7 @@ struct DesignerKey
 // Names the window `objectName`, titles it "<account set>/单据处理" (with its parent's icon)
 // and makes its tool bar; a key's action calls `run` with the key.
 DesignerBar makeDesignerBar(QWidget& window, const QString& objectName, const QString& accountSetName,
-                            std::initializer_list<DesignerKey> keys, const std::function<void(const QString&)>& run);
+                            const std::vector<DesignerKey>& keys, const std::function<void(const QString&)>& run);
 
 // The frame of a designer window: its tool bar above the surface, which sits in a scroll area
 // at its own size; the section combo filled with the sections and nothing chosen.
@@ -242,8 +243,19 @@ class DesignerDialog : public QDialog
 {
     Q_OBJECT
 public:
-    using QDialog::QDialog;
+    // The designer `objectName` of the account set `accountSetName` on `conn`, with its tool bar
+    // (makeDesignerBar): the keys both designers have ("竖对" to "表项", then `ownKeys`, then
+    // "帮助" and "退出"), each handed to runKey().
+    DesignerDialog(Connection& conn, const QString& accountSetName, const QString& objectName,
+                   std::initializer_list<DesignerKey> ownKeys, QWidget* parent);
+
     LayoutDesignSurface* surface() const { return surface_; }
+    QComboBox* Imgcbo_SysName() const { return bar_.sections; }
+    QComboBox* ComboName() const { return bar_.documents; }
+    QPushButton* Command1() const { return bar_.load; }
+
+    // A key of the tool bar.
+    virtual void runKey(const QString& key) = 0;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -256,6 +268,9 @@ protected:
     // The message of a save that failed and changed nothing.
     void showSaveFailed(const QString& error);
 
+    Connection& conn_;
+    QString setName_;
+    DesignerBar bar_;
     LayoutDesignSurface* surface_ = nullptr;
 };
 

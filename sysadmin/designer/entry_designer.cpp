@@ -32,40 +32,24 @@ QString twipsValue(double v) { return QString::number(float(v), 'g', 7); }
 }   // namespace
 
 XT_BillDesign::XT_BillDesign(Connection& conn, const QString& accountSetName, QWidget* parent)
-    : DesignerDialog(parent), conn_(conn), setName_(accountSetName)
+    : DesignerDialog(conn, accountSetName, QStringLiteral("XT_BillDesign"), {{"打印", "type", "打印类型设置"}}, parent)
 {
-    const DesignerBar bar = makeDesignerBar(*this, QStringLiteral("XT_BillDesign"), setName_,
-                                            {{"竖对", "SD"},
-                                             {"横对", "HD"},
-                                             {"保存", "Save"},
-                                             {"刷新", "sx"},
-                                             {"表头", "Item"},
-                                             {"表项", "bx"},
-                                             {"打印", "type", "打印类型设置"},
-                                             {"帮助", "bz"},
-                                             {"退出", "Exit"}},
-                                            [this](const QString& key) { runKey(key); });
-    toolbar_ = bar.toolbar;
-    sections_ = bar.sections;
-    documents_ = bar.documents;
-    load_ = bar.load;
-
     surface_ = new LayoutDesignSurface;
-    layOutDesigner(*this, toolbar_, surface_, *sections_, conn_);
-    connect(sections_, &QComboBox::activated, this, &XT_BillDesign::chooseSection);
-    connect(load_, &QPushButton::clicked, this, &XT_BillDesign::Command1_Click);
+    layOutDesigner(*this, bar_.toolbar, surface_, *bar_.sections, conn_);
+    connect(bar_.sections, &QComboBox::activated, this, &XT_BillDesign::chooseSection);
+    connect(bar_.load, &QPushButton::clicked, this, &XT_BillDesign::Command1_Click);
     // The bars may not take the surface past the window.
     setWindowState(Qt::WindowMaximized);
 }
 
-void XT_BillDesign::chooseSection(int index) { listSectionDocuments(*documents_, *sections_, index, conn_); }
+void XT_BillDesign::chooseSection(int index) { listSectionDocuments(*bar_.documents, *bar_.sections, index, conn_); }
 
 void XT_BillDesign::Command1_Click()
 {
     RecordSet rs;
     try {
         rs = conn_.query(QStringLiteral("SELECT BillCode, Text_Group_Code FROM xt_BillDesign WHERE BillName = ?"),
-                         {documents_->currentText()}, 1);
+                         {bar_.documents->currentText()}, 1);
     } catch (const DbError&) {
         return;
     }
@@ -73,7 +57,7 @@ void XT_BillDesign::Command1_Click()
         return;
     BillList(rs.first().string("BillCode"));
     loadedGroup_ = rs.first().string("Text_Group_Code").trimmed();
-    loadedName_ = documents_->currentText();
+    loadedName_ = bar_.documents->currentText();
     surface_->widthHandle()->hide();
 }
 

@@ -33,10 +33,7 @@ class XT_BillDesign : public DesignerDialog
 public:
     XT_BillDesign(Connection& conn, const QString& accountSetName, QWidget* parent = nullptr);
 
-    QComboBox* Imgcbo_SysName() const { return sections_; }
-    QComboBox* ComboName() const { return documents_; }
-    QPushButton* Command1() const { return load_; }
-    QToolBar* SzToolbar() const { return toolbar_; }
+    QToolBar* SzToolbar() const { return bar_.toolbar; }
 
     // The documents of the chosen section into ComboName.
     void chooseSection(int index);
@@ -49,7 +46,7 @@ public:
     // transaction. On failure nothing is written and `error` says why.
     bool Bill_Save(QString* error = nullptr);
     // A toolbar key ("SD", "HD", "Save", "sx", "Item", "bx", "type", "bz", "Exit").
-    void runKey(const QString& key);
+    void runKey(const QString& key) override;
 
     QString loadedDocument() const { return loadedName_; }
     QString loadedTextGroup() const { return loadedGroup_; }
@@ -62,12 +59,6 @@ public slots:
 private:
     void saveColumnOrder();
 
-    Connection& conn_;
-    QString setName_;
-    QToolBar* toolbar_;
-    QComboBox* sections_;
-    QComboBox* documents_;
-    QPushButton* load_;
     QString loadedName_;
     QString loadedGroup_;
     QString loadedGrid_;

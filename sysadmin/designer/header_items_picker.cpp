@@ -4,6 +4,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
+#include "sysadmin/accounts/keepdesk.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -19,17 +20,11 @@ XT_TItem::XT_TItem(Connection& conn, const QString& textGroupCode, QWidget* pare
     setWindowTitle(printType_.isEmpty() ? QStringLiteral("表头项目") : QStringLiteral("打印表头项目"));
     list_ = new QListWidget(this);
     list_->setObjectName(QStringLiteral("List_Item"));
-    ok_ = new QPushButton(QStringLiteral("确定(&O)"), this);
-    ok_->setObjectName(QStringLiteral("Command1"));
-    cancel_ = new QPushButton(QStringLiteral("取消(&C)"), this);
-    cancel_->setObjectName(QStringLiteral("Command2"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
+    ok_ = dialogKey(this, QStringLiteral("确定(&O)"), QStringLiteral("Command1"));
+    cancel_ = dialogKey(this, QStringLiteral("取消(&C)"), QStringLiteral("Command2"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_);
-    layout->addLayout(buttons);
+    layout->addLayout(keysAtRight({ok_, cancel_}));
     resize(300, 360);
 
     try {

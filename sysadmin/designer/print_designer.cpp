@@ -45,24 +45,9 @@ double leadingNumber(const QString& text)
 }   // namespace
 
 XT_BillPrintDesign::XT_BillPrintDesign(Connection& conn, const QString& accountSetName, QWidget* parent)
-    : DesignerDialog(parent), conn_(conn), setName_(accountSetName)
+    : DesignerDialog(conn, accountSetName, QStringLiteral("XT_BillPrintDesign"), {{"设置", "sz"}, {"预览", "yl"}},
+                     parent)
 {
-    const DesignerBar bar = makeDesignerBar(*this, QStringLiteral("XT_BillPrintDesign"), setName_,
-                                            {{"竖对", "SD"},
-                                             {"横对", "HD"},
-                                             {"保存", "Save"},
-                                             {"刷新", "sx"},
-                                             {"表头", "Item"},
-                                             {"表项", "bx"},
-                                             {"设置", "sz"},
-                                             {"预览", "yl"},
-                                             {"帮助", "bz"},
-                                             {"退出", "Exit"}},
-                                            [this](const QString& key) { runKey(key); });
-    toolbar_ = bar.toolbar;
-    sections_ = bar.sections;
-    documents_ = bar.documents;
-    load_ = bar.load;
     printType_ = new QComboBox(this);
     printType_->setObjectName(QStringLiteral("PrintType"));
     printType_->hide();
@@ -82,28 +67,28 @@ XT_BillPrintDesign::XT_BillPrintDesign(Connection& conn, const QString& accountS
     rowHeight_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), rowHeight_));
     rowHeight_->setGeometry(caption->sizeHint().width() + 6, 0, 40, 20);
-    layOutDesigner(*this, toolbar_, surface_, *sections_, conn_);
-    connect(sections_, &QComboBox::activated, this, &XT_BillPrintDesign::chooseSection);
-    connect(documents_, &QComboBox::activated, this, &XT_BillPrintDesign::chooseDocument);
-    connect(load_, &QPushButton::clicked, this, &XT_BillPrintDesign::Command1_Click);
+    layOutDesigner(*this, bar_.toolbar, surface_, *bar_.sections, conn_);
+    connect(bar_.sections, &QComboBox::activated, this, &XT_BillPrintDesign::chooseSection);
+    connect(bar_.documents, &QComboBox::activated, this, &XT_BillPrintDesign::chooseDocument);
+    connect(bar_.load, &QPushButton::clicked, this, &XT_BillPrintDesign::Command1_Click);
     setWindowState(Qt::WindowMaximized);
 }
 
 void XT_BillPrintDesign::chooseSection(int index)
 {
-    if (listSectionDocuments(*documents_, *sections_, index, conn_))
+    if (listSectionDocuments(*bar_.documents, *bar_.sections, index, conn_))
         chooseDocument();
 }
 
 void XT_BillPrintDesign::chooseDocument()
 {
     printType_->clear();
-    if (documents_->currentIndex() < 0)
+    if (bar_.documents->currentIndex() < 0)
         return;
     try {
         const RecordSet rs =
             conn_.query(QStringLiteral("SELECT Text_Group_Code, Grid_Code FROM xt_BillDesign WHERE BillName = ?"),
-                        {documents_->currentText().trimmed()}, 1);
+                        {bar_.documents->currentText().trimmed()}, 1);
         if (rs.isEmpty())
             return;
         const QString group = rs.first().string("Text_Group_Code").trimmed();
@@ -135,12 +120,12 @@ void XT_BillPrintDesign::Command1_Click()
     try {
         const RecordSet rs = conn_.query(
             QStringLiteral("SELECT BillCode, Text_Group_Code, Print_Code FROM xt_BillDesign WHERE BillName = ?"),
-            {documents_->currentText()}, 1);
+            {bar_.documents->currentText()}, 1);
         if (!rs.isEmpty()) {
             BillList(rs.first().string("BillCode"));
             loadedGroup_ = rs.first().string("Text_Group_Code").trimmed();
             loadedType_ = printType_->currentText().trimmed();
-            loadedName_ = documents_->currentText().trimmed();
+            loadedName_ = bar_.documents->currentText().trimmed();
             reportCode_ = rs.first().string("Print_Code").trimmed();
         }
     } catch (const DbError&) {

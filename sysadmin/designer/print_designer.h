@@ -31,10 +31,7 @@ class XT_BillPrintDesign : public DesignerDialog
 public:
     XT_BillPrintDesign(Connection& conn, const QString& accountSetName, QWidget* parent = nullptr);
 
-    QComboBox* Imgcbo_SysName() const { return sections_; }
-    QComboBox* ComboName() const { return documents_; }
     QComboBox* PrintType() const { return printType_; }
-    QPushButton* Command1() const { return load_; }
     QLineEdit* Text1() const { return rowHeight_; }
 
     void chooseSection(int index);
@@ -51,7 +48,7 @@ public:
     // one transaction; a failure rolls the rows back and says so. No key of
     // the window runs it.
     bool PrintHfmrgs();
-    void runKey(const QString& key);
+    void runKey(const QString& key) override;
 
     // The document as stored, with the texts typed into the boxes, built
     // into `preview` (nothing shown).
@@ -66,13 +63,7 @@ private:
     BillPrintRequest request() const;
     void loadPrintGrid();
 
-    Connection& conn_;
-    QString setName_;
-    QToolBar* toolbar_;
-    QComboBox* sections_;
-    QComboBox* documents_;
     QComboBox* printType_;
-    QPushButton* load_;
     QLineEdit* rowHeight_;
 
     QString loadedName_;

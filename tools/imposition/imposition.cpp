@@ -150,6 +150,22 @@ private:
         return table.empty() ? below(v, v[k] - v[i]) : table[std::size_t(k) * v.size() + i];
     }
 
+    // The cuts along one side of the piece at position `k` of `v`: a first part of a listed
+    // length up to half the side, and what is left of it; `pieces(i, rest)` counts the two
+    // parts' pieces. The best count so far and how it is cut (`first` + 2 i) are kept.
+    template <typename Pieces>
+    void tryCuts(long long& best, int& how, long long bound, const std::vector<int>& restTable,
+                 const std::vector<double>& v, int k, int first, Pieces pieces)
+    {
+        for (int i = 1; best < bound && i < k && v[i] <= v[k] / 2 + kEps; ++i) {
+            const long long n = pieces(i, restOf(restTable, v, k, i));
+            if (n > best) {
+                best = n;
+                how = first + 2 * i;
+            }
+        }
+    }
+
     int solve(int ix, int iy)
     {
         const int k = index(ix, iy);
@@ -165,23 +181,11 @@ private:
             best = turned;
             how = 1;
         }
-        // Cuts across the width: a left part of a listed width up to half.
-        for (int i = 1; best < bound && i < ix && xs_[i] <= x / 2 + kEps; ++i) {
-            const int rest = restOf(restX_, xs_, ix, i);
-            const long long n = (long long)solve(i, iy) + solve(rest, iy);
-            if (n > best) {
-                best = n;
-                how = 2 + 2 * i;
-            }
-        }
-        for (int j = 1; best < bound && j < iy && ys_[j] <= y / 2 + kEps; ++j) {
-            const int rest = restOf(restY_, ys_, iy, j);
-            const long long n = (long long)solve(ix, j) + solve(ix, rest);
-            if (n > best) {
-                best = n;
-                how = 3 + 2 * j;
-            }
-        }
+        // Cuts across the width: a left part of a listed width up to half; then across the height.
+        tryCuts(best, how, bound, restX_, xs_, ix, 2,
+                [&](int i, int rest) { return (long long)solve(i, iy) + solve(rest, iy); });
+        tryCuts(best, how, bound, restY_, ys_, iy, 3,
+                [&](int j, int rest) { return (long long)solve(ix, j) + solve(ix, rest); });
         memo_[k] = clampCount(best);
         how_[k] = how;
         return memo_[k];

@@ -18,6 +18,22 @@ Colour S(Colour c, float f) { return ShiftColor(c, f); }
 Colour M(Colour a, Colour b) { return BlendColors(a, b); }
 Colour T(Colour c) { return TranslateColor(c); }
 
+// The lit border of the blue frame (under the pointer, or of the default key): the second and
+// the top row, the outer left and right side, the inner left and right side, then the second
+// and the last row from the bottom, each in its colour.
+void drawLitBorder(Surface& s, const Colour (&c)[8])
+{
+    const int W = s.width(), H = s.height();
+    s.drawSolidLine(1, 2, W - 2, 2, c[0]);
+    s.drawSolidLine(1, 1, W - 2, 1, c[1]);
+    s.drawSolidLine(1, 1, 1, H - 2, c[2]);
+    s.drawSolidLine(W - 2, 2, W - 2, H - 2, c[3]);
+    s.drawSolidLine(2, 2, 2, H - 3, c[4]);
+    s.drawSolidLine(W - 3, 3, W - 3, H - 3, c[5]);
+    s.drawSolidLine(2, H - 3, W - 2, H - 3, c[6]);
+    s.drawSolidLine(2, H - 2, W - 2, H - 2, c[7]);
+}
+
 }   // namespace
 
 void LumoButton::paintEdgeStyles(Surface& s, int state)
@@ -103,14 +119,9 @@ void LumoButton::paintBlueFrame(Surface& s, int state)
         s.drawSolidLine(W - 2, 2, W - 2, H - 2, S(B, -0.08f));
         s.drawSolidLine(1, 1, 1, H - 2, M(kWhite, B));
     } else if (state == Hot) {
-        s.drawSolidLine(1, 2, W - 2, 2, rgb(253, 216, 137));
-        s.drawSolidLine(1, 1, W - 2, 1, rgb(255, 240, 207));
-        s.drawSolidLine(1, 1, 1, H - 2, rgb(249, 189, 73));
-        s.drawSolidLine(W - 2, 2, W - 2, H - 2, rgb(249, 189, 73));
-        s.drawSolidLine(2, 2, 2, H - 3, rgb(252, 210, 122));
-        s.drawSolidLine(W - 3, 3, W - 3, H - 3, rgb(252, 210, 122));
-        s.drawSolidLine(2, H - 3, W - 2, H - 3, rgb(248, 179, 48));
-        s.drawSolidLine(2, H - 2, W - 2, H - 2, rgb(229, 151, 0));
+        drawLitBorder(s,
+                      {rgb(253, 216, 137), rgb(255, 240, 207), rgb(249, 189, 73), rgb(249, 189, 73), rgb(252, 210, 122),
+                       rgb(252, 210, 122), rgb(248, 179, 48), rgb(229, 151, 0)});
     } else if (state == Pressed) {
         s.fillSolidRect(S(B, -0.05f), 0, 0, W, H);
         s.drawSolidLine(1, 1, W - 2, 1, S(B, -0.16f));
@@ -120,16 +131,10 @@ void LumoButton::paintBlueFrame(Surface& s, int state)
         s.drawSolidLine(2, 2, 2, H - 2, S(B, -0.1f));
         s.drawSolidLine(W - 2, 2, W - 2, H - 2, S(B, 0.04f));
     }
-    if (parentActive_ && state == Normal && wanted()) {
-        s.drawSolidLine(1, 2, W - 2, 2, rgb(188, 212, 246));
-        s.drawSolidLine(1, 1, W - 2, 1, rgb(206, 231, 255));
-        s.drawSolidLine(1, 1, 1, H - 2, rgb(142, 175, 230));
-        s.drawSolidLine(W - 2, 2, W - 2, H - 2, rgb(142, 175, 230));
-        s.drawSolidLine(2, 2, 2, H - 3, rgb(184, 209, 244));
-        s.drawSolidLine(W - 3, 3, W - 3, H - 3, rgb(184, 209, 244));
-        s.drawSolidLine(2, H - 3, W - 2, H - 3, rgb(137, 173, 228));
-        s.drawSolidLine(2, H - 2, W - 2, H - 2, rgb(105, 130, 238));
-    }
+    if (parentActive_ && state == Normal && wanted())
+        drawLitBorder(s,
+                      {rgb(188, 212, 246), rgb(206, 231, 255), rgb(142, 175, 230), rgb(142, 175, 230),
+                       rgb(184, 209, 244), rgb(184, 209, 244), rgb(137, 173, 228), rgb(105, 130, 238)});
     if (parentActive_ && showFocusRect_ && wanted())
         s.drawFocusRect(2, 2, W - 2, H - 2);
     s.frameSolidRect(0, 0, W, H, rgb(0, 60, 116));
