@@ -12,9 +12,7 @@
 #include "platform/db/db_error.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QShortcut>
 #include <QToolBar>
@@ -51,8 +49,7 @@ QString numberOrEmpty(int n) { return n == 0 ? QString() : QString::number(n); }
 }   // namespace
 
 Gy_BillNumber::Gy_BillNumber(LibraryFrame& frame, QWidget* parent)
-    : QDialog(parent), WglrGrid(frame, this), frame_(frame), conn_(frame.sharedConnection()),
-      printer_(frame, QStringLiteral("Gy_BillNumber"), this)
+    : GridWindow(frame, QStringLiteral("Gy_BillNumber"), parent)
 {
     setWindowTitle(QStringLiteral("单据设置"));
     auto* top = new QVBoxLayout(this);
@@ -102,15 +99,7 @@ Gy_BillNumber::Gy_BillNumber(LibraryFrame& frame, QWidget* parent)
     Lab_OperStatus->setText(QStringLiteral("2"));
 }
 
-QAction* Gy_BillNumber::key(const QString& name) const { return toolKey(Tlb_Action, name); }
-
 int Gy_BillNumber::message(const QString& text, int icon) { return frame_.ShowMsg(text, 0, icon, this); }
-
-QString Gy_BillNumber::cell(int row, const char* colIndex) const
-{
-    const int col = WglrGrid.findColumn(QString::fromLatin1(colIndex));
-    return col < 0 ? QString() : WglrGrid.textMatrix(row, col);
-}
 
 void Gy_BillNumber::LoadNumberingRules()
 {
@@ -198,22 +187,7 @@ void Gy_BillNumber::PrintNumberingGrid(bool preview)
 
 void Gy_BillNumber::runKey(const QString& k)
 {
-    runGridWindowKey(
-        k, this, frame_, printer_, [this] { return FinishEditAndSave(); },
-        [this](bool preview) { PrintNumberingGrid(preview); });
-}
-
-void Gy_BillNumber::keyPressEvent(QKeyEvent* e)
-{
-    if (isEditorOnlyKey(e))
-        return;
-    QDialog::keyPressEvent(e);
-}
-
-void Gy_BillNumber::closeEvent(QCloseEvent* e)
-{
-    if (closesAfterSave(e, FinishEditAndSave(), WglrGrid))
-        QDialog::closeEvent(e);
+    runGridKey(k, [this](bool preview) { PrintNumberingGrid(preview); });
 }
 
 }   // namespace qorv::rootvale

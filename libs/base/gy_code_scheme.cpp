@@ -10,7 +10,6 @@
 #include "platform/db/db_error.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QLabel>
 #include <QShortcut>
 #include <QToolBar>
@@ -23,9 +22,9 @@ const QString kSchemeCol = QStringLiteral("005");
 }
 
 Gy_CodeScheme::Gy_CodeScheme(LibraryFrame& frame, QWidget* parent)
-    : QDialog(parent), WglrGrid(frame, this), frame_(frame), conn_(frame.sharedConnection()),
-      printer_(frame, QStringLiteral("Gy_CodeScheme"), this)
+    : GridWindow(frame, QStringLiteral("Gy_CodeScheme"), parent)
 {
+    editorKeysOnly = false;   // Esc closes the window as any dialog's
     setWindowTitle(QStringLiteral("系统分级编码方案设置"));
     auto* top = new QVBoxLayout(this);
     Tlb_Action = textToolBar(this, QStringLiteral("Tlb_Action"));
@@ -68,8 +67,6 @@ Gy_CodeScheme::Gy_CodeScheme(LibraryFrame& frame, QWidget* parent)
 
     LoadSchemes();
 }
-
-QAction* Gy_CodeScheme::key(const QString& name) const { return toolKey(Tlb_Action, name); }
 
 void Gy_CodeScheme::LoadSchemes()
 {
@@ -139,20 +136,12 @@ bool Gy_CodeScheme::CommitAndSaveCurrent() { return WglrGrid.finishEditAndSave()
 
 void Gy_CodeScheme::runKey(const QString& k)
 {
-    runGridWindowKey(
-        k, this, frame_, printer_, [this] { return CommitAndSaveCurrent(); },
-        [this](bool preview) {
-            if (preview)
-                printer_.preview(WglrGrid, windowTitle());
-            else
-                printer_.print(WglrGrid, windowTitle());
-        });
-}
-
-void Gy_CodeScheme::closeEvent(QCloseEvent* e)
-{
-    if (closesAfterSave(e, CommitAndSaveCurrent(), WglrGrid))
-        QDialog::closeEvent(e);
+    runGridKey(k, [this](bool preview) {
+        if (preview)
+            printer_.preview(WglrGrid, windowTitle());
+        else
+            printer_.print(WglrGrid, windowTitle());
+    });
 }
 
 }   // namespace qorv::rootvale

@@ -13,7 +13,6 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,8 +29,7 @@ const QString kPrintTitle = QStringLiteral("物料取数公式设定");
 }   // namespace
 
 Gy_MaterialFormula::Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent)
-    : QDialog(parent), WglrGrid(frame, this), frame_(frame), conn_(frame.sharedConnection()),
-      printer_(frame, QStringLiteral("Gy_MaterialFormula"), this), lookups_(frame, this),
+    : GridWindow(frame, QStringLiteral("Gy_MaterialFormula"), parent), lookups_(frame, this),
       rows_(WglrGrid,
             {[this](const QString& t, int k, int i) { return message(t, k, i); },
              [this](qint64 mid) { deleteMaterialFormula(*conn_, mid); }, QStringLiteral("删除分录过程中出现错误!")})
@@ -119,8 +117,6 @@ Gy_MaterialFormula::Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent)
     LoadFormulaList();
 }
 
-QAction* Gy_MaterialFormula::key(const QString& name) const { return toolKey(Tlb_Action, name); }
-
 int Gy_MaterialFormula::message(const QString& text, int kind, int icon)
 {
     return frame_.ShowMsg(text, kind, icon, this);
@@ -129,12 +125,6 @@ int Gy_MaterialFormula::message(const QString& text, int kind, int icon)
 int Gy_MaterialFormula::column(const char* colIndex) const
 {
     return WglrGrid.findColumn(QString::fromLatin1(colIndex));
-}
-
-QString Gy_MaterialFormula::cell(int row, const char* colIndex) const
-{
-    const int col = column(colIndex);
-    return col < 0 ? QString() : WglrGrid.textMatrix(row, col);
 }
 
 // ------------------------------------------------------------------ lines
@@ -284,9 +274,7 @@ void Gy_MaterialFormula::runKey(const QString& k)
     if (k == QLatin1String("sh"))
         DeleteFormulaLine();
     else
-        runGridWindowKey(
-            k, this, frame_, printer_, [this] { return FinishEditing(); },
-            [this](bool preview) { PrintFormulaList(preview); });
+        runGridKey(k, [this](bool preview) { PrintFormulaList(preview); });
 }
 
 bool Gy_MaterialFormula::eventFilter(QObject* watched, QEvent* event)
@@ -297,19 +285,6 @@ bool Gy_MaterialFormula::eventFilter(QObject* watched, QEvent* event)
             return true;   // not taken by the editor: the window's shortcut runs
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void Gy_MaterialFormula::keyPressEvent(QKeyEvent* e)
-{
-    if (isEditorOnlyKey(e))
-        return;
-    QDialog::keyPressEvent(e);
-}
-
-void Gy_MaterialFormula::closeEvent(QCloseEvent* e)
-{
-    if (closesAfterSave(e, FinishEditing(), WglrGrid))
-        QDialog::closeEvent(e);
 }
 
 }   // namespace qorv::rootvale
