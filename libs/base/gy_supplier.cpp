@@ -140,9 +140,7 @@ Gy_Supplier::Gy_Supplier(LibraryFrame& frame, QWidget* parent) : MasterDataForm(
             a->trigger();
     });
 
-    LrCheck2 = new QCheckBox(QStringLiteral("停用标志"), cardArea);
-    LrCheck2->setObjectName(QStringLiteral("LrCheck2"));
-    placeOnCard(LrCheck2, 6360, 240 + 11 * 420, 1500);
+    LrCheck2 = onCard(new QCheckBox(QStringLiteral("停用标志"), cardArea), "LrCheck2", 6360, 240 + 11 * 420, 1500);
     LrCheck1 = new QCheckBox(QStringLiteral("评估合格标志"), cardArea);
     LrCheck1->setObjectName(QStringLiteral("LrCheck1"));
     LrCheck1->hide();

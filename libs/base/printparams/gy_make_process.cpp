@@ -80,12 +80,9 @@ GY_makeProcess::GY_makeProcess(LibraryFrame& frame, QWidget* parent) : MasterDat
     classLabel->setObjectName(QStringLiteral("TsLabel_class"));
     classLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     placeOnCard(classLabel, 60, 660, 1080);
-    Combo1 = new ChoiceCombo(processClasses(), cardArea);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    placeOnCard(Combo1, 1200, 660, 1800);
-    Label2 = new QLabel(QStringLiteral("单位工资 是指[ 元/单位 ],用于计算工人工资"), cardArea);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    placeOnCard(Label2, 3720, 1500, 4200);
+    Combo1 = onCard(new ChoiceCombo(processClasses(), cardArea), "Combo1", 1200, 660, 1800);
+    Label2 = onCard(new QLabel(QStringLiteral("单位工资 是指[ 元/单位 ],用于计算工人工资"), cardArea), "Label2", 3720,
+                    1500, 4200);
     LrCheck0 = new QCheckBox(QStringLiteral("停用标志"), cardArea);
     LrCheck0->setObjectName(QStringLiteral("LrCheck_0"));
     LrCheck0->hide();

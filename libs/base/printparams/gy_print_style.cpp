@@ -81,12 +81,8 @@ GY_printStyle::GY_printStyle(LibraryFrame& frame, const BaseSetSettings& p, QWid
     classLabel->setObjectName(QStringLiteral("TsLabel_3"));
     classLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     placeOnCard(classLabel, 3720, 240, 1140);
-    Combo1 = new ChoiceCombo(majorClasses(), cardArea);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    placeOnCard(Combo1, 4920, 240, 1800);
-    auto* hint = new QLabel(QStringLiteral("(请选择不要修改)"), cardArea);
-    hint->setObjectName(QStringLiteral("Label1"));
-    placeOnCard(hint, 4920, 1020, 3000);
+    Combo1 = onCard(new ChoiceCombo(majorClasses(), cardArea), "Combo1", 4920, 240, 1800);
+    onCard(new QLabel(QStringLiteral("(请选择不要修改)"), cardArea), "Label1", 4920, 1020, 3000);
     load();
     recaption(card.label(0), p.str_Label + QStringLiteral("编码:"));
     recaption(card.label(1), p.str_Label + QStringLiteral("名称:"));
