@@ -56,28 +56,16 @@ Gy_BillNumber::Gy_BillNumber(LibraryFrame& frame, QWidget* parent)
     top->setContentsMargins(4, 4, 4, 4);
 
     Tlb_Action = textToolBar(this, QStringLiteral("Tlb_Action"));
-    addToolKeys(Tlb_Action,
-                {{"ymsz", "设置"},
-                 {"dy", "打印", "点击或按Ctrl+P打印"},
-                 {"yl", "预览"},
-                 {"bz", "帮助", "点击或按F1帮助"},
-                 {"fh", "退出", "点击或按Ctrl+X退出"}},
-                this, [this](const QString& k) { runKey(k); });
+    addToolKeys(Tlb_Action, {{"ymsz", "设置"}, kPrintKey, kPreviewKey, kHelpKey, kCloseKey}, this,
+                [this](const QString& k) { runKey(k); });
     top->addWidget(Tlb_Action);
 
-    auto* picTitle = new QWidget(this);
-    picTitle->setObjectName(QStringLiteral("Pic_Title"));
-    auto* strip = new QHBoxLayout(picTitle);
-    tsLabel = new QLabel(QStringLiteral("单据设置"), picTitle);
-    tsLabel->setObjectName(QStringLiteral("tsLabel"));
-    tsLabel->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; padding: 4px"));
-    strip->addWidget(tsLabel);
-    strip->addStretch(1);
-    Lab_OperStatus = new QLabel(QStringLiteral("1"), picTitle);   // the window's mode, not shown
+    QHBoxLayout* strip = addTitleStrip(top, QStringLiteral("单据设置"),
+                                       QStringLiteral("font-size: 16pt; font-weight: bold; padding: 4px"));
+    Lab_OperStatus = new QLabel(QStringLiteral("1"), strip->parentWidget());   // the window's mode, not shown
     Lab_OperStatus->setObjectName(QStringLiteral("Lab_OperStatus"));
     Lab_OperStatus->hide();
     strip->addWidget(Lab_OperStatus);
-    top->addWidget(picTitle);
     top->addWidget(&WglrGrid, 1);
     top->addWidget(savingHint(this));
     setMinimumSize(twipsToPixels(10000), twipsToPixels(7000));

@@ -36,7 +36,6 @@ public:
     bool FinishEditAndSave();
     void PrintNumberingGrid(bool preview);
 
-    QLabel* tsLabel = nullptr;
     QLabel* Lab_OperStatus = nullptr;   // "1" view only, "2" editing allowed
 
 private:

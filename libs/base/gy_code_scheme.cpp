@@ -28,19 +28,13 @@ Gy_CodeScheme::Gy_CodeScheme(LibraryFrame& frame, QWidget* parent)
     setWindowTitle(QStringLiteral("系统分级编码方案设置"));
     auto* top = new QVBoxLayout(this);
     Tlb_Action = textToolBar(this, QStringLiteral("Tlb_Action"));
-    addToolKeys(Tlb_Action,
-                {{"ymsz", "设置", "打印页面设置"},
-                 {"dy", "打印", "点击或按Ctrl+P打印"},
-                 {"yl", "预览"},
-                 {},
-                 {"bz", "帮助", "点击或按F1帮助"},
-                 {"fh", "退出", "点击或按Ctrl+X退出"}},
-                this, [this](const QString& k) { runKey(k); });
+    addToolKeys(Tlb_Action, {{"ymsz", "设置", "打印页面设置"}, kPrintKey, kPreviewKey, {}, kHelpKey, kCloseKey}, this,
+                [this](const QString& k) { runKey(k); });
     top->addWidget(Tlb_Action);
-    auto* title = new QLabel(QStringLiteral("系统分级编码方案设置"), this);
-    title->setObjectName(QStringLiteral("tsLabel"));
-    title->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; padding: 6px"));
-    top->addWidget(title);
+    tsLabel = new QLabel(QStringLiteral("系统分级编码方案设置"), this);
+    tsLabel->setObjectName(QStringLiteral("tsLabel"));
+    tsLabel->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; padding: 6px"));
+    top->addWidget(tsLabel);
     top->addWidget(&WglrGrid, 1);
     top->addWidget(savingHint(this));
     resize(720, 420);

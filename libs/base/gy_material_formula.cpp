@@ -42,24 +42,20 @@ Gy_MaterialFormula::Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent)
     Tlb_Action = textToolBar(this, QStringLiteral("Tlb_Action"));
     addToolKeys(Tlb_Action,
                 {{"ymsz", "设置", "打印页面设置"},
-                 {"dy", "打印", "点击或按Ctrl+P打印"},
-                 {"yl", "预览"},
+                 kPrintKey,
+                 kPreviewKey,
                  {},
                  {"sh", "删行", "点击或按DELETE删行"},
                  {},
-                 {"bz", "帮助", "点击或按F1帮助"},
-                 {"fh", "退出", "点击或按Ctrl+X退出"}},
+                 kHelpKey,
+                 kCloseKey},
                 this, [this](const QString& k) { runKey(k); });
     top->addWidget(Tlb_Action);
 
-    auto* picTitle = new QWidget(this);
-    picTitle->setObjectName(QStringLiteral("Pic_Title"));
-    auto* strip = new QHBoxLayout(picTitle);
-    tsLabel = new QLabel(QStringLiteral("物料取数公式设置"), picTitle);
-    tsLabel->setObjectName(QStringLiteral("tsLabel"));
-    tsLabel->setStyleSheet(QStringLiteral("font-family: 宋体; font-size: 12pt; font-weight: bold; padding: 4px"));
-    strip->addWidget(tsLabel);
-    strip->addStretch(1);
+    QHBoxLayout* strip =
+        addTitleStrip(top, QStringLiteral("物料取数公式设置"),
+                      QStringLiteral("font-family: 宋体; font-size: 12pt; font-weight: bold; padding: 4px"));
+    QWidget* picTitle = strip->parentWidget();
     strip->addWidget(new QLabel(QStringLiteral("当前记录"), picTitle));
     strip->addWidget(new QLabel(QStringLiteral("(第"), picTitle));
     Lab_Row = new QLabel(picTitle);
@@ -67,7 +63,6 @@ Gy_MaterialFormula::Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent)
     Lab_Row->setStyleSheet(QStringLiteral("color: blue"));
     strip->addWidget(Lab_Row);
     strip->addWidget(new QLabel(QStringLiteral("行)"), picTitle));
-    top->addWidget(picTitle);
     top->addWidget(&WglrGrid, 1);
     top->addWidget(savingHint(this));
     resize(twipsToPixels(12075), twipsToPixels(8475));

@@ -57,7 +57,6 @@ public:
 
     int column(const char* colIndex) const;
 
-    QLabel* tsLabel = nullptr;
     QLabel* Lab_Row = nullptr;
 
 protected:

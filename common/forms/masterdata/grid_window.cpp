@@ -4,7 +4,10 @@
 #include "common/forms/masterdata/window_keys.h"
 
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
 
 namespace qorv {
 
@@ -19,6 +22,20 @@ QString GridWindow::cell(int row, const char* colIndex) const
 {
     const int col = WglrGrid.findColumn(QString::fromLatin1(colIndex));
     return col < 0 ? QString() : WglrGrid.textMatrix(row, col);
+}
+
+QHBoxLayout* GridWindow::addTitleStrip(QVBoxLayout* top, const QString& title, const QString& style)
+{
+    auto* picTitle = new QWidget(this);
+    picTitle->setObjectName(QStringLiteral("Pic_Title"));
+    auto* strip = new QHBoxLayout(picTitle);
+    tsLabel = new QLabel(title, picTitle);
+    tsLabel->setObjectName(QStringLiteral("tsLabel"));
+    tsLabel->setStyleSheet(style);
+    strip->addWidget(tsLabel);
+    strip->addStretch(1);
+    top->addWidget(picTitle);
+    return strip;
 }
 
 bool GridWindow::runGridKey(const QString& key, const std::function<void(bool preview)>& print)

@@ -25,7 +25,10 @@
 #include <memory>
 
 class QAction;
+class QHBoxLayout;
+class QLabel;
 class QToolBar;
+class QVBoxLayout;
 
 namespace qorv {
 
@@ -43,11 +46,16 @@ public:
     QString cell(int row, const char* colIndex) const;
 
     QToolBar* Tlb_Action = nullptr;
+    QLabel* tsLabel = nullptr;   // the window's title over the grid
     CellEditorGrid WglrGrid;
 
 protected:
     // `printKey` names the page setup and the printed report of the grid.
     GridWindow(LibraryFrame& frame, const QString& printKey, QWidget* parent);
+
+    // Adds to `top` the title strip "Pic_Title": the title "tsLabel" in
+    // `style` on its left, then a stretch; the window adds what follows it.
+    QHBoxLayout* addTitleStrip(QVBoxLayout* top, const QString& title, const QString& style);
 
     // The grid window's keys "ymsz", "dy", "yl", "bz" and "fh"
     // (runGridWindowKey): printing and previewing save the current row first.
