@@ -40,24 +40,13 @@ MasterDataSettings formSettings(LibraryFrame& frame, const BaseSetSettings& b)
 {
     MasterDataSettings s;
     s.formKey = b.ReportCode;
-    s.reportCode = b.ReportCode;
-    s.gridCode = b.GridCode;
-    s.textGroupCode = b.TextGroupCode;
-    s.reportTitle = b.ReportTitle;
-    s.editRightKey = b.Str_RightEdit;
-    s.table = b.str_TableName;
-    s.codeColumn = b.str_FieldCode;
-    s.nameColumn = b.str_FieldName;
+    takeBaseSet(s, b);
     s.listSql =
         QStringLiteral("SELECT %2, %3 FROM %1 ORDER BY %2").arg(b.str_TableName, b.str_FieldCode, b.str_FieldName);
     s.recordSql =
         QStringLiteral("SELECT %2, %3 FROM %1 WHERE %2 = ?").arg(b.str_TableName, b.str_FieldCode, b.str_FieldName);
     s.listColumns = {{QStringLiteral("001"), b.str_FieldCode}, {QStringLiteral("002"), b.str_FieldName}};
     s.cardFields = {{0, b.str_FieldCode}, {1, b.str_FieldName}};
-    s.codeMessage = b.str_Label + QStringLiteral("编码重复!");
-    s.nameMessage = b.str_Label + QStringLiteral("名称重复!");
-    s.inUseMessage = QStringLiteral("该") + b.str_Label + QStringLiteral("已被使用,不能删除!");
-    s.deleteErrorMessage = QStringLiteral("系统出现异常,该") + b.str_Label + QStringLiteral("不能被删除!");
     s.clearCardOnCancel = true;
     s.inUseQueries = codeListReferences(frame.connection(), b.str_TableName);
     return s;

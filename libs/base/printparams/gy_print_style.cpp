@@ -30,22 +30,11 @@ MasterDataSettings kindSettings(const BaseSetSettings& p)
     const QString name = identifier(p.str_FieldName);
     MasterDataSettings s = parameterSettings();
     s.formKey = p.key;
-    s.gridCode = p.GridCode;
-    s.textGroupCode = p.TextGroupCode;
-    s.reportCode = p.ReportCode;
-    s.reportTitle = p.ReportTitle;
-    s.editRightKey = p.Str_RightEdit;
-    s.table = table;
-    s.codeColumn = code;
-    s.nameColumn = name;
+    takeBaseSet(s, p);
     s.listSql = QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, code);
     s.recordSql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, code);
     s.listColumns = {{"001", code}, {"002", name}, {"003", "printStyle"}, {"004", "beizhu"}};
     s.cardFields = {{0, code}, {1, name}, {2, "beizhu"}};
-    s.codeMessage = p.str_Label + QStringLiteral("编码重复!");
-    s.nameMessage = p.str_Label + QStringLiteral("名称重复!");
-    s.inUseMessage = QStringLiteral("该") + p.str_Label + QStringLiteral("已被使用,不能删除!");
-    s.deleteErrorMessage = QStringLiteral("系统出现异常,该") + p.str_Label + QStringLiteral("不能被删除!");
     s.ownChecksFirst = true;   // the major class before the boxes' checks
     s.caretAtEndOnFocus = true;
     s.cardEnabledInBrowse = true;
