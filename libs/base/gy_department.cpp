@@ -197,9 +197,7 @@ void Gy_Department::afterAdd(const QString& code)
 
 void Gy_Department::CancelEdit()
 {
-    for (int i = 0; i <= card.boxCount(); ++i)
-        if (card.hasBox(i))
-            card.box(i)->setText(QString());
+    emptyCardAsTyped();
     SetBrowseMode();
 }
 

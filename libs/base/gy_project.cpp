@@ -128,11 +128,8 @@ void Gy_Project::fillListRow(const Row& record, int row)
     MasterDataForm::fillListRow(record, row);
     const char* dates[][2] = {
         {"004", "FactStartDate"}, {"005", "FactEndDate"}, {"006", "PlanStartDate"}, {"007", "PlanEndDate"}};
-    for (const auto& d : dates) {
-        const int col = CzxsGrid.findColumn(QString::fromLatin1(d[0]));
-        if (col >= 0)
-            CzxsGrid.setTextMatrix(row, col, dateText(record, d[1]));
-    }
+    for (const auto& d : dates)
+        setListCell(row, d[0], dateText(record, d[1]));
 }
 
 void Gy_Project::enableClassBox(bool on)

@@ -310,6 +310,12 @@ protected:
     // Runs a user's action; a database error outside the window's own
     // transactions (a list or record read) is shown and the window stays usable.
     void guarded(const std::function<void()>& action);
+    // Puts `text` into the list row's cell of the column with layout key
+    // `key`, where the list has that column.
+    void setListCell(int row, const char* key, const QString& text);
+    // Empties every box of the card as the user would: each counts as
+    // changed for the next save's checks.
+    void emptyCardAsTyped();
     // A box's caption, sized to its text and ending just left of the box.
     void setBoxCaption(int box, const QString& text);
     // Places a control of the card at twips (left, top), `width` twips wide

@@ -99,13 +99,8 @@ GY_makeProcess::GY_makeProcess(LibraryFrame& frame, QWidget* parent) : MasterDat
 void GY_makeProcess::fillListRow(const Row& record, int row)
 {
     MasterDataForm::fillListRow(record, row);
-    auto put = [&](const char* key, const QString& text) {
-        const int col = CzxsGrid.findColumn(QString::fromLatin1(key));
-        if (col >= 0)
-            CzxsGrid.setTextMatrix(row, col, text);
-    };
-    put("004", shownNumber(record, "ProcessPriceMode"));
-    put("005", shownNumber(record, "ProcessPrice"));
+    setListCell(row, "004", shownNumber(record, "ProcessPriceMode"));
+    setListCell(row, "005", shownNumber(record, "ProcessPrice"));
 }
 
 void GY_makeProcess::prepareCard(int mode)
@@ -195,9 +190,7 @@ void GY_makeProcess::CancelEdit()
 {
     // The card is emptied as the user would empty it: each box counts as
     // changed for the next save's checks.
-    for (int i = 0; i <= card.boxCount(); ++i)
-        if (card.hasBox(i))
-            card.box(i)->setText(QString());
+    emptyCardAsTyped();
     Combo1->clearChoice();
     SetBrowseMode();
 }

@@ -111,9 +111,7 @@ void GY_printStyle::CancelEdit()
 {
     // The boxes are emptied as the user would empty them: each counts as
     // changed for the next save's checks.
-    for (int i = 0; i <= card.boxCount(); ++i)
-        if (card.hasBox(i))
-            card.box(i)->setText(QString());
+    emptyCardAsTyped();
     Combo1->clearChoice();
     SetBrowseMode();
     if (card.hasBox(0))
