@@ -24,7 +24,7 @@ const QString kSchemeCol = QStringLiteral("005");
 Gy_CodeScheme::Gy_CodeScheme(LibraryFrame& frame, QWidget* parent)
     : GridWindow(frame, QStringLiteral("Gy_CodeScheme"), parent)
 {
-    editorKeysOnly = false;   // Esc closes the window as any dialog's
+    editorKeysOnly = false;   // Esc and the apostrophe stay the dialog's: Esc rejects it
     setWindowTitle(QStringLiteral("系统分级编码方案设置"));
     auto* top = new QVBoxLayout(this);
     Tlb_Action = textToolBar(this, QStringLiteral("Tlb_Action"));

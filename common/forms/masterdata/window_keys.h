@@ -1,7 +1,8 @@
 #pragma once
 
 // What the toolbar windows of the base data do alike: the toolbar built from
-// a table of keys, a key found by its name, a shortcut that acts only while its key
+// a table of keys (the keys several windows show alike named once), a key
+// found by its name, a shortcut that acts only while its key
 // is shown and enabled, and the closing of a window whose grid stores its
 // lines and column widths.
 //
