@@ -580,18 +580,16 @@ void FrmGongDan::buildPage0(QWidget* page)
     connect(Command5, &QPushButton::clicked, this, &FrmGongDan::choosePrintSpec);
     caption(page, QStringLiteral("P数(页码):"), 3100, rows[0]);
     box(34, page, 4100, rows[0], 1000);
-    caption(page, QStringLiteral("印件长:"), 120, rows[1]);
-    box(16, page, 1000, rows[1], 1300);
-    caption(page, QStringLiteral("(mm)"), 2320, rows[1]);
-    caption(page, QStringLiteral("印件宽:"), 3100, rows[1]);
-    box(17, page, 4100, rows[1], 1000);
-    caption(page, QStringLiteral("(mm)"), 5120, rows[1]);
-    caption(page, QStringLiteral("开纸长:"), 120, rows[2]);
-    box(24, page, 1000, rows[2], 1300);
-    caption(page, QStringLiteral("(mm)"), 2320, rows[2]);
-    caption(page, QStringLiteral("开纸宽:"), 3100, rows[2]);
-    box(25, page, 4100, rows[2], 1000);
-    caption(page, QStringLiteral("(mm)"), 5120, rows[2]);
+    // A length in millimetres: its caption, its box and the unit just right of the box.
+    const auto millimetres = [this, page](const QString& label, int left, int i, int boxLeft, int top, int width) {
+        caption(page, label, left, top);
+        box(i, page, boxLeft, top, width);
+        caption(page, QStringLiteral("(mm)"), boxLeft + width + 20, top);
+    };
+    millimetres(QStringLiteral("印件长:"), 120, 16, 1000, rows[1], 1300);
+    millimetres(QStringLiteral("印件宽:"), 3100, 17, 4100, rows[1], 1000);
+    millimetres(QStringLiteral("开纸长:"), 120, 24, 1000, rows[2], 1300);
+    millimetres(QStringLiteral("开纸宽:"), 3100, 25, 4100, rows[2], 1000);
     const auto combo = [this, page](int i, int left, int top) {
         combos_[i] = new QComboBox(page);
         combos_[i]->setGeometry(px(left), px(top), px(1300), px(300));
