@@ -1,9 +1,9 @@
 #pragma once
 
 // What the report windows and the list windows of their own share with the document list window:
-// a toolbar key that runs by its name, the title band, the one-shot timer that starts a query
-// after the dialog's OK (so the window is painted first), and the close that unloads the window's
-// query dialog and keeps the grid's column widths.
+// a toolbar key that runs by its name (or a table of them with their shortcuts), the title band,
+// the one-shot timer that starts a query after the dialog's OK (so the window is painted first),
+// and the close that unloads the window's query dialog and keeps the grid's column widths.
 
 #include <QHash>
 #include <QKeySequence>
