@@ -137,6 +137,58 @@ QStringList subRolesOf(Connection& conn, const QString& roleCode)
     return subs;
 }
 
+RecordSet groupList(Connection& conn)
+{
+    return conn.query(QStringLiteral("SELECT GroupCode, GroupName, Remark FROM Sys_Group ORDER BY GroupCode"));
+}
+
+RecordSet groupNames(Connection& conn)
+{
+    return conn.query(QStringLiteral("SELECT GroupCode, GroupName FROM Sys_Group ORDER BY GroupCode"));
+}
+
+RecordSet groupRecord(Connection& conn, const QString& code)
+{
+    return conn.query(QStringLiteral("SELECT GroupCode, GroupName, Remark FROM Sys_Group WHERE GroupCode = ?"), {code},
+                      1);
+}
+
+RecordSet roleList(Connection& conn)
+{
+    return conn.query(QStringLiteral("SELECT RoleCode, RoleName, Remark, Sys FROM Sys_Role ORDER BY RoleCode"));
+}
+
+RecordSet roleNames(Connection& conn)
+{
+    return conn.query(QStringLiteral("SELECT RoleCode, RoleName FROM Sys_Role ORDER BY RoleCode"));
+}
+
+RecordSet roleRecord(Connection& conn, const QString& code)
+{
+    return conn.query(QStringLiteral("SELECT RoleCode, RoleName, Remark, Sys FROM Sys_Role WHERE RoleCode = ?"), {code},
+                      1);
+}
+
+RecordSet departmentNames(Connection& conn) { return conn.query(QStringLiteral("SELECT deptname FROM Gy_Department")); }
+
+RecordSet operatorList(Connection& conn)
+{
+    return conn.query(QStringLiteral("SELECT c.czybm, c.czymc, r.RoleName, c.Remark FROM Gy_Czygl c "
+                                     "JOIN Sys_Role r ON r.RoleCode = c.RoleCode ORDER BY c.czybm"));
+}
+
+RecordSet operatorRecord(Connection& conn, const QString& code)
+{
+    return conn.query(QStringLiteral("SELECT czybm, czymc, czmm, RoleCode, Remark FROM Gy_Czygl WHERE czybm = ?"),
+                      {code}, 1);
+}
+
+bool operatorNameTaken(Connection& conn, const QString& name, const QString& code)
+{
+    return !conn.query(QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czymc = ? AND czybm <> ?"), {name, code}, 1)
+                .isEmpty();
+}
+
 Saved addGroup(Connection& conn, const QString& code, const QString& name, const QString& remark)
 {
     Transaction tx(conn);
