@@ -137,50 +137,32 @@ QStringList subRolesOf(Connection& conn, const QString& roleCode)
     return subs;
 }
 
-RecordSet groupList(Connection& conn)
+RecordSet rightsRows(Connection& conn, RightsRows which, const QString& code)
 {
-    return conn.query(QStringLiteral("SELECT GroupCode, GroupName, Remark FROM Sys_Group ORDER BY GroupCode"));
-}
-
-RecordSet groupNames(Connection& conn)
-{
-    return conn.query(QStringLiteral("SELECT GroupCode, GroupName FROM Sys_Group ORDER BY GroupCode"));
-}
-
-RecordSet groupRecord(Connection& conn, const QString& code)
-{
-    return conn.query(QStringLiteral("SELECT GroupCode, GroupName, Remark FROM Sys_Group WHERE GroupCode = ?"), {code},
-                      1);
-}
-
-RecordSet roleList(Connection& conn)
-{
-    return conn.query(QStringLiteral("SELECT RoleCode, RoleName, Remark, Sys FROM Sys_Role ORDER BY RoleCode"));
-}
-
-RecordSet roleNames(Connection& conn)
-{
-    return conn.query(QStringLiteral("SELECT RoleCode, RoleName FROM Sys_Role ORDER BY RoleCode"));
-}
-
-RecordSet roleRecord(Connection& conn, const QString& code)
-{
-    return conn.query(QStringLiteral("SELECT RoleCode, RoleName, Remark, Sys FROM Sys_Role WHERE RoleCode = ?"), {code},
-                      1);
-}
-
-RecordSet departmentNames(Connection& conn) { return conn.query(QStringLiteral("SELECT deptname FROM Gy_Department")); }
-
-RecordSet operatorList(Connection& conn)
-{
-    return conn.query(QStringLiteral("SELECT c.czybm, c.czymc, r.RoleName, c.Remark FROM Gy_Czygl c "
-                                     "JOIN Sys_Role r ON r.RoleCode = c.RoleCode ORDER BY c.czybm"));
-}
-
-RecordSet operatorRecord(Connection& conn, const QString& code)
-{
-    return conn.query(QStringLiteral("SELECT czybm, czymc, czmm, RoleCode, Remark FROM Gy_Czygl WHERE czybm = ?"),
-                      {code}, 1);
+    struct Read
+    {
+        RightsRows which;
+        const char* sql;   // a "?" binds `code`: one record
+    };
+    static const Read reads[] = {
+        {RightsRows::Groups, "SELECT GroupCode, GroupName, Remark FROM Sys_Group ORDER BY GroupCode"},
+        {RightsRows::GroupNames, "SELECT GroupCode, GroupName FROM Sys_Group ORDER BY GroupCode"},
+        {RightsRows::Group, "SELECT GroupCode, GroupName, Remark FROM Sys_Group WHERE GroupCode = ?"},
+        {RightsRows::Roles, "SELECT RoleCode, RoleName, Remark, Sys FROM Sys_Role ORDER BY RoleCode"},
+        {RightsRows::RoleNames, "SELECT RoleCode, RoleName FROM Sys_Role ORDER BY RoleCode"},
+        {RightsRows::Role, "SELECT RoleCode, RoleName, Remark, Sys FROM Sys_Role WHERE RoleCode = ?"},
+        {RightsRows::Departments, "SELECT deptname FROM Gy_Department"},
+        {RightsRows::Operators,
+         "SELECT c.czybm, c.czymc, r.RoleName, c.Remark FROM Gy_Czygl c "
+         "JOIN Sys_Role r ON r.RoleCode = c.RoleCode ORDER BY c.czybm"},
+        {RightsRows::Operator, "SELECT czybm, czymc, czmm, RoleCode, Remark FROM Gy_Czygl WHERE czybm = ?"},
+    };
+    for (const Read& r : reads)
+        if (r.which == which) {
+            const QString sql = QString::fromLatin1(r.sql);
+            return sql.contains(QLatin1Char('?')) ? conn.query(sql, {code}, 1) : conn.query(sql);
+        }
+    return {};
 }
 
 bool operatorNameTaken(Connection& conn, const QString& name, const QString& code)

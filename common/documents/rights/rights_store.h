@@ -65,13 +65,22 @@ QStringList subRolesOf(Connection& conn, const QString& roleCode);
 // Every role (RoleCode, RoleName, Sys) by code, for the role trees.
 RecordSet roleRows(Connection& conn);
 
+// What the rights windows list and show: every row of a kind in code order, or the one record
+// of `code` (no row when there is none).
+enum class RightsRows {
+    Groups,        // GroupCode, GroupName, Remark: the group list
+    GroupNames,    // GroupCode, GroupName: the role's member lists and the group tree
+    Group,         // GroupCode, GroupName, Remark of the group `code`
+    Roles,         // RoleCode, RoleName, Remark, Sys: the role list
+    RoleNames,     // RoleCode, RoleName: the operator's role box
+    Role,          // RoleCode, RoleName, Remark, Sys of the role `code`
+    Departments,   // deptname: the departments a role is filed under, as stored
+    Operators,     // czybm, czymc, RoleName, Remark: the operators with a role
+    Operator,      // czybm, czymc, czmm, RoleCode, Remark of the operator `code`
+};
+RecordSet rightsRows(Connection& conn, RightsRows which, const QString& code = {});
+
 // Permission groups.
-// Every group (GroupCode, GroupName, Remark) by code, for the group list.
-RecordSet groupList(Connection& conn);
-// Every group (GroupCode, GroupName) by code, for the role's member lists and the group tree.
-RecordSet groupNames(Connection& conn);
-// The group `code` (GroupCode, GroupName, Remark); no row when there is none.
-RecordSet groupRecord(Connection& conn, const QString& code);
 Saved addGroup(Connection& conn, const QString& code, const QString& name, const QString& remark);
 Saved modifyGroup(Connection& conn, const QString& code, const QString& name, const QString& remark);
 void deleteGroup(Connection& conn, const QString& code);
@@ -81,21 +90,9 @@ void deleteGroup(Connection& conn, const QString& code);
 Saved saveRole(Connection& conn, bool add, const QString& code, const QString& name, const QString& remark,
                const QString& department, const QStringList& groupCodes);
 void deleteRole(Connection& conn, const QString& code);
-// Every role (RoleCode, RoleName, Remark, Sys) by code, for the role list.
-RecordSet roleList(Connection& conn);
-// Every role (RoleCode, RoleName) by code, for the operator's role box.
-RecordSet roleNames(Connection& conn);
-// The role `code` (RoleCode, RoleName, Remark, Sys); no row when there is none.
-RecordSet roleRecord(Connection& conn, const QString& code);
-// The departments' names (deptname) a role is filed under.
-RecordSet departmentNames(Connection& conn);
 QStringList memberGroups(Connection& conn, const QString& roleCode);
 
 // Operators. The password is stored only as a salted slow hash.
-// Every operator (czybm, czymc, RoleName, Remark) with a role, by code, for the operator list.
-RecordSet operatorList(Connection& conn);
-// The operator `code` (czybm, czymc, czmm, RoleCode, Remark); no row when there is none.
-RecordSet operatorRecord(Connection& conn, const QString& code);
 // True when an operator other than `code` is called `name` (both as given).
 bool operatorNameTaken(Connection& conn, const QString& name, const QString& code);
 Saved addOperator(Connection& conn, const QString& code, const QString& name, const QString& password,
