@@ -9,7 +9,8 @@
 // Given the form, the answer says on it what the frame does not: the outcome's warnings (an
 // outcome that has them, information icon), then a refusal left as typed said (the information
 // icon where the outcome asks for it, else the error icon) with the cell it names selected (the
-// line from 1 and the column's layout key; the whole line when no column is named). Header only.
+// line from 1 and the column's layout key; the whole line when no column is named) or, where the
+// form asks, opened in its editor. Header only.
 //
 //   return outcomeAnswer(saveOrder(connection(), order), order.id);
 //   return outcomeAnswer(auditSurvey(connection(), id, name), id, RefusalShows::Stored);
@@ -54,6 +55,9 @@ struct FormAnswer
     // with its line, selected, or of the header (the outcome's message where it names the box).
     // Off: the failure's message as the form's rollback.
     bool failedOverflows = false;
+    // The cell a refusal names is opened in its editor after the message, for the clerk to
+    // correct at once; off: only selected.
+    bool editsRefusedCell = false;
 };
 
 // The message of a value that did not fit names its box where the check of written values
@@ -95,7 +99,7 @@ DocumentResult outcomeAnswer(DocumentEntryForm& form, const Of& r, qint64 id = 0
         information = r.information;
     if (!said.isEmpty())
         form.frame().ShowMsg(said, kMsgOk, information ? kIconInformation : kIconError, &form);
-    form.pointAtLine(r.line, r.column);
+    form.pointAtLine(r.line, r.column, how.editsRefusedCell);
     return DocumentResult::refused({});
 }
 
