@@ -55,6 +55,9 @@ struct FormAnswer
     // with its line, selected, or of the header (the outcome's message where it names the box).
     // Off: the failure's message as the form's rollback.
     bool failedOverflows = false;
+    // A header's value that did not fit is said as the overflow of this line (a document that
+    // counts its header after its lines, one past the last); 0: as the header's.
+    int headerOverflowLine = 0;
     // The cell a refusal names is opened in its editor after the message, for the clerk to
     // correct at once; off: only selected.
     bool editsRefusedCell = false;
@@ -89,11 +92,13 @@ DocumentResult outcomeAnswer(DocumentEntryForm& form, const Of& r, qint64 id = 0
     if (r.kind == Of::Failed && !how.failedOverflows)
         return DocumentResult::failed(r.message);
     QString said = r.message;
-    if (r.kind == Of::Failed)
-        said = r.line > 0
-            ? QStringLiteral("单据中第  ") + QString::number(r.line) + QStringLiteral(" 条分录录入数据超出允许范围!")
+    if (r.kind == Of::Failed) {
+        const int line = r.line > 0 ? r.line : how.headerOverflowLine;
+        said = line > 0
+            ? QStringLiteral("单据中第  ") + QString::number(line) + QStringLiteral(" 条分录录入数据超出允许范围!")
             : namesItsBox(r) ? r.message
                              : QStringLiteral("表头录入数据超出允许范围!");
+    }
     bool information = false;
     if constexpr (requires { r.information; })
         information = r.information;
