@@ -176,6 +176,9 @@ void postToOrderLines(Connection& c, qint64 id, int sign)
     }
 }
 
+// The layout key of a line's return quantity: where the window points at a refused line.
+const QString returnQuantityCell = QStringLiteral("006");
+
 QString returnOverflowText(int line) { return QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(line); }
 
 }   // namespace
@@ -264,11 +267,12 @@ OwnSaveResult SaveSalesReturn(Connection& conn, SalesReturn& r, const ReturnLogi
 {
     int line = 0;
     if (const QString refusal = checkSalesReturn(conn, r, &line); !refusal.isEmpty())
-        // A line's refusal leaves the return as typed; the header's shows it again as stored.
+        // A line's refusal leaves the return as typed, pointing at its quantity; the header's
+        // shows it again as stored.
         return {OwnSaveResult::Refused,
                 refusal,
                 line,
-                {},
+                line > 0 ? returnQuantityCell : QString(),
                 OwnRefusalSource::None,
                 line > 0 ? RefusalShows::Typed : RefusalShows::Stored};
     const bool currency = !r.currency.trimmed().isEmpty();
@@ -344,7 +348,14 @@ OwnSaveResult SaveSalesReturn(Connection& conn, SalesReturn& r, const ReturnLogi
             {id, id});
         takeFromNote(c, id, lines);
     };
-    const OwnSaveResult result = saveOwnDocument(conn, salesReturnTables(), doc, steps);
+    OwnSaveResult result = saveOwnDocument(conn, salesReturnTables(), doc, steps);
+    if (result.kind == OwnSaveResult::Refused && result.line > 0) {
+        // A line the note cannot take back is of what the clerk typed: the return is left as
+        // typed, pointing at the line's quantity.
+        if (result.why == OwnRefusalSource::Step)
+            result.shows = RefusalShows::Typed;
+        result.column = returnQuantityCell;
+    }
     if (result.kind == OwnSaveResult::Done) {
         r.id = doc.id;
         r.number = doc.number;
