@@ -266,15 +266,12 @@ QString checkSalesReturn(Connection& conn, const SalesReturn& r, int* line)
 OwnSaveResult SaveSalesReturn(Connection& conn, SalesReturn& r, const ReturnLogin& login)
 {
     int line = 0;
-    if (const QString refusal = checkSalesReturn(conn, r, &line); !refusal.isEmpty())
-        // A line's refusal leaves the return as typed, pointing at its quantity; the header's
-        // shows it again as stored.
-        return {OwnSaveResult::Refused,
-                refusal,
-                line,
-                line > 0 ? returnQuantityCell : QString(),
-                OwnRefusalSource::None,
-                line > 0 ? RefusalShows::Typed : RefusalShows::Stored};
+    if (const QString refusal = checkSalesReturn(conn, r, &line); !refusal.isEmpty()) {
+        // Of what the clerk typed, the header's as a line's: the return left as typed, a refused
+        // line at its quantity.
+        const QString cell = line > 0 ? returnQuantityCell : QString();
+        return {OwnSaveResult::Refused, refusal, line, cell, OwnRefusalSource::None, RefusalShows::Typed};
+    }
     const bool currency = !r.currency.trimmed().isEmpty();
     const auto base = [&](double v) { return toBaseCurrency(v, r.exchrate, r.convertDivides).value_or(0); };
     const int pd = login.priceDecimals, ad = login.amountDecimals;
@@ -349,12 +346,13 @@ OwnSaveResult SaveSalesReturn(Connection& conn, SalesReturn& r, const ReturnLogi
         takeFromNote(c, id, lines);
     };
     OwnSaveResult result = saveOwnDocument(conn, salesReturnTables(), doc, steps);
-    if (result.kind == OwnSaveResult::Refused && result.line > 0) {
-        // A line the note cannot take back is of what the clerk typed: the return is left as
-        // typed, pointing at the line's quantity.
+    if (result.kind == OwnSaveResult::Refused) {
+        // The note's refusals are of what the clerk typed against it, not of the stored return:
+        // the return is left as typed.
         if (result.why == OwnRefusalSource::Step)
             result.shows = RefusalShows::Typed;
-        result.column = returnQuantityCell;
+        if (result.line > 0)
+            result.column = returnQuantityCell;
     }
     if (result.kind == OwnSaveResult::Done) {
         r.id = doc.id;

@@ -206,9 +206,11 @@ private slots:
         QCOMPARE(again.message, salesReturnAuditedText);
         QCOMPARE(consigned(1), 0.0);
         QCOMPARE(UnauditDeliveryNote(*conn_, note, 2).message, deliveryNoteReturnedText);
-        // An audited return is neither rewritten nor deleted.
+        // An audited return is neither rewritten nor deleted; the window shows it again as stored.
         SalesReturn change = *LoadSalesReturn(*conn_, id);
-        QCOMPARE(SaveSalesReturn(*conn_, change, login()).message, salesReturnLockedText);
+        const OwnSaveResult locked = SaveSalesReturn(*conn_, change, login());
+        QCOMPARE(locked.message, salesReturnLockedText);
+        QCOMPARE(locked.shows, RefusalShows::Stored);
         QCOMPARE(DeleteSalesReturn(*conn_, id).message, salesReturnLockedText);
 
         QVERIFY(UnauditSalesReturn(*conn_, id).ok());
@@ -462,7 +464,8 @@ private slots:
     }
 
     // What the save refuses before writing anything, with its message and the refused line (0:
-    // the header); a refused line names its return quantity.
+    // the header); each is of what the clerk typed, so the window leaves the return as typed,
+    // a refused line at its return quantity.
     void saveRefusals_data()
     {
         QTest::addColumn<int>("kind");
@@ -507,6 +510,7 @@ private slots:
         QCOMPARE(s.message, message);
         QCOMPARE(s.line, line);
         QCOMPARE(s.column, line > 0 ? QStringLiteral("006") : QString());
+        QCOMPARE(s.shows, RefusalShows::Typed);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE BillType = 1"), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign"), 3);
         QCOMPARE(returned(note), 0.0);

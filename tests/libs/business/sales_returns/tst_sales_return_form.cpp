@@ -430,15 +430,19 @@ private slots:
         f->lines().hideEditor();
     }
 
-    // A save refused by a line leaves the return as the clerk typed it: the boxes and cells keep
-    // what was typed, nothing is stored, and the refused line's return quantity is selected for
-    // correcting.
+    // A save refused by the header or by a line leaves the return as the clerk typed it: the
+    // boxes and cells keep what was typed, nothing is stored, and a refused line's return
+    // quantity is selected for correcting.
     void refusedSaveKeepsWhatWasTyped_data()
     {
         QTest::addColumn<QString>("rate");     // typed into the rate box; empty: left as filled
         QTest::addColumn<QString>("change");   // of the note, once the return is typed
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("line");   // the refused line, 0: the header
+        QTest::newRow("exchange rate 0") << "0" << QString() << returnExchangeRateRefusal << 0;
+        QTest::newRow("note unaudited meanwhile")
+            << QString() << "UPDATE Xs_ConsignBillMain SET Checker = NULL WHERE ConsignBillMainID = ?"
+            << returnNoteNotAuditedText << 0;
         QTest::newRow("note returned meanwhile")
             << QString()
             << "UPDATE Xs_ConsignBillSub SET backquantity = 10 WHERE ConsignBillMainID = ? AND ConsignBillSubID = 1"
