@@ -243,6 +243,32 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
+    // A window of common/windows/ calls no connection: it hands what it reads and writes to a data
+    // layer of common/documents/. (A dialog's own exec() takes no statement, so only calls with an
+    // argument count.)
+    void windowsCallNoConnection()
+    {
+        static const QRegularExpression call(
+            QStringLiteral("(\\.|->)(exec|tryExec|scalar|scalarPlannedEachRun|query|forEachRow|eachRow|openCursor|"
+                           "lockForUpdate|eachLockedRow|runStoredSelect|callProcedure|tableExists|nextValue)"
+                           "\\((?!\\))"));
+        const QStringList windows = sourcesOf(QStringLiteral("common/windows"));
+        QVERIFY(windows.size() > 20);
+        QStringList found;
+        for (const QString& path : windows) {
+            QFile f(kSourceDir + QLatin1Char('/') + path);
+            QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+            int number = 0;
+            while (!f.atEnd()) {
+                const QString line = QString::fromUtf8(f.readLine());
+                ++number;
+                if (!line.trimmed().startsWith(QStringLiteral("//")) && call.match(line).hasMatch())
+                    found << path + QLatin1Char(':') + QString::number(number) + QStringLiteral(": ") + line.trimmed();
+            }
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
     // A data layer reaches no widget: no header of Qt's widget or print modules, of the print
     // engine and no window, directly or through any header of the tree it includes.
     void dataLayersReachNoWidget()

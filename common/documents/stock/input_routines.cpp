@@ -88,4 +88,9 @@ QString SupplierNameOf(Connection& conn, const QString& code)
         .trimmed();
 }
 
+void CheckWarehouseByProcedure(Connection& conn, const QString& procedure, const QString& code)
+{
+    conn.callProcedure(procedure, {code});
+}
+
 }   // namespace qorv

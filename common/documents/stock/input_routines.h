@@ -47,4 +47,9 @@ std::optional<InOutClassName> FindInOutClassByName(Connection& conn, const QStri
 // The name (trimmed) of the supplier `code` (as given); "" when none has it. Throws DbError.
 QString SupplierNameOf(Connection& conn, const QString& code);
 
+// The warehouse check a kind of document runs by a stored procedure (the opening stock's
+// "KF_SP_JudgeStart") on the warehouse `code` the clerk took; the procedure's refusal comes back
+// as the DbError it raises.
+void CheckWarehouseByProcedure(Connection& conn, const QString& procedure, const QString& code);
+
 }   // namespace qorv

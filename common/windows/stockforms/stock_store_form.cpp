@@ -440,7 +440,7 @@ bool StockStoreForm::warehouseTaken()
     if (!h.box(box)->Enabled())
         return true;
     try {
-        connection().callProcedure(kind_.warehouseProcedure, {warehouseCode()});
+        CheckWarehouseByProcedure(connection(), kind_.warehouseProcedure, warehouseCode());
         if (state() != State::Browse && h.hasBox(kind_.map.number))
             h.setText(kind_.map.number, NextBillNumber(connection(), formOptions().billCode, false, 0, 0, QString()));
     } catch (const DbError& e) {
