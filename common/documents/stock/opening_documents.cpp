@@ -419,7 +419,7 @@ StockOutcome deleteOpeningStock(Connection& conn, qint64 id)
         if (r.kind == OwnDeleteResult::Refused)
             return refusal(r.message, r.why == OwnRefusalSource::State);
     } catch (const DbError&) {
-        return refusal(QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!"));
+        return refusal(documentDeleteFailedText);
     }
     return {};
 }

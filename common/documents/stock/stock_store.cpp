@@ -30,10 +30,6 @@ namespace qorv {
 
 namespace {
 
-const QString deleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
-const QString auditFailedText = QStringLiteral("单据审核过程中出现异常,程序自动恢复保存前状态!");
-const QString unauditFailedText = QStringLiteral("单据弃审过程中出现异常,程序自动恢复保存前状态!");
-
 // Lines written per statement by the save.
 constexpr int linesPerStatement = 50;
 
@@ -1068,7 +1064,7 @@ StockOutcome deleteStockDocument(Connection& conn, const StockPolicy& kind, qint
         return r.outcome;
     } catch (const DbError& e) {
         passConflictToCaller(conn, e);
-        return stockRefusal(StockRefusalReason::Failed, deleteFailedText);
+        return stockRefusal(StockRefusalReason::Failed, documentDeleteFailedText);
     }
     return {};
 }
@@ -1096,7 +1092,7 @@ StockOutcome audit(Connection& conn, const StockPolicy& kind, qint64 id, const S
     };
     const auto readDocument = [&](Connection& c) {
         if (head.billCode != kind.billCode)
-            throw Refusal {stockRefusal(StockRefusalReason::Failed, auditFailedText)};
+            throw Refusal {stockRefusal(StockRefusalReason::Failed, documentAuditFailedText)};
         // The lines are for the stock check and an issue's batches; only the check needs those of
         // a receipt, and only when one of them takes goods out.
         const bool batches = kind.family == StockFamily::Issue && kind.batchRule == BatchRule::ByBatch;
@@ -1136,7 +1132,8 @@ StockOutcome audit(Connection& conn, const StockPolicy& kind, qint64 id, const S
         warnings = closingSteps(c, kind, id, ctx, a.postStock, StockPosting::Audit);
     };
     return postingOutcome(
-        conn, kind, id, StockPosting::Audit, [&] { return postStockAudit(conn, a); }, warnings, auditFailedText);
+        conn, kind, id, StockPosting::Audit, [&] { return postStockAudit(conn, a); }, warnings,
+        documentAuditFailedText);
 }
 
 }   // namespace
@@ -1166,7 +1163,7 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
         if (!stored)
             return keep.isEmpty()
                 ? std::nullopt
-                : std::optional<StockOutcome>(stockRefusal(StockRefusalReason::Failed, unauditFailedText));
+                : std::optional<StockOutcome>(stockRefusal(StockRefusalReason::Failed, documentUnauditFailedText));
         onlyGivesBack = kind.family == StockFamily::Issue && stored->toInt("RedBlueFlag") != 1;
         warehouse = stored->string("WhCode").trimmed();
         if (auto why = unauditRefusalOf(c, kind, id, *stored))
@@ -1178,7 +1175,7 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
             return *r;
     } catch (const DbError& e) {
         passConflictToCaller(conn, e);
-        return stockRefusal(StockRefusalReason::Failed, unauditFailedText);
+        return stockRefusal(StockRefusalReason::Failed, documentUnauditFailedText);
     }
     StockAudit a;
     a.documentId = id;
@@ -1202,7 +1199,8 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
         warnings = closingSteps(c, kind, id, ctx, a.postStock, StockPosting::Unaudit);
     };
     return postingOutcome(
-        conn, kind, id, StockPosting::Unaudit, [&] { return postStockUnaudit(conn, a); }, warnings, unauditFailedText);
+        conn, kind, id, StockPosting::Unaudit, [&] { return postStockUnaudit(conn, a); }, warnings,
+        documentUnauditFailedText);
 }
 
 namespace {
