@@ -58,6 +58,15 @@ OutsourcingStateResult change(Connection& conn, const QString& number, const Sta
     return {};
 }
 
+// The change of state `t` of the order `number`, followed in its transaction by one update of the
+// order's header: `update` on `values` and then the order's id.
+OutsourcingStateResult changeAndUpdate(Connection& conn, const QString& number, StateTransition t,
+                                       const QString& update, const QVariantList& values = {})
+{
+    t.steps = [update, values](Connection& c, qint64 id) { c.exec(update, values + QVariantList {id}); };
+    return change(conn, number, t, outsourcing::missingText);
+}
+
 // The order's stored charge on the work order's outsourcing cost, `sign` 1 or -1; the row is
 // made for an audit when the work order has none. A cost beyond its column is refused
 // (SumOutOfRangeError).
@@ -324,39 +333,27 @@ OutsourcingStateResult finishOutsourcingOrder(Connection& conn, const QString& n
 {
     StateTransition t = StateTransition::setting(QStringLiteral("wcr"), name, outsourcing::alreadyFinishedText);
     t.conditions = {{QStringLiteral("Checker"), true, outsourcing::finishNotAuditedText}};
-    const QString day = dateText(today);
-    t.steps = [day](Connection& c, qint64 id) {
-        c.exec(QStringLiteral("UPDATE yw_wxgdMain SET wcrq = ? WHERE ID = ?"), {day, id});
-    };
-    return change(conn, number, t, outsourcing::missingText);
+    return changeAndUpdate(conn, number, t, QStringLiteral("UPDATE yw_wxgdMain SET wcrq = ? WHERE ID = ?"),
+                           {dateText(today)});
 }
 
 OutsourcingStateResult restoreOutsourcingOrder(Connection& conn, const QString& number)
 {
     StateTransition t = StateTransition::clearing(QStringLiteral("wcr"), outsourcing::notFinishedText);
-    t.steps = [](Connection& c, qint64 id) {
-        c.exec(QStringLiteral("UPDATE yw_wxgdMain SET wcrq = '' WHERE ID = ?"), {id});
-    };
-    return change(conn, number, t, outsourcing::missingText);
+    return changeAndUpdate(conn, number, t, QStringLiteral("UPDATE yw_wxgdMain SET wcrq = '' WHERE ID = ?"));
 }
 
 OutsourcingStateResult settleOutsourcingOrder(Connection& conn, const QString& number, const QString& name)
 {
     StateTransition t = StateTransition::setting(QStringLiteral("jzr"), name, outsourcing::alreadySettledText);
     t.conditions = {{QStringLiteral("Checker"), true, outsourcing::settleNotAuditedText}};
-    t.steps = [](Connection& c, qint64 id) {
-        c.exec(QStringLiteral("UPDATE yw_wxgdMain SET ifJZ = 1 WHERE ID = ?"), {id});
-    };
-    return change(conn, number, t, outsourcing::missingText);
+    return changeAndUpdate(conn, number, t, QStringLiteral("UPDATE yw_wxgdMain SET ifJZ = 1 WHERE ID = ?"));
 }
 
 OutsourcingStateResult unsettleOutsourcingOrder(Connection& conn, const QString& number)
 {
     StateTransition t = StateTransition::clearing(QStringLiteral("jzr"), outsourcing::notSettledText);
-    t.steps = [](Connection& c, qint64 id) {
-        c.exec(QStringLiteral("UPDATE yw_wxgdMain SET ifJZ = 0 WHERE ID = ?"), {id});
-    };
-    return change(conn, number, t, outsourcing::missingText);
+    return changeAndUpdate(conn, number, t, QStringLiteral("UPDATE yw_wxgdMain SET ifJZ = 0 WHERE ID = ?"));
 }
 
 QString outsourcingCommandRefusal(Connection& conn, const QString& number, OutsourcingCommand command)
