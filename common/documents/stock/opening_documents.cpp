@@ -271,10 +271,7 @@ const StockPolicy& consignmentReceiptPolicy()
         k.family = StockFamily::Receipt;
         k.batchRule = BatchRule::ByBatch;
         k.defaultOperType = QStringLiteral("代储入库");
-        k.columns.quantity = QStringLiteral("011");
-        k.columns.assiUnit = QStringLiteral("014");
-        k.columns.rateNumerator = QStringLiteral("015");
-        k.columns.rateDenominator = QStringLiteral("017");
+        k.columns = StockColumns::wideGrid();
         k.settlementGuard = true;
         k.lineColumns = {QStringLiteral("QuanReceipt"), QStringLiteral("OutGasQuan")};
         storeLineAssiUnits(k);

@@ -65,6 +65,18 @@ struct StockColumns
     QString assiUnit = QStringLiteral("013");
     QString rateNumerator = QStringLiteral("014");
     QString rateDenominator = QStringLiteral("016");
+
+    // The grid of the material issue, the purchase and consignment receipts and the finished-goods
+    // issue: the quantity in 011, the auxiliary unit in 014, its rate in 015 over 017.
+    static StockColumns wideGrid()
+    {
+        StockColumns c;
+        c.quantity = QStringLiteral("011");
+        c.assiUnit = QStringLiteral("014");
+        c.rateNumerator = QStringLiteral("015");
+        c.rateDenominator = QStringLiteral("017");
+        return c;
+    }
 };
 
 // One line as the grid shows it.
