@@ -430,13 +430,8 @@ std::optional<StockDocument> loadOpeningStock(Connection& conn, qint64 id)
     StockDocument doc;
     StockHeader& d = doc.header;
     d.id = id;
-    d.billNum = h.string("BillNum").trimmed();
-    d.warehouse = h.string("WhCode").trimmed();
-    d.dept = h.string("DeptCode").trimmed();
-    d.person = h.string("PersonCode").trimmed();
-    d.project = h.string("PrjCode").trimmed();
+    readSharedHeaderColumns(h, d);
     d.remark = h.string("remark");
-    d.maker = h.string("Maker").trimmed();
     d.checker = h.string("Checker").trimmed();
     d.extra = {{QStringLiteral("SupplierCode"), h.string("SupplierCode").trimmed()}};
     const RecordSet lines = conn.query(storedLineJoins(QStringLiteral("Kf_StartSub"))

@@ -1,5 +1,6 @@
 #include "common/documents/stock/stock_store.h"
 
+#include "common/documents/docstate/column_fields.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/batch_sources.h"
@@ -916,18 +917,13 @@ std::optional<StockDocument> loadStockDocument(Connection& conn, const StockPoli
     StockDocument doc;
     StockHeader& d = doc.header;
     d.id = id;
+    readSharedHeaderColumns(h, d);
     d.date = h.date("BillDate");
-    d.warehouse = h.string("WhCode").trimmed();
-    d.billNum = h.string("BillNum").trimmed();
     d.operType = h.string("OperType").trimmed();
     d.operBillNum = h.string("OperbillNum").trimmed();
     d.inOutClass = h.string("InOutClassCode").trimmed();
-    d.dept = h.string("DeptCode").trimmed();
-    d.person = h.string("PersonCode").trimmed();
     d.remark = h.string("Remark");
-    d.project = h.string("PrjCode").trimmed();
     d.red = h.toInt("RedBlueFlag") == 1;
-    d.maker = h.string("Maker").trimmed();
     d.checker = h.string("KFChecker").trimmed();
     d.storedVersion = storedDocumentVersion(conn, id);
     const double sign = d.red ? -1 : 1;
@@ -949,6 +945,15 @@ std::optional<StockDocument> loadStockDocument(Connection& conn, const StockPoli
         doc.lines << l;
     }
     return doc;
+}
+
+void readSharedHeaderColumns(const Row& r, StockHeader& into)
+{
+    using H = StockHeader;
+    static const ColumnFields<H> fields = {{"BillNum", &H::billNum}, {"WhCode", &H::warehouse},
+                                           {"DeptCode", &H::dept},   {"PersonCode", &H::person},
+                                           {"PrjCode", &H::project}, {"Maker", &H::maker}};
+    fields.read(r, into);
 }
 
 QString storedLineJoins(const QString& lineTable)
