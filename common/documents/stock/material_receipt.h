@@ -20,7 +20,6 @@
 // takes the stored invoice's marks off.
 
 #include "common/documents/stock/stock_store.h"
-#include "common/documents/values/failure_texts.h"
 
 namespace qorv {
 

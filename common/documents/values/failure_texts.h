@@ -1,7 +1,7 @@
 #pragma once
 
-// The system's texts of a write that failed and was rolled back, and of a document its state
-// keeps from a change, said alike by the stores that answer them and the windows that show them.
+// The system's texts of a write that failed and was rolled back, said alike by the stores that
+// answer them and the windows that show them.
 
 #include <QString>
 
@@ -11,6 +11,5 @@ inline const QString saveFailedText = QStringLiteral("保存过程中出现异�
 inline const QString documentDeleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
 inline const QString documentAuditFailedText = QStringLiteral("单据审核过程中出现异常,程序自动恢复保存前状态!");
 inline const QString documentUnauditFailedText = QStringLiteral("单据弃审过程中出现异常,程序自动恢复保存前状态!");
-inline const QString auditedOrPostedText = QStringLiteral("该单据已审核或记帐,不能修改或删除!");
 
 }   // namespace qorv
