@@ -249,11 +249,7 @@ std::optional<IssueRequest> loadIssueRequest(Connection& conn, qint64 id)
 
 QVector<qint64> issueRequestsOfDate(Connection& conn, const QDate& date)
 {
-    QVector<qint64> ids;
-    for (const Row& r : conn.query(
-             QStringLiteral("SELECT IssueMainId FROM Kf_IssueMain WHERE BillDate = ? ORDER BY IssueMainId"), {date}))
-        ids << r.toInt64(0);
-    return ids;
+    return ownDocumentsOfDate(conn, requestTables(), date);
 }
 
 StockOutcome deleteIssueRequest(Connection& conn, qint64 id)

@@ -580,11 +580,7 @@ std::optional<Transfer> loadTransfer(Connection& conn, qint64 id)
 
 QVector<qint64> transfersOfDate(Connection& conn, const QDate& date)
 {
-    QVector<qint64> ids;
-    for (const Row& r : conn.query(
-             QStringLiteral("SELECT MoveMainID FROM KF_MoveMain WHERE BillDate = ? ORDER BY MoveMainID"), {date}))
-        ids << r.toInt64(0);
-    return ids;
+    return ownDocumentsOfDate(conn, transferTables(), date);
 }
 
 StockOutcome deleteTransfer(Connection& conn, qint64 id)
