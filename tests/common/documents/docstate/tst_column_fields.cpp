@@ -39,32 +39,23 @@ private slots:
     // Each kind of member as Row's typed reads give it; a NULL reads as the empty value.
     void readsEveryField_data()
     {
-        QTest::addColumn<QVector<QVariant>>("cells");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<double>("amount");
-        QTest::addColumn<int>("mode");
-        QTest::addColumn<bool>("urgent");
-        QTest::addColumn<QDate>("day");
-        QTest::addColumn<QByteArray>("picture");
+        QTest::addColumn<QVariantList>("cells");
+        // The members read: name, amount, mode, urgent, day, picture.
+        QTest::addColumn<QVariantList>("read");
         QTest::newRow("values")
-            << QVector<QVariant> {QStringLiteral("  印件 "), 12.5, 2, 1, QStringLiteral("2024-05-01 00:00:00"),
-                                  QByteArray("BM")}
-            << QStringLiteral("印件") << 12.5 << 2 << true << QDate(2024, 5, 1) << QByteArray("BM");
-        QTest::newRow("nulls") << QVector<QVariant>(6) << QString() << 0.0 << 0 << false << QDate() << QByteArray();
+            << QVariantList {QStringLiteral("  印件 "), 12.5, 2, 1, QStringLiteral("2024-05-01 00:00:00"),
+                             QByteArray("BM")}
+            << QVariantList {QStringLiteral("印件"), 12.5, 2, true, QDate(2024, 5, 1), QByteArray("BM")};
+        QTest::newRow("nulls") << QVariantList(6) << QVariantList {QString(), 0.0, 0, false, QDate(), QByteArray()};
     }
     void readsEveryField()
     {
-        QFETCH(QVector<QVariant>, cells);
+        QFETCH(QVariantList, cells);
         const RecordSet rows(kColumns, {cells});
         Sample s;
         s.amount = 7;
         sampleFields().read(rows.row(0), s);
-        QTEST(s.name, "name");
-        QTEST(s.amount, "amount");
-        QTEST(s.mode, "mode");
-        QTEST(s.urgent, "urgent");
-        QTEST(s.day, "day");
-        QTEST(s.picture, "picture");
+        QTEST((QVariantList {s.name, s.amount, s.mode, s.urgent, s.day, s.picture}), "read");
     }
 
     // read() wants every column; readPresent() reads those the row has and leaves the others.
