@@ -1,6 +1,7 @@
 #include "common/documents/outsourcing/outsourcing_order.h"
 #include "common/documents/values/written_values.h"
 
+#include "common/documents/docstate/column_fields.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/numbering/numbering.h"
 #include "platform/db/column_range.h"
@@ -224,6 +225,35 @@ QString workOrderModel(Connection& conn, const QString& workOrder)
     return wo.isEmpty() ? QString() : wo.first().string("Model").trimmed();
 }
 
+namespace {
+
+// The columns of an order's header and of its lines read as they are (texts trimmed; a NULL
+// number 0); the dates and the settled flag read by their own rules.
+const ColumnFields<OutsourcingOrder>& orderFields()
+{
+    using O = OutsourcingOrder;
+    static const ColumnFields<O> fields = {
+        {"wxsgd", &O::wxsgd}, {"sgd", &O::sgd},         {"yjmc", &O::yjmc},   {"wxdw", &O::wxdw},
+        {"wxdz", &O::wxdz},   {"khdb", &O::khdb},       {"lxfs", &O::lxfs},   {"jbr", &O::jbr},
+        {"sm", &O::sm},       {"zdr", &O::zdr},         {"jgzje", &O::jgzje}, {"Checker", &O::Checker},
+        {"wcr", &O::wcr},     {"wcrq", &O::wcrq},       {"fcr", &O::fcr},     {"fcrq", &O::fcrq},
+        {"jzr", &O::jzr},     {"jieqing", &O::jieqing}, {"bfjq", &O::bfjq}};
+    return fields;
+}
+
+const ColumnFields<OutsourcingLine>& orderLineFields()
+{
+    using L = OutsourcingLine;
+    static const ColumnFields<L> fields = {
+        {"xh", &L::xh},         {"bjmc", &L::bjmc},       {"xmbh", &L::xmbh},     {"xmmc", &L::xmmc},
+        {"fcsl", &L::fcsl},     {"shsl", &L::shsl},       {"slsh", &L::slsh},     {"dw", &L::dw},
+        {"sjcc", &L::sjcc},     {"gyyq", &L::gyyq},       {"bz", &L::bz},         {"gxxh", &L::gxxh},
+        {"subfcr", &L::subfcr}, {"subfcrq", &L::subfcrq}, {"subwcr", &L::subwcr}, {"subwcrq", &L::subwcrq}};
+    return fields;
+}
+
+}   // namespace
+
 std::optional<OutsourcingOrder> loadOutsourcingOrder(Connection& conn, const QString& number)
 {
     const RecordSet head =
@@ -232,49 +262,15 @@ std::optional<OutsourcingOrder> loadOutsourcingOrder(Connection& conn, const QSt
         return std::nullopt;
     const Row& h = head.first();
     OutsourcingOrder o;
-    auto text = [](const Row& r, const char* c) { return r.string(c).trimmed(); };
-    o.wxsgd = text(h, "wxsgd");
-    o.sgd = text(h, "sgd");
-    o.yjmc = text(h, "yjmc");
-    o.wxdw = text(h, "wxdw");
-    o.wxdz = text(h, "wxdz");
-    o.khdb = text(h, "khdb");
-    o.lxfs = text(h, "lxfs");
-    o.jbr = text(h, "jbr");
-    o.sm = text(h, "sm");
-    o.zdr = text(h, "zdr");
+    orderFields().read(h, o);
     o.ksrq = textDate(h.string("ksrq"));
     o.jsrq = textDate(h.string("jsrq"));
     o.zdrq = textDate(h.string("zdrq"));
-    o.jgzje = h.isNull("jgzje") ? 0 : h.toDouble("jgzje");
-    o.Checker = text(h, "Checker");
-    o.wcr = text(h, "wcr");
-    o.wcrq = text(h, "wcrq");
-    o.fcr = text(h, "fcr");
-    o.fcrq = text(h, "fcrq");
-    o.jzr = text(h, "jzr");
-    o.jieqing = h.isNull("jieqing") ? 0 : h.toDouble("jieqing");
-    o.bfjq = h.isNull("bfjq") ? 0 : h.toDouble("bfjq");
     o.ifJZ = !h.isNull("ifJZ") && h.toInt("ifJZ") == 1;
     conn.eachRow(QStringLiteral("SELECT * FROM yw_wxgdSub WHERE wxsgd = ? ORDER BY xh, ID"), {o.wxsgd},
-                 [&o, &text](const Row& r) {
+                 [&o](const Row& r) {
                      OutsourcingLine l;
-                     l.xh = r.toInt("xh");
-                     l.bjmc = text(r, "bjmc");
-                     l.xmbh = text(r, "xmbh");
-                     l.xmmc = text(r, "xmmc");
-                     l.fcsl = r.isNull("fcsl") ? 0 : r.toDouble("fcsl");
-                     l.shsl = r.isNull("shsl") ? 0 : r.toDouble("shsl");
-                     l.slsh = r.isNull("slsh") ? 0 : r.toDouble("slsh");
-                     l.dw = text(r, "dw");
-                     l.sjcc = text(r, "sjcc");
-                     l.gyyq = text(r, "gyyq");
-                     l.bz = text(r, "bz");
-                     l.gxxh = text(r, "gxxh");
-                     l.subfcr = text(r, "subfcr");
-                     l.subfcrq = text(r, "subfcrq");
-                     l.subwcr = text(r, "subwcr");
-                     l.subwcrq = text(r, "subwcrq");
+                     orderLineFields().read(r, l);
                      o.lines.append(l);
                  });
     return o;
