@@ -229,28 +229,18 @@ namespace {
 
 // The columns of an order's header and of its lines read as they are (texts trimmed; a NULL
 // number 0); the dates and the settled flag read by their own rules.
-const ColumnFields<OutsourcingOrder>& orderFields()
-{
-    using O = OutsourcingOrder;
-    static const ColumnFields<O> fields = {
-        {"wxsgd", &O::wxsgd}, {"sgd", &O::sgd},         {"yjmc", &O::yjmc},   {"wxdw", &O::wxdw},
-        {"wxdz", &O::wxdz},   {"khdb", &O::khdb},       {"lxfs", &O::lxfs},   {"jbr", &O::jbr},
-        {"sm", &O::sm},       {"zdr", &O::zdr},         {"jgzje", &O::jgzje}, {"Checker", &O::Checker},
-        {"wcr", &O::wcr},     {"wcrq", &O::wcrq},       {"fcr", &O::fcr},     {"fcrq", &O::fcrq},
-        {"jzr", &O::jzr},     {"jieqing", &O::jieqing}, {"bfjq", &O::bfjq}};
-    return fields;
-}
-
-const ColumnFields<OutsourcingLine>& orderLineFields()
-{
-    using L = OutsourcingLine;
-    static const ColumnFields<L> fields = {
-        {"xh", &L::xh},         {"bjmc", &L::bjmc},       {"xmbh", &L::xmbh},     {"xmmc", &L::xmmc},
-        {"fcsl", &L::fcsl},     {"shsl", &L::shsl},       {"slsh", &L::slsh},     {"dw", &L::dw},
-        {"sjcc", &L::sjcc},     {"gyyq", &L::gyyq},       {"bz", &L::bz},         {"gxxh", &L::gxxh},
-        {"subfcr", &L::subfcr}, {"subfcrq", &L::subfcrq}, {"subwcr", &L::subwcr}, {"subwcrq", &L::subwcrq}};
-    return fields;
-}
+using O = OutsourcingOrder;
+using L = OutsourcingLine;
+const ColumnFields<O> kOrderFields = {
+    {"wxsgd", &O::wxsgd}, {"sgd", &O::sgd},         {"yjmc", &O::yjmc},       {"wxdw", &O::wxdw}, {"wxdz", &O::wxdz},
+    {"khdb", &O::khdb},   {"lxfs", &O::lxfs},       {"jbr", &O::jbr},         {"sm", &O::sm},     {"zdr", &O::zdr},
+    {"jgzje", &O::jgzje}, {"Checker", &O::Checker}, {"wcr", &O::wcr},         {"wcrq", &O::wcrq}, {"fcr", &O::fcr},
+    {"fcrq", &O::fcrq},   {"jzr", &O::jzr},         {"jieqing", &O::jieqing}, {"bfjq", &O::bfjq}};
+const ColumnFields<L> kOrderLineFields = {
+    {"xh", &L::xh},         {"bjmc", &L::bjmc},       {"xmbh", &L::xmbh},     {"xmmc", &L::xmmc},
+    {"fcsl", &L::fcsl},     {"shsl", &L::shsl},       {"slsh", &L::slsh},     {"dw", &L::dw},
+    {"sjcc", &L::sjcc},     {"gyyq", &L::gyyq},       {"bz", &L::bz},         {"gxxh", &L::gxxh},
+    {"subfcr", &L::subfcr}, {"subfcrq", &L::subfcrq}, {"subwcr", &L::subwcr}, {"subwcrq", &L::subwcrq}};
 
 }   // namespace
 
@@ -262,7 +252,7 @@ std::optional<OutsourcingOrder> loadOutsourcingOrder(Connection& conn, const QSt
         return std::nullopt;
     const Row& h = head.first();
     OutsourcingOrder o;
-    orderFields().read(h, o);
+    kOrderFields.read(h, o);
     o.ksrq = textDate(h.string("ksrq"));
     o.jsrq = textDate(h.string("jsrq"));
     o.zdrq = textDate(h.string("zdrq"));
@@ -270,7 +260,7 @@ std::optional<OutsourcingOrder> loadOutsourcingOrder(Connection& conn, const QSt
     conn.eachRow(QStringLiteral("SELECT * FROM yw_wxgdSub WHERE wxsgd = ? ORDER BY xh, ID"), {o.wxsgd},
                  [&o](const Row& r) {
                      OutsourcingLine l;
-                     orderLineFields().read(r, l);
+                     kOrderLineFields.read(r, l);
                      o.lines.append(l);
                  });
     return o;
