@@ -427,10 +427,8 @@ std::optional<StockDocument> loadOpeningStock(Connection& conn, qint64 id)
     if (head.isEmpty())
         return std::nullopt;
     const Row h = head.first();
-    StockDocument doc;
+    StockDocument doc = storedDocumentOf(h, id);
     StockHeader& d = doc.header;
-    d.id = id;
-    readSharedHeaderColumns(h, d);
     d.remark = h.string("remark");
     d.checker = h.string("Checker").trimmed();
     d.extra = {{QStringLiteral("SupplierCode"), h.string("SupplierCode").trimmed()}};

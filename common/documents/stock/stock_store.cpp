@@ -914,10 +914,8 @@ std::optional<StockDocument> loadStockDocument(Connection& conn, const StockPoli
     if (head.isEmpty())
         return std::nullopt;
     const Row h = head.first();
-    StockDocument doc;
+    StockDocument doc = storedDocumentOf(h, id);
     StockHeader& d = doc.header;
-    d.id = id;
-    readSharedHeaderColumns(h, d);
     d.date = h.date("BillDate");
     d.operType = h.string("OperType").trimmed();
     d.operBillNum = h.string("OperbillNum").trimmed();
@@ -947,13 +945,16 @@ std::optional<StockDocument> loadStockDocument(Connection& conn, const StockPoli
     return doc;
 }
 
-void readSharedHeaderColumns(const Row& r, StockHeader& into)
+StockDocument storedDocumentOf(const Row& r, qint64 id)
 {
     using H = StockHeader;
     static const ColumnFields<H> fields = {{"BillNum", &H::billNum}, {"WhCode", &H::warehouse},
                                            {"DeptCode", &H::dept},   {"PersonCode", &H::person},
                                            {"PrjCode", &H::project}, {"Maker", &H::maker}};
-    fields.read(r, into);
+    StockDocument doc;
+    doc.header.id = id;
+    fields.read(r, doc.header);
+    return doc;
 }
 
 QString storedLineJoins(const QString& lineTable)

@@ -425,9 +425,10 @@ struct StoredLineColumns
 StockLine storedStockLine(const Row& r, const StoredLineColumns& columns, double sign);
 // The select list and joins of those rows over the line table aliased "s".
 QString storedLineJoins(const QString& lineTable);
-// The header columns the stock document store and the opening stock's tables name alike (bill
-// number, warehouse, department, person, project, maker), read trimmed into a StockHeader.
-void readSharedHeaderColumns(const Row& r, StockHeader& into);
+// Stored document `id` from its header row `r` as far as the stock document store and the opening
+// stock's tables name its columns alike (bill number, warehouse, department, person, project,
+// maker, read trimmed); each load reads the rest of its own table.
+StockDocument storedDocumentOf(const Row& r, qint64 id);
 
 // Where a view of a document's lines (KF_V_DBD, KF_V_PDD, KF_V_IssueApply ...) keeps the values
 // of a StockLine: each names its view column, a null one is not read. Texts are read trimmed.
