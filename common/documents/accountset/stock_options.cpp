@@ -27,6 +27,20 @@ bool firstIsOne(const RecordSet& rs)
     return v && *v == 1.0;
 }
 
+// The warehouse options that hold their row's value, by their item code.
+struct ValueItem
+{
+    const char* code;
+    int StockOptions::*member;
+};
+
+constexpr ValueItem kValueItems[] = {
+    {"KF_Area", &StockOptions::KF_Area},     {"KF_Batch", &StockOptions::KF_Batch},
+    {"KF_Quan", &StockOptions::KF_Quan},     {"KF_Exceed", &StockOptions::KF_Exceed},
+    {"KF_Forbid", &StockOptions::KF_Forbid}, {"KF_Alart", &StockOptions::KF_Alart},
+    {"KF_Allow", &StockOptions::KF_Allow},   {"KF_HLFlag", &StockOptions::KF_HLFlag},
+};
+
 }   // namespace
 
 void LoadStockOptions(Connection& conn, StockOptions& options)
@@ -36,24 +50,15 @@ void LoadStockOptions(Connection& conn, StockOptions& options)
         conn.query(QStringLiteral("SELECT ItemCode, ItemValue FROM Gy_AccInformation WHERE SystemCode = 'kf'"));
     for (const Row& r : kf) {
         const QString item = r.string("ItemCode").trimmed();
-        if (item == QLatin1String("KF_Area"))
-            o.KF_Area = optionValue(r);
-        else if (item == QLatin1String("KF_Batch"))
-            o.KF_Batch = optionValue(r);
-        else if (item == QLatin1String("KF_Quan"))
-            o.KF_Quan = optionValue(r);
-        else if (item == QLatin1String("KF_Exceed"))
-            o.KF_Exceed = optionValue(r);
-        else if (item == QLatin1String("KF_Forbid"))
-            o.KF_Forbid = optionValue(r);
-        else if (item == QLatin1String("KF_Alart"))
-            o.KF_Alart = optionValue(r);
-        else if (item == QLatin1String("KF_Allow"))
-            o.KF_Allow = optionValue(r);
-        else if (item == QLatin1String("KF_HLFlag"))
-            o.KF_HLFlag = optionValue(r);
-        else if (item == QLatin1String("KF_Check"))
+        if (item == QLatin1String("KF_Check")) {
             o.KF_Check = 1;
+            continue;
+        }
+        for (const ValueItem& v : kValueItems)
+            if (item == QLatin1String(v.code)) {
+                o.*v.member = optionValue(r);
+                break;
+            }
     }
     const RecordSet assi = conn.query(
         QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'gy' AND ItemCode = 'assiunit'"), {},

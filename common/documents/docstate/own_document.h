@@ -19,6 +19,7 @@
 
 #include "common/documents/docstate/outcome.h"
 
+#include <QDate>
 #include <QHash>
 #include <QPair>
 #include <QString>
@@ -147,6 +148,10 @@ OwnDeleteResult deleteOwnDocument(Connection& conn, const OwnDocumentTables& tab
 
 // The rows of `view` (one per line with the header's columns) of document `id`, in line order.
 RecordSet loadOwnDocument(Connection& conn, const OwnDocumentTables& tables, const QString& view, qint64 id);
+
+// The ids of the documents whose header is dated `date` (its column BillDate), in id order: the
+// form's moves through a day.
+QVector<qint64> ownDocumentsOfDate(Connection& conn, const OwnDocumentTables& tables, const QDate& date);
 
 // The refusal of a change of stored document `id` by its state, empty when it may change (or
 // is gone); for the window's test before it starts a modify.

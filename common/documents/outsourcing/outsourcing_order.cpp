@@ -1,6 +1,7 @@
 #include "common/documents/outsourcing/outsourcing_order.h"
 #include "common/documents/values/written_values.h"
 
+#include "common/documents/docstate/column_fields.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/numbering/numbering.h"
 #include "platform/db/column_range.h"
@@ -56,6 +57,15 @@ OutsourcingStateResult change(Connection& conn, const QString& number, const Sta
     if (!r.ok())
         return {OutsourcingStateResult::Refused, r.message};
     return {};
+}
+
+// The change of state `t` of the order `number`, followed in its transaction by one update of the
+// order's header: `update` on `values` and then the order's id.
+OutsourcingStateResult changeAndUpdate(Connection& conn, const QString& number, StateTransition t,
+                                       const QString& update, const QVariantList& values = {})
+{
+    t.steps = [update, values](Connection& c, qint64 id) { c.exec(update, values + QVariantList {id}); };
+    return change(conn, number, t, outsourcing::missingText);
 }
 
 // The order's stored charge on the work order's outsourcing cost, `sign` 1 or -1; the row is
@@ -221,6 +231,25 @@ QString workOrderModel(Connection& conn, const QString& workOrder)
     return wo.isEmpty() ? QString() : wo.first().string("Model").trimmed();
 }
 
+namespace {
+
+// The columns of an order's header and of its lines read as they are (texts trimmed; a NULL
+// number 0); the dates and the settled flag read by their own rules.
+using O = OutsourcingOrder;
+using L = OutsourcingLine;
+const ColumnFields<O> kOrderFields = {
+    {"wxsgd", &O::wxsgd}, {"sgd", &O::sgd},         {"yjmc", &O::yjmc},       {"wxdw", &O::wxdw}, {"wxdz", &O::wxdz},
+    {"khdb", &O::khdb},   {"lxfs", &O::lxfs},       {"jbr", &O::jbr},         {"sm", &O::sm},     {"zdr", &O::zdr},
+    {"jgzje", &O::jgzje}, {"Checker", &O::Checker}, {"wcr", &O::wcr},         {"wcrq", &O::wcrq}, {"fcr", &O::fcr},
+    {"fcrq", &O::fcrq},   {"jzr", &O::jzr},         {"jieqing", &O::jieqing}, {"bfjq", &O::bfjq}};
+const ColumnFields<L> kOrderLineFields = {
+    {"xh", &L::xh},         {"bjmc", &L::bjmc},       {"xmbh", &L::xmbh},     {"xmmc", &L::xmmc},
+    {"fcsl", &L::fcsl},     {"shsl", &L::shsl},       {"slsh", &L::slsh},     {"dw", &L::dw},
+    {"sjcc", &L::sjcc},     {"gyyq", &L::gyyq},       {"bz", &L::bz},         {"gxxh", &L::gxxh},
+    {"subfcr", &L::subfcr}, {"subfcrq", &L::subfcrq}, {"subwcr", &L::subwcr}, {"subwcrq", &L::subwcrq}};
+
+}   // namespace
+
 std::optional<OutsourcingOrder> loadOutsourcingOrder(Connection& conn, const QString& number)
 {
     const RecordSet head =
@@ -229,49 +258,15 @@ std::optional<OutsourcingOrder> loadOutsourcingOrder(Connection& conn, const QSt
         return std::nullopt;
     const Row& h = head.first();
     OutsourcingOrder o;
-    auto text = [](const Row& r, const char* c) { return r.string(c).trimmed(); };
-    o.wxsgd = text(h, "wxsgd");
-    o.sgd = text(h, "sgd");
-    o.yjmc = text(h, "yjmc");
-    o.wxdw = text(h, "wxdw");
-    o.wxdz = text(h, "wxdz");
-    o.khdb = text(h, "khdb");
-    o.lxfs = text(h, "lxfs");
-    o.jbr = text(h, "jbr");
-    o.sm = text(h, "sm");
-    o.zdr = text(h, "zdr");
+    kOrderFields.read(h, o);
     o.ksrq = textDate(h.string("ksrq"));
     o.jsrq = textDate(h.string("jsrq"));
     o.zdrq = textDate(h.string("zdrq"));
-    o.jgzje = h.isNull("jgzje") ? 0 : h.toDouble("jgzje");
-    o.Checker = text(h, "Checker");
-    o.wcr = text(h, "wcr");
-    o.wcrq = text(h, "wcrq");
-    o.fcr = text(h, "fcr");
-    o.fcrq = text(h, "fcrq");
-    o.jzr = text(h, "jzr");
-    o.jieqing = h.isNull("jieqing") ? 0 : h.toDouble("jieqing");
-    o.bfjq = h.isNull("bfjq") ? 0 : h.toDouble("bfjq");
     o.ifJZ = !h.isNull("ifJZ") && h.toInt("ifJZ") == 1;
     conn.eachRow(QStringLiteral("SELECT * FROM yw_wxgdSub WHERE wxsgd = ? ORDER BY xh, ID"), {o.wxsgd},
-                 [&o, &text](const Row& r) {
+                 [&o](const Row& r) {
                      OutsourcingLine l;
-                     l.xh = r.toInt("xh");
-                     l.bjmc = text(r, "bjmc");
-                     l.xmbh = text(r, "xmbh");
-                     l.xmmc = text(r, "xmmc");
-                     l.fcsl = r.isNull("fcsl") ? 0 : r.toDouble("fcsl");
-                     l.shsl = r.isNull("shsl") ? 0 : r.toDouble("shsl");
-                     l.slsh = r.isNull("slsh") ? 0 : r.toDouble("slsh");
-                     l.dw = text(r, "dw");
-                     l.sjcc = text(r, "sjcc");
-                     l.gyyq = text(r, "gyyq");
-                     l.bz = text(r, "bz");
-                     l.gxxh = text(r, "gxxh");
-                     l.subfcr = text(r, "subfcr");
-                     l.subfcrq = text(r, "subfcrq");
-                     l.subwcr = text(r, "subwcr");
-                     l.subwcrq = text(r, "subwcrq");
+                     kOrderLineFields.read(r, l);
                      o.lines.append(l);
                  });
     return o;
@@ -330,39 +325,27 @@ OutsourcingStateResult finishOutsourcingOrder(Connection& conn, const QString& n
 {
     StateTransition t = StateTransition::setting(QStringLiteral("wcr"), name, outsourcing::alreadyFinishedText);
     t.conditions = {{QStringLiteral("Checker"), true, outsourcing::finishNotAuditedText}};
-    const QString day = dateText(today);
-    t.steps = [day](Connection& c, qint64 id) {
-        c.exec(QStringLiteral("UPDATE yw_wxgdMain SET wcrq = ? WHERE ID = ?"), {day, id});
-    };
-    return change(conn, number, t, outsourcing::missingText);
+    return changeAndUpdate(conn, number, t, QStringLiteral("UPDATE yw_wxgdMain SET wcrq = ? WHERE ID = ?"),
+                           {dateText(today)});
 }
 
 OutsourcingStateResult restoreOutsourcingOrder(Connection& conn, const QString& number)
 {
     StateTransition t = StateTransition::clearing(QStringLiteral("wcr"), outsourcing::notFinishedText);
-    t.steps = [](Connection& c, qint64 id) {
-        c.exec(QStringLiteral("UPDATE yw_wxgdMain SET wcrq = '' WHERE ID = ?"), {id});
-    };
-    return change(conn, number, t, outsourcing::missingText);
+    return changeAndUpdate(conn, number, t, QStringLiteral("UPDATE yw_wxgdMain SET wcrq = '' WHERE ID = ?"));
 }
 
 OutsourcingStateResult settleOutsourcingOrder(Connection& conn, const QString& number, const QString& name)
 {
     StateTransition t = StateTransition::setting(QStringLiteral("jzr"), name, outsourcing::alreadySettledText);
     t.conditions = {{QStringLiteral("Checker"), true, outsourcing::settleNotAuditedText}};
-    t.steps = [](Connection& c, qint64 id) {
-        c.exec(QStringLiteral("UPDATE yw_wxgdMain SET ifJZ = 1 WHERE ID = ?"), {id});
-    };
-    return change(conn, number, t, outsourcing::missingText);
+    return changeAndUpdate(conn, number, t, QStringLiteral("UPDATE yw_wxgdMain SET ifJZ = 1 WHERE ID = ?"));
 }
 
 OutsourcingStateResult unsettleOutsourcingOrder(Connection& conn, const QString& number)
 {
     StateTransition t = StateTransition::clearing(QStringLiteral("jzr"), outsourcing::notSettledText);
-    t.steps = [](Connection& c, qint64 id) {
-        c.exec(QStringLiteral("UPDATE yw_wxgdMain SET ifJZ = 0 WHERE ID = ?"), {id});
-    };
-    return change(conn, number, t, outsourcing::missingText);
+    return changeAndUpdate(conn, number, t, QStringLiteral("UPDATE yw_wxgdMain SET ifJZ = 0 WHERE ID = ?"));
 }
 
 QString outsourcingCommandRefusal(Connection& conn, const QString& number, OutsourcingCommand command)

@@ -796,7 +796,7 @@ BillOutcome deleteSettlementBill(Connection& conn, qint64 id)
     } catch (const Refusal& r) {
         return r.outcome;
     } catch (const DbError&) {
-        return {BillOutcome::Failed, billDeleteFailedText};
+        return {BillOutcome::Failed, documentDeleteFailedText};
     }
     return {};
 }

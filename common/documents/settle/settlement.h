@@ -26,6 +26,7 @@
 // the settlement matched, so nothing is settled twice.
 
 #include "common/documents/docstate/outcome.h"
+#include "common/documents/values/failure_texts.h"
 
 #include <QDate>
 #include <QString>
@@ -123,7 +124,6 @@ inline const QString billInvoicePostedText = QStringLiteral("与该单据相关�
 inline const QString billEstimatedReceiptText = QStringLiteral("与该单据相关联的入库单已有暂估入库,不能删除该结算单!");
 inline const QString billReceiptPostedText =
     QStringLiteral("与该单据相关联的材料入库单已审核\r或已记账确认,不能删除该结算单!");
-inline const QString billDeleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
 inline const QString billAuditFailedText = QStringLiteral("审核过程中出现错误，请与有关方面联系!");
 inline const QString billUnauditFailedText = QStringLiteral("弃审过程中出现错误，请与有关方面联系!");
 

@@ -172,10 +172,7 @@ const StockPolicy& finishedGoodsIssuePolicy()
         k.family = StockFamily::Issue;
         k.batchRule = BatchRule::ByBatch;
         k.batchMissingText = QStringLiteral("物料设置为批次管理对应工单,工单号不能为空!");
-        k.columns.quantity = QStringLiteral("011");
-        k.columns.assiUnit = QStringLiteral("014");
-        k.columns.rateNumerator = QStringLiteral("015");
-        k.columns.rateDenominator = QStringLiteral("017");
+        k.columns = StockColumns::wideGrid();
         k.defaultOperType = QStringLiteral("销售出库");
         k.lineColumns = ownLineColumns;
         k.checkLine = [](Connection& c, const StockDocument& d, int line,

@@ -15,12 +15,8 @@ namespace qorv {
 
 namespace {
 
-const QString auditedOrPostedText = QStringLiteral("该单据已审核或记帐,不能修改或删除!");
 const QString systemMadeText = QStringLiteral("该单据是系统传递单据,不能修改或删除!");
 const QString usedText = QStringLiteral("该单据已被使用,不能修改或删除!");
-const QString deleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
-const QString auditFailedText = QStringLiteral("单据审核过程中出现异常,程序自动恢复保存前状态!");
-const QString unauditFailedText = QStringLiteral("单据弃审过程中出现异常,程序自动恢复保存前状态!");
 
 // A material issue names the request it answers in IssueId, a text column.
 const QString usedQuery = QStringLiteral("SELECT 1 FROM Gy_InOutMain WHERE IssueId = CAST(? AS VARCHAR(20))");
@@ -253,11 +249,7 @@ std::optional<IssueRequest> loadIssueRequest(Connection& conn, qint64 id)
 
 QVector<qint64> issueRequestsOfDate(Connection& conn, const QDate& date)
 {
-    QVector<qint64> ids;
-    for (const Row& r : conn.query(
-             QStringLiteral("SELECT IssueMainId FROM Kf_IssueMain WHERE BillDate = ? ORDER BY IssueMainId"), {date}))
-        ids << r.toInt64(0);
-    return ids;
+    return ownDocumentsOfDate(conn, requestTables(), date);
 }
 
 StockOutcome deleteIssueRequest(Connection& conn, qint64 id)
@@ -277,7 +269,7 @@ StockOutcome deleteIssueRequest(Connection& conn, qint64 id)
             return o;
         }
     } catch (const DbError&) {
-        return stockRefusal(deleteFailedText);
+        return stockRefusal(documentDeleteFailedText);
     }
     return {};
 }
@@ -311,7 +303,7 @@ StockOutcome auditIssueRequest(Connection& conn, qint64 id, const QString& opera
     audit.conditions = {{QStringLiteral("mrpflag"), false, QStringLiteral("该单据是系统传递单据,不能审核!"), true}};
     audit.steps = [](Connection& c, qint64 request) { reserve(c, request, 1); };
     audit.overflowText = overflowText;
-    return changeRequestState(conn, audit, id, auditFailedText);
+    return changeRequestState(conn, audit, id, documentAuditFailedText);
 }
 
 StockOutcome unauditIssueRequest(Connection& conn, qint64 id)
@@ -321,7 +313,7 @@ StockOutcome unauditIssueRequest(Connection& conn, qint64 id)
     unaudit.laterDocuments = {{usedQuery, QStringLiteral("该单据已被使用,不能弃审!")}};
     unaudit.steps = [](Connection& c, qint64 request) { reserve(c, request, -1); };
     unaudit.overflowText = overflowText;
-    return changeRequestState(conn, unaudit, id, unauditFailedText);
+    return changeRequestState(conn, unaudit, id, documentUnauditFailedText);
 }
 
 QString issueRequestChangeRefusal(Connection& conn, qint64 id)

@@ -374,10 +374,7 @@ const StockPolicy& materialIssuePolicy()
         k.billCode = issueBillCode;
         k.family = StockFamily::Issue;
         k.batchRule = BatchRule::ByBatch;
-        k.columns.quantity = QStringLiteral("011");
-        k.columns.assiUnit = QStringLiteral("014");
-        k.columns.rateNumerator = QStringLiteral("015");
-        k.columns.rateDenominator = QStringLiteral("017");
+        k.columns = StockColumns::wideGrid();
         k.defaultOperType = QStringLiteral("材料出库");
         k.directPurchasesExempt = true;
         k.keepOperBillNumWhenEmpty = true;

@@ -47,6 +47,6 @@ inline const QString invoiceTakenText = QStringLiteral("此发票已生成材料
 // none that is): it changed, and the receipt, its warehouse settlement, fails.
 inline const QString invoiceSettledText = QStringLiteral("发票有变化，结算失败!");
 inline const QString invoiceMissingText = QStringLiteral("此发票不存在!");
-inline const QString receiptChangeRefusedText = QStringLiteral("该单据已审核或记帐,不能修改或删除!");
+inline const QString& receiptChangeRefusedText = auditedOrPostedText;
 
 }   // namespace qorv

@@ -271,10 +271,7 @@ const StockPolicy& consignmentReceiptPolicy()
         k.family = StockFamily::Receipt;
         k.batchRule = BatchRule::ByBatch;
         k.defaultOperType = QStringLiteral("代储入库");
-        k.columns.quantity = QStringLiteral("011");
-        k.columns.assiUnit = QStringLiteral("014");
-        k.columns.rateNumerator = QStringLiteral("015");
-        k.columns.rateDenominator = QStringLiteral("017");
+        k.columns = StockColumns::wideGrid();
         k.settlementGuard = true;
         k.lineColumns = {QStringLiteral("QuanReceipt"), QStringLiteral("OutGasQuan")};
         storeLineAssiUnits(k);
@@ -419,7 +416,7 @@ StockOutcome deleteOpeningStock(Connection& conn, qint64 id)
         if (r.kind == OwnDeleteResult::Refused)
             return refusal(r.message, r.why == OwnRefusalSource::State);
     } catch (const DbError&) {
-        return refusal(QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!"));
+        return refusal(documentDeleteFailedText);
     }
     return {};
 }
@@ -430,16 +427,9 @@ std::optional<StockDocument> loadOpeningStock(Connection& conn, qint64 id)
     if (head.isEmpty())
         return std::nullopt;
     const Row h = head.first();
-    StockDocument doc;
+    StockDocument doc = storedDocumentOf(h, id);
     StockHeader& d = doc.header;
-    d.id = id;
-    d.billNum = h.string("BillNum").trimmed();
-    d.warehouse = h.string("WhCode").trimmed();
-    d.dept = h.string("DeptCode").trimmed();
-    d.person = h.string("PersonCode").trimmed();
-    d.project = h.string("PrjCode").trimmed();
     d.remark = h.string("remark");
-    d.maker = h.string("Maker").trimmed();
     d.checker = h.string("Checker").trimmed();
     d.extra = {{QStringLiteral("SupplierCode"), h.string("SupplierCode").trimmed()}};
     const RecordSet lines = conn.query(storedLineJoins(QStringLiteral("Kf_StartSub"))

@@ -633,10 +633,7 @@ const StockPolicy& purchaseReceiptPolicy()
         k.batchPrices = true;
         // A red receipt's stock is checked by its save.
         k.coverOnAudit = false;
-        k.columns.quantity = QStringLiteral("011");
-        k.columns.assiUnit = QStringLiteral("014");
-        k.columns.rateNumerator = QStringLiteral("015");
-        k.columns.rateDenominator = QStringLiteral("017");
+        k.columns = StockColumns::wideGrid();
         k.defaultOperType = QStringLiteral("采购入库");
         k.keepOperBillNumWhenEmpty = true;
         k.keptWhenNull = {QStringLiteral("ReceiptNum"), QStringLiteral("ReceiptID"), QStringLiteral("OldBillNum")};

@@ -75,4 +75,7 @@ inline const QString closedMonthText = QStringLiteral("单据所在会计期间�
 // A warehouse whose stock count is running (FreezeFlag set) takes no document.
 std::optional<QString> frozenWarehouseRefusal(Connection& conn, const QString& whCode);
 
+// A stored document audited or posted into stock is neither changed nor deleted.
+inline const QString auditedOrPostedText = QStringLiteral("该单据已审核或记帐,不能修改或删除!");
+
 }   // namespace qorv

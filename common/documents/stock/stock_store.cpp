@@ -1,5 +1,6 @@
 #include "common/documents/stock/stock_store.h"
 
+#include "common/documents/docstate/column_fields.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/batch_sources.h"
@@ -29,10 +30,6 @@
 namespace qorv {
 
 namespace {
-
-const QString deleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
-const QString auditFailedText = QStringLiteral("单据审核过程中出现异常,程序自动恢复保存前状态!");
-const QString unauditFailedText = QStringLiteral("单据弃审过程中出现异常,程序自动恢复保存前状态!");
 
 // Lines written per statement by the save.
 constexpr int linesPerStatement = 50;
@@ -917,21 +914,14 @@ std::optional<StockDocument> loadStockDocument(Connection& conn, const StockPoli
     if (head.isEmpty())
         return std::nullopt;
     const Row h = head.first();
-    StockDocument doc;
+    StockDocument doc = storedDocumentOf(h, id);
     StockHeader& d = doc.header;
-    d.id = id;
     d.date = h.date("BillDate");
-    d.warehouse = h.string("WhCode").trimmed();
-    d.billNum = h.string("BillNum").trimmed();
     d.operType = h.string("OperType").trimmed();
     d.operBillNum = h.string("OperbillNum").trimmed();
     d.inOutClass = h.string("InOutClassCode").trimmed();
-    d.dept = h.string("DeptCode").trimmed();
-    d.person = h.string("PersonCode").trimmed();
     d.remark = h.string("Remark");
-    d.project = h.string("PrjCode").trimmed();
     d.red = h.toInt("RedBlueFlag") == 1;
-    d.maker = h.string("Maker").trimmed();
     d.checker = h.string("KFChecker").trimmed();
     d.storedVersion = storedDocumentVersion(conn, id);
     const double sign = d.red ? -1 : 1;
@@ -952,6 +942,18 @@ std::optional<StockDocument> loadStockDocument(Connection& conn, const StockPoli
             l.outGas = r.toDouble("OutGasQuan");
         doc.lines << l;
     }
+    return doc;
+}
+
+StockDocument storedDocumentOf(const Row& r, qint64 id)
+{
+    using H = StockHeader;
+    static const ColumnFields<H> fields = {{"BillNum", &H::billNum}, {"WhCode", &H::warehouse},
+                                           {"DeptCode", &H::dept},   {"PersonCode", &H::person},
+                                           {"PrjCode", &H::project}, {"Maker", &H::maker}};
+    StockDocument doc;
+    doc.header.id = id;
+    fields.read(r, doc.header);
     return doc;
 }
 
@@ -1068,7 +1070,7 @@ StockOutcome deleteStockDocument(Connection& conn, const StockPolicy& kind, qint
         return r.outcome;
     } catch (const DbError& e) {
         passConflictToCaller(conn, e);
-        return stockRefusal(StockRefusalReason::Failed, deleteFailedText);
+        return stockRefusal(StockRefusalReason::Failed, documentDeleteFailedText);
     }
     return {};
 }
@@ -1096,7 +1098,7 @@ StockOutcome audit(Connection& conn, const StockPolicy& kind, qint64 id, const S
     };
     const auto readDocument = [&](Connection& c) {
         if (head.billCode != kind.billCode)
-            throw Refusal {stockRefusal(StockRefusalReason::Failed, auditFailedText)};
+            throw Refusal {stockRefusal(StockRefusalReason::Failed, documentAuditFailedText)};
         // The lines are for the stock check and an issue's batches; only the check needs those of
         // a receipt, and only when one of them takes goods out.
         const bool batches = kind.family == StockFamily::Issue && kind.batchRule == BatchRule::ByBatch;
@@ -1136,7 +1138,8 @@ StockOutcome audit(Connection& conn, const StockPolicy& kind, qint64 id, const S
         warnings = closingSteps(c, kind, id, ctx, a.postStock, StockPosting::Audit);
     };
     return postingOutcome(
-        conn, kind, id, StockPosting::Audit, [&] { return postStockAudit(conn, a); }, warnings, auditFailedText);
+        conn, kind, id, StockPosting::Audit, [&] { return postStockAudit(conn, a); }, warnings,
+        documentAuditFailedText);
 }
 
 }   // namespace
@@ -1166,7 +1169,7 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
         if (!stored)
             return keep.isEmpty()
                 ? std::nullopt
-                : std::optional<StockOutcome>(stockRefusal(StockRefusalReason::Failed, unauditFailedText));
+                : std::optional<StockOutcome>(stockRefusal(StockRefusalReason::Failed, documentUnauditFailedText));
         onlyGivesBack = kind.family == StockFamily::Issue && stored->toInt("RedBlueFlag") != 1;
         warehouse = stored->string("WhCode").trimmed();
         if (auto why = unauditRefusalOf(c, kind, id, *stored))
@@ -1178,7 +1181,7 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
             return *r;
     } catch (const DbError& e) {
         passConflictToCaller(conn, e);
-        return stockRefusal(StockRefusalReason::Failed, unauditFailedText);
+        return stockRefusal(StockRefusalReason::Failed, documentUnauditFailedText);
     }
     StockAudit a;
     a.documentId = id;
@@ -1202,7 +1205,8 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
         warnings = closingSteps(c, kind, id, ctx, a.postStock, StockPosting::Unaudit);
     };
     return postingOutcome(
-        conn, kind, id, StockPosting::Unaudit, [&] { return postStockUnaudit(conn, a); }, warnings, unauditFailedText);
+        conn, kind, id, StockPosting::Unaudit, [&] { return postStockUnaudit(conn, a); }, warnings,
+        documentUnauditFailedText);
 }
 
 namespace {

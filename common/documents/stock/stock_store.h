@@ -65,6 +65,18 @@ struct StockColumns
     QString assiUnit = QStringLiteral("013");
     QString rateNumerator = QStringLiteral("014");
     QString rateDenominator = QStringLiteral("016");
+
+    // The grid of the material issue, the purchase and consignment receipts and the finished-goods
+    // issue: the quantity in 011, the auxiliary unit in 014, its rate in 015 over 017.
+    static StockColumns wideGrid()
+    {
+        StockColumns c;
+        c.quantity = QStringLiteral("011");
+        c.assiUnit = QStringLiteral("014");
+        c.rateNumerator = QStringLiteral("015");
+        c.rateDenominator = QStringLiteral("017");
+        return c;
+    }
 };
 
 // One line as the grid shows it.
@@ -413,6 +425,10 @@ struct StoredLineColumns
 StockLine storedStockLine(const Row& r, const StoredLineColumns& columns, double sign);
 // The select list and joins of those rows over the line table aliased "s".
 QString storedLineJoins(const QString& lineTable);
+// Stored document `id` from its header row `r` as far as the stock document store and the opening
+// stock's tables name its columns alike (bill number, warehouse, department, person, project,
+// maker, read trimmed); each load reads the rest of its own table.
+StockDocument storedDocumentOf(const Row& r, qint64 id);
 
 // Where a view of a document's lines (KF_V_DBD, KF_V_PDD, KF_V_IssueApply ...) keeps the values
 // of a StockLine: each names its view column, a null one is not read. Texts are read trimmed.

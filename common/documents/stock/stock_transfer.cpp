@@ -18,10 +18,6 @@ namespace qorv {
 
 namespace {
 
-const QString deleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
-const QString auditFailedText = QStringLiteral("单据审核过程中出现异常,程序自动恢复保存前状态!");
-const QString unauditFailedText = QStringLiteral("单据弃审过程中出现异常,程序自动恢复保存前状态!");
-const QString auditedOrPostedText = QStringLiteral("该单据已审核或记帐,不能修改或删除!");
 const QString generatedAuditedText = QStringLiteral("该单据的系统生成单据已审核或记帐,不能修改或删除!");
 const QString generatedUnauditText = QStringLiteral("该单据的系统生成单据已审核,不能修改或删除!");
 const QString loginPeriodText = QStringLiteral("系统登陆日期应在当前会计期间内!");
@@ -349,7 +345,7 @@ void generate(Connection& c, qint64 id, const TransferContext& ctx)
     const std::optional<Transfer> t = loadTransfer(c, id);
     if (!t)
         throw Refusal {stockOvertaken(StockOutcome::Missing, documentDeletedText)};
-    writeGenerated(c, id, *t, ctx, WrittenBy::Audit, 0, 0, auditFailedText);
+    writeGenerated(c, id, *t, ctx, WrittenBy::Audit, 0, 0, documentAuditFailedText);
 }
 
 // The unaudit's steps after Checker was emptied: refused while a generated document is audited
@@ -366,7 +362,7 @@ void ungenerate(Connection& c, qint64 id, const TransferContext& ctx)
         throw Refusal {r};
     }
     if (!generatedBySave(ctx))
-        deleteGenerated(c, receipt, issue, unauditFailedText);
+        deleteGenerated(c, receipt, issue, documentUnauditFailedText);
 }
 
 // `already`: what a transfer in the state asked for already is (audited, or not audited any more).
@@ -597,11 +593,7 @@ std::optional<Transfer> loadTransfer(Connection& conn, qint64 id)
 
 QVector<qint64> transfersOfDate(Connection& conn, const QDate& date)
 {
-    QVector<qint64> ids;
-    for (const Row& r : conn.query(
-             QStringLiteral("SELECT MoveMainID FROM KF_MoveMain WHERE BillDate = ? ORDER BY MoveMainID"), {date}))
-        ids << r.toInt64(0);
-    return ids;
+    return ownDocumentsOfDate(conn, transferTables(), date);
 }
 
 StockOutcome deleteTransfer(Connection& conn, qint64 id)
@@ -614,7 +606,7 @@ StockOutcome deleteTransfer(Connection& conn, qint64 id)
         const auto stored = storedHeader(c, transfer, true, keep);
         if (auto why = changeRefusalOf(c, *stored, true))
             throw Refusal {*why};
-        deleteGenerated(c, stored->toInt64("InMainId"), stored->toInt64("OutMainId"), deleteFailedText);
+        deleteGenerated(c, stored->toInt64("InMainId"), stored->toInt64("OutMainId"), documentDeleteFailedText);
     };
     try {
         const OwnDeleteResult r = deleteOwnDocument(conn, transferTables(), id, steps);
@@ -628,7 +620,7 @@ StockOutcome deleteTransfer(Connection& conn, qint64 id)
     } catch (const Refusal& r) {
         return r.outcome;
     } catch (const DbError&) {
-        return stockRefusal(StockRefusalReason::Failed, deleteFailedText);
+        return stockRefusal(StockRefusalReason::Failed, documentDeleteFailedText);
     }
     return {};
 }
@@ -649,7 +641,7 @@ StockOutcome auditTransfer(Connection& conn, qint64 id, const TransferContext& c
     } catch (const Refusal& r) {
         return r.outcome;
     } catch (const DbError&) {
-        return stockRefusal(StockRefusalReason::Failed, auditFailedText);
+        return stockRefusal(StockRefusalReason::Failed, documentAuditFailedText);
     }
 }
 
@@ -667,7 +659,7 @@ StockOutcome unauditTransfer(Connection& conn, qint64 id, const TransferContext&
     } catch (const Refusal& r) {
         return r.outcome;
     } catch (const DbError&) {
-        return stockRefusal(StockRefusalReason::Failed, unauditFailedText);
+        return stockRefusal(StockRefusalReason::Failed, documentUnauditFailedText);
     }
 }
 

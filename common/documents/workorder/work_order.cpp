@@ -1,6 +1,7 @@
 #include "common/documents/workorder/work_order.h"
 #include "common/documents/values/written_values.h"
 
+#include "common/documents/docstate/column_fields.h"
 #include "common/documents/numbering/numbering.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -16,156 +17,80 @@ namespace {
 
 const QString kFirstComponent = QStringLiteral("印件");
 
-// The header columns the save writes, in its order (scdh only into a new row).
+// The header fields the save writes, in its order (scdh only into a new row), and the header's
+// reads of them.
+const ColumnFields<WorkOrderHeader>& headerFields()
+{
+    using H = WorkOrderHeader;
+    static const ColumnFields<H> fields = {{"kdrq", &H::kdrq},     {"jbr", &H::jbr},
+                                           {"khmc", &H::khmc},     {"khry", &H::khry},
+                                           {"shdz", &H::shdz},     {"shfs", &H::shfs},
+                                           {"jhrq", &H::jhrq},     {"lxdh", &H::lxdh},
+                                           {"yjzl", &H::yjzl},     {"by1", &H::by1},
+                                           {"yjmc", &H::yjmc},     {"yjsl", &H::yjsl},
+                                           {"yjdw", &H::yjdw},     {"yjc", &H::yjc},
+                                           {"yjk", &H::yjk},       {"yjg", &H::yjg},
+                                           {"Model", &H::Model},   {"ym", &H::ym},
+                                           {"ddbh", &H::ddbh},     {"yjbh", &H::yjbh},
+                                           {"yjsm", &H::yjsm},     {"whcodename", &H::whcodename},
+                                           {"whcode", &H::whcode}, {"sjf", &H::sjf},
+                                           {"fpbl", &H::fpbl},     {"clf", &H::clf},
+                                           {"jgf", &H::jgf},       {"ysdj", &H::ysdj},
+                                           {"qtfy", &H::qtfy},     {"yszj", &H::yszj},
+                                           {"bf", &H::bf},         {"ysf", &H::ysf},
+                                           {"yssf", &H::yssf},     {"zdrq", &H::zdrq},
+                                           {"zdr", &H::zdr},       {"Checker", &H::Checker},
+                                           {"bzyq", &H::bzyq},     {"sfzdwf", &H::sfzdwf},
+                                           {"ifJJ", &H::ifJJ},     {"ifCY", &H::ifCY},
+                                           {"ifBY", &H::ifBY},     {"dyDH", &H::dyDH},
+                                           {"jgfs", &H::jgfs}};
+    return fields;
+}
+
 const QStringList& headerColumns()
 {
-    static const QStringList columns = {
-        QStringLiteral("kdrq"),  QStringLiteral("jbr"),        QStringLiteral("khmc"),   QStringLiteral("khry"),
-        QStringLiteral("shdz"),  QStringLiteral("shfs"),       QStringLiteral("jhrq"),   QStringLiteral("lxdh"),
-        QStringLiteral("yjzl"),  QStringLiteral("by1"),        QStringLiteral("yjmc"),   QStringLiteral("yjsl"),
-        QStringLiteral("yjdw"),  QStringLiteral("yjc"),        QStringLiteral("yjk"),    QStringLiteral("yjg"),
-        QStringLiteral("Model"), QStringLiteral("ym"),         QStringLiteral("ddbh"),   QStringLiteral("yjbh"),
-        QStringLiteral("yjsm"),  QStringLiteral("whcodename"), QStringLiteral("whcode"), QStringLiteral("sjf"),
-        QStringLiteral("fpbl"),  QStringLiteral("clf"),        QStringLiteral("jgf"),    QStringLiteral("ysdj"),
-        QStringLiteral("qtfy"),  QStringLiteral("yszj"),       QStringLiteral("bf"),     QStringLiteral("ysf"),
-        QStringLiteral("yssf"),  QStringLiteral("zdrq"),       QStringLiteral("zdr"),    QStringLiteral("Checker"),
-        QStringLiteral("bzyq"),  QStringLiteral("sfzdwf"),     QStringLiteral("ifJJ"),   QStringLiteral("ifCY"),
-        QStringLiteral("ifBY"),  QStringLiteral("dyDH"),       QStringLiteral("jgfs"),
-    };
+    static const QStringList columns = headerFields().columns();
     return columns;
 }
 
 QVariantList headerValues(const WorkOrderHeader& h)
 {
-    const auto t = [](const QString& s) { return QVariant(s.trimmed()); };
-    const auto flag = [](bool b) { return QVariant(b ? 1 : 0); };
-    return {QVariant(h.kdrq),
-            t(h.jbr),
-            t(h.khmc),
-            t(h.khry),
-            t(h.shdz),
-            t(h.shfs),
-            QVariant(h.jhrq),
-            t(h.lxdh),
-            t(h.yjzl),
-            t(h.by1),
-            t(h.yjmc),
-            h.yjsl,
-            t(h.yjdw),
-            h.yjc,
-            h.yjk,
-            h.yjg,
-            t(h.Model),
-            h.ym,
-            t(h.ddbh),
-            t(h.yjbh),
-            t(h.yjsm),
-            t(h.whcodename),
-            t(h.whcode),
-            h.sjf,
-            h.fpbl,
-            h.clf,
-            h.jgf,
-            h.ysdj,
-            h.qtfy,
-            h.yszj,
-            h.bf,
-            h.ysf,
-            h.yssf,
-            t(h.zdrq),
-            t(h.zdr),
-            QStringLiteral(""),
-            t(h.bzyq),
-            flag(h.sfzdwf),
-            flag(h.ifJJ),
-            flag(h.ifCY),
-            flag(h.ifBY),
-            t(h.dyDH),
-            h.jgfs};
+    // The save never audits: it writes the auditor's column empty.
+    WorkOrderHeader written = h;
+    written.Checker = QStringLiteral("");
+    return headerFields().values(written);
 }
 
-// A record's columns from `r`; a column `r` lacks (a header row holds no format name, pages or
-// captions; a sales order header none of them) reads as empty.
+// A record's fields, in the order its save writes them after scdh and bjmc (a picture as it is
+// stored: the bitmap bytes, or NULL for none). Read from a row, a column the row lacks (a header
+// row holds no format name, pages or captions; a sales order header none of them) reads as empty.
+const ColumnFields<ComponentRecord>& recordFields()
+{
+    using C = ComponentRecord;
+    static const ColumnFields<C> fields = {
+        {"bjgg", &C::bjgg}, {"bjc", &C::bjc},   {"bjk", &C::bjk},     {"zmys", &C::zmys},     {"fmys", &C::fmys},
+        {"zmzs", &C::zmzs}, {"fmzs", &C::fmzs}, {"zbfs", &C::zbfs},   {"psbs", &C::psbs},     {"ps", &C::ps},
+        {"pbsl", &C::pbsl}, {"lbt", &C::lbt},   {"kzccc", &C::kzccc}, {"kzcck", &C::kzcck},   {"kzks", &C::kzks},
+        {"kzt", &C::kzt},   {"yzcc", &C::yzcc}, {"yzks", &C::yzks},   {"yzSize", &C::yzSize}, {"yjSize", &C::yjSize}};
+    return fields;
+}
+
 ComponentRecord readRecord(const Row& r)
 {
     ComponentRecord c;
-    const auto text = [&r](const char* c) { return r.hasColumn(c) ? r.string(c).trimmed() : QString(); };
-    const auto number = [&r](const char* c) { return r.hasColumn(c) ? r.toDouble(c) : 0.0; };
-    c.bjgg = text("bjgg");
-    c.bjc = number("bjc");
-    c.bjk = number("bjk");
-    c.zmys = number("zmys");
-    c.fmys = number("fmys");
-    c.zmzs = number("zmzs");
-    c.fmzs = number("fmzs");
-    c.zbfs = text("zbfs");
-    c.psbs = number("psbs");
-    c.ps = number("ps");
-    c.pbsl = number("pbsl");
-    c.kzccc = number("kzccc");
-    c.kzcck = number("kzcck");
-    c.kzks = number("kzks");
-    c.yzcc = text("yzcc");
-    c.yzks = text("yzks");
-    c.yzSize = text("yzSize");
-    c.yjSize = text("yjSize");
-    c.lbt = r.hasColumn("lbt") ? r.bytes("lbt") : QByteArray();
-    c.kzt = r.hasColumn("kzt") ? r.bytes("kzt") : QByteArray();
+    recordFields().readPresent(r, c);
     return c;
 }
 
 WorkOrderHeader readHeader(const Row& r)
 {
     WorkOrderHeader h;
-    const auto t = [&](const char* c) { return r.string(c).trimmed(); };
-    h.scdh = t("scdh");
-    h.kdrq = r.date("kdrq");
-    h.jbr = t("jbr");
-    h.khmc = t("khmc");
-    h.khry = t("khry");
-    h.shdz = t("shdz");
-    h.shfs = t("shfs");
-    h.jhrq = r.date("jhrq");
-    h.lxdh = t("lxdh");
-    h.yjzl = t("yjzl");
-    h.by1 = t("by1");
-    h.yjmc = t("yjmc");
-    h.yjsl = r.toDouble("yjsl");
-    h.yjdw = t("yjdw");
-    h.yjc = r.toDouble("yjc");
-    h.yjk = r.toDouble("yjk");
-    h.yjg = r.toDouble("yjg");
-    h.Model = t("Model");
-    h.ym = r.toDouble("ym");
-    h.ddbh = t("ddbh");
-    h.yjbh = t("yjbh");
-    h.yjsm = t("yjsm");
-    h.whcodename = t("whcodename");
-    h.whcode = t("whcode");
-    h.sjf = r.toDouble("sjf");
-    h.fpbl = r.toDouble("fpbl");
-    h.clf = r.toDouble("clf");
-    h.jgf = r.toDouble("jgf");
-    h.ysdj = r.toDouble("ysdj");
-    h.qtfy = r.toDouble("qtfy");
-    h.yszj = r.toDouble("yszj");
-    h.bf = r.toDouble("bf");
-    h.ysf = r.toDouble("ysf");
-    h.yssf = r.toDouble("yssf");
-    h.zdrq = t("zdrq");
-    h.zdr = t("zdr");
-    h.Checker = t("Checker");
-    h.bzyq = t("bzyq");
-    h.sfzdwf = r.toBool("sfzdwf");
-    h.ifJJ = r.toBool("ifJJ");
-    h.ifCY = r.toBool("ifCY");
-    h.ifBY = r.toBool("ifBY");
-    h.dyDH = t("dyDH");
-    h.jgfs = r.toInt("jgfs");
+    h.scdh = r.string("scdh").trimmed();
+    headerFields().read(r, h);
     h.sfwfpd = r.toInt("sfwfpd");
     h.lbt = r.bytes("lbt");
     h.kzt = r.bytes("kzt");
-    h.wlbh = t("wlbh");
+    h.wlbh = r.string("wlbh").trimmed();
     h.print = readRecord(r);
     const auto number = [&r](const char* c) { return r.hasColumn(c) ? r.toDouble(c) : 0.0; };
     h.skfm = number("skfm");
@@ -177,12 +102,6 @@ WorkOrderHeader readHeader(const Row& r)
     return h;
 }
 
-// A picture as it is stored: the bitmap bytes, or NULL for none.
-QVariant pictureValue(const QByteArray& bytes)
-{
-    return bytes.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(bytes);
-}
-
 void writeRecord(Connection& conn, const OrderFamily& f, const QString& number, const QString& component,
                  const ComponentRecord& c)
 {
@@ -191,28 +110,7 @@ void writeRecord(Connection& conn, const OrderFamily& f, const QString& number, 
                              "ps, pbsl, lbt, kzccc, kzcck, kzks, kzt, yzcc, yzks, yzSize, yjSize) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
                   .arg(f.records),
-              {number,
-               component,
-               c.bjgg.trimmed(),
-               c.bjc,
-               c.bjk,
-               c.zmys,
-               c.fmys,
-               c.zmzs,
-               c.fmzs,
-               c.zbfs.trimmed(),
-               c.psbs,
-               c.ps,
-               c.pbsl,
-               pictureValue(c.lbt),
-               c.kzccc,
-               c.kzcck,
-               c.kzks,
-               pictureValue(c.kzt),
-               c.yzcc.trimmed(),
-               c.yzks.trimmed(),
-               c.yzSize.trimmed(),
-               c.yjSize.trimmed()});
+              QVariantList {number, component} + recordFields().values(c));
 }
 
 // The component list in the order of `wo`: xhID rises with each insert, so it reads back so.

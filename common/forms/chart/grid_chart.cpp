@@ -33,6 +33,7 @@
 #include <QValueAxis>
 
 #include <cmath>
+#include <iterator>
 
 namespace qorv {
 
@@ -45,6 +46,26 @@ const QStringList k3DOnlyKeys = {"bubble", "contour", "xy", "polar", "radar"};
 int px(int twips) { return int(std::lround(twips / 15.0)); }
 
 int nearest(double x) { return int(std::lrint(x)); }   // half to even, as the runtime rounds
+
+// A part of the chart's width or height: numerator / denominator of it.
+struct ChartPart
+{
+    int numerator;
+    int denominator;
+    double of(int extent) const { return double(numerator) * extent / denominator; }
+};
+
+// The box of each pie, left, top, right and bottom as parts of the chart: two rows of two, the
+// fifth at the right in the middle.
+struct PieBox
+{
+    ChartPart left, top, right, bottom;
+};
+
+constexpr PieBox kPieBoxes[] = {
+    {{0, 16}, {0, 2}, {6, 16}, {1, 2}},  {{5, 16}, {0, 2}, {11, 16}, {1, 2}}, {{0, 16}, {1, 2}, {6, 16}, {2, 2}},
+    {{5, 16}, {1, 2}, {11, 16}, {2, 2}}, {{9, 16}, {1, 5}, {16, 16}, {4, 5}},
+};
 
 }   // namespace
 
@@ -74,41 +95,11 @@ int seriesTypeForOptions(const QVector<int>& options)
 
 QRect pieRect(int series, int w, int h)
 {
-    double l, t, r, b;
-    switch (series) {
-    case 0:
-        l = 0;
-        t = 0;
-        r = 6.0 * w / 16;
-        b = h / 2.0;
-        break;
-    case 1:
-        l = 5.0 * w / 16;
-        t = 0;
-        r = 11.0 * w / 16;
-        b = h / 2.0;
-        break;
-    case 2:
-        l = 0;
-        t = h / 2.0;
-        r = 6.0 * w / 16;
-        b = h;
-        break;
-    case 3:
-        l = 5.0 * w / 16;
-        t = h / 2.0;
-        r = 11.0 * w / 16;
-        b = h;
-        break;
-    case 4:
-        l = 9.0 * w / 16;
-        t = h / 5.0;
-        r = w;
-        b = 4.0 * h / 5;
-        break;
-    default: return {};
-    }
-    return QRect(QPoint(nearest(l), nearest(t)), QPoint(nearest(r) - 1, nearest(b) - 1));
+    if (series < 0 || series >= int(std::size(kPieBoxes)))
+        return {};
+    const PieBox& p = kPieBoxes[series];
+    return QRect(QPoint(nearest(p.left.of(w)), nearest(p.top.of(h))),
+                 QPoint(nearest(p.right.of(w)) - 1, nearest(p.bottom.of(h)) - 1));
 }
 
 // ------------------------------------------------------------------ XT_TxfxFrm

@@ -18,25 +18,29 @@ bool fits(qint64 v) { return v >= std::numeric_limits<qint32>::min() && v <= std
 
 const QWidget* parentOf(const QWidget* ctl) { return ctl->parentWidget() ? ctl->parentWidget() : ctl; }
 
+// Sets `end` to `start` + `extent`; false, and `end` kept, when the sum leaves qint32.
+bool setEnd(qint32 start, qint32 extent, qint32& end)
+{
+    const qint64 e = qint64(start) + extent;
+    if (!fits(e))
+        return false;
+    end = qint32(e);
+    return true;
+}
+
+// One axis of a line: its ends `from` and `to` at `low` and `high`, the other way round when
+// the line runs backwards on that axis.
+void setEnds(bool backwards, qint32 low, qint32 high, double& from, double& to)
+{
+    from = backwards ? high : low;
+    to = backwards ? low : high;
+}
+
 }   // namespace
 
-bool CRect::setWidth(qint32 value)
-{
-    const qint64 r = qint64(left_) + value;
-    if (!fits(r))
-        return false;
-    right_ = qint32(r);
-    return true;
-}
+bool CRect::setWidth(qint32 value) { return setEnd(left_, value, right_); }
 
-bool CRect::setHeight(qint32 value)
-{
-    const qint64 b = qint64(top_) + value;
-    if (!fits(b))
-        return false;
-    bottom_ = qint32(b);
-    return true;
-}
+bool CRect::setHeight(qint32 value) { return setEnd(top_, value, bottom_); }
 
 void CRect::SetRectToCtrl(const QWidget* ctl)
 {
@@ -72,20 +76,8 @@ void CRect::SetCtrlToRect(QWidget* ctl)
 
 void CRect::SetCtrlToRect(LineControl& line)
 {
-    if (flags_ & kRightToLeft) {
-        line.X1 = right_;
-        line.X2 = left_;
-    } else {
-        line.X1 = left_;
-        line.X2 = right_;
-    }
-    if (flags_ & kBottomToTop) {
-        line.Y1 = bottom_;
-        line.Y2 = top_;
-    } else {
-        line.Y1 = top_;
-        line.Y2 = bottom_;
-    }
+    setEnds((flags_ & kRightToLeft) != 0, left_, right_, line.X1, line.X2);
+    setEnds((flags_ & kBottomToTop) != 0, top_, bottom_, line.Y1, line.Y2);
     NormalizeRect();
 }
 

@@ -407,26 +407,11 @@ protected:
     // The writes, each one transaction.
     virtual DocumentResult saveDocument() = 0;
     virtual DocumentResult deleteDocument(qint64 id) = 0;
-    virtual DocumentResult auditDocument(qint64 id)
-    {
-        Q_UNUSED(id);
-        return DocumentResult::refused({});
-    }
-    virtual DocumentResult unauditDocument(qint64 id)
-    {
-        Q_UNUSED(id);
-        return DocumentResult::refused({});
-    }
-    virtual DocumentResult closeDocument(qint64 id)
-    {
-        Q_UNUSED(id);
-        return DocumentResult::refused({});
-    }
-    virtual DocumentResult reopenDocument(qint64 id)
-    {
-        Q_UNUSED(id);
-        return DocumentResult::refused({});
-    }
+    // A form whose document has no such state change refuses it without a message.
+    virtual DocumentResult auditDocument(qint64 /*id*/) { return DocumentResult::refused({}); }
+    virtual DocumentResult unauditDocument(qint64 /*id*/) { return DocumentResult::refused({}); }
+    virtual DocumentResult closeDocument(qint64 /*id*/) { return DocumentResult::refused({}); }
+    virtual DocumentResult reopenDocument(qint64 /*id*/) { return DocumentResult::refused({}); }
     // The print ("dy") and preview ("yl") keys: the bill print of the document shown by
     // default; a document with a report of its own prints that.
     virtual void printRequested(bool printNow) { PrintDocument(printNow); }

@@ -1,5 +1,6 @@
 #include "common/forms/layout/grid_layout.h"
 
+#include "common/documents/docstate/column_fields.h"
 #include "common/documents/layout/layout_store.h"
 #include "common/forms/frame/library_frame.h"
 
@@ -44,6 +45,24 @@ int optionalInt(const Row& r, const char* column)
 }
 
 int roundTwips(double value) { return int(std::lround(value)); }
+
+// The flags and the texts (trimmed) of a layout column, by their columns of xt_grid.
+const ColumnFields<LayoutColumn>& layoutColumnFields()
+{
+    using C = LayoutColumn;
+    static const ColumnFields<C> fields = {{"Edit_Flag", &C::Edit},
+                                           {"Help_Flag", &C::Help},
+                                           {"Combo_Flag", &C::Combo},
+                                           {"ColSum_Flag", &C::Sum},
+                                           {"Zero_Empty_Flag", &C::ZeroEmpty},
+                                           {"BooleanFlag", &C::Boolean},
+                                           {"ColIndex", &C::ColIndex},
+                                           {"EmptyMessage", &C::EmptyMessage},
+                                           {"Help_Code", &C::HelpCode},
+                                           {"FieldsName", &C::FieldsName},
+                                           {"Combo_Code", &C::ComboCode}};
+    return fields;
+}
 
 // Everything LoadGridLayout will apply, computed and checked before the
 // grid is touched.
@@ -152,18 +171,7 @@ GridPlan planLayout(const RecordSet& rs, const QString& gridCode, const GridLayo
         plan.alignments[c] = roundTwips(number(r, "ColAlignment"));
         plan.hidden[c] = r.toBool("ColHidden");
 
-        col.Edit = r.toBool("Edit_Flag");
-        col.Help = r.toBool("Help_Flag");
-        col.Combo = r.toBool("Combo_Flag");
-        col.Sum = r.toBool("ColSum_Flag");
-        col.ZeroEmpty = r.toBool("Zero_Empty_Flag");
-        col.Boolean = r.toBool("BooleanFlag");
-
-        col.ColIndex = r.string("ColIndex").trimmed();
-        col.EmptyMessage = r.string("EmptyMessage").trimmed();
-        col.HelpCode = r.string("Help_Code").trimmed();
-        col.FieldsName = r.string("FieldsName").trimmed();
-        col.ComboCode = r.string("Combo_Code").trimmed();
+        layoutColumnFields().read(r, col);
     }
     return plan;
 }

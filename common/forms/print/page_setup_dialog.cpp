@@ -38,6 +38,24 @@ QLabel* boxLabel(QWidget* parent)
     return l;
 }
 
+// A frame of one font of the report: its name and size in labels beside their captions, and
+// the key "字体" that picks it.
+QGroupBox* fontFrame(QWidget* parent, const QString& caption, const QString& nameCaption, const QString& sizeCaption,
+                     QLabel*& name, QLabel*& size, QPushButton*& key)
+{
+    auto* frame = new QGroupBox(caption, parent);
+    auto* grid = new QGridLayout(frame);
+    name = boxLabel(frame);
+    size = boxLabel(frame);
+    key = new QPushButton(QStringLiteral("字体"), frame);
+    grid->addWidget(new QLabel(nameCaption), 0, 0);
+    grid->addWidget(name, 0, 1);
+    grid->addWidget(new QLabel(sizeCaption), 1, 0);
+    grid->addWidget(size, 1, 1);
+    grid->addWidget(key, 0, 2, 2, 1);
+    return frame;
+}
+
 QScrollBar* upCounter(QWidget* parent, int lo, int hi)
 {
     auto* s = new QScrollBar(Qt::Vertical, parent);
@@ -96,26 +114,10 @@ DY_Dyymsz::DY_Dyymsz(Connection* conn, const QString& reportCode, const PrintPro
 
     auto* report = new QWidget;
     auto* reportLayout = new QGridLayout(report);
-    auto* titleFrame = new QGroupBox(QStringLiteral("标题设置"), report);
-    auto* tf = new QGridLayout(titleFrame);
-    Btztlabel = boxLabel(titleFrame);
-    Btzhlabel = boxLabel(titleFrame);
-    Btztcommand = new QPushButton(QStringLiteral("字体"), titleFrame);
-    tf->addWidget(new QLabel(QStringLiteral("标题字体:")), 0, 0);
-    tf->addWidget(Btztlabel, 0, 1);
-    tf->addWidget(new QLabel(QStringLiteral("标题字号:")), 1, 0);
-    tf->addWidget(Btzhlabel, 1, 1);
-    tf->addWidget(Btztcommand, 0, 2, 2, 1);
-    auto* bodyFrame = new QGroupBox(QStringLiteral("表体设置"), report);
-    auto* bf = new QGridLayout(bodyFrame);
-    SjztLabel = boxLabel(bodyFrame);
-    Sjzhlabel = boxLabel(bodyFrame);
-    Bbztcommand = new QPushButton(QStringLiteral("字体"), bodyFrame);
-    bf->addWidget(new QLabel(QStringLiteral("表体字体:")), 0, 0);
-    bf->addWidget(SjztLabel, 0, 1);
-    bf->addWidget(new QLabel(QStringLiteral("表体字号:")), 1, 0);
-    bf->addWidget(Sjzhlabel, 1, 1);
-    bf->addWidget(Bbztcommand, 0, 2, 2, 1);
+    QGroupBox* titleFrame = fontFrame(report, QStringLiteral("标题设置"), QStringLiteral("标题字体:"),
+                                      QStringLiteral("标题字号:"), Btztlabel, Btzhlabel, Btztcommand);
+    QGroupBox* bodyFrame = fontFrame(report, QStringLiteral("表体设置"), QStringLiteral("表体字体:"),
+                                     QStringLiteral("表体字号:"), SjztLabel, Sjzhlabel, Bbztcommand);
     reportLayout->addWidget(titleFrame, 0, 0, 1, 3);
     reportLayout->addWidget(bodyFrame, 1, 0, 1, 3);
     BbhsText = new QLineEdit(report);

@@ -172,6 +172,24 @@ private slots:
         QCOMPARE(back->jieqing, 0.0);
         QCOMPARE(back->ifJZ, false);
         QCOMPARE(back->ksrq, QDate(2031, 7, 1));
+        // The header and the lines read back as typed, each by its column.
+        QCOMPARE(back->sgd, wo);
+        QCOMPARE(back->wxdw, QStringLiteral("彩印装订厂"));
+        QCOMPARE(back->yjmc, QStringLiteral("画册"));
+        QCOMPARE(back->zdr, QStringLiteral("制单员"));
+        QCOMPARE(back->jgzje, 800.0);
+        QCOMPARE(back->jsrq, QDate(2031, 7, 25));
+        for (int i = 0; i < back->lines.size(); ++i) {
+            const OutsourcingLine& l = back->lines.at(i);
+            const OutsourcingLine& typed = o.lines.at(i);
+            QCOMPARE(l.xh, i + 1);
+            QCOMPARE(l.bjmc, typed.bjmc);
+            QCOMPARE(l.xmbh, typed.xmbh);
+            QCOMPARE(l.xmmc, typed.xmmc);
+            QCOMPARE(l.fcsl, typed.fcsl);
+            QCOMPARE(l.dw, typed.dw);
+            QCOMPARE(l.gxxh, typed.gxxh);
+        }
 
         // Audit: the stored charge goes to the work order's outsourcing cost, once.
         QVERIFY(auditOutsourcingOrder(*conn_, o.wxsgd, "审核人").ok());

@@ -370,6 +370,20 @@ private slots:
         QCOMPARE(transferChangeRefusal(*conn_, id), QStringLiteral("该单据已审核或记帐,不能修改或删除!"));
     }
 
+    // The transfers of one day in id order, none of another day's: the form's moves through a day.
+    void transfersOfADay()
+    {
+        const qint64 first = saved({line("M1", 1)});
+        Transfer next = transfer({line("M1", 1)});
+        next.header.date = billDate.addDays(1);
+        QVERIFY(saveTransfer(*conn_, next, context(1)).ok());
+        const qint64 third = saved({line("M2", 1)});
+        QVERIFY(first != 0 && third != 0);
+        QCOMPARE(transfersOfDate(*conn_, billDate), (QVector<qint64> {first, third}));
+        QCOMPARE(transfersOfDate(*conn_, next.header.date), QVector<qint64> {next.header.id});
+        QVERIFY(transfersOfDate(*conn_, billDate.addDays(-1)).isEmpty());
+    }
+
     // A saved transfer changed: fewer lines, numbered from 1, the number kept; with KF_Check
     // off its generated documents keep their ids, take new numbers and the new lines.
     void changedTransferRewritten_data() { checkColumn(); }

@@ -50,9 +50,13 @@ private slots:
         // Pie places from the drawing surface; the first two overlap by W/16.
         QCOMPARE(pieRect(0, 1600, 800), QRect(QPoint(0, 0), QPoint(599, 399)));
         QCOMPARE(pieRect(1, 1600, 800), QRect(QPoint(500, 0), QPoint(1099, 399)));
+        QCOMPARE(pieRect(2, 1600, 800), QRect(QPoint(0, 400), QPoint(599, 799)));
         QCOMPARE(pieRect(3, 1600, 800), QRect(QPoint(500, 400), QPoint(1099, 799)));
         QCOMPARE(pieRect(4, 1600, 800), QRect(QPoint(900, 160), QPoint(1599, 639)));
         QVERIFY(pieRect(5, 1600, 800).isNull());
+        QVERIFY(pieRect(-1, 1600, 800).isNull());
+        // Parts that fall between pixels round half to even: 562.5 to 562, 1.4 to 1, 5.6 to 6.
+        QCOMPARE(pieRect(4, 1000, 7), QRect(QPoint(562, 1), QPoint(999, 5)));
     }
 
     void windowKeysAnd3D()
