@@ -1,5 +1,7 @@
 #include "libs/base/base_set_settings.h"
 
+#include "common/forms/masterdata/master_data_form.h"
+
 namespace qorv::rootvale {
 
 namespace {
@@ -70,6 +72,22 @@ const BaseSortSetSettings* findBaseSortSet(const QString& key)
         if (s.key == key)
             return &s;
     return nullptr;
+}
+
+void takeBaseSet(MasterDataSettings& s, const BaseSetSettings& b)
+{
+    s.reportCode = b.ReportCode;
+    s.gridCode = b.GridCode;
+    s.textGroupCode = b.TextGroupCode;
+    s.reportTitle = b.ReportTitle;
+    s.editRightKey = b.Str_RightEdit;
+    s.table = b.str_TableName;
+    s.codeColumn = b.str_FieldCode;
+    s.nameColumn = b.str_FieldName;
+    s.codeMessage = b.str_Label + QStringLiteral("编码重复!");
+    s.nameMessage = b.str_Label + QStringLiteral("名称重复!");
+    s.inUseMessage = QStringLiteral("该") + b.str_Label + QStringLiteral("已被使用,不能删除!");
+    s.deleteErrorMessage = QStringLiteral("系统出现异常,该") + b.str_Label + QStringLiteral("不能被删除!");
 }
 
 }   // namespace qorv::rootvale

@@ -11,6 +11,10 @@
 #include <QString>
 #include <QVector>
 
+namespace qorv {
+struct MasterDataSettings;
+}
+
 namespace qorv::rootvale {
 
 struct BaseSetSettings
@@ -34,5 +38,11 @@ const QVector<BaseSetSettings>& baseSetSettings();
 const QVector<BaseSortSetSettings>& baseSortSetSettings();
 const BaseSetSettings* findBaseSet(const QString& key);
 const BaseSortSetSettings* findBaseSortSet(const QString& key);
+
+// What a window of the code list takes of its row: the layout, report and
+// right codes, the print title, the table with its code and name columns,
+// and the duplicate, in-use and delete-failed texts about str_Label. The
+// form key, the statements and the columns are the window's.
+void takeBaseSet(MasterDataSettings& s, const BaseSetSettings& b);
 
 }   // namespace qorv::rootvale

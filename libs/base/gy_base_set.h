@@ -28,8 +28,4 @@ private:
     BaseSetSettings b_;
 };
 
-// The queries that find a record naming a code of `table` (one "?" for the
-// code), for the tables of this account set that name such codes.
-QStringList codeListReferences(Connection& conn, const QString& table);
-
 }   // namespace qorv::rootvale

@@ -1,6 +1,7 @@
 #include "libs/base/gy_base_sort_set.h"
 
 #include "common/forms/frame/library_frame.h"
+#include "libs/base/codelist/code_list_store.h"
 #include "libs/base/gy_base_set.h"
 #include "platform/db/connection.h"
 

@@ -12,9 +12,7 @@
 #include "platform/db/db_error.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QShortcut>
 #include <QToolBar>
@@ -51,36 +49,23 @@ QString numberOrEmpty(int n) { return n == 0 ? QString() : QString::number(n); }
 }   // namespace
 
 Gy_BillNumber::Gy_BillNumber(LibraryFrame& frame, QWidget* parent)
-    : QDialog(parent), WglrGrid(frame, this), frame_(frame), conn_(frame.sharedConnection()),
-      printer_(frame, QStringLiteral("Gy_BillNumber"), this)
+    : GridWindow(frame, QStringLiteral("Gy_BillNumber"), parent)
 {
     setWindowTitle(QStringLiteral("单据设置"));
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(4, 4, 4, 4);
 
     Tlb_Action = textToolBar(this, QStringLiteral("Tlb_Action"));
-    addToolKeys(Tlb_Action,
-                {{"ymsz", "设置"},
-                 {"dy", "打印", "点击或按Ctrl+P打印"},
-                 {"yl", "预览"},
-                 {"bz", "帮助", "点击或按F1帮助"},
-                 {"fh", "退出", "点击或按Ctrl+X退出"}},
-                this, [this](const QString& k) { runKey(k); });
+    addToolKeys(Tlb_Action, {{"ymsz", "设置"}, kPrintKey, kPreviewKey, kHelpKey, kCloseKey}, this,
+                [this](const QString& k) { runKey(k); });
     top->addWidget(Tlb_Action);
 
-    auto* picTitle = new QWidget(this);
-    picTitle->setObjectName(QStringLiteral("Pic_Title"));
-    auto* strip = new QHBoxLayout(picTitle);
-    tsLabel = new QLabel(QStringLiteral("单据设置"), picTitle);
-    tsLabel->setObjectName(QStringLiteral("tsLabel"));
-    tsLabel->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; padding: 4px"));
-    strip->addWidget(tsLabel);
-    strip->addStretch(1);
-    Lab_OperStatus = new QLabel(QStringLiteral("1"), picTitle);   // the window's mode, not shown
+    QHBoxLayout* strip = addTitleStrip(top, QStringLiteral("单据设置"),
+                                       QStringLiteral("font-size: 16pt; font-weight: bold; padding: 4px"));
+    Lab_OperStatus = new QLabel(QStringLiteral("1"), strip->parentWidget());   // the window's mode, not shown
     Lab_OperStatus->setObjectName(QStringLiteral("Lab_OperStatus"));
     Lab_OperStatus->hide();
     strip->addWidget(Lab_OperStatus);
-    top->addWidget(picTitle);
     top->addWidget(&WglrGrid, 1);
     top->addWidget(savingHint(this));
     setMinimumSize(twipsToPixels(10000), twipsToPixels(7000));
@@ -102,15 +87,7 @@ Gy_BillNumber::Gy_BillNumber(LibraryFrame& frame, QWidget* parent)
     Lab_OperStatus->setText(QStringLiteral("2"));
 }
 
-QAction* Gy_BillNumber::key(const QString& name) const { return toolKey(Tlb_Action, name); }
-
 int Gy_BillNumber::message(const QString& text, int icon) { return frame_.ShowMsg(text, 0, icon, this); }
-
-QString Gy_BillNumber::cell(int row, const char* colIndex) const
-{
-    const int col = WglrGrid.findColumn(QString::fromLatin1(colIndex));
-    return col < 0 ? QString() : WglrGrid.textMatrix(row, col);
-}
 
 void Gy_BillNumber::LoadNumberingRules()
 {
@@ -198,22 +175,7 @@ void Gy_BillNumber::PrintNumberingGrid(bool preview)
 
 void Gy_BillNumber::runKey(const QString& k)
 {
-    runGridWindowKey(
-        k, this, frame_, printer_, [this] { return FinishEditAndSave(); },
-        [this](bool preview) { PrintNumberingGrid(preview); });
-}
-
-void Gy_BillNumber::keyPressEvent(QKeyEvent* e)
-{
-    if (isEditorOnlyKey(e))
-        return;
-    QDialog::keyPressEvent(e);
-}
-
-void Gy_BillNumber::closeEvent(QCloseEvent* e)
-{
-    if (closesAfterSave(e, FinishEditAndSave(), WglrGrid))
-        QDialog::closeEvent(e);
+    runGridKey(k, [this](bool preview) { PrintNumberingGrid(preview); });
 }
 
 }   // namespace qorv::rootvale

@@ -11,23 +11,13 @@
 // What a rule means to the documents is the numbering's (common/documents/numbering):
 // the next document number is NextBillNumber of the rule written here.
 
-#include "common/forms/celledit/cell_editor_grid.h"
-#include "common/forms/print/list_print.h"
+#include "common/forms/masterdata/grid_window.h"
 
-#include <QDialog>
-
-class QAction;
 class QLabel;
-class QToolBar;
-
-namespace qorv {
-class Connection;
-class LibraryFrame;
-}   // namespace qorv
 
 namespace qorv::rootvale {
 
-class Gy_BillNumber : public QDialog
+class Gy_BillNumber : public GridWindow
 {
     Q_OBJECT
 public:
@@ -45,25 +35,12 @@ public:
     // Commits the open editor and saves the changed row.
     bool FinishEditAndSave();
     void PrintNumberingGrid(bool preview);
-    QAction* key(const QString& name) const;
 
-    QLabel* tsLabel = nullptr;
     QLabel* Lab_OperStatus = nullptr;   // "1" view only, "2" editing allowed
-    QToolBar* Tlb_Action = nullptr;
-    CellEditorGrid WglrGrid;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void runKey(const QString& key);
-    QString cell(int row, const char* colIndex) const;
     int message(const QString& text, int icon = 1);
-
-    LibraryFrame& frame_;
-    std::shared_ptr<Connection> conn_;
-    ListPrinter printer_;
 };
 
 }   // namespace qorv::rootvale

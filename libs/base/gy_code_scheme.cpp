@@ -10,7 +10,6 @@
 #include "platform/db/db_error.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QLabel>
 #include <QShortcut>
 #include <QToolBar>
@@ -23,25 +22,19 @@ const QString kSchemeCol = QStringLiteral("005");
 }
 
 Gy_CodeScheme::Gy_CodeScheme(LibraryFrame& frame, QWidget* parent)
-    : QDialog(parent), WglrGrid(frame, this), frame_(frame), conn_(frame.sharedConnection()),
-      printer_(frame, QStringLiteral("Gy_CodeScheme"), this)
+    : GridWindow(frame, QStringLiteral("Gy_CodeScheme"), parent)
 {
+    editorKeysOnly = false;   // Esc and the apostrophe stay the dialog's: Esc rejects it
     setWindowTitle(QStringLiteral("系统分级编码方案设置"));
     auto* top = new QVBoxLayout(this);
     Tlb_Action = textToolBar(this, QStringLiteral("Tlb_Action"));
-    addToolKeys(Tlb_Action,
-                {{"ymsz", "设置", "打印页面设置"},
-                 {"dy", "打印", "点击或按Ctrl+P打印"},
-                 {"yl", "预览"},
-                 {},
-                 {"bz", "帮助", "点击或按F1帮助"},
-                 {"fh", "退出", "点击或按Ctrl+X退出"}},
-                this, [this](const QString& k) { runKey(k); });
+    addToolKeys(Tlb_Action, {{"ymsz", "设置", "打印页面设置"}, kPrintKey, kPreviewKey, {}, kHelpKey, kCloseKey}, this,
+                [this](const QString& k) { runKey(k); });
     top->addWidget(Tlb_Action);
-    auto* title = new QLabel(QStringLiteral("系统分级编码方案设置"), this);
-    title->setObjectName(QStringLiteral("tsLabel"));
-    title->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; padding: 6px"));
-    top->addWidget(title);
+    tsLabel = new QLabel(QStringLiteral("系统分级编码方案设置"), this);
+    tsLabel->setObjectName(QStringLiteral("tsLabel"));
+    tsLabel->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; padding: 6px"));
+    top->addWidget(tsLabel);
     top->addWidget(&WglrGrid, 1);
     top->addWidget(savingHint(this));
     resize(720, 420);
@@ -68,8 +61,6 @@ Gy_CodeScheme::Gy_CodeScheme(LibraryFrame& frame, QWidget* parent)
 
     LoadSchemes();
 }
-
-QAction* Gy_CodeScheme::key(const QString& name) const { return toolKey(Tlb_Action, name); }
 
 void Gy_CodeScheme::LoadSchemes()
 {
@@ -139,20 +130,12 @@ bool Gy_CodeScheme::CommitAndSaveCurrent() { return WglrGrid.finishEditAndSave()
 
 void Gy_CodeScheme::runKey(const QString& k)
 {
-    runGridWindowKey(
-        k, this, frame_, printer_, [this] { return CommitAndSaveCurrent(); },
-        [this](bool preview) {
-            if (preview)
-                printer_.preview(WglrGrid, windowTitle());
-            else
-                printer_.print(WglrGrid, windowTitle());
-        });
-}
-
-void Gy_CodeScheme::closeEvent(QCloseEvent* e)
-{
-    if (closesAfterSave(e, CommitAndSaveCurrent(), WglrGrid))
-        QDialog::closeEvent(e);
+    runGridKey(k, [this](bool preview) {
+        if (preview)
+            printer_.preview(WglrGrid, windowTitle());
+        else
+            printer_.print(WglrGrid, windowTitle());
+    });
 }
 
 }   // namespace qorv::rootvale

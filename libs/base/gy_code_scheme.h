@@ -12,22 +12,11 @@
 // editing grid (CellEditorGrid): its editors, keys, moves and focus rules;
 // the window adds the scheme test, the must-fill test and the row's write.
 
-#include "common/forms/celledit/cell_editor_grid.h"
-#include "common/forms/print/list_print.h"
-
-#include <QDialog>
-
-class QAction;
-class QToolBar;
-
-namespace qorv {
-class Connection;
-class LibraryFrame;
-}   // namespace qorv
+#include "common/forms/masterdata/grid_window.h"
 
 namespace qorv::rootvale {
 
-class Gy_CodeScheme : public QDialog
+class Gy_CodeScheme : public GridWindow
 {
     Q_OBJECT
 public:
@@ -43,19 +32,9 @@ public:
     bool CommitAndSaveCurrent();
     // Scrolls the current row into view with the layout's assistant rows below it.
     void ScrollRowIntoView();
-    QAction* key(const QString& name) const;
-
-    CellEditorGrid WglrGrid;
-    QToolBar* Tlb_Action = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void runKey(const QString& key);
-    LibraryFrame& frame_;
-    std::shared_ptr<Connection> conn_;
-    ListPrinter printer_;
 };
 
 }   // namespace qorv::rootvale

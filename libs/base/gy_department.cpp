@@ -83,13 +83,9 @@ Gy_Department::Gy_Department(LibraryFrame& frame, QWidget* parent)
     CodeTree::followExpansion(TreeView);
 
     // The property combo and the scheme below the boxes.
-    auto* label2 = new QLabel(QStringLiteral("部门属性:"), cardArea);
-    placeOnCard(label2, 120, 1140, 900);
-    Combo1 = new QComboBox(cardArea);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    placeOnCard(Combo1, 1080, 1140, 1800);
-    auto* label1 = new QLabel(QStringLiteral("编码方案:"), cardArea);
-    placeOnCard(label1, 3120, 1140, 900);
+    placeOnCard(new QLabel(QStringLiteral("部门属性:"), cardArea), 120, 1140, 900);
+    Combo1 = onCard(new QComboBox(cardArea), "Combo1", 1080, 1140, 1800);
+    placeOnCard(new QLabel(QStringLiteral("编码方案:"), cardArea), 3120, 1140, 900);
     Lbl_codescheme = new QLabel(cardArea);
     placeOnCard(Lbl_codescheme, 4080, 1140, 2400);
 
@@ -201,9 +197,7 @@ void Gy_Department::afterAdd(const QString& code)
 
 void Gy_Department::CancelEdit()
 {
-    for (int i = 0; i <= card.boxCount(); ++i)
-        if (card.hasBox(i))
-            card.box(i)->setText(QString());
+    emptyCardAsTyped();
     SetBrowseMode();
 }
 

@@ -67,16 +67,11 @@ Gy_ForeignCurrency::Gy_ForeignCurrency(LibraryFrame& frame, QWidget* parent)
 void Gy_ForeignCurrency::fillListRow(const Row& record, int row)
 {
     MasterDataForm::fillListRow(record, row);
-    auto put = [&](const char* key, const QString& text) {
-        const int col = CzxsGrid.findColumn(QString::fromLatin1(key));
-        if (col >= 0)
-            CzxsGrid.setTextMatrix(row, col, text);
-    };
-    put("003", kDirections.value(record.toInt("ConVertFlag") == 0 ? 0 : 1));
-    put("004", shownNumber(record, "AccRate"));
-    put("005", shownNumber(record, "AdjustRate"));
-    put("006", shownNumber(record, "IDec"));
-    put("007", record.isNull("StandardFlag") ? QString() : QString::number(record.toInt("StandardFlag")));
+    setListCell(row, "003", kDirections.value(record.toInt("ConVertFlag") == 0 ? 0 : 1));
+    setListCell(row, "004", shownNumber(record, "AccRate"));
+    setListCell(row, "005", shownNumber(record, "AdjustRate"));
+    setListCell(row, "006", shownNumber(record, "IDec"));
+    setListCell(row, "007", record.isNull("StandardFlag") ? QString() : QString::number(record.toInt("StandardFlag")));
 }
 
 void Gy_ForeignCurrency::fillCardFromRecord(const Row& record)

@@ -90,8 +90,8 @@ void Gy_Material::buildWindow()
     top->addWidget(SzToolbar);
     addToolKeys(SzToolbar,
                 {{"ymsz", "设置"},
-                 {"dy", "打印", "点击或按Ctrl+P打印"},
-                 {"yl", "预览"},
+                 kPrintKey,
+                 kPreviewKey,
                  {},
                  {"zj", "增加", "点击或按F5增加"},
                  {"xg", "修改", "点击或按F3修改"},
@@ -100,8 +100,8 @@ void Gy_Material::buildWindow()
                  {"cx", "查询", "点击或按Ctrl+F查询"},
                  {"sx", "刷新"},
                  {},
-                 {"bz", "帮助", "点击或按F1帮助"},
-                 {"fh", "退出", "点击或按Ctrl+X退出"}},
+                 kHelpKey,
+                 kCloseKey},
                 this, [this](const QString& name) { guarded([this, name] { runKey(name); }); });
 
     Pic_Title = new QWidget(this);

@@ -13,7 +13,6 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,8 +29,7 @@ const QString kPrintTitle = QStringLiteral("物料取数公式设定");
 }   // namespace
 
 Gy_MaterialFormula::Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent)
-    : QDialog(parent), WglrGrid(frame, this), frame_(frame), conn_(frame.sharedConnection()),
-      printer_(frame, QStringLiteral("Gy_MaterialFormula"), this), lookups_(frame, this),
+    : GridWindow(frame, QStringLiteral("Gy_MaterialFormula"), parent), lookups_(frame, this),
       rows_(WglrGrid,
             {[this](const QString& t, int k, int i) { return message(t, k, i); },
              [this](qint64 mid) { deleteMaterialFormula(*conn_, mid); }, QStringLiteral("删除分录过程中出现错误!")})
@@ -44,24 +42,20 @@ Gy_MaterialFormula::Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent)
     Tlb_Action = textToolBar(this, QStringLiteral("Tlb_Action"));
     addToolKeys(Tlb_Action,
                 {{"ymsz", "设置", "打印页面设置"},
-                 {"dy", "打印", "点击或按Ctrl+P打印"},
-                 {"yl", "预览"},
+                 kPrintKey,
+                 kPreviewKey,
                  {},
                  {"sh", "删行", "点击或按DELETE删行"},
                  {},
-                 {"bz", "帮助", "点击或按F1帮助"},
-                 {"fh", "退出", "点击或按Ctrl+X退出"}},
+                 kHelpKey,
+                 kCloseKey},
                 this, [this](const QString& k) { runKey(k); });
     top->addWidget(Tlb_Action);
 
-    auto* picTitle = new QWidget(this);
-    picTitle->setObjectName(QStringLiteral("Pic_Title"));
-    auto* strip = new QHBoxLayout(picTitle);
-    tsLabel = new QLabel(QStringLiteral("物料取数公式设置"), picTitle);
-    tsLabel->setObjectName(QStringLiteral("tsLabel"));
-    tsLabel->setStyleSheet(QStringLiteral("font-family: 宋体; font-size: 12pt; font-weight: bold; padding: 4px"));
-    strip->addWidget(tsLabel);
-    strip->addStretch(1);
+    QHBoxLayout* strip =
+        addTitleStrip(top, QStringLiteral("物料取数公式设置"),
+                      QStringLiteral("font-family: 宋体; font-size: 12pt; font-weight: bold; padding: 4px"));
+    QWidget* picTitle = strip->parentWidget();
     strip->addWidget(new QLabel(QStringLiteral("当前记录"), picTitle));
     strip->addWidget(new QLabel(QStringLiteral("(第"), picTitle));
     Lab_Row = new QLabel(picTitle);
@@ -69,7 +63,6 @@ Gy_MaterialFormula::Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent)
     Lab_Row->setStyleSheet(QStringLiteral("color: blue"));
     strip->addWidget(Lab_Row);
     strip->addWidget(new QLabel(QStringLiteral("行)"), picTitle));
-    top->addWidget(picTitle);
     top->addWidget(&WglrGrid, 1);
     top->addWidget(savingHint(this));
     resize(twipsToPixels(12075), twipsToPixels(8475));
@@ -119,8 +112,6 @@ Gy_MaterialFormula::Gy_MaterialFormula(LibraryFrame& frame, QWidget* parent)
     LoadFormulaList();
 }
 
-QAction* Gy_MaterialFormula::key(const QString& name) const { return toolKey(Tlb_Action, name); }
-
 int Gy_MaterialFormula::message(const QString& text, int kind, int icon)
 {
     return frame_.ShowMsg(text, kind, icon, this);
@@ -129,12 +120,6 @@ int Gy_MaterialFormula::message(const QString& text, int kind, int icon)
 int Gy_MaterialFormula::column(const char* colIndex) const
 {
     return WglrGrid.findColumn(QString::fromLatin1(colIndex));
-}
-
-QString Gy_MaterialFormula::cell(int row, const char* colIndex) const
-{
-    const int col = column(colIndex);
-    return col < 0 ? QString() : WglrGrid.textMatrix(row, col);
 }
 
 // ------------------------------------------------------------------ lines
@@ -284,9 +269,7 @@ void Gy_MaterialFormula::runKey(const QString& k)
     if (k == QLatin1String("sh"))
         DeleteFormulaLine();
     else
-        runGridWindowKey(
-            k, this, frame_, printer_, [this] { return FinishEditing(); },
-            [this](bool preview) { PrintFormulaList(preview); });
+        runGridKey(k, [this](bool preview) { PrintFormulaList(preview); });
 }
 
 bool Gy_MaterialFormula::eventFilter(QObject* watched, QEvent* event)
@@ -297,19 +280,6 @@ bool Gy_MaterialFormula::eventFilter(QObject* watched, QEvent* event)
             return true;   // not taken by the editor: the window's shortcut runs
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void Gy_MaterialFormula::keyPressEvent(QKeyEvent* e)
-{
-    if (isEditorOnlyKey(e))
-        return;
-    QDialog::keyPressEvent(e);
-}
-
-void Gy_MaterialFormula::closeEvent(QCloseEvent* e)
-{
-    if (closesAfterSave(e, FinishEditing(), WglrGrid))
-        QDialog::closeEvent(e);
 }
 
 }   // namespace qorv::rootvale

@@ -20,27 +20,15 @@
 // first), "yl" preview, "sh" delete line (Delete in the grid), "bz" help,
 // "fh" close (Ctrl+X). Insert in the grid inserts an empty line.
 
-#include "common/forms/celledit/cell_editor_grid.h"
 #include "common/forms/celledit/marked_rows.h"
 #include "common/forms/lookup/lookup_service.h"
-#include "common/forms/print/list_print.h"
+#include "common/forms/masterdata/grid_window.h"
 
-#include <QDialog>
-
-#include <memory>
-
-class QAction;
 class QLabel;
-class QToolBar;
-
-namespace qorv {
-class Connection;
-class LibraryFrame;
-}   // namespace qorv
 
 namespace qorv::rootvale {
 
-class Gy_MaterialFormula : public QDialog
+class Gy_MaterialFormula : public GridWindow
 {
     Q_OBJECT
 public:
@@ -67,18 +55,11 @@ public:
     void KeepSpareRows();
     void GoToFirstFreeRow();
 
-    QAction* key(const QString& name) const;
-    QString cell(int row, const char* colIndex) const;
     int column(const char* colIndex) const;
 
-    QToolBar* Tlb_Action = nullptr;
-    QLabel* tsLabel = nullptr;
     QLabel* Lab_Row = nullptr;
-    CellEditorGrid WglrGrid;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -87,9 +68,6 @@ private:
     QString openFormulaBuilder(const QString& text);
     int message(const QString& text, int kind = 0, int icon = 1);
 
-    LibraryFrame& frame_;
-    std::shared_ptr<Connection> conn_;
-    ListPrinter printer_;
     LookupService lookups_;
     MarkedRowBlock rows_;   // the used lines as one block, the spare rows below
 };

@@ -80,17 +80,10 @@ Gy_Project::Gy_Project(LibraryFrame& frame, QWidget* parent) : MasterDataForm(fr
     setWindowTitle(QStringLiteral("项目设置"));
     listFrame->setTitle(QStringLiteral("项目列表"));
 
-    Chk_StopFlag = new QCheckBox(QStringLiteral("停用标志"), cardArea);
-    Chk_StopFlag->setObjectName(QStringLiteral("Chk_StopFlag"));
-    placeOnCard(Chk_StopFlag, 7560, 670, 1400);
-    chk_IsFinish = new QCheckBox(QStringLiteral("完工标识"), cardArea);
-    chk_IsFinish->setObjectName(QStringLiteral("chk_IsFinish"));
-    placeOnCard(chk_IsFinish, 9120, 670, 1400);
-    auto* label1 = new QLabel(QStringLiteral("编码方案:"), cardArea);
-    placeOnCard(label1, 7560, 1020, 1000);
-    Lbl_codescheme = new QLabel(cardArea);
-    Lbl_codescheme->setObjectName(QStringLiteral("Lbl_codescheme"));
-    placeOnCard(Lbl_codescheme, 8580, 1020, 2400);
+    Chk_StopFlag = onCard(new QCheckBox(QStringLiteral("停用标志"), cardArea), "Chk_StopFlag", 7560, 670, 1400);
+    chk_IsFinish = onCard(new QCheckBox(QStringLiteral("完工标识"), cardArea), "chk_IsFinish", 9120, 670, 1400);
+    placeOnCard(new QLabel(QStringLiteral("编码方案:"), cardArea), 7560, 1020, 1000);
+    Lbl_codescheme = onCard(new QLabel(cardArea), "Lbl_codescheme", 8580, 1020, 2400);
     Lab_ClassCode = new QLabel(this);
     Lab_ClassCode->hide();
     Lab_ClassName = new QLabel(this);
@@ -135,11 +128,8 @@ void Gy_Project::fillListRow(const Row& record, int row)
     MasterDataForm::fillListRow(record, row);
     const char* dates[][2] = {
         {"004", "FactStartDate"}, {"005", "FactEndDate"}, {"006", "PlanStartDate"}, {"007", "PlanEndDate"}};
-    for (const auto& d : dates) {
-        const int col = CzxsGrid.findColumn(QString::fromLatin1(d[0]));
-        if (col >= 0)
-            CzxsGrid.setTextMatrix(row, col, dateText(record, d[1]));
-    }
+    for (const auto& d : dates)
+        setListCell(row, d[0], dateText(record, d[1]));
 }
 
 void Gy_Project::enableClassBox(bool on)

@@ -53,14 +53,9 @@ Gy_ProjectSort::Gy_ProjectSort(LibraryFrame& frame, QWidget* parent) : MasterDat
     addKey(QStringLiteral("mlsz"), QStringLiteral("项目"), QString(), QStringLiteral("sx"));
     ownKeys_ << QStringLiteral("mlsz");
 
-    CheckIsTax = new QCheckBox(QStringLiteral("计税标识"), cardArea);
-    CheckIsTax->setObjectName(QStringLiteral("CheckIsTax"));
-    placeOnCard(CheckIsTax, 4800, 960, 1500);
-    auto* label1 = new QLabel(QStringLiteral("编码方案:"), cardArea);
-    placeOnCard(label1, 4800, 600, 900);
-    Lbl_codescheme = new QLabel(cardArea);
-    Lbl_codescheme->setObjectName(QStringLiteral("Lbl_codescheme"));
-    placeOnCard(Lbl_codescheme, 5640, 600, 2400);
+    CheckIsTax = onCard(new QCheckBox(QStringLiteral("计税标识"), cardArea), "CheckIsTax", 4800, 960, 1500);
+    placeOnCard(new QLabel(QStringLiteral("编码方案:"), cardArea), 4800, 600, 900);
+    Lbl_codescheme = onCard(new QLabel(cardArea), "Lbl_codescheme", 5640, 600, 2400);
 
     // Ctrl+A adds as "zj" does: the right first, then only while "zj" is usable.
     auto* ctrlA = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), this);

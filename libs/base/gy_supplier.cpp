@@ -140,9 +140,7 @@ Gy_Supplier::Gy_Supplier(LibraryFrame& frame, QWidget* parent) : MasterDataForm(
             a->trigger();
     });
 
-    LrCheck2 = new QCheckBox(QStringLiteral("停用标志"), cardArea);
-    LrCheck2->setObjectName(QStringLiteral("LrCheck2"));
-    placeOnCard(LrCheck2, 6360, 240 + 11 * 420, 1500);
+    LrCheck2 = onCard(new QCheckBox(QStringLiteral("停用标志"), cardArea), "LrCheck2", 6360, 240 + 11 * 420, 1500);
     LrCheck1 = new QCheckBox(QStringLiteral("评估合格标志"), cardArea);
     LrCheck1->setObjectName(QStringLiteral("LrCheck1"));
     LrCheck1->hide();
@@ -240,14 +238,9 @@ RecordSet Gy_Supplier::listRecords() { return suppliers(db(), condition_); }
 void Gy_Supplier::fillListRow(const Row& record, int row)
 {
     MasterDataForm::fillListRow(record, row);
-    auto put = [&](const char* k, const QString& text) {
-        const int col = CzxsGrid.findColumn(QString::fromLatin1(k));
-        if (col >= 0)
-            CzxsGrid.setTextMatrix(row, col, text);
-    };
-    put("012", storedDate(record, "relationdate"));
-    put("018", trimmed(record, "lastpaymentDATE"));
-    put("021", nonZeroNumber(record, "lastpaymentmoney"));
+    setListCell(row, "012", storedDate(record, "relationdate"));
+    setListCell(row, "018", trimmed(record, "lastpaymentDATE"));
+    setListCell(row, "021", nonZeroNumber(record, "lastpaymentmoney"));
 }
 
 // The card before a fill: the name it showed is forgotten; the check boxes keep their state.

@@ -90,12 +90,8 @@ KF_FrmArea::KF_FrmArea(LibraryFrame& frame, QWidget* parent) : MasterDataForm(fr
     body->setStretchFactor(1, 1);
     tree_ = AreaTree(TreeView, QStringLiteral("货区设置"));
 
-    auto* label1 = new QLabel(QStringLiteral("编码方案:"), cardArea);
-    label1->setObjectName(QStringLiteral("Label1"));
-    placeOnCard(label1, 120, 1140, 900);
-    Lbl_codescheme = new QLabel(cardArea);
-    Lbl_codescheme->setObjectName(QStringLiteral("Lbl_codescheme"));
-    placeOnCard(Lbl_codescheme, 1080, 1140, 2400);
+    onCard(new QLabel(QStringLiteral("编码方案:"), cardArea), "Label1", 120, 1140, 900);
+    Lbl_codescheme = onCard(new QLabel(cardArea), "Lbl_codescheme", 1080, 1140, 2400);
     Kvcommand1_2 = new QPushButton(QStringLiteral("..."), cardArea);
     Kvcommand1_2->setObjectName(QStringLiteral("Kvcommand1_2"));
     Kvcommand1_2->setFocusPolicy(Qt::NoFocus);

@@ -32,6 +32,14 @@ std::optional<QString> CompanyName(Connection& conn)
     return co.first().string("CoName").trimmed();
 }
 
+std::optional<CompanyContact> CompanyNameAndPhone(Connection& conn)
+{
+    const RecordSet co = conn.query(QStringLiteral("SELECT CoName, Phone FROM GY_CompanyInfo"), {}, 1);
+    if (co.isEmpty())
+        return std::nullopt;
+    return CompanyContact {co.first().string("CoName").trimmed(), co.first().string("Phone").trimmed()};
+}
+
 std::optional<QString> AssiUnitOptionValue(Connection& conn, bool trimmedCode)
 {
     const RecordSet rs = trimmedCode

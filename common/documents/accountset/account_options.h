@@ -25,6 +25,15 @@ std::optional<int> PeriodOfDate(Connection& conn, const QDate& date);
 // a row. Throws DbError.
 std::optional<QString> CompanyName(Connection& conn);
 
+// The works' name and telephone as the delivery papers and the purchase orders print them
+// (GY_CompanyInfo CoName and Phone, trimmed); none without a row. Throws DbError.
+struct CompanyContact
+{
+    QString name;
+    QString phone;
+};
+std::optional<CompanyContact> CompanyNameAndPhone(Connection& conn);
+
 struct StandardCurrency
 {
     QString code;   // trimmed

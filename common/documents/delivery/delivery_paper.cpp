@@ -1,5 +1,6 @@
 #include "common/documents/delivery/delivery_paper.h"
 
+#include "common/documents/accountset/account_options.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
@@ -7,10 +8,9 @@ namespace qorv {
 
 void fillCompany(Connection& conn, DeliveryPaper& paper)
 {
-    const RecordSet company = conn.query(QStringLiteral("SELECT CoName, Phone FROM GY_CompanyInfo"), {}, 1);
-    if (!company.isEmpty()) {
-        paper.company = company.first().string("CoName").trimmed();
-        paper.companyPhone = company.first().string("Phone").trimmed();
+    if (const std::optional<CompanyContact> company = CompanyNameAndPhone(conn)) {
+        paper.company = company->name;
+        paper.companyPhone = company->phone;
     }
 }
 

@@ -176,6 +176,9 @@ void postToOrderLines(Connection& c, qint64 id, int sign)
     }
 }
 
+// The layout key of a line's return quantity: where the window points at a refused line.
+const QString returnQuantityCell = QStringLiteral("006");
+
 QString returnOverflowText(int line) { return QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(line); }
 
 }   // namespace
@@ -263,14 +266,12 @@ QString checkSalesReturn(Connection& conn, const SalesReturn& r, int* line)
 OwnSaveResult SaveSalesReturn(Connection& conn, SalesReturn& r, const ReturnLogin& login)
 {
     int line = 0;
-    if (const QString refusal = checkSalesReturn(conn, r, &line); !refusal.isEmpty())
-        // A line's refusal leaves the return as typed; the header's shows it again as stored.
-        return {OwnSaveResult::Refused,
-                refusal,
-                line,
-                {},
-                OwnRefusalSource::None,
-                line > 0 ? RefusalShows::Typed : RefusalShows::Stored};
+    if (const QString refusal = checkSalesReturn(conn, r, &line); !refusal.isEmpty()) {
+        // Of what the clerk typed, the header's as a line's: the return left as typed, a refused
+        // line at its quantity.
+        const QString cell = line > 0 ? returnQuantityCell : QString();
+        return {OwnSaveResult::Refused, refusal, line, cell, OwnRefusalSource::None, RefusalShows::Typed};
+    }
     const bool currency = !r.currency.trimmed().isEmpty();
     const auto base = [&](double v) { return toBaseCurrency(v, r.exchrate, r.convertDivides).value_or(0); };
     const int pd = login.priceDecimals, ad = login.amountDecimals;
@@ -344,7 +345,15 @@ OwnSaveResult SaveSalesReturn(Connection& conn, SalesReturn& r, const ReturnLogi
             {id, id});
         takeFromNote(c, id, lines);
     };
-    const OwnSaveResult result = saveOwnDocument(conn, salesReturnTables(), doc, steps);
+    OwnSaveResult result = saveOwnDocument(conn, salesReturnTables(), doc, steps);
+    if (result.kind == OwnSaveResult::Refused) {
+        // The note's refusals are of what the clerk typed against it, not of the stored return:
+        // the return is left as typed.
+        if (result.why == OwnRefusalSource::Step)
+            result.shows = RefusalShows::Typed;
+        if (result.line > 0)
+            result.column = returnQuantityCell;
+    }
     if (result.kind == OwnSaveResult::Done) {
         r.id = doc.id;
         r.number = doc.number;

@@ -137,8 +137,9 @@ QString checkSalesReturn(Connection& conn, const SalesReturn& r, int* line = nul
 
 // Saves `r` (new when its id is 0: then id and number are set on success) after
 // checkSalesReturn. Refused (nothing written) with salesReturnLockedText when the stored return
-// is audited, by the checks, by the source note's refusal, with returnLineMessage of
-// salesReturnNotOnNoteText / salesReturnTooMuchText for a line the note cannot take back.
+// is audited (shown again as stored), by the checks, by the source note's refusal, with
+// returnLineMessage of salesReturnNotOnNoteText / salesReturnTooMuchText for a line the note
+// cannot take back (these left as typed; a refused line names its return quantity "006").
 // Throws DbError after a rollback for other failures.
 OwnSaveResult SaveSalesReturn(Connection& conn, SalesReturn& r, const ReturnLogin& login);
 

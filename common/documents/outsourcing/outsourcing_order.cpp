@@ -209,6 +209,12 @@ qint64 outsourcingOrderId(Connection& conn, const QString& number)
     return conn.scalar(QStringLiteral("SELECT ID FROM yw_wxgdMain WHERE wxsgd = ?"), {number}).toLongLong();
 }
 
+bool outsourcingLineStored(Connection& conn, const QString& number, int line)
+{
+    return !conn.query(QStringLiteral("SELECT xh FROM yw_v_wxgl WHERE wxsgd = ? AND xh = ?"), {number, line}, 1)
+                .isEmpty();
+}
+
 QString workOrderModel(Connection& conn, const QString& workOrder)
 {
     const RecordSet wo = conn.query(QStringLiteral("SELECT Model FROM YW_printGD WHERE scdh = ?"), {workOrder}, 1);

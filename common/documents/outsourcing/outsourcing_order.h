@@ -104,6 +104,8 @@ OutsourcingSaveResult saveOutsourcingOrder(Connection& conn, OutsourcingOrder& o
 // `number` (0 when none has it). Throw DbError.
 QString outsourcingOrderNumber(Connection& conn, qint64 id);
 qint64 outsourcingOrderId(Connection& conn, const QString& number);
+// True when the order `number` has its line `line` stored (in yw_v_wxgl). Throws DbError.
+bool outsourcingLineStored(Connection& conn, const QString& number, int line);
 // The model (trimmed) of the work order `workOrder` an order serves, for its print; empty when
 // the work order is not stored. Throws DbError.
 QString workOrderModel(Connection& conn, const QString& workOrder);

@@ -137,6 +137,40 @@ QStringList subRolesOf(Connection& conn, const QString& roleCode)
     return subs;
 }
 
+RecordSet rightsRows(Connection& conn, RightsRows which, const QString& code)
+{
+    struct Read
+    {
+        RightsRows which;
+        const char* sql;   // a "?" binds `code`: one record
+    };
+    static const Read reads[] = {
+        {RightsRows::Groups, "SELECT GroupCode, GroupName, Remark FROM Sys_Group ORDER BY GroupCode"},
+        {RightsRows::GroupNames, "SELECT GroupCode, GroupName FROM Sys_Group ORDER BY GroupCode"},
+        {RightsRows::Group, "SELECT GroupCode, GroupName, Remark FROM Sys_Group WHERE GroupCode = ?"},
+        {RightsRows::Roles, "SELECT RoleCode, RoleName, Remark, Sys FROM Sys_Role ORDER BY RoleCode"},
+        {RightsRows::RoleNames, "SELECT RoleCode, RoleName FROM Sys_Role ORDER BY RoleCode"},
+        {RightsRows::Role, "SELECT RoleCode, RoleName, Remark, Sys FROM Sys_Role WHERE RoleCode = ?"},
+        {RightsRows::Departments, "SELECT deptname FROM Gy_Department"},
+        {RightsRows::Operators,
+         "SELECT c.czybm, c.czymc, r.RoleName, c.Remark FROM Gy_Czygl c "
+         "JOIN Sys_Role r ON r.RoleCode = c.RoleCode ORDER BY c.czybm"},
+        {RightsRows::Operator, "SELECT czybm, czymc, czmm, RoleCode, Remark FROM Gy_Czygl WHERE czybm = ?"},
+    };
+    for (const Read& r : reads)
+        if (r.which == which) {
+            const QString sql = QString::fromLatin1(r.sql);
+            return sql.contains(QLatin1Char('?')) ? conn.query(sql, {code}, 1) : conn.query(sql);
+        }
+    return {};
+}
+
+bool operatorNameTaken(Connection& conn, const QString& name, const QString& code)
+{
+    return !conn.query(QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czymc = ? AND czybm <> ?"), {name, code}, 1)
+                .isEmpty();
+}
+
 Saved addGroup(Connection& conn, const QString& code, const QString& name, const QString& remark)
 {
     Transaction tx(conn);

@@ -65,6 +65,21 @@ QStringList subRolesOf(Connection& conn, const QString& roleCode);
 // Every role (RoleCode, RoleName, Sys) by code, for the role trees.
 RecordSet roleRows(Connection& conn);
 
+// What the rights windows list and show: every row of a kind in code order, or the one record
+// of `code` (no row when there is none).
+enum class RightsRows {
+    Groups,        // GroupCode, GroupName, Remark: the group list
+    GroupNames,    // GroupCode, GroupName: the role's member lists and the group tree
+    Group,         // GroupCode, GroupName, Remark of the group `code`
+    Roles,         // RoleCode, RoleName, Remark, Sys: the role list
+    RoleNames,     // RoleCode, RoleName: the operator's role box
+    Role,          // RoleCode, RoleName, Remark, Sys of the role `code`
+    Departments,   // deptname: the departments a role is filed under, as stored
+    Operators,     // czybm, czymc, RoleName, Remark: the operators with a role
+    Operator,      // czybm, czymc, czmm, RoleCode, Remark of the operator `code`
+};
+RecordSet rightsRows(Connection& conn, RightsRows which, const QString& code = {});
+
 // Permission groups.
 Saved addGroup(Connection& conn, const QString& code, const QString& name, const QString& remark);
 Saved modifyGroup(Connection& conn, const QString& code, const QString& name, const QString& remark);
@@ -78,6 +93,8 @@ void deleteRole(Connection& conn, const QString& code);
 QStringList memberGroups(Connection& conn, const QString& roleCode);
 
 // Operators. The password is stored only as a salted slow hash.
+// True when an operator other than `code` is called `name` (both as given).
+bool operatorNameTaken(Connection& conn, const QString& name, const QString& code);
 Saved addOperator(Connection& conn, const QString& code, const QString& name, const QString& password,
                   const QString& roleCode, const QString& remark);
 // `newPassword` empty optional: the stored password stays.

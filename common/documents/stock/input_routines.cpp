@@ -69,4 +69,23 @@ bool FindGoodsArea(Connection& conn, const QString& whCode, const QString& typed
     return false;
 }
 
+std::optional<InOutClassName> FindInOutClassByName(Connection& conn, const QString& name)
+{
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassName = ? "
+                                  "ORDER BY InOutClassCode"),
+                   {name}, 1);
+    if (rs.isEmpty())
+        return std::nullopt;
+    return InOutClassName {rs.first().string("InOutClassCode").trimmed(),
+                           rs.first().string("InOutClassName").trimmed()};
+}
+
+QString SupplierNameOf(Connection& conn, const QString& code)
+{
+    return conn.scalar(QStringLiteral("SELECT suppliername FROM Gy_Supplier WHERE suppliercode = ?"), {code})
+        .toString()
+        .trimmed();
+}
+
 }   // namespace qorv

@@ -12,6 +12,8 @@
 #include <QChar>
 #include <QString>
 
+#include <optional>
+
 namespace qorv {
 
 class Connection;
@@ -32,5 +34,17 @@ bool isBlockedSymbol(QChar c);
 // code and name as stored and returns false. Not found: true, nothing
 // written. Throws DbError.
 bool FindGoodsArea(Connection& conn, const QString& whCode, const QString& typed, QString& areaCode, QString& areaName);
+
+// The in-out class a new document proposes: the first by code named `name` (as given), its code
+// and name trimmed; none when no class has the name. Throws DbError.
+struct InOutClassName
+{
+    QString code;
+    QString name;
+};
+std::optional<InOutClassName> FindInOutClassByName(Connection& conn, const QString& name);
+
+// The name (trimmed) of the supplier `code` (as given); "" when none has it. Throws DbError.
+QString SupplierNameOf(Connection& conn, const QString& code);
 
 }   // namespace qorv

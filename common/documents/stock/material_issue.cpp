@@ -493,4 +493,12 @@ std::optional<StockDocument> issueFromWorkOrder(Connection& conn, const QString&
     return doc;
 }
 
+qint64 storedIssueRequest(Connection& conn, qint64 id)
+{
+    return conn.scalar(QStringLiteral("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?"), {id})
+        .toString()
+        .trimmed()
+        .toLongLong();
+}
+
 }   // namespace qorv

@@ -78,6 +78,10 @@ StockDocument issueFromIssueRequest(Connection& conn, qint64 requestId, bool red
 
 // The receipt price of a batch (kf_batch.inprice of the first row of material and batch), 0
 // without one.
+// The issue request a stored issue `id` shows (its IssueId, trimmed, as a number); 0 for none.
+// Throws DbError.
+qint64 storedIssueRequest(Connection& conn, qint64 id);
+
 double GetBatchPrice(Connection& conn, const QString& material, const QString& batch);
 
 }   // namespace qorv

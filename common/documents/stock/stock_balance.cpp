@@ -3,6 +3,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -102,23 +104,13 @@ QString documentsOf(DocumentBook book)
 // Every movement up to the end of the span, one row per document line, correction and opening
 // stock line, with its phase. Its columns are those of kSourceColumns named in `columns` (every
 // one when it is empty), in that order: a report reads only what it groups, sums and tests, so
-// that a million lines are not trimmed and carried in columns nobody reads.
+// that a million lines are not trimmed and carried in columns nobody reads. Without `withText`
+// only the values are added to `params` (the text is known already) and the text is empty.
 QString movementSource(const BalanceSpan& span, const QStringList& columns, const BalanceFilter& f,
-                       QVariantList& params)
+                       QVariantList& params, bool withText = true)
 {
     const SpanBounds d = documentBounds(span);
     const SpanBounds c = correctionBounds(span);
-    QStringList line, correction, opening;
-    for (const SourceColumn& col : kSourceColumns) {
-        const QString name = QLatin1String(col.name);
-        if (!columns.isEmpty() && !columns.contains(name, Qt::CaseInsensitive))
-            continue;
-        const QString as = QStringLiteral(" AS ") + name;
-        const bool phase = name == QLatin1String("Ph");
-        line << (phase ? d.phase : QLatin1String(col.line)) + as;
-        correction << (phase ? c.phase : col.correction ? QString::fromLatin1(col.correction) : correctionPeriod) + as;
-        opening << QLatin1String(col.opening) + as;
-    }
     // The warehouses asked for and the operator's, on each arm's own warehouse column: the
     // documents' headers are chosen before their lines are joined, not a million lines after it.
     const bool mine = f.operatorWarehouses.has_value();
@@ -137,6 +129,23 @@ QString movementSource(const BalanceSpan& span, const QStringList& columns, cons
     const QString material = f.material.trimmed();
     if (!material.isEmpty())
         armParams << material;
+    // The phase comes before the conditions of its arm, the warehouses after them.
+    params << d.phaseParams << d.upToParams << armParams;
+    params << c.phaseParams << c.upToParams << armParams;
+    params << armParams;
+    if (!withText)
+        return QString();
+    QStringList line, correction, opening;
+    for (const SourceColumn& col : kSourceColumns) {
+        const QString name = QLatin1String(col.name);
+        if (!columns.isEmpty() && !columns.contains(name, Qt::CaseInsensitive))
+            continue;
+        const QString as = QStringLiteral(" AS ") + name;
+        const bool phase = name == QLatin1String("Ph");
+        line << (phase ? d.phase : QLatin1String(col.line)) + as;
+        correction << (phase ? c.phase : col.correction ? QString::fromLatin1(col.correction) : correctionPeriod) + as;
+        opening << QLatin1String(col.opening) + as;
+    }
     // One material's read tests the warehouse as stored, where the planner can tell how few
     // headers a code keeps (a trimmed code is a guess to it, which chose a scan of every header
     // for one material's lines); a read of every material keeps the trimmed test, with which
@@ -155,24 +164,18 @@ QString movementSource(const BalanceSpan& span, const QStringList& columns, cons
             term += QStringLiteral(" AND %1 = ?").arg(QLatin1String(materialColumn));
         return term;
     };
-    const QString sql =
-        QStringLiteral(
-            "SELECT %1 FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
-            "WHERE %2%6 AND %9 "
-            "UNION ALL SELECT %3 FROM Kf_NowQuanAdjust a WHERE %4%7 "
-            "UNION ALL SELECT %5 FROM Kf_StartSub o JOIN KF_StartMain m ON m.StartMainId = o.StartMainId "
-            "WHERE m.WhCode IS NOT NULL%8 AND EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' "
-            "AND ItemCode = 'KFStartIntoQuan' AND ItemValue = '1')")
-            .arg(line.join(QStringLiteral(", ")), d.upTo, correction.join(QStringLiteral(", ")), c.upTo,
-                 opening.join(QStringLiteral(", ")), armTerm("h.WhCode", "TRIM(COALESCE(h.WhCode, ''))", "s.MNumber"),
-                 armTerm("a.WhCode", "TRIM(a.WhCode)", "a.MNumber"),
-                 armTerm("m.WhCode", "TRIM(COALESCE(m.WhCode, ''))", "o.MNumber"))
-            .arg(documentsOf(f.book));
-    // The phase comes before the conditions of its arm, the warehouses after them.
-    params << d.phaseParams << d.upToParams << armParams;
-    params << c.phaseParams << c.upToParams << armParams;
-    params << armParams;
-    return sql;
+    return QStringLiteral(
+               "SELECT %1 FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+               "WHERE %2%6 AND %9 "
+               "UNION ALL SELECT %3 FROM Kf_NowQuanAdjust a WHERE %4%7 "
+               "UNION ALL SELECT %5 FROM Kf_StartSub o JOIN KF_StartMain m ON m.StartMainId = o.StartMainId "
+               "WHERE m.WhCode IS NOT NULL%8 AND EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' "
+               "AND ItemCode = 'KFStartIntoQuan' AND ItemValue = '1')")
+        .arg(line.join(QStringLiteral(", ")), d.upTo, correction.join(QStringLiteral(", ")), c.upTo,
+             opening.join(QStringLiteral(", ")), armTerm("h.WhCode", "TRIM(COALESCE(h.WhCode, ''))", "s.MNumber"),
+             armTerm("a.WhCode", "TRIM(a.WhCode)", "a.MNumber"),
+             armTerm("m.WhCode", "TRIM(COALESCE(m.WhCode, ''))", "o.MNumber"))
+        .arg(documentsOf(f.book));
 }
 
 bool needsMaterialClass(const QVector<BalanceKey>& keys, const BalanceFilter& f,
@@ -242,17 +245,12 @@ QStringList ledgerColumns(const QVector<BalanceKey>& page, const BalanceFilter& 
 // The rows of the source that the filter keeps: "FROM (source) x ... WHERE ..."; the source's
 // columns those of `columns` (every one when empty). Without `trimmedMaterial` the material
 // asked for is tested only on each arm's stored column (see movementSource), not trimmed on
-// the rows as well.
+// the rows as well. Without `withText` only the values are added to `params`, as movementSource's.
 QString filteredSource(const BalanceSpan& span, const BalanceFilter& f, bool withClass, QVariantList& params,
-                       const QString& extra = QString(), const QStringList& columns = {}, bool trimmedMaterial = true)
+                       const QString& extra = QString(), const QStringList& columns = {}, bool trimmedMaterial = true,
+                       bool withText = true)
 {
-    QString sql = QStringLiteral(" FROM (") + movementSource(span, columns, f, params) + QStringLiteral(") x");
-    if (withClass)
-        sql += QStringLiteral(" LEFT JOIN Gy_Material cm ON cm.MNumber = x.MNumber");
-    // The project's type, for a condition on it.
-    if (f.where.contains(QLatin1String("pj.PrjSortCode"), Qt::CaseInsensitive)
-        || f.listWhere.contains(QLatin1String("pj.PrjSortCode"), Qt::CaseInsensitive))
-        sql += QStringLiteral(" LEFT JOIN Gy_Project pj ON pj.PrjCode = x.PrjCode");
+    const QString source = movementSource(span, columns, f, params, withText);
     QStringList where;
     if (!extra.isEmpty())
         where << extra;
@@ -273,6 +271,15 @@ QString filteredSource(const BalanceSpan& span, const BalanceFilter& f, bool wit
         where << QLatin1Char('(') + f.where + QLatin1Char(')');
         params << f.params;
     }
+    if (!withText)
+        return QString();
+    QString sql = QStringLiteral(" FROM (") + source + QStringLiteral(") x");
+    if (withClass)
+        sql += QStringLiteral(" LEFT JOIN Gy_Material cm ON cm.MNumber = x.MNumber");
+    // The project's type, for a condition on it.
+    if (f.where.contains(QLatin1String("pj.PrjSortCode"), Qt::CaseInsensitive)
+        || f.listWhere.contains(QLatin1String("pj.PrjSortCode"), Qt::CaseInsensitive))
+        sql += QStringLiteral(" LEFT JOIN Gy_Project pj ON pj.PrjCode = x.PrjCode");
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     return sql;
@@ -581,8 +588,9 @@ QVector<BalanceKey> ledgerRowKeys(const LedgerQuery& q)
 // opening, 1 a line), YP, BillDate, DocId, SubId, BillCode, BillNum, InOutClassCode, OperType,
 // Rcv, Iss, ARcv, AIss and, but for one material's, the names of namesOf. A page's opening is
 // the sum of its Kind 0 rows' Rcv - Iss (ARcv - AIss). One material's whose pages are the
-// material alone adds MName, Model and PrimaryUnitName, given on its one Kind -1 row.
-QString ledgerStatement(const LedgerQuery& q, bool postgres, QVariantList& params)
+// material alone adds MName, Model and PrimaryUnitName, given on its one Kind -1 row. Without
+// `withText` only the values are added to `params` and the text is empty.
+QString ledgerStatement(const LedgerQuery& q, bool postgres, QVariantList& params, bool withText = true)
 {
     const bool withClass = needsMaterialClass(q.page, q.filter);
     const QVector<BalanceKey> rowKeys = ledgerRowKeys(q);
@@ -605,24 +613,31 @@ QString ledgerStatement(const LedgerQuery& q, bool postgres, QVariantList& param
         BalanceFilter tested = q.filter;
         if (!postgres)
             tested.material.clear();
-        const QString source = filteredSource(q.span, q.filter, withClass, params, QString(),
-                                              ledgerColumns(rowKeys, tested, withClass), postgres);
+        const QString source =
+            filteredSource(q.span, q.filter, withClass, params, QString(),
+                           withText ? ledgerColumns(rowKeys, tested, withClass) : QStringList(), postgres, withText);
+        // Pages of the material alone are one page with the material's names: they come in the
+        // same statement, as a row of their own ahead of the lines (Kind -1), and not in a
+        // statement after it (a round trip more than a plain reading of the lines and names).
+        if (n == 0)
+            params << q.filter.material.trimmed();
+        if (!withText)
+            return QString();
         const QString lines = QStringLiteral("SELECT ") + keyColumns
             + QStringLiteral("x.Ph AS Kind, x.YP AS YP, x.BillDate AS BillDate, x.DocId AS DocId, x.SubId AS SubId, "
                              "x.BillCode, x.BillNum, x.InOutClassCode, x.OperType, x.Rcv, x.Iss, x.ARcv, x.AIss");
         if (n > 0)
             return lines + source + order;
-        // Pages of the material alone are one page with the material's names: they come in the
-        // same statement, as a row of their own ahead of the lines (Kind -1), and not in a
-        // statement after it (a round trip more than a plain reading of the lines and names).
-        params << q.filter.material.trimmed();
         return lines + QStringLiteral(", NULL AS MName, NULL AS Model, NULL AS PrimaryUnitName") + source
             + QStringLiteral(" UNION ALL SELECT -1, 0, NULL, 0, 0, '', '', '', '', 0, 0, 0, 0, m.MName, m.model, "
                              "m.primaryunitname FROM Gy_Material m WHERE m.MNumber = ?")
             + order;
     }
     const QString source =
-        filteredSource(q.span, q.filter, withClass, params, QString(), ledgerColumns(q.page, q.filter, withClass));
+        filteredSource(q.span, q.filter, withClass, params, QString(),
+                       withText ? ledgerColumns(q.page, q.filter, withClass) : QStringList(), true, withText);
+    if (!withText)
+        return QString();
     QString joins;
     const QString names = namesOf(q.page, joins);
     // Every material's: the movement rows are read once, into a table of the statement, and the
@@ -647,6 +662,51 @@ QString ledgerStatement(const LedgerQuery& q, bool postgres, QVariantList& param
             "Rcv, Iss, ARcv, AIss, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL FROM lx WHERE Ph = 1");
     return movements + QStringLiteral("SELECT * FROM (") + openings + QStringLiteral(" UNION ALL ") + lines
         + QStringLiteral(") o") + order;
+}
+
+// What the text of a ledger's statement follows from: the page keys, whether the span is of
+// periods, and of the filter which values are given (their number for the warehouses) and its
+// conditions' texts. The values themselves are bound, so ledgers of one shape share one text.
+QString ledgerShape(const LedgerQuery& q, bool postgres)
+{
+    const BalanceFilter& f = q.filter;
+    QString shape;
+    shape.reserve(64 + f.where.size() + f.listWhere.size());
+    shape += QLatin1Char(postgres ? 'p' : 's');
+    shape += QLatin1Char(q.span.byPeriods() ? 'p' : 'd');
+    shape += QLatin1Char(f.book == DocumentBook::Stock ? 's' : 'm');
+    shape += QLatin1Char(f.operatorWarehouses ? 'o' : '-');
+    for (const BalanceKey k : q.page)
+        shape += QChar(u'A' + int(k));
+    shape += QLatin1Char('|');
+    int warehouses = 0;
+    for (const QString& w : f.warehouses)
+        warehouses += w.trimmed().isEmpty() ? 0 : 1;
+    shape += QString::number(warehouses);
+    for (const QString* v : {&f.area, &f.batch, &f.material, &f.grade, &f.project, &f.materialClass, &f.inOutClass,
+                             &f.operType, &f.billCode})
+        shape += QLatin1Char(v->trimmed().isEmpty() ? '0' : '1');
+    shape += QLatin1Char('|') + f.where + QChar(u'\0') + f.listWhere;
+    return shape;
+}
+
+// The ledger's statement with its values in `params`: the text made once a shape (ledgerShape)
+// and kept, as the statement it names stays prepared on the connection; a ledger asked for again,
+// or of another material, binds its values alone.
+QString keptLedgerStatement(const LedgerQuery& q, bool postgres, QVariantList& params)
+{
+    thread_local QHash<QString, QString> kept;
+    const QString shape = ledgerShape(q, postgres);
+    if (const auto it = kept.constFind(shape); it != kept.constEnd()) {
+        ledgerStatement(q, postgres, params, false);
+        return *it;
+    }
+    const QString sql = ledgerStatement(q, postgres, params);
+    // Bounded: a shape is a choice of the ledger's dialog, and there are few in use.
+    if (kept.size() >= 64)
+        kept.clear();
+    kept.insert(shape, sql);
+    return sql;
 }
 
 // A page's names from the row's columns at `first` on: WhName, MName, Model, PrimaryUnitName,
@@ -686,7 +746,7 @@ void pageNames(Connection& conn, const QVector<BalanceKey>& keys, QVector<Ledger
 QVector<LedgerPage> stockLedger(Connection& conn, const LedgerQuery& q)
 {
     QVariantList params;
-    const QString sql = ledgerStatement(q, conn.isPostgres(), params);
+    const QString sql = keptLedgerStatement(q, conn.isPostgres(), params);
     const int n = int(ledgerRowKeys(q).size());
     const QString material = q.filter.material.trimmed();
     // The rows' columns by position: the row keys, then these (at WhName the material's MName,

@@ -8,6 +8,7 @@
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/values/failure_texts.h"
+#include "database/account/account_template.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 
@@ -411,6 +412,17 @@ std::optional<ValueRefusal> writtenValueRefusal(const Transfer& t)
     });
 }
 
+// The template's columns of what a save or an audit writes (the transfer's tables, and the
+// generated documents' of the stock document store), found before its transaction begins: the
+// checks of written values inside it then find them at once, with no rows locked meanwhile.
+// (The template's tables are made module by module as a look-up first needs them, once a
+// process: a look-up of the table makes them up to its own.)
+void findTransferColumns()
+{
+    for (const char* table : {"KF_MoveMain", "KF_MoveSub", "Gy_InOutMain", "Gy_InOutSub"})
+        account::templateColumn(QLatin1String(table), QString());
+}
+
 }   // namespace
 
 StockOutcome checkTransfer(Connection& conn, Transfer& t, const TransferContext& ctx)
@@ -444,6 +456,7 @@ StockOutcome checkTransfer(Connection& conn, Transfer& t, const TransferContext&
 
 StockOutcome saveTransfer(Connection& conn, Transfer& t, const TransferContext& ctx)
 {
+    findTransferColumns();
     const Transfer before = t;
     qint64 receiptId = 0, issueId = 0;   // a stored transfer's generated documents
     OwnDocument doc;
@@ -622,6 +635,7 @@ StockOutcome deleteTransfer(Connection& conn, qint64 id)
 
 StockOutcome auditTransfer(Connection& conn, qint64 id, const TransferContext& ctx)
 {
+    findTransferColumns();
     StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), ctx.operatorName, alreadyAuditedText);
     audit.conditions = {{QStringLiteral("ChalkitupMan"), false, auditedOrPostedText}};
     audit.steps = [&](Connection& c, qint64 transfer) {

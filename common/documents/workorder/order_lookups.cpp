@@ -139,4 +139,37 @@ QVector<QPair<QString, QString>> ProductClasses(Connection& conn)
     return classes;
 }
 
+RecordSet ProductNameRows(Connection& conn, const ProductNameFilter& filter, int maxRows)
+{
+    // One row per product, in code order; the name prefix is the last value.
+    static const QString columns =
+        QStringLiteral("SELECT MNumber, MName, model, PrimaryUnitName, yjzl FROM yw_v_GDtoWL ");
+    static const QString group =
+        QStringLiteral(" GROUP BY MNumber, MName, model, PrimaryUnitName, yjzl ORDER BY MNumber");
+    if (filter.ofCustomer)
+        return conn.query(
+            columns
+                + QStringLiteral("WHERE (issale = 1 OR isproduce = 1) AND khmc = ? AND StopFlag = 0 AND MName LIKE ?")
+                + group,
+            {filter.customer, filter.namePrefix + QLatin1Char('%')}, maxRows);
+    QString where = QStringLiteral("WHERE (issale = 1 OR isproduce = 1)");
+    QVariantList values;
+    if (!filter.customer.isEmpty()) {
+        where += QStringLiteral(" AND khmc LIKE ?");
+        values << QLatin1Char('%') + filter.customer + QLatin1Char('%');
+    }
+    if (!filter.material.isEmpty()) {
+        where += QStringLiteral(" AND (MName LIKE ? OR MNumber LIKE ?)");
+        values << QLatin1Char('%') + filter.material + QLatin1Char('%')
+               << QLatin1Char('%') + filter.material + QLatin1Char('%');
+    }
+    return conn.query(columns + where + group, values, maxRows);
+}
+
+RecordSet LookupGridDefinition(Connection& conn, const QString& helpCode)
+{
+    return conn.query(QStringLiteral("SELECT grid_code, code_field, name_field FROM xt_tyhelp WHERE help_code = ?"),
+                      {helpCode}, 1);
+}
+
 }   // namespace qorv

@@ -58,6 +58,24 @@ QVector<QPair<QString, QString>> ProductClasses(Connection& conn);
 // select, every column, by number; at most `rowLimit` rows (0 or less: all).
 RecordSet PickableOrders(Connection& conn, const QString& table, const QueryConditions& c, int rowLimit);
 
+// What the product name lookup of a work order lists: the products sold or made, one row per
+// product in code order (MNumber, MName, model, PrimaryUnitName, yjzl).
+struct ProductNameFilter
+{
+    // The products of the customer `customer` (as given) in use whose name begins with
+    // `namePrefix`; else those whose customer holds `customer` and whose name or code holds
+    // `material` (each trimmed; empty: any).
+    bool ofCustomer = true;
+    QString customer;
+    QString namePrefix;
+    QString material;
+};
+// At most `maxRows` of them.
+RecordSet ProductNameRows(Connection& conn, const ProductNameFilter& filter, int maxRows);
+// The grid code, code field and name field (grid_code, code_field, name_field) of the lookup
+// definition `helpCode`; no row when there is none.
+RecordSet LookupGridDefinition(Connection& conn, const QString& helpCode);
+
 // A process a work order's step names (trimmed texts).
 struct StepProcess
 {

@@ -946,18 +946,24 @@ void DocumentEntryForm::changeAuditState(const QString& rightKey, const std::fun
     } catch (const DbError& e) {
         r = DocumentResult::failed(e.text());
     }
-    if (!r.ok()) {
-        if (!r.message.isEmpty())
-            frame_.ShowMsg(
-                r.message, kMsgOk,
-                r.kind == DocumentResult::Failed || options_.stateRefusalIsError ? kIconError : kIconInformation, this);
-        showStoredAgain(r.refresh);
+    if (!changeAnswered(r))
         return;
-    }
     changed_ = true;
     showSaved(documentId_);
     if (!doneText.isEmpty())
         frame_.ShowMsg(doneText, kMsgOk, kIconInformation, this);
+}
+
+bool DocumentEntryForm::changeAnswered(const DocumentResult& r)
+{
+    if (r.ok())
+        return true;
+    if (!r.message.isEmpty())
+        frame_.ShowMsg(r.message, kMsgOk,
+                       r.kind == DocumentResult::Failed || options_.stateRefusalIsError ? kIconError : kIconInformation,
+                       this);
+    showStoredAgain(r.refresh);
+    return false;
 }
 
 // ------------------------------------------------------------------ navigation
@@ -1304,14 +1310,16 @@ void DocumentEntryForm::selectLine(int row)
     lines_->setFocus();
 }
 
-void DocumentEntryForm::pointAtLine(int line, const QString& column)
+void DocumentEntryForm::pointAtLine(int line, const QString& column, bool edit)
 {
     if (line <= 0)
         return;
     const int row = lines_->fixedRows() + line - 1;
     if (column.isEmpty()) {
         selectLine(row);
-    } else if (const int col = lines_->findColumn(column); col >= 0) {
+    } else if (const int col = lines_->findColumn(column); col >= 0 && edit) {
+        lines_->openCellAt(row, col);
+    } else if (col >= 0) {
         lines_->moveTo(row, col);
         lines_->setFocus();
     }

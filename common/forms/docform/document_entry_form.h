@@ -354,8 +354,9 @@ public:
     void showSaved(qint64 id);
     // Selects the cell of line `line` (from 1; 0: none) with layout key `column` and gives the
     // grid the focus, without an editor: the line at BeginCol when no column is named, nothing
-    // when the layout lacks the key. Where a refused save points.
-    void pointAtLine(int line, const QString& column = {});
+    // when the layout lacks the key. Where a refused save points. `edit`: a named cell is opened
+    // in its editor instead, for the clerk to correct at once.
+    void pointAtLine(int line, const QString& column = {}, bool edit = false);
     // Preview ("yl") or print ("dy") of the document shown.
     void PrintDocument(bool printNow);
     // The toolbar and the header boxes for "10", "20", "30".
@@ -569,6 +570,10 @@ protected:
     // shown again after a change. `doneText` is said after a change that went through.
     void changeAuditState(const QString& rightKey, const std::function<DocumentResult(qint64)>& change,
                           const QString& doneText = {});
+    // The answer to a change of the shown document's state as changeAuditState says it: a
+    // refusal's or failure's message said, the document shown again or moved on from where the
+    // answer asks; true when the change went through (nothing said).
+    bool changeAnswered(const DocumentResult& r);
 
     // --- a stored document shown ---------------------------------------------------------
     // Fills the header boxes the layout has from the stored document's row.

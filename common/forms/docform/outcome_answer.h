@@ -9,7 +9,8 @@
 // Given the form, the answer says on it what the frame does not: the outcome's warnings (an
 // outcome that has them, information icon), then a refusal left as typed said (the information
 // icon where the outcome asks for it, else the error icon) with the cell it names selected (the
-// line from 1 and the column's layout key; the whole line when no column is named). Header only.
+// line from 1 and the column's layout key; the whole line when no column is named) or, where the
+// form asks, opened in its editor. Header only.
 //
 //   return outcomeAnswer(saveOrder(connection(), order), order.id);
 //   return outcomeAnswer(auditSurvey(connection(), id, name), id, RefusalShows::Stored);
@@ -54,6 +55,12 @@ struct FormAnswer
     // with its line, selected, or of the header (the outcome's message where it names the box).
     // Off: the failure's message as the form's rollback.
     bool failedOverflows = false;
+    // A header's value that did not fit is said as the overflow of this line (a document that
+    // counts its header after its lines, one past the last); 0: as the header's.
+    int headerOverflowLine = 0;
+    // The cell a refusal names is opened in its editor after the message, for the clerk to
+    // correct at once; off: only selected.
+    bool editsRefusedCell = false;
 };
 
 // The message of a value that did not fit names its box where the check of written values
@@ -85,17 +92,19 @@ DocumentResult outcomeAnswer(DocumentEntryForm& form, const Of& r, qint64 id = 0
     if (r.kind == Of::Failed && !how.failedOverflows)
         return DocumentResult::failed(r.message);
     QString said = r.message;
-    if (r.kind == Of::Failed)
-        said = r.line > 0
-            ? QStringLiteral("单据中第  ") + QString::number(r.line) + QStringLiteral(" 条分录录入数据超出允许范围!")
+    if (r.kind == Of::Failed) {
+        const int line = r.line > 0 ? r.line : how.headerOverflowLine;
+        said = line > 0
+            ? QStringLiteral("单据中第  ") + QString::number(line) + QStringLiteral(" 条分录录入数据超出允许范围!")
             : namesItsBox(r) ? r.message
                              : QStringLiteral("表头录入数据超出允许范围!");
+    }
     bool information = false;
     if constexpr (requires { r.information; })
         information = r.information;
     if (!said.isEmpty())
         form.frame().ShowMsg(said, kMsgOk, information ? kIconInformation : kIconError, &form);
-    form.pointAtLine(r.line, r.column);
+    form.pointAtLine(r.line, r.column, how.editsRefusedCell);
     return DocumentResult::refused({});
 }
 

@@ -25,6 +25,23 @@ QAction* addListKey(QToolBar& bar, QHash<QString, QAction*>& keys, const QString
     return a;
 }
 
+void addListKeys(
+    QToolBar& bar, QHash<QString, QAction*>& keys, std::initializer_list<ListToolKey> list,
+    const std::function<void(const QString& name)>& run,
+    const std::function<void(QAction* key, const QKeySequence& sequence, const QString& name)>& withShortcut)
+{
+    for (const ListToolKey& k : list) {
+        if (!k.name) {
+            bar.addSeparator();
+            continue;
+        }
+        const QString name = QString::fromLatin1(k.name);
+        QAction* a = addListKey(bar, keys, name, QString::fromUtf8(k.caption), QString::fromUtf8(k.tip), run);
+        if (k.shortcut.toCombined() != 0)
+            withShortcut(a, QKeySequence(k.shortcut), name);
+    }
+}
+
 ListTitleBand listTitleBand(QWidget* window, const QString& text)
 {
     ListTitleBand b;

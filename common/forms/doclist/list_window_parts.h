@@ -1,14 +1,16 @@
 #pragma once
 
 // What the report windows and the list windows of their own share with the document list window:
-// a toolbar key that runs by its name, the title band, the one-shot timer that starts a query
-// after the dialog's OK (so the window is painted first), and the close that unloads the window's
-// query dialog and keeps the grid's column widths.
+// a toolbar key that runs by its name (or a table of them with their shortcuts), the title band,
+// the one-shot timer that starts a query after the dialog's OK (so the window is painted first),
+// and the close that unloads the window's query dialog and keeps the grid's column widths.
 
 #include <QHash>
+#include <QKeySequence>
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 
 class QAction;
 class QDialog;
@@ -27,6 +29,24 @@ class LayoutGrid;
 // a click runs `run` with the name.
 QAction* addListKey(QToolBar& bar, QHash<QString, QAction*>& keys, const QString& name, const QString& caption,
                     const QString& tip, const std::function<void(const QString& name)>& run);
+
+// A key of a list window's toolbar: its name, caption, tooltip and keyboard shortcut (none when
+// its combined value is 0). An entry without a name stands for a separator.
+struct ListToolKey
+{
+    const char* name = nullptr;
+    const char* caption = "";
+    const char* tip = "";
+    QKeyCombination shortcut = QKeyCombination::fromCombined(0);
+};
+
+// The keys in their order, each added as addListKey() adds it with `run`; a key with a shortcut
+// is handed with its action and sequence to `withShortcut`, which gives the window its shortcut
+// (the window's own rule of what the keyboard runs).
+void addListKeys(
+    QToolBar& bar, QHash<QString, QAction*>& keys, std::initializer_list<ListToolKey> list,
+    const std::function<void(const QString& name)>& run,
+    const std::function<void(QAction* key, const QKeySequence& sequence, const QString& name)>& withShortcut);
 
 // The title band of a list window of its own: the band "Pic_Title" on `window` with its row, and
 // the title "Lab_Title" on it, bold at 1.4 times the font's size; the caller places the title and

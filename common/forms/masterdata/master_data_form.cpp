@@ -541,6 +541,20 @@ void MasterDataForm::CancelEdit()
         card.box(0)->setEnabled(true);
 }
 
+void MasterDataForm::setListCell(int row, const char* key, const QString& text)
+{
+    const int col = CzxsGrid.findColumn(QString::fromLatin1(key));
+    if (col >= 0)
+        CzxsGrid.setTextMatrix(row, col, text);
+}
+
+void MasterDataForm::emptyCardAsTyped()
+{
+    for (int i = 0; i <= card.boxCount(); ++i)
+        if (card.hasBox(i))
+            card.box(i)->setText(QString());
+}
+
 void MasterDataForm::placeOnCard(QWidget* w, int left, int top, int width)
 {
     w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(300));

@@ -310,11 +310,25 @@ protected:
     // Runs a user's action; a database error outside the window's own
     // transactions (a list or record read) is shown and the window stays usable.
     void guarded(const std::function<void()>& action);
+    // Puts `text` into the list row's cell of the column with layout key
+    // `key`, where the list has that column.
+    void setListCell(int row, const char* key, const QString& text);
+    // Empties every box of the card as the user would: each counts as
+    // changed for the next save's checks.
+    void emptyCardAsTyped();
     // A box's caption, sized to its text and ending just left of the box.
     void setBoxCaption(int box, const QString& text);
     // Places a control of the card at twips (left, top), `width` twips wide
     // and one box (300 twips) high.
     static void placeOnCard(QWidget* w, int left, int top, int width);
+    // Names a control of the card, places it as placeOnCard does and hands it back:
+    //   CheckIsTax = onCard(new QCheckBox(QStringLiteral("计税标识"), cardArea), "CheckIsTax", 4800, 960, 1500);
+    template <class W> static W* onCard(W* w, const char* objectName, int left, int top, int width)
+    {
+        w->setObjectName(QString::fromLatin1(objectName));
+        placeOnCard(w, left, top, width);
+        return w;
+    }
     // Shows a message in the library's box: icon 1 error, 4 information.
     int message(const QString& text, int icon = 1, int kind = 0);
     // The table of the window by its code and name columns.

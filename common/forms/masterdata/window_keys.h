@@ -1,7 +1,8 @@
 #pragma once
 
 // What the toolbar windows of the base data do alike: the toolbar built from
-// a table of keys, a key found by its name, a shortcut that acts only while its key
+// a table of keys (the keys several windows show alike named once), a key
+// found by its name, a shortcut that acts only while its key
 // is shown and enabled, and the closing of a window whose grid stores its
 // lines and column widths.
 //
@@ -36,6 +37,12 @@ struct ToolKey
     const char* caption = nullptr;
     const char* tip = "";
 };
+
+// The keys the grid windows' toolbars share, as they show them.
+inline constexpr ToolKey kPrintKey {"dy", "打印", "点击或按Ctrl+P打印"};
+inline constexpr ToolKey kPreviewKey {"yl", "预览"};
+inline constexpr ToolKey kHelpKey {"bz", "帮助", "点击或按F1帮助"};
+inline constexpr ToolKey kCloseKey {"fh", "退出", "点击或按Ctrl+X退出"};
 
 // A toolbar of text keys (no icons) named `name`, the kind every toolbar window has.
 QToolBar* textToolBar(QWidget* parent, const QString& name);

@@ -173,6 +173,12 @@ void StoredReport::setCaption(const QString& name, const QString& text)
     c.caption = text;
 }
 
+void StoredReport::setCaptions(std::initializer_list<std::pair<const char*, QString>> captions)
+{
+    for (const auto& [name, text] : captions)
+        setCaption(QString::fromLatin1(name), text);
+}
+
 void StoredReport::appendCaption(const QString& name, const QString& text) { setCaption(name, caption(name) + text); }
 
 void StoredReport::setHidden(const QString& name, bool hidden) { find(name).hidden = hidden; }

@@ -28,7 +28,9 @@
 #include <QString>
 #include <QVector>
 
+#include <initializer_list>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/print/print_document.h"
 
@@ -108,6 +110,8 @@ public:
     // ReportError too.
     QString caption(const QString& name) const;
     void setCaption(const QString& name, const QString& text);
+    // Sets the labels' captions in their order, each as setCaption() does.
+    void setCaptions(std::initializer_list<std::pair<const char*, QString>> captions);
     // Appends to a label's caption.
     void appendCaption(const QString& name, const QString& text);
 

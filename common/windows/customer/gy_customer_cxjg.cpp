@@ -55,25 +55,27 @@ Gy_CustomerCxjg::Gy_CustomerCxjg(LibraryFrame& frame, QWidget* parent)
     SzToolbar = new QToolBar(this);
     SzToolbar->setObjectName(QStringLiteral("SzToolbar"));
     layout->addWidget(SzToolbar);
-    addKey(QStringLiteral("ymsz"), QStringLiteral("设置"), QString());
-    addKey(QStringLiteral("dy"), QStringLiteral("打印"), QStringLiteral("点击或按Ctrl+P打印"),
-           QKeySequence(Qt::CTRL | Qt::Key_P));
-    addKey(QStringLiteral("yl"), QStringLiteral("预览"), QString());
-    addKey(QStringLiteral("cx"), QStringLiteral("查询"), QStringLiteral("点击或按Ctrl+F进入查询"),
-           QKeySequence(Qt::CTRL | Qt::Key_F));
-    addKey(QStringLiteral("Bill"), QStringLiteral("客户"), QString());
-    addKey(QStringLiteral("xz"), QStringLiteral("新增"), QStringLiteral("点击或按F5增加记录"),
-           QKeySequence(Qt::Key_F5));
-    addKey(QStringLiteral("sc"), QStringLiteral("删除"), QStringLiteral("点击或按Ctrl+D删除当前记录"),
-           QKeySequence(Qt::CTRL | Qt::Key_D));
-    addKey(QStringLiteral("lx"), QStringLiteral("联系"), QString());
-    addKey(QStringLiteral("CP"), QStringLiteral("产品"), QString());
-    addKey(QStringLiteral("bg"), QStringLiteral("变更"), QString());
-    addKey(QStringLiteral("Fy"), QStringLiteral("访履"), QString());
-    addKey(QStringLiteral("bx"), QStringLiteral("表项"), QString());
-    addKey(QStringLiteral("bz"), QStringLiteral("帮助"), QStringLiteral("点击或按F1帮助"), QKeySequence(Qt::Key_F1));
-    addKey(QStringLiteral("fh"), QStringLiteral("退出"), QStringLiteral("点击或按Ctrl+X退出"),
-           QKeySequence(Qt::CTRL | Qt::Key_X));
+    // The keyboard's own key: the same key, without the toolbar's extra refusal message.
+    addListKeys(
+        *SzToolbar, keys_,
+        {{"ymsz", "设置"},
+         {"dy", "打印", "点击或按Ctrl+P打印", Qt::CTRL | Qt::Key_P},
+         {"yl", "预览"},
+         {"cx", "查询", "点击或按Ctrl+F进入查询", Qt::CTRL | Qt::Key_F},
+         {"Bill", "客户"},
+         {"xz", "新增", "点击或按F5增加记录", Qt::Key_F5},
+         {"sc", "删除", "点击或按Ctrl+D删除当前记录", Qt::CTRL | Qt::Key_D},
+         {"lx", "联系"},
+         {"CP", "产品"},
+         {"bg", "变更"},
+         {"Fy", "访履"},
+         {"bx", "表项"},
+         {"bz", "帮助", "点击或按F1帮助", Qt::Key_F1},
+         {"fh", "退出", "点击或按Ctrl+X退出", Qt::CTRL | Qt::Key_X}},
+        [this](const QString& key) { runKey(key); },
+        [this](QAction* a, const QKeySequence& s, const QString& name) {
+            addKeyShortcut(this, s, a, [this, name] { runKey(name, true); });
+        });
 
     const ListTitleBand band = listTitleBand(this, QStringLiteral("客户档案"));
     QWidget* title = band.band;
@@ -114,15 +116,6 @@ Gy_CustomerCxjg::Gy_CustomerCxjg(LibraryFrame& frame, QWidget* parent)
 }
 
 Gy_CustomerCxjg::~Gy_CustomerCxjg() = default;
-
-void Gy_CustomerCxjg::addKey(const QString& name, const QString& caption, const QString& tip,
-                             const QKeySequence& shortcut)
-{
-    QAction* a = addListKey(*SzToolbar, keys_, name, caption, tip, [this](const QString& key) { runKey(key); });
-    // The keyboard's own key: the same key, without the toolbar's extra refusal message.
-    if (!shortcut.isEmpty())
-        addKeyShortcut(this, shortcut, a, [this, name] { runKey(name, true); });
-}
 
 int Gy_CustomerCxjg::message(const QString& text, int icon, int kind) { return frame_.ShowMsg(text, kind, icon, this); }
 

@@ -75,7 +75,6 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void addKey(const QString& name, const QString& caption, const QString& tip, const QKeySequence& shortcut = {});
     bool editRight(bool fromKeyboard);
     void refreshQuestion();
     // The current line's code when that customer is stored; otherwise none,

@@ -287,9 +287,7 @@ bool openOutsourcingOrder(LibraryFrame& frame, const QString& mode, const QStrin
     DocumentOpening o;
     o.mode = mode;
     if (!number.isEmpty())
-        o.id = frame.connection()
-                   .scalar(QStringLiteral("SELECT ID FROM yw_wxgdMain WHERE wxsgd = ?"), {number})
-                   .toLongLong();
+        o.id = outsourcingOrderId(frame.connection(), number);
     form.open(o);
     execModal(form);
     return form.documentChanged();

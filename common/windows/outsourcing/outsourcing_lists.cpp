@@ -270,92 +270,86 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
             line = int(Val(list.cellText(row, QStringLiteral("023"))));
             return true;
         };
-        o.extraKeys = {{QStringLiteral("xg"), QStringLiteral("发出"), QString(),
-                        [lineAt](DocumentListWindow& list) {
-                            if (!granted(list, "scgl_fcqd") || list.dataRows() <= 0)
-                                return;
-                            QString number;
-                            int line = 0;
-                            // The total row, or a line no longer stored, names no line to send.
-                            if (!lineAt(list, number, line)
-                                || list.frame()
-                                       .connection()
-                                       .query(QStringLiteral("SELECT xh FROM yw_v_wxgl WHERE wxsgd = ? AND xh = ?"),
-                                              {number, line}, 1)
-                                       .isEmpty()) {
-                                say(list, QStringLiteral("请选择外协单!"), kIconInformation);
-                                return;
-                            }
-                            OutsourcingSendOut d(list.frame(), number, line, &list);
-                            execModal(d);
-                            if (d.sent())
-                                list.requestReload();
-                        },
-                        Qt::Key_F3},
-                       {QStringLiteral("sh"), QStringLiteral("完成"), QString(),
-                        [lineAt](DocumentListWindow& list) {
-                            QString number;
-                            int line = 0;
-                            if (!lineAt(list, number, line))
-                                return;
-                            const int row = list.CxbbGrid.row();
-                            OutsourcingCompletedQuantity q(Val(list.cellText(row, QStringLiteral("019"))), &list);
-                            if (execModal(q) != QDialog::Accepted)
-                                return;
-                            LibraryFrame& f = list.frame();
-                            if (completionAfterEnd(list.cellText(row, QStringLiteral("007")), q.when().date())
-                                && say(list,
-                                       QStringLiteral("[外协单号：") + number + QStringLiteral("| 部件：")
-                                           + list.cellText(row, QStringLiteral("021")) + QStringLiteral("| 工序;：")
-                                           + list.cellText(row, QStringLiteral("022"))
-                                           + QStringLiteral("] 的完成日期大于结束日期。确认完成吗?"),
-                                       kIconQuestion, kMsgOkCancel)
-                                    != kAnswerOk)
-                                return;
-                            try {
-                                const OutsourcedLineResult r =
-                                    completeLine(f.connection(), number, line, q.quantity(), q.when(), operatorName(f),
-                                                 QDate::currentDate());
-                                if (!r.ok()) {
-                                    say(list, r.message, kIconError);
-                                    return;
-                                }
-                            } catch (const DbError&) {
-                                say(list, QStringLiteral("完成时出错,数据被恢复!"), kIconError);
-                                return;
-                            }
-                            list.requestReload();
-                        }},
-                       {QStringLiteral("qs"), QStringLiteral("恢复"), QString(), [lineAt](DocumentListWindow& list) {
-                            if (!granted(list, "scgl_wxhf"))
-                                return;
-                            QString number;
-                            int line = 0;
-                            if (!lineAt(list, number, line))
-                                return;
-                            LibraryFrame& f = list.frame();
-                            const std::optional<OutsourcedLineState> stored =
-                                storedLineState(f.connection(), number, line);
-                            if (!stored) {
-                                say(list, outsourcing::lineGoneText, kIconInformation);
-                                return;
-                            }
-                            const OutsourcedLineState shown = *stored;
-                            if (shown == OutsourcedLineState::Waiting) {
-                                say(list, outsourcing::nothingToRestoreText, kIconInformation);
-                                return;
-                            }
-                            if (say(list, QStringLiteral("确认要恢复!"), kIconQuestion, kMsgOkCancel) != kAnswerOk)
-                                return;
-                            try {
-                                const OutsourcedLineResult r = restoreLine(f.connection(), number, line, shown);
-                                say(list, r.message, kIconInformation);
-                            } catch (const DbError&) {
-                                say(list, QStringLiteral("恢复时出错,数据被恢复!"), kIconError);
-                                return;
-                            }
-                            list.requestReload();
-                        }}};
+        o.extraKeys = {
+            {QStringLiteral("xg"), QStringLiteral("发出"), QString(),
+             [lineAt](DocumentListWindow& list) {
+                 if (!granted(list, "scgl_fcqd") || list.dataRows() <= 0)
+                     return;
+                 QString number;
+                 int line = 0;
+                 // The total row, or a line no longer stored, names no line to send.
+                 if (!lineAt(list, number, line) || !outsourcingLineStored(list.frame().connection(), number, line)) {
+                     say(list, QStringLiteral("请选择外协单!"), kIconInformation);
+                     return;
+                 }
+                 OutsourcingSendOut d(list.frame(), number, line, &list);
+                 execModal(d);
+                 if (d.sent())
+                     list.requestReload();
+             },
+             Qt::Key_F3},
+            {QStringLiteral("sh"), QStringLiteral("完成"), QString(),
+             [lineAt](DocumentListWindow& list) {
+                 QString number;
+                 int line = 0;
+                 if (!lineAt(list, number, line))
+                     return;
+                 const int row = list.CxbbGrid.row();
+                 OutsourcingCompletedQuantity q(Val(list.cellText(row, QStringLiteral("019"))), &list);
+                 if (execModal(q) != QDialog::Accepted)
+                     return;
+                 LibraryFrame& f = list.frame();
+                 if (completionAfterEnd(list.cellText(row, QStringLiteral("007")), q.when().date())
+                     && say(list,
+                            QStringLiteral("[外协单号：") + number + QStringLiteral("| 部件：")
+                                + list.cellText(row, QStringLiteral("021")) + QStringLiteral("| 工序;：")
+                                + list.cellText(row, QStringLiteral("022"))
+                                + QStringLiteral("] 的完成日期大于结束日期。确认完成吗?"),
+                            kIconQuestion, kMsgOkCancel)
+                         != kAnswerOk)
+                     return;
+                 try {
+                     const OutsourcedLineResult r = completeLine(f.connection(), number, line, q.quantity(), q.when(),
+                                                                 operatorName(f), QDate::currentDate());
+                     if (!r.ok()) {
+                         say(list, r.message, kIconError);
+                         return;
+                     }
+                 } catch (const DbError&) {
+                     say(list, QStringLiteral("完成时出错,数据被恢复!"), kIconError);
+                     return;
+                 }
+                 list.requestReload();
+             }},
+            {QStringLiteral("qs"), QStringLiteral("恢复"), QString(), [lineAt](DocumentListWindow& list) {
+                 if (!granted(list, "scgl_wxhf"))
+                     return;
+                 QString number;
+                 int line = 0;
+                 if (!lineAt(list, number, line))
+                     return;
+                 LibraryFrame& f = list.frame();
+                 const std::optional<OutsourcedLineState> stored = storedLineState(f.connection(), number, line);
+                 if (!stored) {
+                     say(list, outsourcing::lineGoneText, kIconInformation);
+                     return;
+                 }
+                 const OutsourcedLineState shown = *stored;
+                 if (shown == OutsourcedLineState::Waiting) {
+                     say(list, outsourcing::nothingToRestoreText, kIconInformation);
+                     return;
+                 }
+                 if (say(list, QStringLiteral("确认要恢复!"), kIconQuestion, kMsgOkCancel) != kAnswerOk)
+                     return;
+                 try {
+                     const OutsourcedLineResult r = restoreLine(f.connection(), number, line, shown);
+                     say(list, r.message, kIconInformation);
+                 } catch (const DbError&) {
+                     say(list, QStringLiteral("恢复时出错,数据被恢复!"), kIconError);
+                     return;
+                 }
+                 list.requestReload();
+             }}};
         return o;
     }
 
@@ -381,10 +375,7 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
             return false;
         QString number;
         if (at.id > 0)
-            number = f.connection()
-                         .scalar(QStringLiteral("SELECT wxsgd FROM yw_wxgdMain WHERE ID = ?"), {at.id})
-                         .toString()
-                         .trimmed();
+            number = outsourcingOrderNumber(f.connection(), at.id).trimmed();
         return entryOpener()(f, at.mode, number, parent);
     };
 

@@ -597,8 +597,7 @@ BS_Set_GroupFrm::BS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent)
 QList<QStringList> BS_Set_GroupFrm::listRows()
 {
     QList<QStringList> rows;
-    for (const Row& r :
-         ctx_.conn().query(QStringLiteral("SELECT GroupCode, GroupName, Remark FROM Sys_Group ORDER BY GroupCode")))
+    for (const Row& r : rightsRows(ctx_.conn(), RightsRows::Groups))
         rows << QStringList {r.string("GroupCode").trimmed(), r.string("GroupName").trimmed(),
                              r.string("Remark").trimmed()};
     return rows;
@@ -614,8 +613,7 @@ void BS_Set_GroupFrm::FillInputs(int mode)
                                            QStringLiteral("000")));
         return;
     }
-    const RecordSet rows = ctx_.conn().query(
-        QStringLiteral("SELECT GroupCode, GroupName, Remark FROM Sys_Group WHERE GroupCode = ?"), {currentCode()}, 1);
+    const RecordSet rows = rightsRows(ctx_.conn(), RightsRows::Group, currentCode());
     if (rows.isEmpty())
         return;
     LrText[0]->setText(rows.first().string("GroupCode").trimmed());
@@ -678,7 +676,7 @@ BS_Set_RoleFrm::BS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
     form->insertLayout(1, extra, 1);
 
     try {
-        for (const Row& r : ctx_.conn().query(QStringLiteral("SELECT deptname FROM Gy_Department")))
+        for (const Row& r : rightsRows(ctx_.conn(), RightsRows::Departments))
             Combo1->addItem(r.string("deptname").trimmed());
     } catch (const DbError&) {
         // An account set without departments: roles are filed under none.
@@ -690,8 +688,7 @@ BS_Set_RoleFrm::BS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
 QList<QStringList> BS_Set_RoleFrm::listRows()
 {
     QList<QStringList> rows;
-    for (const Row& r :
-         ctx_.conn().query(QStringLiteral("SELECT RoleCode, RoleName, Remark, Sys FROM Sys_Role ORDER BY RoleCode")))
+    for (const Row& r : rightsRows(ctx_.conn(), RightsRows::Roles))
         rows << QStringList {r.string("RoleCode").trimmed(), r.string("RoleName").trimmed(),
                              r.string("Remark").trimmed(), r.string("Sys").trimmed()};
     return rows;
@@ -703,8 +700,7 @@ void BS_Set_RoleFrm::FillMemberLists(const QString& code)
     Lst_Out->clear();
     groupCodes_.clear();
     const QStringList members = memberGroups(ctx_.conn(), code);
-    for (const Row& r :
-         ctx_.conn().query(QStringLiteral("SELECT GroupCode, GroupName FROM Sys_Group ORDER BY GroupCode"))) {
+    for (const Row& r : rightsRows(ctx_.conn(), RightsRows::GroupNames)) {
         const QString g = r.string("GroupCode").trimmed();
         const QString name = r.string("GroupName").trimmed();
         groupCodes_.insert(name, g);
@@ -729,8 +725,7 @@ void BS_Set_RoleFrm::FillInputs(int mode)
         FillMemberLists(LrText[0]->text());
         return;
     }
-    const RecordSet rows = ctx_.conn().query(
-        QStringLiteral("SELECT RoleCode, RoleName, Remark, Sys FROM Sys_Role WHERE RoleCode = ?"), {currentCode()}, 1);
+    const RecordSet rows = rightsRows(ctx_.conn(), RightsRows::Role, currentCode());
     if (rows.isEmpty())
         return;
     LrText[0]->setText(rows.first().string("RoleCode").trimmed());
@@ -776,7 +771,7 @@ BS_Set_OperatorFrm::BS_Set_OperatorFrm(const RightsContext& ctx, QWidget* parent
     RoleCombo = new QComboBox(editArea_);
     form->setRowVisible(4, false);
     form->insertRow(4, QStringLiteral("角色:"), RoleCombo);
-    for (const Row& r : ctx_.conn().query(QStringLiteral("SELECT RoleCode, RoleName FROM Sys_Role ORDER BY RoleCode")))
+    for (const Row& r : rightsRows(ctx_.conn(), RightsRows::RoleNames))
         RoleCombo->addItem(r.string("RoleName").trimmed(), r.string("RoleCode").trimmed());
     LoadList();
     enterBrowseState();
@@ -801,9 +796,7 @@ bool BS_Set_OperatorFrm::eventFilter(QObject* watched, QEvent* event)
 QList<QStringList> BS_Set_OperatorFrm::listRows()
 {
     QList<QStringList> rows;
-    for (const Row& r :
-         ctx_.conn().query(QStringLiteral("SELECT c.czybm, c.czymc, r.RoleName, c.Remark FROM Gy_Czygl c "
-                                          "JOIN Sys_Role r ON r.RoleCode = c.RoleCode ORDER BY c.czybm")))
+    for (const Row& r : rightsRows(ctx_.conn(), RightsRows::Operators))
         rows << QStringList {r.string("czybm").trimmed(), r.string("czymc").trimmed(), r.string("RoleName").trimmed(),
                              r.string("Remark").trimmed()};
     return rows;
@@ -829,9 +822,7 @@ void BS_Set_OperatorFrm::FillInputs(int mode)
     }
     passwordEdited_ = false;
     CanModiMM = false;
-    const RecordSet rows =
-        ctx_.conn().query(QStringLiteral("SELECT czybm, czymc, czmm, RoleCode, Remark FROM Gy_Czygl WHERE czybm = ?"),
-                          {currentCode()}, 1);
+    const RecordSet rows = rightsRows(ctx_.conn(), RightsRows::Operator, currentCode());
     if (rows.isEmpty())
         return;
     const Row r = rows.first();
@@ -874,10 +865,7 @@ bool BS_Set_OperatorFrm::SaveRecord()
                     return false;
                 }
                 // The name test comes first, so that a refused name does not ask for the password.
-                if (!ctx_.conn()
-                         .query(QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czymc = ? AND czybm <> ?"),
-                                {LrText[1]->text().trimmed(), LrText[0]->text().trimmed()}, 1)
-                         .isEmpty()) {
+                if (operatorNameTaken(ctx_.conn(), LrText[1]->text().trimmed(), LrText[0]->text().trimmed())) {
                     s = Saved::DuplicateName;
                 } else {
                     BS_Set_OldMMFrm check(ctx_, storedDigest_, this);
@@ -1371,8 +1359,7 @@ RS_Set_GroupFrm::RS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent)
 
     auto* root = new QTreeWidgetItem(Trv_Group, {QStringLiteral("权限组")});
     setRightsPicture(root, QStringLiteral("men"));
-    for (const Row& r :
-         ctx_.conn().query(QStringLiteral("SELECT GroupCode, GroupName FROM Sys_Group ORDER BY GroupCode"))) {
+    for (const Row& r : rightsRows(ctx_.conn(), RightsRows::GroupNames)) {
         auto* g = new QTreeWidgetItem(root, {r.string("GroupName").trimmed()});
         g->setData(0, Qt::UserRole, r.string("GroupCode").trimmed());
         setRightsPicture(g, QStringLiteral("man"));

@@ -95,14 +95,6 @@ void printDeliveryNote(StoredReport& r, DeliveryForm form, const DeliveryPaper& 
             const bool has = index < paper.lines.size();
             const DeliveryPaperLine l = has ? paper.lines.at(index) : DeliveryPaperLine();
             const char* const* cells = deliveryRowLabels[row];
-            // A form that continues a note numbers its rows on from the forms before it.
-            r.setCaption(QLatin1String(cells[0]), has || f == 0 ? QString::number(index + 1) : QString());
-            r.setCaption(QLatin1String(cells[1]), l.workOrder);
-            r.setCaption(QLatin1String(cells[2]), l.name);
-            r.setCaption(QLatin1String(cells[3]), l.model);
-            r.setCaption(QLatin1String(cells[4]), l.unit);
-            // A product delivered without a quantity shows none.
-            r.setCaption(QLatin1String(cells[5]), has && l.quantity != 0 ? plain(l.quantity) : QString());
             QString price, amount;
             if (has && priced) {
                 if (form == DeliveryForm::Compact)
@@ -112,8 +104,16 @@ void printDeliveryNote(StoredReport& r, DeliveryForm form, const DeliveryPaper& 
                 if (form == DeliveryForm::FiveLines || form == DeliveryForm::Compact || l.amount != 0)
                     amount = plain(l.amount);
             }
-            r.setCaption(QLatin1String(cells[6]), price);
-            r.setCaption(QLatin1String(cells[7]), amount);
+            // A form that continues a note numbers its rows on from the forms before it; a product
+            // delivered without a quantity shows none.
+            r.setCaptions({{cells[0], has || f == 0 ? QString::number(index + 1) : QString()},
+                           {cells[1], l.workOrder},
+                           {cells[2], l.name},
+                           {cells[3], l.model},
+                           {cells[4], l.unit},
+                           {cells[5], has && l.quantity != 0 ? plain(l.quantity) : QString()},
+                           {cells[6], price},
+                           {cells[7], amount}});
             if (form == DeliveryForm::RemarkLines)
                 r.setCaption(QLatin1String(deliveryRemarkLabels[row]), l.remark);
         }
@@ -155,12 +155,12 @@ void printLogisticsNote(Connection& conn, const DeliveryPaper& paper, const Logi
             const double amount = l.quantity * l.price;
             r.setCaption(QStringLiteral("RowNo%1").arg(row + 1),
                          has || page == 0 ? QString::number(index + 1) : QString());
-            r.setCaption(QLatin1String(cells[row][0]), l.name);
-            r.setCaption(QLatin1String(cells[row][1]), l.model);
-            r.setCaption(QLatin1String(cells[row][2]), l.unit);
-            r.setCaption(QLatin1String(cells[row][3]), has && l.quantity != 0 ? plain(l.quantity) : QString());
-            r.setCaption(QLatin1String(cells[row][4]), has ? plain(l.price) : QString());
-            r.setCaption(QLatin1String(cells[row][5]), amount != 0 ? plain(amount) : QString());
+            r.setCaptions({{cells[row][0], l.name},
+                           {cells[row][1], l.model},
+                           {cells[row][2], l.unit},
+                           {cells[row][3], has && l.quantity != 0 ? plain(l.quantity) : QString()},
+                           {cells[row][4], has ? plain(l.price) : QString()},
+                           {cells[row][5], amount != 0 ? plain(amount) : QString()}});
         }
         const bool last = page == pages - 1;
         r.setCaption(QStringLiteral("lbnr19"), last ? totalInWords(total) : QString());

@@ -339,13 +339,7 @@ bool KF_FrmDBD::showDocument(qint64 id)
 
 // A new transfer shows the number its save would take (the counter is not moved) and the login
 // date.
-void KF_FrmDBD::fillNewDocument()
-{
-    if (header().hasBox(NumberBox))
-        header().setText(NumberBox, NextBillNumber(connection(), transferBillCode, false, 0, 0, QString()));
-    if (header().hasBox(DateBox))
-        header().setText(DateBox, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
-}
+void KF_FrmDBD::fillNewDocument() { showNumberAndDateOfNew(); }
 
 void KF_FrmDBD::VisulGrid()
 {
@@ -375,8 +369,8 @@ Transfer KF_FrmDBD::transferFromForm()
     d.person = boxCode(PersonBox);
     d.project = boxCode(ProjectBox);
     d.remark = boxText(RemarkBox);
-    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
-        auto num = [&](const char* c) { return Val(cell(row, key(c)).trimmed()); };
+    for (int row : savedRows()) {
+        auto num = [&](const char* c) { return cellNumber(row, c); };
         StockLine l;
         l.material = cell(row, key("001")).trimmed();
         l.area = cell(row, key("005")).trimmed().isEmpty() ? QString() : g.textMatrix(row, AreaOutCode).trimmed();
@@ -419,13 +413,10 @@ DocumentResult KF_FrmDBD::saveDocument()
         return DocumentResult::refused(QString());
     Transfer t = transferFromForm();
     const StockOutcome r = saveTransfer(connection(), t, context());
-    const DocumentResult result = outcomeAnswer(*this, r, t.header.id);
-    if (result.ok()) {
+    // The generated issue's id is kept before the number and the message are shown.
+    if (r.ok())
         issueBillId_ = t.header.issueId;
-        header().setText(NumberBox, t.header.billNum);
-        frame().ShowMsg(r.message, kMsgOk, kIconInformation, this);
-    }
-    return result;
+    return savedAnswer(r, t.header.id, t.header.billNum);
 }
 
 DocumentResult KF_FrmDBD::deleteDocument(qint64 id)

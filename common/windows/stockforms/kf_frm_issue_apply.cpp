@@ -150,10 +150,7 @@ bool KF_FrmIssueApply::showDocument(qint64 id)
 void KF_FrmIssueApply::fillNewDocument()
 {
     // The number the save will take, the counter left where it is.
-    if (header().hasBox(NumberBox))
-        header().setText(NumberBox, NextBillNumber(connection(), issueRequestBillCode, false, 0, 0, QString()));
-    if (header().hasBox(DateBox))
-        header().setText(DateBox, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+    showNumberAndDateOfNew();
 }
 
 // The purpose is chosen once: a change of the request keeps it.
@@ -167,7 +164,7 @@ QString KF_FrmIssueApply::changeRefusal(qint64 id) { return issueRequestChangeRe
 
 IssueRequest KF_FrmIssueApply::requestFromForm()
 {
-    LineGrid& g = lines();
+    const LineGrid& g = lines();
     IssueRequest r;
     IssueRequestHeader& d = r.header;
     d.id = documentId();
@@ -179,8 +176,8 @@ IssueRequest KF_FrmIssueApply::requestFromForm()
     d.remark = boxText(RemarkBox);
     d.person = boxCode(PersonBox);
     d.project = boxCode(ProjectBox);
-    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
-        auto num = [&](const char* c) { return Val(cell(row, key(c)).trimmed()); };
+    for (int row : savedRows()) {
+        auto num = [&](const char* c) { return cellNumber(row, c); };
         StockLine l;
         l.material = cell(row, key("001")).trimmed();
         l.quantity = num("005");
@@ -204,12 +201,7 @@ DocumentResult KF_FrmIssueApply::saveDocument()
     IssueRequest r = requestFromForm();
     const StockOutcome o =
         saveIssueRequest(connection(), r, {frame().login().OperatorName, frame().stockOptions().AssiUnit == 1, {}});
-    const DocumentResult result = outcomeAnswer(*this, o, r.header.id);
-    if (result.ok()) {
-        header().setText(NumberBox, r.header.billNum);
-        frame().ShowMsg(o.message, kMsgOk, kIconInformation, this);
-    }
-    return result;
+    return savedAnswer(o, r.header.id, r.header.billNum);
 }
 
 DocumentResult KF_FrmIssueApply::deleteDocument(qint64 id)

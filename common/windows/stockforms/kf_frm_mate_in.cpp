@@ -1,6 +1,7 @@
 #include "common/windows/stockforms/kf_frm_mate_in.h"
 
 #include "common/forms/frame/library_frame.h"
+#include "common/documents/stock/input_routines.h"
 #include "common/documents/stock/material_receipt.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -136,12 +137,7 @@ void MaterialReceiptForm::fillFromInvoice()
         frame().ShowMsg(QStringLiteral("此材料不属于本仓库!"), kMsgOk, kIconError, this);
     } else {
         if (h.hasBox(m.supplier)) {
-            h.setText(
-                m.supplier,
-                connection()
-                    .scalar(QStringLiteral("SELECT suppliername FROM Gy_Supplier WHERE suppliercode = ?"), {supplier})
-                    .toString()
-                    .trimmed());
+            h.setText(m.supplier, SupplierNameOf(connection(), supplier));
             h.setTag(m.supplier, supplier);
         }
         const int planCol = g.findColumn(formOptions().lineKeys.planPrice);

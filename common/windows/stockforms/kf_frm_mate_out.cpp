@@ -191,11 +191,7 @@ bool KF_FrmMateOut::showDocument(qint64 id)
 {
     if (!StockStoreForm::showDocument(id))
         return false;
-    const qint64 request = connection()
-                               .scalar(QStringLiteral("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?"), {id})
-                               .toString()
-                               .trimmed()
-                               .toLongLong();
+    const qint64 request = storedIssueRequest(connection(), id);
     header().setTag(WorkOrderBox, request != 0 ? QString::number(request) : QString());
     return true;
 }

@@ -4,23 +4,72 @@
 
 namespace qorv {
 
-StockStoreFormKind KF_FrmOtherIn::otherInKind()
+namespace {
+
+// What tells the other receipt and the other issue apart: the store's kind, the document's view
+// and bill, its rights, the query of its ids, the batch lookup of its lines (none: the
+// store's), the date's message and the operation a new document takes.
+struct OtherSide
+{
+    const StockPolicy& (*policy)();
+    bool receipt;
+    const char* view;
+    const char* billCode;
+    const char* editRight;
+    const char* checkRight;
+    const char* listIdQuery;
+    const char* batchLookup;
+    const char* dateEmptyMessage;
+    const char* newOperType;
+};
+
+constexpr OtherSide kOtherIn {&otherReceiptPolicy,
+                              true,
+                              "KF_V_OtherIn",
+                              "1203",
+                              "Kf_OtherIn_edit",
+                              "Kf_OtherIn_check",
+                              "SELECT DISTINCT a.InOutMainID FROM KF_V_OtherIn a WHERE %1 ORDER BY a.InOutMainID",
+                              nullptr,
+                              "入库日期不能为空!",
+                              "其它入库"};
+
+constexpr OtherSide kOtherOut {&otherIssuePolicy,
+                               false,
+                               "KF_V_OtherOut",
+                               "1206",
+                               "Kf_OtherOut_edit",
+                               "Kf_OtherOut_check",
+                               "SELECT DISTINCT a.InOutMainID FROM KF_V_OtherOut a WHERE %1 ORDER BY a.InOutMainID",
+                               "KF_BatchHelp",
+                               "出库日期不能为空!",
+                               "其它出库"};
+
+// The side's kind of the store's window: its delete tells the operation kind first and its
+// stored documents show their plan columns.
+StockStoreFormKind otherKind(const OtherSide& side)
 {
     StockStoreFormKind k;
-    k.policy = &otherReceiptPolicy();
-    k.view = QStringLiteral("KF_V_OtherIn");
-    k.options = storeOptions(QStringLiteral("1203"), true);
-    k.options.editRightKey = QStringLiteral("Kf_OtherIn_edit");
-    k.options.checkRightKey = QStringLiteral("Kf_OtherIn_check");
-    k.options.listIdQuery =
-        QStringLiteral("SELECT DISTINCT a.InOutMainID FROM KF_V_OtherIn a WHERE %1 ORDER BY a.InOutMainID");
-    k.options.dateEmptyMessage = QStringLiteral("入库日期不能为空!");
-    k.rules = receiptRules(k.options, k.map);
-    k.newOperType = QStringLiteral("其它入库");
+    k.policy = &side.policy();
+    k.view = QString::fromLatin1(side.view);
+    k.options = StockStoreForm::storeOptions(QString::fromLatin1(side.billCode), side.receipt);
+    k.options.editRightKey = QString::fromLatin1(side.editRight);
+    k.options.checkRightKey = QString::fromLatin1(side.checkRight);
+    k.options.listIdQuery = QString::fromLatin1(side.listIdQuery);
+    if (side.batchLookup)
+        k.options.batchLookup = QString::fromLatin1(side.batchLookup);
+    k.options.dateEmptyMessage = QString::fromUtf8(side.dateEmptyMessage);
+    k.rules =
+        side.receipt ? StockStoreForm::receiptRules(k.options, k.map) : StockStoreForm::issueRules(k.options, k.map);
+    k.newOperType = QString::fromUtf8(side.newOperType);
     k.operationKindBeforeDelete = true;
     k.planColumnsOfStored = true;
     return k;
 }
+
+}   // namespace
+
+StockStoreFormKind KF_FrmOtherIn::otherInKind() { return otherKind(kOtherIn); }
 
 KF_FrmOtherIn::KF_FrmOtherIn(LibraryFrame& frame, QWidget* parent) : StockStoreForm(frame, otherInKind(), parent)
 {
@@ -29,22 +78,9 @@ KF_FrmOtherIn::KF_FrmOtherIn(LibraryFrame& frame, QWidget* parent) : StockStoreF
 
 StockStoreFormKind KF_FrmOtherOut::otherOutKind()
 {
-    StockStoreFormKind k;
-    k.policy = &otherIssuePolicy();
-    k.view = QStringLiteral("KF_V_OtherOut");
-    k.options = storeOptions(QStringLiteral("1206"), false);
-    k.options.editRightKey = QStringLiteral("Kf_OtherOut_edit");
-    k.options.checkRightKey = QStringLiteral("Kf_OtherOut_check");
-    k.options.listIdQuery =
-        QStringLiteral("SELECT DISTINCT a.InOutMainID FROM KF_V_OtherOut a WHERE %1 ORDER BY a.InOutMainID");
-    k.options.batchLookup = QStringLiteral("KF_BatchHelp");
-    k.options.dateEmptyMessage = QStringLiteral("出库日期不能为空!");
-    k.rules = issueRules(k.options, k.map);
+    StockStoreFormKind k = otherKind(kOtherOut);
     // A quantity with neither price nor amount to derive one empties the amount, the price stays.
     k.rules.amounts.amountDroppedWithoutPrice = true;
-    k.newOperType = QStringLiteral("其它出库");
-    k.operationKindBeforeDelete = true;
-    k.planColumnsOfStored = true;
     return k;
 }
 

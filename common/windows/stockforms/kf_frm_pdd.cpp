@@ -3,6 +3,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/windows/stockforms/kf_frm_mate_choice.h"
 #include "common/forms/docform/line_amounts.h"
+#include "common/forms/docform/outcome_answer.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/values/failure_texts.h"
 #include "platform/compat/text_routines.h"
@@ -169,6 +170,8 @@ StockFormOptions KF_FrmPDD::countOptions()
                   {QStringLiteral("sx"), QStringLiteral("刷新"), {}}};
     o.hiddenKeys = {QStringLiteral("shsh"), QStringLiteral("shqs"), QStringLiteral("first"),
                     QStringLiteral("prev"), QStringLiteral("next"), QStringLiteral("last")};
+    // A refused activation, posting or undoing is said with the error icon.
+    o.stateRefusalIsError = true;
     return o;
 }
 
@@ -478,23 +481,21 @@ CountContext KF_FrmPDD::context() const
     return ctx;
 }
 
-bool KF_FrmPDD::answer(const StockOutcome& r, const QString& done)
+// How the count answers its data layer: the cell a refusal names opened for correcting.
+FormAnswer KF_FrmPDD::countAnswer()
 {
-    if (r.ok()) {
-        if (!done.isEmpty())
-            frame().ShowMsg(done, kMsgOk, kIconInformation, this);
-        return true;
-    }
-    if (!r.message.isEmpty())
-        frame().ShowMsg(r.message, kMsgOk, kIconError, this);
-    if (r.line > 0 && r.column.isEmpty()) {
-        selectLine(lines().fixedRows() + r.line - 1);   // a value of the line did not fit its column
-    } else if (r.line > 0) {
-        const int col = lines().findColumn(r.column);
-        if (col >= 0)
-            lines().openCellAt(lines().fixedRows() + r.line - 1, col);
-    }
-    return false;
+    FormAnswer how;
+    how.editsRefusedCell = true;
+    return how;
+}
+
+bool KF_FrmPDD::changeDone(const StockOutcome& r, const QString& done)
+{
+    if (!changeAnswered(outcomeAnswer(*this, r, documentId(), countAnswer())))
+        return false;
+    if (!done.isEmpty())
+        frame().ShowMsg(done, kMsgOk, kIconInformation, this);
+    return true;
 }
 
 // ------------------------------------------------------------------ save and delete
@@ -518,21 +519,13 @@ DocumentResult KF_FrmPDD::saveDocument()
     c.project = boxTag(ProjectBox);
     count.lines = linesFromGrid();
     const StockOutcome r = saveStockCount(connection(), count, context());
-    if (!answer(r, QStringLiteral("单据保存完毕! 单据号:") + count.header.billNum.trimmed()))
-        return r.showsStored() ? DocumentResult::overtaken(QString(), r.kind == StockOutcome::Missing)
-                               : DocumentResult::refused(QString());
-    return DocumentResult::done(count.header.id);
+    if (r.ok())
+        frame().ShowMsg(QStringLiteral("单据保存完毕! 单据号:") + count.header.billNum.trimmed(), kMsgOk,
+                        kIconInformation, this);
+    return outcomeAnswer(*this, r, count.header.id, countAnswer());
 }
 
-DocumentResult KF_FrmPDD::deleteDocument(qint64 id)
-{
-    const StockOutcome r = deleteStockCount(connection(), id);
-    if (r.ok())
-        return DocumentResult::done(id);
-    if (r.showsStored())   // another workstation was first: said, and the count shown again as stored
-        return DocumentResult::overtaken(r.message, r.kind == StockOutcome::Missing);
-    return DocumentResult::refused(r.message);
-}
+DocumentResult KF_FrmPDD::deleteDocument(qint64 id) { return outcomeAnswer(deleteStockCount(connection(), id), id); }
 
 // ------------------------------------------------------------------ the count's own keys
 
@@ -685,7 +678,7 @@ void KF_FrmPDD::ActivateCount()
         return;
     if (documentId() == 0 || !warehouseChosen(true))
         return;
-    if (!answer(activateStockCount(connection(), documentId(), context()), {}))
+    if (!changeDone(activateStockCount(connection(), documentId(), context()), {}))
         return;
     showSaved(documentId());
     SetToolbarState(QStringLiteral("10"));
@@ -717,7 +710,7 @@ void KF_FrmPDD::PostCount()
     }
     QApplication::restoreOverrideCursor();
     bar_->hide();
-    if (!answer(r, QStringLiteral("记帐成功!")))
+    if (!changeDone(r, QStringLiteral("记帐成功!")))
         return;
     setDocumentChanged();
     showSaved(documentId());
@@ -739,7 +732,7 @@ void KF_FrmPDD::UndoCountPosting()
                         kMsgOk, kIconError, this);
         return;
     }
-    if (!answer(r, QStringLiteral("恢复记帐成功!")))
+    if (!changeDone(r, QStringLiteral("恢复记帐成功!")))
         return;
     setDocumentChanged();
     showSaved(documentId());

@@ -34,6 +34,7 @@ namespace qorv {
 struct StockLine;
 struct CountContext;
 struct StockOutcome;
+struct FormAnswer;
 class DY_Tybbyldy;
 
 class KF_FrmPDD : public StockEntryForm
@@ -86,8 +87,10 @@ private:
     QVector<StockLine> linesFromGrid() const;
     void putLines(const QVector<StockLine>& lines);
     CountContext context() const;
-    // Shows a write's outcome; false when it was refused or failed.
-    bool answer(const StockOutcome& outcome, const QString& done);
+    static FormAnswer countAnswer();
+    // The outcome of an activation, posting or its undoing answered as a change of the count's
+    // state, then `done` said (none when empty); false when it was refused or failed.
+    bool changeDone(const StockOutcome& outcome, const QString& done);
     void setActivation(bool offered, bool marked);
 
     QLabel* mark_ = nullptr;

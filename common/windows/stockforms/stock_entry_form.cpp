@@ -1,6 +1,7 @@
 #include "common/windows/stockforms/stock_entry_form.h"
 
 #include "common/forms/controls/ftextbox.h"
+#include "common/forms/docform/outcome_answer.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/grid_layout.h"
 #include "common/documents/numbering/numbering.h"
@@ -287,6 +288,39 @@ void StockEntryForm::showNextNumber()
         header().setText(o.numberBox,
                          NextBillNumber(connection(), o.billCode, false, frame().login().AccYear,
                                         frame().login().Period, warehouseCode()));
+}
+
+void StockEntryForm::showNumberAndDateOfNew()
+{
+    const StockFormOptions& o = formOptions();
+    if (header().hasBox(o.numberBox))
+        header().setText(o.numberBox, NextBillNumber(connection(), o.billCode, false, 0, 0, QString()));
+    if (header().hasBox(o.dateBox))
+        header().setText(o.dateBox, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+QVector<int> StockEntryForm::savedRows()
+{
+    LineGrid& g = lines();
+    QVector<int> rows;
+    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row)
+        rows << row;
+    return rows;
+}
+
+double StockEntryForm::cellNumber(int row, const char* k) const
+{
+    return Val(cell(row, QString::fromLatin1(k)).trimmed());
+}
+
+DocumentResult StockEntryForm::savedAnswer(const StockOutcome& outcome, qint64 id, const QString& billNum)
+{
+    const DocumentResult result = outcomeAnswer(*this, outcome, id);
+    if (result.ok()) {
+        header().setText(formOptions().numberBox, billNum);
+        frame().ShowMsg(outcome.message, kMsgOk, kIconInformation, this);
+    }
+    return result;
 }
 
 // ------------------------------------------------------------------ stock of a line

@@ -30,6 +30,7 @@ namespace qorv {
 
 class Grid;
 struct GridLayout;
+struct StockOutcome;
 
 // Shows the columns that the grid layout keeps hidden and a warehouse option
 // manages: "货区" with KF_Area, "批号" with KF_Batch, "失效日期" with KF_Quan
@@ -394,6 +395,17 @@ protected:
     // The number the save would take in the warehouse, shown in the number
     // box without taking it.
     void showNextNumber();
+    // A new document of its own tables: the number its save would take under the options' bill
+    // code (the counter is not moved; no period or warehouse) and the login date, each in its box
+    // where the header has it.
+    void showNumberAndDateOfNew();
+    // The rows a save writes: marked "*" from the first data row down to the first unmarked one.
+    QVector<int> savedRows();
+    // The number in line `row`'s cell of layout key `k`: its trimmed text by Val.
+    double cellNumber(int row, const char* k) const;
+    // The answer to a save of a document of its own tables (`id` its id, `billNum` the number it
+    // was stored under): once it went through, the number in its box and the store's message said.
+    DocumentResult savedAnswer(const StockOutcome& outcome, qint64 id, const QString& billNum);
 
     // --- stock of a line (the stock column options) ------------------------------------
     // The material's default auxiliary unit (option AssiUnit on, or `withoutOption`) into line `row`: its name, code and

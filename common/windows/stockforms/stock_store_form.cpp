@@ -8,7 +8,9 @@
 #include "common/forms/docform/line_amounts.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
+#include "common/documents/docstate/own_document.h"
 #include "common/documents/numbering/numbering.h"
+#include "common/documents/stock/input_routines.h"
 #include "common/documents/stock/stock_audit.h"
 #include "common/documents/stock/material_issue.h"
 #include "common/documents/stock/material_receipt.h"
@@ -288,9 +290,10 @@ bool StockStoreForm::receipt() const { return !kind_.policy || kind_.policy->fam
 bool StockStoreForm::showDocument(qint64 id)
 {
     LineGrid& grid = lines();
-    const RecordSet rs = connection().query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3")
-                                                .arg(kind_.view, kind_.store.idColumn, kind_.store.lineColumn),
-                                            {id});
+    OwnDocumentTables tables;
+    tables.idColumn = kind_.store.idColumn;
+    tables.lineNumberColumn = kind_.store.lineColumn;
+    const RecordSet rs = loadOwnDocument(connection(), tables, kind_.view, id);
     grid.setRows(grid.fixedRows());
     if (rs.isEmpty())
         return false;
@@ -351,12 +354,9 @@ void StockStoreForm::fillNewDocument()
     HeaderBoxPanel& h = header();
     const StockFormMap& m = kind_.map;
     if (!kind_.newInOutClassName.isEmpty() && h.hasBox(m.inOutClass)) {
-        const RecordSet rs = connection().query(
-            QStringLiteral("SELECT InOutClassCode, InOutClassName FROM Gy_InOutClass WHERE InOutClassName = ? "
-                           "ORDER BY InOutClassCode"),
-            {kind_.newInOutClassName}, 1);
-        h.setText(m.inOutClass, rs.isEmpty() ? QString() : rs.first().string("InOutClassName").trimmed());
-        h.setTag(m.inOutClass, rs.isEmpty() ? QString() : rs.first().string("InOutClassCode").trimmed());
+        const std::optional<InOutClassName> c = FindInOutClassByName(connection(), kind_.newInOutClassName);
+        h.setText(m.inOutClass, c ? c->name : QString());
+        h.setTag(m.inOutClass, c ? c->code : QString());
     }
     if (h.hasBox(m.date))
         h.setText(m.date, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));

@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace qorv {
 
@@ -227,39 +228,33 @@ void OrderPicker::buildWindow()
     top->setContentsMargins(4, 4, 4, 4);
     SzToolbar = textToolBar(this, QStringLiteral("SzToolbar"));
     top->addWidget(SzToolbar);
-    const struct
-    {
-        const char* key;
-        const char* caption;
-        const char* tip;
-        QKeySequence shortcut;
-    } keys[] = {{"ymsz", "设置", "", {}},
-                {"dy", "打印", "", {}},
-                {"yl", "预览", "", {}},
-                {"zj", "确定", "点击或按F5增加", QKeySequence(Qt::Key_F5)},
-                {"xg", "修改", "", {}},
-                {"sc", "删除", "", {}},
-                {"sh", "审核", "", {}},
-                {"qs", "弃审", "", {}},
-                {"jqjs", "结算", "", {}},
-                {"cx", "查询", "点击或按Ctrl+F查询", QKeySequence(Qt::CTRL | Qt::Key_F)},
-                {"sx", "刷新", "", {}},
-                {"bz", "帮助", "", {}},
-                {"fh", "退出", "点击或按Ctrl+X退出", QKeySequence(Qt::CTRL | Qt::Key_X)}};
-    // Only "确定", "查询" and "退出" act here; the others are shown with allKeysShown.
-    for (const auto& k : keys) {
-        auto* a = new QAction(QString::fromUtf8(k.caption), SzToolbar);
-        const QString name = QString::fromLatin1(k.key);
-        a->setObjectName(name);
-        a->setToolTip(QString::fromUtf8(k.tip));
-        const bool acts = name == QLatin1String("zj") || name == QLatin1String("cx") || name == QLatin1String("fh");
-        a->setVisible(acts || options_.allKeysShown);
-        if (acts) {
-            a->setShortcut(k.shortcut);
-            a->setShortcutContext(Qt::WindowShortcut);
-        }
-        SzToolbar->addAction(a);
-        connect(a, &QAction::triggered, this, [this, name] { runKey(name); });
+    addToolKeys(SzToolbar,
+                {{"ymsz", "设置"},
+                 {"dy", "打印"},
+                 {"yl", "预览"},
+                 {"zj", "确定", "点击或按F5增加"},
+                 {"xg", "修改"},
+                 {"sc", "删除"},
+                 {"sh", "审核"},
+                 {"qs", "弃审"},
+                 {"jqjs", "结算"},
+                 {"cx", "查询", "点击或按Ctrl+F查询"},
+                 {"sx", "刷新"},
+                 {"bz", "帮助"},
+                 {"fh", "退出", "点击或按Ctrl+X退出"}},
+                this, [this](const QString& name) { runKey(name); });
+    // Only "确定", "查询" and "退出" act here, by their shortcuts too; the others are shown with
+    // allKeysShown.
+    for (QAction* a : SzToolbar->actions())
+        a->setVisible(options_.allKeysShown);
+    const std::pair<const char*, QKeySequence> acting[] = {{"zj", QKeySequence(Qt::Key_F5)},
+                                                           {"cx", QKeySequence(Qt::CTRL | Qt::Key_F)},
+                                                           {"fh", QKeySequence(Qt::CTRL | Qt::Key_X)}};
+    for (const auto& [name, shortcut] : acting) {
+        QAction* a = toolKey(SzToolbar, QString::fromLatin1(name));
+        a->setVisible(true);
+        a->setShortcut(shortcut);
+        a->setShortcutContext(Qt::WindowShortcut);
     }
 
     auto* frameBox = new QGroupBox(QStringLiteral("查询条件"), this);

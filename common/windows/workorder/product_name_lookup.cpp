@@ -28,10 +28,6 @@ namespace {
 
 const QString kHelpCode = QStringLiteral("ywgl_MateriaCZ");
 
-// One row per product, in code order; the name prefix is the last value.
-const QString kColumns = QStringLiteral("SELECT MNumber, MName, model, PrimaryUnitName, yjzl FROM yw_v_GDtoWL ");
-const QString kGroup = QStringLiteral(" GROUP BY MNumber, MName, model, PrimaryUnitName, yjzl ORDER BY MNumber");
-
 QString trimmedText(const Row& r, const char* field) { return r.isNull(field) ? QString() : r.string(field).trimmed(); }
 
 }   // namespace
@@ -125,19 +121,13 @@ int frmGDYCPMCCX::column(const QString& key) const
 bool frmGDYCPMCCX::load(QString* why)
 {
     try {
-        const RecordSet def =
-            conn_->query(QStringLiteral("SELECT grid_code, code_field, name_field FROM xt_tyhelp WHERE help_code = ?"),
-                         {kHelpCode}, 1);
+        const RecordSet def = LookupGridDefinition(*conn_, kHelpCode);
         if (def.isEmpty())
             throw DbError(DbError::Other, QStringLiteral("no lookup definition ") + kHelpCode);
         gridCode_ = trimmedText(def.first(), "grid_code");
         codeKey_ = trimmedText(def.first(), "code_field");
         nameKey_ = trimmedText(def.first(), "name_field");
-        statement_ = kColumns
-            + QStringLiteral("WHERE (issale = 1 OR isproduce = 1) AND khmc = ? AND StopFlag = 0 AND MName LIKE ?")
-            + kGroup;
-        values_ = {customer_};
-        prefixed_ = true;
+        filter_ = ProductNameFilter {true, customer_, startText_, {}};
         layout_ = SetUpLookupGrid(*conn_, *CzxsGrid, gridCode_, frame_.numbers());
         if (!layout_.loaded)
             throw DbError(DbError::Other, QStringLiteral("no layout rows ") + gridCode_);
@@ -161,11 +151,8 @@ void frmGDYCPMCCX::startText()
 
 void frmGDYCPMCCX::FillProductList()
 {
-    QVariantList values = values_;
-    if (prefixed_)
-        values << startText_ + QLatin1Char('%');
     const int limit = frame_.login().RecCountOption;
-    const RecordSet rs = limit > 0 ? conn_->query(statement_, values, limit) : RecordSet();
+    const RecordSet rs = limit > 0 ? ProductNameRows(*conn_, filter_, limit) : RecordSet();
     if (rs.isEmpty())
         return;
     const int fixed = CzxsGrid->fixedRows();
@@ -219,21 +206,7 @@ bool frmGDYCPMCCX::searchNext() { return search(CzxsGrid->row() + 1); }
 
 void frmGDYCPMCCX::BuildConditionQuery()
 {
-    QString where = QStringLiteral("WHERE (issale = 1 OR isproduce = 1)");
-    QVariantList values;
-    const QString customer = LrText[1]->text().trimmed();
-    if (!customer.isEmpty()) {
-        where += QStringLiteral(" AND khmc LIKE ?");
-        values << QLatin1Char('%') + customer + QLatin1Char('%');
-    }
-    const QString material = LrText[2]->text().trimmed();
-    if (!material.isEmpty()) {
-        where += QStringLiteral(" AND (MName LIKE ? OR MNumber LIKE ?)");
-        values << QLatin1Char('%') + material + QLatin1Char('%') << QLatin1Char('%') + material + QLatin1Char('%');
-    }
-    statement_ = kColumns + where + kGroup;
-    values_ = values;
-    prefixed_ = false;
+    filter_ = ProductNameFilter {false, LrText[1]->text().trimmed(), {}, LrText[2]->text().trimmed()};
     CzxsGrid->setRows(CzxsGrid->fixedRows());
     CzxsGrid->setRedraw(false);
     FillProductList();

@@ -10,6 +10,7 @@
 // and name columns; its query is its own, on the view of work orders with their products.
 #pragma once
 
+#include "common/documents/workorder/order_lookups.h"
 #include "common/forms/lookup/lookup_grid_layout.h"
 #include "common/windows/workorder/work_order_entry_points.h"
 
@@ -89,9 +90,7 @@ private:
     QString customer_;
     QString startText_;
     QString gridCode_, codeKey_, nameKey_;
-    QString statement_;      // the current statement
-    QVariantList values_;    // its values
-    bool prefixed_ = true;   // the statement takes the name prefix as its last value
+    ProductNameFilter filter_;   // what the list shows now
     LookupLayout layout_;
     bool loaded_ = false;
     bool saved_ = false;

@@ -1,5 +1,6 @@
 #include "common/windows/workorder/sales_contract.h"
 
+#include "common/documents/workorder/order_print_rows.h"
 #include "common/documents/workorder/work_order.h"
 #include "platform/compat/text_routines.h"
 #include "common/forms/print/stored_report.h"
@@ -90,7 +91,7 @@ bool FillSalesContract(Connection& conn, StoredReport& report, const QString& nu
     report.setCaption(QStringLiteral("label60"), text(h, "yjsm"));
 
     int i = 0;
-    for (const Row& m : conn.query(QStringLiteral("SELECT * FROM yw_v_xsddWL WHERE scdh = ? ORDER BY sx"), {no}, 3)) {
+    for (const Row& m : SalesContractPapers(conn, no)) {
         const QString n = QString::number(++i);
         report.setCaption(QStringLiteral("bjwl") + n, text(m, "bjname"));
         report.setCaption(QStringLiteral("zzmc") + n,
@@ -104,10 +105,9 @@ bool FillSalesContract(Connection& conn, StoredReport& report, const QString& nu
         report.setCaption(QStringLiteral("kzcc") + n, text(m, "beizhu"));
     }
 
-    const QString steps = QStringLiteral("SELECT * FROM yw_v_xsddGX WHERE scdh = ? AND gxfl = ? ORDER BY gdid");
     i = 0;
     QString craft;
-    for (const Row& s : conn.query(steps, {no, QStringLiteral("印刷工序")}, 3)) {
+    for (const Row& s : SalesContractSteps(conn, no, QStringLiteral("印刷工序"), 3)) {
         const QString n = QString::number(++i);
         report.setCaption(QStringLiteral("bjys") + n, text(s, "bjname"));
         report.setCaption(QStringLiteral("ysjt") + n, s.string("jgjx"));
@@ -128,16 +128,16 @@ bool FillSalesContract(Connection& conn, StoredReport& report, const QString& nu
     report.setCaption(QStringLiteral("gyyq"), craft);
 
     QString prePress;
-    for (const Row& s : conn.query(steps, {no, QStringLiteral("印前工序")}))
+    for (const Row& s : SalesContractSteps(conn, no, QStringLiteral("印前工序")))
         prePress += stepText(s);
     report.setCaption(QStringLiteral("lblyqgx"), prePress);
-    const RecordSet post = conn.query(steps, {no, QStringLiteral("印后工序")});
+    const RecordSet post = SalesContractSteps(conn, no, QStringLiteral("印后工序"));
     QString postPress;
     for (int k = 0; k < post.count() && k < 12; ++k)
         postPress += stepText(post.row(k)) + (post.count() <= 12 ? QStringLiteral("\r\n") : QString());
     report.setCaption(QStringLiteral("lblhjgxm"), postPress);
 
-    const RecordSet firm = conn.query(QStringLiteral("SELECT * FROM GY_CompanyInfo"), {}, 1);
+    const RecordSet firm = CompanyInfoRow(conn);
     if (!firm.isEmpty()) {
         const Row c = firm.first();
         report.setCaption(QStringLiteral("label4"), text(c, "CoName") + QStringLiteral("销售订单(合同)"));
@@ -149,15 +149,13 @@ bool FillSalesContract(Connection& conn, StoredReport& report, const QString& nu
             report.setCaption(QStringLiteral("label88"), text(c, "zh"));
         report.setCaption(QStringLiteral("label89"), text(c, "TaxCode"));
     }
-    const RecordSet customer = conn.query(
-        QStringLiteral("SELECT CusName, Address, ContactType FROM Gy_Customer WHERE CusName = ? ORDER BY CusCode"),
-        {text(h, "khmc")}, 1);
+    const RecordSet customer = ContractCustomer(conn, text(h, "khmc"));
     if (!customer.isEmpty()) {
         report.setCaption(QStringLiteral("label90"), text(customer.first(), "CusName"));
         report.setCaption(QStringLiteral("label94"), text(customer.first(), "Address"));
         report.setCaption(QStringLiteral("label95"), text(customer.first(), "ContactType"));
     }
-    const RecordSet clauses = conn.query(QStringLiteral("SELECT tknr FROM GY_httk"), {}, 1);
+    const RecordSet clauses = ContractClause(conn);
     report.setCaption(QStringLiteral("label68"), clauses.isEmpty() ? QString() : text(clauses.first(), "tknr"));
     return true;
 }

@@ -580,18 +580,16 @@ void FrmGongDan::buildPage0(QWidget* page)
     connect(Command5, &QPushButton::clicked, this, &FrmGongDan::choosePrintSpec);
     caption(page, QStringLiteral("P数(页码):"), 3100, rows[0]);
     box(34, page, 4100, rows[0], 1000);
-    caption(page, QStringLiteral("印件长:"), 120, rows[1]);
-    box(16, page, 1000, rows[1], 1300);
-    caption(page, QStringLiteral("(mm)"), 2320, rows[1]);
-    caption(page, QStringLiteral("印件宽:"), 3100, rows[1]);
-    box(17, page, 4100, rows[1], 1000);
-    caption(page, QStringLiteral("(mm)"), 5120, rows[1]);
-    caption(page, QStringLiteral("开纸长:"), 120, rows[2]);
-    box(24, page, 1000, rows[2], 1300);
-    caption(page, QStringLiteral("(mm)"), 2320, rows[2]);
-    caption(page, QStringLiteral("开纸宽:"), 3100, rows[2]);
-    box(25, page, 4100, rows[2], 1000);
-    caption(page, QStringLiteral("(mm)"), 5120, rows[2]);
+    // A length in millimetres: its caption, its box and the unit just right of the box.
+    const auto millimetres = [this, page](const QString& label, int left, int i, int boxLeft, int top, int width) {
+        caption(page, label, left, top);
+        box(i, page, boxLeft, top, width);
+        caption(page, QStringLiteral("(mm)"), boxLeft + width + 20, top);
+    };
+    millimetres(QStringLiteral("印件长:"), 120, 16, 1000, rows[1], 1300);
+    millimetres(QStringLiteral("印件宽:"), 3100, 17, 4100, rows[1], 1000);
+    millimetres(QStringLiteral("开纸长:"), 120, 24, 1000, rows[2], 1300);
+    millimetres(QStringLiteral("开纸宽:"), 3100, 25, 4100, rows[2], 1000);
     const auto combo = [this, page](int i, int left, int top) {
         combos_[i] = new QComboBox(page);
         combos_[i]->setGeometry(px(left), px(top), px(1300), px(300));
@@ -990,73 +988,43 @@ void FrmGongDan::showLines()
 WorkOrderHeader FrmGongDan::headerFromControls() const
 {
     WorkOrderHeader h = wo_.header;   // the columns the window does not write keep their values
-    const auto text = [this](int i) { return boxes_->text(i).trimmed(); };
-    const auto num = [this](int i) { return Val(boxes_->text(i).trimmed()); };
-    h.scdh = text(0);
+    using H = WorkOrderHeader;
+    // The header's texts and numbers by the box (LrText i) that holds them.
+    static constexpr std::pair<int, QString H::*> texts[] = {
+        {0, &H::scdh},  {1, &H::jbr},         {3, &H::khmc},  {4, &H::khry},   {6, &H::shdz},  {5, &H::lxdh},
+        {37, &H::yjzl}, {7, &H::yjmc},        {9, &H::yjdw},  {53, &H::Model}, {13, &H::ddbh}, {14, &H::yjbh},
+        {15, &H::yjsm}, {54, &H::whcodename}, {32, &H::zdrq}, {33, &H::zdr},   {2, &H::dyDH}};
+    static constexpr std::pair<int, double H::*> numbers[] = {
+        {8, &H::yjsl},  {10, &H::yjc},  {11, &H::yjk}, {12, &H::yjg}, {55, &H::ym},
+        {35, &H::sjf},  {36, &H::fpbl}, {27, &H::clf}, {28, &H::jgf}, {29, &H::ysdj},
+        {30, &H::qtfy}, {31, &H::yszj}, {38, &H::bf},  {39, &H::ysf}, {40, &H::yssf}};
+    for (const auto& [box, field] : texts)
+        h.*field = boxes_->text(box).trimmed();
+    for (const auto& [box, field] : numbers)
+        h.*field = Val(boxes_->text(box).trimmed());
     h.kdrq = DTPicker1->date();
-    h.jbr = text(1);
-    h.khmc = text(3);
-    h.khry = text(4);
-    h.shdz = text(6);
     h.shfs = combos_[4]->currentText().trimmed();
     h.jhrq = DTPicker2->date();
-    h.lxdh = text(5);
-    h.yjzl = text(37);
     h.by1 = boxes_->tag(37).trimmed();
-    h.yjmc = text(7);
-    h.yjsl = num(8);
-    h.yjdw = text(9);
-    h.yjc = num(10);
-    h.yjk = num(11);
-    h.yjg = num(12);
-    h.Model = text(53);
-    h.ym = num(55);
-    h.ddbh = text(13);
-    h.yjbh = text(14);
-    h.yjsm = text(15);
-    h.whcodename = text(54);
     h.whcode = boxes_->tag(54).trimmed();
-    h.sjf = num(35);
-    h.fpbl = num(36);
-    h.clf = num(27);
-    h.jgf = num(28);
-    h.ysdj = num(29);
-    h.qtfy = num(30);
-    h.yszj = num(31);
-    h.bf = num(38);
-    h.ysf = num(39);
-    h.yssf = num(40);
-    h.zdrq = text(32);
-    h.zdr = text(33);
     h.bzyq = combos_[9]->currentText().trimmed();
     h.sfzdwf = Check5->isChecked();
     h.ifJJ = Check8->isChecked();
     h.ifCY = Check9->isChecked();
     h.ifBY = Check10->isChecked();
-    h.dyDH = text(2);
     h.jgfs = Option1->isChecked() ? 1 : 2;
     return h;
 }
 
 ComponentRecord FrmGongDan::recordFromControls() const
 {
-    const auto num = [this](int i) { return Val(boxes_->text(i).trimmed()); };
-    const auto combo = [this](int i) { return Val(combos_[i]->currentText().trimmed()); };
     ComponentRecord r;
     r.bjgg = boxes_->text(19).trimmed();
-    r.bjc = num(16);
-    r.bjk = num(17);
-    r.zmys = combo(5);
-    r.fmys = combo(6);
-    r.zmzs = combo(7);
-    r.fmzs = combo(8);
+    for (const auto& [box, field] : kRecordNumberBoxes)
+        r.*field = Val(boxes_->text(box).trimmed());
+    for (const auto& [combo, field] : kRecordNumberCombos)
+        r.*field = Val(combos_[combo]->currentText().trimmed());
     r.zbfs = combos_[3]->currentText().trimmed();
-    r.psbs = num(20);
-    r.ps = num(34);
-    r.pbsl = num(23);
-    r.kzccc = num(24);
-    r.kzcck = num(25);
-    r.kzks = num(26);
     r.yzcc = lblYZ->text().trimmed();
     r.yzks = lblzy->text().trimmed();
     r.yzSize = Label1_3->text().trimmed();

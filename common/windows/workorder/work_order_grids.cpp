@@ -406,6 +406,25 @@ bool WorkOrderGrids::isRowEmpty(const LineGrid& g, int row) const
     return true;
 }
 
+// A cell that passed its check: a 0 in a column that shows zeros empty is emptied.
+bool WorkOrderGrids::cellPassed(LineGrid& g, int row, int col)
+{
+    if (g.layout().column(col).ZeroEmpty && Val(g.textMatrix(row, col).trimmed()) == 0)
+        g.setTextMatrix(row, col, QString());
+    return true;
+}
+
+// A marked line left: one left blank above an unmarked row goes away without a word, another
+// must hold its required cells. Rows outside the data and unmarked rows pass.
+bool WorkOrderGrids::checkRow(LineGrid& g, int row)
+{
+    if (row < g.fixedRows() || row >= g.rows() || g.textMatrix(row, 0) != kMarker)
+        return true;
+    if (removeEmptiedRow(g, row))
+        return true;
+    return checkRequired(g, row);
+}
+
 // A marked line left blank above an unmarked row goes away without a word.
 bool WorkOrderGrids::removeEmptiedRow(LineGrid& g, int row)
 {
@@ -528,20 +547,10 @@ bool WorkOrderGrids::checkStepCell(int row, int col)
         return refuse(g, row, col,
                       QStringLiteral("(第 ") + QString::number(row - g.fixedRows() + 1) + QStringLiteral(" 行分录)-")
                           + failure);
-    if (g.layout().column(col).ZeroEmpty && Val(g.textMatrix(row, col).trimmed()) == 0)
-        g.setTextMatrix(row, col, QString());
-    return true;
+    return cellPassed(g, row, col);
 }
 
-bool WorkOrderGrids::checkStepRow(int row)
-{
-    LineGrid& g = *steps_;
-    if (row < g.fixedRows() || row >= g.rows() || g.textMatrix(row, 0) != kMarker)
-        return true;
-    if (removeEmptiedRow(g, row))
-        return true;
-    return checkRequired(g, row);
-}
+bool WorkOrderGrids::checkStepRow(int row) { return checkRow(*steps_, row); }
 
 // ---- materials ----------------------------------------------------------------------------
 
@@ -648,19 +657,9 @@ bool WorkOrderGrids::checkMaterialCell(int row, int col)
     }
     if (!failure.isEmpty())
         return refuse(g, row, at, failure);
-    if (g.layout().column(col).ZeroEmpty && Val(g.textMatrix(row, col).trimmed()) == 0)
-        g.setTextMatrix(row, col, QString());
-    return true;
+    return cellPassed(g, row, col);
 }
 
-bool WorkOrderGrids::checkMaterialRow(int row)
-{
-    LineGrid& g = *materials_;
-    if (row < g.fixedRows() || row >= g.rows() || g.textMatrix(row, 0) != kMarker)
-        return true;
-    if (removeEmptiedRow(g, row))
-        return true;
-    return checkRequired(g, row);
-}
+bool WorkOrderGrids::checkMaterialRow(int row) { return checkRow(*materials_, row); }
 
 }   // namespace qorv

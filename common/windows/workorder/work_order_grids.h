@@ -147,6 +147,8 @@ private:
     bool refuse(LineGrid& g, int row, int col, const QString& text);
     bool checkRequired(LineGrid& g, int row);
     bool removeEmptiedRow(LineGrid& g, int row);
+    bool cellPassed(LineGrid& g, int row, int col);
+    bool checkRow(LineGrid& g, int row);
     bool isRowEmpty(const LineGrid& g, int row) const;
     bool duplicateStep(int row) const;
     void applyAmount(int row);

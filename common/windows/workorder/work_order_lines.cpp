@@ -9,7 +9,9 @@ namespace {
 
 const QString kMarker = QStringLiteral("*");
 
-// Reads one marked row by layout keys; a key the layout lacks reads the marker column.
+// Reads one marked row by layout keys; a key the layout lacks reads the marker column. read()
+// takes the cells of keys "001", "002" ... in turn, each as its field's type: a text as it
+// stands, a number by Val, a truth value as yes or no (a cell that is neither fails the row).
 class LineReader
 {
 public:
@@ -17,25 +19,31 @@ public:
         : layout_(layout), cells_(cells), row_(row)
     { }
 
-    QString cell(const char* key) const
-    {
-        const int col = layout_.findColumn(QString::fromLatin1(key));
-        return cells_.text(row_, col < 0 ? 0 : col);
-    }
-    double number(const char* key) const { return Val(cell(key).trimmed()); }
-    bool yesNo(const char* key)
-    {
-        const std::optional<bool> b = CBool(cell(key));
-        if (!b)
-            failed = true;
-        return b.value_or(false);
-    }
+    template <class... Fields> void read(Fields&... fields) { (take(fields), ...); }
+    // The next cell's text, trimmed.
+    void readTrimmed(QString& field) { field = nextCell().trimmed(); }
     bool failed = false;
 
 private:
+    QString nextCell()
+    {
+        const int col = layout_.findColumn(QStringLiteral("%1").arg(++key_, 3, 10, QLatin1Char('0')));
+        return cells_.text(row_, col < 0 ? 0 : col);
+    }
+    void take(QString& field) { field = nextCell(); }
+    void take(double& field) { field = Val(nextCell().trimmed()); }
+    void take(bool& field)
+    {
+        const std::optional<bool> b = CBool(nextCell());
+        if (!b)
+            failed = true;
+        field = b.value_or(false);
+    }
+
     const GridLayout& layout_;
     const LineGridCells& cells_;
     int row_;
+    int key_ = 0;
 };
 
 // The rows that hold lines to store: marked, with text in column 2.
@@ -51,6 +59,26 @@ QVector<int> storedRows(const LineGridCells& cells)
 }
 
 QString typeMismatch() { return QStringLiteral("出现错误,请检查录入的数据是否正确; 类型不匹配"); }
+
+// The lines of the stored rows, each filled by `fill` from its row's reader; a row that fails
+// gives the save's failure message and leaves `lines` empty.
+template <class Line, class Fill>
+std::optional<QString> linesFromGrid(const GridLayout& layout, const LineGridCells& cells, QVector<Line>& lines,
+                                     Fill fill)
+{
+    lines.clear();
+    for (int r : storedRows(cells)) {
+        LineReader in(layout, cells, r);
+        Line line;
+        fill(in, line);
+        if (in.failed) {
+            lines.clear();
+            return typeMismatch();
+        }
+        lines << line;
+    }
+    return std::nullopt;
+}
 
 }   // namespace
 
@@ -74,60 +102,20 @@ std::optional<LineRefusal> CheckLineRows(const GridLayout& layout, const LineGri
 std::optional<QString> MaterialLinesFromGrid(const GridLayout& layout, const LineGridCells& cells,
                                              QVector<MaterialLine>& lines)
 {
-    lines.clear();
-    for (int r : storedRows(cells)) {
-        LineReader in(layout, cells, r);
-        MaterialLine m;
-        m.sx = in.cell("001");
-        m.bjname = in.cell("002");
-        m.wlbm = in.cell("003");
-        m.wlmc = in.cell("004");
-        m.wlgg = in.cell("005");
-        m.wldw = in.cell("006");
-        m.zs = in.number("007");
-        m.jfs = in.number("008");
-        m.batchnum = in.cell("009").trimmed();
-        m.wldj = in.number("010");
-        m.wlje = in.number("011");
-        m.sfzdz = in.yesNo("012");
-        m.beizhu = in.cell("013").trimmed();
-        if (in.failed) {
-            lines.clear();
-            return typeMismatch();
-        }
-        lines << m;
-    }
-    return std::nullopt;
+    return linesFromGrid(layout, cells, lines, [](LineReader& in, MaterialLine& m) {
+        in.read(m.sx, m.bjname, m.wlbm, m.wlmc, m.wlgg, m.wldw, m.zs, m.jfs);
+        in.readTrimmed(m.batchnum);
+        in.read(m.wldj, m.wlje, m.sfzdz);
+        in.readTrimmed(m.beizhu);
+    });
 }
 
 std::optional<QString> StepLinesFromGrid(const GridLayout& layout, const LineGridCells& cells, QVector<StepLine>& lines)
 {
-    lines.clear();
-    for (int r : storedRows(cells)) {
-        LineReader in(layout, cells, r);
-        StepLine s;
-        s.jgsx = in.cell("001");
-        s.bjname = in.cell("002");
-        s.gxbm = in.cell("003");
-        s.gxmc = in.cell("004");
-        s.gxfl = in.cell("005");
-        s.jgbm = in.cell("006");
-        s.jgjx = in.cell("007");
-        s.givenOut = in.yesNo("008");
-        s.dw = in.cell("009");
-        s.jgsl = in.number("010");
-        s.fhs = in.number("011");
-        s.sjcc = in.cell("012");
-        s.gyyq = in.cell("013");
-        s.bz = in.cell("014");
-        s.sfzd = in.yesNo("015");
-        if (in.failed) {
-            lines.clear();
-            return typeMismatch();
-        }
-        lines << s;
-    }
-    return std::nullopt;
+    return linesFromGrid(layout, cells, lines, [](LineReader& in, StepLine& s) {
+        in.read(s.jgsx, s.bjname, s.gxbm, s.gxmc, s.gxfl, s.jgbm, s.jgjx, s.givenOut, s.dw, s.jgsl, s.fhs, s.sjcc,
+                s.gyyq, s.bz, s.sfzd);
+    });
 }
 
 }   // namespace qorv

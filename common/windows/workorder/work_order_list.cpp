@@ -367,27 +367,32 @@ WorkOrderList::WorkOrderList(LibraryFrame& frame, const WorkOrderListOptions& op
     SzToolbar = new QToolBar(this);
     SzToolbar->setObjectName(QStringLiteral("SzToolbar"));
     layout->addWidget(SzToolbar);
-    addKey(QStringLiteral("ymsz"), QStringLiteral("设置"), QString());
-    addKey(QStringLiteral("dy"), QStringLiteral("打印"), QStringLiteral("点击或按Ctrl+P打印"),
-           QKeySequence(Qt::CTRL | Qt::Key_P));
-    addKey(QStringLiteral("yl"), QStringLiteral("预览"), QString());
-    SzToolbar->addSeparator();
-    addKey(QStringLiteral("zj"), QStringLiteral("新增"), QStringLiteral("点击或按F5增加"), QKeySequence(Qt::Key_F5));
-    addKey(QStringLiteral("xg"), QStringLiteral("修改"), QStringLiteral("点击或按F3修改"), QKeySequence(Qt::Key_F3));
-    addKey(QStringLiteral("sc"), QStringLiteral("删除"), QStringLiteral("点击或按Ctrl+D删除"),
-           QKeySequence(Qt::CTRL | Qt::Key_D));
-    addKey(QStringLiteral("sh"), QStringLiteral("审核"), QString());
-    addKey(QStringLiteral("qs"), QStringLiteral("弃审"), QString());
-    addKey(QStringLiteral("jqjs"), QStringLiteral("收款"), QString());
+    // The keyboard's key acts only while its button can be clicked.
+    const auto run = [this](const QString& key) { runKey(key); };
+    const auto byKeyboard = [this](QAction* a, const QKeySequence& s, const QString& name) {
+        addKeyShortcut(this, s, a, [this, name] { runKey(name); });
+    };
+    addListKeys(*SzToolbar, keys_,
+                {{"ymsz", "设置"},
+                 {"dy", "打印", "点击或按Ctrl+P打印", Qt::CTRL | Qt::Key_P},
+                 {"yl", "预览"},
+                 {},
+                 {"zj", "新增", "点击或按F5增加", Qt::Key_F5},
+                 {"xg", "修改", "点击或按F3修改", Qt::Key_F3},
+                 {"sc", "删除", "点击或按Ctrl+D删除", Qt::CTRL | Qt::Key_D},
+                 {"sh", "审核"},
+                 {"qs", "弃审"},
+                 {"jqjs", "收款"}},
+                run, byKeyboard);
     for (const WorkOrderListOptions::ListKey& k : options_.ownKeys)
         if (!keys_.contains(k.key))
-            addKey(k.key, k.caption, QString());
-    addKey(QStringLiteral("cx"), QStringLiteral("查询"), QStringLiteral("点击或按Ctrl+F查询"),
-           QKeySequence(Qt::CTRL | Qt::Key_F));
-    addKey(QStringLiteral("sx"), QStringLiteral("刷新"), QString());
-    addKey(QStringLiteral("bz"), QStringLiteral("帮助"), QStringLiteral("点击或按F1帮助"));
-    addKey(QStringLiteral("fh"), QStringLiteral("退出"), QStringLiteral("点击或按Ctrl+X退出"),
-           QKeySequence(Qt::CTRL | Qt::Key_X));
+            addListKey(*SzToolbar, keys_, k.key, k.caption, QString(), run);
+    addListKeys(*SzToolbar, keys_,
+                {{"cx", "查询", "点击或按Ctrl+F查询", Qt::CTRL | Qt::Key_F},
+                 {"sx", "刷新"},
+                 {"bz", "帮助", "点击或按F1帮助"},
+                 {"fh", "退出", "点击或按Ctrl+X退出", Qt::CTRL | Qt::Key_X}},
+                run, byKeyboard);
 
     for (const QString& k : options_.hiddenKeys)
         if (QAction* a = keys_.value(k))
@@ -477,15 +482,6 @@ WorkOrderList::WorkOrderList(LibraryFrame& frame, const WorkOrderListOptions& op
 }
 
 WorkOrderList::~WorkOrderList() = default;
-
-void WorkOrderList::addKey(const QString& name, const QString& caption, const QString& tip,
-                           const QKeySequence& shortcut)
-{
-    QAction* a = addListKey(*SzToolbar, keys_, name, caption, tip, [this](const QString& key) { runKey(key); });
-    // The keyboard's key acts only while its button can be clicked.
-    if (!shortcut.isEmpty())
-        addKeyShortcut(this, shortcut, a, [this, name] { runKey(name); });
-}
 
 int WorkOrderList::message(const QString& text, int icon, int kind) { return frame_.ShowMsg(text, kind, icon, this); }
 

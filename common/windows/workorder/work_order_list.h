@@ -243,7 +243,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void addKey(const QString& name, const QString& caption, const QString& tip, const QKeySequence& shortcut = {});
     bool right(const QString& key);
     qint64 storedVersion(const QString& number);
     void onLoaded(int rows);

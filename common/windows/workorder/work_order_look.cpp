@@ -69,20 +69,14 @@ WorkOrderPicture workOrderPictureFrame(QWidget* page, const QString& title, int 
 
 WorkOrderRecordTexts workOrderRecordTexts(const ComponentRecord& r)
 {
-    return {{{19, r.bjgg.trimmed()},
-             {16, numberBoxText(r.bjc)},
-             {17, numberBoxText(r.bjk)},
-             {20, numberBoxText(r.psbs)},
-             {34, numberBoxText(r.ps)},
-             {23, numberBoxText(r.pbsl)},
-             {24, numberBoxText(r.kzccc)},
-             {25, numberBoxText(r.kzcck)},
-             {26, numberBoxText(r.kzks)}},
-            {{5, numberBoxText(r.zmys)},
-             {6, numberBoxText(r.fmys)},
-             {7, numberBoxText(r.zmzs)},
-             {8, numberBoxText(r.fmzs)},
-             {3, r.zbfs.trimmed()}}};
+    WorkOrderRecordTexts t;
+    t.boxes.append({19, r.bjgg.trimmed()});
+    for (const auto& [box, field] : kRecordNumberBoxes)
+        t.boxes.append({box, numberBoxText(r.*field)});
+    for (const auto& [combo, field] : kRecordNumberCombos)
+        t.combos.append({combo, numberBoxText(r.*field)});
+    t.combos.append({3, r.zbfs.trimmed()});
+    return t;
 }
 
 }   // namespace qorv

@@ -53,4 +53,20 @@ struct WorkOrderRecordTexts
 };
 WorkOrderRecordTexts workOrderRecordTexts(const ComponentRecord& r);
 
+// A number of a print format record and the box (LrText i) or combo box (Combo i) that shows it.
+struct RecordNumberPlace
+{
+    int place;
+    double ComponentRecord::*field;
+};
+// The record's numbers in boxes: item length and width, PS plates, pages, items per press sheet,
+// press sheet length and width, press sheets per paper sheet.
+inline constexpr RecordNumberPlace kRecordNumberBoxes[] = {{16, &ComponentRecord::bjc},   {17, &ComponentRecord::bjk},
+                                                           {20, &ComponentRecord::psbs},  {34, &ComponentRecord::ps},
+                                                           {23, &ComponentRecord::pbsl},  {24, &ComponentRecord::kzccc},
+                                                           {25, &ComponentRecord::kzcck}, {26, &ComponentRecord::kzks}};
+// The record's numbers in combo boxes: colours and spot colours, front and back.
+inline constexpr RecordNumberPlace kRecordNumberCombos[] = {
+    {5, &ComponentRecord::zmys}, {6, &ComponentRecord::fmys}, {7, &ComponentRecord::zmzs}, {8, &ComponentRecord::fmzs}};
+
 }   // namespace qorv

@@ -1,6 +1,7 @@
 #include "common/windows/workorder/work_order_reports.h"
 
 #include "common/documents/accountset/account_options.h"
+#include "common/documents/workorder/order_print_rows.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
 #include "platform/compat/numbers.h"
@@ -158,17 +159,6 @@ QString makingDateText(const QString& text, bool seconds)
     throw FillError(QStringLiteral("类型不匹配 (zdrq)"));
 }
 
-RecordSet workOrderRow(Connection& conn, const QString& number)
-{
-    return conn.query(QStringLiteral("SELECT * FROM YW_printGD WHERE scdh = ?"), {number});
-}
-
-RecordSet printSteps(Connection& conn, const QString& number, const QString& stepClass, int maxRows = -1)
-{
-    return conn.query(QStringLiteral("SELECT * FROM yw_gongdanGX WHERE scdh = ? AND gxfl = ? ORDER BY gdid"),
-                      {number, stepClass}, maxRows);
-}
-
 // The labels of the work order's header both work order reports and the component report share.
 void fillCommonHeader(StoredReport& r, const Row& h)
 {
@@ -283,8 +273,7 @@ void fillWorkOrder(StoredReport& r, Connection& conn, const QString& number, con
     fillHeader(r, h, second, options);
 
     // Paper rows.
-    const RecordSet papers =
-        conn.query(QStringLiteral("SELECT * FROM yw_gongdanWL WHERE scdh = ? ORDER BY sx"), {number}, second ? 4 : 6);
+    const RecordSet papers = WorkOrderPrintPapers(conn, number, second ? 4 : 6);
     for (int i = 0; i < papers.count(); ++i) {
         const Row p = papers.row(i);
         const QString n = QString::number(i + 1);
@@ -314,7 +303,7 @@ void fillWorkOrder(StoredReport& r, Connection& conn, const QString& number, con
     }
 
     // Press rows and the printing technique.
-    const RecordSet press = printSteps(conn, number, kPress, second ? 6 : 4);
+    const RecordSet press = WorkOrderPrintSteps(conn, number, kPress, second ? 6 : 4);
     for (int i = 0; i < press.count(); ++i) {
         const Row p = press.row(i);
         const QString n = QString::number(i + 1);
@@ -344,10 +333,10 @@ void fillWorkOrder(StoredReport& r, Connection& conn, const QString& number, con
     }
 
     // Pre-press and post-press texts.
-    const RecordSet prepress = printSteps(conn, number, kPrepress, 10);
+    const RecordSet prepress = WorkOrderPrintSteps(conn, number, kPrepress, 10);
     for (const Row p : prepress)
         r.appendCaption("lblyqgx", stepText(p));
-    const RecordSet post = printSteps(conn, number, kPostpress);
+    const RecordSet post = WorkOrderPrintSteps(conn, number, kPostpress);
     const int lineLimit = second ? 12 : 10;
     if (post.count() <= lineLimit) {
         for (const Row p : post)
@@ -359,11 +348,7 @@ void fillWorkOrder(StoredReport& r, Connection& conn, const QString& number, con
 
     // Components with their page counts, in the work order's order of components (the same on
     // every engine and every time).
-    const RecordSet parts =
-        conn.query(QStringLiteral("SELECT b.bjmc, b.ps FROM YW_printGDBJ b WHERE b.scdh = ? AND b.ps > 0 "
-                                  "ORDER BY COALESCE((SELECT MIN(j.xhID) FROM YW_printBJ j WHERE j.scdh = b.scdh "
-                                  "AND j.bjname = b.bjmc), 2147483647), b.bjmc"),
-                   {number});
+    const RecordSet parts = WorkOrderPrintedComponents(conn, number);
     for (const Row p : parts) {
         const QString entry = columnText(p, "bjmc") + QStringLiteral(" - P数: ") + columnText(p, "ps");
         const QString before = r.caption("Label76");
@@ -390,10 +375,7 @@ void fillComponent(StoredReport& r, Connection& conn, const QString& number, con
     fillMakerAndNotes(r, h, columnText(h, "zdrq"));
 
     // The component's print record and diagrams.
-    const RecordSet records =
-        conn.query(QStringLiteral("SELECT zbfs, zmys, fmys, zmzs, fmzs, ps, pbsl, yzks, kzccc, kzcck, kzt, lbt "
-                                  "FROM YW_printGDBJ WHERE scdh = ? AND bjmc = ?"),
-                   {number, component}, 1);
+    const RecordSet records = ComponentPrintRecord(conn, number, component);
     const bool hasRecord = !records.isEmpty();
     QString cutSize;
     if (hasRecord) {
@@ -419,10 +401,7 @@ void fillComponent(StoredReport& r, Connection& conn, const QString& number, con
     }
 
     // Paper rows of the component.
-    const RecordSet papers = conn.query(
-        QStringLiteral(
-            "SELECT wlmc, wlgg, zs, jfs, wldw FROM YW_printGDsubWL WHERE scdh = ? AND bjname = ? ORDER BY sx"),
-        {number, component}, 3);
+    const RecordSet papers = ComponentPrintPapers(conn, number, component);
     for (int i = 0; i < papers.count(); ++i) {
         const Row p = papers.row(i);
         const QString n = QString::number(i + 1);
@@ -433,9 +412,7 @@ void fillComponent(StoredReport& r, Connection& conn, const QString& number, con
     }
 
     auto steps = [&](const QString& stepClass, int maxRows) {
-        return conn.query(QStringLiteral("SELECT fhs, jgsl, dw, jgjx, gyyq, gxmc, sfwf FROM YW_printGDsubGX "
-                                         "WHERE scdh = ? AND bjname = ? AND gxfl = ? ORDER BY gdid"),
-                          {number, component, stepClass}, maxRows);
+        return ComponentPrintSteps(conn, number, component, stepClass, maxRows);
     };
 
     // Press rows: only one or two press steps print.
@@ -474,7 +451,7 @@ template <typename Fill> FilledReport runFill(Connection& conn, const QString& l
     FilledReport out;
     try {
         out.report = StoredReport::load(conn, layout);
-        const RecordSet wo = workOrderRow(conn, number);
+        const RecordSet wo = WorkOrderPrintRow(conn, number);
         if (wo.isEmpty()) {
             out.outcome = ReportFillOutcome::NoWorkOrder;
             return out;
@@ -504,16 +481,6 @@ FilledReport FillComponentReport(Connection& conn, const QString& number, const 
 {
     return runFill(conn, QStringLiteral("gddy"), number,
                    [&](StoredReport& r, const Row& h) { fillComponent(r, conn, number, component, h); });
-}
-
-QStringList WorkOrderComponentNames(Connection& conn, const QString& number)
-{
-    QStringList names;
-    const RecordSet rows =
-        conn.query(QStringLiteral("SELECT bjname FROM YW_printBJ WHERE scdh = ? ORDER BY xhID"), {number.trimmed()});
-    for (const Row r : rows)
-        names << r.string("bjname").trimmed();
-    return names;
 }
 
 void ShowFilledReport(LibraryFrame& frame, FilledReport& filled, QWidget* parent)

@@ -59,10 +59,6 @@ FilledReport FillWorkOrderReport(Connection& conn, const QString& number, WorkOr
 // component `component` (used as given, not trimmed).
 FilledReport FillComponentReport(Connection& conn, const QString& number, const QString& component);
 
-// The component names of a work order in their order, each trimmed; equal
-// names are all listed.
-QStringList WorkOrderComponentNames(Connection& conn, const QString& number);
-
 // Shows a filled report: the error message first when the fill failed, then
 // the preview; a work order that is not saved gives "没有要预览的内容!" and no
 // preview.

@@ -25,6 +25,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 namespace qorv {
@@ -361,19 +362,20 @@ void WorkOrderViewer::buildPrintTab(QWidget* page)
         if (mm)
             workOrderCaption(page, QStringLiteral("(mm)"), left + 2220, rows[row]);
     };
-    pair(0, "部件规格:", 19, false);
-    pair(0, "P数:", 34, false);
-    pair(1, "印件长:", 16, true);
-    pair(1, "印件宽:", 17, true);
-    pair(2, "印张长:", 24, true);
-    pair(2, "印张宽:", 25, true);
-    pair(3, "正面颜色:", 5, false);
-    pair(3, "正面专色:", 7, false);
-    pair(4, "反面颜色:", 6, false);
-    pair(4, "反面专色:", 8, false);
-    pair(5, "装版方式:", 3, false);
-    pair(5, "开纸:", 26, false);
-    pair(6, "拼版数量:", 23, false);
+    // Row, caption, box and whether a "(mm)" follows, in the order the boxes are made.
+    const struct
+    {
+        int row;
+        const char* caption;
+        int i;
+        bool mm;
+    } pairs[] = {{0, "部件规格:", 19, false}, {0, "P数:", 34, false},     {1, "印件长:", 16, true},
+                 {1, "印件宽:", 17, true},    {2, "印张长:", 24, true},   {2, "印张宽:", 25, true},
+                 {3, "正面颜色:", 5, false},  {3, "正面专色:", 7, false}, {4, "反面颜色:", 6, false},
+                 {4, "反面专色:", 8, false},  {5, "装版方式:", 3, false}, {5, "开纸:", 26, false},
+                 {6, "拼版数量:", 23, false}};
+    for (const auto& p : pairs)
+        pair(p.row, p.caption, p.i, p.mm);
     if (options_.wholeOrder)
         pair(6, "PS版数:", 20, false);
     for (int i = 5; i <= 8; ++i)
@@ -515,25 +517,18 @@ void WorkOrderViewer::showHeader(const WorkOrderHeader& h)
         showFees(h);
     if (!options_.wholeOrder)
         return;
-    set(10, numberBoxText(h.yjc));
-    set(11, numberBoxText(h.yjk));
-    set(12, numberBoxText(h.yjg));
-    set(21, numberBoxText(h.skfm));
-    set(22, numberBoxText(h.sknw));
-    set(18, numberBoxText(h.skcy));
+    const auto numbers = [&](std::initializer_list<std::pair<int, double>> boxes) {
+        for (const auto& [i, v] : boxes)
+            set(i, numberBoxText(v));
+    };
+    numbers({{10, h.yjc}, {11, h.yjk}, {12, h.yjg}, {21, h.skfm}, {22, h.sknw}, {18, h.skcy}});
     filmBoxes[0]->setChecked(h.fl == 1);
     filmBoxes[1]->setChecked(h.fl == 2);
     plateBoxes[0]->setChecked(h.ctpzb == 1);
     plateBoxes[1]->setChecked(h.ctpzb == 2);
     designBoxes[0]->setChecked(h.sheji == 1 || h.sheji == 3);
     designBoxes[1]->setChecked(h.sheji == 2 || h.sheji == 3);
-    set(35, numberBoxText(h.sjf));
-    set(36, numberBoxText(h.fpbl));
-    set(27, numberBoxText(h.clf));
-    set(28, numberBoxText(h.jgf));
-    set(29, numberBoxText(h.ysdj));
-    set(30, numberBoxText(h.qtfy));
-    set(31, numberBoxText(h.yszj));
+    numbers({{35, h.sjf}, {36, h.fpbl}, {27, h.clf}, {28, h.jgf}, {29, h.ysdj}, {30, h.qtfy}, {31, h.yszj}});
 }
 
 // The fees strip's boxes and the price method.

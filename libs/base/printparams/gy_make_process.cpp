@@ -80,12 +80,9 @@ GY_makeProcess::GY_makeProcess(LibraryFrame& frame, QWidget* parent) : MasterDat
     classLabel->setObjectName(QStringLiteral("TsLabel_class"));
     classLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     placeOnCard(classLabel, 60, 660, 1080);
-    Combo1 = new ChoiceCombo(processClasses(), cardArea);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    placeOnCard(Combo1, 1200, 660, 1800);
-    Label2 = new QLabel(QStringLiteral("单位工资 是指[ 元/单位 ],用于计算工人工资"), cardArea);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    placeOnCard(Label2, 3720, 1500, 4200);
+    Combo1 = onCard(new ChoiceCombo(processClasses(), cardArea), "Combo1", 1200, 660, 1800);
+    Label2 = onCard(new QLabel(QStringLiteral("单位工资 是指[ 元/单位 ],用于计算工人工资"), cardArea), "Label2", 3720,
+                    1500, 4200);
     LrCheck0 = new QCheckBox(QStringLiteral("停用标志"), cardArea);
     LrCheck0->setObjectName(QStringLiteral("LrCheck_0"));
     LrCheck0->hide();
@@ -102,13 +99,8 @@ GY_makeProcess::GY_makeProcess(LibraryFrame& frame, QWidget* parent) : MasterDat
 void GY_makeProcess::fillListRow(const Row& record, int row)
 {
     MasterDataForm::fillListRow(record, row);
-    auto put = [&](const char* key, const QString& text) {
-        const int col = CzxsGrid.findColumn(QString::fromLatin1(key));
-        if (col >= 0)
-            CzxsGrid.setTextMatrix(row, col, text);
-    };
-    put("004", shownNumber(record, "ProcessPriceMode"));
-    put("005", shownNumber(record, "ProcessPrice"));
+    setListCell(row, "004", shownNumber(record, "ProcessPriceMode"));
+    setListCell(row, "005", shownNumber(record, "ProcessPrice"));
 }
 
 void GY_makeProcess::prepareCard(int mode)
@@ -198,9 +190,7 @@ void GY_makeProcess::CancelEdit()
 {
     // The card is emptied as the user would empty it: each box counts as
     // changed for the next save's checks.
-    for (int i = 0; i <= card.boxCount(); ++i)
-        if (card.hasBox(i))
-            card.box(i)->setText(QString());
+    emptyCardAsTyped();
     Combo1->clearChoice();
     SetBrowseMode();
 }

@@ -30,22 +30,11 @@ MasterDataSettings kindSettings(const BaseSetSettings& p)
     const QString name = identifier(p.str_FieldName);
     MasterDataSettings s = parameterSettings();
     s.formKey = p.key;
-    s.gridCode = p.GridCode;
-    s.textGroupCode = p.TextGroupCode;
-    s.reportCode = p.ReportCode;
-    s.reportTitle = p.ReportTitle;
-    s.editRightKey = p.Str_RightEdit;
-    s.table = table;
-    s.codeColumn = code;
-    s.nameColumn = name;
+    takeBaseSet(s, p);
     s.listSql = QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, code);
     s.recordSql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, code);
     s.listColumns = {{"001", code}, {"002", name}, {"003", "printStyle"}, {"004", "beizhu"}};
     s.cardFields = {{0, code}, {1, name}, {2, "beizhu"}};
-    s.codeMessage = p.str_Label + QStringLiteral("编码重复!");
-    s.nameMessage = p.str_Label + QStringLiteral("名称重复!");
-    s.inUseMessage = QStringLiteral("该") + p.str_Label + QStringLiteral("已被使用,不能删除!");
-    s.deleteErrorMessage = QStringLiteral("系统出现异常,该") + p.str_Label + QStringLiteral("不能被删除!");
     s.ownChecksFirst = true;   // the major class before the boxes' checks
     s.caretAtEndOnFocus = true;
     s.cardEnabledInBrowse = true;
@@ -81,12 +70,8 @@ GY_printStyle::GY_printStyle(LibraryFrame& frame, const BaseSetSettings& p, QWid
     classLabel->setObjectName(QStringLiteral("TsLabel_3"));
     classLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     placeOnCard(classLabel, 3720, 240, 1140);
-    Combo1 = new ChoiceCombo(majorClasses(), cardArea);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    placeOnCard(Combo1, 4920, 240, 1800);
-    auto* hint = new QLabel(QStringLiteral("(请选择不要修改)"), cardArea);
-    hint->setObjectName(QStringLiteral("Label1"));
-    placeOnCard(hint, 4920, 1020, 3000);
+    Combo1 = onCard(new ChoiceCombo(majorClasses(), cardArea), "Combo1", 4920, 240, 1800);
+    onCard(new QLabel(QStringLiteral("(请选择不要修改)"), cardArea), "Label1", 4920, 1020, 3000);
     load();
     recaption(card.label(0), p.str_Label + QStringLiteral("编码:"));
     recaption(card.label(1), p.str_Label + QStringLiteral("名称:"));
@@ -126,9 +111,7 @@ void GY_printStyle::CancelEdit()
 {
     // The boxes are emptied as the user would empty them: each counts as
     // changed for the next save's checks.
-    for (int i = 0; i <= card.boxCount(); ++i)
-        if (card.hasBox(i))
-            card.box(i)->setText(QString());
+    emptyCardAsTyped();
     Combo1->clearChoice();
     SetBrowseMode();
     if (card.hasBox(0))

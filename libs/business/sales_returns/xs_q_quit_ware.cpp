@@ -587,16 +587,8 @@ DocumentResult Xs_Q_QuitWare::saveDocument()
     const LoginContext& login = frame().login();
     const ReturnLogin who {login.OperatorName, login.LoginDate, login.PriceDecimals, login.AmountDecimals};
     const OwnSaveResult s = SaveSalesReturn(connection(), r, who);
-    if (s.kind != OwnSaveResult::Done) {
-        if (s.kind == OwnSaveResult::Refused && s.line > 0) {
-            LineGrid& g = lines();
-            frame().ShowMsg(s.message, kMsgOk, kIconError, this);
-            g.moveTo(g.fixedRows() + s.line - 1, g.findColumn(QStringLiteral("006")));
-            g.setFocus();
-            return DocumentResult::refused({});
-        }
+    if (s.kind != OwnSaveResult::Done)
         return outcomeAnswer(*this, s, 0, {salesReturnGoneText, true});
-    }
     header().setText(NumberBox, r.number);
     header().setTag(NumberBox, QString::number(r.id));
     frame().ShowMsg(salesReturnSavedText + r.number.trimmed(), kMsgOk, kIconInformation, this);

@@ -276,20 +276,13 @@ DocumentResult WS_SolidProductInput::saveDocument()
     }
 
     const OwnSaveResult s = saveInspectionRequest(connection(), r, frame().login().OperatorName);
-    switch (s.kind) {
-    case OwnSaveResult::Done:
+    if (s.ok())
         frame().ShowMsg(QStringLiteral("单据保存完毕! "), kMsgOk, kIconInformation, this);
-        return DocumentResult::done(r.id);
-    case OwnSaveResult::Failed:
-        // The line (one past the last for the header) whose value does not fit its column.
-        frame().ShowMsg(QStringLiteral("单据中第  ") + QString::number(s.line == 0 ? r.lines.size() + 1 : s.line)
-                            + QStringLiteral(" 条分录录入数据超出允许范围!"),
-                        kMsgOk, kIconError, this);
-        if (s.line > 0)
-            g.moveTo(g.fixedRows() + s.line - 1, g.beginCol());
-        return DocumentResult::refused({});
-    default: return outcomeAnswer(*this, s, 0, {inspectionGoneText});
-    }
+    // A value that does not fit its column is said as its line's, the header's as the line one
+    // past the last.
+    FormAnswer how {inspectionGoneText, true};
+    how.headerOverflowLine = int(r.lines.size()) + 1;
+    return outcomeAnswer(*this, s, r.id, how);
 }
 
 DocumentResult WS_SolidProductInput::deleteDocument(qint64 id)

@@ -5,6 +5,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
+#include "common/documents/accountset/account_options.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/forms/print/stored_report.h"
 #include "common/windows/stockforms/period_checks.h"
@@ -279,9 +280,7 @@ void Cg_OrderInput::FillSupplierContact()
     HeaderBoxPanel& h = header();
     if (h.text(SupplierBox).trimmed().isEmpty())
         return;
-    const RecordSet rs =
-        connection().query(QStringLiteral("SELECT contactperson, TEl, FAX FROM Gy_Supplier WHERE suppliercode = ?"),
-                           {h.tag(SupplierBox).trimmed()}, 1);
+    const RecordSet rs = orderSupplierContact(connection(), h.tag(SupplierBox).trimmed());
     if (rs.isEmpty())
         return;
     const Row r = rs.first();
@@ -339,10 +338,7 @@ bool Cg_OrderInput::checkLines()
                 return refuse(row, c, prefix + l.EmptyMessage);
         }
         const QString code = cell(row, QStringLiteral("001")).trimmed();
-        if (connection()
-                .query(QStringLiteral("SELECT MNumber FROM Gy_Material WHERE MNumber = ? AND ispurchase = 1"), {code},
-                       1)
-                .isEmpty())
+        if (!purchasableMaterialStored(connection(), code))
             return refuse(row, material, prefix + QStringLiteral("此物料编码不存在!"));
         for (int other = first; other < g.rows() && g.textMatrix(other, 0) == QLatin1String("*"); ++other)
             if (other != row && cell(other, QStringLiteral("001")).trimmed() == code)
@@ -470,10 +466,9 @@ StoredReport Cg_OrderInput::orderReport()
         p.lines.append({cell(row, QStringLiteral("002")), cell(row, QStringLiteral("003")),
                         cell(row, QStringLiteral("005")), cell(row, QStringLiteral("006")),
                         cell(row, QStringLiteral("007")), cell(row, QStringLiteral("008"))});
-    const RecordSet company = connection().query(QStringLiteral("SELECT CoName, Phone FROM GY_CompanyInfo"), {}, 1);
-    if (!company.isEmpty()) {
-        p.companyName = company.first().string("CoName").trimmed();
-        p.companyPhone = company.first().string("Phone").trimmed();
+    if (const std::optional<CompanyContact> company = CompanyNameAndPhone(connection())) {
+        p.companyName = company->name;
+        p.companyPhone = company->phone;
     }
     p.priceDecimals = frame().login().PriceDecimals;
     return buildOrderReport(p);
@@ -483,9 +478,7 @@ void Cg_OrderInput::printRequested(bool printNow)
 {
     Q_UNUSED(printNow);
     const QString number = header().text(NumberBox);
-    if (connection()
-            .query(QStringLiteral("SELECT OrderFormMainID FROM Cg_OrderFormMain WHERE OrderFormNum = ?"), {number}, 1)
-            .isEmpty()) {
+    if (!orderNumberStored(connection(), number)) {
         frame().ShowMsg(QStringLiteral("没有要预览的内容!"), kMsgOk, kIconError, this);
         return;
     }

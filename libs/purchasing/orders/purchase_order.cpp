@@ -109,4 +109,24 @@ StateResult reopenPurchaseOrder(Connection& conn, qint64 id)
                                StateTransition::clearing(QStringLiteral("CloseMan"), orderNotClosedText), id);
 }
 
+RecordSet orderSupplierContact(Connection& conn, const QString& code)
+{
+    return conn.query(QStringLiteral("SELECT contactperson, TEl, FAX FROM Gy_Supplier WHERE suppliercode = ?"), {code},
+                      1);
+}
+
+bool purchasableMaterialStored(Connection& conn, const QString& code)
+{
+    return !conn.query(QStringLiteral("SELECT MNumber FROM Gy_Material WHERE MNumber = ? AND ispurchase = 1"), {code},
+                       1)
+                .isEmpty();
+}
+
+bool orderNumberStored(Connection& conn, const QString& number)
+{
+    return !conn.query(QStringLiteral("SELECT OrderFormMainID FROM Cg_OrderFormMain WHERE OrderFormNum = ?"), {number},
+                       1)
+                .isEmpty();
+}
+
 }   // namespace qorv::buyvale

@@ -48,4 +48,13 @@ struct StoredQuantities
 // into the stock unit and added to its material's quantity on order, in the caller's transaction.
 void moveQuantitiesOnOrder(Connection& conn, const StoredQuantities& lines, qint64 id, double sign);
 
+// What the order's entry window reads while the clerk types and prints. Each throws DbError.
+// The contact (contactperson, TEl, FAX) of the supplier `code` (as given) an order takes over; no
+// row when the supplier is not stored.
+RecordSet orderSupplierContact(Connection& conn, const QString& code);
+// True when the material `code` (as given) is stored and may be purchased.
+bool purchasableMaterialStored(Connection& conn, const QString& code);
+// True when an order of the number `number` (as given) is stored.
+bool orderNumberStored(Connection& conn, const QString& number);
+
 }   // namespace qorv::buyvale

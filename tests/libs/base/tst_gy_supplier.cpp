@@ -23,6 +23,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_profile.h"
 #include "common/forms/print/preview_window.h"
+#include "libs/base/codelist/code_list_store.h"
 #include "libs/base/gy_base_set.h"
 #include "libs/base/gy_department.h"
 #include "libs/base/gy_foreign_currency.h"

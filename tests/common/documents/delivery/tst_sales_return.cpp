@@ -206,9 +206,11 @@ private slots:
         QCOMPARE(again.message, salesReturnAuditedText);
         QCOMPARE(consigned(1), 0.0);
         QCOMPARE(UnauditDeliveryNote(*conn_, note, 2).message, deliveryNoteReturnedText);
-        // An audited return is neither rewritten nor deleted.
+        // An audited return is neither rewritten nor deleted; the window shows it again as stored.
         SalesReturn change = *LoadSalesReturn(*conn_, id);
-        QCOMPARE(SaveSalesReturn(*conn_, change, login()).message, salesReturnLockedText);
+        const OwnSaveResult locked = SaveSalesReturn(*conn_, change, login());
+        QCOMPARE(locked.message, salesReturnLockedText);
+        QCOMPARE(locked.shows, RefusalShows::Stored);
         QCOMPARE(DeleteSalesReturn(*conn_, id).message, salesReturnLockedText);
 
         QVERIFY(UnauditSalesReturn(*conn_, id).ok());
@@ -461,25 +463,29 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {plain}), 1);
     }
 
-    // What the save refuses before writing anything, with its message.
+    // What the save refuses before writing anything, with its message and the refused line (0:
+    // the header); each is of what the clerk typed, so the window leaves the return as typed,
+    // a refused line at its return quantity.
     void saveRefusals_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no lines") << 0 << salesReturnNoLinesText;
-        QTest::newRow("quantity 0") << 1 << returnLineMessage(1, salesReturnQuantityText);
-        QTest::newRow("unknown goods") << 2 << returnLineMessage(1, salesReturnUnknownGoodsText);
-        QTest::newRow("tax rate -1") << 3 << returnLineMessage(1, returnTaxRateRefusal);
-        QTest::newRow("exchange rate 0") << 4 << returnExchangeRateRefusal;
-        QTest::newRow("goods not on the note") << 5 << returnLineMessage(1, salesReturnNotOnNoteText);
-        QTest::newRow("note not audited") << 6 << returnNoteNotAuditedText;
-        QTest::newRow("note gone") << 7 << returnNoteMissingText;
-        QTest::newRow("credit sale not receipted") << 8 << returnNoteUnreceiptedText;
+        QTest::addColumn<int>("line");
+        QTest::newRow("no lines") << 0 << salesReturnNoLinesText << 0;
+        QTest::newRow("quantity 0") << 1 << returnLineMessage(1, salesReturnQuantityText) << 1;
+        QTest::newRow("unknown goods") << 2 << returnLineMessage(1, salesReturnUnknownGoodsText) << 1;
+        QTest::newRow("tax rate -1") << 3 << returnLineMessage(1, returnTaxRateRefusal) << 1;
+        QTest::newRow("exchange rate 0") << 4 << returnExchangeRateRefusal << 0;
+        QTest::newRow("goods not on the note") << 5 << returnLineMessage(1, salesReturnNotOnNoteText) << 1;
+        QTest::newRow("note not audited") << 6 << returnNoteNotAuditedText << 0;
+        QTest::newRow("note gone") << 7 << returnNoteMissingText << 0;
+        QTest::newRow("credit sale not receipted") << 8 << returnNoteUnreceiptedText << 0;
     }
     void saveRefusals()
     {
         QFETCH(int, kind);
         QFETCH(QString, message);
+        QFETCH(int, line);
         const qint64 note = auditedNote();
         SalesReturn r = returnOf(note, 2);
         switch (kind) {
@@ -502,6 +508,9 @@ private slots:
         const OwnSaveResult s = SaveSalesReturn(*conn_, r, login());
         QCOMPARE(s.kind, OwnSaveResult::Refused);
         QCOMPARE(s.message, message);
+        QCOMPARE(s.line, line);
+        QCOMPARE(s.column, line > 0 ? QStringLiteral("006") : QString());
+        QCOMPARE(s.shows, RefusalShows::Typed);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE BillType = 1"), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign"), 3);
         QCOMPARE(returned(note), 0.0);

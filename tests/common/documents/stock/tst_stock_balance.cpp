@@ -484,16 +484,28 @@ private slots:
             if (!materials.contains(p.key.at(1)))
                 materials << p.key.at(1);
         QVERIFY(materials.size() > 1);
+        // Each material asked for in turn with every warehouse and with one of its own: ledgers
+        // of one material share their statement's text, each binding its own values, and one
+        // with a warehouse given is read by a text of its own.
         for (const QString& m : materials) {
             q.filter.material = m;
-            QList<QStringList> own, fromAll;
-            for (const LedgerPage& p : stockLedger(*conn_, q))
-                own << shown(p);
-            for (const LedgerPage& p : fromFebruary)
-                if (p.key.at(1) == m)
-                    fromAll << shown(p);
-            QCOMPARE(own, fromAll);
+            for (const bool oneWarehouse : {false, true}) {
+                QString warehouse;
+                for (const LedgerPage& p : fromFebruary)
+                    if (oneWarehouse && warehouse.isEmpty() && p.key.at(1) == m)
+                        warehouse = p.key.at(0);
+                q.filter.warehouses = oneWarehouse ? QStringList {warehouse} : QStringList();
+                QList<QStringList> own, fromAll;
+                for (const LedgerPage& p : stockLedger(*conn_, q))
+                    own << shown(p);
+                for (const LedgerPage& p : fromFebruary)
+                    if (p.key.at(1) == m && (!oneWarehouse || p.key.at(0) == warehouse))
+                        fromAll << shown(p);
+                QVERIFY(!fromAll.isEmpty());
+                QCOMPARE(own, fromAll);
+            }
         }
+        q.filter.warehouses.clear();
         conn_->exec("DELETE FROM qc_grade WHERE gradecode = 'G1'");
     }
 };

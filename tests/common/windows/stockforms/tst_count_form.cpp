@@ -193,7 +193,7 @@ private slots:
              {"Kf_InventorySub", "Kf_InventoryMain", "Kf_NowQuanMove", "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
         conn->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0");
-        conn->exec("UPDATE Gy_Material SET ispcgl = 0");
+        conn->exec("UPDATE Gy_Material SET ispcgl = 0, isbzqgl = 0");
         receive(9001, {{"M1", 10}, {"M2", 5}, {"M3", 7}});
     }
 
@@ -474,6 +474,34 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Kf_InventoryMain").toInt(), 0);
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        QVERIFY(f->close());
+    }
+
+    // A save refused at a line's cell says it and opens that cell's editor for correcting:
+    // an expiry date before the count's date of a material kept by shelf life. Nothing is stored.
+    void refusedCellOpenedForCorrecting()
+    {
+        frame->stockOptions().KF_Quan = 1;
+        conn->exec("UPDATE Gy_Material SET isbzqgl = 1 WHERE MNumber = 'M2'");
+        auto f = openForm();
+        typeBox(*f, 1, QStringLiteral("W1"));
+        pressExpecting(*f, "pk", {QStringLiteral("是否对整个仓库进行盘点?")});
+        const int r2 = rowOf(*f, "M2");
+        QVERIFY(r2 >= 0);
+        f->setCell(r2, QStringLiteral("022"), QStringLiteral("2026-03-01"));
+        pressExpecting(
+            *f, "bc",
+            {QStringLiteral("(第 %1 条单据分录)-失效日期不能小于单据日期!").arg(r2 - f->lines().fixedRows() + 1)});
+        LineGrid& g = f->lines();
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(g.row(), r2);
+        QCOMPARE(g.col(), g.findColumn(QStringLiteral("022")));
+        QVERIFY(test::cellEditor(g));
+        QCOMPARE(cell(*f, r2, "022"), QStringLiteral("2026-03-01"));
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Kf_InventoryMain").toInt(), 0);
+        g.hideEditor();
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存,是否退出?"));
         QVERIFY(f->close());

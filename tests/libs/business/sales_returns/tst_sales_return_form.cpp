@@ -430,6 +430,60 @@ private slots:
         f->lines().hideEditor();
     }
 
+    // A save refused by the header or by a line leaves the return as the clerk typed it: the
+    // boxes and cells keep what was typed, nothing is stored, and a refused line's return
+    // quantity is selected for correcting.
+    void refusedSaveKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("rate");     // typed into the rate box; empty: left as filled
+        QTest::addColumn<QString>("change");   // of the note, once the return is typed
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("line");   // the refused line, 0: the header
+        QTest::newRow("exchange rate 0") << "0" << QString() << returnExchangeRateRefusal << 0;
+        QTest::newRow("note unaudited meanwhile")
+            << QString() << "UPDATE Xs_ConsignBillMain SET Checker = NULL WHERE ConsignBillMainID = ?"
+            << returnNoteNotAuditedText << 0;
+        QTest::newRow("note returned meanwhile")
+            << QString()
+            << "UPDATE Xs_ConsignBillSub SET backquantity = 10 WHERE ConsignBillMainID = ? AND ConsignBillSubID = 1"
+            << returnLineMessage(1, salesReturnTooMuchText) << 1;
+    }
+    void refusedSaveKeepsWhatWasTyped()
+    {
+        QFETCH(QString, rate);
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        QFETCH(int, line);
+        auto f = returnAgainstNote();
+        HeaderBoxPanel& h = f->header();
+        const int first = lineRow(*f, 0);
+        typeBox(*f, X::RemarkBox, QStringLiteral("typed remark"));
+        typeCell(*f, first, QStringLiteral("006"), QStringLiteral("7"));
+        if (!rate.isEmpty())
+            typeBox(*f, X::RateBox, rate);
+        if (!change.isEmpty())
+            conn->exec(change, {note_});
+        const QString number = h.text(X::NumberBox), shownRate = h.text(X::RateBox);
+        QVERIFY(!shownRate.isEmpty());
+        pressWith(*f, "bc", {message});
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(f->documentId(), 0);
+        QCOMPARE(h.text(X::NumberBox), number);
+        QCOMPARE(h.text(X::SourceBox), noteNumber_);
+        QCOMPARE(h.text(X::CustomerBox), QStringLiteral("华光书局"));
+        QCOMPARE(h.text(X::RemarkBox), QStringLiteral("typed remark"));
+        QCOMPARE(h.text(X::RateBox), shownRate);
+        QCOMPARE(test::cell(*f, first, "006"), QStringLiteral("7"));
+        QCOMPARE(test::cell(*f, first, "009"), QStringLiteral("81.90"));
+        QCOMPARE(test::cell(*f, lineRow(*f, 1), "001"), QStringLiteral("G01"));
+        if (line > 0) {
+            QCOMPARE(f->lines().row(), lineRow(*f, line - 1));
+            QCOMPARE(f->lines().col(), f->lines().findColumn(QStringLiteral("006")));
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE BillType = 1"), 0);
+        f->lines().hideEditor();
+    }
+
     // The currency chosen gives its rate and conversion flag; a rate typed afterwards stays and
     // only the flag follows the currency; the currency emptied empties the rate.
     void currencyAndRate()

@@ -23,6 +23,7 @@
 #include "libs/production/inspection/ws_solid_product_input.h"
 #include "libs/production/inspection/ws_solid_product_list.h"
 #include "libs/production/scgl_public.h"
+#include "database/account/account_template.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_document.h"
@@ -272,6 +273,45 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM PP_ApplyIOMain").toInt(), 0);
         TestDialogScript script;
         script.message(QStringLiteral("单据尚未保存,是否退出?"), kAnswerOk);
+        f->close();
+    }
+
+    // A value too long for its column is said as the overflow of its line, and selected for
+    // correcting; the header's as the overflow of the line one past the last. Nothing is stored.
+    void valueTooLongSaidAsALine_data()
+    {
+        QTest::addColumn<int>("line");   // the remark's line, 0: the header's remark
+        QTest::addColumn<int>("said");   // the line the message names
+        QTest::newRow("the second line's remark") << 2 << 2;
+        QTest::newRow("the header's remark") << 0 << 3;
+    }
+    void valueTooLongSaidAsALine()
+    {
+        QFETCH(int, line);
+        QFETCH(int, said);
+        const int length = line > 0 ? account::templateColumnLength(QStringLiteral("PP_ApplyIOSub"), "subRemark")
+                                    : account::templateColumnLength(QStringLiteral("PP_ApplyIOMain"), "remark");
+        QVERIFY(length > 0);
+        auto f = test::openEntryForm<WS_SolidProductInput>(*frame, 1100, 620);
+        const int row = f->lines().fixedRows();
+        typeWith(*f, row, "001", QStringLiteral("P2"), {});
+        typeWith(*f, row, "009", QStringLiteral("300"), {});
+        typeWith(*f, row + 1, "001", QStringLiteral("P1"), {});
+        typeWith(*f, row + 1, "009", QStringLiteral("100"), {});
+        f->lines().hideEditor();
+        const QString tooLong(length + 1, QLatin1Char('x'));
+        if (line > 0)
+            f->setCell(row + line - 1, QStringLiteral("011"), tooLong);
+        else
+            f->header().setText(WS_SolidProductInput::RemarkBox, tooLong);
+        pressWith(*f, "bc", {QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(said)});
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        if (line > 0)
+            test::lineSelectedForCorrecting(*f, row + line - 1);
+        QCOMPARE(value("SELECT COUNT(*) FROM PP_ApplyIOMain").toInt(), 0);
+        f->lines().hideEditor();
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
         f->close();
     }
 

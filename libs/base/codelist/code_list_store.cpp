@@ -1,0 +1,48 @@
+#include "libs/base/codelist/code_list_store.h"
+
+#include "platform/db/connection.h"
+
+namespace qorv::rootvale {
+
+namespace {
+
+// Which columns of which tables name a code of a code list or class table.
+// A referring table that this account set does not have is passed over.
+struct Reference
+{
+    const char* table;      // the code list or class table
+    const char* refTable;   // a table that names its codes
+    const char* refColumn;
+};
+
+const Reference kReferences[] = {
+    {"Gy_UnitSet", "Gy_Material", "primaryunit"},
+    {"Gy_UnitSet", "Gy_Material", "purunit"},
+    {"Gy_UnitSet", "Gy_Material", "saleunit"},
+    {"Gy_TransferWay", "Gy_InOutMain", "TransferWayCode"},
+    {"Kf_InvSort", "Gy_Material", "invsortcode"},
+    {"Gy_CusSort", "Gy_Customer", "CusSortCode"},
+    {"Xs_AreaSet", "Gy_Customer", "Areacode"},
+    {"Xs_TradeSet", "Gy_Customer", "Tradecode"},
+    {"Gy_TransferWay", "Gy_Supplier", "TransferWayCode"},
+    {"Gy_Paycon", "Gy_Supplier", "PayCode"},
+    {"Gy_Settlement", "Gy_Supplier", "SScode"},
+    {"Gy_SupplierSort", "Gy_Supplier", "suppliersort"},
+    {"Cg_AreaSet", "Gy_Supplier", "areacode"},
+    {"Cg_TradeSet", "Gy_Supplier", "tradecode"},
+};
+
+}   // namespace
+
+QStringList codeListReferences(Connection& conn, const QString& table)
+{
+    QStringList queries;
+    for (const Reference& r : kReferences)
+        if (table.compare(QLatin1String(r.table), Qt::CaseInsensitive) == 0
+            && conn.tableExists(QLatin1String(r.refTable)))
+            queries << QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?")
+                           .arg(QLatin1String(r.refTable), QLatin1String(r.refColumn));
+    return queries;
+}
+
+}   // namespace qorv::rootvale
