@@ -3,25 +3,15 @@
 // creation fail with its text.
 
 #include "libs/base/public_common.h"
-
-#include <QObject>
+#include "common/forms/frame/section_plugin.h"
 
 namespace {
 
-class RootvaleFactory : public QObject, public qorv::SectionLibraryFactory
+class RootvaleFactory : public qorv::SectionPlugin<&qorv::rootvale::rootvaleFrame, qorv::rootvale::PublicCommon>
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QORV_SECTION_LIBRARY_IID)
     Q_INTERFACES(qorv::SectionLibraryFactory)
-
-public:
-    std::unique_ptr<qorv::SectionLibrary> create(QString& error) override
-    {
-        qorv::LibraryFrame& frame = qorv::rootvale::rootvaleFrame();
-        if (!frame.InitLibrary(&error))
-            return nullptr;
-        return std::make_unique<qorv::rootvale::PublicCommon>();
-    }
 };
 
 }   // namespace

@@ -3,25 +3,15 @@
 // creation fail with its text.
 
 #include "libs/business/yw_public.h"
-
-#include <QObject>
+#include "common/forms/frame/section_plugin.h"
 
 namespace {
 
-class OrdervaleFactory : public QObject, public qorv::SectionLibraryFactory
+class OrdervaleFactory : public qorv::SectionPlugin<&qorv::ordervale::ordervaleFrame, qorv::ordervale::YWGLPublic>
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QORV_SECTION_LIBRARY_IID)
     Q_INTERFACES(qorv::SectionLibraryFactory)
-
-public:
-    std::unique_ptr<qorv::SectionLibrary> create(QString& error) override
-    {
-        qorv::LibraryFrame& frame = qorv::ordervale::ordervaleFrame();
-        if (!frame.InitLibrary(&error))
-            return nullptr;
-        return std::make_unique<qorv::ordervale::YWGLPublic>();
-    }
 };
 
 }   // namespace

@@ -3,25 +3,16 @@
 // creation fail with its text.
 
 #include "libs/finance/cwgl_public.h"
-
-#include <QObject>
+#include "common/forms/frame/section_plugin.h"
 
 namespace {
 
-class LedgervaleFactory : public QObject, public qorv::SectionLibraryFactory
+class LedgervaleFactory
+    : public qorv::SectionPlugin<&qorv::ledgervale::ledgervaleFrame, qorv::ledgervale::CWGLYSYFPublic>
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QORV_SECTION_LIBRARY_IID)
     Q_INTERFACES(qorv::SectionLibraryFactory)
-
-public:
-    std::unique_ptr<qorv::SectionLibrary> create(QString& error) override
-    {
-        qorv::LibraryFrame& frame = qorv::ledgervale::ledgervaleFrame();
-        if (!frame.InitLibrary(&error))
-            return nullptr;
-        return std::make_unique<qorv::ledgervale::CWGLYSYFPublic>();
-    }
 };
 
 }   // namespace

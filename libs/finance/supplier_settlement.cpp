@@ -1,5 +1,6 @@
 #include "libs/finance/supplier_settlement.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/doclist/entry_opening.h"
 
 #include "common/forms/frame/library_frame.h"
@@ -21,10 +22,7 @@ namespace qorv::ledgervale {
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 const QColor kReturnText(255, 128, 128);    // the legend "退货"
 const QColor kSettledBack(255, 192, 255);   // the legend "结帐"

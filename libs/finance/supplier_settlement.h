@@ -14,6 +14,7 @@
 #include "common/forms/doclist/query_dialog.h"
 #include "common/windows/stockforms/kf_frm_stock_in.h"
 #include "common/windows/payment/money_entry_window.h"
+#include "common/forms/doclist/named_lists.h"
 
 namespace qorv::ledgervale {
 
@@ -40,12 +41,7 @@ private:
     void changeSettlement(bool settle);
 };
 
-class KF_FrmStockInQuery : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmStockInQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, settlementQueryOptions()) { }
-};
+using KF_FrmStockInQuery = OptionsQueryDialog<&settlementQueryOptions>;
 
 // The payments of purchase receipt `receiptNo`, payable `payable`.
 class frmGYSJS : public MoneyEntryWindow

@@ -2,25 +2,15 @@
 // library start-up for every instance.
 
 #include "libs/permissions/qx_public.h"
-
-#include <QObject>
+#include "common/forms/frame/section_plugin.h"
 
 namespace {
 
-class GatevaleFactory : public QObject, public qorv::SectionLibraryFactory
+class GatevaleFactory : public qorv::SectionPlugin<&qorv::gatevale::gatevaleFrame, qorv::gatevale::QXPublic>
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QORV_SECTION_LIBRARY_IID)
     Q_INTERFACES(qorv::SectionLibraryFactory)
-
-public:
-    std::unique_ptr<qorv::SectionLibrary> create(QString& error) override
-    {
-        qorv::LibraryFrame& frame = qorv::gatevale::gatevaleFrame();
-        if (!frame.InitLibrary(&error))
-            return nullptr;
-        return std::make_unique<qorv::gatevale::QXPublic>();
-    }
 };
 
 }   // namespace

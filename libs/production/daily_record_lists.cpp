@@ -1,5 +1,6 @@
 #include "libs/production/daily_record_lists.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/doclist/entry_opening.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/section_dispatcher.h"
@@ -15,10 +16,7 @@ namespace qorv::millvale {
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 // The work order of the current row in the viewer ("可能原因：" when it is gone).
 void openRowWorkOrder(DocumentListWindow& list)

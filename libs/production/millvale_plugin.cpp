@@ -3,34 +3,23 @@
 // options); a failed start-up makes the creation fail with its text.
 
 #include "libs/production/scgl_public.h"
-#include "platform/db/connection.h"
-
-#include <QObject>
+#include "common/forms/frame/section_plugin.h"
 
 namespace {
 
-class MillvaleFactory : public QObject, public qorv::SectionLibraryFactory
+// The further start-up step: the production options, where the profile loads them.
+void startMillvale(qorv::LibraryFrame& frame)
+{
+    if (frame.profile().loadsMrpOptions)
+        qorv::millvale::LoadMrpOptions(frame);
+}
+
+class MillvaleFactory
+    : public qorv::SectionPlugin<&qorv::millvale::millvaleFrame, qorv::millvale::SCGLPublic, &startMillvale>
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QORV_SECTION_LIBRARY_IID)
     Q_INTERFACES(qorv::SectionLibraryFactory)
-
-public:
-    std::unique_ptr<qorv::SectionLibrary> create(QString& error) override
-    {
-        qorv::LibraryFrame& frame = qorv::millvale::millvaleFrame();
-        if (!frame.InitLibrary(&error))
-            return nullptr;
-        if (frame.profile().loadsMrpOptions) {
-            try {
-                qorv::millvale::LoadMrpOptions(frame);
-            } catch (const qorv::DbError& e) {
-                error = e.text();
-                return nullptr;
-            }
-        }
-        return std::make_unique<qorv::millvale::SCGLPublic>();
-    }
 };
 
 }   // namespace

@@ -1,5 +1,6 @@
 #include "libs/production/production_plan.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/celledit/cell_editor_grid.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/code_names.h"
@@ -31,10 +32,7 @@ namespace {
 const QString kTick = QStringLiteral("√");
 const QString kSaveFailed = QStringLiteral("保存出现异常,程序自动恢复保存前状态!");
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 // "yyyy-MM-dd" of a stored date, empty for none: the late mark compares these texts.
 QString dayText(const QVariant& v)

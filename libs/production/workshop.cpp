@@ -1,5 +1,6 @@
 #include "libs/production/workshop.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
 #include "common/forms/list/number_text.h"
@@ -25,10 +26,7 @@ namespace qorv::millvale {
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 // What the workshop is told when the stored state of a step is not the one its row shows.
 QString refusalEnding(StepAction action, int stored)

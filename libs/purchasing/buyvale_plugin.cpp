@@ -3,25 +3,15 @@
 // fail with its text.
 
 #include "libs/purchasing/cg_public.h"
-
-#include <QObject>
+#include "common/forms/frame/section_plugin.h"
 
 namespace {
 
-class BuyvaleFactory : public QObject, public qorv::SectionLibraryFactory
+class BuyvaleFactory : public qorv::SectionPlugin<&qorv::buyvale::buyvaleFrame, qorv::buyvale::CGPublic>
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QORV_SECTION_LIBRARY_IID)
     Q_INTERFACES(qorv::SectionLibraryFactory)
-
-public:
-    std::unique_ptr<qorv::SectionLibrary> create(QString& error) override
-    {
-        qorv::LibraryFrame& frame = qorv::buyvale::buyvaleFrame();
-        if (!frame.InitLibrary(&error))
-            return nullptr;
-        return std::make_unique<qorv::buyvale::CGPublic>();
-    }
 };
 
 }   // namespace

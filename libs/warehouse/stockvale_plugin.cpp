@@ -4,25 +4,15 @@
 // the creation fail with its text.
 
 #include "libs/warehouse/ck_public.h"
-
-#include <QObject>
+#include "common/forms/frame/section_plugin.h"
 
 namespace {
 
-class StockvaleFactory : public QObject, public qorv::SectionLibraryFactory
+class StockvaleFactory : public qorv::SectionPlugin<&qorv::stockvale::stockvaleFrame, qorv::stockvale::CKPublic>
 {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QORV_SECTION_LIBRARY_IID)
     Q_INTERFACES(qorv::SectionLibraryFactory)
-
-public:
-    std::unique_ptr<qorv::SectionLibrary> create(QString& error) override
-    {
-        qorv::LibraryFrame& frame = qorv::stockvale::stockvaleFrame();
-        if (!frame.InitLibrary(&error))
-            return nullptr;
-        return std::make_unique<qorv::stockvale::CKPublic>();
-    }
 };
 
 }   // namespace

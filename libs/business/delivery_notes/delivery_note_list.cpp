@@ -1,5 +1,6 @@
 #include "libs/business/delivery_notes/delivery_note_list.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 #include "common/documents/delivery/delivery_note.h"
 #include "common/forms/doclist/entry_opening.h"
 #include "libs/business/dated_query.h"
@@ -17,10 +18,7 @@ namespace qorv::ordervale {
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 }   // namespace
 

@@ -7,6 +7,7 @@
 
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
+#include "common/forms/doclist/named_lists.h"
 
 namespace qorv::ordervale {
 
@@ -16,24 +17,7 @@ DocumentListOptions deliveryNoteListOptions();
 QString workOrderShippedText(Connection& conn, const QString& order);
 QueryDialogOptions deliveryNoteQueryOptions();
 
-class Xs_C_ConsignList : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit Xs_C_ConsignList(LibraryFrame& frame) : DocumentListWindow(frame, deliveryNoteListOptions())
-    {
-        setObjectName(QStringLiteral("Xs_C_ConsignList"));
-    }
-};
-
-class Xs_Ccx_ConsignList : public QueryDialog
-{
-    Q_OBJECT
-public:
-    Xs_Ccx_ConsignList(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, deliveryNoteQueryOptions())
-    {
-        setObjectName(QStringLiteral("Xs_Ccx_ConsignList"));
-    }
-};
+using Xs_C_ConsignList = NamedListWindow<"Xs_C_ConsignList", &deliveryNoteListOptions>;
+using Xs_Ccx_ConsignList = NamedQueryDialog<"Xs_Ccx_ConsignList", &deliveryNoteQueryOptions>;
 
 }   // namespace qorv::ordervale

@@ -1,5 +1,6 @@
 #include "libs/business/sales_orders/sales_order_list.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
 #include "common/documents/workorder/sales_order.h"
@@ -18,10 +19,7 @@ namespace qorv::ordervale {
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 // The number of the sales order of list row id `id`; empty when there is none.
 QString orderNumberOf(Connection& conn, qint64 id)

@@ -10,30 +10,14 @@
 
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
+#include "common/forms/doclist/named_lists.h"
 
 namespace qorv::ordervale {
 
 DocumentListOptions salesOrderListOptions();
 QueryDialogOptions salesOrderQueryOptions();
 
-class frmXSDDCX : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit frmXSDDCX(LibraryFrame& frame) : DocumentListWindow(frame, salesOrderListOptions())
-    {
-        setObjectName(QStringLiteral("frmXSDDCX"));
-    }
-};
-
-class frmXSDDCXTJ : public QueryDialog
-{
-    Q_OBJECT
-public:
-    frmXSDDCXTJ(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, salesOrderQueryOptions())
-    {
-        setObjectName(QStringLiteral("frmXSDDCXTJ"));
-    }
-};
+using frmXSDDCX = NamedListWindow<"frmXSDDCX", &salesOrderListOptions>;
+using frmXSDDCXTJ = NamedQueryDialog<"frmXSDDCXTJ", &salesOrderQueryOptions>;
 
 }   // namespace qorv::ordervale

@@ -1,5 +1,6 @@
 #include "libs/business/sales_returns/sales_return_list.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 #include "common/documents/delivery/sales_return.h"
 #include "common/forms/doclist/entry_opening.h"
 #include "libs/business/dated_query.h"
@@ -9,10 +10,7 @@ namespace qorv::ordervale {
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 }   // namespace
 

@@ -9,30 +9,14 @@
 
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
+#include "common/forms/doclist/named_lists.h"
 
 namespace qorv::ordervale {
 
 DocumentListOptions salesReturnListOptions();
 QueryDialogOptions salesReturnQueryOptions();
 
-class Xs_Q_QuitWareList : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit Xs_Q_QuitWareList(LibraryFrame& frame) : DocumentListWindow(frame, salesReturnListOptions())
-    {
-        setObjectName(QStringLiteral("Xs_Q_QuitWareList"));
-    }
-};
-
-class Xs_Qcx_QuitWareList : public QueryDialog
-{
-    Q_OBJECT
-public:
-    Xs_Qcx_QuitWareList(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, salesReturnQueryOptions())
-    {
-        setObjectName(QStringLiteral("Xs_Qcx_QuitWareList"));
-    }
-};
+using Xs_Q_QuitWareList = NamedListWindow<"Xs_Q_QuitWareList", &salesReturnListOptions>;
+using Xs_Qcx_QuitWareList = NamedQueryDialog<"Xs_Qcx_QuitWareList", &salesReturnQueryOptions>;
 
 }   // namespace qorv::ordervale

@@ -1,5 +1,6 @@
 #include "libs/business/surveys/survey_lists.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/doclist/entry_opening.h"
 #include "libs/business/dated_query.h"
 #include "libs/business/surveys/survey_document.h"
@@ -16,10 +17,7 @@ namespace qorv::ordervale {
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 // The statistics' rows: every item, the lines of each degree among the survey lines that meet
 // the condition (a line without a degree counts in none).

@@ -13,6 +13,7 @@
 
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
+#include "common/forms/doclist/named_lists.h"
 
 namespace qorv::ordervale {
 
@@ -37,15 +38,7 @@ QString statisticsConditionCaption(Connection& conn, const QString& from, const 
 // Checker read under the header's lock).
 ListDeleteOutcome deleteSurveyFromList(Connection& conn, qint64 id);
 
-class Xs_Cus_ContentLstFrm : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit Xs_Cus_ContentLstFrm(LibraryFrame& frame) : DocumentListWindow(frame, surveyListOptions())
-    {
-        setObjectName(QStringLiteral("Xs_Cus_ContentLstFrm"));
-    }
-};
+using Xs_Cus_ContentLstFrm = NamedListWindow<"Xs_Cus_ContentLstFrm", &surveyListOptions>;
 
 class Xs_Cus_ContentCndFrm : public QueryDialog
 {
@@ -58,15 +51,7 @@ public:
     }
 };
 
-class Xs_Cus_ContentCountLstFrm : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit Xs_Cus_ContentCountLstFrm(LibraryFrame& frame) : DocumentListWindow(frame, surveyStatisticsOptions())
-    {
-        setObjectName(QStringLiteral("Xs_Cus_ContentCountLstFrm"));
-    }
-};
+using Xs_Cus_ContentCountLstFrm = NamedListWindow<"Xs_Cus_ContentCountLstFrm", &surveyStatisticsOptions>;
 
 class Xs_Cus_ContentCountCndFrm : public QueryDialog
 {

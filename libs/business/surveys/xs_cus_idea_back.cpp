@@ -1,5 +1,6 @@
 #include "libs/business/surveys/xs_cus_idea_back.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/doclist/entry_opening.h"
 #include "common/forms/frame/library_frame.h"
@@ -216,7 +217,7 @@ QString noEarlyDate(const QVariant& value)
 
 DocumentListOptions feedbackListOptions()
 {
-    using CK = CellKind;
+    using namespace list_shorthand;
     DocumentListOptions o;
     o.caption = QStringLiteral("客户意见反馈单列表");
     o.gridCode = QStringLiteral("Xs_Cus_IdeaBackList");
@@ -259,9 +260,7 @@ DocumentListOptions feedbackListOptions()
 
 QueryDialogOptions feedbackQueryOptions()
 {
-    using CT = ConditionTest;
-    using CO = ConditionOp;
-    using CV = ConditionValue;
+    using namespace list_shorthand;
     QueryDialogOptions o =
         datedQuery(QStringLiteral("客户意见反馈单查询条件"), QStringLiteral("Xs_Cus_IdeaBackQuery"),
                    QStringLiteral("反馈日期范围应由小到大!"), QStringLiteral("反馈日期(起)不能大于反馈日期(止)"));

@@ -15,6 +15,7 @@
 #include "libs/business/surveys/business_document.h"
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
+#include "common/forms/doclist/named_lists.h"
 
 namespace qorv::ordervale {
 
@@ -77,24 +78,7 @@ DocumentListOptions feedbackListOptions();
 QueryDialogOptions feedbackQueryOptions();
 ListDeleteOutcome deleteFeedbackFromList(Connection& conn, qint64 id);
 
-class Xs_Cus_IdeaBackLstFrm : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit Xs_Cus_IdeaBackLstFrm(LibraryFrame& frame) : DocumentListWindow(frame, feedbackListOptions())
-    {
-        setObjectName(QStringLiteral("Xs_Cus_IdeaBackLstFrm"));
-    }
-};
-
-class Xs_Cus_IdeaBackCndFrm : public QueryDialog
-{
-    Q_OBJECT
-public:
-    Xs_Cus_IdeaBackCndFrm(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, feedbackQueryOptions())
-    {
-        setObjectName(QStringLiteral("Xs_Cus_IdeaBackCndFrm"));
-    }
-};
+using Xs_Cus_IdeaBackLstFrm = NamedListWindow<"Xs_Cus_IdeaBackLstFrm", &feedbackListOptions>;
+using Xs_Cus_IdeaBackCndFrm = NamedQueryDialog<"Xs_Cus_IdeaBackCndFrm", &feedbackQueryOptions>;
 
 }   // namespace qorv::ordervale

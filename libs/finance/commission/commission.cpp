@@ -1,5 +1,6 @@
 #include "libs/finance/commission/commission.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/documents/values/written_values.h"
 #include "common/forms/frame/library_frame.h"
@@ -16,10 +17,7 @@ namespace qorv::ledgervale {
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 bool databaseBand(const Row& r) { return !r.isNull("flag") && r.toInt("flag") == 1; }
 

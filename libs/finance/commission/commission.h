@@ -17,6 +17,7 @@
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
 #include "common/forms/masterdata/master_data_form.h"
+#include "common/forms/doclist/named_lists.h"
 
 namespace qorv::ledgervale {
 
@@ -51,34 +52,8 @@ public:
     explicit frmYWYYJKHLB(LibraryFrame& frame);
 };
 
-class frmYWYKHCXTJ : public QueryDialog
-{
-    Q_OBJECT
-public:
-    frmYWYKHCXTJ(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, commissionListQueryOptions())
-    {
-        setObjectName(QStringLiteral("frmYWYKHCXTJ"));
-    }
-};
-
-class frmLRFXB : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit frmLRFXB(LibraryFrame& frame) : DocumentListWindow(frame, profitAnalysisOptions(frame))
-    {
-        setObjectName(QStringLiteral("frmLRFXB"));
-    }
-};
-
-class frmLRFXBCXTJ : public QueryDialog
-{
-    Q_OBJECT
-public:
-    frmLRFXBCXTJ(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, profitAnalysisQueryOptions())
-    {
-        setObjectName(QStringLiteral("frmLRFXBCXTJ"));
-    }
-};
+using frmYWYKHCXTJ = NamedQueryDialog<"frmYWYKHCXTJ", &commissionListQueryOptions>;
+using frmLRFXB = NamedListWindow<"frmLRFXB", &profitAnalysisOptions>;
+using frmLRFXBCXTJ = NamedQueryDialog<"frmLRFXBCXTJ", &profitAnalysisQueryOptions>;
 
 }   // namespace qorv::ledgervale

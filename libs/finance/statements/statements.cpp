@@ -1,5 +1,6 @@
 #include "libs/finance/statements/statements.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/db/record_set.h"
 
@@ -9,10 +10,7 @@ namespace qorv::ledgervale {
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 constexpr int kStatementRows = 10000;
 const QString kInvoiced = QStringLiteral("ifkp = '是'");

@@ -19,6 +19,7 @@
 
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
+#include "common/forms/doclist/named_lists.h"
 
 namespace qorv::ledgervale {
 
@@ -41,84 +42,13 @@ QString supplierSummaryStatement(const QueryConditions& conditions, QVariantList
 // and 1 start on the login date and must not be in reverse order.
 QueryDialogOptions statementQuery(const char* caption, const char* textGroup);
 
-class frmGDskSelect : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit frmGDskSelect(LibraryFrame& frame) : DocumentListWindow(frame, receiptStatementOptions(frame))
-    {
-        setObjectName(QStringLiteral("frmGDskSelect"));
-    }
-};
-
-class frmGDskCXTJ : public QueryDialog
-{
-    Q_OBJECT
-public:
-    frmGDskCXTJ(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, receiptStatementQueryOptions())
-    {
-        setObjectName(QStringLiteral("frmGDskCXTJ"));
-    }
-};
-
-class frmGDskhzSelect : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit frmGDskhzSelect(LibraryFrame& frame) : DocumentListWindow(frame, businessSummaryOptions(frame))
-    {
-        setObjectName(QStringLiteral("frmGDskhzSelect"));
-    }
-};
-
-class frmGDskhzCXTJ : public QueryDialog
-{
-    Q_OBJECT
-public:
-    frmGDskhzCXTJ(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, businessSummaryQueryOptions())
-    {
-        setObjectName(QStringLiteral("frmGDskhzCXTJ"));
-    }
-};
-
-class frmGYSskSelect : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit frmGYSskSelect(LibraryFrame& frame) : DocumentListWindow(frame, supplierStatementOptions())
-    {
-        setObjectName(QStringLiteral("frmGYSskSelect"));
-    }
-};
-
-class frmGYSskCXTJ : public QueryDialog
-{
-    Q_OBJECT
-public:
-    frmGYSskCXTJ(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, supplierStatementQueryOptions())
-    {
-        setObjectName(QStringLiteral("frmGYSskCXTJ"));
-    }
-};
-
-class frmGYSskhzSelect : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit frmGYSskhzSelect(LibraryFrame& frame) : DocumentListWindow(frame, supplierSummaryOptions())
-    {
-        setObjectName(QStringLiteral("frmGYSskhzSelect"));
-    }
-};
-
-class frmGYSskhzCXTJ : public QueryDialog
-{
-    Q_OBJECT
-public:
-    frmGYSskhzCXTJ(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, supplierSummaryQueryOptions())
-    {
-        setObjectName(QStringLiteral("frmGYSskhzCXTJ"));
-    }
-};
+using frmGDskSelect = NamedListWindow<"frmGDskSelect", &receiptStatementOptions>;
+using frmGDskCXTJ = NamedQueryDialog<"frmGDskCXTJ", &receiptStatementQueryOptions>;
+using frmGDskhzSelect = NamedListWindow<"frmGDskhzSelect", &businessSummaryOptions>;
+using frmGDskhzCXTJ = NamedQueryDialog<"frmGDskhzCXTJ", &businessSummaryQueryOptions>;
+using frmGYSskSelect = NamedListWindow<"frmGYSskSelect", &supplierStatementOptions>;
+using frmGYSskCXTJ = NamedQueryDialog<"frmGYSskCXTJ", &supplierStatementQueryOptions>;
+using frmGYSskhzSelect = NamedListWindow<"frmGYSskhzSelect", &supplierSummaryOptions>;
+using frmGYSskhzCXTJ = NamedQueryDialog<"frmGYSskhzCXTJ", &supplierSummaryQueryOptions>;
 
 }   // namespace qorv::ledgervale

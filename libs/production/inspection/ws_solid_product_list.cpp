@@ -1,5 +1,6 @@
 #include "libs/production/inspection/ws_solid_product_list.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/doclist/entry_opening.h"
 #include "libs/production/inspection/inspection_request.h"
 #include "libs/production/inspection/ws_solid_product_input.h"
@@ -29,7 +30,7 @@ ListDeleteOutcome deleteInspectionFromList(Connection& conn, qint64 id)
 
 DocumentListOptions inspectionListOptions()
 {
-    using CK = CellKind;
+    using namespace list_shorthand;
     DocumentListOptions o;
     o.caption = QStringLiteral("产品报检单列表");
     o.gridCode = QStringLiteral("Mrp_SolidProductList");
@@ -77,9 +78,7 @@ DocumentListOptions inspectionListOptions()
 
 QueryDialogOptions inspectionQueryOptions()
 {
-    using CT = ConditionTest;
-    using CO = ConditionOp;
-    using CV = ConditionValue;
+    using namespace list_shorthand;
     QueryDialogOptions o;
     o.caption = QStringLiteral("产品报检单列表查询条件");
     o.textGroup = QStringLiteral("Mrp_SolidListQuery");

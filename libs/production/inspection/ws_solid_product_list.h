@@ -9,6 +9,7 @@
 
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
+#include "common/forms/doclist/named_lists.h"
 
 namespace qorv::millvale {
 
@@ -18,24 +19,7 @@ DocumentListOptions inspectionListOptions();
 QueryDialogOptions inspectionQueryOptions();
 ListDeleteOutcome deleteInspectionFromList(Connection& conn, qint64 id);
 
-class WS_SolidProductList : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit WS_SolidProductList(LibraryFrame& frame) : DocumentListWindow(frame, inspectionListOptions())
-    {
-        setObjectName(QStringLiteral("WS_SolidProductList"));
-    }
-};
-
-class WS_SolidProductQuery : public QueryDialog
-{
-    Q_OBJECT
-public:
-    WS_SolidProductQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, inspectionQueryOptions())
-    {
-        setObjectName(QStringLiteral("WS_SolidProductQuery"));
-    }
-};
+using WS_SolidProductList = NamedListWindow<"WS_SolidProductList", &inspectionListOptions>;
+using WS_SolidProductQuery = NamedQueryDialog<"WS_SolidProductQuery", &inspectionQueryOptions>;
 
 }   // namespace qorv::millvale

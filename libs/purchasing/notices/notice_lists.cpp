@@ -1,4 +1,5 @@
 #include "libs/purchasing/notices/notice_lists.h"
+#include "common/forms/doclist/list_shorthand.h"
 #include "libs/purchasing/notices/notice_store.h"
 
 #include "libs/purchasing/notices/notice_list_hooks.h"
@@ -9,10 +10,7 @@ namespace qorv::buyvale {
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 const QString kNoticeExists = QStringLiteral("SELECT PurReciptMainID FROM Cg_PurReciptMain WHERE PurReciptMainID = ?");
 const QString kNoticeOrder = QStringLiteral("PurReciptDate, PurReciptNum, PurReciptSubID");

@@ -10,6 +10,7 @@
 
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
+#include "common/forms/doclist/named_lists.h"
 
 namespace qorv::buyvale {
 
@@ -22,44 +23,9 @@ QueryDialogOptions goodsInputQueryOptions();
 DocumentListOptions goodsOutputListOptions();
 QueryDialogOptions goodsOutputQueryOptions();
 
-class Cg_GoodsInputList : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit Cg_GoodsInputList(LibraryFrame& frame) : DocumentListWindow(frame, goodsInputListOptions())
-    {
-        setObjectName(QStringLiteral("Cg_GoodsInputList"));
-    }
-};
-
-class Cg_GoodsInputQuery : public QueryDialog
-{
-    Q_OBJECT
-public:
-    Cg_GoodsInputQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, goodsInputQueryOptions())
-    {
-        setObjectName(QStringLiteral("Cg_GoodsInputQuery"));
-    }
-};
-
-class Cg_GoodsOutputList : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit Cg_GoodsOutputList(LibraryFrame& frame) : DocumentListWindow(frame, goodsOutputListOptions())
-    {
-        setObjectName(QStringLiteral("Cg_GoodsOutputList"));
-    }
-};
-
-class Cg_GoodsOutputQuery : public QueryDialog
-{
-    Q_OBJECT
-public:
-    Cg_GoodsOutputQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, goodsOutputQueryOptions())
-    {
-        setObjectName(QStringLiteral("Cg_GoodsOutputQuery"));
-    }
-};
+using Cg_GoodsInputList = NamedListWindow<"Cg_GoodsInputList", &goodsInputListOptions>;
+using Cg_GoodsInputQuery = NamedQueryDialog<"Cg_GoodsInputQuery", &goodsInputQueryOptions>;
+using Cg_GoodsOutputList = NamedListWindow<"Cg_GoodsOutputList", &goodsOutputListOptions>;
+using Cg_GoodsOutputQuery = NamedQueryDialog<"Cg_GoodsOutputQuery", &goodsOutputQueryOptions>;
 
 }   // namespace qorv::buyvale

@@ -1,5 +1,6 @@
 #include "libs/purchasing/orders/cg_order_list.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/doclist/entry_opening.h"
 #include "common/documents/docstate/own_document.h"
 #include "common/forms/frame/library_frame.h"
@@ -13,10 +14,7 @@ namespace qorv::buyvale {
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 ListCell formatted(const char* code, const char* field, const char* pattern)
 {

@@ -10,6 +10,7 @@
 
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
+#include "common/forms/doclist/named_lists.h"
 
 namespace qorv::buyvale {
 
@@ -22,24 +23,7 @@ QueryDialogOptions orderListQueryOptions();
 // (its Checker read inside the transaction).
 ListDeleteOutcome deleteOrderFromList(Connection& conn, qint64 id);
 
-class Cg_OrderList : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit Cg_OrderList(LibraryFrame& frame) : DocumentListWindow(frame, orderListOptions())
-    {
-        setObjectName(QStringLiteral("Cg_OrderList"));
-    }
-};
-
-class Cg_OrderListQuery : public QueryDialog
-{
-    Q_OBJECT
-public:
-    Cg_OrderListQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, orderListQueryOptions())
-    {
-        setObjectName(QStringLiteral("Cg_OrderListQuery"));
-    }
-};
+using Cg_OrderList = NamedListWindow<"Cg_OrderList", &orderListOptions>;
+using Cg_OrderListQuery = NamedQueryDialog<"Cg_OrderListQuery", &orderListQueryOptions>;
 
 }   // namespace qorv::buyvale

@@ -1,15 +1,13 @@
 #include "libs/purchasing/reports/receipt_reports.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 #include "libs/purchasing/notices/notice_lists.h"
 
 namespace qorv::buyvale {
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 // Only audited notices count.
 const QString kAudited = QStringLiteral("Checker <> ''");

@@ -10,6 +10,7 @@
 
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
+#include "common/forms/doclist/named_lists.h"
 
 namespace qorv::buyvale {
 
@@ -21,44 +22,9 @@ QueryDialogOptions receiptTotalQueryOptions();
 // The totals statement for `conditions` on the notice lines (their values into `params`).
 QString receiptTotalStatement(const QueryConditions& conditions, QVariantList& params);
 
-class Cg_PaymentList : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit Cg_PaymentList(LibraryFrame& frame) : DocumentListWindow(frame, paymentListOptions())
-    {
-        setObjectName(QStringLiteral("Cg_PaymentList"));
-    }
-};
-
-class Cg_PaymentQuery : public QueryDialog
-{
-    Q_OBJECT
-public:
-    Cg_PaymentQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, paymentQueryOptions())
-    {
-        setObjectName(QStringLiteral("Cg_PaymentQuery"));
-    }
-};
-
-class Cg_ReceiptTotalList : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit Cg_ReceiptTotalList(LibraryFrame& frame) : DocumentListWindow(frame, receiptTotalListOptions())
-    {
-        setObjectName(QStringLiteral("Cg_ReceiptTotalList"));
-    }
-};
-
-class Cg_ReciptTotalQuery : public QueryDialog
-{
-    Q_OBJECT
-public:
-    Cg_ReciptTotalQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, receiptTotalQueryOptions())
-    {
-        setObjectName(QStringLiteral("Cg_ReciptTotalQuery"));
-    }
-};
+using Cg_PaymentList = NamedListWindow<"Cg_PaymentList", &paymentListOptions>;
+using Cg_PaymentQuery = NamedQueryDialog<"Cg_PaymentQuery", &paymentQueryOptions>;
+using Cg_ReceiptTotalList = NamedListWindow<"Cg_ReceiptTotalList", &receiptTotalListOptions>;
+using Cg_ReciptTotalQuery = NamedQueryDialog<"Cg_ReciptTotalQuery", &receiptTotalQueryOptions>;
 
 }   // namespace qorv::buyvale

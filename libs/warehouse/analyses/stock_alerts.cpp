@@ -1,13 +1,11 @@
 #include "libs/warehouse/analyses/stock_alerts.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 namespace qorv::stockvale {
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 // What sets one alert apart: its caption and layout, its limit and difference columns, and
 // the test of the stock against the limit with and without a warehouse.

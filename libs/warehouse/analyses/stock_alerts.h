@@ -8,6 +8,7 @@
 
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
+#include "libs/warehouse/kind_windows.h"
 
 namespace qorv::stockvale {
 
@@ -23,18 +24,6 @@ QString stockAlertStatement(StockAlert kind, const QueryConditions& conditions, 
 // library adds its overloads).
 inline DocumentListOptions reportListOptions(LibraryFrame&, StockAlert kind) { return stockAlertOptions(kind); }
 inline QueryDialogOptions reportQueryOptions(StockAlert kind) { return stockAlertQueryOptions(kind); }
-
-// The window and dialog of a report kind, one pair per kind.
-template <auto Kind> class StockReportList : public DocumentListWindow
-{
-public:
-    explicit StockReportList(LibraryFrame& frame) : DocumentListWindow(frame, reportListOptions(frame, Kind)) { }
-};
-template <auto Kind> class StockReportQuery : public QueryDialog
-{
-public:
-    StockReportQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, reportQueryOptions(Kind)) { }
-};
 
 using KF_AlertSafe = StockReportList<StockAlert::Safe>;
 using KF_AlertSafeQuery = StockReportQuery<StockAlert::Safe>;

@@ -1,5 +1,6 @@
 #include "libs/warehouse/analyses/stock_analyses.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/operator_rights.h"
 #include "common/forms/list/number_text.h"
@@ -21,10 +22,7 @@ namespace qorv::stockvale {
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 // A report list of ours: no documents, no count, every row the query finds.
 DocumentListOptions report(const char* caption, const char* grid)

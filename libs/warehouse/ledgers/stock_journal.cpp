@@ -1,4 +1,5 @@
 #include "libs/warehouse/ledgers/stock_journal.h"
+#include "common/forms/doclist/list_shorthand.h"
 #include "libs/warehouse/opening/opening_forms.h"
 #include "libs/warehouse/receipts/product_receipt_form.h"
 
@@ -18,10 +19,7 @@ namespace qorv::stockvale {
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 template <class Form> StockDocumentWindow windowOf()
 {

@@ -7,6 +7,7 @@
 
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
+#include "common/forms/doclist/named_lists.h"
 
 #include <functional>
 
@@ -34,17 +35,7 @@ bool openStockDocumentReadOnly(LibraryFrame& frame, qint64 id, const QueryCondit
                                bool* opened = nullptr, const QString& goneText = journalDocumentGoneText,
                                const QStringList& kinds = {});
 
-class KF_FrmGliad : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_FrmGliad(LibraryFrame& frame) : DocumentListWindow(frame, journalOptions()) { }
-};
-class KF_FrmGliadCxtj : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmGliadCxtj(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, journalQueryOptions()) { }
-};
+using KF_FrmGliad = OptionsListWindow<&journalOptions>;
+using KF_FrmGliadCxtj = OptionsQueryDialog<&journalQueryOptions>;
 
 }   // namespace qorv::stockvale

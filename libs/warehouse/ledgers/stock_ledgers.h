@@ -20,6 +20,7 @@
 #include "common/forms/layout/grid_layout.h"
 #include "common/forms/print/list_print.h"
 #include "common/documents/stock/stock_balance.h"
+#include "libs/warehouse/kind_windows.h"
 
 #include <QDialog>
 #include <QHash>
@@ -156,48 +157,15 @@ private:
     int pageAt_ = -1;
 };
 
-class KF_FrmMateAcc : public LedgerWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_FrmMateAcc(LibraryFrame& frame) : LedgerWindow(frame, LedgerKind::Material) { }
-};
-class KF_FrmStockAcc : public LedgerWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_FrmStockAcc(LibraryFrame& frame) : LedgerWindow(frame, LedgerKind::Stock) { }
-};
-class KF_FrmBatchAcc : public LedgerWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_FrmBatchAcc(LibraryFrame& frame) : LedgerWindow(frame, LedgerKind::Batch) { }
-};
-class KF_FrmMateAccCxtj : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmMateAccCxtj(LibraryFrame& frame, QWidget* list)
-        : QueryDialog(frame, list, ledgerQueryOptions(LedgerKind::Material))
-    { }
-};
-class KF_FrmStockAccCxtj : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmStockAccCxtj(LibraryFrame& frame, QWidget* list)
-        : QueryDialog(frame, list, ledgerQueryOptions(LedgerKind::Stock))
-    { }
-};
-class KF_FrmBatchAccCxtj : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmBatchAccCxtj(LibraryFrame& frame, QWidget* list)
-        : QueryDialog(frame, list, ledgerQueryOptions(LedgerKind::Batch))
-    { }
-};
+// The options of a ledger's condition dialog, by its kind (for StockReportQuery).
+inline QueryDialogOptions reportQueryOptions(LedgerKind kind) { return ledgerQueryOptions(kind); }
+
+using KF_FrmMateAcc = KindWindow<LedgerWindow, LedgerKind::Material>;
+using KF_FrmStockAcc = KindWindow<LedgerWindow, LedgerKind::Stock>;
+using KF_FrmBatchAcc = KindWindow<LedgerWindow, LedgerKind::Batch>;
+using KF_FrmMateAccCxtj = StockReportQuery<LedgerKind::Material>;
+using KF_FrmStockAccCxtj = StockReportQuery<LedgerKind::Stock>;
+using KF_FrmBatchAccCxtj = StockReportQuery<LedgerKind::Batch>;
 
 // The summary column chooser "摘要": a tick per candidate field (the tick cell reads "-1");
 // OK writes the ticked fields into the caller's SummaryFields and sets its Bln false, Cancel

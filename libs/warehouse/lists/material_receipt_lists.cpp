@@ -1,4 +1,5 @@
 #include "libs/warehouse/lists/material_receipt_lists.h"
+#include "common/forms/doclist/list_shorthand.h"
 #include "libs/warehouse/lists/receipt_lists.h"
 
 #include "common/windows/stockforms/kf_frm_mate_in.h"
@@ -18,10 +19,7 @@ namespace qorv::stockvale {
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 const QString kTick = QStringLiteral("√");
 

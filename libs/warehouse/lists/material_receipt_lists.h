@@ -11,6 +11,7 @@
 #include "common/forms/doclist/query_dialog.h"
 #include "common/forms/layout/grid_layout.h"
 #include "common/documents/settle/write_off.h"
+#include "common/forms/doclist/named_lists.h"
 
 #include <QDialog>
 
@@ -44,27 +45,9 @@ public:
     QRadioButton* Option2 = nullptr;   // "按供应商核销"
 };
 
-class KF_FrmMateInCxtj : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmMateInCxtj(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, mateInQueryOptions()) { }
-};
-
-class Balance_KF_MateInList : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit Balance_KF_MateInList(LibraryFrame& frame) : DocumentListWindow(frame, balanceMateInListOptions()) { }
-};
-
-class Balance_KF_MateInQuery : public QueryDialog
-{
-    Q_OBJECT
-public:
-    Balance_KF_MateInQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, balanceMateInQueryOptions())
-    { }
-};
+using KF_FrmMateInCxtj = OptionsQueryDialog<&mateInQueryOptions>;
+using Balance_KF_MateInList = OptionsListWindow<&balanceMateInListOptions>;
+using Balance_KF_MateInQuery = OptionsQueryDialog<&balanceMateInQueryOptions>;
 
 // The purchase receipt chooser (采购入库单选择): the offered lines, several marked at once ("√"
 // in cell "004"): "选定(&C)" marks the highlighted rows, a double click toggles one; "确定(&O)"

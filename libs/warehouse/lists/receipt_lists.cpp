@@ -1,4 +1,5 @@
 #include "libs/warehouse/lists/receipt_lists.h"
+#include "common/forms/doclist/list_shorthand.h"
 #include "libs/warehouse/lists/stock_lists.h"
 
 #include "common/forms/doclist/entry_opening.h"
@@ -33,10 +34,7 @@ DocumentListOptions receiptList(const char* caption, const char* grid, const cha
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 }   // namespace
 

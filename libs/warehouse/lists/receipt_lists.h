@@ -8,6 +8,7 @@
 
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
+#include "common/forms/doclist/named_lists.h"
 
 namespace qorv::stockvale {
 
@@ -48,85 +49,35 @@ void setSupplierReceiptHeadCells(DocumentListOptions& o);
 DocumentListOptions productInListOptions();
 QueryDialogOptions productInQueryOptions();
 
-class KF_FrmProductInList : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_FrmProductInList(LibraryFrame& frame) : DocumentListWindow(frame, productInListOptions()) { }
-};
-class KF_FrmProductInQuery : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmProductInQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, productInQueryOptions()) { }
-};
+using KF_FrmProductInList = OptionsListWindow<&productInListOptions>;
+using KF_FrmProductInQuery = OptionsQueryDialog<&productInQueryOptions>;
 
 // The consignment receipt list (代储入库单列表) and its dialog.
 DocumentListOptions consignmentListOptions();
 QueryDialogOptions consignmentQueryOptions();
 
-class Kf_ConsignmentList : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit Kf_ConsignmentList(LibraryFrame& frame) : DocumentListWindow(frame, consignmentListOptions()) { }
-};
-class Kf_ConsignmentQuery : public QueryDialog
-{
-    Q_OBJECT
-public:
-    Kf_ConsignmentQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, consignmentQueryOptions()) { }
-};
+using Kf_ConsignmentList = OptionsListWindow<&consignmentListOptions>;
+using Kf_ConsignmentQuery = OptionsQueryDialog<&consignmentQueryOptions>;
 
 // The other receipt list (其它入库单列表) and its dialog.
 DocumentListOptions otherInListOptions();
 QueryDialogOptions otherInQueryOptions();
 
-class KF_FrmOtherInList : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_FrmOtherInList(LibraryFrame& frame) : DocumentListWindow(frame, otherInListOptions()) { }
-};
-class KF_FrmOtherInQuery : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmOtherInQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, otherInQueryOptions()) { }
-};
+using KF_FrmOtherInList = OptionsListWindow<&otherInListOptions>;
+using KF_FrmOtherInQuery = OptionsQueryDialog<&otherInQueryOptions>;
 
 // The other issue list (其它出库单列表) and its dialog, beside the other receipt's.
 DocumentListOptions otherOutListOptions();
 QueryDialogOptions otherOutQueryOptions();
 
-class KF_FrmOtherOutList : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_FrmOtherOutList(LibraryFrame& frame) : DocumentListWindow(frame, otherOutListOptions()) { }
-};
-class KF_FrmOtherOutQuery : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmOtherOutQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, otherOutQueryOptions()) { }
-};
+using KF_FrmOtherOutList = OptionsListWindow<&otherOutListOptions>;
+using KF_FrmOtherOutQuery = OptionsQueryDialog<&otherOutQueryOptions>;
 
 // The finished-goods issue list (成品出库单列表, printed as 销售出库单列表) and its dialog.
 DocumentListOptions sellOutListOptions();
 QueryDialogOptions sellOutQueryOptions();
 
-class KF_FrmSellOutList : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_FrmSellOutList(LibraryFrame& frame) : DocumentListWindow(frame, sellOutListOptions()) { }
-};
-class KF_FrmSellOutQuery : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmSellOutQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, sellOutQueryOptions()) { }
-};
+using KF_FrmSellOutList = OptionsListWindow<&sellOutListOptions>;
+using KF_FrmSellOutQuery = OptionsQueryDialog<&sellOutQueryOptions>;
 
 }   // namespace qorv::stockvale

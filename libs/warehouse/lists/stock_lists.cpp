@@ -1,5 +1,6 @@
 #include "libs/warehouse/lists/stock_lists.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/doclist/entry_opening.h"
 #include "common/windows/stockforms/kf_frm_dbd.h"
 #include "common/windows/stockforms/kf_frm_issue_apply.h"
@@ -24,10 +25,7 @@ namespace qorv::stockvale {
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 const QColor kRed(255, 0, 0);
 const QColor kReturnColour(255, 192, 192);

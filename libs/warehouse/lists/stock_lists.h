@@ -9,6 +9,7 @@
 
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
+#include "common/forms/doclist/named_lists.h"
 
 namespace qorv::stockvale {
 
@@ -22,85 +23,35 @@ void redDocumentText(const Row& r, int beginCol, QColor& back, QColor& text);
 DocumentListOptions stockInListOptions();
 QueryDialogOptions stockInQueryOptions();
 
-class KF_FrmStockInList : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_FrmStockInList(LibraryFrame& frame) : DocumentListWindow(frame, stockInListOptions()) { }
-};
-class KF_FrmStockInQuery : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmStockInQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, stockInQueryOptions()) { }
-};
+using KF_FrmStockInList = OptionsListWindow<&stockInListOptions>;
+using KF_FrmStockInQuery = OptionsQueryDialog<&stockInQueryOptions>;
 
 // The material issue list (材料出库单列表) and its dialog.
 DocumentListOptions mateOutListOptions();
 QueryDialogOptions mateOutQueryOptions();
 
-class KF_FrmMateOutList : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_FrmMateOutList(LibraryFrame& frame) : DocumentListWindow(frame, mateOutListOptions()) { }
-};
-class KF_FrmMateOutQuery : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmMateOutQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, mateOutQueryOptions()) { }
-};
+using KF_FrmMateOutList = OptionsListWindow<&mateOutListOptions>;
+using KF_FrmMateOutQuery = OptionsQueryDialog<&mateOutQueryOptions>;
 
 // The stock count list (盘点单列表) and its dialog.
 DocumentListOptions pddListOptions();
 QueryDialogOptions pddQueryOptions();
 
-class KF_FrmPDDcxjg : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_FrmPDDcxjg(LibraryFrame& frame) : DocumentListWindow(frame, pddListOptions()) { }
-};
-class KF_FrmPDDCxtj : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmPDDCxtj(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, pddQueryOptions()) { }
-};
+using KF_FrmPDDcxjg = OptionsListWindow<&pddListOptions>;
+using KF_FrmPDDCxtj = OptionsQueryDialog<&pddQueryOptions>;
 
 // The transfer list (调拨单列表) and its dialog.
 DocumentListOptions transferListOptions();
 QueryDialogOptions transferQueryOptions();
 
-class KF_FrmDBDcxjg : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_FrmDBDcxjg(LibraryFrame& frame) : DocumentListWindow(frame, transferListOptions()) { }
-};
-class KF_FrmDBDCxtj : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmDBDCxtj(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, transferQueryOptions()) { }
-};
+using KF_FrmDBDcxjg = OptionsListWindow<&transferListOptions>;
+using KF_FrmDBDCxtj = OptionsQueryDialog<&transferQueryOptions>;
 
 // The issue request list (领料申请单列表) and its dialog.
 DocumentListOptions issueRequestListOptions();
 QueryDialogOptions issueRequestQueryOptions();
 
-class KF_FrmIssueApplyCxjg : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_FrmIssueApplyCxjg(LibraryFrame& frame) : DocumentListWindow(frame, issueRequestListOptions()) { }
-};
-class KF_FrmIssueApplyCxtj : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmIssueApplyCxtj(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, issueRequestQueryOptions()) { }
-};
+using KF_FrmIssueApplyCxjg = OptionsListWindow<&issueRequestListOptions>;
+using KF_FrmIssueApplyCxtj = OptionsQueryDialog<&issueRequestQueryOptions>;
 
 }   // namespace qorv::stockvale

@@ -1,5 +1,6 @@
 #include "libs/warehouse/opening/opening_lists.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/doclist/entry_opening.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/stock_options.h"
@@ -14,10 +15,7 @@ namespace qorv::stockvale {
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 // Neither list makes or deletes documents once the warehouse initialisation has ended.
 bool initialisationEnded(LibraryFrame& frame) { return IsStockInitDone(frame.connection()); }

@@ -9,40 +9,20 @@
 
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
+#include "common/forms/doclist/named_lists.h"
 
 namespace qorv::stockvale {
 
 DocumentListOptions openingReceiptListOptions();
 QueryDialogOptions openingReceiptQueryOptions();
 
-class KF_FrmStartStockInList : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_FrmStartStockInList(LibraryFrame& frame) : DocumentListWindow(frame, openingReceiptListOptions()) { }
-};
-class KF_FrmStartStockInQuery : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmStartStockInQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, openingReceiptQueryOptions())
-    { }
-};
+using KF_FrmStartStockInList = OptionsListWindow<&openingReceiptListOptions>;
+using KF_FrmStartStockInQuery = OptionsQueryDialog<&openingReceiptQueryOptions>;
 
 DocumentListOptions openingStockListOptions();
 QueryDialogOptions openingStockQueryOptions();
 
-class KF_FrmStartcxjg : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_FrmStartcxjg(LibraryFrame& frame) : DocumentListWindow(frame, openingStockListOptions()) { }
-};
-class KF_FrmStartCxtj : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmStartCxtj(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, openingStockQueryOptions()) { }
-};
+using KF_FrmStartcxjg = OptionsListWindow<&openingStockListOptions>;
+using KF_FrmStartCxtj = OptionsQueryDialog<&openingStockQueryOptions>;
 
 }   // namespace qorv::stockvale

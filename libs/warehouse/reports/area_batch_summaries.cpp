@@ -1,5 +1,6 @@
 #include "libs/warehouse/reports/area_batch_summaries.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 #include "platform/db/record_set.h"
 
 #include <QComboBox>
@@ -8,10 +9,7 @@ namespace qorv::stockvale {
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 // The dialog's boxes, by index.
 enum Box { WarehouseBox, ClassBox, MaterialBox, GroupBox, ProjectTypeBox, ProjectBox };

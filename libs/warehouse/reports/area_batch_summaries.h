@@ -13,6 +13,7 @@
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
 #include "common/documents/stock/stock_balance.h"
+#include "libs/warehouse/kind_windows.h"
 
 namespace qorv::stockvale {
 
@@ -39,64 +40,16 @@ public:
     SummaryWindow(LibraryFrame& frame, AreaBatchSummary kind);
 };
 
-class KF_FrmMareaMate : public SummaryWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_FrmMareaMate(LibraryFrame& frame) : SummaryWindow(frame, AreaBatchSummary::AreaMaterial) { }
-};
-class KF_FrmMareaMateQuerry : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmMareaMateQuerry(LibraryFrame& frame, QWidget* list)
-        : QueryDialog(frame, list, summaryQueryOptions(AreaBatchSummary::AreaMaterial))
-    { }
-};
+// The options of a summary's condition dialog, by its kind (for StockReportQuery).
+inline QueryDialogOptions reportQueryOptions(AreaBatchSummary kind) { return summaryQueryOptions(kind); }
 
-class KF_FrmMateMarea : public SummaryWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_FrmMateMarea(LibraryFrame& frame) : SummaryWindow(frame, AreaBatchSummary::MaterialArea) { }
-};
-class KF_FrmMateMareaQuerry : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmMateMareaQuerry(LibraryFrame& frame, QWidget* list)
-        : QueryDialog(frame, list, summaryQueryOptions(AreaBatchSummary::MaterialArea))
-    { }
-};
-
-class KF_FrmBatchMate : public SummaryWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_FrmBatchMate(LibraryFrame& frame) : SummaryWindow(frame, AreaBatchSummary::BatchMaterial) { }
-};
-class KF_FrmBatchMateQuery : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmBatchMateQuery(LibraryFrame& frame, QWidget* list)
-        : QueryDialog(frame, list, summaryQueryOptions(AreaBatchSummary::BatchMaterial))
-    { }
-};
-
-class KF_FrmMateBatch : public SummaryWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_FrmMateBatch(LibraryFrame& frame) : SummaryWindow(frame, AreaBatchSummary::MaterialBatch) { }
-};
-class KF_FrmMateBatchQuery : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmMateBatchQuery(LibraryFrame& frame, QWidget* list)
-        : QueryDialog(frame, list, summaryQueryOptions(AreaBatchSummary::MaterialBatch))
-    { }
-};
+using KF_FrmMareaMate = KindWindow<SummaryWindow, AreaBatchSummary::AreaMaterial>;
+using KF_FrmMareaMateQuerry = StockReportQuery<AreaBatchSummary::AreaMaterial>;
+using KF_FrmMateMarea = KindWindow<SummaryWindow, AreaBatchSummary::MaterialArea>;
+using KF_FrmMateMareaQuerry = StockReportQuery<AreaBatchSummary::MaterialArea>;
+using KF_FrmBatchMate = KindWindow<SummaryWindow, AreaBatchSummary::BatchMaterial>;
+using KF_FrmBatchMateQuery = StockReportQuery<AreaBatchSummary::BatchMaterial>;
+using KF_FrmMateBatch = KindWindow<SummaryWindow, AreaBatchSummary::MaterialBatch>;
+using KF_FrmMateBatchQuery = StockReportQuery<AreaBatchSummary::MaterialBatch>;
 
 }   // namespace qorv::stockvale

@@ -1,5 +1,6 @@
 #include "libs/warehouse/reports/inout_summaries.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
@@ -324,10 +325,7 @@ QVector<ComparisonRow> inOutComparison(Connection& conn, const SummaryConditions
 
 namespace {
 
-using CK = CellKind;
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
+using namespace list_shorthand;
 
 // The double as plain text, up to 15 significant digits; nothing for 0.
 QString plainNumber(double v) { return nothing(v) ? QString() : QString::number(v, 'g', 15); }

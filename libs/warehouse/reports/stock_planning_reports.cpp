@@ -1,5 +1,6 @@
 #include "libs/warehouse/reports/stock_planning_reports.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/celledit/cell_editor_grid.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
@@ -24,10 +25,7 @@ namespace qorv::stockvale {
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 // A figure as plain text of at most 15 significant digits; empty for 0.
 QString numberOrEmpty(double v) { return v == 0 ? QString() : QString::number(v, 'g', 15); }

@@ -1,5 +1,6 @@
 #include "libs/warehouse/reports/stock_reports.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/hierarchical_code.h"
@@ -18,10 +19,7 @@ namespace qorv::stockvale {
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 
 enum Total { Opening, Receipts, Issues, Closing };
 

@@ -10,6 +10,7 @@
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
 #include "common/documents/stock/stock_balance.h"
+#include "common/forms/doclist/named_lists.h"
 
 namespace qorv::stockvale {
 
@@ -53,29 +54,9 @@ QueryDialogOptions dayReportQueryOptions();
 DocumentListOptions monthReportOptions(LibraryFrame& frame);
 QueryDialogOptions monthReportQueryOptions();
 
-class KF_FrmDayReport : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_FrmDayReport(LibraryFrame& frame) : DocumentListWindow(frame, dayReportOptions(frame)) { }
-};
-class KF_FrmDayReportCxtj : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmDayReportCxtj(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, dayReportQueryOptions()) { }
-};
-class KF_FrmMonthReport : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit KF_FrmMonthReport(LibraryFrame& frame) : DocumentListWindow(frame, monthReportOptions(frame)) { }
-};
-class KF_FrmMonthReportCxtj : public QueryDialog
-{
-    Q_OBJECT
-public:
-    KF_FrmMonthReportCxtj(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, monthReportQueryOptions()) { }
-};
+using KF_FrmDayReport = OptionsListWindow<&dayReportOptions>;
+using KF_FrmDayReportCxtj = OptionsQueryDialog<&dayReportQueryOptions>;
+using KF_FrmMonthReport = OptionsListWindow<&monthReportOptions>;
+using KF_FrmMonthReportCxtj = OptionsQueryDialog<&monthReportQueryOptions>;
 
 }   // namespace qorv::stockvale

@@ -1,5 +1,6 @@
 #include "libs/warehouse/settlement/settlement_bills.h"
 
+#include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/docform/outcome_answer.h"
 #include "common/forms/doclist/entry_opening.h"
 #include "common/forms/frame/library_frame.h"
@@ -17,10 +18,7 @@ namespace qorv::stockvale {
 
 namespace {
 
-using CT = ConditionTest;
-using CO = ConditionOp;
-using CV = ConditionValue;
-using CK = CellKind;
+using namespace list_shorthand;
 using B = Balance_KF_Bill;
 
 const QString kBillCode = QStringLiteral("1210");

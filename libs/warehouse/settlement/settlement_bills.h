@@ -19,6 +19,7 @@
 #include "common/forms/docform/document_entry_form.h"
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
+#include "common/forms/doclist/named_lists.h"
 
 namespace qorv::stockvale {
 
@@ -62,18 +63,7 @@ private:
     static DocumentFormOptions optionsOf();
 };
 
-class Balance_KF_BillList : public DocumentListWindow
-{
-    Q_OBJECT
-public:
-    explicit Balance_KF_BillList(LibraryFrame& frame) : DocumentListWindow(frame, billListOptions()) { }
-};
-
-class Balance_KF_BillQuery : public QueryDialog
-{
-    Q_OBJECT
-public:
-    Balance_KF_BillQuery(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, list, billQueryOptions()) { }
-};
+using Balance_KF_BillList = OptionsListWindow<&billListOptions>;
+using Balance_KF_BillQuery = OptionsQueryDialog<&billQueryOptions>;
 
 }   // namespace qorv::stockvale
