@@ -1,9 +1,9 @@
 #include "libs/business/base_dept_admin.h"
+#include "libs/business/dept_admin_store.h"
 
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
-#include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>
@@ -133,25 +133,12 @@ int Base_DeptAdmin::pixels(double tw) const { return twipsToPixels(tw); }
 void Base_DeptAdmin::LoadOperators()
 {
     ListView1->clear();
-    // The operators who hold the planning section's first function in the
-    // positional rights. Without such a function no operator qualifies.
-    const QVariant first = conn_->scalar(QStringLiteral("SELECT MIN(ID) FROM Xt_xtgnb WHERE gnbm LIKE '24%'"));
-    if (first.isNull())
-        return;
-    const int n = first.toInt();
     const QIcon icon = ListView1->property("operatorIcon").value<QIcon>();
-    for (const Row& r :
-         conn_->query(QStringLiteral("SELECT czybm, czymc, Explain, AuthorityID FROM Gy_Czygl ORDER BY czybm"))) {
-        QString rights = r.string("AuthorityID");
-        rights.remove(0,
-                      int(std::find_if(rights.cbegin(), rights.cend(), [](QChar c) { return c != QLatin1Char(' '); })
-                          - rights.cbegin()));
-        if (n < 1 || rights.size() < n || rights.at(n - 1) != QLatin1Char('1'))
-            continue;
+    for (const DeptAdminOperator& o : deptAdminOperators(*conn_)) {
         auto* item = new QTreeWidgetItem(ListView1);
-        item->setData(0, kKeyRole, QStringLiteral("T") + r.string("czybm").trimmed());
-        item->setText(0, r.string("czymc").trimmed());
-        item->setText(1, r.string("Explain").trimmed());
+        item->setData(0, kKeyRole, QStringLiteral("T") + o.code);
+        item->setText(0, o.name);
+        item->setText(1, o.explain);
         item->setIcon(0, icon);
     }
 }
@@ -171,20 +158,14 @@ void Base_DeptAdmin::showGrants(QTreeWidgetItem* item)
         ticking_ = false;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
-            const RecordSet own = conn_->query(
-                QStringLiteral("SELECT Admin FROM MRP_DeptAdmin WHERE Czybm = ? ORDER BY Admin DESC"), {code});
-            Chk_Supperman->setChecked(!own.isEmpty() && own.first().toBool("Admin"));
-            const RecordSet depts =
-                conn_->query(QStringLiteral("SELECT d.DeptCode, d.DeptName, a.Czybm FROM Gy_Department d "
-                                            "LEFT JOIN MRP_DeptAdmin a ON a.DeptCode = d.DeptCode AND a.Czybm = ? "
-                                            "WHERE d.KfFlag = 1 ORDER BY d.DeptCode"),
-                             {code});
+            const DeptGrants grants = deptGrantsOf(*conn_, code);
+            Chk_Supperman->setChecked(grants.administrator);
             ticking_ = true;
-            for (const Row& r : depts) {
+            for (const DeptGrant& d : grants.departments) {
                 auto* row = new QTreeWidgetItem(ListView2);
-                row->setData(0, kKeyRole, QStringLiteral("T") + r.string("DeptCode").trimmed());
-                row->setText(1, r.string("DeptName").trimmed());
-                row->setCheckState(0, (!r.isNull("Czybm") || Chk_Supperman->isChecked()) ? Qt::Checked : Qt::Unchecked);
+                row->setData(0, kKeyRole, QStringLiteral("T") + d.deptCode);
+                row->setText(1, d.deptName);
+                row->setCheckState(0, (d.granted || Chk_Supperman->isChecked()) ? Qt::Checked : Qt::Unchecked);
             }
             ticking_ = false;
         } catch (const DbError& e) {
@@ -224,20 +205,13 @@ void Base_DeptAdmin::SaveDeptRights()
         return;
     const QString code = current_;
     try {
-        Transaction tx(*conn_);
-        conn_->exec(QStringLiteral("DELETE FROM MRP_DeptAdmin WHERE Czybm = ?"), {code});
-        if (Chk_Supperman->isChecked()) {
-            conn_->exec(QStringLiteral("INSERT INTO MRP_DeptAdmin (Czybm, DeptCode, Admin) VALUES (?, ?, 1)"),
-                        {code, QString()});
-        } else {
-            for (int i = 0; i < ListView2->topLevelItemCount(); ++i) {
-                const QTreeWidgetItem* row = ListView2->topLevelItem(i);
-                if (row->checkState(0) == Qt::Checked)
-                    conn_->exec(QStringLiteral("INSERT INTO MRP_DeptAdmin (Czybm, DeptCode, Admin) VALUES (?, ?, 0)"),
-                                {code, codeOf(row)});
-            }
+        QStringList departments;
+        for (int i = 0; i < ListView2->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* row = ListView2->topLevelItem(i);
+            if (row->checkState(0) == Qt::Checked)
+                departments << codeOf(row);
         }
-        tx.commit();
+        saveDeptGrants(*conn_, code, Chk_Supperman->isChecked(), departments);
     } catch (const DbError& e) {
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
         return;
