@@ -7,10 +7,14 @@ RecordSet workOrderShipping(Connection& conn, const QString& order)
     return conn.query(QStringLiteral("SELECT scdh, yjsl, fhsl FROM YW_printGD WHERE scdh = ?"), {order}, 1);
 }
 
-RecordSet carrierPhone(Connection& conn, const QString& carrier)
+std::optional<QString> carrierPhone(Connection& conn, const QString& carrier)
 {
-    return conn.query(QStringLiteral("SELECT phone FROM Gy_TransferCompany WHERE TranCompanyCode = ? AND stopflag = 0"),
-                      {carrier}, 1);
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT phone FROM Gy_TransferCompany WHERE TranCompanyCode = ? AND stopflag = 0"),
+                   {carrier}, 1);
+    if (rs.isEmpty())
+        return std::nullopt;
+    return rs.first().string("phone");
 }
 
 RecordSet workOrderGoods(Connection& conn, const QString& workOrder)

@@ -4,6 +4,7 @@
 // order's made and shipped quantities, a carrier's phone, the goods a work
 // order ships, and whether a material or a stored note exists. Each answers
 // the rows it finds (at most one); an empty set when there is none.
+// The carrier's phone alone is one value, absent without the carrier.
 //
 //   const RecordSet rs = workOrderShipping(conn, "GD1");   // scdh, yjsl, fhsl
 
@@ -12,12 +13,14 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace qorv::ordervale {
 
 // The work order `order` (scdh, yjsl, fhsl) from YW_printGD.
 RecordSet workOrderShipping(Connection& conn, const QString& order);
-// The phone of the carrier `carrier` while it is not stopped.
-RecordSet carrierPhone(Connection& conn, const QString& carrier);
+// The phone of the carrier `carrier` (untrimmed) while it is not stopped.
+std::optional<QString> carrierPhone(Connection& conn, const QString& carrier);
 // The goods of the work order `workOrder` (MNumber, MName, Model,
 // PrimaryUnitName, yjsl, fhsl, ysdj) from yw_v_GDtoWL.
 RecordSet workOrderGoods(Connection& conn, const QString& workOrder);

@@ -205,9 +205,8 @@ void Xs_C_ConsignBill::headerAccepted(int box)
         FillFromCustomer();
     } else if (box == CarrierBox && h.hasBox(VehicleBox)) {
         // The carrier's phone goes with it into the vehicle box.
-        const RecordSet rs = carrierPhone(connection(), h.tag(CarrierBox).trimmed());
-        if (!rs.isEmpty())
-            h.setText(VehicleBox, rs.first().string("phone").trimmed());
+        if (const std::optional<QString> phone = carrierPhone(connection(), h.tag(CarrierBox).trimmed()))
+            h.setText(VehicleBox, phone->trimmed());
     }
 }
 
