@@ -1,11 +1,11 @@
 #include "libs/permissions/frm_log.h"
+#include "libs/permissions/permission_rows.h"
 
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/wait_notice.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
-#include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>
@@ -53,11 +53,7 @@ void Frm_Log::Log_Where(const LogFilter& filter)
         return;
     try {
         const auto [where, params] = filter.condition();
-        const RecordSet rows = frame_.connection().query(
-            QStringLiteral("SELECT l.ID, l.GeginDate, c.czymc, l.WorkstationName, l.NetUserName, l.WorkList, "
-                           "l.SystemName, l.State FROM System_Log l JOIN Gy_Czygl c ON c.czybm = l.userid WHERE ")
-                + where + QStringLiteral(" ORDER BY l.ID"),
-            params);
+        const RecordSet rows = logRows(frame_.connection(), where, params);
         ListView1->setRowCount(0);
         listedIds_.clear();
         ListView1->setRowCount(rows.count());
@@ -116,11 +112,7 @@ void Frm_Log::Del()
     try {
         WaitNotice wait(QStringLiteral("正在删除所列日志,请等待........"), this);
         // The rows listed, and only those, in one transaction.
-        Connection& conn = frame_.connection();
-        Transaction tx(conn);
-        for (qint64 id : listedIds_)
-            conn.exec(QStringLiteral("DELETE FROM System_Log WHERE ID = ?"), {id});
-        tx.commit();
+        deleteLogRows(frame_.connection(), listedIds_);
     } catch (const DbError& e) {
         QApplication::restoreOverrideCursor();
         ShowMsg(QString(), e.text(), kMsgOk, kIconError, this);

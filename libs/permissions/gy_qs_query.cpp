@@ -1,4 +1,6 @@
 #include "libs/permissions/gy_qs_query.h"
+#include "libs/permissions/permission_rows.h"
+#include "common/documents/rights/rights_store.h"
 
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/wait_notice.h"
@@ -64,10 +66,9 @@ Gy_QsQuery::Gy_QsQuery(LibraryFrame& frame, Gy_QsQueryList* list) : QDialog(list
     Combo1->addItem(QString());
     Combo2->addItem(QString());
     Connection& conn = frame.connection();
-    for (const Row& r : conn.query(QStringLiteral("SELECT sysnumb, sysname FROM gy_syscode WHERE isuse = 1 "
-                                                  "ORDER BY sysnumb")))
+    for (const Row& r : sectionsInUse(conn))
         Combo1->addItem(r.string("sysnumb").trimmed() + QLatin1Char('-') + r.string("sysname").trimmed());
-    for (const Row& r : conn.query(QStringLiteral("SELECT RoleCode, RoleName FROM Sys_Role ORDER BY RoleCode")))
+    for (const Row& r : rights::rightsRows(conn, rights::RightsRows::RoleNames))
         Combo2->addItem(r.string("RoleCode").trimmed() + QLatin1Char('-') + r.string("RoleName").trimmed(),
                         r.string("RoleCode").trimmed());
     for (QWidget* w : {static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Combo2), static_cast<QWidget*>(QdCommand),
@@ -176,13 +177,7 @@ void Gy_QsQueryList::runQuery()
         CxbbGrid->setRows(CxbbGrid->fixedRows());
         CxbbGrid->setCols(layoutCols);
         QHash<QString, int> columns;
-        QString sql = QStringLiteral("SELECT RoleCode, RoleName FROM Sys_Role");
-        QVariantList params;
-        if (!role.isEmpty()) {
-            sql += QStringLiteral(" WHERE RoleCode = ?");
-            params << role;
-        }
-        for (const Row& r : conn.query(sql + QStringLiteral(" ORDER BY RoleName, RoleCode"), params)) {
+        for (const Row& r : queriedRoles(conn, role)) {
             const int c = CxbbGrid->cols();
             CxbbGrid->setCols(c + 1);
             CxbbGrid->setTextMatrix(0, c, r.string("RoleName").trimmed());
@@ -192,19 +187,9 @@ void Gy_QsQueryList::runQuery()
             CxbbGrid->setColWidth(c, 1400);
             columns.insert(r.string("RoleCode").trimmed().toLower(), c);
         }
-        QString rowsSql = QStringLiteral("SELECT gnbm, gnmc, rolecode FROM Gy_V_Role WHERE isuse = 1");
-        QVariantList rowParams;
-        if (!section.isEmpty()) {
-            rowsSql += QStringLiteral(" AND gnbm LIKE ?");
-            rowParams << section + QLatin1Char('%');
-        }
-        if (!role.isEmpty()) {
-            rowsSql += QStringLiteral(" AND rolecode = ?");
-            rowParams << role;
-        }
         const int height = int(CxbbGrid->layout().settings.DataRowHeight);
         QHash<QString, int> rowOf;
-        for (const Row& r : conn.query(rowsSql + QStringLiteral(" ORDER BY gnbm"), rowParams)) {
+        for (const Row& r : roleRightRows(conn, section, role)) {
             const QString code = r.string("gnbm").trimmed();
             int row = rowOf.value(code, -1);
             if (row < 0) {

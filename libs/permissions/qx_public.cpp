@@ -1,4 +1,5 @@
 #include "libs/permissions/qx_public.h"
+#include "common/documents/rights/rights_store.h"
 
 #include "libs/permissions/frm_log.h"
 #include "libs/permissions/gy_qs_query.h"
@@ -107,11 +108,10 @@ QWidget* openWindow(const QString& key) { return windows().value(windowClassOf(k
 
 bool HasManagerFlag(const QString& operatorCode)
 {
-    const RecordSet rows = gatevaleFrame().connection().query(
-        QStringLiteral("SELECT ManagerFlag FROM Gy_Czygl WHERE czybm = ?"), {operatorCode.trimmed()}, 1);
-    if (rows.isEmpty())
+    const std::optional<bool> flag = rights::managerFlag(gatevaleFrame().connection(), operatorCode);
+    if (!flag)
         throw DbError(DbError::Other, QStringLiteral("no operator row"));
-    return rows.first().toBool("ManagerFlag");
+    return *flag;
 }
 
 void QXPublic::Zxxymk(const QString& gnsy)

@@ -1,4 +1,5 @@
 #include "libs/business/delivery_notes/delivery_note_list.h"
+#include "libs/business/delivery_notes/delivery_note_rows.h"
 
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/documents/delivery/delivery_note.h"
@@ -24,8 +25,7 @@ using namespace list_shorthand;
 
 QString workOrderShippedText(Connection& conn, const QString& order)
 {
-    const RecordSet rs =
-        conn.query(QStringLiteral("SELECT scdh, yjsl, fhsl FROM YW_printGD WHERE scdh = ?"), {order.trimmed()}, 1);
+    const RecordSet rs = workOrderShipping(conn, order.trimmed());
     if (rs.isEmpty())
         return {};
     const Row w = rs.first();

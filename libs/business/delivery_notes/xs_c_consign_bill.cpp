@@ -1,4 +1,5 @@
 #include "libs/business/delivery_notes/xs_c_consign_bill.h"
+#include "libs/business/delivery_notes/delivery_note_rows.h"
 
 #include "libs/business/delivery_notes/sale_header_goods.h"
 #include "libs/business/delivery_notes/send_good.h"
@@ -204,11 +205,8 @@ void Xs_C_ConsignBill::headerAccepted(int box)
         FillFromCustomer();
     } else if (box == CarrierBox && h.hasBox(VehicleBox)) {
         // The carrier's phone goes with it into the vehicle box.
-        const RecordSet rs = connection().query(
-            QStringLiteral("SELECT phone FROM Gy_TransferCompany WHERE TranCompanyCode = ? AND stopflag = 0"),
-            {h.tag(CarrierBox).trimmed()}, 1);
-        if (!rs.isEmpty())
-            h.setText(VehicleBox, rs.first().string("phone").trimmed());
+        if (const std::optional<QString> phone = carrierPhone(connection(), h.tag(CarrierBox).trimmed()))
+            h.setText(VehicleBox, phone->trimmed());
     }
 }
 
@@ -229,10 +227,7 @@ bool Xs_C_ConsignBill::CheckLineCell(int row, int col)
 
     if (key == QLatin1String("009")) {
         if (!v.isEmpty() && g.isLineUsed(row)) {
-            const RecordSet rs = connection().query(
-                QStringLiteral("SELECT MNumber, MName, Model, PrimaryUnitName, yjsl, fhsl, ysdj FROM yw_v_GDtoWL "
-                               "WHERE gdh = ?"),
-                {v}, 1);
+            const RecordSet rs = workOrderGoods(connection(), v);
             if (rs.isEmpty())
                 return fail(row, QStringLiteral("此工单号不存在!"));
             const Row w = rs.first();
@@ -303,9 +298,7 @@ bool Xs_C_ConsignBill::goodsKnown()
     LineGrid& g = lines();
     for (int row = g.fixedRows(); row < g.rows() && g.isLineUsed(row); ++row) {
         const QString code = cell(row, QStringLiteral("001")).trimmed();
-        if (!connection()
-                 .query(QStringLiteral("SELECT Mnumber FROM xs_v_Material WHERE Mnumber = ?"), {code}, 1)
-                 .isEmpty())
+        if (consignGoodsKnown(connection(), code))
             continue;
         frame().ShowMsg(lineNumberText(row - g.fixedRows() + 1) + QStringLiteral("此货物编码不存在!"), kMsgOk,
                         kIconError, this);
@@ -389,11 +382,7 @@ void Xs_C_ConsignBill::printRequested(bool printNow)
     if (!printNow)
         return;
     const QString number = header().text(NumberBox).trimmed();
-    if (number.isEmpty()
-        || connection()
-               .query(QStringLiteral("SELECT ConsignBillMainID FROM Xs_ConsignBillMain WHERE ConsignCode = ?"),
-                      {number}, 1)
-               .isEmpty()) {
+    if (number.isEmpty() || !consignNoteStored(connection(), number)) {
         frame().ShowMsg(QStringLiteral("没有要预览的内容!"), kMsgOk, kIconError, this);
         return;
     }

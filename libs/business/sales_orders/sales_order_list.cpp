@@ -1,4 +1,5 @@
 #include "libs/business/sales_orders/sales_order_list.h"
+#include "libs/business/sales_orders/sales_order_rows.h"
 
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/frame/library_frame.h"
@@ -26,7 +27,7 @@ QString orderNumberOf(Connection& conn, qint64 id)
 {
     if (id == 0)
         return QString();
-    return conn.scalar(QStringLiteral("SELECT scdh FROM YW_xsdd WHERE ID = ?"), {id}).toString().trimmed();
+    return salesOrderNumber(conn, id);
 }
 
 // The order number of the list's current row; empty on the total row or none.

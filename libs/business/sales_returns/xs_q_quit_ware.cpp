@@ -1,4 +1,5 @@
 #include "libs/business/sales_returns/xs_q_quit_ware.h"
+#include "libs/business/sales_returns/sales_return_rows.h"
 
 #include "common/forms/controls/ftextbox.h"
 
@@ -159,9 +160,7 @@ void Xs_Q_QuitWare::setLinesFromNote(bool fromNote)
 bool Xs_Q_QuitWare::showDocument(qint64 id)
 {
     LineGrid& grid = lines();
-    const RecordSet rs = connection().query(QStringLiteral("SELECT * FROM Xs_V_ConsignBill WHERE ConsignBillMainID = ? "
-                                                           "AND billtype = 1 ORDER BY consignbillsubid"),
-                                            {id});
+    const RecordSet rs = storedReturnRows(connection(), id);
     grid.setRows(grid.fixedRows());
     if (rs.isEmpty())
         return false;
@@ -197,10 +196,7 @@ void Xs_Q_QuitWare::fillNewDocument()
     if (h.hasBox(DateBox))
         h.setText(DateBox, frame().login().LoginDate.toString(kDateFormat));
     // A new return is in the base currency until a note or the clerk says otherwise.
-    const RecordSet base = connection().query(
-        QStringLiteral("SELECT ForeignCurrCode, ForeignCurrName, AccRate, ConVertFlag FROM Gy_ForeignCurrency "
-                       "WHERE StandardFlag = 1 ORDER BY ForeignCurrCode"),
-        {}, 1);
+    const RecordSet base = baseCurrency(connection());
     if (!base.isEmpty() && h.hasBox(CurrencyBox) && h.hasBox(RateBox)) {
         const Row c = base.first();
         h.setText(CurrencyBox, c.string("ForeignCurrName").trimmed());
@@ -245,9 +241,7 @@ void Xs_Q_QuitWare::headerAccepted(int box)
     } else if ((box == CurrencyBox || box == RateBox) && h.hasBox(CurrencyBox) && h.hasBox(RateBox)) {
         // The currency gives its conversion flag; its rate only when the currency itself was
         // chosen (a rate typed stays).
-        const RecordSet rs = connection().query(
-            QStringLiteral("SELECT AccRate, ConVertFlag FROM Gy_ForeignCurrency WHERE ForeignCurrCode = ?"),
-            {h.tag(CurrencyBox).trimmed()}, 1);
+        const RecordSet rs = currencyRate(connection(), h.tag(CurrencyBox).trimmed());
         if (rs.isEmpty()) {
             h.setText(RateBox, QString());
             h.setTag(RateBox, QString());
@@ -263,10 +257,7 @@ bool Xs_Q_QuitWare::LoadLinesFromNote()
 {
     HeaderBoxPanel& h = header();
     const QString number = h.text(SourceBox).trimmed();
-    const RecordSet found = connection().query(
-        QStringLiteral("SELECT ConsignBillMainID FROM Xs_ConsignBillMain WHERE ConsignCode = ? AND BillType = 0 "
-                       "ORDER BY ConsignBillMainID"),
-        {number}, 1);
+    const RecordSet found = deliveryNoteOfNumber(connection(), number);
     const qint64 note = found.isEmpty() ? 0 : found.first().toInt64(0);
     const QString refusal = note == 0 ? returnNoteMissingText : returnSourceRefusal(connection(), note);
     if (!refusal.isEmpty()) {
@@ -434,10 +425,7 @@ bool Xs_Q_QuitWare::CheckLineCell(int row, int col)
 QString Xs_Q_QuitWare::goodsOfNote(int row, int col, const QString& typed)
 {
     // Goods typed against the note: its line of those goods, with what is left to return of them.
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT * FROM Xs_V_ConsignBill WHERE ConsignCode = ? AND billtype = 0 "
-                       "AND (warecode = ? OR MName = ?) ORDER BY ConsignBillMainID, consignbillsubid"),
-        {header().text(SourceBox).trimmed(), typed, typed}, 1);
+    const RecordSet rs = returnNoteLine(connection(), header().text(SourceBox).trimmed(), typed);
     if (rs.isEmpty())
         return salesReturnNotOnNoteText;
     if (otherLineHolds(row, col, typed))
@@ -449,11 +437,7 @@ QString Xs_Q_QuitWare::goodsOfNote(int row, int col, const QString& typed)
     // it holds of them itself.
     double own = 0;
     if (state() == State::Modify && documentId() > 0)
-        own = std::fabs(connection()
-                            .scalar(QStringLiteral("SELECT SUM(quantity) FROM Xs_ConsignBillSub "
-                                                   "WHERE ConsignBillMainID = ? AND wareCode = ?"),
-                                    {documentId(), n.string("warecode").trimmed()})
-                            .toDouble());
+        own = std::fabs(returnHolds(connection(), documentId(), n.string("warecode").trimmed()).toDouble());
     const QString left =
         numberText(own + returnableQuantity(connection(), n.toInt64("ConsignBillMainID"), n.string("warecode")));
     setCell(row, QStringLiteral("005"), left);
@@ -530,10 +514,7 @@ SalesReturn Xs_Q_QuitWare::shownReturn()
         r.sourceNote = qint64(Val(boxTag(SourceBox)));
         r.sourceNoteCode = boxText(SourceBox);
         // The note's sales order goes with it (never one of an earlier return of this window).
-        const RecordSet o = connection().query(
-            QStringLiteral("SELECT m.orderbillmainid, x.scdh FROM Xs_ConsignBillMain m LEFT JOIN YW_xsdd x "
-                           "ON x.ID = m.orderbillmainid WHERE m.ConsignBillMainID = ?"),
-            {r.sourceNote}, 1);
+        const RecordSet o = noteSalesOrder(connection(), r.sourceNote);
         if (!o.isEmpty()) {
             r.orderId = o.first().toInt64(0);
             r.orderCode = o.first().string(1).trimmed();

@@ -1,4 +1,5 @@
 #include "libs/business/surveys/business_document.h"
+#include "libs/business/surveys/survey_rows.h"
 
 #include "common/forms/docform/state_answer.h"
 
@@ -80,10 +81,7 @@ void fillCustomerContact(Connection& conn, HeaderBoxPanel& h, const QString& cus
     if (customer.trimmed().isEmpty() && !byName)
         return;
     const QString c = customer.trimmed();
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT ContactPerson, ContactType, postcode, Address FROM Gy_Customer WHERE CusCode = ?")
-            + (byName ? QStringLiteral(" OR CusName = ? ORDER BY CusCode") : QString()),
-        byName ? QVariantList {c, c} : QVariantList {c}, 1);
+    const RecordSet rs = customerContact(conn, c, byName);
     if (rs.isEmpty()) {
         if (byName)
             for (int box : {contactBox, contactTypeBox, postCodeBox, addressBox})

@@ -1,4 +1,5 @@
 #include "libs/business/surveys/survey_lists.h"
+#include "libs/business/surveys/survey_rows.h"
 
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/doclist/entry_opening.h"
@@ -44,17 +45,12 @@ QString statisticsConditionCaption(Connection& conn, const QString& from, const 
 {
     QString customerName, productCode, productName;
     if (!customer.trimmed().isEmpty()) {
-        const RecordSet rs =
-            conn.query(QStringLiteral("SELECT CusName FROM Gy_Customer WHERE CusCode = ? OR CusName = ?"),
-                       {customer.trimmed(), customer.trimmed()}, 1);
+        const RecordSet rs = customerByCodeOrName(conn, customer.trimmed());
         if (!rs.isEmpty())
             customerName = rs.first().string("CusName").trimmed();
     }
     if (!product.trimmed().isEmpty()) {
-        const RecordSet rs = conn.query(
-            QStringLiteral(
-                "SELECT MNumber, MName, Model FROM Gy_Material WHERE MNumber = ? OR MName = ? ORDER BY MNumber"),
-            {product.trimmed(), product.trimmed()}, 1);
+        const RecordSet rs = materialByCodeOrName(conn, product.trimmed());
         if (!rs.isEmpty()) {
             productCode = rs.first().string("MNumber").trimmed();
             productName =

@@ -1,4 +1,5 @@
 #include "libs/business/surveys/xs_cus_contentment.h"
+#include "libs/business/surveys/survey_rows.h"
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
@@ -97,12 +98,7 @@ bool Xs_Cus_Contentment::showDocument(qint64 id)
     showHeaderFields(rs.first(), kHeaderFields);
     // Every item, with the survey's line of it where there is one: an item added since shows
     // without a tick.
-    const RecordSet items = connection().query(
-        QStringLiteral(
-            "SELECT i.ItemCode, i.ItemName, s.ContentmentDegree, s.Remark AS SubRemark FROM Xs_ContentItem i "
-            "LEFT JOIN Xs_ContentmentSub s ON s.ItemCode = i.ItemCode AND s.ContentmentMainID = ? "
-            "ORDER BY i.ItemCode"),
-        {id});
+    const RecordSet items = surveyItemLines(connection(), id);
     for (const Row& r : items) {
         const int row = appendStoredLine(r, {}, kItemFields, false);
         const bool none = r.isNull("ContentmentDegree");
@@ -119,8 +115,7 @@ void Xs_Cus_Contentment::fillNewLines()
 {
     LineGrid& grid = lines();
     grid.setRows(grid.fixedRows());
-    const RecordSet items = connection().query(
-        QStringLiteral("SELECT ItemCode, ItemName, '' AS SubRemark FROM Xs_ContentItem ORDER BY ItemCode"));
+    const RecordSet items = surveyItems(connection());
     for (const Row& r : items) {
         const int row = appendStoredLine(r, {}, kItemFields, false);
         for (const QString& key : kDegreeKeys)
@@ -152,11 +147,9 @@ void Xs_Cus_Contentment::headerAccepted(int box)
             h.setText(ModelBox, QString());
             return;
         }
-        const QString goods = QStringLiteral("SELECT Model FROM xs_v_Material WHERE StopFlag = 0 %1"
-                                             "AND (Mnumber = ? OR MName = ?) ORDER BY Mnumber");
-        RecordSet rs = connection().query(goods.arg(QStringLiteral("AND DefaultFlag = 1 ")), {product, product}, 1);
+        RecordSet rs = goodsModel(connection(), product, true);
         if (rs.isEmpty())
-            rs = connection().query(goods.arg(QString()), {product, product}, 1);
+            rs = goodsModel(connection(), product, false);
         if (!rs.isEmpty())
             h.setText(ModelBox, rs.first().string("Model").trimmed());
     }

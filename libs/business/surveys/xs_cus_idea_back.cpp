@@ -1,4 +1,5 @@
 #include "libs/business/surveys/xs_cus_idea_back.h"
+#include "libs/business/surveys/survey_rows.h"
 
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/controls/ftextbox.h"
@@ -124,11 +125,7 @@ void Xs_Cus_IdeaBack::fillModel()
     if (!h.hasBox(ProductBox) || !h.hasBox(ModelBox))
         return;
     const QString product = h.text(ProductBox).trimmed();
-    const RecordSet rs = product.isEmpty()
-        ? RecordSet()
-        : connection().query(QStringLiteral("SELECT Model FROM Gy_Material WHERE MNumber = ? "
-                                            "OR MName = ? ORDER BY MNumber"),
-                             {product, product}, 1);
+    const RecordSet rs = product.isEmpty() ? RecordSet() : materialModel(connection(), product);
     if (rs.isEmpty())
         h.setText(ModelBox, QString());
     else if (h.text(ModelBox).trimmed().isEmpty())

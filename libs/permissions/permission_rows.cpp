@@ -1,0 +1,56 @@
+#include "libs/permissions/permission_rows.h"
+
+#include "platform/db/transaction.h"
+
+namespace qorv::gatevale {
+
+RecordSet sectionsInUse(Connection& conn)
+{
+    return conn.query(QStringLiteral("SELECT sysnumb, sysname FROM gy_syscode WHERE isuse = 1 "
+                                     "ORDER BY sysnumb"));
+}
+
+RecordSet queriedRoles(Connection& conn, const QString& role)
+{
+    QString sql = QStringLiteral("SELECT RoleCode, RoleName FROM Sys_Role");
+    QVariantList params;
+    if (!role.isEmpty()) {
+        sql += QStringLiteral(" WHERE RoleCode = ?");
+        params << role;
+    }
+    return conn.query(sql + QStringLiteral(" ORDER BY RoleName, RoleCode"), params);
+}
+
+RecordSet roleRightRows(Connection& conn, const QString& section, const QString& role)
+{
+    QString rowsSql = QStringLiteral("SELECT gnbm, gnmc, rolecode FROM Gy_V_Role WHERE isuse = 1");
+    QVariantList rowParams;
+    if (!section.isEmpty()) {
+        rowsSql += QStringLiteral(" AND gnbm LIKE ?");
+        rowParams << section + QLatin1Char('%');
+    }
+    if (!role.isEmpty()) {
+        rowsSql += QStringLiteral(" AND rolecode = ?");
+        rowParams << role;
+    }
+    return conn.query(rowsSql + QStringLiteral(" ORDER BY gnbm"), rowParams);
+}
+
+RecordSet logRows(Connection& conn, const QString& where, const QVariantList& params)
+{
+    return conn.query(QStringLiteral("SELECT l.ID, l.GeginDate, c.czymc, l.WorkstationName, l.NetUserName, l.WorkList, "
+                                     "l.SystemName, l.State FROM System_Log l JOIN Gy_Czygl c ON c.czybm = l.userid "
+                                     "WHERE ")
+                          + where + QStringLiteral(" ORDER BY l.ID"),
+                      params);
+}
+
+void deleteLogRows(Connection& conn, const QList<qint64>& ids)
+{
+    Transaction tx(conn);
+    for (qint64 id : ids)
+        conn.exec(QStringLiteral("DELETE FROM System_Log WHERE ID = ?"), {id});
+    tx.commit();
+}
+
+}   // namespace qorv::gatevale
