@@ -20,4 +20,11 @@ namespace qorv::millvale {
 // The MRP option's production type (ItemValue of mrp_protype); no row when the account set has none.
 RecordSet mrpProductionType(Connection& conn);
 
+// Whether work order `number` is stored in YW_printGD.
+bool workOrderStored(Connection& conn, const QString& number);
+
+// The steps of work order `number` still to release (neither outsourced nor stopped nor done),
+// by step id.
+RecordSet releasableSteps(Connection& conn, const QString& number);
+
 }   // namespace qorv::millvale
