@@ -25,4 +25,43 @@ RecordSet releasableSteps(Connection& conn, const QString& number)
         {number});
 }
 
+RecordSet auditedWorkOrderSteps(Connection& conn, const QString& number)
+{
+    return conn.query(
+        QStringLiteral(
+            "SELECT yjmc, khmc, bjname, jgbm, gxmc FROM YW_GONGCHENGDAN WHERE TRIM(COALESCE(Checker, '')) <> '' "
+            "AND RTRIM(sfwf) = '否' AND scdh = ? ORDER BY gdid"),
+        {number});
+}
+
+bool workOrderHasPart(Connection& conn, const QString& workOrder, const QString& part)
+{
+    return !conn.query(QStringLiteral("SELECT bjname FROM YW_printBJ WHERE scdh = ? AND bjname = ?"), {workOrder, part},
+                       1)
+                .isEmpty();
+}
+
+bool departmentNamed(Connection& conn, const QString& name)
+{
+    return !conn.query(QStringLiteral("SELECT DeptName FROM Gy_Department WHERE DeptName = ?"), {name}, 1).isEmpty();
+}
+
+RecordSet processNamed(Connection& conn, const QString& name)
+{
+    return conn.query(
+        QStringLiteral("SELECT ProcessMetering, ProcessPrice, ProcessSsbm FROM GY_printProcess WHERE ProcessName = ?"),
+        {name}, 1);
+}
+
+bool processStored(Connection& conn, const QString& name)
+{
+    return !conn.query(QStringLiteral("SELECT ProcessName FROM GY_printProcess WHERE ProcessName = ?"), {name}, 1)
+                .isEmpty();
+}
+
+bool unitNamed(Connection& conn, const QString& name)
+{
+    return !conn.query(QStringLiteral("SELECT UnitName FROM Gy_UnitSet WHERE UnitName = ?"), {name}, 1).isEmpty();
+}
+
 }   // namespace qorv::millvale

@@ -27,4 +27,18 @@ bool workOrderStored(Connection& conn, const QString& number);
 // by step id.
 RecordSet releasableSteps(Connection& conn, const QString& number);
 
+// The audited steps of work order `number` that are not outsourced, by step id: yjmc, khmc,
+// bjname, jgbm, gxmc.
+RecordSet auditedWorkOrderSteps(Connection& conn, const QString& number);
+// Whether work order `workOrder` has part `part`.
+bool workOrderHasPart(Connection& conn, const QString& workOrder, const QString& part);
+// Whether a department is named `name`.
+bool departmentNamed(Connection& conn, const QString& name);
+// The process named `name` (ProcessMetering, ProcessPrice, ProcessSsbm); no row when none.
+RecordSet processNamed(Connection& conn, const QString& name);
+// Whether a process is named `name`.
+bool processStored(Connection& conn, const QString& name);
+// Whether a unit is named `name`.
+bool unitNamed(Connection& conn, const QString& name);
+
 }   // namespace qorv::millvale
