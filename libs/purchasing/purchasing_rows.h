@@ -10,6 +10,7 @@
 #include "platform/db/record_set.h"
 
 #include <QString>
+#include <QVariant>
 
 namespace qorv {
 class Connection;
@@ -21,5 +22,21 @@ namespace qorv::buyvale {
 // cg_v_Material (MNumber, MName, Model, PurUnitName, isdevchk, Ispcgl, IsFew, CheckType): the row of its
 // default auxiliary unit, else its first row; empty when there is none.
 RecordSet purchasableMaterial(Connection& conn, const QString& typed);
+
+// Whether material `material` is weighed on receipt (IsFew).
+bool materialWeighed(Connection& conn, const QString& material);
+// The columns a notice line shows of material `material`: MName, model, purunitname,
+// isdevchk, ispcgl, isfew; no row when there is no such material.
+RecordSet noticeLineMaterial(Connection& conn, const QString& material);
+// The name of auxiliary unit `assiUnitCode` of material `material`; null when there is none.
+QVariant assiUnitName(Connection& conn, const QString& material, const QString& assiUnitCode);
+// The receipt class purchase type `purType` names: InOutClassCode and InOutClassName; no row
+// when the type has no stored row.
+RecordSet purTypeInOutClass(Connection& conn, const QString& purType);
+
+// The codes whose names a notice shows from its source.
+enum class NamedCode { Supplier, Warehouse, TranCompany, Department, Person, TransferWay, Project };
+// The trimmed name of `code` of its kind; empty when none.
+QString nameOfCode(Connection& conn, NamedCode kind, const QString& code);
 
 }   // namespace qorv::buyvale
