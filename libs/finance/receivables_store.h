@@ -6,6 +6,7 @@
 //
 //   const RecordSet rs = workOrderSettler(conn, "GD0001");   // jzr, empty when no such order
 
+#include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
 #include <QString>
@@ -14,10 +15,6 @@
 #include <QVariantList>
 
 #include <functional>
-
-namespace qorv {
-class Connection;
-}
 
 namespace qorv::ledgervale {
 

@@ -6,13 +6,10 @@
 //
 //   const RecordSet rs = purchaseReceiptPayState(conn, id);   // no row: no such receipt
 
+#include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
 #include <QtGlobal>
-
-namespace qorv {
-class Connection;
-}
 
 namespace qorv::ledgervale {
 

@@ -7,14 +7,11 @@
 //
 //   const RecordSet rs = purchasableMaterial(conn, "M001");   // no row: none purchasable
 
+#include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
 #include <QString>
 #include <QVariant>
-
-namespace qorv {
-class Connection;
-}
 
 namespace qorv::buyvale {
 

@@ -5,13 +5,10 @@
 //
 //   const RecordSet rs = commissionStandardFlag(conn, "01");   // no row: no such standard
 
+#include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
 #include <QString>
-
-namespace qorv {
-class Connection;
-}
 
 namespace qorv::ledgervale {
 
