@@ -1,4 +1,5 @@
 #include "libs/finance/receivables.h"
+#include "libs/finance/receivables_store.h"
 
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
@@ -61,7 +62,7 @@ std::optional<bool> discountSettled(WorkOrderList& list, const QString& number)
 {
     if (!list.currentIsDataRow())
         return std::nullopt;
-    const RecordSet rs = list.connection().query(QStringLiteral("SELECT jzr FROM YW_printGD WHERE scdh = ?"), {number});
+    const RecordSet rs = workOrderSettler(list.connection(), number);
     if (rs.isEmpty())
         return std::nullopt;
     return !rs.first().string("jzr").trimmed().isEmpty();
@@ -115,8 +116,7 @@ void OpenReceiptEntry(WorkOrderList& list)
     QVector<ReceiptEntryLine> lines;
     for (int row : list.tickedRows()) {
         const QString no = list.cell(row, QStringLiteral("001"));
-        const RecordSet rs = list.connection().query(
-            QStringLiteral("SELECT Checker, ifJZ, jzr, ifkp FROM YW_printGD WHERE scdh = ?"), {no});
+        const RecordSet rs = workOrderReceiptState(list.connection(), no);
         if (rs.isEmpty()) {
             list.message(missingText(), kIconInformation);
             return;
@@ -327,8 +327,7 @@ void frmGDJS::toggleInvoice(int row)
         return;
     }
     try {
-        const QVariant flag = frame_.connection().scalar(QStringLiteral("SELECT ifkp FROM YW_printGD WHERE scdh = ?"),
-                                                         {cell(line, "001")});
+        const QVariant flag = workOrderInvoiceFlag(frame_.connection(), cell(line, "001"));
         if (flag.toString().trimmed() == QStringLiteral("是")
             && frame_.ShowMsg(QStringLiteral("该工单已经标记为开过发票,如果取消'√'保存后将标记为未开过发票,确定吗?"),
                               kMsgOkCancel, kIconQuestion, this)
@@ -588,7 +587,7 @@ frmGDJSCX::frmGDJSCX(LibraryFrame& frame, const QString& number, QWidget* parent
     resize(940, 600);
     try {
         // The receipts of the work order handed over, of any kind.
-        load(QStringLiteral("SELECT * FROM YW_receiveMeony WHERE gdh = ?"), {number.trimmed()});
+        load([&](const RowHandler& onRow) { eachWorkOrderReceipt(frame_.connection(), number.trimmed(), onRow); });
     } catch (const DbError& e) {
         frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
     }
@@ -597,7 +596,7 @@ frmGDJSCX::frmGDJSCX(LibraryFrame& frame, const QString& number, QWidget* parent
         CzxsGrid.setColHidden(dateCol, true);
 }
 
-void frmGDJSCX::load(const QString& sql, const QVariantList& values)
+void frmGDJSCX::load(const std::function<void(const RowHandler&)>& read)
 {
     static const struct
     {
@@ -607,7 +606,7 @@ void frmGDJSCX::load(const QString& sql, const QVariantList& values)
                  {"012", "Sman"},   {"013", "ID"},      {"014", "Fdate"}};
     CzxsGrid.setRows(CzxsGrid.fixedRows());
     const int height = int(std::lround(CzxsGrid.layout().settings.DataRowHeight));
-    frame_.connection().eachRow(sql, values, [&](const Row& r) {
+    read([&](const Row& r) {
         const int row = CzxsGrid.rows();
         CzxsGrid.setRows(row + 1);
         for (const auto& c : cells) {
@@ -644,9 +643,7 @@ void frmGDJSCX::QueryReceipts()
     add(5, "Smancode LIKE ?", true);
     add(2, "receiveID LIKE ?", true);
     try {
-        load(QStringLiteral("SELECT * FROM YW_receiveMeony WHERE ") + terms.join(QStringLiteral(" AND "))
-                 + QStringLiteral(" ORDER BY receiveID LIMIT 10000"),
-             values);
+        load([&](const RowHandler& onRow) { eachReceiptWhere(frame_.connection(), terms, values, onRow); });
         if (CzxsGrid.layout().settings.ShowSumGrid)
             AddSumRow(CzxsGrid, CzxsGrid.layout(), CzxsGrid.beginCol());
     } catch (const DbError& e) {
@@ -668,8 +665,7 @@ void frmGDJSCX::DeleteReceiptRow()
     const QString settled = QStringLiteral("该单已优惠结帐,不允许删行,请反结账再删除收款记录!");
     const QString failed = QStringLiteral("删除行过程中出现未知错误,程序自动恢复删除前状态!");
     try {
-        const RecordSet rs =
-            frame_.connection().query(QStringLiteral("SELECT jzr FROM YW_printGD WHERE scdh = ?"), {text(row, "001")});
+        const RecordSet rs = workOrderSettler(frame_.connection(), text(row, "001"));
         if (rs.isEmpty())
             return;
         if (!rs.first().string("jzr").trimmed().isEmpty()) {

@@ -17,6 +17,8 @@
 #include <QDialog>
 #include <QVector>
 
+#include <functional>
+
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -128,7 +130,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    void load(const QString& sql, const QVariantList& values);
+    // Fills the grid with the rows `read` hands over (a read of the receipts' data layer).
+    using RowHandler = std::function<void(const Row&)>;
+    void load(const std::function<void(const RowHandler&)>& read);
     LibraryFrame& frame_;
 };
 

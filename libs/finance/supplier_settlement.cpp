@@ -1,4 +1,5 @@
 #include "libs/finance/supplier_settlement.h"
+#include "libs/finance/supplier_settlement_store.h"
 
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/doclist/entry_opening.h"
@@ -218,8 +219,7 @@ void KF_FrmStockInList::PayReceipt()
     if (!f.CheckFunctionRight(kPayRight, f.login().OperatorCode, 1, true, true))
         return;
     const qint64 id = currentId();
-    const RecordSet rs = f.connection().query(
-        QStringLiteral("SELECT BillNum, KFChecker, ifJZ, allMoney FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+    const RecordSet rs = purchaseReceiptPayState(f.connection(), id);
     if (rs.isEmpty()) {
         say(f, this, QStringLiteral("可能原因：\r\n①该采购入库单不存在。\r\n②该采购入库单已被删除。"),
             kIconInformation);
@@ -259,8 +259,7 @@ void KF_FrmStockInList::changeSettlement(bool settle)
     LibraryFrame& f = frame();
     if (!f.CheckFunctionRight(kPayRight, f.login().OperatorCode, 1, true, true))
         return;
-    const RecordSet rs =
-        f.connection().query(QStringLiteral("SELECT jzr FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+    const RecordSet rs = purchaseReceiptSettler(f.connection(), id);
     if (rs.isEmpty())
         return;
     const bool settled = !rs.first().string("jzr").trimmed().isEmpty();

@@ -1,4 +1,5 @@
 #include "libs/production/daily_record_entry.h"
+#include "libs/production/production_rows.h"
 
 #include "common/forms/celledit/cell_editor_grid.h"
 #include "common/forms/frame/library_frame.h"
@@ -214,11 +215,7 @@ void FrmDayRepot::PickDate()
 void FrmDayRepot::FillFromWorkOrder()
 {
     Connection& conn = frame_.connection();
-    const RecordSet rs = conn.query(
-        QStringLiteral(
-            "SELECT yjmc, khmc, bjname, jgbm, gxmc FROM YW_GONGCHENGDAN WHERE TRIM(COALESCE(Checker, '')) <> '' "
-            "AND RTRIM(sfwf) = '否' AND scdh = ? ORDER BY gdid"),
-        {LrText[0]->text()});
+    const RecordSet rs = auditedWorkOrderSteps(conn, LrText[0]->text());
     if (rs.isEmpty())
         return;
     CellEditorGrid& g = *WglrGrid;
@@ -296,25 +293,19 @@ bool FrmDayRepot::CheckLineCell(int row, int col)
         return true;
     Connection& conn = frame_.connection();
     const QString workOrder = LrText[0]->text().trimmed();
-    const auto exists = [&](const char* sql, const QVariantList& values) {
-        return !conn.query(QString::fromLatin1(sql), values, 1).isEmpty();
-    };
     QString failure;
     if (key == QLatin1String("002")) {
-        if (!exists("SELECT bjname FROM YW_printBJ WHERE scdh = ? AND bjname = ?", {workOrder, text}))
+        if (!workOrderHasPart(conn, workOrder, text))
             failure = QStringLiteral("此部件不存在!");
         else if (partStepTwice(row))
             failure = QStringLiteral("相同工序不能在同一部件中,请重选择!");
     } else if (key == QLatin1String("003")) {
-        if (!exists("SELECT DeptName FROM Gy_Department WHERE DeptName = ?", {text}))
+        if (!departmentNamed(conn, text))
             failure = QStringLiteral("此加工部门不存在!");
     } else if (key == QLatin1String("004")) {
         // The line takes the process's department as the process keeps it, by its code, as a
         // line filled from the work order takes the step's (the grid shows the code's name).
-        const RecordSet rs = conn.query(
-            QStringLiteral(
-                "SELECT ProcessMetering, ProcessPrice, ProcessSsbm FROM GY_printProcess WHERE ProcessName = ?"),
-            {text}, 1);
+        const RecordSet rs = processNamed(conn, text);
         if (rs.isEmpty()) {
             failure = QStringLiteral("此工序不存在!");
         } else if (partStepTwice(row)) {
@@ -339,10 +330,10 @@ bool FrmDayRepot::CheckLineCell(int row, int col)
                     .arg(shortestNumberText(planned), shortestNumberText(recorded), shortestNumberText(typed)),
                 kMsgOk, kIconError, this);
     } else if (key == QLatin1String("006")) {
-        if (!exists("SELECT UnitName FROM Gy_UnitSet WHERE UnitName = ?", {text}))
+        if (!unitNamed(conn, text))
             failure = QStringLiteral("此计量单位不存在!");
     } else if (key == QLatin1String("009")) {
-        if (!exists("SELECT ProcessName FROM GY_printProcess WHERE ProcessName = ?", {text}))
+        if (!processStored(conn, text))
             failure = QStringLiteral("此加班不存在!");
     }
     if (failure.isEmpty())
@@ -442,9 +433,7 @@ bool FrmDayRepot::SaveDailyRecords()
     }
     Connection& conn = frame_.connection();
     for (int r = fixed; r < g.rows(); ++r)
-        if (cell(r, "001") == kMark
-            && conn.query(QStringLiteral("SELECT UnitName FROM Gy_UnitSet WHERE UnitName = ?"), {cell(r, "006")}, 1)
-                   .isEmpty())
+        if (cell(r, "001") == kMark && !unitNamed(conn, cell(r, "006")))
             return refuse(QStringLiteral("第%1行所选计量单位不存在!").arg(r));
 
     DailyRecord rec = record();

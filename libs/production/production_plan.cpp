@@ -1,4 +1,5 @@
 #include "libs/production/production_plan.h"
+#include "libs/production/production_rows.h"
 
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/celledit/cell_editor_grid.h"
@@ -66,10 +67,7 @@ QString workOrderGoneText() { return QStringLiteral("可能原因：\r\n①该�
 
 bool workOrderStillStored(LibraryFrame& frame, const QString& number, QWidget* parent)
 {
-    if (!number.isEmpty()
-        && !frame.connection()
-                .query(QStringLiteral("SELECT scdh FROM YW_printGD WHERE scdh = ?"), {number}, 1)
-                .isEmpty())
+    if (!number.isEmpty() && workOrderStored(frame.connection(), number))
         return true;
     frame.ShowMsg(workOrderGoneText(), kMsgOk, kIconInformation, parent);
     return false;
@@ -359,11 +357,7 @@ QString frmKGLXD::cell(int row, const char* code) const
 
 void frmKGLXD::LoadReleaseSteps()
 {
-    const RecordSet rs = frame_.connection().query(
-        QStringLiteral("SELECT gdid, scdh, bjname, jhrq, gxmc, yjmc, jgbm, jgsx, jgjx, dw, jgsl, fhs, kdrq, gyyq "
-                       "FROM YW_GONGCHENGDAN WHERE scdh = ? AND TRIM(sfwf) = '否' AND TRIM(sfzd) = '否' AND wcFlag = 0 "
-                       "ORDER BY gdid"),
-        {number_.trimmed()});
+    const RecordSet rs = releasableSteps(frame_.connection(), number_.trimmed());
     stepIds_.clear();
     const int fixed = WglrGrid->fixedRows();
     WglrGrid->setRows(fixed);

@@ -4,6 +4,7 @@
 #include "libs/production/inspection/ws_solid_product_input.h"
 #include "libs/production/inspection/ws_solid_product_list.h"
 #include "libs/production/production_plan.h"
+#include "libs/production/production_rows.h"
 #include "libs/production/workshop.h"
 #include "libs/production/work_order_windows.h"
 
@@ -93,10 +94,7 @@ SectionDispatcher& scglDispatcher()
 
 void LoadMrpOptions(LibraryFrame& frame)
 {
-    const RecordSet rs =
-        frame.connection().query(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Mrp' AND "
-                                                "LOWER(TRIM(ItemCode)) = 'mrp_protype'"),
-                                 {}, 1);
+    const RecordSet rs = mrpProductionType(frame.connection());
     if (!rs.isEmpty())
         millvaleState().ProductionType = rs.first().string("ItemValue").trimmed();
 }

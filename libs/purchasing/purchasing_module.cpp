@@ -7,6 +7,7 @@
 #include "common/forms/layout/sum_row.h"
 #include "common/forms/print/preview_window.h"
 #include "libs/purchasing/cg_public.h"
+#include "libs/purchasing/purchasing_rows.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
@@ -56,17 +57,6 @@ bool DrawGridChart(LibraryFrame& frame, Grid& grid, const QString& chartCode, co
     // them, so one chart per drawing from a list is all the library keeps.
     GridChart chart(frame.connection(), GridChartProfile {frame.messageTitle(), true, true});
     return chart.DrawGridChart(grid, chartCode, options);
-}
-
-RecordSet purchasableMaterial(Connection& conn, const QString& typed)
-{
-    const QString sql =
-        QStringLiteral("SELECT MNumber, MName, Model, PurUnitName, isdevchk, Ispcgl, IsFew, CheckType, AssiUnitName, "
-                       "assiunitcode, ConverRate1, ConverRate2 FROM cg_v_Material "
-                       "WHERE STOPFLAG = 0 AND (MNumber = ? OR MName = ?) AND IsPurchase = 1");
-    const QString v = typed.trimmed();
-    const RecordSet rs = conn.query(sql + QStringLiteral(" AND defaultflag = 1 ORDER BY MNumber"), {v, v}, 1);
-    return rs.isEmpty() ? conn.query(sql + QStringLiteral(" ORDER BY MNumber"), {v, v}, 1) : rs;
 }
 
 RecordSet takePurchaseMaterial(Connection& conn, DocumentEntryForm& form, int row, const QString& typed,

@@ -59,11 +59,6 @@ BillPrintResult PrintBill(LibraryFrame& frame, const BillPrintRequest& request, 
 // gantt); fewer than two elements give bars. False when nothing was drawn.
 bool DrawGridChart(LibraryFrame& frame, Grid& grid, const QString& chartCode, const QVector<int>& options);
 
-// The purchasable material a line cell names by its code or its name, not stopped, from
-// cg_v_Material (MNumber, MName, Model, PurUnitName, isdevchk, Ispcgl, IsFew, CheckType): the row of its
-// default auxiliary unit, else its first row; empty when there is none.
-RecordSet purchasableMaterial(Connection& conn, const QString& typed);
-
 // What a purchase line's material cell makes of the code or name typed in it (not empty): the
 // purchasable material (its row first in the set, which the row's reads need), its code, name,
 // model and purchase unit written into the line's cells "001" to "004". The set is empty, nothing

@@ -1,4 +1,5 @@
 #include "libs/finance/commission/commission.h"
+#include "libs/finance/commission/commission_store.h"
 
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/controls/ftextbox.h"
@@ -94,7 +95,7 @@ bool frmYJKHBZ::checkOwnControls()
 
 bool frmYJKHBZ::mayDelete(const QString& code)
 {
-    const RecordSet rs = db().query(QStringLiteral("SELECT flag FROM yw_yjkhbz WHERE ID = ?"), {code});
+    const RecordSet rs = commissionStandardFlag(db(), code);
     if (!rs.isEmpty() && databaseBand(rs.first())) {
         message(QStringLiteral("该标准系统默认,不允许删除!"), 1);
         return false;

@@ -266,10 +266,7 @@ DocumentResult WS_SolidProductInput::saveDocument()
         l.remark = cell(row, QStringLiteral("011"));
         const QString grade = cell(row, QStringLiteral("010")).trimmed();
         if (!grade.isEmpty()) {
-            const RecordSet rs = connection().query(
-                QStringLiteral(
-                    "SELECT gradecode FROM qc_grade WHERE gradecode = ? OR gradename = ? ORDER BY gradecode"),
-                {grade, grade}, 1);
+            const RecordSet rs = findGrade(connection(), grade);
             l.gradeCode = rs.isEmpty() ? QString() : rs.first().string("gradecode");
         }
         r.lines.append(l);

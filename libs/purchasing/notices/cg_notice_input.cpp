@@ -1,5 +1,6 @@
 #include "libs/purchasing/notices/cg_notice_input.h"
 #include "libs/purchasing/purchasing_module.h"
+#include "libs/purchasing/purchasing_rows.h"
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/docform/line_amounts.h"
@@ -185,10 +186,7 @@ bool Cg_NoticeInput::weighingBoxOpen(int row, int col)
     // material is weighed on receipt.
     if (form_.weighedKey.isEmpty() || lines().layout().column(col).ColIndex != form_.weighedKey || flagOn(row, col))
         return true;
-    return !connection()
-                .query(QStringLiteral("SELECT 1 FROM Gy_Material WHERE MNumber = ? AND IsFew = 1"),
-                       {cell(row, QStringLiteral("001")).trimmed()}, 1)
-                .isEmpty();
+    return materialWeighed(connection(), cell(row, QStringLiteral("001")).trimmed());
 }
 
 Cg_NoticeInput::~Cg_NoticeInput() = default;
@@ -250,9 +248,7 @@ bool Cg_NoticeInput::showDocument(qint64 id)
 void Cg_NoticeInput::showMaterial(int row, const QString& material)
 {
     LineGrid& g = lines();
-    const RecordSet m = connection().query(
-        QStringLiteral("SELECT MName, model, purunitname, isdevchk, ispcgl, isfew FROM Gy_Material WHERE MNumber = ?"),
-        {material}, 1);
+    const RecordSet m = noticeLineMaterial(connection(), material);
     setCell(row, QStringLiteral("001"), material);
     if (m.isEmpty())
         return;
@@ -275,11 +271,8 @@ void Cg_NoticeInput::showUnit(int row, const NoticeLine& l)
     showNumber(row, form_.conv2Key, l.conversion2, numberText(l.conversion2));
     if (form_.assiUnitKey.isEmpty())
         return;
-    const QVariant name = l.assiUnitCode.isEmpty()
-        ? QVariant()
-        : connection().scalar(QStringLiteral("SELECT AssiUnitName FROM Gy_UnitConver "
-                                             "WHERE mnumber = ? AND AssiUnitCode = ?"),
-                              {l.material, l.assiUnitCode});
+    const QVariant name =
+        l.assiUnitCode.isEmpty() ? QVariant() : assiUnitName(connection(), l.material, l.assiUnitCode);
     setCell(row, form_.assiUnitKey, name.toString().trimmed());
 }
 
@@ -641,10 +634,7 @@ void Cg_NoticeInput::purTypeChosen()
         return;
     // The purchase type names the receipt class its goods come in under; a type without a
     // stored row leaves the class as it is.
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT t.InOutClassCode, c.InOutClassName FROM Cg_PurType t "
-                       "LEFT JOIN Gy_InOutClass c ON c.InOutClassCode = t.InOutClassCode WHERE t.PurTypeCode = ?"),
-        {type}, 1);
+    const RecordSet rs = purTypeInOutClass(connection(), type);
     if (rs.isEmpty())
         return;
     h.setTag(form_.inOutClass, rs.first().string("InOutClassCode").trimmed());
@@ -671,11 +661,10 @@ void Cg_NoticeInput::fillFromSource(Source source, qint64 id)
         h.setTag(box, code);
         h.setText(box, text);
     };
-    const auto named = [&](const QString& name, const char* sql, const QString& code) {
-        return !name.isEmpty() || code.isEmpty() ? name : c.scalar(QString::fromUtf8(sql), {code}).toString().trimmed();
+    const auto named = [&](const QString& name, NamedCode kind, const QString& code) {
+        return !name.isEmpty() || code.isEmpty() ? name : nameOfCode(c, kind, code);
     };
-    put(form_.supplier, from.supplierCode,
-        named(from.supplierName, "SELECT suppliername FROM Gy_Supplier WHERE suppliercode = ?", from.supplierCode));
+    put(form_.supplier, from.supplierCode, named(from.supplierName, NamedCode::Supplier, from.supplierCode));
     if (source == Source::Plan) {
         // A plan names its supplier alone: the notice is no longer of an order or a receipt notice.
         put(form_.order, QString(), QString());
@@ -685,23 +674,17 @@ void Cg_NoticeInput::fillFromSource(Source source, qint64 id)
         put(form_.plan, from.planId, from.planNum);
         if (source == Source::ReceiptNotice) {
             put(form_.order, from.orderId, from.orderNum);
-            put(form_.wh, from.whCode, named({}, "SELECT WhName FROM Gy_Warehouse WHERE WhCode = ?", from.whCode));
-            put(form_.tranCompany, from.tranCompanyCode,
-                named({}, "SELECT TranCompanyName FROM Gy_TransferCompany WHERE TranCompanyCode = ?",
-                      from.tranCompanyCode));
+            put(form_.wh, from.whCode, named({}, NamedCode::Warehouse, from.whCode));
+            put(form_.tranCompany, from.tranCompanyCode, named({}, NamedCode::TranCompany, from.tranCompanyCode));
         } else if (returned) {
             put(form_.source, QString(), QString());
         }
-        put(form_.dept, from.deptCode,
-            named({}, "SELECT DeptName FROM Gy_Department WHERE DeptCode = ?", from.deptCode));
-        put(form_.person, from.personCode,
-            named({}, "SELECT PersonName FROM Gy_Person WHERE PersonCode = ?", from.personCode));
+        put(form_.dept, from.deptCode, named({}, NamedCode::Department, from.deptCode));
+        put(form_.person, from.personCode, named({}, NamedCode::Person, from.personCode));
         put(form_.transferWay, from.transferWayCode,
-            named(from.transferWayName, "SELECT TransferWayName FROM Gy_TransferWay WHERE TransferWayCode = ?",
-                  from.transferWayCode));
+            named(from.transferWayName, NamedCode::TransferWay, from.transferWayCode));
         put(form_.contract, from.compactId, from.compactNum);
-        put(form_.project, from.projectCode,
-            named(from.projectName, "SELECT PrjName FROM Gy_Project WHERE PrjCode = ?", from.projectCode));
+        put(form_.project, from.projectCode, named(from.projectName, NamedCode::Project, from.projectCode));
     }
     LineGrid& g = lines();
     clearLines();
