@@ -14,13 +14,15 @@
 
 namespace qorv::stockvale {
 
-// The first product of work order `workOrder` (yw_v_GDtoWL) by material code: MNumber, MName,
-// model, primaryunitname, ispcgl, isbzqgl, planprice, IsAssiUnit, ysdj.
-RecordSet workOrderProduct(Connection& conn, const QString& workOrder);
+// The names of a warehouse (Gy_Warehouse), a department (Gy_Department) and a person
+// (Gy_Person) by their codes; the header boxes take them as their texts.
 QString warehouseName(Connection& conn, const QString& code);
 QString departmentName(Connection& conn, const QString& code);
 QString personName(Connection& conn, const QString& code);
 // The name of the material's auxiliary unit `unit`.
 QString auxiliaryUnitName(Connection& conn, const QString& material, const QString& unit);
+// The first product of work order `workOrder` (yw_v_GDtoWL) by material code: MNumber, MName,
+// model, primaryunitname, ispcgl, isbzqgl, planprice, IsAssiUnit, ysdj.
+RecordSet workOrderProduct(Connection& conn, const QString& workOrder);
 
 }   // namespace qorv::stockvale
