@@ -1,4 +1,5 @@
 #include "libs/warehouse/lookups.h"
+#include "libs/warehouse/lookup_rows.h"
 
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
@@ -94,9 +95,7 @@ int XT_ItemHelp::column(const QString& key) const
 
 void XT_ItemHelp::FillItemGrid()
 {
-    const RecordSet rs = frame_.connection().query(
-        QStringLiteral("SELECT * FROM cwzz_item WHERE ItemClassCode = ? AND EndFlag = '1' ORDER BY ItemCode"),
-        {itemClass_});
+    const RecordSet rs = leafItems(frame_.connection(), itemClass_);
     const int fixed = grid_->fixedRows();
     grid_->setRows(fixed + rs.count());
     const int code = column(QStringLiteral("001")), name = column(QStringLiteral("002"));

@@ -1,4 +1,5 @@
 #include "libs/warehouse/ledgers/stock_journal.h"
+#include "libs/warehouse/ledgers/ledger_rows.h"
 #include "common/forms/doclist/list_shorthand.h"
 #include "libs/warehouse/opening/opening_forms.h"
 #include "libs/warehouse/receipts/product_receipt_form.h"
@@ -50,13 +51,12 @@ bool openStockDocumentReadOnly(LibraryFrame& frame, qint64 id, const QueryCondit
         *opened = false;
     if (id == 0)
         return false;
-    const RecordSet head = frame.connection().query(
-        QStringLiteral("SELECT InOutMainID, BillCode FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
-    if (head.isEmpty()) {
+    const std::optional<QString> stored = stockDocumentKind(frame.connection(), id);
+    if (!stored) {
         frame.ShowMsg(goneText, kMsgOk, kIconInformation, parent);
         return false;
     }
-    const QString kind = head.first().string("BillCode").trimmed();
+    const QString kind = stored->trimmed();
     const StockDocumentWindow window = stockDocumentWindow(kind);
     if (!window || (!kinds.isEmpty() && !kinds.contains(kind)))
         return false;

@@ -1,4 +1,5 @@
 #include "libs/warehouse/ledgers/stock_ledgers.h"
+#include "libs/warehouse/ledgers/ledger_rows.h"
 
 #include "common/forms/doclist/list_window_parts.h"
 #include "common/forms/frame/library_frame.h"
@@ -143,8 +144,7 @@ LedgerRequest ledgerRequest(Connection& conn, LedgerKind kind, const QueryCondit
     const int last = periodOf(to), chosen = periodOf(from);
     // The range starts no earlier than the year's opening period.
     int first = chosen;
-    const RecordSet opening = conn.query(
-        QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE beginflag = 1 AND KjYear = ? ORDER BY Period"), {year});
+    const RecordSet opening = openingPeriods(conn, year);
     if (!opening.isEmpty() && opening.first().toInt(0) > chosen)
         first = opening.first().toInt(0);
     r.ledger.span = BalanceSpan::periods(year, first, last);
@@ -391,13 +391,11 @@ void LedgerWindow::OpenLedgerPages()
     areaNames_.clear();
     unitNames_.clear();
     if (!pages_.isEmpty()) {
-        conn.eachRow(QStringLiteral("SELECT MArea, MAreaName FROM KF_MArea"), {},
-                     [this](const Row& r) { areaNames_.insert(codeKey(r.string(0)), r.string(1).trimmed()); });
+        eachAreaName(conn, [this](const Row& r) { areaNames_.insert(codeKey(r.string(0)), r.string(1).trimmed()); });
         if (variant(kind_).auxiliary)
-            conn.eachRow(QStringLiteral("SELECT mnumber, AssiUnitCode, AssiUnitName FROM Gy_UnitConver"), {},
-                         [this](const Row& r) {
-                             unitNames_.insert({codeKey(r.string(0)), codeKey(r.string(1))}, r.string(2).trimmed());
-                         });
+            eachAuxiliaryUnitName(conn, [this](const Row& r) {
+                unitNames_.insert({codeKey(r.string(0)), codeKey(r.string(1))}, r.string(2).trimmed());
+            });
     }
     // The materials' classes and default auxiliary units, read once per query.
     rates_.clear();
@@ -407,21 +405,17 @@ void LedgerWindow::OpenLedgerPages()
         QSet<QString> paged;
         for (const LedgerPage& p : std::as_const(pages_))
             paged.insert(p.key.value(0));
-        conn.eachRow(QStringLiteral("SELECT m.MNumber, c.InvSortName FROM Gy_Material m "
-                                    "JOIN Kf_InvSort c ON c.InvSortCode = m.InvSortCode"),
-                     {}, [&](const Row& r) {
-                         const QString material = r.string(0).trimmed();
-                         if (paged.contains(material))
-                             classNames_.insert(material, r.string(1).trimmed());
-                     });
+        eachMaterialClassName(conn, [&](const Row& r) {
+            const QString material = r.string(0).trimmed();
+            if (paged.contains(material))
+                classNames_.insert(material, r.string(1).trimmed());
+        });
     }
     if (variant(kind_).auxiliary)
-        conn.eachRow(
-            QStringLiteral("SELECT mnumber, ConverRate1, ConverRate2 FROM Gy_UnitConver WHERE DefaultFlag = 1"), {},
-            [this](const Row& r) {
-                const double base = r.toDouble("ConverRate1"), other = r.toDouble("ConverRate2");
-                rates_.insert(r.string("mnumber").trimmed(), base != 0 && other != 0 ? other / base : 0.0);
-            });
+        eachDefaultUnitRate(conn, [this](const Row& r) {
+            const double base = r.toDouble("ConverRate1"), other = r.toDouble("ConverRate2");
+            rates_.insert(r.string("mnumber").trimmed(), base != 0 && other != 0 ? other / base : 0.0);
+        });
     if (pages_.isEmpty()) {
         pageAt_ = -1;
         showEmptyHeader();
@@ -480,42 +474,22 @@ void LedgerWindow::readLineDetails(int page)
     // The page's own document lines, found by their keys: a document's other lines are other
     // pages'.
     for (int at = 0; at < keys.size(); at += kLines) {
-        QStringList marks;
-        QVariantList params;
-        for (int i = at; i < std::min<int>(keys.size(), at + kLines); ++i) {
-            marks << QStringLiteral("(InOutMainID = ? AND InOutSubID = ?)");
-            params << keys.at(i).first << keys.at(i).second;
-        }
-        conn.eachRow(
-            QStringLiteral("SELECT InOutMainID, InOutSubID, MNumber, MArea, AssiUnitCode FROM Gy_InOutSub WHERE ")
-                + marks.join(QStringLiteral(" OR ")),
-            params, [&](const Row& r) {
-                const qint64 document = r.value(0).toLongLong();
-                lines.push_back({LineKey {document, r.value(1).toLongLong()}, r.string(2), r.string(3), r.string(4)});
-                if (!headers_.contains(document) && !documents.contains(document))
-                    documents << document;
-            });
+        eachLineCodes(conn, keys.mid(at, std::min<int>(keys.size(), at + kLines) - at), [&](const Row& r) {
+            const qint64 document = r.value(0).toLongLong();
+            lines.push_back({LineKey {document, r.value(1).toLongLong()}, r.string(2), r.string(3), r.string(4)});
+            if (!headers_.contains(document) && !documents.contains(document))
+                documents << document;
+        });
     }
     // The documents' own fields, kept for the pages to come.
     for (int at = 0; at < documents.size(); at += kLines) {
         const int n = std::min<int>(int(documents.size()), at + kLines) - at;
-        QVariantList params;
-        for (int i = at; i < at + n; ++i)
-            params << documents.at(i);
-        conn.eachRow(
-            QStringLiteral("SELECT h.InOutMainID, w.WhName, c.InOutClassName, h.OperType, d.DeptName, p.PersonName, "
-                           "h.Maker, h.KFChecker, h.OperbillNum FROM Gy_InOutMain h "
-                           "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
-                           "LEFT JOIN Gy_InOutClass c ON c.InOutClassCode = h.InOutClassCode "
-                           "LEFT JOIN Gy_Department d ON d.DeptCode = h.DeptCode "
-                           "LEFT JOIN Gy_Person p ON p.PersonCode = h.PersonCode WHERE h.InOutMainID IN (")
-                + QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'),
-            params, [this](const Row& r) {
-                QStringList fields;
-                for (int c = 1; c < 9; ++c)
-                    fields << r.string(c).trimmed();
-                headers_.insert(r.value(0).toLongLong(), fields);
-            });
+        eachDocumentFields(conn, documents.mid(at, n), [this](const Row& r) {
+            QStringList fields;
+            for (int c = 1; c < 9; ++c)
+                fields << r.string(c).trimmed();
+            headers_.insert(r.value(0).toLongLong(), fields);
+        });
     }
     for (const Codes& l : std::as_const(lines)) {
         const QStringList header = headers_.value(l.key.first, QStringList(8));
@@ -614,9 +588,7 @@ void LedgerWindow::FillLedgerPage()
                           + gap + page.unit);
     if (kind_ == LedgerKind::Stock) {
         QString unit;
-        for (const Row& r : frame_.connection().query(
-                 QStringLiteral("SELECT AssiUnitName FROM Gy_UnitConver WHERE mnumber = ? AND DefaultFlag = 1"),
-                 {material}))
+        for (const Row& r : defaultAuxiliaryUnits(frame_.connection(), material))
             unit = r.string(0).trimmed();
         labels.at(5)->setText(QStringLiteral("辅助计量单位(默认):") + gap + unit);
         labels.at(6)->setText(QStringLiteral("质量等级:") + gap + condition_.texts.value(6).trimmed());

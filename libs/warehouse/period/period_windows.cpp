@@ -1,7 +1,9 @@
 #include "libs/warehouse/period/period_windows.h"
+#include "libs/warehouse/period/period_rows.h"
 
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/stock_options.h"
+#include "common/documents/list/list_statements.h"
 #include "common/documents/stock/month_close.h"
 #include "database/procedures/warehouse_period.h"
 #include "platform/db/connection.h"
@@ -201,10 +203,8 @@ KF_ModifyNowQuan::KF_ModifyNowQuan(LibraryFrame& frame, QWidget* parent) : QWidg
     byWarehouse_ = new QCheckBox(QStringLiteral("按仓库整理"), box);
     warehouses_ = new QComboBox(box);
     warehouses_->addItem(QStringLiteral(" "));
-    for (const Row& r : frame.connection().query(
-             QStringLiteral("SELECT WhCode, WhName FROM KF_V_WhLimit WHERE Czybm = ? ORDER BY WhCode"),
-             {frame.login().OperatorCode.trimmed()}))
-        warehouses_->addItem(r.string("WhCode").trimmed() + QLatin1Char('-') + r.string("WhName").trimmed());
+    for (const auto& [code, name] : operatorWarehouses(frame.connection(), frame.login().OperatorCode))
+        warehouses_->addItem(code + QLatin1Char('-') + name);
     warehouses_->setEnabled(false);
     connect(byWarehouse_, &QCheckBox::toggled, this, [this](bool on) {
         warehouses_->setEnabled(on);
@@ -288,8 +288,7 @@ void KF_FrmKjrlb::FillCalendar()
     LayoutGrid& g = vsFlx_Grid;
     const int fixed = g.fixedRows();
     g.setRows(fixed);
-    const RecordSet rs = frame_.connection().query(
-        QStringLiteral("SELECT Period, qsrq, zzrq, Kfjzbz FROM Gy_kjrlb WHERE KjYear = ? ORDER BY Period"), {year});
+    const RecordSet rs = yearPeriods(frame_.connection(), year);
     g.setRows(fixed + rs.count());
     const int height = int(std::lround(g.layout().settings.DataRowHeight));
     int row = fixed;

@@ -1,4 +1,5 @@
 #include "libs/warehouse/receipts/product_receipt_form.h"
+#include "libs/warehouse/receipts/product_receipt_rows.h"
 
 #include "common/forms/doclist/entry_opening.h"
 #include "common/forms/controls/ftextbox.h"
@@ -127,11 +128,7 @@ bool KF_FrmProductIn::checkCell(int row, int col)
     const QString text = g.textMatrix(row, col).trimmed();
     if (row >= g.fixedRows() && g.layout().column(col).ColIndex == QLatin1String("006") && !text.isEmpty()) {
         // The product of the work order, with the work order's unit price.
-        const RecordSet rs = connection().query(
-            QStringLiteral("SELECT m.MNumber, m.MName, m.model, m.primaryunitname, m.ispcgl, m.isbzqgl, m.planprice, "
-                           "m.IsAssiUnit, v.ysdj FROM yw_v_GDtoWL v JOIN Gy_Material m ON m.MNumber = v.MNumber "
-                           "WHERE v.gdh = ? ORDER BY m.MNumber"),
-            {text}, 1);
+        const RecordSet rs = workOrderProduct(connection(), text);
         if (rs.isEmpty())
             return fail(row, QStringLiteral("物料档案没有该工单号对应的产品名称,建议您先去添加!"),
                         QStringLiteral("006"));
@@ -171,38 +168,24 @@ void KF_FrmProductIn::fillFromRequest(const QString& number)
     HeaderBoxPanel& h = header();
     const StockHeader& s = d.header;
     h.setTag(3, s.dept);
-    h.setText(3,
-              s.dept.isEmpty()
-                  ? QString()
-                  : connection()
-                        .scalar(QStringLiteral("SELECT DeptName FROM Gy_Department WHERE DeptCode = ?"), {s.dept})
-                        .toString()
-                        .trimmed());
+    h.setText(3, s.dept.isEmpty() ? QString() : departmentName(connection(), s.dept));
     h.setText(ProduceDateBox,
               extraValue(s, QStringLiteral("ProduceDate")).toDate().toString(QStringLiteral("yyyy-MM-dd")));
     if (!d.lines.isEmpty()) {
         h.setTag(ReceiptPersonBox, s.person);
-        h.setText(ReceiptPersonBox,
-                  s.person.isEmpty()
-                      ? QString()
-                      : connection()
-                            .scalar(QStringLiteral("SELECT PersonName FROM Gy_Person WHERE PersonCode = ?"), {s.person})
-                            .toString()
-                            .trimmed());
+        h.setText(ReceiptPersonBox, s.person.isEmpty() ? QString() : personName(connection(), s.person));
         h.setText(6, s.remark);
     }
     showLines(d.lines);
 }
 
-void KF_FrmProductIn::showCoded(int box, const QString& code, const char* nameSql)
+void KF_FrmProductIn::showCoded(int box, const QString& code, CodedName name)
 {
     HeaderBoxPanel& h = header();
     if (!h.hasBox(box))
         return;
     h.setTag(box, code);
-    h.setText(box,
-              code.isEmpty() ? QString()
-                             : connection().scalar(QString::fromLatin1(nameSql), {code}).toString().trimmed());
+    h.setText(box, code.isEmpty() ? QString() : name(connection(), code));
 }
 
 void KF_FrmProductIn::showLines(const QVector<StockLine>& rows)
@@ -235,14 +218,7 @@ void KF_FrmProductIn::showLines(const QVector<StockLine>& rows)
         setCell(row, QStringLiteral("011"), plain(l.planPrice));
         setCell(row, QStringLiteral("012"), plain(l.planAmount));
         setCell(row, QStringLiteral("013"),
-                l.assiUnit.isEmpty()
-                    ? QString()
-                    : connection()
-                          .scalar(QStringLiteral(
-                                      "SELECT AssiUnitName FROM Gy_UnitConver WHERE mnumber = ? AND AssiUnitCode = ?"),
-                                  {l.material, l.assiUnit})
-                          .toString()
-                          .trimmed());
+                l.assiUnit.isEmpty() ? QString() : auxiliaryUnitName(connection(), l.material, l.assiUnit));
         setCell(row, QStringLiteral("014"), plain(l.rate1));
         setCell(row, QStringLiteral("015"), plain(l.rate2));
         setCell(row, QStringLiteral("016"), plain(l.assiQuantity));
@@ -281,16 +257,16 @@ void KF_FrmProductIn::buildFromIssue(qint64 issueId)
     const StockHeader& s = d.header;
     HeaderBoxPanel& h = header();
     h.setText(0, s.date.isValid() ? s.date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
-    showCoded(1, s.warehouse, "SELECT WhName FROM Gy_Warehouse WHERE WhCode = ?");
+    showCoded(1, s.warehouse, warehouseName);
     StockStoreForm::headerAccepted(1);
     showNextNumber();
-    showCoded(3, s.dept, "SELECT DeptName FROM Gy_Department WHERE DeptCode = ?");
+    showCoded(3, s.dept, departmentName);
     h.setText(ProduceDateBox, s.date.isValid() ? s.date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
     h.setTag(5, s.inOutClass);
     h.setText(5, QStringLiteral("产品入库"));
     h.setText(6, s.remark);
     h.setText(7, s.maker);
-    showCoded(ReceiptPersonBox, s.person, "SELECT PersonName FROM Gy_Person WHERE PersonCode = ?");
+    showCoded(ReceiptPersonBox, s.person, personName);
     setRedShown(s.red);
     showLines(d.lines);
     // Only saving or leaving: the receipt stands as the issue made it.
@@ -310,13 +286,13 @@ void KF_FrmProductIn::fillFromDeliveryNote(qint64 noteId)
     const StockHeader& s = d.header;
     const QDate delivered = extraValue(s, QStringLiteral("ProduceDate")).toDate();
     if (!s.warehouse.isEmpty()) {
-        showCoded(1, s.warehouse, "SELECT WhName FROM Gy_Warehouse WHERE WhCode = ?");
+        showCoded(1, s.warehouse, warehouseName);
         showNextNumber();
         if (h.hasBox(2))
             h.box(2)->setEnabled(false);
-        showCoded(ReceiptPersonBox, s.person, "SELECT PersonName FROM Gy_Person WHERE PersonCode = ?");
+        showCoded(ReceiptPersonBox, s.person, personName);
     }
-    showCoded(3, s.dept, "SELECT DeptName FROM Gy_Department WHERE DeptCode = ?");
+    showCoded(3, s.dept, departmentName);
     h.setText(ProduceDateBox, delivered.isValid() ? delivered.toString(QStringLiteral("yyyy-MM-dd")) : QString());
     showLines(d.lines);
 }

@@ -60,8 +60,10 @@ private:
     void fillFromRequest(const QString& number);
     void buildFromIssue(qint64 issueId);
     void fillFromDeliveryNote(qint64 noteId);
-    // Header box `box` shows `code` (its tag) by the name `nameSql` finds for it.
-    void showCoded(int box, const QString& code, const char* nameSql);
+    // Header box `box` shows `code` (its tag) by the name `name` reads for it (none for an
+    // empty code).
+    using CodedName = QString (*)(Connection& conn, const QString& code);
+    void showCoded(int box, const QString& code, CodedName name);
     // The grid's lines become `lines` (the rows below them emptied).
     void showLines(const QVector<StockLine>& rows);
 

@@ -13,6 +13,7 @@
 //   plans with demand, requested and issued quantities and the issued share.
 
 #include "libs/warehouse/analyses/stock_alerts.h"
+#include "libs/warehouse/reports/stock_planning_store.h"
 
 #include <QDate>
 
@@ -28,21 +29,6 @@ DocumentListOptions reportListOptions(LibraryFrame& frame, PlanningReport kind);
 QueryDialogOptions reportQueryOptions(PlanningReport kind);
 
 // --- safe stock -----------------------------------------------------------------------------
-// The safe quantity of a material from the daily sums of its lines' received quantities over
-// the `safety` days before `day` (both ends included): the deviation of the first `days` of
-// the advcourse + 1 daily values around their mean (the mean over every value, divided by
-// advcourse), times `safety`. 0 when advcourse is 0 or below.
-double calcSafeQuan(Connection& conn, const QString& material, double safety, int advcourse, const QDate& day);
-
-struct SafeQuantity
-{
-    QString material;
-    double quantity = 0;
-};
-// Sets SafeQuan of each material, all in one transaction (a failure rolls every row back and
-// throws DbError).
-void saveSafeQuantities(Connection& conn, const QVector<SafeQuantity>& quantities);
-
 inline const QString safeStockSavedText = QStringLiteral("保存完毕!");
 inline const QString safeStockSaveFailedText = QStringLiteral("保存失败,安全库存未作修改!");
 
@@ -68,9 +54,6 @@ struct ForecastTerms
 // are the month, the first month, the first two and the first three months before it.
 double stockForecast(const ForecastTerms& t);
 
-// The first month the forecast may be asked for: the month after the first accounting period
-// whose warehouse is not closed; when every period is closed, the month of `loginDate`.
-QDate earliestForecastMonth(Connection& conn, const QDate& loginDate);
 // A month box's text ("2009-01", "2009-1", "2009-01-15") as the first day of its month.
 QDate forecastMonth(const QString& text);
 

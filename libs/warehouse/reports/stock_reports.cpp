@@ -1,4 +1,5 @@
 #include "libs/warehouse/reports/stock_reports.h"
+#include "libs/warehouse/reports/stock_report_rows.h"
 
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/controls/ftextbox.h"
@@ -36,7 +37,7 @@ constexpr int kClassLevelColumns = 5;
 // false without a scheme.
 QVector<int> classLevelLengths(Connection& conn, bool& scheme)
 {
-    const int deepest = std::max(1, conn.scalar(QStringLiteral("SELECT MAX(CodeLevel) FROM Kf_InvSort")).toInt());
+    const int deepest = std::max(1, deepestClassLevel(conn).toInt());
     const std::optional<QString> text = ReadCodeScheme(conn, QStringLiteral("KF_KfwlflSet"));
     scheme = text.has_value();
     const QVector<int> lengths = schemeLevels(text.value_or(QString()));
@@ -163,8 +164,7 @@ QueryDialogOptions reportQuery(bool gradeTick)
         o.ticks << QStringLiteral("区分质量等级");
     o.prepared = [](QueryDialog& d, LibraryFrame& frame) {
         QComboBox* combo = d.Combo(1);
-        const QVariant deepest =
-            frame.connection().scalar(QStringLiteral("SELECT MAX(CodeLevel) AS MaxLevel FROM Kf_InvSort"));
+        const QVariant deepest = deepestClassLevelChoice(frame.connection());
         if (!deepest.isNull())
             for (int k = 0; k <= deepest.toInt(); ++k)
                 combo->addItem(QString::number(k) + QStringLiteral("  级"));
@@ -199,9 +199,8 @@ std::function<bool(QueryDialog&, LibraryFrame&)> reportDateCheck(QVector<int> bo
         const int first = boxes.first();
         const QDate day = QDate::fromString(d.text(first).trimmed(), QStringLiteral("yyyy-MM-dd"));
         Connection& conn = frame.connection();
-        if (conn.query(QStringLiteral("SELECT KjYear FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ?"), {day, day})
-                .isEmpty()) {
-            const RecordSet opening = conn.query(QStringLiteral("SELECT qsrq FROM Gy_kjrlb WHERE beginflag = 1"));
+        if (!dayInSomePeriod(conn, day)) {
+            const RecordSet opening = openingPeriodStarts(conn);
             if (!day.isValid() || opening.isEmpty() || opening.first().date("qsrq") != day)
                 return refuseDate(d, frame, wrongYearText, first);
         }

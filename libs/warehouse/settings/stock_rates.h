@@ -19,6 +19,7 @@
 #include "common/forms/celledit/cell_editor_grid.h"
 #include "common/forms/celledit/marked_rows.h"
 #include "common/forms/print/list_print.h"
+#include "libs/warehouse/settings/stock_rate_store.h"
 
 #include <QDialog>
 #include <QString>
@@ -35,32 +36,6 @@ class SectionDispatcher;
 
 namespace qorv::stockvale {
 
-struct RateKind
-{
-    QString code;   // layout and report code
-    QString title;
-    QString table;
-    QString fromColumn, toColumn;
-};
-
-// "0" (or any text reading 0) the stock rates, any other number the supply/consumption rates.
-const RateKind& rateKind(const QString& pcode);
-
-struct RateBand
-{
-    qint64 id = 0;   // nID; 0 for a band not stored yet
-    double from = 0;
-    double to = 0;   // 0: no end
-    QString property;
-    QString appraise;
-};
-
-// The bands in key order.
-QVector<RateBand> loadRateBands(Connection& conn, const RateKind& kind);
-// One transaction: a stored band locked and rewritten (a band deleted meanwhile elsewhere is
-// not written again: false); a new band inserted, its nID set in `band`. Throws DbError.
-bool saveRateBand(Connection& conn, const RateKind& kind, RateBand& band);
-void deleteRateBand(Connection& conn, const RateKind& kind, qint64 id);
 // A start above an end other than 0 is refused ("起始值应小于截止值!").
 bool rateRangeRefused(double from, const QString& toText);
 

@@ -1,4 +1,5 @@
 #include "libs/warehouse/settlement/settlement_bills.h"
+#include "libs/warehouse/settlement/settlement_rows.h"
 
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/docform/outcome_answer.h"
@@ -82,8 +83,7 @@ Balance_KF_Bill::Balance_KF_Bill(LibraryFrame& frame, QWidget* parent) : Documen
 bool Balance_KF_Bill::showDocument(qint64 id)
 {
     LineGrid& grid = lines();
-    const RecordSet rs = connection().query(
-        QStringLiteral("SELECT * FROM KF_V_Banlance WHERE BalanceMainId = ? ORDER BY BalanceSubId"), {id});
+    const RecordSet rs = settlementBillLines(connection(), id);
     grid.setRows(grid.fixedRows());
     if (rs.isEmpty())
         return false;
@@ -103,8 +103,7 @@ void Balance_KF_Bill::fillNewDocument()
 
 QString Balance_KF_Bill::changeRefusal(qint64 id)
 {
-    const QVariant checker =
-        connection().scalar(QStringLiteral("SELECT Checker FROM Kf_BalanceMain WHERE BalanceMainId = ?"), {id});
+    const QVariant checker = settlementBillChecker(connection(), id);
     return checker.toString().trimmed().isEmpty() ? QString() : billAuditedText;
 }
 
