@@ -243,30 +243,54 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
-    // A window of common/windows/ calls no connection: it hands what it reads and writes to a data
-    // layer of common/documents/. (A dialog's own exec() takes no statement, so only calls with an
-    // argument count.)
+    // A window calls no connection: it hands what it reads and writes to a data layer. In
+    // common/windows/ every file is a window's; in the libraries a window is a unit (a header
+    // with its source) that reaches a widget or the print engine. (A dialog's own exec() takes no
+    // statement, so only calls with an argument count.)
+    void windowsCallNoConnection_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("allFiles");
+        QTest::newRow("common windows") << QStringLiteral("common/windows") << true;
+        QTest::newRow("library windows") << QStringLiteral("libs") << false;
+    }
     void windowsCallNoConnection()
     {
+        QFETCH(QString, folder);
+        QFETCH(bool, allFiles);
         static const QRegularExpression call(
             QStringLiteral("(\\.|->)(exec|tryExec|scalar|scalarPlannedEachRun|query|forEachRow|eachRow|openCursor|"
                            "lockForUpdate|eachLockedRow|runStoredSelect|callProcedure|tableExists|nextValue)"
                            "\\((?!\\))"));
-        const QStringList windows = sourcesOf(QStringLiteral("common/windows"));
-        QVERIFY(windows.size() > 20);
+        const QSet<QString> widgetHeaders = qtWidgetHeaders();
+        QMap<QString, QStringList> units;   // path without its ending -> its files
+        for (const QString& path : sourcesOf(folder))
+            units[path.left(path.lastIndexOf(QLatin1Char('.')))] << path;
+        QVERIFY(units.size() > 20);
+        QHash<QString, QString> reach;
         QStringList found;
-        for (const QString& path : windows) {
-            QFile f(kSourceDir + QLatin1Char('/') + path);
-            QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
-            int number = 0;
-            while (!f.atEnd()) {
-                const QString line = QString::fromUtf8(f.readLine());
-                ++number;
-                if (!line.trimmed().startsWith(QStringLiteral("//")) && call.match(line).hasMatch())
-                    found << path + QLatin1Char(':') + QString::number(number) + QStringLiteral(": ") + line.trimmed();
+        for (auto unit = units.cbegin(); unit != units.cend(); ++unit) {
+            const QStringList& files = unit.value();
+            if (!allFiles && std::all_of(files.begin(), files.end(), [&](const QString& file) {
+                    return widgetChain(file, widgetHeaders, reach, false).isEmpty();
+                }))
+                continue;
+            for (const QString& path : files) {
+                QFile f(kSourceDir + QLatin1Char('/') + path);
+                QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
+                int number = 0;
+                while (!f.atEnd()) {
+                    const QString line = QString::fromUtf8(f.readLine());
+                    ++number;
+                    if (!line.trimmed().startsWith(QStringLiteral("//")) && call.match(line).hasMatch())
+                        found << path + QLatin1Char(':') + QString::number(number) + QStringLiteral(": ")
+                                + line.trimmed();
+                }
             }
         }
-        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+        for (const QString& place : found)   // the whole list: a failure's own text is cut short
+            qWarning().noquote() << place;
+        QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 connection calls in windows").arg(found.size())));
     }
 
     // A data layer reaches no widget: no header of Qt's widget or print modules, of the print
