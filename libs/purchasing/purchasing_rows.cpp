@@ -28,13 +28,6 @@ RecordSet noticeLineMaterial(Connection& conn, const QString& material)
         {material}, 1);
 }
 
-QVariant assiUnitName(Connection& conn, const QString& material, const QString& assiUnitCode)
-{
-    return conn.scalar(QStringLiteral("SELECT AssiUnitName FROM Gy_UnitConver "
-                                      "WHERE mnumber = ? AND AssiUnitCode = ?"),
-                       {material, assiUnitCode});
-}
-
 RecordSet purTypeInOutClass(Connection& conn, const QString& purType)
 {
     return conn.query(

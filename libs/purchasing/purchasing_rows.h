@@ -2,7 +2,7 @@
 
 // The purchasing library's reads of the base data its entry windows show beside their
 // documents' data layers: the purchasable material a line cell names, a material's card
-// columns and auxiliary unit name, the receipt class a purchase type names, and the names of
+// columns, the receipt class a purchase type names, and the names of
 // the codes a notice takes from its source. Each reads and writes nothing else.
 //
 //   const RecordSet rs = purchasableMaterial(conn, "M001");   // no row: none purchasable
@@ -25,8 +25,6 @@ bool materialWeighed(Connection& conn, const QString& material);
 // The columns a notice line shows of material `material`: MName, model, purunitname,
 // isdevchk, ispcgl, isfew; no row when there is no such material.
 RecordSet noticeLineMaterial(Connection& conn, const QString& material);
-// The name of auxiliary unit `assiUnitCode` of material `material`; null when there is none.
-QVariant assiUnitName(Connection& conn, const QString& material, const QString& assiUnitCode);
 // The receipt class purchase type `purType` names: InOutClassCode and InOutClassName; no row
 // when the type has no stored row.
 RecordSet purTypeInOutClass(Connection& conn, const QString& purType);

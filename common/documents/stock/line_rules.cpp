@@ -305,6 +305,12 @@ RecordSet defaultAssiUnit(Connection& conn, const QString& material)
                       {material}, 1);
 }
 
+QVariant assiUnitNameOf(Connection& conn, const QString& material, const QString& code)
+{
+    return conn.scalar(QStringLiteral("SELECT AssiUnitName FROM Gy_UnitConver WHERE mnumber = ? AND AssiUnitCode = ?"),
+                       {material, code});
+}
+
 std::optional<QString> gradeName(Connection& conn, const QString& code)
 {
     const RecordSet g = conn.query(QStringLiteral("SELECT gradename FROM qc_grade WHERE gradecode = ?"), {code}, 1);

@@ -220,6 +220,10 @@ QString stockLevelWarning(const LineRuleContext& ctx, const RuleLine& line, doub
 // AssiUnitCode, AssiUnitName, ConverRate1 and ConverRate2; no row when it has none.
 RecordSet defaultAssiUnit(Connection& conn, const QString& material);
 
+// The stored name of `material`'s auxiliary unit `code` (as stored); null when the material has
+// no such unit.
+QVariant assiUnitNameOf(Connection& conn, const QString& material, const QString& code);
+
 // The name (trimmed) of the quality grade of code `code`; none when there is none.
 std::optional<QString> gradeName(Connection& conn, const QString& code);
 

@@ -272,7 +272,7 @@ void Cg_NoticeInput::showUnit(int row, const NoticeLine& l)
     if (form_.assiUnitKey.isEmpty())
         return;
     const QVariant name =
-        l.assiUnitCode.isEmpty() ? QVariant() : assiUnitName(connection(), l.material, l.assiUnitCode);
+        l.assiUnitCode.isEmpty() ? QVariant() : assiUnitNameOf(connection(), l.material, l.assiUnitCode);
     setCell(row, form_.assiUnitKey, name.toString().trimmed());
 }
 

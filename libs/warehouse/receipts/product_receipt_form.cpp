@@ -128,7 +128,7 @@ bool KF_FrmProductIn::checkCell(int row, int col)
     const QString text = g.textMatrix(row, col).trimmed();
     if (row >= g.fixedRows() && g.layout().column(col).ColIndex == QLatin1String("006") && !text.isEmpty()) {
         // The product of the work order, with the work order's unit price.
-        const RecordSet rs = workOrderProduct(connection(), text);
+        const RecordSet rs = findWorkOrderProduct(connection(), text);
         if (rs.isEmpty())
             return fail(row, QStringLiteral("物料档案没有该工单号对应的产品名称,建议您先去添加!"),
                         QStringLiteral("006"));
@@ -218,7 +218,8 @@ void KF_FrmProductIn::showLines(const QVector<StockLine>& rows)
         setCell(row, QStringLiteral("011"), plain(l.planPrice));
         setCell(row, QStringLiteral("012"), plain(l.planAmount));
         setCell(row, QStringLiteral("013"),
-                l.assiUnit.isEmpty() ? QString() : auxiliaryUnitName(connection(), l.material, l.assiUnit));
+                l.assiUnit.isEmpty() ? QString()
+                                     : assiUnitNameOf(connection(), l.material, l.assiUnit).toString().trimmed());
         setCell(row, QStringLiteral("014"), plain(l.rate1));
         setCell(row, QStringLiteral("015"), plain(l.rate2));
         setCell(row, QStringLiteral("016"), plain(l.assiQuantity));
