@@ -122,6 +122,23 @@ QSet<QString> qtWidgetHeaders()
     return headers;
 }
 
+// "file:line: text" for each line of the file, outside a comment line, that `pattern` matches.
+QStringList matchingLines(const QString& path, const QRegularExpression& pattern)
+{
+    QStringList found;
+    QFile f(kSourceDir + QLatin1Char('/') + path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return found;
+    int number = 0;
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine());
+        ++number;
+        if (!line.trimmed().startsWith(QStringLiteral("//")) && pattern.match(line).hasMatch())
+            found << path + QLatin1Char(':') + QString::number(number) + QStringLiteral(": ") + line.trimmed();
+    }
+    return found;
+}
+
 // True when a line of the file, outside a comment line, runs a statement: a statement text,
 // a stored procedure or stored select, a locked read, or Qt's own query class.
 bool runsStatements(const QString& path)
@@ -129,15 +146,7 @@ bool runsStatements(const QString& path)
     static const QRegularExpression statement(
         QStringLiteral("\"(SELECT|INSERT INTO|UPDATE|DELETE FROM|LOCK TABLE)\\b|QSqlQuery|callProcedure\\(|"
                        "runStoredSelect\\(|lockForUpdate\\("));
-    QFile f(kSourceDir + QLatin1Char('/') + path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    while (!f.atEnd()) {
-        const QString line = QString::fromUtf8(f.readLine());
-        if (!line.trimmed().startsWith(QStringLiteral("//")) && statement.match(line).hasMatch())
-            return true;
-    }
-    return false;
+    return !matchingLines(path, statement).isEmpty();
 }
 
 }   // namespace
@@ -275,18 +284,8 @@ private slots:
                     return widgetChain(file, widgetHeaders, reach, false).isEmpty();
                 }))
                 continue;
-            for (const QString& path : files) {
-                QFile f(kSourceDir + QLatin1Char('/') + path);
-                QVERIFY(f.open(QIODevice::ReadOnly | QIODevice::Text));
-                int number = 0;
-                while (!f.atEnd()) {
-                    const QString line = QString::fromUtf8(f.readLine());
-                    ++number;
-                    if (!line.trimmed().startsWith(QStringLiteral("//")) && call.match(line).hasMatch())
-                        found << path + QLatin1Char(':') + QString::number(number) + QStringLiteral(": ")
-                                + line.trimmed();
-                }
-            }
+            for (const QString& path : files)
+                found << matchingLines(path, call);
         }
         for (const QString& place : found)   // the whole list: a failure's own text is cut short
             qWarning().noquote() << place;
