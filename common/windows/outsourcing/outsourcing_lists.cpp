@@ -470,24 +470,16 @@ QueryDialogOptions outsourcingQueryOptions(OutsourcingListKind kind)
 
 MoneyEntryOptions outsourcingPaymentOptions(OutsourcingDesk desk)
 {
-    MoneyEntryOptions o;
+    MoneyEntryOptions o = MoneyEntryOptions::sideOf(MoneyEntryOptions::Side::Paid, QStringLiteral("外协单号"));
     o.objectName = QStringLiteral("frmWXFK");
     o.caption = QStringLiteral("外协付款");
     o.titlePrefix = QStringLiteral("外协单号: ");
-    o.frameCaption = QStringLiteral("付款信息");
+    // The payment's number box keeps the receipt's caption.
     o.numberCaption = QStringLiteral("收款单：");
-    o.dateCaption = QStringLiteral("付款日期：");
-    o.personCaption = QStringLiteral("付款人：");
-    o.dueCaption = QStringLiteral("应付金额：");
-    o.doneCaption = QStringLiteral("已付金额：");
-    o.amountCaption = QStringLiteral("本次实付金额：");
-    o.headings = {QStringLiteral("付款单号"), QStringLiteral("外协单号"), QStringLiteral("本次付款"),
-                  QStringLiteral("付款日期"), QStringLiteral("付款人")};
     if (desk == OutsourcingDesk::Finance) {
         o.remarkCaption = QStringLiteral("说明：");
         o.headings << QStringLiteral("说明");
     }
-    o.saveCaption = QStringLiteral("付款");
     o.previewNumber = [desk](Connection& c) { return PreviewOutsourcingPaymentNumber(c, desk); };
     o.load = [](Connection& c, const QString& order) {
         QVector<MoneyRow> rows;

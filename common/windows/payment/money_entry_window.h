@@ -74,6 +74,12 @@ struct MoneyEntryOptions
     std::function<void(LibraryFrame&, const QString& document, const QString& number)> remove;
     // Whether the operator may delete rows (the window shows any refusal itself).
     std::function<bool(LibraryFrame&, QWidget*)> mayDelete;
+
+    // The captions of a window of money received against a document (its receipts) or paid
+    // against it (its payments): the frame, the boxes, the save key and the list's columns, the
+    // document's column headed `documentHeading`. The window names itself and its ledger.
+    enum class Side { Received, Paid };
+    static MoneyEntryOptions sideOf(Side side, const QString& documentHeading);
 };
 
 class MoneyEntryWindow : public QDialog
