@@ -60,6 +60,18 @@ class TstRights : public QObject
     std::unique_ptr<test::Installation> inst;
     std::shared_ptr<Connection> conn;
 
+    // The role rights editor on the role `code`, or the group rights editor on the group; none
+    // when the editor does not find it.
+    std::unique_ptr<RightsTreeEditor> editorOn(bool roles, const char* code)
+    {
+        if (roles) {
+            auto f = std::make_unique<RS_Set_RoleFrm>(ctx());
+            return f->chooseRole(code) ? std::move(f) : nullptr;
+        }
+        auto f = std::make_unique<RS_Set_GroupFrm>(ctx());
+        return f->chooseGroup(code) ? std::move(f) : nullptr;
+    }
+
     RightsContext ctx()
     {
         LibraryFrame& frame = LibraryFrame::of(Library::Keepdesk);
@@ -695,16 +707,8 @@ private slots:
         QFETCH(QString, answer);
         QCOMPARE(saveRole(*conn, true, "176", "工具角色", "", "", {}), Saved::Ok);
         QCOMPARE(addGroup(*conn, "176", "工具组", ""), Saved::Ok);
-        std::unique_ptr<RightsTreeEditor> form;
-        if (roles) {
-            auto f = std::make_unique<RS_Set_RoleFrm>(ctx());
-            QVERIFY(f->chooseRole("176"));
-            form = std::move(f);
-        } else {
-            auto f = std::make_unique<RS_Set_GroupFrm>(ctx());
-            QVERIFY(f->chooseGroup("176"));
-            form = std::move(f);
-        }
+        std::unique_ptr<RightsTreeEditor> form = editorOn(roles, "176");
+        QVERIFY(form);
         auto* bar = form->findChild<QToolBar*>();
         QVERIFY(bar);
         QStringList shown;
@@ -754,16 +758,8 @@ private slots:
         QFETCH(bool, roles);
         QCOMPARE(saveRole(*conn, true, "175", "菜单角色", "", "", {}), Saved::Ok);
         QCOMPARE(addGroup(*conn, "175", "菜单组", ""), Saved::Ok);
-        std::unique_ptr<RightsTreeEditor> form;
-        if (roles) {
-            auto f = std::make_unique<RS_Set_RoleFrm>(ctx());
-            QVERIFY(f->chooseRole("175"));
-            form = std::move(f);
-        } else {
-            auto f = std::make_unique<RS_Set_GroupFrm>(ctx());
-            QVERIFY(f->chooseGroup("175"));
-            form = std::move(f);
-        }
+        std::unique_ptr<RightsTreeEditor> form = editorOn(roles, "175");
+        QVERIFY(form);
         form->show();
         QMenu* menu = form->functions().depthMenu();
         QCOMPARE(menu->title(), QStringLiteral("显示层数"));
