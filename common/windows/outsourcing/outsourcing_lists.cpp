@@ -160,26 +160,28 @@ void payCurrent(DocumentListWindow& list, OutsourcingDesk desk, const char* righ
     list.requestReload();
 }
 
+// The order's number, work order, firm and its address, item, start and end date: the first
+// cells of the order list and of the line list alike.
+QVector<ListCell> orderHeadCells()
+{
+    return {{"001", "wxsgd"}, {"002", "sgd"},  {"003", "wxdw"}, {"004", "wxdz"},
+            {"005", "yjmc"},  {"006", "ksrq"}, {"007", "jsrq"}};
+}
+
 QVector<ListCell> orderCells()
 {
-    return {{"001", "wxsgd"},
-            {"002", "sgd"},
-            {"003", "wxdw"},
-            {"004", "wxdz"},
-            {"005", "yjmc"},
-            {"006", "ksrq"},
-            {"007", "jsrq"},
-            {"008", "fcrq"},
-            {"009", "wcrq"},
-            {"010", "wcr"},
-            {"011", "jgzje", CK::NumberNotZero},
-            {"013", "jieqing", CK::NumberNotZero},
-            {"015", "Checker"},
-            {"016", "jzr"},
-            {"018", "fcr"},
-            // Unpaid while open, left unpaid once settled.
-            ListCell::custom("012", "Outstanding", [](const QVariant& v) { return v.toString(); }),
-            ListCell::custom("017", "Settled", [](const QVariant& v) { return v.toString(); })};
+    return orderHeadCells()
+        + QVector<ListCell> {{"008", "fcrq"},
+                             {"009", "wcrq"},
+                             {"010", "wcr"},
+                             {"011", "jgzje", CK::NumberNotZero},
+                             {"013", "jieqing", CK::NumberNotZero},
+                             {"015", "Checker"},
+                             {"016", "jzr"},
+                             {"018", "fcr"},
+                             // Unpaid while open, left unpaid once settled.
+                             ListCell::custom("012", "Outstanding", [](const QVariant& v) { return v.toString(); }),
+                             ListCell::custom("017", "Settled", [](const QVariant& v) { return v.toString(); })};
 }
 
 // The condition dialog of an outsourcing list or report: no warehouse (outsourcing orders belong
@@ -238,23 +240,17 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
         o.documentActions = false;
         // The order of the line in the production library's sheet viewer.
         o.doubleClick = [](DocumentListWindow& list) { openCurrentOrder(list, &openOutsourcingSheet); };
-        o.cells = {{"001", "wxsgd"},
-                   {"002", "sgd"},
-                   {"003", "wxdw"},
-                   {"004", "wxdz"},
-                   {"005", "yjmc"},
-                   {"006", "ksrq"},
-                   {"007", "jsrq"},
-                   {"008", "subfcrq"},
-                   {"009", "subwcrq"},
-                   {"010", "subwcr"},
-                   {"015", "Checker"},
-                   {"018", "subfcr"},
-                   {"019", "fcsl", CK::NumberNotZero},
-                   {"020", "shsl", CK::NumberNotZero},
-                   {"021", "bjmc"},
-                   {"022", "xmmc"},
-                   {"023", "xh"}};
+        o.cells = orderHeadCells()
+            + QVector<ListCell> {{"008", "subfcrq"},
+                                 {"009", "subwcrq"},
+                                 {"010", "subwcr"},
+                                 {"015", "Checker"},
+                                 {"018", "subfcr"},
+                                 {"019", "fcsl", CK::NumberNotZero},
+                                 {"020", "shsl", CK::NumberNotZero},
+                                 {"021", "bjmc"},
+                                 {"022", "xmmc"},
+                                 {"023", "xh"}};
         o.colourFields = {QStringLiteral("subwcr"), QStringLiteral("subfcr")};
         o.cellColours = [](const Row& r, QList<QPair<QString, QColor>>& cells) {
             if (!r.string("subwcr").trimmed().isEmpty())
