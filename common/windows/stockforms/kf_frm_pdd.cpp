@@ -489,13 +489,21 @@ FormAnswer KF_FrmPDD::countAnswer()
     return how;
 }
 
-bool KF_FrmPDD::changeDone(const StockOutcome& r, const QString& done)
+bool KF_FrmPDD::countKeyAllowed(const QString& rightKey)
+{
+    return frame().CheckFunctionRight(rightKey, frame().login().OperatorCode, 1, true, true) && documentId() != 0;
+}
+
+void KF_FrmPDD::countChanged(const StockOutcome& r, const QString& done, bool changed)
 {
     if (!changeAnswered(outcomeAnswer(*this, r, documentId(), countAnswer())))
-        return false;
+        return;
     if (!done.isEmpty())
         frame().ShowMsg(done, kMsgOk, kIconInformation, this);
-    return true;
+    if (changed)
+        setDocumentChanged();
+    showSaved(documentId());
+    SetToolbarState(QStringLiteral("10"));
 }
 
 // ------------------------------------------------------------------ save and delete
@@ -674,21 +682,14 @@ void KF_FrmPDD::PrintCountSheet()
 
 void KF_FrmPDD::ActivateCount()
 {
-    if (!frame().CheckFunctionRight(formOptions().editRightKey, frame().login().OperatorCode, 1, true, true))
+    if (!countKeyAllowed(formOptions().editRightKey) || !warehouseChosen(true))
         return;
-    if (documentId() == 0 || !warehouseChosen(true))
-        return;
-    if (!changeDone(activateStockCount(connection(), documentId(), context()), {}))
-        return;
-    showSaved(documentId());
-    SetToolbarState(QStringLiteral("10"));
+    countChanged(activateStockCount(connection(), documentId(), context()), {}, false);
 }
 
 void KF_FrmPDD::PostCount()
 {
-    if (!frame().CheckFunctionRight(formOptions().checkRightKey, frame().login().OperatorCode, 1, true, true))
-        return;
-    if (documentId() == 0)
+    if (!countKeyAllowed(formOptions().checkRightKey))
         return;
     bar_->setRange(0, 100);
     bar_->setValue(0);
@@ -710,18 +711,12 @@ void KF_FrmPDD::PostCount()
     }
     QApplication::restoreOverrideCursor();
     bar_->hide();
-    if (!changeDone(r, QStringLiteral("记帐成功!")))
-        return;
-    setDocumentChanged();
-    showSaved(documentId());
-    SetToolbarState(QStringLiteral("10"));
+    countChanged(r, QStringLiteral("记帐成功!"), true);
 }
 
 void KF_FrmPDD::UndoCountPosting()
 {
-    if (!frame().CheckFunctionRight(formOptions().checkRightKey, frame().login().OperatorCode, 1, true, true))
-        return;
-    if (documentId() == 0)
+    if (!countKeyAllowed(formOptions().checkRightKey))
         return;
     StockOutcome r;
     try {
@@ -732,11 +727,7 @@ void KF_FrmPDD::UndoCountPosting()
                         kMsgOk, kIconError, this);
         return;
     }
-    if (!changeDone(r, QStringLiteral("恢复记帐成功!")))
-        return;
-    setDocumentChanged();
-    showSaved(documentId());
-    SetToolbarState(QStringLiteral("10"));
+    countChanged(r, QStringLiteral("恢复记帐成功!"), true);
 }
 
 // ------------------------------------------------------------------ line checks
