@@ -170,30 +170,17 @@ void StockEntryForm::recomputeLine(int row, const QString& edited)
     RecalcLineAmounts(edited, cells, frame().numbers(), stockOptions_.lineKeys, stockOptions_.lineAmounts);
 }
 
-StockEntryForm::StockFormContext StockEntryForm::stockFormContext(const QString& planKey, const QString& areaKey)
-{
-    StockFormContext c;
-    c.options = frame().stockOptions();
-    c.operatorName = frame().login().OperatorName;
-    c.accYear = frame().login().AccYear;
-    c.accPeriod = frame().login().Period;
-    const int areaCol = areaKey.isEmpty() ? -1 : lines().findColumn(areaKey);
-    c.areaShown = areaCol >= 0 && !lines().colHidden(areaCol);
-    const int planCol = lines().findColumn(planKey);
-    c.planShown = planCol >= 0 && !lines().colHidden(planCol);
-    return c;
-}
-
 StockContext StockEntryForm::stockContext(const QString& planKey, const QString& areaKey)
 {
-    const StockFormContext c = stockFormContext(planKey, areaKey);
     StockContext ctx;
-    ctx.options = c.options;
-    ctx.operatorName = c.operatorName;
-    ctx.accYear = c.accYear;
-    ctx.accPeriod = c.accPeriod;
-    ctx.areaColumnShown = c.areaShown;
-    ctx.planColumnsShown = c.planShown;
+    ctx.options = frame().stockOptions();
+    ctx.operatorName = frame().login().OperatorName;
+    ctx.accYear = frame().login().AccYear;
+    ctx.accPeriod = frame().login().Period;
+    const int areaCol = areaKey.isEmpty() ? -1 : lines().findColumn(areaKey);
+    ctx.areaColumnShown = areaCol >= 0 && !lines().colHidden(areaCol);
+    const int planCol = lines().findColumn(planKey);
+    ctx.planColumnsShown = planCol >= 0 && !lines().colHidden(planCol);
     return ctx;
 }
 

@@ -356,18 +356,9 @@ protected:
     bool otherColumnsHold(int row);
     // The line's amounts after cell `edited` was accepted, by the form's line keys.
     void recomputeLine(int row, const QString& edited);
-    // What a stock document's operations take from the login and the grid: the warehouse
-    // options, the operator and the period; whether the area column `areaKey` and the plan
-    // amount column `planKey` are shown.
-    struct StockFormContext
-    {
-        StockOptions options;
-        QString operatorName;
-        int accYear = 0, accPeriod = 0;
-        bool areaShown = false, planShown = false;
-    };
-    StockFormContext stockFormContext(const QString& planKey, const QString& areaKey = QStringLiteral("005"));
-    // The same as the store's context of the document's operations.
+    // The store's context of the document's operations, from the login and the grid: the
+    // warehouse options, the operator and the period; whether the area column `areaKey` and the
+    // plan amount column `planKey` are shown.
     StockContext stockContext(const QString& planKey, const QString& areaKey = QStringLiteral("005"));
 
     // --- a stored document shown ---------------------------------------------------------
