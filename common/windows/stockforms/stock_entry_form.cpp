@@ -92,6 +92,22 @@ StockFormOptions ownTableStockOptions(const QString& billCode, const QString& ed
     return o;
 }
 
+StockFormOptions ownTableDayStockOptions(const QString& billCode, const QString& editRightKey,
+                                         const QString& checkRightKey, const QString& view, const QString& idColumn,
+                                         const QString& mainTable)
+{
+    StockFormOptions o = ownTableStockOptions(billCode, editRightKey, checkRightKey, view, idColumn);
+    o.entryIdQuery = QStringLiteral("SELECT %1 FROM %2 WHERE BillDate = ? ORDER BY %1").arg(idColumn, mainTable);
+    o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
+    o.stockLines = false;
+    o.requiredHeaderBoxes = true;
+    o.dateEmptyMessage = QStringLiteral("单据日期不能为空!");
+    o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
+    o.materialExpiryKey.clear();
+    o.narrowCellLookups = true;
+    return o;
+}
+
 StockEntryForm::StockEntryForm(LibraryFrame& frame, const StockFormOptions& options, QWidget* parent)
     : DocumentEntryForm(frame, options, parent), stockOptions_(options)
 {

@@ -98,6 +98,14 @@ DocumentFormOptions::BaseDataNeed units();
 // failure text.
 StockFormOptions ownTableStockOptions(const QString& billCode, const QString& editRightKey,
                                       const QString& checkRightKey, const QString& view, const QString& idColumn);
+// The same for a document whose lines take their stock from a warehouse of its header without
+// holding the stock cells (the transfer, the issue request): it opens on the documents of the
+// login date (the ids of `mainTable` by BillDate), asks for every header box, says its own words
+// for an empty date and a failed delete, a material taken leaves the expiry date alone and the
+// cells' lookups are narrowed to the warehouse and the line's material.
+StockFormOptions ownTableDayStockOptions(const QString& billCode, const QString& editRightKey,
+                                         const QString& checkRightKey, const QString& view, const QString& idColumn,
+                                         const QString& mainTable);
 
 // The document's warehouse as Gy_Warehouse keeps it (found: it has a row).
 struct WarehouseRecord
