@@ -370,10 +370,7 @@ QVariantList issueLineColumns(const QString& costObject, const QString& project)
 const StockPolicy& materialIssuePolicy()
 {
     static const StockPolicy p = [] {
-        StockPolicy k;
-        k.billCode = issueBillCode;
-        k.family = StockFamily::Issue;
-        k.batchRule = BatchRule::ByBatch;
+        StockPolicy k = stockKind(issueBillCode, StockFamily::Issue, BatchRule::ByBatch);
         k.columns = StockColumns::wideGrid();
         k.defaultOperType = QStringLiteral("材料出库");
         k.directPurchasesExempt = true;

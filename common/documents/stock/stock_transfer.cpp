@@ -378,6 +378,21 @@ StockOutcome outcomeOf(const StateResult& r, StockRefusalReason already)
     return stockRefusal(StockRefusalReason::AuditedOrPosted, r.message, true);
 }
 
+// The audit's or unaudit's change of transfer `id`, refused once the transfer is posted; a
+// statement that fails rolls it back and answers `failedText`.
+StockOutcome changeTransferState(Connection& conn, qint64 id, StateTransition change, StockRefusalReason already,
+                                 const QString& failedText)
+{
+    change.conditions = {{QStringLiteral("ChalkitupMan"), false, auditedOrPostedText}};
+    try {
+        return outcomeOf(changeDocumentState(conn, transferTable, change, id), already);
+    } catch (const Refusal& r) {
+        return r.outcome;
+    } catch (const DbError&) {
+        return stockRefusal(StockRefusalReason::Failed, failedText);
+    }
+}
+
 // The transfer's words for a line whose value does not fit its column.
 QString transferLineTooLongText(int line)
 {
@@ -629,38 +644,24 @@ StockOutcome auditTransfer(Connection& conn, qint64 id, const TransferContext& c
 {
     findTransferColumns();
     StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), ctx.operatorName, alreadyAuditedText);
-    audit.conditions = {{QStringLiteral("ChalkitupMan"), false, auditedOrPostedText}};
     audit.steps = [&](Connection& c, qint64 transfer) {
         if (!generatedBySave(ctx))
             generate(c, transfer, ctx);
         if (ctx.alsoInAudit)
             ctx.alsoInAudit(c);
     };
-    try {
-        return outcomeOf(changeDocumentState(conn, transferTable, audit, id), StockRefusalReason::AlreadyAudited);
-    } catch (const Refusal& r) {
-        return r.outcome;
-    } catch (const DbError&) {
-        return stockRefusal(StockRefusalReason::Failed, documentAuditFailedText);
-    }
+    return changeTransferState(conn, id, audit, StockRefusalReason::AlreadyAudited, documentAuditFailedText);
 }
 
 StockOutcome unauditTransfer(Connection& conn, qint64 id, const TransferContext& ctx)
 {
     StateTransition unaudit = StateTransition::clearing(QStringLiteral("Checker"), noLongerAuditedText);
-    unaudit.conditions = {{QStringLiteral("ChalkitupMan"), false, auditedOrPostedText}};
     unaudit.steps = [&](Connection& c, qint64 transfer) {
         ungenerate(c, transfer, ctx);
         if (ctx.alsoInUnaudit)
             ctx.alsoInUnaudit(c);
     };
-    try {
-        return outcomeOf(changeDocumentState(conn, transferTable, unaudit, id), StockRefusalReason::NotAudited);
-    } catch (const Refusal& r) {
-        return r.outcome;
-    } catch (const DbError&) {
-        return stockRefusal(StockRefusalReason::Failed, documentUnauditFailedText);
-    }
+    return changeTransferState(conn, id, unaudit, StockRefusalReason::NotAudited, documentUnauditFailedText);
 }
 
 QString transferChangeRefusal(Connection& conn, qint64 id)
