@@ -1,5 +1,6 @@
 #include "common/documents/stock/material_issue.h"
 
+#include "common/documents/docstate/column_fields.h"
 #include "common/documents/doclink/source_link.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/issue_request.h"
@@ -98,16 +99,13 @@ struct IssueHead
 
 IssueHead headOf(const Row& r)
 {
+    using H = IssueHead;
+    static const ColumnFields<H> fields = {
+        {"WhCode", &H::warehouse},          {"PrjCode", &H::project}, {"IssueNum", &H::workOrder},
+        {"ApplyIOMainCode", &H::applyCode}, {"BillNum", &H::billNum}, {"DeptCode", &H::dept},
+        {"PersonCode", &H::person},         {"Remark", &H::remark},   {"BillDate", &H::date}};
     IssueHead h;
-    h.warehouse = r.string("WhCode").trimmed();
-    h.project = r.string("PrjCode").trimmed();
-    h.workOrder = r.string("IssueNum").trimmed();
-    h.applyCode = r.string("ApplyIOMainCode").trimmed();
-    h.billNum = r.string("BillNum").trimmed();
-    h.dept = r.string("DeptCode").trimmed();
-    h.person = r.string("PersonCode").trimmed();
-    h.remark = r.string("Remark").trimmed();
-    h.date = r.date("BillDate");
+    fields.read(r, h);
     h.red = r.toInt("RedBlueFlag") == 1;
     return h;
 }
