@@ -222,12 +222,12 @@ std::optional<IssueRequest> loadIssueRequest(Connection& conn, qint64 id)
     IssueRequestHeader& d = r.header;
     using H = IssueRequestHeader;
     static const ColumnFields<H> fields = {
-        {"BillNum", &H::billNum},   {"Whcode", &H::warehouse},         {"BillDate", &H::date},   {"DeptCode", &H::dept},
-        {"IssueUse", &H::issueUse}, {"PersonCode", &H::person},        {"PrjCode", &H::project}, {"Maker", &H::maker},
+        {"BillNum", &H::billNum},   {"Whcode", &H::warehouse},         {"BillDate", &H::date},
+        {"DeptCode", &H::dept},     {"IssueUse", &H::issueUse},        {"Remark", &H::remark, ColumnText::AsStored},
+        {"PersonCode", &H::person}, {"PrjCode", &H::project},          {"Maker", &H::maker},
         {"Checker", &H::checker},   {"ChalkItupMan", &H::chalkitupMan}};
     d.id = id;
     fields.read(h, d);
-    d.remark = h.string("Remark");   // as stored, blanks and all
     d.systemMade = !h.isNull("mrpflag") && h.toInt("mrpflag") != 0;
     ViewLineColumns c;
     c.quantity = "IssueQuan";

@@ -74,16 +74,16 @@ QVector<StoredLine> storedLines(Connection& conn, qint64 id)
             "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
             "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
         {id});
+    // The texts are trimmed by the statement already.
+    using L = StoredLine;
+    static const ColumnFields<L> fields =
+        ColumnFields<L> {{"InOutSubID", &L::sub}, {"MNumber", &L::material},      {"MArea", &L::area},
+                         {"BatchNum", &L::batch}, {"AssiUnitCode", &L::assiUnit}, {"GradeCode", &L::grade},
+                         {"Quan", &L::quantity},  {"ispcgl", &L::batchManaged}}
+            .withTexts(ColumnText::AsStored);
     for (const Row& r : rs) {
         StoredLine l;
-        l.sub = r.toInt64("InOutSubID");
-        l.material = r.string("MNumber");
-        l.area = r.string("MArea");
-        l.batch = r.string("BatchNum");
-        l.assiUnit = r.string("AssiUnitCode");
-        l.grade = r.string("GradeCode");
-        l.quantity = r.toDouble("Quan");
-        l.batchManaged = r.toBool("ispcgl");
+        fields.read(r, l);
         l.direct = r.toInt("IsDgt") == 1;
         out << l;
     }

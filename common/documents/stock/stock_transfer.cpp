@@ -568,15 +568,22 @@ std::optional<Transfer> loadTransfer(Connection& conn, qint64 id)
     Transfer t;
     TransferHeader& h = t.header;
     using H = TransferHeader;
-    static const ColumnFields<H> fields = {
-        {"BillNum", &H::billNum},          {"BillDate", &H::date},   {"DeptCode1", &H::deptOut},
-        {"DeptCode2", &H::deptIn},         {"WhCode1", &H::whOut},   {"WhCode2", &H::whIn},
-        {"Outclass", &H::classOut},        {"Inclass", &H::classIn}, {"PersonCode", &H::person},
-        {"PrjCode", &H::project},          {"Maker", &H::maker},     {"Checker", &H::checker},
-        {"ChalkitupMan", &H::chalkitupMan}};
+    static const ColumnFields<H> fields = {{"BillNum", &H::billNum},
+                                           {"BillDate", &H::date},
+                                           {"DeptCode1", &H::deptOut},
+                                           {"DeptCode2", &H::deptIn},
+                                           {"WhCode1", &H::whOut},
+                                           {"WhCode2", &H::whIn},
+                                           {"Outclass", &H::classOut},
+                                           {"Inclass", &H::classIn},
+                                           {"PersonCode", &H::person},
+                                           {"PrjCode", &H::project},
+                                           {"Remark", &H::remark, ColumnText::AsStored},
+                                           {"Maker", &H::maker},
+                                           {"Checker", &H::checker},
+                                           {"ChalkitupMan", &H::chalkitupMan}};
     h.id = id;
     fields.read(r, h);
-    h.remark = r.string("Remark");   // as stored, blanks and all
     h.receiptId = r.toInt64("InMainId");
     h.issueId = r.toInt64("OutMainId");
     // The outgoing goods area is the line's area, the incoming one its areaIn.
