@@ -2,6 +2,7 @@
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
+#include "common/forms/layout/required_boxes.h"
 #include "common/documents/accountset/hierarchical_code.h"
 #include "common/forms/masterdata/record_steps.h"
 #include "common/forms/masterdata/window_keys.h"
@@ -637,17 +638,9 @@ bool MasterDataForm::requiredFilled()
         return false;
     }
     for (int i = 0; i <= card.boxCount(); ++i) {
-        if (!card.hasBox(i))
-            continue;
-        const HeaderBoxLayout& b = card.layout().box(i);
-        const QString t = card.text(i).trimmed();
-        QString why;
-        if (b.NotAllowEmpty == 1 && t.isEmpty() && card.box(i)->Enabled())
-            why = QStringLiteral("不能为空!");
-        else if (b.NotAllowEmpty == 2 && Val(t) == 0)   // the number the text begins with
-            why = QStringLiteral("不能为零!");
+        const QString why = requiredBoxRefusal(card, i, true);
         if (!why.isEmpty()) {
-            message(b.Name + why, 1);
+            message(card.layout().box(i).Name + why, 1);
             card.box(i)->textField()->setFocus();
             return false;
         }
