@@ -17,16 +17,11 @@ DocumentListOptions receiptList(const char* caption, const char* grid, const cha
                                 const char* documents, const char* goneText)
 {
     const QString d = QString::fromUtf8(documents);
-    DocumentListOptions o;
-    o.caption = QString::fromUtf8(caption);
-    o.gridCode = QString::fromLatin1(grid);
-    o.editRight = QString::fromLatin1(editRight);
-    o.view = QString::fromLatin1(view);
+    // One document's lines in their line order.
+    DocumentListOptions o = documentListOptions({caption, grid, editRight, view, "", "InOutMainID, InOutSubID"});
     o.rowColours = redDocumentText;
     o.colourFields = {QStringLiteral("RedBlueFlag")};
     o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
-    // One document's lines in their line order.
-    o.orderBy = QStringLiteral("InOutMainID, InOutSubID");
     o.setDocumentTexts(d);
     o.goneText = QString::fromUtf8(goneText);
     return o;
