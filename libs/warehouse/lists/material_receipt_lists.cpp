@@ -69,9 +69,7 @@ QVector<ConditionRow> receiptConditions()
 
 QueryDialogOptions receiptQuery(const char* textGroup)
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("材料入库单列表查询条件");
-    o.textGroup = QString::fromLatin1(textGroup);
+    QueryDialogOptions o = queryDialogOptions("材料入库单列表查询条件", textGroup);
     o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},     {"发票号:", 5},   {"部门:", 6},
               {"物料分类:", 7},    {"物料编码:", 8},  {"金额:", 9, 10}, {"数量:", 11, 12}};
     o.loginDateBoxes = {0, 1};

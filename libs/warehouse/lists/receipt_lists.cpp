@@ -42,9 +42,7 @@ QVector<ListCell> quantityToPosterCells(const char* quantity, const char* amount
 
 QueryDialogOptions receiptQuery(const char* caption, const char* group, int areaBox)
 {
-    QueryDialogOptions o;
-    o.caption = QString::fromUtf8(caption);
-    o.textGroup = QString::fromLatin1(group);
+    QueryDialogOptions o = queryDialogOptions(caption, group);
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.areaBox = areaBox;

@@ -50,9 +50,7 @@ DocumentListOptions ownDocumentList(const char* caption, const char* grid, const
 QueryDialogOptions ownDocumentQuery(const char* caption, const char* group, const char* dateRangeText,
                                     const char* numberRangeText, int amountBox, int quantityBox)
 {
-    QueryDialogOptions o;
-    o.caption = QString::fromUtf8(caption);
-    o.textGroup = QString::fromLatin1(group);
+    QueryDialogOptions o = queryDialogOptions(caption, group);
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;
