@@ -69,9 +69,7 @@ QVector<ConditionRow> receiptConditions()
 
 QueryDialogOptions receiptQuery(const char* textGroup)
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("材料入库单列表查询条件");
-    o.textGroup = QString::fromLatin1(textGroup);
+    QueryDialogOptions o = queryDialogOptions("材料入库单列表查询条件", textGroup);
     o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},     {"发票号:", 5},   {"部门:", 6},
               {"物料分类:", 7},    {"物料编码:", 8},  {"金额:", 9, 10}, {"数量:", 11, 12}};
     o.loginDateBoxes = {0, 1};
@@ -100,12 +98,8 @@ ListDeleteOutcome deleteListedReceipt(Connection& conn, qint64 id)
 
 DocumentListOptions receiptList(const char* gridCode)
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("材料入库单列表");
-    o.gridCode = QString::fromLatin1(gridCode);
-    o.editRight = QStringLiteral("Kf_MaterialIn_edit");
-    o.view = QStringLiteral("KF_V_MateIn");
-    o.orderBy = QStringLiteral("InOutMainID, InOutSubID");
+    DocumentListOptions o = documentListOptions(
+        {"材料入库单列表", gridCode, "Kf_MaterialIn_edit", "KF_V_MateIn", "", "InOutMainID, InOutSubID"});
     o.cells = receiptCells();
     o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
     o.setDocumentTexts(QStringLiteral("材料入库单"));
@@ -300,9 +294,7 @@ DocumentListOptions balanceMateInListOptions()
 
 QueryDialogOptions balanceMateInQueryOptions()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("材料入库单列表查询条件");
-    o.textGroup = QStringLiteral("Balance_KF_MateInQuery");
+    QueryDialogOptions o = queryDialogOptions("材料入库单列表查询条件", "Balance_KF_MateInQuery");
     o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"部门:", 5},    {"物料分类:", 6},
               {"物料编码:", 7},    {"项目类型:", 12}, {"项目名称:", 13}, {"金额:", 8, 9}, {"数量:", 10, 11}};
     o.loginDateBoxes = {0, 1};

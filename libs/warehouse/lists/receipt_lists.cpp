@@ -17,16 +17,11 @@ DocumentListOptions receiptList(const char* caption, const char* grid, const cha
                                 const char* documents, const char* goneText)
 {
     const QString d = QString::fromUtf8(documents);
-    DocumentListOptions o;
-    o.caption = QString::fromUtf8(caption);
-    o.gridCode = QString::fromLatin1(grid);
-    o.editRight = QString::fromLatin1(editRight);
-    o.view = QString::fromLatin1(view);
+    // One document's lines in their line order.
+    DocumentListOptions o = documentListOptions({caption, grid, editRight, view, "", "InOutMainID, InOutSubID"});
     o.rowColours = redDocumentText;
     o.colourFields = {QStringLiteral("RedBlueFlag")};
     o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
-    // One document's lines in their line order.
-    o.orderBy = QStringLiteral("InOutMainID, InOutSubID");
     o.setDocumentTexts(d);
     o.goneText = QString::fromUtf8(goneText);
     return o;
@@ -47,9 +42,7 @@ QVector<ListCell> quantityToPosterCells(const char* quantity, const char* amount
 
 QueryDialogOptions receiptQuery(const char* caption, const char* group, int areaBox)
 {
-    QueryDialogOptions o;
-    o.caption = QString::fromUtf8(caption);
-    o.textGroup = QString::fromLatin1(group);
+    QueryDialogOptions o = queryDialogOptions(caption, group);
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.areaBox = areaBox;

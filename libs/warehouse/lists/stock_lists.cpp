@@ -37,12 +37,7 @@ const QColor kLightYellow(255, 255, 192);
 DocumentListOptions ownDocumentList(const char* caption, const char* grid, const char* editRight, const char* view,
                                     const char* idColumn, const char* existsSql, const char* documents)
 {
-    DocumentListOptions o;
-    o.caption = QString::fromUtf8(caption);
-    o.gridCode = QString::fromLatin1(grid);
-    o.editRight = QString::fromLatin1(editRight);
-    o.view = QString::fromLatin1(view);
-    o.idColumn = QString::fromLatin1(idColumn);
+    DocumentListOptions o = documentListOptions({caption, grid, editRight, view, idColumn});
     o.existsSql = QString::fromLatin1(existsSql);
     o.setDocumentTexts(QString::fromUtf8(documents));
     return o;
@@ -55,9 +50,7 @@ DocumentListOptions ownDocumentList(const char* caption, const char* grid, const
 QueryDialogOptions ownDocumentQuery(const char* caption, const char* group, const char* dateRangeText,
                                     const char* numberRangeText, int amountBox, int quantityBox)
 {
-    QueryDialogOptions o;
-    o.caption = QString::fromUtf8(caption);
-    o.textGroup = QString::fromLatin1(group);
+    QueryDialogOptions o = queryDialogOptions(caption, group);
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;

@@ -113,9 +113,7 @@ DocumentListOptions openingStockListOptions()
 
 QueryDialogOptions openingStockQueryOptions()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("期初数据列表查询条件");
-    o.textGroup = QStringLiteral("KF_StartCxtj");
+    QueryDialogOptions o = queryDialogOptions("期初数据列表查询条件", "KF_StartCxtj");
     o.warehouseBox = 0;
     o.areaBox = 12;
     o.ranges = {{QueryRange::Text, 1, 2, QStringLiteral("查询单据范围应由小到大!")},
