@@ -78,8 +78,7 @@ QString positiveText(double v) { return v == 0 ? QString() : numberText(std::fab
 
 DocumentFormOptions Xs_Q_QuitWare::returnOptions()
 {
-    DocumentFormOptions o;
-    o.billCode = salesReturnBillCode;
+    DocumentFormOptions o = ownDocumentOptions(salesReturnBillCode, {MakerBox, CheckerBox, DateBox, NumberBox});
     o.editRightKey = QStringLiteral("Xs_Q_QuitWareEdit");
     o.checkRightKey = QStringLiteral("Xs_Q_QuitWareCheck");
     // Opened for a new return it pages through the returns of the login date.
@@ -90,13 +89,7 @@ DocumentFormOptions Xs_Q_QuitWare::returnOptions()
     o.entryMakerColumn = QStringLiteral("maker");
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.ConsignBillMainID FROM Xs_V_ConsignBill a WHERE %1 "
                                    "ORDER BY a.ConsignBillMainID");
-    o.redBlue = false;
-    o.makerBox = MakerBox;
-    o.auditorBox = CheckerBox;
-    o.firstBox = DateBox;
     o.enterLimit = 30;
-    o.requiredHeaderBoxes = true;
-    o.numberBox = NumberBox;
     // The auxiliary units offered for a line are those of its goods.
     o.narrowCellLookups = true;
     o.auxUnitLookup = QStringLiteral("Xs_Cz_AssiUnit");

@@ -103,16 +103,9 @@ void fillCustomerContact(Connection& conn, HeaderBoxPanel& h, const QString& cus
 DocumentFormOptions businessDocumentOptions(const QString& billCode, int makerBox, int checkerBox, int firstBox,
                                             int numberBox)
 {
-    DocumentFormOptions o;
-    o.billCode = billCode;
+    DocumentFormOptions o = ownDocumentOptions(billCode, {makerBox, checkerBox, firstBox, numberBox});
     // The function tree's opening pages through the documents of the login date.
     o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
-    o.redBlue = false;
-    o.makerBox = makerBox;
-    o.auditorBox = checkerBox;
-    o.firstBox = firstBox;
-    o.requiredHeaderBoxes = true;
-    o.numberBox = numberBox;
     o.saveFailed = saveFailedText;
     o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     o.auditDoneText = QStringLiteral("审核完毕!");

@@ -128,8 +128,7 @@ const NoticeForm& NoticeForm::returned()
 
 DocumentFormOptions Cg_NoticeInput::optionsOf(LibraryFrame& frame, const NoticeForm& form)
 {
-    DocumentFormOptions o;
-    o.billCode = form.kind->billCode;
+    DocumentFormOptions o = ownDocumentOptions(form.kind->billCode, {form.maker, form.checker, form.date, form.number});
     o.editRightKey = form.rightPrefix + QStringLiteral("_edit");
     o.checkRightKey = form.rightPrefix + QStringLiteral("_check");
     // The notices paged through, in every opening: those of the window's own bill code whose
@@ -146,13 +145,7 @@ DocumentFormOptions Cg_NoticeInput::optionsOf(LibraryFrame& frame, const NoticeF
         + RoleDataCondition(frame, QStringLiteral("a.Maker"), QString()).where
         + QStringLiteral(" ORDER BY a.PurReciptMainID");
     o.listIdValues = {V::BillCode, V::OperatorCode, V::OperatorCode};
-    o.redBlue = false;
-    o.makerBox = form.maker;
-    o.auditorBox = form.checker;
-    o.firstBox = form.date;
     o.enterLimit = form.enterLimit;
-    o.requiredHeaderBoxes = true;
-    o.numberBox = form.number;
     o.changeRefusalIsError = true;
     o.stateRefusalIsError = true;
     // The auxiliary unit's lookup lists the units of the line's material alone: the material

@@ -12,7 +12,7 @@
 //
 // The lists open them through openNoticeForm() (notices/notice_forms.h).
 
-#include "common/forms/docform/document_entry_form.h"
+#include "common/forms/docform/own_document_form.h"
 #include "libs/purchasing/notices/notice_store.h"
 
 #include <QHash>
@@ -80,15 +80,8 @@ public:
     void fillFromSource(Source source, qint64 id);
 
 protected:
-    bool showDocument(qint64 id) override;
-    void fillNewDocument() override;
-    void lockBoxesForModify() override;
-    QString changeRefusal(qint64 id) override;
+    QORV_OWN_DOCUMENT_HOOKS;
     QString deleteRefusal(qint64 id) override;
-    DocumentResult saveDocument() override;
-    DocumentResult deleteDocument(qint64 id) override;
-    DocumentResult auditDocument(qint64 id) override;
-    DocumentResult unauditDocument(qint64 id) override;
     bool checkCell(int row, int col) override;
     bool checkLine(int row) override;
     void headerAccepted(int box) override;

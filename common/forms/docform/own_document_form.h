@@ -1,0 +1,62 @@
+#pragma once
+
+// What the entry windows of a document kept in tables of its own share beside the form: the
+// options every one of them sets alike, and the set of hooks each of them writes.
+//
+//   DocumentFormOptions Cg_OrderInput::orderOptions()
+//   {
+//       DocumentFormOptions o = ownDocumentOptions(QStringLiteral("1102"), {MakerBox, CheckerBox, DateBox, NumberBox});
+//       o.editRightKey = ...;   // what is the window's own
+//       return o;
+//   }
+//
+//   class Cg_OrderInput : public DocumentEntryForm {
+//   protected:
+//       QORV_OWN_DOCUMENT_HOOKS;
+//       bool checkCell(int row, int col) override;
+//   };
+
+#include "common/forms/docform/document_entry_form.h"
+
+namespace qorv {
+
+// The boxes the form gives a role: the maker's and the auditor's (the audit keys follow them),
+// the one that takes the focus on a new document, and the number's.
+struct OwnDocumentBoxes
+{
+    int maker;
+    int auditor;
+    int first;
+    int number;
+};
+
+// The options of such a document: its bill code, no red/blue pair, its boxes, and the boxes the
+// layout marks as required tested at saving.
+inline DocumentFormOptions ownDocumentOptions(const QString& billCode, OwnDocumentBoxes boxes)
+{
+    DocumentFormOptions o;
+    o.billCode = billCode;
+    o.redBlue = false;
+    o.makerBox = boxes.maker;
+    o.auditorBox = boxes.auditor;
+    o.firstBox = boxes.first;
+    o.numberBox = boxes.number;
+    o.requiredHeaderBoxes = true;
+    return o;
+}
+
+}   // namespace qorv
+
+// The hooks of a document kept in tables of its own, declared in the class of its window: it is
+// shown from its view, a new one filled, the boxes a stored one keeps locked for a change, the
+// change refused, the save, the delete, the audit and the unaudit, each one transaction of the
+// document's data layer.
+#define QORV_OWN_DOCUMENT_HOOKS                                                                                        \
+    bool showDocument(qint64 id) override;                                                                             \
+    void fillNewDocument() override;                                                                                   \
+    void lockBoxesForModify() override;                                                                                \
+    QString changeRefusal(qint64 id) override;                                                                         \
+    DocumentResult saveDocument() override;                                                                            \
+    DocumentResult deleteDocument(qint64 id) override;                                                                 \
+    DocumentResult auditDocument(qint64 id) override;                                                                  \
+    DocumentResult unauditDocument(qint64 id) override
