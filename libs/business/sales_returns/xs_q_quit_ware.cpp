@@ -69,6 +69,19 @@ const StoredLineField kLineFields[] = {
     {"018", "Assiunitcode", StoredLineField::Always},  {"020", "consultcost", StoredLineField::NotZero},
 };
 
+// The numbers of a line as the window reads them into a return line, by their cells' keys.
+struct LineNumberCell
+{
+    const char* key;
+    double ReturnLine::*field;
+};
+const LineNumberCell kLineNumberCells[] = {
+    {"006", &ReturnLine::quantity},    {"007", &ReturnLine::taxUnitPrice}, {"008", &ReturnLine::taxMoney},
+    {"009", &ReturnLine::wholeMoney},  {"010", &ReturnLine::consignMoney}, {"012", &ReturnLine::taxrate},
+    {"013", &ReturnLine::unitPrice},   {"015", &ReturnLine::AssiQuan},     {"016", &ReturnLine::ConverRate1},
+    {"017", &ReturnLine::ConverRate2}, {"020", &ReturnLine::consultcost},
+};
+
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kFormatFault = QStringLiteral("数据格式有误!");
 
@@ -533,21 +546,12 @@ SalesReturn Xs_Q_QuitWare::shownReturn()
         const auto v = [&](const char* k) { return Val(cell(row, QString::fromLatin1(k))); };
         ReturnLine l;
         l.wareCode = cell(row, QStringLiteral("001")).trimmed();
-        l.quantity = v("006");
-        l.taxUnitPrice = v("007");
-        l.taxMoney = v("008");
-        l.wholeMoney = v("009");
-        l.consignMoney = v("010");
+        for (const LineNumberCell& n : kLineNumberCells)
+            l.*n.field = v(n.key);
         l.remark = cell(row, QStringLiteral("011")).trimmed();
-        l.taxrate = v("012");
-        l.unitPrice = v("013");
-        l.AssiQuan = v("015");
-        l.ConverRate1 = v("016");
-        l.ConverRate2 = v("017");
         l.Assiunitcode = cell(row, QStringLiteral("018")).trimmed();
         // The delivery line the line was taken from, kept in its own hidden cell.
         l.sourceLine = int(v("019"));
-        l.consultcost = v("020");
         r.lines.append(l);
     }
     return r;
