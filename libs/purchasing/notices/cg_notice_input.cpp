@@ -65,10 +65,6 @@ const NoticeForm& NoticeForm::receipt()
         n.poster = 15, n.contract = 16, n.project = 17, n.consign = 18, n.unload = 19, n.car = 20;
         n.lastBox = 20;
         n.enterLimit = 18;
-        n.batchKey = QStringLiteral("005");
-        n.quantityKey = QStringLiteral("006");
-        n.priceKey = QStringLiteral("007");
-        n.amountKey = QStringLiteral("008");
         n.expiryKey = QStringLiteral("009");
         n.vehicleKey = QStringLiteral("010");
         n.assiUnitKey = QStringLiteral("014");
@@ -104,10 +100,6 @@ const NoticeForm& NoticeForm::returned()
         n.poster = 16, n.contract = 17, n.project = 18;
         n.lastBox = 18;
         n.enterLimit = 17;
-        n.batchKey = QStringLiteral("005");
-        n.quantityKey = QStringLiteral("006");
-        n.priceKey = QStringLiteral("007");
-        n.amountKey = QStringLiteral("008");
         n.vehicleKey = QStringLiteral("009");
         n.assiUnitKey = QStringLiteral("010");
         n.conv1Key = QStringLiteral("011");

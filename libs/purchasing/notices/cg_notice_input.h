@@ -31,9 +31,11 @@ struct NoticeForm
     int date = 0, number = 1, source = -1, plan = -1, order = -1, supplier = -1, purType = -1, dept = -1, person = -1,
         wh = -1, inOutClass = -1, transferWay = -1, tranCompany = -1, remark = -1, reason = -1, maker = -1,
         checker = -1, poster = -1, contract = -1, project = -1, consign = -1, unload = -1, car = -1;
-    // Line columns by layout key (empty: none).
-    QString batchKey, quantityKey, priceKey, amountKey, expiryKey, vehicleKey, assiUnitKey, conv1Key, assiQtyKey,
-        conv2Key, weighedKey;
+    // Line columns by layout key (empty: none). Every notice keeps its batch, quantity, price and
+    // amount in the cells 005 to 008.
+    QString batchKey = QStringLiteral("005"), quantityKey = QStringLiteral("006"), priceKey = QStringLiteral("007"),
+            amountKey = QStringLiteral("008");
+    QString expiryKey, vehicleKey, assiUnitKey, conv1Key, assiQtyKey, conv2Key, weighedKey;
     int lastBox = 0;
     // Enter moves on from a header box below this tab position.
     int enterLimit = 0;
