@@ -16,7 +16,11 @@
 //       bool checkCell(int row, int col) override;
 //   };
 
+#include "common/documents/docstate/own_document.h"
 #include "common/forms/docform/document_entry_form.h"
+#include "common/forms/docform/outcome_answer.h"
+#include "common/forms/frame/library_frame.h"
+#include "platform/dialogs/dialogs.h"
 
 namespace qorv {
 
@@ -43,6 +47,39 @@ inline DocumentFormOptions ownDocumentOptions(const QString& billCode, OwnDocume
     o.numberBox = boxes.number;
     o.requiredHeaderBoxes = true;
     return o;
+}
+
+// How a save through the own-document store is answered: the box the document's number goes
+// into (and its id into the box's tag, where `idInTag`), the text said before the number, the
+// text of a document gone meanwhile.
+struct OwnSaveWords
+{
+    int numberBox;
+    QString saved;
+    QString gone;
+    bool idInTag = false;
+};
+
+// A save through the own-document store: saved, the number `number` of document `id` into the
+// number box and said; else as outcomeAnswer() answers it, a document gone or changed by another
+// workstation shown again as stored.
+inline DocumentResult ownSaveAnswer(DocumentEntryForm& form, const OwnSaveResult& r, qint64 id, const QString& number,
+                                    const OwnSaveWords& words)
+{
+    if (r.kind != OwnSaveResult::Done)
+        return outcomeAnswer(form, r, 0, {words.gone, true});
+    form.header().setText(words.numberBox, number);
+    if (words.idInTag)
+        form.header().setTag(words.numberBox, QString::number(id));
+    form.frame().ShowMsg(words.saved + number.trimmed(), kMsgOk, kIconInformation, &form);
+    return DocumentResult::done(id);
+}
+
+// A delete through the own-document store: done, also for a document gone already; refused while
+// its stored state forbids it, the document shown again as stored.
+inline DocumentResult ownDeleteAnswer(const OwnDeleteResult& r, qint64 id)
+{
+    return r.kind != OwnDeleteResult::Refused ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
 }
 
 }   // namespace qorv

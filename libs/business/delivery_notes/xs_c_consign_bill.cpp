@@ -338,18 +338,13 @@ DocumentResult Xs_C_ConsignBill::saveDocument()
     const LoginContext& login = frame().login();
     const DeliveryLogin who {login.OperatorName, login.LoginDate, login.PriceDecimals, login.AmountDecimals};
     const OwnSaveResult r = SaveDeliveryNote(connection(), note, who);
-    if (r.kind != OwnSaveResult::Done)
-        return outcomeAnswer(*this, r, 0, {deliveryNoteGoneText, true});
-    header().setText(NumberBox, note.number);
-    header().setTag(NumberBox, QString::number(note.id));
-    frame().ShowMsg(deliveryNoteSavedText + note.number.trimmed(), kMsgOk, kIconInformation, this);
-    return DocumentResult::done(note.id);
+    return ownSaveAnswer(*this, r, note.id, note.number,
+                         {NumberBox, deliveryNoteSavedText, deliveryNoteGoneText, true});
 }
 
 DocumentResult Xs_C_ConsignBill::deleteDocument(qint64 id)
 {
-    const OwnDeleteResult r = DeleteDeliveryNote(connection(), id);
-    return r.kind != OwnDeleteResult::Refused ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
+    return ownDeleteAnswer(DeleteDeliveryNote(connection(), id), id);
 }
 
 DocumentResult Xs_C_ConsignBill::auditDocument(qint64 id)

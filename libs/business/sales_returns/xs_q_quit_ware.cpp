@@ -565,18 +565,12 @@ DocumentResult Xs_Q_QuitWare::saveDocument()
     const LoginContext& login = frame().login();
     const ReturnLogin who {login.OperatorName, login.LoginDate, login.PriceDecimals, login.AmountDecimals};
     const OwnSaveResult s = SaveSalesReturn(connection(), r, who);
-    if (s.kind != OwnSaveResult::Done)
-        return outcomeAnswer(*this, s, 0, {salesReturnGoneText, true});
-    header().setText(NumberBox, r.number);
-    header().setTag(NumberBox, QString::number(r.id));
-    frame().ShowMsg(salesReturnSavedText + r.number.trimmed(), kMsgOk, kIconInformation, this);
-    return DocumentResult::done(r.id);
+    return ownSaveAnswer(*this, s, r.id, r.number, {NumberBox, salesReturnSavedText, salesReturnGoneText, true});
 }
 
 DocumentResult Xs_Q_QuitWare::deleteDocument(qint64 id)
 {
-    const OwnDeleteResult r = DeleteSalesReturn(connection(), id);
-    return r.kind != OwnDeleteResult::Refused ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
+    return ownDeleteAnswer(DeleteSalesReturn(connection(), id), id);
 }
 
 DocumentResult Xs_Q_QuitWare::auditDocument(qint64 id)

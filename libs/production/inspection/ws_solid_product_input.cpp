@@ -277,8 +277,7 @@ DocumentResult WS_SolidProductInput::saveDocument()
 
 DocumentResult WS_SolidProductInput::deleteDocument(qint64 id)
 {
-    const OwnDeleteResult r = deleteInspectionRequest(connection(), id);
-    return r.kind != OwnDeleteResult::Refused ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
+    return ownDeleteAnswer(deleteInspectionRequest(connection(), id), id);
 }
 
 DocumentResult WS_SolidProductInput::auditDocument(qint64 id)

@@ -396,18 +396,13 @@ DocumentResult Cg_OrderInput::saveDocument()
                           {QStringLiteral("OverdueCause"), cell(row, QStringLiteral("008")).trimmed()}});
 
     const OwnSaveResult r = saveOwnDocument(connection(), orderTables(), doc);
-    if (r.kind != OwnSaveResult::Done)
-        // Audited or closed by another workstation meanwhile: shown as stored now.
-        return outcomeAnswer(*this, r, 0, {QString(), true});
-    h.setText(NumberBox, doc.number);
-    frame().ShowMsg(QStringLiteral("单据保存完毕! 单据号:") + doc.number.trimmed(), kMsgOk, kIconInformation, this);
-    return DocumentResult::done(doc.id);
+    // Audited or closed by another workstation meanwhile: shown as stored now.
+    return ownSaveAnswer(*this, r, doc.id, doc.number, {NumberBox, QStringLiteral("单据保存完毕! 单据号:"), QString()});
 }
 
 DocumentResult Cg_OrderInput::deleteDocument(qint64 id)
 {
-    const OwnDeleteResult r = deleteOwnDocument(connection(), orderTables(), id);
-    return r.kind != OwnDeleteResult::Refused ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
+    return ownDeleteAnswer(deleteOwnDocument(connection(), orderTables(), id), id);
 }
 
 namespace {
