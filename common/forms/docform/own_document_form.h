@@ -34,17 +34,18 @@ struct OwnDocumentBoxes
     int number;
 };
 
-// The options of such a document: its bill code, no red/blue pair, its boxes, and the boxes the
-// layout marks as required tested at saving.
+// The options of such a document: its bill code and its boxes.
 inline DocumentFormOptions ownDocumentOptions(const QString& billCode, OwnDocumentBoxes boxes)
 {
     DocumentFormOptions o;
     o.billCode = billCode;
+    // Such a document is never red: no red/blue pair.
     o.redBlue = false;
     o.makerBox = boxes.maker;
     o.auditorBox = boxes.auditor;
     o.firstBox = boxes.first;
     o.numberBox = boxes.number;
+    // The boxes the layout marks as required are tested at saving.
     o.requiredHeaderBoxes = true;
     return o;
 }
