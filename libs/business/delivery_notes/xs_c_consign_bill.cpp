@@ -68,8 +68,7 @@ QString lineNumberText(int n) { return QStringLiteral("(第 ") + QString::number
 
 DocumentFormOptions Xs_C_ConsignBill::noteOptions()
 {
-    DocumentFormOptions o;
-    o.billCode = deliveryNoteBillCode;
+    DocumentFormOptions o = ownDocumentOptions(deliveryNoteBillCode, {MakerBox, CheckerBox, DateBox, NumberBox});
     o.editRightKey = QStringLiteral("ywgl_fhEDIT");
     o.checkRightKey = QStringLiteral("ywgl_fhCheck");
     // The function tree's opening pages through the delivery notes of the login date.
@@ -78,13 +77,7 @@ DocumentFormOptions Xs_C_ConsignBill::noteOptions()
     o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.ConsignBillMainID FROM YW_V_ConsignBill a WHERE %1 "
                                    "ORDER BY a.ConsignBillMainID");
-    o.redBlue = false;
-    o.makerBox = MakerBox;
-    o.auditorBox = CheckerBox;
-    o.firstBox = DateBox;
     o.enterLimit = 18;
-    o.requiredHeaderBoxes = true;
-    o.numberBox = NumberBox;
     o.notesHeight = 700;
     o.notesColumn = {-1, QStringLiteral("Xs_ConsignBillMain"), QStringLiteral("Remark")};
     // The lines are the customer's: none is typed before a customer is chosen.
@@ -345,18 +338,13 @@ DocumentResult Xs_C_ConsignBill::saveDocument()
     const LoginContext& login = frame().login();
     const DeliveryLogin who {login.OperatorName, login.LoginDate, login.PriceDecimals, login.AmountDecimals};
     const OwnSaveResult r = SaveDeliveryNote(connection(), note, who);
-    if (r.kind != OwnSaveResult::Done)
-        return outcomeAnswer(*this, r, 0, {deliveryNoteGoneText, true});
-    header().setText(NumberBox, note.number);
-    header().setTag(NumberBox, QString::number(note.id));
-    frame().ShowMsg(deliveryNoteSavedText + note.number.trimmed(), kMsgOk, kIconInformation, this);
-    return DocumentResult::done(note.id);
+    return ownSaveAnswer(*this, r, note.id, note.number,
+                         {NumberBox, deliveryNoteSavedText, deliveryNoteGoneText, true});
 }
 
 DocumentResult Xs_C_ConsignBill::deleteDocument(qint64 id)
 {
-    const OwnDeleteResult r = DeleteDeliveryNote(connection(), id);
-    return r.kind != OwnDeleteResult::Refused ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
+    return ownDeleteAnswer(DeleteDeliveryNote(connection(), id), id);
 }
 
 DocumentResult Xs_C_ConsignBill::auditDocument(qint64 id)

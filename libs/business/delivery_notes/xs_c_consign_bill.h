@@ -16,7 +16,7 @@
 //   form.exec();
 
 #include "common/documents/delivery/delivery_note.h"
-#include "common/forms/docform/document_entry_form.h"
+#include "common/forms/docform/own_document_form.h"
 #include "libs/business/delivery_notes/sale_kind_options.h"
 
 #include <QDialog>
@@ -71,14 +71,7 @@ public:
     std::function<void(QDialog&)> showRemarkWindow;
 
 protected:
-    bool showDocument(qint64 id) override;
-    void fillNewDocument() override;
-    void lockBoxesForModify() override;
-    QString changeRefusal(qint64 id) override;
-    DocumentResult saveDocument() override;
-    DocumentResult deleteDocument(qint64 id) override;
-    DocumentResult auditDocument(qint64 id) override;
-    DocumentResult unauditDocument(qint64 id) override;
+    QORV_OWN_DOCUMENT_HOOKS;
     bool checkCell(int row, int col) override { return CheckLineCell(row, col); }
     void headerAccepted(int box) override;
     void printRequested(bool printNow) override;

@@ -69,6 +69,19 @@ const StoredLineField kLineFields[] = {
     {"018", "Assiunitcode", StoredLineField::Always},  {"020", "consultcost", StoredLineField::NotZero},
 };
 
+// The numbers of a line as the window reads them into a return line, by their cells' keys.
+struct LineNumberCell
+{
+    const char* key;
+    double ReturnLine::*field;
+};
+const LineNumberCell kLineNumberCells[] = {
+    {"006", &ReturnLine::quantity},    {"007", &ReturnLine::taxUnitPrice}, {"008", &ReturnLine::taxMoney},
+    {"009", &ReturnLine::wholeMoney},  {"010", &ReturnLine::consignMoney}, {"012", &ReturnLine::taxrate},
+    {"013", &ReturnLine::unitPrice},   {"015", &ReturnLine::AssiQuan},     {"016", &ReturnLine::ConverRate1},
+    {"017", &ReturnLine::ConverRate2}, {"020", &ReturnLine::consultcost},
+};
+
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kFormatFault = QStringLiteral("数据格式有误!");
 
@@ -78,8 +91,7 @@ QString positiveText(double v) { return v == 0 ? QString() : numberText(std::fab
 
 DocumentFormOptions Xs_Q_QuitWare::returnOptions()
 {
-    DocumentFormOptions o;
-    o.billCode = salesReturnBillCode;
+    DocumentFormOptions o = ownDocumentOptions(salesReturnBillCode, {MakerBox, CheckerBox, DateBox, NumberBox});
     o.editRightKey = QStringLiteral("Xs_Q_QuitWareEdit");
     o.checkRightKey = QStringLiteral("Xs_Q_QuitWareCheck");
     // Opened for a new return it pages through the returns of the login date.
@@ -90,13 +102,7 @@ DocumentFormOptions Xs_Q_QuitWare::returnOptions()
     o.entryMakerColumn = QStringLiteral("maker");
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.ConsignBillMainID FROM Xs_V_ConsignBill a WHERE %1 "
                                    "ORDER BY a.ConsignBillMainID");
-    o.redBlue = false;
-    o.makerBox = MakerBox;
-    o.auditorBox = CheckerBox;
-    o.firstBox = DateBox;
     o.enterLimit = 30;
-    o.requiredHeaderBoxes = true;
-    o.numberBox = NumberBox;
     // The auxiliary units offered for a line are those of its goods.
     o.narrowCellLookups = true;
     o.auxUnitLookup = QStringLiteral("Xs_Cz_AssiUnit");
@@ -540,21 +546,12 @@ SalesReturn Xs_Q_QuitWare::shownReturn()
         const auto v = [&](const char* k) { return Val(cell(row, QString::fromLatin1(k))); };
         ReturnLine l;
         l.wareCode = cell(row, QStringLiteral("001")).trimmed();
-        l.quantity = v("006");
-        l.taxUnitPrice = v("007");
-        l.taxMoney = v("008");
-        l.wholeMoney = v("009");
-        l.consignMoney = v("010");
+        for (const LineNumberCell& n : kLineNumberCells)
+            l.*n.field = v(n.key);
         l.remark = cell(row, QStringLiteral("011")).trimmed();
-        l.taxrate = v("012");
-        l.unitPrice = v("013");
-        l.AssiQuan = v("015");
-        l.ConverRate1 = v("016");
-        l.ConverRate2 = v("017");
         l.Assiunitcode = cell(row, QStringLiteral("018")).trimmed();
         // The delivery line the line was taken from, kept in its own hidden cell.
         l.sourceLine = int(v("019"));
-        l.consultcost = v("020");
         r.lines.append(l);
     }
     return r;
@@ -568,18 +565,12 @@ DocumentResult Xs_Q_QuitWare::saveDocument()
     const LoginContext& login = frame().login();
     const ReturnLogin who {login.OperatorName, login.LoginDate, login.PriceDecimals, login.AmountDecimals};
     const OwnSaveResult s = SaveSalesReturn(connection(), r, who);
-    if (s.kind != OwnSaveResult::Done)
-        return outcomeAnswer(*this, s, 0, {salesReturnGoneText, true});
-    header().setText(NumberBox, r.number);
-    header().setTag(NumberBox, QString::number(r.id));
-    frame().ShowMsg(salesReturnSavedText + r.number.trimmed(), kMsgOk, kIconInformation, this);
-    return DocumentResult::done(r.id);
+    return ownSaveAnswer(*this, s, r.id, r.number, {NumberBox, salesReturnSavedText, salesReturnGoneText, true});
 }
 
 DocumentResult Xs_Q_QuitWare::deleteDocument(qint64 id)
 {
-    const OwnDeleteResult r = DeleteSalesReturn(connection(), id);
-    return r.kind != OwnDeleteResult::Refused ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
+    return ownDeleteAnswer(DeleteSalesReturn(connection(), id), id);
 }
 
 DocumentResult Xs_Q_QuitWare::auditDocument(qint64 id)

@@ -21,7 +21,7 @@
 
 #include "common/documents/delivery/return_amounts.h"
 #include "common/documents/delivery/sales_return.h"
-#include "common/forms/docform/document_entry_form.h"
+#include "common/forms/docform/own_document_form.h"
 #include "libs/business/delivery_notes/sale_kind_options.h"
 
 class QRadioButton;
@@ -69,18 +69,11 @@ public:
     bool LoadLinesFromNote();
 
 protected:
-    bool showDocument(qint64 id) override;
-    void fillNewDocument() override;
-    QString changeRefusal(qint64 id) override;
-    DocumentResult saveDocument() override;
-    DocumentResult deleteDocument(qint64 id) override;
-    DocumentResult auditDocument(qint64 id) override;
-    DocumentResult unauditDocument(qint64 id) override;
+    QORV_OWN_DOCUMENT_HOOKS;
     bool checkCell(int row, int col) override { return CheckLineCell(row, col); }
     void headerAccepted(int box) override;
     void headerLeaving(int box) override;
     void toolbarStateSet(const QString& code) override;
-    void lockBoxesForModify() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

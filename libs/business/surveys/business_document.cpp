@@ -37,8 +37,7 @@ QString BusinessDocumentForm::changeRefusal(qint64 id)
 
 DocumentResult BusinessDocumentForm::deleteDocument(qint64 id)
 {
-    const OwnDeleteResult r = deleteOwnDocument(connection(), kind_.tables(), id);
-    return r.kind != OwnDeleteResult::Refused ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
+    return ownDeleteAnswer(deleteOwnDocument(connection(), kind_.tables(), id), id);
 }
 
 DocumentResult BusinessDocumentForm::auditDocument(qint64 id)
@@ -55,23 +54,15 @@ DocumentResult BusinessDocumentForm::unauditDocument(qint64 id)
 
 DocumentResult BusinessDocumentForm::saveOwn(OwnDocument& doc, int numberBox)
 {
-    return surveySaveAnswer(*this, saveOwnDocument(connection(), kind_.tables(), doc), doc, numberBox);
+    const OwnSaveResult r = saveOwnDocument(connection(), kind_.tables(), doc);
+    // Audited by another workstation meanwhile: shown as stored now, the audit kept.
+    return ownSaveAnswer(*this, r, doc.id, doc.number,
+                         {numberBox, QStringLiteral("单据存盘完毕! 单据号:"), surveyGoneText});
 }
 
 DocumentResult surveyStateAnswer(const std::function<StateResult()>& change, qint64 id, const QString& failure)
 {
     return stateChangeAnswer(change, id, failure);
-}
-
-DocumentResult surveySaveAnswer(DocumentEntryForm& form, const OwnSaveResult& r, const OwnDocument& doc, int numberBox)
-{
-    // Audited by another workstation meanwhile: shown as stored now, the audit kept.
-    if (r.kind != OwnSaveResult::Done)
-        return outcomeAnswer(form, r, 0, {surveyGoneText, true});
-    form.header().setText(numberBox, doc.number);
-    form.frame().ShowMsg(QStringLiteral("单据存盘完毕! 单据号:") + doc.number.trimmed(), kMsgOk, kIconInformation,
-                         &form);
-    return DocumentResult::done(doc.id);
 }
 
 void fillCustomerContact(Connection& conn, HeaderBoxPanel& h, const QString& customer, int contactBox,
@@ -103,16 +94,9 @@ void fillCustomerContact(Connection& conn, HeaderBoxPanel& h, const QString& cus
 DocumentFormOptions businessDocumentOptions(const QString& billCode, int makerBox, int checkerBox, int firstBox,
                                             int numberBox)
 {
-    DocumentFormOptions o;
-    o.billCode = billCode;
+    DocumentFormOptions o = ownDocumentOptions(billCode, {makerBox, checkerBox, firstBox, numberBox});
     // The function tree's opening pages through the documents of the login date.
     o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
-    o.redBlue = false;
-    o.makerBox = makerBox;
-    o.auditorBox = checkerBox;
-    o.firstBox = firstBox;
-    o.requiredHeaderBoxes = true;
-    o.numberBox = numberBox;
     o.saveFailed = saveFailedText;
     o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     o.auditDoneText = QStringLiteral("审核完毕!");

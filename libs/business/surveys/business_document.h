@@ -12,7 +12,7 @@
 //       DocumentResult saveDocument() override { ...; return saveOwn(doc, NumberBox); }
 //   };
 
-#include "common/forms/docform/document_entry_form.h"
+#include "common/forms/docform/own_document_form.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
 
@@ -42,7 +42,8 @@ protected:
     DocumentResult deleteDocument(qint64 id) override;
     DocumentResult auditDocument(qint64 id) override;
     DocumentResult unauditDocument(qint64 id) override;
-    // Saves `doc` through the store and answers as surveySaveAnswer does.
+    // Saves `doc` through the store and answers as ownSaveAnswer() does: the number taken into
+    // `numberBox`, and said.
     DocumentResult saveOwn(OwnDocument& doc, int numberBox);
 
 private:
@@ -58,11 +59,6 @@ DocumentFormOptions businessDocumentOptions(const QString& billCode, int makerBo
 // A state change's answer for the survey and feedback windows: a refusal shows the document as
 // stored now, a failure rolls back with `failure`.
 DocumentResult surveyStateAnswer(const std::function<StateResult()>& change, qint64 id, const QString& failure);
-
-// The answer of the own-document store's save of the document `form` shows: saved (the number
-// taken into `numberBox`, and said), refused or gone because another workstation was first,
-// a value too long for its column (the header, or the line, made current).
-DocumentResult surveySaveAnswer(DocumentEntryForm& form, const OwnSaveResult& r, const OwnDocument& doc, int numberBox);
 
 // How the customer of a header is found: by its code (the survey: the box's tag), or by code or
 // name (the feedback: the box's text), a customer not found then emptying the contact boxes.

@@ -25,6 +25,19 @@ StateResult changeChecker(Connection& conn, const DocumentStateTable& table, con
     return r;
 }
 
+// The audit writes the operator's name into an empty Checker; the unaudit empties a filled one,
+// refused in `notAudited`'s words.
+StateResult auditChecker(Connection& conn, const DocumentStateTable& table, qint64 id, const QString& operatorName)
+{
+    return changeChecker(
+        conn, table, StateTransition::setting(QStringLiteral("Checker"), operatorName, surveyAlreadyAuditedText), id);
+}
+
+StateResult unauditChecker(Connection& conn, const DocumentStateTable& table, qint64 id, const QString& notAudited)
+{
+    return changeChecker(conn, table, StateTransition::clearing(QStringLiteral("Checker"), notAudited), id);
+}
+
 }   // namespace
 
 const OwnDocumentTables& surveyTables()
@@ -59,28 +72,22 @@ const OwnDocumentTables& feedbackTables()
 
 StateResult auditSurvey(Connection& conn, qint64 id, const QString& operatorName)
 {
-    return changeChecker(conn, surveyStateTable(),
-                         StateTransition::setting(QStringLiteral("Checker"), operatorName, surveyAlreadyAuditedText),
-                         id);
+    return auditChecker(conn, surveyStateTable(), id, operatorName);
 }
 
 StateResult unauditSurvey(Connection& conn, qint64 id)
 {
-    return changeChecker(conn, surveyStateTable(),
-                         StateTransition::clearing(QStringLiteral("Checker"), surveyNotAuditedText), id);
+    return unauditChecker(conn, surveyStateTable(), id, surveyNotAuditedText);
 }
 
 StateResult auditFeedback(Connection& conn, qint64 id, const QString& operatorName)
 {
-    return changeChecker(conn, feedbackStateTable(),
-                         StateTransition::setting(QStringLiteral("Checker"), operatorName, surveyAlreadyAuditedText),
-                         id);
+    return auditChecker(conn, feedbackStateTable(), id, operatorName);
 }
 
 StateResult unauditFeedback(Connection& conn, qint64 id)
 {
-    return changeChecker(conn, feedbackStateTable(),
-                         StateTransition::clearing(QStringLiteral("Checker"), feedbackNotAuditedText), id);
+    return unauditChecker(conn, feedbackStateTable(), id, feedbackNotAuditedText);
 }
 
 QVariant degreeOfTicks(bool best, bool good, bool bad)

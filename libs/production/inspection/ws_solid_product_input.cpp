@@ -56,8 +56,7 @@ DocumentResult stateAnswer(const std::function<StateResult()>& change, qint64 id
 DocumentFormOptions WS_SolidProductInput::optionsOf(LibraryFrame& frame)
 {
     using V = DocumentFormOptions::EntryValue;
-    DocumentFormOptions o;
-    o.billCode = inspectionBillCode;
+    DocumentFormOptions o = ownDocumentOptions(inspectionBillCode, {MakerBox, CheckerBox, DateBox, NumberBox});
     o.editRightKey = QStringLiteral("scgl_cpbj_edit");
     o.checkRightKey = QStringLiteral("scgl_cpbj_check");
     o.deleteRightKey = QStringLiteral("scgl_cpbjdsc");
@@ -72,12 +71,6 @@ DocumentFormOptions WS_SolidProductInput::optionsOf(LibraryFrame& frame)
         + RoleDataCondition(frame, QStringLiteral("a.Maker"), QString()).where
         + QStringLiteral(" ORDER BY a.ApplyIOMainID");
     o.listIdValues = {V::OperatorCode, V::OperatorCode};
-    o.redBlue = false;
-    o.makerBox = MakerBox;
-    o.auditorBox = CheckerBox;
-    o.firstBox = DateBox;
-    o.numberBox = NumberBox;
-    o.requiredHeaderBoxes = true;
     o.changeRefusalIsError = true;
     o.enterLimit = 17;
     // The auxiliary unit lookup lists the units of the line's product, narrowed for that one
@@ -284,8 +277,7 @@ DocumentResult WS_SolidProductInput::saveDocument()
 
 DocumentResult WS_SolidProductInput::deleteDocument(qint64 id)
 {
-    const OwnDeleteResult r = deleteInspectionRequest(connection(), id);
-    return r.kind != OwnDeleteResult::Refused ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
+    return ownDeleteAnswer(deleteInspectionRequest(connection(), id), id);
 }
 
 DocumentResult WS_SolidProductInput::auditDocument(qint64 id)

@@ -15,7 +15,7 @@
 //   auto* w = new WS_SolidProductInput(frame);
 //   w->openFromHandOver();                   // "1": a new request; "2": a list's request
 
-#include "common/forms/docform/document_entry_form.h"
+#include "common/forms/docform/own_document_form.h"
 #include "libs/production/inspection/inspection_request.h"
 
 namespace qorv::millvale {
@@ -46,14 +46,7 @@ public:
     void UncompleteDocument();
 
 protected:
-    bool showDocument(qint64 id) override;
-    void fillNewDocument() override;
-    void lockBoxesForModify() override;
-    QString changeRefusal(qint64 id) override;
-    DocumentResult saveDocument() override;
-    DocumentResult deleteDocument(qint64 id) override;
-    DocumentResult auditDocument(qint64 id) override;
-    DocumentResult unauditDocument(qint64 id) override;
+    QORV_OWN_DOCUMENT_HOOKS;
     bool checkCell(int row, int col) override;
     bool checkLine(int row) override;
     void runFormKey(const QString& key) override;

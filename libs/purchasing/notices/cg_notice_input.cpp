@@ -65,10 +65,6 @@ const NoticeForm& NoticeForm::receipt()
         n.poster = 15, n.contract = 16, n.project = 17, n.consign = 18, n.unload = 19, n.car = 20;
         n.lastBox = 20;
         n.enterLimit = 18;
-        n.batchKey = QStringLiteral("005");
-        n.quantityKey = QStringLiteral("006");
-        n.priceKey = QStringLiteral("007");
-        n.amountKey = QStringLiteral("008");
         n.expiryKey = QStringLiteral("009");
         n.vehicleKey = QStringLiteral("010");
         n.assiUnitKey = QStringLiteral("014");
@@ -104,10 +100,6 @@ const NoticeForm& NoticeForm::returned()
         n.poster = 16, n.contract = 17, n.project = 18;
         n.lastBox = 18;
         n.enterLimit = 17;
-        n.batchKey = QStringLiteral("005");
-        n.quantityKey = QStringLiteral("006");
-        n.priceKey = QStringLiteral("007");
-        n.amountKey = QStringLiteral("008");
         n.vehicleKey = QStringLiteral("009");
         n.assiUnitKey = QStringLiteral("010");
         n.conv1Key = QStringLiteral("011");
@@ -128,8 +120,7 @@ const NoticeForm& NoticeForm::returned()
 
 DocumentFormOptions Cg_NoticeInput::optionsOf(LibraryFrame& frame, const NoticeForm& form)
 {
-    DocumentFormOptions o;
-    o.billCode = form.kind->billCode;
+    DocumentFormOptions o = ownDocumentOptions(form.kind->billCode, {form.maker, form.checker, form.date, form.number});
     o.editRightKey = form.rightPrefix + QStringLiteral("_edit");
     o.checkRightKey = form.rightPrefix + QStringLiteral("_check");
     // The notices paged through, in every opening: those of the window's own bill code whose
@@ -146,13 +137,7 @@ DocumentFormOptions Cg_NoticeInput::optionsOf(LibraryFrame& frame, const NoticeF
         + RoleDataCondition(frame, QStringLiteral("a.Maker"), QString()).where
         + QStringLiteral(" ORDER BY a.PurReciptMainID");
     o.listIdValues = {V::BillCode, V::OperatorCode, V::OperatorCode};
-    o.redBlue = false;
-    o.makerBox = form.maker;
-    o.auditorBox = form.checker;
-    o.firstBox = form.date;
     o.enterLimit = form.enterLimit;
-    o.requiredHeaderBoxes = true;
-    o.numberBox = form.number;
     o.changeRefusalIsError = true;
     o.stateRefusalIsError = true;
     // The auxiliary unit's lookup lists the units of the line's material alone: the material

@@ -12,7 +12,7 @@
 //
 // The lists open them through openNoticeForm() (notices/notice_forms.h).
 
-#include "common/forms/docform/document_entry_form.h"
+#include "common/forms/docform/own_document_form.h"
 #include "libs/purchasing/notices/notice_store.h"
 
 #include <QHash>
@@ -31,9 +31,11 @@ struct NoticeForm
     int date = 0, number = 1, source = -1, plan = -1, order = -1, supplier = -1, purType = -1, dept = -1, person = -1,
         wh = -1, inOutClass = -1, transferWay = -1, tranCompany = -1, remark = -1, reason = -1, maker = -1,
         checker = -1, poster = -1, contract = -1, project = -1, consign = -1, unload = -1, car = -1;
-    // Line columns by layout key (empty: none).
-    QString batchKey, quantityKey, priceKey, amountKey, expiryKey, vehicleKey, assiUnitKey, conv1Key, assiQtyKey,
-        conv2Key, weighedKey;
+    // Line columns by layout key (empty: none). Every notice keeps its batch, quantity, price and
+    // amount in the cells 005 to 008.
+    QString batchKey = QStringLiteral("005"), quantityKey = QStringLiteral("006"), priceKey = QStringLiteral("007"),
+            amountKey = QStringLiteral("008");
+    QString expiryKey, vehicleKey, assiUnitKey, conv1Key, assiQtyKey, conv2Key, weighedKey;
     int lastBox = 0;
     // Enter moves on from a header box below this tab position.
     int enterLimit = 0;
@@ -80,15 +82,8 @@ public:
     void fillFromSource(Source source, qint64 id);
 
 protected:
-    bool showDocument(qint64 id) override;
-    void fillNewDocument() override;
-    void lockBoxesForModify() override;
-    QString changeRefusal(qint64 id) override;
+    QORV_OWN_DOCUMENT_HOOKS;
     QString deleteRefusal(qint64 id) override;
-    DocumentResult saveDocument() override;
-    DocumentResult deleteDocument(qint64 id) override;
-    DocumentResult auditDocument(qint64 id) override;
-    DocumentResult unauditDocument(qint64 id) override;
     bool checkCell(int row, int col) override;
     bool checkLine(int row) override;
     void headerAccepted(int box) override;

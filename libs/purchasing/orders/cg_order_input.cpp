@@ -65,8 +65,7 @@ QString lineNumberText(int n) { return QStringLiteral("(第 ") + QString::number
 
 DocumentFormOptions Cg_OrderInput::orderOptions()
 {
-    DocumentFormOptions o;
-    o.billCode = QStringLiteral("1102");
+    DocumentFormOptions o = ownDocumentOptions(QStringLiteral("1102"), {MakerBox, CheckerBox, DateBox, NumberBox});
     o.editRightKey = QStringLiteral("Cg_orderinput_edit");
     o.checkRightKey = QStringLiteral("Cg_orderinput_check");
     o.closeRightKey = QStringLiteral("Cg_orderinput_close");
@@ -76,14 +75,8 @@ DocumentFormOptions Cg_OrderInput::orderOptions()
     o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.OrderFormMainID FROM Cg_V_OrderForm a WHERE %1 "
                                    "ORDER BY a.OrderFormMainID");
-    o.redBlue = false;
-    o.makerBox = MakerBox;
-    o.auditorBox = CheckerBox;
     o.closerBox = CloserBox;
-    o.firstBox = DateBox;
     o.enterLimit = MadeBox + 1;
-    o.requiredHeaderBoxes = true;
-    o.numberBox = NumberBox;
     // A date typed that is no date is refused in the words of the purchase order.
     o.badDateWords = QStringLiteral("非法公历日期!(格式:");
     o.changeRefusalIsError = true;
@@ -403,18 +396,13 @@ DocumentResult Cg_OrderInput::saveDocument()
                           {QStringLiteral("OverdueCause"), cell(row, QStringLiteral("008")).trimmed()}});
 
     const OwnSaveResult r = saveOwnDocument(connection(), orderTables(), doc);
-    if (r.kind != OwnSaveResult::Done)
-        // Audited or closed by another workstation meanwhile: shown as stored now.
-        return outcomeAnswer(*this, r, 0, {QString(), true});
-    h.setText(NumberBox, doc.number);
-    frame().ShowMsg(QStringLiteral("单据保存完毕! 单据号:") + doc.number.trimmed(), kMsgOk, kIconInformation, this);
-    return DocumentResult::done(doc.id);
+    // Audited or closed by another workstation meanwhile: shown as stored now.
+    return ownSaveAnswer(*this, r, doc.id, doc.number, {NumberBox, QStringLiteral("单据保存完毕! 单据号:"), QString()});
 }
 
 DocumentResult Cg_OrderInput::deleteDocument(qint64 id)
 {
-    const OwnDeleteResult r = deleteOwnDocument(connection(), orderTables(), id);
-    return r.kind != OwnDeleteResult::Refused ? DocumentResult::done(id) : DocumentResult::overtaken(r.message, false);
+    return ownDeleteAnswer(deleteOwnDocument(connection(), orderTables(), id), id);
 }
 
 namespace {

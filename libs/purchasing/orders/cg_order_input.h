@@ -18,7 +18,7 @@
 // The order is written by its data layer (orders/purchase_order.h), each write one
 // transaction that re-reads the stored state; the window checks what the buyer types.
 
-#include "common/forms/docform/document_entry_form.h"
+#include "common/forms/docform/own_document_form.h"
 
 #include <functional>
 
@@ -71,14 +71,7 @@ public:
     void FillSupplierContact();
 
 protected:
-    bool showDocument(qint64 id) override;
-    void fillNewDocument() override;
-    void lockBoxesForModify() override;
-    QString changeRefusal(qint64 id) override;
-    DocumentResult saveDocument() override;
-    DocumentResult deleteDocument(qint64 id) override;
-    DocumentResult auditDocument(qint64 id) override;
-    DocumentResult unauditDocument(qint64 id) override;
+    QORV_OWN_DOCUMENT_HOOKS;
     DocumentResult closeDocument(qint64 id) override;
     DocumentResult reopenDocument(qint64 id) override;
     bool checkCell(int row, int col) override { return checkOrderCell(row, col); }
