@@ -73,11 +73,16 @@ QVector<ConditionRow> dateNumberWarehouse()
     return dateNumberConditions() << ConditionRow {4, CT::Tag, "WhCode", CO::Equal, CV::Tag};
 }
 
+QVector<ConditionRow> numberRange(int from, const QString& column)
+{
+    return {{from, CT::Text, column, CO::AtLeast, CV::Number}, {from + 1, CT::Text, column, CO::AtMost, CV::Number}};
+}
+
 QVector<ConditionRow> materialQuantityAmount(const QString& quantity, const QString& amount)
 {
-    return {{7, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag}, {8, CT::Text, "MNumber", CO::Equal, CV::Text},
-            {11, CT::Text, quantity, CO::AtLeast, CV::Number},     {12, CT::Text, quantity, CO::AtMost, CV::Number},
-            {9, CT::Text, amount, CO::AtLeast, CV::Number},        {10, CT::Text, amount, CO::AtMost, CV::Number}};
+    return QVector<ConditionRow> {{7, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
+                                  {8, CT::Text, "MNumber", CO::Equal, CV::Text}}
+    + numberRange(11, quantity) + numberRange(9, amount);
 }
 
 QVector<ConditionRow> deptAreaProjectConditions()

@@ -37,6 +37,9 @@ QVector<ConditionRow> dateNumberWarehouse();
 QVector<ConditionRow> materialQuantityAmount(const QString& quantity = QStringLiteral("FactReceiptQuan"),
                                              const QString& amount = QStringLiteral("EMoney"));
 
+// The from and to boxes `from` and `from + 1` of a range of numbers in `column`.
+QVector<ConditionRow> numberRange(int from, const QString& column);
+
 // The department, storage area, project and project type (boxes 13 to 16) of the purchase and
 // consignment receipt dialogs.
 QVector<ConditionRow> deptAreaProjectConditions();
