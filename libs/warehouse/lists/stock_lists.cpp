@@ -68,6 +68,15 @@ QueryDialogOptions ownDocumentQuery(const char* caption, const char* group, cons
     return o;
 }
 
+// The material class and code boxes `classBox` and the one after it, then the amount and the
+// quantity ranges of the two pairs of boxes that follow, as those dialogs add them.
+QVector<ConditionRow> materialAmountQuantity(int classBox, const char* amount, const char* quantity)
+{
+    return QVector<ConditionRow> {{classBox, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
+                                  {classBox + 1, CT::Text, "MNumber", CO::Equal, CV::Text}}
+    + numberRange(classBox + 2, amount) + numberRange(classBox + 4, quantity);
+}
+
 // The audit state of a document whose auditor is in Checker.
 QueryOptionGroup checkerAuditGroup()
 {
@@ -282,10 +291,8 @@ QueryDialogOptions pddQueryOptions()
                   queryOption(2, "已记帐", "ChalkitupMan <> ''")}}};
     o.conditions = dateNumberConditions()
         + QVector<ConditionRow> {{4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
-                                 {5, CT::Tag, "DeptCode", CO::Equal, CV::Tag},
-                                 {6, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
-                                 {7, CT::Text, "MNumber", CO::Equal, CV::Text}}
-        + numberRange(8, "EMoney") + numberRange(10, "QuanInve")
+                                 {5, CT::Tag, "DeptCode", CO::Equal, CV::Tag}}
+        + materialAmountQuantity(6, "EMoney", "QuanInve")
         + QVector<ConditionRow> {{12, CT::Text, "MArea", CO::BeginsWith, CV::Tag},
                                  {13, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},
                                  {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag}};
@@ -359,10 +366,8 @@ QueryDialogOptions transferQueryOptions()
     o.groups = {checkerAuditGroup()};
     o.conditions = dateNumberConditions()
         + QVector<ConditionRow> {{4, CT::Tag, "WhCode1", CO::Equal, CV::Tag},
-                                 {5, CT::Tag, "WhCode2", CO::Equal, CV::Tag},
-                                 {6, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
-                                 {7, CT::Text, "MNumber", CO::Equal, CV::Text}}
-        + numberRange(8, "EMoney") + numberRange(10, "Quan")
+                                 {5, CT::Tag, "WhCode2", CO::Equal, CV::Tag}}
+        + materialAmountQuantity(6, "EMoney", "Quan")
         + QVector<ConditionRow> {{12, CT::Text, "MArea1", CO::BeginsWith, CV::Tag},
                                  {13, CT::Text, "MArea2", CO::BeginsWith, CV::Tag},
                                  {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag},
@@ -419,10 +424,8 @@ QueryDialogOptions issueRequestQueryOptions()
     o.groups = {checkerAuditGroup()};
     o.conditions = dateNumberConditions()
         + QVector<ConditionRow> {{4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
-                                 {6, CT::Tag, "DeptCode", CO::Equal, CV::Tag},
-                                 {7, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
-                                 {8, CT::Text, "MNumber", CO::Equal, CV::Text}}
-        + numberRange(9, "IssueMoney") + numberRange(11, "IssueQuan")
+                                 {6, CT::Tag, "DeptCode", CO::Equal, CV::Tag}}
+        + materialAmountQuantity(7, "IssueMoney", "IssueQuan")
         + QVector<ConditionRow> {{13, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},
                                  {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag}};
     return o;

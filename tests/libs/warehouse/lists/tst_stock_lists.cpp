@@ -537,31 +537,27 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QSet<qint64>>("ids");
-        // Transfer 31: lines of quantity 2 and 3, amounts 20 and 30; 32: quantity 1, amount 10.
-        // The issue requests 51 and 52 have the same lines. Quantity boxes 10-11 and 11-12,
-        // amount boxes 8-9 and 9-10.
-        QTest::newRow("transfer quantity 2 to 3") << true << 10 << "2"
-                                                  << "3" << QSet<qint64> {31};
-        QTest::newRow("transfer quantity 1 to 1") << true << 10 << "1"
-                                                  << "1" << QSet<qint64> {32};
-        QTest::newRow("transfer quantity 1 to 2") << true << 10 << "1"
-                                                  << "2" << QSet<qint64> {31, 32};
-        QTest::newRow("transfer quantity from 4") << true << 10 << "4"
-                                                  << "" << QSet<qint64> {};
-        QTest::newRow("transfer amount 25 to 30") << true << 8 << "25"
-                                                  << "30" << QSet<qint64> {31};
-        QTest::newRow("transfer amount 5 to 15") << true << 8 << "5"
-                                                 << "15" << QSet<qint64> {32};
-        QTest::newRow("request quantity 2 to 3") << false << 11 << "2"
-                                                 << "3" << QSet<qint64> {51};
-        QTest::newRow("request quantity 1 to 1") << false << 11 << "1"
-                                                 << "1" << QSet<qint64> {52};
-        QTest::newRow("request quantity from 4") << false << 11 << "4"
-                                                 << "" << QSet<qint64> {};
-        QTest::newRow("request amount 25 to 30") << false << 9 << "25"
-                                                 << "30" << QSet<qint64> {51};
-        QTest::newRow("request amount 5 to 15") << false << 9 << "5"
-                                                << "15" << QSet<qint64> {52};
+        // Transfer 31 and issue request 51: lines of quantity 2 and 3, amounts 20 and 30; transfer
+        // 32 and request 52: quantity 1, amount 10.
+        struct Dialog
+        {
+            const char* name;
+            bool transfer;
+            int amountBox, quantityBox;
+            qint64 first, second;
+        };
+        for (const Dialog& d : {Dialog {"transfer", true, 8, 10, 31, 32}, Dialog {"request", false, 9, 11, 51, 52}}) {
+            const auto row = [&d](const char* what, int box, const char* from, const char* to, QSet<qint64> ids) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(d.name), QLatin1String(what))))
+                    << d.transfer << box << QString::fromLatin1(from) << QString::fromLatin1(to) << ids;
+            };
+            row("quantity 2 to 3", d.quantityBox, "2", "3", {d.first});
+            row("quantity 1 to 1", d.quantityBox, "1", "1", {d.second});
+            row("quantity 1 to 2", d.quantityBox, "1", "2", {d.first, d.second});
+            row("quantity from 4", d.quantityBox, "4", "", {});
+            row("amount 25 to 30", d.amountBox, "25", "30", {d.first});
+            row("amount 5 to 15", d.amountBox, "5", "15", {d.second});
+        }
     }
     void ownDocumentRanges()
     {
