@@ -47,4 +47,8 @@ ListDeleteOutcome deleteReceiptFromList(Connection& conn, const QString& billCod
 // The same for a kind configured on the store.
 ListDeleteOutcome deleteStockDocumentFromList(Connection& conn, const StockPolicy& kind, qint64 id);
 
+// Sets the list's opening and delete of its documents to those of the receipt kind `billCode`:
+// openReceiptFromList() and deleteReceiptFromList().
+void setReceiptEntry(DocumentListOptions& o, const QString& billCode);
+
 }   // namespace qorv::stockvale

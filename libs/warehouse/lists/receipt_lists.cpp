@@ -131,12 +131,7 @@ DocumentListOptions productInListOptions()
                {"028", "PH", CK::NumberNotZero},
                {"029", "Proportion", CK::NumberNotZero},
                {"030", "OldBillNum"}};
-    o.openEntry = [](LibraryFrame& f, const ListOpening& at, QWidget* p) {
-        return openReceiptFromList(f, productReceiptBill, at, p);
-    };
-    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-        return deleteReceiptFromList(conn, productReceiptBill, id);
-    };
+    setReceiptEntry(o, productReceiptBill);
     return o;
 }
 
@@ -168,12 +163,7 @@ DocumentListOptions consignmentListOptions()
     setSupplierReceiptHeadCells(o);
     o.cells << ListCell {"019", "AssiReceiptQuan", CK::NumberNotZero};
     o.cells << quantityToPosterCells("FactReceiptQuan", "EMoney");
-    o.openEntry = [](LibraryFrame& f, const ListOpening& at, QWidget* p) {
-        return openReceiptFromList(f, consignmentReceiptBill, at, p);
-    };
-    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-        return deleteReceiptFromList(conn, consignmentReceiptBill, id);
-    };
+    setReceiptEntry(o, consignmentReceiptBill);
     return o;
 }
 
