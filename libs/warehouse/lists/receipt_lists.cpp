@@ -222,14 +222,10 @@ DocumentListOptions otherStockList(bool receipt)
     if (receipt) {
         o.openEntry = openEntryModally<KF_FrmOtherIn>;
         // The store's delete of the kind: also refused for a document a transfer or a count made.
-        o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-            return deleteStockDocumentFromList(conn, otherReceiptPolicy(), id);
-        };
+        o.deleteDocument = deleteOnStore<&otherReceiptPolicy>;
     } else {
         o.openEntry = openEntryModally<KF_FrmOtherOut>;
-        o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-            return deleteStockDocumentFromList(conn, otherIssuePolicy(), id);
-        };
+        o.deleteDocument = deleteOnStore<&otherIssuePolicy>;
     }
     return o;
 }
@@ -301,9 +297,7 @@ DocumentListOptions sellOutListOptions()
     o.cells << quantityToPosterCells("FactIssueQuan", "IssueMoney");
     o.cells << ListCell {"027", "OldBillNum"};
     o.openEntry = openEntryModally<KF_FrmSellOut>;
-    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-        return deleteStockDocumentFromList(conn, finishedGoodsIssuePolicy(), id);
-    };
+    o.deleteDocument = deleteOnStore<&finishedGoodsIssuePolicy>;
     return o;
 }
 

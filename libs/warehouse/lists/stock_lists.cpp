@@ -157,9 +157,7 @@ DocumentListOptions stockInListOptions()
     o.legend = {{kReturnColour, QStringLiteral("退货")}};
     o.openEntry = openEntryModally<KF_FrmStockIn>;
     // The receipt's own delete on the store: the notice lines get back what the receipt's save took.
-    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-        return deleteStockDocumentFromList(conn, purchaseReceiptPolicy(), id);
-    };
+    o.deleteDocument = deleteOnStore<&purchaseReceiptPolicy>;
     return o;
 }
 
@@ -196,9 +194,7 @@ DocumentListOptions mateOutListOptions()
             << ListCell {"024", "PersonName"};
     o.rightBeforeRowCheck = false;
     o.openEntry = openEntryModally<KF_FrmMateOut>;
-    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-        return deleteStockDocumentFromList(conn, materialIssuePolicy(), id);
-    };
+    o.deleteDocument = deleteOnStore<&materialIssuePolicy>;
     return o;
 }
 
