@@ -60,11 +60,8 @@ QVector<ConditionRow> receiptConditions()
         + QVector<ConditionRow> {{5, CT::Tag, "InvoiceNum", CO::Equal, CV::Text},
                                  {6, CT::Tag, "DeptCode", CO::Equal, CV::Tag},
                                  {7, CT::Tag, "InvSortCode", CO::BeginsWith, CV::Tag},
-                                 {8, CT::Text, "MNumber", CO::Equal, CV::Text},
-                                 {9, CT::Text, "EMoney", CO::AtLeast, CV::Number},
-                                 {10, CT::Text, "EMoney", CO::AtMost, CV::Number},
-                                 {11, CT::Text, "FactReceiptQuan", CO::AtLeast, CV::Number},
-                                 {12, CT::Text, "FactReceiptQuan", CO::AtMost, CV::Number}};
+                                 {8, CT::Text, "MNumber", CO::Equal, CV::Text}}
+    + numberRange(9, "EMoney") + numberRange(11, "FactReceiptQuan");
 }
 
 QueryDialogOptions receiptQuery(const char* textGroup)
@@ -303,16 +300,13 @@ QueryDialogOptions balanceMateInQueryOptions()
     o.groups = {kAuditGroup};
     // No warehouse chosen: the operator's warehouses and receipts without one.
     o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;
-    o.conditions = {{5, CT::Text, "DeptCode", CO::Equal, CV::Tag},
-                    {6, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
-                    {7, CT::Text, "MNumber", CO::Equal, CV::Text},
-                    {10, CT::Text, "FactReceiptQuan", CO::AtLeast, CV::Number},
-                    {11, CT::Text, "FactReceiptQuan", CO::AtMost, CV::Number},
-                    {8, CT::Text, "EMoney", CO::AtLeast, CV::Number},
-                    {9, CT::Text, "EMoney", CO::AtMost, CV::Number},
-                    {12, CT::Text, "PrjSortCode", CO::Contains, CV::Tag},
-                    {13, CT::Text, "PrjCode", CO::Contains, CV::Tag}};
-    o.conditions = dateNumberWarehouse() + o.conditions;
+    o.conditions = dateNumberWarehouse()
+        + QVector<ConditionRow> {{5, CT::Text, "DeptCode", CO::Equal, CV::Tag},
+                                 {6, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
+                                 {7, CT::Text, "MNumber", CO::Equal, CV::Text}}
+        + numberRange(10, "FactReceiptQuan") + numberRange(8, "EMoney")
+        + QVector<ConditionRow> {{12, CT::Text, "PrjSortCode", CO::Contains, CV::Tag},
+                                 {13, CT::Text, "PrjCode", CO::Contains, CV::Tag}};
     return o;
 }
 

@@ -66,11 +66,16 @@ QVector<ConditionRow> dateNumberWarehouse()
     return dateNumberConditions() << ConditionRow {4, CT::Tag, "WhCode", CO::Equal, CV::Tag};
 }
 
+QVector<ConditionRow> numberRange(int from, const QString& column)
+{
+    return {{from, CT::Text, column, CO::AtLeast, CV::Number}, {from + 1, CT::Text, column, CO::AtMost, CV::Number}};
+}
+
 QVector<ConditionRow> materialQuantityAmount(const QString& quantity, const QString& amount)
 {
-    return {{7, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag}, {8, CT::Text, "MNumber", CO::Equal, CV::Text},
-            {11, CT::Text, quantity, CO::AtLeast, CV::Number},     {12, CT::Text, quantity, CO::AtMost, CV::Number},
-            {9, CT::Text, amount, CO::AtLeast, CV::Number},        {10, CT::Text, amount, CO::AtMost, CV::Number}};
+    return QVector<ConditionRow> {{7, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
+                                  {8, CT::Text, "MNumber", CO::Equal, CV::Text}}
+    + numberRange(11, quantity) + numberRange(9, amount);
 }
 
 QVector<ConditionRow> deptAreaProjectConditions()
@@ -119,12 +124,7 @@ DocumentListOptions productInListOptions()
                {"028", "PH", CK::NumberNotZero},
                {"029", "Proportion", CK::NumberNotZero},
                {"030", "OldBillNum"}};
-    o.openEntry = [](LibraryFrame& f, const ListOpening& at, QWidget* p) {
-        return openReceiptFromList(f, productReceiptBill, at, p);
-    };
-    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-        return deleteReceiptFromList(conn, productReceiptBill, id);
-    };
+    setReceiptEntry(o, productReceiptBill);
     return o;
 }
 
@@ -156,12 +156,7 @@ DocumentListOptions consignmentListOptions()
     setSupplierReceiptHeadCells(o);
     o.cells << ListCell {"019", "AssiReceiptQuan", CK::NumberNotZero};
     o.cells << quantityToPosterCells("FactReceiptQuan", "EMoney");
-    o.openEntry = [](LibraryFrame& f, const ListOpening& at, QWidget* p) {
-        return openReceiptFromList(f, consignmentReceiptBill, at, p);
-    };
-    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-        return deleteReceiptFromList(conn, consignmentReceiptBill, id);
-    };
+    setReceiptEntry(o, consignmentReceiptBill);
     return o;
 }
 
@@ -220,14 +215,10 @@ DocumentListOptions otherStockList(bool receipt)
     if (receipt) {
         o.openEntry = openEntryModally<KF_FrmOtherIn>;
         // The store's delete of the kind: also refused for a document a transfer or a count made.
-        o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-            return deleteStockDocumentFromList(conn, otherReceiptPolicy(), id);
-        };
+        o.deleteDocument = deleteOnStore<&otherReceiptPolicy>;
     } else {
         o.openEntry = openEntryModally<KF_FrmOtherOut>;
-        o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-            return deleteStockDocumentFromList(conn, otherIssuePolicy(), id);
-        };
+        o.deleteDocument = deleteOnStore<&otherIssuePolicy>;
     }
     return o;
 }
@@ -299,9 +290,7 @@ DocumentListOptions sellOutListOptions()
     o.cells << quantityToPosterCells("FactIssueQuan", "IssueMoney");
     o.cells << ListCell {"027", "OldBillNum"};
     o.openEntry = openEntryModally<KF_FrmSellOut>;
-    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-        return deleteStockDocumentFromList(conn, finishedGoodsIssuePolicy(), id);
-    };
+    o.deleteDocument = deleteOnStore<&finishedGoodsIssuePolicy>;
     return o;
 }
 

@@ -41,9 +41,7 @@ DocumentListOptions openingReceiptListOptions()
     o.openEntry = openEntryModally<KF_FrmStartStockIn>;
     // The store's delete of the kind: refused while audited, closed or posted, and once the
     // initialisation has ended.
-    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-        return deleteStockDocumentFromList(conn, openingReceiptPolicy(), id);
-    };
+    o.deleteDocument = deleteOnStore<&openingReceiptPolicy>;
     return o;
 }
 
