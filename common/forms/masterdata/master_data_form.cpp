@@ -46,6 +46,17 @@ QString trimmedField(const Row& r, const QString& field)
 
 }   // namespace
 
+void MasterDataSettings::useTable(const QString& writtenTable, const QString& code, const QString& name,
+                                  const QString& view)
+{
+    table = writtenTable;
+    codeColumn = code;
+    nameColumn = name;
+    const QString from = view.isEmpty() ? writtenTable : view;
+    listSql = QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(from, code);
+    recordSql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(from, code);
+}
+
 MasterDataForm::MasterDataForm(LibraryFrame& frame, MasterDataSettings settings, QWidget* parent)
     : QDialog(parent), cardArea(new QWidget), lookups(frame, this),
       card(frame, cardArea,
@@ -573,7 +584,12 @@ void MasterDataForm::setBoxCaption(int box, const QString& text)
 
 void MasterDataForm::prepareCard(int) { }
 
-void MasterDataForm::showInUse(bool inUse) { lblMsg->setVisible(inUse); }
+void MasterDataForm::showInUse(bool inUse)
+{
+    for (QWidget* w : keptInUse)
+        w->setEnabled(!inUse);
+    lblMsg->setVisible(inUse);
+}
 
 bool MasterDataForm::FillCard(int mode)
 {

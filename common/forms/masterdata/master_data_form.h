@@ -171,6 +171,11 @@ struct MasterDataSettings
     QString goneOnOpenMessage;
     QString goneAfterSaveMessage;
 
+    // Writes `writtenTable` with its code and name columns and reads list and
+    // record from `view` (empty: the table itself): every record in code
+    // order, and one record by its code.
+    void useTable(const QString& writtenTable, const QString& code, const QString& name, const QString& view = {});
+
     QString grid() const { return gridCode.isEmpty() ? formKey : gridCode; }
     QString textGroup() const { return textGroupCode.isEmpty() ? formKey : textGroupCode; }
     QString report() const { return reportCode.isEmpty() ? formKey : reportCode; }
@@ -297,8 +302,12 @@ protected:
     virtual void deleteMore(const QString& code);
     // After a committed delete (default: the record's row leaves the list).
     virtual void afterDelete(const QString& code);
-    // The in-use probe found references (true) or none (false).
+    // The in-use probe found references (true) or none (false). The default
+    // disables the controls of keptInUse while the record is in use and
+    // shows lblMsg then.
     virtual void showInUse(bool inUse);
+    // The card's own controls a record others refer to keeps as stored.
+    QList<QWidget*> keptInUse;
     // Keys of the window's own toolbar buttons, disabled while editing.
     QStringList ownKeys_;
     // Adds a toolbar button before `beforeKey` (empty: at the end).
