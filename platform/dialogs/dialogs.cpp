@@ -518,6 +518,28 @@ struct DialogScript::Private
     {
         fail(QStringLiteral("unexpected %1; the script expected %2").arg(what, expectation()));
     }
+
+    // The answer of a font or colour dialog: the `value` of the next step when it is of `type`,
+    // logged as `text` writes it; without such a step the dialog, said as `what`, is unexpected.
+    template <typename Value, typename Text>
+    std::optional<Value> chosen(ShownPrompt::Type type, const QString& caption, std::optional<Value> Step::*value,
+                                Text text, const QString& what)
+    {
+        ShownPrompt shown;
+        shown.type = type;
+        shown.title = caption;
+        std::optional<Step> step = take(type);
+        std::optional<Value> answer;
+        if (step)
+            answer = *step.*value;
+        else
+            shown.expected = false;
+        shown.answer = answer ? text(*answer) : QString();
+        log << shown;
+        if (!step)
+            unexpected(what);
+        return answer;
+    }
 };
 
 DialogScript::DialogScript() : d(std::make_unique<Private>())
@@ -775,38 +797,16 @@ QString DialogScript::path(ShownPrompt::Type type, const QString& caption, const
 
 std::optional<QFont> DialogScript::font(const QString& caption, const QFont&)
 {
-    ShownPrompt shown;
-    shown.type = ShownPrompt::Font;
-    shown.title = caption;
-    std::optional<Step> step = d->take(ShownPrompt::Font);
-    std::optional<QFont> answer;
-    if (step)
-        answer = step->font;
-    else
-        shown.expected = false;
-    shown.answer = answer ? answer->toString() : QString();
-    d->log << shown;
-    if (!step)
-        d->unexpected(QStringLiteral("font dialog \"%1\"").arg(caption));
-    return answer;
+    return d->chosen(
+        ShownPrompt::Font, caption, &Step::font, [](const QFont& f) { return f.toString(); },
+        QStringLiteral("font dialog \"%1\"").arg(caption));
 }
 
 std::optional<QColor> DialogScript::color(const QString& caption, const QColor&)
 {
-    ShownPrompt shown;
-    shown.type = ShownPrompt::Color;
-    shown.title = caption;
-    std::optional<Step> step = d->take(ShownPrompt::Color);
-    std::optional<QColor> answer;
-    if (step)
-        answer = step->color;
-    else
-        shown.expected = false;
-    shown.answer = answer ? answer->name() : QString();
-    d->log << shown;
-    if (!step)
-        d->unexpected(QStringLiteral("colour dialog \"%1\"").arg(caption));
-    return answer;
+    return d->chosen(
+        ShownPrompt::Color, caption, &Step::color, [](const QColor& c) { return c.name(); },
+        QStringLiteral("colour dialog \"%1\"").arg(caption));
 }
 
 bool DialogScript::printer(ShownPrompt::Type type, QPrinter& printer)
