@@ -446,18 +446,20 @@ bool execPageSetupDialog(QPrinter& printer, QWidget* parent)
 
 namespace {
 
+// Every field has its default, so that a step names only what its kind of prompt takes:
+// {.type = ShownPrompt::Font, .font = answer}.
 struct Step
 {
     ShownPrompt::Type type = ShownPrompt::Message;
-    QString text;   // message: text to contain; form: name; file dialogs: the answer
+    QString text {};   // message: text to contain; form: name; file dialogs: the answer
     int answer = kAnswerOk;
-    std::function<bool(QWidget&)> matches;
-    std::function<void(QWidget&)> action;
+    std::function<bool(QWidget&)> matches {};
+    std::function<void(QWidget&)> action {};
     bool hasAction = false;
-    std::optional<QFont> font;
-    std::optional<QColor> color;
+    std::optional<QFont> font {};
+    std::optional<QColor> color {};
     bool accept = false;
-    std::function<void(QPrinter&)> adjust;
+    std::function<void(QPrinter&)> adjust {};
 
     QString describe() const
     {
@@ -558,11 +560,7 @@ DialogScript::~DialogScript()
 
 DialogScript& DialogScript::message(const QString& containing, int answer)
 {
-    Step step;
-    step.type = ShownPrompt::Message;
-    step.text = containing;
-    step.answer = answer;
-    d->steps.push_back(std::move(step));
+    d->steps.push_back({.type = ShownPrompt::Message, .text = containing, .answer = answer});
     return *this;
 }
 
@@ -579,77 +577,53 @@ DialogScript& DialogScript::form(const QString& name, std::function<void(QWidget
 DialogScript& DialogScript::formWhere(const QString& name, std::function<bool(QWidget&)> matches,
                                       std::function<void(QWidget&)> action, bool hasAction)
 {
-    Step step;
-    step.type = ShownPrompt::Form;
-    step.text = name;
-    step.matches = std::move(matches);
-    step.action = std::move(action);
-    step.hasAction = hasAction;
-    d->steps.push_back(std::move(step));
+    d->steps.push_back({.type = ShownPrompt::Form,
+                        .text = name,
+                        .matches = std::move(matches),
+                        .action = std::move(action),
+                        .hasAction = hasAction});
     return *this;
-}
-
-static Step pathStep(ShownPrompt::Type type, const QString& path)
-{
-    Step step;
-    step.type = type;
-    step.text = path;
-    return step;
 }
 
 DialogScript& DialogScript::openFile(const QString& path)
 {
-    d->steps.push_back(pathStep(ShownPrompt::OpenFile, path));
+    d->steps.push_back({.type = ShownPrompt::OpenFile, .text = path});
     return *this;
 }
 
 DialogScript& DialogScript::saveFile(const QString& path)
 {
-    d->steps.push_back(pathStep(ShownPrompt::SaveFile, path));
+    d->steps.push_back({.type = ShownPrompt::SaveFile, .text = path});
     return *this;
 }
 
 DialogScript& DialogScript::folder(const QString& path)
 {
-    d->steps.push_back(pathStep(ShownPrompt::Folder, path));
+    d->steps.push_back({.type = ShownPrompt::Folder, .text = path});
     return *this;
 }
 
 DialogScript& DialogScript::font(std::optional<QFont> answer)
 {
-    Step step;
-    step.type = ShownPrompt::Font;
-    step.font = std::move(answer);
-    d->steps.push_back(std::move(step));
+    d->steps.push_back({.type = ShownPrompt::Font, .font = std::move(answer)});
     return *this;
 }
 
 DialogScript& DialogScript::color(std::optional<QColor> answer)
 {
-    Step step;
-    step.type = ShownPrompt::Color;
-    step.color = std::move(answer);
-    d->steps.push_back(std::move(step));
+    d->steps.push_back({.type = ShownPrompt::Color, .color = std::move(answer)});
     return *this;
 }
 
 DialogScript& DialogScript::printDialog(bool accept, std::function<void(QPrinter&)> adjust)
 {
-    Step step;
-    step.type = ShownPrompt::Print;
-    step.accept = accept;
-    step.adjust = std::move(adjust);
-    d->steps.push_back(std::move(step));
+    d->steps.push_back({.type = ShownPrompt::Print, .accept = accept, .adjust = std::move(adjust)});
     return *this;
 }
 
 DialogScript& DialogScript::pageSetupDialog(bool accept, std::function<void(QPrinter&)> adjust)
 {
-    Step step;
-    step.type = ShownPrompt::PageSetup;
-    step.accept = accept;
-    step.adjust = std::move(adjust);
-    d->steps.push_back(std::move(step));
+    d->steps.push_back({.type = ShownPrompt::PageSetup, .accept = accept, .adjust = std::move(adjust)});
     return *this;
 }
 
