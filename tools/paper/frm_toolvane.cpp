@@ -353,23 +353,18 @@ bool frmToolvane::enterMovesOn(int& key)
     return true;
 }
 
-void frmToolvane::decimalFilter(int& key)
+void frmToolvane::digitsAnd(int& key, char also)
 {
     if (enterMovesOn(key))
         return;
-    if ((key >= '0' && key <= '9') || key == 8 || key == '.')
+    if ((key >= '0' && key <= '9') || key == 8 || key == also)
         return;
     key = 0;
 }
 
-void frmToolvane::sizeFilter(int& key)
-{
-    if (enterMovesOn(key))
-        return;
-    if ((key >= '0' && key <= '9') || key == 8 || key == '*')
-        return;
-    key = 0;
-}
+void frmToolvane::decimalFilter(int& key) { digitsAnd(key, '.'); }
+
+void frmToolvane::sizeFilter(int& key) { digitsAnd(key, '*'); }
 
 bool frmToolvane::eventFilter(QObject* watched, QEvent* event)
 {

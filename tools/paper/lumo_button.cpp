@@ -271,15 +271,20 @@ void LumoButton::setHandPointer(bool on)
     changed("HandPointer");
 }
 
-void LumoButton::setPicture(const Picture& p)
+void LumoButton::pictureChanged(const Picture& p, const char* property)
 {
-    picture_ = p;
     if (!p.isSet()) {
         resizeHandling();
         return;
     }
     Redraw();
-    changed("Picture");
+    changed(property);
+}
+
+void LumoButton::setPicture(const Picture& p)
+{
+    picture_ = p;
+    pictureChanged(p, "Picture");
 }
 
 void LumoButton::setPictureHover(const Picture& p)
@@ -289,12 +294,7 @@ void LumoButton::setPictureHover(const Picture& p)
         changed("Picture");
     }
     pictureHover_ = p;
-    if (!p.isSet()) {
-        resizeHandling();
-        return;
-    }
-    Redraw();
-    changed("PictureHover");
+    pictureChanged(p, "PictureHover");
 }
 
 void LumoButton::setPictureAlign(int align) { setDrawn(pictureAlign_, align, "PictureAlign", true); }

@@ -197,6 +197,9 @@ private:
         changed(property);
     }
     void resizeHandling();
+    // After a picture is set to `p`: the button sized again when `p` is none, else drawn again and
+    // the change told under `property`.
+    void pictureChanged(const Picture& p, const char* property);
     void press(int button, int shift, float x, float y);
     void accessKeyPressed(int keyAscii);
     Colour ambientBackColor() const;
