@@ -153,6 +153,7 @@ StockFormOptions KF_FrmDBD::transferOptions()
     // The transfers of the login date.
     o.entryIdQuery = QStringLiteral("SELECT MoveMainID FROM KF_MoveMain WHERE BillDate = ? ORDER BY MoveMainID");
     o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
+    o.keyTips.insert(QStringLiteral("dy"), QStringLiteral("点击或按Ctrl+P打印 "));
     o.stockLines = false;
     o.requiredHeaderBoxes = true;
     o.boxColumns = {{RemarkBox, QStringLiteral("KF_MoveMain"), QStringLiteral("Remark")}};

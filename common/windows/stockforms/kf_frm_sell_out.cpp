@@ -120,6 +120,7 @@ StockStoreFormKind KF_FrmSellOut::sellOutKind()
     o = storeOptions(finishedGoodsIssueBillCode, false, m);
     o.editRightKey = QStringLiteral("Kf_SellOut_edit");
     o.checkRightKey = QStringLiteral("Kf_SellOut_check");
+    o.keyTips = DocumentFormOptions::shortcutTips();
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.InOutMainID FROM Kf_V_SellOut a WHERE %1 ORDER BY a.InOutMainID");
     o.batchLookup = QStringLiteral("KF_BatchHelp");
     o.dateEmptyMessage = QStringLiteral("出库日期不能为空!");

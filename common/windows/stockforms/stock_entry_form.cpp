@@ -89,6 +89,7 @@ StockFormOptions ownTableStockOptions(const QString& billCode, const QString& ed
     o.redBlue = false;
     o.baseData = {stockneeds::anyWarehouse(), stockneeds::units(), stockneeds::materials()};
     o.saveFailed = saveFailedText;
+    o.keyTips = DocumentFormOptions::shortcutTips();
     return o;
 }
 
