@@ -33,6 +33,7 @@ MasterDataSettings projectSettings()
 {
     MasterDataSettings s;
     s.formKey = QStringLiteral("GY_xmmxsz");
+    s.recordTips = false;
     s.reportCode = QStringLiteral("Cwzz_xmmxsz");
     s.reportTitle = QStringLiteral("项 目 设 置");
     s.editRightKey = QStringLiteral("Gy_ProjectSort_Edit");

@@ -26,6 +26,7 @@ MasterDataSettings classSettings()
 {
     MasterDataSettings s;
     s.formKey = QStringLiteral("Cwzz_xmmlsz");
+    s.recordTips = false;
     s.reportTitle = QStringLiteral("项 目 类 别 设 置");
     s.editRightKey = QStringLiteral("Gy_ProjectSort_Edit");
     s.useTable(QStringLiteral("Gy_ProjectSort"), QStringLiteral("PrjSortCode"), QStringLiteral("PrjSortName"));

@@ -124,6 +124,12 @@ const QColor kBlack(0, 0, 0);
 
 }   // namespace
 
+QHash<QString, QString> DocumentFormOptions::shortcutTips()
+{
+    return {{QStringLiteral("xz"), QStringLiteral("点击或按F5增加")},
+            {QStringLiteral("fh"), QStringLiteral("点击或按Ctrl+X退出")}};
+}
+
 DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOptions& options, QWidget* parent)
     : QDialog(parent), frame_(frame), options_(options), conn_(frame.sharedConnection())
 {

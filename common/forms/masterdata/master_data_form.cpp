@@ -103,10 +103,11 @@ void MasterDataForm::buildWindow()
     QVector<Key> keys = {{"ymsz", "设置", ""},
                          {"dy", "打印", "点击或按Ctrl+P打印"},
                          {"yl", "预览", ""},
-                         {"zj", "增加", "点击或按F5增加记录"}};
+                         {"zj", "增加", s_.recordTips ? "点击或按F5增加记录" : "点击或按F5增加"}};
     if (s_.tabs)
         keys << Key {"save", "保存", ""};
-    keys << Key {"xg", "修改", "点击或按F3修改记录"} << Key {"sc", "删除", "点击或按Ctrl+D删除当前记录"};
+    keys << Key {"xg", "修改", s_.recordTips ? "点击或按F3修改记录" : "点击或按F3修改"}
+         << Key {"sc", "删除", s_.recordTips ? "点击或按Ctrl+D删除当前记录" : "点击或按Ctrl+D删除"};
     if (s_.tabs)
         keys << Key {"lb", "列表", ""};
     if (s_.navigationKeys && s_.cardNavigation)

@@ -130,6 +130,9 @@ struct MasterDataSettings
     bool navigationKeys = false;
     // Names are unique in the table: a name another record has is refused.
     bool uniqueNames = true;
+    // The tooltips of "zj", "xg" and "sc" name the record ("点击或按F5增加记录", "点击或按F3修改记录",
+    // "点击或按Ctrl+D删除当前记录"); off: "点击或按F5增加", "点击或按F3修改", "点击或按Ctrl+D删除".
+    bool recordTips = true;
     // An error inside the save's transaction shows its own description
     // instead of the general save-failed message.
     bool showSaveErrorText = false;

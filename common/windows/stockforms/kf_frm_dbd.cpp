@@ -151,6 +151,7 @@ StockFormOptions KF_FrmDBD::transferOptions()
     StockFormOptions o = ownTableDayStockOptions(transferBillCode, QStringLiteral("Kf_DBD_edit"),
                                                  QStringLiteral("Kf_DBD_check"), QStringLiteral("KF_V_DBD"),
                                                  QStringLiteral("MoveMainID"), QStringLiteral("KF_MoveMain"));
+    o.keyTips.insert(QStringLiteral("dy"), QStringLiteral("点击或按Ctrl+P打印 "));
     o.boxColumns = {{RemarkBox, QStringLiteral("KF_MoveMain"), QStringLiteral("Remark")}};
     o.numberBox = NumberBox;
     o.dateBox = DateBox;

@@ -149,6 +149,7 @@ StockFormOptions KF_FrmPDD::countOptions()
     o.warehouseBox = WarehouseBox;
     o.dateBox = DateBox;
     o.dateEmptyMessage = QStringLiteral("盘点日期不能为空!");
+    o.keyTips.insert(QStringLiteral("bc"), QStringLiteral("点击或按F6保存 "));
     o.stockColumns = {AreaCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, -1, GradeCode};
     // The counted quantity "008", the difference's amount "013" and plan amount "012", the
     // auxiliary unit "014" with its rates "015" and "019"; an emptied unit empties the auxiliary

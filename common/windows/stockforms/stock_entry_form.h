@@ -76,6 +76,18 @@ struct StockFormOptions : DocumentFormOptions
     QString materialExpiryKey = QStringLiteral("010");
     // The line grid's context menu "库存管理系统" with "查询现存量" (ShowCurrentStock).
     bool currentStockMenu = false;
+    // How that query words its answer: the parts "仓库:", "货区:", "批次:" and "物料:" take
+    // `partGap` after the colon and end with `partEnd`, "现存量为:" takes `stockGap` before the
+    // figure. Without `lineBatch` the query leaves the line's batch out, its part too: while
+    // batches are kept only the stock without a batch number counts.
+    struct CurrentStockWords
+    {
+        QString partGap;
+        QString partEnd = QStringLiteral(",");
+        QString stockGap;
+        bool lineBatch = true;
+    };
+    CurrentStockWords currentStockWords;
     // The batch lookup opens with the line's material (materialKey) as its start text (empty: no
     // such lookup). Only where the cell lookups are narrowed (narrowCellLookups).
     QString batchLookup;
@@ -443,9 +455,9 @@ protected:
     // The line of a material kept by grade needs its grade in cell `gradeKey`.
     std::optional<CellRefusal> gradeMissing(int row, const QString& gradeKey);
     // The stock of line `row`'s position in the warehouse (its material,
-    // area, batch, auxiliary unit unless left out, grade, and the project),
+    // area, batch and auxiliary unit unless left out, grade, and the project),
     // into `stock`; true when it covers `quantity`.
-    bool lineStock(int row, double quantity, double& stock, bool withAssiUnit = true);
+    bool lineStock(int row, double quantity, double& stock, bool withAssiUnit = true, bool withBatch = true);
     // The stock-level warnings of line `row` moving `quantity` (direction 1:
     // into stock), when the stock options ask for them.
     void warnStockLevel(int row, double quantity, int direction, qint64 documentId);

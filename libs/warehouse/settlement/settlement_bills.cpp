@@ -62,6 +62,7 @@ DocumentFormOptions Balance_KF_Bill::optionsOf()
     o.billCode = kBillCode;
     o.editRightKey = kBillRight;
     o.checkRightKey = kBillRight;
+    o.keyTips = DocumentFormOptions::shortcutTips();
     o.listIdQuery =
         QStringLiteral("SELECT DISTINCT a.BalanceMainId FROM KF_V_Banlance a WHERE %1 ORDER BY a.BalanceMainId");
     o.redBlue = false;

@@ -589,6 +589,15 @@ private slots:
         QCOMPARE(g.textMatrix(g.row(), 0), code);
     }
 
+    // The caption as designed, and with its blanks once the lookup's definition is read.
+    void productNameCaption()
+    {
+        frmGDYCPMCCX w(*frame_, QStringLiteral("星河公司"), QString());
+        QCOMPARE(w.windowTitle(), QStringLiteral("产品名称查询"));
+        QVERIFY(w.load());
+        QCOMPARE(w.windowTitle(), QStringLiteral(" 产品名称查询   "));
+    }
+
     // The list taking the focus is pressed Left at once: the current cell moves one column
     // left, never into the fixed columns.
     void productNameListFocus()
