@@ -35,6 +35,16 @@ RecordSet readRecord(Connection& conn, const QString& recordSql, const QString& 
     return conn.query(recordSql, {code});
 }
 
+QString recordListStatement(const QString& from, const QString& codeColumn)
+{
+    return QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(from, codeColumn);
+}
+
+QString recordByCodeStatement(const QString& from, const QString& codeColumn)
+{
+    return QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(from, codeColumn);
+}
+
 QString recordDeleteStatement(const MasterDataTable& t)
 {
     return QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.table, t.codeColumn);

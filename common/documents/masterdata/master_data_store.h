@@ -31,6 +31,10 @@ RecordSet readRecord(Connection& conn, const QString& recordSql, const QString& 
 
 // The delete a window without statements of its own runs: the record by its code.
 QString recordDeleteStatement(const MasterDataTable& t);
+// The list and record statements of a window that reads `from` (a table or a view) whole: every
+// record in code order, and one record by its code ("?").
+QString recordListStatement(const QString& from, const QString& codeColumn);
+QString recordByCodeStatement(const QString& from, const QString& codeColumn);
 
 // Whether a record of the code, of the name, or of the name under another code is stored.
 // Throw DbError.

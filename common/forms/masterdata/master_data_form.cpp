@@ -53,8 +53,8 @@ void MasterDataSettings::useTable(const QString& writtenTable, const QString& co
     codeColumn = code;
     nameColumn = name;
     const QString from = view.isEmpty() ? writtenTable : view;
-    listSql = QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(from, code);
-    recordSql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(from, code);
+    listSql = recordListStatement(from, code);
+    recordSql = recordByCodeStatement(from, code);
 }
 
 MasterDataForm::MasterDataForm(LibraryFrame& frame, MasterDataSettings settings, QWidget* parent)
