@@ -59,15 +59,20 @@ QueryDialogOptions periodQuery()
     return o;
 }
 
-// The rows of the balance sheet's and the comparison's dialogs: the warehouse, the project type
-// and project, the material class and code.
-QVector<QueryBoxRow> warehouseProjectMaterialRows()
+// The dialog of the balance sheet and of the comparison under one text group: the periods, and
+// the rows of the warehouse (box 0), the project type and project, the material class and code.
+QueryDialogOptions warehouseProjectMaterialQuery(const char* caption)
 {
-    return {{QStringLiteral("仓库:"), 0},
-            {QStringLiteral("项目类型:"), 3},
-            {QStringLiteral("项目名称:"), 4},
-            {QStringLiteral("物料分类:"), 1},
-            {QStringLiteral("物料编码:"), 2}};
+    QueryDialogOptions o = periodQuery();
+    o.caption = QString::fromUtf8(caption);
+    o.textGroup = QStringLiteral("Kf_suminout");
+    o.rows = {{QStringLiteral("仓库:"), 0},
+              {QStringLiteral("项目类型:"), 3},
+              {QStringLiteral("项目名称:"), 4},
+              {QStringLiteral("物料分类:"), 1},
+              {QStringLiteral("物料编码:"), 2}};
+    o.warehouseBox = 0;
+    return o;
 }
 
 // The conditions of the last query as the summaries take them: the periods of the two period
@@ -328,14 +333,10 @@ DocumentListOptions sheetOptions(LibraryFrame& frame, InOutReport kind)
 
 QueryDialogOptions sheetQueryOptions(InOutReport kind)
 {
+    if (kind == InOutReport::Balance)
+        return warehouseProjectMaterialQuery("收发存汇总表查询条件");
     QueryDialogOptions o = periodQuery();
     o.warehouseBox = 0;
-    if (kind == InOutReport::Balance) {
-        o.caption = QStringLiteral("收发存汇总表查询条件");
-        o.textGroup = QStringLiteral("Kf_suminout");
-        o.rows = warehouseProjectMaterialRows();
-        return o;
-    }
     const bool byClass = kind == InOutReport::ByClass;
     o.caption = byClass ? QStringLiteral("收发类别汇总表查询条件") : QStringLiteral("业务类型汇总表查询条件");
     o.textGroup = byClass ? QStringLiteral("Kf_inoutSumQuery") : QStringLiteral("KF_OpTypeSumQuery");
@@ -430,14 +431,9 @@ QueryDialogOptions reportQueryOptions(InOutReport kind)
 {
     if (kind == InOutReport::Balance || kind == InOutReport::ByClass || kind == InOutReport::ByType)
         return sheetQueryOptions(kind);
+    if (kind == InOutReport::Comparison)
+        return warehouseProjectMaterialQuery("物料采购及领用对比分析查询条件");
     QueryDialogOptions o = periodQuery();
-    if (kind == InOutReport::Comparison) {
-        o.caption = QStringLiteral("物料采购及领用对比分析查询条件");
-        o.textGroup = QStringLiteral("Kf_suminout");
-        o.rows = warehouseProjectMaterialRows();
-        o.warehouseBox = 0;
-        return o;
-    }
     const bool receipts = kind == InOutReport::Receipts;
     o.caption = receipts ? QStringLiteral("入库汇总表查询条件") : QStringLiteral("出库汇总表查询条件");
     o.textGroup = receipts ? QStringLiteral("Kf_InListQuery") : QStringLiteral("Kf_OutListQuery");

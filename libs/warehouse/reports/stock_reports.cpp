@@ -50,9 +50,14 @@ QVector<int> classLevelLengths(Connection& conn, bool& scheme)
 // What both reports share: a report list of material and grade rows, with the class subtotals
 // or the total row the statement brings, and beside each row its class code cut to each class
 // level (grid columns 1 to the deepest level, before the layout's own; none without a scheme).
-DocumentListOptions stockReport(LibraryFrame& frame, BalanceSpan (*span)(const QueryConditions&), bool gradeTick)
+// `title` is the heading and the printed title.
+DocumentListOptions stockReport(LibraryFrame& frame, const char* caption, const char* title,
+                                BalanceSpan (*span)(const QueryConditions&), bool gradeTick)
 {
     DocumentListOptions o;
+    o.caption = QString::fromUtf8(caption);
+    o.heading = QString::fromUtf8(title);
+    o.printTitle = o.heading;
     o.gridCode = QStringLiteral("KF_DayReport");
     o.idColumn.clear();
     o.documentActions = false;
@@ -142,9 +147,9 @@ QVector<ConditionRow> reportConditions(int projectType, int project)
 // The level row "分类级次:" (one item "k  级" per class level from 0 down to the deepest, the
 // first chosen) and the ticks "按物料分类汇总" (ticked; unticked, the level row is disabled and
 // empty; ticked again, it chooses level 0) and, for the monthly report, "区分质量等级" (ticked).
-QueryDialogOptions reportQuery(bool gradeTick)
+QueryDialogOptions reportQuery(const char* caption, const char* textGroup, bool gradeTick)
 {
-    QueryDialogOptions o;
+    QueryDialogOptions o = queryDialogOptions(caption, textGroup);
     // The operator's warehouses are the statement's own (StockReportShape), tested on each
     // document before its lines are summed.
     o.warehouses = WarehouseRestriction::None;
@@ -283,10 +288,7 @@ StockReportShape stockReportShape(Connection& conn, const QueryConditions& c, bo
 
 DocumentListOptions dayReportOptions(LibraryFrame& frame)
 {
-    DocumentListOptions o = stockReport(frame, dayReportSpan, false);
-    o.caption = QStringLiteral("统计分析_库存日报");
-    o.heading = QStringLiteral("库存日报");
-    o.printTitle = QStringLiteral("库存日报");
+    DocumentListOptions o = stockReport(frame, "统计分析_库存日报", "库存日报", dayReportSpan, false);
     // "日期:" and three blanks before the date.
     o.titleBand = {{0, QStringLiteral("日期:   "), 1, 20}};
     return o;
@@ -294,9 +296,7 @@ DocumentListOptions dayReportOptions(LibraryFrame& frame)
 
 QueryDialogOptions dayReportQueryOptions()
 {
-    QueryDialogOptions o = reportQuery(false);
-    o.caption = QStringLiteral("统计分析_库存日报查询条件");
-    o.textGroup = QStringLiteral("KF_dayreportCxtj");
+    QueryDialogOptions o = reportQuery("统计分析_库存日报查询条件", "KF_dayreportCxtj", false);
     o.rows = {{"日期:", 1}, {"项目类型:", 4}, {"项目名称:", 5}, {"物料分类:", 2}, {"物料编码:", 0, 3}};
     o.loginDateBoxes = {1};
     o.conditions = reportConditions(4, 5);
@@ -306,10 +306,7 @@ QueryDialogOptions dayReportQueryOptions()
 
 DocumentListOptions monthReportOptions(LibraryFrame& frame)
 {
-    DocumentListOptions o = stockReport(frame, monthReportSpan, true);
-    o.caption = QStringLiteral("统计分析_库存月报");
-    o.heading = QStringLiteral("库存月报");
-    o.printTitle = QStringLiteral("库存月报");
+    DocumentListOptions o = stockReport(frame, "统计分析_库存月报", "库存月报", monthReportSpan, true);
     o.reportCode = QStringLiteral("kf_MonthReport");
     // "日期范围:", a blank, the start date, "至" between three blanks each side, the end date.
     o.titleBand = {{0, QStringLiteral("日期范围: "), 1, 12}, {0, QStringLiteral("   至   "), 4, 12}};
@@ -318,9 +315,7 @@ DocumentListOptions monthReportOptions(LibraryFrame& frame)
 
 QueryDialogOptions monthReportQueryOptions()
 {
-    QueryDialogOptions o = reportQuery(true);
-    o.caption = QStringLiteral("统计分析_库存月报查询条件");
-    o.textGroup = QStringLiteral("KF_MonthReportCxtj");
+    QueryDialogOptions o = reportQuery("统计分析_库存月报查询条件", "KF_MonthReportCxtj", true);
     o.rows = {{"起始日期:", 1}, {"结束日期:", 4},     {"项目类型:", 5},    {"项目名称:", 6},
               {"物料分类:", 2}, {"物料编码(始):", 0}, {"物料编码(终):", 3}};
     o.loginDateBoxes = {1, 4};
