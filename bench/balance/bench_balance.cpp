@@ -14,6 +14,7 @@
 // on PostgreSQL. The account set is restored from the template of the program folder
 // (QORV_PROGRAM_DIR, else ../bin).
 #include "bench/common/account_set.h"
+#include "bench/common/bench_frame.h"
 #include "bench/common/document_list_bench.h"
 #include "bench/common/stock_statements.h"
 #include "bench/common/timing.h"
@@ -247,10 +248,8 @@ void run(const char* engine)
 
     ledgerOfOneMaterial(c, engine, from, to);
 
-    LibraryFrame frame(LibraryProfile::of(Library::Stockvale));
-    frame.setConnection(shared);
+    bench::BenchFrame frame(Library::Stockvale, shared, QDate(2026, 6, 30));
     frame.login().OperatorCode = QStringLiteral("001");
-    frame.login().LoginDate = QDate(2026, 6, 30);
     auto report = bench::openDocumentList<stockvale::KF_FrmMonthReport, stockvale::KF_FrmMonthReportCxtj>(
         frame, [](stockvale::KF_FrmMonthReportCxtj& d) { d.setText(1, QStringLiteral("2026-06-01")); });
     // QORV_BENCH_ONLY=list (or bare): the window's loads only (or only the fair bare's on its

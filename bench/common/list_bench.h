@@ -7,7 +7,13 @@
 // First paint: from the start of the load until the first paint event of the view's viewport has
 // been handled, the event loop running in between. All rows in: until every row is in the view
 // (the bare model fetched until it can fetch no more; the list's loader done).
+//
+// A bench that takes only its count of rows and its runs from the command line and runs one
+// routine per engine says so in one line:
+//
+//   return bench::runCounted(app, argc, argv, {"ledger benchmark", "work orders", 10000, 5}, run);
 
+#include "bench/common/window_bench.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "tests/support/bench_setup.h"
@@ -315,6 +321,27 @@ template <typename Run> int runOnEngines(Run run)
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
+}
+
+// A benchmark over a number of rows, as its first line names it ("<name>: <count> <rows>, platform
+// <platform>"), and the count and runs it takes where the command line names none.
+struct CountedBench
+{
+    const char* name;
+    const char* rows;
+    int count;
+    int runs;
+};
+
+// The count (argument 1) and the runs (argument 2) of the command line, the benchmark's first
+// line, then `run(engine, count, runs)` on each engine (runOnEngines()).
+template <typename Run>
+int runCounted(const QApplication& app, int argc, char** argv, const CountedBench& counted, Run run)
+{
+    const int count = countArgument(argc, argv, 1, counted.count);
+    const int runs = runsArgument(argc, argv, 2, counted.runs);
+    std::printf("%s: %d %s, platform %s\n", counted.name, count, counted.rows, qPrintable(app.platformName()));
+    return runOnEngines([&](const char* engine) { run(engine, count, runs); });
 }
 
 }   // namespace qorv::bench

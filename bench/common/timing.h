@@ -1,12 +1,15 @@
 #pragma once
 
-// The timing helpers of the database benchmarks: a body's time, the best of three runs, and
-// the process's resident memory.
+// The timing helpers of the database benchmarks: a body's time, the best of three runs, the
+// time a bench's filling of its account set took said on its line, and the process's resident
+// memory.
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <functional>
@@ -29,6 +32,13 @@ template <typename Body> double bestOfThree(Body&& body)
     for (int round = 0; round < 3; ++round)
         best = std::min(best, timed(body));
     return best;
+}
+
+// Runs `fill` and prints the time it took: "engine: <engine>, <what> written in <seconds> s".
+template <typename Fill> void timedFill(const char* engine, const QString& what, Fill&& fill)
+{
+    const double filling = timed(fill);
+    std::printf("engine: %s, %s written in %.1f s\n", engine, qPrintable(what), filling / 1000.0);
 }
 
 // Resident memory of the process in MB (Linux), -1 when unknown.

@@ -12,6 +12,7 @@
 // Optional arguments: work orders (10000), runs of each (5; the best run counts).
 
 #include "bench/common/account_set.h"
+#include "bench/common/bench_frame.h"
 #include "bench/common/timing.h"
 #include "bench/common/bulk_insert.h"
 #include "bench/common/document_list_bench.h"
@@ -138,11 +139,8 @@ void run(const char* engine, int orders, int runs)
 {
     bench::BenchAccountSet set(engine, QStringLiteral("BENCHLEDGER"));
     auto conn = set.openShared();
-    const double filling = bench::timed([&] { fill(*conn, orders); });
-    std::printf("engine: %s, %d work orders written in %.1f s\n", engine, orders, filling / 1000.0);
-    LibraryFrame frame(LibraryProfile::of(Library::Ledgervale));
-    frame.setConnection(conn);
-    frame.login().LoginDate = QDate(2031, 7, 3);
+    bench::timedFill(engine, QStringLiteral("%1 work orders").arg(orders), [&] { fill(*conn, orders); });
+    bench::BenchFrame frame(Library::Ledgervale, conn, QDate(2031, 7, 3));
     benchList<ledgervale::frmGDskSelect, ledgervale::frmGDskCXTJ>(frame, *conn, "receipt statement", runs);
     benchList<ledgervale::frmGDskhzSelect, ledgervale::frmGDskhzCXTJ>(frame, *conn, "business summary", runs);
     benchList<ledgervale::frmGYSskhzSelect, ledgervale::frmGYSskhzCXTJ>(frame, *conn, "supplier summary", runs);
@@ -172,8 +170,5 @@ void run(const char* engine, int orders, int runs)
 int main(int argc, char** argv)
 {
     bench::WindowBenchApplication app(argc, argv);
-    const int orders = bench::countArgument(argc, argv, 1, 10000);
-    const int runs = bench::runsArgument(argc, argv, 2, 5);
-    std::printf("ledger benchmark: %d work orders, platform %s\n", orders, qPrintable(app.platformName()));
-    return bench::runOnEngines([&](const char* engine) { run(engine, orders, runs); });
+    return bench::runCounted(app, argc, argv, {"ledger benchmark", "work orders", 10000, 5}, run);
 }

@@ -9,6 +9,7 @@
 // plan as run, with the time of its first row and of its last).
 
 #include "bench/common/account_set.h"
+#include "bench/common/bench_frame.h"
 #include "bench/common/timing.h"
 #include "bench/list/receipt_list.h"
 
@@ -127,10 +128,8 @@ void run(const char* engine, int receipts, int runs)
     const double filling = bench::timed([&] { lines = fill(*conn, receipts); });
     std::printf("engine: %s, %d purchase receipts (%d lines) written in %.1f s\n", engine, receipts, lines,
                 filling / 1000.0);
-    LibraryFrame frame(LibraryProfile::of(Library::Stockvale));
-    frame.setConnection(conn);
+    bench::BenchFrame frame(Library::Stockvale, conn, QDate(2026, 5, 20));
     frame.login().OperatorCode = kOperator;
-    frame.login().LoginDate = QDate(2026, 5, 20);
     // The dialog's OK on emptied date boxes: every receipt of the operator's warehouses.
     auto o = openDocumentList<stockvale::KF_FrmStockInList, stockvale::KF_FrmStockInQuery>(
         frame, [](stockvale::KF_FrmStockInQuery& q) {

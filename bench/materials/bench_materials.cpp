@@ -178,8 +178,5 @@ void run(const char* engine, int materials, int runs)
 int main(int argc, char** argv)
 {
     bench::WindowBenchApplication app(argc, argv);
-    const int materials = bench::countArgument(argc, argv, 1, 100000);
-    const int runs = bench::runsArgument(argc, argv, 2, 3);
-    std::printf("material list benchmark: %d materials, platform %s\n", materials, qPrintable(app.platformName()));
-    return bench::runOnEngines([&](const char* engine) { run(engine, materials, runs); });
+    return bench::runCounted(app, argc, argv, {"material list benchmark", "materials", 100000, 3}, run);
 }

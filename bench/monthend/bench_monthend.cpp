@@ -14,6 +14,7 @@
 // PostgreSQL. Each line prints the suite's time divided by the bare statements'. The account
 // set is restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
 #include "bench/common/account_set.h"
+#include "bench/common/bench_frame.h"
 #include "bench/common/document_list_bench.h"
 #include "bench/common/timing.h"
 #include "common/forms/frame/library_frame.h"
@@ -182,10 +183,8 @@ void run(const char* engine)
                 "%.2f (median of 5 in turns)\n",
                 engine, kMaterials, judged, bareRows, slowSuite, slowBare, slowSuite / slowBare);
 
-    LibraryFrame frame(LibraryProfile::of(Library::Stockvale));
-    frame.setConnection(shared);
+    bench::BenchFrame frame(Library::Stockvale, shared, QDate(2026, 5, 20));
     frame.login().OperatorCode = QStringLiteral("001");
-    frame.login().LoginDate = QDate(2026, 5, 20);
     auto alert = bench::openDocumentList<stockvale::KF_AlertSafe, stockvale::KF_AlertSafeQuery>(
         frame, [](stockvale::KF_AlertSafeQuery&) {});
     std::printf("%-10s safe-stock alert over every warehouse, %d materials:\n", engine, kMaterials);

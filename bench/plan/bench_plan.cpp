@@ -6,6 +6,7 @@
 // until done. Arguments: steps (10000), runs (5).
 
 #include "bench/common/account_set.h"
+#include "bench/common/bench_frame.h"
 #include "bench/common/timing.h"
 #include "bench/common/document_list_bench.h"
 #include "bench/common/window_bench.h"
@@ -65,11 +66,8 @@ void run(const char* engine, int steps, int runs)
 {
     bench::BenchAccountSet set(engine, QStringLiteral("BENCHPLAN"));
     auto conn = set.openShared();
-    const double filling = bench::timed([&] { fill(*conn, steps); });
-    std::printf("engine: %s, %d process steps written in %.1f s\n", engine, steps, filling / 1000.0);
-    LibraryFrame frame(LibraryProfile::of(Library::Millvale));
-    frame.setConnection(conn);
-    frame.login().LoginDate = QDate(2026, 5, 20);
+    bench::timedFill(engine, QStringLiteral("%1 process steps").arg(steps), [&] { fill(*conn, steps); });
+    bench::BenchFrame frame(Library::Millvale, conn, QDate(2026, 5, 20));
     auto o = bench::openDocumentList<millvale::frmGDSelect, millvale::frmGDCXTJ>(frame, [](millvale::frmGDCXTJ& q) {
         q.setText(0, QString());
         q.setText(1, QString());
@@ -83,9 +81,5 @@ void run(const char* engine, int steps, int runs)
 int main(int argc, char** argv)
 {
     bench::WindowBenchApplication app(argc, argv);
-    const int steps = bench::countArgument(argc, argv, 1, 10000);
-    const int runs = bench::runsArgument(argc, argv, 2, 5);
-    std::printf("production plan list benchmark: %d process steps, platform %s\n", steps,
-                qPrintable(app.platformName()));
-    return bench::runOnEngines([&](const char* engine) { run(engine, steps, runs); });
+    return bench::runCounted(app, argc, argv, {"production plan list benchmark", "process steps", 10000, 5}, run);
 }

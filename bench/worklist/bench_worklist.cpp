@@ -290,11 +290,10 @@ void run(const char* engine, int orders, int runs)
 {
     bench::BenchAccountSet set(engine, QStringLiteral("BENCHWO"));
     auto conn = set.openShared();
-    const double filling = bench::timed([&] {
+    bench::timedFill(engine, QStringLiteral("%1 work orders").arg(orders), [&] {
         fill(*conn, orders);
         refreshStatistics(*conn, {QStringLiteral("YW_printGD")});
     });
-    std::printf("engine: %s, %d work orders written in %.1f s\n", engine, orders, filling / 1000.0);
     LibraryFrame frame(LibraryProfile::of(Library::Ordervale));
     frame.setConnection(conn);
     frame.login().AmountDecimals = 2;
@@ -337,8 +336,5 @@ void run(const char* engine, int orders, int runs)
 int main(int argc, char** argv)
 {
     bench::WindowBenchApplication app(argc, argv);
-    const int orders = bench::countArgument(argc, argv, 1, 100000);
-    const int runs = bench::runsArgument(argc, argv, 2, 3);
-    std::printf("work order list benchmark: %d work orders, platform %s\n", orders, qPrintable(app.platformName()));
-    return bench::runOnEngines([&](const char* engine) { run(engine, orders, runs); });
+    return bench::runCounted(app, argc, argv, {"work order list benchmark", "work orders", 100000, 3}, run);
 }

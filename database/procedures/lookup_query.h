@@ -15,10 +15,11 @@
 //
 // The column name must be a plain name (letters, digits, "_"); anything else
 // is refused with a DbError. The value never enters the text.
+#include "database/procedures/procedure_function.h"
 #include "platform/db/procedures.h"
 
 namespace qorv {
 
-QVariantList lookupQueryProcedure(Connection& conn, const QVariantList& args);
+ProcedureFunction lookupQueryProcedure;
 
 }   // namespace qorv

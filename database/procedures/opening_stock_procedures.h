@@ -21,6 +21,7 @@
 // initialisation is finished: KF_SP_StartCheck and KF_SP_JudgeStart read KFInit under a share
 // lock and refuse once it is set (DbError with the text the windows show), so a close cannot
 // slip in after the end of the initialisation.
+#include "database/procedures/procedure_function.h"
 #include "platform/db/procedures.h"
 
 #include <QPair>
@@ -53,10 +54,10 @@ QVector<QPair<QString, QString>> openingWarehouses(Connection& conn, const QStri
 // the warehouse's opening period is open; else the refusal.
 QString openingEntryRefusal(Connection& conn, const QString& whcode);
 
-QVariantList startIntoQuanProcedure(Connection& conn, const QVariantList& args);
-QVariantList startCheckProcedure(Connection& conn, const QVariantList& args);
+ProcedureFunction startIntoQuanProcedure;
+ProcedureFunction startCheckProcedure;
 // Rows as QVariantLists {whcode, whname}.
-QVariantList initWareHouseProcedure(Connection& conn, const QVariantList& args);
-QVariantList judgeStartProcedure(Connection& conn, const QVariantList& args);
+ProcedureFunction initWareHouseProcedure;
+ProcedureFunction judgeStartProcedure;
 
 }   // namespace qorv

@@ -13,10 +13,11 @@
 // never undoes the opening of a year whose first purchasing month was closed
 // meanwhile; a refusal is a DbError with the message the caller shows, and
 // nothing is written. Returns nothing.
+#include "database/procedures/procedure_function.h"
 #include "platform/db/procedures.h"
 
 namespace qorv {
 
-QVariantList purchaseStartAccountProcedure(Connection& conn, const QVariantList& args);
+ProcedureFunction purchaseStartAccountProcedure;
 
 }   // namespace qorv

@@ -14,21 +14,28 @@ namespace qorv {
 
 namespace {
 
+// `statement` with its %1 and %2 given the moved quantity and the moved auxiliary quantity of
+// the lines summed (receipt less issue), each beyond the column's range a Null; `lines` is the
+// lines' alias with its dot, or empty where the statement reads the table by its name.
+QString withMovedSums(const QString& statement, const QString& lines)
+{
+    return statement.arg(
+        fittingSum(QStringLiteral("SUM(COALESCE(%1FactReceiptQuan, 0) - COALESCE(%1FactIssueQuan, 0))").arg(lines)),
+        fittingSum(QStringLiteral("SUM(COALESCE(%1AssiReceiptQuan, 0) - COALESCE(%1AssiIssueQuan, 0))").arg(lines)));
+}
+
 // The lines of one document summed by stock position, with the header's warehouse and
 // project. Letter case does not tell codes apart, so positions are grouped by their lower-case
 // codes, as the stock key compares them.
-const QString movedLines =
+const QString movedLines = withMovedSums(
     QStringLiteral(
         "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
         "Quan, AssiQuan) "
         "SELECT s.InOutMainID, MIN(TRIM(s.MNumber)), CAST(? AS VARCHAR(20)), MIN(TRIM(COALESCE(s.MArea, ''))), "
         "MIN(TRIM(COALESCE(s.BatchNum, ''))), CAST(? AS VARCHAR(20)), MIN(TRIM(COALESCE(s.GradeCode, ''))), "
         "MIN(TRIM(COALESCE(s.AssiUnitCode, ''))), "
-        "%1, %2 FROM Gy_InOutSub s WHERE s.InOutMainID = ?")
-        .arg(fittingSum(QStringLiteral("SUM(COALESCE(s.FactReceiptQuan, 0) - "
-                                       "COALESCE(s.FactIssueQuan, 0))")),
-             fittingSum(QStringLiteral("SUM(COALESCE(s.AssiReceiptQuan, 0) - "
-                                       "COALESCE(s.AssiIssueQuan, 0))")));
+        "%1, %2 FROM Gy_InOutSub s WHERE s.InOutMainID = ?"),
+    QStringLiteral("s."));
 const QString movedGrouping =
     QStringLiteral(" GROUP BY s.InOutMainID, LOWER(TRIM(s.MNumber)), LOWER(TRIM(COALESCE(s.MArea, ''))), "
                    "LOWER(TRIM(COALESCE(s.BatchNum, ''))), LOWER(TRIM(COALESCE(s.GradeCode, ''))), "
@@ -62,7 +69,7 @@ const QString postLinesSqlite =
 // first of equals, the lines read in their order). A document with a blank in a code moves
 // nothing here, and postLinesSqlite posts it. Its parameters are the warehouse, the project,
 // the document twice.
-const QString postPlainLinesSqlite =
+const QString postPlainLinesSqlite = withMovedSums(
     QStringLiteral(
         "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
         "Quan, AssiQuan) "
@@ -75,11 +82,8 @@ const QString postPlainLinesSqlite =
         "AND (instr(MNumber, ' ') OR instr(MArea, ' ') OR instr(BatchNum, ' ') OR instr(GradeCode, ' ') "
         "OR instr(AssiUnitCode, ' '))) "
         "GROUP BY InOutMainID, MNumber, COALESCE(MArea, '') COLLATE NOCASE, COALESCE(BatchNum, '') COLLATE NOCASE, "
-        "COALESCE(GradeCode, '') COLLATE NOCASE, COALESCE(AssiUnitCode, '') COLLATE NOCASE)")
-        .arg(fittingSum(QStringLiteral("SUM(COALESCE(FactReceiptQuan, 0) - "
-                                       "COALESCE(FactIssueQuan, 0))")),
-             fittingSum(QStringLiteral("SUM(COALESCE(AssiReceiptQuan, 0) - "
-                                       "COALESCE(AssiIssueQuan, 0))")));
+        "COALESCE(GradeCode, '') COLLATE NOCASE, COALESCE(AssiUnitCode, '') COLLATE NOCASE)"),
+    QString());
 
 // The order in which stock positions are locked, the same for every audit and unaudit: the
 // server's order of the lower-case codes. The movement rows hold trimmed codes in columns that

@@ -41,6 +41,7 @@
 // one statement, one round trip to the server; SQLite runs its two statements in the caller's
 // write transaction. Called without the header, the posting reads it first and then takes the
 // same road.
+#include "database/procedures/procedure_function.h"
 #include "platform/db/db_error.h"
 #include "platform/db/install_settings.h"
 #include "platform/db/procedures.h"
@@ -157,6 +158,6 @@ private:
 };
 
 // The procedure's body for the registry.
-QVariantList endQuanNewProcedure(Connection& conn, const QVariantList& args);
+ProcedureFunction endQuanNewProcedure;
 
 }   // namespace qorv

@@ -25,6 +25,16 @@ ClosingArgs closingArgs(const QVariantList& args, const char* name)
     return {args.at(1).toInt(), args.at(2).toInt(), args.at(3).toString().trimmed()};
 }
 
+// A closing procedure's body: its arguments read (refused under `name` when they are not four),
+// then `step` on the warehouse's month.
+QVariantList onWarehouseMonth(Connection& conn, const QVariantList& args, const char* name,
+                              void (*step)(Connection&, int, int, const QString&))
+{
+    const ClosingArgs a = closingArgs(args, name);
+    step(conn, a.year, a.period, a.whCode);
+    return {};
+}
+
 // Documents of the period or an earlier one; the parameters are year, year, period.
 const QString upToPeriod = QStringLiteral("(h.kjYear < ? OR (h.kjYear = ? AND h.Period <= ?))");
 
@@ -120,23 +130,17 @@ int rebuildCurrentStock(Connection& conn, const QString& whCode)
 
 QVariantList checkProcedure(Connection& conn, const QVariantList& args)
 {
-    const ClosingArgs a = closingArgs(args, "KF_SP_Check");
-    closeWarehouseMonth(conn, a.year, a.period, a.whCode);
-    return {};
+    return onWarehouseMonth(conn, args, "KF_SP_Check", &closeWarehouseMonth);
 }
 
 QVariantList mateCheckProcedure(Connection& conn, const QVariantList& args)
 {
-    const ClosingArgs a = closingArgs(args, "KF_SP_MateCheck");
-    writeWarehouseLedger(conn, a.year, a.period, a.whCode);
-    return {};
+    return onWarehouseMonth(conn, args, "KF_SP_MateCheck", &writeWarehouseLedger);
 }
 
 QVariantList unCheckProcedure(Connection& conn, const QVariantList& args)
 {
-    const ClosingArgs a = closingArgs(args, "KF_SP_UnCheck");
-    reopenWarehouseMonth(conn, a.year, a.period, a.whCode);
-    return {};
+    return onWarehouseMonth(conn, args, "KF_SP_UnCheck", &reopenWarehouseMonth);
 }
 
 QVariantList unMateCheckProcedure(Connection& conn, const QVariantList& args)

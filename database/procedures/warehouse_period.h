@@ -20,6 +20,8 @@
 // corrections (Kf_NowQuanAdjust), summed by stock position; positions that hold nothing go.
 // The rebuild locks the warehouses against postings first (the posting lock and the
 // warehouse rows), so a document audited meanwhile waits and then posts onto the rebuilt rows.
+#include "database/procedures/procedure_function.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -39,11 +41,11 @@ int rebuildCurrentStock(Connection& conn, const QString& whCode = QString());
 // (" WHERE WhCode = ?" or empty) on the sources: what the benchmark measures.
 QString rebuildStockStatement(const QString& filter);
 
-QVariantList checkProcedure(Connection& conn, const QVariantList& args);
-QVariantList mateCheckProcedure(Connection& conn, const QVariantList& args);
-QVariantList unCheckProcedure(Connection& conn, const QVariantList& args);
-QVariantList unMateCheckProcedure(Connection& conn, const QVariantList& args);
-QVariantList modiWhNowQuanProcedure(Connection& conn, const QVariantList& args);
-QVariantList modiNowQuanProcedure(Connection& conn, const QVariantList& args);
+ProcedureFunction checkProcedure;
+ProcedureFunction mateCheckProcedure;
+ProcedureFunction unCheckProcedure;
+ProcedureFunction unMateCheckProcedure;
+ProcedureFunction modiWhNowQuanProcedure;
+ProcedureFunction modiNowQuanProcedure;
 
 }   // namespace qorv

@@ -24,11 +24,8 @@ MasterDataSettings currencySettings()
     s.reportTitle = QStringLiteral("币 种 设 置");
     s.editRightKey = QStringLiteral("Gy_ForeignCurrency_Edit");
     s.lastTabIndex = 7;
-    s.table = QStringLiteral("Gy_ForeignCurrency");
-    s.codeColumn = QStringLiteral("ForeignCurrCode");
-    s.nameColumn = QStringLiteral("ForeignCurrName");
-    s.listSql = QStringLiteral("SELECT * FROM Gy_ForeignCurrency ORDER BY ForeignCurrCode");
-    s.recordSql = QStringLiteral("SELECT * FROM Gy_ForeignCurrency WHERE ForeignCurrCode = ?");
+    s.useTable(QStringLiteral("Gy_ForeignCurrency"), QStringLiteral("ForeignCurrCode"),
+               QStringLiteral("ForeignCurrName"));
     s.listColumns = {{"001", "ForeignCurrCode"}, {"002", "ForeignCurrName"}};
     s.cardFields = {{0, "ForeignCurrCode"}, {1, "ForeignCurrName"}, {2, "AccRate"}, {3, "AdjustRate"}, {4, "IDec"}};
     s.codeMessage = QStringLiteral("币种编码重复!");

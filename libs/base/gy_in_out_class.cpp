@@ -19,7 +19,6 @@ MasterDataSettings classSettings()
     s.formKey = QStringLiteral("Gy_InOutClass");
     s.reportTitle = QStringLiteral("收 发 类 别 设 置");
     s.editRightKey = QStringLiteral("Gy_InOutClass_Edit");
-    s.lastTabIndex = 10;
     useClassTable(s, QStringLiteral("Gy_InOutClass"));
     s.codeMessage = QStringLiteral("收发类别编码重复!");
     s.nameMessage = QStringLiteral("收发类别名称重复!");
@@ -45,6 +44,7 @@ Gy_InOutClass::Gy_InOutClass(LibraryFrame& frame, QWidget* parent) : MasterDataF
     Option2 = new QRadioButton(QStringLiteral("发"), frame2);
     options->addWidget(Option1);
     options->addWidget(Option2);
+    keptInUse = {Option1, Option2};
     lblMsg->setText(QStringLiteral("提示：此收发类别已被使用，不能修改收发标志!"));
     load();
     Option1->setChecked(true);
@@ -57,24 +57,10 @@ void Gy_InOutClass::fillListRow(const Row& record, int row)
                            record.toInt("inoutflag") != 0 ? QStringLiteral("收") : QStringLiteral("发"));
 }
 
-void Gy_InOutClass::prepareCard(int)
-{
-    Option1->setEnabled(true);
-    Option2->setEnabled(true);
-    lblMsg->hide();
-}
-
 void Gy_InOutClass::fillCardFromRecord(const Row& record)
 {
     MasterDataForm::fillCardFromRecord(record);
     (record.toInt("inoutflag") != 0 ? Option1 : Option2)->setChecked(true);
-}
-
-void Gy_InOutClass::showInUse(bool inUse)
-{
-    Option1->setEnabled(!inUse);
-    Option2->setEnabled(!inUse);
-    lblMsg->setVisible(inUse);
 }
 
 void Gy_InOutClass::writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values)

@@ -6,7 +6,6 @@
 
 #include "common/forms/masterdata/master_data_form.h"
 
-class QGroupBox;
 class QRadioButton;
 
 namespace qorv::rootvale {
@@ -23,9 +22,7 @@ public:
 protected:
     void fillListRow(const Row& record, int row) override;
     void fillCardFromRecord(const Row& record) override;
-    void prepareCard(int mode) override;
     void writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values) override;
-    void showInUse(bool inUse) override;
 };
 
 }   // namespace qorv::rootvale

@@ -57,7 +57,6 @@ namespace qorv {
 class Connection;
 class LibraryFrame;
 class ListLoader;
-class Row;
 }   // namespace qorv
 
 namespace qorv::rootvale {

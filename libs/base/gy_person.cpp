@@ -14,12 +14,8 @@ MasterDataSettings staffSettings()
     s.formKey = QStringLiteral("Gy_Person");
     s.reportTitle = QStringLiteral("职 员 设 置");
     s.editRightKey = QStringLiteral("Gy_Person_Edit");
-    s.lastTabIndex = 10;
-    s.table = QStringLiteral("Gy_Person");
-    s.codeColumn = QStringLiteral("PersonCode");
-    s.nameColumn = QStringLiteral("PersonName");
-    s.listSql = QStringLiteral("SELECT * FROM Gy_V_Person ORDER BY PersonCode");
-    s.recordSql = QStringLiteral("SELECT * FROM Gy_V_Person WHERE PersonCode = ?");
+    s.useTable(QStringLiteral("Gy_Person"), QStringLiteral("PersonCode"), QStringLiteral("PersonName"),
+               QStringLiteral("Gy_V_Person"));
     s.listColumns = {{"001", "PersonCode"}, {"002", "PersonName"}, {"003", "DeptName"}, {"004", "PersonProp"}};
     s.cardFields = {
         {0, "PersonCode"}, {1, "PersonName"}, {2, "DeptName", "DeptCode", "DeptCode", true}, {3, "PersonProp"}};

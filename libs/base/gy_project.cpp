@@ -33,15 +33,13 @@ MasterDataSettings projectSettings()
 {
     MasterDataSettings s;
     s.formKey = QStringLiteral("GY_xmmxsz");
+    s.recordTips = false;
     s.reportCode = QStringLiteral("Cwzz_xmmxsz");
     s.reportTitle = QStringLiteral("项 目 设 置");
     s.editRightKey = QStringLiteral("Gy_ProjectSort_Edit");
     s.lastTabIndex = 20;
-    s.table = QStringLiteral("Gy_Project");
-    s.codeColumn = QStringLiteral("PrjCode");
-    s.nameColumn = QStringLiteral("PrjName");
-    s.listSql = QStringLiteral("SELECT * FROM GY_V_Project ORDER BY PrjCode");
-    s.recordSql = QStringLiteral("SELECT * FROM GY_V_Project WHERE PrjCode = ?");
+    s.useTable(QStringLiteral("Gy_Project"), QStringLiteral("PrjCode"), QStringLiteral("PrjName"),
+               QStringLiteral("GY_V_Project"));
     s.listColumns = {{"001", "PrjCode"}, {"002", "PrjName"},  {"003", "Deptname"},  {"008", "PrjSortName"},
                      {"009", "IsStop"},  {"010", "IsFinish"}, {"011", "CodeLevel"}, {"012", "EndFlag"}};
     // Department and class show the name and keep the code; a box left

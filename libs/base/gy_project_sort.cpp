@@ -26,14 +26,10 @@ MasterDataSettings classSettings()
 {
     MasterDataSettings s;
     s.formKey = QStringLiteral("Cwzz_xmmlsz");
+    s.recordTips = false;
     s.reportTitle = QStringLiteral("项 目 类 别 设 置");
     s.editRightKey = QStringLiteral("Gy_ProjectSort_Edit");
-    s.lastTabIndex = 10;
-    s.table = QStringLiteral("Gy_ProjectSort");
-    s.codeColumn = QStringLiteral("PrjSortCode");
-    s.nameColumn = QStringLiteral("PrjSortName");
-    s.listSql = QStringLiteral("SELECT * FROM Gy_ProjectSort ORDER BY PrjSortCode");
-    s.recordSql = QStringLiteral("SELECT * FROM Gy_ProjectSort WHERE PrjSortCode = ?");
+    s.useTable(QStringLiteral("Gy_ProjectSort"), QStringLiteral("PrjSortCode"), QStringLiteral("PrjSortName"));
     s.listColumns = {{"001", "PrjSortCode"}, {"002", "PrjSortName"}, {"003", "Remark"}};
     s.cardFields = {{0, "PrjSortCode"}, {1, "PrjSortName"}, {2, "Remark"}};
     s.codeMessage = QStringLiteral("项目类别编码重复!");

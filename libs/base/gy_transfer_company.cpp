@@ -16,12 +16,8 @@ MasterDataSettings carrierSettings()
     s.formKey = QStringLiteral("Gy_TransferCompany");
     s.reportTitle = QStringLiteral("承 运 单 位 设 置");
     s.editRightKey = QStringLiteral("Gy_TransferCompany_Edit");
-    s.lastTabIndex = 10;
-    s.table = QStringLiteral("Gy_TransferCompany");
-    s.codeColumn = QStringLiteral("TranCompanyCode");
-    s.nameColumn = QStringLiteral("TranCompanyName");
-    s.listSql = QStringLiteral("SELECT * FROM Gy_TransferCompany ORDER BY TranCompanyCode");
-    s.recordSql = QStringLiteral("SELECT * FROM Gy_TransferCompany WHERE TranCompanyCode = ?");
+    s.useTable(QStringLiteral("Gy_TransferCompany"), QStringLiteral("TranCompanyCode"),
+               QStringLiteral("TranCompanyName"));
     s.listColumns = {{"001", "TranCompanyCode"}, {"002", "TranCompanyName"}, {"003", "address"},
                      {"004", "phone"},           {"005", "person"},          {"006", "stopflag"}};
     s.cardFields = {{0, "TranCompanyCode"}, {1, "TranCompanyName"}, {2, "address"}, {3, "phone"}, {4, "person"}};

@@ -27,11 +27,8 @@ MasterDataSettings warehouseSettings()
     s.reportTitle = QStringLiteral("仓 库 档 案 设 置");
     s.editRightKey = QStringLiteral("Gy_Warehouse_Edit");
     s.lastTabIndex = 15;
-    s.table = QStringLiteral("Gy_Warehouse");
-    s.codeColumn = QStringLiteral("WhCode");
-    s.nameColumn = QStringLiteral("WhName");
-    s.listSql = QStringLiteral("SELECT * FROM Gy_V_Warehouse ORDER BY WhCode");
-    s.recordSql = QStringLiteral("SELECT * FROM Gy_V_Warehouse WHERE WhCode = ?");
+    s.useTable(QStringLiteral("Gy_Warehouse"), QStringLiteral("WhCode"), QStringLiteral("WhName"),
+               QStringLiteral("Gy_V_Warehouse"));
     s.listColumns = {{"001", "WhCode"},    {"002", "WhName"},    {"003", "Whprofix"},           {"004", "Deptname"},
                      {"005", "whaddress"}, {"006", "pricemode"}, {"007", "warehouseattribute"}, {"008", "telephone"},
                      {"009", "manageman"}};
@@ -82,6 +79,8 @@ Gy_Warehouse::Gy_Warehouse(LibraryFrame& frame, QWidget* parent) : MasterDataFor
     lblMsg->setText(QStringLiteral("说明：此仓库已使用，只能修改部分属性!"));
 
     load();
+    // A warehouse in use keeps its prefix (box 2), attribute and area management.
+    keptInUse = {card.box(2), Lrcomb0, LrCheck1};
     fillComboList(db(), Lrcomb0, QStringLiteral("Gy_WhAttribute"), QString(), 0);
 }
 
@@ -121,10 +120,6 @@ void Gy_Warehouse::fillListRow(const Row& record, int row)
 
 void Gy_Warehouse::prepareCard(int mode)
 {
-    card.box(2)->setEnabled(true);
-    Lrcomb0->setEnabled(true);
-    LrCheck1->setEnabled(true);
-    lblMsg->hide();
     if (mode == Add) {
         Lrcomb0->setCurrentIndex(Lrcomb0->count() > 0 ? 0 : -1);
         LrCheck1->setChecked(false);
@@ -141,14 +136,6 @@ void Gy_Warehouse::fillCardFromRecord(const Row& record)
     LrCheck1->setChecked(record.toInt("ishqgl") != 0);
     LrCheck2->setChecked(record.toInt("isrepertory") != 0);
     costingFlag_ = record.toInt("chhsuseflag") != 0 ? 1 : 0;
-}
-
-void Gy_Warehouse::showInUse(bool inUse)
-{
-    card.box(2)->setEnabled(!inUse);
-    Lrcomb0->setEnabled(!inUse);
-    LrCheck1->setEnabled(!inUse);
-    lblMsg->setVisible(inUse);
 }
 
 void Gy_Warehouse::writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values)

@@ -31,7 +31,6 @@ protected:
     void fillCardFromRecord(const Row& record) override;
     void prepareCard(int mode) override;
     void writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values) override;
-    void showInUse(bool inUse) override;
 
 private:
     int costingFlag_ = 0;

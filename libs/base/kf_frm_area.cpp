@@ -35,7 +35,6 @@ MasterDataSettings areaSettings()
     s.formKey = QStringLiteral("Gy_MArea");
     s.reportTitle = QStringLiteral("货区设置");
     s.editRightKey = QStringLiteral("Gy_Area_Edit");
-    s.lastTabIndex = 10;
     s.table = QStringLiteral("KF_MArea");
     s.codeColumn = QStringLiteral("MArea");
     s.nameColumn = QStringLiteral("MAreaName");

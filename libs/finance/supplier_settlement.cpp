@@ -38,16 +38,12 @@ int say(LibraryFrame& f, QWidget* parent, const QString& text, int icon, int kin
 
 DocumentListOptions settlementListOptions()
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("供应商结算");
+    DocumentListOptions o = documentListOptions({"供应商结算", "CWGL_gysjslb", "", "Kf_V_StockInww", "InOutMainId"});
     o.heading = QStringLiteral("结算用采购入库单列表");
     o.printTitle = o.heading;
-    o.gridCode = QStringLiteral("CWGL_gysjslb");
     o.reportCode = QStringLiteral("CWGL_jsycgrkd");
-    o.view = QStringLiteral("Kf_V_StockInww");
     // Purchase receipts only: the view holds every stock document, most without a supplier.
     o.baseCondition = QStringLiteral("BillCode = '1201'");
-    o.idColumn = QStringLiteral("InOutMainId");
     o.maxRows = 10000;
     o.newAndDelete = false;
     o.cells = {{"015", "InOutMainId"},
@@ -95,9 +91,7 @@ DocumentListOptions settlementListOptions()
 
 QueryDialogOptions settlementQueryOptions()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("采购入库单列表查询条件");
-    o.textGroup = QStringLiteral("KF_StockInQuery");
+    QueryDialogOptions o = queryDialogOptions("采购入库单列表查询条件", "KF_StockInQuery");
     // The warehouse dialog's department box, named here for the purchasing department.
     o.rows = {{"入库日期:", 0, 1},  {"单据号:", 2, 3}, {"仓库:", 4},
               {"收料通知单号:", 5}, {"供应商:", 6},    {"采购部门:", 13}};

@@ -32,16 +32,11 @@ void openRowWorkOrder(DocumentListWindow& list)
 
 DocumentListOptions recordListOptions()
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("生产日报");
+    DocumentListOptions o =
+        documentListOptions({"生产日报", "scgl_scrbList", "scgl_scrbscqx", "scgl_v_WorkRecord", "xh", "gdh, xh"});
     o.printTitle = QStringLiteral("生产日报表");
-    o.gridCode = QStringLiteral("scgl_scrbList");
     o.reportCode = QStringLiteral("scgl_scrbb");
-    o.view = QStringLiteral("scgl_v_WorkRecord");
-    o.idColumn = QStringLiteral("xh");
-    o.orderBy = QStringLiteral("gdh, xh");
     o.maxRows = 10000;
-    o.editRight = QStringLiteral("scgl_scrbscqx");
     o.newRight = QStringLiteral("scgl_scrbzjqx");
     o.cells = {{"001", "xh"},
                {"002", "gdh"},
@@ -88,9 +83,7 @@ DocumentListOptions recordListOptions()
 
 QueryDialogOptions recordQueryOptions()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("生产日报查询条件");
-    o.textGroup = QStringLiteral("frmRBCXTJ");
+    QueryDialogOptions o = queryDialogOptions("生产日报查询条件", "frmRBCXTJ");
     o.rows = {{"记录日期:", 0, 1}, {"工单号:", 2},   {"生产人员:", 3}, {"记录人:", 4},
               {"印件名称:", 5},    {"客户名称:", 6}, {"工    序:", 7}};
     // The records hold no audit state: the frame's choice sets no condition, and "全清(&X)"
@@ -143,10 +136,8 @@ const SummaryKind& pieceworkSummaryKind()
 
 DocumentListOptions summaryListOptions(const SummaryKind& kind)
 {
-    DocumentListOptions o;
-    o.caption = QString::fromUtf8(kind.caption);
+    DocumentListOptions o = documentListOptions({kind.caption, kind.key});
     o.printTitle = QString::fromUtf8(kind.printTitle);
-    o.gridCode = QString::fromLatin1(kind.key);
     o.idColumn.clear();
     o.documentActions = false;
     o.showCount = false;
@@ -172,9 +163,8 @@ DocumentListOptions summaryListOptions(const SummaryKind& kind)
 
 QueryDialogOptions summaryQueryOptions(const SummaryKind& kind)
 {
-    QueryDialogOptions o;
-    o.caption = QString::fromUtf8(kind.caption);
-    o.textGroup = QString::fromLatin1(kind.key == QByteArray("scgl_scslhz") ? "frmSCSLHZCX" : "frmJTGZYJHZ");
+    QueryDialogOptions o =
+        queryDialogOptions(kind.caption, kind.key == QByteArray("scgl_scslhz") ? "frmSCSLHZCX" : "frmJTGZYJHZ");
     o.rows = {{"日期:", 0, 1}, {kind.quantity ? QStringLiteral("加工工序:") : QStringLiteral("生产人员:"), 2}};
     if (kind.datesFromLogin)
         o.loginDateBoxes = {0, 1};

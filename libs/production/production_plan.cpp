@@ -84,13 +84,9 @@ void OpenWorkOrderViewer(LibraryFrame& frame, const QString& number, QWidget* pa
 
 DocumentListOptions planListOptions()
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("生产计划");
+    DocumentListOptions o =
+        documentListOptions({"生产计划", "scgl_scjh", "", "YW_GONGCHENGDAN", "gdid", "scjhsx, gdid"});
     o.printTitle = QStringLiteral("工单信息列表");
-    o.gridCode = QStringLiteral("scgl_scjh");
-    o.view = QStringLiteral("YW_GONGCHENGDAN");
-    o.idColumn = QStringLiteral("gdid");
-    o.orderBy = QStringLiteral("scjhsx, gdid");
     o.maxRows = 10000;
     o.baseCondition = QStringLiteral("TRIM(COALESCE(Checker, '')) <> '' AND TRIM(sfwf) = '否' AND TRIM(sfzd) = '否'");
     o.departmentCodes = {QStringLiteral("009")};
@@ -150,9 +146,7 @@ DocumentListOptions planListOptions()
 
 QueryDialogOptions planQueryOptions()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("生产计划");
-    o.textGroup = QStringLiteral("frmGDCXTJ");
+    QueryDialogOptions o = queryDialogOptions("生产计划", "frmGDCXTJ");
     o.rows = {{"开单日期:", 0, 1}, {"交货日期:", 12, 11}, {"完成日期:", 14, 13}, {"工单编号:", 2}, {"订单号:", 15},
               {"业务员:", 3},      {"制单人:", 4},        {"客户名称:", 6},      {"产品名称:", 5}, {"产品编号:", 7},
               {"加工部门:", 9},    {"加工工序:", 10},     {"加工机器:", 8}};

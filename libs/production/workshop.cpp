@@ -46,13 +46,8 @@ QString refusalEnding(StepAction action, int stored)
 
 DocumentListOptions workshopListOptions()
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("生产车间");
+    DocumentListOptions o = documentListOptions({"生产车间", "scgl_bmxs", "", "scgl_v_scbmdd", "ID", "scjhsx, ID"});
     o.printTitle = QStringLiteral("生 产 信 息 单");
-    o.gridCode = QStringLiteral("scgl_bmxs");
-    o.view = QStringLiteral("scgl_v_scbmdd");
-    o.idColumn = QStringLiteral("ID");
-    o.orderBy = QStringLiteral("scjhsx, ID");
     o.maxRows = 10000;
     o.baseCondition = QStringLiteral("wcFlag > 0");
     o.departmentCodes = {QStringLiteral("003")};
@@ -106,9 +101,7 @@ DocumentListOptions workshopListOptions()
 
 QueryDialogOptions workshopQueryOptions()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("查询条件");
-    o.textGroup = QStringLiteral("frmCJCXTJ");
+    QueryDialogOptions o = queryDialogOptions("查询条件", "frmCJCXTJ");
     o.rows = {{"计划开始日期:", 0}, {"计划结束日期:", 2}, {"开单日期开始:", 1}, {"开单日期结束:", 3},
               {"工单号:", 4},       {"加工部门:", 5},     {"加工工序:", 7},     {"加工机器:", 6}};
     o.loginDateBoxes = {1};

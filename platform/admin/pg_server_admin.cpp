@@ -113,6 +113,21 @@ QString serverQuoted(Connection& conn, const QString& formatText, const QVariant
     return sql.toString();
 }
 
+// The suite's names of the server's objects that `sql` lists (its parameters the length of the
+// installation's prefix and the prefix), the prefix taken off; a name the suite does not give
+// is not one of the suite's.
+QStringList suiteNames(Connection& conn, const QString& prefix, const QString& sql)
+{
+    const RecordSet rs = conn.query(sql, {int(prefix.size()), prefix});
+    QStringList names;
+    for (const Row& r : rs) {
+        const QString name = r.string(0).mid(prefix.size());
+        if (ServerAdmin::isValidName(name))
+            names << name;   // not one of the suite's otherwise
+    }
+    return names;
+}
+
 }   // namespace
 
 PgServerAdmin::PgServerAdmin(InstallSettings settings, QString server, PgParams params, Connection conn)
@@ -230,18 +245,10 @@ QString PgServerAdmin::leftoverName(const QString& kind) const
 
 QStringList PgServerAdmin::databases()
 {
-    const QString prefix = settings_.databasePrefix.toLower();
-    const RecordSet rs =
-        conn_.query(QStringLiteral("SELECT datname FROM pg_database WHERE NOT datistemplate AND datname <> 'postgres' "
-                                   "AND substr(datname, 1, ?) = ? ORDER BY datname"),
-                    {int(prefix.size()), prefix});
-    QStringList names;
-    for (const Row& r : rs) {
-        const QString name = r.string(0).mid(prefix.size());
-        if (isValidName(name))
-            names << name;   // not one of the suite's otherwise
-    }
-    return names;
+    return suiteNames(
+        conn_, settings_.databasePrefix.toLower(),
+        QStringLiteral("SELECT datname FROM pg_database WHERE NOT datistemplate AND datname <> 'postgres' "
+                       "AND substr(datname, 1, ?) = ? ORDER BY datname"));
 }
 
 bool PgServerAdmin::physicalExists(const QString& physical)
@@ -540,18 +547,9 @@ void PgServerAdmin::dropLogin(const QString& login)
 
 QStringList PgServerAdmin::logins()
 {
-    const QString prefix = settings_.databasePrefix.toLower();
-    const RecordSet rs =
-        conn_.query(QStringLiteral("SELECT rolname FROM pg_roles WHERE rolcanlogin AND substr(rolname, 1, ?) = ? "
-                                   "AND rolname NOT LIKE 'pg\\_%' ORDER BY rolname"),
-                    {int(prefix.size()), prefix});
-    QStringList names;
-    for (const Row& r : rs) {
-        const QString name = r.string(0).mid(prefix.size());
-        if (isValidName(name))
-            names << name;
-    }
-    return names;
+    return suiteNames(conn_, settings_.databasePrefix.toLower(),
+                      QStringLiteral("SELECT rolname FROM pg_roles WHERE rolcanlogin AND substr(rolname, 1, ?) = ? "
+                                     "AND rolname NOT LIKE 'pg\\_%' ORDER BY rolname"));
 }
 
 Connection PgServerAdmin::open(const QString& name)

@@ -120,6 +120,19 @@ qsizetype readRadix(QStringView text, qsizetype i, bool skipBlanks, double* out,
     return i;
 }
 
+// Appends the digits of `t` from `i` on to `out` and leaves `i` after them; true when there was
+// one.
+bool takeDigits(QStringView t, qsizetype& i, std::string& out)
+{
+    bool any = false;
+    while (i < t.size() && isDigit(t[i])) {
+        out += static_cast<char>(t[i].unicode());
+        any = true;
+        ++i;
+    }
+    return any;
+}
+
 // The strict number reading of CDbl and IsNumeric.
 std::optional<double> wholeNumber(QStringView text)
 {
@@ -153,11 +166,8 @@ std::optional<double> wholeNumber(QStringView text)
     if (i < n && t[i] == u'.') {
         clean += '.';
         ++i;
-        while (i < n && isDigit(t[i])) {
-            clean += static_cast<char>(t[i].unicode());
+        if (takeDigits(t, i, clean))
             digits = true;
-            ++i;
-        }
     }
     if (!digits)
         return std::nullopt;
@@ -168,13 +178,7 @@ std::optional<double> wholeNumber(QStringView text)
             ex += static_cast<char>(t[i].unicode());
             ++i;
         }
-        bool exDigits = false;
-        while (i < n && isDigit(t[i])) {
-            ex += static_cast<char>(t[i].unicode());
-            exDigits = true;
-            ++i;
-        }
-        if (!exDigits)
+        if (!takeDigits(t, i, ex))
             return std::nullopt;
         clean += ex;
     }

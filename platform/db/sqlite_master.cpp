@@ -69,6 +69,16 @@ Connection openMaster(const QString& path)
     return c;
 }
 
+// The texts of `column` in the rows of `sql` on the master file, in the statement's order.
+QStringList listed(const QString& path, const QString& sql, const QString& column)
+{
+    Connection c = openMaster(path);
+    QStringList out;
+    for (const Row& r : c.query(sql))
+        out << r.string(column);
+    return out;
+}
+
 }   // namespace
 
 bool SqliteMaster::loginExists(const QString& login) const
@@ -119,20 +129,12 @@ void SqliteMaster::removeLogin(const QString& login)
 
 QStringList SqliteMaster::logins() const
 {
-    Connection c = openMaster(path());
-    QStringList out;
-    for (const Row& r : c.query(QStringLiteral("SELECT login FROM qorv_logins ORDER BY login")))
-        out << r.string(QStringLiteral("login"));
-    return out;
+    return listed(path(), QStringLiteral("SELECT login FROM qorv_logins ORDER BY login"), QStringLiteral("login"));
 }
 
 QStringList SqliteMaster::databases() const
 {
-    Connection c = openMaster(path());
-    QStringList out;
-    for (const Row& r : c.query(QStringLiteral("SELECT name FROM qorv_databases ORDER BY name")))
-        out << r.string(QStringLiteral("name"));
-    return out;
+    return listed(path(), QStringLiteral("SELECT name FROM qorv_databases ORDER BY name"), QStringLiteral("name"));
 }
 
 bool SqliteMaster::hasDatabase(const QString& name) const

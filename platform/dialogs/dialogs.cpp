@@ -446,18 +446,20 @@ bool execPageSetupDialog(QPrinter& printer, QWidget* parent)
 
 namespace {
 
+// Every field has its default, so that a step names only what its kind of prompt takes:
+// {.type = ShownPrompt::Font, .font = answer}.
 struct Step
 {
     ShownPrompt::Type type = ShownPrompt::Message;
-    QString text;   // message: text to contain; form: name; file dialogs: the answer
+    QString text {};   // message: text to contain; form: name; file dialogs: the answer
     int answer = kAnswerOk;
-    std::function<bool(QWidget&)> matches;
-    std::function<void(QWidget&)> action;
+    std::function<bool(QWidget&)> matches {};
+    std::function<void(QWidget&)> action {};
     bool hasAction = false;
-    std::optional<QFont> font;
-    std::optional<QColor> color;
+    std::optional<QFont> font {};
+    std::optional<QColor> color {};
     bool accept = false;
-    std::function<void(QPrinter&)> adjust;
+    std::function<void(QPrinter&)> adjust {};
 
     QString describe() const
     {
@@ -518,6 +520,28 @@ struct DialogScript::Private
     {
         fail(QStringLiteral("unexpected %1; the script expected %2").arg(what, expectation()));
     }
+
+    // The answer of a font or colour dialog: the `value` of the next step when it is of `type`,
+    // logged as `text` writes it; without such a step the dialog, said as `what`, is unexpected.
+    template <typename Value, typename Text>
+    std::optional<Value> chosen(ShownPrompt::Type type, const QString& caption, std::optional<Value> Step::*value,
+                                Text text, const QString& what)
+    {
+        ShownPrompt shown;
+        shown.type = type;
+        shown.title = caption;
+        std::optional<Step> step = take(type);
+        std::optional<Value> answer;
+        if (step)
+            answer = *step.*value;
+        else
+            shown.expected = false;
+        shown.answer = answer ? text(*answer) : QString();
+        log << shown;
+        if (!step)
+            unexpected(what);
+        return answer;
+    }
 };
 
 DialogScript::DialogScript() : d(std::make_unique<Private>())
@@ -536,11 +560,7 @@ DialogScript::~DialogScript()
 
 DialogScript& DialogScript::message(const QString& containing, int answer)
 {
-    Step step;
-    step.type = ShownPrompt::Message;
-    step.text = containing;
-    step.answer = answer;
-    d->steps.push_back(std::move(step));
+    d->steps.push_back({.type = ShownPrompt::Message, .text = containing, .answer = answer});
     return *this;
 }
 
@@ -557,77 +577,53 @@ DialogScript& DialogScript::form(const QString& name, std::function<void(QWidget
 DialogScript& DialogScript::formWhere(const QString& name, std::function<bool(QWidget&)> matches,
                                       std::function<void(QWidget&)> action, bool hasAction)
 {
-    Step step;
-    step.type = ShownPrompt::Form;
-    step.text = name;
-    step.matches = std::move(matches);
-    step.action = std::move(action);
-    step.hasAction = hasAction;
-    d->steps.push_back(std::move(step));
+    d->steps.push_back({.type = ShownPrompt::Form,
+                        .text = name,
+                        .matches = std::move(matches),
+                        .action = std::move(action),
+                        .hasAction = hasAction});
     return *this;
-}
-
-static Step pathStep(ShownPrompt::Type type, const QString& path)
-{
-    Step step;
-    step.type = type;
-    step.text = path;
-    return step;
 }
 
 DialogScript& DialogScript::openFile(const QString& path)
 {
-    d->steps.push_back(pathStep(ShownPrompt::OpenFile, path));
+    d->steps.push_back({.type = ShownPrompt::OpenFile, .text = path});
     return *this;
 }
 
 DialogScript& DialogScript::saveFile(const QString& path)
 {
-    d->steps.push_back(pathStep(ShownPrompt::SaveFile, path));
+    d->steps.push_back({.type = ShownPrompt::SaveFile, .text = path});
     return *this;
 }
 
 DialogScript& DialogScript::folder(const QString& path)
 {
-    d->steps.push_back(pathStep(ShownPrompt::Folder, path));
+    d->steps.push_back({.type = ShownPrompt::Folder, .text = path});
     return *this;
 }
 
 DialogScript& DialogScript::font(std::optional<QFont> answer)
 {
-    Step step;
-    step.type = ShownPrompt::Font;
-    step.font = std::move(answer);
-    d->steps.push_back(std::move(step));
+    d->steps.push_back({.type = ShownPrompt::Font, .font = std::move(answer)});
     return *this;
 }
 
 DialogScript& DialogScript::color(std::optional<QColor> answer)
 {
-    Step step;
-    step.type = ShownPrompt::Color;
-    step.color = std::move(answer);
-    d->steps.push_back(std::move(step));
+    d->steps.push_back({.type = ShownPrompt::Color, .color = std::move(answer)});
     return *this;
 }
 
 DialogScript& DialogScript::printDialog(bool accept, std::function<void(QPrinter&)> adjust)
 {
-    Step step;
-    step.type = ShownPrompt::Print;
-    step.accept = accept;
-    step.adjust = std::move(adjust);
-    d->steps.push_back(std::move(step));
+    d->steps.push_back({.type = ShownPrompt::Print, .accept = accept, .adjust = std::move(adjust)});
     return *this;
 }
 
 DialogScript& DialogScript::pageSetupDialog(bool accept, std::function<void(QPrinter&)> adjust)
 {
-    Step step;
-    step.type = ShownPrompt::PageSetup;
-    step.accept = accept;
-    step.adjust = std::move(adjust);
-    d->steps.push_back(std::move(step));
+    d->steps.push_back({.type = ShownPrompt::PageSetup, .accept = accept, .adjust = std::move(adjust)});
     return *this;
 }
 
@@ -775,38 +771,16 @@ QString DialogScript::path(ShownPrompt::Type type, const QString& caption, const
 
 std::optional<QFont> DialogScript::font(const QString& caption, const QFont&)
 {
-    ShownPrompt shown;
-    shown.type = ShownPrompt::Font;
-    shown.title = caption;
-    std::optional<Step> step = d->take(ShownPrompt::Font);
-    std::optional<QFont> answer;
-    if (step)
-        answer = step->font;
-    else
-        shown.expected = false;
-    shown.answer = answer ? answer->toString() : QString();
-    d->log << shown;
-    if (!step)
-        d->unexpected(QStringLiteral("font dialog \"%1\"").arg(caption));
-    return answer;
+    return d->chosen(
+        ShownPrompt::Font, caption, &Step::font, [](const QFont& f) { return f.toString(); },
+        QStringLiteral("font dialog \"%1\"").arg(caption));
 }
 
 std::optional<QColor> DialogScript::color(const QString& caption, const QColor&)
 {
-    ShownPrompt shown;
-    shown.type = ShownPrompt::Color;
-    shown.title = caption;
-    std::optional<Step> step = d->take(ShownPrompt::Color);
-    std::optional<QColor> answer;
-    if (step)
-        answer = step->color;
-    else
-        shown.expected = false;
-    shown.answer = answer ? answer->name() : QString();
-    d->log << shown;
-    if (!step)
-        d->unexpected(QStringLiteral("colour dialog \"%1\"").arg(caption));
-    return answer;
+    return d->chosen(
+        ShownPrompt::Color, caption, &Step::color, [](const QColor& c) { return c.name(); },
+        QStringLiteral("colour dialog \"%1\"").arg(caption));
 }
 
 bool DialogScript::printer(ShownPrompt::Type type, QPrinter& printer)

@@ -11,15 +11,10 @@ namespace qorv::shell {
 
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(kTitle);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    startFixedDialog(this, QStringLiteral("frmAbout"), kTitle);
 
     auto* heading = new QLabel(QStringLiteral("系统信息"), this);
-    QFont hf = heading->font();
-    hf.setBold(true);
-    hf.setPointSizeF(hf.pointSizeF() * 1.4);
-    heading->setFont(hf);
+    setHeadingFont(heading, 1.4);
     lblTitle =
         new QLabel(QStringLiteral("%1 印刷管理系统\n版本 %2").arg(kTitle, QStringLiteral(QORV_SHELL_VERSION)), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));

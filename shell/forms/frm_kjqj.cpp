@@ -70,15 +70,10 @@ QString saveErrorText(const DbError& e)
 
 frmKJQJ::frmKJQJ(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmKJQJ"));
-    setWindowTitle(kTitle);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    startFixedDialog(this, QStringLiteral("frmKJQJ"), kTitle);
 
     auto* heading = new QLabel(QStringLiteral("单位信息"), this);
-    QFont hf = heading->font();
-    hf.setBold(true);
-    hf.setPointSizeF(hf.pointSizeF() * 1.4);
-    heading->setFont(hf);
+    setHeadingFont(heading, 1.4);
 
     auto* grid = new QGridLayout;
     for (int i = 0; i < 13; ++i) {

@@ -64,16 +64,11 @@ QString nextLoginMode(const QString& ifUsed)
 
 frmLogin::frmLogin(QWidget* parent, bool relogin) : QDialog(parent), relogin_(relogin)
 {
-    setObjectName(QStringLiteral("frmLogin"));
-    setWindowTitle(kProgramTitle);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    startFixedDialog(this, QStringLiteral("frmLogin"), kProgramTitle);
 
     auto* heading = new QLabel(QStringLiteral("系统登录"), this);
     heading->setObjectName(QStringLiteral("Label1"));
-    QFont hf = heading->font();
-    hf.setPointSizeF(hf.pointSizeF() * 1.8);
-    hf.setBold(true);
-    heading->setFont(hf);
+    setHeadingFont(heading, 1.8);
     heading->setAlignment(Qt::AlignCenter);
 
     auto makeBox = [this](const char* name) {

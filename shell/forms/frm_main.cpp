@@ -114,16 +114,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     Image2->setScaledContents(true);
     LabTitle = new QLabel(central);
     LabTitle->setObjectName(QStringLiteral("LabTitle"));
-    QFont tf = LabTitle->font();
-    tf.setPointSizeF(tf.pointSizeF() * 1.6);
-    tf.setBold(true);
-    LabTitle->setFont(tf);
+    setHeadingFont(LabTitle, 1.6);
     Label2 = new QLabel(kDefaultSystemTitle, central);
     Label2->setObjectName(QStringLiteral("Label2"));
-    QFont sf = Label2->font();
-    sf.setPointSizeF(sf.pointSizeF() * 2.2);
-    sf.setBold(true);
-    Label2->setFont(sf);
+    setHeadingFont(Label2, 2.2);
     Label2->setStyleSheet(QStringLiteral("color: #1f4e9a;"));
     auto* titleText = new QVBoxLayout;
     titleText->addWidget(Label2);

@@ -8,6 +8,10 @@
 #include "platform/security/password_hash.h"
 #include "platform/settings/settings.h"
 
+#include <QDialog>
+#include <QFont>
+#include <QLabel>
+
 namespace qorv::shell {
 
 LoginContext& loginContext()
@@ -169,6 +173,22 @@ bool CheckFunctionRight(const QString& functionKey, const QString& operatorCode,
     }
 
     return (mode == 1 || mode == 3) && granted;
+}
+
+void startFixedDialog(QDialog* dialog, const QString& name, const QString& caption)
+{
+    dialog->setObjectName(name);
+    dialog->setWindowTitle(caption);
+    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint);
+}
+
+void setHeadingFont(QLabel* label, double scale)
+{
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * scale);
+    label->setFont(f);
 }
 
 }   // namespace qorv::shell

@@ -19,6 +19,9 @@
 
 #include <optional>
 
+class QDialog;
+class QLabel;
+
 namespace qorv::shell {
 
 // Caption of every message box of the shell and its edition text.
@@ -101,5 +104,11 @@ int HasRoleRight(const QString& functionKey);
 // the caller.
 bool CheckFunctionRight(const QString& functionKey, const QString& operatorCode, int mode, bool logFlag,
                         bool messageFlag, QWidget* parent = nullptr);
+
+// How the shell's dialogs of a fixed size begin: their object name, their caption, a title bar
+// with only the close key.
+void startFixedDialog(QDialog* dialog, const QString& name, const QString& caption);
+// A heading's font: bold, `scale` times the label's size.
+void setHeadingFont(QLabel* label, double scale);
 
 }   // namespace qorv::shell

@@ -18,9 +18,7 @@ namespace qorv::shell {
 XT_EditPassword::XT_EditPassword(FTextBox* loginPassword, FCombo* loginOperator, QWidget* parent)
     : QDialog(parent), loginPassword_(loginPassword), loginOperator_(loginOperator)
 {
-    setObjectName(QStringLiteral("XT_EditPassword"));
-    setWindowTitle(QStringLiteral("修改密码"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    startFixedDialog(this, QStringLiteral("XT_EditPassword"), QStringLiteral("修改密码"));
 
     auto* grid = new QGridLayout;
     const QString captions[3] = {QStringLiteral("旧 密 码:"), QStringLiteral("新 密 码:"), QStringLiteral("确认密码:")};

@@ -19,10 +19,7 @@ namespace qorv::keepdesk {
 
 Frm_Bakdatabase::Frm_Bakdatabase(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Frm_Bakdatabase"));
-    setWindowTitle(QStringLiteral("帐套备份"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    takeMainWindowIcon(this);
+    startDialog(this, QStringLiteral("Frm_Bakdatabase"), QStringLiteral("帐套备份"), DialogFrame::WithoutHelp);
 
     auto* heading = new QLabel(QStringLiteral("备份文件路径"), this);
     Text1 = new QLineEdit(QDir::toNativeSeparators(programDir()), this);

@@ -22,10 +22,7 @@ namespace qorv::keepdesk {
 
 Frm_Newdatabase::Frm_Newdatabase(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Frm_Newdatabase"));
-    setWindowTitle(QStringLiteral("新建帐套"));
-    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
-    takeMainWindowIcon(this);
+    startDialog(this, QStringLiteral("Frm_Newdatabase"), QStringLiteral("新建帐套"), DialogFrame::Fixed);
 
     for (int i = 0; i < 5; ++i) {
         Text1[i] = new QLineEdit(this);

@@ -13,10 +13,7 @@ namespace qorv::keepdesk {
 
 Frm_Password::Frm_Password(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Frm_Password"));
-    setWindowTitle(QStringLiteral("修改密码"));
-    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
-    takeMainWindowIcon(this);
+    startDialog(this, QStringLiteral("Frm_Password"), QStringLiteral("修改密码"), DialogFrame::Fixed);
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));

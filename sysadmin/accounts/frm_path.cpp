@@ -69,10 +69,7 @@ QTreeView* makeFolderTree(QWidget* parent, const QString& start, const std::func
 
 Frm_Path::Frm_Path(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Frm_Path"));
-    setWindowTitle(QStringLiteral("文件路径"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    takeMainWindowIcon(this);
+    startDialog(this, QStringLiteral("Frm_Path"), QStringLiteral("文件路径"), DialogFrame::WithoutHelp);
     selectedFolder().clear();
 
     auto* heading = new QLabel(QStringLiteral("文件路径"), this);

@@ -49,10 +49,7 @@ QString Frm_RestoerDatabase::backupFileOf(const QString& bakPath, const QString&
 
 Frm_RestoerDatabase::Frm_RestoerDatabase(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("Frm_RestoerDatabase"));
-    setWindowTitle(QStringLiteral("帐套恢复"));
-    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
-    takeMainWindowIcon(this);
+    startDialog(this, QStringLiteral("Frm_RestoerDatabase"), QStringLiteral("帐套恢复"), DialogFrame::Fixed);
 
     auto* heading = new QLabel(QStringLiteral("请选择备份文件"), this);
     QFont bold = heading->font();

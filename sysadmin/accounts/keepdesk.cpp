@@ -10,6 +10,7 @@
 #include "platform/security/password_hash.h"
 #include "platform/settings/settings.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -229,6 +230,18 @@ void takeMainWindowIcon(QWidget* dialog)
 {
     if (QWidget* main = mainWindow(); main && dialog)
         dialog->setWindowIcon(main->windowIcon());
+}
+
+void startDialog(QDialog* dialog, const QString& name, const QString& caption, DialogFrame frame)
+{
+    dialog->setObjectName(name);
+    dialog->setWindowTitle(caption);
+    if (frame == DialogFrame::Fixed)
+        dialog->setWindowFlags((dialog->windowFlags() | Qt::MSWindowsFixedSizeDialogHint)
+                               & ~Qt::WindowContextHelpButtonHint);
+    else if (frame == DialogFrame::WithoutHelp)
+        dialog->setWindowFlags(dialog->windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    takeMainWindowIcon(dialog);
 }
 
 QPushButton* dialogKey(QWidget* dialog, const QString& caption, const QString& name)

@@ -33,6 +33,7 @@
 #include <memory>
 #include <optional>
 
+class QDialog;
 class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
@@ -136,6 +137,12 @@ void setMainWindow(QWidget* window);
 QWidget* mainWindow();
 // Gives `dialog` the main window's icon (when there is one).
 void takeMainWindowIcon(QWidget* dialog);
+// The title bar of a dialog: as the platform gives it, without the help key, or also of a fixed
+// size.
+enum class DialogFrame { Plain, WithoutHelp, Fixed };
+// How a dialog of Keepdesk begins: its object name, its caption, its title bar, the main window's
+// icon.
+void startDialog(QDialog* dialog, const QString& name, const QString& caption, DialogFrame frame);
 // A key of a dialog: `caption` on it, named `name`.
 QPushButton* dialogKey(QWidget* dialog, const QString& caption, const QString& name);
 // The dialog's keys in a row at its right, in their order.

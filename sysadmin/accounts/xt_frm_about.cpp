@@ -14,10 +14,7 @@ namespace qorv::keepdesk {
 
 XT_frmAbout::XT_frmAbout(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("XT_frmAbout"));
-    setWindowTitle(kMsgTitle);
-    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowContextHelpButtonHint);
-    takeMainWindowIcon(this);
+    startDialog(this, QStringLiteral("XT_frmAbout"), kMsgTitle, DialogFrame::Fixed);
 
     auto* picture = new QLabel(this);
     picture->setPixmap(QApplication::style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(48, 48));

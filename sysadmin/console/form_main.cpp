@@ -372,19 +372,11 @@ bool Form_main::guard()
 
 // ---------------------------------------------------------------- commands
 
-void Form_main::Edit_Click()
-{
-    Frm_Password dlg(this);
-    execModal(dlg);
-}
+void Form_main::Edit_Click() { openModal<Frm_Password>(); }
 
 void Form_main::Refresh_Click() { Form_Load(); }
 
-void Form_main::NewDatabase_Click()
-{
-    Frm_Newdatabase dlg(this);
-    execModal(dlg);
-}
+void Form_main::NewDatabase_Click() { openModal<Frm_Newdatabase>(); }
 
 void Form_main::Properties(bool fromToolbar)
 {
@@ -452,23 +444,11 @@ void Form_main::Bak_Click()
     execModal(dlg);
 }
 
-void Form_main::Restore_Click()
-{
-    Frm_RestoerDatabase dlg(this);
-    execModal(dlg);
-}
+void Form_main::Restore_Click() { openModal<Frm_RestoerDatabase>(); }
 
-void Form_main::cjuser_Click()
-{
-    frm_createDBUser dlg(this);
-    execModal(dlg);
-}
+void Form_main::cjuser_Click() { openModal<frm_createDBUser>(); }
 
-void Form_main::jcsjdr_Click()
-{
-    frmTreeOut dlg(this);
-    execModal(dlg);
-}
+void Form_main::jcsjdr_Click() { openModal<frmTreeOut>(); }
 
 void Form_main::Setup(bool fromToolbar)
 {
@@ -627,10 +607,6 @@ void Form_main::SysCountOut_Click()
     qorv::ShowMsg(title, QStringLiteral("导出成功!"), kMsgOk, kIconInformation, this);
 }
 
-void Form_main::about_Click()
-{
-    XT_frmAbout dlg(this);
-    execModal(dlg);
-}
+void Form_main::about_Click() { openModal<XT_frmAbout>(); }
 
 }   // namespace qorv::keepdesk

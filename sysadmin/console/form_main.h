@@ -16,6 +16,8 @@
 // "NEWKJQJ" ...); toolbar buttons are found by their keys ("New", "Property",
 // "sx" ...) through toolButton().
 
+#include "platform/dialogs/dialogs.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -101,6 +103,13 @@ public:
     static void setOperatorsOpener(OperatorsOpener opener);
 
 private:
+    // A dialog that needs nothing but its parent, opened modally over the main window.
+    template <class Dialog> void openModal()
+    {
+        Dialog dlg(this);
+        execModal(dlg);
+    }
+
     void buildMenus();
     void buildToolBar();
     void buildStatusBar();

@@ -15,9 +15,7 @@ namespace qorv::keepdesk {
 
 Form_NewKJQJ::Form_NewKJQJ(const QString& database, QWidget* parent) : QDialog(parent), database_(database)
 {
-    setObjectName(QStringLiteral("Form_NewKJQJ"));
-    setWindowTitle(QStringLiteral("创建下年度会计期间"));
-    takeMainWindowIcon(this);
+    startDialog(this, QStringLiteral("Form_NewKJQJ"), QStringLiteral("创建下年度会计期间"), DialogFrame::Plain);
 
     auto* layout = new QVBoxLayout(this);
     auto* heading = new QLabel(QStringLiteral("会计期间"), this);

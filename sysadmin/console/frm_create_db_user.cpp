@@ -13,9 +13,7 @@ namespace qorv::keepdesk {
 
 frm_createDBUser::frm_createDBUser(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frm_createDBUser"));
-    setWindowTitle(QStringLiteral("创建数据库用户"));
-    takeMainWindowIcon(this);
+    startDialog(this, QStringLiteral("frm_createDBUser"), QStringLiteral("创建数据库用户"), DialogFrame::Plain);
 
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;

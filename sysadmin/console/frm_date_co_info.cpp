@@ -49,9 +49,7 @@ QSpinBox* spinOnly(const QString& name, int min, int max, int value, QWidget* pa
 
 Frm_DateCoInfo::Frm_DateCoInfo(const QString& database, QWidget* parent) : QDialog(parent), database_(database)
 {
-    setObjectName(QStringLiteral("Frm_DateCoInfo"));
-    setWindowTitle(QStringLiteral("系统参数"));
-    takeMainWindowIcon(this);
+    startDialog(this, QStringLiteral("Frm_DateCoInfo"), QStringLiteral("系统参数"), DialogFrame::Plain);
 
     auto* layout = new QVBoxLayout(this);
     auto* heading = new QLabel(QStringLiteral("系统参数设置"), this);

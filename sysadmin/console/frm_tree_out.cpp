@@ -24,9 +24,7 @@ void importMessage(const QString& text, int icon, QWidget* parent)
 
 frmTreeOut::frmTreeOut(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("frmTreeOut"));
-    setWindowTitle(QStringLiteral("基础数据导入"));
-    takeMainWindowIcon(this);
+    startDialog(this, QStringLiteral("frmTreeOut"), QStringLiteral("基础数据导入"), DialogFrame::Plain);
 
     auto* layout = new QGridLayout(this);
     source_ = new QComboBox(this);

@@ -205,22 +205,18 @@ void frmToolvane::buildPage1()
     connect(XPCombo2_, &XPCombo::Change, this, &frmToolvane::RecalcPaperPrices);
     connect(XPCombo1_, &XPCombo::KeyPress, this, &frmToolvane::sizeFilter);
     // A price typed into one box empties the other: at most one is the input.
-    connect(Text1_, &QLineEdit::textChanged, this, [this] {
-        if (emptyingOtherPrice_)
-            return;
-        emptyingOtherPrice_ = true;
-        Text2_->clear();
-        emptyingOtherPrice_ = false;
-        RecalcPaperPrices();
-    });
-    connect(Text2_, &QLineEdit::textChanged, this, [this] {
-        if (emptyingOtherPrice_)
-            return;
-        emptyingOtherPrice_ = true;
-        Text1_->clear();
-        emptyingOtherPrice_ = false;
-        RecalcPaperPrices();
-    });
+    const auto emptiesOther = [this](QLineEdit* typed, QLineEdit* other) {
+        connect(typed, &QLineEdit::textChanged, this, [this, other] {
+            if (emptyingOtherPrice_)
+                return;
+            emptyingOtherPrice_ = true;
+            other->clear();
+            emptyingOtherPrice_ = false;
+            RecalcPaperPrices();
+        });
+    };
+    emptiesOther(Text1_, Text2_);
+    emptiesOther(Text2_, Text1_);
     Text1_->installEventFilter(this);
     Text2_->installEventFilter(this);
     connect(lumobutton3_, &LumoButton::Click, this, &frmToolvane::lumobutton3_Click);
@@ -357,23 +353,18 @@ bool frmToolvane::enterMovesOn(int& key)
     return true;
 }
 
-void frmToolvane::decimalFilter(int& key)
+void frmToolvane::digitsAnd(int& key, char also)
 {
     if (enterMovesOn(key))
         return;
-    if ((key >= '0' && key <= '9') || key == 8 || key == '.')
+    if ((key >= '0' && key <= '9') || key == 8 || key == also)
         return;
     key = 0;
 }
 
-void frmToolvane::sizeFilter(int& key)
-{
-    if (enterMovesOn(key))
-        return;
-    if ((key >= '0' && key <= '9') || key == 8 || key == '*')
-        return;
-    key = 0;
-}
+void frmToolvane::decimalFilter(int& key) { digitsAnd(key, '.'); }
+
+void frmToolvane::sizeFilter(int& key) { digitsAnd(key, '*'); }
 
 bool frmToolvane::eventFilter(QObject* watched, QEvent* event)
 {

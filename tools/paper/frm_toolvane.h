@@ -50,6 +50,8 @@ private:
     void runConversion();
     // Enter moves on as Tab would; true when the key was used up.
     bool enterMovesOn(int& key);
+    // Enter moves on; else only digits, backspace and `also` pass.
+    void digitsAnd(int& key, char also);
     void decimalFilter(int& key);
     void sizeFilter(int& key);
 

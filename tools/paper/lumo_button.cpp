@@ -190,19 +190,9 @@ void LumoButton::setCaption(const QString& caption)
     changed("Caption");
 }
 
-void LumoButton::setCaptionAlign(int align)
-{
-    captionAlign_ = align;
-    Redraw();
-    changed("CaptionAlign");
-}
+void LumoButton::setCaptionAlign(int align) { setDrawn(captionAlign_, align, "CaptionAlign"); }
 
-void LumoButton::setBackColor(Colour c)
-{
-    backColor_ = c;
-    Redraw();
-    changed("BackColor");
-}
+void LumoButton::setBackColor(Colour c) { setDrawn(backColor_, c, "BackColor"); }
 
 void LumoButton::resizeHandling()
 {
@@ -281,15 +271,20 @@ void LumoButton::setHandPointer(bool on)
     changed("HandPointer");
 }
 
-void LumoButton::setPicture(const Picture& p)
+void LumoButton::pictureChanged(const Picture& p, const char* property)
 {
-    picture_ = p;
     if (!p.isSet()) {
         resizeHandling();
         return;
     }
     Redraw();
-    changed("Picture");
+    changed(property);
+}
+
+void LumoButton::setPicture(const Picture& p)
+{
+    picture_ = p;
+    pictureChanged(p, "Picture");
 }
 
 void LumoButton::setPictureHover(const Picture& p)
@@ -299,43 +294,16 @@ void LumoButton::setPictureHover(const Picture& p)
         changed("Picture");
     }
     pictureHover_ = p;
-    if (!p.isSet()) {
-        resizeHandling();
-        return;
-    }
-    Redraw();
-    changed("PictureHover");
+    pictureChanged(p, "PictureHover");
 }
 
-void LumoButton::setPictureAlign(int align)
-{
-    pictureAlign_ = align;
-    if (picture_.isSet())
-        Redraw();
-    changed("PictureAlign");
-}
+void LumoButton::setPictureAlign(int align) { setDrawn(pictureAlign_, align, "PictureAlign", true); }
 
-void LumoButton::setPictureSize(int size)
-{
-    pictureSize_ = size;
-    Redraw();
-    changed("PictureSize");
-}
+void LumoButton::setPictureSize(int size) { setDrawn(pictureSize_, size, "PictureSize"); }
 
-void LumoButton::setUseMaskColor(bool on)
-{
-    useMaskColor_ = on;
-    if (picture_.isSet())
-        Redraw();
-    changed("UseMaskColor");
-}
+void LumoButton::setUseMaskColor(bool on) { setDrawn(useMaskColor_, on, "UseMaskColor", true); }
 
-void LumoButton::setMaskColor(Colour c)
-{
-    maskColor_ = c;
-    Redraw();
-    changed("MaskColor");
-}
+void LumoButton::setMaskColor(Colour c) { setDrawn(maskColor_, c, "MaskColor"); }
 
 void LumoButton::setShownAsDefault(bool on)
 {

@@ -187,7 +187,19 @@ private:
     void SetButtonRegion();
     void SetAccessKey();
     void changed(const char* property);
+    // A stored property that changes only how the button is drawn: kept, drawn again (`ofPicture`:
+    // only while the button shows a picture), its change told under `property`.
+    template <typename T> void setDrawn(T& field, const T& value, const char* property, bool ofPicture = false)
+    {
+        field = value;
+        if (!ofPicture || picture_.isSet())
+            Redraw();
+        changed(property);
+    }
     void resizeHandling();
+    // After a picture is set to `p`: the button sized again when `p` is none, else drawn again and
+    // the change told under `property`.
+    void pictureChanged(const Picture& p, const char* property);
     void press(int button, int shift, float x, float y);
     void accessKeyPressed(int keyAscii);
     Colour ambientBackColor() const;

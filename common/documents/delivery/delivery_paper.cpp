@@ -1,6 +1,7 @@
 #include "common/documents/delivery/delivery_paper.h"
 
 #include "common/documents/accountset/account_options.h"
+#include "common/documents/docstate/column_fields.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
@@ -23,18 +24,14 @@ std::optional<DeliveryPaper> deliveryPaper(Connection& conn, qint64 id)
         {id}, 1);
     if (head.isEmpty())
         return std::nullopt;
-    const Row h = head.first();
+    using P = DeliveryPaper;
+    static const ColumnFields<P> fields = {{"ConsignCode", &P::number}, {"ConsignDate", &P::date},
+                                           {"makedate", &P::makeDate},  {"ConsignAddress", &P::address},
+                                           {"lxPerson", &P::contact},   {"lxTyope", &P::telephone},
+                                           {"SendPerson", &P::sender},  {"maker", &P::maker},
+                                           {"Remark", &P::remark},      {"CusName", &P::customer}};
     DeliveryPaper p;
-    p.number = h.string("ConsignCode").trimmed();
-    p.date = h.date("ConsignDate");
-    p.makeDate = h.date("makedate");
-    p.address = h.string("ConsignAddress").trimmed();
-    p.contact = h.string("lxPerson").trimmed();
-    p.telephone = h.string("lxTyope").trimmed();
-    p.sender = h.string("SendPerson").trimmed();
-    p.maker = h.string("maker").trimmed();
-    p.remark = h.string("Remark").trimmed();
-    p.customer = h.string("CusName").trimmed();
+    fields.read(head.first(), p);
     fillCompany(conn, p);
     conn.eachRow(QStringLiteral("SELECT s.scdh, g.MName, g.model, g.saleunitname, s.quantity, s.taxUnitPrice, "
                                 "s.wholeMoney, s.remark FROM Xs_ConsignBillSub s "

@@ -11,8 +11,14 @@
 //   fields.readPresent(row, h);   // a column the row lacks leaves its member as it is
 //   conn.exec(insert, fields.values(h));   // texts trimmed, flags 1 or 0, empty bytes NULL
 //
-// A member is a text (QString), a number (double), a whole number (int), a flag (bool), a date
-// (QDate) or bytes (QByteArray); read as Row's typed reads give them.
+// A member is a text (QString), a number (double), a whole number (int, qint64), a flag (bool),
+// a date (QDate) or bytes (QByteArray); read as Row's typed reads give them. A text read and
+// written as stored, blanks and all, says so in its entry, or a table whose texts mostly are so
+// says it first and names the trimmed ones:
+//
+//   {"Remark", &H::remark, qorv::ColumnText::AsStored}
+//   static const auto steps = qorv::ColumnFields<S> {{"gxmc", &S::gxmc}, {"bz", &S::bz, qorv::ColumnText::Trimmed}}
+//                                 .withTexts(qorv::ColumnText::AsStored);
 
 #include "platform/db/record_set.h"
 
@@ -25,17 +31,31 @@
 #include <QVector>
 
 #include <initializer_list>
+#include <optional>
 #include <type_traits>
 #include <variant>
 
 namespace qorv {
 
+// How a text column is read and written: trimmed, or as it is stored.
+enum class ColumnText { Trimmed, AsStored };
+
 template <class T> class ColumnField
 {
 public:
     template <class V> ColumnField(const char* column, V T::*member) : column_(column), member_(member) { }
+    template <class V>
+    ColumnField(const char* column, V T::*member, ColumnText text) : column_(column), member_(member), text_(text)
+    { }
 
     const char* column() const { return column_; }
+
+    // A text whose entry named no way takes the table's.
+    void textsByDefault(ColumnText text)
+    {
+        if (!text_)
+            text_ = text;
+    }
 
     // The column's value of `r` into the member of `into`.
     void read(const Row& r, T& into) const
@@ -50,14 +70,18 @@ public:
     }
 
 private:
+    bool trimmed() const { return text_.value_or(ColumnText::Trimmed) == ColumnText::Trimmed; }
+
     template <class V> V valueOf(const Row& r) const
     {
         if constexpr (std::is_same_v<V, QString>)
-            return r.string(column_).trimmed();
+            return trimmed() ? r.string(column_).trimmed() : r.string(column_);
         else if constexpr (std::is_same_v<V, double>)
             return r.toDouble(column_);
         else if constexpr (std::is_same_v<V, int>)
             return r.toInt(column_);
+        else if constexpr (std::is_same_v<V, qint64>)
+            return r.toInt64(column_);
         else if constexpr (std::is_same_v<V, bool>)
             return r.toBool(column_);
         else if constexpr (std::is_same_v<V, QDate>)
@@ -66,9 +90,10 @@ private:
             return r.bytes(column_);
     }
 
-    static QVariant written(const QString& v) { return QVariant(v.trimmed()); }
+    QVariant written(const QString& v) const { return QVariant(trimmed() ? v.trimmed() : v); }
     static QVariant written(double v) { return QVariant(v); }
     static QVariant written(int v) { return QVariant(v); }
+    static QVariant written(qint64 v) { return QVariant(v); }
     static QVariant written(bool v) { return QVariant(v ? 1 : 0); }
     static QVariant written(const QDate& v) { return QVariant(v); }
     static QVariant written(const QByteArray& v)
@@ -77,13 +102,23 @@ private:
     }
 
     const char* column_;
-    std::variant<QString T::*, double T::*, int T::*, bool T::*, QDate T::*, QByteArray T::*> member_;
+    std::variant<QString T::*, double T::*, int T::*, qint64 T::*, bool T::*, QDate T::*, QByteArray T::*> member_;
+    std::optional<ColumnText> text_;
 };
 
 template <class T> class ColumnFields
 {
 public:
     ColumnFields(std::initializer_list<ColumnField<T>> fields) : fields_(fields) { }
+
+    // The table whose entries that name no way read and write their texts as `texts` says.
+    ColumnFields withTexts(ColumnText texts) const
+    {
+        ColumnFields out = *this;
+        for (ColumnField<T>& f : out.fields_)
+            f.textsByDefault(texts);
+        return out;
+    }
 
     // Every field from `r`.
     void read(const Row& r, T& into) const

@@ -1,5 +1,6 @@
 #include "common/documents/outsourcing/outsourcing_steps.h"
 
+#include "common/documents/docstate/column_fields.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
@@ -38,14 +39,12 @@ QVector<OutsourcingStep> outsourcingStepsOf(Connection& conn, const QString& wor
                                 "AND w.gxxh = TRIM(s.jgsx)) AS given FROM YW_printGDsubGX s WHERE s.scdh = ? "
                                 "ORDER BY s.gdid"),
                  {no}, [&steps](const Row& r) {
+                     using S = OutsourcingStep;
+                     static const ColumnFields<S> texts = {
+                         {"bjname", &S::bjname}, {"jgsx", &S::jgsx}, {"gxbm", &S::gxbm}, {"gxmc", &S::gxmc},
+                         {"dw", &S::dw},         {"sjcc", &S::sjcc}, {"gyyq", &S::gyyq}};
                      OutsourcingStep s;
-                     s.bjname = r.string("bjname").trimmed();
-                     s.jgsx = r.string("jgsx").trimmed();
-                     s.gxbm = r.string("gxbm").trimmed();
-                     s.gxmc = r.string("gxmc").trimmed();
-                     s.dw = r.string("dw").trimmed();
-                     s.sjcc = r.string("sjcc").trimmed();
-                     s.gyyq = r.string("gyyq").trimmed();
+                     texts.read(r, s);
                      s.jgsl = leadingNumber(r, "jgsl");
                      s.fhs = leadingNumber(r, "fhs");
                      s.givenOut = r.toInt("given") > 0;

@@ -97,6 +97,33 @@ QVector<StoredInvoiceLine> readChosenInvoiceLines(Connection& conn, const QVecto
     return out;
 }
 
+// Reads the chosen receipt lines as the costing reads them, each with the quantity entered for it
+// as its settled quantity (the last entry of the line; 0 without one), and adds those up by
+// material into `byMaterial`; a line that is no longer a purchase receipt line refuses the
+// settlement with `changedText`.
+QVector<ReceiptLine> readChosenReceiptLines(Connection& conn, const QVector<ManualReceiptLine>& chosen,
+                                            const QVector<ManualReceiptLine>& entered,
+                                            QMap<QString, double>& byMaterial, const QString& changedText)
+{
+    QVector<ReceiptLine> receipts;
+    for (const ManualReceiptLine& c : chosen) {
+        const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM KF_V_BalanceDull v WHERE v.InOutMainId = ? AND "
+                                                       "v.InOutSubId = ? AND v.billcode IN ('1201', '1211')")
+                                            .arg(settle::receiptLineColumns),
+                                        {c.document, c.line});
+        if (rs.isEmpty())
+            throw Refused {ManualRefusalKind::Changed, changedText};
+        ReceiptLine r = settle::receiptLineFrom(rs.first());
+        r.nowBalance = 0;
+        for (const ManualReceiptLine& x : entered)
+            if (x.document == c.document && x.line == c.line)
+                r.nowBalance = x.quantity;
+        byMaterial[r.material] += r.nowBalance;
+        receipts << r;
+    }
+    return receipts;
+}
+
 // Receipts settled against returns of the same goods, without invoices: per material the
 // quantities to settle add up to zero. One settlement of receipts alone (RkdFlag 1) with a zero
 // line per material and a relation row per receipt line; the lines are credited by their
@@ -117,23 +144,9 @@ ManualOutcome writeReceiptsOnly(Connection& conn, const ManualSettlement& m, con
         documents << c.document;
     if (!settle::lockReceiptHeaders(conn, documents))
         throw Refused {ManualRefusalKind::Changed, receiptsOnlyChangedText};
-    QVector<ReceiptLine> receipts;
     QMap<QString, double> sums;   // by material
-    for (const ManualReceiptLine& c : chosen) {
-        const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM KF_V_BalanceDull v WHERE v.InOutMainId = ? AND "
-                                                       "v.InOutSubId = ? AND v.billcode IN ('1201', '1211')")
-                                            .arg(settle::receiptLineColumns),
-                                        {c.document, c.line});
-        if (rs.isEmpty())
-            throw Refused {ManualRefusalKind::Changed, receiptsOnlyChangedText};
-        ReceiptLine r = settle::receiptLineFrom(rs.first());
-        r.nowBalance = 0;
-        for (const ManualReceiptLine& x : m.receipts)
-            if (x.document == c.document && x.line == c.line)
-                r.nowBalance = x.quantity;
-        sums[r.material] += r.nowBalance;
-        receipts << r;
-    }
+    const QVector<ReceiptLine> receipts =
+        readChosenReceiptLines(conn, chosen, m.receipts, sums, receiptsOnlyChangedText);
     for (auto it = sums.cbegin(); it != sums.cend(); ++it)
         if (std::fabs(*it) > manualBalanceTolerance)
             throw Refused {ManualRefusalKind::Other, receiptsUnbalancedText};
@@ -247,24 +260,9 @@ ManualOutcome write(Connection& conn, const ManualSettlement& m, const Settlemen
     // The receipt lines as the costing reads them; each must still be a purchase receipt line.
     const QVector<ManualReceiptLine> chosenReceipts =
         distinctKeys(m.receipts, &ManualReceiptLine::document, &ManualReceiptLine::line);
-    QVector<ReceiptLine> receipts;
     QMap<QString, double> receiptQuantity;   // by material
-    for (const ManualReceiptLine& c : chosenReceipts) {
-        const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM KF_V_BalanceDull v WHERE v.InOutMainId = ? AND "
-                                                       "v.InOutSubId = ? AND v.billcode IN ('1201', '1211')")
-                                            .arg(settle::receiptLineColumns),
-                                        {c.document, c.line});
-        if (rs.isEmpty())
-            throw Refused {ManualRefusalKind::Changed, invoiceOrReceiptChangedText};
-        ReceiptLine r = settle::receiptLineFrom(rs.first());
-        double q = 0;
-        for (const ManualReceiptLine& x : m.receipts)
-            if (x.document == c.document && x.line == c.line)
-                q = x.quantity;
-        r.nowBalance = q;
-        receiptQuantity[r.material] += q;
-        receipts << r;
-    }
+    const QVector<ReceiptLine> receipts =
+        readChosenReceiptLines(conn, chosenReceipts, m.receipts, receiptQuantity, invoiceOrReceiptChangedText);
 
     // Per material the receipt quantity equals the invoice quantity net of both losses, and is
     // not zero.

@@ -167,10 +167,7 @@ StockOutcome stockOfTheLines(Connection& conn, const StockDocument& d, const Sto
 const StockPolicy& finishedGoodsIssuePolicy()
 {
     static const StockPolicy p = [] {
-        StockPolicy k;
-        k.billCode = finishedGoodsIssueBillCode;
-        k.family = StockFamily::Issue;
-        k.batchRule = BatchRule::ByBatch;
+        StockPolicy k = stockKind(finishedGoodsIssueBillCode, StockFamily::Issue, BatchRule::ByBatch);
         k.batchMissingText = QStringLiteral("物料设置为批次管理对应工单,工单号不能为空!");
         k.columns = StockColumns::wideGrid();
         k.defaultOperType = QStringLiteral("销售出库");

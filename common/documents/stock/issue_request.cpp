@@ -1,5 +1,6 @@
 #include "common/documents/stock/issue_request.h"
 
+#include "common/documents/docstate/column_fields.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/doclink/source_link.h"
@@ -219,18 +220,14 @@ std::optional<IssueRequest> loadIssueRequest(Connection& conn, qint64 id)
     const Row h = head.first();
     IssueRequest r;
     IssueRequestHeader& d = r.header;
+    using H = IssueRequestHeader;
+    static const ColumnFields<H> fields = {
+        {"BillNum", &H::billNum},   {"Whcode", &H::warehouse},         {"BillDate", &H::date},
+        {"DeptCode", &H::dept},     {"IssueUse", &H::issueUse},        {"Remark", &H::remark, ColumnText::AsStored},
+        {"PersonCode", &H::person}, {"PrjCode", &H::project},          {"Maker", &H::maker},
+        {"Checker", &H::checker},   {"ChalkItupMan", &H::chalkitupMan}};
     d.id = id;
-    d.billNum = h.string("BillNum").trimmed();
-    d.warehouse = h.string("Whcode").trimmed();
-    d.date = h.date("BillDate");
-    d.dept = h.string("DeptCode").trimmed();
-    d.issueUse = h.string("IssueUse").trimmed();
-    d.remark = h.string("Remark");
-    d.person = h.string("PersonCode").trimmed();
-    d.project = h.string("PrjCode").trimmed();
-    d.maker = h.string("Maker").trimmed();
-    d.checker = h.string("Checker").trimmed();
-    d.chalkitupMan = h.string("ChalkItupMan").trimmed();
+    fields.read(h, d);
     d.systemMade = !h.isNull("mrpflag") && h.toInt("mrpflag") != 0;
     ViewLineColumns c;
     c.quantity = "IssueQuan";

@@ -1,5 +1,6 @@
 #include "common/documents/stock/material_issue.h"
 
+#include "common/documents/docstate/column_fields.h"
 #include "common/documents/doclink/source_link.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/issue_request.h"
@@ -73,16 +74,16 @@ QVector<StoredLine> storedLines(Connection& conn, qint64 id)
             "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
             "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
         {id});
+    // The texts are trimmed by the statement already.
+    using L = StoredLine;
+    static const ColumnFields<L> fields =
+        ColumnFields<L> {{"InOutSubID", &L::sub}, {"MNumber", &L::material},      {"MArea", &L::area},
+                         {"BatchNum", &L::batch}, {"AssiUnitCode", &L::assiUnit}, {"GradeCode", &L::grade},
+                         {"Quan", &L::quantity},  {"ispcgl", &L::batchManaged}}
+            .withTexts(ColumnText::AsStored);
     for (const Row& r : rs) {
         StoredLine l;
-        l.sub = r.toInt64("InOutSubID");
-        l.material = r.string("MNumber");
-        l.area = r.string("MArea");
-        l.batch = r.string("BatchNum");
-        l.assiUnit = r.string("AssiUnitCode");
-        l.grade = r.string("GradeCode");
-        l.quantity = r.toDouble("Quan");
-        l.batchManaged = r.toBool("ispcgl");
+        fields.read(r, l);
         l.direct = r.toInt("IsDgt") == 1;
         out << l;
     }
@@ -98,16 +99,13 @@ struct IssueHead
 
 IssueHead headOf(const Row& r)
 {
+    using H = IssueHead;
+    static const ColumnFields<H> fields = {
+        {"WhCode", &H::warehouse},          {"PrjCode", &H::project}, {"IssueNum", &H::workOrder},
+        {"ApplyIOMainCode", &H::applyCode}, {"BillNum", &H::billNum}, {"DeptCode", &H::dept},
+        {"PersonCode", &H::person},         {"Remark", &H::remark},   {"BillDate", &H::date}};
     IssueHead h;
-    h.warehouse = r.string("WhCode").trimmed();
-    h.project = r.string("PrjCode").trimmed();
-    h.workOrder = r.string("IssueNum").trimmed();
-    h.applyCode = r.string("ApplyIOMainCode").trimmed();
-    h.billNum = r.string("BillNum").trimmed();
-    h.dept = r.string("DeptCode").trimmed();
-    h.person = r.string("PersonCode").trimmed();
-    h.remark = r.string("Remark").trimmed();
-    h.date = r.date("BillDate");
+    fields.read(r, h);
     h.red = r.toInt("RedBlueFlag") == 1;
     return h;
 }
@@ -370,10 +368,7 @@ QVariantList issueLineColumns(const QString& costObject, const QString& project)
 const StockPolicy& materialIssuePolicy()
 {
     static const StockPolicy p = [] {
-        StockPolicy k;
-        k.billCode = issueBillCode;
-        k.family = StockFamily::Issue;
-        k.batchRule = BatchRule::ByBatch;
+        StockPolicy k = stockKind(issueBillCode, StockFamily::Issue, BatchRule::ByBatch);
         k.columns = StockColumns::wideGrid();
         k.defaultOperType = QStringLiteral("材料出库");
         k.directPurchasesExempt = true;

@@ -88,10 +88,7 @@ void takeInvoice(Connection& conn, qint64 id, const StockDocument& doc)
 
 StockPolicy receiptKind(bool marksInvoice)
 {
-    StockPolicy k;
-    k.billCode = kBillCode;
-    k.family = StockFamily::Receipt;
-    k.batchRule = BatchRule::None;
+    StockPolicy k = stockKind(kBillCode, StockFamily::Receipt, BatchRule::None);
     k.columns.quantity = QStringLiteral("005");
     k.postsStock = false;
     k.changeRefusedText = receiptChangeRefusedText;

@@ -236,10 +236,7 @@ InitialisationOutcome finish(Connection& conn, bool requireClosed, const QString
 const StockPolicy& openingReceiptPolicy()
 {
     static const StockPolicy p = [] {
-        StockPolicy k;
-        k.billCode = QStringLiteral("1211");
-        k.family = StockFamily::Receipt;
-        k.batchRule = BatchRule::None;
+        StockPolicy k = stockKind(QStringLiteral("1211"), StockFamily::Receipt, BatchRule::None);
         k.defaultOperType = QStringLiteral("采购入库");
         k.columns.quantity = QStringLiteral("011");
         k.lineColumns = {QStringLiteral("QuanReceipt"), QStringLiteral("OutGasQuan")};
@@ -266,10 +263,7 @@ const StockPolicy& openingReceiptPolicy()
 const StockPolicy& consignmentReceiptPolicy()
 {
     static const StockPolicy p = [] {
-        StockPolicy k;
-        k.billCode = QStringLiteral("1220");
-        k.family = StockFamily::Receipt;
-        k.batchRule = BatchRule::ByBatch;
+        StockPolicy k = stockKind(QStringLiteral("1220"), StockFamily::Receipt, BatchRule::ByBatch);
         k.defaultOperType = QStringLiteral("代储入库");
         k.columns = StockColumns::wideGrid();
         k.settlementGuard = true;

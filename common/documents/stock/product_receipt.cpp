@@ -294,10 +294,7 @@ const LinkKind& inspectionReceiptLink()
 const StockPolicy& productReceiptPolicy()
 {
     static const StockPolicy p = [] {
-        StockPolicy k;
-        k.billCode = productReceiptBillCode;
-        k.family = StockFamily::Receipt;
-        k.batchRule = BatchRule::ByBatch;
+        StockPolicy k = stockKind(productReceiptBillCode, StockFamily::Receipt, BatchRule::ByBatch);
         k.batchChroma = true;
         k.batchMissingText = QStringLiteral("物料设置为批次管理对应工单,工单号不能为空!");
         k.defaultOperType = QStringLiteral("产品入库");

@@ -626,10 +626,7 @@ QStringList takeBackFromNotice(Connection& c, qint64 id, const StockContext& ctx
 const StockPolicy& purchaseReceiptPolicy()
 {
     static const StockPolicy p = [] {
-        StockPolicy k;
-        k.billCode = billCode;
-        k.family = StockFamily::Receipt;
-        k.batchRule = BatchRule::ByBatch;
+        StockPolicy k = stockKind(billCode, StockFamily::Receipt, BatchRule::ByBatch);
         k.batchPrices = true;
         // A red receipt's stock is checked by its save.
         k.coverOnAudit = false;

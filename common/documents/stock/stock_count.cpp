@@ -1,6 +1,7 @@
 #include "common/documents/stock/stock_count.h"
 #include "common/documents/values/written_values.h"
 
+#include "common/documents/docstate/column_fields.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/numbering/numbering.h"
@@ -353,17 +354,15 @@ std::optional<StockCount> loadStockCount(Connection& conn, qint64 id)
     if (head.isEmpty())
         return std::nullopt;
     const Row r = head.first();
+    using H = CountHeader;
+    static const ColumnFields<H> fields = {{"BillNum", &H::billNum},   {"WhCode", &H::warehouse},
+                                           {"BillDate", &H::date},     {"DeptCode", &H::dept},
+                                           {"InClass", &H::inClass},   {"OutClass", &H::outClass},
+                                           {"PersonCode", &H::person}, {"Remark", &H::remark, ColumnText::AsStored},
+                                           {"PrjCode", &H::project}};
     StockCount c;
     c.header.id = id;
-    c.header.billNum = r.string("BillNum").trimmed();
-    c.header.warehouse = r.string("WhCode").trimmed();
-    c.header.date = r.date("BillDate");
-    c.header.dept = r.string("DeptCode").trimmed();
-    c.header.inClass = r.string("InClass").trimmed();
-    c.header.outClass = r.string("OutClass").trimmed();
-    c.header.person = r.string("PersonCode").trimmed();
-    c.header.remark = r.string("Remark");
-    c.header.project = r.string("PrjCode").trimmed();
+    fields.read(r, c.header);
     ViewLineColumns v;
     v.area = "MArea";
     v.areaName = "MAreaName";

@@ -1263,17 +1263,23 @@ QString systemOperationRefusal(Connection& conn, const QString& operType)
     return QString();
 }
 
+StockPolicy stockKind(const QString& billCode, StockFamily family, BatchRule batchRule)
+{
+    StockPolicy k;
+    k.billCode = billCode;
+    k.family = family;
+    k.batchRule = batchRule;
+    return k;
+}
+
 namespace {
 
-// A kind of the store by its bill code, direction and batch rule; its auxiliary cells by their
+// A kind of the store by its bill code and direction, kept by batch; its auxiliary cells by their
 // layout codes: the unit, the numerator and the denominator of its rate.
 StockPolicy kindOf(const char* billCode, StockFamily family, const char* assiUnit, const char* numerator,
                    const char* denominator)
 {
-    StockPolicy k;
-    k.billCode = QString::fromLatin1(billCode);
-    k.family = family;
-    k.batchRule = BatchRule::ByBatch;
+    StockPolicy k = stockKind(QString::fromLatin1(billCode), family, BatchRule::ByBatch);
     k.columns.assiUnit = QString::fromLatin1(assiUnit);
     k.columns.rateNumerator = QString::fromLatin1(numerator);
     k.columns.rateDenominator = QString::fromLatin1(denominator);

@@ -486,6 +486,10 @@ bool stockDocumentSettled(Connection& conn, qint64 id);
 // An operation kind only the system makes (KF_Operation.useFlag): "该单据由系统生成,不允许修改或删除!".
 QString systemOperationRefusal(Connection& conn, const QString& operType);
 
+// A kind of the store by its bill code, its direction and its batch rule; the rest as a
+// StockPolicy starts, for the kind to set what it does otherwise.
+StockPolicy stockKind(const QString& billCode, StockFamily family, BatchRule batchRule);
+
 // A kind whose lines keep the auxiliary unit the stock position is looked up by: the unit's
 // code, rates and quantity are stored (all Null on a line without a unit), so that the audit
 // posts and checks the stock of the same position the window's cell check read.

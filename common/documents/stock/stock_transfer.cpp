@@ -1,5 +1,6 @@
 #include "common/documents/stock/stock_transfer.h"
 
+#include "common/documents/docstate/column_fields.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/numbering/numbering.h"
@@ -378,6 +379,21 @@ StockOutcome outcomeOf(const StateResult& r, StockRefusalReason already)
     return stockRefusal(StockRefusalReason::AuditedOrPosted, r.message, true);
 }
 
+// The audit's or unaudit's change of transfer `id`, refused once the transfer is posted; a
+// statement that fails rolls it back and answers `failedText`.
+StockOutcome changeTransferState(Connection& conn, qint64 id, StateTransition change, StockRefusalReason already,
+                                 const QString& failedText)
+{
+    change.conditions = {{QStringLiteral("ChalkitupMan"), false, auditedOrPostedText}};
+    try {
+        return outcomeOf(changeDocumentState(conn, transferTable, change, id), already);
+    } catch (const Refusal& r) {
+        return r.outcome;
+    } catch (const DbError&) {
+        return stockRefusal(StockRefusalReason::Failed, failedText);
+    }
+}
+
 // The transfer's words for a line whose value does not fit its column.
 QString transferLineTooLongText(int line)
 {
@@ -551,21 +567,23 @@ std::optional<Transfer> loadTransfer(Connection& conn, qint64 id)
     const Row r = head.first();
     Transfer t;
     TransferHeader& h = t.header;
+    using H = TransferHeader;
+    static const ColumnFields<H> fields = {{"BillNum", &H::billNum},
+                                           {"BillDate", &H::date},
+                                           {"DeptCode1", &H::deptOut},
+                                           {"DeptCode2", &H::deptIn},
+                                           {"WhCode1", &H::whOut},
+                                           {"WhCode2", &H::whIn},
+                                           {"Outclass", &H::classOut},
+                                           {"Inclass", &H::classIn},
+                                           {"PersonCode", &H::person},
+                                           {"PrjCode", &H::project},
+                                           {"Remark", &H::remark, ColumnText::AsStored},
+                                           {"Maker", &H::maker},
+                                           {"Checker", &H::checker},
+                                           {"ChalkitupMan", &H::chalkitupMan}};
     h.id = id;
-    h.billNum = r.string("BillNum").trimmed();
-    h.date = r.date("BillDate");
-    h.deptOut = r.string("DeptCode1").trimmed();
-    h.deptIn = r.string("DeptCode2").trimmed();
-    h.whOut = r.string("WhCode1").trimmed();
-    h.whIn = r.string("WhCode2").trimmed();
-    h.classOut = r.string("Outclass").trimmed();
-    h.classIn = r.string("Inclass").trimmed();
-    h.person = r.string("PersonCode").trimmed();
-    h.project = r.string("PrjCode").trimmed();
-    h.remark = r.string("Remark");
-    h.maker = r.string("Maker").trimmed();
-    h.checker = r.string("Checker").trimmed();
-    h.chalkitupMan = r.string("ChalkitupMan").trimmed();
+    fields.read(r, h);
     h.receiptId = r.toInt64("InMainId");
     h.issueId = r.toInt64("OutMainId");
     // The outgoing goods area is the line's area, the incoming one its areaIn.
@@ -629,38 +647,24 @@ StockOutcome auditTransfer(Connection& conn, qint64 id, const TransferContext& c
 {
     findTransferColumns();
     StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), ctx.operatorName, alreadyAuditedText);
-    audit.conditions = {{QStringLiteral("ChalkitupMan"), false, auditedOrPostedText}};
     audit.steps = [&](Connection& c, qint64 transfer) {
         if (!generatedBySave(ctx))
             generate(c, transfer, ctx);
         if (ctx.alsoInAudit)
             ctx.alsoInAudit(c);
     };
-    try {
-        return outcomeOf(changeDocumentState(conn, transferTable, audit, id), StockRefusalReason::AlreadyAudited);
-    } catch (const Refusal& r) {
-        return r.outcome;
-    } catch (const DbError&) {
-        return stockRefusal(StockRefusalReason::Failed, documentAuditFailedText);
-    }
+    return changeTransferState(conn, id, audit, StockRefusalReason::AlreadyAudited, documentAuditFailedText);
 }
 
 StockOutcome unauditTransfer(Connection& conn, qint64 id, const TransferContext& ctx)
 {
     StateTransition unaudit = StateTransition::clearing(QStringLiteral("Checker"), noLongerAuditedText);
-    unaudit.conditions = {{QStringLiteral("ChalkitupMan"), false, auditedOrPostedText}};
     unaudit.steps = [&](Connection& c, qint64 transfer) {
         ungenerate(c, transfer, ctx);
         if (ctx.alsoInUnaudit)
             ctx.alsoInUnaudit(c);
     };
-    try {
-        return outcomeOf(changeDocumentState(conn, transferTable, unaudit, id), StockRefusalReason::NotAudited);
-    } catch (const Refusal& r) {
-        return r.outcome;
-    } catch (const DbError&) {
-        return stockRefusal(StockRefusalReason::Failed, documentUnauditFailedText);
-    }
+    return changeTransferState(conn, id, unaudit, StockRefusalReason::NotAudited, documentUnauditFailedText);
 }
 
 QString transferChangeRefusal(Connection& conn, qint64 id)

@@ -185,42 +185,33 @@ void loadParts(Connection& conn, WorkOrder& wo, const QString& no, const OrderFa
     }
     for (const Row& r :
          conn.query(QStringLiteral("SELECT * FROM %1 WHERE scdh = ? ORDER BY sx").arg(t.materials), {no})) {
+        using M = MaterialLine;
+        static const ColumnFields<M> fields =
+            ColumnFields<M> {{"bjname", &M::bjname}, {"wlbm", &M::wlbm}, {"wlmc", &M::wlmc},
+                             {"wlgg", &M::wlgg},     {"wldw", &M::wldw}, {"zs", &M::zs},
+                             {"jfs", &M::jfs},       {"wldj", &M::wldj}, {"wlje", &M::wlje}}
+                .withTexts(ColumnText::AsStored);
         MaterialLine m;
         m.sx = r.isNull("sx") ? QString() : numberText(r.toDouble("sx"));
-        m.bjname = r.string("bjname");
-        m.wlbm = r.string("wlbm");
-        m.wlmc = r.string("wlmc");
-        m.wlgg = r.string("wlgg");
-        m.wldw = r.string("wldw");
-        m.zs = r.toDouble("zs");
-        m.jfs = r.toDouble("jfs");
+        fields.read(r, m);
         m.batchnum = r.string("batchnum").trimmed();
-        m.wldj = r.toDouble("wldj");
-        m.wlje = r.toDouble("wlje");
         m.sfzdz = r.string("sfzdz").trimmed() == yesNoText(true);
         m.beizhu = r.string("beizhu").trimmed();
         wo.materials.append(m);
     }
     for (const Row& r :
          conn.query(QStringLiteral("SELECT * FROM %1 WHERE scdh = ? ORDER BY gdid").arg(t.steps), {no})) {
+        using S = StepLine;
+        static const ColumnFields<S> fields =
+            ColumnFields<S> {{"gdid", &S::gdid}, {"jgsx", &S::jgsx}, {"bjname", &S::bjname}, {"gxbm", &S::gxbm},
+                             {"gxmc", &S::gxmc}, {"gxfl", &S::gxfl}, {"jgjx", &S::jgjx},     {"jgbm", &S::jgbm},
+                             {"dw", &S::dw},     {"jgsl", &S::jgsl}, {"fhs", &S::fhs},       {"sjcc", &S::sjcc},
+                             {"gyyq", &S::gyyq}, {"bz", &S::bz},     {"wcFlag", &S::wcFlag}}
+                .withTexts(ColumnText::AsStored);
         StepLine s;
-        s.gdid = r.toInt64("gdid");
-        s.jgsx = r.string("jgsx");
-        s.bjname = r.string("bjname");
-        s.gxbm = r.string("gxbm");
-        s.gxmc = r.string("gxmc");
-        s.gxfl = r.string("gxfl");
-        s.jgjx = r.string("jgjx");
-        s.jgbm = r.string("jgbm");
+        fields.read(r, s);
         s.givenOut = r.string("sfwf").trimmed() == yesNoText(true);
         s.sfzd = r.string("sfzd").trimmed() == yesNoText(true);
-        s.dw = r.string("dw");
-        s.jgsl = r.toDouble("jgsl");
-        s.fhs = r.toDouble("fhs");
-        s.sjcc = r.string("sjcc");
-        s.gyyq = r.string("gyyq");
-        s.bz = r.string("bz");
-        s.wcFlag = r.toInt("wcFlag");
         wo.steps.append(s);
     }
 }

@@ -263,27 +263,26 @@ int FCombo::FindTag(const QString& tag) const
     return -1;
 }
 
+void FCombo::paintParts(std::initializer_list<QPalette::ColorRole> roles, const QColor& color)
+{
+    for (QWidget* w : {static_cast<QWidget*>(list_), static_cast<QWidget*>(edit_), static_cast<QWidget*>(label_)}) {
+        QPalette p = w->palette();
+        for (const QPalette::ColorRole role : roles)
+            p.setColor(role, color);
+        w->setPalette(p);
+    }
+}
+
 void FCombo::setForeColor(const QColor& color)
 {
     foreColor_ = color;
-    for (QWidget* w : {static_cast<QWidget*>(list_), static_cast<QWidget*>(edit_), static_cast<QWidget*>(label_)}) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Text, color);
-        p.setColor(QPalette::WindowText, color);
-        p.setColor(QPalette::ButtonText, color);
-        w->setPalette(p);
-    }
+    paintParts({QPalette::Text, QPalette::WindowText, QPalette::ButtonText}, color);
 }
 
 void FCombo::setBackColor(const QColor& color)
 {
     backColor_ = color;
-    for (QWidget* w : {static_cast<QWidget*>(list_), static_cast<QWidget*>(edit_), static_cast<QWidget*>(label_)}) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Base, color);
-        p.setColor(QPalette::Window, color);
-        w->setPalette(p);
-    }
+    paintParts({QPalette::Base, QPalette::Window}, color);
     SetIt();
 }
 

@@ -19,7 +19,10 @@
 
 #include <QColor>
 #include <QLineEdit>
+#include <QPalette>
 #include <QWidget>
+
+#include <initializer_list>
 
 class QComboBox;
 class QLabel;
@@ -144,6 +147,8 @@ private:
     void labelFollows();
     void layoutParts();
     int listHeight() const;
+    // `color` in each of `roles` of the list, the text field and the label.
+    void paintParts(std::initializer_list<QPalette::ColorRole> roles, const QColor& color);
 
     QComboBox* list_;
     detail::FComboFace* face_;

@@ -40,6 +40,13 @@ private:
     QChar mask_;
 };
 
+// `font` with one of its properties set by `set` (a setter of QFont) to `value`.
+template <class V, class Value> QFont withProperty(QFont font, void (QFont::*set)(V), Value value)
+{
+    (font.*set)(value);
+    return font;
+}
+
 }   // namespace
 
 namespace detail {
@@ -340,49 +347,22 @@ void FTextBox::applyColors()
 void FTextBox::applyFont(const QFont& font) { edit_->setFont(font); }
 
 bool FTextBox::FontBold() const { return edit_->font().bold(); }
-void FTextBox::setFontBold(bool on)
-{
-    QFont f = edit_->font();
-    f.setBold(on);
-    applyFont(f);
-}
+void FTextBox::setFontBold(bool on) { applyFont(withProperty(edit_->font(), &QFont::setBold, on)); }
 bool FTextBox::FontItalic() const { return edit_->font().italic(); }
-void FTextBox::setFontItalic(bool on)
-{
-    QFont f = edit_->font();
-    f.setItalic(on);
-    applyFont(f);
-}
+void FTextBox::setFontItalic(bool on) { applyFont(withProperty(edit_->font(), &QFont::setItalic, on)); }
 QString FTextBox::FontName() const { return edit_->font().family(); }
-void FTextBox::setFontName(const QString& name)
-{
-    QFont f = edit_->font();
-    f.setFamily(name);
-    applyFont(f);
-}
+void FTextBox::setFontName(const QString& name) { applyFont(withProperty(edit_->font(), &QFont::setFamily, name)); }
 double FTextBox::FontSize() const { return edit_->font().pointSizeF(); }
 void FTextBox::setFontSize(double points)
 {
     if (points <= 0)
         return;
-    QFont f = edit_->font();
-    f.setPointSizeF(points);
-    applyFont(f);
+    applyFont(withProperty(edit_->font(), &QFont::setPointSizeF, points));
 }
 bool FTextBox::FontStrikethru() const { return edit_->font().strikeOut(); }
-void FTextBox::setFontStrikethru(bool on)
-{
-    QFont f = edit_->font();
-    f.setStrikeOut(on);
-    applyFont(f);
-}
+void FTextBox::setFontStrikethru(bool on) { applyFont(withProperty(edit_->font(), &QFont::setStrikeOut, on)); }
 bool FTextBox::FontUnderline() const { return edit_->font().underline(); }
-void FTextBox::setFontUnderline(bool on)
-{
-    QFont f = edit_->font();
-    f.setUnderline(on);
-    applyFont(f);
-}
+void FTextBox::setFontUnderline(bool on) { applyFont(withProperty(edit_->font(), &QFont::setUnderline, on)); }
 
 qint16 FTextBox::filterCharacter(qint16 key)
 {

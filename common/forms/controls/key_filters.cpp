@@ -72,28 +72,32 @@ qint16 KeyDownCodeOf(const QKeyEvent* event)
     }
 }
 
+namespace {
+
+// The old runtime's code of a set of Qt flags: bits 1, 2 and 4 for the first, second and third
+// flag held.
+template <class Flags, class Flag> qint16 codeOf(Flags held, Flag first, Flag second, Flag third)
+{
+    qint16 code = 0;
+    if (held & first)
+        code |= 1;
+    if (held & second)
+        code |= 2;
+    if (held & third)
+        code |= 4;
+    return code;
+}
+
+}   // namespace
+
 qint16 ShiftStateOf(Qt::KeyboardModifiers modifiers)
 {
-    qint16 shift = 0;
-    if (modifiers & Qt::ShiftModifier)
-        shift |= 1;
-    if (modifiers & Qt::ControlModifier)
-        shift |= 2;
-    if (modifiers & Qt::AltModifier)
-        shift |= 4;
-    return shift;
+    return codeOf(modifiers, Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier);
 }
 
 qint16 MouseButtonCodeOf(Qt::MouseButtons buttons)
 {
-    qint16 code = 0;
-    if (buttons & Qt::LeftButton)
-        code |= 1;
-    if (buttons & Qt::RightButton)
-        code |= 2;
-    if (buttons & Qt::MiddleButton)
-        code |= 4;
-    return code;
+    return codeOf(buttons, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton);
 }
 
 void FilterSingleByteKey(qint16& key)

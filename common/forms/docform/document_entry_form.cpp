@@ -4,6 +4,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/operator_tests.h"
+#include "common/forms/layout/required_boxes.h"
 #include "platform/compat/text_routines.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/forms/masterdata/window_keys.h"
@@ -122,6 +123,12 @@ const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
 
 }   // namespace
+
+QHash<QString, QString> DocumentFormOptions::shortcutTips()
+{
+    return {{QStringLiteral("xz"), QStringLiteral("点击或按F5增加")},
+            {QStringLiteral("fh"), QStringLiteral("点击或按Ctrl+X退出")}};
+}
 
 DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOptions& options, QWidget* parent)
     : QDialog(parent), frame_(frame), options_(options), conn_(frame.sharedConnection())
@@ -846,18 +853,10 @@ bool DocumentEntryForm::requiredBoxesFilled()
 {
     HeaderBoxPanel& h = *header_;
     for (int box = 0; box <= h.boxCount(); ++box) {
-        if (!h.hasBox(box))
+        const QString why = requiredBoxRefusal(h, box);
+        if (why.isEmpty())
             continue;
-        const HeaderBoxLayout& l = h.layout().box(box);
-        const QString t = h.text(box).trimmed();
-        QString message;
-        if (l.NotAllowEmpty == 1 && t.isEmpty())
-            message = l.Name + QStringLiteral("不能为空!");
-        else if (l.NotAllowEmpty == 2 && Val(t) == 0)
-            message = l.Name + QStringLiteral("不能为零!");
-        if (message.isEmpty())
-            continue;
-        frame_.ShowMsg(message, kMsgOk, kIconError, this);
+        frame_.ShowMsg(h.layout().box(box).Name + why, kMsgOk, kIconError, this);
         if (box != options_.numberBox && h.box(box)->Enabled())
             h.box(box)->textField()->setFocus();
         return false;
@@ -1103,20 +1102,26 @@ void DocumentEntryForm::runKey(const QString& key)
 
 void DocumentEntryForm::runCommand(const QString& key)
 {
-    if (key == QLatin1String("yl"))
+    // The keys that run one command of the form as they stand.
+    using F = DocumentEntryForm;
+    static const QHash<QString, void (F::*)()> commands = {
+        {QStringLiteral("xz"), &F::NewDocument},          {QStringLiteral("xg"), &F::ModifyDocument},
+        {QStringLiteral("sc"), &F::DeleteCommand},        {QStringLiteral("fq"), &F::GiveUpDocument},
+        {QStringLiteral("shsh"), &F::AuditCommand},       {QStringLiteral("shqs"), &F::UnauditCommand},
+        {QStringLiteral("close"), &F::CloseCommand},      {QStringLiteral("cancel"), &F::ReopenCommand},
+        {QStringLiteral("first"), &F::ShowFirstDocument}, {QStringLiteral("prev"), &F::ShowPreviousDocument},
+        {QStringLiteral("next"), &F::ShowNextDocument},   {QStringLiteral("last"), &F::ShowLastDocument},
+    };
+    if (const auto command = commands.constFind(key); command != commands.cend())
+        (this->**command)();
+    else if (key == QLatin1String("yl"))
         printRequested(false);
     else if (key == QLatin1String("dy"))
         printRequested(true);
     else if (key == QLatin1String("sz")) {
         DY_Dyymsz setup(&connection(), design_.printCode, PrintProfile::of(frame_), this);
         execModal(setup);
-    } else if (key == QLatin1String("xz"))
-        NewDocument();
-    else if (key == QLatin1String("xg"))
-        ModifyDocument();
-    else if (key == QLatin1String("sc"))
-        DeleteCommand();
-    else if (key == QLatin1String("zh")) {
+    } else if (key == QLatin1String("zh")) {
         if (lines_->finishEditing())
             lines_->insertLine();
     } else if (key == QLatin1String("sh"))
@@ -1124,25 +1129,7 @@ void DocumentEntryForm::runCommand(const QString& key)
     else if (key == QLatin1String("bc")) {
         if ((options_.saveKey || options_.saveChecksLines) && finishLineEntry() && options_.saveKey)
             SaveCommand();
-    } else if (key == QLatin1String("fq"))
-        GiveUpDocument();
-    else if (key == QLatin1String("shsh"))
-        AuditCommand();
-    else if (key == QLatin1String("shqs"))
-        UnauditCommand();
-    else if (key == QLatin1String("close"))
-        CloseCommand();
-    else if (key == QLatin1String("cancel"))
-        ReopenCommand();
-    else if (key == QLatin1String("first"))
-        ShowFirstDocument();
-    else if (key == QLatin1String("prev"))
-        ShowPreviousDocument();
-    else if (key == QLatin1String("next"))
-        ShowNextDocument();
-    else if (key == QLatin1String("last"))
-        ShowLastDocument();
-    else if (key == QLatin1String("bz"))
+    } else if (key == QLatin1String("bz"))
         frame_.PressF1();
     else if (key == QLatin1String("fh"))
         QTimer::singleShot(0, this, &QWidget::close);

@@ -192,6 +192,10 @@ struct DocumentFormOptions
     QHash<QString, QString> keyCaptions;
     // Keys of the family whose tooltip the form words otherwise (key, tooltip).
     QHash<QString, QString> keyTips;
+    // The tooltips of the forms that word the new key without the family's trailing blank and
+    // name the exit key's shortcut: "xz" "点击或按F5增加", "fh" "点击或按Ctrl+X退出" (the
+    // family's: "点击或按F5增加 " and none). A form words further keys after.
+    static QHash<QString, QString> shortcutTips();
     // The base data a document cannot do without: a query that finds no row
     // (its "?" bound to the operator code) names what is missing. Opening a
     // new document says every missing one in one message, before the clerk

@@ -1129,6 +1129,22 @@ void DocumentListWindow::closeEvent(QCloseEvent* e)
     QWidget::closeEvent(e);
 }
 
+DocumentListOptions documentListOptions(const DocumentListSpec& spec)
+{
+    DocumentListOptions o;
+    const auto set = [](QString& field, const char* text) {
+        if (text && *text)
+            field = QString::fromUtf8(text);
+    };
+    set(o.caption, spec.caption);
+    set(o.gridCode, spec.gridCode);
+    set(o.editRight, spec.editRight);
+    set(o.view, spec.view);
+    set(o.idColumn, spec.idColumn);
+    set(o.orderBy, spec.orderBy);
+    return o;
+}
+
 DocumentListOptions statementListOptions(const char* caption, const char* heading, const char* gridCode,
                                          const char* right)
 {

@@ -9,8 +9,7 @@
 // kind's entry form is opened and a document deleted (through the form's own
 // data layer).
 //
-//   DocumentListOptions o;
-//   o.caption = "采购入库单列表"; o.gridCode = "Kf_StockInList"; o.view = "KF_V_StockIn";
+//   DocumentListOptions o = documentListOptions({"采购入库单列表", "Kf_StockInList", "Kf_StockIn_edit", "KF_V_StockIn"});
 //   o.cells = {{"001", "BillDate", CellKind::Date}, ...};
 //   o.openEntry = [](LibraryFrame& f, const ListOpening& at, QWidget* p) { ...; return changed; };
 //   o.deleteDocument = [](Connection& c, qint64 id) { return ...; };
@@ -166,6 +165,9 @@ struct ListOpening
     QueryConditions condition;
     bool handling = false;
 };
+
+// Shows the kind's entry form modally on the list's opening; true when it changed stored documents.
+using ListEntryOpener = std::function<bool(LibraryFrame& frame, const ListOpening& opening, QWidget* parent)>;
 
 // One caption and value pair of a report list's title band: the trimmed text of dialog box
 // `box` of the last query beside `caption`, on band line `line` (from 0). The print repeats
@@ -335,12 +337,39 @@ struct DocumentListOptions
         deleteAskText = QStringLiteral("请确认是否删除当前%1?").arg(name);
         deleteFailedText = QStringLiteral("删除%1过程中出现异常,程序自动恢复删除前状态!").arg(name);
     }
+    // The four texts of a kind whose words are its own, in that order (UTF-8).
+    void setTexts(const char* gone, const char* refresh, const char* deleteAsk, const char* deleteFailed)
+    {
+        goneText = QString::fromUtf8(gone);
+        refreshText = QString::fromUtf8(refresh);
+        deleteAskText = QString::fromUtf8(deleteAsk);
+        deleteFailedText = QString::fromUtf8(deleteFailed);
+    }
 
-    // Shows the kind's entry form modally; true when it changed stored documents.
-    std::function<bool(LibraryFrame& frame, const ListOpening& opening, QWidget* parent)> openEntry;
+    ListEntryOpener openEntry;
     // Deletes the document in one transaction, the guard re-read inside it.
     std::function<ListDeleteOutcome(LibraryFrame& frame, Connection& conn, qint64 id)> deleteDocument;
 };
+
+// What a document list is known by, in this order: its caption (also the title label and the print
+// title), its layout (xt_grid) code, the right tested before a new document and a delete, the view,
+// the document id column and the rows' order. A list gives them as one aggregate and sets only what
+// else differs on the options it gets back:
+//   DocumentListOptions o = documentListOptions({"发货单列表", "Xs_C_ConsignList", "ywgl_fhEDIT",
+//                                                "YW_V_ConsignBill", "ConsignBillMainID", "ConsignBillMainID"});
+// A text left out or empty keeps the family's value (no right, the id column "InOutMainID", the
+// rows by their id). The texts are UTF-8.
+struct DocumentListSpec
+{
+    const char* caption = "";
+    const char* gridCode = "";
+    const char* editRight = "";
+    const char* view = "";
+    const char* idColumn = "";
+    const char* orderBy = "";
+};
+
+DocumentListOptions documentListOptions(const DocumentListSpec& spec);
 
 // The options every statement starts from: a report list of at most 10000 rows under its heading,
 // with the refresh key "sx", whose "cx" checks `right` again (none when empty), the count left

@@ -17,6 +17,9 @@
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <QHash>
+#include <QString>
+
 #include <functional>
 #include <memory>
 
@@ -45,6 +48,44 @@ inline bool runEntryModally(LibraryFrame& frame, DocumentEntryForm& form, const 
     h.changed = form.documentChanged();
     return h.changed;
 }
+
+// Runs `opener` (one a kind registered in place of its entry form: a test's stand-in, a window
+// the list's library cannot name) on the list's opening with the list's condition in the
+// hand-over. True when it
+// changed stored documents (also left in the hand-over).
+inline bool runOpenerModally(LibraryFrame& frame, const ListEntryOpener& opener, const ListOpening& opening,
+                             QWidget* parent)
+{
+    HandOver& h = frame.handOver();
+    h.listCondition = opening.condition.where;
+    h.changed = opener(frame, opening, parent);
+    return h.changed;
+}
+
+// What the kinds registered for a library's lists, by bill code: one table per `Tag` (a type of
+// the library's own), made at its first use, so that a registration during start-up finds it.
+template <typename Entry, typename Tag> class BillCodeEntries
+{
+public:
+    static BillCodeEntries& table()
+    {
+        static BillCodeEntries entries;
+        return entries;
+    }
+    // Keeps `entry` for `billCode`; with `keep` false forgets the code's entry instead.
+    void put(const QString& billCode, Entry entry, bool keep)
+    {
+        if (keep)
+            entries_.insert(billCode, std::move(entry));
+        else
+            entries_.remove(billCode);
+    }
+    // The entry of `billCode`, an empty one when none is registered.
+    Entry value(const QString& billCode) const { return entries_.value(billCode); }
+
+private:
+    QHash<QString, Entry> entries_;
+};
 
 // The entry form `Form` (made from the frame and the list as its parent) shown modally on the
 // list's opening.

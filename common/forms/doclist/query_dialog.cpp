@@ -666,6 +666,14 @@ void QueryDialog::closeEvent(QCloseEvent* e)
     QDialog::closeEvent(e);
 }
 
+QueryDialogOptions queryDialogOptions(const char* caption, const char* textGroup)
+{
+    QueryDialogOptions o;
+    o.caption = QString::fromUtf8(caption);
+    o.textGroup = QString::fromUtf8(textGroup);
+    return o;
+}
+
 QueryCombo productKindCombo()
 {
     return {QStringLiteral("产品种类:"),

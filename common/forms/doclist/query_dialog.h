@@ -273,6 +273,11 @@ struct QueryDialogOptions
     int nameBox = -1;
 };
 
+// The options of a dialog known by its caption and its text group (the boxes of Xt_text_input),
+// everything else the family's; the texts are UTF-8. A dialog sets what else differs after:
+//   QueryDialogOptions o = queryDialogOptions("生产日报查询条件", "frmRBCXTJ");
+QueryDialogOptions queryDialogOptions(const char* caption, const char* textGroup);
+
 class QueryDialog : public QDialog
 {
     Q_OBJECT

@@ -83,6 +83,7 @@ MasterDataSettings ClassTreeForm::formSettings(const ClassTreeSettings& c)
     s.uniqueNames = c.uniqueNames;
     s.showSaveErrorText = true;
     s.clearCardOnCancel = true;
+    s.recordTips = false;
     return s;
 }
 

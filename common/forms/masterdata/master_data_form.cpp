@@ -2,6 +2,7 @@
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
+#include "common/forms/layout/required_boxes.h"
 #include "common/documents/accountset/hierarchical_code.h"
 #include "common/forms/masterdata/record_steps.h"
 #include "common/forms/masterdata/window_keys.h"
@@ -44,6 +45,17 @@ QString trimmedField(const Row& r, const QString& field)
 }
 
 }   // namespace
+
+void MasterDataSettings::useTable(const QString& writtenTable, const QString& code, const QString& name,
+                                  const QString& view)
+{
+    table = writtenTable;
+    codeColumn = code;
+    nameColumn = name;
+    const QString from = view.isEmpty() ? writtenTable : view;
+    listSql = QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(from, code);
+    recordSql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(from, code);
+}
 
 MasterDataForm::MasterDataForm(LibraryFrame& frame, MasterDataSettings settings, QWidget* parent)
     : QDialog(parent), cardArea(new QWidget), lookups(frame, this),
@@ -91,10 +103,11 @@ void MasterDataForm::buildWindow()
     QVector<Key> keys = {{"ymsz", "设置", ""},
                          {"dy", "打印", "点击或按Ctrl+P打印"},
                          {"yl", "预览", ""},
-                         {"zj", "增加", "点击或按F5增加记录"}};
+                         {"zj", "增加", s_.recordTips ? "点击或按F5增加记录" : "点击或按F5增加"}};
     if (s_.tabs)
         keys << Key {"save", "保存", ""};
-    keys << Key {"xg", "修改", "点击或按F3修改记录"} << Key {"sc", "删除", "点击或按Ctrl+D删除当前记录"};
+    keys << Key {"xg", "修改", s_.recordTips ? "点击或按F3修改记录" : "点击或按F3修改"}
+         << Key {"sc", "删除", s_.recordTips ? "点击或按Ctrl+D删除当前记录" : "点击或按Ctrl+D删除"};
     if (s_.tabs)
         keys << Key {"lb", "列表", ""};
     if (s_.navigationKeys && s_.cardNavigation)
@@ -572,7 +585,12 @@ void MasterDataForm::setBoxCaption(int box, const QString& text)
 
 void MasterDataForm::prepareCard(int) { }
 
-void MasterDataForm::showInUse(bool inUse) { lblMsg->setVisible(inUse); }
+void MasterDataForm::showInUse(bool inUse)
+{
+    for (QWidget* w : keptInUse)
+        w->setEnabled(!inUse);
+    lblMsg->setVisible(inUse);
+}
 
 bool MasterDataForm::FillCard(int mode)
 {
@@ -637,17 +655,9 @@ bool MasterDataForm::requiredFilled()
         return false;
     }
     for (int i = 0; i <= card.boxCount(); ++i) {
-        if (!card.hasBox(i))
-            continue;
-        const HeaderBoxLayout& b = card.layout().box(i);
-        const QString t = card.text(i).trimmed();
-        QString why;
-        if (b.NotAllowEmpty == 1 && t.isEmpty() && card.box(i)->Enabled())
-            why = QStringLiteral("不能为空!");
-        else if (b.NotAllowEmpty == 2 && Val(t) == 0)   // the number the text begins with
-            why = QStringLiteral("不能为零!");
+        const QString why = requiredBoxRefusal(card, i, true);
         if (!why.isEmpty()) {
-            message(b.Name + why, 1);
+            message(card.layout().box(i).Name + why, 1);
             card.box(i)->textField()->setFocus();
             return false;
         }

@@ -130,6 +130,9 @@ struct MasterDataSettings
     bool navigationKeys = false;
     // Names are unique in the table: a name another record has is refused.
     bool uniqueNames = true;
+    // The tooltips of "zj", "xg" and "sc" name the record ("点击或按F5增加记录", "点击或按F3修改记录",
+    // "点击或按Ctrl+D删除当前记录"); off: "点击或按F5增加", "点击或按F3修改", "点击或按Ctrl+D删除".
+    bool recordTips = true;
     // An error inside the save's transaction shows its own description
     // instead of the general save-failed message.
     bool showSaveErrorText = false;
@@ -170,6 +173,11 @@ struct MasterDataSettings
     // it is read back after a change; empty: "该记录已经被删除,请刷新当前数据!".
     QString goneOnOpenMessage;
     QString goneAfterSaveMessage;
+
+    // Writes `writtenTable` with its code and name columns and reads list and
+    // record from `view` (empty: the table itself): every record in code
+    // order, and one record by its code.
+    void useTable(const QString& writtenTable, const QString& code, const QString& name, const QString& view = {});
 
     QString grid() const { return gridCode.isEmpty() ? formKey : gridCode; }
     QString textGroup() const { return textGroupCode.isEmpty() ? formKey : textGroupCode; }
@@ -297,8 +305,12 @@ protected:
     virtual void deleteMore(const QString& code);
     // After a committed delete (default: the record's row leaves the list).
     virtual void afterDelete(const QString& code);
-    // The in-use probe found references (true) or none (false).
+    // The in-use probe found references (true) or none (false). The default
+    // disables the controls of keptInUse while the record is in use and
+    // shows lblMsg then.
     virtual void showInUse(bool inUse);
+    // The card's own controls a record others refer to keeps as stored.
+    QList<QWidget*> keptInUse;
     // Keys of the window's own toolbar buttons, disabled while editing.
     QStringList ownKeys_;
     // Adds a toolbar button before `beforeKey` (empty: at the end).

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/documents/docstate/column_fields.h"
 #include "common/documents/print/print_store.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/print/preview_window.h"
@@ -98,20 +99,22 @@ StoredReport StoredReport::load(Connection& conn, const QString& name)
     const RecordSet head = StoredReportHead(conn, name);
     if (head.isEmpty())
         throw ReportError(QStringLiteral("报表格式 %1 不存在").arg(name));
+    using L = ReportLayout;
+    static const ColumnFields<L> fields = {{"ReportName", &L::name},
+                                           {"PreviewCaption", &L::previewCaption, ColumnText::AsStored},
+                                           {"PreviewWidth", &L::previewWidth},
+                                           {"PreviewHeight", &L::previewHeight},
+                                           {"ReportWidth", &L::reportWidth},
+                                           {"MarginLeft", &L::marginLeft},
+                                           {"MarginRight", &L::marginRight},
+                                           {"MarginTop", &L::marginTop},
+                                           {"MarginBottom", &L::marginBottom},
+                                           {"SectionName", &L::sectionName},
+                                           {"SectionHeight", &L::sectionHeight}};
     const Row h = head.first();
     ReportLayout l;
-    l.name = h.string("ReportName").trimmed();
-    l.previewCaption = h.string("PreviewCaption");
-    l.previewWidth = h.toDouble("PreviewWidth");
-    l.previewHeight = h.toDouble("PreviewHeight");
+    fields.read(h, l);
     l.previewMaximised = h.toInt("PreviewState") == 2;
-    l.reportWidth = h.toDouble("ReportWidth");
-    l.marginLeft = h.toDouble("MarginLeft");
-    l.marginRight = h.toDouble("MarginRight");
-    l.marginTop = h.toDouble("MarginTop");
-    l.marginBottom = h.toDouble("MarginBottom");
-    l.sectionName = h.string("SectionName").trimmed();
-    l.sectionHeight = h.toDouble("SectionHeight");
     l.font.name = h.string("FontName");
     l.font.size = h.isNull("FontSize") ? 9 : h.toDouble("FontSize");
     l.font.bold = h.toBool("FontBold");
@@ -119,13 +122,13 @@ StoredReport StoredReport::load(Connection& conn, const QString& name)
     const RecordSet rows = StoredReportControls(conn, l.name);
     l.controls.reserve(rows.count());
     for (const Row r : rows) {
+        using C = ReportControl;
+        static const ColumnFields<C> fields = {
+            {"ControlName", &C::name}, {"LeftPos", &C::left},  {"TopPos", &C::top},  {"Width", &C::width},
+            {"Height", &C::height},    {"Hidden", &C::hidden}, {"Grows", &C::grows}, {"Boxed", &C::boxed}};
         ReportControl c;
         c.kind = kindOf(r.string("Kind"));
-        c.name = r.string("ControlName").trimmed();
-        c.left = r.toDouble("LeftPos");
-        c.top = r.toDouble("TopPos");
-        c.width = r.toDouble("Width");
-        c.height = r.toDouble("Height");
+        fields.read(r, c);
         c.align = alignOf(r.string("Align"));
         if (r.isNull("FontName") || r.string("FontName").trimmed().isEmpty()) {
             c.font = l.font;
@@ -135,9 +138,6 @@ StoredReport StoredReport::load(Connection& conn, const QString& name)
             c.font.bold = r.toBool("FontBold");
         }
         c.caption = r.string("Caption");
-        c.hidden = r.toBool("Hidden");
-        c.grows = r.toBool("Grows");
-        c.boxed = r.toBool("Boxed");
         l.controls.push_back(std::move(c));
     }
     return StoredReport(std::move(l));

@@ -52,8 +52,6 @@ gy_productCircs::gy_productCircs(LibraryFrame& frame, QWidget* parent)
                              .title = QStringLiteral("产品情况"),
                              .table = QStringLiteral("Gy_productCircs"),
                              .keyColumn = QStringLiteral("AlterationID"),
-                             .orderColumn = QString(),
-                             .modal = false,
                              .pageSetupTip = true,
                              .helpTopic = helpTopic(frame, 331200504, 331500403)},
                             parent)
@@ -157,9 +155,6 @@ gy_Accessing::gy_Accessing(LibraryFrame& frame, QWidget* parent)
          .title = QStringLiteral("访问履历"),
          .table = QStringLiteral("Gy_Accessing"),
          .keyColumn = QStringLiteral("AccessingID"),
-         .orderColumn = QString(),
-         .modal = false,
-         .pageSetupTip = false,
          .helpTopic = helpTopic(frame, 331200506, 331500405)},
         {QStringLiteral("AccessingDate"), QStringLiteral("MCZ"), QStringLiteral("Content"), QStringLiteral("Remark")},
         parent)
@@ -171,9 +166,6 @@ Gy_CusAlteration::Gy_CusAlteration(LibraryFrame& frame, QWidget* parent)
                            .title = QStringLiteral("变更设置"),
                            .table = QStringLiteral("Gy_CusAlteration"),
                            .keyColumn = QStringLiteral("AlterationID"),
-                           .orderColumn = QString(),
-                           .modal = false,
-                           .pageSetupTip = false,
                            .helpTopic = helpTopic(frame, 331200505, 331500404)},
                           {QStringLiteral("AlterationDate"), QStringLiteral("Alteration"), QStringLiteral("Enregister"),
                            QStringLiteral("Remark")},

@@ -57,7 +57,7 @@ struct SubRecordSettings
     QString title;               // caption, title band and print title
     QString table;               // the member's table; also grid code and report code
     QString keyColumn;           // the table's key, assigned by the database
-    QString orderColumn;         // load order; empty: the key
+    QString orderColumn {};      // load order; empty: the key
     bool modal = false;          // shown modally by its opener
     bool pageSetupTip = false;   // "设置" carries the tip "打印页面设置"
     int helpTopic = 0;

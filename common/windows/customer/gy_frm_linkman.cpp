@@ -27,7 +27,6 @@ gy_FrmLinkMan::gy_FrmLinkMan(LibraryFrame& frame, QWidget* parent)
                              .title = QStringLiteral("联系方式"),
                              .table = QStringLiteral("Gy_Linkman"),
                              .keyColumn = QStringLiteral("LinkmanID"),
-                             .orderColumn = QString(),
                              .modal = true,
                              .pageSetupTip = true,
                              .helpTopic = frame.profile().library == Library::Ordervale ? 331500402 : 331200503},

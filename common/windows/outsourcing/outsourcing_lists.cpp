@@ -160,26 +160,28 @@ void payCurrent(DocumentListWindow& list, OutsourcingDesk desk, const char* righ
     list.requestReload();
 }
 
+// The order's number, work order, firm and its address, item, start and end date: the first
+// cells of the order list and of the line list alike.
+QVector<ListCell> orderHeadCells()
+{
+    return {{"001", "wxsgd"}, {"002", "sgd"},  {"003", "wxdw"}, {"004", "wxdz"},
+            {"005", "yjmc"},  {"006", "ksrq"}, {"007", "jsrq"}};
+}
+
 QVector<ListCell> orderCells()
 {
-    return {{"001", "wxsgd"},
-            {"002", "sgd"},
-            {"003", "wxdw"},
-            {"004", "wxdz"},
-            {"005", "yjmc"},
-            {"006", "ksrq"},
-            {"007", "jsrq"},
-            {"008", "fcrq"},
-            {"009", "wcrq"},
-            {"010", "wcr"},
-            {"011", "jgzje", CK::NumberNotZero},
-            {"013", "jieqing", CK::NumberNotZero},
-            {"015", "Checker"},
-            {"016", "jzr"},
-            {"018", "fcr"},
-            // Unpaid while open, left unpaid once settled.
-            ListCell::custom("012", "Outstanding", [](const QVariant& v) { return v.toString(); }),
-            ListCell::custom("017", "Settled", [](const QVariant& v) { return v.toString(); })};
+    return orderHeadCells()
+        + QVector<ListCell> {{"008", "fcrq"},
+                             {"009", "wcrq"},
+                             {"010", "wcr"},
+                             {"011", "jgzje", CK::NumberNotZero},
+                             {"013", "jieqing", CK::NumberNotZero},
+                             {"015", "Checker"},
+                             {"016", "jzr"},
+                             {"018", "fcr"},
+                             // Unpaid while open, left unpaid once settled.
+                             ListCell::custom("012", "Outstanding", [](const QVariant& v) { return v.toString(); }),
+                             ListCell::custom("017", "Settled", [](const QVariant& v) { return v.toString(); })};
 }
 
 // The condition dialog of an outsourcing list or report: no warehouse (outsourcing orders belong
@@ -238,23 +240,17 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
         o.documentActions = false;
         // The order of the line in the production library's sheet viewer.
         o.doubleClick = [](DocumentListWindow& list) { openCurrentOrder(list, &openOutsourcingSheet); };
-        o.cells = {{"001", "wxsgd"},
-                   {"002", "sgd"},
-                   {"003", "wxdw"},
-                   {"004", "wxdz"},
-                   {"005", "yjmc"},
-                   {"006", "ksrq"},
-                   {"007", "jsrq"},
-                   {"008", "subfcrq"},
-                   {"009", "subwcrq"},
-                   {"010", "subwcr"},
-                   {"015", "Checker"},
-                   {"018", "subfcr"},
-                   {"019", "fcsl", CK::NumberNotZero},
-                   {"020", "shsl", CK::NumberNotZero},
-                   {"021", "bjmc"},
-                   {"022", "xmmc"},
-                   {"023", "xh"}};
+        o.cells = orderHeadCells()
+            + QVector<ListCell> {{"008", "subfcrq"},
+                                 {"009", "subwcrq"},
+                                 {"010", "subwcr"},
+                                 {"015", "Checker"},
+                                 {"018", "subfcr"},
+                                 {"019", "fcsl", CK::NumberNotZero},
+                                 {"020", "shsl", CK::NumberNotZero},
+                                 {"021", "bjmc"},
+                                 {"022", "xmmc"},
+                                 {"023", "xh"}};
         o.colourFields = {QStringLiteral("subwcr"), QStringLiteral("subfcr")};
         o.cellColours = [](const Row& r, QList<QPair<QString, QColor>>& cells) {
             if (!r.string("subwcr").trimmed().isEmpty())
@@ -470,24 +466,16 @@ QueryDialogOptions outsourcingQueryOptions(OutsourcingListKind kind)
 
 MoneyEntryOptions outsourcingPaymentOptions(OutsourcingDesk desk)
 {
-    MoneyEntryOptions o;
+    MoneyEntryOptions o = MoneyEntryOptions::sideOf(MoneyEntryOptions::Side::Paid, QStringLiteral("外协单号"));
     o.objectName = QStringLiteral("frmWXFK");
     o.caption = QStringLiteral("外协付款");
     o.titlePrefix = QStringLiteral("外协单号: ");
-    o.frameCaption = QStringLiteral("付款信息");
+    // The payment's number box keeps the receipt's caption.
     o.numberCaption = QStringLiteral("收款单：");
-    o.dateCaption = QStringLiteral("付款日期：");
-    o.personCaption = QStringLiteral("付款人：");
-    o.dueCaption = QStringLiteral("应付金额：");
-    o.doneCaption = QStringLiteral("已付金额：");
-    o.amountCaption = QStringLiteral("本次实付金额：");
-    o.headings = {QStringLiteral("付款单号"), QStringLiteral("外协单号"), QStringLiteral("本次付款"),
-                  QStringLiteral("付款日期"), QStringLiteral("付款人")};
     if (desk == OutsourcingDesk::Finance) {
         o.remarkCaption = QStringLiteral("说明：");
         o.headings << QStringLiteral("说明");
     }
-    o.saveCaption = QStringLiteral("付款");
     o.previewNumber = [desk](Connection& c) { return PreviewOutsourcingPaymentNumber(c, desk); };
     o.load = [](Connection& c, const QString& order) {
         QVector<MoneyRow> rows;

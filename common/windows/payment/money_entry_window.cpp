@@ -31,6 +31,26 @@ enum ListColumn { kNumber, kDocument, kAmount, kDate, kPerson, kRemark };
 
 }   // namespace
 
+MoneyEntryOptions MoneyEntryOptions::sideOf(Side side, const QString& documentHeading)
+{
+    // Each caption of the receipts beside that of the payments.
+    const bool in = side == Side::Received;
+    MoneyEntryOptions o;
+    o.frameCaption = in ? QStringLiteral("收款信息") : QStringLiteral("付款信息");
+    o.numberCaption = in ? QStringLiteral("收款单：") : QStringLiteral("付款单：");
+    o.dateCaption = in ? QStringLiteral("收款日期：") : QStringLiteral("付款日期：");
+    o.personCaption = in ? QStringLiteral("收款人：") : QStringLiteral("付款人：");
+    o.dueCaption = in ? QStringLiteral("应收金额：") : QStringLiteral("应付金额：");
+    o.doneCaption = in ? QStringLiteral("已收金额：") : QStringLiteral("已付金额：");
+    o.amountCaption = in ? QStringLiteral("本次实收金额：") : QStringLiteral("本次实付金额：");
+    o.saveCaption = in ? QStringLiteral("收款") : QStringLiteral("付款");
+    o.headings = in ? QStringList {QStringLiteral("收款单号"), documentHeading, QStringLiteral("本次收款"),
+                                   QStringLiteral("收款日期"), QStringLiteral("收款人")}
+                    : QStringList {QStringLiteral("付款单号"), documentHeading, QStringLiteral("本次付款"),
+                                   QStringLiteral("付款日期"), QStringLiteral("付款人")};
+    return o;
+}
+
 MoneyEntryWindow::MoneyEntryWindow(LibraryFrame& frame, const MoneyEntryOptions& options, const QString& document,
                                    const QString& due, QWidget* parent)
     : QDialog(parent), frame_(frame), options_(options), document_(document.trimmed())

@@ -3,8 +3,9 @@
 // deleting a row. The receipts of a work order and the payments of a purchase receipt are its
 // configurations: captions, the list's columns and the ledger routines behind it.
 //
-//   qorv::MoneyEntryOptions o = ...;                // captions and the ledger's routines
-//   qorv::MoneyEntryWindow w(frame, o, "RK0001", "1000", list);
+//   auto o = qorv::MoneyEntryOptions::sideOf(qorv::MoneyEntryOptions::Side::Received, "工程单号");
+//   o.objectName = "frmGDJS"; o.caption = "工单结算"; o.load = ...;   // the window and its ledger
+//   qorv::MoneyEntryWindow w(frame, o, "SCD2031060001", "1000", list);
 //   qorv::execModal(w);
 //
 // The number shown is the one the next save would take; the save draws its own under the
@@ -74,6 +75,12 @@ struct MoneyEntryOptions
     std::function<void(LibraryFrame&, const QString& document, const QString& number)> remove;
     // Whether the operator may delete rows (the window shows any refusal itself).
     std::function<bool(LibraryFrame&, QWidget*)> mayDelete;
+
+    // The captions of a window of money received against a document (its receipts) or paid
+    // against it (its payments): the frame, the boxes, the save key and the list's columns, the
+    // document's column headed `documentHeading`. The window names itself and its ledger.
+    enum class Side { Received, Paid };
+    static MoneyEntryOptions sideOf(Side side, const QString& documentHeading);
 };
 
 class MoneyEntryWindow : public QDialog

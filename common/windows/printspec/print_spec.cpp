@@ -1,5 +1,6 @@
 #include "common/windows/printspec/print_spec.h"
 
+#include "common/documents/docstate/column_fields.h"
 #include "common/documents/printspec/print_spec_store.h"
 #include "common/windows/printspec/print_spec_card.h"
 #include "platform/compat/numbers.h"
@@ -29,29 +30,20 @@ QString PrintSpec::printItemCaption() const { return qorv::printItemCaption(item
 
 std::optional<PrintSpec> readPrintSpecification(Connection& conn, const QString& code)
 {
+    using S = PrintSpec;
+    static const ColumnFields<S> fields = {
+        {"NameID", &S::code},           {"YinJianVerName", &S::name},    {"YinJianSizeX", &S::itemX},
+        {"YinJianSizeY", &S::itemY},    {"ZhiDuVersion", &S::paperSize}, {"yzChang", &S::paperLength},
+        {"yzKuan", &S::paperWidth},     {"VersionStr", &S::cutWay},      {"YinZhangVersion", &S::cutCount},
+        {"YinZhangSizeX", &S::cutX},    {"YinZhangSizeY", &S::cutY},     {"YinZhangLianShu", &S::ups},
+        {"YinZhangXGeshu", &S::xCount}, {"YinZhangXSize", &S::xSize},    {"VerApply", &S::appliesTo},
+        {"YinJianKZT", &S::cutDiagram}, {"YinJianLBT", &S::upsDiagram}};
     const RecordSet rs = printSpecRecord(conn, code.trimmed());
     if (rs.isEmpty())
         return std::nullopt;
-    const Row r = rs.first();
-    auto t = [&r](const char* column) { return r.isNull(column) ? QString() : r.value(column).toString().trimmed(); };
+    // The texts trimmed, a NULL one empty (no column is a date); the diagrams' bytes as stored.
     PrintSpec s;
-    s.code = t("NameID");
-    s.name = t("YinJianVerName");
-    s.itemX = t("YinJianSizeX");
-    s.itemY = t("YinJianSizeY");
-    s.paperSize = t("ZhiDuVersion");
-    s.paperLength = t("yzChang");
-    s.paperWidth = t("yzKuan");
-    s.cutWay = t("VersionStr");
-    s.cutCount = t("YinZhangVersion");
-    s.cutX = t("YinZhangSizeX");
-    s.cutY = t("YinZhangSizeY");
-    s.ups = t("YinZhangLianShu");
-    s.xCount = t("YinZhangXGeshu");
-    s.xSize = t("YinZhangXSize");
-    s.appliesTo = t("VerApply");
-    s.cutDiagram = r.value("YinJianKZT").toByteArray();
-    s.upsDiagram = r.value("YinJianLBT").toByteArray();
+    fields.read(rs.first(), s);
     return s;
 }
 

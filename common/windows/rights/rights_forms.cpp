@@ -1140,6 +1140,28 @@ void RightsTreeEditor::Exit()
     close();
 }
 
+QToolBar* RightsTreeEditor::rightsToolBar(const QString& untickAllCaption)
+{
+    auto* bar = new QToolBar(this);
+    SQ = toolAction(bar, QStringLiteral("授权"), [this] { saveRights(); });
+    toolAction(bar, QStringLiteral("全选"), [this] { functions_->setAll(true); });
+    toolAction(bar, untickAllCaption, [this] { functions_->setAll(false); });
+    TC = toolAction(bar, QStringLiteral("退出"), [this] { Exit(); });
+    TC->setToolTip(QStringLiteral("点击或按Ctrl+X退出"));
+    return bar;
+}
+
+void RightsTreeEditor::makeFunctionTree(const QString& rootText, const QString& rootPicture,
+                                        std::function<QVector<FunctionNode>(Connection&, const QString&)> read)
+{
+    functions_ = std::make_unique<FunctionTree>(Trv_Function, rootText, rootPicture);
+    functions_->changed = [this] { SQ->setEnabled(true); };
+    functions_->reload = [this, read = std::move(read)](int depth) {
+        if (!current_.isEmpty())
+            functions_->load(read(ctx_.conn(), current_), depth);
+    };
+}
+
 bool RightsTreeEditor::chooseIn(QTreeWidget* tree, const QString& code,
                                 const std::function<void(QTreeWidgetItem*)>& clicked)
 {
@@ -1160,13 +1182,7 @@ RS_Set_RoleFrm::RS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
     setWindowTitle(QStringLiteral("角色权限设置"));
     resize(1000, 640);
     auto* layout = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    SQ = toolAction(bar, QStringLiteral("授权"), [this] { SaveRoleRights(); });
-    toolAction(bar, QStringLiteral("全选"), [this] { functions_->setAll(true); });
-    toolAction(bar, QStringLiteral("全消"), [this] { functions_->setAll(false); });
-    TC = toolAction(bar, QStringLiteral("退出"), [this] { Exit(); });
-    TC->setToolTip(QStringLiteral("点击或按Ctrl+X退出"));
-    layout->addWidget(bar);
+    layout->addWidget(rightsToolBar(QStringLiteral("全消")));
     auto* split = new QSplitter(this);
     Trv_Role = new QTreeWidget(split);
     Trv_Role->setObjectName(QStringLiteral("Trv_Role"));
@@ -1195,15 +1211,9 @@ RS_Set_RoleFrm::RS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
     layout->addWidget(status);
     connect(Trv_Function, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { S_MR->setText(item->text(0).trimmed()); });
-    functions_ =
-        std::make_unique<FunctionTree>(Trv_Function, QStringLiteral("【系统功能模块】"), QStringLiteral("xttb2"));
-    functions_->changed = [this] { SQ->setEnabled(true); };
-    functions_->reload = [this](int depth) {
-        if (!current_.isEmpty())
-            functions_->load(
-                roleFunctionTree(ctx_.conn(), current_, ctx_.gatevale ? TreeFilter::GatevaleRoles : TreeFilter::InUse),
-                depth);
-    };
+    const TreeFilter filter = ctx_.gatevale ? TreeFilter::GatevaleRoles : TreeFilter::InUse;
+    makeFunctionTree(QStringLiteral("【系统功能模块】"), QStringLiteral("xttb2"),
+                     [filter](Connection& c, const QString& role) { return roleFunctionTree(c, role, filter); });
     connect(Trv_SubRole, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) {
         if (loadingSubs_)
             return;
@@ -1324,12 +1334,7 @@ RS_Set_GroupFrm::RS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent)
     setWindowTitle(QStringLiteral("组权限设置"));
     resize(900, 600);
     auto* layout = new QVBoxLayout(this);
-    auto* bar = new QToolBar(this);
-    SQ = toolAction(bar, QStringLiteral("授权"), [this] { SaveGroupFunctions(); });
-    toolAction(bar, QStringLiteral("全选"), [this] { functions_->setAll(true); });
-    toolAction(bar, QStringLiteral("全销"), [this] { functions_->setAll(false); });
-    TC = toolAction(bar, QStringLiteral("退出"), [this] { Exit(); });
-    TC->setToolTip(QStringLiteral("点击或按Ctrl+X退出"));
+    QToolBar* bar = rightsToolBar(QStringLiteral("全销"));
     Txt_CurrentGroup = new QLineEdit(bar);
     Txt_CurrentGroup->setReadOnly(true);
     Txt_CurrentGroup->setFrame(false);
@@ -1349,12 +1354,7 @@ RS_Set_GroupFrm::RS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent)
     // upper bound winning on a narrow window).
     setMinimumHeight(twipsToPixels(2000));
     keepSplitterWithin(*split, twipsToPixels(1000), twipsToPixels(1500), true);
-    functions_ = std::make_unique<FunctionTree>(Trv_Function, QStringLiteral("【Pramblet】"));
-    functions_->changed = [this] { SQ->setEnabled(true); };
-    functions_->reload = [this](int depth) {
-        if (!current_.isEmpty())
-            functions_->load(groupFunctionTree(ctx_.conn(), current_), depth);
-    };
+    makeFunctionTree(QStringLiteral("【Pramblet】"), QString(), &groupFunctionTree);
     connect(Trv_Group, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* i) { groupClicked(i); });
 
     auto* root = new QTreeWidgetItem(Trv_Group, {QStringLiteral("权限组")});

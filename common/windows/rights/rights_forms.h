@@ -309,6 +309,14 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     // Hands the node of `tree` whose code (user data) is `code` to `clicked`; false when none.
     static bool chooseIn(QTreeWidget* tree, const QString& code, const std::function<void(QTreeWidgetItem*)>& clicked);
+    // The editor's toolbar: "授权" (SQ) saves the rights, "全选" and `untickAllCaption` tick and
+    // untick every function, "退出" (TC) leaves.
+    QToolBar* rightsToolBar(const QString& untickAllCaption);
+    // The function tree over Trv_Function, its root `rootText` with `rootPicture`: a change
+    // enables "授权", a reload shows the tree `read` gives for the current holder (none while
+    // there is none).
+    void makeFunctionTree(const QString& rootText, const QString& rootPicture,
+                          std::function<QVector<FunctionNode>(Connection&, const QString& holder)> read);
 
     RightsContext ctx_;
     std::unique_ptr<FunctionTree> functions_;

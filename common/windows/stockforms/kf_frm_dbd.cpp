@@ -147,18 +147,14 @@ StockLineRules transferRules()
 
 StockFormOptions KF_FrmDBD::transferOptions()
 {
-    StockFormOptions o =
-        ownTableStockOptions(transferBillCode, QStringLiteral("Kf_DBD_edit"), QStringLiteral("Kf_DBD_check"),
-                             QStringLiteral("KF_V_DBD"), QStringLiteral("MoveMainID"));
     // The transfers of the login date.
-    o.entryIdQuery = QStringLiteral("SELECT MoveMainID FROM KF_MoveMain WHERE BillDate = ? ORDER BY MoveMainID");
-    o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
-    o.stockLines = false;
-    o.requiredHeaderBoxes = true;
+    StockFormOptions o = ownTableDayStockOptions(transferBillCode, QStringLiteral("Kf_DBD_edit"),
+                                                 QStringLiteral("Kf_DBD_check"), QStringLiteral("KF_V_DBD"),
+                                                 QStringLiteral("MoveMainID"), QStringLiteral("KF_MoveMain"));
+    o.keyTips.insert(QStringLiteral("dy"), QStringLiteral("点击或按Ctrl+P打印 "));
     o.boxColumns = {{RemarkBox, QStringLiteral("KF_MoveMain"), QStringLiteral("Remark")}};
     o.numberBox = NumberBox;
     o.dateBox = DateBox;
-    o.dateEmptyMessage = QStringLiteral("单据日期不能为空!");
     o.makerBox = MakerBox;
     o.auditorBox = AuditorBox;
     o.firstBox = DateBox;
@@ -166,7 +162,6 @@ StockFormOptions KF_FrmDBD::transferOptions()
     o.projectBox = ProjectBox;
     o.warehouseBox = WhOutBox;   // the lines' stock is the outgoing warehouse's
     o.warehouseBeforeTyping = true;
-    o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     o.stockColumns = {AreaOutCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, AssiUnitFlag, GradeCode};
     // Quantity "008", price "010", amount "012", plan price "009", plan amount "011".
     o.lineKeys.quantity = key("008");
@@ -174,10 +169,8 @@ StockFormOptions KF_FrmDBD::transferOptions()
     o.lineKeys.amount = key("012");
     o.lineKeys.planPrice = key("009");
     o.lineKeys.planAmount = key("011");
-    o.materialExpiryKey.clear();   // a material taken leaves the expiry date alone
     // A cell's lookup lists what the outgoing warehouse holds; the batches start from the line's
     // material, the auxiliary units are the material's.
-    o.narrowCellLookups = true;
     o.cellWarehouseBoxes = {{key("006"), WhInBox}};   // the incoming goods area is the incoming warehouse's
     o.batchLookup = QStringLiteral("KF_BatchHelp");
     return o;

@@ -89,23 +89,17 @@ StockLineRules requestRules()
 
 StockFormOptions KF_FrmIssueApply::requestOptions()
 {
-    StockFormOptions o = ownTableStockOptions(issueRequestBillCode, QStringLiteral("KF_IssueApply_edit"),
-                                              QStringLiteral("KF_IssueApply_check"), QStringLiteral("KF_V_IssueApply"),
-                                              QStringLiteral("IssueMainId"));
     // The requests of the login date.
-    o.entryIdQuery = QStringLiteral("SELECT IssueMainId FROM Kf_IssueMain WHERE BillDate = ? ORDER BY IssueMainId");
-    o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
-    o.stockLines = false;
-    o.requiredHeaderBoxes = true;
+    StockFormOptions o = ownTableDayStockOptions(
+        issueRequestBillCode, QStringLiteral("KF_IssueApply_edit"), QStringLiteral("KF_IssueApply_check"),
+        QStringLiteral("KF_V_IssueApply"), QStringLiteral("IssueMainId"), QStringLiteral("Kf_IssueMain"));
     o.numberBox = NumberBox;
     o.dateBox = DateBox;
-    o.dateEmptyMessage = QStringLiteral("单据日期不能为空!");
     o.makerBox = MakerBox;
     o.auditorBox = AuditorBox;
     o.firstBox = WarehouseBox;
     o.projectBox = ProjectBox;
     o.warehouseBox = WarehouseBox;
-    o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     o.stockColumns = {-1, -1, -1, AssiUnitCode, AssiUnitFlag, -1};
     o.lineKeys.quantity = key("005");
     o.lineKeys.price = key("006");
@@ -115,10 +109,8 @@ StockFormOptions KF_FrmIssueApply::requestOptions()
     o.lineKeys.rate1 = key("012");
     o.lineKeys.rate2 = key("013");
     o.lineKeys.planPrice = o.lineKeys.planAmount = QString();
-    o.materialExpiryKey.clear();   // a request has no expiry date
-    // A cell's lookup lists what the request's warehouse may take; the auxiliary units those of
-    // the line's material.
-    o.narrowCellLookups = true;
+    // A request has no expiry date; a cell's lookup lists what the request's warehouse may take,
+    // the auxiliary units those of the line's material.
     // The amount lasts; a price typed without a quantity waits for it.
     o.lineAmounts.priceDroppedWithoutQuantity = false;
     o.lineAmounts.amountLasts = true;

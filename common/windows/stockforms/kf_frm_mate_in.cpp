@@ -50,7 +50,7 @@ StockStoreFormKind MaterialReceiptForm::receiptKind(const StockPolicy& policy, c
     k.map = map;
     k.lineFields = kLines;
     StockFormOptions& o = k.options;
-    o = storeOptions(policy.billCode, true);
+    o = storeOptions(policy.billCode, true, map);
     o.designCode = designCode;
     o.entryIdQuery = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE BillCode = ? AND BillDate = ? "
                                     "ORDER BY InOutMainID");
@@ -64,13 +64,6 @@ StockStoreFormKind MaterialReceiptForm::receiptKind(const StockPolicy& policy, c
     o.currentStockMenu = false;
     o.warehouseFirst = false;
     o.warehouseBeforeGrid = false;
-    o.warehouseBox = map.warehouse;
-    o.numberBox = map.number;
-    o.dateBox = map.date;
-    o.firstBox = map.date;
-    o.makerBox = map.maker;
-    o.auditorBox = map.auditor;
-    o.projectBox = map.project;
     o.enterLimit = 7;
     o.baseData = {stockneeds::anyWarehouse(), stockneeds::units(), stockneeds::materials()};
     o.lineKeys = {};

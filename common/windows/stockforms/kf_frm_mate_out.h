@@ -23,17 +23,10 @@ class KF_FrmMateOut : public StockStoreForm
 {
     Q_OBJECT
 public:
-    // Code and flag columns at fixed grid positions.
-    enum CodeColumn {
-        AreaCode = 1,
-        BatchFlag = 2,
-        ShelfLifeFlag = 3,
-        AssiUnitCode = 4,
-        LineProject = 5,
-        CostObject = 6,
-        AssiUnitFlag = 7,
-        GradeCode = 9
-    };
+    // Code and flag columns at fixed grid positions: the store's (area, batch and shelf-life
+    // flags, auxiliary unit, grade), but the line's project and cost object before the
+    // auxiliary-unit flag, which moves to column 7.
+    enum IssueColumn { LineProject = 5, CostObject = 6, AssiUnitFlag = 7 };
 
     explicit KF_FrmMateOut(LibraryFrame& frame, QWidget* parent = nullptr);
 

@@ -149,6 +149,7 @@ StockFormOptions KF_FrmPDD::countOptions()
     o.warehouseBox = WarehouseBox;
     o.dateBox = DateBox;
     o.dateEmptyMessage = QStringLiteral("盘点日期不能为空!");
+    o.keyTips.insert(QStringLiteral("bc"), QStringLiteral("点击或按F6保存 "));
     o.stockColumns = {AreaCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, -1, GradeCode};
     // The counted quantity "008", the difference's amount "013" and plan amount "012", the
     // auxiliary unit "014" with its rates "015" and "019"; an emptied unit empties the auxiliary
@@ -489,13 +490,21 @@ FormAnswer KF_FrmPDD::countAnswer()
     return how;
 }
 
-bool KF_FrmPDD::changeDone(const StockOutcome& r, const QString& done)
+bool KF_FrmPDD::countKeyAllowed(const QString& rightKey)
+{
+    return frame().CheckFunctionRight(rightKey, frame().login().OperatorCode, 1, true, true) && documentId() != 0;
+}
+
+void KF_FrmPDD::countChanged(const StockOutcome& r, const QString& done, bool changed)
 {
     if (!changeAnswered(outcomeAnswer(*this, r, documentId(), countAnswer())))
-        return false;
+        return;
     if (!done.isEmpty())
         frame().ShowMsg(done, kMsgOk, kIconInformation, this);
-    return true;
+    if (changed)
+        setDocumentChanged();
+    showSaved(documentId());
+    SetToolbarState(QStringLiteral("10"));
 }
 
 // ------------------------------------------------------------------ save and delete
@@ -674,21 +683,14 @@ void KF_FrmPDD::PrintCountSheet()
 
 void KF_FrmPDD::ActivateCount()
 {
-    if (!frame().CheckFunctionRight(formOptions().editRightKey, frame().login().OperatorCode, 1, true, true))
+    if (!countKeyAllowed(formOptions().editRightKey) || !warehouseChosen(true))
         return;
-    if (documentId() == 0 || !warehouseChosen(true))
-        return;
-    if (!changeDone(activateStockCount(connection(), documentId(), context()), {}))
-        return;
-    showSaved(documentId());
-    SetToolbarState(QStringLiteral("10"));
+    countChanged(activateStockCount(connection(), documentId(), context()), {}, false);
 }
 
 void KF_FrmPDD::PostCount()
 {
-    if (!frame().CheckFunctionRight(formOptions().checkRightKey, frame().login().OperatorCode, 1, true, true))
-        return;
-    if (documentId() == 0)
+    if (!countKeyAllowed(formOptions().checkRightKey))
         return;
     bar_->setRange(0, 100);
     bar_->setValue(0);
@@ -710,18 +712,12 @@ void KF_FrmPDD::PostCount()
     }
     QApplication::restoreOverrideCursor();
     bar_->hide();
-    if (!changeDone(r, QStringLiteral("记帐成功!")))
-        return;
-    setDocumentChanged();
-    showSaved(documentId());
-    SetToolbarState(QStringLiteral("10"));
+    countChanged(r, QStringLiteral("记帐成功!"), true);
 }
 
 void KF_FrmPDD::UndoCountPosting()
 {
-    if (!frame().CheckFunctionRight(formOptions().checkRightKey, frame().login().OperatorCode, 1, true, true))
-        return;
-    if (documentId() == 0)
+    if (!countKeyAllowed(formOptions().checkRightKey))
         return;
     StockOutcome r;
     try {
@@ -732,11 +728,7 @@ void KF_FrmPDD::UndoCountPosting()
                         kMsgOk, kIconError, this);
         return;
     }
-    if (!changeDone(r, QStringLiteral("恢复记帐成功!")))
-        return;
-    setDocumentChanged();
-    showSaved(documentId());
-    SetToolbarState(QStringLiteral("10"));
+    countChanged(r, QStringLiteral("恢复记帐成功!"), true);
 }
 
 // ------------------------------------------------------------------ line checks

@@ -88,9 +88,13 @@ private:
     void putLines(const QVector<StockLine>& lines);
     CountContext context() const;
     static FormAnswer countAnswer();
-    // The outcome of an activation, posting or its undoing answered as a change of the count's
-    // state, then `done` said (none when empty); false when it was refused or failed.
-    bool changeDone(const StockOutcome& outcome, const QString& done);
+    // Whether the activation, the posting or its undoing may run: the operator has `rightKey`
+    // and a stored count is shown.
+    bool countKeyAllowed(const QString& rightKey);
+    // The outcome of such a key answered as a change of the count's state, then `done` said
+    // (none when empty); a change done shows the count again as stored with its keys in state
+    // "10", first marked as changed where `changed` says so.
+    void countChanged(const StockOutcome& outcome, const QString& done, bool changed);
     void setActivation(bool offered, bool marked);
 
     QLabel* mark_ = nullptr;

@@ -120,9 +120,16 @@ StockStoreFormKind KF_FrmSellOut::sellOutKind()
     o = storeOptions(finishedGoodsIssueBillCode, false, m);
     o.editRightKey = QStringLiteral("Kf_SellOut_edit");
     o.checkRightKey = QStringLiteral("Kf_SellOut_check");
+    o.keyTips = DocumentFormOptions::shortcutTips();
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.InOutMainID FROM Kf_V_SellOut a WHERE %1 ORDER BY a.InOutMainID");
     o.batchLookup = QStringLiteral("KF_BatchHelp");
     o.dateEmptyMessage = QStringLiteral("出库日期不能为空!");
+    // The current-stock query names warehouse, area and product a line each, two blanks after
+    // each colon, and counts the stock without a work order.
+    o.currentStockWords = {.partGap = QStringLiteral("  "),
+                           .partEnd = QStringLiteral("\r\n"),
+                           .stockGap = QStringLiteral("  "),
+                           .lineBatch = false};
     o.formKeys = {{QStringLiteral("creat"), QStringLiteral("生成"), {}}};
     o.firstBox = NoteBox;
     o.lineKeys.quantity = QStringLiteral("011");

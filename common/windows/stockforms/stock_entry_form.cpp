@@ -89,6 +89,23 @@ StockFormOptions ownTableStockOptions(const QString& billCode, const QString& ed
     o.redBlue = false;
     o.baseData = {stockneeds::anyWarehouse(), stockneeds::units(), stockneeds::materials()};
     o.saveFailed = saveFailedText;
+    o.keyTips = DocumentFormOptions::shortcutTips();
+    return o;
+}
+
+StockFormOptions ownTableDayStockOptions(const QString& billCode, const QString& editRightKey,
+                                         const QString& checkRightKey, const QString& view, const QString& idColumn,
+                                         const QString& mainTable)
+{
+    StockFormOptions o = ownTableStockOptions(billCode, editRightKey, checkRightKey, view, idColumn);
+    o.entryIdQuery = QStringLiteral("SELECT %1 FROM %2 WHERE BillDate = ? ORDER BY %1").arg(idColumn, mainTable);
+    o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
+    o.stockLines = false;
+    o.requiredHeaderBoxes = true;
+    o.dateEmptyMessage = QStringLiteral("单据日期不能为空!");
+    o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
+    o.materialExpiryKey.clear();
+    o.narrowCellLookups = true;
     return o;
 }
 
@@ -170,30 +187,17 @@ void StockEntryForm::recomputeLine(int row, const QString& edited)
     RecalcLineAmounts(edited, cells, frame().numbers(), stockOptions_.lineKeys, stockOptions_.lineAmounts);
 }
 
-StockEntryForm::StockFormContext StockEntryForm::stockFormContext(const QString& planKey, const QString& areaKey)
-{
-    StockFormContext c;
-    c.options = frame().stockOptions();
-    c.operatorName = frame().login().OperatorName;
-    c.accYear = frame().login().AccYear;
-    c.accPeriod = frame().login().Period;
-    const int areaCol = areaKey.isEmpty() ? -1 : lines().findColumn(areaKey);
-    c.areaShown = areaCol >= 0 && !lines().colHidden(areaCol);
-    const int planCol = lines().findColumn(planKey);
-    c.planShown = planCol >= 0 && !lines().colHidden(planCol);
-    return c;
-}
-
 StockContext StockEntryForm::stockContext(const QString& planKey, const QString& areaKey)
 {
-    const StockFormContext c = stockFormContext(planKey, areaKey);
     StockContext ctx;
-    ctx.options = c.options;
-    ctx.operatorName = c.operatorName;
-    ctx.accYear = c.accYear;
-    ctx.accPeriod = c.accPeriod;
-    ctx.areaColumnShown = c.areaShown;
-    ctx.planColumnsShown = c.planShown;
+    ctx.options = frame().stockOptions();
+    ctx.operatorName = frame().login().OperatorName;
+    ctx.accYear = frame().login().AccYear;
+    ctx.accPeriod = frame().login().Period;
+    const int areaCol = areaKey.isEmpty() ? -1 : lines().findColumn(areaKey);
+    ctx.areaColumnShown = areaCol >= 0 && !lines().colHidden(areaCol);
+    const int planCol = lines().findColumn(planKey);
+    ctx.planColumnsShown = planCol >= 0 && !lines().colHidden(planCol);
     return ctx;
 }
 
@@ -490,14 +494,14 @@ std::optional<CellRefusal> StockEntryForm::gradeMissing(int row, const QString& 
     return std::nullopt;
 }
 
-bool StockEntryForm::lineStock(int row, double quantity, double& stock, bool withAssiUnit)
+bool StockEntryForm::lineStock(int row, double quantity, double& stock, bool withAssiUnit, bool withBatch)
 {
     const LineGrid& grid = lines();
     const StockOptions& o = frame().stockOptions();
     LineStockKey k {warehouseCode(),
                     cell(row, QStringLiteral("001")).trimmed(),
                     grid.textMatrix(row, stockOptions_.stockColumns.areaCode).trimmed(),
-                    cell(row, QStringLiteral("006")).trimmed(),
+                    withBatch ? cell(row, QStringLiteral("006")).trimmed() : QString(),
                     withAssiUnit ? grid.textMatrix(row, stockOptions_.stockColumns.assiUnitCode).trimmed() : QString(),
                     grid.textMatrix(row, stockOptions_.stockColumns.gradeCode).trimmed(),
                     header().tag(formOptions().projectBox).trimmed()};
@@ -526,23 +530,27 @@ void StockEntryForm::ShowCurrentStock()
     const QString material = cell(row, QStringLiteral("001")).trimmed();
     const QString materialName = cell(row, QStringLiteral("002")).trimmed();
     const QString area = grid.textMatrix(row, stockOptions_.stockColumns.areaCode).trimmed();
-    const QString batch = cell(row, QStringLiteral("006")).trimmed();
+    const StockFormOptions::CurrentStockWords& words = stockOptions_.currentStockWords;
+    const QString batch = words.lineBatch ? cell(row, QStringLiteral("006")).trimmed() : QString();
     QString prefix;
+    const auto part = [&](const QString& caption, const QString& name) {
+        prefix += caption + words.partGap + name + words.partEnd;
+    };
     if (!wh.isEmpty())
-        prefix += QStringLiteral("仓库:") + header().text(formOptions().warehouseBox).trimmed() + QStringLiteral(",");
+        part(QStringLiteral("仓库:"), header().text(formOptions().warehouseBox).trimmed());
     if (!area.isEmpty())
-        prefix += QStringLiteral("货区:") + cell(row, QStringLiteral("005")).trimmed() + QStringLiteral(",");
+        part(QStringLiteral("货区:"), cell(row, QStringLiteral("005")).trimmed());
     if (!batch.isEmpty())
-        prefix += QStringLiteral("批次:") + batch + QStringLiteral(",");
+        part(QStringLiteral("批次:"), batch);
     if (!materialName.isEmpty())
-        prefix += QStringLiteral("物料:") + materialName + QStringLiteral(",");
+        part(QStringLiteral("物料:"), materialName);
     QString message;
     if (wh.isEmpty() || material.isEmpty()) {
         message = QStringLiteral("输入信息不全,无法统计现存量!");
     } else {
         double stock = 0;
-        lineStock(row, 0, stock);
-        message = prefix + QStringLiteral("现存量为:") + numberText(stock);
+        lineStock(row, 0, stock, true, words.lineBatch);
+        message = prefix + QStringLiteral("现存量为:") + words.stockGap + numberText(stock);
     }
     frame().ShowMsg(message, kMsgOk, kIconInformation, this);
 }

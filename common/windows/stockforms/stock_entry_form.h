@@ -76,6 +76,18 @@ struct StockFormOptions : DocumentFormOptions
     QString materialExpiryKey = QStringLiteral("010");
     // The line grid's context menu "库存管理系统" with "查询现存量" (ShowCurrentStock).
     bool currentStockMenu = false;
+    // How that query words its answer: the parts "仓库:", "货区:", "批次:" and "物料:" take
+    // `partGap` after the colon and end with `partEnd`, "现存量为:" takes `stockGap` before the
+    // figure. Without `lineBatch` the query leaves the line's batch out, its part too: while
+    // batches are kept only the stock without a batch number counts.
+    struct CurrentStockWords
+    {
+        QString partGap;
+        QString partEnd = QStringLiteral(",");
+        QString stockGap;
+        bool lineBatch = true;
+    };
+    CurrentStockWords currentStockWords;
     // The batch lookup opens with the line's material (materialKey) as its start text (empty: no
     // such lookup). Only where the cell lookups are narrowed (narrowCellLookups).
     QString batchLookup;
@@ -98,6 +110,14 @@ DocumentFormOptions::BaseDataNeed units();
 // failure text.
 StockFormOptions ownTableStockOptions(const QString& billCode, const QString& editRightKey,
                                       const QString& checkRightKey, const QString& view, const QString& idColumn);
+// The same for a document whose lines take their stock from a warehouse of its header without
+// holding the stock cells (the transfer, the issue request): it opens on the documents of the
+// login date (the ids of `mainTable` by BillDate), asks for every header box, says its own words
+// for an empty date and a failed delete, a material taken leaves the expiry date alone and the
+// cells' lookups are narrowed to the warehouse and the line's material.
+StockFormOptions ownTableDayStockOptions(const QString& billCode, const QString& editRightKey,
+                                         const QString& checkRightKey, const QString& view, const QString& idColumn,
+                                         const QString& mainTable);
 
 // The document's warehouse as Gy_Warehouse keeps it (found: it has a row).
 struct WarehouseRecord
@@ -356,18 +376,9 @@ protected:
     bool otherColumnsHold(int row);
     // The line's amounts after cell `edited` was accepted, by the form's line keys.
     void recomputeLine(int row, const QString& edited);
-    // What a stock document's operations take from the login and the grid: the warehouse
-    // options, the operator and the period; whether the area column `areaKey` and the plan
-    // amount column `planKey` are shown.
-    struct StockFormContext
-    {
-        StockOptions options;
-        QString operatorName;
-        int accYear = 0, accPeriod = 0;
-        bool areaShown = false, planShown = false;
-    };
-    StockFormContext stockFormContext(const QString& planKey, const QString& areaKey = QStringLiteral("005"));
-    // The same as the store's context of the document's operations.
+    // The store's context of the document's operations, from the login and the grid: the
+    // warehouse options, the operator and the period; whether the area column `areaKey` and the
+    // plan amount column `planKey` are shown.
     StockContext stockContext(const QString& planKey, const QString& areaKey = QStringLiteral("005"));
 
     // --- a stored document shown ---------------------------------------------------------
@@ -444,9 +455,9 @@ protected:
     // The line of a material kept by grade needs its grade in cell `gradeKey`.
     std::optional<CellRefusal> gradeMissing(int row, const QString& gradeKey);
     // The stock of line `row`'s position in the warehouse (its material,
-    // area, batch, auxiliary unit unless left out, grade, and the project),
+    // area, batch and auxiliary unit unless left out, grade, and the project),
     // into `stock`; true when it covers `quantity`.
-    bool lineStock(int row, double quantity, double& stock, bool withAssiUnit = true);
+    bool lineStock(int row, double quantity, double& stock, bool withAssiUnit = true, bool withBatch = true);
     // The stock-level warnings of line `row` moving `quantity` (direction 1:
     // into stock), when the stock options ask for them.
     void warnStockLevel(int row, double quantity, int direction, qint64 documentId);

@@ -101,10 +101,8 @@ OrderPickerOptions OrderPickerOptions::workOrders()
     o.numberLabel = QStringLiteral("工单编号:");
     o.salesmanLabel = QStringLiteral("业务员:");
     o.makerHelp = QStringLiteral("kf_CzyHelp");
-    o.tagCodes = true;
     o.rowLimit = 10000;
     o.deliveryState = true;
-    o.sortByTitle = true;
     o.hiddenColumns = {QStringLiteral("008"), QStringLiteral("009"), QStringLiteral("010"), QStringLiteral("011"),
                        QStringLiteral("019")};
     return o;
@@ -121,35 +119,42 @@ OrderPickerOptions OrderPickerOptions::salesOrders()
     o.salesmanLabel = QStringLiteral("销售员:");
     o.makerHelp = QStringLiteral("gy_person");
     o.tagCodes = false;
-    o.rowLimit = 0;
     o.datesFromLogin = true;
     o.paintUsed = true;
     o.sortByTitle = false;
     return o;
 }
 
-OrderPickerOptions OrderPickerOptions::financeWorkOrders()
+namespace {
+
+// The work order pick list from the login date, its quantities summed, without the delivery
+// state and the sorting by the titles.
+OrderPickerOptions summedWorkOrders()
 {
-    OrderPickerOptions o = workOrders();
-    o.salesmanLabel = QStringLiteral("经办人:");
+    OrderPickerOptions o = OrderPickerOptions::workOrders();
     o.datesFromLogin = true;
     o.deliveryState = false;
     o.sortByTitle = false;
-    o.auditedOnly = false;
     o.quantitySum = true;
+    return o;
+}
+
+}   // namespace
+
+OrderPickerOptions OrderPickerOptions::financeWorkOrders()
+{
+    OrderPickerOptions o = summedWorkOrders();
+    o.salesmanLabel = QStringLiteral("经办人:");
+    o.auditedOnly = false;
     o.hiddenColumns << QStringLiteral("014");
     return o;
 }
 
 OrderPickerOptions OrderPickerOptions::productionWorkOrders()
 {
-    OrderPickerOptions o = workOrders();
+    OrderPickerOptions o = summedWorkOrders();
     o.objectName = QStringLiteral("frmGDSLCXTY");
-    o.datesFromLogin = true;
-    o.deliveryState = false;
     o.salesOrderColumn = true;
-    o.sortByTitle = false;
-    o.quantitySum = true;
     o.viewOnDoubleClick = true;
     o.viewer = WorkOrderViewerOptions::production();
     o.hiddenColumns = {QStringLiteral("008"), QStringLiteral("009"), QStringLiteral("010"), QStringLiteral("011"),
@@ -160,7 +165,6 @@ OrderPickerOptions OrderPickerOptions::productionWorkOrders()
 OrderPickerOptions OrderPickerOptions::materialCardWorkOrders()
 {
     OrderPickerOptions o = productionWorkOrders();
-    o.objectName = QStringLiteral("frmGDSLCXTY");
     o.rowLimit = 0;
     o.auditedOnly = false;
     o.datesFromLogin = false;

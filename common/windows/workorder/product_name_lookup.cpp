@@ -124,6 +124,8 @@ bool frmGDYCPMCCX::load(QString* why)
         const RecordSet def = LookupGridDefinition(*conn_, kHelpCode);
         if (def.isEmpty())
             throw DbError(DbError::Other, QStringLiteral("no lookup definition ") + kHelpCode);
+        // With its definition found the caption takes its blanks: one before, three after.
+        setWindowTitle(QStringLiteral(" 产品名称查询   "));
         gridCode_ = trimmedText(def.first(), "grid_code");
         codeKey_ = trimmedText(def.first(), "code_field");
         nameKey_ = trimmedText(def.first(), "name_field");

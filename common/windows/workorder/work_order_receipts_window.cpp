@@ -15,20 +15,10 @@ namespace {
 
 MoneyEntryOptions receiptOptions(const QString& receivable)
 {
-    MoneyEntryOptions o;
+    MoneyEntryOptions o = MoneyEntryOptions::sideOf(MoneyEntryOptions::Side::Received, QStringLiteral("工程单号"));
     o.objectName = QStringLiteral("frmGDJS");
     o.caption = QStringLiteral("工单结算");
     o.titlePrefix = QStringLiteral("工单号: ");
-    o.frameCaption = QStringLiteral("收款信息");
-    o.numberCaption = QStringLiteral("收款单：");
-    o.dateCaption = QStringLiteral("收款日期：");
-    o.personCaption = QStringLiteral("收款人：");
-    o.dueCaption = QStringLiteral("应收金额：");
-    o.doneCaption = QStringLiteral("已收金额：");
-    o.amountCaption = QStringLiteral("本次实收金额：");
-    o.headings = {QStringLiteral("收款单号"), QStringLiteral("工程单号"), QStringLiteral("本次收款"),
-                  QStringLiteral("收款日期"), QStringLiteral("收款人")};
-    o.saveCaption = QStringLiteral("收款");
     o.previewNumber = [](Connection& c) { return NextReceiptNumber(c); };
     o.load = [](Connection& c, const QString& number) {
         QVector<MoneyRow> rows;

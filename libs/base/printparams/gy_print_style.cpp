@@ -31,8 +31,7 @@ MasterDataSettings kindSettings(const BaseSetSettings& p)
     MasterDataSettings s = parameterSettings();
     s.formKey = p.key;
     takeBaseSet(s, p);
-    s.listSql = QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, code);
-    s.recordSql = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, code);
+    s.useTable(table, code, name);
     s.listColumns = {{"001", code}, {"002", name}, {"003", "printStyle"}, {"004", "beizhu"}};
     s.cardFields = {{0, code}, {1, name}, {2, "beizhu"}};
     s.ownChecksFirst = true;   // the major class before the boxes' checks

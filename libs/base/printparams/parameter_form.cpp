@@ -11,18 +11,13 @@ namespace qorv::rootvale {
 MasterDataSettings parameterSettings()
 {
     MasterDataSettings s;
-    s.lastTabIndex = 10;
     s.checkOnLeave = false;
     return s;
 }
 
 void useClassTable(MasterDataSettings& s, const QString& table)
 {
-    s.table = table;
-    s.codeColumn = QStringLiteral("InOutClassCode");
-    s.nameColumn = QStringLiteral("InOutClassName");
-    s.listSql = QStringLiteral("SELECT * FROM %1 ORDER BY InOutClassCode").arg(table);
-    s.recordSql = QStringLiteral("SELECT * FROM %1 WHERE InOutClassCode = ?").arg(table);
+    s.useTable(table, QStringLiteral("InOutClassCode"), QStringLiteral("InOutClassName"));
     s.listColumns = {{"001", "InOutClassCode"}, {"002", "InOutClassName"}};
     s.cardFields = {{0, "InOutClassCode"}, {1, "InOutClassName"}};
     s.inUseProbe = true;

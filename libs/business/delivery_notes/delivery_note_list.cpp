@@ -38,14 +38,9 @@ QString workOrderShippedText(Connection& conn, const QString& order)
 
 DocumentListOptions deliveryNoteListOptions()
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("发货单列表");
-    o.gridCode = QStringLiteral("Xs_C_ConsignList");
-    o.editRight = QStringLiteral("ywgl_fhEDIT");
-    o.view = QStringLiteral("YW_V_ConsignBill");
-    o.idColumn = QStringLiteral("ConsignBillMainID");
+    DocumentListOptions o = documentListOptions({"发货单列表", "Xs_C_ConsignList", "ywgl_fhEDIT", "YW_V_ConsignBill",
+                                                 "ConsignBillMainID", "ConsignBillMainID, consignbillsubid"});
     o.baseCondition = QStringLiteral("billtype = 0");
-    o.orderBy = QStringLiteral("ConsignBillMainID, consignbillsubid");
     o.rowCapFromLogin = true;
     o.cells = {{"001", "ConsignDate", CK::Date},
                {"002", "ConsignCode"},

@@ -55,10 +55,8 @@ void changeState(DocumentListWindow& list, const QString& right, bool audit)
 
 DocumentListOptions salesOrderListOptions()
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("销售订单查询");
+    DocumentListOptions o = documentListOptions({"销售订单查询", "Gy_xsddcxList", "", "YW_xsdd", "ID", "scdh"});
     o.printTitle = QStringLiteral("销售订单信息列表");
-    o.gridCode = QStringLiteral("Gy_xsddcxList");
     o.reportCode = QStringLiteral("ywgl_gddybz");
     o.editRight = SalesOrderRights::Delete;
     o.newRight = SalesOrderRights::New;
@@ -72,9 +70,6 @@ DocumentListOptions salesOrderListOptions()
     o.reloadAfterDelete = true;
     // No order found: no count either.
     o.countOnlyRows = true;
-    o.view = QStringLiteral("YW_xsdd");
-    o.idColumn = QStringLiteral("ID");
-    o.orderBy = QStringLiteral("scdh");
     o.maxRows = 10000;
     const auto number = [](const Row& r, const char* field) { return Val(r.string(field).trimmed()); };
     const auto amount = [number](const char* field) {
@@ -169,10 +164,8 @@ DocumentListOptions salesOrderListOptions()
                      QStringLiteral("fh")};
     o.doubleClick = [](DocumentListWindow& l) { l.OpenSelected(); };
     o.existsSql = QStringLiteral("SELECT ID FROM YW_xsdd WHERE ID = ?");
-    o.goneText = QStringLiteral("可能原因：\r\n①该销售订单不存在。\r\n②该销售订单已被删除。");
-    o.refreshText = QStringLiteral("销售订单发生变化,是否刷新销售订单列表?");
-    o.deleteAskText = QStringLiteral("请确认是否删除当前销售订单?");
-    o.deleteFailedText = QStringLiteral("删除销售订单过程中出现未知错误,程序自动恢复删除前状态!");
+    o.setTexts("可能原因：\r\n①该销售订单不存在。\r\n②该销售订单已被删除。", "销售订单发生变化,是否刷新销售订单列表?",
+               "请确认是否删除当前销售订单?", "删除销售订单过程中出现未知错误,程序自动恢复删除前状态!");
     o.openEntry = [](LibraryFrame& frame, const ListOpening& at, QWidget* parent) {
         const QString number = at.mode == QLatin1String("2") ? orderNumberOf(frame.connection(), at.id) : QString();
         auto form = std::make_unique<FrmGongDan>(frame, at.mode, number, parent, WorkOrderFormOptions::salesOrders());
@@ -194,9 +187,7 @@ DocumentListOptions salesOrderListOptions()
 
 QueryDialogOptions salesOrderQueryOptions()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("销售订单查询条件");
-    o.textGroup = QStringLiteral("frmXSDDCXTJ");
+    QueryDialogOptions o = queryDialogOptions("销售订单查询条件", "frmXSDDCXTJ");
     // The order reference (box 9) is not offered: its condition never applies.
     o.rows = {{"开单日期:", 0, 1}, {"订单编号:", 2}, {"业 务 员:", 3}, {"制 单 人:", 4},
               {"产品名称:", 5},    {"客户名称:", 6}, {"产品编号:", 7}, {"联 系 人:", 8}};

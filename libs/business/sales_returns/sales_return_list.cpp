@@ -16,14 +16,10 @@ using namespace list_shorthand;
 
 DocumentListOptions salesReturnListOptions()
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("退货单列表");
-    o.gridCode = QStringLiteral("Xs_Q_QuitWareList");
-    o.editRight = QStringLiteral("Xs_Q_QuitWareListEdit");
-    o.view = QStringLiteral("Xs_V_ConsignBill");
-    o.idColumn = QStringLiteral("ConsignBillMainID");
+    DocumentListOptions o =
+        documentListOptions({"退货单列表", "Xs_Q_QuitWareList", "Xs_Q_QuitWareListEdit", "Xs_V_ConsignBill",
+                             "ConsignBillMainID", "ConsignBillMainID, consignbillsubid"});
     o.baseCondition = QStringLiteral("billtype = 1");
-    o.orderBy = QStringLiteral("ConsignBillMainID, consignbillsubid");
     o.rowCapFromLogin = true;
     o.makerRoleColumn = QStringLiteral("Maker");
     // Quantities and amounts are stored negative and shown positive; the auxiliary quantity is

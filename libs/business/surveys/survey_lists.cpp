@@ -83,13 +83,9 @@ ListDeleteOutcome deleteSurveyFromList(Connection& conn, qint64 id)
 
 DocumentListOptions surveyListOptions()
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("客户满意度调查表列表");
-    o.gridCode = QStringLiteral("Xs_Cus_ContentList");
-    o.editRight = QStringLiteral("ywgl_Cus_ContentListEdit");
-    o.view = QStringLiteral("Xs_V_ContentmentList");
-    o.idColumn = QStringLiteral("ContentmentMainID");
-    o.orderBy = QStringLiteral("ContentmentMainID");
+    DocumentListOptions o =
+        documentListOptions({"客户满意度调查表列表", "Xs_Cus_ContentList", "ywgl_Cus_ContentListEdit",
+                             "Xs_V_ContentmentList", "ContentmentMainID", "ContentmentMainID"});
     o.rowCapFromLogin = true;
     o.cells = {{"001", "InquiryCode"},
                {"002", "InquiryDate", CK::Date},
@@ -113,10 +109,8 @@ DocumentListOptions surveyListOptions()
     o.totalRow = TotalRow::None;
     o.showCount = false;
     o.existsSql = QStringLiteral("SELECT ContentmentMainID FROM Xs_ContentmentMain WHERE ContentmentMainID = ?");
-    o.goneText = QStringLiteral("此客户满意度调查表已被其他用户删除!");
-    o.refreshText = QStringLiteral("客户满意度调查表发生变化,是否刷新列表?");
-    o.deleteAskText = QStringLiteral("请确认是否删除当前客户满意度调查表?");
-    o.deleteFailedText = QStringLiteral("删除客户满意度调查表过程中出现异常,程序自动恢复删除前状态!");
+    o.setTexts("此客户满意度调查表已被其他用户删除!", "客户满意度调查表发生变化,是否刷新列表?",
+               "请确认是否删除当前客户满意度调查表?", "删除客户满意度调查表过程中出现异常,程序自动恢复删除前状态!");
     o.openEntry = openEntryModally<Xs_Cus_Contentment>;
     o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) { return deleteSurveyFromList(conn, id); };
     return o;
@@ -124,12 +118,9 @@ DocumentListOptions surveyListOptions()
 
 DocumentListOptions surveyStatisticsOptions()
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("客户满意度调查统计表");
-    o.gridCode = QStringLiteral("Xs_Cus_ContentCount");
+    DocumentListOptions o =
+        documentListOptions({"客户满意度调查统计表", "Xs_Cus_ContentCount", "", "", "ItemCode", "ItemCode"});
     o.conditionedSource = QString::fromLatin1(kStatisticsSource);
-    o.idColumn = QStringLiteral("ItemCode");
-    o.orderBy = QStringLiteral("ItemCode");
     o.documentActions = false;
     o.cells = {{"001", "ItemCode"},
                {"002", "ItemName"},
@@ -166,6 +157,13 @@ QueryDialogOptions surveyQueryOptions(const QString& caption)
         {2, CT::Text, "InquiryCode", CO::Equal, CV::Text},   {3, CT::Tag, "CusCode", CO::Equal, CV::Tag},
         {4, CT::Tag, "Mnumber", CO::Equal, CV::Tag},         {5, CT::Tag, "RecordPerson", CO::Equal, CV::Tag}};
     return o;
+}
+
+QueryDialogOptions surveyListQueryOptions() { return surveyQueryOptions(QStringLiteral("客户满意度调查表查询条件")); }
+
+QueryDialogOptions surveyStatisticsQueryOptions()
+{
+    return surveyQueryOptions(QStringLiteral("客户满意度调查统计表查询条件"));
 }
 
 }   // namespace qorv::ordervale

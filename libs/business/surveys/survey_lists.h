@@ -24,6 +24,9 @@ DocumentListOptions surveyStatisticsOptions();
 // The conditions both dialogs give, over the columns both survey views carry;
 // only the dialog's caption differs.
 QueryDialogOptions surveyQueryOptions(const QString& caption);
+// Those of the list's dialog and of the statistics' dialog.
+QueryDialogOptions surveyListQueryOptions();
+QueryDialogOptions surveyStatisticsQueryOptions();
 
 // The audit state of a survey or feedback as the dialogs offer it: all, not audited (Checker
 // empty), audited.
@@ -39,29 +42,9 @@ QString statisticsConditionCaption(Connection& conn, const QString& from, const 
 ListDeleteOutcome deleteSurveyFromList(Connection& conn, qint64 id);
 
 using Xs_Cus_ContentLstFrm = NamedListWindow<"Xs_Cus_ContentLstFrm", &surveyListOptions>;
-
-class Xs_Cus_ContentCndFrm : public QueryDialog
-{
-    Q_OBJECT
-public:
-    Xs_Cus_ContentCndFrm(LibraryFrame& frame, QWidget* list)
-        : QueryDialog(frame, list, surveyQueryOptions(QStringLiteral("客户满意度调查表查询条件")))
-    {
-        setObjectName(QStringLiteral("Xs_Cus_ContentCndFrm"));
-    }
-};
+using Xs_Cus_ContentCndFrm = NamedQueryDialog<"Xs_Cus_ContentCndFrm", &surveyListQueryOptions>;
 
 using Xs_Cus_ContentCountLstFrm = NamedListWindow<"Xs_Cus_ContentCountLstFrm", &surveyStatisticsOptions>;
-
-class Xs_Cus_ContentCountCndFrm : public QueryDialog
-{
-    Q_OBJECT
-public:
-    Xs_Cus_ContentCountCndFrm(LibraryFrame& frame, QWidget* list)
-        : QueryDialog(frame, list, surveyQueryOptions(QStringLiteral("客户满意度调查统计表查询条件")))
-    {
-        setObjectName(QStringLiteral("Xs_Cus_ContentCountCndFrm"));
-    }
-};
+using Xs_Cus_ContentCountCndFrm = NamedQueryDialog<"Xs_Cus_ContentCountCndFrm", &surveyStatisticsQueryOptions>;
 
 }   // namespace qorv::ordervale

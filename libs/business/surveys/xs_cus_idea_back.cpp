@@ -215,13 +215,8 @@ QString noEarlyDate(const QVariant& value)
 DocumentListOptions feedbackListOptions()
 {
     using namespace list_shorthand;
-    DocumentListOptions o;
-    o.caption = QStringLiteral("客户意见反馈单列表");
-    o.gridCode = QStringLiteral("Xs_Cus_IdeaBackList");
-    o.editRight = QStringLiteral("ywgl_Cus_IdeaBackEdit");
-    o.view = QStringLiteral("Xs_V_IdeaBack");
-    o.idColumn = QStringLiteral("IdeaBackID");
-    o.orderBy = QStringLiteral("IdeaBackID");
+    DocumentListOptions o = documentListOptions({"客户意见反馈单列表", "Xs_Cus_IdeaBackList", "ywgl_Cus_IdeaBackEdit",
+                                                 "Xs_V_IdeaBack", "IdeaBackID", "IdeaBackID"});
     o.rowCapFromLogin = true;
     o.cells = {{"001", "IdeaBackCode"},
                {"002", "IdeaBackDate", CK::Date},
@@ -246,10 +241,8 @@ DocumentListOptions feedbackListOptions()
                {"021", "Checker", CK::NameAfterDot}};
     o.totalRow = TotalRow::None;
     o.existsSql = QStringLiteral("SELECT IdeaBackID FROM Xs_IdeaBack WHERE IdeaBackID = ?");
-    o.goneText = QStringLiteral("此客户意见反馈单已被其他用户删除!");
-    o.refreshText = QStringLiteral("客户意见反馈单发生变化,是否刷新列表?");
-    o.deleteAskText = QStringLiteral("请确认是否删除当前客户意见反馈单?");
-    o.deleteFailedText = QStringLiteral("删除客户意见反馈单过程中出现异常,程序自动恢复删除前状态!");
+    o.setTexts("此客户意见反馈单已被其他用户删除!", "客户意见反馈单发生变化,是否刷新列表?",
+               "请确认是否删除当前客户意见反馈单?", "删除客户意见反馈单过程中出现异常,程序自动恢复删除前状态!");
     o.openEntry = openEntryModally<Xs_Cus_IdeaBack>;
     o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) { return deleteFeedbackFromList(conn, id); };
     return o;

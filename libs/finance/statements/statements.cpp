@@ -47,9 +47,7 @@ QueryOptionGroup stateGroup(const char* caption, const char* open, const char* s
 
 QueryDialogOptions statementQuery(const char* caption, const char* textGroup)
 {
-    QueryDialogOptions o;
-    o.caption = QString::fromUtf8(caption);
-    o.textGroup = QString::fromLatin1(textGroup);
+    QueryDialogOptions o = queryDialogOptions(caption, textGroup);
     o.warehouses = WarehouseRestriction::None;
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};

@@ -59,6 +59,7 @@ DocumentFormOptions WS_SolidProductInput::optionsOf(LibraryFrame& frame)
     DocumentFormOptions o = ownDocumentOptions(inspectionBillCode, {MakerBox, CheckerBox, DateBox, NumberBox});
     o.editRightKey = QStringLiteral("scgl_cpbj_edit");
     o.checkRightKey = QStringLiteral("scgl_cpbj_check");
+    o.keyTips = DocumentFormOptions::shortcutTips();
     o.deleteRightKey = QStringLiteral("scgl_cpbjdsc");
     // The requests paged through: those of makers whose role lies below the operator's.
     const QString role = RoleDataCondition(frame, QStringLiteral("Maker"), QString()).where;

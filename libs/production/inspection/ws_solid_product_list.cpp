@@ -31,16 +31,11 @@ ListDeleteOutcome deleteInspectionFromList(Connection& conn, qint64 id)
 DocumentListOptions inspectionListOptions()
 {
     using namespace list_shorthand;
-    DocumentListOptions o;
-    o.caption = QStringLiteral("产品报检单列表");
-    o.gridCode = QStringLiteral("Mrp_SolidProductList");
+    DocumentListOptions o = documentListOptions({"产品报检单列表", "Mrp_SolidProductList", "scgl_cpbjdxz",
+                                                 "PP_V_SolidList", "ApplyIOMainID", "ApplyIOMainID, ApplyIOSubID"});
     o.reportCode = QStringLiteral("Mrp_SolidProductListnew");
-    o.editRight = QStringLiteral("scgl_cpbjdxz");
     o.deleteRight = QStringLiteral("scgl_cpbjdsc");
-    o.view = QStringLiteral("PP_V_SolidList");
-    o.idColumn = QStringLiteral("ApplyIOMainID");
     o.baseCondition = QStringLiteral("billcode = '2414'");
-    o.orderBy = QStringLiteral("ApplyIOMainID, ApplyIOSubID");
     // Every line the conditions select.
     o.maxRows = std::numeric_limits<int>::max();
     o.showCount = false;
@@ -67,10 +62,8 @@ DocumentListOptions inspectionListOptions()
                    {QStringLiteral("qq"), QStringLiteral("全消"), {}, {}},
                    {QStringLiteral("shhe"), QStringLiteral("下达"), {}, {}}};
     o.existsSql = QStringLiteral("SELECT ApplyIOMainID FROM PP_ApplyIOMain WHERE ApplyIOMainID = ?");
-    o.goneText = QStringLiteral("此报检单已被其他用户删除!");
-    o.refreshText = QStringLiteral("报检单发生变化,是否刷新液体产品报检单列表?");
-    o.deleteAskText = QStringLiteral("请确认是否删除当前报检单?");
-    o.deleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
+    o.setTexts("此报检单已被其他用户删除!", "报检单发生变化,是否刷新液体产品报检单列表?", "请确认是否删除当前报检单?",
+               "单据删除过程中出现异常,程序自动恢复保存前状态!");
     o.openEntry = openEntryModally<WS_SolidProductInput>;
     o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) { return deleteInspectionFromList(conn, id); };
     return o;
@@ -79,9 +72,7 @@ DocumentListOptions inspectionListOptions()
 QueryDialogOptions inspectionQueryOptions()
 {
     using namespace list_shorthand;
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("产品报检单列表查询条件");
-    o.textGroup = QStringLiteral("Mrp_SolidListQuery");
+    QueryDialogOptions o = queryDialogOptions("产品报检单列表查询条件", "Mrp_SolidListQuery");
     o.rows = {{QStringLiteral("报检日期:"), 0, 1},
               {QStringLiteral("单据号:"), 2, 3},
               {QStringLiteral("产品编码:"), 4},

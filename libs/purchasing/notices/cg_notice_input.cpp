@@ -123,6 +123,7 @@ DocumentFormOptions Cg_NoticeInput::optionsOf(LibraryFrame& frame, const NoticeF
     DocumentFormOptions o = ownDocumentOptions(form.kind->billCode, {form.maker, form.checker, form.date, form.number});
     o.editRightKey = form.rightPrefix + QStringLiteral("_edit");
     o.checkRightKey = form.rightPrefix + QStringLiteral("_check");
+    o.keyTips = DocumentFormOptions::shortcutTips();
     // The notices paged through, in every opening: those of the window's own bill code whose
     // maker's role lies below the operator's. The function tree's opening takes those dated the
     // login date; a list's opening those of the list's condition.

@@ -6,41 +6,26 @@
 #include "common/forms/frame/library_frame.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <QHash>
-
 namespace qorv::buyvale {
 
 namespace {
 
-QHash<QString, NoticeFormOpener>& openers()
-{
-    static QHash<QString, NoticeFormOpener> registered;
-    return registered;
-}
+// The openers registered in place of the notice windows.
+using NoticeOpeners = BillCodeEntries<NoticeFormOpener, struct NoticeOpenersTag>;
 
 }   // namespace
 
 void registerNoticeForm(const QString& billCode, NoticeFormOpener opener)
 {
-    if (opener)
-        openers().insert(billCode, std::move(opener));
-    else
-        openers().remove(billCode);
+    const bool keep = static_cast<bool>(opener);
+    NoticeOpeners::table().put(billCode, std::move(opener), keep);
 }
 
 bool openNoticeFromList(LibraryFrame& frame, const QString& billCode, const ListOpening& opening, QWidget* parent)
 {
-    if (const NoticeFormOpener opener = openers().value(billCode)) {
-        HandOver& h = frame.handOver();
-        h.listCondition = opening.condition.where;
-        h.changed = opener(frame, opening, parent);
-        return h.changed;
-    }
-    DocumentOpening o;
-    o.mode = opening.mode;
-    o.id = opening.id;
-    o.condition = opening.condition.where;
-    o.values = opening.condition.params;
+    if (const NoticeFormOpener opener = NoticeOpeners::table().value(billCode))
+        return runOpenerModally(frame, opener, opening, parent);
+    DocumentOpening o = documentOpening(opening);
     o.handling = opening.handling;
     return openNoticeForm(frame, billCode == returnNoticeBill ? NoticeWindow::Return : NoticeWindow::Receipt, o,
                           parent);

@@ -22,7 +22,7 @@ inline const QString returnNoticeBill = QStringLiteral("1105");
 
 // Shows the entry form of a notice kind modally on the list's opening; true when the form
 // changed stored notices (saved, deleted, audited or unaudited one).
-using NoticeFormOpener = std::function<bool(LibraryFrame& frame, const ListOpening& opening, QWidget* parent)>;
+using NoticeFormOpener = ListEntryOpener;
 
 // The opener that replaces the window of bill code `billCode`; an empty opener removes it.
 void registerNoticeForm(const QString& billCode, NoticeFormOpener opener);

@@ -13,7 +13,6 @@ namespace {
 using namespace list_shorthand;
 
 const QString kNoticeExists = QStringLiteral("SELECT PurReciptMainID FROM Cg_PurReciptMain WHERE PurReciptMainID = ?");
-const QString kNoticeOrder = QStringLiteral("PurReciptDate, PurReciptNum, PurReciptSubID");
 
 // The audit state as stored: no auditor (none, empty or blanks) is not audited.
 QueryOptionGroup auditStates()
@@ -25,13 +24,13 @@ QueryOptionGroup auditStates()
 }
 
 // What both notice lists share: the view, its order, the row cap of the login, the role
-// restriction on the maker, the bill code every query starts with, the entry form of the kind.
-DocumentListOptions noticeList(const QString& billCode)
+// restriction on the maker, the bill code every query starts with, the entry form of the kind;
+// the list names its caption, layout and edit right.
+DocumentListOptions noticeList(const QString& billCode, const char* caption, const char* gridCode,
+                               const char* editRight)
 {
-    DocumentListOptions o;
-    o.view = QStringLiteral("Cg_V_PurRecipt");
-    o.idColumn = QStringLiteral("PurReciptMainID");
-    o.orderBy = kNoticeOrder;
+    DocumentListOptions o = documentListOptions({caption, gridCode, editRight, "Cg_V_PurRecipt", "PurReciptMainID",
+                                                 "PurReciptDate, PurReciptNum, PurReciptSubID"});
     o.rowCapFromLogin = true;
     o.makerRoleColumn = QStringLiteral("Maker");
     o.baseCondition = QStringLiteral("TRIM(BillCode) = '%1'").arg(billCode);
@@ -83,9 +82,9 @@ QVector<ListCell> returnNoticeHeadCells()
     return cells;
 }
 
-QueryDialogOptions noticeQuery()
+QueryDialogOptions noticeQuery(const char* caption, const char* textGroup)
 {
-    QueryDialogOptions o;
+    QueryDialogOptions o = queryDialogOptions(caption, textGroup);
     o.loginDateBoxes = {0, 1};
     o.groups = {auditStates()};
     o.warehouses = WarehouseRestriction::None;
@@ -109,10 +108,7 @@ QVector<ListCell> receiptNoticeLineCells()
 
 DocumentListOptions goodsInputListOptions()
 {
-    DocumentListOptions o = noticeList(receiptNoticeBill);
-    o.caption = QStringLiteral("收料通知单列表");
-    o.gridCode = QStringLiteral("Cg_GoodsinputList");
-    o.editRight = QStringLiteral("Cg_sllr_edit");
+    DocumentListOptions o = noticeList(receiptNoticeBill, "收料通知单列表", "Cg_GoodsinputList", "Cg_sllr_edit");
     o.cells = receiptNoticeLineCells();
     o.cells += {{"023", "CompactNum"},
                 {"024", "InvSortName"},
@@ -139,9 +135,7 @@ DocumentListOptions goodsInputListOptions()
 
 QueryDialogOptions goodsInputQueryOptions()
 {
-    QueryDialogOptions o = noticeQuery();
-    o.caption = QStringLiteral("收料通知单列表查询条件");
-    o.textGroup = QStringLiteral("Cg_GoodsInputQuery");
+    QueryDialogOptions o = noticeQuery("收料通知单列表查询条件", "Cg_GoodsInputQuery");
     o.rows = {{"收料日期:", 0, 1},  {"收料单号:", 2}, {"订单号:", 4}, {"供应商:", 5},
               {"采购物料分类:", 6}, {"物料编码:", 7}, {"部门:", 8},   {"采购类型:", 11}};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询收料日期范围应由小到大!")}};
@@ -164,10 +158,7 @@ QueryDialogOptions goodsInputQueryOptions()
 
 DocumentListOptions goodsOutputListOptions()
 {
-    DocumentListOptions o = noticeList(returnNoticeBill);
-    o.caption = QStringLiteral("退货通知单列表");
-    o.gridCode = QStringLiteral("Cg_GoodsOutputList");
-    o.editRight = QStringLiteral("Cg_thlr_edit");
+    DocumentListOptions o = noticeList(returnNoticeBill, "退货通知单列表", "Cg_GoodsOutputList", "Cg_thlr_edit");
     // Quantity and amount are stored negative on a return: shown as returned, positive.
     o.cells = {{"021", "Quantity", CK::NegatedNotZero},
                {"022", "Price", CK::NumberNotZero},
@@ -184,9 +175,7 @@ DocumentListOptions goodsOutputListOptions()
 
 QueryDialogOptions goodsOutputQueryOptions()
 {
-    QueryDialogOptions o = noticeQuery();
-    o.caption = QStringLiteral("退货通知单列表查询条件");
-    o.textGroup = QStringLiteral("Cg_GoodsOutputQuery");
+    QueryDialogOptions o = noticeQuery("退货通知单列表查询条件", "Cg_GoodsOutputQuery");
     o.rows = {{"退货日期:", 0, 1}, {"退货单号:", 2},     {"收料单号:", 3}, {"订单号:", 5},
               {"供应商:", 6},      {"采购物料分类:", 7}, {"物料编码:", 8}, {"部门:", 10}};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询退货日期范围应由小到大!")}};

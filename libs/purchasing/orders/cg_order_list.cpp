@@ -35,13 +35,8 @@ ListDeleteOutcome deleteOrderFromList(Connection& conn, qint64 id)
 
 DocumentListOptions orderListOptions()
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("采购订单列表");
-    o.gridCode = QStringLiteral("Cg_OrderList");
-    o.editRight = QStringLiteral("Cg_orderinput_edit");
-    o.view = QStringLiteral("Cg_V_OrderForm");
-    o.idColumn = QStringLiteral("OrderFormMainID");
-    o.orderBy = QStringLiteral("OrderFormMainID, OrderFormSubID, OrderFormDate");
+    DocumentListOptions o = documentListOptions({"采购订单列表", "Cg_OrderList", "Cg_orderinput_edit", "Cg_V_OrderForm",
+                                                 "OrderFormMainID", "OrderFormMainID, OrderFormSubID, OrderFormDate"});
     o.rowCapFromLogin = true;
     o.cells = {{"001", "OrderFormNum"},
                {"002", "OrderFormDate", CK::Date},
@@ -72,9 +67,7 @@ DocumentListOptions orderListOptions()
 
 QueryDialogOptions orderListQueryOptions()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("采购订单列表查询条件");
-    o.textGroup = QStringLiteral("Cg_OrderListQuery");
+    QueryDialogOptions o = queryDialogOptions("采购订单列表查询条件", "Cg_OrderListQuery");
     o.rows = {{"订购日期:", 0, 1}, {"交货日期:", 13, 14}, {"供应厂商:", 2},  {"采购单号:", 3}, {"物料编码:", 5},
               {"采 购 员:", 9},    {"制 单 人:", 15},     {"审 核 人:", 16}, {"完 成 人:", 17}};
     o.loginDateBoxes = {0, 1};

@@ -8,6 +8,7 @@ MasterDataSettings purTypeSettings()
 {
     MasterDataSettings s;
     s.formKey = QStringLiteral("Cg_PurTypeSet");
+    s.recordTips = false;
     s.reportTitle = QStringLiteral("采购类型设置");
     s.editRightKey = QStringLiteral("Cg_PurTypeSet_edit");
     s.lastTabIndex = 12;

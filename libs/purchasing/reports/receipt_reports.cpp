@@ -12,11 +12,11 @@ using namespace list_shorthand;
 // Only audited notices count.
 const QString kAudited = QStringLiteral("Checker <> ''");
 
-// What both reports share: a report list over the view of notice lines, no total row.
-DocumentListOptions receiptReport()
+// What both reports share: a report list over the view of notice lines, no total row; the
+// report names its caption and layout.
+DocumentListOptions receiptReport(const char* caption, const char* gridCode)
 {
-    DocumentListOptions o;
-    o.view = QStringLiteral("Cg_V_PurRecipt");
+    DocumentListOptions o = documentListOptions({caption, gridCode, "", "Cg_V_PurRecipt"});
     o.documentActions = false;
     o.totalRow = TotalRow::None;
     o.baseCondition = kAudited;
@@ -24,9 +24,9 @@ DocumentListOptions receiptReport()
     return o;
 }
 
-QueryDialogOptions receiptReportQuery()
+QueryDialogOptions receiptReportQuery(const char* caption, const char* textGroup)
 {
-    QueryDialogOptions o;
+    QueryDialogOptions o = queryDialogOptions(caption, textGroup);
     o.warehouses = WarehouseRestriction::None;
     o.unloadOnClose = true;
     o.errorIcons = true;
@@ -37,9 +37,7 @@ QueryDialogOptions receiptReportQuery()
 
 DocumentListOptions paymentListOptions()
 {
-    DocumentListOptions o = receiptReport();
-    o.caption = QStringLiteral("采购收料明细表");
-    o.gridCode = QStringLiteral("Cg_PaymentList");
+    DocumentListOptions o = receiptReport("采购收料明细表", "Cg_PaymentList");
     o.idColumn = QStringLiteral("PurReciptMainID");
     o.orderBy = QStringLiteral("PurReciptDate, PurReciptNum, PurReciptSubID");
     o.rowCapFromLogin = true;
@@ -55,9 +53,7 @@ DocumentListOptions paymentListOptions()
 
 QueryDialogOptions paymentQueryOptions()
 {
-    QueryDialogOptions o = receiptReportQuery();
-    o.caption = QStringLiteral("采购收料明细表查询条件");
-    o.textGroup = QStringLiteral("Cg_PaymentQuery");
+    QueryDialogOptions o = receiptReportQuery("采购收料明细表查询条件", "Cg_PaymentQuery");
     o.rows = {{"收料通知单号:", 0}, {"订单号:", 11},     {"供应商:", 2},  {"采购物料分类:", 3},
               {"物料编码:", 4},     {"收料日期:", 5, 6}, {"数量:", 7, 8}, {"金额:", 9, 10}};
     o.loginDateBoxes = {5, 6};
@@ -113,9 +109,7 @@ QString receiptTotalStatement(const QueryConditions& conditions, QVariantList& p
 
 DocumentListOptions receiptTotalListOptions()
 {
-    DocumentListOptions o = receiptReport();
-    o.caption = QStringLiteral("采购收料统计表");
-    o.gridCode = QStringLiteral("Cg_ReceiptTotal");
+    DocumentListOptions o = receiptReport("采购收料统计表", "Cg_ReceiptTotal");
     o.idColumn.clear();
     o.statement = receiptTotalStatement;
     o.maxRows = 1000000;   // every group is shown
@@ -139,9 +133,7 @@ DocumentListOptions receiptTotalListOptions()
 
 QueryDialogOptions receiptTotalQueryOptions()
 {
-    QueryDialogOptions o = receiptReportQuery();
-    o.caption = QStringLiteral("采购收料统计表查询条件");
-    o.textGroup = QStringLiteral("Cg_ReceiptTotalQuery");
+    QueryDialogOptions o = receiptReportQuery("采购收料统计表查询条件", "Cg_ReceiptTotalQuery");
     o.rows = {{"日期:", 0, 1}, {"供应商:", 2}, {"采购物料分类:", 3}, {"物料名称:", 4}, {"部门:", 7}, {"业务员:", 8}};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询收料日期范围应由小到大!")}};

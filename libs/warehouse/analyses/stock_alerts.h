@@ -25,11 +25,8 @@ QString stockAlertStatement(StockAlert kind, const QueryConditions& conditions, 
 inline DocumentListOptions reportListOptions(LibraryFrame&, StockAlert kind) { return stockAlertOptions(kind); }
 inline QueryDialogOptions reportQueryOptions(StockAlert kind) { return stockAlertQueryOptions(kind); }
 
-using KF_AlertSafe = StockReportList<StockAlert::Safe>;
-using KF_AlertSafeQuery = StockReportQuery<StockAlert::Safe>;
-using KF_AlertExceed = StockReportList<StockAlert::Over>;
-using KF_AlertExceedQuery = StockReportQuery<StockAlert::Over>;
-using KF_AlertMin = StockReportList<StockAlert::Low>;
-using KF_AlertMinQuery = StockReportQuery<StockAlert::Low>;
+STOCKVALE_KIND_WINDOWS(KF_AlertSafe, KF_AlertSafeQuery, StockAlert::Safe);
+STOCKVALE_KIND_WINDOWS(KF_AlertExceed, KF_AlertExceedQuery, StockAlert::Over);
+STOCKVALE_KIND_WINDOWS(KF_AlertMin, KF_AlertMinQuery, StockAlert::Low);
 
 }   // namespace qorv::stockvale

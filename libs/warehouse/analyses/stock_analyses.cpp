@@ -108,9 +108,7 @@ DocumentListOptions shelfLife(LibraryFrame& frame)
 
 QueryDialogOptions shelfLifeQuery()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("保质期预警查询条件");
-    o.textGroup = QStringLiteral("Kf_alerttime");
+    QueryDialogOptions o = queryDialogOptions("保质期预警查询条件", "Kf_alerttime");
     o.rows = {{"失效日期:", 0, 1}, {"仓库:", 2}, {"物料分类:", 3}, {"物料名称:", 4}, {"批号:", 5}};
     o.warehouseBox = 2;
     o.warehouses = WarehouseRestriction::None;   // the statement's own, only without a warehouse
@@ -156,9 +154,7 @@ DocumentListOptions stockAge()
 
 QueryDialogOptions stockAgeQuery()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("库龄分析查询条件");
-    o.textGroup = QStringLiteral("kf_alertwareage");
+    QueryDialogOptions o = queryDialogOptions("库龄分析查询条件", "kf_alertwareage");
     o.rows = {{"当前日期:", 0}, {"仓库:", 1}, {"物料分类:", 2}, {"物料名称:", 3}, {"批号:", 4}};
     o.loginDateBoxes = {0};
     o.keptOnClear = {0};
@@ -237,9 +233,7 @@ DocumentListOptions slowMovers()
 
 QueryDialogOptions slowMoversQuery()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("呆滞积压分析查询条件");
-    o.textGroup = QStringLiteral("Kf_alertdzjy");
+    QueryDialogOptions o = queryDialogOptions("呆滞积压分析查询条件", "Kf_alertdzjy");
     o.rows = {{"日期:", 0, 1}, {"物料分类:", 2}, {"物料名称:", 3}, {"周转率:", 4, 5}};
     o.combos = {{QStringLiteral("超储判断:"), {}, {maxReserveBasis, safeStockBasis}, {}, 0},
                 {QStringLiteral("查询类型:"), {}, {QStringLiteral("全部"), slowState, overState}, {}, 0}};
@@ -345,9 +339,7 @@ DocumentListOptions reconciliation(LibraryFrame& frame)
 
 QueryDialogOptions reconciliationQuery()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("帐簿分析_库存对帐表查询条件");
-    o.textGroup = QStringLiteral("KF_CollateCxtj");
+    QueryDialogOptions o = queryDialogOptions("帐簿分析_库存对帐表查询条件", "KF_CollateCxtj");
     o.combos = {{QStringLiteral("会计期间:"), {}, {}, {}, -1, true}};
     o.rows = {{"仓库:", 0}};
     o.warehouseBox = 0;
@@ -433,9 +425,7 @@ DocumentListOptions currentStock()
 
 QueryDialogOptions currentStockQuery()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("现存量查询条件");
-    o.textGroup = QStringLiteral("KF_NowQuanCxtj");
+    QueryDialogOptions o = queryDialogOptions("现存量查询条件", "KF_NowQuanCxtj");
     o.rows = {{"仓库:", 0},     {"货区:", 1},     {"物料分类:", 2}, {"物料编码:", 3},
               {"物料名称:", 6}, {"规格型号:", 5}, {"项目名称:", 4}};
     o.warehouseBox = 0;

@@ -17,15 +17,10 @@ enum class StockAnalysis { ShelfLife, Age, SlowMovers, Reconciliation, CurrentSt
 DocumentListOptions reportListOptions(LibraryFrame& frame, StockAnalysis kind);
 QueryDialogOptions reportQueryOptions(StockAnalysis kind);
 
-using KF_AlertTime = StockReportList<StockAnalysis::ShelfLife>;
-using KF_AlertTimeQuery = StockReportQuery<StockAnalysis::ShelfLife>;
-using KF_AlertWareage = StockReportList<StockAnalysis::Age>;
-using KF_AlertWareageQuery = StockReportQuery<StockAnalysis::Age>;
-using KF_AlertDzjy = StockReportList<StockAnalysis::SlowMovers>;
-using KF_AlertDzjyQuery = StockReportQuery<StockAnalysis::SlowMovers>;
-using KF_FrmCollate = StockReportList<StockAnalysis::Reconciliation>;
-using KF_FrmCollateCxtj = StockReportQuery<StockAnalysis::Reconciliation>;
-using KF_FrmNowQuan = StockReportList<StockAnalysis::CurrentStock>;
-using KF_FrmNowQuanCxtj = StockReportQuery<StockAnalysis::CurrentStock>;
+STOCKVALE_KIND_WINDOWS(KF_AlertTime, KF_AlertTimeQuery, StockAnalysis::ShelfLife);
+STOCKVALE_KIND_WINDOWS(KF_AlertWareage, KF_AlertWareageQuery, StockAnalysis::Age);
+STOCKVALE_KIND_WINDOWS(KF_AlertDzjy, KF_AlertDzjyQuery, StockAnalysis::SlowMovers);
+STOCKVALE_KIND_WINDOWS(KF_FrmCollate, KF_FrmCollateCxtj, StockAnalysis::Reconciliation);
+STOCKVALE_KIND_WINDOWS(KF_FrmNowQuan, KF_FrmNowQuanCxtj, StockAnalysis::CurrentStock);
 
 }   // namespace qorv::stockvale

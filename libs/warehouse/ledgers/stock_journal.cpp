@@ -73,14 +73,11 @@ bool openStockDocumentReadOnly(LibraryFrame& frame, qint64 id, const QueryCondit
 
 DocumentListOptions journalOptions()
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("帐簿分析_库存流水帐");
+    DocumentListOptions o = documentListOptions(
+        {"帐簿分析_库存流水帐", "Kf_Gliad", "", "KF_V_InOut", "", "BillDate, InOutMainID, InOutSubID"});
     o.printTitle = QStringLiteral("库存流水帐");
     o.heading = QStringLiteral("库存流水帐");
-    o.gridCode = QStringLiteral("Kf_Gliad");
     o.reportCode = QStringLiteral("KF_Gliad");
-    o.view = QStringLiteral("KF_V_InOut");
-    o.orderBy = QStringLiteral("BillDate, InOutMainID, InOutSubID");
     o.maxRows = 100000000;   // the journal reads every line of its conditions
     o.documentActions = false;
     o.showCount = false;
@@ -128,9 +125,7 @@ DocumentListOptions journalOptions()
 
 QueryDialogOptions journalQueryOptions()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("帐簿分析_库存流水帐查询条件");
-    o.textGroup = QStringLiteral("KF_GliadCxtj");
+    QueryDialogOptions o = queryDialogOptions("帐簿分析_库存流水帐查询条件", "KF_GliadCxtj");
     o.rows = {{"仓库:", 0},     {"单据号:", 1, 2}, {"日期:", 3, 4},   {"物料分类:", 5},
               {"物料编码:", 6}, {"项目类型:", 14}, {"项目名称:", 15}, {"收发类别:", 7},
               {"客户:", 8},     {"供应商:", 9},    {"部门:", 10},     {"业务员:", 11},

@@ -60,18 +60,13 @@ QVector<ConditionRow> receiptConditions()
         + QVector<ConditionRow> {{5, CT::Tag, "InvoiceNum", CO::Equal, CV::Text},
                                  {6, CT::Tag, "DeptCode", CO::Equal, CV::Tag},
                                  {7, CT::Tag, "InvSortCode", CO::BeginsWith, CV::Tag},
-                                 {8, CT::Text, "MNumber", CO::Equal, CV::Text},
-                                 {9, CT::Text, "EMoney", CO::AtLeast, CV::Number},
-                                 {10, CT::Text, "EMoney", CO::AtMost, CV::Number},
-                                 {11, CT::Text, "FactReceiptQuan", CO::AtLeast, CV::Number},
-                                 {12, CT::Text, "FactReceiptQuan", CO::AtMost, CV::Number}};
+                                 {8, CT::Text, "MNumber", CO::Equal, CV::Text}}
+    + numberRange(9, "EMoney") + numberRange(11, "FactReceiptQuan");
 }
 
 QueryDialogOptions receiptQuery(const char* textGroup)
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("材料入库单列表查询条件");
-    o.textGroup = QString::fromLatin1(textGroup);
+    QueryDialogOptions o = queryDialogOptions("材料入库单列表查询条件", textGroup);
     o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},     {"发票号:", 5},   {"部门:", 6},
               {"物料分类:", 7},    {"物料编码:", 8},  {"金额:", 9, 10}, {"数量:", 11, 12}};
     o.loginDateBoxes = {0, 1};
@@ -100,12 +95,8 @@ ListDeleteOutcome deleteListedReceipt(Connection& conn, qint64 id)
 
 DocumentListOptions receiptList(const char* gridCode)
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("材料入库单列表");
-    o.gridCode = QString::fromLatin1(gridCode);
-    o.editRight = QStringLiteral("Kf_MaterialIn_edit");
-    o.view = QStringLiteral("KF_V_MateIn");
-    o.orderBy = QStringLiteral("InOutMainID, InOutSubID");
+    DocumentListOptions o = documentListOptions(
+        {"材料入库单列表", gridCode, "Kf_MaterialIn_edit", "KF_V_MateIn", "", "InOutMainID, InOutSubID"});
     o.cells = receiptCells();
     o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
     o.setDocumentTexts(QStringLiteral("材料入库单"));
@@ -300,9 +291,7 @@ DocumentListOptions balanceMateInListOptions()
 
 QueryDialogOptions balanceMateInQueryOptions()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("材料入库单列表查询条件");
-    o.textGroup = QStringLiteral("Balance_KF_MateInQuery");
+    QueryDialogOptions o = queryDialogOptions("材料入库单列表查询条件", "Balance_KF_MateInQuery");
     o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"部门:", 5},    {"物料分类:", 6},
               {"物料编码:", 7},    {"项目类型:", 12}, {"项目名称:", 13}, {"金额:", 8, 9}, {"数量:", 10, 11}};
     o.loginDateBoxes = {0, 1};
@@ -311,16 +300,13 @@ QueryDialogOptions balanceMateInQueryOptions()
     o.groups = {kAuditGroup};
     // No warehouse chosen: the operator's warehouses and receipts without one.
     o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;
-    o.conditions = {{5, CT::Text, "DeptCode", CO::Equal, CV::Tag},
-                    {6, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
-                    {7, CT::Text, "MNumber", CO::Equal, CV::Text},
-                    {10, CT::Text, "FactReceiptQuan", CO::AtLeast, CV::Number},
-                    {11, CT::Text, "FactReceiptQuan", CO::AtMost, CV::Number},
-                    {8, CT::Text, "EMoney", CO::AtLeast, CV::Number},
-                    {9, CT::Text, "EMoney", CO::AtMost, CV::Number},
-                    {12, CT::Text, "PrjSortCode", CO::Contains, CV::Tag},
-                    {13, CT::Text, "PrjCode", CO::Contains, CV::Tag}};
-    o.conditions = dateNumberWarehouse() + o.conditions;
+    o.conditions = dateNumberWarehouse()
+        + QVector<ConditionRow> {{5, CT::Text, "DeptCode", CO::Equal, CV::Tag},
+                                 {6, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
+                                 {7, CT::Text, "MNumber", CO::Equal, CV::Text}}
+        + numberRange(10, "FactReceiptQuan") + numberRange(8, "EMoney")
+        + QVector<ConditionRow> {{12, CT::Text, "PrjSortCode", CO::Contains, CV::Tag},
+                                 {13, CT::Text, "PrjCode", CO::Contains, CV::Tag}};
     return o;
 }
 

@@ -63,4 +63,14 @@ ListDeleteOutcome deleteReceiptFromList(Connection& conn, const QString& billCod
     return deleteStockDocumentFromList(conn, guardsOnly, id);
 }
 
+void setReceiptEntry(DocumentListOptions& o, const QString& billCode)
+{
+    o.openEntry = [billCode](LibraryFrame& f, const ListOpening& at, QWidget* p) {
+        return openReceiptFromList(f, billCode, at, p);
+    };
+    o.deleteDocument = [billCode](LibraryFrame&, Connection& conn, qint64 id) {
+        return deleteReceiptFromList(conn, billCode, id);
+    };
+}
+
 }   // namespace qorv::stockvale

@@ -47,4 +47,15 @@ ListDeleteOutcome deleteReceiptFromList(Connection& conn, const QString& billCod
 // The same for a kind configured on the store.
 ListDeleteOutcome deleteStockDocumentFromList(Connection& conn, const StockPolicy& kind, qint64 id);
 
+// A list's delete through the store of the kind `Kind()` names, as a list's options take it:
+// `o.deleteDocument = deleteOnStore<&purchaseReceiptPolicy>;`.
+template <const StockPolicy& (*Kind)()> ListDeleteOutcome deleteOnStore(LibraryFrame&, Connection& conn, qint64 id)
+{
+    return deleteStockDocumentFromList(conn, Kind(), id);
+}
+
+// Sets the list's opening and delete of its documents to those of the receipt kind `billCode`:
+// openReceiptFromList() and deleteReceiptFromList().
+void setReceiptEntry(DocumentListOptions& o, const QString& billCode);
+
 }   // namespace qorv::stockvale

@@ -17,16 +17,11 @@ DocumentListOptions receiptList(const char* caption, const char* grid, const cha
                                 const char* documents, const char* goneText)
 {
     const QString d = QString::fromUtf8(documents);
-    DocumentListOptions o;
-    o.caption = QString::fromUtf8(caption);
-    o.gridCode = QString::fromLatin1(grid);
-    o.editRight = QString::fromLatin1(editRight);
-    o.view = QString::fromLatin1(view);
+    // One document's lines in their line order.
+    DocumentListOptions o = documentListOptions({caption, grid, editRight, view, "", "InOutMainID, InOutSubID"});
     o.rowColours = redDocumentText;
     o.colourFields = {QStringLiteral("RedBlueFlag")};
     o.existsSql = QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?");
-    // One document's lines in their line order.
-    o.orderBy = QStringLiteral("InOutMainID, InOutSubID");
     o.setDocumentTexts(d);
     o.goneText = QString::fromUtf8(goneText);
     return o;
@@ -47,9 +42,7 @@ QVector<ListCell> quantityToPosterCells(const char* quantity, const char* amount
 
 QueryDialogOptions receiptQuery(const char* caption, const char* group, int areaBox)
 {
-    QueryDialogOptions o;
-    o.caption = QString::fromUtf8(caption);
-    o.textGroup = QString::fromLatin1(group);
+    QueryDialogOptions o = queryDialogOptions(caption, group);
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.areaBox = areaBox;
@@ -73,11 +66,16 @@ QVector<ConditionRow> dateNumberWarehouse()
     return dateNumberConditions() << ConditionRow {4, CT::Tag, "WhCode", CO::Equal, CV::Tag};
 }
 
+QVector<ConditionRow> numberRange(int from, const QString& column)
+{
+    return {{from, CT::Text, column, CO::AtLeast, CV::Number}, {from + 1, CT::Text, column, CO::AtMost, CV::Number}};
+}
+
 QVector<ConditionRow> materialQuantityAmount(const QString& quantity, const QString& amount)
 {
-    return {{7, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag}, {8, CT::Text, "MNumber", CO::Equal, CV::Text},
-            {11, CT::Text, quantity, CO::AtLeast, CV::Number},     {12, CT::Text, quantity, CO::AtMost, CV::Number},
-            {9, CT::Text, amount, CO::AtLeast, CV::Number},        {10, CT::Text, amount, CO::AtMost, CV::Number}};
+    return QVector<ConditionRow> {{7, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
+                                  {8, CT::Text, "MNumber", CO::Equal, CV::Text}}
+    + numberRange(11, quantity) + numberRange(9, amount);
 }
 
 QVector<ConditionRow> deptAreaProjectConditions()
@@ -126,12 +124,7 @@ DocumentListOptions productInListOptions()
                {"028", "PH", CK::NumberNotZero},
                {"029", "Proportion", CK::NumberNotZero},
                {"030", "OldBillNum"}};
-    o.openEntry = [](LibraryFrame& f, const ListOpening& at, QWidget* p) {
-        return openReceiptFromList(f, productReceiptBill, at, p);
-    };
-    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-        return deleteReceiptFromList(conn, productReceiptBill, id);
-    };
+    setReceiptEntry(o, productReceiptBill);
     return o;
 }
 
@@ -163,12 +156,7 @@ DocumentListOptions consignmentListOptions()
     setSupplierReceiptHeadCells(o);
     o.cells << ListCell {"019", "AssiReceiptQuan", CK::NumberNotZero};
     o.cells << quantityToPosterCells("FactReceiptQuan", "EMoney");
-    o.openEntry = [](LibraryFrame& f, const ListOpening& at, QWidget* p) {
-        return openReceiptFromList(f, consignmentReceiptBill, at, p);
-    };
-    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-        return deleteReceiptFromList(conn, consignmentReceiptBill, id);
-    };
+    setReceiptEntry(o, consignmentReceiptBill);
     return o;
 }
 
@@ -227,14 +215,10 @@ DocumentListOptions otherStockList(bool receipt)
     if (receipt) {
         o.openEntry = openEntryModally<KF_FrmOtherIn>;
         // The store's delete of the kind: also refused for a document a transfer or a count made.
-        o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-            return deleteStockDocumentFromList(conn, otherReceiptPolicy(), id);
-        };
+        o.deleteDocument = deleteOnStore<&otherReceiptPolicy>;
     } else {
         o.openEntry = openEntryModally<KF_FrmOtherOut>;
-        o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-            return deleteStockDocumentFromList(conn, otherIssuePolicy(), id);
-        };
+        o.deleteDocument = deleteOnStore<&otherIssuePolicy>;
     }
     return o;
 }
@@ -306,9 +290,7 @@ DocumentListOptions sellOutListOptions()
     o.cells << quantityToPosterCells("FactIssueQuan", "IssueMoney");
     o.cells << ListCell {"027", "OldBillNum"};
     o.openEntry = openEntryModally<KF_FrmSellOut>;
-    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-        return deleteStockDocumentFromList(conn, finishedGoodsIssuePolicy(), id);
-    };
+    o.deleteDocument = deleteOnStore<&finishedGoodsIssuePolicy>;
     return o;
 }
 

@@ -8,7 +8,7 @@
 
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
-#include "common/forms/doclist/named_lists.h"
+#include "libs/warehouse/kind_windows.h"
 
 namespace qorv::stockvale {
 
@@ -37,6 +37,9 @@ QVector<ConditionRow> dateNumberWarehouse();
 QVector<ConditionRow> materialQuantityAmount(const QString& quantity = QStringLiteral("FactReceiptQuan"),
                                              const QString& amount = QStringLiteral("EMoney"));
 
+// The from and to boxes `from` and `from + 1` of a range of numbers in `column`.
+QVector<ConditionRow> numberRange(int from, const QString& column);
+
 // The department, storage area, project and project type (boxes 13 to 16) of the purchase and
 // consignment receipt dialogs.
 QVector<ConditionRow> deptAreaProjectConditions();
@@ -46,38 +49,18 @@ QVector<ConditionRow> deptAreaProjectConditions();
 void setSupplierReceiptHeadCells(DocumentListOptions& o);
 
 // The finished-product receipt list (产成品入库单列表) and its dialog.
-DocumentListOptions productInListOptions();
-QueryDialogOptions productInQueryOptions();
-
-using KF_FrmProductInList = OptionsListWindow<&productInListOptions>;
-using KF_FrmProductInQuery = OptionsQueryDialog<&productInQueryOptions>;
+STOCKVALE_OPTIONS_LIST(productInListOptions, productInQueryOptions, KF_FrmProductInList, KF_FrmProductInQuery);
 
 // The consignment receipt list (代储入库单列表) and its dialog.
-DocumentListOptions consignmentListOptions();
-QueryDialogOptions consignmentQueryOptions();
-
-using Kf_ConsignmentList = OptionsListWindow<&consignmentListOptions>;
-using Kf_ConsignmentQuery = OptionsQueryDialog<&consignmentQueryOptions>;
+STOCKVALE_OPTIONS_LIST(consignmentListOptions, consignmentQueryOptions, Kf_ConsignmentList, Kf_ConsignmentQuery);
 
 // The other receipt list (其它入库单列表) and its dialog.
-DocumentListOptions otherInListOptions();
-QueryDialogOptions otherInQueryOptions();
-
-using KF_FrmOtherInList = OptionsListWindow<&otherInListOptions>;
-using KF_FrmOtherInQuery = OptionsQueryDialog<&otherInQueryOptions>;
+STOCKVALE_OPTIONS_LIST(otherInListOptions, otherInQueryOptions, KF_FrmOtherInList, KF_FrmOtherInQuery);
 
 // The other issue list (其它出库单列表) and its dialog, beside the other receipt's.
-DocumentListOptions otherOutListOptions();
-QueryDialogOptions otherOutQueryOptions();
-
-using KF_FrmOtherOutList = OptionsListWindow<&otherOutListOptions>;
-using KF_FrmOtherOutQuery = OptionsQueryDialog<&otherOutQueryOptions>;
+STOCKVALE_OPTIONS_LIST(otherOutListOptions, otherOutQueryOptions, KF_FrmOtherOutList, KF_FrmOtherOutQuery);
 
 // The finished-goods issue list (成品出库单列表, printed as 销售出库单列表) and its dialog.
-DocumentListOptions sellOutListOptions();
-QueryDialogOptions sellOutQueryOptions();
-
-using KF_FrmSellOutList = OptionsListWindow<&sellOutListOptions>;
-using KF_FrmSellOutQuery = OptionsQueryDialog<&sellOutQueryOptions>;
+STOCKVALE_OPTIONS_LIST(sellOutListOptions, sellOutQueryOptions, KF_FrmSellOutList, KF_FrmSellOutQuery);
 
 }   // namespace qorv::stockvale

@@ -37,12 +37,7 @@ const QColor kLightYellow(255, 255, 192);
 DocumentListOptions ownDocumentList(const char* caption, const char* grid, const char* editRight, const char* view,
                                     const char* idColumn, const char* existsSql, const char* documents)
 {
-    DocumentListOptions o;
-    o.caption = QString::fromUtf8(caption);
-    o.gridCode = QString::fromLatin1(grid);
-    o.editRight = QString::fromLatin1(editRight);
-    o.view = QString::fromLatin1(view);
-    o.idColumn = QString::fromLatin1(idColumn);
+    DocumentListOptions o = documentListOptions({caption, grid, editRight, view, idColumn});
     o.existsSql = QString::fromLatin1(existsSql);
     o.setDocumentTexts(QString::fromUtf8(documents));
     return o;
@@ -55,9 +50,7 @@ DocumentListOptions ownDocumentList(const char* caption, const char* grid, const
 QueryDialogOptions ownDocumentQuery(const char* caption, const char* group, const char* dateRangeText,
                                     const char* numberRangeText, int amountBox, int quantityBox)
 {
-    QueryDialogOptions o;
-    o.caption = QString::fromUtf8(caption);
-    o.textGroup = QString::fromLatin1(group);
+    QueryDialogOptions o = queryDialogOptions(caption, group);
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;
@@ -66,6 +59,15 @@ QueryDialogOptions ownDocumentQuery(const char* caption, const char* group, cons
                 {QueryRange::Number, amountBox, amountBox + 1, QStringLiteral("查询金额范围应由小到大!"), true},
                 {QueryRange::Number, quantityBox, quantityBox + 1, QStringLiteral("查询数量范围应由小到大!"), true}};
     return o;
+}
+
+// The material class and code boxes `classBox` and the one after it, then the amount and the
+// quantity ranges of the two pairs of boxes that follow, as those dialogs add them.
+QVector<ConditionRow> materialAmountQuantity(int classBox, const char* amount, const char* quantity)
+{
+    return QVector<ConditionRow> {{classBox, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
+                                  {classBox + 1, CT::Text, "MNumber", CO::Equal, CV::Text}}
+    + numberRange(classBox + 2, amount) + numberRange(classBox + 4, quantity);
 }
 
 // The audit state of a document whose auditor is in Checker.
@@ -148,9 +150,7 @@ DocumentListOptions stockInListOptions()
     o.legend = {{kReturnColour, QStringLiteral("退货")}};
     o.openEntry = openEntryModally<KF_FrmStockIn>;
     // The receipt's own delete on the store: the notice lines get back what the receipt's save took.
-    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-        return deleteStockDocumentFromList(conn, purchaseReceiptPolicy(), id);
-    };
+    o.deleteDocument = deleteOnStore<&purchaseReceiptPolicy>;
     return o;
 }
 
@@ -187,9 +187,7 @@ DocumentListOptions mateOutListOptions()
             << ListCell {"024", "PersonName"};
     o.rightBeforeRowCheck = false;
     o.openEntry = openEntryModally<KF_FrmMateOut>;
-    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-        return deleteStockDocumentFromList(conn, materialIssuePolicy(), id);
-    };
+    o.deleteDocument = deleteOnStore<&materialIssuePolicy>;
     return o;
 }
 
@@ -280,18 +278,13 @@ QueryDialogOptions pddQueryOptions()
     o.groups = {{QStringLiteral("记帐状态"),
                  {queryOption(0, "全部"), queryOption(1, "未记帐", "ChalkitupMan IS NULL"),
                   queryOption(2, "已记帐", "ChalkitupMan <> ''")}}};
-    o.conditions = {{4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
-                    {5, CT::Tag, "DeptCode", CO::Equal, CV::Tag},
-                    {6, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
-                    {7, CT::Text, "MNumber", CO::Equal, CV::Text},
-                    {8, CT::Text, "EMoney", CO::AtLeast, CV::Number},
-                    {9, CT::Text, "EMoney", CO::AtMost, CV::Number},
-                    {10, CT::Text, "QuanInve", CO::AtLeast, CV::Number},
-                    {11, CT::Text, "QuanInve", CO::AtMost, CV::Number},
-                    {12, CT::Text, "MArea", CO::BeginsWith, CV::Tag},
-                    {13, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},
-                    {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag}};
-    o.conditions = dateNumberConditions() + o.conditions;
+    o.conditions = dateNumberConditions()
+        + QVector<ConditionRow> {{4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
+                                 {5, CT::Tag, "DeptCode", CO::Equal, CV::Tag}}
+        + materialAmountQuantity(6, "EMoney", "QuanInve")
+        + QVector<ConditionRow> {{12, CT::Text, "MArea", CO::BeginsWith, CV::Tag},
+                                 {13, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},
+                                 {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag}};
     return o;
 }
 
@@ -360,19 +353,14 @@ QueryDialogOptions transferQueryOptions()
     o.warehouseColumn = QStringLiteral("WhCode1");
     o.moreWarehouseColumns = {QStringLiteral("WhCode2")};
     o.groups = {checkerAuditGroup()};
-    o.conditions = {{4, CT::Tag, "WhCode1", CO::Equal, CV::Tag},
-                    {5, CT::Tag, "WhCode2", CO::Equal, CV::Tag},
-                    {6, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
-                    {7, CT::Text, "MNumber", CO::Equal, CV::Text},
-                    {8, CT::Text, "EMoney", CO::AtLeast, CV::Number},
-                    {9, CT::Text, "EMoney", CO::AtMost, CV::Number},
-                    {10, CT::Text, "Quan", CO::AtLeast, CV::Number},
-                    {11, CT::Text, "Quan", CO::AtMost, CV::Number},
-                    {12, CT::Text, "MArea1", CO::BeginsWith, CV::Tag},
-                    {13, CT::Text, "MArea2", CO::BeginsWith, CV::Tag},
-                    {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag},
-                    {15, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag}};
-    o.conditions = dateNumberConditions() + o.conditions;
+    o.conditions = dateNumberConditions()
+        + QVector<ConditionRow> {{4, CT::Tag, "WhCode1", CO::Equal, CV::Tag},
+                                 {5, CT::Tag, "WhCode2", CO::Equal, CV::Tag}}
+        + materialAmountQuantity(6, "EMoney", "Quan")
+        + QVector<ConditionRow> {{12, CT::Text, "MArea1", CO::BeginsWith, CV::Tag},
+                                 {13, CT::Text, "MArea2", CO::BeginsWith, CV::Tag},
+                                 {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag},
+                                 {15, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag}};
     return o;
 }
 
@@ -423,17 +411,12 @@ QueryDialogOptions issueRequestQueryOptions()
     o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"领料部门:", 6}, {"物料分类:", 7},
               {"物料编码:", 8},    {"项目类型:", 14}, {"项目名称:", 13}, {"金额:", 9, 10}, {"数量:", 11, 12}};
     o.groups = {checkerAuditGroup()};
-    o.conditions = {{4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
-                    {6, CT::Tag, "DeptCode", CO::Equal, CV::Tag},
-                    {7, CT::Text, "InvSortCode", CO::BeginsWith, CV::Tag},
-                    {8, CT::Text, "MNumber", CO::Equal, CV::Text},
-                    {9, CT::Text, "IssueMoney", CO::AtLeast, CV::Number},
-                    {10, CT::Text, "IssueMoney", CO::AtMost, CV::Number},
-                    {11, CT::Text, "IssueQuan", CO::AtLeast, CV::Number},
-                    {12, CT::Text, "IssueQuan", CO::AtMost, CV::Number},
-                    {13, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},
-                    {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag}};
-    o.conditions = dateNumberConditions() + o.conditions;
+    o.conditions = dateNumberConditions()
+        + QVector<ConditionRow> {{4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
+                                 {6, CT::Tag, "DeptCode", CO::Equal, CV::Tag}}
+        + materialAmountQuantity(7, "IssueMoney", "IssueQuan")
+        + QVector<ConditionRow> {{13, CT::Text, "PrjCode", CO::BeginsWith, CV::Tag},
+                                 {14, CT::Text, "PrjSortCode", CO::BeginsWith, CV::Tag}};
     return o;
 }
 

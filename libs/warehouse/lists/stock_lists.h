@@ -9,7 +9,7 @@
 
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
-#include "common/forms/doclist/named_lists.h"
+#include "libs/warehouse/kind_windows.h"
 
 namespace qorv::stockvale {
 
@@ -20,38 +20,18 @@ const QueryOptionGroup& redBlueGroup();
 void redDocumentText(const Row& r, int beginCol, QColor& back, QColor& text);
 
 // The purchase receipt list (采购入库单列表) and its dialog.
-DocumentListOptions stockInListOptions();
-QueryDialogOptions stockInQueryOptions();
-
-using KF_FrmStockInList = OptionsListWindow<&stockInListOptions>;
-using KF_FrmStockInQuery = OptionsQueryDialog<&stockInQueryOptions>;
+STOCKVALE_OPTIONS_LIST(stockInListOptions, stockInQueryOptions, KF_FrmStockInList, KF_FrmStockInQuery);
 
 // The material issue list (材料出库单列表) and its dialog.
-DocumentListOptions mateOutListOptions();
-QueryDialogOptions mateOutQueryOptions();
-
-using KF_FrmMateOutList = OptionsListWindow<&mateOutListOptions>;
-using KF_FrmMateOutQuery = OptionsQueryDialog<&mateOutQueryOptions>;
+STOCKVALE_OPTIONS_LIST(mateOutListOptions, mateOutQueryOptions, KF_FrmMateOutList, KF_FrmMateOutQuery);
 
 // The stock count list (盘点单列表) and its dialog.
-DocumentListOptions pddListOptions();
-QueryDialogOptions pddQueryOptions();
-
-using KF_FrmPDDcxjg = OptionsListWindow<&pddListOptions>;
-using KF_FrmPDDCxtj = OptionsQueryDialog<&pddQueryOptions>;
+STOCKVALE_OPTIONS_LIST(pddListOptions, pddQueryOptions, KF_FrmPDDcxjg, KF_FrmPDDCxtj);
 
 // The transfer list (调拨单列表) and its dialog.
-DocumentListOptions transferListOptions();
-QueryDialogOptions transferQueryOptions();
-
-using KF_FrmDBDcxjg = OptionsListWindow<&transferListOptions>;
-using KF_FrmDBDCxtj = OptionsQueryDialog<&transferQueryOptions>;
+STOCKVALE_OPTIONS_LIST(transferListOptions, transferQueryOptions, KF_FrmDBDcxjg, KF_FrmDBDCxtj);
 
 // The issue request list (领料申请单列表) and its dialog.
-DocumentListOptions issueRequestListOptions();
-QueryDialogOptions issueRequestQueryOptions();
-
-using KF_FrmIssueApplyCxjg = OptionsListWindow<&issueRequestListOptions>;
-using KF_FrmIssueApplyCxtj = OptionsQueryDialog<&issueRequestQueryOptions>;
+STOCKVALE_OPTIONS_LIST(issueRequestListOptions, issueRequestQueryOptions, KF_FrmIssueApplyCxjg, KF_FrmIssueApplyCxtj);
 
 }   // namespace qorv::stockvale

@@ -146,6 +146,7 @@ StockStoreFormKind Kf_Consignment::consignmentKind()
     StockStoreFormKind k = noticeReceiptKind(consignmentReceiptPolicy(), "Kf_V_Consignment", "1220");
     k.options.editRightKey = QStringLiteral("Kf_ConsignmentEdit");
     k.options.checkRightKey = QStringLiteral("Kf_ConsignmentCheck");
+    k.options.keyTips = DocumentFormOptions::shortcutTips();
     k.options.lineKeys.assiUnit = QStringLiteral("014");
     k.options.lineKeys.rate1 = QStringLiteral("015");
     k.options.lineKeys.assiQuantity = QStringLiteral("016");
@@ -280,6 +281,7 @@ StockStoreFormKind KF_StartInput::openingStockKind()
     k.map = m;
     k.options = StockStoreForm::storeOptions(QStringLiteral("1213"), true, m);
     k.options.editRightKey = QStringLiteral("Kf_StartInput_edit");
+    k.options.keyTips = DocumentFormOptions::shortcutTips();
     k.options.checkRightKey.clear();
     k.options.redBlue = false;
     k.options.firstBox = m.warehouse;

@@ -41,9 +41,7 @@ DocumentListOptions openingReceiptListOptions()
     o.openEntry = openEntryModally<KF_FrmStartStockIn>;
     // The store's delete of the kind: refused while audited, closed or posted, and once the
     // initialisation has ended.
-    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-        return deleteStockDocumentFromList(conn, openingReceiptPolicy(), id);
-    };
+    o.deleteDocument = deleteOnStore<&openingReceiptPolicy>;
     return o;
 }
 
@@ -113,9 +111,7 @@ DocumentListOptions openingStockListOptions()
 
 QueryDialogOptions openingStockQueryOptions()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("期初数据列表查询条件");
-    o.textGroup = QStringLiteral("KF_StartCxtj");
+    QueryDialogOptions o = queryDialogOptions("期初数据列表查询条件", "KF_StartCxtj");
     o.warehouseBox = 0;
     o.areaBox = 12;
     o.ranges = {{QueryRange::Text, 1, 2, QStringLiteral("查询单据范围应由小到大!")},

@@ -9,20 +9,13 @@
 
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
-#include "common/forms/doclist/named_lists.h"
+#include "libs/warehouse/kind_windows.h"
 
 namespace qorv::stockvale {
 
-DocumentListOptions openingReceiptListOptions();
-QueryDialogOptions openingReceiptQueryOptions();
+STOCKVALE_OPTIONS_LIST(openingReceiptListOptions, openingReceiptQueryOptions, KF_FrmStartStockInList,
+                       KF_FrmStartStockInQuery);
 
-using KF_FrmStartStockInList = OptionsListWindow<&openingReceiptListOptions>;
-using KF_FrmStartStockInQuery = OptionsQueryDialog<&openingReceiptQueryOptions>;
-
-DocumentListOptions openingStockListOptions();
-QueryDialogOptions openingStockQueryOptions();
-
-using KF_FrmStartcxjg = OptionsListWindow<&openingStockListOptions>;
-using KF_FrmStartCxtj = OptionsQueryDialog<&openingStockQueryOptions>;
+STOCKVALE_OPTIONS_LIST(openingStockListOptions, openingStockQueryOptions, KF_FrmStartcxjg, KF_FrmStartCxtj);
 
 }   // namespace qorv::stockvale

@@ -81,6 +81,10 @@ StockStoreFormKind KF_FrmProductIn::productReceiptKind()
     k.options.listIdQuery =
         QStringLiteral("SELECT DISTINCT a.InOutMainID FROM KF_V_ProductIn a WHERE %1 ORDER BY a.InOutMainID");
     k.options.dateEmptyMessage = QStringLiteral("入库日期不能为空!");
+    // The current-stock query names warehouse, area and product a line each and counts the stock
+    // without a work order.
+    k.options.currentStockWords = {
+        .partGap = QString(), .partEnd = QStringLiteral("\r\n"), .stockGap = QStringLiteral("  "), .lineBatch = false};
     // Auxiliary unit "013", numerator "014", denominator "015", auxiliary quantity "016".
     k.options.lineKeys.rate2 = QStringLiteral("015");
     k.options.lineKeys.assiQuantity = QStringLiteral("016");

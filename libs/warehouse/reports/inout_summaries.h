@@ -50,17 +50,11 @@ QString inOutListStatement(bool receipts, const QueryConditions& conditions, QVa
 // `page` when it is not empty).
 SummaryConditions sheetConditions(LibraryFrame& frame, InOutReport kind, const QueryConditions& conditions);
 
-using KF_SumInout = StockReportList<InOutReport::Balance>;
-using KF_SumInoutQuery = StockReportQuery<InOutReport::Balance>;
-using KF_FrmInoutSum = StockReportList<InOutReport::ByClass>;
-using KF_FrmInoutSumQuery = StockReportQuery<InOutReport::ByClass>;
-using KF_FrmOptypeSum = StockReportList<InOutReport::ByType>;
-using KF_FrmOptypeSumQuery = StockReportQuery<InOutReport::ByType>;
-using KF_FrmInList = StockReportList<InOutReport::Receipts>;
-using KF_FrmInListQuery = StockReportQuery<InOutReport::Receipts>;
-using KF_FrmOutList = StockReportList<InOutReport::Issues>;
-using KF_FrmOutListQuery = StockReportQuery<InOutReport::Issues>;
-using Kf_FrmInOutAssay = StockReportList<InOutReport::Comparison>;
-using Kf_FrmInOutAssayQuerry = StockReportQuery<InOutReport::Comparison>;
+STOCKVALE_KIND_WINDOWS(KF_SumInout, KF_SumInoutQuery, InOutReport::Balance);
+STOCKVALE_KIND_WINDOWS(KF_FrmInoutSum, KF_FrmInoutSumQuery, InOutReport::ByClass);
+STOCKVALE_KIND_WINDOWS(KF_FrmOptypeSum, KF_FrmOptypeSumQuery, InOutReport::ByType);
+STOCKVALE_KIND_WINDOWS(KF_FrmInList, KF_FrmInListQuery, InOutReport::Receipts);
+STOCKVALE_KIND_WINDOWS(KF_FrmOutList, KF_FrmOutListQuery, InOutReport::Issues);
+STOCKVALE_KIND_WINDOWS(Kf_FrmInOutAssay, Kf_FrmInOutAssayQuerry, InOutReport::Comparison);
 
 }   // namespace qorv::stockvale

@@ -121,9 +121,7 @@ DocumentListOptions safeStock()
 
 QueryDialogOptions safeStockQuery()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("安全库存分析查询条件");
-    o.textGroup = QStringLiteral("Kf_frmSafeStockCxtj");
+    QueryDialogOptions o = queryDialogOptions("安全库存分析查询条件", "Kf_frmSafeStockCxtj");
     o.rows = {{"物料分类:", 0}, {"物料编码:", 1}};
     o.warehouses = WarehouseRestriction::None;
     o.conditions = {{0, CT::Text, "m.InvSortCode", CO::Equal, CV::Tag},
@@ -201,9 +199,7 @@ DocumentListOptions forecast()
 
 QueryDialogOptions forecastDialog()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("库存预测分析查询条件");
-    o.textGroup = QStringLiteral("Kf_frmStockForecastA");
+    QueryDialogOptions o = queryDialogOptions("库存预测分析查询条件", "Kf_frmStockForecastA");
     o.rows = {{"预测月份:", 0}, {"仓库:", 1}, {"物料分类:", 2}, {"物料名称:", 3}};
     o.warehouseBox = 1;
     o.warehouses = WarehouseRestriction::None;
@@ -279,9 +275,7 @@ DocumentListOptions sales(LibraryFrame&)
 
 QueryDialogOptions salesDialog()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("产品销售统计分析查询条件");
-    o.textGroup = QStringLiteral("Kf_FrmProduceSellAss");
+    QueryDialogOptions o = queryDialogOptions("产品销售统计分析查询条件", "Kf_FrmProduceSellAss");
     o.rows = {{"仓库:", 0}, {"物料分类:", 1}, {"物料编码:", 2}, {"项目类型:", 3}, {"项目名称:", 4}};
     o.warehouseBox = 0;
     o.warehouses = WarehouseRestriction::None;
@@ -339,9 +333,7 @@ DocumentListOptions planTrace()
 
 QueryDialogOptions planTraceDialog()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("月物资需求计划追溯分析查询条件");
-    o.textGroup = QStringLiteral("Mrp_OtherPlanExecuteQuery");
+    QueryDialogOptions o = queryDialogOptions("月物资需求计划追溯分析查询条件", "Mrp_OtherPlanExecuteQuery");
     o.rows = {{"计划年度:", 0}, {"计划月份:", 1, 2}, {"生产部门:", 3}, {"物料编码:", 4}, {"项目:", 5}};
     o.warehouses = WarehouseRestriction::None;
     o.conditions = {{0, CT::Text, "kjYear", CO::Equal, CV::Number},  {1, CT::Text, "period", CO::AtLeast, CV::Number},

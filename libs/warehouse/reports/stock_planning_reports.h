@@ -73,13 +73,9 @@ QDate salesMonth(const QString& period);
 inline const QString notEmptyText = QStringLiteral("不能为空!");
 inline const QString notZeroText = QStringLiteral("不能为零!");
 
-using Kf_frmSafeStockCxjg = StockReportList<PlanningReport::SafeStock>;
-using Kf_frmSafeStockCxtj = StockReportQuery<PlanningReport::SafeStock>;
-using Kf_frmStockForecastAna = StockReportList<PlanningReport::Forecast>;
-using Kf_frmStockForecastAnaCxtj = StockReportQuery<PlanningReport::Forecast>;
-using Kf_FrmProduceSellAssay = StockReportList<PlanningReport::Sales>;
-using Kf_FrmProduceSellAssayQuerry = StockReportQuery<PlanningReport::Sales>;
-using Total_OtherPlanExecuteList = StockReportList<PlanningReport::PlanTrace>;
-using Total_OtherPlanExecuteQuery = StockReportQuery<PlanningReport::PlanTrace>;
+STOCKVALE_KIND_WINDOWS(Kf_frmSafeStockCxjg, Kf_frmSafeStockCxtj, PlanningReport::SafeStock);
+STOCKVALE_KIND_WINDOWS(Kf_frmStockForecastAna, Kf_frmStockForecastAnaCxtj, PlanningReport::Forecast);
+STOCKVALE_KIND_WINDOWS(Kf_FrmProduceSellAssay, Kf_FrmProduceSellAssayQuerry, PlanningReport::Sales);
+STOCKVALE_KIND_WINDOWS(Total_OtherPlanExecuteList, Total_OtherPlanExecuteQuery, PlanningReport::PlanTrace);
 
 }   // namespace qorv::stockvale

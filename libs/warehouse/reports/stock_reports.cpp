@@ -287,7 +287,8 @@ DocumentListOptions dayReportOptions(LibraryFrame& frame)
     o.caption = QStringLiteral("统计分析_库存日报");
     o.heading = QStringLiteral("库存日报");
     o.printTitle = QStringLiteral("库存日报");
-    o.titleBand = {{0, QStringLiteral("日期:"), 1, 20}};
+    // "日期:" and three blanks before the date.
+    o.titleBand = {{0, QStringLiteral("日期:   "), 1, 20}};
     return o;
 }
 
@@ -310,7 +311,8 @@ DocumentListOptions monthReportOptions(LibraryFrame& frame)
     o.heading = QStringLiteral("库存月报");
     o.printTitle = QStringLiteral("库存月报");
     o.reportCode = QStringLiteral("kf_MonthReport");
-    o.titleBand = {{0, QStringLiteral("日期范围:"), 1, 12}, {0, QStringLiteral("至"), 4, 12}};
+    // "日期范围:", a blank, the start date, "至" between three blanks each side, the end date.
+    o.titleBand = {{0, QStringLiteral("日期范围: "), 1, 12}, {0, QStringLiteral("   至   "), 4, 12}};
     return o;
 }
 

@@ -9,6 +9,7 @@ MasterDataSettings issueUseSettings()
 {
     MasterDataSettings s;
     s.formKey = QStringLiteral("KF_GetMaterial");
+    s.recordTips = false;
     s.reportTitle = QStringLiteral("领料用途设置");
     s.editRightKey = QStringLiteral("Kf_GetMaterial_Edit");
     s.lastTabIndex = 2;

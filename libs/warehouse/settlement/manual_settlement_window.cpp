@@ -48,9 +48,7 @@ QString blankWhenZero(double v) { return v == 0 ? QString() : numberText(v); }
 
 QueryDialogOptions handBalanceQueryOptions()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("过滤条件");
-    o.textGroup = QStringLiteral("KF_HandBalanceQuery");
+    QueryDialogOptions o = queryDialogOptions("过滤条件", "KF_HandBalanceQuery");
     o.rows = {{QStringLiteral("日期:"), 0, 1},    {QStringLiteral("项目类型:"), 5}, {QStringLiteral("项目名称:"), 6},
               {QStringLiteral("供应商:"), 2},     {QStringLiteral("相关单位:"), 7}, {QStringLiteral("原发票号:"), 8},
               {QStringLiteral("原入库单号:"), 9}, {QStringLiteral("物料分类:"), 3}, {QStringLiteral("物料编码:"), 4}};

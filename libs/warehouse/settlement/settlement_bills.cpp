@@ -62,6 +62,7 @@ DocumentFormOptions Balance_KF_Bill::optionsOf()
     o.billCode = kBillCode;
     o.editRightKey = kBillRight;
     o.checkRightKey = kBillRight;
+    o.keyTips = DocumentFormOptions::shortcutTips();
     o.listIdQuery =
         QStringLiteral("SELECT DISTINCT a.BalanceMainId FROM KF_V_Banlance a WHERE %1 ORDER BY a.BalanceMainId");
     o.redBlue = false;
@@ -158,12 +159,8 @@ QString billWarehouseTerm(bool receiptsByWarehouse, const QString& operatorCode,
 
 DocumentListOptions billListOptions()
 {
-    DocumentListOptions o;
-    o.caption = QStringLiteral("结算单列表");
-    o.gridCode = QStringLiteral("KF_BalanceBillList");
-    o.view = QStringLiteral("KF_V_Banlance a");
-    o.idColumn = QStringLiteral("BalanceMainId");
-    o.orderBy = QStringLiteral("BillDate, BillNum, BalanceSubId");
+    DocumentListOptions o = documentListOptions({"结算单列表", "KF_BalanceBillList", "", "KF_V_Banlance a",
+                                                 "BalanceMainId", "BillDate, BillNum, BalanceSubId"});
     o.editRight = kBillRight;
     // The bills are read whole: no row cap.
     o.maxRows = std::numeric_limits<int>::max();
@@ -203,9 +200,7 @@ DocumentListOptions billListOptions()
 
 QueryDialogOptions billQueryOptions()
 {
-    QueryDialogOptions o;
-    o.caption = QStringLiteral("结算单查询条件");
-    o.textGroup = QStringLiteral("Kf_BalanceBillQuery");
+    QueryDialogOptions o = queryDialogOptions("结算单查询条件", "Kf_BalanceBillQuery");
     o.rows = {{"结算日期:", 0, 1}, {"结算单号:", 2}, {"供应商:", 3},  {"物料分类:", 4},
               {"物料编码:", 5},    {"项目类型:", 6}, {"项目名称:", 7}};
     o.loginDateBoxes = {0, 1};

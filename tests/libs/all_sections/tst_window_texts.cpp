@@ -4,8 +4,10 @@
 //   form, the delete question and the message of a failed delete;
 // - the captions of the layout's boxes (the layout's name and a colon) on the cards and
 //   entry forms that show them;
-// - the captions and labels of query dialogs made from their report's name.
+// - the captions and labels of query dialogs made from their report's name;
+// - the tooltips of the document forms' keys that a form words apart from its family.
 
+#include <QAction>
 #include <QDialog>
 #include <QLabel>
 #include <QTest>
@@ -17,6 +19,14 @@
 #include "common/forms/doclist/query_dialog.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/windows/outsourcing/outsourcing_form.h"
+#include "common/windows/stockforms/kf_frm_dbd.h"
+#include "common/windows/stockforms/kf_frm_issue_apply.h"
+#include "common/windows/stockforms/kf_frm_pdd.h"
+#include "common/windows/stockforms/kf_frm_sell_out.h"
+#include "common/windows/stockforms/kf_frm_stock_in.h"
+#include "libs/base/base_set_settings.h"
+#include "libs/base/gy_base_sort_set.h"
+#include "libs/base/gy_department.h"
 #include "libs/base/gy_project.h"
 #include "libs/base/gy_project_sort.h"
 #include "libs/base/printparams/gy_set_ggcc.h"
@@ -29,9 +39,13 @@
 #include "libs/warehouse/analyses/stock_alerts.h"
 #include "libs/warehouse/ledgers/stock_ledgers.h"
 #include "libs/business/sales_returns/sales_return_list.h"
+#include "libs/production/inspection/ws_solid_product_input.h"
+#include "libs/purchasing/notices/cg_notice_input.h"
 #include "libs/purchasing/notices/notice_lists.h"
+#include "libs/purchasing/orders/cg_order_input.h"
 #include "libs/purchasing/orders/cg_order_list.h"
 #include "libs/warehouse/lists/material_receipt_lists.h"
+#include "libs/warehouse/opening/opening_forms.h"
 #include "libs/warehouse/opening/opening_lists.h"
 #include "libs/warehouse/lists/receipt_lists.h"
 #include "libs/warehouse/settlement/settlement_bills.h"
@@ -51,6 +65,7 @@ using qorv::rootvale::Gy_setGGCC;
 namespace {
 
 using ListMaker = std::function<std::unique_ptr<DocumentListWindow>(LibraryFrame&)>;
+using NoticeFormOf = const buyvale::NoticeForm& (*)();
 
 template <class List> ListMaker maker()
 {
@@ -277,6 +292,70 @@ private slots:
         row("batch ledger", Library::Stockvale, dialog<KF_FrmBatchAccCxtj>(), "帐簿分析_批次台帐查询条件", "会计期间:");
         row("supplier settlement receipts", Library::Ledgervale, dialog<ledgervale::KF_FrmStockInQuery>(),
             "采购入库单列表查询条件", "采购部门:");
+    }
+
+    // The tooltips of the keys where a window words them apart from its family: on document
+    // forms the new key without the trailing blank, the exit key naming its shortcut, and a
+    // form's own words; on base-data windows the add, modify and delete keys without naming the
+    // record. A purchase receipt and the departments keep their families' words.
+    void keyTips_data()
+    {
+        QTest::addColumn<Library>("library");
+        QTest::addColumn<WindowMaker>("make");
+        QTest::addColumn<QStringList>("tips");   // "key=tooltip"
+        const QStringList shortcuts {QStringLiteral("xz=点击或按F5增加"), QStringLiteral("fh=点击或按Ctrl+X退出")};
+        const auto notice = [](const NoticeFormOf& form) -> WindowMaker {
+            return [form](LibraryFrame& frame) -> std::unique_ptr<QWidget> {
+                return std::make_unique<buyvale::Cg_NoticeInput>(frame, form());
+            };
+        };
+        QTest::newRow("stock count") << Library::Stockvale << window<KF_FrmPDD>()
+                                     << shortcuts + QStringList {QStringLiteral("bc=点击或按F6保存 ")};
+        QTest::newRow("transfer") << Library::Stockvale << window<KF_FrmDBD>()
+                                  << shortcuts + QStringList {QStringLiteral("dy=点击或按Ctrl+P打印 ")};
+        QTest::newRow("issue request") << Library::Stockvale << window<KF_FrmIssueApply>() << shortcuts;
+        QTest::newRow("sales issue") << Library::Stockvale << window<KF_FrmSellOut>() << shortcuts;
+        QTest::newRow("consignment receipt") << Library::Stockvale << window<Kf_Consignment>() << shortcuts;
+        QTest::newRow("opening stock") << Library::Stockvale << window<KF_StartInput>() << shortcuts;
+        QTest::newRow("settlement bill") << Library::Stockvale << window<Balance_KF_Bill>() << shortcuts;
+        QTest::newRow("purchase order") << Library::Buyvale << window<buyvale::Cg_OrderInput>() << shortcuts;
+        QTest::newRow("receipt notice") << Library::Buyvale << notice(&buyvale::NoticeForm::receipt) << shortcuts;
+        QTest::newRow("return notice") << Library::Buyvale << notice(&buyvale::NoticeForm::returned) << shortcuts;
+        QTest::newRow("inspection request")
+            << Library::Millvale << window<millvale::WS_SolidProductInput>() << shortcuts;
+        QTest::newRow("purchase receipt")
+            << Library::Stockvale << window<KF_FrmStockIn>() << QStringList {QStringLiteral("xz=点击或按F5增加 ")};
+        const QStringList plain {QStringLiteral("zj=点击或按F5增加"), QStringLiteral("xg=点击或按F3修改"),
+                                 QStringLiteral("sc=点击或按Ctrl+D删除")};
+        QTest::newRow("supplier classes") << Library::Rootvale << WindowMaker([](LibraryFrame& frame) {
+            return std::unique_ptr<QWidget>(std::make_unique<rootvale::Gy_BaseSortSet>(
+                frame, *rootvale::findBaseSortSet(QStringLiteral("Gy_SupplierSort"))));
+        }) << plain;
+        QTest::newRow("project classes") << Library::Rootvale << window<Gy_ProjectSort>() << plain;
+        QTest::newRow("projects") << Library::Rootvale << window<Gy_Project>() << plain;
+        QTest::newRow("issue uses") << Library::Stockvale << window<KF_FrmIssueUse>() << plain;
+        QTest::newRow("purchase types") << Library::Buyvale << window<buyvale::Cg_PurTypeSet>() << plain;
+        QTest::newRow("departments") << Library::Rootvale << window<rootvale::Gy_Department>()
+                                     << QStringList {QStringLiteral("zj=点击或按F5增加记录"),
+                                                     QStringLiteral("xg=点击或按F3修改记录"),
+                                                     QStringLiteral("sc=点击或按Ctrl+D删除当前记录")};
+    }
+
+    void keyTips()
+    {
+        QFETCH(Library, library);
+        QFETCH(WindowMaker, make);
+        QFETCH(QStringList, tips);
+        std::unique_ptr<LibraryFrame> frame;
+        test::startFrame(frame, library);
+        QVERIFY(frame);
+        const std::unique_ptr<QWidget> w = make(*frame);
+        for (const QString& t : tips) {
+            const qsizetype eq = t.indexOf(QLatin1Char('='));
+            const QAction* key = w->findChild<QAction*>(t.left(eq));
+            QVERIFY2(key, qPrintable(t));
+            QCOMPARE(key->toolTip(), t.mid(eq + 1));
+        }
     }
 
     void queryDialogTexts()

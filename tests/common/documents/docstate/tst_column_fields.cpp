@@ -29,6 +29,32 @@ const ColumnFields<Sample>& sampleFields()
 
 const QStringList kColumns = {"mc", "je", "fs", "jj", "rq", "tp"};
 
+// A text kept as stored beside a trimmed one, and a whole number beyond what a double holds.
+struct Note
+{
+    QString code;
+    QString remark;
+    qint64 id = 0;
+};
+
+// The same table twice: the remark named as stored in its entry, and the code named trimmed in a
+// table whose texts are read as stored.
+const ColumnFields<Note>& noteFields()
+{
+    using N = Note;
+    static const ColumnFields<N> fields = {{"bm", &N::code}, {"bz", &N::remark, ColumnText::AsStored}, {"id", &N::id}};
+    return fields;
+}
+
+const ColumnFields<Note>& storedNoteFields()
+{
+    using N = Note;
+    static const ColumnFields<N> fields =
+        ColumnFields<N> {{"bm", &N::code, ColumnText::Trimmed}, {"bz", &N::remark}, {"id", &N::id}}.withTexts(
+            ColumnText::AsStored);
+    return fields;
+}
+
 }   // namespace
 
 class TstColumnFields : public QObject
@@ -97,6 +123,37 @@ private slots:
         v = sampleFields().values(s);
         QCOMPARE(v.at(3), QVariant(0));
         QCOMPARE(v.at(5), QVariant(QByteArray("BM\0\1", 4)));
+    }
+
+    // A text marked as stored keeps its blanks both ways; the others are trimmed; a whole number
+    // of 64 bits reads and binds exactly.
+    void asStoredTexts_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<qint64>("id");
+        QTest::newRow("blanks around") << QStringLiteral(" A01 ") << QStringLiteral("  备注  ") << qint64(7);
+        QTest::newRow("only blanks") << QStringLiteral("   ") << QStringLiteral("   ") << qint64(0);
+        QTest::newRow("tab and line") << QStringLiteral("\tB2") << QStringLiteral("第一行\r\n") << qint64(-3);
+        QTest::newRow("beyond a double") << QStringLiteral("C3") << QString() << qint64(9007199254740993LL);
+    }
+    void asStoredTexts()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, remark);
+        QFETCH(qint64, id);
+        const RecordSet rows(QStringList {"bm", "bz", "id"}, {{code, remark, id}});
+        for (const ColumnFields<Note>* fields : {&noteFields(), &storedNoteFields()}) {
+            Note n;
+            fields->read(rows.row(0), n);
+            QCOMPARE(n.code, code.trimmed());
+            QCOMPARE(n.remark, remark);
+            QCOMPARE(n.id, id);
+            const QVariantList v = fields->values(Note {code, remark, id});
+            QCOMPARE(v.at(0).toString(), code.trimmed());
+            QCOMPARE(v.at(1).toString(), remark);
+            QCOMPARE(v.at(2).toLongLong(), id);
+        }
     }
 };
 

@@ -13,6 +13,7 @@
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/layout/header_box_panel.h"
+#include "common/forms/layout/required_boxes.h"
 #include "common/forms/layout/text_layout.h"
 #include "platform/compat/dates.h"
 #include "platform/db/schema.h"
@@ -423,6 +424,50 @@ private slots:
         QTest::mouseRelease(button, Qt::LeftButton);
         number->textField()->setFocus();
         QTRY_VERIFY(!button->isVisible());
+    }
+
+    // What a box lacks by its layout's NotAllowEmpty_Type (1 filled, 2 not zero), said after
+    // its name by the forms before a save; an empty text only where the box is enabled when
+    // the form asks so. Box 3 is enabled, box 5 disabled, box 4 has no row.
+    void requiredRefusal_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<int>("rule");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("enabledOnly");
+        QTest::addColumn<QString>("refusal");
+        const QString empty = QStringLiteral("不能为空!");
+        const QString zero = QStringLiteral("不能为零!");
+        QTest::newRow("no rule") << 3 << 0 << "" << false << "";
+        QTest::newRow("filled: empty") << 3 << 1 << "" << false << empty;
+        QTest::newRow("filled: blanks") << 3 << 1 << "   " << false << empty;
+        QTest::newRow("filled: a zero") << 3 << 1 << "0" << false << "";
+        QTest::newRow("not zero: zero") << 3 << 2 << "0.00" << false << zero;
+        QTest::newRow("not zero: empty") << 3 << 2 << "" << false << zero;
+        QTest::newRow("not zero: leading number") << 3 << 2 << "12元" << false << "";
+        QTest::newRow("disabled, empty") << 5 << 1 << "" << false << empty;
+        QTest::newRow("disabled, empty, enabled only") << 5 << 1 << "" << true << "";
+        QTest::newRow("enabled, empty, enabled only") << 3 << 1 << "" << true << empty;
+        QTest::newRow("disabled, zero, enabled only") << 5 << 2 << "0" << true << zero;
+        QTest::newRow("no such box") << 4 << 1 << "" << false << "";
+    }
+    void requiredRefusal()
+    {
+        QFETCH(int, box);
+        QFETCH(int, rule);
+        QFETCH(QString, text);
+        QFETCH(bool, enabledOnly);
+        const auto setRule = [&](int r) {
+            conn_->exec("UPDATE Xt_text_input SET NotAllowEmpty_Type = ? WHERE Text_Group_Code = 'T_HEAD' AND "
+                        "text_index IN (3, 5)",
+                        {r});
+        };
+        setRule(rule);
+        Form f(*conn_, options());
+        setRule(0);
+        if (f.panel->hasBox(box))
+            f.panel->setText(box, text);
+        QTEST(requiredBoxRefusal(*f.panel, box, enabledOnly), "refusal");
     }
 
     void enableInput()

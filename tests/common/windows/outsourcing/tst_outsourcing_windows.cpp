@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QDateTimeEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -300,6 +301,45 @@ private slots:
         }
         shot(list, "frmWXDCX_payables");
         QCOMPARE(test::previewPages(list, QStringLiteral("outsourcing_payables")), 2);   // its columns over two widths
+    }
+
+    // The payment window of either desk says "付款" throughout but keeps the receipt's caption of
+    // its number box; the finance desk's has the remark box and its column.
+    void paymentCaptions_data()
+    {
+        QTest::addColumn<int>("desk");
+        QTest::addColumn<QStringList>("headings");
+        QTest::addColumn<bool>("remark");
+        const QStringList paid = {QStringLiteral("付款单号"), QStringLiteral("外协单号"), QStringLiteral("本次付款"),
+                                  QStringLiteral("付款日期"), QStringLiteral("付款人")};
+        QTest::newRow("business") << int(OutsourcingDesk::Business) << paid << false;
+        QTest::newRow("finance") << int(OutsourcingDesk::Finance) << (paid + QStringList {QStringLiteral("说明")})
+                                 << true;
+    }
+    void paymentCaptions()
+    {
+        QFETCH(int, desk);
+        QFETCH(QStringList, headings);
+        QFETCH(bool, remark);
+        LibraryFrame& f = desk == int(OutsourcingDesk::Finance) ? *finance_ : *business_;
+        MoneyEntryWindow w(f, outsourcingPaymentOptions(OutsourcingDesk(desk)), QStringLiteral("WX0001"),
+                           QStringLiteral("800"));
+        QCOMPARE(w.objectName(), QStringLiteral("frmWXFK"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("外协付款"));
+        QCOMPARE(w.Label1->text(), QStringLiteral("外协单号: WX0001"));
+        QCOMPARE(w.findChild<QGroupBox*>()->title(), QStringLiteral("付款信息"));
+        QStringList labels;
+        for (const QLabel* l : w.findChildren<QLabel*>())
+            labels << l->text();
+        for (const char* caption : {"收款单：", "付款日期：", "付款人：", "应付金额：", "已付金额：", "本次实付金额："})
+            QVERIFY2(labels.contains(QString::fromUtf8(caption)), caption);
+        QCOMPARE(labels.contains(QStringLiteral("说明：")), remark);
+        QCOMPARE(labels.contains(QStringLiteral("付款单：")), false);
+        QStringList shown;
+        for (int c = 0; c < w.vsListView->columnCount(); ++c)
+            shown << w.vsListView->horizontalHeaderItem(c)->text();
+        QCOMPARE(shown, headings);
+        QCOMPARE(w.Command1->text(), QStringLiteral("付款"));
     }
 
     void statementAndSummary()

@@ -60,6 +60,18 @@ class TstRights : public QObject
     std::unique_ptr<test::Installation> inst;
     std::shared_ptr<Connection> conn;
 
+    // The role rights editor on the role `code`, or the group rights editor on the group; none
+    // when the editor does not find it.
+    std::unique_ptr<RightsTreeEditor> editorOn(bool roles, const char* code)
+    {
+        if (roles) {
+            auto f = std::make_unique<RS_Set_RoleFrm>(ctx());
+            return f->chooseRole(code) ? std::move(f) : nullptr;
+        }
+        auto f = std::make_unique<RS_Set_GroupFrm>(ctx());
+        return f->chooseGroup(code) ? std::move(f) : nullptr;
+    }
+
     RightsContext ctx()
     {
         LibraryFrame& frame = LibraryFrame::of(Library::Keepdesk);
@@ -675,6 +687,64 @@ private slots:
         browsing();
     }
 
+    // The toolbar of both rights editors: "全选" ticks every function and the untick key (its
+    // caption the editor's own) unticks them, either enabling "授权", which runs the editor's
+    // save (the group rights only for a manager, which this operator is not).
+    void editorToolBar_data()
+    {
+        QTest::addColumn<bool>("roles");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("role rights") << true << QStringList {"授权", "全选", "全消", "退出"}
+                                     << QStringLiteral("保存成功!");
+        QTest::newRow("group rights") << false << QStringList {"授权", "全选", "全销", "退出"}
+                                      << QStringLiteral("你没有使用此功能的权限!");
+    }
+    void editorToolBar()
+    {
+        QFETCH(bool, roles);
+        QFETCH(QStringList, captions);
+        QFETCH(QString, answer);
+        QCOMPARE(saveRole(*conn, true, "176", "工具角色", "", "", {}), Saved::Ok);
+        QCOMPARE(addGroup(*conn, "176", "工具组", ""), Saved::Ok);
+        std::unique_ptr<RightsTreeEditor> form = editorOn(roles, "176");
+        QVERIFY(form);
+        auto* bar = form->findChild<QToolBar*>();
+        QVERIFY(bar);
+        QStringList shown;
+        QList<QAction*> keys;
+        for (QAction* a : bar->actions())
+            if (!a->text().isEmpty()) {
+                shown << a->text();
+                keys << a;
+            }
+        QCOMPARE(shown, captions);
+        QCOMPARE(keys.first(), form->SQ);
+        QCOMPARE(keys.last(), form->TC);
+        QCOMPARE(form->TC->toolTip(), QStringLiteral("点击或按Ctrl+X退出"));
+        QVERIFY(!form->SQ->isEnabled());
+        QTreeWidgetItem* root = form->Trv_Function->topLevelItem(0);
+        keys.at(1)->trigger();
+        QCOMPARE(root->checkState(0), Qt::Checked);
+        QVERIFY(form->SQ->isEnabled());
+        keys.at(2)->trigger();
+        QCOMPARE(root->checkState(0), Qt::Unchecked);
+        keys.at(1)->trigger();
+        {
+            TestDialogScript script;
+            script.message(answer);
+            form->SQ->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(form->SQ->isEnabled(), !roles);
+        const char* stored = roles ? "SELECT COUNT(*) FROM Sys_RoleFunction WHERE RoleCode = '176'"
+                                   : "SELECT COUNT(*) FROM Sys_GroupFunction WHERE GroupCode = '176'";
+        QCOMPARE(conn->scalar(QString::fromLatin1(stored)).toInt() > 0, roles);
+        form.reset();
+        deleteRole(*conn, "176");
+        deleteGroup(*conn, "176");
+    }
+
     // The function tree's pop-up menu "显示层数" of both rights editors: its
     // entries, and a chosen depth loads the tree again to that depth.
     void depthMenu_data()
@@ -688,16 +758,8 @@ private slots:
         QFETCH(bool, roles);
         QCOMPARE(saveRole(*conn, true, "175", "菜单角色", "", "", {}), Saved::Ok);
         QCOMPARE(addGroup(*conn, "175", "菜单组", ""), Saved::Ok);
-        std::unique_ptr<RightsTreeEditor> form;
-        if (roles) {
-            auto f = std::make_unique<RS_Set_RoleFrm>(ctx());
-            QVERIFY(f->chooseRole("175"));
-            form = std::move(f);
-        } else {
-            auto f = std::make_unique<RS_Set_GroupFrm>(ctx());
-            QVERIFY(f->chooseGroup("175"));
-            form = std::move(f);
-        }
+        std::unique_ptr<RightsTreeEditor> form = editorOn(roles, "175");
+        QVERIFY(form);
         form->show();
         QMenu* menu = form->functions().depthMenu();
         QCOMPARE(menu->title(), QStringLiteral("显示层数"));

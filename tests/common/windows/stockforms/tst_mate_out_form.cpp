@@ -179,6 +179,10 @@ private slots:
                                     cell(*f, row + 1, "009"), cell(*f, row + 1, "011")};
         QCOMPARE(second, (QStringList {"M2", "B1", "7", "14.00", "2.00"}));
         QCOMPARE(f->lines().textMatrix(row + 1, KF_FrmMateOut::BatchFlag), QStringLiteral("True"));
+        // The auxiliary-unit flag stands in column 7, behind the line's project and cost object.
+        QCOMPARE(f->lines().textMatrix(row, 7), QStringLiteral("True"));
+        QCOMPARE(f->lines().textMatrix(row + 1, 7), QStringLiteral("False"));
+        QCOMPARE(f->lines().textMatrix(row, 6), QString());
         test::keepShot(*f, QStringLiteral("material_issue_work_order"));
 
         save(*f, QStringLiteral("出库类别不能为空!"));

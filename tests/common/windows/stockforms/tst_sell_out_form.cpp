@@ -9,6 +9,7 @@
 // a red issue from a sales return note.
 
 #include <QApplication>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTest>
 
@@ -644,6 +645,51 @@ private slots:
             QCOMPARE(f->cell(row, a.left(eq)), a.mid(eq + 1));
         }
         f->lines().hideEditor();
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        QVERIFY(f->close());
+    }
+
+    // "查询现存量" on the line under the cursor names the warehouse, the area and the product a
+    // line each, two blanks after each colon, and counts the product's stock without a work
+    // order, whatever work order the line names: P7 holds 4 without one and 3 under GD7.
+    void currentStockQuery_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("message");
+        const QString named = QStringLiteral("仓库:  成品库\r\n物料:  画册P7\r\n现存量为:  4");
+        QTest::newRow("blank line") << QStringList {} << QStringLiteral("输入信息不全,无法统计现存量!");
+        QTest::newRow("product") << QStringList {"!001=P7", "!002=画册P7"} << named;
+        QTest::newRow("product and its work order") << QStringList {"!001=P7", "!002=画册P7", "!006=GD7"} << named;
+        QTest::newRow("product without its name")
+            << QStringList {"!001=P7"} << QStringLiteral("仓库:  成品库\r\n现存量为:  4");
+    }
+    void currentStockQuery()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, message);
+        Connection& c = *conn;
+        if (value("SELECT COUNT(*) FROM Gy_Material WHERE MNumber = 'P7'").toInt() == 0) {
+            c.exec("INSERT INTO Gy_Material (MNumber, MName, primaryunitname, issale, stopflag, ispcgl, isbzqgl, "
+                   "IsGrade, IsAssiUnit, planprice) VALUES ('P7', ?, ?, 1, 0, 1, 0, 0, 0, 0)",
+                   {QStringLiteral("画册P7"), QStringLiteral("本")});
+            c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+                   "EndQuan) VALUES ('P7', '01', '', '', '', '', '', 4), ('P7', '01', '', 'GD7', '', '', '', 3)");
+        }
+        auto f = test::openEntryForm<KF_FrmSellOut>(*frame, 1200, 640);
+        typeBox(*f, KF_FrmSellOut::WarehouseBox, QStringLiteral("01"));
+        const int row = f->lines().fixedRows();
+        test::typeSteps(*f, row, typed);
+        {
+            TestDialogScript script;
+            script.message(message);
+            f->lines().select(row, f->lines().findColumn("002"));
+            f->stockMenu()->actions().first()->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            // Said character for character, with the information icon.
+            QCOMPARE(script.log().first().text, message);
+            QCOMPARE(script.log().first().icon, kIconInformation);
+        }
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存,是否退出?"));
         QVERIFY(f->close());

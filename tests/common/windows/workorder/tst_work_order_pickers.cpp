@@ -406,6 +406,23 @@ private slots:
             .form<frmGDJS>([&](frmGDJS& w) {
                 QCOMPARE(w.windowTitle(), QStringLiteral("工单结算"));
                 QCOMPARE(w.Label1->text(), QStringLiteral("工单号: ") + no);
+                // A receipt's words throughout, the work order's column second.
+                QCOMPARE(w.findChild<QGroupBox*>()->title(), QStringLiteral("收款信息"));
+                QStringList labels;
+                for (const QLabel* l : w.findChildren<QLabel*>())
+                    labels << l->text();
+                for (const char* caption :
+                     {"收款单：", "收款日期：", "收款人：", "应收金额：", "已收金额：", "本次实收金额："})
+                    QVERIFY2(labels.contains(QString::fromUtf8(caption)), caption);
+                QVERIFY(!labels.contains(QStringLiteral("说明：")));
+                QStringList headings;
+                for (int c = 0; c < w.vsListView->columnCount(); ++c)
+                    headings << w.vsListView->horizontalHeaderItem(c)->text();
+                QCOMPARE(
+                    headings,
+                    (QStringList {QStringLiteral("收款单号"), QStringLiteral("工程单号"), QStringLiteral("本次收款"),
+                                  QStringLiteral("收款日期"), QStringLiteral("收款人")}));
+                QCOMPARE(w.Command1->text(), QStringLiteral("收款"));
                 QCOMPARE(w.Label5->text(), QStringLiteral("1000"));
                 QCOMPARE(w.Text1[2]->text(), QStringLiteral("SK") + month + QStringLiteral("0001"));
                 QCOMPARE(w.dt1->date(), QDate::currentDate());
@@ -570,6 +587,15 @@ private slots:
         w.CodeText->setText(typed);
         const QString code = found.isEmpty() ? g.textMatrix(before, 0) : found;
         QCOMPARE(g.textMatrix(g.row(), 0), code);
+    }
+
+    // The caption as designed, and with its blanks once the lookup's definition is read.
+    void productNameCaption()
+    {
+        frmGDYCPMCCX w(*frame_, QStringLiteral("星河公司"), QString());
+        QCOMPARE(w.windowTitle(), QStringLiteral("产品名称查询"));
+        QVERIFY(w.load());
+        QCOMPARE(w.windowTitle(), QStringLiteral(" 产品名称查询   "));
     }
 
     // The list taking the focus is pressed Left at once: the current cell moves one column

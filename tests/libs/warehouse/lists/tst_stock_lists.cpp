@@ -528,6 +528,80 @@ private slots:
         c.exec("DELETE FROM KF_MoveMain");
     }
 
+    // The amount and quantity boxes of the transfer and issue request dialogs: a document is
+    // found by a line whose amount or quantity lies in the range, both ends counted.
+    void ownDocumentRanges_data()
+    {
+        QTest::addColumn<bool>("transfer");
+        QTest::addColumn<int>("fromBox");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QSet<qint64>>("ids");
+        // Transfer 31 and issue request 51: lines of quantity 2 and 3, amounts 20 and 30; transfer
+        // 32 and request 52: quantity 1, amount 10.
+        struct Dialog
+        {
+            const char* name;
+            bool transfer;
+            int amountBox, quantityBox;
+            qint64 first, second;
+        };
+        for (const Dialog& d : {Dialog {"transfer", true, 8, 10, 31, 32}, Dialog {"request", false, 9, 11, 51, 52}}) {
+            const auto row = [&d](const char* what, int box, const char* from, const char* to, QSet<qint64> ids) {
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(d.name), QLatin1String(what))))
+                    << d.transfer << box << QString::fromLatin1(from) << QString::fromLatin1(to) << ids;
+            };
+            row("quantity 2 to 3", d.quantityBox, "2", "3", {d.first});
+            row("quantity 1 to 1", d.quantityBox, "1", "1", {d.second});
+            row("quantity 1 to 2", d.quantityBox, "1", "2", {d.first, d.second});
+            row("quantity from 4", d.quantityBox, "4", "", {});
+            row("amount 25 to 30", d.amountBox, "25", "30", {d.first});
+            row("amount 5 to 15", d.amountBox, "5", "15", {d.second});
+        }
+    }
+    void ownDocumentRanges()
+    {
+        QFETCH(bool, transfer);
+        QFETCH(int, fromBox);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QSet<qint64>, ids);
+        Connection& c = *conn;
+        const auto clear = [&c] {
+            c.exec("DELETE FROM KF_MoveSub");
+            c.exec("DELETE FROM KF_MoveMain");
+            c.exec("DELETE FROM Kf_IssueSub");
+            c.exec("DELETE FROM Kf_IssueMain");
+        };
+        clear();
+        const QVariantList made {QDate(2026, 5, 20), QStringLiteral("仓管.张三"), QDate(2026, 5, 20),
+                                 QStringLiteral("仓管.张三")};
+        c.exec("INSERT INTO KF_MoveMain (MoveMainID, BillCode, BillNum, BillDate, WhCode1, WhCode2, Maker, Checker) "
+               "VALUES (31, '1207', 'DB31', ?, '01', '02', ?, ''), (32, '1207', 'DB32', ?, '02', '01', ?, '')",
+               made);
+        c.exec("INSERT INTO KF_MoveSub (MoveMainID, MoveSubID, MNumber, Quan, EMoney) VALUES "
+               "(31, 1, 'M1', 2, 20), (31, 2, 'M2', 3, 30), (32, 1, 'M1', 1, 10)");
+        c.exec("INSERT INTO Kf_IssueMain (IssueMainId, BillCode, BillNum, BillDate, Whcode, Maker, Checker) "
+               "VALUES (51, '1209', 'LS51', ?, '01', ?, ''), (52, '1209', 'LS52', ?, '02', ?, '')",
+               made);
+        c.exec("INSERT INTO Kf_IssueSub (IssueMainId, IssueSubId, MNumber, IssueQuan, IssueMoney) VALUES "
+               "(51, 1, 'M1', 2, 20), (51, 2, 'M2', 3, 30), (52, 1, 'M1', 1, 10)");
+        const auto found = [&](auto& o) {
+            o.query->setText(fromBox, from);
+            o.query->setText(fromBox + 1, to);
+            runQuery(o);
+            return listedIds(*o.list);
+        };
+        if (transfer) {
+            auto o = openList<KF_FrmDBDcxjg, KF_FrmDBDCxtj>();
+            QCOMPARE(found(o), ids);
+        } else {
+            auto o = openList<KF_FrmIssueApplyCxjg, KF_FrmIssueApplyCxtj>();
+            QCOMPARE(found(o), ids);
+        }
+        clear();
+    }
+
     // The issue request list: found by material, an audited request not deleted, an unaudited
     // one deleted with its lines.
     void issueRequestListed()

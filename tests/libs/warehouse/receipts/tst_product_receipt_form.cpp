@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -591,6 +592,51 @@ private slots:
         if (!fixAt.isEmpty()) {
             QCOMPARE(f->lines().row(), row);
             QCOMPARE(f->lines().col(), f->lines().findColumn(fixAt));
+        }
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        f->close();
+    }
+
+    // "查询现存量" on the line under the cursor names the warehouse, the area and the product a
+    // line each and counts the product's stock without a work order, whatever work order the line
+    // names: P7 holds 7 without one and 5 under WO7.
+    void currentStockQuery_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("message");
+        const QString named = QStringLiteral("仓库:成品库\r\n物料:画册P7\r\n现存量为:  7");
+        QTest::newRow("blank line") << QStringList {} << QStringLiteral("输入信息不全,无法统计现存量!");
+        QTest::newRow("product") << QStringList {"!001=P7", "!002=画册P7"} << named;
+        QTest::newRow("product and its work order") << QStringList {"!001=P7", "!002=画册P7", "!006=WO7"} << named;
+        QTest::newRow("product without its name")
+            << QStringList {"!001=P7"} << QStringLiteral("仓库:成品库\r\n现存量为:  7");
+    }
+    void currentStockQuery()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, message);
+        Connection& c = *conn;
+        if (c.scalar("SELECT COUNT(*) FROM Gy_Material WHERE MNumber = 'P7'").toInt() == 0) {
+            c.exec("INSERT INTO Gy_Material (MNumber, MName, primaryunitname, isproduce, stopflag, ispcgl, isbzqgl, "
+                   "IsGrade, IsAssiUnit, planprice) VALUES ('P7', ?, ?, 1, 0, 1, 0, 0, 0, 0)",
+                   {QStringLiteral("画册P7"), QStringLiteral("本")});
+            c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+                   "EndQuan) VALUES ('P7', '01', '', '', '', '', '', 7), ('P7', '01', '', 'WO7', '', '', '', 5)");
+        }
+        auto f = test::openEntryForm<KF_FrmProductIn>(*frame, 1200, 640);
+        typeBox(*f, 1, QStringLiteral("01"));
+        const int row = f->lines().fixedRows();
+        test::typeSteps(*f, row, typed);
+        {
+            TestDialogScript script;
+            script.message(message);
+            f->lines().select(row, f->lines().findColumn("002"));
+            f->stockMenu()->actions().first()->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            // Said character for character, with the information icon.
+            QCOMPARE(script.log().first().text, message);
+            QCOMPARE(script.log().first().icon, kIconInformation);
         }
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存,是否退出?"));

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -75,6 +76,19 @@ class TstStockReports : public QObject, public test::StockWindowFixture
         return out;
     }
 
+    // The title band as it reads: each condition's caption followed by its value.
+    template <class R> QString band(R& r)
+    {
+        QString text;
+        for (int i = 0;; ++i) {
+            const auto* caption = r.list->template findChild<QLabel*>(QStringLiteral("Lbl_Tslabel%1").arg(i));
+            const auto* value = r.list->template findChild<QLabel*>(QStringLiteral("Lbl_Xslabel%1").arg(i));
+            if (!caption || !value)
+                return text;
+            text += caption->text() + value->text();
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -114,6 +128,7 @@ private slots:
         test::runListQuery(r);
         QCOMPARE(rows(r),
                  QStringList({"M1/ 75 40 25 90", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3", "/ 合计 75 55 25 105"}));
+        QCOMPARE(band(r), QStringLiteral("日期范围: 2026-05-01   至   2026-05-31"));
         QCOMPARE(r.list->cellText(r.list->CxbbGrid.fixedRows(), "002"), QStringLiteral("铜版纸"));
         // Beside each row, before the layout's columns (hidden): its class code cut to each of
         // the two class levels; nothing on the total row.
@@ -149,6 +164,7 @@ private slots:
         test::runListQuery(r);
         QCOMPARE(rows(r),
                  QStringList({"M1/ 115  25 90", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3", "/ 合计 115 15 25 105"}));
+        QCOMPARE(band(r), QStringLiteral("日期:   2026-05-10"));
         test::keepShot(*r.list, "stock_day_report");
     }
 
