@@ -32,21 +32,25 @@ struct OwnDocumentBoxes
     int auditor;
     int first;
     int number;
+
+    void setInto(DocumentFormOptions& o) const
+    {
+        o.makerBox = maker;
+        o.auditorBox = auditor;
+        o.firstBox = first;
+        o.numberBox = number;
+    }
 };
 
-// The options of such a document: its bill code and its boxes.
+// The options of such a document: its bill code, no red/blue pair (such a document is never
+// red), the boxes the layout marks as required tested at saving, and its boxes.
 inline DocumentFormOptions ownDocumentOptions(const QString& billCode, OwnDocumentBoxes boxes)
 {
     DocumentFormOptions o;
     o.billCode = billCode;
-    // Such a document is never red: no red/blue pair.
     o.redBlue = false;
-    o.makerBox = boxes.maker;
-    o.auditorBox = boxes.auditor;
-    o.firstBox = boxes.first;
-    o.numberBox = boxes.number;
-    // The boxes the layout marks as required are tested at saving.
     o.requiredHeaderBoxes = true;
+    boxes.setInto(o);
     return o;
 }
 
