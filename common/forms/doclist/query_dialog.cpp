@@ -150,6 +150,24 @@ void keepFramesOnScreen(QDialog& dialog, QVBoxLayout& outer, QWidget& boxes, QHB
     outer.insertLayout(at, side);
 }
 
+// A frame captioned `caption` holding a button of kind `Button` per item, top to bottom in a
+// vertical layout (the frame's, for what the frame shows below them), each named `name` with
+// the item's index and kept by that index in `buttons`.
+template <class Button, class Item>
+QGroupBox* buttonFrame(QWidget* parent, const QString& caption, const QVector<Item>& items, const QString& name,
+                       QMap<int, Button*>& buttons)
+{
+    auto* frame = new QGroupBox(caption, parent);
+    auto* l = new QVBoxLayout(frame);
+    for (const Item& item : items) {
+        auto* b = new Button(item.caption, frame);
+        b->setObjectName(name.arg(item.index));
+        l->addWidget(b);
+        buttons.insert(item.index, b);
+    }
+    return frame;
+}
+
 }   // namespace
 
 QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOptions& options)
@@ -307,28 +325,16 @@ QueryDialog::QueryDialog(LibraryFrame& frame, QWidget* list, const QueryDialogOp
 
     auto* groups = new QHBoxLayout;
     for (const QueryOptionGroup& g : options_.groups) {
-        auto* box = new QGroupBox(g.caption, this);
-        auto* l = new QVBoxLayout(box);
-        for (const QueryOption& o : g.options) {
-            auto* b = new QRadioButton(o.caption, box);
-            b->setObjectName(QStringLiteral("OptCheck%1").arg(o.index));
-            l->addWidget(b);
-            opt_.insert(o.index, b);
-        }
+        QGroupBox* box = buttonFrame(this, g.caption, g.options, QStringLiteral("OptCheck%1"), opt_);
+        auto* l = static_cast<QVBoxLayout*>(box->layout());
         // The options keep together at the top of a group taller than they need
         // (beside a longer group): not spread over the group's height.
         l->addStretch();
         groups->addWidget(box);
     }
     for (const QueryCheckSet& set : options_.checkSets) {
-        auto* box = new QGroupBox(set.caption, this);
-        auto* l = new QVBoxLayout(box);
-        for (const QueryCheck& c : set.checks) {
-            auto* b = new QCheckBox(c.caption, box);
-            b->setObjectName(QStringLiteral("Check1%1").arg(c.index));
-            l->addWidget(b);
-            checks_.insert(c.index, b);
-        }
+        QGroupBox* box = buttonFrame(this, set.caption, set.checks, QStringLiteral("Check1%1"), checks_);
+        auto* l = static_cast<QVBoxLayout*>(box->layout());
         if (!set.allCaption.isEmpty()) {
             ChkItem = new QCheckBox(set.allCaption, box);
             ChkItem->setObjectName(QStringLiteral("ChkItem"));

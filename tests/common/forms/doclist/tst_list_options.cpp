@@ -10,6 +10,40 @@
 
 using namespace qorv;
 
+namespace {
+
+// Every text of the options, in their order.
+QStringList texts(const DocumentListOptions& o)
+{
+    return {o.caption,
+            o.printTitle,
+            o.gridCode,
+            o.reportCode,
+            o.editRight,
+            o.newRight,
+            o.deleteRight,
+            o.view,
+            o.conditionedSource,
+            o.idColumn,
+            o.baseCondition,
+            o.beforeQueryWarehouse,
+            o.orderBy,
+            o.tickCode,
+            o.totalCaptionCode,
+            o.totalCaption,
+            o.makerRoleColumn,
+            o.heading,
+            o.note,
+            o.queryRight,
+            o.existsSql,
+            o.goneText,
+            o.refreshText,
+            o.deleteAskText,
+            o.deleteFailedText};
+}
+
+}   // namespace
+
 class TstListOptions : public QObject
 {
     Q_OBJECT
@@ -49,25 +83,18 @@ private slots:
         QCOMPARE((QStringList {o.caption, o.gridCode, o.editRight, o.view, o.idColumn, o.orderBy}), expected);
     }
 
-    // A spec that names only its first fields leaves the others to the family, and the options
-    // outside the spec are the family's whatever the spec says.
+    // A spec that names only its first fields leaves the others to the family, and no text of
+    // the options outside the spec moves whatever the spec says.
     void restIsTheFamilys()
     {
-        const DocumentListOptions defaults;
+        DocumentListOptions expected;
+        expected.caption = QStringLiteral("结算单列表");
+        expected.gridCode = QStringLiteral("KF_BalanceBillList");
         const DocumentListOptions o = documentListOptions({"结算单列表", "KF_BalanceBillList"});
-        QCOMPARE(o.caption, QStringLiteral("结算单列表"));
-        QCOMPARE(o.gridCode, QStringLiteral("KF_BalanceBillList"));
-        QCOMPARE(o.editRight, defaults.editRight);
-        QCOMPARE(o.view, defaults.view);
-        QCOMPARE(o.idColumn, defaults.idColumn);
-        QCOMPARE(o.orderBy, defaults.orderBy);
-        QCOMPARE(o.printTitle, defaults.printTitle);
-        QCOMPARE(o.reportCode, defaults.reportCode);
-        QCOMPARE(o.baseCondition, defaults.baseCondition);
-        QCOMPARE(o.maxRows, defaults.maxRows);
-        QCOMPARE(o.rowCapFromLogin, defaults.rowCapFromLogin);
-        QCOMPARE(o.documentActions, defaults.documentActions);
-        QCOMPARE(o.totalCaption, defaults.totalCaption);
+        QCOMPARE(texts(o), texts(expected));
+        QCOMPARE(
+            (QList<int> {o.maxRows, o.rowCapFromLogin, o.documentActions, o.newAndDelete}),
+            (QList<int> {expected.maxRows, expected.rowCapFromLogin, expected.documentActions, expected.newAndDelete}));
     }
 
     // A kind's own four texts each in its place, escapes and all; the usual form from the name
