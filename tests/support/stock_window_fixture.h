@@ -12,6 +12,8 @@
 //   cleanupTestCase(): closeStockWindows();
 //   init():            startStockFrame();   // no stock option set
 
+#include <QAction>
+#include <QMenu>
 #include <QString>
 #include <QTest>
 
@@ -20,6 +22,7 @@
 
 #include "common/forms/frame/library_frame.h"
 #include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
@@ -74,6 +77,48 @@ protected:
 
     // A new Stockvale frame from the login saved, with no stock option set.
     void startStockFrame() { test::startStockFrame(frame); }
+
+    // Product `code` named `name`, kept by batch, `kind` its flag column ("issale",
+    // "isproduce"), once: `loose` of it in stock in warehouse 01 without a batch, `batched`
+    // under `batch`.
+    void addBatchedProduct(const char* code, const QString& name, const char* kind, double loose, const QString& batch,
+                           double batched)
+    {
+        const QString c = QString::fromLatin1(code);
+        if (conn->scalar("SELECT COUNT(*) FROM Gy_Material WHERE MNumber = ?", {c}).toInt() > 0)
+            return;
+        conn->exec(QStringLiteral("INSERT INTO Gy_Material (MNumber, MName, primaryunitname, %1, stopflag, ispcgl, "
+                                  "isbzqgl, IsGrade, IsAssiUnit, planprice) VALUES (?, ?, ?, 1, 0, 1, 0, 0, 0, 0)")
+                       .arg(QString::fromLatin1(kind)),
+                   {c, name, QStringLiteral("本")});
+        conn->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+                   "EndQuan) VALUES (?, '01', '', '', '', '', '', ?), (?, '01', '', ?, '', '', '', ?)",
+                   {c, loose, c, batch, batched});
+    }
+
+    // A new document of the stock form `Form` in warehouse 01 (typed into header box
+    // `warehouseBox`), `typed` played on its first line (test::typeSteps), then "查询现存量" of
+    // that line: what it says, character for character and with the information icon, is `said`.
+    // The document is left unsaved.
+    template <class Form> void checkCurrentStock(int warehouseBox, const QStringList& typed, const QString& said)
+    {
+        auto f = test::openEntryForm<Form>(*frame, 1200, 640);
+        typeBox(*f, warehouseBox, QStringLiteral("01"));
+        const int row = f->lines().fixedRows();
+        typeSteps(*f, row, typed);
+        {
+            TestDialogScript script;
+            script.message(said);
+            f->lines().select(row, f->lines().findColumn("002"));
+            f->stockMenu()->actions().first()->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(script.log().first().text, said);
+            QCOMPARE(script.log().first().icon, kIconInformation);
+        }
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        QVERIFY(f->close());
+    }
 };
 
 }   // namespace qorv::test

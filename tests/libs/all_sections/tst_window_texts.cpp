@@ -118,6 +118,17 @@ class TstWindowTexts : public QObject, public test::LibraryFixture
 {
     Q_OBJECT
 
+    std::unique_ptr<LibraryFrame> frame_;
+
+    // The window `make` builds on a new frame of `library`, which lives until the next; null when
+    // the frame does not start.
+    std::unique_ptr<QWidget> windowOf(Library library, const WindowMaker& make)
+    {
+        frame_.reset();
+        test::startFrame(frame_, library);
+        return frame_ ? make(*frame_) : nullptr;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -127,7 +138,11 @@ private slots:
              conn->query(QStringLiteral("SELECT DISTINCT gnsy FROM Xt_xtgnb WHERE gnsy <> '' ORDER BY gnsy")))
             test::Installation::grantRight(*conn, QStringLiteral("01"), r.string("gnsy"));
     }
-    void cleanupTestCase() { closeAccountSet(); }
+    void cleanupTestCase()
+    {
+        frame_.reset();
+        closeAccountSet();
+    }
     void init() { saveLogin(); }
 
     void documentWords_data()
@@ -263,10 +278,8 @@ private slots:
         QFETCH(Library, library);
         QFETCH(WindowMaker, make);
         QFETCH(QStringList, captions);
-        std::unique_ptr<LibraryFrame> frame;
-        test::startFrame(frame, library);
-        QVERIFY(frame);
-        const std::unique_ptr<QWidget> w = make(*frame);
+        const std::unique_ptr<QWidget> w = windowOf(library, make);
+        QVERIFY(w);
         const QStringList shown = labelTexts(*w);
         for (const QString& c : captions)
             QVERIFY2(shown.contains(c), qPrintable(c));
@@ -346,10 +359,8 @@ private slots:
         QFETCH(Library, library);
         QFETCH(WindowMaker, make);
         QFETCH(QStringList, tips);
-        std::unique_ptr<LibraryFrame> frame;
-        test::startFrame(frame, library);
-        QVERIFY(frame);
-        const std::unique_ptr<QWidget> w = make(*frame);
+        const std::unique_ptr<QWidget> w = windowOf(library, make);
+        QVERIFY(w);
         for (const QString& t : tips) {
             const qsizetype eq = t.indexOf(QLatin1Char('='));
             const QAction* key = w->findChild<QAction*>(t.left(eq));
@@ -364,10 +375,8 @@ private slots:
         QFETCH(WindowMaker, make);
         QFETCH(QString, caption);
         QFETCH(QString, label);
-        std::unique_ptr<LibraryFrame> frame;
-        test::startFrame(frame, library);
-        QVERIFY(frame);
-        const std::unique_ptr<QWidget> d = make(*frame);
+        const std::unique_ptr<QWidget> d = windowOf(library, make);
+        QVERIFY(d);
         QCOMPARE(d->windowTitle(), caption);
         QVERIFY2(labelTexts(*d).contains(label), qPrintable(label));
     }

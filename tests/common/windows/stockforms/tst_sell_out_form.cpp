@@ -657,42 +657,25 @@ private slots:
     {
         QTest::addColumn<QStringList>("typed");
         QTest::addColumn<QString>("message");
-        const QString named = QStringLiteral("仓库:  成品库\r\n物料:  画册P7\r\n现存量为:  4");
-        QTest::newRow("blank line") << QStringList {} << QStringLiteral("输入信息不全,无法统计现存量!");
-        QTest::newRow("product") << QStringList {"!001=P7", "!002=画册P7"} << named;
-        QTest::newRow("product and its work order") << QStringList {"!001=P7", "!002=画册P7", "!006=GD7"} << named;
-        QTest::newRow("product without its name")
-            << QStringList {"!001=P7"} << QStringLiteral("仓库:  成品库\r\n现存量为:  4");
+        const char* named = "仓库:  成品库\r\n物料:  画册P7\r\n现存量为:  4";
+        const struct
+        {
+            const char* name;
+            QStringList typed;
+            const char* message;
+        } rows[] = {{"blank line", {}, "输入信息不全,无法统计现存量!"},
+                    {"product", {"!001=P7", "!002=画册P7"}, named},
+                    {"product and its work order", {"!001=P7", "!002=画册P7", "!006=GD7"}, named},
+                    {"product without its name", {"!001=P7"}, "仓库:  成品库\r\n现存量为:  4"}};
+        for (const auto& r : rows)
+            QTest::newRow(r.name) << r.typed << QString::fromUtf8(r.message);
     }
     void currentStockQuery()
     {
         QFETCH(QStringList, typed);
         QFETCH(QString, message);
-        Connection& c = *conn;
-        if (value("SELECT COUNT(*) FROM Gy_Material WHERE MNumber = 'P7'").toInt() == 0) {
-            c.exec("INSERT INTO Gy_Material (MNumber, MName, primaryunitname, issale, stopflag, ispcgl, isbzqgl, "
-                   "IsGrade, IsAssiUnit, planprice) VALUES ('P7', ?, ?, 1, 0, 1, 0, 0, 0, 0)",
-                   {QStringLiteral("画册P7"), QStringLiteral("本")});
-            c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
-                   "EndQuan) VALUES ('P7', '01', '', '', '', '', '', 4), ('P7', '01', '', 'GD7', '', '', '', 3)");
-        }
-        auto f = test::openEntryForm<KF_FrmSellOut>(*frame, 1200, 640);
-        typeBox(*f, KF_FrmSellOut::WarehouseBox, QStringLiteral("01"));
-        const int row = f->lines().fixedRows();
-        test::typeSteps(*f, row, typed);
-        {
-            TestDialogScript script;
-            script.message(message);
-            f->lines().select(row, f->lines().findColumn("002"));
-            f->stockMenu()->actions().first()->trigger();
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-            // Said character for character, with the information icon.
-            QCOMPARE(script.log().first().text, message);
-            QCOMPARE(script.log().first().icon, kIconInformation);
-        }
-        TestDialogScript closing;
-        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
-        QVERIFY(f->close());
+        addBatchedProduct("P7", QStringLiteral("画册P7"), "issale", 4, QStringLiteral("GD7"), 3);
+        checkCurrentStock<KF_FrmSellOut>(KF_FrmSellOut::WarehouseBox, typed, message);
     }
 };
 

@@ -616,31 +616,8 @@ private slots:
     {
         QFETCH(QStringList, typed);
         QFETCH(QString, message);
-        Connection& c = *conn;
-        if (c.scalar("SELECT COUNT(*) FROM Gy_Material WHERE MNumber = 'P7'").toInt() == 0) {
-            c.exec("INSERT INTO Gy_Material (MNumber, MName, primaryunitname, isproduce, stopflag, ispcgl, isbzqgl, "
-                   "IsGrade, IsAssiUnit, planprice) VALUES ('P7', ?, ?, 1, 0, 1, 0, 0, 0, 0)",
-                   {QStringLiteral("画册P7"), QStringLiteral("本")});
-            c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
-                   "EndQuan) VALUES ('P7', '01', '', '', '', '', '', 7), ('P7', '01', '', 'WO7', '', '', '', 5)");
-        }
-        auto f = test::openEntryForm<KF_FrmProductIn>(*frame, 1200, 640);
-        typeBox(*f, 1, QStringLiteral("01"));
-        const int row = f->lines().fixedRows();
-        test::typeSteps(*f, row, typed);
-        {
-            TestDialogScript script;
-            script.message(message);
-            f->lines().select(row, f->lines().findColumn("002"));
-            f->stockMenu()->actions().first()->trigger();
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-            // Said character for character, with the information icon.
-            QCOMPARE(script.log().first().text, message);
-            QCOMPARE(script.log().first().icon, kIconInformation);
-        }
-        TestDialogScript closing;
-        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
-        f->close();
+        addBatchedProduct("P7", QStringLiteral("画册P7"), "isproduce", 7, QStringLiteral("WO7"), 5);
+        checkCurrentStock<KF_FrmProductIn>(1, typed, message);
     }
 
     // A work order typed for a product not kept by batch stays in its cell (batches on) and is
