@@ -1,6 +1,5 @@
 #include "common/documents/delivery/delivery_note.h"
 
-#include "common/documents/docstate/column_fields.h"
 #include "platform/compat/format.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
@@ -172,24 +171,23 @@ std::optional<DeliveryNote> LoadDeliveryNote(Connection& conn, qint64 id)
     if (head.isEmpty())
         return std::nullopt;
     const Row h = head.first();
-    using N = DeliveryNote;
-    static const ColumnFields<N> fields = {{"ConsignCode", &N::number},
-                                           {"ConsignDate", &N::ConsignDate},
-                                           {"cuscode", &N::cuscode},
-                                           {"DeptCode", &N::DeptCode},
-                                           {"PersonCode", &N::PersonCode},
-                                           {"ConsignAddress", &N::ConsignAddress},
-                                           {"storagecode", &N::storagecode},
-                                           {"lxPerson", &N::lxPerson},
-                                           {"lxTyope", &N::lxTyope},
-                                           {"SendPerson", &N::SendPerson},
-                                           {"TranCompanyCode", &N::TranCompanyCode},
-                                           {"VehicleNum", &N::VehicleNum},
-                                           {"Remark", &N::Remark}};
+    const auto t = [&](const char* c) { return h.string(c).trimmed(); };
     DeliveryNote n;
     n.id = id;
-    fields.read(h, n);
+    n.number = t("ConsignCode");
+    n.ConsignDate = h.date("ConsignDate");
     n.credit = h.toInt("ConsignFlag") != 0;
+    n.cuscode = t("cuscode");
+    n.DeptCode = t("DeptCode");
+    n.PersonCode = t("PersonCode");
+    n.ConsignAddress = t("ConsignAddress");
+    n.storagecode = t("storagecode");
+    n.lxPerson = t("lxPerson");
+    n.lxTyope = t("lxTyope");
+    n.SendPerson = t("SendPerson");
+    n.TranCompanyCode = t("TranCompanyCode");
+    n.VehicleNum = t("VehicleNum");
+    n.Remark = t("Remark");
     for (const Row& r : conn.query(QStringLiteral("SELECT * FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? "
                                                   "ORDER BY ConsignBillSubID"),
                                    {id}))

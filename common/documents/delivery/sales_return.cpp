@@ -2,7 +2,6 @@
 
 #include "common/documents/delivery/delivery_note.h"
 #include "common/documents/delivery/return_amounts.h"
-#include "common/documents/docstate/column_fields.h"
 
 #include "platform/compat/format.h"
 #include "platform/db/column_range.h"
@@ -374,32 +373,31 @@ std::optional<SalesReturn> LoadSalesReturn(Connection& conn, qint64 id)
     if (head.isEmpty())
         return std::nullopt;
     const Row h = head.first();
-    using R = SalesReturn;
-    static const ColumnFields<R> fields = {{"ConsignCode", &R::number},
-                                           {"ConsignDate", &R::ConsignDate},
-                                           {"returnsourceCode", &R::sourceNoteCode},
-                                           {"OrderCode", &R::orderCode},
-                                           {"SellTypeCode", &R::SellTypeCode},
-                                           {"cusCode", &R::cuscode},
-                                           {"deptCode", &R::DeptCode},
-                                           {"personCode", &R::PersonCode},
-                                           {"FinallyCusCode", &R::FinallyCusCode},
-                                           {"TransferWayCode", &R::TransferWayCode},
-                                           {"TranCompanyCode", &R::TranCompanyCode},
-                                           {"WhCode", &R::storagecode},
-                                           {"foreigncurrcode", &R::currency},
-                                           {"fetchperson", &R::fetchperson},
-                                           {"remark", &R::Remark},
-                                           {"Maker", &R::maker},
-                                           {"checker", &R::checker}};
+    const auto t = [&](const char* c) { return h.string(c).trimmed(); };
     SalesReturn r;
     r.id = id;
-    fields.read(h, r);
+    r.number = t("ConsignCode");
+    r.ConsignDate = h.date("ConsignDate");
     r.credit = h.toInt("ConsignFlag") != 0;
     r.sourceNote = h.toInt64("returnsource");
+    r.sourceNoteCode = t("returnsourceCode");
     r.orderId = h.toInt64("orderbillmainid");
+    r.orderCode = t("OrderCode");
+    r.SellTypeCode = t("SellTypeCode");
+    r.cuscode = t("cusCode");
+    r.DeptCode = t("deptCode");
+    r.PersonCode = t("personCode");
+    r.FinallyCusCode = t("FinallyCusCode");
+    r.TransferWayCode = t("TransferWayCode");
+    r.TranCompanyCode = t("TranCompanyCode");
+    r.storagecode = t("WhCode");
+    r.currency = t("foreigncurrcode");
     r.exchrate = h.isNull("exchrate") ? 1 : h.toDouble("exchrate");
     r.convertDivides = h.toInt("ConVertFlag") != 0;
+    r.fetchperson = t("fetchperson");
+    r.Remark = t("remark");
+    r.maker = t("Maker");
+    r.checker = t("checker");
     if (rows.isEmpty())
         return r;
     for (const Row& l : rows)

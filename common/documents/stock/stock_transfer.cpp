@@ -1,6 +1,5 @@
 #include "common/documents/stock/stock_transfer.h"
 
-#include "common/documents/docstate/column_fields.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/numbering/numbering.h"
@@ -567,23 +566,21 @@ std::optional<Transfer> loadTransfer(Connection& conn, qint64 id)
     const Row r = head.first();
     Transfer t;
     TransferHeader& h = t.header;
-    using H = TransferHeader;
-    static const ColumnFields<H> fields = {{"BillNum", &H::billNum},
-                                           {"BillDate", &H::date},
-                                           {"DeptCode1", &H::deptOut},
-                                           {"DeptCode2", &H::deptIn},
-                                           {"WhCode1", &H::whOut},
-                                           {"WhCode2", &H::whIn},
-                                           {"Outclass", &H::classOut},
-                                           {"Inclass", &H::classIn},
-                                           {"PersonCode", &H::person},
-                                           {"PrjCode", &H::project},
-                                           {"Remark", &H::remark, ColumnText::AsStored},
-                                           {"Maker", &H::maker},
-                                           {"Checker", &H::checker},
-                                           {"ChalkitupMan", &H::chalkitupMan}};
     h.id = id;
-    fields.read(r, h);
+    h.billNum = r.string("BillNum").trimmed();
+    h.date = r.date("BillDate");
+    h.deptOut = r.string("DeptCode1").trimmed();
+    h.deptIn = r.string("DeptCode2").trimmed();
+    h.whOut = r.string("WhCode1").trimmed();
+    h.whIn = r.string("WhCode2").trimmed();
+    h.classOut = r.string("Outclass").trimmed();
+    h.classIn = r.string("Inclass").trimmed();
+    h.person = r.string("PersonCode").trimmed();
+    h.project = r.string("PrjCode").trimmed();
+    h.remark = r.string("Remark");
+    h.maker = r.string("Maker").trimmed();
+    h.checker = r.string("Checker").trimmed();
+    h.chalkitupMan = r.string("ChalkitupMan").trimmed();
     h.receiptId = r.toInt64("InMainId");
     h.issueId = r.toInt64("OutMainId");
     // The outgoing goods area is the line's area, the incoming one its areaIn.

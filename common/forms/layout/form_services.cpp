@@ -1,6 +1,5 @@
 #include "common/forms/layout/form_services.h"
 
-#include "common/documents/docstate/column_fields.h"
 #include "common/documents/layout/layout_store.h"
 #include "common/forms/layout/grid_layout.h"
 #include "platform/compat/twips.h"
@@ -18,15 +17,13 @@ BillDesign LoadBillDesign(Connection& conn, const QString& billCode, QWidget& fo
     const RecordSet rs = BillDesignRow(conn, billCode);
     if (rs.isEmpty())
         return d;
-    using B = BillDesign;
-    static const ColumnFields<B> fields = {{"BillName", &B::billName},
-                                           {"BillTitle", &B::billTitle},
-                                           {"Text_Group_Code", &B::textGroupCode},
-                                           {"Grid_Code", &B::gridCode},
-                                           {"Print_Code", &B::printCode}};
     const Row r = rs.first();
     d.found = true;
-    fields.read(r, d);
+    d.billName = r.string("BillName").trimmed();
+    d.billTitle = r.string("BillTitle").trimmed();
+    d.textGroupCode = r.string("Text_Group_Code").trimmed();
+    d.gridCode = r.string("Grid_Code").trimmed();
+    d.printCode = r.string("Print_Code").trimmed();
     const double height = r.toDouble("FormHeight");
     const double width = r.toDouble("FormWidth");
     if (height > 0 && width > 0)

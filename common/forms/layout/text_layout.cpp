@@ -1,6 +1,5 @@
 #include "common/forms/layout/text_layout.h"
 
-#include "common/documents/docstate/column_fields.h"
 #include "common/documents/layout/layout_store.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/layout/grid_layout.h"
@@ -56,12 +55,6 @@ TextLayout LoadTextLayout(Connection& conn, const QString& textGroupCode)
     layout.boxCount = last;
     layout.boxes.resize(last + 1);
 
-    using H = HeaderBoxLayout;
-    static const ColumnFields<H> texts = {{"text_field_code", &H::FieldCode},
-                                          {"text_field_name", &H::FieldName},
-                                          {"help_code", &H::HelpCode},
-                                          {"judge_base", &H::JudgeBase},
-                                          {"error_message", &H::ErrorMessage}};
     for (const Row& r : rs) {
         const int f = r.toInt("text_index");
         HeaderBoxLayout& b = layout.boxes[f];
@@ -86,7 +79,11 @@ TextLayout LoadTextLayout(Connection& conn, const QString& textGroupCode)
         readNumber(r, "TabIndex", b.TabIndex);
 
         b.Index = QString::number(f);
-        texts.read(r, b);
+        b.FieldCode = r.string("text_field_code").trimmed();
+        b.FieldName = r.string("text_field_name").trimmed();
+        b.HelpCode = r.string("help_code").trimmed();
+        b.JudgeBase = r.string("judge_base").trimmed();
+        b.ErrorMessage = r.string("error_message").trimmed();
         const QString name = r.string("text_name");
         b.Name = name.trimmed();
         qsizetype end = name.size();

@@ -99,22 +99,20 @@ StoredReport StoredReport::load(Connection& conn, const QString& name)
     const RecordSet head = StoredReportHead(conn, name);
     if (head.isEmpty())
         throw ReportError(QStringLiteral("报表格式 %1 不存在").arg(name));
-    using L = ReportLayout;
-    static const ColumnFields<L> fields = {{"ReportName", &L::name},
-                                           {"PreviewCaption", &L::previewCaption, ColumnText::AsStored},
-                                           {"PreviewWidth", &L::previewWidth},
-                                           {"PreviewHeight", &L::previewHeight},
-                                           {"ReportWidth", &L::reportWidth},
-                                           {"MarginLeft", &L::marginLeft},
-                                           {"MarginRight", &L::marginRight},
-                                           {"MarginTop", &L::marginTop},
-                                           {"MarginBottom", &L::marginBottom},
-                                           {"SectionName", &L::sectionName},
-                                           {"SectionHeight", &L::sectionHeight}};
     const Row h = head.first();
     ReportLayout l;
-    fields.read(h, l);
+    l.name = h.string("ReportName").trimmed();
+    l.previewCaption = h.string("PreviewCaption");
+    l.previewWidth = h.toDouble("PreviewWidth");
+    l.previewHeight = h.toDouble("PreviewHeight");
     l.previewMaximised = h.toInt("PreviewState") == 2;
+    l.reportWidth = h.toDouble("ReportWidth");
+    l.marginLeft = h.toDouble("MarginLeft");
+    l.marginRight = h.toDouble("MarginRight");
+    l.marginTop = h.toDouble("MarginTop");
+    l.marginBottom = h.toDouble("MarginBottom");
+    l.sectionName = h.string("SectionName").trimmed();
+    l.sectionHeight = h.toDouble("SectionHeight");
     l.font.name = h.string("FontName");
     l.font.size = h.isNull("FontSize") ? 9 : h.toDouble("FontSize");
     l.font.bold = h.toBool("FontBold");

@@ -429,45 +429,45 @@ private slots:
     // What a box lacks by its layout's NotAllowEmpty_Type (1 filled, 2 not zero), said after
     // its name by the forms before a save; an empty text only where the box is enabled when
     // the form asks so. Box 3 is enabled, box 5 disabled, box 4 has no row.
-    void requiredRefusal_data()
-    {
-        QTest::addColumn<int>("box");
-        QTest::addColumn<int>("rule");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<bool>("enabledOnly");
-        QTest::addColumn<QString>("refusal");
-        const QString empty = QStringLiteral("不能为空!");
-        const QString zero = QStringLiteral("不能为零!");
-        QTest::newRow("no rule") << 3 << 0 << "" << false << "";
-        QTest::newRow("filled: empty") << 3 << 1 << "" << false << empty;
-        QTest::newRow("filled: blanks") << 3 << 1 << "   " << false << empty;
-        QTest::newRow("filled: a zero") << 3 << 1 << "0" << false << "";
-        QTest::newRow("not zero: zero") << 3 << 2 << "0.00" << false << zero;
-        QTest::newRow("not zero: empty") << 3 << 2 << "" << false << zero;
-        QTest::newRow("not zero: leading number") << 3 << 2 << "12元" << false << "";
-        QTest::newRow("disabled, empty") << 5 << 1 << "" << false << empty;
-        QTest::newRow("disabled, empty, enabled only") << 5 << 1 << "" << true << "";
-        QTest::newRow("enabled, empty, enabled only") << 3 << 1 << "" << true << empty;
-        QTest::newRow("disabled, zero, enabled only") << 5 << 2 << "0" << true << zero;
-        QTest::newRow("no such box") << 4 << 1 << "" << false << "";
-    }
     void requiredRefusal()
     {
-        QFETCH(int, box);
-        QFETCH(int, rule);
-        QFETCH(QString, text);
-        QFETCH(bool, enabledOnly);
+        const QString empty = QStringLiteral("不能为空!");
+        const QString zero = QStringLiteral("不能为零!");
+        struct Case
+        {
+            const char* name;
+            int box, rule;
+            QString text;
+            bool enabledOnly;
+            QString refusal;
+        };
+        const Case cases[] = {
+            {"no rule", 3, 0, "", false, ""},
+            {"filled: empty", 3, 1, "", false, empty},
+            {"filled: blanks", 3, 1, "   ", false, empty},
+            {"filled: a zero", 3, 1, "0", false, ""},
+            {"not zero: zero", 3, 2, "0.00", false, zero},
+            {"not zero: empty", 3, 2, "", false, zero},
+            {"not zero: leading number", 3, 2, "12元", false, ""},
+            {"disabled, empty", 5, 1, "", false, empty},
+            {"disabled, empty, enabled only", 5, 1, "", true, ""},
+            {"enabled, empty, enabled only", 3, 1, "", true, empty},
+            {"disabled, zero, enabled only", 5, 2, "0", true, zero},
+            {"no such box", 4, 1, "", false, ""},
+        };
         const auto setRule = [&](int r) {
             conn_->exec("UPDATE Xt_text_input SET NotAllowEmpty_Type = ? WHERE Text_Group_Code = 'T_HEAD' AND "
                         "text_index IN (3, 5)",
                         {r});
         };
-        setRule(rule);
-        Form f(*conn_, options());
-        setRule(0);
-        if (f.panel->hasBox(box))
-            f.panel->setText(box, text);
-        QTEST(requiredBoxRefusal(*f.panel, box, enabledOnly), "refusal");
+        for (const Case& c : cases) {
+            setRule(c.rule);
+            Form f(*conn_, options());
+            setRule(0);
+            if (f.panel->hasBox(c.box))
+                f.panel->setText(c.box, c.text);
+            QVERIFY2(requiredBoxRefusal(*f.panel, c.box, c.enabledOnly) == c.refusal, c.name);
+        }
     }
 
     void enableInput()
