@@ -422,24 +422,32 @@ std::optional<QColor> getColor(QWidget* parent, const QColor& initial, const QSt
     return color;
 }
 
-bool execPrintDialog(QPrinter& printer, QWidget* parent)
+namespace {
+
+// A dialog of the printer, a QPrintDialog or a QPageSetupDialog: the script's answer while one
+// drives the dialogs, else the dialog itself unless a test shows none (`what` says which).
+template <class Dialog>
+bool execPrinterDialog(ShownPrompt::Type type, const QString& what, QPrinter& printer, QWidget* parent)
 {
     if (DialogDriver* driver = activeDialogDriver())
-        return driver->printer(ShownPrompt::Print, printer);
-    if (unscripted(QStringLiteral("printer dialog")))
+        return driver->printer(type, printer);
+    if (unscripted(what))
         return false;
-    QPrintDialog dialog(&printer, parent);
+    Dialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+}   // namespace
+
+bool execPrintDialog(QPrinter& printer, QWidget* parent)
+{
+    return execPrinterDialog<QPrintDialog>(ShownPrompt::Print, QStringLiteral("printer dialog"), printer, parent);
 }
 
 bool execPageSetupDialog(QPrinter& printer, QWidget* parent)
 {
-    if (DialogDriver* driver = activeDialogDriver())
-        return driver->printer(ShownPrompt::PageSetup, printer);
-    if (unscripted(QStringLiteral("page-setup dialog")))
-        return false;
-    QPageSetupDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
+    return execPrinterDialog<QPageSetupDialog>(ShownPrompt::PageSetup, QStringLiteral("page-setup dialog"), printer,
+                                               parent);
 }
 
 // ---------------------------------------------------------------- DialogScript
@@ -473,6 +481,16 @@ struct Step
         }
     }
 };
+
+// A prompt as the script logs it, before it is answered.
+ShownPrompt shownPrompt(ShownPrompt::Type type, const QString& title, const QString& text = QString())
+{
+    ShownPrompt shown;
+    shown.type = type;
+    shown.title = title;
+    shown.text = text;
+    return shown;
+}
 
 // State of one modal form run by a script, shared with the timer that acts on it.
 struct FormRun
@@ -527,9 +545,7 @@ struct DialogScript::Private
     std::optional<Value> chosen(ShownPrompt::Type type, const QString& caption, std::optional<Value> Step::*value,
                                 Text text, const QString& what)
     {
-        ShownPrompt shown;
-        shown.type = type;
-        shown.title = caption;
+        ShownPrompt shown = shownPrompt(type, caption);
         std::optional<Step> step = take(type);
         std::optional<Value> answer;
         if (step)
@@ -664,10 +680,7 @@ QString DialogScript::report() const
 
 int DialogScript::message(const QString& title, const QString& prompt, int kind, int icon)
 {
-    ShownPrompt shown;
-    shown.type = ShownPrompt::Message;
-    shown.title = title;
-    shown.text = prompt;
+    ShownPrompt shown = shownPrompt(ShownPrompt::Message, title, prompt);
     shown.kind = kind;
     shown.icon = icon;
 
@@ -696,10 +709,8 @@ int DialogScript::message(const QString& title, const QString& prompt, int kind,
 
 int DialogScript::modal(QWidget& form, bool isDialog)
 {
-    ShownPrompt shown;
-    shown.type = ShownPrompt::Form;
-    shown.title = QString::fromLatin1(form.metaObject()->className());
-    shown.text = form.objectName();
+    ShownPrompt shown =
+        shownPrompt(ShownPrompt::Form, QString::fromLatin1(form.metaObject()->className()), form.objectName());
 
     std::optional<Step> step = d->take(ShownPrompt::Form, [&](const Step& s) { return s.matches(form); });
     if (!step) {
@@ -754,10 +765,7 @@ int DialogScript::modal(QWidget& form, bool isDialog)
 
 QString DialogScript::path(ShownPrompt::Type type, const QString& caption, const QString& filter)
 {
-    ShownPrompt shown;
-    shown.type = type;
-    shown.title = caption;
-    shown.text = filter;
+    ShownPrompt shown = shownPrompt(type, caption, filter);
     std::optional<Step> step = d->take(type);
     if (!step)
         shown.expected = false;
@@ -785,8 +793,7 @@ std::optional<QColor> DialogScript::color(const QString& caption, const QColor&)
 
 bool DialogScript::printer(ShownPrompt::Type type, QPrinter& printer)
 {
-    ShownPrompt shown;
-    shown.type = type;
+    ShownPrompt shown = shownPrompt(type, QString());
     std::optional<Step> step = d->take(type);
     bool accepted = false;
     if (step) {

@@ -362,38 +362,31 @@ int referenceBox(const QMap<int, BoxPlace>& places, const QMap<int, bool>& selec
 }
 }   // namespace
 
-void LayoutDesignSurface::alignSelectedLefts()
+void LayoutDesignSurface::alignSelected(double BoxPlace::*side, const std::function<void(int, double)>& placeLabelAt)
 {
     const int ref = referenceBox(places_, selected_);
     if (ref < 0)
         return;
-    const double left = places_[ref].left;
+    const double at = places_[ref].*side;
     for (int i : places_.keys()) {
         if (!isSelected(i))
             continue;
-        places_[i].left = left;
-        labelLeft_[i] = left - labelWidth(i) - 20;
+        places_[i].*side = at;
+        placeLabelAt(i, at);
         placeBox(i);
         placeLabel(i);
         setSelected(i, false);
     }
 }
 
+void LayoutDesignSurface::alignSelectedLefts()
+{
+    alignSelected(&BoxPlace::left, [this](int i, double left) { labelLeft_[i] = left - labelWidth(i) - 20; });
+}
+
 void LayoutDesignSurface::alignSelectedTops()
 {
-    const int ref = referenceBox(places_, selected_);
-    if (ref < 0)
-        return;
-    const double top = places_[ref].top;
-    for (int i : places_.keys()) {
-        if (!isSelected(i))
-            continue;
-        places_[i].top = top;
-        labelTop_[i] = top + 30;
-        placeBox(i);
-        placeLabel(i);
-        setSelected(i, false);
-    }
+    alignSelected(&BoxPlace::top, [this](int i, double top) { labelTop_[i] = top + 30; });
 }
 
 // ------------------------------------------------------------------------ grid

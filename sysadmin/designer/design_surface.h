@@ -161,6 +161,9 @@ private:
     void placeLabel(int i);
     void placeWidget(QWidget* w, double left, double top, double width, double height);
     void setSelected(int i, bool selected);
+    // Every selected box given the reference box's `side`, its label placed by `placeLabelAt`
+    // (the box and that side), then unselected.
+    void alignSelected(double BoxPlace::*side, const std::function<void(int, double)>& placeLabelAt);
     void showPanel(double left, double top, const QString& text);
     void movePanel(double dx, double dy);
     void pressOn(QObject* element, const QPoint& pos);
