@@ -41,10 +41,8 @@ MasterDataSettings departmentSettings()
     s.reportTitle = QStringLiteral("部 门 设 置");
     s.editRightKey = QStringLiteral("Gy_Department_Edit");
     s.lastTabIndex = 12;
-    s.table = QStringLiteral("Gy_Department");
-    s.codeColumn = QStringLiteral("DeptCode");
-    s.nameColumn = QStringLiteral("DeptName");
-    s.recordSql = QStringLiteral("SELECT * FROM Gy_Department WHERE DeptCode = ?");
+    // The list shows the departments under the tree's chosen node (listRecords).
+    s.useTable(QStringLiteral("Gy_Department"), QStringLiteral("DeptCode"), QStringLiteral("DeptName"));
     s.listColumns = {{"001", "DeptCode"},  {"002", "DeptName"},  {"003", "CodeLevel"}, {"004", "DeptProp"},
                      {"005", "Principal"}, {"006", "Telephone"}, {"007", "CwzzFlag"},  {"008", "RsPmFlag"},
                      {"009", "CgFlag"},    {"010", "XsFlag"},    {"011", "KfFlag"},    {"012", "DevFlag"}};

@@ -35,10 +35,9 @@ MasterDataSettings areaSettings()
     s.formKey = QStringLiteral("Gy_MArea");
     s.reportTitle = QStringLiteral("货区设置");
     s.editRightKey = QStringLiteral("Gy_Area_Edit");
-    s.table = QStringLiteral("KF_MArea");
-    s.codeColumn = QStringLiteral("MArea");
-    s.nameColumn = QStringLiteral("MAreaName");
-    s.recordSql = QStringLiteral("SELECT * FROM KF_V_Area WHERE MArea = ?");
+    // The list shows the areas of the operator's warehouses (listRecords).
+    s.useTable(QStringLiteral("KF_MArea"), QStringLiteral("MArea"), QStringLiteral("MAreaName"),
+               QStringLiteral("KF_V_Area"));
     s.listColumns = {{"001", "MArea"},     {"002", "MAreaName"}, {"003", "WhName"},
                      {"004", "CodeLevel"}, {"005", "EndFlag"},   {"006", "WhCode"}};
     // Box 2 shows the warehouse's name and keeps (and writes) its code.

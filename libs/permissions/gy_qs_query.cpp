@@ -1,6 +1,7 @@
 #include "libs/permissions/gy_qs_query.h"
 #include "libs/permissions/permission_rows.h"
 #include "common/documents/rights/rights_store.h"
+#include "common/forms/controls/dialog_keys.h"
 
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/wait_notice.h"
@@ -53,15 +54,9 @@ Gy_QsQuery::Gy_QsQuery(LibraryFrame& frame, Gy_QsQueryList* list) : QDialog(list
     form->addRow(QStringLiteral("子系统:"), Combo1);
     form->addRow(QStringLiteral("角色:"), Combo2);
     layout->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    QdCommand = new QPushButton(QStringLiteral("确定(&O)"), this);
-    QxCommand = new QPushButton(QStringLiteral("取消(&C)"), this);
-    buttons->addStretch();
-    buttons->addWidget(QdCommand);
-    buttons->addWidget(QxCommand);
-    layout->addLayout(buttons);
-    connect(QdCommand, &QPushButton::clicked, this, &QDialog::accept);
-    connect(QxCommand, &QPushButton::clicked, this, &QDialog::reject);
+    const OkCancelKeys keys = addOkCancelRow(*this, *layout);
+    QdCommand = keys.ok;
+    QxCommand = keys.cancel;
 
     Combo1->addItem(QString());
     Combo2->addItem(QString());
