@@ -120,22 +120,13 @@ QueryDialogOptions settlementQueryOptions()
 
 MoneyEntryOptions supplierPaymentOptions()
 {
-    MoneyEntryOptions o;
+    MoneyEntryOptions o = MoneyEntryOptions::sideOf(MoneyEntryOptions::Side::Paid, QStringLiteral("采购入库单号"));
     o.objectName = QStringLiteral("frmGYSJS");
     o.caption = QStringLiteral("供应商结算");
     o.titlePrefix = QStringLiteral("采购单号: ");
-    o.frameCaption = QStringLiteral("付款信息");
-    o.numberCaption = QStringLiteral("付款单：");
-    o.dateCaption = QStringLiteral("付款日期：");
-    o.personCaption = QStringLiteral("付款人：");
-    o.dueCaption = QStringLiteral("应付金额：");
-    o.doneCaption = QStringLiteral("已付金额：");
-    o.amountCaption = QStringLiteral("本次实付金额：");
     o.remarkCaption = QStringLiteral("说明：");
-    o.headings = {QStringLiteral("付款单号"), QStringLiteral("采购入库单号"), QStringLiteral("本次付款"),
-                  QStringLiteral("付款日期"), QStringLiteral("付款人"),       QStringLiteral("说明")};
+    o.headings << QStringLiteral("说明");   // the payment's remark as a sixth column
     o.headingWidths = {3352, 3881, 2540, 2540, 2540, 5292};
-    o.saveCaption = QStringLiteral("付款");
     o.previewNumber = [](Connection& c) { return PreviewPaymentNumber(c); };
     o.load = [](Connection& c, const QString& receipt) {
         QVector<MoneyRow> rows;

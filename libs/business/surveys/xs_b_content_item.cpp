@@ -13,11 +13,7 @@ MasterDataSettings surveyItemSettings()
     s.reportTitle = QStringLiteral("调查项目设置");
     s.editRightKey = QStringLiteral("ywgl_B_ContentItemedit");
     s.lastTabIndex = 3;
-    s.table = QStringLiteral("Xs_ContentItem");
-    s.codeColumn = QStringLiteral("ItemCode");
-    s.nameColumn = QStringLiteral("ItemName");
-    s.listSql = QStringLiteral("SELECT * FROM Xs_ContentItem ORDER BY ItemCode");
-    s.recordSql = QStringLiteral("SELECT * FROM Xs_ContentItem WHERE ItemCode = ?");
+    s.useTable(QStringLiteral("Xs_ContentItem"), QStringLiteral("ItemCode"), QStringLiteral("ItemName"));
     s.listColumns = {{"001", "ItemCode"}, {"002", "ItemName"}, {"003", "Remark"}};
     s.cardFields = {{0, "ItemCode"}, {1, "ItemName"}, {2, "Remark"}};
     s.codeMessage = QStringLiteral("调查项目编码重复!");

@@ -32,13 +32,9 @@ MasterDataSettings commissionStandardSettings()
     s.formKey = QStringLiteral("CWGL_yjkhbz");
     s.reportTitle = QStringLiteral("业绩考核标准");
     s.editRightKey = QStringLiteral("CWGL_yjkhbz_edit");
-    s.table = QStringLiteral("yw_yjkhbz");
-    s.codeColumn = QStringLiteral("ID");
     // The lower bound takes the card's second place; bands are not compared with one another.
-    s.nameColumn = QStringLiteral("downNum");
+    s.useTable(QStringLiteral("yw_yjkhbz"), QStringLiteral("ID"), QStringLiteral("downNum"));
     s.uniqueNames = false;
-    s.listSql = QStringLiteral("SELECT * FROM yw_yjkhbz ORDER BY ID");
-    s.recordSql = QStringLiteral("SELECT * FROM yw_yjkhbz WHERE ID = ?");
     s.listColumns = {{"001", "ID"}, {"002", "downNum"}, {"003", "topNum"}, {"004", "tcbl"}};
     s.cardFields = {{0, "ID"}, {1, "downNum"}, {2, "topNum"}, {3, "tcbl"}};
     s.codeMessage = QStringLiteral("编码重复!");

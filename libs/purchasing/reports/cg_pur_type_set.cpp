@@ -12,11 +12,8 @@ MasterDataSettings purTypeSettings()
     s.reportTitle = QStringLiteral("采购类型设置");
     s.editRightKey = QStringLiteral("Cg_PurTypeSet_edit");
     s.lastTabIndex = 12;
-    s.table = QStringLiteral("Cg_PurType");
-    s.codeColumn = QStringLiteral("PurTypeCode");
-    s.nameColumn = QStringLiteral("PurTypeName");
-    s.listSql = QStringLiteral("SELECT * FROM Cg_V_PurType ORDER BY PurTypeCode");
-    s.recordSql = QStringLiteral("SELECT * FROM Cg_V_PurType WHERE PurTypeCode = ?");
+    s.useTable(QStringLiteral("Cg_PurType"), QStringLiteral("PurTypeCode"), QStringLiteral("PurTypeName"),
+               QStringLiteral("Cg_V_PurType"));
     s.listColumns = {{"001", "PurTypeCode"}, {"002", "PurTypeName"}, {"003", "InOutClassName"}};
     s.cardFields = {
         {0, "PurTypeCode"}, {1, "PurTypeName"}, {2, "InOutClassName", "InOutClassCode", "InOutClassCode", true}};

@@ -13,11 +13,7 @@ MasterDataSettings issueUseSettings()
     s.reportTitle = QStringLiteral("领料用途设置");
     s.editRightKey = QStringLiteral("Kf_GetMaterial_Edit");
     s.lastTabIndex = 2;
-    s.table = QStringLiteral("KF_IssueUse");
-    s.codeColumn = QStringLiteral("IssueUse");
-    s.nameColumn = QStringLiteral("IssueUseName");
-    s.listSql = QStringLiteral("SELECT * FROM KF_IssueUse ORDER BY IssueUse");
-    s.recordSql = QStringLiteral("SELECT * FROM KF_IssueUse WHERE IssueUse = ?");
+    s.useTable(QStringLiteral("KF_IssueUse"), QStringLiteral("IssueUse"), QStringLiteral("IssueUseName"));
     s.listColumns = {{"001", "IssueUse"}, {"002", "IssueUseName"}};
     s.cardFields = {{0, "IssueUse"}, {1, "IssueUseName"}};
     s.codeMessage = QStringLiteral("领料用途编码重复!");

@@ -403,6 +403,20 @@ private slots:
                     QCOMPARE(w.Label1->text(), QStringLiteral("采购单号: RK2031070001"));
                     QCOMPARE(w.Label5->text(), QStringLiteral("1000"));
                     QCOMPARE(w.Text1[2]->text(), QStringLiteral("GYFK") + month + QStringLiteral("0001"));
+                    // The payment side's captions, and the remark as the list's sixth heading.
+                    QStringList labels;
+                    for (const QLabel* l : w.findChildren<QLabel*>())
+                        labels << l->text();
+                    for (const char* t :
+                         {"付款单：", "付款日期：", "付款人：", "应付金额：", "已付金额：", "本次实付金额：", "说明："})
+                        QVERIFY2(labels.contains(QString::fromUtf8(t)), t);
+                    QStringList headings;
+                    for (int c = 0; c < w.vsListView->columnCount(); ++c)
+                        headings << w.vsListView->horizontalHeaderItem(c)->text();
+                    QCOMPARE(headings,
+                             (QStringList {QStringLiteral("付款单号"), QStringLiteral("采购入库单号"),
+                                           QStringLiteral("本次付款"), QStringLiteral("付款日期"),
+                                           QStringLiteral("付款人"), QStringLiteral("说明")}));
                     w.Text1[1]->setText(QStringLiteral("1000.01"));
                     w.Command1->click();
                     w.Text1[1]->setText(QStringLiteral("600"));
