@@ -22,7 +22,9 @@
 // Each figure is the median of three rounds, the suite's run and the bare's taking turns to go
 // first; between runs the audits are taken back through the suite's unaudit. Printed per kind
 // and number of workstations: documents per second of both, the suite's time ÷ the bare's, the
-// 99th percentile of one audit's time of both, and the client's processor time an audit. On
+// 99th percentile of one audit's time of both, the client's processor time an audit, and on
+// PostgreSQL the transactions rolled back during a run (a conflict that was run again counts
+// one each time), which says how much of a run's time went on waiting and running again. On
 // PostgreSQL the runs are made with the server's fsync off (as the test server starts) and, when
 // the login may change it, once more with fsync on (durable).
 //
@@ -488,17 +490,31 @@ int auditedCount(Connection& c, Kind k, const QVector<qint64>& ids)
     return n;
 }
 
+// PostgreSQL: the transactions of the database rolled back so far, by every session (a conflict
+// run again, a deadlock, a refused audit), as the server's statistics have them once the workers'
+// sessions have ended and reported; 0 on SQLite, which keeps no such count.
+qint64 rolledBack(Connection& c)
+{
+    if (!c.isPostgres())
+        return 0;
+    c.exec(QStringLiteral("SELECT pg_stat_clear_snapshot()"));
+    return c.scalar(QStringLiteral("SELECT xact_rollback FROM pg_stat_database WHERE datname = current_database()"))
+        .toLongLong();
+}
+
 bool runKind(Connection& c, const QString& db, const QString& dir, Kind k, const QVector<qint64>& ids,
              const char* durability)
 {
     bool ok = true;
     for (const int processes : {8, 32}) {
-        std::vector<double> suiteRate, bareRate, suiteP99, bareP99, suiteCpu, bareCpu;
+        std::vector<double> suiteRate, bareRate, suiteP99, bareP99, suiteCpu, bareCpu, suiteUndone, bareUndone;
         for (int round = 0; round < 3; ++round) {
             const auto one = [&](bool bare) {
+                const qint64 undoneBefore = rolledBack(c);
                 const bench::WorkerRun r =
                     bench::runWorkers({QLatin1String(bare ? "--bare" : "--suite"), db, dir, QLatin1String(nameOf(k))},
                                       processes, int(ids.size()));
+                (bare ? bareUndone : suiteUndone).push_back(double(rolledBack(c) - undoneBefore));
                 ok = ok && r.perSecond > 0 && auditedCount(c, k, ids) == ids.size() && unauditAll(c, k, ids);
                 (bare ? bareRate : suiteRate).push_back(r.perSecond);
                 (bare ? bareP99 : suiteP99).push_back(r.percentileMs(0.99));
@@ -508,12 +524,13 @@ bool runKind(Connection& c, const QString& db, const QString& dir, Kind k, const
             one(round % 2 == 0);
         }
         const double suite = medianOf(suiteRate), bare = medianOf(bareRate);
-        std::printf(
-            "  %-8s %-9s %2d processes  suite %7.1f/s  bare %7.1f/s  suite time ÷ bare time %.2f  "
-            "p99 of an audit %6.2f ms, bare %6.2f ms (÷ %.2f)  client CPU an audit %4.0f µs, bare %4.0f µs  %s\n",
-            nameOf(k), durability, processes, suite, bare, suite > 0 ? bare / suite : 0.0, medianOf(suiteP99),
-            medianOf(bareP99), medianOf(bareP99) > 0 ? medianOf(suiteP99) / medianOf(bareP99) : 0.0, medianOf(suiteCpu),
-            medianOf(bareCpu), ok ? "checked" : "WRONG");
+        std::printf("  %-8s %-9s %2d processes  suite %7.1f/s  bare %7.1f/s  suite time ÷ bare time %.2f  "
+                    "p99 of an audit %6.2f ms, bare %6.2f ms (÷ %.2f)  client CPU an audit %4.0f µs, bare %4.0f µs  "
+                    "transactions rolled back %.0f, bare %.0f  %s\n",
+                    nameOf(k), durability, processes, suite, bare, suite > 0 ? bare / suite : 0.0, medianOf(suiteP99),
+                    medianOf(bareP99), medianOf(bareP99) > 0 ? medianOf(suiteP99) / medianOf(bareP99) : 0.0,
+                    medianOf(suiteCpu), medianOf(bareCpu), medianOf(suiteUndone), medianOf(bareUndone),
+                    ok ? "checked" : "WRONG");
         std::fflush(stdout);
     }
     return ok;
