@@ -1,6 +1,7 @@
 #include "libs/warehouse/ledgers/stock_ledgers.h"
 #include "libs/warehouse/ledgers/ledger_rows.h"
 
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/doclist/list_window_parts.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
@@ -887,15 +888,9 @@ KF_FrmDigest::KF_FrmDigest(LibraryFrame& frame, QWidget* parent) : QDialog(paren
         if (vsDigest.col() == tickCol_ && row >= 0 && row < summaryCandidates().size())
             setTicked(row, !ticked(row));
     });
-    auto* buttons = new QHBoxLayout;
-    Command1 = new QPushButton(QStringLiteral("确定(&O)"), this);
-    Command2 = new QPushButton(QStringLiteral("取消(&C)"), this);
-    buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
-    layout->addLayout(buttons);
-    connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    const OkCancelKeys keys = addOkCancelRow(*this, *layout);
+    Command1 = keys.ok;
+    Command2 = keys.cancel;
     resize(300, 280);
 }
 
