@@ -19,10 +19,11 @@
 // values, rows, locks and transaction sizes, and the ratio shows what the suite spends on the
 // client between its statements.
 //
-// Each figure is the median of three rounds, the suite's run and the bare's taking turns to go
-// first; between runs the audits are taken back through the suite's unaudit. Printed per kind
-// and number of workstations: documents per second of both, the suite's time ÷ the bare's, the
-// 99th percentile of one audit's time of both, the client's processor time an audit, and on
+// Each figure is the median of three rounds (or of "--rounds N"), the suite's run and the bare's
+// taking turns to go first; between runs the audits are taken back through the suite's unaudit.
+// Printed per kind and number of workstations: documents per second of both, the suite's time ÷
+// the bare's and the p99 ratio (the median of each round's ratio of its two runs, and every
+// round's ratios on a line of their own), the 99th percentile of one audit's time of both, the client's processor time an audit, and on
 // PostgreSQL the transactions rolled back during a run (a conflict that was run again counts
 // one each time), which says how much of a run's time went on waiting and running again. On
 // PostgreSQL the runs are made with the server's fsync off (as the test server starts) and, when
@@ -31,7 +32,7 @@
 // Arguments: documents per kind (256, a multiple of 32), then optionally the kinds to run
 // ("receipt", "issue", "delivery", "transfer"); "--profile" runs the suite's audits and the bare
 // replays in turn in the one process, for a profiler, and prints nothing but failures;
-// "--postgres" measures the server only.
+// "--postgres" measures the server only; "--rounds N" measures each case in N rounds (3 at least).
 #include "bench/common/account_set.h"
 #include "bench/common/workers.h"
 #include "common/documents/delivery/delivery_note.h"
@@ -502,13 +503,19 @@ qint64 rolledBack(Connection& c)
         .toLongLong();
 }
 
+// The rounds each case is measured in ("--rounds N", at least three).
+int rounds = 3;
+
 bool runKind(Connection& c, const QString& db, const QString& dir, Kind k, const QVector<qint64>& ids,
              const char* durability)
 {
     bool ok = true;
     for (const int processes : {8, 32}) {
         std::vector<double> suiteRate, bareRate, suiteP99, bareP99, suiteCpu, bareCpu, suiteUndone, bareUndone;
-        for (int round = 0; round < 3; ++round) {
+        // Each round's two runs follow one another, so the round's ratios compare runs made
+        // under the same conditions of the machine (its disk's flush times drift over minutes).
+        std::vector<double> timeRatio, p99Ratio;
+        for (int round = 0; round < rounds; ++round) {
             const auto one = [&](bool bare) {
                 const qint64 undoneBefore = rolledBack(c);
                 const bench::WorkerRun r =
@@ -522,15 +529,19 @@ bool runKind(Connection& c, const QString& db, const QString& dir, Kind k, const
             };
             one(round % 2 == 1);
             one(round % 2 == 0);
+            timeRatio.push_back(suiteRate.back() > 0 ? bareRate.back() / suiteRate.back() : 0.0);
+            p99Ratio.push_back(bareP99.back() > 0 ? suiteP99.back() / bareP99.back() : 0.0);
         }
-        const double suite = medianOf(suiteRate), bare = medianOf(bareRate);
         std::printf("  %-8s %-9s %2d processes  suite %7.1f/s  bare %7.1f/s  suite time ÷ bare time %.2f  "
                     "p99 of an audit %6.2f ms, bare %6.2f ms (÷ %.2f)  client CPU an audit %4.0f µs, bare %4.0f µs  "
                     "transactions rolled back %.0f, bare %.0f  %s\n",
-                    nameOf(k), durability, processes, suite, bare, suite > 0 ? bare / suite : 0.0, medianOf(suiteP99),
-                    medianOf(bareP99), medianOf(bareP99) > 0 ? medianOf(suiteP99) / medianOf(bareP99) : 0.0,
-                    medianOf(suiteCpu), medianOf(bareCpu), medianOf(suiteUndone), medianOf(bareUndone),
-                    ok ? "checked" : "WRONG");
+                    nameOf(k), durability, processes, medianOf(suiteRate), medianOf(bareRate), medianOf(timeRatio),
+                    medianOf(suiteP99), medianOf(bareP99), medianOf(p99Ratio), medianOf(suiteCpu), medianOf(bareCpu),
+                    medianOf(suiteUndone), medianOf(bareUndone), ok ? "checked" : "WRONG");
+        std::printf("    each round's suite time ÷ bare time:");
+        for (std::size_t i = 0; i < timeRatio.size(); ++i)
+            std::printf(" %.2f (p99 %.2f)", timeRatio[i], p99Ratio[i]);
+        std::printf("\n");
         std::fflush(stdout);
     }
     return ok;
@@ -642,6 +653,10 @@ int main(int argc, char** argv)
     const bool profile = rest.removeAll(QStringLiteral("--profile")) > 0;
     // "--postgres": the server only (named by the environment), without the SQLite run first.
     const bool postgresOnly = rest.removeAll(QStringLiteral("--postgres")) > 0;
+    if (const qsizetype at = rest.indexOf(QStringLiteral("--rounds")); at >= 0 && at + 1 < rest.size()) {
+        rounds = std::max(3, rest.at(at + 1).toInt());
+        rest.remove(at, 2);
+    }
     const int documents = rest.isEmpty() ? 256 : std::max(32, rest.first().toInt() / 32 * 32);
     QVector<Kind> kinds;
     for (const QString& a : rest.mid(1))
