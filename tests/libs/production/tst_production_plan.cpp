@@ -33,6 +33,7 @@
 #include "tests/support/library_fixture.h"
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/typing.h"
 
 using namespace qorv;
 using namespace qorv::millvale;
@@ -402,6 +403,42 @@ private slots:
         if (!message.isEmpty())
             script.message(message);
         QCOMPARE(form.CheckReleaseCell(row, g.findColumn(checkStart ? "006" : "007")), message.isEmpty());
+    }
+
+    // Closing the release form finishes the grid's open edit first: an end that is no date keeps
+    // the form open with the date rule's message. Once the steps are released, a close drops the
+    // open edit without a word.
+    void closeFinishesTheOpenEdit()
+    {
+        frmKGLXD form(*frame, QStringLiteral("W1"));
+        form.show();
+        CellEditorGrid& g = *form.WglrGrid;
+        const int row = g.fixedRows();
+        const auto typeEndWithoutEnter = [&] {
+            g.select(row, g.findColumn("007"));
+            QTest::keyClick(&g, Qt::Key_Space);
+            QLineEdit* line = test::editorBox(g.editWindow());
+            QVERIFY(line);
+            line->selectAll();
+            test::type(line, QStringLiteral("abc"));
+        };
+        typeEndWithoutEnter();
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("日期格式不正确!(格式:%1)").arg(QDate::currentDate().toString("yyyy-MM-dd")));
+            QVERIFY(!form.close());
+        }
+        QVERIFY(form.isVisible());
+        g.setTextMatrix(row, g.findColumn("007"), QString());
+        g.setTextMatrix(row, g.findColumn("001"), QStringLiteral("√"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("下达完成!"));
+            QVERIFY(form.ReleaseSelectedSteps());
+        }
+        typeEndWithoutEnter();
+        QVERIFY(form.close());
+        QVERIFY(!form.isVisible());
     }
 
     // The release form tests its right itself: an operator without it writes nothing.
