@@ -5,6 +5,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/combo_list.h"
 #include "common/documents/accountset/hierarchical_code.h"
+#include "libs/base/base_data_settings.h"
 #include "libs/base/code_schemes.h"
 #include "libs/base/department/department_store.h"
 #include "common/forms/masterdata/window_keys.h"
@@ -36,10 +37,9 @@ const char* const kSectionFlags[] = {"CwzzFlag", "RsPmFlag", "CgFlag", "XsFlag",
 
 MasterDataSettings departmentSettings()
 {
-    MasterDataSettings s;
-    s.formKey = QStringLiteral("Gy_Department");
-    s.reportTitle = QStringLiteral("部 门 设 置");
-    s.editRightKey = QStringLiteral("Gy_Department_Edit");
+    MasterDataSettings s = baseDataSettings(
+        {"Gy_Department", "部 门 设 置", "Gy_Department_Edit"},
+        {"部门编码重复!", "部门名称重复!", "此部门已被使用,不能删除!", "系统出现异常,此部门不能被删除!"});
     s.lastTabIndex = 12;
     // The list shows the departments under the tree's chosen node (listRecords).
     s.useTable(QStringLiteral("Gy_Department"), QStringLiteral("DeptCode"), QStringLiteral("DeptName"));
@@ -47,10 +47,6 @@ MasterDataSettings departmentSettings()
                      {"005", "Principal"}, {"006", "Telephone"}, {"007", "CwzzFlag"},  {"008", "RsPmFlag"},
                      {"009", "CgFlag"},    {"010", "XsFlag"},    {"011", "KfFlag"},    {"012", "DevFlag"}};
     s.cardFields = {{0, "DeptCode"}, {1, "DeptName"}, {2, "Principal"}, {3, "Telephone"}};
-    s.codeMessage = QStringLiteral("部门编码重复!");
-    s.nameMessage = QStringLiteral("部门名称重复!");
-    s.inUseMessage = QStringLiteral("此部门已被使用,不能删除!");
-    s.deleteErrorMessage = QStringLiteral("系统出现异常,此部门不能被删除!");
     // The tables of the template that name a department.
     s.inUseQueries = {QStringLiteral("SELECT 1 FROM Gy_Person WHERE DeptCode = ?"),
                       QStringLiteral("SELECT 1 FROM Gy_Customer WHERE DeptCode = ?")};

@@ -2,6 +2,7 @@
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
+#include "libs/base/base_data_settings.h"
 #include "libs/base/currency/currency_store.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
@@ -19,20 +20,15 @@ const QStringList kDirections = {QStringLiteral("0-外币*汇率=本位币"), QS
 
 MasterDataSettings currencySettings()
 {
-    MasterDataSettings s;
-    s.formKey = QStringLiteral("Gy_ForeignCurrency");
-    s.reportTitle = QStringLiteral("币 种 设 置");
-    s.editRightKey = QStringLiteral("Gy_ForeignCurrency_Edit");
+    // Whether a currency is in use is the database's word (the references to it).
+    MasterDataSettings s = baseDataSettings(
+        {"Gy_ForeignCurrency", "币 种 设 置", "Gy_ForeignCurrency_Edit"},
+        {"币种编码重复!", "币种名称重复!", "此币种已被使用,不能删除!", "系统出现异常,此币种不能被删除!"});
     s.lastTabIndex = 7;
     s.useTable(QStringLiteral("Gy_ForeignCurrency"), QStringLiteral("ForeignCurrCode"),
                QStringLiteral("ForeignCurrName"));
     s.listColumns = {{"001", "ForeignCurrCode"}, {"002", "ForeignCurrName"}};
     s.cardFields = {{0, "ForeignCurrCode"}, {1, "ForeignCurrName"}, {2, "AccRate"}, {3, "AdjustRate"}, {4, "IDec"}};
-    s.codeMessage = QStringLiteral("币种编码重复!");
-    s.nameMessage = QStringLiteral("币种名称重复!");
-    // Whether a currency is in use is the database's word (the references to it).
-    s.inUseMessage = QStringLiteral("此币种已被使用,不能删除!");
-    s.deleteErrorMessage = QStringLiteral("系统出现异常,此币种不能被删除!");
     s.lockListWhileEditing = true;
     return s;
 }

@@ -1,5 +1,6 @@
 #include "libs/base/gy_in_out_class.h"
 
+#include "libs/base/base_data_settings.h"
 #include "libs/base/printparams/parameter_form.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
@@ -15,15 +16,10 @@ namespace {
 
 MasterDataSettings classSettings()
 {
-    MasterDataSettings s;
-    s.formKey = QStringLiteral("Gy_InOutClass");
-    s.reportTitle = QStringLiteral("收 发 类 别 设 置");
-    s.editRightKey = QStringLiteral("Gy_InOutClass_Edit");
+    MasterDataSettings s = baseDataSettings({"Gy_InOutClass", "收 发 类 别 设 置", "Gy_InOutClass_Edit"},
+                                            {"收发类别编码重复!", "收发类别名称重复!", "此收发类别已被使用,不能删除!",
+                                             "系统出现异常,此收发类别不能被删除!"});
     useClassTable(s, QStringLiteral("Gy_InOutClass"));
-    s.codeMessage = QStringLiteral("收发类别编码重复!");
-    s.nameMessage = QStringLiteral("收发类别名称重复!");
-    s.inUseMessage = QStringLiteral("此收发类别已被使用,不能删除!");
-    s.deleteErrorMessage = QStringLiteral("系统出现异常,此收发类别不能被删除!");
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "libs/base/gy_person.h"
 
+#include "libs/base/base_data_settings.h"
 #include "libs/base/person/person_store.h"
 
 #include <QGroupBox>
@@ -10,19 +11,14 @@ namespace {
 
 MasterDataSettings staffSettings()
 {
-    MasterDataSettings s;
-    s.formKey = QStringLiteral("Gy_Person");
-    s.reportTitle = QStringLiteral("职 员 设 置");
-    s.editRightKey = QStringLiteral("Gy_Person_Edit");
+    MasterDataSettings s = baseDataSettings(
+        {"Gy_Person", "职 员 设 置", "Gy_Person_Edit"},
+        {"职员编号重复!", "职员名称重复!", "此职员已被使用,不能删除!", "系统出现异常,此职员不能被删除!"});
     s.useTable(QStringLiteral("Gy_Person"), QStringLiteral("PersonCode"), QStringLiteral("PersonName"),
                QStringLiteral("Gy_V_Person"));
     s.listColumns = {{"001", "PersonCode"}, {"002", "PersonName"}, {"003", "DeptName"}, {"004", "PersonProp"}};
     s.cardFields = {
         {0, "PersonCode"}, {1, "PersonName"}, {2, "DeptName", "DeptCode", "DeptCode", true}, {3, "PersonProp"}};
-    s.codeMessage = QStringLiteral("职员编号重复!");
-    s.nameMessage = QStringLiteral("职员名称重复!");
-    s.inUseMessage = QStringLiteral("此职员已被使用,不能删除!");
-    s.deleteErrorMessage = QStringLiteral("系统出现异常,此职员不能被删除!");
     s.deleteStatements = {
         QStringLiteral("DELETE FROM Gy_Person WHERE PersonCode = ?"),
         QStringLiteral("DELETE FROM Rs_ExtendInfo WHERE Empid IN (SELECT EmpID FROM Rs_BasicInfo WHERE EmpNo = ?)"),

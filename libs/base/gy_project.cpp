@@ -4,6 +4,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/hierarchical_code.h"
 #include "common/documents/masterdata/master_data_store.h"
+#include "libs/base/base_data_settings.h"
 #include "libs/base/code_schemes.h"
 #include "libs/base/project/project_store.h"
 #include "platform/compat/twips.h"
@@ -31,12 +32,10 @@ const int kClassBox = 8;
 
 MasterDataSettings projectSettings()
 {
-    MasterDataSettings s;
-    s.formKey = QStringLiteral("GY_xmmxsz");
+    MasterDataSettings s =
+        baseDataSettings({"GY_xmmxsz", "项 目 设 置", "Gy_ProjectSort_Edit"}, {"项目编码重复!", "项目名称重复!"});
     s.recordTips = false;
     s.reportCode = QStringLiteral("Cwzz_xmmxsz");
-    s.reportTitle = QStringLiteral("项 目 设 置");
-    s.editRightKey = QStringLiteral("Gy_ProjectSort_Edit");
     s.lastTabIndex = 20;
     s.useTable(QStringLiteral("Gy_Project"), QStringLiteral("PrjCode"), QStringLiteral("PrjName"),
                QStringLiteral("GY_V_Project"));
@@ -49,10 +48,6 @@ MasterDataSettings projectSettings()
                     {2, "Deptname", "Deptcode", "DeptCode", true, true},
                     {7, "PrjDes"},
                     {kClassBox, "PrjSortName", "PrjSortcode", "PrjSortCode", true, true}};
-    s.codeMessage = QStringLiteral("项目编码重复!");
-    s.nameMessage = QStringLiteral("项目名称重复!");
-    s.inUseMessage = QStringLiteral("该编码已被使用,不能删除!");
-    s.deleteErrorMessage = QStringLiteral("系统出现异常,该编码不能被删除!");
     s.deleteStatements = {QStringLiteral("DELETE FROM Gy_Project WHERE PrjCode = ?"),
                           QStringLiteral("DELETE FROM cwzz_item WHERE ItemClassCode = '001' AND ItemCode = ?")};
     // A sub-project saved meanwhile by another clerk keeps its parent.

@@ -4,6 +4,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/hierarchical_code.h"
 #include "common/documents/masterdata/master_data_store.h"
+#include "libs/base/base_data_settings.h"
 #include "libs/base/code_schemes.h"
 #include "libs/base/gy_project.h"
 #include "platform/compat/twips.h"
@@ -24,18 +25,12 @@ namespace {
 
 MasterDataSettings classSettings()
 {
-    MasterDataSettings s;
-    s.formKey = QStringLiteral("Cwzz_xmmlsz");
+    MasterDataSettings s = baseDataSettings({"Cwzz_xmmlsz", "项 目 类 别 设 置", "Gy_ProjectSort_Edit"},
+                                            {"项目类别编码重复!", "项目类别名称重复!"});
     s.recordTips = false;
-    s.reportTitle = QStringLiteral("项 目 类 别 设 置");
-    s.editRightKey = QStringLiteral("Gy_ProjectSort_Edit");
     s.useTable(QStringLiteral("Gy_ProjectSort"), QStringLiteral("PrjSortCode"), QStringLiteral("PrjSortName"));
     s.listColumns = {{"001", "PrjSortCode"}, {"002", "PrjSortName"}, {"003", "Remark"}};
     s.cardFields = {{0, "PrjSortCode"}, {1, "PrjSortName"}, {2, "Remark"}};
-    s.codeMessage = QStringLiteral("项目类别编码重复!");
-    s.nameMessage = QStringLiteral("项目类别名称重复!");
-    s.inUseMessage = QStringLiteral("该编码已被使用,不能删除!");
-    s.deleteErrorMessage = QStringLiteral("系统出现异常,该编码不能被删除!");
     s.deleteQuestion = QStringLiteral("请确认是否删除此项目类别?");
     return s;
 }

@@ -2,6 +2,7 @@
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
+#include "libs/base/base_data_settings.h"
 #include "libs/base/gy_supplier_query.h"
 #include "libs/base/supplier/supplier_store.h"
 #include "platform/compat/dates.h"
@@ -25,10 +26,9 @@ namespace {
 
 MasterDataSettings supplierSettings()
 {
-    MasterDataSettings s;
-    s.formKey = QStringLiteral("Gy_Supplier");
-    s.reportTitle = QStringLiteral("供 应 商 设 置");
-    s.editRightKey = QStringLiteral("Gy_Supplier_Edit");
+    MasterDataSettings s =
+        baseDataSettings({"Gy_Supplier", "供 应 商 设 置", "Gy_Supplier_Edit"},
+                         {"供应商编码重复!", "", "此供应商已被使用,不能删除!", "系统出现异常,此供应商不能被删除!"});
     s.lastTabIndex = 37;
     s.table = QStringLiteral("Gy_Supplier");
     s.codeColumn = QStringLiteral("suppliercode");
@@ -95,10 +95,7 @@ MasterDataSettings supplierSettings()
                  {34, "BuildDate"}};
     for (const auto& b : boxes)
         s.cardFields.append(CardField(b.box, QString::fromLatin1(b.column)));
-    s.codeMessage = QStringLiteral("供应商编码重复!");
     s.uniqueNames = false;   // names may repeat; similar names are asked about
-    s.inUseMessage = QStringLiteral("此供应商已被使用,不能删除!");
-    s.deleteErrorMessage = QStringLiteral("系统出现异常,此供应商不能被删除!");
     // The documents and records of the template that name a supplier.
     s.inUseQueries = {QStringLiteral("SELECT 1 FROM Gy_InOutMain WHERE SupplierCode = ?"),
                       QStringLiteral("SELECT 1 FROM KF_StartMain WHERE SupplierCode = ?"),

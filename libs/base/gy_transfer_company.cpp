@@ -1,5 +1,6 @@
 #include "libs/base/gy_transfer_company.h"
 
+#include "libs/base/base_data_settings.h"
 #include "platform/compat/twips.h"
 #include "platform/db/record_set.h"
 
@@ -12,19 +13,13 @@ namespace {
 
 MasterDataSettings carrierSettings()
 {
-    MasterDataSettings s;
-    s.formKey = QStringLiteral("Gy_TransferCompany");
-    s.reportTitle = QStringLiteral("承 运 单 位 设 置");
-    s.editRightKey = QStringLiteral("Gy_TransferCompany_Edit");
+    MasterDataSettings s = baseDataSettings({"Gy_TransferCompany", "承 运 单 位 设 置", "Gy_TransferCompany_Edit"},
+                                            {"承运单位编码重复!", "承运单位名称重复!"});
     s.useTable(QStringLiteral("Gy_TransferCompany"), QStringLiteral("TranCompanyCode"),
                QStringLiteral("TranCompanyName"));
     s.listColumns = {{"001", "TranCompanyCode"}, {"002", "TranCompanyName"}, {"003", "address"},
                      {"004", "phone"},           {"005", "person"},          {"006", "stopflag"}};
     s.cardFields = {{0, "TranCompanyCode"}, {1, "TranCompanyName"}, {2, "address"}, {3, "phone"}, {4, "person"}};
-    s.codeMessage = QStringLiteral("承运单位编码重复!");
-    s.nameMessage = QStringLiteral("承运单位名称重复!");
-    s.inUseMessage = QStringLiteral("该编码已被使用,不能删除!");
-    s.deleteErrorMessage = QStringLiteral("系统出现异常,该编码不能被删除!");
     // The documents of the template that name a carrier.
     s.inUseQueries = {QStringLiteral("SELECT 1 FROM Gy_InOutMain WHERE TranCompanyCode = ?")};
     return s;

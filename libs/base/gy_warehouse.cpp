@@ -3,6 +3,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/combo_list.h"
+#include "libs/base/base_data_settings.h"
 #include "libs/base/gy_warehouse_power.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
@@ -22,10 +23,9 @@ namespace {
 
 MasterDataSettings warehouseSettings()
 {
-    MasterDataSettings s;
-    s.formKey = QStringLiteral("Gy_Warehouse");
-    s.reportTitle = QStringLiteral("仓 库 档 案 设 置");
-    s.editRightKey = QStringLiteral("Gy_Warehouse_Edit");
+    MasterDataSettings s = baseDataSettings(
+        {"Gy_Warehouse", "仓 库 档 案 设 置", "Gy_Warehouse_Edit"},
+        {"仓库编码重复!", "仓库名称重复!", "此仓库已被使用,不能删除!", "系统出现异常,此仓库不能被删除!"});
     s.lastTabIndex = 15;
     s.useTable(QStringLiteral("Gy_Warehouse"), QStringLiteral("WhCode"), QStringLiteral("WhName"),
                QStringLiteral("Gy_V_Warehouse"));
@@ -36,10 +36,6 @@ MasterDataSettings warehouseSettings()
         {0, "WhCode"},    {1, "WhName"},    {2, "Whprofix"},  {3, "Deptname", "deptcode", "deptcode", true, true},
         {4, "whaddress"}, {5, "manageman"}, {6, "telephone"}, {7, "moneyration", {}, "-"},
         {8, "remark"}};
-    s.codeMessage = QStringLiteral("仓库编码重复!");
-    s.nameMessage = QStringLiteral("仓库名称重复!");
-    s.inUseMessage = QStringLiteral("此仓库已被使用,不能删除!");
-    s.deleteErrorMessage = QStringLiteral("系统出现异常,此仓库不能被删除!");
     // The tables of the template that name a warehouse.
     s.inUseQueries = {QStringLiteral("SELECT 1 FROM Gy_Material WHERE whcode = ?")};
     s.inUseProbe = true;

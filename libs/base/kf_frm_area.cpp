@@ -3,6 +3,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/hierarchical_code.h"
+#include "libs/base/base_data_settings.h"
 #include "libs/base/warehouse/area_store.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
@@ -31,10 +32,8 @@ constexpr int kDesignedSplitter = 3600;
 // The operator's warehouses, as a condition on a warehouse code column.
 MasterDataSettings areaSettings()
 {
-    MasterDataSettings s;
-    s.formKey = QStringLiteral("Gy_MArea");
-    s.reportTitle = QStringLiteral("货区设置");
-    s.editRightKey = QStringLiteral("Gy_Area_Edit");
+    MasterDataSettings s = baseDataSettings({"Gy_MArea", "货区设置", "Gy_Area_Edit"},
+                                            {"货区编码重复!", "货区名称重复!", "该货区已被使用,不能删除!"});
     // The list shows the areas of the operator's warehouses (listRecords).
     s.useTable(QStringLiteral("KF_MArea"), QStringLiteral("MArea"), QStringLiteral("MAreaName"),
                QStringLiteral("KF_V_Area"));
@@ -42,10 +41,6 @@ MasterDataSettings areaSettings()
                      {"004", "CodeLevel"}, {"005", "EndFlag"},   {"006", "WhCode"}};
     // Box 2 shows the warehouse's name and keeps (and writes) its code.
     s.cardFields = {{0, "MArea"}, {1, "MAreaName"}, {2, "WhName", "WhCode", "WhCode", true}};
-    s.codeMessage = QStringLiteral("货区编码重复!");
-    s.nameMessage = QStringLiteral("货区名称重复!");
-    s.inUseMessage = QStringLiteral("该货区已被使用,不能删除!");
-    s.deleteErrorMessage = QStringLiteral("系统出现异常,该编码不能被删除!");
     // Stock, opening stock and document lines that name an area.
     s.inUseQueries = {QStringLiteral("SELECT 1 FROM Kf_NowQuan WHERE MArea = ?"),
                       QStringLiteral("SELECT 1 FROM Kf_StartSub WHERE MArea = ?"),

@@ -56,16 +56,22 @@ QString valueText(const Row& r, const char* column)
     }
 }
 
-// Whether the current row's work order is discount-settled (its settler set); none when no data
-// row is current or the work order is gone.
-std::optional<bool> discountSettled(WorkOrderList& list, const QString& number)
+// The current row's work order when it is discount-settled (its settler set) as `settled` says;
+// none when no data row is current or the work order is gone, and none after `otherwise` when it
+// is the other way.
+std::optional<QString> orderSettledAs(WorkOrderList& list, bool settled, const QString& otherwise)
 {
+    const QString number = list.currentNumber();
     if (!list.currentIsDataRow())
         return std::nullopt;
     const RecordSet rs = workOrderSettler(list.connection(), number);
     if (rs.isEmpty())
         return std::nullopt;
-    return !rs.first().string("jzr").trimmed().isEmpty();
+    if (rs.first().string("jzr").trimmed().isEmpty() == settled) {
+        list.message(otherwise, kIconInformation);
+        return std::nullopt;
+    }
+    return number;
 }
 
 int ask(LibraryFrame& f, QWidget* parent, const QString& text, int icon, int kind = kMsgOk)
@@ -151,35 +157,25 @@ void OpenReceiptEntry(WorkOrderList& list)
 
 void OpenDiscountSettlement(WorkOrderList& list)
 {
-    const QString no = list.currentNumber();
-    const std::optional<bool> settled = discountSettled(list, no);
-    if (!settled)
+    const std::optional<QString> no = orderSettledAs(list, false, QStringLiteral("该单已优惠结帐,不需要再优惠结帐!"));
+    if (!no)
         return;
-    if (*settled) {
-        list.message(QStringLiteral("该单已优惠结帐,不需要再优惠结帐!"), kIconInformation);
-        return;
-    }
     const QString receivable = numberText(Val(list.cell(list.CzxsGrid.row(), QStringLiteral("008"))));
-    frmGDJZ w(list.frame(), no, receivable, &list);
+    frmGDJZ w(list.frame(), *no, receivable, &list);
     execModal(w);
     list.requestReload();
 }
 
 void UndoDiscountSettlement(WorkOrderList& list)
 {
-    const QString no = list.currentNumber();
-    const std::optional<bool> settled = discountSettled(list, no);
-    if (!settled)
+    const std::optional<QString> no = orderSettledAs(list, true, QStringLiteral("该单没有优惠结帐,不需要优惠恢复!"));
+    if (!no)
         return;
-    if (!*settled) {
-        list.message(QStringLiteral("该单没有优惠结帐,不需要优惠恢复!"), kIconInformation);
-        return;
-    }
     if (list.message(QStringLiteral("请确认是否对该 优惠结帐工单 恢复，恢复后该工单可以进行收款?"), kIconQuestion,
                      kMsgOkCancel)
         == kAnswerOk) {
         try {
-            UndoDiscount(list.connection(), no);
+            UndoDiscount(list.connection(), *no);
             list.message(QStringLiteral("优惠恢复完毕!"), kIconInformation);
         } catch (const DbError&) {
             list.message(QStringLiteral("优惠恢复时出错!"), kIconError);

@@ -19,10 +19,8 @@
 #include "platform/grid/grid.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,7 +40,7 @@ double number(const QString& text) { return Val(text.trimmed()); }
 
 }   // namespace
 
-FrmDayRepot::FrmDayRepot(LibraryFrame& frame, QWidget* parent) : QDialog(parent), frame_(frame)
+FrmDayRepot::FrmDayRepot(LibraryFrame& frame, QWidget* parent) : GridEntryDialog(parent), frame_(frame)
 {
     setObjectName(QStringLiteral("FrmDayRepot"));
     setWindowTitle(QStringLiteral("生产日报"));
@@ -481,23 +479,6 @@ bool FrmDayRepot::SaveDailyRecords()
         return refuse(QStringLiteral("保存出现异常,程序自动恢复保存前状态!"));
     }
     return false;
-}
-
-void FrmDayRepot::closeEvent(QCloseEvent* e)
-{
-    // An open cell that fails its check keeps the form open; unsaved lines are dropped.
-    if (!WglrGrid->finishForClose()) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
-}
-
-void FrmDayRepot::keyPressEvent(QKeyEvent* e)
-{
-    if (e->text() == QLatin1String("'"))
-        return;
-    QDialog::keyPressEvent(e);
 }
 
 }   // namespace qorv::millvale

@@ -9,7 +9,8 @@
 // A record is written once: a second "保存" of the same header, workers and lines writes nothing
 // and says so; any change makes it a new record.
 
-#include <QDialog>
+#include "libs/production/grid_entry_dialog.h"
+
 #include <QString>
 
 class QLabel;
@@ -20,14 +21,14 @@ class QToolBar;
 class QAction;
 
 namespace qorv {
-class CellEditorGrid;
 class LibraryFrame;
 struct DailyRecord;
 }   // namespace qorv
 
 namespace qorv::millvale {
 
-class FrmDayRepot : public QDialog
+// Closing finishes the open edit of its grid; unsaved lines are dropped.
+class FrmDayRepot : public GridEntryDialog
 {
     Q_OBJECT
 public:
@@ -66,12 +67,7 @@ public:
     QListWidget* Lst_Check = nullptr;
     QLabel* Lab_MarkHint = nullptr;
     QLabel* Lab_OperStatus = nullptr;
-    CellEditorGrid* WglrGrid = nullptr;
     QToolBar* Tlb_Action = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void buildWindow();

@@ -14,9 +14,7 @@
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -285,7 +283,7 @@ void frmGDSelect::SaveProductionSequence()
 // ---- the release form ------------------------------------------------------------------------
 
 frmKGLXD::frmKGLXD(LibraryFrame& frame, const QString& number, QWidget* parent)
-    : QDialog(parent), frame_(frame), number_(number)
+    : GridEntryDialog(parent), frame_(frame), number_(number)
 {
     setObjectName(QStringLiteral("frmKGLXD"));
     setWindowTitle(QStringLiteral("生产任务下达"));
@@ -499,22 +497,6 @@ bool frmKGLXD::ReleaseSelectedSteps()
     released_ = true;
     frame_.ShowMsg(QStringLiteral("下达完成!"), kMsgOk, kIconInformation, this);
     return true;
-}
-
-void frmKGLXD::closeEvent(QCloseEvent* e)
-{
-    if (!WglrGrid->finishForClose(!released_)) {
-        e->ignore();
-        return;
-    }
-    QDialog::closeEvent(e);
-}
-
-void frmKGLXD::keyPressEvent(QKeyEvent* e)
-{
-    if (e->text() == QLatin1String("'"))
-        return;
-    QDialog::keyPressEvent(e);
 }
 
 }   // namespace qorv::millvale

@@ -8,16 +8,11 @@
 
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
-
-#include <QDialog>
+#include "libs/production/grid_entry_dialog.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace qorv {
-class CellEditorGrid;
-}
 
 namespace qorv::millvale {
 
@@ -64,8 +59,9 @@ public:
     frmGDCXTJ(LibraryFrame& frame, QWidget* list);
 };
 
-// The release form of one work order's steps that are not released yet.
-class frmKGLXD : public QDialog
+// The release form of one work order's steps that are not released yet; once they are released,
+// a close drops the open edit.
+class frmKGLXD : public GridEntryDialog
 {
     Q_OBJECT
 public:
@@ -82,12 +78,10 @@ public:
 
     QLabel* Label3 = nullptr;   // the work order number
     QLabel* Label2 = nullptr;   // the product name
-    CellEditorGrid* WglrGrid = nullptr;
     QPushButton *Command1 = nullptr, *Command2 = nullptr, *Command3 = nullptr;
 
 protected:
-    void closeEvent(QCloseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
+    bool saveEditOnClose() const override { return !released_; }
 
 private:
     QString cell(int row, const char* code) const;

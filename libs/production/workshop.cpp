@@ -42,6 +42,24 @@ QString refusalEnding(StepAction action, int stored)
     return QStringLiteral("] 已被其他用户改变状态,请刷新后再操作!");
 }
 
+// Runs a change of the schedule on the frame's connection. A refusal is said with `label`, the
+// label of the grid row the refused line (from 1) stands in, a database error by its text. The
+// result when the change was made; none after the message.
+std::optional<ScheduleResult> changeSchedule(LibraryFrame& frame, QWidget* parent, StepAction action,
+                                             const std::function<QString(int line)>& label,
+                                             const std::function<ScheduleResult(Connection&)>& change)
+{
+    try {
+        const ScheduleResult r = change(frame.connection());
+        if (r.ok())
+            return r;
+        frame.ShowMsg(label(r.line) + refusalEnding(action, r.storedState), kMsgOk, kIconError, parent);
+    } catch (const DbError& e) {
+        frame.ShowMsg(e.text(), kMsgOk, kIconError, parent);
+    }
+    return std::nullopt;
+}
+
 }   // namespace
 
 DocumentListOptions workshopListOptions()
@@ -249,18 +267,11 @@ void Gy_Department::StartTickedSteps()
         return;
     }
     const QDateTime when = DTPicker1->dateTime();
-    try {
-        // The rows accepted are started together, each only from its stored state.
-        const ScheduleResult r = startSteps(frame_.connection(), keys, when, operatorName());
-        if (!r.ok()) {
-            frame_.ShowMsg(rowLabel(rows.at(r.line - 1)) + refusalEnding(StepAction::Start, r.storedState), kMsgOk,
-                           kIconError, this);
-            return;
-        }
-    } catch (const DbError& e) {
-        frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
+    // The rows accepted are started together, each only from its stored state.
+    const auto rowOfLine = [&](int line) { return rowLabel(rows.at(line - 1)); };
+    if (!changeSchedule(frame_, this, StepAction::Start, rowOfLine,
+                        [&](Connection& conn) { return startSteps(conn, keys, when, operatorName()); }))
         return;
-    }
     for (int r : rows) {
         showState(r, DeptStarted);
         CxbbGrid.setTextMatrix(r, column(QStringLiteral("016")), when.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
@@ -296,16 +307,10 @@ void Gy_Department::FinishCurrentStep()
     if (!lateConfirmed(row, true))
         return;
     const QDateTime when = DTPicker1->dateTime();
-    try {
-        const ScheduleResult r = finishStep(frame_.connection(), stepKey(row), *quantity, when, operatorName());
-        if (!r.ok()) {
-            frame_.ShowMsg(rowLabel(row) + refusalEnding(StepAction::Finish, r.storedState), kMsgOk, kIconError, this);
-            return;
-        }
-    } catch (const DbError& e) {
-        frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
+    if (!changeSchedule(
+            frame_, this, StepAction::Finish, [&](int) { return rowLabel(row); },
+            [&](Connection& conn) { return finishStep(conn, stepKey(row), *quantity, when, operatorName()); }))
         return;
-    }
     showState(row, DeptFinished);
     CxbbGrid.setTextMatrix(row, column(QStringLiteral("025")), shortestNumberText(*quantity));
     CxbbGrid.setTextMatrix(row, column(QStringLiteral("017")), when.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
@@ -329,16 +334,10 @@ void Gy_Department::UndoTickedSteps()
         shown << s;
     }
     int undone = 0;
-    try {
-        const ScheduleResult r = undoSteps(frame_.connection(), keys, shown);
-        if (!r.ok())
-            frame_.ShowMsg(rowLabel(rows.at(r.line - 1)) + refusalEnding(StepAction::UndoRelease, r.storedState),
-                           kMsgOk, kIconError, this);
-        else
-            undone = r.changed;
-    } catch (const DbError& e) {
-        frame_.ShowMsg(e.text(), kMsgOk, kIconError, this);
-    }
+    const auto rowOfLine = [&](int line) { return rowLabel(rows.at(line - 1)); };
+    if (const auto r = changeSchedule(frame_, this, StepAction::UndoRelease, rowOfLine,
+                                      [&](Connection& conn) { return undoSteps(conn, keys, shown); }))
+        undone = r->changed;
     requestReload();
     if (undone > 0)
         frame_.ShowMsg(QStringLiteral("恢复完毕! "), kMsgOk, kIconInformation, this);

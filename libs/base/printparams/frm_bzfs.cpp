@@ -1,5 +1,7 @@
 #include "libs/base/printparams/frm_bzfs.h"
 
+#include "libs/base/base_data_settings.h"
+
 #include <QGroupBox>
 
 namespace qorv::rootvale {
@@ -8,20 +10,16 @@ namespace {
 
 MasterDataSettings packingSettings()
 {
-    MasterDataSettings s = parameterSettings();
-    s.formKey = QStringLiteral("Gy_baozhuangfs");
+    MasterDataSettings s = baseDataSettings(
+        {"Gy_baozhuangfs", "包 装 要 求", "Gy_baozhuangEdit"},
+        {"包装要求编码重复!", "包装要求重复!", "此包装要求已被使用,不能删除!", "系统出现异常,此包装要求不能被删除!"},
+        parameterSettings());
     s.textGroupCode = QStringLiteral("Gy_baozhuangfangshi");
     s.gridCode = QStringLiteral("GY_baozhuangfs");
     s.reportCode = QStringLiteral("Gy_baozhuangfs");
-    s.reportTitle = QStringLiteral("包 装 要 求");
-    s.editRightKey = QStringLiteral("Gy_baozhuangEdit");
     useClassTable(s, QStringLiteral("GY_baozhuangFS"));
     s.requiredBoxes = {0, 1};
     s.checkBoxesOnSave = false;
-    s.codeMessage = QStringLiteral("包装要求编码重复!");
-    s.nameMessage = QStringLiteral("包装要求重复!");
-    s.inUseMessage = QStringLiteral("此包装要求已被使用,不能删除!");
-    s.deleteErrorMessage = QStringLiteral("系统出现异常,此包装要求不能被删除!");
     return s;
 }
 

@@ -1,5 +1,7 @@
 #include "libs/base/printparams/gy_jgjx.h"
 
+#include "libs/base/base_data_settings.h"
+
 #include <QGroupBox>
 
 namespace qorv::rootvale {
@@ -8,16 +10,12 @@ namespace {
 
 MasterDataSettings machineTypeSettings()
 {
-    MasterDataSettings s = parameterSettings();
-    s.formKey = QStringLiteral("Gy_jiagongjixing");
-    s.reportTitle = QStringLiteral("加 工 机 型");
-    s.editRightKey = QStringLiteral("Gy_DiffSort_Edit");
+    MasterDataSettings s = baseDataSettings({"Gy_jiagongjixing", "加 工 机 型", "Gy_DiffSort_Edit"},
+                                            {"加工机型编码重复!", "加工机型名称重复!", "此加工机型已被使用,不能删除!",
+                                             "系统出现异常,此加工机型不能被删除!"},
+                                            parameterSettings());
     useClassTable(s, QStringLiteral("GY_jiagongjixing"));
     s.requiredBoxes = {0, 1};
-    s.codeMessage = QStringLiteral("加工机型编码重复!");
-    s.nameMessage = QStringLiteral("加工机型名称重复!");
-    s.inUseMessage = QStringLiteral("此加工机型已被使用,不能删除!");
-    s.deleteErrorMessage = QStringLiteral("系统出现异常,此加工机型不能被删除!");
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include "libs/base/printparams/gy_make_process.h"
 
 #include "common/forms/controls/ftextbox.h"
+#include "libs/base/base_data_settings.h"
 #include "libs/base/printparams/process_store.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
@@ -18,11 +19,9 @@ enum Box { CodeBox = 0, NameBox = 1, MemoBox = 2, WageBox = 3, UnitBox = 4, Dept
 
 MasterDataSettings processSettings()
 {
-    MasterDataSettings s = parameterSettings();
-    s.formKey = QStringLiteral("Gy_printProcessSet");
+    MasterDataSettings s = baseDataSettings({"Gy_printProcessSet", "工 序 信 息", "Gy_printProcessSet_Edit"},
+                                            {"工序编码重复!", "工序名称重复!"}, parameterSettings());
     s.reportCode = QStringLiteral("Gy_gxsz");
-    s.reportTitle = QStringLiteral("工 序 信 息");
-    s.editRightKey = QStringLiteral("Gy_printProcessSet_Edit");
     s.table = QStringLiteral("GY_printProcess");
     s.codeColumn = QStringLiteral("ProcessNo");
     s.nameColumn = QStringLiteral("ProcessName");
@@ -45,10 +44,6 @@ MasterDataSettings processSettings()
                     {UnitBox, "ProcessMetering"},
                     {DeptBox, "ProcessSsbm", {}, {}, false, true},
                     {MachineBox, "ProcessJgjx", {}, {}, false, true}};
-    s.codeMessage = QStringLiteral("工序编码重复!");
-    s.nameMessage = QStringLiteral("工序名称重复!");
-    s.inUseMessage = QStringLiteral("该编码已被使用,不能删除!");
-    s.deleteErrorMessage = QStringLiteral("系统出现异常,该编码不能被删除!");
     s.ownChecksFirst = true;   // class, wage and unit before the boxes' checks
     s.caretAtEndOnFocus = true;
     return s;

@@ -4,6 +4,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/picture_field.h"
+#include "libs/base/base_data_settings.h"
 #include "libs/base/printparams/frm_tpxz.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/db_error.h"
@@ -23,10 +24,8 @@ namespace {
 
 MasterDataSettings specSettings()
 {
-    MasterDataSettings s;
-    s.formKey = QStringLiteral("Gy_setGGCC");
-    s.reportTitle = QStringLiteral("印 件 规 格 尺 寸");
-    s.editRightKey = QStringLiteral("Gy_setGGCC_Edit");
+    MasterDataSettings s =
+        baseDataSettings({"Gy_setGGCC", "印 件 规 格 尺 寸", "Gy_setGGCC_Edit"}, {"编码重复!", "规格名称重复!"});
     s.table = QStringLiteral("GY_printVersion");
     s.codeColumn = QStringLiteral("NameID");
     s.nameColumn = QStringLiteral("YinJianVerName");
@@ -42,10 +41,6 @@ MasterDataSettings specSettings()
     s.cardFields = {{0, "NameID"},          {1, "YinJianVerName"},  {2, "YinJianSizeX"},  {3, "YinJianSizeY"},
                     {4, "ZhiDuVersion"},    {5, "YinZhangVersion"}, {6, "YinZhangSizeX"}, {7, "YinZhangSizeY"},
                     {8, "YinZhangLianShu"}, {9, "yzChang"},         {10, "yzKuan"},       {11, "VersionStr"}};
-    s.codeMessage = QStringLiteral("编码重复!");
-    s.nameMessage = QStringLiteral("规格名称重复!");
-    s.inUseMessage = QStringLiteral("该编码已被使用,不能删除!");
-    s.deleteErrorMessage = QStringLiteral("系统出现异常,该编码不能被删除!");
     s.cancelAfterSave = true;
     s.goneOnOpenMessage = QStringLiteral(" 没有记录,请刷新当前数据!");
     s.goneAfterSaveMessage = QStringLiteral("该记录不存在,请刷新当前数据!");

@@ -1,11 +1,16 @@
-// The captions the base-data windows show beside their boxes: each window
-// opened by its key as the shell opens it, its visible labels read.
+// The captions the base-data windows show beside their boxes, and the names
+// and refusal texts their cards are set up with: each window opened by its key
+// as the shell opens it, its visible labels and its settings read.
 
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
 
+#include <optional>
+
+#include "common/forms/masterdata/master_data_form.h"
 #include "common/windows/materialcard/gy_material_set.h"
 #include "libs/base/gy_supplier.h"
 #include "libs/base/gy_supplier_query.h"
@@ -53,7 +58,7 @@ void compareCaptions(const QStringList& shown, const QStringList& expected, cons
 const QStringList kKeys = {"Gy_UnitSet",  "Gy_ForeignCurrency", "Gy_InOutClass",  "Gy_Department",
                            "Gy_Person",   "Gy_Warehouse",       "Gy_Area",        "Gy_TransferCompany",
                            "Gy_Supplier", "Gy_DiffSort",        "Gy_baozhuangfs", "Gy_printProcessSet",
-                           "Gy_setGGCC",  "Gy_setPaperGD"};
+                           "Gy_setGGCC",  "Gy_setPaperGD",      "Gy_ProjectSort", "Gy_project"};
 
 }   // namespace
 
@@ -147,6 +152,47 @@ private slots:
         }
         QVERIFY(opened);
         compareCaptions(shown, captions, hidden);
+    }
+
+    // What each window is known by (form key, report title, edit right) and the texts of its
+    // record's refusals (code, name, in use, delete failed), character for character, as
+    // record_texts.tsv beside this test lists them.
+    void recordTexts_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("texts");
+        QFile file(qEnvironmentVariable("QORV_SOURCE_DIR") + QStringLiteral("/tests/libs/base/record_texts.tsv"));
+        QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (line.startsWith(QLatin1Char('#')))
+                continue;
+            const QStringList fields = line.split(QLatin1Char('\t'));
+            QCOMPARE(fields.size(), 9);
+            QTest::newRow(qPrintable(fields[0])) << fields[0] << fields[1] << fields.mid(2);
+        }
+    }
+    void recordTexts()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, form);
+        QFETCH(QStringList, texts);
+        QString error;
+        QVERIFY2(rootvaleFrame().InitLibrary(&error), qPrintable(error));
+        std::optional<MasterDataSettings> settings;
+        {
+            TestDialogScript script;
+            script.form(form, [&](QWidget& w) {
+                if (const auto* f = qobject_cast<MasterDataForm*>(&w))
+                    settings = f->settings();
+                w.close();
+            });
+            PublicCommon().Zxxymk(key);
+        }
+        QVERIFY2(settings, "no master-data form opened");
+        QCOMPARE((QStringList {settings->formKey, settings->reportTitle, settings->editRightKey, settings->codeMessage,
+                               settings->nameMessage, settings->inUseMessage, settings->deleteErrorMessage}),
+                 texts);
     }
 
     // The supplier query's class box; its payable range is held, not shown.

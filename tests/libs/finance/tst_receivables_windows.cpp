@@ -252,7 +252,11 @@ private slots:
         QVERIFY(list.selectOrder(QStringLiteral("SCD2031060002")));
         {
             TestDialogScript script;
-            script.message(QStringLiteral("请确认是否对该 优惠结帐工单 恢复")).message(QStringLiteral("优惠恢复完毕!"));
+            // Undone once, the work order has no discount settlement left to undo.
+            script.message(QStringLiteral("请确认是否对该 优惠结帐工单 恢复"))
+                .message(QStringLiteral("优惠恢复完毕!"))
+                .message(QStringLiteral("该单没有优惠结帐,不需要优惠恢复!"));
+            list.runKey(QStringLiteral("fjz"));
             list.runKey(QStringLiteral("fjz"));
         }
         settle(list);

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 #include "common/forms/celledit/cell_editor_grid.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/library_profile.h"
@@ -33,6 +35,7 @@
 #include "tests/support/library_fixture.h"
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/typing.h"
 
 using namespace qorv;
 using namespace qorv::millvale;
@@ -97,6 +100,29 @@ class TstProductionPlan : public QObject, public test::LibraryFixture
     {
         w.resize(1200, 500);
         test::keepShot(w, QString::fromLatin1(name));
+    }
+
+    // W1's steps released, and the workshop over every released step (the dialog's second
+    // option) loaded into `view`; `view` stays empty when the release fails.
+    void openReleasedWorkshop(std::unique_ptr<Gy_Department>& view)
+    {
+        {
+            frmKGLXD form(*frame, QStringLiteral("W1"));
+            form.selectAll(true);
+            TestDialogScript script;
+            script.message(QStringLiteral("下达完成!"));
+            QVERIFY(form.ReleaseSelectedSteps());
+        }
+        view = std::make_unique<Gy_Department>(*frame);
+        view->setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* query = new frmCJCXTJ(*frame, view.get());
+        view->setQueryDialog(query);
+        view->show();
+        query->Cmd_Clear->click();
+        query->OptCheck(1)->setChecked(true);
+        query->QdCommand->click();
+        QTRY_VERIFY(!view->Timer1->isActive());
+        view->finishLoad();
     }
 
 private slots:
@@ -404,6 +430,42 @@ private slots:
         QCOMPARE(form.CheckReleaseCell(row, g.findColumn(checkStart ? "006" : "007")), message.isEmpty());
     }
 
+    // Closing the release form finishes the grid's open edit first: an end that is no date keeps
+    // the form open with the date rule's message. Once the steps are released, a close drops the
+    // open edit without a word.
+    void closeFinishesTheOpenEdit()
+    {
+        frmKGLXD form(*frame, QStringLiteral("W1"));
+        form.show();
+        CellEditorGrid& g = *form.WglrGrid;
+        const int row = g.fixedRows();
+        const auto typeEndWithoutEnter = [&] {
+            g.select(row, g.findColumn("007"));
+            QTest::keyClick(&g, Qt::Key_Space);
+            QLineEdit* line = test::editorBox(g.editWindow());
+            QVERIFY(line);
+            line->selectAll();
+            test::type(line, QStringLiteral("abc"));
+        };
+        typeEndWithoutEnter();
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("日期格式不正确!(格式:%1)").arg(QDate::currentDate().toString("yyyy-MM-dd")));
+            QVERIFY(!form.close());
+        }
+        QVERIFY(form.isVisible());
+        g.setTextMatrix(row, g.findColumn("007"), QString());
+        g.setTextMatrix(row, g.findColumn("001"), QStringLiteral("√"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("下达完成!"));
+            QVERIFY(form.ReleaseSelectedSteps());
+        }
+        typeEndWithoutEnter();
+        QVERIFY(form.close());
+        QVERIFY(!form.isVisible());
+    }
+
     // The release form tests its right itself: an operator without it writes nothing.
     void releaseNeedsItsRight()
     {
@@ -431,23 +493,10 @@ private slots:
     // finish it again from a screen that still shows it in production, and takes it back a stage.
     void workshopStartFinishUndo()
     {
-        {
-            frmKGLXD form(*frame, QStringLiteral("W1"));
-            form.selectAll(true);
-            TestDialogScript script;
-            script.message(QStringLiteral("下达完成!"));
-            QVERIFY(form.ReleaseSelectedSteps());
-        }
-        Gy_Department view(*frame);
-        view.setAttribute(Qt::WA_DeleteOnClose, false);
-        auto* query = new frmCJCXTJ(*frame, &view);
-        view.setQueryDialog(query);
-        view.show();
-        query->Cmd_Clear->click();
-        query->OptCheck(1)->setChecked(true);
-        query->QdCommand->click();
-        QTRY_VERIFY(!view.Timer1->isActive());
-        view.finishLoad();
+        std::unique_ptr<Gy_Department> owned;
+        openReleasedWorkshop(owned);
+        QVERIFY(owned);
+        Gy_Department& view = *owned;
         QCOMPARE(view.lblNum->text(), QStringLiteral("共有记录: 3 条"));
         const int first = view.CxbbGrid.fixedRows();
         QCOMPARE(view.cellText(first, "006"), QStringLiteral("未开工"));
@@ -515,6 +564,39 @@ private slots:
         QTRY_VERIFY(!view.Timer1->isActive());
         view.finishLoad();
         QCOMPARE(view.cellText(rowOf(view, "002", component), "006"), QStringLiteral("生产中"));
+    }
+
+    // A start or an undo of several ticked steps is refused as a whole when one step's stored
+    // state is not the one its row shows, and the refusal names that step's row.
+    void workshopRefusalNamesItsRow()
+    {
+        std::unique_ptr<Gy_Department> owned;
+        openReleasedWorkshop(owned);
+        QVERIFY(owned);
+        Gy_Department& view = *owned;
+        const int first = view.CxbbGrid.fixedRows();
+        const int second = first + 1;
+        // Another workstation starts the second step behind this screen.
+        QCOMPARE(
+            conn->exec("UPDATE scgl_bmgdb SET isEnd = 1 WHERE gdh = 'W1' AND bjmc = ? AND gxh = ?",
+                       {view.cellText(second, "002"), QString::number(int(view.cellText(second, "009").toDouble()))}),
+            1);
+        const QString label = QStringLiteral("[工单号：W1| 部件：%1| 工序：%2")
+                                  .arg(view.cellText(second, "002"), view.cellText(second, "007"));
+        tick(view, first, "020");
+        tick(view, second, "020");
+        {
+            TestDialogScript script;
+            script.message(label + QStringLiteral("] 正在加工中,不能重复开工!"));
+            view.StartTickedSteps();
+        }
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM YW_printGDsubGX WHERE wcFlag = 2").toInt(), 0);
+        {
+            TestDialogScript script;
+            script.message(label + QStringLiteral("] 已被其他用户改变状态,请刷新后再操作!"));
+            view.UndoTickedSteps();
+        }
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM scgl_bmgdb WHERE gdh = 'W1'").toInt(), 3);
     }
 
     // The workshop opened twice keeps one window with one condition dialog, the dialog only

@@ -1,0 +1,25 @@
+#include "libs/base/base_data_settings.h"
+
+#include <utility>
+
+namespace qorv::rootvale {
+
+MasterDataSettings baseDataSettings(const BaseDataIdentity& identity, const RecordRefusals& refusals,
+                                    MasterDataSettings from)
+{
+    const std::pair<QString MasterDataSettings::*, const char*> texts[] = {
+        {&MasterDataSettings::formKey, identity.formKey},
+        {&MasterDataSettings::reportTitle, identity.reportTitle},
+        {&MasterDataSettings::editRightKey, identity.editRight},
+        {&MasterDataSettings::codeMessage, refusals.codeTaken},
+        {&MasterDataSettings::nameMessage, refusals.nameTaken},
+        {&MasterDataSettings::inUseMessage, refusals.inUse},
+        {&MasterDataSettings::deleteErrorMessage, refusals.deleteFailed},
+    };
+    for (const auto& [field, text] : texts)
+        if (text && *text)
+            from.*field = QString::fromUtf8(text);
+    return from;
+}
+
+}   // namespace qorv::rootvale
