@@ -3,6 +3,7 @@
 
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/docform/outcome_answer.h"
+#include "common/forms/docform/own_document_form.h"
 #include "common/forms/doclist/entry_opening.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/stock_options.h"
@@ -67,10 +68,7 @@ DocumentFormOptions Balance_KF_Bill::optionsOf()
         QStringLiteral("SELECT DISTINCT a.BalanceMainId FROM KF_V_Banlance a WHERE %1 ORDER BY a.BalanceMainId");
     o.redBlue = false;
     o.saveKey = false;
-    o.makerBox = MakerBox;
-    o.auditorBox = CheckerBox;
-    o.numberBox = NumberBox;
-    o.firstBox = DateBox;
+    OwnDocumentBoxes {MakerBox, CheckerBox, DateBox, NumberBox}.setInto(o);
     o.enterLimit = 15;
     o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     return o;
