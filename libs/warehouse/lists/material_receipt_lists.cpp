@@ -1,5 +1,6 @@
 #include "libs/warehouse/lists/material_receipt_lists.h"
 #include "common/forms/doclist/list_shorthand.h"
+#include "libs/warehouse/lists/receipt_list_hooks.h"
 #include "libs/warehouse/lists/receipt_lists.h"
 
 #include "common/windows/stockforms/kf_frm_mate_in.h"
@@ -81,15 +82,11 @@ QueryDialogOptions receiptQuery(const char* textGroup)
 // A listed receipt deleted through the store, its invoice's marks taken off with it.
 ListDeleteOutcome deleteListedReceipt(Connection& conn, qint64 id)
 {
-    return deleteOrFailed([&]() -> ListDeleteOutcome {
-        const StockOutcome r = deleteStockDocument(conn, materialReceiptPolicy(), id);
-        if (r.ok())
-            return {};
-        if (r.kind == StockOutcome::Missing)
-            return {ListDeleteOutcome::Missing, {}};
-        if (r.why == StockRefusalReason::AuditedOrPosted)
-            return {ListDeleteOutcome::Refused, QStringLiteral("材料入库单已审核或记帐,不能删除!")};
-        return {ListDeleteOutcome::Refused, r.message};
+    return deleteOrFailed([&] {
+        return stockDeleteAnswer(
+            deleteStockDocument(conn, materialReceiptPolicy(), id),
+            {{{StockRefusalReason::AuditedOrPosted, QStringLiteral("材料入库单已审核或记帐,不能删除!")}},
+             &StockDeleteWords::always});
     });
 }
 

@@ -254,14 +254,10 @@ DocumentListOptions pddListOptions()
     // The count's own delete: the warehouse comes from the stored count, and its freeze is
     // lifted only when no other running count of it holds the warehouse.
     o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-        return deleteOrFailed([&]() -> ListDeleteOutcome {
-            const StockOutcome r = deleteStockCount(conn, id);
-            if (r.ok())
-                return {};
-            if (r.kind == StockOutcome::Missing)
-                return {ListDeleteOutcome::Missing, {}};
-            const bool posted = r.why == StockRefusalReason::Posted;
-            return {ListDeleteOutcome::Refused, posted ? QStringLiteral("该盘点单已记帐,不能删除!") : r.message};
+        return deleteOrFailed([&] {
+            return stockDeleteAnswer(deleteStockCount(conn, id),
+                                     {{{StockRefusalReason::Posted, QStringLiteral("该盘点单已记帐,不能删除!")}},
+                                      &StockDeleteWords::always});
         });
     };
     return o;
@@ -325,17 +321,11 @@ DocumentListOptions transferListOptions()
     o.openEntry = openEntryModally<KF_FrmDBD>;
     // The transfer's own delete: refused while it (or a document it generated) is audited or
     // posted, its generated documents left unaudited going with it.
-    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
-        const StockOutcome r = deleteTransfer(conn, id);
-        if (r.ok())
-            return {};
-        if (r.kind == StockOutcome::Missing)
-            return {ListDeleteOutcome::Missing, {}};
-        if (r.why == StockRefusalReason::AuditedOrPosted)
-            return {ListDeleteOutcome::Refused, QStringLiteral("该调拨单已审核或记帐,不能删除!")};
-        if (r.showsStored() || r.information)
-            return {ListDeleteOutcome::Refused, r.message};
-        return {ListDeleteOutcome::Failed, {}};
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
+        return stockDeleteAnswer(
+            deleteTransfer(conn, id),
+            {{{StockRefusalReason::AuditedOrPosted, QStringLiteral("该调拨单已审核或记帐,不能删除!")}},
+             [](const StockOutcome& r) { return r.showsStored() || r.information; }});
     };
     return o;
 }
@@ -389,17 +379,12 @@ DocumentListOptions issueRequestListOptions()
                {"016", "AssiUnitName"},
                {"017", "AssiQuan", CK::NumberNotZero}};
     o.openEntry = openEntryModally<KF_FrmIssueApply>;
-    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
-        const StockOutcome r = deleteIssueRequest(conn, id);
-        if (r.ok())
-            return {};
-        if (r.why == StockRefusalReason::AuditedOrPosted)
-            return {ListDeleteOutcome::Refused, QStringLiteral("领料申请单已审核或记帐,不能删除!")};
-        if (r.why == StockRefusalReason::Generated)
-            return {ListDeleteOutcome::Refused, QStringLiteral("该单据是系统传递单据,不能删除!")};
-        if (r.information)
-            return {ListDeleteOutcome::Refused, r.message};
-        return {ListDeleteOutcome::Failed, {}};
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
+        return stockDeleteAnswer(
+            deleteIssueRequest(conn, id),
+            {{{StockRefusalReason::AuditedOrPosted, QStringLiteral("领料申请单已审核或记帐,不能删除!")},
+              {StockRefusalReason::Generated, QStringLiteral("该单据是系统传递单据,不能删除!")}},
+             [](const StockOutcome& r) { return r.information; }});
     };
     return o;
 }
