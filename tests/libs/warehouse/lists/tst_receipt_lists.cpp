@@ -535,13 +535,7 @@ private slots:
         using L = ListDeleteOutcome;
         const auto outcome = [](StockOutcome::Kind kind, R why, bool information = false,
                                 RefusalShows shows = RefusalShows::Typed) {
-            StockOutcome r;
-            r.kind = kind;
-            r.message = QStringLiteral("仓库的话");
-            r.why = why;
-            r.information = information;
-            r.shows = shows;
-            return r;
+            return StockOutcome {{kind, QStringLiteral("仓库的话"), 0, {}, why, shows}, information};
         };
         const StockDeleteWords byDefault;
         const StockDeleteWords twoReasons {{{R::AuditedOrPosted, QStringLiteral("已审核")},
