@@ -71,21 +71,14 @@ QVector<ConditionRow> materialAmountQuantity(int classBox, const char* amount, c
 }
 
 // The audit state of a document whose auditor is in Checker.
-QueryOptionGroup checkerAuditGroup()
-{
-    return {
-        QStringLiteral("审核状态"),
-        {queryOption(0, "全部"), queryOption(1, "未审核", "Checker = ''"), queryOption(2, "已审核", "Checker <> ''")}};
-}
-
 }   // namespace
 
-const QueryOptionGroup& auditStateGroup()
+QueryOptionGroup auditStateGroup(const QString& checker)
 {
-    static const QueryOptionGroup g {QStringLiteral("审核状态"),
-                                     {queryOption(0, "全部"), queryOption(1, "未审核", "KFChecker = ''"),
-                                      queryOption(2, "已审核", "KFChecker <> ''")}};
-    return g;
+    return {QStringLiteral("审核状态"),
+            {queryOption(0, "全部"),
+             {1, QStringLiteral("未审核"), checker + QStringLiteral(" = ''")},
+             {2, QStringLiteral("已审核"), checker + QStringLiteral(" <> ''")}}};
 }
 
 const QueryOptionGroup& redBlueGroup()
@@ -342,7 +335,7 @@ QueryDialogOptions transferQueryOptions()
     // Both sides: each warehouse empty or one of the operator's.
     o.warehouseColumn = QStringLiteral("WhCode1");
     o.moreWarehouseColumns = {QStringLiteral("WhCode2")};
-    o.groups = {checkerAuditGroup()};
+    o.groups = {auditStateGroup(QStringLiteral("Checker"))};
     o.conditions = dateNumberConditions()
         + QVector<ConditionRow> {{4, CT::Tag, "WhCode1", CO::Equal, CV::Tag},
                                  {5, CT::Tag, "WhCode2", CO::Equal, CV::Tag}}
@@ -395,7 +388,7 @@ QueryDialogOptions issueRequestQueryOptions()
                                             "查询单据日期范围应由小到大!", "查询单据范围应由小到大!", 9, 11);
     o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"领料部门:", 6}, {"物料分类:", 7},
               {"物料编码:", 8},    {"项目类型:", 14}, {"项目名称:", 13}, {"金额:", 9, 10}, {"数量:", 11, 12}};
-    o.groups = {checkerAuditGroup()};
+    o.groups = {auditStateGroup(QStringLiteral("Checker"))};
     o.conditions = dateNumberConditions()
         + QVector<ConditionRow> {{4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
                                  {6, CT::Tag, "DeptCode", CO::Equal, CV::Tag}}
