@@ -1,5 +1,6 @@
 #include "libs/warehouse/settlement/settlement_bills.h"
 #include "libs/warehouse/settlement/settlement_rows.h"
+#include "libs/warehouse/lists/stock_lists.h"
 
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/docform/outcome_answer.h"
@@ -203,10 +204,7 @@ QueryDialogOptions billQueryOptions()
               {"物料编码:", 5},    {"项目类型:", 6}, {"项目名称:", 7}};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询日期范围应由小到大!")}};
-    o.groups = {{QStringLiteral("审核状态"),
-                 {{0, QStringLiteral("全部"), QString()},
-                  {1, QStringLiteral("未审核"), QStringLiteral("TRIM(COALESCE(a.Checker, '')) = ''")},
-                  {2, QStringLiteral("已审核"), QStringLiteral("TRIM(COALESCE(a.Checker, '')) <> ''")}}}};
+    o.groups = {auditStateGroup(QStringLiteral("TRIM(COALESCE(a.Checker, ''))"))};
     o.warehouses = WarehouseRestriction::None;
     o.restriction = [](LibraryFrame& frame, QVariantList& params) {
         return billWarehouseTerm(IsReceiptByWarehouse(frame.connection()), frame.login().OperatorCode, params);
