@@ -94,9 +94,7 @@ QueryDialogOptions deliveryNoteQueryOptions()
               {"审 核 人:", 9},    {"制 单 人:", 10}, {"送 货 人:", 11}};
     // A work order or note number typed short is completed by its numbering rule.
     o.billNumberBoxes = {{3, QStringLiteral("1401")}, {4, QStringLiteral("1402")}};
-    o.groups = {{QStringLiteral("审核状态"),
-                 {queryOption(0, "全部"), queryOption(1, "未审核", "TRIM(COALESCE(Checker, '')) = ''"),
-                  queryOption(2, "已审核", "TRIM(COALESCE(Checker, '')) <> ''")}}};
+    o.groups = {checkerStateGroup()};
     o.conditions = {
         {0, CT::Text, "makedate", CO::AtLeast, CV::Date},     {1, CT::Text, "makedate", CO::AtMost, CV::Date},
         {2, CT::Text, "cusname", CO::Contains, CV::Text},     {3, CT::Text, "scdh", CO::Contains, CV::Text},

@@ -53,6 +53,9 @@ public:
           cash(first), credit(second)
     { }
 
+    // The sale kind as stored (ConsignFlag: 0 a cash sale, any other a credit sale) chosen.
+    void showStored(int consignFlag) { (consignFlag == 0 ? cash : credit)->setChecked(true); }
+
     QRadioButton* cash = nullptr;
     QRadioButton* credit = nullptr;
 };

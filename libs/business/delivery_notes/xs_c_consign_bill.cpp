@@ -138,7 +138,7 @@ bool Xs_C_ConsignBill::showDocument(qint64 id)
         return false;
     const Row first = rs.first();
     showHeaderFields(first, kHeaderFields);
-    (first.toInt("ConsignFlag") == 0 ? cash_ : credit_)->setChecked(true);
+    options_->showStored(first.toInt("ConsignFlag"));
     notesBox()->setPlainText(first.string("Remark").trimmed());
     for (const Row& r : rs)
         appendStoredLine(r, {}, kLineFields, false);

@@ -64,9 +64,7 @@ QueryDialogOptions salesReturnQueryOptions()
                    QStringLiteral("退货单日期范围应由小到大!"), QStringLiteral("退货单日期(起)不能大于退货单日期(止)"));
     o.rows = {{"退货日期:", 0, 1}, {"客户名称:", 2}, {"退货单号:", 3}, {"货物名称:", 4},
               {"部门名称:", 5},    {"销售员:", 6},   {"销售类型:", 7}, {"最终客户:", 8}};
-    o.groups = {{QStringLiteral("审核状态"),
-                 {queryOption(0, "全部"), queryOption(1, "未审核", "TRIM(COALESCE(checker, '')) = ''"),
-                  queryOption(2, "已审核", "TRIM(COALESCE(checker, '')) <> ''")}}};
+    o.groups = {checkerStateGroup(QStringLiteral("checker"))};
     o.billNumberBoxes = {{3, salesReturnBillCode}};
     // A box a lookup or check filled compares its code, one typed without either its text.
     o.conditions = {{0, CT::Text, "ConsignDate", CO::AtLeast, CV::Date},

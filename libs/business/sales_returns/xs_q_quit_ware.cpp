@@ -173,7 +173,7 @@ bool Xs_Q_QuitWare::showDocument(qint64 id)
     const Row first = rs.first();
     showHeaderFields(first, kNoteHeaderFields);
     showHeaderFields(first, kOwnHeaderFields);
-    (first.toInt("ConsignFlag") == 0 ? cash_ : credit_)->setChecked(true);
+    options_->showStored(first.toInt("ConsignFlag"));
     const qint64 note = first.toInt64("returnsource");
     for (const Row& r : rs) {
         const int row = appendStoredLine(r, {}, kLineFields, false);
@@ -292,7 +292,7 @@ bool Xs_Q_QuitWare::LoadLinesFromNote()
                     h.setText(RateBox, currency[2]);
                     h.setTag(RateBox, currency[3]);
                 }
-                (r.toInt("ConsignFlag") == 0 ? cash_ : credit_)->setChecked(true);
+                options_->showStored(r.toInt("ConsignFlag"));
             }
             // Lines returned in full are not taken.
             if (l.open > 0)

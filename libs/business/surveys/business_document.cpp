@@ -42,13 +42,13 @@ DocumentResult BusinessDocumentForm::deleteDocument(qint64 id)
 
 DocumentResult BusinessDocumentForm::auditDocument(qint64 id)
 {
-    return surveyStateAnswer([&] { return kind_.audit(connection(), id, frame().login().OperatorName); }, id,
+    return stateChangeAnswer([&] { return kind_.audit(connection(), id, frame().login().OperatorName); }, id,
                              QStringLiteral("审核时出错,数据被恢复!"));
 }
 
 DocumentResult BusinessDocumentForm::unauditDocument(qint64 id)
 {
-    return surveyStateAnswer([&] { return kind_.unaudit(connection(), id); }, id,
+    return stateChangeAnswer([&] { return kind_.unaudit(connection(), id); }, id,
                              QStringLiteral("弃审时出错,数据被恢复!"));
 }
 
@@ -58,11 +58,6 @@ DocumentResult BusinessDocumentForm::saveOwn(OwnDocument& doc, int numberBox)
     // Audited by another workstation meanwhile: shown as stored now, the audit kept.
     return ownSaveAnswer(*this, r, doc.id, doc.number,
                          {numberBox, QStringLiteral("单据存盘完毕! 单据号:"), surveyGoneText});
-}
-
-DocumentResult surveyStateAnswer(const std::function<StateResult()>& change, qint64 id, const QString& failure)
-{
-    return stateChangeAnswer(change, id, failure);
 }
 
 void fillCustomerContact(Connection& conn, HeaderBoxPanel& h, const QString& customer, int contactBox,

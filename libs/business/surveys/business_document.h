@@ -16,8 +16,6 @@
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
 
-#include <functional>
-
 namespace qorv::ordervale {
 
 struct BusinessDocumentKind
@@ -55,10 +53,6 @@ private:
 // boxes tested, the documents of the login date paged through, their messages.
 DocumentFormOptions businessDocumentOptions(const QString& billCode, int makerBox, int checkerBox, int firstBox,
                                             int numberBox);
-
-// A state change's answer for the survey and feedback windows: a refusal shows the document as
-// stored now, a failure rolls back with `failure`.
-DocumentResult surveyStateAnswer(const std::function<StateResult()>& change, qint64 id, const QString& failure);
 
 // How the customer of a header is found: by its code (the survey: the box's tag), or by code or
 // name (the feedback: the box's text), a customer not found then emptying the contact boxes.

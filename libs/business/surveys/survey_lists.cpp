@@ -33,13 +33,6 @@ const char* const kStatisticsSource =
 
 }   // namespace
 
-QueryOptionGroup checkerStateGroup()
-{
-    return {QStringLiteral("审核状态"),
-            {queryOption(0, "全部"), queryOption(1, "未审核", "TRIM(COALESCE(Checker, '')) = ''"),
-             queryOption(2, "已审核", "TRIM(COALESCE(Checker, '')) <> ''")}};
-}
-
 QString statisticsConditionCaption(Connection& conn, const QString& from, const QString& to, const QString& number,
                                    const QString& customer, const QString& product)
 {

@@ -28,10 +28,6 @@ QueryDialogOptions surveyQueryOptions(const QString& caption);
 QueryDialogOptions surveyListQueryOptions();
 QueryDialogOptions surveyStatisticsQueryOptions();
 
-// The audit state of a survey or feedback as the dialogs offer it: all, not audited (Checker
-// empty), audited.
-QueryOptionGroup checkerStateGroup();
-
 // The statistics' conditions in words, two lines: the dates, the number and the customer's
 // name; the product's code, name and model (customer and product found by code or name).
 QString statisticsConditionCaption(Connection& conn, const QString& from, const QString& to, const QString& number,

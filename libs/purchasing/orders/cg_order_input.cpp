@@ -406,38 +406,28 @@ DocumentResult Cg_OrderInput::deleteDocument(qint64 id)
     return ownDeleteAnswer(deleteOwnDocument(connection(), orderTables(), id), id);
 }
 
-namespace {
-
-// A state change's answer: refused ones show the order as stored now.
-DocumentResult stateAnswer(const std::function<StateResult()>& change, qint64 id, const char* failure)
-{
-    return stateChangeAnswer(change, id, QString::fromUtf8(failure));
-}
-
-}   // namespace
-
 DocumentResult Cg_OrderInput::auditDocument(qint64 id)
 {
-    return stateAnswer([&] { return auditPurchaseOrder(connection(), id, operatorName()); }, id,
-                       "审核过程出现错误，恢复到审核前状态!");
+    return stateChangeAnswer([&] { return auditPurchaseOrder(connection(), id, operatorName()); }, id,
+                             QStringLiteral("审核过程出现错误，恢复到审核前状态!"));
 }
 
 DocumentResult Cg_OrderInput::unauditDocument(qint64 id)
 {
-    return stateAnswer([&] { return unauditPurchaseOrder(connection(), id); }, id,
-                       "弃审过程出现错误，恢复到弃审前状态!");
+    return stateChangeAnswer([&] { return unauditPurchaseOrder(connection(), id); }, id,
+                             QStringLiteral("弃审过程出现错误，恢复到弃审前状态!"));
 }
 
 DocumentResult Cg_OrderInput::closeDocument(qint64 id)
 {
-    return stateAnswer([&] { return closePurchaseOrder(connection(), id, operatorName()); }, id,
-                       "关闭过程中出现错误，请与有关方面联系!");
+    return stateChangeAnswer([&] { return closePurchaseOrder(connection(), id, operatorName()); }, id,
+                             QStringLiteral("关闭过程中出现错误，请与有关方面联系!"));
 }
 
 DocumentResult Cg_OrderInput::reopenDocument(qint64 id)
 {
-    return stateAnswer([&] { return reopenPurchaseOrder(connection(), id); }, id,
-                       "恢复关闭过程中出现错误，请与有关方面联系!");
+    return stateChangeAnswer([&] { return reopenPurchaseOrder(connection(), id); }, id,
+                             QStringLiteral("恢复关闭过程中出现错误，请与有关方面联系!"));
 }
 
 // ------------------------------------------------------------------ print

@@ -34,18 +34,11 @@ double ReportBuilder::portraitPage(const QString& name, const QString& caption, 
 void ReportBuilder::label(const QString& name, double left, double top, double width, double height,
                           const QString& caption, const PrintFont& f, int align, bool grows)
 {
-    ReportControl c;
-    c.kind = ReportControlKind::Label;
-    c.name = name;
-    c.left = left;
-    c.top = top;
-    c.width = width;
-    c.height = height;
+    ReportControl& c = place(ReportControlKind::Label, name, left, top, width, height);
     c.caption = caption;
     c.font = f;
     c.align = align;
     c.grows = grows;
-    layout.controls.append(c);
 }
 
 void ReportBuilder::nameCaptions()
@@ -65,14 +58,21 @@ double ReportBuilder::needed(const QString& text, const PrintFont& f, double wid
 
 void ReportBuilder::line(double left, double top, double width, double height)
 {
+    place(ReportControlKind::Line, QStringLiteral("Line%1").arg(++lines_), left, top, width, height);
+}
+
+ReportControl& ReportBuilder::place(ReportControlKind kind, const QString& name, double left, double top, double width,
+                                    double height)
+{
     ReportControl c;
-    c.kind = ReportControlKind::Line;
-    c.name = QStringLiteral("Line%1").arg(++lines_);
+    c.kind = kind;
+    c.name = name;
     c.left = left;
     c.top = top;
     c.width = width;
     c.height = height;
     layout.controls.append(c);
+    return layout.controls.last();
 }
 
 QString printedPrice(const QString& cell, int decimals)

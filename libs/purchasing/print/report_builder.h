@@ -41,6 +41,9 @@ public:
 private:
     int lines_ = 0;
     void line(double left, double top, double width, double height);
+    // A control of `kind` in its box, appended to the section: the caller sets what is its own.
+    ReportControl& place(ReportControlKind kind, const QString& name, double left, double top, double width,
+                         double height);
 };
 
 // A price as printed: blank for 0, else "###0." with the login's price decimals.

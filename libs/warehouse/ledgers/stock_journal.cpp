@@ -1,5 +1,6 @@
 #include "libs/warehouse/ledgers/stock_journal.h"
 #include "libs/warehouse/ledgers/ledger_rows.h"
+#include "libs/warehouse/lists/stock_lists.h"
 #include "common/forms/doclist/list_shorthand.h"
 #include "libs/warehouse/opening/opening_forms.h"
 #include "libs/warehouse/receipts/product_receipt_form.h"
@@ -136,9 +137,7 @@ QueryDialogOptions journalQueryOptions()
     o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;
     o.ranges = {{QueryRange::Text, 3, 4, QStringLiteral("查询单据日期应由小到大!")},
                 {QueryRange::Text, 1, 2, QStringLiteral("查询单据范围应由小到大!")}};
-    o.groups = {{QStringLiteral("审核状态"),
-                 {queryOption(0, "全部"), queryOption(1, "未审核", "KfChecker = ''"),
-                  queryOption(2, "已审核", "KfChecker <> ''")}}};
+    o.groups = {auditStateGroup(QStringLiteral("KfChecker"))};
     o.checkSets = {{QStringLiteral("单据类型"),
                     QStringLiteral("BillCode"),
                     {{0, QStringLiteral("采购入库"), QStringLiteral("1201")},

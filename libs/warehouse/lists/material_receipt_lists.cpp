@@ -1,6 +1,8 @@
 #include "libs/warehouse/lists/material_receipt_lists.h"
 #include "common/forms/doclist/list_shorthand.h"
+#include "libs/warehouse/lists/receipt_list_hooks.h"
 #include "libs/warehouse/lists/receipt_lists.h"
+#include "libs/warehouse/lists/stock_lists.h"
 
 #include "common/windows/stockforms/kf_frm_mate_in.h"
 #include "common/forms/doclist/entry_opening.h"
@@ -49,10 +51,6 @@ QVector<ListCell> receiptCells()
             {"017", "SupplierName"}};
 }
 
-const QueryOptionGroup kAuditGroup {QStringLiteral("审核状态"),
-                                    {queryOption(0, "全部"), queryOption(1, "未审核", "COALESCE(KFChecker, '') = ''"),
-                                     queryOption(2, "已审核", "COALESCE(KFChecker, '') <> ''")}};
-
 // The conditions both dialogs make of boxes 0 to 12 (the invoice only once its check set the tag).
 QVector<ConditionRow> receiptConditions()
 {
@@ -72,7 +70,7 @@ QueryDialogOptions receiptQuery(const char* textGroup)
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询订单日期范围应由小到大!")}};
-    o.groups = {kAuditGroup};
+    o.groups = {auditStateGroup(QStringLiteral("COALESCE(KFChecker, '')"))};
     o.warehouses = WarehouseRestriction::OperatorWarehouses;
     o.conditions = receiptConditions();
     return o;
@@ -81,15 +79,11 @@ QueryDialogOptions receiptQuery(const char* textGroup)
 // A listed receipt deleted through the store, its invoice's marks taken off with it.
 ListDeleteOutcome deleteListedReceipt(Connection& conn, qint64 id)
 {
-    return deleteOrFailed([&]() -> ListDeleteOutcome {
-        const StockOutcome r = deleteStockDocument(conn, materialReceiptPolicy(), id);
-        if (r.ok())
-            return {};
-        if (r.kind == StockOutcome::Missing)
-            return {ListDeleteOutcome::Missing, {}};
-        if (r.why == StockRefusalReason::AuditedOrPosted)
-            return {ListDeleteOutcome::Refused, QStringLiteral("材料入库单已审核或记帐,不能删除!")};
-        return {ListDeleteOutcome::Refused, r.message};
+    return deleteOrFailed([&] {
+        return stockDeleteAnswer(
+            deleteStockDocument(conn, materialReceiptPolicy(), id),
+            {{{StockRefusalReason::AuditedOrPosted, QStringLiteral("材料入库单已审核或记帐,不能删除!")}},
+             &StockDeleteWords::always});
     });
 }
 
@@ -297,7 +291,7 @@ QueryDialogOptions balanceMateInQueryOptions()
     o.loginDateBoxes = {0, 1};
     o.warehouseBox = 4;
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询订单日期范围应由小到大!")}};
-    o.groups = {kAuditGroup};
+    o.groups = {auditStateGroup(QStringLiteral("COALESCE(KFChecker, '')"))};
     // No warehouse chosen: the operator's warehouses and receipts without one.
     o.warehouses = WarehouseRestriction::OperatorWarehousesOrEmpty;
     o.conditions = dateNumberWarehouse()

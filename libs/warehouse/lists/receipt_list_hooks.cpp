@@ -39,17 +39,26 @@ bool openReceiptFromList(LibraryFrame& frame, const QString& billCode, const Lis
     return h.changed;
 }
 
-ListDeleteOutcome deleteStockDocumentFromList(Connection& conn, const StockPolicy& kind, qint64 id)
+bool StockDeleteWords::shownAgain(const StockOutcome& r) { return r.showsStored(); }
+
+ListDeleteOutcome stockDeleteAnswer(const StockOutcome& r, const StockDeleteWords& words)
 {
-    const StockOutcome r = deleteStockDocument(conn, kind, id);
     if (r.ok())
         return {};
     if (r.kind == StockOutcome::Missing)
         return {ListDeleteOutcome::Missing, {}};
-    // The guards' refusals say what another clerk did; anything else is the database's failure.
-    if (r.showsStored())
+    for (const auto& [reason, text] : words.reasons)
+        if (r.why == reason)
+            return {ListDeleteOutcome::Refused, text};
+    if (words.said(r))
         return {ListDeleteOutcome::Refused, r.message};
     return {ListDeleteOutcome::Failed, {}};
+}
+
+ListDeleteOutcome deleteStockDocumentFromList(Connection& conn, const StockPolicy& kind, qint64 id)
+{
+    // The guards' refusals say what another clerk did; anything else is the database's failure.
+    return stockDeleteAnswer(deleteStockDocument(conn, kind, id));
 }
 
 ListDeleteOutcome deleteReceiptFromList(Connection& conn, const QString& billCode, qint64 id)

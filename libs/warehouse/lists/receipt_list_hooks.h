@@ -10,13 +10,17 @@
 //       return openEntryModally<KF_FrmProductIn>(f, at, p);
 //   }, &productReceiptPolicy()});
 
+#include "common/documents/stock/stock_refusal.h"
 #include "common/forms/doclist/document_list_window.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace qorv {
+struct StockOutcome;
 struct StockPolicy;
-}
+}   // namespace qorv
 
 namespace qorv::stockvale {
 
@@ -39,6 +43,23 @@ void registerReceiptEntry(const QString& billCode, ReceiptListEntry entry);
 // Opens the receipt window of `billCode` modally on the list's opening; without one, says the
 // function is not finished. True when it changed stored documents.
 bool openReceiptFromList(LibraryFrame& frame, const QString& billCode, const ListOpening& opening, QWidget* parent);
+
+// How a list words a stock document's delete: its own text for a refusal of a reason it names
+// (the first that matches), the store's message for the other outcomes `said` picks (by default
+// those that show the stored document again: another workstation was first), a failure for the
+// rest (the list's own text). Done, and gone where the store says so, are as the store answers.
+struct StockDeleteWords
+{
+    std::vector<std::pair<StockRefusalReason, QString>> reasons = {};
+    bool (*said)(const StockOutcome& r) = &shownAgain;
+
+    static bool shownAgain(const StockOutcome& r);
+    // Every outcome not worded otherwise: the store's message.
+    static bool always(const StockOutcome&) { return true; }
+};
+
+// The list's answer to the store's outcome `r` of a delete, in the list's `words`.
+ListDeleteOutcome stockDeleteAnswer(const StockOutcome& r, const StockDeleteWords& words = {});
 
 // Deletes receipt `id` through the store in one transaction, its header locked: refused while
 // audited, closed or posted (and by the kind's own guards); gone when another workstation

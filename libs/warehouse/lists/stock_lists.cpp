@@ -71,21 +71,14 @@ QVector<ConditionRow> materialAmountQuantity(int classBox, const char* amount, c
 }
 
 // The audit state of a document whose auditor is in Checker.
-QueryOptionGroup checkerAuditGroup()
-{
-    return {
-        QStringLiteral("审核状态"),
-        {queryOption(0, "全部"), queryOption(1, "未审核", "Checker = ''"), queryOption(2, "已审核", "Checker <> ''")}};
-}
-
 }   // namespace
 
-const QueryOptionGroup& auditStateGroup()
+QueryOptionGroup auditStateGroup(const QString& checker)
 {
-    static const QueryOptionGroup g {QStringLiteral("审核状态"),
-                                     {queryOption(0, "全部"), queryOption(1, "未审核", "KFChecker = ''"),
-                                      queryOption(2, "已审核", "KFChecker <> ''")}};
-    return g;
+    return {QStringLiteral("审核状态"),
+            {queryOption(0, "全部"),
+             {1, QStringLiteral("未审核"), checker + QStringLiteral(" = ''")},
+             {2, QStringLiteral("已审核"), checker + QStringLiteral(" <> ''")}}};
 }
 
 const QueryOptionGroup& redBlueGroup()
@@ -254,14 +247,10 @@ DocumentListOptions pddListOptions()
     // The count's own delete: the warehouse comes from the stored count, and its freeze is
     // lifted only when no other running count of it holds the warehouse.
     o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
-        return deleteOrFailed([&]() -> ListDeleteOutcome {
-            const StockOutcome r = deleteStockCount(conn, id);
-            if (r.ok())
-                return {};
-            if (r.kind == StockOutcome::Missing)
-                return {ListDeleteOutcome::Missing, {}};
-            const bool posted = r.why == StockRefusalReason::Posted;
-            return {ListDeleteOutcome::Refused, posted ? QStringLiteral("该盘点单已记帐,不能删除!") : r.message};
+        return deleteOrFailed([&] {
+            return stockDeleteAnswer(deleteStockCount(conn, id),
+                                     {{{StockRefusalReason::Posted, QStringLiteral("该盘点单已记帐,不能删除!")}},
+                                      &StockDeleteWords::always});
         });
     };
     return o;
@@ -325,17 +314,11 @@ DocumentListOptions transferListOptions()
     o.openEntry = openEntryModally<KF_FrmDBD>;
     // The transfer's own delete: refused while it (or a document it generated) is audited or
     // posted, its generated documents left unaudited going with it.
-    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
-        const StockOutcome r = deleteTransfer(conn, id);
-        if (r.ok())
-            return {};
-        if (r.kind == StockOutcome::Missing)
-            return {ListDeleteOutcome::Missing, {}};
-        if (r.why == StockRefusalReason::AuditedOrPosted)
-            return {ListDeleteOutcome::Refused, QStringLiteral("该调拨单已审核或记帐,不能删除!")};
-        if (r.showsStored() || r.information)
-            return {ListDeleteOutcome::Refused, r.message};
-        return {ListDeleteOutcome::Failed, {}};
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
+        return stockDeleteAnswer(
+            deleteTransfer(conn, id),
+            {{{StockRefusalReason::AuditedOrPosted, QStringLiteral("该调拨单已审核或记帐,不能删除!")}},
+             [](const StockOutcome& r) { return r.showsStored() || r.information; }});
     };
     return o;
 }
@@ -352,7 +335,7 @@ QueryDialogOptions transferQueryOptions()
     // Both sides: each warehouse empty or one of the operator's.
     o.warehouseColumn = QStringLiteral("WhCode1");
     o.moreWarehouseColumns = {QStringLiteral("WhCode2")};
-    o.groups = {checkerAuditGroup()};
+    o.groups = {auditStateGroup(QStringLiteral("Checker"))};
     o.conditions = dateNumberConditions()
         + QVector<ConditionRow> {{4, CT::Tag, "WhCode1", CO::Equal, CV::Tag},
                                  {5, CT::Tag, "WhCode2", CO::Equal, CV::Tag}}
@@ -389,17 +372,12 @@ DocumentListOptions issueRequestListOptions()
                {"016", "AssiUnitName"},
                {"017", "AssiQuan", CK::NumberNotZero}};
     o.openEntry = openEntryModally<KF_FrmIssueApply>;
-    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) -> ListDeleteOutcome {
-        const StockOutcome r = deleteIssueRequest(conn, id);
-        if (r.ok())
-            return {};
-        if (r.why == StockRefusalReason::AuditedOrPosted)
-            return {ListDeleteOutcome::Refused, QStringLiteral("领料申请单已审核或记帐,不能删除!")};
-        if (r.why == StockRefusalReason::Generated)
-            return {ListDeleteOutcome::Refused, QStringLiteral("该单据是系统传递单据,不能删除!")};
-        if (r.information)
-            return {ListDeleteOutcome::Refused, r.message};
-        return {ListDeleteOutcome::Failed, {}};
+    o.deleteDocument = [](LibraryFrame&, Connection& conn, qint64 id) {
+        return stockDeleteAnswer(
+            deleteIssueRequest(conn, id),
+            {{{StockRefusalReason::AuditedOrPosted, QStringLiteral("领料申请单已审核或记帐,不能删除!")},
+              {StockRefusalReason::Generated, QStringLiteral("该单据是系统传递单据,不能删除!")}},
+             [](const StockOutcome& r) { return r.information; }});
     };
     return o;
 }
@@ -410,7 +388,7 @@ QueryDialogOptions issueRequestQueryOptions()
                                             "查询单据日期范围应由小到大!", "查询单据范围应由小到大!", 9, 11);
     o.rows = {{"单据日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"领料部门:", 6}, {"物料分类:", 7},
               {"物料编码:", 8},    {"项目类型:", 14}, {"项目名称:", 13}, {"金额:", 9, 10}, {"数量:", 11, 12}};
-    o.groups = {checkerAuditGroup()};
+    o.groups = {auditStateGroup(QStringLiteral("Checker"))};
     o.conditions = dateNumberConditions()
         + QVector<ConditionRow> {{4, CT::Tag, "WhCode", CO::Equal, CV::Tag},
                                  {6, CT::Tag, "DeptCode", CO::Equal, CV::Tag}}

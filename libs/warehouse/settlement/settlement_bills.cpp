@@ -1,8 +1,10 @@
 #include "libs/warehouse/settlement/settlement_bills.h"
 #include "libs/warehouse/settlement/settlement_rows.h"
+#include "libs/warehouse/lists/stock_lists.h"
 
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/docform/outcome_answer.h"
+#include "common/forms/docform/own_document_form.h"
 #include "common/forms/doclist/entry_opening.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/stock_options.h"
@@ -67,10 +69,7 @@ DocumentFormOptions Balance_KF_Bill::optionsOf()
         QStringLiteral("SELECT DISTINCT a.BalanceMainId FROM KF_V_Banlance a WHERE %1 ORDER BY a.BalanceMainId");
     o.redBlue = false;
     o.saveKey = false;
-    o.makerBox = MakerBox;
-    o.auditorBox = CheckerBox;
-    o.numberBox = NumberBox;
-    o.firstBox = DateBox;
+    OwnDocumentBoxes {MakerBox, CheckerBox, DateBox, NumberBox}.setInto(o);
     o.enterLimit = 15;
     o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     return o;
@@ -205,10 +204,7 @@ QueryDialogOptions billQueryOptions()
               {"物料编码:", 5},    {"项目类型:", 6}, {"项目名称:", 7}};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询日期范围应由小到大!")}};
-    o.groups = {{QStringLiteral("审核状态"),
-                 {{0, QStringLiteral("全部"), QString()},
-                  {1, QStringLiteral("未审核"), QStringLiteral("TRIM(COALESCE(a.Checker, '')) = ''")},
-                  {2, QStringLiteral("已审核"), QStringLiteral("TRIM(COALESCE(a.Checker, '')) <> ''")}}}};
+    o.groups = {auditStateGroup(QStringLiteral("TRIM(COALESCE(a.Checker, ''))"))};
     o.warehouses = WarehouseRestriction::None;
     o.restriction = [](LibraryFrame& frame, QVariantList& params) {
         return billWarehouseTerm(IsReceiptByWarehouse(frame.connection()), frame.login().OperatorCode, params);

@@ -814,6 +814,7 @@ private slots:
             n.ConsignDate = QDate(2026, 5, 20);
             n.cuscode = QString::fromLatin1(customer);
             n.lines = {{QStringLiteral("G01"), 1, {}, 2.5, 2.5, {}}};
+            n.credit = ids.size() == 1;   // the second a credit sale
             QCOMPARE(SaveDeliveryNote(*conn, n, who).kind, OwnSaveResult::Done);
             ids << n.id;
         }
@@ -825,10 +826,12 @@ private slots:
         QCOMPARE(f->header().text(X::NumberBox), QStringLiteral("FH00000002"));
         QCOMPARE(f->header().text(X::CustomerBox), QStringLiteral("华光书局"));
         QCOMPARE(test::cell(*f, lineRow(*f, 0), "002"), QStringLiteral("台历"));
+        QVERIFY(f->creditOption()->isChecked());
         QVERIFY(f->press(QStringLiteral("next")));
         QCOMPARE(f->documentId(), ids[1]);   // the last of the list's notes: shown again
         QVERIFY(f->press(QStringLiteral("first")));
         QCOMPARE(f->documentId(), ids[0]);
+        QVERIFY(f->cashOption()->isChecked());
         QVERIFY(f->action(QStringLiteral("sc")) == nullptr || !f->action(QStringLiteral("sc"))->isVisible());
         test::keepShot(*f, QStringLiteral("delivery-note-from-list"));
         // From the function tree: a new note, paging through the notes of the login day (not the

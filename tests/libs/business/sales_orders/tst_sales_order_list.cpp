@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
 
@@ -292,6 +293,13 @@ private slots:
         const int first = o.list->CxbbGrid.fixedRows();
         QCOMPARE(o.list->CxbbGrid.textMatrix(first, number), audited.number);
         QCOMPARE(o.list->CxbbGrid.textMatrix(first, checker), QStringLiteral("张三"));
+        // The audit state: not audited, audited, all.
+        const std::pair<int, QList<qint64>> states[] = {{1, {open.id}}, {2, {audited.id}}, {0, {audited.id, open.id}}};
+        for (const auto& [option, listed] : states) {
+            o.query->OptCheck(option)->setChecked(true);
+            test::runListQuery(o);
+            QCOMPARE(test::listedDocumentIds(*o.list), listed);
+        }
 
         QVERIFY(o.list->selectId(audited.id));
         press(*o.list, "sc",

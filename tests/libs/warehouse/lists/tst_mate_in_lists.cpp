@@ -208,6 +208,30 @@ private slots:
             QVERIFY(!list->key(QString::fromLatin1(k)) || !list->key(QString::fromLatin1(k))->isVisible());
     }
 
+    // The audit state of both dialogs: a receipt without an auditor, NULL as empty, is not audited.
+    void auditStates()
+    {
+        conn->exec("UPDATE Gy_InOutMain SET KFChecker = ? WHERE InOutMainID = 11", {QStringLiteral("主管.李四")});
+        conn->exec("UPDATE Gy_InOutMain SET KFChecker = NULL WHERE InOutMainID = 12");
+        const auto check = [&]<class List, class Query>() {
+            auto list = opened<List, Query>();
+            auto* query = list->template findChild<Query*>();
+            QVERIFY(query);
+            const std::pair<int, QSet<qint64>> states[] = {{1, {12}}, {2, {11}}, {0, {11, 12}}};
+            for (const auto& [option, ids] : states) {
+                query->OptCheck(option)->setChecked(true);
+                query->QdCommand->click();
+                QTRY_VERIFY(!list->Timer1->isActive());
+                list->RefreshList(true);
+                list->finishLoad();
+                QCOMPARE(listedIds(*list), ids);
+            }
+        };
+        check.operator()<KF_FrmMateInCxjg, KF_FrmMateInCxtj>();
+        check.operator()<Balance_KF_MateInList, Balance_KF_MateInQuery>();
+        conn->exec("UPDATE Gy_InOutMain SET KFChecker = ''");
+    }
+
     // The warehouse's list deletes a receipt with its invoice's marks.
     void deleteFromTheList()
     {

@@ -3,13 +3,15 @@
 // finds the lines of its own kind in the operator's warehouses through its dialog's own boxes,
 // red documents red; the other receipt list deletes through the store (a receipt a transfer
 // made refused) and opens the other receipt window; the two lists without a window yet say so,
-// open the window plugged in later and delete through the store's guards.
+// open the window plugged in later and delete through the store's guards; how the lists word the
+// store's answer to a delete.
 
 #include <QApplication>
 #include <QTest>
 
 #include "common/windows/stockforms/kf_frm_other_stock.h"
 #include "common/windows/stockforms/kf_frm_sell_out.h"
+#include "common/documents/stock/stock_store.h"
 #include "common/forms/frame/library_frame.h"
 #include "libs/warehouse/lists/receipt_list_hooks.h"
 #include "libs/warehouse/lists/receipt_lists.h"
@@ -523,6 +525,56 @@ private slots:
         }
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1220'").toInt(), 2);
         QCOMPARE(listedIds(*c.list), QSet<qint64> {12});
+    }
+
+    // How a list words the store's answer to a delete: gone before any reason, the first reason
+    // named, then the store's message where the list says it, else the list's failure text.
+    void deleteWorded()
+    {
+        using R = StockRefusalReason;
+        using L = ListDeleteOutcome;
+        const auto outcome = [](StockOutcome::Kind kind, R why, bool information = false,
+                                RefusalShows shows = RefusalShows::Typed) {
+            return StockOutcome {{kind, QStringLiteral("仓库的话"), 0, {}, why, shows}, information};
+        };
+        const StockDeleteWords byDefault;
+        const StockDeleteWords twoReasons {{{R::AuditedOrPosted, QStringLiteral("已审核")},
+                                            {R::Generated, QStringLiteral("系统传递")},
+                                            {R::AuditedOrPosted, QStringLiteral("第二个")}},
+                                           [](const StockOutcome& r) { return r.information; }};
+        const StockDeleteWords everyOther {{{R::Posted, QStringLiteral("已记帐")}}, &StockDeleteWords::always};
+        const struct
+        {
+            const char* name;
+            StockOutcome r;
+            const StockDeleteWords& words;
+            L::Kind kind;
+            QString message;
+        } cases[] = {
+            {"done", StockOutcome {}, twoReasons, L::Done, {}},
+            {"gone before its reason", outcome(StockOutcome::Missing, R::AuditedOrPosted), twoReasons, L::Missing, {}},
+            {"first reason", outcome(StockOutcome::Refused, R::AuditedOrPosted), twoReasons, L::Refused,
+             QStringLiteral("已审核")},
+            {"second reason", outcome(StockOutcome::Refused, R::Generated, true), twoReasons, L::Refused,
+             QStringLiteral("系统传递")},
+            {"said by the store", outcome(StockOutcome::Refused, R::KindGuard, true), twoReasons, L::Refused,
+             QStringLiteral("仓库的话")},
+            {"not said: failed", outcome(StockOutcome::Refused, R::KindGuard), twoReasons, L::Failed, {}},
+            {"shown again as stored", outcome(StockOutcome::Refused, R::Audited, false, RefusalShows::Stored),
+             byDefault, L::Refused, QStringLiteral("仓库的话")},
+            {"another workstation first", outcome(StockOutcome::Already, R::AlreadyAudited), byDefault, L::Refused,
+             QStringLiteral("仓库的话")},
+            {"typed refusal by default", outcome(StockOutcome::Refused, R::Posted), byDefault, L::Failed, {}},
+            {"every other said", outcome(StockOutcome::Failed, R::Failed), everyOther, L::Refused,
+             QStringLiteral("仓库的话")},
+            {"every other, its reason", outcome(StockOutcome::Refused, R::Posted), everyOther, L::Refused,
+             QStringLiteral("已记帐")},
+        };
+        for (const auto& c : cases) {
+            const ListDeleteOutcome a = stockDeleteAnswer(c.r, c.words);
+            QVERIFY2(a.kind == c.kind, c.name);
+            QVERIFY2(a.message == c.message, c.name);
+        }
     }
 };
 

@@ -101,6 +101,18 @@ class TstStockLists : public QObject, public test::StockWindowFixture
         o.list->finishLoad();
     }
 
+    // The dialog's audit state: not audited, audited, all.
+    template <class List, class Query>
+    void auditStates(Opened<List, Query>& o, const QSet<qint64>& unaudited, const QSet<qint64>& audited)
+    {
+        const std::pair<int, QSet<qint64>> states[] = {{1, unaudited}, {2, audited}, {0, unaudited + audited}};
+        for (const auto& [option, ids] : states) {
+            o.query->OptCheck(option)->setChecked(true);
+            runQuery(o);
+            QCOMPARE(listedIds(*o.list), ids);
+        }
+    }
+
     static QSet<qint64> listedIds(const DocumentListWindow& l)
     {
         QSet<qint64> ids;
@@ -500,6 +512,7 @@ private slots:
                  QStringLiteral("删除调拨单过程中出现异常,程序自动恢复删除前状态!"));
         runQuery(o);
         QCOMPARE(listedIds(*o.list), (QSet<qint64> {31, 32}));
+        auditStates(o, {31}, {32});
         QCOMPARE(o.list->CxbbGrid.textMatrix(o.list->CxbbGrid.fixedRows(), o.list->CxbbGrid.findColumn("003")),
                  QStringLiteral("DB31"));
         o.query->setText(5, QStringLiteral("01"));
@@ -616,6 +629,7 @@ private slots:
         auto o = openList<KF_FrmIssueApplyCxjg, KF_FrmIssueApplyCxtj>();
         runQuery(o);
         QCOMPARE(listedIds(*o.list), (QSet<qint64> {51, 52}));
+        auditStates(o, {51}, {52});
         o.query->setText(8, QStringLiteral("M2"));
         runQuery(o);
         QCOMPARE(listedIds(*o.list), QSet<qint64> {51});
