@@ -1,6 +1,7 @@
 #include "common/forms/controls/super_pic_ctl.h"
 
 #include "common/forms/controls/key_filters.h"
+#include "common/forms/controls/mouse_signal.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -42,6 +43,14 @@ QIcon magnifierIcon(bool plus)
     if (plus)
         p.drawLine(QPointF(6, 4), QPointF(6, 8));
     return QIcon(pm);
+}
+
+// A mouse signal of the picture view, its position in the view's pixels.
+void raiseViewMouse(SuperPicCtl& control, void (SuperPicCtl::*signal)(qint16&, qint16&, float&, float&),
+                    const QMouseEvent& event, Qt::MouseButtons buttons)
+{
+    raiseMouseSignal(control, signal, buttons, event.modifiers(), float(event.position().x()),
+                     float(event.position().y()));
 }
 
 }   // namespace
@@ -437,10 +446,7 @@ bool SuperPicCtl::eventFilter(QObject* watched, QEvent* event)
 
 void SuperPicCtl::viewMousePress(QMouseEvent* event)
 {
-    qint16 button = MouseButtonCodeOf(event->button());
-    qint16 shift = ShiftStateOf(event->modifiers());
-    float x = float(event->position().x()), y = float(event->position().y());
-    emit MouseDown(button, shift, x, y);
+    raiseViewMouse(*this, &SuperPicCtl::MouseDown, *event, event->button());
     if (!panActive_)
         return;
     dragging_ = event->button() == Qt::LeftButton && (HScrollVisible() || VScrollVisible());
@@ -452,10 +458,7 @@ void SuperPicCtl::viewMousePress(QMouseEvent* event)
 
 void SuperPicCtl::viewMouseMove(QMouseEvent* event)
 {
-    qint16 button = MouseButtonCodeOf(event->buttons());
-    qint16 shift = ShiftStateOf(event->modifiers());
-    float x = float(event->position().x()), y = float(event->position().y());
-    emit MouseMove(button, shift, x, y);
+    raiseViewMouse(*this, &SuperPicCtl::MouseMove, *event, event->buttons());
     if (!dragging_)
         return;
     const QPoint at = event->globalPosition().toPoint() - area_->mapToGlobal(QPoint(0, 0));
@@ -471,10 +474,7 @@ void SuperPicCtl::viewMouseMove(QMouseEvent* event)
 
 void SuperPicCtl::viewMouseRelease(QMouseEvent* event)
 {
-    qint16 button = MouseButtonCodeOf(event->button());
-    qint16 shift = ShiftStateOf(event->modifiers());
-    float x = float(event->position().x()), y = float(event->position().y());
-    emit MouseUp(button, shift, x, y);
+    raiseViewMouse(*this, &SuperPicCtl::MouseUp, *event, event->button());
     dragging_ = false;
     if (panActive_)
         picView_->setCursor(Qt::OpenHandCursor);
