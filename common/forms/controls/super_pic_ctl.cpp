@@ -53,6 +53,25 @@ void raiseViewMouse(SuperPicCtl& control, void (SuperPicCtl::*signal)(qint16&, q
                      float(event.position().y()));
 }
 
+// One axis of the view, `area` wide with a bar of `bar` pixels across, showing a picture
+// `picture` wide: where the area less the bar holds the picture the bar is hidden at its start and
+// the picture centred in the whole area; else the bar is shown over the picture's overhang at
+// its middle. The picture's offset on the axis.
+int barOffset(QScrollBar& scroll, int area, int picture, int bar)
+{
+    if (area - bar > picture) {
+        scroll.setValue(scroll.minimum());
+        scroll.hide();
+        return (area - picture) / 2;
+    }
+    scroll.show();
+    scroll.raise();
+    const int range = picture - (area - bar) + 4;
+    scroll.setRange(0, range);
+    scroll.setValue(roundEven(range / 2.0));
+    return -scroll.value();
+}
+
 }   // namespace
 
 namespace detail {
@@ -248,30 +267,11 @@ void SuperPicCtl::updateScrollBars()
     const int pw = picView_->width(), ph = picView_->height();
     const int t = barExtent();
 
-    if (aw - t > pw) {
-        hsc_->setValue(hsc_->minimum());
-        hsc_->hide();
-        picView_->move((aw - pw) / 2, picView_->y());
-    } else {
-        hsc_->show();
-        hsc_->raise();
-        const int range = pw - (aw - t) + 4;
-        hsc_->setRange(0, range);
-        hsc_->setValue(roundEven(range / 2.0));
-        picView_->move(-hsc_->value(), picView_->y());
-    }
-    if (ah - t > ph) {
-        vsc_->setValue(vsc_->minimum());
-        vsc_->hide();
-        picView_->move(picView_->x(), (ah - ph) / 2);
-    } else {
-        vsc_->show();
-        vsc_->raise();
-        const int range = ph - (ah - t) + 4;
-        vsc_->setRange(0, range);
-        vsc_->setValue(roundEven(range / 2.0));
-        picView_->move(picView_->x(), -vsc_->value());
-    }
+    // Each bar set first: its new value may move the picture, which then takes its offset.
+    const int x = barOffset(*hsc_, aw, pw, t);
+    picView_->move(x, picView_->y());
+    const int y = barOffset(*vsc_, ah, ph, t);
+    picView_->move(picView_->x(), y);
     picTemp_->setVisible(!hsc_->isHidden() && !vsc_->isHidden());
     picTemp_->raise();
     arrangeScrollBars();
