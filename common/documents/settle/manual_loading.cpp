@@ -83,14 +83,16 @@ ManualCriteria manualCriteria(const ManualBoxes& b, const QString& type, const Q
     const auto filled = [&](int box) { return !b.text[box].trimmed().isEmpty(); };
     const auto text = [&](int box) { return b.text[box].trimmed(); };
     const auto tag = [&](int box) { return b.tag[box].trimmed(); };
-    if (filled(0)) {
-        inv.add(QStringLiteral("InvoiceDate >= ?"), {boxDate(text(0))});
-        rec.add(QStringLiteral("BillDate >= ?"), {boxDate(text(0))});
-    }
-    if (filled(1)) {
-        inv.add(QStringLiteral("InvoiceDate <= ?"), {boxDate(text(1))});
-        rec.add(QStringLiteral("BillDate <= ?"), {boxDate(text(1))});
-    }
+    // A box both views test with its one value: each on a column of its own, or both alike.
+    const auto onEach = [&](const QString& invoiceTerm, const QString& receiptTerm, const QVariant& value) {
+        inv.add(invoiceTerm, {value});
+        rec.add(receiptTerm, {value});
+    };
+    const auto onBoth = [&](const QString& term, const QVariant& value) { onEach(term, term, value); };
+    if (filled(0))
+        onEach(QStringLiteral("InvoiceDate >= ?"), QStringLiteral("BillDate >= ?"), boxDate(text(0)));
+    if (filled(1))
+        onEach(QStringLiteral("InvoiceDate <= ?"), QStringLiteral("BillDate <= ?"), boxDate(text(1)));
     // The supplier narrows both; the charge unit only the invoices, where either of the two
     // qualifies an invoice.
     const QString supplier = eitherContains("SupplierCode", "SupplierName");
@@ -104,22 +106,14 @@ ManualCriteria manualCriteria(const ManualBoxes& b, const QString& type, const Q
         inv.add(chargeUnit, {contains(text(7)), contains(text(7))});
     if (filled(2))
         rec.add(supplier, {contains(text(2)), contains(text(2))});
-    if (filled(3)) {
-        inv.add(QStringLiteral("InvSortcode LIKE ?"), {tag(3) + QLatin1Char('%')});
-        rec.add(QStringLiteral("InvSortcode LIKE ?"), {tag(3) + QLatin1Char('%')});
-    }
-    if (filled(4)) {
-        inv.add(QStringLiteral("MNumber LIKE ?"), {contains(text(4))});
-        rec.add(QStringLiteral("MNumber LIKE ?"), {contains(text(4))});
-    }
-    if (filled(5)) {
-        inv.add(QStringLiteral("PrjSortCode LIKE ?"), {contains(tag(5))});
-        rec.add(QStringLiteral("PrjSortCode LIKE ?"), {contains(tag(5))});
-    }
-    if (filled(6)) {
-        inv.add(QStringLiteral("ProjectCode LIKE ?"), {contains(tag(6))});
-        rec.add(QStringLiteral("PrjCode LIKE ?"), {contains(tag(6))});
-    }
+    if (filled(3))
+        onBoth(QStringLiteral("InvSortcode LIKE ?"), tag(3) + QLatin1Char('%'));
+    if (filled(4))
+        onBoth(QStringLiteral("MNumber LIKE ?"), contains(text(4)));
+    if (filled(5))
+        onBoth(QStringLiteral("PrjSortCode LIKE ?"), contains(tag(5)));
+    if (filled(6))
+        onEach(QStringLiteral("ProjectCode LIKE ?"), QStringLiteral("PrjCode LIKE ?"), contains(tag(6)));
     if (filled(8)) {
         const QVariantList values = listValues(text(8));
         inv.add(QStringLiteral("RTRIM(InvoiceNumZs) IN (%1)").arg(placeholders(int(values.size()))), values);

@@ -1,6 +1,7 @@
 #include "common/forms/chart/grid_chart.h"
 
 #include "common/documents/layout/layout_store.h"
+#include "common/forms/controls/dialog_keys.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
@@ -480,16 +481,14 @@ XT_TxItem::XT_TxItem(bool joinTwoHeadings, QWidget* parent) : QDialog(parent), m
     });
     m_check2 = new QCheckBox(QStringLiteral("数值标记"), this);
     m_check2->setObjectName(QStringLiteral("Check2"));
-    m_ok = new QPushButton(QStringLiteral("确定"), this);
-    m_cancel = new QPushButton(QStringLiteral("取消"), this);
     grid->addWidget(m_check1, 3, 0);
     grid->addWidget(m_check2, 3, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    grid->addLayout(buttons, 4, 0, 1, 2);
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    // 取消 forgets the choice first.
+    const OkCancelKeys keys = okCancelKeys(
+        *this, {.okCaption = QStringLiteral("确定"), .cancelCaption = QStringLiteral("取消"), .cancelRejects = false});
+    m_ok = keys.ok;
+    m_cancel = keys.cancel;
+    grid->addLayout(keys.row, 4, 0, 1, 2);
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         clearLists();   // "取消" forgets the choice: the next showing starts afresh
         reject();

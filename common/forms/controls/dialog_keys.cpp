@@ -6,18 +6,40 @@
 
 namespace qorv {
 
-OkCancelKeys addOkCancelRow(QDialog& dialog, QBoxLayout& layout)
+namespace {
+
+QPushButton* key(QDialog& dialog, const QString& caption, const QString& name, bool plain)
 {
-    auto* buttons = new QHBoxLayout;
+    auto* b = new QPushButton(caption, &dialog);
+    if (!name.isEmpty())
+        b->setObjectName(name);
+    if (plain)
+        b->setAutoDefault(false);
+    return b;
+}
+
+}   // namespace
+
+OkCancelKeys okCancelKeys(QDialog& dialog, const OkCancelRowOptions& options)
+{
     OkCancelKeys keys;
-    keys.ok = new QPushButton(QStringLiteral("确定(&O)"), &dialog);
-    keys.cancel = new QPushButton(QStringLiteral("取消(&C)"), &dialog);
-    buttons->addStretch();
-    buttons->addWidget(keys.ok);
-    buttons->addWidget(keys.cancel);
-    layout.addLayout(buttons);
-    QObject::connect(keys.ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    QObject::connect(keys.cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    keys.row = new QHBoxLayout;
+    keys.ok = key(dialog, options.okCaption, options.okName, options.plainKeys);
+    keys.cancel = key(dialog, options.cancelCaption, options.cancelName, options.plainKeys);
+    keys.row->addStretch();
+    keys.row->addWidget(keys.ok);
+    keys.row->addWidget(keys.cancel);
+    if (options.okAccepts)
+        QObject::connect(keys.ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    if (options.cancelRejects)
+        QObject::connect(keys.cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    return keys;
+}
+
+OkCancelKeys addOkCancelRow(QDialog& dialog, QBoxLayout& layout, const OkCancelRowOptions& options)
+{
+    const OkCancelKeys keys = okCancelKeys(dialog, options);
+    layout.addLayout(keys.row);
     return keys;
 }
 

@@ -1,6 +1,7 @@
 #include "common/forms/controls/ftextbox.h"
 
 #include "common/forms/controls/key_filters.h"
+#include "common/forms/controls/mouse_signal.h"
 
 #include <QAction>
 #include <QApplication>
@@ -171,11 +172,8 @@ void FTextBoxEdit::contextMenuEvent(QContextMenuEvent* event)
 static void raiseMouse(FTextBox* box, QMouseEvent* event, void (FTextBox::*signal)(qint16&, qint16&, float&, float&),
                        Qt::MouseButtons buttons)
 {
-    qint16 button = MouseButtonCodeOf(buttons);
-    qint16 shift = ShiftStateOf(event->modifiers());
-    float x = float(event->position().x() * 15.0);
-    float y = float(event->position().y() * 15.0);
-    emit(box->*signal)(button, shift, x, y);
+    raiseMouseSignal(*box, signal, buttons, event->modifiers(), float(event->position().x() * 15.0),
+                     float(event->position().y() * 15.0));
 }
 
 void FTextBoxEdit::mousePressEvent(QMouseEvent* event)

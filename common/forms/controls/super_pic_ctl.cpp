@@ -1,6 +1,7 @@
 #include "common/forms/controls/super_pic_ctl.h"
 
 #include "common/forms/controls/key_filters.h"
+#include "common/forms/controls/mouse_signal.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -42,6 +43,33 @@ QIcon magnifierIcon(bool plus)
     if (plus)
         p.drawLine(QPointF(6, 4), QPointF(6, 8));
     return QIcon(pm);
+}
+
+// A mouse signal of the picture view, its position in the view's pixels.
+void raiseViewMouse(SuperPicCtl& control, void (SuperPicCtl::*signal)(qint16&, qint16&, float&, float&),
+                    const QMouseEvent& event, Qt::MouseButtons buttons)
+{
+    raiseMouseSignal(control, signal, buttons, event.modifiers(), float(event.position().x()),
+                     float(event.position().y()));
+}
+
+// One axis of the view, `area` wide with a bar of `bar` pixels across, showing a picture
+// `picture` wide: where the area less the bar holds the picture the bar is hidden at its start and
+// the picture centred in the whole area; else the bar is shown over the picture's overhang at
+// its middle. The picture's offset on the axis.
+int barOffset(QScrollBar& scroll, int area, int picture, int bar)
+{
+    if (area - bar > picture) {
+        scroll.setValue(scroll.minimum());
+        scroll.hide();
+        return (area - picture) / 2;
+    }
+    scroll.show();
+    scroll.raise();
+    const int range = picture - (area - bar) + 4;
+    scroll.setRange(0, range);
+    scroll.setValue(roundEven(range / 2.0));
+    return -scroll.value();
 }
 
 }   // namespace
@@ -239,30 +267,11 @@ void SuperPicCtl::updateScrollBars()
     const int pw = picView_->width(), ph = picView_->height();
     const int t = barExtent();
 
-    if (aw - t > pw) {
-        hsc_->setValue(hsc_->minimum());
-        hsc_->hide();
-        picView_->move((aw - pw) / 2, picView_->y());
-    } else {
-        hsc_->show();
-        hsc_->raise();
-        const int range = pw - (aw - t) + 4;
-        hsc_->setRange(0, range);
-        hsc_->setValue(roundEven(range / 2.0));
-        picView_->move(-hsc_->value(), picView_->y());
-    }
-    if (ah - t > ph) {
-        vsc_->setValue(vsc_->minimum());
-        vsc_->hide();
-        picView_->move(picView_->x(), (ah - ph) / 2);
-    } else {
-        vsc_->show();
-        vsc_->raise();
-        const int range = ph - (ah - t) + 4;
-        vsc_->setRange(0, range);
-        vsc_->setValue(roundEven(range / 2.0));
-        picView_->move(picView_->x(), -vsc_->value());
-    }
+    // Each bar set first: its new value may move the picture, which then takes its offset.
+    const int x = barOffset(*hsc_, aw, pw, t);
+    picView_->move(x, picView_->y());
+    const int y = barOffset(*vsc_, ah, ph, t);
+    picView_->move(picView_->x(), y);
     picTemp_->setVisible(!hsc_->isHidden() && !vsc_->isHidden());
     picTemp_->raise();
     arrangeScrollBars();
@@ -437,10 +446,7 @@ bool SuperPicCtl::eventFilter(QObject* watched, QEvent* event)
 
 void SuperPicCtl::viewMousePress(QMouseEvent* event)
 {
-    qint16 button = MouseButtonCodeOf(event->button());
-    qint16 shift = ShiftStateOf(event->modifiers());
-    float x = float(event->position().x()), y = float(event->position().y());
-    emit MouseDown(button, shift, x, y);
+    raiseViewMouse(*this, &SuperPicCtl::MouseDown, *event, event->button());
     if (!panActive_)
         return;
     dragging_ = event->button() == Qt::LeftButton && (HScrollVisible() || VScrollVisible());
@@ -452,10 +458,7 @@ void SuperPicCtl::viewMousePress(QMouseEvent* event)
 
 void SuperPicCtl::viewMouseMove(QMouseEvent* event)
 {
-    qint16 button = MouseButtonCodeOf(event->buttons());
-    qint16 shift = ShiftStateOf(event->modifiers());
-    float x = float(event->position().x()), y = float(event->position().y());
-    emit MouseMove(button, shift, x, y);
+    raiseViewMouse(*this, &SuperPicCtl::MouseMove, *event, event->buttons());
     if (!dragging_)
         return;
     const QPoint at = event->globalPosition().toPoint() - area_->mapToGlobal(QPoint(0, 0));
@@ -471,10 +474,7 @@ void SuperPicCtl::viewMouseMove(QMouseEvent* event)
 
 void SuperPicCtl::viewMouseRelease(QMouseEvent* event)
 {
-    qint16 button = MouseButtonCodeOf(event->button());
-    qint16 shift = ShiftStateOf(event->modifiers());
-    float x = float(event->position().x()), y = float(event->position().y());
-    emit MouseUp(button, shift, x, y);
+    raiseViewMouse(*this, &SuperPicCtl::MouseUp, *event, event->button());
     dragging_ = false;
     if (panActive_)
         picView_->setCursor(Qt::OpenHandCursor);

@@ -1,6 +1,7 @@
 #include "common/forms/controls/xp_combo.h"
 
 #include "common/forms/controls/key_filters.h"
+#include "common/forms/controls/mouse_signal.h"
 #include "platform/compat/codepage.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
@@ -458,11 +459,8 @@ void XPCombo::paintFace()
 void XPCombo::raiseMouse(void (XPCombo::*signal)(qint16&, qint16&, float&, float&), const QMouseEvent* event,
                          Qt::MouseButtons buttons)
 {
-    qint16 button = MouseButtonCodeOf(buttons);
-    qint16 shift = ShiftStateOf(event->modifiers());
-    float x = float(pixelsToTwips(event->position().x()));
-    float y = float(pixelsToTwips(event->position().y()));
-    emit(this->*signal)(button, shift, x, y);
+    raiseMouseSignal(*this, signal, buttons, event->modifiers(), float(pixelsToTwips(event->position().x())),
+                     float(pixelsToTwips(event->position().y())));
 }
 
 bool XPCombo::raiseKeyDown(const QKeyEvent* event)

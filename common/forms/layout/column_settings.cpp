@@ -1,13 +1,13 @@
 #include "common/forms/layout/column_settings.h"
 
 #include "common/documents/layout/layout_store.h"
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/frame/library_frame.h"
 
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -86,20 +86,17 @@ XT_BgxsxmszFrm::XT_BgxsxmszFrm(Connection& conn, const QString& gridCode, const 
 
     grid_ = new LayoutGrid(this);
     grid_->setObjectName(QStringLiteral("XmxzGrid"));
-    ok_ = new QPushButton(options.okCaption, this);
-    ok_->setObjectName(QStringLiteral("QdCommand"));
-    ok_->setAutoDefault(false);
-    cancel_ = new QPushButton(QStringLiteral("取消(&C)"), this);
-    cancel_->setObjectName(QStringLiteral("QxCommand"));
-    cancel_->setAutoDefault(false);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_);
-    layout->addLayout(buttons);
+    // 确定 saves the ticks before the dialog closes.
+    const OkCancelKeys keys = addOkCancelRow(*this, *layout,
+                                             {.okCaption = options.okCaption,
+                                              .okName = QStringLiteral("QdCommand"),
+                                              .cancelName = QStringLiteral("QxCommand"),
+                                              .plainKeys = true,
+                                              .okAccepts = false});
+    ok_ = keys.ok;
+    cancel_ = keys.cancel;
 
     GridLayoutOptions gridOptions;
     gridOptions.applyGeometry = false;
@@ -147,7 +144,6 @@ XT_BgxsxmszFrm::XT_BgxsxmszFrm(Connection& conn, const QString& gridCode, const 
         }
     });
     connect(ok_, &QPushButton::clicked, this, &XT_BgxsxmszFrm::save);
-    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool XT_BgxsxmszFrm::isTicked(int row, const QString& key) const

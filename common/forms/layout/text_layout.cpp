@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <utility>
 
 namespace qorv {
 
@@ -25,6 +26,23 @@ bool readNumber(const Row& r, const char* column, int& out)
         return false;
     out = int(std::lround(r.toDouble(name)));
     return true;
+}
+
+// The numbers of a header box by their columns of the layout; an empty one leaves the box's
+// number as an earlier row of the box set it.
+void readBoxNumbers(const Row& r, HeaderBoxLayout& b)
+{
+    using B = HeaderBoxLayout;
+    static const std::pair<const char*, int B::*> numbers[] = {
+        {"text_data_type", &B::DataType},     {"help_type", &B::HelpType},
+        {"show_code_name", &B::ShowCodeName}, {"judge_type", &B::JudgeType},
+        {"text_length", &B::TextLength},      {"text_int_length", &B::IntLength},
+        {"text_deci_length", &B::DeciLength}, {"NotAllowEmpty_Type", &B::NotAllowEmpty},
+        {"Judge_Time", &B::JudgeTime},        {"TextHeight", &B::TextHeight},
+        {"TextWidth", &B::TextWidth},         {"TextTop", &B::TextTop},
+        {"TextLeft", &B::TextLeft},           {"TabIndex", &B::TabIndex}};
+    for (const auto& [column, member] : numbers)
+        readNumber(r, column, b.*member);
 }
 
 QString quoted(const QString& text)
@@ -63,20 +81,7 @@ TextLayout LoadTextLayout(Connection& conn, const QString& textGroupCode)
         b.Visible = b.Visible || r.toBool("Visible");
         b.Enabled = b.Enabled || r.toBool("Enabled");
 
-        readNumber(r, "text_data_type", b.DataType);
-        readNumber(r, "help_type", b.HelpType);
-        readNumber(r, "show_code_name", b.ShowCodeName);
-        readNumber(r, "judge_type", b.JudgeType);
-        readNumber(r, "text_length", b.TextLength);
-        readNumber(r, "text_int_length", b.IntLength);
-        readNumber(r, "text_deci_length", b.DeciLength);
-        readNumber(r, "NotAllowEmpty_Type", b.NotAllowEmpty);
-        readNumber(r, "Judge_Time", b.JudgeTime);
-        readNumber(r, "TextHeight", b.TextHeight);
-        readNumber(r, "TextWidth", b.TextWidth);
-        readNumber(r, "TextTop", b.TextTop);
-        readNumber(r, "TextLeft", b.TextLeft);
-        readNumber(r, "TabIndex", b.TabIndex);
+        readBoxNumbers(r, b);
 
         b.Index = QString::number(f);
         b.FieldCode = r.string("text_field_code").trimmed();

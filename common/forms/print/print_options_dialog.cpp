@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/print/preview_window.h"
 #include "common/forms/print/report_export.h"
 #include "platform/compat/numbers.h"
@@ -135,15 +136,10 @@ DY_DytsFrm::DY_DytsFrm(DY_Tybbyldy& preview, QWidget* parent) : QDialog(parent ?
     rangeGrid->addWidget(JoyCombo, 3, 1, 1, 5);
     layout->addWidget(rangeFrame);
 
-    auto* buttons = new QHBoxLayout;
-    QdCommand = new QPushButton(QStringLiteral("确定(&O)"), this);
-    QxCommand = new QPushButton(QStringLiteral("取消(&C)"), this);
-    QdCommand->setAutoDefault(false);
-    QxCommand->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(QdCommand);
-    buttons->addWidget(QxCommand);
-    layout->addLayout(buttons);
+    // 确定 prints or exports before the dialog closes.
+    const OkCancelKeys keys = addOkCancelRow(*this, *layout, {.plainKeys = true, .okAccepts = false});
+    QdCommand = keys.ok;
+    QxCommand = keys.cancel;
 
     const struct
     {
@@ -205,7 +201,6 @@ DY_DytsFrm::DY_DytsFrm(DY_Tybbyldy& preview, QWidget* parent) : QDialog(parent ?
     for (QRadioButton* b : DyfwOption)
         connect(b, &QRadioButton::toggled, this, &DY_DytsFrm::updateEnabled);
     connect(QdCommand, &QPushButton::clicked, this, &DY_DytsFrm::onOk);
-    connect(QxCommand, &QPushButton::clicked, this, &QDialog::reject);
 
     // Tab order: range, odd/even, copies, printer, output target, file, the
     // page boxes from the end page back, then the buttons.

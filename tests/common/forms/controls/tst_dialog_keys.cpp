@@ -1,6 +1,8 @@
 #include <QtTest>
 
 #include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -54,6 +56,79 @@ private slots:
         QVERIFY(keys.ok->geometry().top() > box->geometry().bottom());
         QVERIFY(keys.ok->geometry().right() < keys.cancel->geometry().left());
         QVERIFY(keys.ok->geometry().left() > dialog.width() / 2);
+    }
+
+    // A dialog's own row: keys Enter never presses, a key the dialog connects itself, which then
+    // leaves the dialog open; the keys stay in their row at its right end.
+    void optionsChangeOnlyWhatTheySay_data()
+    {
+        QTest::addColumn<bool>("plain");
+        QTest::addColumn<bool>("okAccepts");
+        QTest::addColumn<bool>("cancelRejects");
+        QTest::newRow("plain keys") << true << true << true;
+        QTest::newRow("确定 connected by the dialog") << true << false << true;
+        QTest::newRow("取消 connected by the dialog") << false << true << false;
+        QTest::newRow("both connected by the dialog") << true << false << false;
+    }
+    void optionsChangeOnlyWhatTheySay()
+    {
+        QFETCH(bool, plain);
+        QFETCH(bool, okAccepts);
+        QFETCH(bool, cancelRejects);
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        const OkCancelKeys keys = addOkCancelRow(
+            dialog, *layout, {.plainKeys = plain, .okAccepts = okAccepts, .cancelRejects = cancelRejects});
+        dialog.resize(400, 120);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(keys.ok->text(), QStringLiteral("确定(&O)"));
+        QCOMPARE(keys.cancel->text(), QStringLiteral("取消(&C)"));
+        QCOMPARE(keys.ok->autoDefault(), !plain);
+        QCOMPARE(keys.cancel->autoDefault(), !plain);
+        QCOMPARE(layout->indexOf(keys.row), 0);
+        QVERIFY(keys.ok->geometry().right() < keys.cancel->geometry().left());
+        QVERIFY(keys.ok->geometry().left() > dialog.width() / 2);
+
+        for (const bool ok : {true, false}) {
+            dialog.setResult(-1);
+            (ok ? keys.ok : keys.cancel)->click();
+            const bool ends = ok ? okAccepts : cancelRejects;
+            QCOMPARE(dialog.result(), ends ? int(ok ? QDialog::Accepted : QDialog::Rejected) : -1);
+            QCOMPARE(dialog.isVisible(), !ends);
+            if (ends) {
+                dialog.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+            }
+        }
+    }
+
+    // A row made apart, with its own captions and object names, holds both keys and stands where
+    // the dialog puts it, a grid's cell.
+    void rowMadeApartStandsInAGridCell()
+    {
+        QDialog dialog;
+        auto* grid = new QGridLayout(&dialog);
+        auto* box = new QLineEdit(&dialog);
+        grid->addWidget(box, 0, 0);
+        const OkCancelKeys keys = okCancelKeys(dialog,
+                                               {.okCaption = QStringLiteral("确定"),
+                                                .cancelCaption = QStringLiteral("取消"),
+                                                .okName = QStringLiteral("Command1"),
+                                                .cancelName = QStringLiteral("Command2")});
+        QCOMPARE(keys.ok->text(), QStringLiteral("确定"));
+        QCOMPARE(keys.cancel->text(), QStringLiteral("取消"));
+        QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("Command1")), keys.ok);
+        QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("Command2")), keys.cancel);
+        QVERIFY(keys.row->indexOf(keys.ok) >= 0);
+        QVERIFY(keys.row->indexOf(keys.cancel) >= 0);
+        grid->addLayout(keys.row, 1, 0);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(keys.ok->geometry().top() > box->geometry().bottom());
+        dialog.setResult(-1);
+        keys.ok->click();
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 };
 
