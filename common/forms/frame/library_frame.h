@@ -87,9 +87,13 @@ struct XtHelpQuery
     }
 };
 
-// The login record of a library, filled by InitLibrary and LoadAccOptions.
-struct LoginContext
+// The login record of a library, filled by InitLibrary and LoadAccOptions. Its number formats
+// (NumberFormats' digits and decimals of amounts, quantities and unit prices) are all 0 until
+// the account set's options are loaded.
+struct LoginContext : NumberFormats
 {
+    LoginContext() : NumberFormats {0, 0, 0, 0, 0, 0} { }
+
     QString RoleCode;
     QString OperatorName;
     QString OperatorCode;
@@ -100,12 +104,6 @@ struct LoginContext
     QString ServerName;
     int Period = 0;
 
-    int AmountDigits = 0;
-    int QuantityDigits = 0;
-    int PriceDigits = 0;
-    int AmountDecimals = 0;
-    int QuantityDecimals = 0;
-    int PriceDecimals = 0;
     int RecCountOption = 0;
     int AssiUnitOn = 0;
     QString BaseCurrencyCode;
