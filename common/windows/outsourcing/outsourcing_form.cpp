@@ -4,6 +4,7 @@
 
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/docform/outcome_answer.h"
+#include "common/forms/docform/own_document_form.h"
 #include "platform/compat/text_routines.h"
 #include "common/documents/accountset/account_options.h"
 #include "common/documents/outsourcing/outsourcing_order.h"
@@ -35,19 +36,13 @@ QString dayText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral
 
 DocumentFormOptions FrmWXGD::formOptions()
 {
-    DocumentFormOptions o;
-    o.billCode = QStringLiteral("ywgl_wxgd");
+    // A document of its own tables without an auditor's box.
+    DocumentFormOptions o = ownDocumentOptions(QStringLiteral("ywgl_wxgd"), {MakerBox, -1, HandlerBox, NumberBox});
     o.editRightKey = QStringLiteral("ywgl_wxgdedit");
     o.entryIdQuery = QStringLiteral("SELECT ID FROM yw_wxgdMain WHERE zdrq = CAST(? AS VARCHAR(10)) ORDER BY ID");
     o.entryIdValues = {DocumentFormOptions::EntryValue::LoginDate};
     o.listIdQuery = QStringLiteral("SELECT ID FROM yw_wxgdMain WHERE %1 ORDER BY ID");
-    o.redBlue = false;
-    o.makerBox = MakerBox;
-    o.auditorBox = -1;
-    o.numberBox = NumberBox;
-    o.firstBox = HandlerBox;
     o.enterLimit = 14;
-    o.requiredHeaderBoxes = true;
     o.deleteQuestion = QStringLiteral("请确认是否删除当前外协单?");
     o.deleteFailed = QStringLiteral("删除外协单过程中出现未知错误,程序自动恢复删除前状态!");
     o.saveFailed = QStringLiteral("出现错误,请检查录入的数据是否正确; ");

@@ -15,6 +15,7 @@
 //   OutsourcingQuery<OutsourcingListKind::Orders>>("ywgl_wxcx");
 
 #include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/named_lists.h"
 #include "common/forms/doclist/query_dialog.h"
 #include "common/windows/payment/money_entry_window.h"
 #include "common/documents/payment/outsourcing_payments.h"
@@ -67,43 +68,12 @@ public:
     }
 };
 
-class OutsourcingStatementList : public DocumentListWindow
-{
-public:
-    explicit OutsourcingStatementList(LibraryFrame& frame) : DocumentListWindow(frame, outsourcingStatementOptions())
-    {
-        setObjectName(QStringLiteral("frmWXFKSelect"));
-    }
-};
-
-class OutsourcingStatementQuery : public QueryDialog
-{
-public:
-    OutsourcingStatementQuery(LibraryFrame& frame, QWidget* list)
-        : QueryDialog(frame, list, outsourcingStatementQueryOptions())
-    {
-        setObjectName(QStringLiteral("frmWXFKCXTJ"));
-    }
-};
-
-class OutsourcingSummaryList : public DocumentListWindow
-{
-public:
-    explicit OutsourcingSummaryList(LibraryFrame& frame) : DocumentListWindow(frame, outsourcingSummaryOptions())
-    {
-        setObjectName(QStringLiteral("frmWXFKhzSelect"));
-    }
-};
-
-class OutsourcingSummaryQuery : public QueryDialog
-{
-public:
-    OutsourcingSummaryQuery(LibraryFrame& frame, QWidget* list)
-        : QueryDialog(frame, list, outsourcingSummaryQueryOptions())
-    {
-        setObjectName(QStringLiteral("frmWXFKhzCXTJ"));
-    }
-};
+// The payment statement and the summary by firm, each a list window and its condition dialog that
+// are only their options and names.
+using OutsourcingStatementList = NamedListWindow<"frmWXFKSelect", &outsourcingStatementOptions>;
+using OutsourcingStatementQuery = NamedQueryDialog<"frmWXFKCXTJ", &outsourcingStatementQueryOptions>;
+using OutsourcingSummaryList = NamedListWindow<"frmWXFKhzSelect", &outsourcingSummaryOptions>;
+using OutsourcingSummaryQuery = NamedQueryDialog<"frmWXFKhzCXTJ", &outsourcingSummaryQueryOptions>;
 
 // The send-out dialog ("外协单发出") of one line: the order's dates and the send date.
 class OutsourcingSendOut : public QDialog

@@ -2,6 +2,7 @@
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/docform/outcome_answer.h"
+#include "common/forms/docform/own_document_form.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
 #include "common/documents/numbering/numbering.h"
@@ -153,11 +154,8 @@ StockFormOptions KF_FrmDBD::transferOptions()
                                                  QStringLiteral("MoveMainID"), QStringLiteral("KF_MoveMain"));
     o.keyTips.insert(QStringLiteral("dy"), QStringLiteral("点击或按Ctrl+P打印 "));
     o.boxColumns = {{RemarkBox, QStringLiteral("KF_MoveMain"), QStringLiteral("Remark")}};
-    o.numberBox = NumberBox;
+    OwnDocumentBoxes {MakerBox, AuditorBox, DateBox, NumberBox}.setInto(o);
     o.dateBox = DateBox;
-    o.makerBox = MakerBox;
-    o.auditorBox = AuditorBox;
-    o.firstBox = DateBox;
     o.enterLimit = 11;   // Enter moves on from a box of tab index below 11
     o.projectBox = ProjectBox;
     o.warehouseBox = WhOutBox;   // the lines' stock is the outgoing warehouse's

@@ -76,11 +76,7 @@ public:
     void VisulGrid();
 
 protected:
-    bool showDocument(qint64 id) override;
-    void fillNewDocument() override;
-    QString changeRefusal(qint64 id) override;
-    DocumentResult saveDocument() override;
-    DocumentResult deleteDocument(qint64 id) override;
+    QORV_STOCK_DOCUMENT_HOOKS;
     DocumentResult auditDocument(qint64 id) override;
     DocumentResult unauditDocument(qint64 id) override;
     qint64 stockDocumentId() override;

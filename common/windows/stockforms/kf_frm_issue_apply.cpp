@@ -93,11 +93,8 @@ StockFormOptions KF_FrmIssueApply::requestOptions()
     StockFormOptions o = ownTableDayStockOptions(
         issueRequestBillCode, QStringLiteral("KF_IssueApply_edit"), QStringLiteral("KF_IssueApply_check"),
         QStringLiteral("KF_V_IssueApply"), QStringLiteral("IssueMainId"), QStringLiteral("Kf_IssueMain"));
-    o.numberBox = NumberBox;
+    OwnDocumentBoxes {MakerBox, AuditorBox, WarehouseBox, NumberBox}.setInto(o);
     o.dateBox = DateBox;
-    o.makerBox = MakerBox;
-    o.auditorBox = AuditorBox;
-    o.firstBox = WarehouseBox;
     o.projectBox = ProjectBox;
     o.warehouseBox = WarehouseBox;
     o.stockColumns = {-1, -1, -1, AssiUnitCode, AssiUnitFlag, -1};

@@ -18,6 +18,7 @@
 
 #include "common/windows/stockforms/stock_entry_form.h"
 #include "common/documents/stock/line_rules.h"
+#include "common/forms/docform/own_document_form.h"
 
 namespace qorv {
 
@@ -50,14 +51,7 @@ public:
     IssueRequest requestFromForm();
 
 protected:
-    bool showDocument(qint64 id) override;
-    void fillNewDocument() override;
-    void lockBoxesForModify() override;
-    QString changeRefusal(qint64 id) override;
-    DocumentResult saveDocument() override;
-    DocumentResult deleteDocument(qint64 id) override;
-    DocumentResult auditDocument(qint64 id) override;
-    DocumentResult unauditDocument(qint64 id) override;
+    QORV_OWN_DOCUMENT_HOOKS;
     bool checkCell(int row, int col) override;
 
 private:

@@ -63,13 +63,9 @@ public:
     QProgressBar* progressBar() const { return bar_; }
 
 protected:
-    bool showDocument(qint64 id) override;
-    void fillNewDocument() override;
+    QORV_STOCK_DOCUMENT_HOOKS;
     void lockBoxesForModify() override;
-    QString changeRefusal(qint64 id) override;
     QByteArray storedVersion(qint64 id) override;
-    DocumentResult saveDocument() override;
-    DocumentResult deleteDocument(qint64 id) override;
     StepResult formStep(int which, int row, int col, const QString& text) override;
     bool checkLine(int row) override;
     void headerAccepted(int box) override;

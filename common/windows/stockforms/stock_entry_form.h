@@ -512,3 +512,14 @@ private:
 };
 
 }   // namespace qorv
+
+// The hooks every stock document window declares in its class over its document's data layer:
+// the document shown from its store, a new one filled, a change of a stored one refused, the save
+// and the delete, each one transaction of the data layer. A window adds the hooks of its own (the
+// boxes locked for a change, the stored version, the audit and the unaudit) beside it.
+#define QORV_STOCK_DOCUMENT_HOOKS                                                                                      \
+    bool showDocument(qint64 id) override;                                                                             \
+    void fillNewDocument() override;                                                                                   \
+    QString changeRefusal(qint64 id) override;                                                                         \
+    DocumentResult saveDocument() override;                                                                            \
+    DocumentResult deleteDocument(qint64 id) override

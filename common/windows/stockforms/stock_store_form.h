@@ -236,13 +236,9 @@ public:
     StockDocument documentFromForm();
 
 protected:
-    bool showDocument(qint64 id) override;
-    void fillNewDocument() override;
+    QORV_STOCK_DOCUMENT_HOOKS;
     void lockBoxesForModify() override;
-    QString changeRefusal(qint64 id) override;
     QByteArray storedVersion(qint64 id) override;
-    DocumentResult saveDocument() override;
-    DocumentResult deleteDocument(qint64 id) override;
     DocumentResult auditDocument(qint64 id) override;
     DocumentResult unauditDocument(qint64 id) override;
     QString deleteRefusal(qint64 id) override;
