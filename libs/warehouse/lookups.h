@@ -82,8 +82,8 @@ private:
     double dataRowHeight_ = 0;
     QLineEdit* codeText_;
     Grid* grid_;
-    QPushButton* ok_;
-    QPushButton* cancel_;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
 };
 
 }   // namespace qorv::stockvale

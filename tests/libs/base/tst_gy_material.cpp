@@ -29,6 +29,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
+#include "tests/libs/key_rows.h"
 #include "tests/support/installation.h"
 
 using namespace qorv;
@@ -145,6 +146,24 @@ private slots:
     {
         Gy_Material::setCardOpener({});
         closeRootvale();
+    }
+
+    // The query's keys at its foot: 全清 at the left, 确定 and 取消 at the right, none of them
+    // pressed by Enter nor taking the focus on a click (Enter moves between the boxes);
+    // 取消 rejects the dialog.
+    void queryKeyRow()
+    {
+        ListWithQuery w(*frame);
+        Gy_MaterialQuery& q = *w.query;
+        QCOMPARE(test::keyRow(q, q.QdCommand),
+                 (QStringList {"全清(&X) Cmd_Clear plain", "~", "确定(&O) QdCommand plain", "取消(&C) QxCommand plain",
+                               "foot"}));
+        for (QPushButton* b : {q.Cmd_Clear, q.QdCommand, q.QxCommand})
+            QCOMPARE(b->focusPolicy(), Qt::TabFocus);
+        q.show();
+        q.QxCommand->click();
+        QCOMPARE(q.result(), int(QDialog::Rejected));
+        QVERIFY(!q.isVisible());
     }
 
     // The function key opens the list modeless and the dialog modally over
