@@ -24,6 +24,7 @@
 #include "common/windows/workorder/order_picker.h"
 #include "libs/base/gy_material.h"
 #include "libs/base/gy_material_query.h"
+#include "libs/base/jc_frm_formula_gen.h"
 #include "common/windows/materialcard/gy_material_set.h"
 #include "libs/base/public_common.h"
 #include "platform/db/connection.h"
@@ -148,16 +149,27 @@ private slots:
         closeRootvale();
     }
 
-    // The query's keys at its foot: 全清 at the left, 确定 and 取消 at the right, none of them
-    // pressed by Enter nor taking the focus on a click (Enter moves between the boxes);
-    // 取消 rejects the dialog.
-    void queryKeyRow()
+    // The keys at the foot of the query and of the formula builder: 全清 at the query's left,
+    // the two keys at the right, none of them pressed by Enter (Enter moves between the boxes);
+    // the query's keys take no focus on a click and its 取消 rejects it.
+    void dialogKeyRows()
     {
         ListWithQuery w(*frame);
         Gy_MaterialQuery& q = *w.query;
-        QCOMPARE(test::keyRow(q, q.QdCommand),
-                 (QStringList {"全清(&X) Cmd_Clear plain", "~", "确定(&O) QdCommand plain", "取消(&C) QxCommand plain",
-                               "foot"}));
+        JC_FrmFormulaGen builder(*frame);
+        const struct
+        {
+            QDialog* dialog;
+            QPushButton* ok;
+            QStringList row;
+        } cases[] = {
+            {&q,
+             q.QdCommand,
+             {"全清(&X) Cmd_Clear plain", "~", "确定(&O) QdCommand plain", "取消(&C) QxCommand plain", "foot"}},
+            {&builder, builder.OKButton, {"~", "公式确认 OKButton plain", "取消 CancelButton plain", "foot"}},
+        };
+        for (const auto& c : cases)
+            QCOMPARE(test::keyRow(*c.dialog, c.ok), c.row);
         for (QPushButton* b : {q.Cmd_Clear, q.QdCommand, q.QxCommand})
             QCOMPARE(b->focusPolicy(), Qt::TabFocus);
         q.show();
