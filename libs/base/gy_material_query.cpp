@@ -113,12 +113,8 @@ Gy_MaterialQuery::Gy_MaterialQuery(LibraryFrame& frame, QWidget* list)
     Cmd_Clear = new QPushButton(QStringLiteral("全清(&X)"), this);
     Cmd_Clear->setObjectName(QStringLiteral("Cmd_Clear"));
     // Enter moves between the boxes instead of pressing a key.
-    const OkCancelKeys keys = okCancelKeys(*this,
-                                           {.okName = QStringLiteral("QdCommand"),
-                                            .cancelName = QStringLiteral("QxCommand"),
-                                            .plainKeys = true,
-                                            .okAccepts = false,
-                                            .cancelRejects = false});
+    const OkCancelKeys keys = okCancelKeys(
+        *this, {.okName = QStringLiteral("QdCommand"), .cancelName = QStringLiteral("QxCommand"), .plainKeys = true});
     QdCommand = keys.ok;
     QxCommand = keys.cancel;
     Cmd_Clear->setAutoDefault(false);
@@ -137,8 +133,6 @@ Gy_MaterialQuery::Gy_MaterialQuery(LibraryFrame& frame, QWidget* list)
     boxes.load(QStringLiteral("Gy_MaterialQuery"));
     lookups.serve(boxes);
 
-    connect(QdCommand, &QPushButton::clicked, this, &Gy_MaterialQuery::accept);
-    connect(QxCommand, &QPushButton::clicked, this, &QDialog::reject);
     connect(Cmd_Clear, &QPushButton::clicked, this, &Gy_MaterialQuery::clearConditions);
 }
 

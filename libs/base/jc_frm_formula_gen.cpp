@@ -99,8 +99,7 @@ JC_FrmFormulaGen::JC_FrmFormulaGen(LibraryFrame& frame, QWidget* parent) : QDial
                                               .okName = QStringLiteral("OKButton"),
                                               .cancelName = QStringLiteral("CancelButton"),
                                               .plainKeys = true,
-                                              .okAccepts = false,
-                                              .cancelRejects = false});
+                                              .okAccepts = false});
     OKButton = keys.ok;
     CancelButton = keys.cancel;
     resize(twipsToPixels(10500), twipsToPixels(7800));
@@ -111,7 +110,6 @@ JC_FrmFormulaGen::JC_FrmFormulaGen(LibraryFrame& frame, QWidget* parent) : QDial
     connect(Tree_List, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { insertNodeCode(item); });
     connect(Combo1, &QComboBox::activated, this, [this](int index) { ConSult_List(index); });
     connect(OKButton, &QPushButton::clicked, this, [this] { confirm(); });
-    connect(CancelButton, &QPushButton::clicked, this, [this] { reject(); });
 
     // Load: the list columns, the formula handed over, the functions, the
     // kinds with the first one's tree.

@@ -1,8 +1,8 @@
 #include "libs/purchasing/cg_frm_person.h"
 
-#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
+#include "libs/purchasing/purchasing_module.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,12 +33,8 @@ Cg_FrmPerson::Cg_FrmPerson(LibraryFrame& frame, QWidget* parent)
     row->addWidget(button_);
 
     // Neither button answers Enter or Esc of their own accord.
-    const OkCancelKeys keys = okCancelKeys(*this,
-                                           {.okName = QStringLiteral("Cmd_OK"),
-                                            .cancelName = QStringLiteral("Cmd_Cancel"),
-                                            .plainKeys = true,
-                                            .okAccepts = false,
-                                            .cancelRejects = false});
+    const OkCancelKeys keys =
+        okCancelKeys(*this, ownDialogKeys(QStringLiteral("Cmd_OK"), QStringLiteral("Cmd_Cancel")));
     Cmd_OK = keys.ok;
     Cmd_Cancel = keys.cancel;
     // A click leaves the focus in the box: OK checks the box once (not on

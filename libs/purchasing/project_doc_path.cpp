@@ -1,7 +1,7 @@
 #include "libs/purchasing/project_doc_path.h"
 
-#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/frame/hand_over.h"
+#include "libs/purchasing/purchasing_module.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -54,12 +54,7 @@ Project_DocPath::Project_DocPath(HandOver& handOver, QWidget* parent) : QDialog(
     FileName = new QLineEdit(this);
     FileName->setObjectName(QStringLiteral("FileName"));
     FileName->setReadOnly(true);
-    const OkCancelKeys keys = okCancelKeys(*this,
-                                           {.okName = QStringLiteral("CmdOK"),
-                                            .cancelName = QStringLiteral("CmdCancel"),
-                                            .plainKeys = true,
-                                            .okAccepts = false,
-                                            .cancelRejects = false});
+    const OkCancelKeys keys = okCancelKeys(*this, ownDialogKeys(QStringLiteral("CmdOK"), QStringLiteral("CmdCancel")));
     CmdOK = keys.ok;
     CmdCancel = keys.cancel;
 

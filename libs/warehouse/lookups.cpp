@@ -1,7 +1,6 @@
 #include "libs/warehouse/lookups.h"
 #include "libs/warehouse/lookup_rows.h"
 
-#include "common/forms/controls/dialog_keys.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/grid/grid.h"
@@ -46,14 +45,12 @@ XT_ItemHelp::XT_ItemHelp(LibraryFrame& frame, QWidget* parent)
     codeText_->setObjectName(QStringLiteral("CodeText"));
     grid_->setObjectName(QStringLiteral("CzxsGrid"));
     // Neither button answers Enter or Esc: the search box keeps the keys.
-    const OkCancelKeys keys = okCancelKeys(*this,
-                                           {.okName = QStringLiteral("QdCommand"),
-                                            .cancelName = QStringLiteral("QxCommand"),
-                                            .plainKeys = true,
-                                            .okAccepts = false,
-                                            .cancelRejects = false});
-    ok_ = keys.ok;
-    cancel_ = keys.cancel;
+    keys_ = okCancelKeys(*this,
+                         {.okName = QStringLiteral("QdCommand"),
+                          .cancelName = QStringLiteral("QxCommand"),
+                          .plainKeys = true,
+                          .okAccepts = false,
+                          .cancelRejects = false});
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("编码或名称"), this));
@@ -61,12 +58,12 @@ XT_ItemHelp::XT_ItemHelp(LibraryFrame& frame, QWidget* parent)
     auto* box = new QVBoxLayout(this);
     box->addLayout(top);
     box->addWidget(grid_);
-    box->addLayout(keys.row);
+    box->addLayout(keys_.row);
     resize(twipsToPixels(6000), twipsToPixels(6500));
 
     connect(codeText_, &QLineEdit::textChanged, this, [this] { locate(); });
-    connect(ok_, &QPushButton::clicked, this, &XT_ItemHelp::ChooseItem);
-    connect(cancel_, &QPushButton::clicked, this, &XT_ItemHelp::cancel);
+    connect(keys_.ok, &QPushButton::clicked, this, &XT_ItemHelp::ChooseItem);
+    connect(keys_.cancel, &QPushButton::clicked, this, &XT_ItemHelp::cancel);
     connect(grid_, &Grid::dblClick, this, &XT_ItemHelp::ChooseItem);
 }
 
