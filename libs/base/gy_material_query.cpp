@@ -1,5 +1,6 @@
 #include "libs/base/gy_material_query.h"
 
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
@@ -111,19 +112,17 @@ Gy_MaterialQuery::Gy_MaterialQuery(LibraryFrame& frame, QWidget* list)
 
     Cmd_Clear = new QPushButton(QStringLiteral("全清(&X)"), this);
     Cmd_Clear->setObjectName(QStringLiteral("Cmd_Clear"));
-    QdCommand = new QPushButton(QStringLiteral("确定(&O)"), this);
-    QdCommand->setObjectName(QStringLiteral("QdCommand"));
-    QxCommand = new QPushButton(QStringLiteral("取消(&C)"), this);
-    QxCommand->setObjectName(QStringLiteral("QxCommand"));
-    for (QPushButton* b : {Cmd_Clear, QdCommand, QxCommand}) {
-        b->setAutoDefault(false);   // Enter moves between the boxes instead
+    // Enter moves between the boxes instead of pressing a key.
+    const OkCancelKeys keys = okCancelKeys(
+        *this, {.okName = QStringLiteral("QdCommand"), .cancelName = QStringLiteral("QxCommand"), .plainKeys = true});
+    QdCommand = keys.ok;
+    QxCommand = keys.cancel;
+    Cmd_Clear->setAutoDefault(false);
+    for (QPushButton* b : {Cmd_Clear, QdCommand, QxCommand})
         b->setFocusPolicy(Qt::TabFocus);
-    }
-    auto* buttonRow = new QHBoxLayout;
-    buttonRow->addWidget(Cmd_Clear);
-    buttonRow->addStretch();
-    buttonRow->addWidget(QdCommand);
-    buttonRow->addWidget(QxCommand);
+    // 全清 at the row's left, before its stretch.
+    QHBoxLayout* buttonRow = keys.row;
+    buttonRow->insertWidget(0, Cmd_Clear);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fields);
     layout->addWidget(hidden);
@@ -134,8 +133,6 @@ Gy_MaterialQuery::Gy_MaterialQuery(LibraryFrame& frame, QWidget* list)
     boxes.load(QStringLiteral("Gy_MaterialQuery"));
     lookups.serve(boxes);
 
-    connect(QdCommand, &QPushButton::clicked, this, &Gy_MaterialQuery::accept);
-    connect(QxCommand, &QPushButton::clicked, this, &QDialog::reject);
     connect(Cmd_Clear, &QPushButton::clicked, this, &Gy_MaterialQuery::clearConditions);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
+#include "libs/purchasing/purchasing_module.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,24 +32,18 @@ Cg_FrmPerson::Cg_FrmPerson(LibraryFrame& frame, QWidget* parent)
     row->addWidget(box_, 1);
     row->addWidget(button_);
 
-    Cmd_OK = new QPushButton(QStringLiteral("确定(&O)"), this);
-    Cmd_OK->setObjectName(QStringLiteral("Cmd_OK"));
-    Cmd_Cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    Cmd_Cancel->setObjectName(QStringLiteral("Cmd_Cancel"));
     // Neither button answers Enter or Esc of their own accord.
-    Cmd_OK->setAutoDefault(false);
-    Cmd_Cancel->setAutoDefault(false);
+    const OkCancelKeys keys =
+        okCancelKeys(*this, ownDialogKeys(QStringLiteral("Cmd_OK"), QStringLiteral("Cmd_Cancel")));
+    Cmd_OK = keys.ok;
+    Cmd_Cancel = keys.cancel;
     // A click leaves the focus in the box: OK checks the box once (not on
     // leaving it and again for OK), and Cancel checks nothing.
     Cmd_OK->setFocusPolicy(Qt::TabFocus);
     Cmd_Cancel->setFocusPolicy(Qt::TabFocus);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Cmd_OK);
-    buttons->addWidget(Cmd_Cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frameBox);
-    layout->addLayout(buttons);
+    layout->addLayout(keys.row);
 
     panel_.bindBox(0, box_, nullptr, button_);
     panel_.load(QStringLiteral("Cg_PlanExecMan"));

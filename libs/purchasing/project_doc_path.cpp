@@ -1,6 +1,7 @@
 #include "libs/purchasing/project_doc_path.h"
 
 #include "common/forms/frame/hand_over.h"
+#include "libs/purchasing/purchasing_module.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -53,12 +54,9 @@ Project_DocPath::Project_DocPath(HandOver& handOver, QWidget* parent) : QDialog(
     FileName = new QLineEdit(this);
     FileName->setObjectName(QStringLiteral("FileName"));
     FileName->setReadOnly(true);
-    CmdOK = new QPushButton(QStringLiteral("确定(&O)"), this);
-    CmdOK->setObjectName(QStringLiteral("CmdOK"));
-    CmdCancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    CmdCancel->setObjectName(QStringLiteral("CmdCancel"));
-    CmdOK->setAutoDefault(false);
-    CmdCancel->setAutoDefault(false);
+    const OkCancelKeys keys = okCancelKeys(*this, ownDialogKeys(QStringLiteral("CmdOK"), QStringLiteral("CmdCancel")));
+    CmdOK = keys.ok;
+    CmdCancel = keys.cancel;
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("文件名称:"), this), 0, 0);
@@ -71,11 +69,7 @@ Project_DocPath::Project_DocPath(HandOver& handOver, QWidget* parent) : QDialog(
     grid->addWidget(DrDocu, 5, 0);
     grid->addWidget(new QLabel(QStringLiteral("文件类型:"), this), 4, 1);
     grid->addWidget(ComFileType, 5, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(CmdOK);
-    buttons->addWidget(CmdCancel);
-    grid->addLayout(buttons, 6, 0, 1, 2);
+    grid->addLayout(keys.row, 6, 0, 1, 2);
 
     setFolder(QDir::currentPath());
 

@@ -37,36 +37,33 @@ LookupResult ShowFixedOrderLookup(LibraryFrame& frame, const QString& helpCode, 
 }
 
 XT_ItemHelp::XT_ItemHelp(LibraryFrame& frame, QWidget* parent)
-    : QDialog(parent), frame_(frame), codeText_(new QLineEdit(this)), grid_(new Grid(this)),
-      ok_(new QPushButton(QStringLiteral("确定(&O)"), this)), cancel_(new QPushButton(QStringLiteral("取消(&C)"), this))
+    : QDialog(parent), frame_(frame), codeText_(new QLineEdit(this)), grid_(new Grid(this))
 {
     setObjectName(QStringLiteral("XT_ItemHelp"));
     setWindowTitle(QStringLiteral("核算项目编码参照表"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     codeText_->setObjectName(QStringLiteral("CodeText"));
     grid_->setObjectName(QStringLiteral("CzxsGrid"));
-    ok_->setObjectName(QStringLiteral("QdCommand"));
-    cancel_->setObjectName(QStringLiteral("QxCommand"));
     // Neither button answers Enter or Esc: the search box keeps the keys.
-    ok_->setAutoDefault(false);
-    cancel_->setAutoDefault(false);
+    keys_ = okCancelKeys(*this,
+                         {.okName = QStringLiteral("QdCommand"),
+                          .cancelName = QStringLiteral("QxCommand"),
+                          .plainKeys = true,
+                          .okAccepts = false,
+                          .cancelRejects = false});
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("编码或名称"), this));
     top->addWidget(codeText_);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel_);
     auto* box = new QVBoxLayout(this);
     box->addLayout(top);
     box->addWidget(grid_);
-    box->addLayout(buttons);
+    box->addLayout(keys_.row);
     resize(twipsToPixels(6000), twipsToPixels(6500));
 
     connect(codeText_, &QLineEdit::textChanged, this, [this] { locate(); });
-    connect(ok_, &QPushButton::clicked, this, &XT_ItemHelp::ChooseItem);
-    connect(cancel_, &QPushButton::clicked, this, &XT_ItemHelp::cancel);
+    connect(keys_.ok, &QPushButton::clicked, this, &XT_ItemHelp::ChooseItem);
+    connect(keys_.cancel, &QPushButton::clicked, this, &XT_ItemHelp::cancel);
     connect(grid_, &Grid::dblClick, this, &XT_ItemHelp::ChooseItem);
 }
 

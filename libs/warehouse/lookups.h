@@ -21,6 +21,7 @@
 //   help.load();
 //   qorv::execModal(help);                                   // code and name in frame.handOver()
 
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/grid_layout.h"
 #include "common/forms/lookup/lookup_service.h"
@@ -70,8 +71,8 @@ public:
 
     QLineEdit* CodeText() const { return codeText_; }
     Grid* CzxsGrid() const { return grid_; }
-    QPushButton* QdCommand() const { return ok_; }
-    QPushButton* QxCommand() const { return cancel_; }
+    QPushButton* QdCommand() const { return keys_.ok; }
+    QPushButton* QxCommand() const { return keys_.cancel; }
 
 private:
     int column(const QString& key) const;
@@ -82,8 +83,7 @@ private:
     double dataRowHeight_ = 0;
     QLineEdit* codeText_;
     Grid* grid_;
-    QPushButton* ok_;
-    QPushButton* cancel_;
+    OkCancelKeys keys_;
 };
 
 }   // namespace qorv::stockvale

@@ -1,6 +1,7 @@
 #include "libs/warehouse/opening/opening_windows.h"
 
 #include "common/forms/frame/library_frame.h"
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/frame/section_dispatcher.h"
 #include "common/documents/accountset/stock_options.h"
 #include "common/documents/stock/opening_documents.h"
@@ -166,22 +167,18 @@ KF_FrmStartFinish::KF_FrmStartFinish(LibraryFrame& frame, QWidget* parent) : QDi
     auto* inner = new QHBoxLayout(frameBox);
     inner->addWidget(icon);
     inner->addWidget(question, 1);
-    auto* ok = new QPushButton(QStringLiteral("确定(&O)"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    ok->setObjectName(QStringLiteral("QdCommand0"));
-    cancel->setObjectName(QStringLiteral("QdCommand1"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frameBox);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, [this] {
+    const OkCancelKeys keys = addOkCancelRow(*this, *layout,
+                                             {.okName = QStringLiteral("QdCommand0"),
+                                              .cancelName = QStringLiteral("QdCommand1"),
+                                              .okAccepts = false,
+                                              .cancelRejects = false});
+    connect(keys.ok, &QPushButton::clicked, this, [this] {
         FinishInitialisation();
         hide();
     });
-    connect(cancel, &QPushButton::clicked, this, [this] {
+    connect(keys.cancel, &QPushButton::clicked, this, [this] {
         setAttribute(Qt::WA_DeleteOnClose);
         close();
     });
@@ -213,17 +210,12 @@ KF_FrmAccInfo::KF_FrmAccInfo(LibraryFrame& frame, QWidget* parent) : QDialog(par
         connect(b, &QCheckBox::toggled, this, [this] { applyRules(); });
         boxes_ << b;
     }
-    ok_ = new QPushButton(QStringLiteral("确定(&O)"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok_);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
-    layout->addLayout(buttons);
+    const OkCancelKeys keys = addOkCancelRow(*this, *layout, {.okAccepts = false, .cancelRejects = false});
+    ok_ = keys.ok;
     connect(ok_, &QPushButton::clicked, this, &KF_FrmAccInfo::confirm);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+    connect(keys.cancel, &QPushButton::clicked, this, &QDialog::close);
     LoadParameters();
     if (IsStockInitDone(frame_.connection())) {
         for (QCheckBox* b : boxes_)

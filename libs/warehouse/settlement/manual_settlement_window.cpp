@@ -1,5 +1,6 @@
 #include "libs/warehouse/settlement/manual_settlement_window.h"
 
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/controls/key_filters.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/combo_list.h"
@@ -71,19 +72,17 @@ ManualChooser::ManualChooser(LibraryFrame& frame, Balance_KF_HandBalance& window
     top->addWidget(
         new QLabel(QStringLiteral("用鼠标单击所要选择的单据记录，出现选中标志，可以单选，也可以多选"), this));
     top->addWidget(&CxbbGrid, 1);
-    auto* buttons = new QHBoxLayout;
     Check1[0] = new QCheckBox(QStringLiteral("全选"), this);
     Check1[1] = new QCheckBox(QStringLiteral("全消"), this);
     UnloadCheck = new QCheckBox(QStringLiteral("卸载窗体"), this);
     UnloadCheck->hide();
-    Command1 = new QPushButton(QStringLiteral("确定(&O)"), this);
-    Command2 = new QPushButton(QStringLiteral("取消(&C)"), this);
-    buttons->addWidget(Check1[0]);
-    buttons->addWidget(Check1[1]);
-    buttons->addStretch();
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
-    top->addLayout(buttons);
+    const OkCancelKeys keys = okCancelKeys(*this, {.okAccepts = false, .cancelRejects = false});
+    Command1 = keys.ok;
+    Command2 = keys.cancel;
+    // The two tick boxes stand at the row's left, before its stretch.
+    keys.row->insertWidget(0, Check1[0]);
+    keys.row->insertWidget(1, Check1[1]);
+    top->addLayout(keys.row);
     resize(twipsToPixels(11000), twipsToPixels(6000));
     // Each box decides by its new state; the other box is cleared without acting.
     for (int i = 0; i < 2; ++i)

@@ -24,11 +24,13 @@
 #include "common/windows/workorder/order_picker.h"
 #include "libs/base/gy_material.h"
 #include "libs/base/gy_material_query.h"
+#include "libs/base/jc_frm_formula_gen.h"
 #include "common/windows/materialcard/gy_material_set.h"
 #include "libs/base/public_common.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
+#include "tests/libs/key_rows.h"
 #include "tests/support/installation.h"
 
 using namespace qorv;
@@ -145,6 +147,35 @@ private slots:
     {
         Gy_Material::setCardOpener({});
         closeRootvale();
+    }
+
+    // The keys at the foot of the query and of the formula builder: 全清 at the query's left,
+    // the two keys at the right, none of them pressed by Enter (Enter moves between the boxes);
+    // the query's keys take no focus on a click and its 取消 rejects it.
+    void dialogKeyRows()
+    {
+        ListWithQuery w(*frame);
+        Gy_MaterialQuery& q = *w.query;
+        JC_FrmFormulaGen builder(*frame);
+        const struct
+        {
+            QDialog* dialog;
+            QPushButton* ok;
+            QStringList row;
+        } cases[] = {
+            {&q,
+             q.QdCommand,
+             {"全清(&X) Cmd_Clear plain", "~", "确定(&O) QdCommand plain", "取消(&C) QxCommand plain", "foot"}},
+            {&builder, builder.OKButton, {"~", "公式确认 OKButton plain", "取消 CancelButton plain", "foot"}},
+        };
+        for (const auto& c : cases)
+            QCOMPARE(test::keyRow(*c.dialog, c.ok), c.row);
+        for (QPushButton* b : {q.Cmd_Clear, q.QdCommand, q.QxCommand})
+            QCOMPARE(b->focusPolicy(), Qt::TabFocus);
+        q.show();
+        q.QxCommand->click();
+        QCOMPARE(q.result(), int(QDialog::Rejected));
+        QVERIFY(!q.isVisible());
     }
 
     // The function key opens the list modeless and the dialog modally over

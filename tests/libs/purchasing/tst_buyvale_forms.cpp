@@ -35,6 +35,7 @@
 #include "platform/print/print_output.h"
 #include "platform/settings/settings.h"
 #include "tests/common/forms/print/print_test_util.h"
+#include "tests/libs/key_rows.h"
 #include "tests/support/library_fixture.h"
 
 using namespace qorv;
@@ -276,6 +277,27 @@ private slots:
         root.FileName->setText(QStringLiteral("x.doc"));
         QTest::mouseClick(root.CmdOK, Qt::LeftButton);
         QCOMPARE(hand.code, QStringLiteral("/x.doc"));
+    }
+
+    // Both dialogs' 确定 and 取消 at the right end of a row at their foot, Enter pressing
+    // neither; the buyer's keys leave the focus in the box on a click.
+    void dialogKeyRows()
+    {
+        buyvale::Cg_FrmPerson person(frame());
+        buyvale::Project_DocPath path(frame().handOver());
+        const struct
+        {
+            QDialog* dialog;
+            QPushButton* ok;
+            QStringList row;
+        } cases[] = {
+            {&person, person.Cmd_OK, {"~", "确定(&O) Cmd_OK plain", "取消(&C) Cmd_Cancel plain", "foot"}},
+            {&path, path.CmdOK, {"~", "确定(&O) CmdOK plain", "取消(&C) CmdCancel plain", "foot"}},
+        };
+        for (const auto& c : cases)
+            QCOMPARE(test::keyRow(*c.dialog, c.ok), c.row);
+        QCOMPARE(person.Cmd_OK->focusPolicy(), Qt::TabFocus);
+        QCOMPARE(person.Cmd_Cancel->focusPolicy(), Qt::TabFocus);
     }
 
     // Ten lines on pages of four lines and a totals row: three pages, each

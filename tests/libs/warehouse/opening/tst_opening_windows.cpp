@@ -1,11 +1,15 @@
 // The windows of the warehouse initialisation on a fresh account set: the opening close with its
 // two lists, the end of the initialisation refused and done, the warehouse parameters with
-// their dependency rule, disabled once the initialisation is finished.
+// their dependency rule, disabled once the initialisation is finished; the key rows of the
+// warehouse dialogs.
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/stock/opening_documents.h"
+#include "libs/warehouse/lookups.h"
 #include "libs/warehouse/opening/opening_windows.h"
+#include "libs/warehouse/settlement/manual_settlement_window.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
+#include "tests/libs/key_rows.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
@@ -17,6 +21,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 using namespace qorv;
 using namespace qorv::stockvale;
@@ -239,6 +246,46 @@ private slots:
         QVERIFY(!again.okButton()->isEnabled());
         QVERIFY(!again.box(0)->isEnabled());
         conn->exec("UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode <> 'KF_Check'");
+    }
+
+    // 确定 and 取消 at the right end of a row at each dialog's foot, by their captions and object
+    // names; Enter presses neither where the dialog keeps Enter for its search box; the
+    // chooser's tick boxes stand at the row's left.
+    void dialogKeyRows()
+    {
+        Balance_KF_HandBalance hand(*frame);
+        const auto captioned = [](QDialog& d, const QString& caption) {
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->text() == caption)
+                    return b;
+            return static_cast<QPushButton*>(nullptr);
+        };
+        const struct
+        {
+            const char* name;
+            std::function<std::unique_ptr<QDialog>()> make;
+            QStringList row;
+        } cases[] = {
+            {"KF_FrmStartFinish",
+             [&] { return std::make_unique<KF_FrmStartFinish>(*frame); },
+             {"~", "确定(&O) QdCommand0", "取消(&C) QdCommand1", "foot"}},
+            {"KF_FrmAccInfo",
+             [&] { return std::make_unique<KF_FrmAccInfo>(*frame); },
+             {"~", "确定(&O)", "取消(&C)", "foot"}},
+            {"XT_ItemHelp",
+             [&] { return std::make_unique<XT_ItemHelp>(*frame); },
+             {"~", "确定(&O) QdCommand plain", "取消(&C) QxCommand plain", "foot"}},
+            {"Balance_KF_InOut",
+             [&] { return std::make_unique<Balance_KF_InOut>(*frame, hand); },
+             {"QCheckBox 全选", "QCheckBox 全消", "~", "确定(&O)", "取消(&C)", "foot"}},
+        };
+        for (const auto& c : cases) {
+            const std::unique_ptr<QDialog> d = c.make();
+            QCOMPARE(d->objectName(), QString::fromLatin1(c.name));
+            QPushButton* ok = captioned(*d, QStringLiteral("确定(&O)"));
+            QVERIFY2(ok != nullptr, c.name);
+            QCOMPARE(test::keyRow(*d, ok), c.row);
+        }
     }
 };
 
