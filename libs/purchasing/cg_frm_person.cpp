@@ -1,5 +1,6 @@
 #include "libs/purchasing/cg_frm_person.h"
 
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "libs/purchasing/purchasing_module.h"
@@ -34,7 +35,7 @@ Cg_FrmPerson::Cg_FrmPerson(LibraryFrame& frame, QWidget* parent)
 
     // Neither button answers Enter or Esc of their own accord.
     const OkCancelKeys keys =
-        okCancelKeys(*this, ownDialogKeys(QStringLiteral("Cmd_OK"), QStringLiteral("Cmd_Cancel")));
+        okCancelKeys(*this, selfConnectedKeys(QStringLiteral("Cmd_OK"), QStringLiteral("Cmd_Cancel")));
     Cmd_OK = keys.ok;
     Cmd_Cancel = keys.cancel;
     // A click leaves the focus in the box: OK checks the box once (not on

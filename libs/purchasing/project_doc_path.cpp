@@ -1,5 +1,6 @@
 #include "libs/purchasing/project_doc_path.h"
 
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/frame/hand_over.h"
 #include "libs/purchasing/purchasing_module.h"
 
@@ -54,7 +55,8 @@ Project_DocPath::Project_DocPath(HandOver& handOver, QWidget* parent) : QDialog(
     FileName = new QLineEdit(this);
     FileName->setObjectName(QStringLiteral("FileName"));
     FileName->setReadOnly(true);
-    const OkCancelKeys keys = okCancelKeys(*this, ownDialogKeys(QStringLiteral("CmdOK"), QStringLiteral("CmdCancel")));
+    const OkCancelKeys keys =
+        okCancelKeys(*this, selfConnectedKeys(QStringLiteral("CmdOK"), QStringLiteral("CmdCancel")));
     CmdOK = keys.ok;
     CmdCancel = keys.cancel;
 

@@ -80,9 +80,4 @@ RecordSet takePurchaseMaterial(Connection& conn, DocumentEntryForm& form, int ro
     return rs;
 }
 
-OkCancelRowOptions ownDialogKeys(const QString& okName, const QString& cancelName)
-{
-    return {.okName = okName, .cancelName = cancelName, .plainKeys = true, .okAccepts = false, .cancelRejects = false};
-}
-
 }   // namespace qorv::buyvale

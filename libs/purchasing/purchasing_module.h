@@ -10,9 +10,7 @@
 //   qorv::buyvale::AddSumRow(grid, layout, 1);            // zero totals stay as the grid formats them
 //   qorv::ColorInputs(boxes, 0);                          // common/forms/controls/color_inputs.h
 //   qorv::buyvale::PrintBill(frame, {.grid = &lines, ...}, false);
-//   qorv::okCancelKeys(dialog, qorv::buyvale::ownDialogKeys("Cmd_OK", "Cmd_Cancel"));
 
-#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/print/bill_print.h"
 
 #include <QString>
@@ -68,10 +66,5 @@ bool DrawGridChart(LibraryFrame& frame, Grid& grid, const QString& chartCode, co
 // `heldElsewhere` finds its code on another line of the document.
 RecordSet takePurchaseMaterial(Connection& conn, DocumentEntryForm& form, int row, const QString& typed,
                                const std::function<bool(const QString& code)>& heldElsewhere, QString& refusal);
-
-// The 确定 and 取消 keys of the library's dialogs, named `okName` and `cancelName`: Enter presses
-// neither, and the dialog connects both itself (its 确定 checks first, its 取消 empties what it
-// hands back).
-OkCancelRowOptions ownDialogKeys(const QString& okName, const QString& cancelName);
 
 }   // namespace qorv::buyvale

@@ -45,12 +45,7 @@ XT_ItemHelp::XT_ItemHelp(LibraryFrame& frame, QWidget* parent)
     codeText_->setObjectName(QStringLiteral("CodeText"));
     grid_->setObjectName(QStringLiteral("CzxsGrid"));
     // Neither button answers Enter or Esc: the search box keeps the keys.
-    keys_ = okCancelKeys(*this,
-                         {.okName = QStringLiteral("QdCommand"),
-                          .cancelName = QStringLiteral("QxCommand"),
-                          .plainKeys = true,
-                          .okAccepts = false,
-                          .cancelRejects = false});
+    keys_ = okCancelKeys(*this, selfConnectedKeys(QStringLiteral("QdCommand"), QStringLiteral("QxCommand")));
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("编码或名称"), this));

@@ -20,6 +20,11 @@ QPushButton* key(QDialog& dialog, const QString& caption, const QString& name, b
 
 }   // namespace
 
+OkCancelRowOptions selfConnectedKeys(const QString& okName, const QString& cancelName)
+{
+    return {.okName = okName, .cancelName = cancelName, .plainKeys = true, .okAccepts = false, .cancelRejects = false};
+}
+
 OkCancelKeys okCancelKeys(QDialog& dialog, const OkCancelRowOptions& options)
 {
     OkCancelKeys keys;

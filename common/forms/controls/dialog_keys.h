@@ -42,6 +42,10 @@ struct OkCancelRowOptions
     bool okAccepts = true, cancelRejects = true;
 };
 
+// Keys named `okName` and `cancelName` that Enter presses neither of and that the dialog connects
+// both itself (its 确定 checks first, its 取消 empties what it hands back, or keeps its own keys).
+OkCancelRowOptions selfConnectedKeys(const QString& okName, const QString& cancelName);
+
 // The keys in their row, the row not yet in a layout.
 OkCancelKeys okCancelKeys(QDialog& dialog, const OkCancelRowOptions& options = {});
 
