@@ -17,11 +17,7 @@ QueryDialogOptions datedQuery(const QString& caption, const QString& textGroup, 
 
 QueryOptionGroup checkerStateGroup(const QString& checker)
 {
-    const QString audited = QStringLiteral("TRIM(COALESCE(%1, ''))").arg(checker);
-    return {QStringLiteral("审核状态"),
-            {queryOption(0, "全部"),
-             {1, QStringLiteral("未审核"), audited + QStringLiteral(" = ''")},
-             {2, QStringLiteral("已审核"), audited + QStringLiteral(" <> ''")}}};
+    return auditStateGroup(QStringLiteral("TRIM(COALESCE(%1, ''))").arg(checker));
 }
 
 }   // namespace qorv::ordervale

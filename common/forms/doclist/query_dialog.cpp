@@ -31,6 +31,14 @@
 
 namespace qorv {
 
+QueryOptionGroup auditStateGroup(const QString& auditor)
+{
+    return {QStringLiteral("审核状态"),
+            {queryOption(0, "全部"),
+             {1, QStringLiteral("未审核"), auditor + QStringLiteral(" = ''")},
+             {2, QStringLiteral("已审核"), auditor + QStringLiteral(" <> ''")}}};
+}
+
 void addConditionRow(const ConditionRow& row, const QString& text, const QString& tag, QStringList& terms,
                      QVariantList& params)
 {

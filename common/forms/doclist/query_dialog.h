@@ -123,6 +123,10 @@ struct QueryOptionGroup
     bool keptOnClear = false;
 };
 
+// The group "审核状态": 全部, 未审核 (`auditor` = '') and 已审核 (`auditor` <> ''), where
+// `auditor` is the auditor's column or an expression of it, as the list's view spells it.
+QueryOptionGroup auditStateGroup(const QString& auditor);
+
 // A from-to pair checked on OK: refused with `message` when the from value is
 // greater (texts compared as they stand, numbers by their leading number),
 // unless the to box is empty (or, with skipWhenToZero, its number is 0).

@@ -134,7 +134,7 @@ QueryDialogOptions productInQueryOptions()
     o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},     {"工单号:", 16},   {"生产部门:", 5},
               {"生产日期:", 6},    {"物料分类:", 7},  {"物料编码:", 8}, {"报检单号:", 14}, {"原入库单号:", 15},
               {"金额:", 9, 10},    {"数量:", 11, 12}, {"货区:", 13}};
-    o.groups = {redBlueGroup(), auditStateGroup()};
+    o.groups = {redBlueGroup(), auditStateGroup(QStringLiteral("KFChecker"))};
     o.conditions = dateNumberWarehouse();
     o.conditions << ConditionRow {5, CT::Tag, "DeptCode", CO::Equal, CV::Tag}
                  << ConditionRow {6, CT::Text, "ProduceDate", CO::Equal, CV::Date};
@@ -167,7 +167,7 @@ QueryDialogOptions consignmentQueryOptions()
     o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"供应商:", 6},
               {"物料分类:", 7},    {"物料编码:", 8},  {"项目类型:", 16}, {"项目名称:", 15},
               {"金额:", 9, 10},    {"数量:", 11, 12}, {"部门:", 13},     {"货区:", 14}};
-    o.groups = {auditStateGroup(), redBlueGroup()};
+    o.groups = {auditStateGroup(QStringLiteral("KFChecker")), redBlueGroup()};
     o.conditions = dateNumberWarehouse();
     o.conditions << ConditionRow {6, CT::Text, "SupplierCode", CO::Equal, CV::Tag};
     o.conditions << materialQuantityAmount() << deptAreaProjectConditions();
@@ -239,7 +239,7 @@ QueryDialogOptions otherStockQuery(bool receipt)
               {"金额:", 9, 10},
               {"数量:", 11, 12},
               {"货区:", 13}};
-    o.groups = {auditStateGroup(), redBlueGroup()};
+    o.groups = {auditStateGroup(QStringLiteral("KFChecker")), redBlueGroup()};
     o.conditions = dateNumberWarehouse();
     o.conditions << ConditionRow {5, CT::Text, "InOutClassName", CO::Equal, CV::Text}
                  << ConditionRow {6, CT::Text, "OperBillNum", CO::Equal, CV::Text};
@@ -300,7 +300,7 @@ QueryDialogOptions sellOutQueryOptions()
     o.rows = {{"出库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"发货单号:", 5},
               {"客户:", 6},        {"物料分类:", 7},  {"物料编码:", 8},  {"工单号:", 15},
               {"原出库单号:", 14}, {"金额:", 9, 10},  {"数量:", 11, 12}, {"货区:", 13}};
-    o.groups = {auditStateGroup(), redBlueGroup()};
+    o.groups = {auditStateGroup(QStringLiteral("KFChecker")), redBlueGroup()};
     o.conditions = dateNumberWarehouse();
     // The delivery note by its id (the tag the box's check wrote), the customer by its code.
     o.conditions << ConditionRow {5, CT::Tag, "ConsignBillID", CO::Equal, CV::Tag}

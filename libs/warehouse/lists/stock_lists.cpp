@@ -73,14 +73,6 @@ QVector<ConditionRow> materialAmountQuantity(int classBox, const char* amount, c
 // The audit state of a document whose auditor is in Checker.
 }   // namespace
 
-QueryOptionGroup auditStateGroup(const QString& checker)
-{
-    return {QStringLiteral("审核状态"),
-            {queryOption(0, "全部"),
-             {1, QStringLiteral("未审核"), checker + QStringLiteral(" = ''")},
-             {2, QStringLiteral("已审核"), checker + QStringLiteral(" <> ''")}}};
-}
-
 const QueryOptionGroup& redBlueGroup()
 {
     static const QueryOptionGroup g {
@@ -153,7 +145,7 @@ QueryDialogOptions stockInQueryOptions()
     o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},      {"收料通知单号:", 5}, {"供应商:", 6},
               {"物料分类:", 7},    {"物料编码:", 8},  {"金额:", 9, 10},  {"数量:", 11, 12},    {"部门:", 13},
               {"货区:", 14},       {"项目类型:", 16}, {"项目名称:", 15}, {"原入库单号:", 17}};
-    o.groups = {auditStateGroup(),
+    o.groups = {auditStateGroup(QStringLiteral("KFChecker")),
                 redBlueGroup(),
                 {QStringLiteral("结算状态"),
                  {queryOption(6, "全部"), queryOption(7, "未结算", "COALESCE(BalanceQuan, 0) = 0"),
@@ -190,7 +182,7 @@ QueryDialogOptions mateOutQueryOptions()
     o.rows = {{"出库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},        {"工单号:", 5},    {"领料部门:", 6},
               {"物料分类:", 7},    {"物料编码:", 8},  {"金额:", 9, 10},    {"数量:", 11, 12}, {"货区:", 13},
               {"项目类型:", 14},   {"项目名称:", 15}, {"原出库单号:", 16}, {"领料人:", 17}};
-    o.groups = {auditStateGroup(), redBlueGroup()};
+    o.groups = {auditStateGroup(QStringLiteral("KFChecker")), redBlueGroup()};
     o.conditions = dateNumberWarehouse();
     o.conditions << ConditionRow {5, CT::Text, "IssueNum", CO::Equal, CV::Text}
                  << ConditionRow {6, CT::Tag, "DeptCode", CO::Equal, CV::Tag};

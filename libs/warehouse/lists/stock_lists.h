@@ -13,10 +13,9 @@
 
 namespace qorv::stockvale {
 
-// What the stock document lists share: the dialogs' "审核状态" group (`checker` empty or not:
-// the auditor's column as the list's view spells it, or the expression of it the dialog tests)
-// and "单据状态" group, and red documents in red text from the layout's first column on.
-QueryOptionGroup auditStateGroup(const QString& checker = QStringLiteral("KFChecker"));
+// What the stock document lists share besides the family's "审核状态" group (auditStateGroup(),
+// on KFChecker or the column the list's view has): the "单据状态" group, and red documents in
+// red text from the layout's first column on.
 const QueryOptionGroup& redBlueGroup();
 void redDocumentText(const Row& r, int beginCol, QColor& back, QColor& text);
 

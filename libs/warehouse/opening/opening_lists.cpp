@@ -54,7 +54,7 @@ QueryDialogOptions openingReceiptQueryOptions()
     o.textGroup = QStringLiteral("KF_StartStockInQuery");
     o.rows = {{"入库日期:", 0, 1}, {"单据号:", 2, 3}, {"仓库:", 4},  {"供应商:", 6}, {"物料分类:", 7}, {"物料编码:", 8},
               {"金额:", 9, 10},    {"数量:", 11, 12}, {"部门:", 13}, {"货区:", 14},  {"项目名称:", 15}};
-    o.groups = {auditStateGroup()};
+    o.groups = {auditStateGroup(QStringLiteral("KFChecker"))};
     // Its conditions up to the project's (boxes 0-15).
     o.conditions.resize(16);
     return o;
