@@ -99,9 +99,7 @@ QueryDialogOptions settlementQueryOptions()
     o.warehouseBox = 4;
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询日期范围应由小到大!")},
                 {QueryRange::Text, 2, 3, QStringLiteral("查询单据范围应由小到大!")}};
-    o.groups = {{QStringLiteral("审核状态"),
-                 {queryOption(0, "全部"), queryOption(1, "未审核", "KFChecker = ''"),
-                  queryOption(2, "已审核", "KFChecker <> ''")}},
+    o.groups = {auditStateGroup(QStringLiteral("KFChecker")),
                 {QStringLiteral("单据状态"),
                  {queryOption(5, "全部"), queryOption(4, "红字", "RedBlueFlag = 1"),
                   queryOption(3, "蓝字", "RedBlueFlag = 0")}},

@@ -73,9 +73,7 @@ QueryDialogOptions orderListQueryOptions()
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("查询订单日期范围应由小到大!")}};
     // The states as stored: an order whose Checker (CloseMan) has no value matches neither choice.
-    o.groups = {{QStringLiteral("审核状态"),
-                 {queryOption(0, "全部"), queryOption(1, "未审核", "StoredChecker = ''"),
-                  queryOption(2, "已审核", "StoredChecker <> ''")}},
+    o.groups = {auditStateGroup(QStringLiteral("StoredChecker")),
                 {QStringLiteral("完成状态"),
                  {queryOption(3, "全部"), queryOption(4, "未完成", "StoredCloseMan = ''"),
                   queryOption(5, "已完成", "StoredCloseMan <> ''")}}};
