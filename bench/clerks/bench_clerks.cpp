@@ -20,7 +20,9 @@
 // client between its statements.
 //
 // Each figure is the median of three rounds (or of "--rounds N"), the suite's run and the bare's
-// taking turns to go first; between runs the audits are taken back through the suite's unaudit.
+// taking turns to go first; between runs the audits are taken back through the suite's unaudit
+// and, on PostgreSQL, the tables the audits write are vacuumed and a checkpoint is made, so that
+// every run starts from the same state of the pages and the counters' rows.
 // Printed per kind and number of workstations: documents per second of both, the suite's time ÷
 // the bare's and the p99 ratio (the median of each round's ratio of its two runs, and every
 // round's ratios on a line of their own), the 99th percentile of one audit's time of both, the client's processor time an audit, and on
@@ -503,6 +505,25 @@ qint64 rolledBack(Connection& c)
         .toLongLong();
 }
 
+// On PostgreSQL the tables the audits write vacuumed and a checkpoint made (through the
+// superuser login, when there is one), so that neither run of a round meets the dead row versions
+// or the flush the other left behind.
+void settleBeforeRun(Connection& c)
+{
+    bench::settleOnServer(c,
+                          {"Gy_Maxnum", "Gy_BillNumber", "Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan", "kf_batch",
+                           "KF_MoveMain", "KF_MoveSub", "Cg_PurReciptMain", "Cg_PurReciptSub", "Xs_ConsignBillMain",
+                           "Xs_ConsignBillSub"});
+    if (!c.isPostgres())
+        return;
+    try {
+        Connection admin = Connection::openPostgres(test::superuserParams());
+        admin.exec(QStringLiteral("CHECKPOINT"));
+    } catch (const DbError&) {
+        // Without the superuser the server's own checkpoints stay as they fall.
+    }
+}
+
 // The rounds each case is measured in ("--rounds N", at least three).
 int rounds = 3;
 
@@ -517,6 +538,10 @@ bool runKind(Connection& c, const QString& db, const QString& dir, Kind k, const
         std::vector<double> timeRatio, p99Ratio;
         for (int round = 0; round < rounds; ++round) {
             const auto one = [&](bool bare) {
+                // Every run starts from the same state of the tables the audits write: the
+                // versions the last run and its unaudit left (the counters' rows above all,
+                // which every audit updates) vacuumed away, the written pages flushed.
+                settleBeforeRun(c);
                 const qint64 undoneBefore = rolledBack(c);
                 const bench::WorkerRun r =
                     bench::runWorkers({QLatin1String(bare ? "--bare" : "--suite"), db, dir, QLatin1String(nameOf(k))},

@@ -202,9 +202,12 @@ struct Plan
 Plan explain(Connection& conn, const QString& sql, const QVariantList& params)
 {
     const bool pg = conn.isPostgres();
+    // QORV_BENCH_PLAN=1 prints each plan as the server gives it, below the search's line.
+    const bool print = qEnvironmentVariableIntValue("QORV_BENCH_PLAN") == 1;
     QSqlQuery q(conn.qtDatabase());
     must(q,
-         q.exec((pg ? QStringLiteral("EXPLAIN ANALYZE ") : QStringLiteral("EXPLAIN QUERY PLAN "))
+         q.exec((pg ? (print ? QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) ") : QStringLiteral("EXPLAIN ANALYZE "))
+                    : QStringLiteral("EXPLAIN QUERY PLAN "))
                 + withValues(conn, pg ? likeForPostgres(sql) : sql, params)));
     Plan p;
     static const QRegularExpression pgIndex(QStringLiteral("Index(?: Only)? Scan(?: Backward)? (?:using|on) (\\S+)"));
@@ -214,6 +217,8 @@ Plan explain(Connection& conn, const QString& sql, const QVariantList& params)
     static const QRegularExpression time(QStringLiteral("Execution Time: ([0-9.]+) ms"));
     while (q.next()) {
         const QString line = q.value(q.record().count() - 1).toString();
+        if (print)
+            std::printf("      | %s\n", qPrintable(line));
         const QRegularExpressionMatch i = (pg ? pgIndex : sqliteIndex).match(line);
         const QString index = !i.hasMatch() ? QString()
             : pg                            ? i.captured(1)
