@@ -30,6 +30,8 @@
 #include "tests/support/installation.h"
 
 #include <QApplication>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <cstdio>
@@ -106,6 +108,122 @@ std::pair<double, double> medianInTurns(int runs, const std::function<void()>& f
         return v.at(v.size() / 2);
     };
     return {median(a), median(b)};
+}
+
+// The ledger of `q` (one material, no row keys) beside the fair bare of the statement the ledger
+// sends: the statement recorded from one run of stockLedger as the engine got it, prepared once in
+// a plain query, run with the same values, and its rows made into the same page in a plain loop
+// (the names row, the opening summed, each movement with its running balance, each month's and
+// the year's totals after its last movement). The ratio is the client's time around the one
+// statement both send.
+void ledgerBesideItsStatement(Connection& c, const char* engine, const LedgerQuery& q)
+{
+    QStringList sent;
+    QVariantList values;
+    c.setStatementObserver([&](const QString& sql, const QVariantList& v) {
+        sent << sql;
+        values = v;
+    });
+    const QVector<LedgerPage> recorded = stockLedger(c, q);
+    c.setStatementObserver({});
+    if (sent.size() != 1 || recorded.size() != 1) {
+        std::printf("%-10s the ledger sent %d statements for %d pages: no bare of its statement\n", engine,
+                    int(sent.size()), int(recorded.size()));
+        return;
+    }
+    QSqlQuery bare(c.qtDatabase());
+    bare.setForwardOnly(true);
+    if (!bare.prepare(sent.first())) {
+        std::printf("%-10s the ledger's statement does not prepare: %s\n", engine, qPrintable(bare.lastError().text()));
+        return;
+    }
+    struct Line
+    {
+        int kind;   // 0 opening, 1 movement, 2 month total, 3 year total
+        int yp;
+        QDate date;
+        qint64 document, line;
+        QString billCode, billNum, inOutClass, operType;
+        double receipt, issue, assiReceipt, assiIssue, balance;
+    };
+    int lines = 0, bareLines = 0;
+    double closing = 0, bareClosing = 0;
+    QString bareName;
+    const auto [suiteMs, bareMs] = medianInTurns(
+        31,
+        [&] {
+            const QVector<LedgerPage> pages = stockLedger(c, q);
+            lines = pages.isEmpty() ? 0 : int(pages.first().lines.size());
+            closing = pages.isEmpty() ? 0 : pages.first().closing();
+        },
+        [&] {
+            std::vector<Line> page;
+            page.push_back({0, 0, {}, 0, 0, {}, {}, {}, {}, 0, 0, 0, 0, 0});
+            double balance = 0, monthIn = 0, monthOut = 0, yearIn = 0, yearOut = 0;
+            int month = -1;
+            const auto totals = [&] {
+                page.push_back({2, month, {}, 0, 0, {}, {}, {}, {}, monthIn, monthOut, 0, 0, balance});
+                page.push_back({3, month, {}, 0, 0, {}, {}, {}, {}, yearIn, yearOut, 0, 0, balance});
+                monthIn = monthOut = 0;
+            };
+            for (int i = 0; i < values.size(); ++i)
+                bare.bindValue(i, values.at(i));
+            if (!bare.exec())
+                return;
+            QString model, unit;
+            while (bare.next()) {
+                const int kind = bare.value(0).toInt();
+                if (kind < 0) {
+                    bareName = bare.value(13).toString().trimmed();
+                    model = bare.value(14).toString().trimmed();
+                    unit = bare.value(15).toString().trimmed();
+                    continue;
+                }
+                if (kind == 0) {
+                    page.front().balance = balance += bare.value(9).toDouble() - bare.value(10).toDouble();
+                    page.front().assiReceipt += bare.value(11).toDouble() - bare.value(12).toDouble();
+                    continue;
+                }
+                Line l {1,
+                        bare.value(1).toInt(),
+                        bare.value(2).toDate(),
+                        bare.value(3).toLongLong(),
+                        bare.value(4).toLongLong(),
+                        bare.value(5).toString().trimmed(),
+                        bare.value(6).toString().trimmed(),
+                        bare.value(7).toString().trimmed(),
+                        bare.value(8).toString().trimmed(),
+                        bare.value(9).toDouble(),
+                        bare.value(10).toDouble(),
+                        bare.value(11).toDouble(),
+                        bare.value(12).toDouble(),
+                        0};
+                balance += l.receipt - l.issue;
+                if (month < 0) {
+                    totals();
+                    month = l.yp;
+                } else if (l.yp != month) {
+                    totals();
+                    if (l.yp / 100 != month / 100)
+                        yearIn = yearOut = 0;
+                    month = l.yp;
+                }
+                l.balance = balance;
+                monthIn += l.receipt;
+                monthOut += l.issue;
+                yearIn += l.receipt;
+                yearOut += l.issue;
+                page.push_back(std::move(l));
+            }
+            if (month >= 0)
+                totals();
+            bareLines = int(page.size());
+            bareClosing = balance;
+        });
+    std::printf("%-10s the same ledger beside a bare of its own statement: %d lines (closing %.0f) %8.2f ms; bare %d "
+                "lines (closing %.0f, %s) %8.2f ms; ratio %.2f (goal <= 1.10; median of 31 in turns)\n",
+                engine, lines, closing, suiteMs, bareLines, bareClosing, qPrintable(bareName), bareMs,
+                suiteMs / bareMs);
 }
 
 // The stock ledger of one material in June (stockLedger: its movements, then its page's names)
@@ -199,10 +317,11 @@ void ledgerOfOneMaterial(Connection& c, const char* engine, const QDate& from, c
             c.eachRow(QString::fromLatin1(bench::bareLedgerNames), {material},
                       [&](const Row& r) { bareName = r.string(0).trimmed(); });
         });
-    std::printf("%-10s stock ledger of one material, June: %d lines (closing %.0f, %s) %8.2f ms; bare %d lines "
-                "(closing %.0f, %s) %8.2f ms; ratio %.2f (goal <= 1.10; median of 31 in turns)\n",
+    std::printf("%-10s stock ledger of one material, June: %d lines (closing %.0f, %s) %8.2f ms; hand-written "
+                "statements %d lines (closing %.0f, %s) %8.2f ms; ratio %.2f (median of 31 in turns)\n",
                 engine, lines, closing, qPrintable(name), engineMs, bareLines, bareClosing, qPrintable(bareName),
                 bareMs, engineMs / bareMs);
+    ledgerBesideItsStatement(c, engine, q);
 }
 
 void run(const char* engine)
