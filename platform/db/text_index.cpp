@@ -326,6 +326,32 @@ void rebuildTextIndexes(Connection& conn)
     tx.commit();
 }
 
+namespace {
+
+// The trigrams of `word` a match asks for: every third one from the first, and the last, which
+// together cover each of its characters. A row that holds the word holds each of them, so the
+// rows holding all of them are a superset of the rows holding the word (the search's LIKE
+// decides); the index finds them from a third of the trigrams and without their positions,
+// where the word as a phrase asks for every trigram at its place (a long word of common
+// trigrams took the index several times as long).
+QStringList coveringTrigrams(const QString& word)
+{
+    const QList<uint> characters = word.toUcs4();
+    const qsizetype n = characters.size();
+    const auto trigramAt = [&](qsizetype at) {
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()) + at, 3);
+    };
+    QStringList out;
+    for (qsizetype at = 0; at + 3 <= n; at += 3)
+        out << trigramAt(at);
+    if (n > 3 && n % 3 != 0)
+        out << trigramAt(n - 3);
+    out.removeDuplicates();
+    return out;
+}
+
+}   // namespace
+
 QString trigramMatch(const QStringList& columns, const QStringList& words)
 {
     QStringList names;
@@ -333,8 +359,14 @@ QString trigramMatch(const QStringList& columns, const QStringList& words)
         names << quoted(c);
     const QString filter = QLatin1Char('{') + names.join(QLatin1Char(' ')) + QStringLiteral("} : ");
     QStringList parts;
-    for (const QString& w : words)
-        parts << filter + matchString(w);
+    for (const QString& w : words) {
+        QStringList trigrams = coveringTrigrams(w);
+        for (QString& t : trigrams)
+            t = matchString(t);
+        parts << filter
+                + (trigrams.size() == 1 ? trigrams.first()
+                                        : QLatin1Char('(') + trigrams.join(QStringLiteral(" AND ")) + QLatin1Char(')'));
+    }
     return parts.join(QStringLiteral(" AND "));
 }
 

@@ -122,7 +122,9 @@ GramIndexes gramIndexes(Connection& conn, quint32 tableOid, const QVector<int>& 
 double gramRowsEstimate(Connection& conn, const GramIndexes& indexes, const QString& word);
 
 // The MATCH text that finds the rows where each of `words` (as typed, every character its own)
-// stands in one of `columns`: {a b} : "w1" AND {a b} : "w2". Each word must have three
+// may stand in `columns`: those holding every third trigram of the word from its first, and its
+// last, each in one of the columns: {a b} : ("Kra" AND "aft") AND {a b} : "w2x" for "Kraft" and
+// "w2x" (a superset of the rows holding each word, which the search's LIKE narrows). Each word must have three
 // characters at least; a shorter one matches nothing in a trigram index.
 QString trigramMatch(const QStringList& columns, const QStringList& words);
 

@@ -402,6 +402,64 @@ private slots:
         indexesWhole(t);
     }
 
+    // A word of three characters or more is looked up by some of its trigrams, so the index
+    // gives rows holding those trigrams apart (or some in the code, the others in the name) as
+    // well: the LIKEs decide, and the rows found are the LIKEs' own, for words of any length,
+    // with quotes, letters outside the basic plane and repeated trigrams, in the index and
+    // waiting in its pending list.
+    void trigramsOfAWordFindTheLikesRows()
+    {
+        if (!sqliteIndexed())
+            QSKIP("the trigram index is SQLite's, with FTS5");
+        const QString t = indexedTable();
+        const QList<QPair<QString, QString>> rows = {
+            {"R-1", "Kraft Board 250"},
+            {"R-2", "kra soft aft"},
+            {"KRA", "aft"},
+            {"R-3", "KRAFT"},
+            {"R-4", "say \"hello\" twice"},
+            {"R-5", "emoji \U0001F600\U0001F600\U0001F600 end"},
+            {"R-6", "aaaaaaa"},
+            {"R-7", "label stock 17"},
+            {"R-8", "label stock 170"},
+            {"R-9", "label stock 7 1"},
+            {"R-10", "stock label 17"},
+        };
+        const QStringList words {"Kraft",
+                                 "kraft b",
+                                 "y \"hel",
+                                 "\"hello\"",
+                                 "\U0001F600\U0001F600\U0001F600",
+                                 "\U0001F600\U0001F600 e",
+                                 "aaaaa",
+                                 "aaa",
+                                 "label stock 17",
+                                 "stock 1",
+                                 "bel stock 7",
+                                 "abc",
+                                 "ft b",
+                                 "kra"};
+        const auto check = [&](const char* where) {
+            for (const QString& w : words)
+                QVERIFY2(searched(*conn, t, w, true) == searched(*conn, t, w, false),
+                         qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(where), w)));
+        };
+        for (const auto& [code, name] : rows)
+            conn->exec(QStringLiteral("INSERT INTO %1 (code, name) VALUES (?, ?)").arg(t), {code, name});
+        check("waiting");
+        moveThePendingRows(t);
+        check("in the index");
+        QCOMPARE(searched(*conn, t, QStringLiteral("Kraft"), false), (QStringList {"R-1", "R-3"}));
+        // The index's own rows for "Kraft" hold the two that have its trigrams apart.
+        const QVector<IndexedRows> kraft =
+            textIndexRows(t, {QStringLiteral("code"), QStringLiteral("name")}, {QStringLiteral("Kraft")});
+        QCOMPARE(kraft.size(), 1);
+        const QStringList given = sorted(conn->query(
+            QStringLiteral("SELECT code FROM %1 WHERE %2").arg(t, kraft.first().condition()), kraft.first().params));
+        QCOMPARE(given, (QStringList {"KRA", "R-1", "R-2", "R-3"}));
+        indexesWhole(t);
+    }
+
     // The writer that passes the limit moves the pending rows into the indexes, in its own
     // transaction: single rows or one statement of many rows, the list holds what was written
     // since the last move, and the searches find every row throughout.
