@@ -31,12 +31,15 @@
 
 namespace qorv {
 
-QueryOptionGroup auditStateGroup(const QString& auditor)
+QueryOptionGroup auditStateGroup(const QString& auditor, const AuditStateOptions& own)
 {
-    return {QStringLiteral("审核状态"),
-            {queryOption(0, "全部"),
-             {1, QStringLiteral("未审核"), auditor + QStringLiteral(" = ''")},
-             {2, QStringLiteral("已审核"), auditor + QStringLiteral(" <> ''")}}};
+    const int first = own.firstIndex;
+    QueryOptionGroup group {QStringLiteral("审核状态"),
+                            {queryOption(first, "全部"),
+                             {first + 1, QStringLiteral("未审核"), auditor + QStringLiteral(" = ''")},
+                             {first + 2, own.auditedCaption, auditor + QStringLiteral(" <> ''")}}};
+    group.options += own.more;
+    return group;
 }
 
 void addConditionRow(const ConditionRow& row, const QString& text, const QString& tag, QStringList& terms,

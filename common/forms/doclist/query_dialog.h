@@ -123,9 +123,20 @@ struct QueryOptionGroup
     bool keptOnClear = false;
 };
 
+// What a list's "审核状态" group has of its own beside the family's three options.
+struct AuditStateOptions
+{
+    // The OptCheck index of 全部; 未审核 and the audited option take the two after it.
+    int firstIndex = 0;
+    QString auditedCaption = QStringLiteral("已审核");
+    // Options after the audited one: states of the list's own (such as 弃审, unaudited since).
+    QVector<QueryOption> more = {};
+};
+
 // The group "审核状态": 全部, 未审核 (`auditor` = '') and 已审核 (`auditor` <> ''), where
-// `auditor` is the auditor's column or an expression of it, as the list's view spells it.
-QueryOptionGroup auditStateGroup(const QString& auditor);
+// `auditor` is the auditor's column or an expression of it, as the list's view spells it; a
+// list whose group differs says how in `own`.
+QueryOptionGroup auditStateGroup(const QString& auditor, const AuditStateOptions& own = {});
 
 // A from-to pair checked on OK: refused with `message` when the from value is
 // greater (texts compared as they stand, numbers by their leading number),

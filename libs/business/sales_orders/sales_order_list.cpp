@@ -194,12 +194,13 @@ QueryDialogOptions salesOrderQueryOptions()
     o.combos = {productKindCombo()};
     o.loginDateBoxes = {0, 1};
     o.ranges = {{QueryRange::Text, 0, 1, QStringLiteral("日期范围应由小到大!")}};
-    o.groups = {{QStringLiteral("审核状态"),
-                 {queryOption(1, "全部"), queryOption(2, "未审核", "TRIM(COALESCE(Checker, '')) = ''"),
-                  queryOption(3, "已审核", "TRIM(COALESCE(Checker, '')) <> ''"),
-                  queryOption(0, "弃审", "TRIM(COALESCE(endCheck, '')) <> ''")}},
-                {QStringLiteral("是否加急"),
-                 {queryOption(12, "全部"), queryOption(13, "是", "ifJJ = 1"), queryOption(14, "否", "ifJJ = 0")}}};
+    // The audit state from index 1, then 弃审: the orders unaudited since their last audit (the
+    // unauditor in endCheck, which an audit empties).
+    o.groups = {
+        auditStateGroup(QStringLiteral("TRIM(COALESCE(Checker, ''))"),
+                        {.firstIndex = 1, .more = {queryOption(0, "弃审", "TRIM(COALESCE(endCheck, '')) <> ''")}}),
+        {QStringLiteral("是否加急"),
+         {queryOption(12, "全部"), queryOption(13, "是", "ifJJ = 1"), queryOption(14, "否", "ifJJ = 0")}}};
     o.warehouses = WarehouseRestriction::None;
     o.conditions = {{0, CT::Text, "kdrq", CO::AtLeast, CV::Date},  {1, CT::Text, "kdrq", CO::AtMost, CV::Date},
                     {2, CT::Text, "scdh", CO::Contains, CV::Text}, {3, CT::Text, "jbr", CO::Contains, CV::Text},

@@ -16,7 +16,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QColor>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolBar>
@@ -312,6 +314,59 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {audited.id}).toInt(), 1);
         QCOMPARE(value("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {audited.id}).toInt(), 1);
         o.list->close();
+    }
+
+    // Each choice of the audit state lists its orders: a Checker NULL, empty or blank is not
+    // audited; 弃审 lists the orders whose unauditor is set (blank counts as none). The frame
+    // holds the choices top to bottom from OptCheck1, 弃审 last as OptCheck0.
+    void auditStates_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("all") << 1 << "全部"
+                             << QStringList {"XSDD2026052101", "XSDD2026052102", "XSDD2026052103", "XSDD2026052104",
+                                             "XSDD2026052105"};
+        QTest::newRow("not audited") << 2 << "未审核"
+                                     << QStringList {"XSDD2026052101", "XSDD2026052102", "XSDD2026052103",
+                                                     "XSDD2026052105"};
+        QTest::newRow("audited") << 3 << "已审核" << QStringList {"XSDD2026052104"};
+        QTest::newRow("unaudited since") << 0 << "弃审" << QStringList {"XSDD2026052105"};
+    }
+    void auditStates()
+    {
+        QFETCH(int, option);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, listed);
+        const QDate day(2026, 5, 21);
+        conn->exec("INSERT INTO YW_xsdd (scdh, kdrq, Checker, endCheck) VALUES ('XSDD2026052101', ?, '', '  ')", {day});
+        conn->exec("INSERT INTO YW_xsdd (scdh, kdrq, Checker, endCheck) VALUES ('XSDD2026052102', ?, NULL, NULL)",
+                   {day});
+        conn->exec("INSERT INTO YW_xsdd (scdh, kdrq, Checker) VALUES ('XSDD2026052103', ?, '  ')", {day});
+        conn->exec("INSERT INTO YW_xsdd (scdh, kdrq, Checker) VALUES ('XSDD2026052104', ?, ?)",
+                   {day, QStringLiteral("张三")});
+        conn->exec("INSERT INTO YW_xsdd (scdh, kdrq, Checker, endCheck) VALUES ('XSDD2026052105', ?, '', ?)",
+                   {day, QStringLiteral("李四")});
+        auto o = test::openDocumentList<frmXSDDCX, frmXSDDCXTJ>(*frame);
+        QStringList buttons;
+        const QGroupBox* states = qobject_cast<QGroupBox*>(o.query->OptCheck(1)->parentWidget());
+        QCOMPARE(states->title(), QStringLiteral("审核状态"));
+        for (int i = 0; i < states->layout()->count(); ++i)
+            if (const QWidget* b = states->layout()->itemAt(i)->widget())
+                buttons << b->objectName();
+        QCOMPARE(buttons, (QStringList {"OptCheck1", "OptCheck2", "OptCheck3", "OptCheck0"}));
+        QVERIFY(o.query->OptCheck(1)->isChecked());
+        QCOMPARE(o.query->OptCheck(option)->text(), caption);
+        for (const int box : {0, 1})
+            o.query->setText(box, day.toString(Qt::ISODate));
+        o.query->OptCheck(option)->setChecked(true);
+        test::runListQuery(o);
+        QStringList numbers;
+        for (const qint64 id : test::listedDocumentIds(*o.list))
+            numbers << value("SELECT scdh FROM YW_xsdd WHERE ID = ?", {id}).toString();
+        QCOMPARE(numbers, listed);
+        o.list->close();
+        conn->exec("DELETE FROM YW_xsdd WHERE kdrq = ?", {day});
     }
 
     // The quantities, settlement and shipping state of an order's row, and the colour of the

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLayout>
 #include <QRadioButton>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -386,6 +388,50 @@ private slots:
         QCOMPARE(test::listedColumn(l, "002"), QStringList {"BJ00000002"});
         QCOMPARE(value("SELECT COUNT(*) FROM PP_ApplyIOMain").toInt(), 1);
         QCOMPARE(value("SELECT COUNT(*) FROM PP_ApplyIOSub").toInt(), 1);
+        l.close();
+    }
+
+    // Each choice of the audit state lists its requests: a Checker NULL, empty or blank is not
+    // audited. The frame holds the choices top to bottom from OptCheck0, the audited one "审核".
+    void auditStates_data()
+    {
+        QTest::addColumn<int>("option");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("all") << 0 << "全部" << QStringList {"BJ00000001", "BJ00000002", "BJ00000003", "BJ00000004"};
+        QTest::newRow("not audited") << 1 << "未审核" << QStringList {"BJ00000001", "BJ00000002", "BJ00000003"};
+        QTest::newRow("audited") << 2 << "审核" << QStringList {"BJ00000004"};
+    }
+    void auditStates()
+    {
+        QFETCH(int, option);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, listed);
+        const qint64 empty = stored("BJ00000001", QString(), {{"P1", 5}});
+        const qint64 none = stored("BJ00000002", QString(), {{"P1", 5}});
+        stored("BJ00000003", QStringLiteral("  "), {{"P1", 5}});
+        stored("BJ00000004", QStringLiteral("生产部.张三"), {{"P1", 5}});
+        conn->exec("UPDATE PP_ApplyIOMain SET Checker = '' WHERE ApplyIOMainID = ?", {empty});
+        conn->exec("UPDATE PP_ApplyIOMain SET Checker = NULL WHERE ApplyIOMainID = ?", {none});
+        WS_SolidProductList l(*frame);
+        l.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* q = new WS_SolidProductQuery(*frame, &l);
+        l.setQueryDialog(q);
+        l.show();
+        QStringList buttons;
+        const QGroupBox* states = qobject_cast<QGroupBox*>(q->OptCheck(0)->parentWidget());
+        QCOMPARE(states->title(), QStringLiteral("审核状态"));
+        for (int i = 0; i < states->layout()->count(); ++i)
+            if (const QWidget* b = states->layout()->itemAt(i)->widget())
+                buttons << b->objectName();
+        QCOMPARE(buttons, (QStringList {"OptCheck0", "OptCheck1", "OptCheck2"}));
+        QVERIFY(q->OptCheck(0)->isChecked());
+        QCOMPARE(q->OptCheck(option)->text(), caption);
+        q->OptCheck(option)->setChecked(true);
+        q->QdCommand->click();
+        QTRY_VERIFY(!l.Timer1->isActive());
+        l.finishLoad();
+        QCOMPARE(test::listedColumn(l, "002"), listed);
         l.close();
     }
 
