@@ -8,18 +8,24 @@
 //   QxCommand = keys.cancel;
 //
 // A dialog whose keys differ says so in OkCancelRowOptions: other captions, object names, keys
-// that Enter never presses, a key the dialog connects itself; a row that stands in a grid's cell
-// is made by okCancelKeys() and placed by the dialog:
+// that Enter never presses, a key the dialog connects itself, keys at the row's left or across
+// it; a row that stands in a grid's cell is made by okCancelKeys() and placed by the dialog:
 //
 //   const OkCancelKeys keys = addOkCancelRow(*this, *layout, {.plainKeys = true, .okAccepts = false});
 //   connect(keys.ok, &QPushButton::clicked, this, &Dialog::save);   // 确定 saves first
+//
+// A window that is no dialog takes the same row; a key that would end a dialog closes the window:
+//
+//   const OkCancelKeys keys = addOkCancelRow(*this, *layout, {.okAccepts = false});   // 取消 closes
+//
+// Another key of the row (全清 at its left, tick boxes) is put into `row` by the window.
 
 #include <QString>
 
 class QBoxLayout;
-class QDialog;
 class QHBoxLayout;
 class QPushButton;
+class QWidget;
 
 namespace qorv {
 
@@ -30,6 +36,13 @@ struct OkCancelKeys
     QHBoxLayout* row = nullptr;      // the row that holds them
 };
 
+// Where the keys stand in their row, by where its stretch is.
+enum class KeysAt {
+    Right,    // the stretch before the keys
+    Left,     // the stretch after them
+    Across,   // no stretch: the keys share the row's width
+};
+
 struct OkCancelRowOptions
 {
     QString okCaption = QStringLiteral("确定(&O)");
@@ -38,18 +51,20 @@ struct OkCancelRowOptions
     QString okName {}, cancelName {};
     // Neither key becomes the dialog's default when it has the focus: Enter presses neither.
     bool plainKeys = false;
-    // 确定 accepts and 取消 rejects the dialog; false: the dialog connects that key itself.
+    // 确定 accepts and 取消 rejects the dialog (a window that is no dialog: the key closes it);
+    // false: the window connects that key itself.
     bool okAccepts = true, cancelRejects = true;
+    KeysAt at = KeysAt::Right;
 };
 
 // Keys named `okName` and `cancelName` that Enter presses neither of and that the dialog connects
 // both itself (its 确定 checks first, its 取消 empties what it hands back, or keeps its own keys).
 OkCancelRowOptions selfConnectedKeys(const QString& okName, const QString& cancelName);
 
-// The keys in their row, the row not yet in a layout.
-OkCancelKeys okCancelKeys(QDialog& dialog, const OkCancelRowOptions& options = {});
+// The keys of `window` (a dialog or another window) in their row, the row not yet in a layout.
+OkCancelKeys okCancelKeys(QWidget& window, const OkCancelRowOptions& options = {});
 
 // The keys' row added at the foot of `layout`.
-OkCancelKeys addOkCancelRow(QDialog& dialog, QBoxLayout& layout, const OkCancelRowOptions& options = {});
+OkCancelKeys addOkCancelRow(QWidget& window, QBoxLayout& layout, const OkCancelRowOptions& options = {});
 
 }   // namespace qorv

@@ -1,10 +1,10 @@
 #pragma once
 
-// The row that holds a dialog's keys, read from the dialog's layouts as the user meets it: its
-// items in order, a button as "caption objectName" (the name left out when it has none) with
-// " plain" when Enter never presses it,
-// another widget by its class and text, the stretch as "~"; the last entry is "foot" when the
-// row is the last item of the layout that holds it, else "inside".
+// The row that holds a window's keys (a dialog's or another window's), read from the window's
+// layouts as the user meets it: its items in order, a button as "caption objectName" (the name
+// left out when it has none) with " plain" when Enter never presses it, another widget by its
+// class and text, the stretch as "~"; the last entry is "foot" when the row is the last item of
+// the layout that holds it, else "inside".
 
 #include <QAbstractButton>
 #include <QBoxLayout>
