@@ -34,6 +34,14 @@ OkCancelRowOptions selfConnectedKeys(const QString& okName, const QString& cance
     return {.okName = okName, .cancelName = cancelName, .plainKeys = true, .okAccepts = false, .cancelRejects = false};
 }
 
+OkCancelRowOptions pickerKeys()
+{
+    OkCancelRowOptions options = selfConnectedKeys(QStringLiteral("Command1"), QStringLiteral("Command2"));
+    options.okCaption = QStringLiteral("确定");
+    options.cancelCaption = QStringLiteral("取消");
+    return options;
+}
+
 OkCancelKeys okCancelKeys(QWidget& window, const OkCancelRowOptions& options)
 {
     OkCancelKeys keys;

@@ -61,6 +61,10 @@ struct OkCancelRowOptions
 // both itself (its 确定 checks first, its 取消 empties what it hands back, or keeps its own keys).
 OkCancelRowOptions selfConnectedKeys(const QString& okName, const QString& cancelName);
 
+// A picker's keys: "确定" named Command1 and "取消" named Command2, without mnemonics, connected
+// both by the picker (确定 hands back what is chosen, 取消 nothing), Enter pressing neither.
+OkCancelRowOptions pickerKeys();
+
 // The keys of `window` (a dialog or another window) in their row, the row not yet in a layout.
 OkCancelKeys okCancelKeys(QWidget& window, const OkCancelRowOptions& options = {});
 

@@ -1,6 +1,7 @@
 #include "common/windows/rights/rights_forms.h"
 
 #include "common/forms/controls/color_inputs.h"
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/controls/key_filters.h"
 #include "common/forms/controls/splitter_limits.h"
 #include "common/documents/frame/frame_services.h"
@@ -922,14 +923,11 @@ BS_Set_OldMMFrm::BS_Set_OldMMFrm(const RightsContext& ctx, const QString& stored
     txt_OldMM->setEchoMode(QLineEdit::Password);
     row->addWidget(txt_OldMM);
     layout->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    Cmd_OK = new QPushButton(QStringLiteral("确定(&O)"), this);
-    Cmd_Cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    buttons->addWidget(Cmd_OK);
-    buttons->addWidget(Cmd_Cancel);
-    layout->addLayout(buttons);
+    // 确定 checks the old password first; the keys share the row's width.
+    const OkCancelKeys keys = addOkCancelRow(*this, *layout, {.okAccepts = false, .at = KeysAt::Across});
+    Cmd_OK = keys.ok;
+    Cmd_Cancel = keys.cancel;
     connect(Cmd_OK, &QPushButton::clicked, this, &BS_Set_OldMMFrm::ok);
-    connect(Cmd_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void BS_Set_OldMMFrm::ok()
