@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace qorv {
 
@@ -45,14 +46,14 @@ OkCancelRowOptions pickerKeys()
 OkCancelKeys okCancelKeys(QWidget& window, const OkCancelRowOptions& options)
 {
     OkCancelKeys keys;
-    keys.row = new QHBoxLayout;
+    keys.row = options.column ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
     keys.ok = key(window, options.okCaption, options.okName, options.plainKeys);
     keys.cancel = key(window, options.cancelCaption, options.cancelName, options.plainKeys);
-    if (options.at == KeysAt::Right)
+    if (options.at == KeysAt::End)
         keys.row->addStretch();
     keys.row->addWidget(keys.ok);
     keys.row->addWidget(keys.cancel);
-    if (options.at == KeysAt::Left)
+    if (options.at == KeysAt::Start)
         keys.row->addStretch();
     if (options.okAccepts)
         endsTheWindow(keys.ok, window, &QDialog::accept);

@@ -9,7 +9,8 @@
 //
 // A dialog whose keys differ says so in OkCancelRowOptions: other captions, object names, keys
 // that Enter never presses, a key the dialog connects itself, keys at the row's left or across
-// it; a row that stands in a grid's cell is made by okCancelKeys() and placed by the dialog:
+// it, or one under the other in a column; a row that stands in a grid's cell is made by
+// okCancelKeys() and placed by the dialog:
 //
 //   const OkCancelKeys keys = addOkCancelRow(*this, *layout, {.plainKeys = true, .okAccepts = false});
 //   connect(keys.ok, &QPushButton::clicked, this, &Dialog::save);   // 确定 saves first
@@ -18,12 +19,12 @@
 //
 //   const OkCancelKeys keys = addOkCancelRow(*this, *layout, {.okAccepts = false});   // 取消 closes
 //
-// Another key of the row (全清 at its left, tick boxes) is put into `row` by the window.
+// Another key of the row (全清 at its left, tick boxes) is put into `row` by the window. The keys
+// are made in `window`, or in a frame of it that holds them.
 
 #include <QString>
 
 class QBoxLayout;
-class QHBoxLayout;
 class QPushButton;
 class QWidget;
 
@@ -33,14 +34,14 @@ struct OkCancelKeys
 {
     QPushButton* ok = nullptr;       // "确定(&O)"
     QPushButton* cancel = nullptr;   // "取消(&C)"
-    QHBoxLayout* row = nullptr;      // the row that holds them
+    QBoxLayout* row = nullptr;       // the row (or column) that holds them
 };
 
 // Where the keys stand in their row, by where its stretch is.
 enum class KeysAt {
-    Right,    // the stretch before the keys
-    Left,     // the stretch after them
-    Across,   // no stretch: the keys share the row's width
+    End,      // the stretch before the keys: at a row's right end, a column's foot
+    Start,    // the stretch after them: at a row's left end, a column's head
+    Across,   // no stretch: the keys share the row's width (a column's height)
 };
 
 struct OkCancelRowOptions
@@ -54,7 +55,9 @@ struct OkCancelRowOptions
     // 确定 accepts and 取消 rejects the dialog (a window that is no dialog: the key closes it);
     // false: the window connects that key itself.
     bool okAccepts = true, cancelRejects = true;
-    KeysAt at = KeysAt::Right;
+    KeysAt at = KeysAt::End;
+    // The keys one under the other, in a column beside what the window shows.
+    bool column = false;
 };
 
 // Keys named `okName` and `cancelName` that Enter presses neither of and that the dialog connects

@@ -1,5 +1,6 @@
 #include "common/forms/masterdata/master_data_form.h"
 
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/required_boxes.h"
@@ -148,15 +149,17 @@ void MasterDataForm::buildWindow()
     auto* cardLayout = new QHBoxLayout(cardBox);
     cardArea->setParent(cardBox);
     cardLayout->addWidget(cardArea, 1);
-    auto* buttons = new QVBoxLayout;
-    BcCommand = new QPushButton(QStringLiteral("保存(&S)"), cardBox);
-    QxCommand = new QPushButton(QStringLiteral("取消(&C)"), cardBox);
-    BcCommand->setObjectName(QStringLiteral("BcCommand"));
-    QxCommand->setObjectName(QStringLiteral("QxCommand"));
-    buttons->addWidget(BcCommand);
-    buttons->addWidget(QxCommand);
-    buttons->addStretch(1);
-    cardLayout->addLayout(buttons);
+    // 保存 and 取消 at the head of a column beside the card.
+    const OkCancelKeys cardKeys = addOkCancelRow(*cardBox, *cardLayout,
+                                                 {.okCaption = QStringLiteral("保存(&S)"),
+                                                  .okName = QStringLiteral("BcCommand"),
+                                                  .cancelName = QStringLiteral("QxCommand"),
+                                                  .okAccepts = false,
+                                                  .cancelRejects = false,
+                                                  .at = KeysAt::Start,
+                                                  .column = true});
+    BcCommand = cardKeys.ok;
+    QxCommand = cardKeys.cancel;
     cardBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);   // the list takes what is left
     cardPageLayout->addWidget(cardBox);
     lblMsg = new QLabel(cardPage);

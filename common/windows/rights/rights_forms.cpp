@@ -136,15 +136,16 @@ MaintenanceFrame::MaintenanceFrame(const RightsContext& ctx, const QString& func
     }
     boxChecked_ = QVector<bool>(count, true);
     edit->addLayout(form, 1);
-    auto* buttonsBox = new QVBoxLayout;
-    BcCommand = new QPushButton(QStringLiteral("保存(&S)"), editArea_);
-    QxCommand = new QPushButton(QStringLiteral("取消(&C)"), editArea_);
-    BcCommand->setAutoDefault(false);
-    QxCommand->setAutoDefault(false);
-    buttonsBox->addWidget(BcCommand);
-    buttonsBox->addWidget(QxCommand);
-    buttonsBox->addStretch();
-    edit->addLayout(buttonsBox);
+    // 保存 and 取消 at the head of a column beside the boxes.
+    const OkCancelKeys keys = addOkCancelRow(*editArea_, *edit,
+                                             {.okCaption = QStringLiteral("保存(&S)"),
+                                              .plainKeys = true,
+                                              .okAccepts = false,
+                                              .cancelRejects = false,
+                                              .at = KeysAt::Start,
+                                              .column = true});
+    BcCommand = keys.ok;
+    QxCommand = keys.cancel;
     connect(BcCommand, &QPushButton::clicked, this, &MaintenanceFrame::Save);
     connect(QxCommand, &QPushButton::clicked, this, &MaintenanceFrame::CancelEdit);
     layout->addWidget(editArea_);

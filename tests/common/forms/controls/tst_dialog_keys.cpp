@@ -118,15 +118,15 @@ private slots:
         QTest::addColumn<QStringList>("row");
         QTest::addColumn<bool>("okInTheRightHalf");
         QTest::addColumn<bool>("cancelInTheRightHalf");
-        QTest::newRow("dialog, right") << true << KeysAt::Right << QStringList {"~", "确定(&O)", "取消(&C)", "foot"}
+        QTest::newRow("dialog, right") << true << KeysAt::End << QStringList {"~", "确定(&O)", "取消(&C)", "foot"}
                                        << true << true;
-        QTest::newRow("dialog, left") << true << KeysAt::Left << QStringList {"确定(&O)", "取消(&C)", "~", "foot"}
+        QTest::newRow("dialog, left") << true << KeysAt::Start << QStringList {"确定(&O)", "取消(&C)", "~", "foot"}
                                       << false << false;
         QTest::newRow("dialog, across") << true << KeysAt::Across << QStringList {"确定(&O)", "取消(&C)", "foot"}
                                         << false << true;
-        QTest::newRow("window, right") << false << KeysAt::Right
+        QTest::newRow("window, right") << false << KeysAt::End
                                        << QStringList {"~", "确定(&O) plain", "取消(&C) plain", "foot"} << true << true;
-        QTest::newRow("window, left") << false << KeysAt::Left
+        QTest::newRow("window, left") << false << KeysAt::Start
                                       << QStringList {"确定(&O) plain", "取消(&C) plain", "~", "foot"} << false
                                       << false;
         QTest::newRow("window, across") << false << KeysAt::Across
@@ -154,6 +154,41 @@ private slots:
         const int half = window->width() / 2;
         QCOMPARE(keys.ok->geometry().left() > half, okInTheRightHalf);
         QCOMPARE(keys.cancel->geometry().right() > half, cancelInTheRightHalf);
+    }
+
+    // Keys in a column beside the dialog's box, 确定 over 取消: at the column's head (the stretch
+    // after them) or its foot (the stretch before); they still end the dialog.
+    void keysInAColumn_data()
+    {
+        QTest::addColumn<KeysAt>("at");
+        QTest::addColumn<QStringList>("column");
+        QTest::addColumn<bool>("inTheLowerHalf");
+        QTest::newRow("head") << KeysAt::Start << QStringList {"确定(&O)", "取消(&C)", "~", "foot"} << false;
+        QTest::newRow("foot") << KeysAt::End << QStringList {"~", "确定(&O)", "取消(&C)", "foot"} << true;
+    }
+    void keysInAColumn()
+    {
+        QFETCH(KeysAt, at);
+        QFETCH(QStringList, column);
+        QFETCH(bool, inTheLowerHalf);
+        QDialog dialog;
+        auto* layout = new QHBoxLayout(&dialog);
+        auto* box = new QLineEdit(&dialog);
+        layout->addWidget(box);
+        const OkCancelKeys keys = addOkCancelRow(dialog, *layout, {.at = at, .column = true});
+        dialog.resize(300, 300);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(test::keyRow(dialog, keys.ok), column);
+        QVERIFY(keys.ok->geometry().left() > box->geometry().right());
+        QCOMPARE(keys.ok->geometry().left(), keys.cancel->geometry().left());
+        QVERIFY(keys.ok->geometry().bottom() < keys.cancel->geometry().top());
+        const int half = dialog.height() / 2;
+        QCOMPARE(keys.ok->geometry().top() > half, inTheLowerHalf);
+        QCOMPARE(keys.cancel->geometry().bottom() > half, inTheLowerHalf);
+        dialog.setResult(-1);
+        keys.cancel->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
 
     // In a window that is no dialog a key that would end a dialog closes the window; a key the

@@ -226,7 +226,8 @@ private slots:
 
     // The keys of the user's properties stand at the right of a row at its foot, those of the
     // old password's check across their row; 取消 rejects each dialog; the check's 确定 refuses
-    // a wrong password, the dialog left open, and accepts the right one.
+    // a wrong password, the dialog left open, and accepts the right one. A maintenance frame's
+    // keys stand in a column.
     void dialogKeyRows()
     {
         Frm_NewUser user(ctx(), Frm_NewUser::NewUser);
@@ -261,6 +262,10 @@ private slots:
             QCOMPARE(old.isVisible(), !right);
             QCOMPARE(old.result(), right ? int(QDialog::Accepted) : -1);
         }
+        // A maintenance frame's 保存 and 取消 at the head of a column beside its boxes.
+        BS_Set_OperatorFrm operators(ctx());
+        QCOMPARE(test::keyRow(operators, operators.BcCommand),
+                 (QStringList {"保存(&S) plain", "取消(&C) plain", "~", "foot"}));
     }
 
     // The boxes follow their layout rows: required boxes, and a box with a
