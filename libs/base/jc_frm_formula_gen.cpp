@@ -93,14 +93,12 @@ JC_FrmFormulaGen::JC_FrmFormulaGen(LibraryFrame& frame, QWidget* parent) : QDial
     lower->setColumnStretch(1, 2);
     top->addWidget(frameBox, 3);
 
-    // 公式确认 checks the formula first.
-    const OkCancelKeys keys = addOkCancelRow(*this, *top,
-                                             {.okCaption = QStringLiteral("公式确认"),
-                                              .cancelCaption = QStringLiteral("取消"),
-                                              .okName = QStringLiteral("OKButton"),
-                                              .cancelName = QStringLiteral("CancelButton"),
-                                              .plainKeys = true,
-                                              .okAccepts = false});
+    // 公式确认 checks the formula first; 取消 rejects the dialog.
+    OkCancelRowOptions options = selfConnectedKeys(QStringLiteral("OKButton"), QStringLiteral("CancelButton"));
+    options.okCaption = QStringLiteral("公式确认");
+    options.cancelCaption = QStringLiteral("取消");
+    options.cancelRejects = true;
+    const OkCancelKeys keys = addOkCancelRow(*this, *top, options);
     OKButton = keys.ok;
     CancelButton = keys.cancel;
     resize(twipsToPixels(10500), twipsToPixels(7800));

@@ -43,6 +43,15 @@ OkCancelRowOptions pickerKeys()
     return options;
 }
 
+OkCancelRowOptions cardKeys()
+{
+    return {.okCaption = QStringLiteral("保存(&S)"),
+            .okAccepts = false,
+            .cancelRejects = false,
+            .at = KeysAt::Start,
+            .column = true};
+}
+
 OkCancelKeys okCancelKeys(QWidget& window, const OkCancelRowOptions& options)
 {
     OkCancelKeys keys;

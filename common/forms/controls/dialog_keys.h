@@ -68,6 +68,10 @@ OkCancelRowOptions selfConnectedKeys(const QString& okName, const QString& cance
 // both by the picker (确定 hands back what is chosen, 取消 nothing), Enter pressing neither.
 OkCancelRowOptions pickerKeys();
 
+// A card's keys: "保存(&S)" and "取消(&C)" at the head of a column beside its boxes, connected both
+// by the window (it saves the card, or gives up the edit).
+OkCancelRowOptions cardKeys();
+
 // The keys of `window` (a dialog or another window) in their row, the row not yet in a layout.
 OkCancelKeys okCancelKeys(QWidget& window, const OkCancelRowOptions& options = {});
 

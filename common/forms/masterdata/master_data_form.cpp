@@ -149,17 +149,12 @@ void MasterDataForm::buildWindow()
     auto* cardLayout = new QHBoxLayout(cardBox);
     cardArea->setParent(cardBox);
     cardLayout->addWidget(cardArea, 1);
-    // 保存 and 取消 at the head of a column beside the card.
-    const OkCancelKeys cardKeys = addOkCancelRow(*cardBox, *cardLayout,
-                                                 {.okCaption = QStringLiteral("保存(&S)"),
-                                                  .okName = QStringLiteral("BcCommand"),
-                                                  .cancelName = QStringLiteral("QxCommand"),
-                                                  .okAccepts = false,
-                                                  .cancelRejects = false,
-                                                  .at = KeysAt::Start,
-                                                  .column = true});
-    BcCommand = cardKeys.ok;
-    QxCommand = cardKeys.cancel;
+    OkCancelRowOptions keyOptions = cardKeys();
+    keyOptions.okName = QStringLiteral("BcCommand");
+    keyOptions.cancelName = QStringLiteral("QxCommand");
+    const OkCancelKeys cardKeyColumn = addOkCancelRow(*cardBox, *cardLayout, keyOptions);
+    BcCommand = cardKeyColumn.ok;
+    QxCommand = cardKeyColumn.cancel;
     cardBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);   // the list takes what is left
     cardPageLayout->addWidget(cardBox);
     lblMsg = new QLabel(cardPage);

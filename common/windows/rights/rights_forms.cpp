@@ -136,14 +136,9 @@ MaintenanceFrame::MaintenanceFrame(const RightsContext& ctx, const QString& func
     }
     boxChecked_ = QVector<bool>(count, true);
     edit->addLayout(form, 1);
-    // 保存 and 取消 at the head of a column beside the boxes.
-    const OkCancelKeys keys = addOkCancelRow(*editArea_, *edit,
-                                             {.okCaption = QStringLiteral("保存(&S)"),
-                                              .plainKeys = true,
-                                              .okAccepts = false,
-                                              .cancelRejects = false,
-                                              .at = KeysAt::Start,
-                                              .column = true});
+    OkCancelRowOptions keyOptions = cardKeys();
+    keyOptions.plainKeys = true;   // Enter moves between the boxes
+    const OkCancelKeys keys = addOkCancelRow(*editArea_, *edit, keyOptions);
     BcCommand = keys.ok;
     QxCommand = keys.cancel;
     connect(BcCommand, &QPushButton::clicked, this, &MaintenanceFrame::Save);
