@@ -121,7 +121,7 @@ Gy_MaterialQuery::Gy_MaterialQuery(LibraryFrame& frame, QWidget* list)
     for (QPushButton* b : {Cmd_Clear, QdCommand, QxCommand})
         b->setFocusPolicy(Qt::TabFocus);
     // 全清 at the row's left, before its stretch.
-    QHBoxLayout* buttonRow = keys.row;
+    QBoxLayout* buttonRow = keys.row;
     buttonRow->insertWidget(0, Cmd_Clear);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fields);

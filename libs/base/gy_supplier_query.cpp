@@ -1,5 +1,6 @@
 #include "libs/base/gy_supplier_query.h"
 
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/numbers.h"
@@ -45,21 +46,19 @@ Gy_SupplierQuery::Gy_SupplierQuery(LibraryFrame& frame, QWidget* supplierWindow)
     Lrcomb1->hide();
     LrFrame->setMinimumSize(twipsToPixels(5200), twipsToPixels(2400));
 
-    auto* buttons = new QHBoxLayout;
     Cmd_Clear = new QPushButton(QStringLiteral("全清(&X)"), this);
-    QdCommand = new QPushButton(QStringLiteral("确定(&O)"), this);
-    QxCommand = new QPushButton(QStringLiteral("取消(&C)"), this);
     Cmd_Clear->setObjectName(QStringLiteral("Cmd_Clear"));
-    QdCommand->setObjectName(QStringLiteral("QdCommand"));
-    QxCommand->setObjectName(QStringLiteral("QxCommand"));
-    for (QPushButton* b : {Cmd_Clear, QdCommand, QxCommand}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    top->addLayout(buttons);
+    Cmd_Clear->setAutoDefault(false);
+    // The three keys share the row's width, 全清 first.
+    const OkCancelKeys keys = addOkCancelRow(*this, *top,
+                                             {.okName = QStringLiteral("QdCommand"),
+                                              .cancelName = QStringLiteral("QxCommand"),
+                                              .plainKeys = true,
+                                              .at = KeysAt::Across});
+    QdCommand = keys.ok;
+    QxCommand = keys.cancel;
+    keys.row->insertWidget(0, Cmd_Clear);
     connect(Cmd_Clear, &QPushButton::clicked, this, &Gy_SupplierQuery::clearConditions);
-    connect(QdCommand, &QPushButton::clicked, this, &Gy_SupplierQuery::accept);
-    connect(QxCommand, &QPushButton::clicked, this, &Gy_SupplierQuery::reject);
 }
 
 void Gy_SupplierQuery::clearConditions()

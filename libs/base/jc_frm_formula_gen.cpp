@@ -1,5 +1,6 @@
 #include "libs/base/jc_frm_formula_gen.h"
 
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/formula.h"
 #include "libs/base/formula/formula_gen_store.h"
@@ -92,17 +93,14 @@ JC_FrmFormulaGen::JC_FrmFormulaGen(LibraryFrame& frame, QWidget* parent) : QDial
     lower->setColumnStretch(1, 2);
     top->addWidget(frameBox, 3);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    OKButton = new QPushButton(QStringLiteral("公式确认"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setAutoDefault(false);
-    CancelButton = new QPushButton(QStringLiteral("取消"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setAutoDefault(false);
-    buttons->addWidget(OKButton);
-    buttons->addWidget(CancelButton);
-    top->addLayout(buttons);
+    // 公式确认 checks the formula first; 取消 rejects the dialog.
+    OkCancelRowOptions options = selfConnectedKeys(QStringLiteral("OKButton"), QStringLiteral("CancelButton"));
+    options.okCaption = QStringLiteral("公式确认");
+    options.cancelCaption = QStringLiteral("取消");
+    options.cancelRejects = true;
+    const OkCancelKeys keys = addOkCancelRow(*this, *top, options);
+    OKButton = keys.ok;
+    CancelButton = keys.cancel;
     resize(twipsToPixels(10500), twipsToPixels(7800));
 
     connect(lstFormulaList, &QTreeWidget::itemClicked, this, [this] { showExplanation(); });
@@ -111,7 +109,6 @@ JC_FrmFormulaGen::JC_FrmFormulaGen(LibraryFrame& frame, QWidget* parent) : QDial
     connect(Tree_List, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { insertNodeCode(item); });
     connect(Combo1, &QComboBox::activated, this, [this](int index) { ConSult_List(index); });
     connect(OKButton, &QPushButton::clicked, this, [this] { confirm(); });
-    connect(CancelButton, &QPushButton::clicked, this, [this] { reject(); });
 
     // Load: the list columns, the formula handed over, the functions, the
     // kinds with the first one's tree.

@@ -1,5 +1,6 @@
 #include "libs/production/workshop.h"
 
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
@@ -14,7 +15,6 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QDateTimeEdit>
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,16 +158,9 @@ frmWCSL::frmWCSL(const QString& proposed, QWidget* parent) : QDialog(parent)
     LrText->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), LrText));
     row->addWidget(LrText);
     layout->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("确定(&O)"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    ok->setObjectName(QStringLiteral("QdCommand"));
-    cancel->setObjectName(QStringLiteral("QxCommand"));
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addOkCancelRow(
+        *this, *layout,
+        {.okName = QStringLiteral("QdCommand"), .cancelName = QStringLiteral("QxCommand"), .at = KeysAt::Across});
 }
 
 double frmWCSL::quantity() const { return Val(LrText->text().trimmed()); }

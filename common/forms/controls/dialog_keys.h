@@ -8,18 +8,25 @@
 //   QxCommand = keys.cancel;
 //
 // A dialog whose keys differ says so in OkCancelRowOptions: other captions, object names, keys
-// that Enter never presses, a key the dialog connects itself; a row that stands in a grid's cell
-// is made by okCancelKeys() and placed by the dialog:
+// that Enter never presses, a key the dialog connects itself, keys at the row's left or across
+// it, or one under the other in a column; a row that stands in a grid's cell is made by
+// okCancelKeys() and placed by the dialog:
 //
 //   const OkCancelKeys keys = addOkCancelRow(*this, *layout, {.plainKeys = true, .okAccepts = false});
 //   connect(keys.ok, &QPushButton::clicked, this, &Dialog::save);   // 确定 saves first
+//
+// A window that is no dialog takes the same row; a key that would end a dialog closes the window:
+//
+//   const OkCancelKeys keys = addOkCancelRow(*this, *layout, {.okAccepts = false});   // 取消 closes
+//
+// Another key of the row (全清 at its left, tick boxes) is put into `row` by the window. The keys
+// are made in `window`, or in a frame of it that holds them.
 
 #include <QString>
 
 class QBoxLayout;
-class QDialog;
-class QHBoxLayout;
 class QPushButton;
+class QWidget;
 
 namespace qorv {
 
@@ -27,7 +34,14 @@ struct OkCancelKeys
 {
     QPushButton* ok = nullptr;       // "确定(&O)"
     QPushButton* cancel = nullptr;   // "取消(&C)"
-    QHBoxLayout* row = nullptr;      // the row that holds them
+    QBoxLayout* row = nullptr;       // the row (or column) that holds them
+};
+
+// Where the keys stand in their row, by where its stretch is.
+enum class KeysAt {
+    End,      // the stretch before the keys: at a row's right end, a column's foot
+    Start,    // the stretch after them: at a row's left end, a column's head
+    Across,   // no stretch: the keys share the row's width (a column's height)
 };
 
 struct OkCancelRowOptions
@@ -38,18 +52,30 @@ struct OkCancelRowOptions
     QString okName {}, cancelName {};
     // Neither key becomes the dialog's default when it has the focus: Enter presses neither.
     bool plainKeys = false;
-    // 确定 accepts and 取消 rejects the dialog; false: the dialog connects that key itself.
+    // 确定 accepts and 取消 rejects the dialog (a window that is no dialog: the key closes it);
+    // false: the window connects that key itself.
     bool okAccepts = true, cancelRejects = true;
+    KeysAt at = KeysAt::End;
+    // The keys one under the other, in a column beside what the window shows.
+    bool column = false;
 };
 
 // Keys named `okName` and `cancelName` that Enter presses neither of and that the dialog connects
 // both itself (its 确定 checks first, its 取消 empties what it hands back, or keeps its own keys).
 OkCancelRowOptions selfConnectedKeys(const QString& okName, const QString& cancelName);
 
-// The keys in their row, the row not yet in a layout.
-OkCancelKeys okCancelKeys(QDialog& dialog, const OkCancelRowOptions& options = {});
+// A picker's keys: "确定" named Command1 and "取消" named Command2, without mnemonics, connected
+// both by the picker (确定 hands back what is chosen, 取消 nothing), Enter pressing neither.
+OkCancelRowOptions pickerKeys();
+
+// A card's keys: "保存(&S)" and "取消(&C)" at the head of a column beside its boxes, connected both
+// by the window (it saves the card, or gives up the edit).
+OkCancelRowOptions cardKeys();
+
+// The keys of `window` (a dialog or another window) in their row, the row not yet in a layout.
+OkCancelKeys okCancelKeys(QWidget& window, const OkCancelRowOptions& options = {});
 
 // The keys' row added at the foot of `layout`.
-OkCancelKeys addOkCancelRow(QDialog& dialog, QBoxLayout& layout, const OkCancelRowOptions& options = {});
+OkCancelKeys addOkCancelRow(QWidget& window, QBoxLayout& layout, const OkCancelRowOptions& options = {});
 
 }   // namespace qorv

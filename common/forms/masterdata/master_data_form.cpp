@@ -1,5 +1,6 @@
 #include "common/forms/masterdata/master_data_form.h"
 
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/required_boxes.h"
@@ -148,15 +149,12 @@ void MasterDataForm::buildWindow()
     auto* cardLayout = new QHBoxLayout(cardBox);
     cardArea->setParent(cardBox);
     cardLayout->addWidget(cardArea, 1);
-    auto* buttons = new QVBoxLayout;
-    BcCommand = new QPushButton(QStringLiteral("保存(&S)"), cardBox);
-    QxCommand = new QPushButton(QStringLiteral("取消(&C)"), cardBox);
-    BcCommand->setObjectName(QStringLiteral("BcCommand"));
-    QxCommand->setObjectName(QStringLiteral("QxCommand"));
-    buttons->addWidget(BcCommand);
-    buttons->addWidget(QxCommand);
-    buttons->addStretch(1);
-    cardLayout->addLayout(buttons);
+    OkCancelRowOptions keyOptions = cardKeys();
+    keyOptions.okName = QStringLiteral("BcCommand");
+    keyOptions.cancelName = QStringLiteral("QxCommand");
+    const OkCancelKeys cardKeyColumn = addOkCancelRow(*cardBox, *cardLayout, keyOptions);
+    BcCommand = cardKeyColumn.ok;
+    QxCommand = cardKeyColumn.cancel;
     cardBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);   // the list takes what is left
     cardPageLayout->addWidget(cardBox);
     lblMsg = new QLabel(cardPage);

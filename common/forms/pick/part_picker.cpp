@@ -1,6 +1,7 @@
 #include "common/forms/pick/part_picker.h"
 
 #include "common/documents/print/print_store.h"
+#include "common/forms/controls/dialog_keys.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
@@ -29,21 +30,14 @@ frmSCRBXZBJ::frmSCRBXZBJ(Connection& conn, const QString& workOrder, QWidget* pa
 
     CzxsGrid = new Grid(this);
     CzxsGrid->setObjectName(QStringLiteral("CzxsGrid"));
-    Command1 = new QPushButton(QStringLiteral("确定"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("取消"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    // Ordinary buttons: Enter and Esc are not bound to them.
-    for (QPushButton* b : {Command1, Command2}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(CzxsGrid, 1);
-    layout->addLayout(buttons);
+    // Ordinary buttons: Enter and Esc are not bound to them; they share the row's width.
+    OkCancelRowOptions options = pickerKeys();
+    options.at = KeysAt::Across;
+    const OkCancelKeys keys = addOkCancelRow(*this, *layout, options);
+    Command1 = keys.ok;
+    Command2 = keys.cancel;
 
     connect(Command1, &QPushButton::clicked, this, &frmSCRBXZBJ::pick);
     connect(Command2, &QPushButton::clicked, this, &frmSCRBXZBJ::cancel);

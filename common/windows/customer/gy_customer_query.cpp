@@ -1,5 +1,6 @@
 #include "common/windows/customer/gy_customer_query.h"
 
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 
@@ -58,22 +59,17 @@ Gy_CustomerQuery::Gy_CustomerQuery(LibraryFrame& frame, QWidget* list)
         query.bindBox(i, box, label, button);
     }
     layout->addWidget(frame1);
-    auto* buttons = new QHBoxLayout;
     Cmd_Clear = new QPushButton(QStringLiteral("全清(&X)"), this);
     Cmd_Clear->setObjectName(QStringLiteral("Cmd_Clear"));
-    QdCommand = new QPushButton(QStringLiteral("确定(&S)"), this);
-    QdCommand->setObjectName(QStringLiteral("QdCommand"));
-    QxCommand = new QPushButton(QStringLiteral("取消(&C)"), this);
-    QxCommand->setObjectName(QStringLiteral("QxCommand"));
-    for (QPushButton* b : {Cmd_Clear, QdCommand, QxCommand}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-    buttons->addWidget(Cmd_Clear);
-    buttons->addStretch();
-    buttons->addWidget(QdCommand);
-    buttons->addWidget(QxCommand);
-    layout->addLayout(buttons);
+    Cmd_Clear->setAutoDefault(false);
+    const OkCancelKeys keys = addOkCancelRow(*this, *layout,
+                                             {.okCaption = QStringLiteral("确定(&S)"),
+                                              .okName = QStringLiteral("QdCommand"),
+                                              .cancelName = QStringLiteral("QxCommand"),
+                                              .plainKeys = true});
+    QdCommand = keys.ok;
+    QxCommand = keys.cancel;
+    keys.row->insertWidget(0, Cmd_Clear);   // 全清 at the row's left
 
     query.load(QStringLiteral("Gy_CustomerQuery"));
     lookups.serve(query);
@@ -86,8 +82,6 @@ Gy_CustomerQuery::Gy_CustomerQuery(LibraryFrame& frame, QWidget* list)
             query.box(i)->setText(QString());
         }
     });
-    connect(QdCommand, &QPushButton::clicked, this, &Gy_CustomerQuery::accept);
-    connect(QxCommand, &QPushButton::clicked, this, &QDialog::reject);
     resize(420, 330);
 }
 

@@ -1,6 +1,7 @@
 #include "common/windows/outsourcing/outsourcing_lists.h"
 #include "common/windows/outsourcing/outsourcing_sheet_viewer.h"
 
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/operator_rights.h"
 #include "platform/compat/text_routines.h"
@@ -601,25 +602,23 @@ OutsourcingSendOut::OutsourcingSendOut(LibraryFrame& frame, const QString& numbe
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     DTPicker1->setCalendarPopup(true);
     form->addRow(QStringLiteral("发出日期"), DTPicker1);
-    auto* send = new QPushButton(QStringLiteral("发出"), this);
-    send->setObjectName(QStringLiteral("Command2"));
-    auto* quit = new QPushButton(QStringLiteral("退出"), this);
-    quit->setObjectName(QStringLiteral("Command1"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(send);
-    buttons->addWidget(quit);
+    // 发出 sends the line out first.
+    const OkCancelKeys keys = okCancelKeys(*this,
+                                           {.okCaption = QStringLiteral("发出"),
+                                            .cancelCaption = QStringLiteral("退出"),
+                                            .okName = QStringLiteral("Command2"),
+                                            .cancelName = QStringLiteral("Command1"),
+                                            .okAccepts = false});
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("外协单号：") + number_, this);
     title->setObjectName(QStringLiteral("Label3"));
     layout->addWidget(title);
     layout->addLayout(form);
-    layout->addLayout(buttons);
-    connect(send, &QPushButton::clicked, this, [this] {
+    layout->addLayout(keys.row);
+    connect(keys.ok, &QPushButton::clicked, this, [this] {
         if (SendOutLine())
             accept();
     });
-    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
 
     const std::optional<QPair<QString, QString>> stored = outsourcedLineDates(frame_.connection(), number_, line_);
     if (!stored) {
@@ -657,17 +656,9 @@ OutsourcingCompletedQuantity::OutsourcingCompletedQuantity(double offered, QWidg
         QDateTime(QDate::currentDate(), QTime(QTime::currentTime().hour(), QTime::currentTime().minute())), this);
     DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     form->addRow(QStringLiteral("完成 日期选择"), DTPicker1);
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    addOkCancelRow(*this, *layout, {.okCaption = QStringLiteral("确定"), .cancelCaption = QStringLiteral("取消")});
 }
 
 double OutsourcingCompletedQuantity::quantity() const { return Val(Text1->text().trimmed()); }

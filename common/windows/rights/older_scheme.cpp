@@ -1,5 +1,6 @@
 #include "common/windows/rights/older_scheme.h"
 
+#include "common/forms/controls/dialog_keys.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
@@ -242,19 +243,15 @@ Frm_NewUser::Frm_NewUser(const RightsContext& ctx, Mode mode, const QString& key
                                 QStringLiteral("不隶属于该组:"), List2));
     SSTab->addTab(groupPage, QStringLiteral("用户组"));
     layout->addWidget(SSTab);
-    auto* buttons = new QHBoxLayout;
-    OkButton = new QPushButton(QStringLiteral("确定(&O)"), this);
-    CancelButton = new QPushButton(QStringLiteral("取消(&O)"), this);
-    auto* cancel = CancelButton;
-    buttons->addStretch();
-    buttons->addWidget(OkButton);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
+    // 确定 saves first.
+    const OkCancelKeys keys =
+        addOkCancelRow(*this, *layout, {.cancelCaption = QStringLiteral("取消(&O)"), .okAccepts = false});
+    OkButton = keys.ok;
+    CancelButton = keys.cancel;
     connect(OkButton, &QPushButton::clicked, this, [this] {
         if (save())
             accept();
     });
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     Connection& c = ctx_.conn();
     const bool user = mode == NewUser || mode == EditUser;

@@ -1,6 +1,7 @@
 #include "common/windows/rights/rights_forms.h"
 
 #include "common/forms/controls/color_inputs.h"
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/controls/key_filters.h"
 #include "common/forms/controls/splitter_limits.h"
 #include "common/documents/frame/frame_services.h"
@@ -135,15 +136,11 @@ MaintenanceFrame::MaintenanceFrame(const RightsContext& ctx, const QString& func
     }
     boxChecked_ = QVector<bool>(count, true);
     edit->addLayout(form, 1);
-    auto* buttonsBox = new QVBoxLayout;
-    BcCommand = new QPushButton(QStringLiteral("保存(&S)"), editArea_);
-    QxCommand = new QPushButton(QStringLiteral("取消(&C)"), editArea_);
-    BcCommand->setAutoDefault(false);
-    QxCommand->setAutoDefault(false);
-    buttonsBox->addWidget(BcCommand);
-    buttonsBox->addWidget(QxCommand);
-    buttonsBox->addStretch();
-    edit->addLayout(buttonsBox);
+    OkCancelRowOptions keyOptions = cardKeys();
+    keyOptions.plainKeys = true;   // Enter moves between the boxes
+    const OkCancelKeys keys = addOkCancelRow(*editArea_, *edit, keyOptions);
+    BcCommand = keys.ok;
+    QxCommand = keys.cancel;
     connect(BcCommand, &QPushButton::clicked, this, &MaintenanceFrame::Save);
     connect(QxCommand, &QPushButton::clicked, this, &MaintenanceFrame::CancelEdit);
     layout->addWidget(editArea_);
@@ -922,14 +919,11 @@ BS_Set_OldMMFrm::BS_Set_OldMMFrm(const RightsContext& ctx, const QString& stored
     txt_OldMM->setEchoMode(QLineEdit::Password);
     row->addWidget(txt_OldMM);
     layout->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    Cmd_OK = new QPushButton(QStringLiteral("确定(&O)"), this);
-    Cmd_Cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    buttons->addWidget(Cmd_OK);
-    buttons->addWidget(Cmd_Cancel);
-    layout->addLayout(buttons);
+    // 确定 checks the old password first; the keys share the row's width.
+    const OkCancelKeys keys = addOkCancelRow(*this, *layout, {.okAccepts = false, .at = KeysAt::Across});
+    Cmd_OK = keys.ok;
+    Cmd_Cancel = keys.cancel;
     connect(Cmd_OK, &QPushButton::clicked, this, &BS_Set_OldMMFrm::ok);
-    connect(Cmd_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void BS_Set_OldMMFrm::ok()

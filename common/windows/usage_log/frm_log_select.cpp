@@ -1,4 +1,5 @@
 #include "common/windows/usage_log/frm_log_select.h"
+#include "common/forms/controls/dialog_keys.h"
 
 #include "common/documents/frame/frame_services.h"
 #include "platform/db/connection.h"
@@ -59,15 +60,11 @@ Frm_logSelect::Frm_logSelect(Connection& conn, Precision precision, LogFilter& f
     form->addRow(QStringLiteral("用户名:"), Combo1);
     form->addRow(QStringLiteral("子系统:"), Combo2);
     layout->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    OkButton = new QPushButton(QStringLiteral("确定(&O)"), this);
-    CancelButton = new QPushButton(QStringLiteral("取消(&C)"), this);
-    buttons->addStretch();
-    buttons->addWidget(OkButton);
-    buttons->addWidget(CancelButton);
-    layout->addLayout(buttons);
+    // 确定 keeps the filter it makes first.
+    const OkCancelKeys keys = addOkCancelRow(*this, *layout, {.okAccepts = false});
+    OkButton = keys.ok;
+    CancelButton = keys.cancel;
     connect(OkButton, &QPushButton::clicked, this, &Frm_logSelect::ok);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
     fillLists(conn);
 }
 

@@ -1,6 +1,7 @@
 #include "common/windows/workorder/product_name_lookup.h"
 
 #include "common/forms/frame/library_frame.h"
+#include "common/forms/controls/dialog_keys.h"
 #include "platform/compat/text_routines.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "platform/db/connection.h"
@@ -79,16 +80,10 @@ frmGDYCPMCCX::frmGDYCPMCCX(LibraryFrame& frame, const QString& customer, const Q
     CzxsGrid->setObjectName(QStringLiteral("CzxsGrid"));
     top->addWidget(CzxsGrid, 1);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    Command1 = new QPushButton(QStringLiteral("确定"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("取消"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    buttons->addWidget(Command1);
-    buttons->addWidget(Command2);
-    top->addLayout(buttons);
-    for (QPushButton* b : {Command1, Command2, Command5, Command6, Command7})
+    const OkCancelKeys keys = addOkCancelRow(*this, *top, pickerKeys());
+    Command1 = keys.ok;
+    Command2 = keys.cancel;
+    for (QPushButton* b : {Command5, Command6, Command7})
         b->setAutoDefault(false);
 
     connect(CodeText, &QLineEdit::textChanged, this, [this] { search(CzxsGrid->fixedRows()); });

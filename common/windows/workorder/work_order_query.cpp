@@ -2,6 +2,7 @@
 #include "common/windows/workorder/work_order_list.h"
 
 #include "common/documents/workorder/order_lookups.h"
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "platform/db/connection.h"
@@ -108,23 +109,15 @@ WorkOrderQueryDialog::WorkOrderQueryDialog(LibraryFrame& frame, QWidget* list, c
                {&Opt_Checkb[size_t(g * 3 + 1)], "是"},
                {&Opt_Checkb[size_t(g * 3 + 2)], "否"}});
 
-    auto* buttons = new QHBoxLayout;
-    QdCommand = new QPushButton(QStringLiteral("确定(&O)"), this);
-    QxCommand = new QPushButton(QStringLiteral("取消(&C)"), this);
+    const OkCancelKeys keys = addOkCancelRow(
+        *this, *root,
+        {.okName = QStringLiteral("QdCommand"), .cancelName = QStringLiteral("QxCommand"), .plainKeys = true});
+    QdCommand = keys.ok;
+    QxCommand = keys.cancel;
     Cmd_Clear = new QPushButton(QStringLiteral("全清(&X)"), this);
-    QdCommand->setObjectName(QStringLiteral("QdCommand"));
-    QxCommand->setObjectName(QStringLiteral("QxCommand"));
     Cmd_Clear->setObjectName(QStringLiteral("Cmd_Clear"));
-    QdCommand->setAutoDefault(false);
-    QxCommand->setAutoDefault(false);
     Cmd_Clear->setAutoDefault(false);
-    buttons->addWidget(Cmd_Clear);
-    buttons->addStretch();
-    buttons->addWidget(QdCommand);
-    buttons->addWidget(QxCommand);
-    root->addLayout(buttons);
-    connect(QdCommand, &QPushButton::clicked, this, &WorkOrderQueryDialog::accept);
-    connect(QxCommand, &QPushButton::clicked, this, &WorkOrderQueryDialog::reject);
+    keys.row->insertWidget(0, Cmd_Clear);   // 全清 at the row's left
     connect(Cmd_Clear, &QPushButton::clicked, this, &WorkOrderQueryDialog::clearBoxes);
 
     try {

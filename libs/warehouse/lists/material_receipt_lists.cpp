@@ -1,4 +1,5 @@
 #include "libs/warehouse/lists/material_receipt_lists.h"
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/doclist/list_shorthand.h"
 #include "libs/warehouse/lists/receipt_list_hooks.h"
 #include "libs/warehouse/lists/receipt_lists.h"
@@ -198,14 +199,13 @@ KF_FrmStockChoice::KF_FrmStockChoice(LibraryFrame& frame, const QVector<WriteOff
     setWindowTitle(QStringLiteral("采购入库单选择"));
     auto* v = new QVBoxLayout(this);
     v->addWidget(&vs);
-    auto* buttons = new QHBoxLayout;
     CmdChoice = new QPushButton(QStringLiteral("选定(&C)"), this);
-    CmdOK = new QPushButton(QStringLiteral("确定(&O)"), this);
-    CmdExit = new QPushButton(QStringLiteral("退出(&E)"), this);
-    buttons->addStretch();
-    for (QPushButton* b : {CmdChoice, CmdOK, CmdExit})
-        buttons->addWidget(b);
-    v->addLayout(buttons);
+    // 确定 hands back the marked lines, 退出 none.
+    const OkCancelKeys keys = addOkCancelRow(
+        *this, *v, {.cancelCaption = QStringLiteral("退出(&E)"), .okAccepts = false, .cancelRejects = false});
+    CmdOK = keys.ok;
+    CmdExit = keys.cancel;
+    keys.row->insertWidget(1, CmdChoice);   // after the stretch, before 确定
     resize(760, 420);
 
     const auto put = [&](int row, const char* code, const QString& text) {

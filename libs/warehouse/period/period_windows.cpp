@@ -1,6 +1,7 @@
 #include "libs/warehouse/period/period_windows.h"
 #include "libs/warehouse/period/period_rows.h"
 
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/stock_options.h"
 #include "common/documents/list/list_statements.h"
@@ -35,24 +36,17 @@ const QString noneText = QStringLiteral("全消");
 MonthAction actionOf(int tab) { return tab == 0 ? MonthAction::Close : MonthAction::Reopen; }
 
 // A tidy window's frame: its name and caption, a group box (returned, for the window's
-// controls) above the buttons `ok` and `cancel` at the right; `cancel` closes the window.
-QGroupBox* tidyFrame(QWidget& w, const QString& name, const QString& okText, const QString& cancelText,
-                     QPushButton*& ok)
+// controls) above the keys 确定(&O), returned in `ok`, and `cancelText` at the right; the
+// second closes the window.
+QGroupBox* tidyFrame(QWidget& w, const QString& name, const QString& cancelText, QPushButton*& ok)
 {
     w.setObjectName(name);
     w.setWindowTitle(QStringLiteral("整理现存量"));
     w.setAttribute(Qt::WA_DeleteOnClose);
     auto* box = new QGroupBox(&w);
-    ok = new QPushButton(okText, &w);
-    auto* cancel = new QPushButton(cancelText, &w);
-    QObject::connect(cancel, &QPushButton::clicked, &w, &QWidget::close);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(&w);
     layout->addWidget(box);
-    layout->addLayout(buttons);
+    ok = addOkCancelRow(w, *layout, {.cancelCaption = cancelText, .okAccepts = false}).ok;
     return box;
 }
 
@@ -194,8 +188,7 @@ bool tidyCurrentStock(LibraryFrame& frame, const QString& whCode, QWidget* paren
 KF_ModifyNowQuan::KF_ModifyNowQuan(LibraryFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame)
 {
     QPushButton* ok = nullptr;
-    QGroupBox* box = tidyFrame(*this, QStringLiteral("KF_ModifyNowQuan"), QStringLiteral("确定(&O)"),
-                               QStringLiteral("退出(&Q)"), ok);
+    QGroupBox* box = tidyFrame(*this, QStringLiteral("KF_ModifyNowQuan"), QStringLiteral("退出(&Q)"), ok);
     connect(ok, &QPushButton::clicked, this, &KF_ModifyNowQuan::runTidy);
     question_ = new QLabel(QStringLiteral("是否开始整理现存量？"), box);
     working_ = new QLabel(QStringLiteral("系统正在组织数据,请稍后..."), box);
@@ -244,8 +237,7 @@ bool KF_ModifyNowQuan::runTidy()
 KF_FrmModiNowQuan::KF_FrmModiNowQuan(LibraryFrame& frame, QWidget* parent) : QWidget(parent), frame_(frame)
 {
     QPushButton* ok = nullptr;
-    QGroupBox* box = tidyFrame(*this, QStringLiteral("KF_FrmModiNowQuan"), QStringLiteral("确定(&O)"),
-                               QStringLiteral("取消(&C)"), ok);
+    QGroupBox* box = tidyFrame(*this, QStringLiteral("KF_FrmModiNowQuan"), QStringLiteral("取消(&C)"), ok);
     connect(ok, &QPushButton::clicked, this, [this] {
         runTidy();
         close();

@@ -1,5 +1,6 @@
 #include "libs/warehouse/settlement/settlement_windows.h"
 
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/header_box_panel.h"
@@ -44,16 +45,14 @@ Balance_KF_Autobalance::Balance_KF_Autobalance(LibraryFrame& frame, QWidget* par
     p->addWidget(status_);
     progressFrame_->hide();
     layout->addWidget(progressFrame_);
-    auto* buttons = new QHBoxLayout;
-    QdCommand = new QPushButton(QStringLiteral("确定(&O)"), this);
+    const OkCancelKeys keys = addOkCancelRow(*this, *layout, {.okAccepts = false, .cancelRejects = false});
+    QdCommand = keys.ok;
+    exitCommand = keys.cancel;
     clearCommand = new QPushButton(QStringLiteral("全清(&X)"), this);
-    exitCommand = new QPushButton(QStringLiteral("取消(&C)"), this);
-    // As in every conditions dialog: 全清 at the left, 确定 and 取消 at the right.
-    buttons->addWidget(clearCommand);
-    buttons->addStretch();
-    buttons->addWidget(QdCommand);
-    buttons->addWidget(exitCommand);
-    layout->addLayout(buttons);
+    // As in every conditions dialog: 全清 at the left, 确定 and 取消 at the right; Tab goes from
+    // 确定 to 全清, then to 取消.
+    keys.row->insertWidget(0, clearCommand);
+    setTabOrder(QdCommand, clearCommand);
     connect(QdCommand, &QPushButton::clicked, this, [this] { runSettlement(); });
     // Every box emptied, the dates too, each as a change: all of them to be checked again.
     connect(clearCommand, &QPushButton::clicked, this, [this] { panel_->clearBoxes(); });

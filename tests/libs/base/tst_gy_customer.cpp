@@ -38,6 +38,7 @@
 #include "tests/libs/base/card_test.h"
 #include "tests/support/cell_room.h"
 #include "tests/support/installation.h"
+#include "tests/support/key_rows.h"
 
 using namespace qorv;
 
@@ -427,6 +428,16 @@ private slots:
     }
 
     // ---------------------------------------------------------------- query and list
+
+    // The query's keys: 全清 at the left, 确定(&S) and 取消 at the right, Enter pressing none.
+    void queryKeyRow()
+    {
+        Gy_CustomerCxjg list(*frame);
+        auto* query = new Gy_CustomerQuery(*frame, &list);
+        QCOMPARE(test::keyRow(*query, query->QdCommand),
+                 (QStringList {"全清(&X) Cmd_Clear plain", "~", "确定(&S) QdCommand plain", "取消(&C) QxCommand plain",
+                               "foot"}));
+    }
 
     // Each row: the boxes typed ("box=text|box=text"), the codes listed, or
     // the message that keeps the dialog open.

@@ -28,6 +28,7 @@
 #include "platform/settings/settings.h"
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
+#include "tests/support/key_rows.h"
 #include "tests/support/splitter_drag.h"
 
 using namespace qorv;
@@ -101,6 +102,13 @@ private slots:
         QVERIFY(body->sizes().at(0) <= body->width() - twipsToPixels(5000));
         QVERIFY(body->sizes().at(0) >= twipsToPixels(2000));
         shot(w, "department_limits");
+    }
+
+    // The card's keys at the head of a column beside its boxes, 保存 over 取消.
+    void cardKeys()
+    {
+        Gy_Department w(*frame);
+        QCOMPARE(test::keyRow(w, w.BcCommand), (QStringList {"保存(&S) BcCommand", "取消(&C) QxCommand", "~", "foot"}));
     }
 
     // Add a first- and a second-level department, change one, delete the

@@ -30,7 +30,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
-#include "tests/libs/key_rows.h"
+#include "tests/support/key_rows.h"
 #include "tests/support/installation.h"
 
 using namespace qorv;

@@ -40,6 +40,7 @@
 #include "tests/common/forms/print/print_test_util.h"
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
+#include "tests/support/key_rows.h"
 #include "tests/support/worker_main.h"
 
 #include <cstdio>
@@ -617,6 +618,21 @@ private slots:
         QTRY_COMPARE(codes(w), rows);
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Supplier"), 5);
         QVERIFY(w.query()->isHidden());
+    }
+
+    // The query's three keys share their row's width, 全清 first, Enter pressing none of them.
+    void queryKeyRow()
+    {
+        Gy_Supplier w(*frame);
+        TestDialogScript script;
+        script.form<Gy_SupplierQuery>([](Gy_SupplierQuery& q) {
+            QCOMPARE(test::keyRow(q, q.QdCommand),
+                     (QStringList {"全清(&X) Cmd_Clear plain", "确定(&O) QdCommand plain", "取消(&C) QxCommand plain",
+                                   "foot"}));
+            q.QxCommand->click();
+        });
+        w.key("cx")->trigger();
+        QVERIFY2(script.finished(), qPrintable(script.report()));
     }
 
     // The dialog between uses: cancel leaves the list, the conditions stay for

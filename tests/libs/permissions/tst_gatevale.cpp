@@ -32,6 +32,7 @@
 #include "shell/forms/shell_common.h"
 #include "common/forms/frame/wait_notice.h"
 #include "common/windows/rights/rights_forms.h"
+#include "tests/support/key_rows.h"
 #include "tests/support/screenshots.h"
 #include "sysadmin/console/xt_control.h"
 #include "tests/support/installation.h"
@@ -270,6 +271,17 @@ private slots:
             QCOMPARE(log->ListView1->item(r, 0)->data(Qt::UserRole).toString(), QStringLiteral("L"));
             QVERIFY(!log->ListView1->item(r, 0)->icon().isNull());
         }
+        // The filter's keys at the right of a row at its foot; 取消 keeps the filter as it was.
+        {
+            TestDialogScript script;
+            script.form<Frm_logSelect>([](Frm_logSelect& f) {
+                QCOMPARE(test::keyRow(f, f.OkButton), (QStringList {"~", "确定(&O)", "取消(&C)", "foot"}));
+                f.CancelButton->click();
+            });
+            log->Filtrate();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(log->ListView1->rowCount(), 4);
         test::keepShot(*log, QStringLiteral("operation_log"));
         delete log;
 

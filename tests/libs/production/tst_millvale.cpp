@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -22,6 +23,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/plugins/section_library.h"
 #include "platform/settings/settings.h"
+#include "tests/support/key_rows.h"
 #include "tests/support/library_keys.h"
 
 using namespace qorv;
@@ -378,6 +380,30 @@ private slots:
         const LookupResult r = LookupService(frame).show(2, QString(), QString());
         QCOMPARE(r.code, QStringLiteral("插页"));
         QCOMPARE(r.name, QStringLiteral("插页"));
+    }
+
+    // The keys of the component chooser and of the completed quantity share their row's width,
+    // 确定 before 取消; Enter presses neither of the chooser's (it picks from the grid); the
+    // quantity's 确定 accepts it and its 取消 rejects it.
+    void dialogKeyRows()
+    {
+        startLibrary();
+        millvale::frmSCRBXZBJ chooser(*conn, QString());
+        millvale::frmWCSL quantity(QStringLiteral("5"));
+        const auto named = [&](const char* name) {
+            return quantity.findChild<QPushButton*>(QString::fromLatin1(name));
+        };
+        QCOMPARE(test::keyRow(chooser, chooser.Command1),
+                 (QStringList {"确定 Command1 plain", "取消 Command2 plain", "foot"}));
+        QCOMPARE(test::keyRow(quantity, named("QdCommand")),
+                 (QStringList {"确定(&O) QdCommand", "取消(&C) QxCommand", "foot"}));
+        for (const bool ok : {true, false}) {
+            quantity.show();
+            quantity.setResult(-1);
+            named(ok ? "QdCommand" : "QxCommand")->click();
+            QCOMPARE(quantity.result(), int(ok ? QDialog::Accepted : QDialog::Rejected));
+            QVERIFY(!quantity.isVisible());
+        }
     }
 
     // The production plan and the workshop open their own windows: the list modeless and empty,

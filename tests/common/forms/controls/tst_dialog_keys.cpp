@@ -8,8 +8,13 @@
 #include <QVBoxLayout>
 
 #include "common/forms/controls/dialog_keys.h"
+#include "tests/support/key_rows.h"
+
+#include <memory>
 
 using namespace qorv;
+
+Q_DECLARE_METATYPE(qorv::KeysAt)
 
 class TestDialogKeys : public QObject
 {
@@ -100,6 +105,115 @@ private slots:
                 dialog.show();
                 QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             }
+        }
+    }
+
+    // Where the keys stand: the stretch before them (the row's right end), after them (its left
+    // end) or none (the keys share the row's width); in a dialog, and in a window that is no
+    // dialog, where Enter presses no key of its own accord.
+    void keysStandWhereTheRowSays_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<KeysAt>("at");
+        QTest::addColumn<QStringList>("row");
+        QTest::addColumn<bool>("okInTheRightHalf");
+        QTest::addColumn<bool>("cancelInTheRightHalf");
+        QTest::newRow("dialog, right") << true << KeysAt::End << QStringList {"~", "确定(&O)", "取消(&C)", "foot"}
+                                       << true << true;
+        QTest::newRow("dialog, left") << true << KeysAt::Start << QStringList {"确定(&O)", "取消(&C)", "~", "foot"}
+                                      << false << false;
+        QTest::newRow("dialog, across") << true << KeysAt::Across << QStringList {"确定(&O)", "取消(&C)", "foot"}
+                                        << false << true;
+        QTest::newRow("window, right") << false << KeysAt::End
+                                       << QStringList {"~", "确定(&O) plain", "取消(&C) plain", "foot"} << true << true;
+        QTest::newRow("window, left") << false << KeysAt::Start
+                                      << QStringList {"确定(&O) plain", "取消(&C) plain", "~", "foot"} << false
+                                      << false;
+        QTest::newRow("window, across") << false << KeysAt::Across
+                                        << QStringList {"确定(&O) plain", "取消(&C) plain", "foot"} << false << true;
+    }
+    void keysStandWhereTheRowSays()
+    {
+        QFETCH(bool, dialog);
+        QFETCH(KeysAt, at);
+        QFETCH(QStringList, row);
+        QFETCH(bool, okInTheRightHalf);
+        QFETCH(bool, cancelInTheRightHalf);
+        const std::unique_ptr<QWidget> window = dialog ? std::make_unique<QDialog>() : std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        auto* box = new QLineEdit(window.get());
+        layout->addWidget(box);
+        const OkCancelKeys keys = addOkCancelRow(*window, *layout, {.at = at});
+        window->resize(400, 120);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(test::keyRow(*window, keys.ok), row);
+        QCOMPARE(keys.ok->parentWidget(), window.get());
+        QVERIFY(keys.ok->geometry().top() > box->geometry().bottom());
+        QVERIFY(keys.ok->geometry().right() < keys.cancel->geometry().left());
+        const int half = window->width() / 2;
+        QCOMPARE(keys.ok->geometry().left() > half, okInTheRightHalf);
+        QCOMPARE(keys.cancel->geometry().right() > half, cancelInTheRightHalf);
+    }
+
+    // Keys in a column beside the dialog's box, 确定 over 取消: at the column's head (the stretch
+    // after them) or its foot (the stretch before); they still end the dialog.
+    void keysInAColumn_data()
+    {
+        QTest::addColumn<KeysAt>("at");
+        QTest::addColumn<QStringList>("column");
+        QTest::addColumn<bool>("inTheLowerHalf");
+        QTest::newRow("head") << KeysAt::Start << QStringList {"确定(&O)", "取消(&C)", "~", "foot"} << false;
+        QTest::newRow("foot") << KeysAt::End << QStringList {"~", "确定(&O)", "取消(&C)", "foot"} << true;
+    }
+    void keysInAColumn()
+    {
+        QFETCH(KeysAt, at);
+        QFETCH(QStringList, column);
+        QFETCH(bool, inTheLowerHalf);
+        QDialog dialog;
+        auto* layout = new QHBoxLayout(&dialog);
+        auto* box = new QLineEdit(&dialog);
+        layout->addWidget(box);
+        const OkCancelKeys keys = addOkCancelRow(dialog, *layout, {.at = at, .column = true});
+        dialog.resize(300, 300);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(test::keyRow(dialog, keys.ok), column);
+        QVERIFY(keys.ok->geometry().left() > box->geometry().right());
+        QCOMPARE(keys.ok->geometry().left(), keys.cancel->geometry().left());
+        QVERIFY(keys.ok->geometry().bottom() < keys.cancel->geometry().top());
+        const int half = dialog.height() / 2;
+        QCOMPARE(keys.ok->geometry().top() > half, inTheLowerHalf);
+        QCOMPARE(keys.cancel->geometry().bottom() > half, inTheLowerHalf);
+        dialog.setResult(-1);
+        keys.cancel->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    }
+
+    // In a window that is no dialog a key that would end a dialog closes the window; a key the
+    // window connects itself leaves it open.
+    void aWindowsKeysCloseIt_data()
+    {
+        QTest::addColumn<bool>("okAccepts");
+        QTest::addColumn<bool>("cancelRejects");
+        QTest::newRow("both end it") << true << true;
+        QTest::newRow("确定 connected by the window") << false << true;
+        QTest::newRow("both connected by the window") << false << false;
+    }
+    void aWindowsKeysCloseIt()
+    {
+        QFETCH(bool, okAccepts);
+        QFETCH(bool, cancelRejects);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        const OkCancelKeys keys =
+            addOkCancelRow(window, *layout, {.okAccepts = okAccepts, .cancelRejects = cancelRejects});
+        for (const bool ok : {true, false}) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            (ok ? keys.ok : keys.cancel)->click();
+            QCOMPARE(window.isVisible(), !(ok ? okAccepts : cancelRejects));
         }
     }
 

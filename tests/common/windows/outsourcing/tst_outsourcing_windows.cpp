@@ -19,6 +19,7 @@
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
+#include "tests/support/key_rows.h"
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 
@@ -223,6 +224,8 @@ private slots:
                     shot(d, "frmWXDXD");
                     QVERIFY(d.findChild<QLabel*>(QStringLiteral("Label2")));
                     QCOMPARE(d.findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("外协单结束日期"));
+                    QCOMPARE(test::keyRow(d, d.findChild<QPushButton*>(QStringLiteral("Command2"))),
+                             (QStringList {"~", "发出 Command2", "退出 Command1", "foot"}));
                     QVERIFY(d.SendOutLine());
                     d.accept();
                 })
@@ -252,6 +255,27 @@ private slots:
             script.form<OutsourcingCompletedQuantity>([](OutsourcingCompletedQuantity& q) { q.accept(); })
                 .message(QStringLiteral("加工完成,不需要再完成!"));
             list.runKey(QStringLiteral("sh"));
+        }
+    }
+
+    // The completed quantity's keys at the right of a row at its foot: 确定 accepts, 取消 rejects.
+    void completedQuantityKeys()
+    {
+        const auto captioned = [](QDialog& d, const QString& caption) {
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->text() == caption)
+                    return b;
+            return static_cast<QPushButton*>(nullptr);
+        };
+        for (const bool ok : {true, false}) {
+            OutsourcingCompletedQuantity q(1000);
+            QPushButton* confirm = captioned(q, QStringLiteral("确定"));
+            QVERIFY(confirm != nullptr);
+            QCOMPARE(test::keyRow(q, confirm), (QStringList {"~", "确定", "取消", "foot"}));
+            q.show();
+            q.setResult(-1);
+            (ok ? confirm : captioned(q, QStringLiteral("取消")))->click();
+            QCOMPARE(q.result(), int(ok ? QDialog::Accepted : QDialog::Rejected));
         }
     }
 

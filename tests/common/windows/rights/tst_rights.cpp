@@ -35,6 +35,7 @@
 #include "sysadmin/console/xt_control.h"
 #include "tests/common/forms/print/print_test_util.h"
 #include "tests/support/installation.h"
+#include "tests/support/key_rows.h"
 
 using namespace qorv;
 using namespace qorv::rights;
@@ -221,6 +222,50 @@ private slots:
         } else {
             QCOMPARE(now, old);
         }
+    }
+
+    // The keys of the user's properties stand at the right of a row at its foot, those of the
+    // old password's check across their row; 取消 rejects each dialog; the check's 确定 refuses
+    // a wrong password, the dialog left open, and accepts the right one. A maintenance frame's
+    // keys stand in a column.
+    void dialogKeyRows()
+    {
+        Frm_NewUser user(ctx(), Frm_NewUser::NewUser);
+        BS_Set_OldMMFrm old(ctx(), hashPassword("old3"), nullptr);
+        const struct
+        {
+            QDialog* dialog;
+            QPushButton* ok;
+            QPushButton* cancel;
+            QStringList row;
+        } cases[] = {
+            {&user, user.OkButton, user.CancelButton, {"~", "确定(&O)", "取消(&O)", "foot"}},
+            {&old, old.Cmd_OK, old.Cmd_Cancel, {"确定(&O)", "取消(&C)", "foot"}},
+        };
+        for (const auto& c : cases) {
+            QCOMPARE(test::keyRow(*c.dialog, c.ok), c.row);
+            c.dialog->show();
+            c.dialog->setResult(-1);
+            c.cancel->click();
+            QCOMPARE(c.dialog->result(), int(QDialog::Rejected));
+            QVERIFY(!c.dialog->isVisible());
+        }
+        old.show();
+        old.setResult(-1);
+        for (const char* typed : {"wrong", "old3"}) {
+            const bool right = qstrcmp(typed, "old3") == 0;
+            TestDialogScript script;
+            script.message(right ? QStringLiteral("密码修改成功!") : QStringLiteral("旧密码不正确!"));
+            old.txt_OldMM->setText(QString::fromLatin1(typed));
+            old.Cmd_OK->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(old.isVisible(), !right);
+            QCOMPARE(old.result(), right ? int(QDialog::Accepted) : -1);
+        }
+        // A maintenance frame's 保存 and 取消 at the head of a column beside its boxes.
+        BS_Set_OperatorFrm operators(ctx());
+        QCOMPARE(test::keyRow(operators, operators.BcCommand),
+                 (QStringList {"保存(&S) plain", "取消(&C) plain", "~", "foot"}));
     }
 
     // The boxes follow their layout rows: required boxes, and a box with a

@@ -12,6 +12,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/grid/grid.h"
 #include "tests/support/account_set_fixture.h"
+#include "tests/support/key_rows.h"
 #include "tests/support/library_fixture.h"
 #include "tests/support/worker_main.h"
 
@@ -536,6 +537,33 @@ private slots:
         WorkOrderQueryDialog production(LibraryFrame::of(Library::Millvale), nullptr, WorkOrderListOptions::millvale());
         QVERIFY(production.Opt_Check[5] == nullptr);
         QVERIFY(production.Opt_Check[4] != nullptr);
+    }
+
+    // The dialog's keys: 全清 at the left, 确定 and 取消 at the right, Enter pressing none of them;
+    // 全清 empties the boxes, 确定 checks the dates before it accepts, 取消 rejects.
+    void queryDialogKeys()
+    {
+        startFrames();
+        WorkOrderQueryDialog d(LibraryFrame::of(Library::Millvale), nullptr, WorkOrderListOptions::millvale());
+        QCOMPARE(test::keyRow(d, d.QdCommand),
+                 (QStringList {"全清(&X) Cmd_Clear plain", "~", "确定(&O) QdCommand plain", "取消(&C) QxCommand plain",
+                               "foot"}));
+        d.show();
+        d.LrText[0]->setText("2026-05-21");
+        d.LrText[1]->setText("2026-05-20");
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("日期范围应由小到大!"));
+            d.QdCommand->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        d.Cmd_Clear->click();
+        QCOMPARE(d.LrText[0]->text(), QString());
+        QVERIFY(d.isVisible());
+        d.setResult(-1);
+        d.QxCommand->click();
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QVERIFY(!d.isVisible());
     }
 
     // ------------------------------------------------- delete, audit, unaudit

@@ -16,6 +16,7 @@
 #include "tests/support/grid_columns.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
+#include "tests/support/key_rows.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -587,6 +588,23 @@ private slots:
         w.CodeText->setText(typed);
         const QString code = found.isEmpty() ? g.textMatrix(before, 0) : found;
         QCOMPARE(g.textMatrix(g.row(), 0), code);
+    }
+
+    // The keys at the right of a row at the foot, Enter pressing neither (it searches): 确定
+    // hands back the chosen row's product (none chosen: nothing), 取消 rejects and hands back
+    // nothing.
+    void productNameKeys()
+    {
+        for (const bool ok : {true, false}) {
+            frmGDYCPMCCX w(*frame_, QStringLiteral("星河公司"), QString());
+            QCOMPARE(test::keyRow(w, w.Command1),
+                     (QStringList {"~", "确定 Command1 plain", "取消 Command2 plain", "foot"}));
+            w.show();
+            w.setResult(-1);
+            (ok ? w.Command1 : w.Command2)->click();
+            QCOMPARE(static_cast<QDialog&>(w).result(), int(ok ? QDialog::Accepted : QDialog::Rejected));
+            QVERIFY(!w.result());
+        }
     }
 
     // The caption as designed, and with its blanks once the lookup's definition is read.

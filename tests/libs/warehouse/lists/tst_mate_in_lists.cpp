@@ -18,6 +18,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/invoice_rows.h"
+#include "tests/support/key_rows.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
 
@@ -169,7 +170,7 @@ private slots:
     }
 
     // The chooser: "选定" marks the highlighted rows, a double click toggles one, OK hands back
-    // the marked lines, Exit none.
+    // the marked lines, Exit none; the three keys at the right of a row at its foot.
     void chooserMarks()
     {
         const QVector<WriteOffCandidate> offered = writeOffCandidates(*conn, WriteOffBasis::ByMaterial, {"M1"}, false);
@@ -197,6 +198,7 @@ private slots:
         chooser.CmdChoice->click();
         chooser.CmdExit->click();
         QCOMPARE(chooser.chosen(), Pairs {});
+        QCOMPARE(test::keyRow(chooser, chooser.CmdOK), (QStringList {"~", "选定(&C)", "确定(&O)", "退出(&E)", "foot"}));
     }
 
     // The settlement's list shows the same receipts and offers neither new nor delete.

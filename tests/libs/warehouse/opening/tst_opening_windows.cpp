@@ -9,7 +9,7 @@
 #include "libs/warehouse/settlement/manual_settlement_window.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
-#include "tests/libs/key_rows.h"
+#include "tests/support/key_rows.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"

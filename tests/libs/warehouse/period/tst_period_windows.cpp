@@ -20,6 +20,7 @@
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
+#include "tests/support/key_rows.h"
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
@@ -29,6 +30,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -225,6 +227,62 @@ private slots:
         script.message(QStringLiteral("现存量整理完毕!"));
         QVERIFY(confirm.runTidy());
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 0);
+    }
+
+    // The tidy windows' keys at the right of a row at their foot: 确定(&O) tidies every warehouse
+    // (the bare confirmation then closes), the window's other key closes it; neither window
+    // is a dialog, so Enter presses neither key.
+    void tidyKeys_data()
+    {
+        QTest::addColumn<bool>("confirmation");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("row");
+        QTest::addColumn<bool>("okCloses");
+        QTest::newRow("by warehouse") << false << "KF_ModifyNowQuan"
+                                      << QStringList {"~", "确定(&O) plain", "退出(&Q) plain", "foot"} << false;
+        QTest::newRow("confirmation") << true << "KF_FrmModiNowQuan"
+                                      << QStringList {"~", "确定(&O) plain", "取消(&C) plain", "foot"} << true;
+    }
+    void tidyKeys()
+    {
+        QFETCH(bool, confirmation);
+        QFETCH(QString, name);
+        QFETCH(QStringList, row);
+        QFETCH(bool, okCloses);
+        const auto open = [&]() -> QPointer<QWidget> {
+            QWidget* w = confirmation ? static_cast<QWidget*>(new KF_FrmModiNowQuan(*frame))
+                                      : static_cast<QWidget*>(new KF_ModifyNowQuan(*frame));
+            w->show();
+            return w;
+        };
+        const auto key = [](QWidget& w, const QString& caption) {
+            for (QPushButton* b : w.findChildren<QPushButton*>())
+                if (b->text() == caption)
+                    return b;
+            return static_cast<QPushButton*>(nullptr);
+        };
+        QPointer<QWidget> w = open();
+        QCOMPARE(w->objectName(), name);
+        QPushButton* ok = key(*w, QStringLiteral("确定(&O)"));
+        QVERIFY(ok != nullptr);
+        QCOMPARE(test::keyRow(*w, ok), row);
+        conn->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, EndQuan) VALUES ('M1', '01', 99)");
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("现存量整理完毕!"));
+            ok->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Kf_NowQuan").toInt(), 0);
+        QTRY_COMPARE(w.isNull(), okCloses);   // closed, the window is deleted
+        if (!okCloses) {
+            QVERIFY(w->isVisible());
+            key(*w, row.at(2).section(QLatin1Char(' '), 0, 0))->click();
+            QTRY_VERIFY(w.isNull());
+        }
+        w = open();
+        key(*w, row.at(2).section(QLatin1Char(' '), 0, 0))->click();
+        QTRY_VERIFY(w.isNull());
     }
 
     // The alerts: every warehouse together or one, each against its limit; the safe-stock

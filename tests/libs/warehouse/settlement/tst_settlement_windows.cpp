@@ -12,6 +12,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/common/documents/settle/settlement_rows.h"
 #include "tests/support/entry_form.h"
+#include "tests/support/key_rows.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
 
@@ -87,6 +88,25 @@ private slots:
         QVERIFY(w.clearCommand->x() + w.clearCommand->width() <= w.QdCommand->x());
         QVERIFY(w.QdCommand->x() + w.QdCommand->width() <= w.exitCommand->x());
         QCOMPARE(w.clearCommand->y(), w.QdCommand->y());
+    }
+
+    // The row as the clerk meets it: 全清 at the left, 确定 and 取消 at the right, Enter pressing
+    // none of them; Tab goes from 确定 to 全清 and on to 取消; 全清 leaves the window open, 取消
+    // outside a run closes it, neither settles.
+    void keyRowAndWhatItsKeysDo()
+    {
+        Balance_KF_Autobalance w(*frame);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(test::keyRow(w, w.QdCommand),
+                 (QStringList {"全清(&X) plain", "~", "确定(&O) plain", "取消(&C) plain", "foot"}));
+        QCOMPARE(w.QdCommand->nextInFocusChain(), w.clearCommand);
+        QCOMPARE(w.clearCommand->nextInFocusChain(), w.exitCommand);
+        w.clearCommand->click();
+        QVERIFY(w.isVisible());
+        w.exitCommand->click();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(settlements(), 0);
     }
 
     // Opened, both dates are the login date, and OK at once settles what is dated that day only.

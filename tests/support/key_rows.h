@@ -1,10 +1,11 @@
 #pragma once
 
-// The row that holds a dialog's keys, read from the dialog's layouts as the user meets it: its
-// items in order, a button as "caption objectName" (the name left out when it has none) with
-// " plain" when Enter never presses it,
-// another widget by its class and text, the stretch as "~"; the last entry is "foot" when the
-// row is the last item of the layout that holds it, else "inside".
+// The row that holds a window's keys (a dialog's or another window's), read from the window's
+// layouts as the user meets it: its items in order, a button as "caption objectName" (the name
+// left out when it has none) with " plain" when Enter never presses it, another widget by its
+// class and text, the stretch as "~"; the last entry is "foot" when the row is the last item of
+// the layout that holds it, else "inside". Keys made in a frame of the window are looked for in
+// the frame's layouts.
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -33,6 +34,8 @@ inline QBoxLayout* rowHolding(QLayout* layout, const QWidget* key)
 inline QStringList keyRow(const QWidget& dialog, const QWidget* key)
 {
     QBoxLayout* row = detail::rowHolding(dialog.layout(), key);
+    if (row == nullptr && key->parentWidget() != nullptr)   // keys made in a frame of the window
+        row = detail::rowHolding(key->parentWidget()->layout(), key);
     if (row == nullptr)
         return {QStringLiteral("no row holds the key")};
     QStringList out;
