@@ -13,10 +13,11 @@
 //   class Cg_OrderInput : public DocumentEntryForm {
 //   protected:
 //       QORV_OWN_DOCUMENT_HOOKS;
-//       bool checkCell(int row, int col) override;
+//       bool checkChangedCell(int row, int col, const QString& key, const QString& text) override;
 //   };
 
 #include "common/documents/docstate/own_document.h"
+#include "common/documents/numbering/numbering.h"
 #include "common/forms/docform/document_entry_form.h"
 #include "common/forms/docform/outcome_answer.h"
 #include "common/forms/frame/library_frame.h"

@@ -221,13 +221,11 @@ bool KF_FrmIssueApply::codeTaken(int row, const QString& text, bool costObject)
 }
 
 // A cost object or a project: its lookup; every other cell by the request's steps.
-bool KF_FrmIssueApply::checkCell(int row, int col)
+bool KF_FrmIssueApply::checkChangedCell(int row, int col, const QString& code, const QString& text)
 {
-    LineGrid& grid = lines();
-    const QString code = row < grid.fixedRows() ? QString() : grid.layout().column(col).ColIndex;
     if (code != QLatin1String("008") && code != QLatin1String("009"))
-        return StockEntryForm::checkCell(row, col);
-    const QString text = grid.textMatrix(row, col).trimmed();
+        return StockEntryForm::checkChangedCell(row, col, code, text);
+    LineGrid& grid = lines();
     const bool costObject = code == QLatin1String("008");
     if (text.isEmpty())
         grid.setTextMatrix(row, costObject ? CostObjectCode : ProjectCode, QString());

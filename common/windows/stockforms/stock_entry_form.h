@@ -463,12 +463,12 @@ protected:
     void warnStockLevel(int row, double quantity, int direction, qint64 documentId);
 
     // --- the line rules' steps ----------------------------------------------------------
-    // The rules a typed cell and a line left are checked by: checkCell runs the steps listed for
-    // the cell's layout key, checkLine the tests of the line. A form that sets none checks
+    // The rules a typed cell and a line left are checked by: checkChangedCell runs the steps
+    // listed for the cell's layout key, checkLine the tests of the line. A form that sets none checks
     // nothing there.
     void setLineRules(const StockLineRules& rules);
     const StockLineRules& lineRules() const { return rules_; }
-    bool checkCell(int row, int col) override;
+    bool checkChangedCell(int row, int col, const QString& key, const QString& text) override;
     bool checkLine(int row) override;
     // The stock document whose lines the stock checks leave out (default: the form's document).
     virtual qint64 stockDocumentId() { return documentId(); }

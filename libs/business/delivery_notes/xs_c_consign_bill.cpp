@@ -205,13 +205,9 @@ void Xs_C_ConsignBill::headerAccepted(int box)
 
 // ------------------------------------------------------------------ lines
 
-bool Xs_C_ConsignBill::CheckLineCell(int row, int col)
+bool Xs_C_ConsignBill::checkChangedCell(int row, int col, const QString& key, const QString& v)
 {
     LineGrid& g = lines();
-    if (row < g.fixedRows())
-        return true;
-    const QString key = g.layout().column(col).ColIndex;
-    const QString v = g.textMatrix(row, col).trimmed();
     const auto put = [&](const char* k, const QString& t) { setCell(row, QString::fromLatin1(k), t); };
     const auto emptyGoods = [&] {
         for (const char* k : {"001", "002", "003", "004", "006"})

@@ -355,13 +355,8 @@ void Xs_Q_QuitWare::writeAmounts(int row, const ReturnAmounts& a)
     setCell(row, QStringLiteral("015"), a.AssiQuan == 0 ? QString() : numberText(a.AssiQuan));
 }
 
-bool Xs_Q_QuitWare::CheckLineCell(int row, int col)
+bool Xs_Q_QuitWare::checkChangedCell(int row, int col, const QString& key, const QString& v)
 {
-    LineGrid& g = lines();
-    if (row < g.fixedRows())
-        return true;
-    const QString key = g.layout().column(col).ColIndex;
-    const QString v = g.textMatrix(row, col).trimmed();
     const NumberFormats nf = frame().numbers();
     const bool fromNote = Val(header().tag(SourceBox)) != 0;
     const auto put = [&](const char* k, const QString& t) { setCell(row, QString::fromLatin1(k), t); };

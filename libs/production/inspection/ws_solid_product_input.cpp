@@ -153,14 +153,10 @@ void WS_SolidProductInput::showProduct(int row, const WorkOrderProduct& p)
     setCell(row, QStringLiteral("004"), p.unit);
 }
 
-bool WS_SolidProductInput::checkCell(int row, int col)
+bool WS_SolidProductInput::checkChangedCell(int row, int col, const QString& key, const QString& t)
 {
     LineGrid& g = lines();
-    if (row < g.fixedRows())
-        return true;
     Connection& conn = connection();
-    const QString key = g.layout().column(col).ColIndex;
-    const QString t = g.textMatrix(row, col).trimmed();
     if (key == QLatin1String("005")) {
         if (t.isEmpty()) {
             showProduct(row, {});

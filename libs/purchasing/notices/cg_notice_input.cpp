@@ -380,13 +380,9 @@ QString Cg_NoticeInput::deleteRefusal(qint64 id) { return noticeChangeRefusal(co
 
 // ------------------------------------------------------------------ lines
 
-bool Cg_NoticeInput::checkCell(int row, int col)
+bool Cg_NoticeInput::checkChangedCell(int row, int col, const QString& key, const QString& v)
 {
     LineGrid& g = lines();
-    if (row < g.fixedRows())
-        return true;
-    const QString key = g.layout().column(col).ColIndex;
-    const QString v = g.textMatrix(row, col).trimmed();
     if (key == QLatin1String("001")) {
         if (v.isEmpty()) {
             // No material: nothing of one stays; what was typed of the line (quantities, price,

@@ -165,13 +165,9 @@ QString Cg_OrderInput::changeRefusal(qint64 id) { return ownDocumentChangeRefusa
 
 // ------------------------------------------------------------------ line checks
 
-bool Cg_OrderInput::checkOrderCell(int row, int col)
+bool Cg_OrderInput::checkChangedCell(int row, int col, const QString& key, const QString& v)
 {
     LineGrid& g = lines();
-    if (row < g.fixedRows())
-        return true;
-    const QString key = g.layout().column(col).ColIndex;
-    const QString v = g.textMatrix(row, col).trimmed();
 
     if (key == QLatin1String("001")) {
         if (v.isEmpty()) {
