@@ -4,7 +4,6 @@
 #include "common/forms/docform/outcome_answer.h"
 #include "common/forms/docform/line_amounts.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/issue_request.h"
 #include "common/documents/stock/line_rules.h"
 #include "common/documents/stock/stock_store.h"
@@ -136,11 +135,7 @@ bool KF_FrmIssueApply::showDocument(qint64 id)
     return true;
 }
 
-void KF_FrmIssueApply::fillNewDocument()
-{
-    // The number the save will take, the counter left where it is.
-    showNumberAndDateOfNew();
-}
+void KF_FrmIssueApply::fillNewDocument() { showNewNumberAndDate(*this, formOptions().dateBox); }
 
 // The purpose is chosen once: a change of the request keeps it.
 void KF_FrmIssueApply::lockBoxesForModify()

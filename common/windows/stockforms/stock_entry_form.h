@@ -406,10 +406,6 @@ protected:
     // The number the save would take in the warehouse, shown in the number
     // box without taking it.
     void showNextNumber();
-    // A new document of its own tables: the number its save would take under the options' bill
-    // code (the counter is not moved; no period or warehouse) and the login date, each in its box
-    // where the header has it.
-    void showNumberAndDateOfNew();
     // The rows a save writes: marked "*" from the first data row down to the first unmarked one.
     QVector<int> savedRows();
     // The number in line `row`'s cell of layout key `k`: its trimmed text by Val.

@@ -11,7 +11,6 @@
 #include "common/forms/docform/state_answer.h"
 #include "common/documents/doclink/source_link.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/documents/numbering/numbering.h"
 #include "common/documents/values/failure_texts.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
@@ -82,7 +81,6 @@ const LineNumberCell kLineNumberCells[] = {
     {"017", &ReturnLine::ConverRate2}, {"020", &ReturnLine::consultcost},
 };
 
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kFormatFault = QStringLiteral("数据格式有误!");
 
 QString positiveText(double v) { return v == 0 ? QString() : numberText(std::fabs(v)); }
@@ -196,11 +194,7 @@ bool Xs_Q_QuitWare::showDocument(qint64 id)
 void Xs_Q_QuitWare::fillNewDocument()
 {
     HeaderBoxPanel& h = header();
-    // The number the save will take; not reserved, so two clerks may see the same.
-    if (h.hasBox(NumberBox))
-        h.setText(NumberBox, NextBillNumber(connection(), salesReturnBillCode, false, 0, 0, QString()));
-    if (h.hasBox(DateBox))
-        h.setText(DateBox, frame().login().LoginDate.toString(kDateFormat));
+    showNewNumberAndDate(*this, DateBox);
     // A new return is in the base currency until a note or the clerk says otherwise.
     const RecordSet base = baseCurrency(connection());
     if (!base.isEmpty() && h.hasBox(CurrencyBox) && h.hasBox(RateBox)) {
