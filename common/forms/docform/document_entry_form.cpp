@@ -1191,6 +1191,14 @@ void DocumentEntryForm::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
+bool DocumentEntryForm::checkCell(int row, int col)
+{
+    LineGrid& grid = *lines_;
+    if (row < grid.fixedRows())
+        return true;
+    return checkChangedCell(row, col, grid.layout().column(col).ColIndex, grid.textMatrix(row, col).trimmed());
+}
+
 bool DocumentEntryForm::otherLineHolds(int row, int col, const QString& text) const
 {
     for (int r = lines_->fixedRows(); r < lines_->rows(); ++r)

@@ -420,11 +420,16 @@ protected:
     // default; a document with a report of its own prints that.
     virtual void printRequested(bool printNow) { PrintDocument(printNow); }
     // The line grid's checks: a changed cell when it is left, a line when its
-    // row is left (and before save, print and preview).
-    virtual bool checkCell(int row, int col)
+    // row is left (and before save, print and preview). A cell of a fixed row passes unchecked;
+    // a line's cell goes to checkChangedCell with the layout key of its column and its text
+    // trimmed. A form whose cells want another opening overrides checkCell itself.
+    virtual bool checkCell(int row, int col);
+    virtual bool checkChangedCell(int row, int col, const QString& key, const QString& text)
     {
         Q_UNUSED(row);
         Q_UNUSED(col);
+        Q_UNUSED(key);
+        Q_UNUSED(text);
         return true;
     }
     virtual bool checkLine(int row)

@@ -13,10 +13,11 @@
 //   class Cg_OrderInput : public DocumentEntryForm {
 //   protected:
 //       QORV_OWN_DOCUMENT_HOOKS;
-//       bool checkCell(int row, int col) override;
+//       bool checkChangedCell(int row, int col, const QString& key, const QString& text) override;
 //   };
 
 #include "common/documents/docstate/own_document.h"
+#include "common/documents/numbering/numbering.h"
 #include "common/forms/docform/document_entry_form.h"
 #include "common/forms/docform/outcome_answer.h"
 #include "common/forms/frame/library_frame.h"
@@ -52,6 +53,21 @@ inline DocumentFormOptions ownDocumentOptions(const QString& billCode, OwnDocume
     o.requiredHeaderBoxes = true;
     boxes.setInto(o);
     return o;
+}
+
+// What a new document shows of its number and date: the number the numbering gives the form's
+// bill code now, in the form's number box (a preview, the counter left where it is: two clerks
+// may see the same number, and the save draws its own), and the login date in `dateBox`, each
+// where the header has the box. `year` is the accounting year a rule that numbers by year counts
+// in (0: none given).
+inline void showNewNumberAndDate(DocumentEntryForm& form, int dateBox, int year = 0)
+{
+    HeaderBoxPanel& h = form.header();
+    const DocumentFormOptions& o = form.formOptions();
+    if (h.hasBox(o.numberBox))
+        h.setText(o.numberBox, NextBillNumber(form.connection(), o.billCode, false, year, 0, QString()));
+    if (h.hasBox(dateBox))
+        h.setText(dateBox, form.frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 // How a save through the own-document store is answered: the box the document's number goes

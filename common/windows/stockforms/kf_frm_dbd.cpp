@@ -5,7 +5,6 @@
 #include "common/forms/docform/own_document_form.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
-#include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/line_rules.h"
 #include "common/documents/stock/stock_transfer.h"
 #include "common/documents/values/failure_texts.h"
@@ -330,7 +329,7 @@ bool KF_FrmDBD::showDocument(qint64 id)
 
 // A new transfer shows the number its save would take (the counter is not moved) and the login
 // date.
-void KF_FrmDBD::fillNewDocument() { showNumberAndDateOfNew(); }
+void KF_FrmDBD::fillNewDocument() { showNewNumberAndDate(*this, formOptions().dateBox); }
 
 void KF_FrmDBD::VisulGrid()
 {

@@ -4,7 +4,6 @@
 #include "common/forms/docform/outcome_answer.h"
 #include "common/forms/docform/line_amounts.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/issue_request.h"
 #include "common/documents/stock/line_rules.h"
 #include "common/documents/stock/stock_store.h"
@@ -136,11 +135,7 @@ bool KF_FrmIssueApply::showDocument(qint64 id)
     return true;
 }
 
-void KF_FrmIssueApply::fillNewDocument()
-{
-    // The number the save will take, the counter left where it is.
-    showNumberAndDateOfNew();
-}
+void KF_FrmIssueApply::fillNewDocument() { showNewNumberAndDate(*this, formOptions().dateBox); }
 
 // The purpose is chosen once: a change of the request keeps it.
 void KF_FrmIssueApply::lockBoxesForModify()
@@ -221,13 +216,11 @@ bool KF_FrmIssueApply::codeTaken(int row, const QString& text, bool costObject)
 }
 
 // A cost object or a project: its lookup; every other cell by the request's steps.
-bool KF_FrmIssueApply::checkCell(int row, int col)
+bool KF_FrmIssueApply::checkChangedCell(int row, int col, const QString& code, const QString& text)
 {
-    LineGrid& grid = lines();
-    const QString code = row < grid.fixedRows() ? QString() : grid.layout().column(col).ColIndex;
     if (code != QLatin1String("008") && code != QLatin1String("009"))
-        return StockEntryForm::checkCell(row, col);
-    const QString text = grid.textMatrix(row, col).trimmed();
+        return StockEntryForm::checkChangedCell(row, col, code, text);
+    LineGrid& grid = lines();
     const bool costObject = code == QLatin1String("008");
     if (text.isEmpty())
         grid.setTextMatrix(row, costObject ? CostObjectCode : ProjectCode, QString());

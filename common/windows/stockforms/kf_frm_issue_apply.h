@@ -52,7 +52,7 @@ public:
 
 protected:
     QORV_OWN_DOCUMENT_HOOKS;
-    bool checkCell(int row, int col) override;
+    bool checkChangedCell(int row, int col, const QString& key, const QString& text) override;
 
 private:
     bool codeTaken(int row, const QString& text, bool costObject);

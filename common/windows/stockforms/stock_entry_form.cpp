@@ -294,15 +294,6 @@ void StockEntryForm::showNextNumber()
                                         frame().login().Period, warehouseCode()));
 }
 
-void StockEntryForm::showNumberAndDateOfNew()
-{
-    const StockFormOptions& o = formOptions();
-    if (header().hasBox(o.numberBox))
-        header().setText(o.numberBox, NextBillNumber(connection(), o.billCode, false, 0, 0, QString()));
-    if (header().hasBox(o.dateBox))
-        header().setText(o.dateBox, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
-}
-
 QVector<int> StockEntryForm::savedRows()
 {
     LineGrid& g = lines();

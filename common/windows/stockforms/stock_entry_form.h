@@ -406,10 +406,6 @@ protected:
     // The number the save would take in the warehouse, shown in the number
     // box without taking it.
     void showNextNumber();
-    // A new document of its own tables: the number its save would take under the options' bill
-    // code (the counter is not moved; no period or warehouse) and the login date, each in its box
-    // where the header has it.
-    void showNumberAndDateOfNew();
     // The rows a save writes: marked "*" from the first data row down to the first unmarked one.
     QVector<int> savedRows();
     // The number in line `row`'s cell of layout key `k`: its trimmed text by Val.
@@ -463,12 +459,12 @@ protected:
     void warnStockLevel(int row, double quantity, int direction, qint64 documentId);
 
     // --- the line rules' steps ----------------------------------------------------------
-    // The rules a typed cell and a line left are checked by: checkCell runs the steps listed for
-    // the cell's layout key, checkLine the tests of the line. A form that sets none checks
+    // The rules a typed cell and a line left are checked by: checkChangedCell runs the steps
+    // listed for the cell's layout key, checkLine the tests of the line. A form that sets none checks
     // nothing there.
     void setLineRules(const StockLineRules& rules);
     const StockLineRules& lineRules() const { return rules_; }
-    bool checkCell(int row, int col) override;
+    bool checkChangedCell(int row, int col, const QString& key, const QString& text) override;
     bool checkLine(int row) override;
     // The stock document whose lines the stock checks leave out (default: the form's document).
     virtual qint64 stockDocumentId() { return documentId(); }

@@ -502,15 +502,10 @@ void StockEntryForm::showLotColumns(int row)
 
 // Runs the steps the rules list for the cell's layout key; the accepted cell is closed (a zero
 // emptied where its column shows none, the sums).
-bool StockEntryForm::checkCell(int row, int col)
+bool StockEntryForm::checkChangedCell(int row, int col, const QString& code, const QString& text)
 {
-    LineGrid& grid = lines();
-    if (row < grid.fixedRows())
-        return true;
-    const QString code = grid.layout().column(col).ColIndex;
-    const QString text = grid.textMatrix(row, col).trimmed();
     if (!rulesSet_)
-        return DocumentEntryForm::checkCell(row, col);
+        return DocumentEntryForm::checkChangedCell(row, col, code, text);
     for (const RuleStep& step : rules_.cells.value(code)) {
         const StepResult r = runStep(step, row, col, text);
         if (r == StepResult::Refused)

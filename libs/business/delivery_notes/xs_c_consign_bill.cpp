@@ -12,7 +12,6 @@
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
 #include "common/forms/lookup/lookup_service.h"
-#include "common/documents/numbering/numbering.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
@@ -59,7 +58,6 @@ const StoredLineField kLineFields[] = {
     {"009", "scdh", StoredLineField::Always},
 };
 
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kFormatFault = QStringLiteral("数据格式有误!");
 
 QString lineNumberText(int n) { return QStringLiteral("(第 ") + QString::number(n) + QStringLiteral(" 条单据分录)-"); }
@@ -147,12 +145,7 @@ bool Xs_C_ConsignBill::showDocument(qint64 id)
 
 void Xs_C_ConsignBill::fillNewDocument()
 {
-    HeaderBoxPanel& h = header();
-    // The number the save will take; not reserved, so two clerks may see the same.
-    if (h.hasBox(NumberBox))
-        h.setText(NumberBox, NextBillNumber(connection(), deliveryNoteBillCode, false, 0, 0, QString()));
-    if (h.hasBox(DateBox))
-        h.setText(DateBox, frame().login().LoginDate.toString(kDateFormat));
+    showNewNumberAndDate(*this, DateBox);
     cash_->setChecked(true);
     notesBox()->setPlainText(standingRemark(connection()));
 }
@@ -205,13 +198,9 @@ void Xs_C_ConsignBill::headerAccepted(int box)
 
 // ------------------------------------------------------------------ lines
 
-bool Xs_C_ConsignBill::CheckLineCell(int row, int col)
+bool Xs_C_ConsignBill::checkChangedCell(int row, int col, const QString& key, const QString& v)
 {
     LineGrid& g = lines();
-    if (row < g.fixedRows())
-        return true;
-    const QString key = g.layout().column(col).ColIndex;
-    const QString v = g.textMatrix(row, col).trimmed();
     const auto put = [&](const char* k, const QString& t) { setCell(row, QString::fromLatin1(k), t); };
     const auto emptyGoods = [&] {
         for (const char* k : {"001", "002", "003", "004", "006"})

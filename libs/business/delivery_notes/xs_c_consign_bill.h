@@ -61,7 +61,7 @@ public:
     QRadioButton* creditOption() const { return credit_; }
 
     // The line routines: a changed cell, and the amount or price that follows it.
-    bool CheckLineCell(int row, int col);
+    bool CheckLineCell(int row, int col) { return checkCell(row, col); }
     void ComputeLineAmount(int row, const QString& key);
     // The customer's department, salesman, delivery address and contacts into the boxes that
     // are empty.
@@ -72,7 +72,7 @@ public:
 
 protected:
     QORV_OWN_DOCUMENT_HOOKS;
-    bool checkCell(int row, int col) override { return CheckLineCell(row, col); }
+    bool checkChangedCell(int row, int col, const QString& key, const QString& text) override;
     void headerAccepted(int box) override;
     void printRequested(bool printNow) override;
     void runFormKey(const QString& key) override;

@@ -11,7 +11,6 @@
 #include "common/forms/docform/state_answer.h"
 #include "common/documents/doclink/source_link.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/documents/numbering/numbering.h"
 #include "common/documents/values/failure_texts.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
@@ -82,7 +81,6 @@ const LineNumberCell kLineNumberCells[] = {
     {"017", &ReturnLine::ConverRate2}, {"020", &ReturnLine::consultcost},
 };
 
-const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kFormatFault = QStringLiteral("数据格式有误!");
 
 QString positiveText(double v) { return v == 0 ? QString() : numberText(std::fabs(v)); }
@@ -196,11 +194,7 @@ bool Xs_Q_QuitWare::showDocument(qint64 id)
 void Xs_Q_QuitWare::fillNewDocument()
 {
     HeaderBoxPanel& h = header();
-    // The number the save will take; not reserved, so two clerks may see the same.
-    if (h.hasBox(NumberBox))
-        h.setText(NumberBox, NextBillNumber(connection(), salesReturnBillCode, false, 0, 0, QString()));
-    if (h.hasBox(DateBox))
-        h.setText(DateBox, frame().login().LoginDate.toString(kDateFormat));
+    showNewNumberAndDate(*this, DateBox);
     // A new return is in the base currency until a note or the clerk says otherwise.
     const RecordSet base = baseCurrency(connection());
     if (!base.isEmpty() && h.hasBox(CurrencyBox) && h.hasBox(RateBox)) {
@@ -355,13 +349,8 @@ void Xs_Q_QuitWare::writeAmounts(int row, const ReturnAmounts& a)
     setCell(row, QStringLiteral("015"), a.AssiQuan == 0 ? QString() : numberText(a.AssiQuan));
 }
 
-bool Xs_Q_QuitWare::CheckLineCell(int row, int col)
+bool Xs_Q_QuitWare::checkChangedCell(int row, int col, const QString& key, const QString& v)
 {
-    LineGrid& g = lines();
-    if (row < g.fixedRows())
-        return true;
-    const QString key = g.layout().column(col).ColIndex;
-    const QString v = g.textMatrix(row, col).trimmed();
     const NumberFormats nf = frame().numbers();
     const bool fromNote = Val(header().tag(SourceBox)) != 0;
     const auto put = [&](const char* k, const QString& t) { setCell(row, QString::fromLatin1(k), t); };

@@ -63,14 +63,14 @@ public:
     QRadioButton* creditOption() const { return credit_; }
 
     // A changed cell checked and the line's values that follow it recomputed.
-    bool CheckLineCell(int row, int col);
+    bool CheckLineCell(int row, int col) { return checkCell(row, col); }
     // The header and the lines still to return of the delivery note named in box 2; false,
     // after its message, when the note may not be returned against.
     bool LoadLinesFromNote();
 
 protected:
     QORV_OWN_DOCUMENT_HOOKS;
-    bool checkCell(int row, int col) override { return CheckLineCell(row, col); }
+    bool checkChangedCell(int row, int col, const QString& key, const QString& text) override;
     void headerAccepted(int box) override;
     void headerLeaving(int box) override;
     void toolbarStateSet(const QString& code) override;

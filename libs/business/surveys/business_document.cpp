@@ -4,7 +4,6 @@
 #include "common/forms/docform/state_answer.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/documents/numbering/numbering.h"
 #include "common/documents/values/failure_texts.h"
 #include "libs/business/surveys/survey_document.h"
 #include "platform/db/connection.h"
@@ -19,16 +18,7 @@ BusinessDocumentForm::BusinessDocumentForm(LibraryFrame& frame, const DocumentFo
     : DocumentEntryForm(frame, options, parent), kind_(kind)
 { }
 
-void BusinessDocumentForm::fillNewDocument()
-{
-    HeaderBoxPanel& h = header();
-    const int numberBox = formOptions().numberBox;
-    // Two clerks may see the same number: the save takes its own.
-    if (h.hasBox(numberBox))
-        h.setText(numberBox, NextBillNumber(connection(), formOptions().billCode, false, 0, 0, QString()));
-    if (h.hasBox(kind_.dateBox))
-        h.setText(kind_.dateBox, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
-}
+void BusinessDocumentForm::fillNewDocument() { showNewNumberAndDate(*this, kind_.dateBox); }
 
 QString BusinessDocumentForm::changeRefusal(qint64 id)
 {

@@ -157,12 +157,9 @@ void Xs_Cus_Contentment::headerAccepted(int box)
 
 // ------------------------------------------------------------------ lines
 
-bool Xs_Cus_Contentment::checkCell(int row, int col)
+bool Xs_Cus_Contentment::checkChangedCell(int row, int col, const QString& key, const QString&)
 {
     LineGrid& g = lines();
-    if (row < g.fixedRows())
-        return true;
-    const QString key = g.layout().column(col).ColIndex;
     for (const QString& k : kDegreeKeys)
         if (k == key && flagTrue(g.textMatrix(row, col)))
             setTicked(row, key, true);

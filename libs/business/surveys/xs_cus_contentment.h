@@ -54,7 +54,7 @@ protected:
     void fillNewLines() override;
     void lockBoxesForModify() override;
     DocumentResult saveDocument() override;
-    bool checkCell(int row, int col) override;
+    bool checkChangedCell(int row, int col, const QString& key, const QString& text) override;
     // A line left by the cursor: every column's rule from BeginCol on, said by its title.
     bool checkLine(int row) override { return lineRulesHold(row, RuleWords::Title); }
     void headerAccepted(int box) override;

@@ -5,7 +5,6 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/operator_tests.h"
 #include "platform/compat/text_routines.h"
-#include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/line_rules.h"
 #include "common/documents/values/failure_texts.h"
 #include "platform/compat/dates.h"
@@ -117,10 +116,8 @@ bool WS_SolidProductInput::showDocument(qint64 id)
 void WS_SolidProductInput::fillNewDocument()
 {
     HeaderBoxPanel& h = header();
-    // A preview: two clerks may see the same number, the save takes its own.
-    h.setText(NumberBox,
-              NextBillNumber(connection(), inspectionBillCode, false, frame().login().AccYear, 0, QString()));
-    h.setText(DateBox, frame().login().LoginDate.toString(QStringLiteral("yyyy-MM-dd")));
+    // The number asked in the login's accounting year.
+    showNewNumberAndDate(*this, DateBox, frame().login().AccYear);
     if (h.hasBox(ApproverBox))
         h.setText(ApproverBox, QString());
 }
@@ -153,14 +150,10 @@ void WS_SolidProductInput::showProduct(int row, const WorkOrderProduct& p)
     setCell(row, QStringLiteral("004"), p.unit);
 }
 
-bool WS_SolidProductInput::checkCell(int row, int col)
+bool WS_SolidProductInput::checkChangedCell(int row, int col, const QString& key, const QString& t)
 {
     LineGrid& g = lines();
-    if (row < g.fixedRows())
-        return true;
     Connection& conn = connection();
-    const QString key = g.layout().column(col).ColIndex;
-    const QString t = g.textMatrix(row, col).trimmed();
     if (key == QLatin1String("005")) {
         if (t.isEmpty()) {
             showProduct(row, {});

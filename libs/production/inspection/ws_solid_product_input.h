@@ -47,7 +47,7 @@ public:
 
 protected:
     QORV_OWN_DOCUMENT_HOOKS;
-    bool checkCell(int row, int col) override;
+    bool checkChangedCell(int row, int col, const QString& key, const QString& text) override;
     bool checkLine(int row) override;
     void runFormKey(const QString& key) override;
     void toolbarStateSet(const QString& code) override;

@@ -8,7 +8,6 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/operator_tests.h"
 #include "platform/compat/text_routines.h"
-#include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/line_rules.h"
 #include "common/documents/values/failure_texts.h"
 #include "platform/compat/dates.h"
@@ -299,11 +298,7 @@ void Cg_NoticeInput::fillNewDocument()
     for (int box : {form_.checker, form_.poster})
         if (box >= 0 && h.hasBox(box))
             h.setText(box, QString());
-    // The number the save will take; not reserved, so two clerks may see the same.
-    if (h.hasBox(form_.number))
-        h.setText(form_.number, NextBillNumber(connection(), form_.kind->billCode, false, 0, 0, QString()));
-    if (h.hasBox(form_.date))
-        h.setText(form_.date, frame().login().LoginDate.toString(kDateFormat));
+    showNewNumberAndDate(*this, form_.date);
 }
 
 void Cg_NoticeInput::lockBoxesForModify()
@@ -380,13 +375,9 @@ QString Cg_NoticeInput::deleteRefusal(qint64 id) { return noticeChangeRefusal(co
 
 // ------------------------------------------------------------------ lines
 
-bool Cg_NoticeInput::checkCell(int row, int col)
+bool Cg_NoticeInput::checkChangedCell(int row, int col, const QString& key, const QString& v)
 {
     LineGrid& g = lines();
-    if (row < g.fixedRows())
-        return true;
-    const QString key = g.layout().column(col).ColIndex;
-    const QString v = g.textMatrix(row, col).trimmed();
     if (key == QLatin1String("001")) {
         if (v.isEmpty()) {
             // No material: nothing of one stays; what was typed of the line (quantities, price,

@@ -84,7 +84,7 @@ public:
 protected:
     QORV_OWN_DOCUMENT_HOOKS;
     QString deleteRefusal(qint64 id) override;
-    bool checkCell(int row, int col) override;
+    bool checkChangedCell(int row, int col, const QString& key, const QString& text) override;
     bool checkLine(int row) override;
     void headerAccepted(int box) override;
     void headerLeaving(int box) override;

@@ -6,7 +6,6 @@
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
 #include "common/documents/accountset/account_options.h"
-#include "common/documents/numbering/numbering.h"
 #include "common/forms/print/stored_report.h"
 #include "common/windows/stockforms/period_checks.h"
 #include "libs/purchasing/orders/order_report.h"
@@ -137,17 +136,12 @@ bool Cg_OrderInput::showDocument(qint64 id)
 void Cg_OrderInput::fillNewDocument()
 {
     HeaderBoxPanel& h = header();
-    const QString today = frame().login().LoginDate.toString(kDateFormat);
     for (int box : {CheckerBox, CloserBox})
         if (h.hasBox(box))
             h.setText(box, QString());
     if (h.hasBox(MadeBox))
-        h.setText(MadeBox, today);
-    // The number the save will take; not reserved, so two buyers may see the same.
-    if (h.hasBox(NumberBox))
-        h.setText(NumberBox, NextBillNumber(connection(), QStringLiteral("1102"), false, 0, 0, QString()));
-    if (h.hasBox(DateBox))
-        h.setText(DateBox, today);
+        h.setText(MadeBox, frame().login().LoginDate.toString(kDateFormat));
+    showNewNumberAndDate(*this, DateBox);
 }
 
 void Cg_OrderInput::lockBoxesForModify()
@@ -165,13 +159,9 @@ QString Cg_OrderInput::changeRefusal(qint64 id) { return ownDocumentChangeRefusa
 
 // ------------------------------------------------------------------ line checks
 
-bool Cg_OrderInput::checkOrderCell(int row, int col)
+bool Cg_OrderInput::checkChangedCell(int row, int col, const QString& key, const QString& v)
 {
     LineGrid& g = lines();
-    if (row < g.fixedRows())
-        return true;
-    const QString key = g.layout().column(col).ColIndex;
-    const QString v = g.textMatrix(row, col).trimmed();
 
     if (key == QLatin1String("001")) {
         if (v.isEmpty()) {

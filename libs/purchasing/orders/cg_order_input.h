@@ -63,7 +63,6 @@ public:
     std::function<void(StoredReport&)> showReport;
 
     // The line routines.
-    bool checkOrderCell(int row, int col);
     void RecalcLine(int row, const QString& key);
     bool CheckRow(int row);
     // The supplier's contact, telephone and fax into boxes 10 to 12 (an empty text for a
@@ -74,7 +73,7 @@ protected:
     QORV_OWN_DOCUMENT_HOOKS;
     DocumentResult closeDocument(qint64 id) override;
     DocumentResult reopenDocument(qint64 id) override;
-    bool checkCell(int row, int col) override { return checkOrderCell(row, col); }
+    bool checkChangedCell(int row, int col, const QString& key, const QString& text) override;
     bool checkLine(int row) override { return CheckRow(row); }
     void printRequested(bool printNow) override;
     // A supplier chosen (looked up, or typed and found): its contact person, telephone and fax.

@@ -89,7 +89,7 @@ StockStoreFormKind KF_FrmProductIn::productReceiptKind()
     k.options.lineKeys.rate2 = QStringLiteral("015");
     k.options.lineKeys.assiQuantity = QStringLiteral("016");
     // The work order "006" is the line's batch, but the work order of every product: its cell
-    // fills the line (checkCell) and is never emptied for a product not kept by batch.
+    // fills the line (checkChangedCell) and is never emptied for a product not kept by batch.
     k.rules = StockStoreForm::defaultRules(true, k.options, k.map);
     k.rules.cells.remove(k.map.batch);
     // Before the line is recomputed, a quantity typed on a red receipt, which takes the products
@@ -126,11 +126,9 @@ void KF_FrmProductIn::headerAccepted(int box)
     fillFromRequest(boxText(RequestBox).trimmed());
 }
 
-bool KF_FrmProductIn::checkCell(int row, int col)
+bool KF_FrmProductIn::checkChangedCell(int row, int col, const QString& key, const QString& text)
 {
-    LineGrid& g = lines();
-    const QString text = g.textMatrix(row, col).trimmed();
-    if (row >= g.fixedRows() && g.layout().column(col).ColIndex == QLatin1String("006") && !text.isEmpty()) {
+    if (key == QLatin1String("006") && !text.isEmpty()) {
         // The product of the work order, with the work order's unit price.
         const RecordSet rs = findWorkOrderProduct(connection(), text);
         if (rs.isEmpty())
@@ -142,7 +140,7 @@ bool KF_FrmProductIn::checkCell(int row, int col)
         if (!cell(row, QStringLiteral("007")).trimmed().isEmpty())
             recomputeLine(row, QStringLiteral("008"));
     }
-    if (row >= g.fixedRows() && g.layout().column(col).ColIndex == QLatin1String("018") && !text.isEmpty()) {
+    if (key == QLatin1String("018") && !text.isEmpty()) {
         // A measured volume gives the quantity by the line's PH and proportion (in per cent).
         const double v = Val(text) * Val(cell(row, QStringLiteral("019")).trimmed())
             * Val(cell(row, QStringLiteral("020")).trimmed());
@@ -155,7 +153,7 @@ bool KF_FrmProductIn::checkCell(int row, int col)
             recomputeLine(row, QStringLiteral("007"));
         }
     }
-    return StockStoreForm::checkCell(row, col);
+    return StockStoreForm::checkChangedCell(row, col, key, text);
 }
 
 // The request's header values and its open lines replace what the receipt holds; a number of

@@ -50,7 +50,7 @@ public:
 
 protected:
     void headerAccepted(int box) override;
-    bool checkCell(int row, int col) override;
+    bool checkChangedCell(int row, int col, const QString& key, const QString& text) override;
     void openOtherMode(const DocumentOpening& opening) override;
     void completeDocument(StockDocument& doc) override;
     void narrowBoxLookup(int box, HeaderLookup& ask) override;

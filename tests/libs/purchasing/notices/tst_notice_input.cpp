@@ -226,6 +226,28 @@ private slots:
         QCOMPARE(value("SELECT sql_string FROM xt_tyhelp WHERE help_code = 'Cg_AssiUnitHelp'").toString(), stored);
     }
 
+    // A new notice of either kind shows the number of its own numbering (the receipt notices
+    // and the return notices count on one counter, each under its prefix) and the login date.
+    void newNoticeShowsNumberAndDate_data()
+    {
+        QTest::addColumn<bool>("receipt");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("receipt notice") << true << QStringLiteral("SL");
+        QTest::newRow("return notice") << false << QStringLiteral("TH");
+    }
+    void newNoticeShowsNumberAndDate()
+    {
+        QFETCH(bool, receipt);
+        QFETCH(QString, prefix);
+        const NoticeForm& form = receipt ? NoticeForm::receipt() : NoticeForm::returned();
+        auto f = openForm(form);
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        HeaderBoxPanel& h = f->header();
+        const QString number = h.text(form.number);
+        QVERIFY2(number.startsWith(prefix) && number.size() == prefix.size() + 8, qPrintable(number));
+        QCOMPARE(h.text(form.date), kDate);
+    }
+
     // The code boxes take a code or a name and keep the code behind the name; an unknown value
     // is refused with the box's message and leaves the tag empty. Choosing a purchase type
     // puts the type's receipt class into the class box.
