@@ -110,6 +110,72 @@ std::pair<double, double> medianInTurns(int runs, const std::function<void()>& f
     return {median(a), median(b)};
 }
 
+// A ledger page as the bares make it in a plain loop: the opening (the movements before the
+// month summed), the totals of nothing under it, each movement with its running balance, and
+// each month's and the year's totals after its last movement.
+class BarePage
+{
+public:
+    struct Line
+    {
+        int kind;   // 0 opening, 1 movement, 2 month total, 3 year total
+        int yp;
+        QDate date;
+        qint64 document, line;
+        QString billCode, billNum, inOutClass, operType;
+        double receipt, issue, assiReceipt, assiIssue, balance;
+    };
+
+    BarePage() { lines_.push_back({0, 0, {}, 0, 0, {}, {}, {}, {}, 0, 0, 0, 0, 0}); }
+
+    void addToOpening(double receipt, double issue, double assiReceipt, double assiIssue)
+    {
+        lines_.front().balance = balance_ += receipt - issue;
+        lines_.front().assiReceipt += assiReceipt - assiIssue;
+    }
+
+    void addMovement(Line l)
+    {
+        balance_ += l.receipt - l.issue;
+        if (month_ < 0) {
+            totals();
+            month_ = l.yp;
+        } else if (l.yp != month_) {
+            totals();
+            if (l.yp / 100 != month_ / 100)
+                yearIn_ = yearOut_ = 0;
+            month_ = l.yp;
+        }
+        l.balance = balance_;
+        monthIn_ += l.receipt;
+        monthOut_ += l.issue;
+        yearIn_ += l.receipt;
+        yearOut_ += l.issue;
+        lines_.push_back(std::move(l));
+    }
+
+    // The last month's totals; the page's lines and its closing balance.
+    void finish()
+    {
+        if (month_ >= 0)
+            totals();
+    }
+    int lineCount() const { return int(lines_.size()); }
+    double closing() const { return balance_; }
+
+private:
+    void totals()
+    {
+        lines_.push_back({2, month_, {}, 0, 0, {}, {}, {}, {}, monthIn_, monthOut_, 0, 0, balance_});
+        lines_.push_back({3, month_, {}, 0, 0, {}, {}, {}, {}, yearIn_, yearOut_, 0, 0, balance_});
+        monthIn_ = monthOut_ = 0;
+    }
+
+    std::vector<Line> lines_;
+    double balance_ = 0, monthIn_ = 0, monthOut_ = 0, yearIn_ = 0, yearOut_ = 0;
+    int month_ = -1;
+};
+
 // The ledger of `q` (one material, no row keys) beside the fair bare of the statement the ledger
 // sends: the statement recorded from one run of stockLedger as the engine got it, prepared once in
 // a plain query, run with the same values, and its rows made into the same page in a plain loop
@@ -137,15 +203,6 @@ void ledgerBesideItsStatement(Connection& c, const char* engine, const LedgerQue
         std::printf("%-10s the ledger's statement does not prepare: %s\n", engine, qPrintable(bare.lastError().text()));
         return;
     }
-    struct Line
-    {
-        int kind;   // 0 opening, 1 movement, 2 month total, 3 year total
-        int yp;
-        QDate date;
-        qint64 document, line;
-        QString billCode, billNum, inOutClass, operType;
-        double receipt, issue, assiReceipt, assiIssue, balance;
-    };
     int lines = 0, bareLines = 0;
     double closing = 0, bareClosing = 0;
     QString bareName;
@@ -157,15 +214,7 @@ void ledgerBesideItsStatement(Connection& c, const char* engine, const LedgerQue
             closing = pages.isEmpty() ? 0 : pages.first().closing();
         },
         [&] {
-            std::vector<Line> page;
-            page.push_back({0, 0, {}, 0, 0, {}, {}, {}, {}, 0, 0, 0, 0, 0});
-            double balance = 0, monthIn = 0, monthOut = 0, yearIn = 0, yearOut = 0;
-            int month = -1;
-            const auto totals = [&] {
-                page.push_back({2, month, {}, 0, 0, {}, {}, {}, {}, monthIn, monthOut, 0, 0, balance});
-                page.push_back({3, month, {}, 0, 0, {}, {}, {}, {}, yearIn, yearOut, 0, 0, balance});
-                monthIn = monthOut = 0;
-            };
+            BarePage page;
             for (int i = 0; i < values.size(); ++i)
                 bare.bindValue(i, values.at(i));
             if (!bare.exec())
@@ -177,48 +226,21 @@ void ledgerBesideItsStatement(Connection& c, const char* engine, const LedgerQue
                     bareName = bare.value(13).toString().trimmed();
                     model = bare.value(14).toString().trimmed();
                     unit = bare.value(15).toString().trimmed();
-                    continue;
+                } else if (kind == 0) {
+                    page.addToOpening(bare.value(9).toDouble(), bare.value(10).toDouble(), bare.value(11).toDouble(),
+                                      bare.value(12).toDouble());
+                } else {
+                    page.addMovement({1, bare.value(1).toInt(), bare.value(2).toDate(), bare.value(3).toLongLong(),
+                                      bare.value(4).toLongLong(), bare.value(5).toString().trimmed(),
+                                      bare.value(6).toString().trimmed(), bare.value(7).toString().trimmed(),
+                                      bare.value(8).toString().trimmed(), bare.value(9).toDouble(),
+                                      bare.value(10).toDouble(), bare.value(11).toDouble(), bare.value(12).toDouble(),
+                                      0});
                 }
-                if (kind == 0) {
-                    page.front().balance = balance += bare.value(9).toDouble() - bare.value(10).toDouble();
-                    page.front().assiReceipt += bare.value(11).toDouble() - bare.value(12).toDouble();
-                    continue;
-                }
-                Line l {1,
-                        bare.value(1).toInt(),
-                        bare.value(2).toDate(),
-                        bare.value(3).toLongLong(),
-                        bare.value(4).toLongLong(),
-                        bare.value(5).toString().trimmed(),
-                        bare.value(6).toString().trimmed(),
-                        bare.value(7).toString().trimmed(),
-                        bare.value(8).toString().trimmed(),
-                        bare.value(9).toDouble(),
-                        bare.value(10).toDouble(),
-                        bare.value(11).toDouble(),
-                        bare.value(12).toDouble(),
-                        0};
-                balance += l.receipt - l.issue;
-                if (month < 0) {
-                    totals();
-                    month = l.yp;
-                } else if (l.yp != month) {
-                    totals();
-                    if (l.yp / 100 != month / 100)
-                        yearIn = yearOut = 0;
-                    month = l.yp;
-                }
-                l.balance = balance;
-                monthIn += l.receipt;
-                monthOut += l.issue;
-                yearIn += l.receipt;
-                yearOut += l.issue;
-                page.push_back(std::move(l));
             }
-            if (month >= 0)
-                totals();
-            bareLines = int(page.size());
-            bareClosing = balance;
+            page.finish();
+            bareLines = page.lineCount();
+            bareClosing = page.closing();
         });
     std::printf("%-10s the same ledger beside a bare of its own statement: %d lines (closing %.0f) %8.2f ms; bare %d "
                 "lines (closing %.0f, %s) %8.2f ms; ratio %.2f (goal <= 1.10; median of 31 in turns)\n",
@@ -251,69 +273,22 @@ void ledgerOfOneMaterial(Connection& c, const char* engine, const QDate& from, c
         },
         [&] {
             // Every column a ledger line shows is read into the lines of the page as the ledger
-            // makes them: the opening (the movements before the month summed), the totals of
-            // nothing under it, each movement with its running balance, and each month's and the
-            // year's totals after its last movement.
-            struct Line
-            {
-                int kind;   // 0 opening, 1 movement, 2 month total, 3 year total
-                int yp;
-                QDate date;
-                qint64 document, line;
-                QString billCode, billNum, inOutClass, operType;
-                double receipt, issue, assiReceipt, assiIssue, balance;
-            };
-            std::vector<Line> page;
-            page.push_back({0, 0, {}, 0, 0, {}, {}, {}, {}, 0, 0, 0, 0, 0});
-            double balance = 0, monthIn = 0, monthOut = 0, yearIn = 0, yearOut = 0;
-            int month = -1;
-            const auto totals = [&] {
-                page.push_back({2, month, {}, 0, 0, {}, {}, {}, {}, monthIn, monthOut, 0, 0, balance});
-                page.push_back({3, month, {}, 0, 0, {}, {}, {}, {}, yearIn, yearOut, 0, 0, balance});
-                monthIn = monthOut = 0;
-            };
+            // makes them.
+            BarePage page;
             c.eachRow(QString::fromLatin1(bareLedgerStatement), bench::bareLedgerParams(material, to.addDays(1)),
                       [&](const Row& r) {
-                          Line l {1,
-                                  r.toInt(0),
-                                  r.date(1),
-                                  r.toInt64(2),
-                                  r.toInt64(3),
-                                  r.string(4).trimmed(),
-                                  r.string(5).trimmed(),
-                                  r.string(6).trimmed(),
-                                  r.string(7).trimmed(),
-                                  r.toDouble(8),
-                                  r.toDouble(9),
-                                  r.toDouble(10),
-                                  r.toDouble(11),
-                                  0};
-                          balance += l.receipt - l.issue;
-                          if (!l.date.isValid() || l.date < from) {
-                              page.front().balance = balance;
-                              page.front().assiReceipt += l.assiReceipt - l.assiIssue;
+                          const QDate date = r.date(1);
+                          if (!date.isValid() || date < from) {
+                              page.addToOpening(r.toDouble(8), r.toDouble(9), r.toDouble(10), r.toDouble(11));
                               return;
                           }
-                          if (month < 0) {
-                              totals();
-                              month = l.yp;
-                          } else if (l.yp != month) {
-                              totals();
-                              if (l.yp / 100 != month / 100)
-                                  yearIn = yearOut = 0;
-                              month = l.yp;
-                          }
-                          l.balance = balance;
-                          monthIn += l.receipt;
-                          monthOut += l.issue;
-                          yearIn += l.receipt;
-                          yearOut += l.issue;
-                          page.push_back(std::move(l));
+                          page.addMovement({1, r.toInt(0), date, r.toInt64(2), r.toInt64(3), r.string(4).trimmed(),
+                                            r.string(5).trimmed(), r.string(6).trimmed(), r.string(7).trimmed(),
+                                            r.toDouble(8), r.toDouble(9), r.toDouble(10), r.toDouble(11), 0});
                       });
-            if (month >= 0)
-                totals();
-            bareLines = int(page.size());
-            bareClosing = balance;
+            page.finish();
+            bareLines = page.lineCount();
+            bareClosing = page.closing();
             c.eachRow(QString::fromLatin1(bench::bareLedgerNames), {material},
                       [&](const Row& r) { bareName = r.string(0).trimmed(); });
         });
