@@ -75,9 +75,55 @@ QStringList keyFindings(const QString& index, const QSet<QString>& keys)
     return found;
 }
 
+// The cells of a table row "| a | b |", trimmed.
+QStringList cellsOf(const QString& line)
+{
+    QStringList cells = line.split(QLatin1Char('|'));
+    cells = cells.mid(1, cells.size() - 2);
+    for (QString& c : cells)
+        c = c.trimmed();
+    return cells;
+}
+
+// The parts of a cell that names a list and its dialog ("`A` + `B`"), empty parts kept.
+QStringList partsOf(const QString& cell)
+{
+    QStringList parts = cell.split(QLatin1Char('+'));
+    for (QString& p : parts)
+        p = p.trimmed();
+    return parts;
+}
+
+// The rows of an index's key tables that name no file for one of their classes: the script
+// leaves a class's file empty when it finds no declaration of it (a macro it cannot read).
+QStringList classFindings(const QString& index)
+{
+    QStringList found;
+    qsizetype classColumn = -1;
+    qsizetype fileColumn = -1;
+    for (const QString& line : index.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1Char('|'))) {
+            classColumn = fileColumn = -1;
+            continue;
+        }
+        const QStringList cells = cellsOf(line);
+        if (cells.value(0) == QLatin1String("key")) {
+            classColumn = cells.indexOf(QLatin1String("class"));
+            fileColumn = cells.indexOf(QLatin1String("file"));
+            continue;
+        }
+        if (classColumn < 0 || fileColumn < 0 || !cells.value(0).startsWith(QLatin1Char('`')))
+            continue;
+        const QStringList files = partsOf(cells.value(fileColumn));
+        if (files.size() != partsOf(cells.value(classColumn)).size() || files.contains(QString()))
+            found << QStringLiteral("key whose class has no file: ") + cells.value(0).mid(1, cells.value(0).size() - 2);
+    }
+    return found;
+}
+
 QStringList findings(const QString& index, const QSet<QString>& keys, const QString& root)
 {
-    QStringList found = keyFindings(index, keys) + missingFiles(index, root);
+    QStringList found = keyFindings(index, keys) + classFindings(index) + missingFiles(index, root);
     found.sort();
     return found;
 }
@@ -130,6 +176,35 @@ private slots:
                  QStringList({QStringLiteral("key of the tree without a row: Kf_PDD"),
                               QStringLiteral("names a file that does not exist: common/nowhere.cpp"),
                               QStringLiteral("row of a key the tree does not have: Kf_Gone")}));
+    }
+
+    // A row whose class the script found names a file for it, a list and its dialog one each;
+    // a class without its file is found.
+    void findsClassWithoutFile_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<bool>("faulty");
+        QTest::newRow("window with its file") << QStringLiteral("| `K` | c | `A` | `A` | `B` | `a.cpp` |") << false;
+        QTest::newRow("list and dialog with theirs")
+            << QStringLiteral("| `K` | c | `A` + `Q` | `A` + `Q` | `B` + `D` | `a.h` + `a.h` |") << false;
+        QTest::newRow("window without a file") << QStringLiteral("| `K` | c | `A` | `A` |  |  |") << true;
+        QTest::newRow("list and dialog without files")
+            << QStringLiteral("| `K` | c | `A` + `Q` | `A` + `Q` |  +  |  +  |") << true;
+        QTest::newRow("dialog without its file")
+            << QStringLiteral("| `K` | c | `A` + `Q` | `A` + `Q` | `B` + `D` | `a.h` +  |") << true;
+        QTest::newRow("one file for a list and dialog")
+            << QStringLiteral("| `K` | c | `A` + `Q` | `A` + `Q` | `B` + `D` | `a.h` |") << true;
+    }
+
+    void findsClassWithoutFile()
+    {
+        QFETCH(QString, row);
+        QFETCH(bool, faulty);
+        const QString index = QStringLiteral("| key | caption | form | class | built on | file |\n"
+                                             "|---|---|---|---|---|---|\n")
+            + row + QLatin1Char('\n');
+        QCOMPARE(classFindings(index),
+                 faulty ? QStringList({QStringLiteral("key whose class has no file: K")}) : QStringList());
     }
 };
 
