@@ -121,6 +121,15 @@ QStringList classFindings(const QString& index)
     return found;
 }
 
+// The row of `key` in an index's key tables, as cells; empty when there is none.
+QStringList keyRow(const QString& index, const QString& key)
+{
+    for (const QString& line : index.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("| `") + key + QStringLiteral("` |")))
+            return cellsOf(line);
+    return {};
+}
+
 QStringList findings(const QString& index, const QSet<QString>& keys, const QString& root)
 {
     QStringList found = keyFindings(index, keys) + classFindings(index) + missingFiles(index, root);
@@ -205,6 +214,44 @@ private slots:
             + row + QLatin1Char('\n');
         QCOMPARE(classFindings(index),
                  faulty ? QStringList({QStringLiteral("key whose class has no file: K")}) : QStringList());
+    }
+
+    // A list and dialog declared by QORV_NAMED_LIST stand in the index as the classes the macro
+    // makes of its arguments, each built in the header that invokes it: one invocation in its
+    // header, the second of two, one written over two lines.
+    void namesListsOfTheNamedListMacro_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("classes");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("sales orders") << QStringLiteral("ywgl_xxddlb")
+                                      << QStringLiteral("`NamedListWindow<\"frmXSDDCX\", &salesOrderListOptions>` + "
+                                                        "`NamedQueryDialog<\"frmXSDDCXTJ\", &salesOrderQueryOptions>`")
+                                      << QStringLiteral("libs/business/sales_orders/sales_order_list.h");
+        QTest::newRow("return notices") << QStringLiteral("Cg_thlb")
+                                        << QStringLiteral(
+                                               "`NamedListWindow<\"Cg_GoodsOutputList\", &goodsOutputListOptions>` + "
+                                               "`NamedQueryDialog<\"Cg_GoodsOutputQuery\", &goodsOutputQueryOptions>`")
+                                        << QStringLiteral("libs/purchasing/notices/notice_lists.h");
+        QTest::newRow("survey statistics")
+            << QStringLiteral("ywgl_Cus_ContentCount")
+            << QStringLiteral("`NamedListWindow<\"Xs_Cus_ContentCountLstFrm\", &surveyStatisticsOptions>` + "
+                              "`NamedQueryDialog<\"Xs_Cus_ContentCountCndFrm\", &surveyStatisticsQueryOptions>`")
+            << QStringLiteral("libs/business/surveys/survey_lists.h");
+    }
+
+    void namesListsOfTheNamedListMacro()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, classes);
+        QFETCH(QString, header);
+        const QStringList row = keyRow(sourceText(QStringLiteral("docs/functions.md")), key);
+        QCOMPARE(row.size(), 6);
+        QCOMPARE(row.at(3), classes);
+        QCOMPARE(row.at(4), QStringLiteral("`DocumentListWindow` + `QueryDialog`"));
+        QCOMPARE(row.at(5), QLatin1Char('`') + header + QStringLiteral("` + `") + header + QLatin1Char('`'));
+        QVERIFY2(sourceText(header).contains(QStringLiteral("QORV_NAMED_LIST(")),
+                 qPrintable(header + QStringLiteral(" no longer declares its lists by the macro")));
     }
 };
 

@@ -5,6 +5,10 @@
 // `using KF_FrmGliad = OptionsListWindow<&journalOptions>;`. The options come from a function of
 // no argument or of the library's frame; the name becomes the window's object name (without
 // one the family's own name stays).
+//
+// A list and its dialog that are only their options and are named as their classes are declared
+// in a line, with the two functions of options:
+// `QORV_NAMED_LIST(salesOrderListOptions, salesOrderQueryOptions, frmXSDDCX, frmXSDDCXTJ);`.
 
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
@@ -65,3 +69,11 @@ public:
 };
 
 }   // namespace qorv
+
+// The options of a list and of its dialog, and the list window `List` and dialog `Query` made of
+// them, each with its class name as its object name.
+#define QORV_NAMED_LIST(listOptions, queryOptions, List, Query)                                                        \
+    DocumentListOptions listOptions();                                                                                 \
+    QueryDialogOptions queryOptions();                                                                                 \
+    using List = NamedListWindow<#List, &listOptions>;                                                                 \
+    using Query = NamedQueryDialog<#Query, &queryOptions>

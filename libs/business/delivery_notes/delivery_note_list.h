@@ -11,13 +11,10 @@
 
 namespace qorv::ordervale {
 
-DocumentListOptions deliveryNoteListOptions();
 // The status line of a list row's work order `order`: its quantity, the quantity shipped and
 // what is still open (or shipped beyond it); empty for a work order not stored.
 QString workOrderShippedText(Connection& conn, const QString& order);
-QueryDialogOptions deliveryNoteQueryOptions();
 
-using Xs_C_ConsignList = NamedListWindow<"Xs_C_ConsignList", &deliveryNoteListOptions>;
-using Xs_Ccx_ConsignList = NamedQueryDialog<"Xs_Ccx_ConsignList", &deliveryNoteQueryOptions>;
+QORV_NAMED_LIST(deliveryNoteListOptions, deliveryNoteQueryOptions, Xs_C_ConsignList, Xs_Ccx_ConsignList);
 
 }   // namespace qorv::ordervale

@@ -14,10 +14,6 @@
 
 namespace qorv::ordervale {
 
-DocumentListOptions salesOrderListOptions();
-QueryDialogOptions salesOrderQueryOptions();
-
-using frmXSDDCX = NamedListWindow<"frmXSDDCX", &salesOrderListOptions>;
-using frmXSDDCXTJ = NamedQueryDialog<"frmXSDDCXTJ", &salesOrderQueryOptions>;
+QORV_NAMED_LIST(salesOrderListOptions, salesOrderQueryOptions, frmXSDDCX, frmXSDDCXTJ);
 
 }   // namespace qorv::ordervale

@@ -13,10 +13,6 @@
 
 namespace qorv::ordervale {
 
-DocumentListOptions salesReturnListOptions();
-QueryDialogOptions salesReturnQueryOptions();
-
-using Xs_Q_QuitWareList = NamedListWindow<"Xs_Q_QuitWareList", &salesReturnListOptions>;
-using Xs_Qcx_QuitWareList = NamedQueryDialog<"Xs_Qcx_QuitWareList", &salesReturnQueryOptions>;
+QORV_NAMED_LIST(salesReturnListOptions, salesReturnQueryOptions, Xs_Q_QuitWareList, Xs_Qcx_QuitWareList);
 
 }   // namespace qorv::ordervale

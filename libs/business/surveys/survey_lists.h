@@ -19,14 +19,9 @@ namespace qorv::ordervale {
 
 inline const QString surveyListDeleteRefusal = QStringLiteral("该客户满意度调查表已审核确认,不能删除!");
 
-DocumentListOptions surveyListOptions();
-DocumentListOptions surveyStatisticsOptions();
 // The conditions both dialogs give, over the columns both survey views carry;
 // only the dialog's caption differs.
 QueryDialogOptions surveyQueryOptions(const QString& caption);
-// Those of the list's dialog and of the statistics' dialog.
-QueryDialogOptions surveyListQueryOptions();
-QueryDialogOptions surveyStatisticsQueryOptions();
 
 // The statistics' conditions in words, two lines: the dates, the number and the customer's
 // name; the product's code, name and model (customer and product found by code or name).
@@ -37,10 +32,9 @@ QString statisticsConditionCaption(Connection& conn, const QString& from, const 
 // Checker read under the header's lock).
 ListDeleteOutcome deleteSurveyFromList(Connection& conn, qint64 id);
 
-using Xs_Cus_ContentLstFrm = NamedListWindow<"Xs_Cus_ContentLstFrm", &surveyListOptions>;
-using Xs_Cus_ContentCndFrm = NamedQueryDialog<"Xs_Cus_ContentCndFrm", &surveyListQueryOptions>;
-
-using Xs_Cus_ContentCountLstFrm = NamedListWindow<"Xs_Cus_ContentCountLstFrm", &surveyStatisticsOptions>;
-using Xs_Cus_ContentCountCndFrm = NamedQueryDialog<"Xs_Cus_ContentCountCndFrm", &surveyStatisticsQueryOptions>;
+// The survey list and its dialog; the statistics and theirs.
+QORV_NAMED_LIST(surveyListOptions, surveyListQueryOptions, Xs_Cus_ContentLstFrm, Xs_Cus_ContentCndFrm);
+QORV_NAMED_LIST(surveyStatisticsOptions, surveyStatisticsQueryOptions, Xs_Cus_ContentCountLstFrm,
+                Xs_Cus_ContentCountCndFrm);
 
 }   // namespace qorv::ordervale

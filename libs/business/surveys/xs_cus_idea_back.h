@@ -74,11 +74,8 @@ private:
     void fillModel();
 };
 
-DocumentListOptions feedbackListOptions();
-QueryDialogOptions feedbackQueryOptions();
 ListDeleteOutcome deleteFeedbackFromList(Connection& conn, qint64 id);
 
-using Xs_Cus_IdeaBackLstFrm = NamedListWindow<"Xs_Cus_IdeaBackLstFrm", &feedbackListOptions>;
-using Xs_Cus_IdeaBackCndFrm = NamedQueryDialog<"Xs_Cus_IdeaBackCndFrm", &feedbackQueryOptions>;
+QORV_NAMED_LIST(feedbackListOptions, feedbackQueryOptions, Xs_Cus_IdeaBackLstFrm, Xs_Cus_IdeaBackCndFrm);
 
 }   // namespace qorv::ordervale

@@ -15,11 +15,8 @@ namespace qorv::millvale {
 
 inline const QString inspectionListDeleteRefusal = QStringLiteral("该报检单已审核,不能删除!");
 
-DocumentListOptions inspectionListOptions();
-QueryDialogOptions inspectionQueryOptions();
 ListDeleteOutcome deleteInspectionFromList(Connection& conn, qint64 id);
 
-using WS_SolidProductList = NamedListWindow<"WS_SolidProductList", &inspectionListOptions>;
-using WS_SolidProductQuery = NamedQueryDialog<"WS_SolidProductQuery", &inspectionQueryOptions>;
+QORV_NAMED_LIST(inspectionListOptions, inspectionQueryOptions, WS_SolidProductList, WS_SolidProductQuery);
 
 }   // namespace qorv::millvale

@@ -18,14 +18,7 @@ namespace qorv::buyvale {
 // purchase receipt detail report both show.
 QVector<ListCell> receiptNoticeLineCells();
 
-DocumentListOptions goodsInputListOptions();
-QueryDialogOptions goodsInputQueryOptions();
-DocumentListOptions goodsOutputListOptions();
-QueryDialogOptions goodsOutputQueryOptions();
-
-using Cg_GoodsInputList = NamedListWindow<"Cg_GoodsInputList", &goodsInputListOptions>;
-using Cg_GoodsInputQuery = NamedQueryDialog<"Cg_GoodsInputQuery", &goodsInputQueryOptions>;
-using Cg_GoodsOutputList = NamedListWindow<"Cg_GoodsOutputList", &goodsOutputListOptions>;
-using Cg_GoodsOutputQuery = NamedQueryDialog<"Cg_GoodsOutputQuery", &goodsOutputQueryOptions>;
+QORV_NAMED_LIST(goodsInputListOptions, goodsInputQueryOptions, Cg_GoodsInputList, Cg_GoodsInputQuery);
+QORV_NAMED_LIST(goodsOutputListOptions, goodsOutputQueryOptions, Cg_GoodsOutputList, Cg_GoodsOutputQuery);
 
 }   // namespace qorv::buyvale

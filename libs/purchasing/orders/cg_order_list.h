@@ -16,14 +16,10 @@ namespace qorv::buyvale {
 
 inline const QString orderListDeleteRefusal = QStringLiteral("该采购订单已审核确认,不能删除!");
 
-DocumentListOptions orderListOptions();
-QueryDialogOptions orderListQueryOptions();
-
 // The list's delete: the order's lines and header in one transaction while it is not audited
 // (its Checker read inside the transaction).
 ListDeleteOutcome deleteOrderFromList(Connection& conn, qint64 id);
 
-using Cg_OrderList = NamedListWindow<"Cg_OrderList", &orderListOptions>;
-using Cg_OrderListQuery = NamedQueryDialog<"Cg_OrderListQuery", &orderListQueryOptions>;
+QORV_NAMED_LIST(orderListOptions, orderListQueryOptions, Cg_OrderList, Cg_OrderListQuery);
 
 }   // namespace qorv::buyvale

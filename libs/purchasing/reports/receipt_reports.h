@@ -14,17 +14,10 @@
 
 namespace qorv::buyvale {
 
-DocumentListOptions paymentListOptions();
-QueryDialogOptions paymentQueryOptions();
-DocumentListOptions receiptTotalListOptions();
-QueryDialogOptions receiptTotalQueryOptions();
-
 // The totals statement for `conditions` on the notice lines (their values into `params`).
 QString receiptTotalStatement(const QueryConditions& conditions, QVariantList& params);
 
-using Cg_PaymentList = NamedListWindow<"Cg_PaymentList", &paymentListOptions>;
-using Cg_PaymentQuery = NamedQueryDialog<"Cg_PaymentQuery", &paymentQueryOptions>;
-using Cg_ReceiptTotalList = NamedListWindow<"Cg_ReceiptTotalList", &receiptTotalListOptions>;
-using Cg_ReciptTotalQuery = NamedQueryDialog<"Cg_ReciptTotalQuery", &receiptTotalQueryOptions>;
+QORV_NAMED_LIST(paymentListOptions, paymentQueryOptions, Cg_PaymentList, Cg_PaymentQuery);
+QORV_NAMED_LIST(receiptTotalListOptions, receiptTotalQueryOptions, Cg_ReceiptTotalList, Cg_ReciptTotalQuery);
 
 }   // namespace qorv::buyvale
