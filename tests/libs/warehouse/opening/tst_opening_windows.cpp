@@ -18,7 +18,11 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QHBoxLayout>
+#include <QPointer>
 #include <QProgressBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QPushButton>
 #include <QTest>
 
@@ -159,6 +163,92 @@ private slots:
         QVERIFY(!w.progressBar()->isVisible());
         QCOMPARE(w.progressLabel()->text(), QString());
         QCOMPARE(w.height(), rest);
+    }
+
+    // Each tab: its caption, the list at the left taking the width, at the right the keys 结帐 (恢复结帐),
+    // 全选 and 退出 one under the other above a stretch, reached by Tab in that order after the
+    // list; 全选 ticks every warehouse of its own tab and becomes 全消, the run key runs that tab's
+    // action over them, 退出 closes the window.
+    void tabKeys_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("listName");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<int>("flagBefore");
+        QTest::addColumn<QString>("done");
+        QTest::newRow("close") << 0 << "期初结帐  "
+                               << "Lst_Check" << QStringList {"结帐", "全选", "退出", "~", "foot"} << 0 << "结帐成功!";
+        QTest::newRow("reopen") << 1 << "恢复期初结帐  "
+                                << "Lst_Uncheck" << QStringList {"恢复结帐", "全选", "退出", "~", "foot"} << 1
+                                << "恢复结帐成功!";
+    }
+    void tabKeys()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, caption);
+        QFETCH(QString, listName);
+        QFETCH(QStringList, keys);
+        QFETCH(int, flagBefore);
+        QFETCH(QString, done);
+        conn->exec(QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagWh = %1").arg(flagBefore));
+        QPointer<KF_FrmStartEnd> w = new KF_FrmStartEnd(*frame);
+        auto* tabs = w->findChild<QTabWidget*>();
+        QVERIFY(tabs != nullptr);
+        tabs->setCurrentIndex(tab);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabText(tab), caption);
+        QWidget* page = tabs->widget(tab);
+        auto* pageRow = qobject_cast<QHBoxLayout*>(page->layout());
+        QVERIFY(pageRow != nullptr);
+        QCOMPARE(pageRow->count(), 2);
+        QListWidget* list = w->list(tab == 0 ? 1 : 0);
+        QCOMPARE(list->objectName(), listName);
+        QCOMPARE(pageRow->itemAt(0)->widget(), list);
+        QCOMPARE(pageRow->stretch(0), 1);
+        QLayout* column = pageRow->itemAt(1)->layout();
+        QVERIFY(qobject_cast<QVBoxLayout*>(column) != nullptr);
+        QList<QPushButton*> key;
+        for (int i = 0; i < 3; ++i)
+            key << qobject_cast<QPushButton*>(column->itemAt(i)->widget());
+        QVERIFY(!key.contains(nullptr));
+        QCOMPARE(test::keyRow(*w, key[0]), keys);
+        QList<QWidget*> order {list};
+        for (QWidget* f = list->nextInFocusChain(); f != list; f = f->nextInFocusChain())
+            if (page->isAncestorOf(f) && (f->focusPolicy() & Qt::TabFocus))
+                order << f;
+        QCOMPARE(order, (QList<QWidget*> {list, key[0], key[1], key[2]}));
+
+        const auto ticked = [&] {
+            int n = 0;
+            for (int i = 0; i < list->count(); ++i)
+                n += list->item(i)->checkState() == Qt::Checked;
+            return n;
+        };
+        QCOMPARE(list->count(), 2);
+        QTest::mouseClick(key[1], Qt::LeftButton);
+        QCOMPARE(ticked(), 2);
+        QCOMPARE(key[1]->text(), QStringLiteral("全消"));
+        QTest::mouseClick(key[1], Qt::LeftButton);
+        QCOMPARE(ticked(), 0);
+        QCOMPARE(key[1]->text(), QStringLiteral("全选"));
+        QTest::mouseClick(key[1], Qt::LeftButton);
+        {
+            TestDialogScript script;
+            script.message(done);
+            QTest::mouseClick(key[0], Qt::LeftButton);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Warehouse WHERE WhCode IN ('01', '02') "
+                                             "AND EndDealFlagWh = %1")
+                                  .arg(1 - flagBefore))
+                     .toInt(),
+                 2);
+        QCOMPARE(list->count(), 0);
+        QTest::mouseClick(key[2], Qt::LeftButton);
+        QTRY_VERIFY(w.isNull());   // closed, the window is deleted
     }
 
     // The end refused while a warehouse's opening period is open, then done; the opening stock

@@ -28,6 +28,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -36,6 +38,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTableWidget>
+#include <QVBoxLayout>
 
 using namespace qorv;
 using namespace qorv::stockvale;
@@ -174,6 +177,93 @@ private slots:
         }
         QCOMPARE(flag("01"), 0);
         QCOMPARE(entries(*w.list(1)), QStringList {"02-仓库02"});
+    }
+
+    // Each tab: its caption, the period and the list in a group box at the left taking the width,
+    // at the right the keys 结帐 (恢复结帐), 全选 and 退出 one under the other above a stretch,
+    // reached by Tab in that order after the list; 全选 selects every warehouse of its own tab and
+    // becomes 全消, the run key runs that tab's action over them and the tab shows what is left
+    // (reopening May offers April, closed before), 退出 closes the window. The reopening tab is
+    // met after the close tab has closed the month.
+    void tabKeys_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("done");
+        QTest::addColumn<QString>("periodAfter");
+        QTest::addColumn<QStringList>("leftAfter");
+        QTest::newRow("close") << 0 << "月末结帐  "
+                               << QStringList {"结帐 plain", "全选 plain", "退出 plain", "~", "foot"} << "月末结帐成功!"
+                               << "2026.5" << QStringList {};
+        QTest::newRow("reopen") << 1 << "恢复结帐    "
+                                << QStringList {"恢复结帐 plain", "全选 plain", "退出 plain", "~", "foot"}
+                                << "恢复月末结帐成功!"
+                                << "2026.4" << QStringList {"01-仓库01", "02-仓库02"};
+    }
+    void tabKeys()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, done);
+        QFETCH(QString, periodAfter);
+        QFETCH(QStringList, leftAfter);
+        QPointer<KF_FrmCheck> w = new KF_FrmCheck(*frame);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        if (tab == 1) {
+            w->allButton(0)->click();
+            TestDialogScript script;
+            script.message(QStringLiteral("月末结帐成功!"));
+            w->runClose();
+        }
+        w->tabs()->setCurrentIndex(tab);
+        QCOMPARE(w->tabs()->count(), 2);
+        QCOMPARE(w->tabs()->tabText(tab), caption);
+        QWidget* page = w->tabs()->widget(tab);
+        auto* pageRow = qobject_cast<QHBoxLayout*>(page->layout());
+        QVERIFY(pageRow != nullptr);
+        QCOMPARE(pageRow->count(), 2);
+        QListWidget* list = w->list(tab);
+        auto* box = qobject_cast<QGroupBox*>(pageRow->itemAt(0)->widget());
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->title(), QStringLiteral("会计期间"));
+        QVERIFY(box->isAncestorOf(list) && box->isAncestorOf(w->periodLabel(tab)));
+        QCOMPARE(pageRow->stretch(0), 1);
+        QLayout* column = pageRow->itemAt(1)->layout();
+        QVERIFY(qobject_cast<QVBoxLayout*>(column) != nullptr);
+        QList<QPushButton*> key;
+        for (int i = 0; i < 3; ++i)
+            key << qobject_cast<QPushButton*>(column->itemAt(i)->widget());
+        QVERIFY(!key.contains(nullptr));
+        QCOMPARE(key[1], w->allButton(tab));
+        QCOMPARE(test::keyRow(*w, key[0]), keys);
+        QList<QWidget*> order {list};
+        for (QWidget* f = list->nextInFocusChain(); f != list; f = f->nextInFocusChain())
+            if (page->isAncestorOf(f) && (f->focusPolicy() & Qt::TabFocus))
+                order << f;
+        QCOMPARE(order, (QList<QWidget*> {list, key[0], key[1], key[2]}));
+
+        QCOMPARE(entries(*list), (QStringList {"01-仓库01", "02-仓库02"}));
+        QTest::mouseClick(key[1], Qt::LeftButton);
+        QCOMPARE(list->selectedItems().size(), 2);
+        QCOMPARE(key[1]->text(), QStringLiteral("全消"));
+        QTest::mouseClick(key[1], Qt::LeftButton);
+        QCOMPARE(list->selectedItems().size(), 0);
+        QCOMPARE(key[1]->text(), QStringLiteral("全选"));
+        QTest::mouseClick(key[1], Qt::LeftButton);
+        {
+            TestDialogScript script;
+            script.message(done);
+            QTest::mouseClick(key[0], Qt::LeftButton);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(flag("01") + flag("02"), tab == 0 ? 2 : 0);
+        QCOMPARE(w->periodLabel(tab)->text(), periodAfter);
+        QCOMPARE(entries(*list), leftAfter);
+        QTest::mouseClick(key[2], Qt::LeftButton);
+        QTRY_VERIFY(w.isNull());   // closed, the window is deleted
     }
 
     // The tidy-up: by warehouse without one refused; with one, its stock rebuilt from what was

@@ -1,0 +1,32 @@
+#include "libs/warehouse/close_tabs.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace qorv::stockvale {
+
+CloseTabKeys addCloseTab(QWidget& window, QTabWidget& tabs, const CloseTab& tab)
+{
+    auto* page = new QWidget(&tabs);
+    QWidget* content = tab.content(*page);
+    CloseTabKeys keys;
+    keys.run = new QPushButton(tab.runCaption, page);
+    keys.all = new QPushButton(QStringLiteral("全选"), page);
+    keys.quit = new QPushButton(QStringLiteral("退出"), page);
+    auto* column = new QVBoxLayout;
+    for (QPushButton* b : {keys.run, keys.all, keys.quit})
+        column->addWidget(b);
+    column->addStretch();
+    auto* row = new QHBoxLayout(page);
+    row->addWidget(content, 1);
+    row->addLayout(column);
+    QObject::connect(keys.run, &QPushButton::clicked, &window, [run = tab.run] { run(); });
+    QObject::connect(keys.all, &QPushButton::clicked, &window, [all = tab.all] { all(); });
+    QObject::connect(keys.quit, &QPushButton::clicked, &window, &QWidget::close);
+    tabs.addTab(page, tab.caption);
+    return keys;
+}
+
+}   // namespace qorv::stockvale
