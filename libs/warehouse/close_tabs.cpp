@@ -1,6 +1,8 @@
 #include "libs/warehouse/close_tabs.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -27,6 +29,13 @@ CloseTabKeys addCloseTab(QWidget& window, QTabWidget& tabs, const CloseTab& tab)
     QObject::connect(keys.quit, &QPushButton::clicked, &window, &QWidget::close);
     tabs.addTab(page, tab.caption);
     return keys;
+}
+
+void showCloseProgress(QProgressBar& bar, QLabel& words, int done, int total)
+{
+    bar.setValue(done);
+    words.setText(QStringLiteral("已完成%1%").arg(total > 0 ? done * 100 / total : 0));
+    words.repaint();
 }
 
 }   // namespace qorv::stockvale

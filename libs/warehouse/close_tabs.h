@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class QLabel;
+class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -36,5 +38,9 @@ struct CloseTabKeys
 
 // The page added to `tabs` of `window`, its keys made in the page in their column's order.
 CloseTabKeys addCloseTab(QWidget& window, QTabWidget& tabs, const CloseTab& tab);
+
+// A run's progress under the tabs: the bar at `done`, its words "已完成N%" of `total` painted at
+// once, so that they move while the run holds the window.
+void showCloseProgress(QProgressBar& bar, QLabel& words, int done, int total);
 
 }   // namespace qorv::stockvale

@@ -104,9 +104,7 @@ void KF_FrmStartEnd::selectAll(int kind)
 
 void KF_FrmStartEnd::showProgress(int done, int total)
 {
-    PB_->setValue(done);
-    Lb_->setText(QStringLiteral("已完成%1%").arg(total > 0 ? done * 100 / total : 0));
-    Lb_->repaint();
+    showCloseProgress(*PB_, *Lb_, done, total);
     emit progressShown(done, total);
 }
 

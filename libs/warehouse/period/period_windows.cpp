@@ -127,12 +127,7 @@ void KF_FrmCheck::toggleAll(int tab)
     b->setText(select ? noneText : allText);
 }
 
-void KF_FrmCheck::showProgress(int done, int total)
-{
-    progress_->setValue(done);
-    progressText_->setText(QStringLiteral("已完成%1%").arg(total > 0 ? done * 100 / total : 0));
-    progressText_->repaint();
-}
+void KF_FrmCheck::showProgress(int done, int total) { showCloseProgress(*progress_, *progressText_, done, total); }
 
 void KF_FrmCheck::runClose()
 {

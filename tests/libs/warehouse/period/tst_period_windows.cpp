@@ -33,12 +33,15 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace qorv;
 using namespace qorv::stockvale;
@@ -71,6 +74,22 @@ QStringList entries(const QListWidget& l)
         e << l.item(i)->text();
     return e;
 }
+
+// Calls `painted` each time the watched widget paints.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(std::function<void()> painted) : painted_(std::move(painted)) { }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted_();
+        return false;
+    }
+
+private:
+    std::function<void()> painted_;
+};
 
 }   // namespace
 
@@ -264,6 +283,38 @@ private slots:
         QCOMPARE(entries(*list), leftAfter);
         QTest::mouseClick(key[2], Qt::LeftButton);
         QTRY_VERIFY(w.isNull());   // closed, the window is deleted
+    }
+
+    // While a close runs, the bar and its words move over every warehouse of the list, the ones
+    // not chosen included, painted as they move; done, the words are cleared and the bar hidden.
+    void closeShowsItsProgress()
+    {
+        KF_FrmCheck w(*frame);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* bar = w.findChild<QProgressBar*>();
+        QVERIFY(bar != nullptr);
+        QVERIFY(!bar->isVisible());
+        QStringList seen;
+        PaintWatch watch([&] {
+            if (!w.progressLabel()->text().isEmpty())
+                seen << QStringLiteral("%1/%2 %3 %4")
+                            .arg(bar->value())
+                            .arg(bar->maximum())
+                            .arg(w.progressLabel()->text())
+                            .arg(bar->isVisible());
+        });
+        w.progressLabel()->installEventFilter(&watch);
+        w.list(0)->item(1)->setSelected(true);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("月末结帐成功!"));
+            w.runClose();
+        }
+        QCOMPARE(seen, (QStringList {"1/2 已完成50% 1", "2/2 已完成100% 1"}));
+        QCOMPARE(flag("01") + flag("02"), 1);
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(w.progressLabel()->text(), QString());
     }
 
     // The tidy-up: by warehouse without one refused; with one, its stock rebuilt from what was
