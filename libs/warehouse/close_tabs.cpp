@@ -31,6 +31,26 @@ CloseTabKeys addCloseTab(QWidget& window, QTabWidget& tabs, const CloseTab& tab)
     return keys;
 }
 
+CloseProgress addCloseProgress(QWidget& window, QTabWidget& tabs)
+{
+    CloseProgress p;
+    p.bar = new QProgressBar(&window);
+    p.bar->hide();
+    p.words = new QLabel(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(&tabs);
+    layout->addWidget(p.bar);
+    layout->addWidget(p.words);
+    return p;
+}
+
+void startCloseProgress(QProgressBar& bar, int entries)
+{
+    bar.setRange(0, entries);
+    bar.setValue(0);
+    bar.show();
+}
+
 void showCloseProgress(QProgressBar& bar, QLabel& words, int done, int total)
 {
     bar.setValue(done);

@@ -3,7 +3,8 @@
 // A tab page of the warehouse's close windows (the month-end close KF_FrmCheck and the opening
 // close KF_FrmStartEnd): what the tab lists at the left, taking the page's width, and at the right
 // a column of three keys above a stretch: the tab's run key (结帐, 恢复结帐), 全选 and 退出.
-// The run key and 全选 do what the tab says; 退出 closes the window.
+// The run key and 全选 do what the tab says; 退出 closes the window. Under the tabs the window
+// shows a run's bar and its words "已完成N%" while the run lasts.
 //
 //   const CloseTabKeys keys = addCloseTab(*this, *tabs_,
 //       {.caption = QStringLiteral("期初结帐  "), .runCaption = QStringLiteral("结帐"),
@@ -38,6 +39,18 @@ struct CloseTabKeys
 
 // The page added to `tabs` of `window`, its keys made in the page in their column's order.
 CloseTabKeys addCloseTab(QWidget& window, QTabWidget& tabs, const CloseTab& tab);
+
+struct CloseProgress
+{
+    QProgressBar* bar = nullptr;   // hidden until a run
+    QLabel* words = nullptr;
+};
+
+// The window's layout: its tabs, under them the bar of a run and its words.
+CloseProgress addCloseProgress(QWidget& window, QTabWidget& tabs);
+
+// A run begins: the bar at 0 of `entries`, shown.
+void startCloseProgress(QProgressBar& bar, int entries);
 
 // A run's progress under the tabs: the bar at `done`, its words "已完成N%" of `total` painted at
 // once, so that they move while the run holds the window.

@@ -60,15 +60,11 @@ KF_FrmStartEnd::KF_FrmStartEnd(LibraryFrame& frame, QWidget* parent) : QDialog(p
         all_[kind]->setText(QStringLiteral("全选"));
         FillHouse(kind);
     });
-    PB_ = new QProgressBar(this);
+    const CloseProgress progress = addCloseProgress(*this, *tabs_);
+    PB_ = progress.bar;
     PB_->setObjectName(QStringLiteral("PB"));
-    PB_->hide();
-    Lb_ = new QLabel(this);
+    Lb_ = progress.words;
     Lb_->setObjectName(QStringLiteral("Lb"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs_);
-    layout->addWidget(PB_);
-    layout->addWidget(Lb_);
     resize(420, 320);
     FillHouse(1);
 }
@@ -130,9 +126,7 @@ void KF_FrmStartEnd::run(int kind)
     const int entries = l->count();
     resize(width(), rest + twipsToPixels(500));
     repaint();
-    PB_->setRange(0, entries);
-    PB_->setValue(0);
-    PB_->show();
+    startCloseProgress(*PB_, entries);
     const auto done = [&](int n) {
         // The entries left alone up to the next ticked one count as done with it.
         showProgress(n < positions.size() ? positions.at(n) : entries, entries);

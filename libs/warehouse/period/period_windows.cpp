@@ -84,13 +84,9 @@ KF_FrmCheck::KF_FrmCheck(LibraryFrame& frame, QWidget* parent) : QWidget(parent)
             &KF_FrmCheck::runClose);
     makeTab(QStringLiteral("恢复结帐    "), QStringLiteral("恢复结帐"), reopenList_, reopenYear_, reopenAll_,
             &KF_FrmCheck::runReopen);
-    progress_ = new QProgressBar(this);
-    progress_->hide();
-    progressText_ = new QLabel(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs_);
-    layout->addWidget(progress_);
-    layout->addWidget(progressText_);
+    const CloseProgress progress = addCloseProgress(*this, *tabs_);
+    progress_ = progress.bar;
+    progressText_ = progress.words;
     refresh(0);
     connect(tabs_, &QTabWidget::currentChanged, this, &KF_FrmCheck::refresh);
     resize(460, 340);
@@ -150,9 +146,7 @@ void KF_FrmCheck::runClose()
         frame_.ShowMsg(nothingChosenText, kMsgOk, kIconError, this);
         return;
     }
-    progress_->setRange(0, int(run.warehouses.size()));
-    progress_->setValue(0);
-    progress_->show();
+    startCloseProgress(*progress_, int(run.warehouses.size()));
     const MonthOutcome r = closing ? closeMonth(conn, run) : reopenMonth(conn, run);
     frame_.ShowMsg(r.message, kMsgOk, r.ok() ? kIconInformation : kIconError, this);
     if (r.ok())
