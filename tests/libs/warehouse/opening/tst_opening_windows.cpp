@@ -13,16 +13,15 @@
 #include "tests/support/entry_form.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/tab_page.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QProgressBar>
 #include <QTabWidget>
-#include <QVBoxLayout>
 #include <QPushButton>
 #include <QTest>
 
@@ -201,25 +200,15 @@ private slots:
         QCOMPARE(tabs->count(), 2);
         QCOMPARE(tabs->tabText(tab), caption);
         QWidget* page = tabs->widget(tab);
-        auto* pageRow = qobject_cast<QHBoxLayout*>(page->layout());
-        QVERIFY(pageRow != nullptr);
-        QCOMPARE(pageRow->count(), 2);
+        const test::TabPage seen = test::tabPage(*page);
         QListWidget* list = w->list(tab == 0 ? 1 : 0);
         QCOMPARE(list->objectName(), listName);
-        QCOMPARE(pageRow->itemAt(0)->widget(), list);
-        QCOMPARE(pageRow->stretch(0), 1);
-        QLayout* column = pageRow->itemAt(1)->layout();
-        QVERIFY(qobject_cast<QVBoxLayout*>(column) != nullptr);
-        QList<QPushButton*> key;
-        for (int i = 0; i < 3; ++i)
-            key << qobject_cast<QPushButton*>(column->itemAt(i)->widget());
-        QVERIFY(!key.contains(nullptr));
+        QCOMPARE(seen.left, list);
+        QCOMPARE(seen.leftStretch, 1);
+        QCOMPARE(seen.keys.size(), 3);
+        const QList<QPushButton*> key = seen.keys;
         QCOMPARE(test::keyRow(*w, key[0]), keys);
-        QList<QWidget*> order {list};
-        for (QWidget* f = list->nextInFocusChain(); f != list; f = f->nextInFocusChain())
-            if (page->isAncestorOf(f) && (f->focusPolicy() & Qt::TabFocus))
-                order << f;
-        QCOMPARE(order, (QList<QWidget*> {list, key[0], key[1], key[2]}));
+        QCOMPARE(test::tabOrder(*page, list), (QList<QWidget*> {list, key[0], key[1], key[2]}));
 
         const auto ticked = [&] {
             int n = 0;
@@ -228,19 +217,8 @@ private slots:
             return n;
         };
         QCOMPARE(list->count(), 2);
-        QTest::mouseClick(key[1], Qt::LeftButton);
-        QCOMPARE(ticked(), 2);
-        QCOMPARE(key[1]->text(), QStringLiteral("全消"));
-        QTest::mouseClick(key[1], Qt::LeftButton);
-        QCOMPARE(ticked(), 0);
-        QCOMPARE(key[1]->text(), QStringLiteral("全选"));
-        QTest::mouseClick(key[1], Qt::LeftButton);
-        {
-            TestDialogScript script;
-            script.message(done);
-            QTest::mouseClick(key[0], Qt::LeftButton);
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
+        QCOMPARE(test::pressedTimes(*key[1], 3, ticked), (QStringList {"2 全消", "0 全选", "2 全消"}));
+        QCOMPARE(test::pressedAnswered(*key[0], done), QString());
         QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Warehouse WHERE WhCode IN ('01', '02') "
                                              "AND EndDealFlagWh = %1")
                                   .arg(1 - flagBefore))

@@ -24,12 +24,12 @@
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/tab_page.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
@@ -39,7 +39,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTableWidget>
-#include <QVBoxLayout>
 
 #include <functional>
 
@@ -241,43 +240,23 @@ private slots:
         QCOMPARE(w->tabs()->count(), 2);
         QCOMPARE(w->tabs()->tabText(tab), caption);
         QWidget* page = w->tabs()->widget(tab);
-        auto* pageRow = qobject_cast<QHBoxLayout*>(page->layout());
-        QVERIFY(pageRow != nullptr);
-        QCOMPARE(pageRow->count(), 2);
+        const test::TabPage seen = test::tabPage(*page);
         QListWidget* list = w->list(tab);
-        auto* box = qobject_cast<QGroupBox*>(pageRow->itemAt(0)->widget());
+        auto* box = qobject_cast<QGroupBox*>(seen.left);
         QVERIFY(box != nullptr);
         QCOMPARE(box->title(), QStringLiteral("会计期间"));
         QVERIFY(box->isAncestorOf(list) && box->isAncestorOf(w->periodLabel(tab)));
-        QCOMPARE(pageRow->stretch(0), 1);
-        QLayout* column = pageRow->itemAt(1)->layout();
-        QVERIFY(qobject_cast<QVBoxLayout*>(column) != nullptr);
-        QList<QPushButton*> key;
-        for (int i = 0; i < 3; ++i)
-            key << qobject_cast<QPushButton*>(column->itemAt(i)->widget());
-        QVERIFY(!key.contains(nullptr));
+        QCOMPARE(seen.leftStretch, 1);
+        QCOMPARE(seen.keys.size(), 3);
+        const QList<QPushButton*> key = seen.keys;
         QCOMPARE(key[1], w->allButton(tab));
         QCOMPARE(test::keyRow(*w, key[0]), keys);
-        QList<QWidget*> order {list};
-        for (QWidget* f = list->nextInFocusChain(); f != list; f = f->nextInFocusChain())
-            if (page->isAncestorOf(f) && (f->focusPolicy() & Qt::TabFocus))
-                order << f;
-        QCOMPARE(order, (QList<QWidget*> {list, key[0], key[1], key[2]}));
+        QCOMPARE(test::tabOrder(*page, list), (QList<QWidget*> {list, key[0], key[1], key[2]}));
 
         QCOMPARE(entries(*list), (QStringList {"01-仓库01", "02-仓库02"}));
-        QTest::mouseClick(key[1], Qt::LeftButton);
-        QCOMPARE(list->selectedItems().size(), 2);
-        QCOMPARE(key[1]->text(), QStringLiteral("全消"));
-        QTest::mouseClick(key[1], Qt::LeftButton);
-        QCOMPARE(list->selectedItems().size(), 0);
-        QCOMPARE(key[1]->text(), QStringLiteral("全选"));
-        QTest::mouseClick(key[1], Qt::LeftButton);
-        {
-            TestDialogScript script;
-            script.message(done);
-            QTest::mouseClick(key[0], Qt::LeftButton);
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
+        const auto selected = [&] { return int(list->selectedItems().size()); };
+        QCOMPARE(test::pressedTimes(*key[1], 3, selected), (QStringList {"2 全消", "0 全选", "2 全消"}));
+        QCOMPARE(test::pressedAnswered(*key[0], done), QString());
         QCOMPARE(flag("01") + flag("02"), tab == 0 ? 2 : 0);
         QCOMPARE(w->periodLabel(tab)->text(), periodAfter);
         QCOMPARE(entries(*list), leftAfter);
