@@ -1,4 +1,5 @@
 #include "libs/warehouse/opening/opening_windows.h"
+#include "libs/warehouse/close_tabs.h"
 
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/controls/dialog_keys.h"
@@ -38,41 +39,32 @@ KF_FrmStartEnd::KF_FrmStartEnd(LibraryFrame& frame, QWidget* parent) : QDialog(p
         const char *tab, *run;
     } pages[] = {{1, "期初结帐  ", "结帐"}, {0, "恢复期初结帐  ", "恢复结帐"}};
     for (const auto& p : pages) {
-        auto* page = new QWidget(tabs_);
-        auto* list = new QListWidget(page);
-        list->setObjectName(p.kind == 1 ? QStringLiteral("Lst_Check") : QStringLiteral("Lst_Uncheck"));
-        auto* run = new QPushButton(QString::fromUtf8(p.run), page);
-        auto* all = new QPushButton(QStringLiteral("全选"), page);
-        auto* quit = new QPushButton(QStringLiteral("退出"), page);
-        auto* buttons = new QVBoxLayout;
-        for (QPushButton* b : {run, all, quit})
-            buttons->addWidget(b);
-        buttons->addStretch();
-        auto* row = new QHBoxLayout(page);
-        row->addWidget(list, 1);
-        row->addLayout(buttons);
-        lists_[p.kind] = list;
-        all_[p.kind] = all;
         const int kind = p.kind;
-        connect(run, &QPushButton::clicked, this, [this, kind] { this->run(kind); });
-        connect(all, &QPushButton::clicked, this, [this, kind] { selectAll(kind); });
-        connect(quit, &QPushButton::clicked, this, &QDialog::close);
-        tabs_->addTab(page, QString::fromUtf8(p.tab));
+        QListWidget*& list = lists_[kind];
+        all_[kind] = addCloseTab(*this, *tabs_,
+                                 {.caption = QString::fromUtf8(p.tab),
+                                  .runCaption = QString::fromUtf8(p.run),
+                                  .content =
+                                      [&](QWidget& page) {
+                                          list = new QListWidget(&page);
+                                          list->setObjectName(kind == 1 ? QStringLiteral("Lst_Check")
+                                                                        : QStringLiteral("Lst_Uncheck"));
+                                          return list;
+                                      },
+                                  .run = [this, kind] { this->run(kind); },
+                                  .all = [this, kind] { selectAll(kind); }})
+                         .all;
     }
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int index) {
         const int kind = index == 0 ? 1 : 0;
         all_[kind]->setText(QStringLiteral("全选"));
         FillHouse(kind);
     });
-    PB_ = new QProgressBar(this);
+    const CloseProgress progress = addCloseProgress(*this, *tabs_);
+    PB_ = progress.bar;
     PB_->setObjectName(QStringLiteral("PB"));
-    PB_->hide();
-    Lb_ = new QLabel(this);
+    Lb_ = progress.words;
     Lb_->setObjectName(QStringLiteral("Lb"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs_);
-    layout->addWidget(PB_);
-    layout->addWidget(Lb_);
     resize(420, 320);
     FillHouse(1);
 }
@@ -108,9 +100,7 @@ void KF_FrmStartEnd::selectAll(int kind)
 
 void KF_FrmStartEnd::showProgress(int done, int total)
 {
-    PB_->setValue(done);
-    Lb_->setText(QStringLiteral("已完成%1%").arg(total > 0 ? done * 100 / total : 0));
-    Lb_->repaint();
+    showCloseProgress(*PB_, *Lb_, done, total);
     emit progressShown(done, total);
 }
 
@@ -136,9 +126,7 @@ void KF_FrmStartEnd::run(int kind)
     const int entries = l->count();
     resize(width(), rest + twipsToPixels(500));
     repaint();
-    PB_->setRange(0, entries);
-    PB_->setValue(0);
-    PB_->show();
+    startCloseProgress(*PB_, entries);
     const auto done = [&](int n) {
         // The entries left alone up to the next ticked one count as done with it.
         showProgress(n < positions.size() ? positions.at(n) : entries, entries);

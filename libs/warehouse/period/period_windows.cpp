@@ -1,5 +1,6 @@
 #include "libs/warehouse/period/period_windows.h"
 #include "libs/warehouse/period/period_rows.h"
+#include "libs/warehouse/close_tabs.h"
 
 #include "common/forms/controls/dialog_keys.h"
 #include "common/forms/frame/library_frame.h"
@@ -60,42 +61,32 @@ KF_FrmCheck::KF_FrmCheck(LibraryFrame& frame, QWidget* parent) : QWidget(parent)
     tabs_ = new QTabWidget(this);
     const auto makeTab = [&](const QString& caption, const QString& okCaption, QListWidget*& list, QLabel*& year,
                              QPushButton*& all, void (KF_FrmCheck::*run)()) {
-        auto* page = new QWidget;
-        auto* box = new QGroupBox(QStringLiteral("会计期间"), page);
-        year = new QLabel(box);
-        list = new QListWidget(box);
-        list->setSelectionMode(QAbstractItemView::MultiSelection);
-        auto* boxLayout = new QVBoxLayout(box);
-        boxLayout->addWidget(year);
-        boxLayout->addWidget(list);
-        auto* ok = new QPushButton(okCaption, page);
-        all = new QPushButton(allText, page);
-        auto* quit = new QPushButton(QStringLiteral("退出"), page);
-        auto* buttons = new QVBoxLayout;
-        buttons->addWidget(ok);
-        buttons->addWidget(all);
-        buttons->addWidget(quit);
-        buttons->addStretch();
-        auto* layout = new QHBoxLayout(page);
-        layout->addWidget(box, 1);
-        layout->addLayout(buttons);
-        connect(ok, &QPushButton::clicked, this, run);
         const int tab = tabs_->count();
-        connect(all, &QPushButton::clicked, this, [this, tab] { toggleAll(tab); });
-        connect(quit, &QPushButton::clicked, this, &QWidget::close);
-        tabs_->addTab(page, caption);
+        all = addCloseTab(*this, *tabs_,
+                          {.caption = caption,
+                           .runCaption = okCaption,
+                           .content =
+                               [&](QWidget& page) {
+                                   auto* box = new QGroupBox(QStringLiteral("会计期间"), &page);
+                                   year = new QLabel(box);
+                                   list = new QListWidget(box);
+                                   list->setSelectionMode(QAbstractItemView::MultiSelection);
+                                   auto* boxLayout = new QVBoxLayout(box);
+                                   boxLayout->addWidget(year);
+                                   boxLayout->addWidget(list);
+                                   return box;
+                               },
+                           .run = [this, run] { (this->*run)(); },
+                           .all = [this, tab] { toggleAll(tab); }})
+                  .all;
     };
     makeTab(QStringLiteral("月末结帐  "), QStringLiteral("结帐"), closeList_, closeYear_, closeAll_,
             &KF_FrmCheck::runClose);
     makeTab(QStringLiteral("恢复结帐    "), QStringLiteral("恢复结帐"), reopenList_, reopenYear_, reopenAll_,
             &KF_FrmCheck::runReopen);
-    progress_ = new QProgressBar(this);
-    progress_->hide();
-    progressText_ = new QLabel(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs_);
-    layout->addWidget(progress_);
-    layout->addWidget(progressText_);
+    const CloseProgress progress = addCloseProgress(*this, *tabs_);
+    progress_ = progress.bar;
+    progressText_ = progress.words;
     refresh(0);
     connect(tabs_, &QTabWidget::currentChanged, this, &KF_FrmCheck::refresh);
     resize(460, 340);
@@ -132,12 +123,7 @@ void KF_FrmCheck::toggleAll(int tab)
     b->setText(select ? noneText : allText);
 }
 
-void KF_FrmCheck::showProgress(int done, int total)
-{
-    progress_->setValue(done);
-    progressText_->setText(QStringLiteral("已完成%1%").arg(total > 0 ? done * 100 / total : 0));
-    progressText_->repaint();
-}
+void KF_FrmCheck::showProgress(int done, int total) { showCloseProgress(*progress_, *progressText_, done, total); }
 
 void KF_FrmCheck::runClose()
 {
@@ -160,9 +146,7 @@ void KF_FrmCheck::runClose()
         frame_.ShowMsg(nothingChosenText, kMsgOk, kIconError, this);
         return;
     }
-    progress_->setRange(0, int(run.warehouses.size()));
-    progress_->setValue(0);
-    progress_->show();
+    startCloseProgress(*progress_, int(run.warehouses.size()));
     const MonthOutcome r = closing ? closeMonth(conn, run) : reopenMonth(conn, run);
     frame_.ShowMsg(r.message, kMsgOk, r.ok() ? kIconInformation : kIconError, this);
     if (r.ok())

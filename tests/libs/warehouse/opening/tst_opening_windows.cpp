@@ -13,12 +13,15 @@
 #include "tests/support/entry_form.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/tab_page.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -159,6 +162,71 @@ private slots:
         QVERIFY(!w.progressBar()->isVisible());
         QCOMPARE(w.progressLabel()->text(), QString());
         QCOMPARE(w.height(), rest);
+    }
+
+    // Each tab: its caption, the list at the left taking the width, at the right the keys 结帐 (恢复结帐),
+    // 全选 and 退出 one under the other above a stretch, reached by Tab in that order after the
+    // list; 全选 ticks every warehouse of its own tab and becomes 全消, the run key runs that tab's
+    // action over them, 退出 closes the window.
+    void tabKeys_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("listName");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<int>("flagBefore");
+        QTest::addColumn<QString>("done");
+        QTest::newRow("close") << 0 << "期初结帐  "
+                               << "Lst_Check" << QStringList {"结帐", "全选", "退出", "~", "foot"} << 0 << "结帐成功!";
+        QTest::newRow("reopen") << 1 << "恢复期初结帐  "
+                                << "Lst_Uncheck" << QStringList {"恢复结帐", "全选", "退出", "~", "foot"} << 1
+                                << "恢复结帐成功!";
+    }
+    void tabKeys()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, caption);
+        QFETCH(QString, listName);
+        QFETCH(QStringList, keys);
+        QFETCH(int, flagBefore);
+        QFETCH(QString, done);
+        conn->exec(QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagWh = %1").arg(flagBefore));
+        QPointer<KF_FrmStartEnd> w = new KF_FrmStartEnd(*frame);
+        auto* tabs = w->findChild<QTabWidget*>();
+        QVERIFY(tabs != nullptr);
+        tabs->setCurrentIndex(tab);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabText(tab), caption);
+        QWidget* page = tabs->widget(tab);
+        const test::TabPage seen = test::tabPage(*page);
+        QListWidget* list = w->list(tab == 0 ? 1 : 0);
+        QCOMPARE(list->objectName(), listName);
+        QCOMPARE(seen.left, list);
+        QCOMPARE(seen.leftStretch, 1);
+        QCOMPARE(seen.keys.size(), 3);
+        const QList<QPushButton*> key = seen.keys;
+        QCOMPARE(test::keyRow(*w, key[0]), keys);
+        QCOMPARE(test::tabOrder(*page, list), (QList<QWidget*> {list, key[0], key[1], key[2]}));
+
+        const auto ticked = [&] {
+            int n = 0;
+            for (int i = 0; i < list->count(); ++i)
+                n += list->item(i)->checkState() == Qt::Checked;
+            return n;
+        };
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(test::pressedTimes(*key[1], 3, ticked), (QStringList {"2 全消", "0 全选", "2 全消"}));
+        QCOMPARE(test::pressedAnswered(*key[0], done), QString());
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Warehouse WHERE WhCode IN ('01', '02') "
+                                             "AND EndDealFlagWh = %1")
+                                  .arg(1 - flagBefore))
+                     .toInt(),
+                 2);
+        QCOMPARE(list->count(), 0);
+        QTest::mouseClick(key[2], Qt::LeftButton);
+        QTRY_VERIFY(w.isNull());   // closed, the window is deleted
     }
 
     // The end refused while a warehouse's opening period is open, then done; the opening stock

@@ -24,18 +24,23 @@
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/tab_page.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTableWidget>
+
+#include <functional>
 
 using namespace qorv;
 using namespace qorv::stockvale;
@@ -68,6 +73,22 @@ QStringList entries(const QListWidget& l)
         e << l.item(i)->text();
     return e;
 }
+
+// Calls `painted` each time the watched widget paints.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(std::function<void()> painted) : painted_(std::move(painted)) { }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted_();
+        return false;
+    }
+
+private:
+    std::function<void()> painted_;
+};
 
 }   // namespace
 
@@ -174,6 +195,105 @@ private slots:
         }
         QCOMPARE(flag("01"), 0);
         QCOMPARE(entries(*w.list(1)), QStringList {"02-仓库02"});
+    }
+
+    // Each tab: its caption, the period and the list in a group box at the left taking the width,
+    // at the right the keys 结帐 (恢复结帐), 全选 and 退出 one under the other above a stretch,
+    // reached by Tab in that order after the list; 全选 selects every warehouse of its own tab and
+    // becomes 全消, the run key runs that tab's action over them and the tab shows what is left
+    // (reopening May offers April, closed before), 退出 closes the window. The reopening tab is
+    // met after the close tab has closed the month.
+    void tabKeys_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("done");
+        QTest::addColumn<QString>("periodAfter");
+        QTest::addColumn<QStringList>("leftAfter");
+        QTest::newRow("close") << 0 << "月末结帐  "
+                               << QStringList {"结帐 plain", "全选 plain", "退出 plain", "~", "foot"} << "月末结帐成功!"
+                               << "2026.5" << QStringList {};
+        QTest::newRow("reopen") << 1 << "恢复结帐    "
+                                << QStringList {"恢复结帐 plain", "全选 plain", "退出 plain", "~", "foot"}
+                                << "恢复月末结帐成功!"
+                                << "2026.4" << QStringList {"01-仓库01", "02-仓库02"};
+    }
+    void tabKeys()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, caption);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, done);
+        QFETCH(QString, periodAfter);
+        QFETCH(QStringList, leftAfter);
+        QPointer<KF_FrmCheck> w = new KF_FrmCheck(*frame);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        if (tab == 1) {
+            w->allButton(0)->click();
+            TestDialogScript script;
+            script.message(QStringLiteral("月末结帐成功!"));
+            w->runClose();
+        }
+        w->tabs()->setCurrentIndex(tab);
+        QCOMPARE(w->tabs()->count(), 2);
+        QCOMPARE(w->tabs()->tabText(tab), caption);
+        QWidget* page = w->tabs()->widget(tab);
+        const test::TabPage seen = test::tabPage(*page);
+        QListWidget* list = w->list(tab);
+        auto* box = qobject_cast<QGroupBox*>(seen.left);
+        QVERIFY(box != nullptr);
+        QCOMPARE(box->title(), QStringLiteral("会计期间"));
+        QVERIFY(box->isAncestorOf(list) && box->isAncestorOf(w->periodLabel(tab)));
+        QCOMPARE(seen.leftStretch, 1);
+        QCOMPARE(seen.keys.size(), 3);
+        const QList<QPushButton*> key = seen.keys;
+        QCOMPARE(key[1], w->allButton(tab));
+        QCOMPARE(test::keyRow(*w, key[0]), keys);
+        QCOMPARE(test::tabOrder(*page, list), (QList<QWidget*> {list, key[0], key[1], key[2]}));
+
+        QCOMPARE(entries(*list), (QStringList {"01-仓库01", "02-仓库02"}));
+        const auto selected = [&] { return int(list->selectedItems().size()); };
+        QCOMPARE(test::pressedTimes(*key[1], 3, selected), (QStringList {"2 全消", "0 全选", "2 全消"}));
+        QCOMPARE(test::pressedAnswered(*key[0], done), QString());
+        QCOMPARE(flag("01") + flag("02"), tab == 0 ? 2 : 0);
+        QCOMPARE(w->periodLabel(tab)->text(), periodAfter);
+        QCOMPARE(entries(*list), leftAfter);
+        QTest::mouseClick(key[2], Qt::LeftButton);
+        QTRY_VERIFY(w.isNull());   // closed, the window is deleted
+    }
+
+    // While a close runs, the bar and its words move over every warehouse of the list, the ones
+    // not chosen included, painted as they move; done, the words are cleared and the bar hidden.
+    void closeShowsItsProgress()
+    {
+        KF_FrmCheck w(*frame);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* bar = w.findChild<QProgressBar*>();
+        QVERIFY(bar != nullptr);
+        QVERIFY(!bar->isVisible());
+        QStringList seen;
+        PaintWatch watch([&] {
+            if (!w.progressLabel()->text().isEmpty())
+                seen << QStringLiteral("%1/%2 %3 %4")
+                            .arg(bar->value())
+                            .arg(bar->maximum())
+                            .arg(w.progressLabel()->text())
+                            .arg(bar->isVisible());
+        });
+        w.progressLabel()->installEventFilter(&watch);
+        w.list(0)->item(1)->setSelected(true);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("月末结帐成功!"));
+            w.runClose();
+        }
+        QCOMPARE(seen, (QStringList {"1/2 已完成50% 1", "2/2 已完成100% 1"}));
+        QCOMPARE(flag("01") + flag("02"), 1);
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(w.progressLabel()->text(), QString());
     }
 
     // The tidy-up: by warehouse without one refused; with one, its stock rebuilt from what was
