@@ -24,8 +24,8 @@ CloseTabKeys addCloseTab(QWidget& window, QTabWidget& tabs, const CloseTab& tab)
     auto* row = new QHBoxLayout(page);
     row->addWidget(content, 1);
     row->addLayout(column);
-    QObject::connect(keys.run, &QPushButton::clicked, &window, [run = tab.run] { run(); });
-    QObject::connect(keys.all, &QPushButton::clicked, &window, [all = tab.all] { all(); });
+    QObject::connect(keys.run, &QPushButton::clicked, &window, tab.run);
+    QObject::connect(keys.all, &QPushButton::clicked, &window, tab.all);
     QObject::connect(keys.quit, &QPushButton::clicked, &window, &QWidget::close);
     tabs.addTab(page, tab.caption);
     return keys;
