@@ -25,11 +25,12 @@
 // every run starts from the same state of the pages and the counters' rows.
 // Printed per kind and number of workstations: documents per second of both, the suite's time ÷
 // the bare's and the p99 ratio (the median of each round's ratio of its two runs, and every
-// round's ratios on a line of their own), the 99th percentile of one audit's time of both, the client's processor time an audit, and on
-// PostgreSQL the transactions rolled back during a run (a conflict that was run again counts
-// one each time), which says how much of a run's time went on waiting and running again. On
-// PostgreSQL the runs are made with the server's fsync off (as the test server starts) and, when
-// the login may change it, once more with fsync on (durable).
+// round's ratios on a line of their own), the 99th percentile of one audit's time of both (the
+// median of the rounds', and that of all the rounds' audits taken together), the client's
+// processor time an audit, and on PostgreSQL the transactions rolled back during a run (a
+// conflict that was run again counts one each time), which says how much of a run's time went
+// on waiting and running again. On PostgreSQL the runs are made with the server's fsync off (as
+// the test server starts) and, when the login may change it, once more with fsync on (durable).
 //
 // Arguments: documents per kind (256, a multiple of 32), then optionally the kinds to run
 // ("receipt", "issue", "delivery", "transfer"); "--profile" runs the suite's audits and the bare
@@ -536,6 +537,9 @@ bool runKind(Connection& c, const QString& db, const QString& dir, Kind k, const
         // Each round's two runs follow one another, so the round's ratios compare runs made
         // under the same conditions of the machine (its disk's flush times drift over minutes).
         std::vector<double> timeRatio, p99Ratio;
+        // Every audit of every round, of each side: the 99th percentile of a round's 256 audits is
+        // the third slowest, which the order the audits meet at the rows they all lock decides.
+        bench::WorkerRun suiteAll, bareAll;
         for (int round = 0; round < rounds; ++round) {
             const auto one = [&](bool bare) {
                 // Every run starts from the same state of the tables the audits write: the
@@ -551,6 +555,8 @@ bool runKind(Connection& c, const QString& db, const QString& dir, Kind k, const
                 (bare ? bareRate : suiteRate).push_back(r.perSecond);
                 (bare ? bareP99 : suiteP99).push_back(r.percentileMs(0.99));
                 (bare ? bareCpu : suiteCpu).push_back(r.cpuUsPerAudit);
+                std::vector<qint64>& all = (bare ? bareAll : suiteAll).latenciesUs;
+                all.insert(all.end(), r.latenciesUs.begin(), r.latenciesUs.end());
             };
             one(round % 2 == 1);
             one(round % 2 == 0);
@@ -566,7 +572,10 @@ bool runKind(Connection& c, const QString& db, const QString& dir, Kind k, const
         std::printf("    each round's suite time ÷ bare time:");
         for (std::size_t i = 0; i < timeRatio.size(); ++i)
             std::printf(" %.2f (p99 %.2f)", timeRatio[i], p99Ratio[i]);
-        std::printf("\n");
+        const double suitePooled = suiteAll.percentileMs(0.99), barePooled = bareAll.percentileMs(0.99);
+        std::printf("\n    p99 of all %zu audits of the rounds: suite %.2f ms, bare %.2f ms (÷ %.2f)\n",
+                    suiteAll.latenciesUs.size(), suitePooled, barePooled,
+                    barePooled > 0 ? suitePooled / barePooled : 0.0);
         std::fflush(stdout);
     }
     return ok;
