@@ -98,8 +98,6 @@ Xs_C_ConsignBill::Xs_C_ConsignBill(LibraryFrame& frame, QWidget* parent)
 {
     setObjectName(QStringLiteral("Xs_C_ConsignBill"));
     options_ = new SaleKindOptions(&headerArea());
-    cash_ = options_->cash;
-    credit_ = options_->credit;
     printOptions_ =
         new OptionPair(&headerArea(), QStringLiteral("Frame1"), {"Option4", QStringLiteral("打印显示单价金额")},
                        {"Option3", QStringLiteral("打印不显单价金额")}, 140);
@@ -120,9 +118,8 @@ Xs_C_ConsignBill::~Xs_C_ConsignBill() = default;
 void Xs_C_ConsignBill::resizeEvent(QResizeEvent* event)
 {
     DocumentEntryForm::resizeEvent(event);
-    const int top = 7;   // within the header area, as far under the toolbar as before
-    options_->place(headerArea().width(), top);
-    printOptions_->place(headerArea().width(), top + 26);
+    options_->placeAtRight();
+    printOptions_->placeAtRight(1);
 }
 
 // ------------------------------------------------------------------ a stored note
@@ -146,7 +143,7 @@ bool Xs_C_ConsignBill::showDocument(qint64 id)
 void Xs_C_ConsignBill::fillNewDocument()
 {
     showNewNumberAndDate(*this, DateBox);
-    cash_->setChecked(true);
+    options_->cash->setChecked(true);
     notesBox()->setPlainText(standingRemark(connection()));
 }
 
@@ -164,8 +161,8 @@ void Xs_C_ConsignBill::toolbarStateSet(const QString& code)
         if (QAction* a = action(QString::fromLatin1(key)))
             a->setEnabled(true);
     const bool editing = code != QLatin1String("10");
-    cash_->setEnabled(editing);
-    credit_->setEnabled(editing);
+    options_->cash->setEnabled(editing);
+    options_->credit->setEnabled(editing);
 }
 
 QString Xs_C_ConsignBill::changeRefusal(qint64 id)
@@ -299,7 +296,7 @@ DeliveryNote Xs_C_ConsignBill::shownNote()
     n.id = state() == State::New ? 0 : documentId();
     n.number = boxText(NumberBox);
     n.ConsignDate = parseDateText(boxText(DateBox)).value_or(QDate());
-    n.credit = credit_->isChecked();
+    n.credit = options_->credit->isChecked();
     n.cuscode = boxTag(CustomerBox);
     n.DeptCode = boxTag(DeptBox);
     n.PersonCode = boxTag(PersonBox);

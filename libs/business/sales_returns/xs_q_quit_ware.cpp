@@ -115,8 +115,6 @@ Xs_Q_QuitWare::Xs_Q_QuitWare(LibraryFrame& frame, QWidget* parent) : DocumentEnt
 {
     setObjectName(QStringLiteral("Xs_Q_QuitWare"));
     options_ = new SaleKindOptions(&headerArea());
-    cash_ = options_->cash;
-    credit_ = options_->credit;
     // Lines taken from a note are the note's: no new one is started under them.
     lines().hooks.rowEditable = [this](int row) { return !linesFromNote_ || lines().isLineUsed(row); };
 }
@@ -126,8 +124,7 @@ Xs_Q_QuitWare::~Xs_Q_QuitWare() = default;
 void Xs_Q_QuitWare::resizeEvent(QResizeEvent* event)
 {
     DocumentEntryForm::resizeEvent(event);
-    const int top = 7;   // within the header area, as far under the toolbar as before
-    options_->place(headerArea().width(), top);
+    options_->placeAtRight();
 }
 
 void Xs_Q_QuitWare::toolbarStateSet(const QString& code)
@@ -204,7 +201,7 @@ void Xs_Q_QuitWare::fillNewDocument()
         h.setText(RateBox, numberText(c.toDouble("AccRate")));
         h.setTag(RateBox, QString::number(c.toInt("ConVertFlag")));
     }
-    cash_->setChecked(true);
+    options_->cash->setChecked(true);
     setLinesFromNote(false);
 }
 
@@ -504,7 +501,7 @@ SalesReturn Xs_Q_QuitWare::shownReturn()
     r.id = state() == State::New ? 0 : documentId();
     r.number = boxText(NumberBox);
     r.ConsignDate = parseDateText(boxText(DateBox)).value_or(QDate());
-    r.credit = credit_->isChecked();
+    r.credit = options_->credit->isChecked();
     if (!boxText(SourceBox).isEmpty()) {
         r.sourceNote = qint64(Val(boxTag(SourceBox)));
         r.sourceNoteCode = boxText(SourceBox);

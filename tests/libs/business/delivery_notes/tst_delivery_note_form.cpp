@@ -153,6 +153,23 @@ private slots:
         conn->exec("UPDATE YW_printGD SET fhsl = 200");
     }
 
+    // The sale kind and the print choice stand at the top right of the header area, beside the
+    // title, the print's strip under the sale kind's; both follow the area when the window is
+    // resized.
+    void optionStripsAtTheTopRight()
+    {
+        auto f = openForm();
+        QWidget& area = f->headerArea();
+        const QWidget* sale = area.findChild<QWidget*>(QStringLiteral("XsFlag"));
+        const QWidget* print = area.findChild<QWidget*>(QStringLiteral("Frame1"));
+        QVERIFY(sale && print);
+        for (const int width : {1100, 1300}) {
+            f->resize(width, 680);
+            QCOMPARE(sale->geometry(), QRect(area.width() - 170, 7, 150, 22));
+            QCOMPARE(print->geometry(), QRect(area.width() - 310, 33, 290, 22));
+        }
+    }
+
     // The whole road of a note, typed and pressed as the clerk does.
     void noteRoad()
     {

@@ -131,6 +131,20 @@ private slots:
         noteNumber_ = n.number;
     }
 
+    // The sale kind stands at the top right of the header area, beside the title, and follows
+    // the area when the window is resized.
+    void saleKindAtTheTopRight()
+    {
+        auto f = openForm();
+        QWidget& area = f->headerArea();
+        const QWidget* sale = area.findChild<QWidget*>(QStringLiteral("XsFlag"));
+        QVERIFY(sale);
+        for (const int width : {1200, 1000}) {
+            f->resize(width, 700);
+            QCOMPARE(sale->geometry(), QRect(area.width() - 170, 7, 150, 22));
+        }
+    }
+
     // The whole road of a return, typed and pressed as the clerk does.
     void returnRoad()
     {
