@@ -58,8 +58,6 @@ const StoredLineField kLineFields[] = {
     {"009", "scdh", StoredLineField::Always},
 };
 
-const QString kFormatFault = QStringLiteral("数据格式有误!");
-
 QString lineNumberText(int n) { return QStringLiteral("(第 ") + QString::number(n) + QStringLiteral(" 条单据分录)-"); }
 
 }   // namespace
@@ -230,7 +228,7 @@ bool Xs_C_ConsignBill::checkChangedCell(int row, int col, const QString& key, co
                 return fail(row, saleGoodsRefusal(goods.kind));
             const Row m = goods.row();
             if (otherLineHolds(row, col, v))
-                return fail(row, QStringLiteral("不能重复录入货物!"));
+                return fail(row, saleGoodsTwiceText);
             put("001", m.string("Mnumber").trimmed());
             put("002", m.string("MName").trimmed());
             put("003", m.string("model").trimmed());
@@ -240,16 +238,14 @@ bool Xs_C_ConsignBill::checkChangedCell(int row, int col, const QString& key, co
         ComputeLineAmount(row, QStringLiteral("006"));
     } else if (key == QLatin1String("005")) {
         if (!v.isEmpty() && !IsNumeric(v))
-            return fail(row, kFormatFault);
+            return fail(row, saleNumberFormatText);
         ComputeLineAmount(row, key);
     } else if (key == QLatin1String("006") || key == QLatin1String("007")) {
         if (!v.isEmpty()) {
             if (Val(v) < 0)
-                return fail(row,
-                            key == QLatin1String("006") ? QStringLiteral("含税单价必须大于等于0!")
-                                                        : QStringLiteral("总金额必须大于等于0!"));
+                return fail(row, key == QLatin1String("006") ? saleNegativePriceText : saleNegativeAmountText);
             if (!IsNumeric(v))
-                return fail(row, kFormatFault);
+                return fail(row, saleNumberFormatText);
         }
         ComputeLineAmount(row, key);
     }

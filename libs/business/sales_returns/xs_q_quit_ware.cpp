@@ -81,8 +81,6 @@ const LineNumberCell kLineNumberCells[] = {
     {"017", &ReturnLine::ConverRate2}, {"020", &ReturnLine::consultcost},
 };
 
-const QString kFormatFault = QStringLiteral("数据格式有误!");
-
 QString positiveText(double v) { return v == 0 ? QString() : numberText(std::fabs(v)); }
 
 }   // namespace
@@ -378,10 +376,10 @@ bool Xs_Q_QuitWare::checkChangedCell(int row, int col, const QString& key, const
 
     static const QHash<QString, QPair<ReturnField, QString>> numbers = {
         {QStringLiteral("006"), {ReturnField::Quantity, salesReturnQuantityText}},
-        {QStringLiteral("007"), {ReturnField::TaxUnitPrice, QStringLiteral("含税单价必须大于等于0!")}},
-        {QStringLiteral("009"), {ReturnField::WholeMoney, QStringLiteral("总金额必须大于等于0!")}},
+        {QStringLiteral("007"), {ReturnField::TaxUnitPrice, saleNegativePriceText}},
+        {QStringLiteral("009"), {ReturnField::WholeMoney, saleNegativeAmountText}},
         {QStringLiteral("010"), {ReturnField::ConsignMoney, QStringLiteral("无税金额必须大于等于0!")}},
-        {QStringLiteral("012"), {ReturnField::TaxUnitPrice, kFormatFault}},
+        {QStringLiteral("012"), {ReturnField::TaxUnitPrice, saleNumberFormatText}},
         {QStringLiteral("013"), {ReturnField::UnitPrice, QStringLiteral("不含税单价必须大于等于0!")}},
         {QStringLiteral("015"), {ReturnField::AssiQuan, QStringLiteral("辅助数量必须大于等于0!")}},
         {QStringLiteral("016"), {ReturnField::ConverRate, QStringLiteral("换算率数量必须大于等于0!")}},
@@ -391,7 +389,7 @@ bool Xs_Q_QuitWare::checkChangedCell(int row, int col, const QString& key, const
     if (it == numbers.constEnd())
         return cellAccepted(row, col);
     if (!v.isEmpty() && !IsNumeric(v))
-        return fail(row, kFormatFault);
+        return fail(row, saleNumberFormatText);
     if (key == QLatin1String("006")) {
         if (!v.isEmpty() && Val(v) <= 0)
             return fail(row, salesReturnQuantityText);
@@ -421,7 +419,7 @@ QString Xs_Q_QuitWare::goodsOfNote(int row, int col, const QString& typed)
     if (rs.isEmpty())
         return salesReturnNotOnNoteText;
     if (otherLineHolds(row, col, typed))
-        return QStringLiteral("不能重复录入货物!");
+        return saleGoodsTwiceText;
     const Row n = rs.first();
     fillStoredLine(row, n, kLineFields);
     takeNoteRemark(row, n);
@@ -444,7 +442,7 @@ QString Xs_Q_QuitWare::goodsTyped(int row, int col, const QString& typed)
     if (goods.kind != SaleGoods::Found)
         return saleGoodsRefusal(goods.kind);
     if (otherLineHolds(row, col, typed))
-        return QStringLiteral("不能重复录入货物!");
+        return saleGoodsTwiceText;
     const Row m = goods.row();
     const auto put = [&](const char* k, const QString& t) { setCell(row, QString::fromLatin1(k), t); };
     const auto number = [&](const char* column) {
