@@ -435,10 +435,7 @@ private slots:
     // What a changed cell is checked for, and what it says when refused.
     void cellChecks_data()
     {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("typed");   // false: past the key filter (pasted, a lookup's text)
+        test::addCellRefusalColumns();
         QTest::newRow("unknown work order") << "009"
                                             << "GD9"
                                             << "此工单号不存在!" << true;
@@ -569,22 +566,14 @@ private slots:
 
     void cellChecks()
     {
-        QFETCH(QString, key);
-        QFETCH(QString, text);
-        QFETCH(QString, message);
-        QFETCH(bool, typed);
         auto f = newNoteForCustomer();
         typeCell(*f, lineRow(*f, 0), QStringLiteral("001"), QStringLiteral("P001"));
-        TestDialogScript script;
-        script.message(message);
-        if (typed) {
-            typeCell(*f, lineRow(*f, 1), key, text);
-        } else {
-            f->lines().setTextMatrix(lineRow(*f, 1), 0, QStringLiteral("*"));
-            f->setCell(lineRow(*f, 1), key, text);
-            QVERIFY(!f->CheckLineCell(lineRow(*f, 1), f->lines().findColumn(key)));
-        }
-        QVERIFY2(script.finished(), qPrintable(script.report()));
+        test::cellRefusedRow(*f, lineRow(*f, 1));
+        if (QTest::currentTestFailed())
+            return;
+        // The refused text stays in its cell for correcting.
+        QFETCH(QString, key);
+        QFETCH(QString, text);
         QCOMPARE(f->cell(lineRow(*f, 1), key), text);
         f->lines().hideEditor();
         QVERIFY(f->press(QStringLiteral("fq")));

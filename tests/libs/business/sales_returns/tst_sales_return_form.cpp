@@ -396,46 +396,30 @@ private slots:
     }
 
     // What a changed cell of a return without a note is refused for, and the words it says: the
-    // same words the delivery note says of its cells. "typed" false: the text comes past the
-    // key filter (pasted, a lookup's text).
+    // same words the delivery note says of its cells.
     void cellChecks_data()
     {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("typed");
-        QTest::newRow("goods twice") << "001"
-                                     << "P001" << QStringLiteral("不能重复录入货物!") << true;
-        QTest::newRow("quantity not a number") << "006"
-                                               << "1a" << QStringLiteral("数据格式有误!") << false;
-        QTest::newRow("price not a number") << "007"
-                                            << "1a" << QStringLiteral("数据格式有误!") << false;
-        QTest::newRow("negative price") << "007"
-                                        << "-1" << QStringLiteral("含税单价必须大于等于0!") << false;
-        QTest::newRow("negative amount") << "009"
-                                         << "-1" << QStringLiteral("总金额必须大于等于0!") << false;
-        QTest::newRow("tax rate not a number") << "012"
-                                               << "x" << QStringLiteral("数据格式有误!") << false;
+        test::addCellRefusalColumns();
+        QTest::newRow("goods twice") << QStringLiteral("001") << QStringLiteral("P001")
+                                     << QStringLiteral("不能重复录入货物!") << true;
+        QTest::newRow("quantity not a number")
+            << QStringLiteral("006") << QStringLiteral("1a") << QStringLiteral("数据格式有误!") << false;
+        QTest::newRow("price not a number")
+            << QStringLiteral("007") << QStringLiteral("1a") << QStringLiteral("数据格式有误!") << false;
+        QTest::newRow("negative price") << QStringLiteral("007") << QStringLiteral("-1")
+                                        << QStringLiteral("含税单价必须大于等于0!") << false;
+        QTest::newRow("negative amount") << QStringLiteral("009") << QStringLiteral("-1")
+                                         << QStringLiteral("总金额必须大于等于0!") << false;
+        QTest::newRow("tax rate not a number")
+            << QStringLiteral("012") << QStringLiteral("x") << QStringLiteral("数据格式有误!") << false;
     }
     void cellChecks()
     {
-        QFETCH(QString, key);
-        QFETCH(QString, text);
-        QFETCH(QString, message);
-        QFETCH(bool, typed);
         auto f = openForm();
         typeCell(*f, lineRow(*f, 0), QStringLiteral("001"), QStringLiteral("P001"));
-        const int row = lineRow(*f, 1);
-        TestDialogScript script;
-        script.message(message);
-        if (typed) {
-            typeCell(*f, row, key, text);
-        } else {
-            f->lines().setTextMatrix(row, 0, QStringLiteral("*"));
-            f->setCell(row, key, text);
-            QVERIFY(!f->CheckLineCell(row, f->lines().findColumn(key)));
-        }
-        QVERIFY2(script.finished(), qPrintable(script.report()));
+        test::cellRefusedRow(*f, lineRow(*f, 1));
+        if (QTest::currentTestFailed())
+            return;
         f->lines().hideEditor();
         QVERIFY(f->press(QStringLiteral("fq")));
     }
