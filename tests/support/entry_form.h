@@ -138,6 +138,45 @@ inline bool typeStepsSaying(DocumentEntryForm& f, int row, const QStringList& st
     return script.finished();
 }
 
+// Gives the cell (row, key) `text` and runs its check, which must refuse it saying `message`:
+// typed as typeCell does, or, `typed` false, set past the key filter (pasted, a lookup's text)
+// on a line marked used and checked by the form's CheckLineCell(). Fails the running test
+// otherwise (the caller checks QTest::currentTestFailed()).
+template <class Form>
+void cellRefused(Form& f, int row, const QString& key, const QString& text, const QString& message, bool typed)
+{
+    TestDialogScript script;
+    script.message(message);
+    if (typed) {
+        typeCell(f, row, key, text);
+    } else {
+        f.lines().setTextMatrix(row, 0, QStringLiteral("*"));
+        f.setCell(row, key, text);
+        QVERIFY(!f.CheckLineCell(row, f.lines().findColumn(key)));
+    }
+    QVERIFY2(script.finished(), qPrintable(script.report()));
+}
+
+// The columns of a table of refused cells: the cell's layout key, the text it is given, the
+// message its check says, and whether the text is typed (false: past the key filter).
+inline void addCellRefusalColumns()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("typed");
+}
+
+// The running row of that table on line `row`, given and checked as cellRefused() does.
+template <class Form> void cellRefusedRow(Form& f, int row)
+{
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    QFETCH(bool, typed);
+    cellRefused(f, row, key, text, message, typed);
+}
+
 // Types into header box `box` (Chinese as an input method commits it) and leaves it with
 // Tab; the box's check runs.
 inline void typeBox(DocumentEntryForm& f, int box, const QString& text)

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the delivery note and sales return windows share of their header and lines: the fill
-// that follows a customer, and the goods typed into a line by code or name.
+// that follows a customer, the goods typed into a line by code or name, and the words of the
+// line cells' refusals they have in common.
 //
 //   fillFromCustomer(conn, header(), CustomerBox, {.dept = DeptBox, .person = PersonBox,
 //                                                  .finalCustomer = FinalCustomerBox});
@@ -55,5 +56,12 @@ SaleGoods findDeliveryGoods(Connection& conn, const QString& typed);
 
 // "此货物编码不存在!" / "此货物不具销售属性或被停用!"; empty for goods found.
 QString saleGoodsRefusal(SaleGoods::Kind kind);
+
+// The refusals of a line cell the two windows word alike: goods another line holds already, a
+// number cell holding what is no number, a price or an amount below 0.
+inline const QString saleGoodsTwiceText = QStringLiteral("不能重复录入货物!");
+inline const QString saleNumberFormatText = QStringLiteral("数据格式有误!");
+inline const QString saleNegativePriceText = QStringLiteral("含税单价必须大于等于0!");
+inline const QString saleNegativeAmountText = QStringLiteral("总金额必须大于等于0!");
 
 }   // namespace qorv::ordervale

@@ -2,7 +2,8 @@
 
 // Option pairs of the delivery note and sales return windows, each on a strip of its own so
 // that it is one choice apart from the window's other options, at the top right of the
-// window's header area (beside the title, under the toolbar); the first option chosen at first:
+// window's header area (beside the title, under the toolbar), one strip under the other; the
+// first option chosen at first:
 // - the sale kind "现销" (cash sale, Option1) / "赊销" (credit sale, Option2);
 // - the delivery note's print "打印显示单价金额" (Option4) / "打印不显单价金额" (Option3).
 
@@ -34,8 +35,16 @@ public:
         first->setChecked(true);
     }
 
-    // Placed at the right of an area `width` wide, `top` pixels down.
-    void place(int width, int top) { setGeometry(width - width_ - 20, top, width_, 22); }
+    // Placed at the right of the header area it stands in, as strip `strip` from the top: the
+    // first 7 pixels down (as far under the toolbar as before), each next one 26 pixels lower.
+    // A window calls it again whenever its header area is resized.
+    void placeAtRight(int strip = 0)
+    {
+        setGeometry(parentWidget()->width() - width_ - 20, kFirstTop + strip * kStripStep, width_, 22);
+    }
+
+    static constexpr int kFirstTop = 7;
+    static constexpr int kStripStep = 26;
 
     QRadioButton* first = nullptr;
     QRadioButton* second = nullptr;

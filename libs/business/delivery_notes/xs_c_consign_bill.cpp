@@ -58,8 +58,6 @@ const StoredLineField kLineFields[] = {
     {"009", "scdh", StoredLineField::Always},
 };
 
-const QString kFormatFault = QStringLiteral("数据格式有误!");
-
 QString lineNumberText(int n) { return QStringLiteral("(第 ") + QString::number(n) + QStringLiteral(" 条单据分录)-"); }
 
 }   // namespace
@@ -98,8 +96,6 @@ Xs_C_ConsignBill::Xs_C_ConsignBill(LibraryFrame& frame, QWidget* parent)
 {
     setObjectName(QStringLiteral("Xs_C_ConsignBill"));
     options_ = new SaleKindOptions(&headerArea());
-    cash_ = options_->cash;
-    credit_ = options_->credit;
     printOptions_ =
         new OptionPair(&headerArea(), QStringLiteral("Frame1"), {"Option4", QStringLiteral("打印显示单价金额")},
                        {"Option3", QStringLiteral("打印不显单价金额")}, 140);
@@ -120,9 +116,8 @@ Xs_C_ConsignBill::~Xs_C_ConsignBill() = default;
 void Xs_C_ConsignBill::resizeEvent(QResizeEvent* event)
 {
     DocumentEntryForm::resizeEvent(event);
-    const int top = 7;   // within the header area, as far under the toolbar as before
-    options_->place(headerArea().width(), top);
-    printOptions_->place(headerArea().width(), top + 26);
+    options_->placeAtRight();
+    printOptions_->placeAtRight(1);
 }
 
 // ------------------------------------------------------------------ a stored note
@@ -146,7 +141,7 @@ bool Xs_C_ConsignBill::showDocument(qint64 id)
 void Xs_C_ConsignBill::fillNewDocument()
 {
     showNewNumberAndDate(*this, DateBox);
-    cash_->setChecked(true);
+    options_->cash->setChecked(true);
     notesBox()->setPlainText(standingRemark(connection()));
 }
 
@@ -164,8 +159,8 @@ void Xs_C_ConsignBill::toolbarStateSet(const QString& code)
         if (QAction* a = action(QString::fromLatin1(key)))
             a->setEnabled(true);
     const bool editing = code != QLatin1String("10");
-    cash_->setEnabled(editing);
-    credit_->setEnabled(editing);
+    options_->cash->setEnabled(editing);
+    options_->credit->setEnabled(editing);
 }
 
 QString Xs_C_ConsignBill::changeRefusal(qint64 id)
@@ -233,7 +228,7 @@ bool Xs_C_ConsignBill::checkChangedCell(int row, int col, const QString& key, co
                 return fail(row, saleGoodsRefusal(goods.kind));
             const Row m = goods.row();
             if (otherLineHolds(row, col, v))
-                return fail(row, QStringLiteral("不能重复录入货物!"));
+                return fail(row, saleGoodsTwiceText);
             put("001", m.string("Mnumber").trimmed());
             put("002", m.string("MName").trimmed());
             put("003", m.string("model").trimmed());
@@ -243,16 +238,14 @@ bool Xs_C_ConsignBill::checkChangedCell(int row, int col, const QString& key, co
         ComputeLineAmount(row, QStringLiteral("006"));
     } else if (key == QLatin1String("005")) {
         if (!v.isEmpty() && !IsNumeric(v))
-            return fail(row, kFormatFault);
+            return fail(row, saleNumberFormatText);
         ComputeLineAmount(row, key);
     } else if (key == QLatin1String("006") || key == QLatin1String("007")) {
         if (!v.isEmpty()) {
             if (Val(v) < 0)
-                return fail(row,
-                            key == QLatin1String("006") ? QStringLiteral("含税单价必须大于等于0!")
-                                                        : QStringLiteral("总金额必须大于等于0!"));
+                return fail(row, key == QLatin1String("006") ? saleNegativePriceText : saleNegativeAmountText);
             if (!IsNumeric(v))
-                return fail(row, kFormatFault);
+                return fail(row, saleNumberFormatText);
         }
         ComputeLineAmount(row, key);
     }
@@ -299,7 +292,7 @@ DeliveryNote Xs_C_ConsignBill::shownNote()
     n.id = state() == State::New ? 0 : documentId();
     n.number = boxText(NumberBox);
     n.ConsignDate = parseDateText(boxText(DateBox)).value_or(QDate());
-    n.credit = credit_->isChecked();
+    n.credit = options_->credit->isChecked();
     n.cuscode = boxTag(CustomerBox);
     n.DeptCode = boxTag(DeptBox);
     n.PersonCode = boxTag(PersonBox);

@@ -57,8 +57,8 @@ public:
     // The print's choice: "打印显示单价金额" (prices printed, chosen at first) or "打印不显单价金额".
     QRadioButton* pricedPrintOption() const { return printOptions_->first; }
     QRadioButton* unpricedPrintOption() const { return printOptions_->second; }
-    QRadioButton* cashOption() const { return cash_; }
-    QRadioButton* creditOption() const { return credit_; }
+    QRadioButton* cashOption() const { return options_->cash; }
+    QRadioButton* creditOption() const { return options_->credit; }
 
     // The line routines: a changed cell, and the amount or price that follows it.
     bool CheckLineCell(int row, int col) { return checkCell(row, col); }
@@ -84,8 +84,6 @@ private:
     bool goodsKnown();
     SaleKindOptions* options_ = nullptr;
     OptionPair* printOptions_ = nullptr;
-    QRadioButton* cash_ = nullptr;
-    QRadioButton* credit_ = nullptr;
 };
 
 // frmBZXX (备注信息): the standing remark of delivery notes, read when the window opens, saved

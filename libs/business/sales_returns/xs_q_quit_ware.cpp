@@ -81,8 +81,6 @@ const LineNumberCell kLineNumberCells[] = {
     {"017", &ReturnLine::ConverRate2}, {"020", &ReturnLine::consultcost},
 };
 
-const QString kFormatFault = QStringLiteral("数据格式有误!");
-
 QString positiveText(double v) { return v == 0 ? QString() : numberText(std::fabs(v)); }
 
 }   // namespace
@@ -115,8 +113,6 @@ Xs_Q_QuitWare::Xs_Q_QuitWare(LibraryFrame& frame, QWidget* parent) : DocumentEnt
 {
     setObjectName(QStringLiteral("Xs_Q_QuitWare"));
     options_ = new SaleKindOptions(&headerArea());
-    cash_ = options_->cash;
-    credit_ = options_->credit;
     // Lines taken from a note are the note's: no new one is started under them.
     lines().hooks.rowEditable = [this](int row) { return !linesFromNote_ || lines().isLineUsed(row); };
 }
@@ -126,8 +122,7 @@ Xs_Q_QuitWare::~Xs_Q_QuitWare() = default;
 void Xs_Q_QuitWare::resizeEvent(QResizeEvent* event)
 {
     DocumentEntryForm::resizeEvent(event);
-    const int top = 7;   // within the header area, as far under the toolbar as before
-    options_->place(headerArea().width(), top);
+    options_->placeAtRight();
 }
 
 void Xs_Q_QuitWare::toolbarStateSet(const QString& code)
@@ -204,7 +199,7 @@ void Xs_Q_QuitWare::fillNewDocument()
         h.setText(RateBox, numberText(c.toDouble("AccRate")));
         h.setTag(RateBox, QString::number(c.toInt("ConVertFlag")));
     }
-    cash_->setChecked(true);
+    options_->cash->setChecked(true);
     setLinesFromNote(false);
 }
 
@@ -381,10 +376,10 @@ bool Xs_Q_QuitWare::checkChangedCell(int row, int col, const QString& key, const
 
     static const QHash<QString, QPair<ReturnField, QString>> numbers = {
         {QStringLiteral("006"), {ReturnField::Quantity, salesReturnQuantityText}},
-        {QStringLiteral("007"), {ReturnField::TaxUnitPrice, QStringLiteral("含税单价必须大于等于0!")}},
-        {QStringLiteral("009"), {ReturnField::WholeMoney, QStringLiteral("总金额必须大于等于0!")}},
+        {QStringLiteral("007"), {ReturnField::TaxUnitPrice, saleNegativePriceText}},
+        {QStringLiteral("009"), {ReturnField::WholeMoney, saleNegativeAmountText}},
         {QStringLiteral("010"), {ReturnField::ConsignMoney, QStringLiteral("无税金额必须大于等于0!")}},
-        {QStringLiteral("012"), {ReturnField::TaxUnitPrice, kFormatFault}},
+        {QStringLiteral("012"), {ReturnField::TaxUnitPrice, saleNumberFormatText}},
         {QStringLiteral("013"), {ReturnField::UnitPrice, QStringLiteral("不含税单价必须大于等于0!")}},
         {QStringLiteral("015"), {ReturnField::AssiQuan, QStringLiteral("辅助数量必须大于等于0!")}},
         {QStringLiteral("016"), {ReturnField::ConverRate, QStringLiteral("换算率数量必须大于等于0!")}},
@@ -394,7 +389,7 @@ bool Xs_Q_QuitWare::checkChangedCell(int row, int col, const QString& key, const
     if (it == numbers.constEnd())
         return cellAccepted(row, col);
     if (!v.isEmpty() && !IsNumeric(v))
-        return fail(row, kFormatFault);
+        return fail(row, saleNumberFormatText);
     if (key == QLatin1String("006")) {
         if (!v.isEmpty() && Val(v) <= 0)
             return fail(row, salesReturnQuantityText);
@@ -424,7 +419,7 @@ QString Xs_Q_QuitWare::goodsOfNote(int row, int col, const QString& typed)
     if (rs.isEmpty())
         return salesReturnNotOnNoteText;
     if (otherLineHolds(row, col, typed))
-        return QStringLiteral("不能重复录入货物!");
+        return saleGoodsTwiceText;
     const Row n = rs.first();
     fillStoredLine(row, n, kLineFields);
     takeNoteRemark(row, n);
@@ -447,7 +442,7 @@ QString Xs_Q_QuitWare::goodsTyped(int row, int col, const QString& typed)
     if (goods.kind != SaleGoods::Found)
         return saleGoodsRefusal(goods.kind);
     if (otherLineHolds(row, col, typed))
-        return QStringLiteral("不能重复录入货物!");
+        return saleGoodsTwiceText;
     const Row m = goods.row();
     const auto put = [&](const char* k, const QString& t) { setCell(row, QString::fromLatin1(k), t); };
     const auto number = [&](const char* column) {
@@ -504,7 +499,7 @@ SalesReturn Xs_Q_QuitWare::shownReturn()
     r.id = state() == State::New ? 0 : documentId();
     r.number = boxText(NumberBox);
     r.ConsignDate = parseDateText(boxText(DateBox)).value_or(QDate());
-    r.credit = credit_->isChecked();
+    r.credit = options_->credit->isChecked();
     if (!boxText(SourceBox).isEmpty()) {
         r.sourceNote = qint64(Val(boxTag(SourceBox)));
         r.sourceNoteCode = boxText(SourceBox);

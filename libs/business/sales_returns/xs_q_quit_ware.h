@@ -59,8 +59,8 @@ public:
 
     // The return as the window shows it (boxes, options and the marked lines).
     SalesReturn shownReturn();
-    QRadioButton* cashOption() const { return cash_; }
-    QRadioButton* creditOption() const { return credit_; }
+    QRadioButton* cashOption() const { return options_->cash; }
+    QRadioButton* creditOption() const { return options_->credit; }
 
     // A changed cell checked and the line's values that follow it recomputed.
     bool CheckLineCell(int row, int col) { return checkCell(row, col); }
@@ -94,8 +94,6 @@ private:
     QString auxUnitTyped(int row, const QString& typed);
     bool linesFromNote_ = false;
     SaleKindOptions* options_ = nullptr;
-    QRadioButton* cash_ = nullptr;
-    QRadioButton* credit_ = nullptr;
 };
 
 }   // namespace qorv::ordervale

@@ -153,6 +153,23 @@ private slots:
         conn->exec("UPDATE YW_printGD SET fhsl = 200");
     }
 
+    // The sale kind and the print choice stand at the top right of the header area, beside the
+    // title, the print's strip under the sale kind's; both follow the area when the window is
+    // resized.
+    void optionStripsAtTheTopRight()
+    {
+        auto f = openForm();
+        QWidget& area = f->headerArea();
+        const QWidget* sale = area.findChild<QWidget*>(QStringLiteral("XsFlag"));
+        const QWidget* print = area.findChild<QWidget*>(QStringLiteral("Frame1"));
+        QVERIFY(sale && print);
+        for (const int width : {1100, 1300}) {
+            f->resize(width, 680);
+            QCOMPARE(sale->geometry(), QRect(area.width() - 170, 7, 150, 22));
+            QCOMPARE(print->geometry(), QRect(area.width() - 310, 33, 290, 22));
+        }
+    }
+
     // The whole road of a note, typed and pressed as the clerk does.
     void noteRoad()
     {
@@ -418,10 +435,7 @@ private slots:
     // What a changed cell is checked for, and what it says when refused.
     void cellChecks_data()
     {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<bool>("typed");   // false: past the key filter (pasted, a lookup's text)
+        test::addCellRefusalColumns();
         QTest::newRow("unknown work order") << "009"
                                             << "GD9"
                                             << "此工单号不存在!" << true;
@@ -552,22 +566,14 @@ private slots:
 
     void cellChecks()
     {
-        QFETCH(QString, key);
-        QFETCH(QString, text);
-        QFETCH(QString, message);
-        QFETCH(bool, typed);
         auto f = newNoteForCustomer();
         typeCell(*f, lineRow(*f, 0), QStringLiteral("001"), QStringLiteral("P001"));
-        TestDialogScript script;
-        script.message(message);
-        if (typed) {
-            typeCell(*f, lineRow(*f, 1), key, text);
-        } else {
-            f->lines().setTextMatrix(lineRow(*f, 1), 0, QStringLiteral("*"));
-            f->setCell(lineRow(*f, 1), key, text);
-            QVERIFY(!f->CheckLineCell(lineRow(*f, 1), f->lines().findColumn(key)));
-        }
-        QVERIFY2(script.finished(), qPrintable(script.report()));
+        test::cellRefusedRow(*f, lineRow(*f, 1));
+        if (QTest::currentTestFailed())
+            return;
+        // The refused text stays in its cell for correcting.
+        QFETCH(QString, key);
+        QFETCH(QString, text);
         QCOMPARE(f->cell(lineRow(*f, 1), key), text);
         f->lines().hideEditor();
         QVERIFY(f->press(QStringLiteral("fq")));

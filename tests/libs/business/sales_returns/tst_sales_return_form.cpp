@@ -131,6 +131,20 @@ private slots:
         noteNumber_ = n.number;
     }
 
+    // The sale kind stands at the top right of the header area, beside the title, and follows
+    // the area when the window is resized.
+    void saleKindAtTheTopRight()
+    {
+        auto f = openForm();
+        QWidget& area = f->headerArea();
+        const QWidget* sale = area.findChild<QWidget*>(QStringLiteral("XsFlag"));
+        QVERIFY(sale);
+        for (const int width : {1200, 1000}) {
+            f->resize(width, 700);
+            QCOMPARE(sale->geometry(), QRect(area.width() - 170, 7, 150, 22));
+        }
+    }
+
     // The whole road of a return, typed and pressed as the clerk does.
     void returnRoad()
     {
@@ -379,6 +393,35 @@ private slots:
             QCOMPARE(test::cell(*f, row, key), QString());
         conn->exec("DELETE FROM Gy_UnitConver WHERE mnumber = 'P001'");
         conn->exec("UPDATE Gy_Material SET cess = NULL, consultcost = NULL WHERE MNumber = 'P001'");
+    }
+
+    // What a changed cell of a return without a note is refused for, and the words it says: the
+    // same words the delivery note says of its cells.
+    void cellChecks_data()
+    {
+        test::addCellRefusalColumns();
+        QTest::newRow("goods twice") << QStringLiteral("001") << QStringLiteral("P001")
+                                     << QStringLiteral("不能重复录入货物!") << true;
+        QTest::newRow("quantity not a number")
+            << QStringLiteral("006") << QStringLiteral("1a") << QStringLiteral("数据格式有误!") << false;
+        QTest::newRow("price not a number")
+            << QStringLiteral("007") << QStringLiteral("1a") << QStringLiteral("数据格式有误!") << false;
+        QTest::newRow("negative price") << QStringLiteral("007") << QStringLiteral("-1")
+                                        << QStringLiteral("含税单价必须大于等于0!") << false;
+        QTest::newRow("negative amount") << QStringLiteral("009") << QStringLiteral("-1")
+                                         << QStringLiteral("总金额必须大于等于0!") << false;
+        QTest::newRow("tax rate not a number")
+            << QStringLiteral("012") << QStringLiteral("x") << QStringLiteral("数据格式有误!") << false;
+    }
+    void cellChecks()
+    {
+        auto f = openForm();
+        typeCell(*f, lineRow(*f, 0), QStringLiteral("001"), QStringLiteral("P001"));
+        test::cellRefusedRow(*f, lineRow(*f, 1));
+        if (QTest::currentTestFailed())
+            return;
+        f->lines().hideEditor();
+        QVERIFY(f->press(QStringLiteral("fq")));
     }
 
     // A note the return may not be made against is said, and the window starts a fresh return:
