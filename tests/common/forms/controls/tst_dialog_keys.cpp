@@ -20,6 +20,15 @@ Q_DECLARE_METATYPE(qorv::KeyRowOptions)
 class TestDialogKeys : public QObject
 {
     Q_OBJECT
+
+    // A box of `window` in `layout`, for the keys to stand under or beside.
+    static QLineEdit* boxIn(QWidget& window, QBoxLayout& layout)
+    {
+        auto* box = new QLineEdit(&window);
+        layout.addWidget(box);
+        return box;
+    }
+
 private slots:
     // Each key ends the dialog with its own result; the dialog had none before.
     void eachKeyEndsTheDialog_data()
@@ -50,8 +59,7 @@ private slots:
     {
         QDialog dialog;
         auto* layout = new QVBoxLayout(&dialog);
-        auto* box = new QLineEdit(&dialog);
-        layout->addWidget(box);
+        QLineEdit* box = boxIn(dialog, *layout);
         const OkCancelKeys keys = addOkCancelRow(dialog, *layout);
         dialog.resize(400, 120);
         dialog.show();
@@ -142,8 +150,7 @@ private slots:
         QFETCH(bool, cancelInTheRightHalf);
         const std::unique_ptr<QWidget> window = dialog ? std::make_unique<QDialog>() : std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(window.get());
-        auto* box = new QLineEdit(window.get());
-        layout->addWidget(box);
+        QLineEdit* box = boxIn(*window, *layout);
         const OkCancelKeys keys = addOkCancelRow(*window, *layout, {.at = at});
         window->resize(400, 120);
         window->show();
@@ -174,8 +181,7 @@ private slots:
         QFETCH(bool, inTheLowerHalf);
         QDialog dialog;
         auto* layout = new QHBoxLayout(&dialog);
-        auto* box = new QLineEdit(&dialog);
-        layout->addWidget(box);
+        QLineEdit* box = boxIn(dialog, *layout);
         const OkCancelKeys keys = addOkCancelRow(dialog, *layout, {.at = at, .column = true});
         dialog.resize(300, 300);
         dialog.show();
@@ -251,8 +257,7 @@ private slots:
         QFETCH(QStringList, row);
         QDialog dialog;
         auto* layout = new QVBoxLayout(&dialog);
-        auto* box = new QLineEdit(&dialog);
-        layout->addWidget(box);
+        QLineEdit* box = boxIn(dialog, *layout);
         const KeyRow keys = addKeyRow(dialog, *layout, options);
         QCOMPARE(keys.keys.size(), options.keys.size());
         dialog.resize(400, 200);
