@@ -1,6 +1,7 @@
 #include "libs/finance/receivables.h"
 #include "libs/finance/receivables_store.h"
 
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
 #include "common/forms/layout/column_settings.h"
@@ -478,16 +479,14 @@ frmGDJZ::frmGDJZ(LibraryFrame& frame, const QString& number, const QString& rece
     form->addWidget(new QLabel(QStringLiteral("优惠原因:"), this), 1, 0);
     form->addWidget(LrText2, 1, 1);
     top->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    Command1 = new QPushButton(QStringLiteral("优惠确定"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("退出"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    for (QPushButton* b : {Command1, Command2}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    top->addLayout(buttons);
+    // 优惠确定 settles, 退出 closes the window without settling.
+    OkCancelRowOptions keyOptions = selfConnectedKeys(QStringLiteral("Command1"), QStringLiteral("Command2"));
+    keyOptions.okCaption = QStringLiteral("优惠确定");
+    keyOptions.cancelCaption = QStringLiteral("退出");
+    keyOptions.at = KeysAt::Across;
+    const OkCancelKeys keys = addOkCancelRow(*this, *top, keyOptions);
+    Command1 = keys.ok;
+    Command2 = keys.cancel;
     connect(Command1, &QPushButton::clicked, this, &frmGDJZ::Settle);
     connect(Command2, &QPushButton::clicked, this, &QDialog::close);
     try {
@@ -558,20 +557,19 @@ frmGDJSCX::frmGDJSCX(LibraryFrame& frame, const QString& number, QWidget* parent
     const QString today = frame_.login().LoginDate.toString(QStringLiteral("yyyy-MM-dd"));
     LrText[0]->setText(today);
     LrText[1]->setText(today);
-    Command4 = new QPushButton(QStringLiteral("查询"), box);
-    Command1 = new QPushButton(QStringLiteral("全清"), box);
-    Command2 = new QPushButton(QStringLiteral("删行"), box);
-    Command3 = new QPushButton(QStringLiteral("退出"), box);
-    int i = 0;
-    for (QPushButton* b : {Command4, Command1, Command2, Command3}) {
-        b->setAutoDefault(false);
-        grid->addWidget(b, i / 2, 4 + i % 2);
-        ++i;
-    }
-    Command4->setObjectName(QStringLiteral("Command4"));
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command3->setObjectName(QStringLiteral("Command3"));
+    // The keys two by two in the grid's last two columns, beside the boxes.
+    const QList<QPushButton*> keys = namedKeys(*box,
+                                               {.keys = {{QStringLiteral("查询"), QStringLiteral("Command4")},
+                                                         {QStringLiteral("全清"), QStringLiteral("Command1")},
+                                                         {QStringLiteral("删行"), QStringLiteral("Command2")},
+                                                         {QStringLiteral("退出"), QStringLiteral("Command3")}},
+                                                .plainKeys = true});
+    for (int i = 0; i < keys.size(); ++i)
+        grid->addWidget(keys.at(i), i / 2, 4 + i % 2);
+    Command4 = keys.at(0);
+    Command1 = keys.at(1);
+    Command2 = keys.at(2);
+    Command3 = keys.at(3);
     top->addWidget(box);
     CzxsGrid.setParent(this);
     CzxsGrid.setObjectName(QStringLiteral("CzxsGrid"));

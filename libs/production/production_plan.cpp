@@ -1,6 +1,7 @@
 #include "libs/production/production_plan.h"
 #include "libs/production/production_rows.h"
 
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/celledit/cell_editor_grid.h"
 #include "common/forms/frame/library_frame.h"
@@ -195,20 +196,20 @@ frmGDSelect::frmGDSelect(LibraryFrame& frame) : DocumentListWindow(frame, planLi
         setWindowTitle(QStringLiteral("工单查询"));
     }
     auto* bar = new QWidget(this);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
     Label1 = new QLabel(QStringLiteral("次序："), bar);
     Text1 = new QLineEdit(bar);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setMaxLength(4);
     Text1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Text1));
     Text1->setFixedWidth(80);
-    Command1 = new QPushButton(QStringLiteral("次序保存"), bar);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    row->addWidget(Label1);
-    row->addWidget(Text1);
-    row->addWidget(Command1);
-    row->addStretch();
+    // The bar is the key's row: the order box and its label before 次序保存, the rest empty.
+    const KeyRow keys =
+        keyRowOf(*bar, {.keys = {{QStringLiteral("次序保存"), QStringLiteral("Command1")}}, .at = KeysAt::Start});
+    Command1 = keys.keys.at(0);
+    keys.row->insertWidget(0, Label1);
+    keys.row->insertWidget(1, Text1);
+    keys.row->setContentsMargins(0, 0, 0, 0);
+    bar->setLayout(keys.row);
     static_cast<QVBoxLayout*>(layout())->insertWidget(2, bar);
     connect(Command1, &QPushButton::clicked, this, &frmGDSelect::SaveProductionSequence);
 

@@ -9,16 +9,6 @@ namespace qorv {
 
 namespace {
 
-QPushButton* key(QWidget& window, const QString& caption, const QString& name, bool plain)
-{
-    auto* b = new QPushButton(caption, &window);
-    if (!name.isEmpty())
-        b->setObjectName(name);
-    if (plain)
-        b->setAutoDefault(false);
-    return b;
-}
-
 // `key` ends the window: a dialog by `end` (accept or reject), another window by closing it.
 void endsTheWindow(QPushButton* key, QWidget& window, void (QDialog::*end)())
 {
@@ -52,18 +42,53 @@ OkCancelRowOptions cardKeys()
             .column = true};
 }
 
-OkCancelKeys okCancelKeys(QWidget& window, const OkCancelRowOptions& options)
+QList<QPushButton*> namedKeys(QWidget& window, const KeyRowOptions& options)
 {
-    OkCancelKeys keys;
+    QList<QPushButton*> keys;
+    for (const NamedKey& k : options.keys) {
+        auto* b = new QPushButton(k.caption, &window);
+        if (!k.name.isEmpty())
+            b->setObjectName(k.name);
+        if (options.plainKeys)
+            b->setAutoDefault(false);
+        if (options.width > 0)
+            b->setFixedWidth(options.width);
+        if (options.noFocus)
+            b->setFocusPolicy(Qt::NoFocus);
+        keys << b;
+    }
+    return keys;
+}
+
+KeyRow keyRowOf(QWidget& window, const KeyRowOptions& options)
+{
+    KeyRow keys {namedKeys(window, options), nullptr};
     keys.row = options.column ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
-    keys.ok = key(window, options.okCaption, options.okName, options.plainKeys);
-    keys.cancel = key(window, options.cancelCaption, options.cancelName, options.plainKeys);
     if (options.at == KeysAt::End)
         keys.row->addStretch();
-    keys.row->addWidget(keys.ok);
-    keys.row->addWidget(keys.cancel);
+    for (QPushButton* b : keys.keys)
+        keys.row->addWidget(b);
     if (options.at == KeysAt::Start)
         keys.row->addStretch();
+    return keys;
+}
+
+KeyRow addKeyRow(QWidget& window, QBoxLayout& layout, const KeyRowOptions& options)
+{
+    const KeyRow keys = keyRowOf(window, options);
+    layout.addLayout(keys.row);
+    return keys;
+}
+
+OkCancelKeys okCancelKeys(QWidget& window, const OkCancelRowOptions& options)
+{
+    const KeyRow row =
+        keyRowOf(window,
+                 {.keys = {{options.okCaption, options.okName}, {options.cancelCaption, options.cancelName}},
+                  .plainKeys = options.plainKeys,
+                  .at = options.at,
+                  .column = options.column});
+    const OkCancelKeys keys {row.keys.at(0), row.keys.at(1), row.row};
     if (options.okAccepts)
         endsTheWindow(keys.ok, window, &QDialog::accept);
     if (options.cancelRejects)

@@ -21,7 +21,17 @@
 //
 // Another key of the row (全清 at its left, tick boxes) is put into `row` by the window. The keys
 // are made in `window`, or in a frame of it that holds them.
+//
+// A row of other keys (保存 and 删行, 增行 and 删行 beside a grid) is a KeyRowOptions: the keys'
+// captions and object names in their order, with the same placing; the window connects each key:
+//
+//   const KeyRow keys = addKeyRow(*this, *layout, {.keys = {{QStringLiteral("保存"), QStringLiteral("Command1")},
+//                                                            {QStringLiteral("删行"), QStringLiteral("Command2")}},
+//                                                   .plainKeys = true, .at = KeysAt::Start});
+//
+// Keys the window lays out itself (in a grid's cells) are made by namedKeys().
 
+#include <QList>
 #include <QString>
 
 class QBoxLayout;
@@ -60,6 +70,32 @@ struct OkCancelRowOptions
     bool column = false;
 };
 
+// One key of a row: its caption and its object name (empty: the key is given none).
+struct NamedKey
+{
+    QString caption;
+    QString name {};
+};
+
+struct KeyRowOptions
+{
+    QList<NamedKey> keys;   // in the row's order, which is their Tab order
+    // Enter presses none of the keys when it has the focus.
+    bool plainKeys = false;
+    // The keys never take the focus: Tab passes them and a click leaves it where it was.
+    bool noFocus = false;
+    // Each key's fixed width in pixels; 0: as wide as its caption wants.
+    int width = 0;
+    KeysAt at = KeysAt::End;
+    bool column = false;   // one under the other
+};
+
+struct KeyRow
+{
+    QList<QPushButton*> keys;    // in the order of the options' keys
+    QBoxLayout* row = nullptr;   // the row (or column) that holds them
+};
+
 // Keys named `okName` and `cancelName` that Enter presses neither of and that the dialog connects
 // both itself (its 确定 checks first, its 取消 empties what it hands back, or keeps its own keys).
 OkCancelRowOptions selfConnectedKeys(const QString& okName, const QString& cancelName);
@@ -71,6 +107,15 @@ OkCancelRowOptions pickerKeys();
 // A card's keys: "保存(&S)" and "取消(&C)" at the head of a column beside its boxes, connected both
 // by the window (it saves the card, or gives up the edit).
 OkCancelRowOptions cardKeys();
+
+// The keys of `options` made in `window` (or a frame of it), in no layout: the window places them.
+QList<QPushButton*> namedKeys(QWidget& window, const KeyRowOptions& options);
+
+// The keys of `options` in their row, the row not yet in a layout; the window connects each key.
+KeyRow keyRowOf(QWidget& window, const KeyRowOptions& options);
+
+// That row added at the foot of `layout`.
+KeyRow addKeyRow(QWidget& window, QBoxLayout& layout, const KeyRowOptions& options);
 
 // The keys of `window` (a dialog or another window) in their row, the row not yet in a layout.
 OkCancelKeys okCancelKeys(QWidget& window, const OkCancelRowOptions& options = {});

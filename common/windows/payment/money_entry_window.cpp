@@ -1,5 +1,6 @@
 #include "common/windows/payment/money_entry_window.h"
 
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/documents/values/written_values.h"
@@ -13,7 +14,6 @@
 #include <QInputMethodEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -126,17 +126,13 @@ MoneyEntryWindow::MoneyEntryWindow(LibraryFrame& frame, const MoneyEntryOptions&
         vsListView->setColumnWidth(c, twipsToPixels(options_.headingWidths.at(c), logicalDpiX()));
     top->addWidget(vsListView, 1);
 
-    auto* buttons = new QHBoxLayout;
-    Command1 = new QPushButton(options_.saveCaption, this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command2 = new QPushButton(QStringLiteral("删行"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    for (QPushButton* b : {Command1, Command2}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    buttons->addStretch();
-    top->addLayout(buttons);
+    const KeyRow keys = addKeyRow(*this, *top,
+                                  {.keys = {{options_.saveCaption, QStringLiteral("Command1")},
+                                            {QStringLiteral("删行"), QStringLiteral("Command2")}},
+                                   .plainKeys = true,
+                                   .at = KeysAt::Start});
+    Command1 = keys.keys.at(0);
+    Command2 = keys.keys.at(1);
 
     connect(Command1, &QPushButton::clicked, this, &MoneyEntryWindow::SaveEntry);
     connect(Command2, &QPushButton::clicked, this, &MoneyEntryWindow::DeleteEntry);

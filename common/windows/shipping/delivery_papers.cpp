@@ -72,20 +72,20 @@ void printDeliveryNote(StoredReport& r, DeliveryForm form, const DeliveryPaper& 
     const QString pricePattern = patternWithDecimals(QStringLiteral("###0."), options.priceDecimals);
     const QString numbered = form == DeliveryForm::Compact ? QString() : paper.orderNumber;
 
-    r.setCaption(QStringLiteral("Label4"), paper.company + QStringLiteral("发货单"));
-    r.setCaption(QStringLiteral("Label28"), paper.companyPhone);
-    r.setCaption(QStringLiteral("Label104"), paper.customer);
-    r.setCaption(QStringLiteral("Label30"), paper.address);
-    r.setCaption(QStringLiteral("Label29"), paper.number);
-    r.setCaption(QStringLiteral("Label27"), paper.telephone);
-    r.setCaption(QStringLiteral("Label3"), dateText(paper.date));
-    r.setCaption(QStringLiteral("Label102"), paper.contact);
-    if (r.hasControl(QStringLiteral("Label68")))
+    r.setCaptions({{"Label4", paper.company + QStringLiteral("发货单")},
+                   {"Label28", paper.companyPhone},
+                   {"Label104", paper.customer},
+                   {"Label30", paper.address},
+                   {"Label29", paper.number},
+                   {"Label27", paper.telephone},
+                   {"Label3", dateText(paper.date)},
+                   {"Label102", paper.contact},
+                   {"Label96", paper.maker},
+                   {"Label95", paper.sender},
+                   {"Label24", paper.remark},
+                   {"Label8", dateText(paper.makeDate)}});
+    if (r.hasControl(QStringLiteral("Label68")))   // the order number, where the form has its box
         r.setCaption(QStringLiteral("Label68"), numbered);
-    r.setCaption(QStringLiteral("Label96"), paper.maker);
-    r.setCaption(QStringLiteral("Label95"), paper.sender);
-    r.setCaption(QStringLiteral("Label24"), paper.remark);
-    r.setCaption(QStringLiteral("Label8"), dateText(paper.makeDate));
 
     const int forms = std::max(1, int((paper.lines.size() + perForm - 1) / perForm));
     const double total = totalOf(paper.lines);
@@ -128,18 +128,18 @@ void printDeliveryNote(StoredReport& r, DeliveryForm form, const DeliveryPaper& 
 void printLogisticsNote(Connection& conn, const DeliveryPaper& paper, const LogisticsExtras& extras, PrintDocument& doc)
 {
     StoredReport r = StoredReport::load(conn, QStringLiteral("frmWLD"));
-    r.setCaption(QStringLiteral("Label1"), paper.company + QStringLiteral("物流单"));
-    r.setCaption(QStringLiteral("lbnr0"), paper.customer);
-    r.setCaption(QStringLiteral("lbnr1"), paper.address);
-    r.setCaption(QStringLiteral("lbnr2"), paper.lines.isEmpty() ? QString() : paper.lines.first().workOrder);
-    r.setCaption(QStringLiteral("lbnr3"), dateText(paper.date));
-    r.setCaption(QStringLiteral("lbnr4"), paper.telephone);
-    r.setCaption(QStringLiteral("lbnr5"), paper.contact);
-    r.setCaption(QStringLiteral("lbnr6"), paper.companyPhone);
-    r.setCaption(QStringLiteral("lbnr21"), extras.remark);
-    r.setCaption(QStringLiteral("lbnr22"), extras.storekeeper);
-    r.setCaption(QStringLiteral("lbnr23"), paper.sender);
-    r.setCaption(QStringLiteral("lbnr24"), dateText(extras.printed));
+    r.setCaptions({{"Label1", paper.company + QStringLiteral("物流单")},
+                   {"lbnr0", paper.customer},
+                   {"lbnr1", paper.address},
+                   {"lbnr2", paper.lines.isEmpty() ? QString() : paper.lines.first().workOrder},
+                   {"lbnr3", dateText(paper.date)},
+                   {"lbnr4", paper.telephone},
+                   {"lbnr5", paper.contact},
+                   {"lbnr6", paper.companyPhone},
+                   {"lbnr21", extras.remark},
+                   {"lbnr22", extras.storekeeper},
+                   {"lbnr23", paper.sender},
+                   {"lbnr24", dateText(extras.printed)}});
     const char* const cells[3][6] = {{"lbnr7", "lbnr9", "lbnr11", "lbnr13", "lbnr15", "lbnr17"},
                                      {"lbnr8", "lbnr10", "lbnr12", "lbnr14", "lbnr16", "lbnr18"},
                                      {"lbnr31", "lbnr30", "lbnr29", "lbnr28", "lbnr27", "lbnr26"}};

@@ -2,6 +2,7 @@
 
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
+#include "common/forms/controls/dialog_keys.h"
 #include "common/forms/linegrid/line_grid.h"
 #include "common/documents/accountset/code_names.h"
 #include "common/forms/lookup/lookup_service.h"
@@ -138,35 +139,33 @@ WorkOrderGrids::WorkOrderGrids(LibraryFrame& frame, QWidget* parent) : QWidget(p
         lookupBatch_ = r.extraSet ? r.extra.trimmed() : QString();
     };
 
-    const auto buttons = [this](QPushButton*& add, QPushButton*& del) {
-        add = new QPushButton(QStringLiteral("增行"), this);
-        del = new QPushButton(QStringLiteral("删行"), this);
-        add->setFixedWidth(kButtonWidth);
-        del->setFixedWidth(kButtonWidth);
-        add->setFocusPolicy(Qt::NoFocus);
-        del->setFocusPolicy(Qt::NoFocus);
-    };
-    buttons(addMaterial_, deleteMaterial_);
-    buttons(addStep_, deleteStep_);
+    // Each grid's 增行 and 删行 at the head of a column beside it, never taking the focus from the grid.
+    const KeyRowOptions sideKeys {.keys = {{QStringLiteral("增行")}, {QStringLiteral("删行")}},
+                                  .noFocus = true,
+                                  .width = kButtonWidth,
+                                  .at = KeysAt::Start,
+                                  .column = true};
+    const KeyRow materialKeys = keyRowOf(*this, sideKeys);
+    const KeyRow stepKeys = keyRowOf(*this, sideKeys);
+    addMaterial_ = materialKeys.keys.at(0);
+    deleteMaterial_ = materialKeys.keys.at(1);
+    addStep_ = stepKeys.keys.at(0);
+    deleteStep_ = stepKeys.keys.at(1);
     connect(addMaterial_, &QPushButton::clicked, this, &WorkOrderGrids::addMaterialRow);
     connect(deleteMaterial_, &QPushButton::clicked, this, &WorkOrderGrids::deleteMaterialRow);
     connect(addStep_, &QPushButton::clicked, this, &WorkOrderGrids::addStepRow);
     connect(deleteStep_, &QPushButton::clicked, this, &WorkOrderGrids::deleteStepRow);
 
     auto* box = new QVBoxLayout(this);
-    const auto section = [&](const QString& title, LineGrid* grid, QPushButton* add, QPushButton* del) {
+    const auto section = [&](const QString& title, LineGrid* grid, QBoxLayout* side) {
         box->addWidget(new QLabel(title, this));
         auto* row = new QHBoxLayout;
         row->addWidget(grid, 1);
-        auto* side = new QVBoxLayout;
-        side->addWidget(add);
-        side->addWidget(del);
-        side->addStretch(1);
         row->addLayout(side);
         box->addLayout(row, 1);
     };
-    section(QStringLiteral("材料"), materials_, addMaterial_, deleteMaterial_);
-    section(QStringLiteral("工序"), steps_, addStep_, deleteStep_);
+    section(QStringLiteral("材料"), materials_, materialKeys.row);
+    section(QStringLiteral("工序"), steps_, stepKeys.row);
 
     // The row a cell was left in is the row "删行" acts on; a grid left for a
     // button leaves its current row.

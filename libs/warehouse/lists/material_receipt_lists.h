@@ -11,7 +11,7 @@
 #include "common/forms/doclist/query_dialog.h"
 #include "common/forms/layout/grid_layout.h"
 #include "common/documents/settle/write_off.h"
-#include "common/forms/doclist/named_lists.h"
+#include "libs/warehouse/kind_windows.h"
 
 #include <QDialog>
 
@@ -22,8 +22,6 @@ namespace qorv::stockvale {
 
 DocumentListOptions mateInListOptions();
 QueryDialogOptions mateInQueryOptions();
-DocumentListOptions balanceMateInListOptions();
-QueryDialogOptions balanceMateInQueryOptions();
 
 class KF_FrmMateInCxjg : public DocumentListWindow
 {
@@ -46,8 +44,10 @@ public:
 };
 
 using KF_FrmMateInCxtj = OptionsQueryDialog<&mateInQueryOptions>;
-using Balance_KF_MateInList = OptionsListWindow<&balanceMateInListOptions>;
-using Balance_KF_MateInQuery = OptionsQueryDialog<&balanceMateInQueryOptions>;
+
+// The settlement's material receipt list (Balance_KF_MateInList) and its dialog.
+STOCKVALE_OPTIONS_LIST(balanceMateInListOptions, balanceMateInQueryOptions, Balance_KF_MateInList,
+                       Balance_KF_MateInQuery);
 
 // The purchase receipt chooser (采购入库单选择): the offered lines, several marked at once ("√"
 // in cell "004"): "选定(&C)" marks the highlighted rows, a double click toggles one; "确定(&O)"

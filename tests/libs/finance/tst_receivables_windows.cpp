@@ -21,12 +21,15 @@
 #include "tests/support/installation.h"
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/key_rows.h"
 #include "tests/support/typing.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -67,6 +70,39 @@ class TstReceivablesWindows : public QObject, public test::AccountSetFixture
                 return r;
         return -1;
     }
+    // The receipt query's keys two by two in the last two columns of its condition frame, in their
+    // Tab order, Enter pressing none of them.
+    static void queryKeysTwoByTwo(frmGDJSCX& w)
+    {
+        auto* frame = w.findChild<QGroupBox*>(QStringLiteral("Frame1"));
+        QVERIFY(frame != nullptr);
+        auto* grid = qobject_cast<QGridLayout*>(frame->layout());
+        QVERIFY(grid != nullptr);
+        const struct
+        {
+            QPushButton* key;
+            const char *caption, *name;
+            int row, column;
+        } keys[] = {{w.Command4, "查询", "Command4", 0, 4},
+                    {w.Command1, "全清", "Command1", 0, 5},
+                    {w.Command2, "删行", "Command2", 1, 4},
+                    {w.Command3, "退出", "Command3", 1, 5}};
+        const QPushButton* before = nullptr;
+        for (const auto& k : keys) {
+            QCOMPARE(k.key->text(), QString::fromUtf8(k.caption));
+            QCOMPARE(k.key->objectName(), QString::fromLatin1(k.name));
+            QCOMPARE(k.key->parentWidget(), frame);
+            QVERIFY(!k.key->autoDefault());
+            int row = -1, column = -1, rows = 0, columns = 0;
+            grid->getItemPosition(grid->indexOf(k.key), &row, &column, &rows, &columns);
+            QCOMPARE(row, k.row);
+            QCOMPARE(column, k.column);
+            if (before != nullptr)
+                QCOMPARE(before->nextInFocusChain(), k.key);
+            before = k.key;
+        }
+    }
+
     void addWorkOrder(const char* no, double receivable, bool audited, const char* ifkp)
     {
         conn_->exec("INSERT INTO YW_printGD (scdh, kdrq, khmc, yjzl, yjmc, yjsl, fhsl, jhrq, yszj, jbr, Checker, ifkp) "
@@ -214,6 +250,9 @@ private slots:
                     QCOMPARE(w.Text1[1]->text(), QStringLiteral("300.00"));
                     QCOMPARE(w.LrText1->text(), QStringLiteral("300.00"));
                     w.LrText2->setPlainText(QStringLiteral("老客户"));
+                    // 优惠确定 and 退出 share the foot's width, Enter pressing neither.
+                    QCOMPARE(test::keyRow(w, w.Command1),
+                             (QStringList {"优惠确定 Command1 plain", "退出 Command2 plain", "foot"}));
                     shot(w, "frmGDJZ");
                     w.Command1->click();
                     w.reject();
@@ -240,6 +279,7 @@ private slots:
             script
                 .form<frmGDJSCX>([&](frmGDJSCX& w) {
                     QCOMPARE(w.CzxsGrid.rows() - w.CzxsGrid.fixedRows(), 1);
+                    queryKeysTwoByTwo(w);
                     w.CzxsGrid.select(w.CzxsGrid.fixedRows(), 0);
                     shot(w, "frmGDJSCX");
                     w.Command2->click();

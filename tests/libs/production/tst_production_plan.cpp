@@ -35,6 +35,7 @@
 #include "tests/support/library_fixture.h"
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/key_rows.h"
 #include "tests/support/typing.h"
 
 using namespace qorv;
@@ -211,6 +212,13 @@ private slots:
         QCOMPARE(list.cellText(first, "024"), QStringLiteral("√"));
         emit list.CxbbGrid.click();
         QCOMPARE(list.cellText(first, "024"), QString());
+
+        // 次序保存 right after the order box in the bar over the list, Tab going from the box to it.
+        QCOMPARE(test::keyRow(list, list.Command1),
+                 (QStringList {"QLabel", "QLineEdit", "次序保存 Command1 plain", "~", "inside"}));
+        QCOMPARE(list.Text1->nextInFocusChain(), list.Command1);
+        QVERIFY(list.Command1->geometry().left() > list.Text1->geometry().right());
+        QVERIFY(list.Command1->geometry().left() - list.Text1->geometry().right() < 20);
 
         tick(list, first, "024");
         tick(list, first + 1, "024");

@@ -15,10 +15,20 @@
 using namespace qorv;
 
 Q_DECLARE_METATYPE(qorv::KeysAt)
+Q_DECLARE_METATYPE(qorv::KeyRowOptions)
 
 class TestDialogKeys : public QObject
 {
     Q_OBJECT
+
+    // A box of `window` in `layout`, for the keys to stand under or beside.
+    static QLineEdit* boxIn(QWidget& window, QBoxLayout& layout)
+    {
+        auto* box = new QLineEdit(&window);
+        layout.addWidget(box);
+        return box;
+    }
+
 private slots:
     // Each key ends the dialog with its own result; the dialog had none before.
     void eachKeyEndsTheDialog_data()
@@ -49,8 +59,7 @@ private slots:
     {
         QDialog dialog;
         auto* layout = new QVBoxLayout(&dialog);
-        auto* box = new QLineEdit(&dialog);
-        layout->addWidget(box);
+        QLineEdit* box = boxIn(dialog, *layout);
         const OkCancelKeys keys = addOkCancelRow(dialog, *layout);
         dialog.resize(400, 120);
         dialog.show();
@@ -141,8 +150,7 @@ private slots:
         QFETCH(bool, cancelInTheRightHalf);
         const std::unique_ptr<QWidget> window = dialog ? std::make_unique<QDialog>() : std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(window.get());
-        auto* box = new QLineEdit(window.get());
-        layout->addWidget(box);
+        QLineEdit* box = boxIn(*window, *layout);
         const OkCancelKeys keys = addOkCancelRow(*window, *layout, {.at = at});
         window->resize(400, 120);
         window->show();
@@ -173,8 +181,7 @@ private slots:
         QFETCH(bool, inTheLowerHalf);
         QDialog dialog;
         auto* layout = new QHBoxLayout(&dialog);
-        auto* box = new QLineEdit(&dialog);
-        layout->addWidget(box);
+        QLineEdit* box = boxIn(dialog, *layout);
         const OkCancelKeys keys = addOkCancelRow(dialog, *layout, {.at = at, .column = true});
         dialog.resize(300, 300);
         dialog.show();
@@ -215,6 +222,94 @@ private slots:
             (ok ? keys.ok : keys.cancel)->click();
             QCOMPARE(window.isVisible(), !(ok ? okAccepts : cancelRejects));
         }
+    }
+
+    // A row of other keys: their captions, object names and order (the Tab order too), where the
+    // row puts them, keys Enter never presses, keys that never take the focus and their fixed width;
+    // no key ends the window, the window connects each.
+    void aRowOfOtherKeys_data()
+    {
+        QTest::addColumn<KeyRowOptions>("options");
+        QTest::addColumn<QStringList>("row");
+        const auto key = [](const char* caption, const char* name = "") {
+            return NamedKey {QString::fromUtf8(caption), QString::fromLatin1(name)};
+        };
+        QTest::newRow("plain keys at the left")
+            << KeyRowOptions {.keys = {key("保存", "Command1"), key("删行", "Command2")},
+                              .plainKeys = true,
+                              .at = KeysAt::Start}
+            << QStringList {"保存 Command1 plain", "删行 Command2 plain", "~", "foot"};
+        QTest::newRow("one key at the right")
+            << KeyRowOptions {.keys = {key("次序保存", "Command1")}} << QStringList {"~", "次序保存 Command1", "foot"};
+        QTest::newRow("three keys across")
+            << KeyRowOptions {.keys = {key("查询"), key("全清"), key("删行")}, .at = KeysAt::Across}
+            << QStringList {"查询", "全清", "删行", "foot"};
+        QTest::newRow("a column that takes no focus") << KeyRowOptions {.keys = {key("增行"), key("删行")},
+                                                                        .noFocus = true,
+                                                                        .width = 57,
+                                                                        .at = KeysAt::Start,
+                                                                        .column = true}
+                                                      << QStringList {"增行", "删行", "~", "foot"};
+    }
+    void aRowOfOtherKeys()
+    {
+        QFETCH(KeyRowOptions, options);
+        QFETCH(QStringList, row);
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        QLineEdit* box = boxIn(dialog, *layout);
+        const KeyRow keys = addKeyRow(dialog, *layout, options);
+        QCOMPARE(keys.keys.size(), options.keys.size());
+        dialog.resize(400, 200);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(test::keyRow(dialog, keys.keys.first()), row);
+        QCOMPARE(layout->indexOf(keys.row), 1);
+        for (int i = 0; i < keys.keys.size(); ++i) {
+            QPushButton* b = keys.keys.at(i);
+            QCOMPARE(b->parentWidget(), &dialog);
+            QCOMPARE(b->focusPolicy(), options.noFocus ? Qt::NoFocus : Qt::StrongFocus);
+            if (options.width > 0) {
+                QCOMPARE(b->minimumWidth(), options.width);
+                QCOMPARE(b->maximumWidth(), options.width);
+            }
+            if (i > 0)
+                QCOMPARE(keys.keys.at(i - 1)->nextInFocusChain(), b);
+            dialog.setResult(-1);
+            b->click();
+            QCOMPARE(dialog.result(), -1);
+            QVERIFY(dialog.isVisible());
+        }
+        if (!options.noFocus) {
+            keys.keys.first()->setFocus();
+            QTest::keyClick(keys.keys.first(), Qt::Key_Tab);
+            QWidget* next = keys.keys.size() > 1 ? static_cast<QWidget*>(keys.keys.at(1)) : box;
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+    }
+
+    // Keys the window lays out itself come in the options' order, in no row, and Enter presses
+    // none of them where the options say so.
+    void keysMadeForTheWindowsOwnLayout()
+    {
+        QDialog dialog;
+        auto* grid = new QGridLayout(&dialog);
+        const QList<QPushButton*> keys = namedKeys(dialog,
+                                                   {.keys = {{QStringLiteral("查询"), QStringLiteral("Command4")},
+                                                             {QStringLiteral("退出"), QStringLiteral("Command3")}},
+                                                    .plainKeys = true});
+        QCOMPARE(keys.size(), 2);
+        QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("Command4")), keys.at(0));
+        QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("Command3")), keys.at(1));
+        QCOMPARE(keys.at(0)->text(), QStringLiteral("查询"));
+        QCOMPARE(test::keyRow(dialog, keys.at(0)), QStringList {QStringLiteral("no row holds the key")});
+        for (QPushButton* b : keys)
+            QVERIFY(!b->autoDefault());
+        grid->addWidget(keys.at(0), 0, 1);
+        grid->addWidget(keys.at(1), 0, 0);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(keys.at(1)->geometry().right() < keys.at(0)->geometry().left());
     }
 
     // A row made apart, with its own captions and object names, holds both keys and stands where

@@ -364,6 +364,10 @@ private slots:
             shown << w.vsListView->horizontalHeaderItem(c)->text();
         QCOMPARE(shown, headings);
         QCOMPARE(w.Command1->text(), QStringLiteral("付款"));
+        // 付款 and 删行 at the foot's left, Enter pressing neither, in their Tab order.
+        QCOMPARE(test::keyRow(w, w.Command1),
+                 (QStringList {"付款 Command1 plain", "删行 Command2 plain", "~", "foot"}));
+        QCOMPARE(w.Command1->nextInFocusChain(), w.Command2);
     }
 
     void statementAndSummary()

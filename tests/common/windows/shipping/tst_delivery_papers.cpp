@@ -3,6 +3,7 @@
 // the logistics note, and the print on the default printer that falls back to a PDF file.
 // The PDF is read back with pdftotext.
 #include "common/documents/delivery/delivery_note.h"
+#include "common/forms/print/stored_report.h"
 #include "common/windows/shipping/delivery_papers.h"
 #include "platform/db/connection.h"
 #include "platform/print/print_document.h"
@@ -153,6 +154,52 @@ private slots:
         QVERIFY(pdfText(path, pdfPages(path)).contains(QStringLiteral("WO-20")));
     }
 
+    // Each header box of every form shows its own field of the note; the order number box, where
+    // a form has one, the sales order, except on the compact form.
+    void headerOfEveryForm_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QString>("order");
+        QTest::newRow("six lines") << int(DeliveryForm::SixLines) << QStringLiteral("SO10");
+        QTest::newRow("three lines with remarks") << int(DeliveryForm::RemarkLines) << QStringLiteral("SO10");
+        QTest::newRow("five lines") << int(DeliveryForm::FiveLines) << QStringLiteral("SO10");
+        QTest::newRow("compact") << int(DeliveryForm::Compact) << QString();
+    }
+    void headerOfEveryForm()
+    {
+        QFETCH(int, form);
+        QFETCH(QString, order);
+        DeliveryPaper paper;
+        paper.company = QStringLiteral("甲厂");
+        paper.companyPhone = QStringLiteral("电话1");
+        paper.customer = QStringLiteral("客户2");
+        paper.address = QStringLiteral("地址3");
+        paper.number = QStringLiteral("FH004");
+        paper.telephone = QStringLiteral("电话5");
+        paper.contact = QStringLiteral("联系6");
+        paper.maker = QStringLiteral("制单7");
+        paper.sender = QStringLiteral("送货8");
+        paper.remark = QStringLiteral("备注9");
+        paper.orderNumber = QStringLiteral("SO10");
+        paper.date = QDate(2026, 3, 5);
+        paper.makeDate = QDate(2026, 3, 7);
+        StoredReport r = StoredReport::load(*conn_, deliveryFormLayout(DeliveryForm(form)));
+        PrintDocument doc;
+        printDeliveryNote(r, DeliveryForm(form), paper, {true, 2}, doc);
+        const struct
+        {
+            const char* box;
+            const char* text;
+        } header[] = {{"Label4", "甲厂发货单"}, {"Label28", "电话1"},  {"Label104", "客户2"},
+                      {"Label30", "地址3"},     {"Label29", "FH004"},  {"Label27", "电话5"},
+                      {"Label3", "2026-03-05"}, {"Label102", "联系6"}, {"Label96", "制单7"},
+                      {"Label95", "送货8"},     {"Label24", "备注9"},  {"Label8", "2026-03-07"}};
+        for (const auto& h : header)
+            QCOMPARE(r.caption(QString::fromLatin1(h.box)), QString::fromUtf8(h.text));
+        if (r.hasControl(QStringLiteral("Label68")))
+            QCOMPARE(r.caption(QStringLiteral("Label68")), order);
+    }
+
     // Without prices the forms that offer the choice print no price, amount or total.
     void unpriced()
     {
@@ -182,6 +229,9 @@ private slots:
         keep(path);
         const QString text = pdfText(path);
         QVERIFY(text.contains(QStringLiteral("华彩印刷厂物流单")));
+        // The note's header: customer, address, first work order, contact, sender, storekeeper.
+        for (const char* field : {"华光印业", "杭州市文三路88号", "WO-01", "李四", "王五", "赵六"})
+            QVERIFY2(text.contains(QString::fromUtf8(field)), field);
         QVERIFY(text.contains(QStringLiteral("画册20")));
         QVERIFY(text.contains(QStringLiteral("2026-03-06")));
         QCOMPARE(text.count(QStringLiteral("陆拾元整")), 1);

@@ -13,6 +13,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
+#include "tests/support/key_rows.h"
 #include "tests/support/typing.h"
 
 using namespace qorv;
@@ -162,6 +163,58 @@ private slots:
         QCOMPARE(cell(m, 2, "007"), QStringLiteral("7"));
         for (int r = 1; r < m.rows(); ++r)
             QCOMPARE(cell(m, r, "001"), QString::number(r));
+    }
+
+    // Each grid's "增行" over "删行" at the head of a column at its right, keys that never take the
+    // focus from the grids, each acting on its own grid only: 增行 adds a blank row, 删行 removes
+    // the row the cursor left.
+    void keysBesideEachGrid_data()
+    {
+        QTest::addColumn<bool>("steps");
+        QTest::newRow("materials") << false;
+        QTest::newRow("steps") << true;
+    }
+    void keysBesideEachGrid()
+    {
+        QFETCH(bool, steps);
+        LineGrid& g = steps ? grids->steps() : grids->materials();
+        LineGrid& other = steps ? grids->materials() : grids->steps();
+        QPushButton* add = steps ? grids->addStepButton() : grids->addMaterialButton();
+        QPushButton* del = steps ? grids->deleteStepButton() : grids->deleteMaterialButton();
+        QCOMPARE(test::keyRow(*grids, add), (QStringList {"增行 plain", "删行 plain", "~", "foot"}));
+        QCOMPARE(test::keyRow(*grids, del), test::keyRow(*grids, add));
+        for (QPushButton* b : {add, del}) {
+            QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+            QCOMPARE(b->minimumWidth(), 60);
+            QCOMPARE(b->maximumWidth(), 60);
+            QVERIFY(b->geometry().left() > g.geometry().right());
+            QVERIFY(b->geometry().top() < g.geometry().center().y());
+        }
+        QVERIFY(add->geometry().bottom() < del->geometry().top());
+
+        const int empty = g.rows(), otherEmpty = other.rows();
+        add->click();
+        QCOMPARE(g.rows(), empty + 1);
+        QCOMPARE(other.rows(), otherEmpty);
+
+        const GridLine step {{"001", "1"},        {"002", kComponent}, {"003", "P01"},
+                             {"004", "四色印刷"}, {"005", "印刷工序"}, {"006", "01"},
+                             {"007", "J1"},       {"008", "否"},       {"015", "否"}};
+        GridLine next = step;
+        next["001"] = "2";
+        grids->setStepLines({step, next});
+        grids->setMaterialLines({material("M001", "100", "5"), material("M001", "50", "3")});
+        const int rows = g.rows(), otherRows = other.rows();
+        g.setFocus();
+        g.select(2, g.findColumn("002"));
+        g.select(1, g.findColumn("002"));   // the cursor left row 2
+        {
+            TestDialogScript script;
+            script.message("确定删除此行?", kAnswerYes);
+            del->click();
+        }
+        QCOMPARE(g.rows(), rows - 1);
+        QCOMPARE(other.rows(), otherRows);
     }
 
     // The step cell check: each refusal with its message (row prefix
