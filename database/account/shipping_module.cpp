@@ -459,7 +459,7 @@ void logisticsNote(Connection& conn)
             {"lbnr19", 900, 3000, 2300, 255, "L", "", nullptr, nullptr},
             {"lbnr20", 3480, 3000, 855, 255, "R", "S", nullptr, nullptr},
             {"lbnr25", 4400, 3000, 315, 255, "L", "SB", "元", nullptr},
-            {"lbnr6", 7080, 3000, 1215, 255, "C", "", nullptr, nullptr},
+            {"lbnr6", 7090, 3000, 1320, 255, "C", "", nullptr, nullptr},
             {"lbnr21", 960, 3480, 7215, 375, "L", "", nullptr, "g"},
             {"lbnr22", 3120, 4080, 1215, 255, "L", "", nullptr, nullptr},
             {"lbnr23", 5280, 4080, 1095, 255, "L", "", nullptr, nullptr},

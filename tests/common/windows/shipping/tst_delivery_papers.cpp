@@ -229,8 +229,9 @@ private slots:
         keep(path);
         const QString text = pdfText(path);
         QVERIFY(text.contains(QStringLiteral("华彩印刷厂物流单")));
-        // The note's header: customer, address, first work order, contact, sender, storekeeper.
-        for (const char* field : {"华光印业", "杭州市文三路88号", "WO-01", "李四", "王五", "赵六"})
+        // The note's header: customer, address, first work order, contact, sender, storekeeper,
+        // and the works' service telephone, whole.
+        for (const char* field : {"华光印业", "杭州市文三路88号", "WO-01", "李四", "王五", "赵六", "0571-88886666"})
             QVERIFY2(text.contains(QString::fromUtf8(field)), field);
         QVERIFY(text.contains(QStringLiteral("画册20")));
         QVERIFY(text.contains(QStringLiteral("2026-03-06")));
