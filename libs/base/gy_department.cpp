@@ -5,7 +5,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/combo_list.h"
 #include "common/documents/accountset/hierarchical_code.h"
-#include "libs/base/base_data_settings.h"
+#include "common/forms/masterdata/base_data_settings.h"
 #include "libs/base/code_schemes.h"
 #include "libs/base/department/department_store.h"
 #include "common/forms/masterdata/window_keys.h"

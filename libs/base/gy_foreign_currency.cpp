@@ -2,7 +2,7 @@
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
-#include "libs/base/base_data_settings.h"
+#include "common/forms/masterdata/base_data_settings.h"
 #include "libs/base/currency/currency_store.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"

@@ -1,6 +1,6 @@
 #include "libs/base/gy_in_out_class.h"
 
-#include "libs/base/base_data_settings.h"
+#include "common/forms/masterdata/base_data_settings.h"
 #include "libs/base/printparams/parameter_form.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"

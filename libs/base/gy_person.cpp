@@ -1,6 +1,6 @@
 #include "libs/base/gy_person.h"
 
-#include "libs/base/base_data_settings.h"
+#include "common/forms/masterdata/base_data_settings.h"
 #include "libs/base/person/person_store.h"
 
 #include <QGroupBox>

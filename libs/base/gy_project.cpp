@@ -4,7 +4,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/hierarchical_code.h"
 #include "common/documents/masterdata/master_data_store.h"
-#include "libs/base/base_data_settings.h"
+#include "common/forms/masterdata/base_data_settings.h"
 #include "libs/base/code_schemes.h"
 #include "libs/base/project/project_store.h"
 #include "platform/compat/twips.h"

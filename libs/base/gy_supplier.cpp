@@ -2,7 +2,7 @@
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
-#include "libs/base/base_data_settings.h"
+#include "common/forms/masterdata/base_data_settings.h"
 #include "libs/base/gy_supplier_query.h"
 #include "libs/base/supplier/supplier_store.h"
 #include "platform/compat/dates.h"

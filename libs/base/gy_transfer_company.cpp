@@ -1,6 +1,6 @@
 #include "libs/base/gy_transfer_company.h"
 
-#include "libs/base/base_data_settings.h"
+#include "common/forms/masterdata/base_data_settings.h"
 #include "platform/compat/twips.h"
 #include "platform/db/record_set.h"
 

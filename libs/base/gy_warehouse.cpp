@@ -3,7 +3,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/combo_list.h"
-#include "libs/base/base_data_settings.h"
+#include "common/forms/masterdata/base_data_settings.h"
 #include "libs/base/gy_warehouse_power.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"

@@ -3,7 +3,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/hierarchical_code.h"
-#include "libs/base/base_data_settings.h"
+#include "common/forms/masterdata/base_data_settings.h"
 #include "libs/base/warehouse/area_store.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"

@@ -274,6 +274,14 @@ void MasterDataForm::runKey(const QString& k)
     }
 }
 
+void MasterDataForm::loadAs(const QString& objectName, const QString& title, const QString& listTitle)
+{
+    setObjectName(objectName);
+    setWindowTitle(title);
+    listFrame->setTitle(listTitle);
+    load();
+}
+
 void MasterDataForm::load()
 {
     card.load(s_.textGroup());

@@ -264,6 +264,9 @@ public:
     ListPrinter printer;
 
 protected:
+    // Names the window, titles it and its list's frame, then loads it: the end of the constructor
+    // of a window that adds nothing of its own to the form.
+    void loadAs(const QString& objectName, const QString& title, const QString& listTitle);
     // The caption of the card box that writes `column` (its colon taken off), for a message.
     QString captionOfColumn(const QString& column) const;
     // --- hooks ----------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "libs/base/printparams/frm_bzfs.h"
 
-#include "libs/base/base_data_settings.h"
+#include "common/forms/masterdata/base_data_settings.h"
 
 #include <QGroupBox>
 

@@ -1,7 +1,7 @@
 #include "libs/base/printparams/gy_make_process.h"
 
 #include "common/forms/controls/ftextbox.h"
-#include "libs/base/base_data_settings.h"
+#include "common/forms/masterdata/base_data_settings.h"
 #include "libs/base/printparams/process_store.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"

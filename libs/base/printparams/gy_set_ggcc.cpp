@@ -4,7 +4,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/picture_field.h"
-#include "libs/base/base_data_settings.h"
+#include "common/forms/masterdata/base_data_settings.h"
 #include "libs/base/printparams/frm_tpxz.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/db_error.h"

@@ -1,26 +1,21 @@
 #include "libs/purchasing/reports/cg_pur_type_set.h"
 
-#include <QGroupBox>
+#include "common/forms/masterdata/base_data_settings.h"
 
 namespace qorv::buyvale {
 
 MasterDataSettings purTypeSettings()
 {
-    MasterDataSettings s;
-    s.formKey = QStringLiteral("Cg_PurTypeSet");
+    MasterDataSettings s = baseDataSettings({"Cg_PurTypeSet", "采购类型设置", "Cg_PurTypeSet_edit"},
+                                            {"采购类型编码重复!", "采购类型名称重复!", "该采购类型已经被使用,不能删除!",
+                                             "出现未知情况,该采购类型不能被删除!"});
     s.recordTips = false;
-    s.reportTitle = QStringLiteral("采购类型设置");
-    s.editRightKey = QStringLiteral("Cg_PurTypeSet_edit");
     s.lastTabIndex = 12;
     s.useTable(QStringLiteral("Cg_PurType"), QStringLiteral("PurTypeCode"), QStringLiteral("PurTypeName"),
                QStringLiteral("Cg_V_PurType"));
     s.listColumns = {{"001", "PurTypeCode"}, {"002", "PurTypeName"}, {"003", "InOutClassName"}};
     s.cardFields = {
         {0, "PurTypeCode"}, {1, "PurTypeName"}, {2, "InOutClassName", "InOutClassCode", "InOutClassCode", true}};
-    s.codeMessage = QStringLiteral("采购类型编码重复!");
-    s.nameMessage = QStringLiteral("采购类型名称重复!");
-    s.inUseMessage = QStringLiteral("该采购类型已经被使用,不能删除!");
-    s.deleteErrorMessage = QStringLiteral("出现未知情况,该采购类型不能被删除!");
     // The documents that keep a type's code; read inside the delete's transaction.
     s.inUseQueries = {QStringLiteral("SELECT PurReciptMainID FROM Cg_PurReciptMain WHERE PurTypeCode = ?"),
                       QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE PurTypeCode = ?")};
@@ -34,10 +29,7 @@ MasterDataSettings purTypeSettings()
 
 Cg_PurTypeSet::Cg_PurTypeSet(LibraryFrame& frame, QWidget* parent) : MasterDataForm(frame, purTypeSettings(), parent)
 {
-    setObjectName(QStringLiteral("Cg_PurTypeSet"));
-    setWindowTitle(QStringLiteral("采购类型设置"));
-    listFrame->setTitle(QStringLiteral("采购类型列表"));
-    load();
+    loadAs(QStringLiteral("Cg_PurTypeSet"), QStringLiteral("采购类型设置"), QStringLiteral("采购类型列表"));
 }
 
 }   // namespace qorv::buyvale

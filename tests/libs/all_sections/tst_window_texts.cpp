@@ -5,10 +5,13 @@
 // - the captions of the layout's boxes (the layout's name and a colon) on the cards and
 //   entry forms that show them;
 // - the captions and labels of query dialogs made from their report's name;
-// - the tooltips of the document forms' keys that a form words apart from its family.
+// - the tooltips of the document forms' keys that a form words apart from its family;
+// - the names, titles, printed list and right of the small master-data windows of the other
+//   libraries, and the messages of a record they refuse.
 
 #include <QAction>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QTest>
 
@@ -18,6 +21,7 @@
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
 #include "common/forms/frame/library_frame.h"
+#include "common/forms/masterdata/master_data_form.h"
 #include "common/windows/outsourcing/outsourcing_form.h"
 #include "common/windows/stockforms/kf_frm_dbd.h"
 #include "common/windows/stockforms/kf_frm_issue_apply.h"
@@ -283,6 +287,72 @@ private slots:
         const QStringList shown = labelTexts(*w);
         for (const QString& c : captions)
             QVERIFY2(shown.contains(c), qPrintable(c));
+    }
+
+    // A master-data window's object name, title and list frame title; its report code, printed
+    // list title and edit right; its messages of a code or name taken, a record in use and a
+    // failed delete; whether its list shows the record count.
+    void masterDataNames_data()
+    {
+        QTest::addColumn<Library>("library");
+        QTest::addColumn<WindowMaker>("make");
+        QTest::addColumn<QStringList>("face");
+        QTest::addColumn<QStringList>("identity");
+        QTest::addColumn<QStringList>("refusals");
+        QTest::addColumn<bool>("countShown");
+        const auto texts = [](std::initializer_list<const char*> list) {
+            QStringList t;
+            for (const char* s : list)
+                t << QString::fromUtf8(s);
+            return t;
+        };
+        QTest::newRow("survey items") << Library::Ordervale << window<ordervale::Xs_B_ContentItem>()
+                                      << texts({"Xs_B_ContentItem", "调查项目设置", "调查项目"})
+                                      << texts({"Xs_ContentItem", "调查项目设置", "ywgl_B_ContentItemedit"})
+                                      << texts({"调查项目编码重复!", "调查项目名称重复!", "该编码已经被使用,不能删除!",
+                                                "出现未知情况,该编码不能被删除!"})
+                                      << false;
+        QTest::newRow("issue uses") << Library::Stockvale << window<KF_FrmIssueUse>()
+                                    << texts({"KF_FrmIssueUse", "领料用途设置", "领料用途"})
+                                    << texts({"KF_GetMaterial", "领料用途设置", "Kf_GetMaterial_Edit"})
+                                    << texts({"领料用途编码重复!", "领料用途名称重复!",
+                                              "该领料用途已经被使用,不能删除!", "出现未知情况,该编码不能被删除!"})
+                                    << false;
+        QTest::newRow("purchase types") << Library::Buyvale << window<buyvale::Cg_PurTypeSet>()
+                                        << texts({"Cg_PurTypeSet", "采购类型设置", "采购类型列表"})
+                                        << texts({"Cg_PurTypeSet", "采购类型设置", "Cg_PurTypeSet_edit"})
+                                        << texts({"采购类型编码重复!", "采购类型名称重复!",
+                                                  "该采购类型已经被使用,不能删除!",
+                                                  "出现未知情况,该采购类型不能被删除!"})
+                                        << true;
+    }
+
+    void masterDataNames()
+    {
+        QFETCH(Library, library);
+        QFETCH(WindowMaker, make);
+        QFETCH(QStringList, face);
+        QFETCH(QStringList, identity);
+        QFETCH(QStringList, refusals);
+        QFETCH(bool, countShown);
+        const std::unique_ptr<QWidget> w = windowOf(library, make);
+        const auto* form = dynamic_cast<const MasterDataForm*>(w.get());
+        QVERIFY(form);
+        QCOMPARE(form->objectName(), face[0]);
+        QCOMPARE(form->windowTitle(), face[1]);
+        QStringList frameTitles;
+        for (const QGroupBox* g : form->findChildren<QGroupBox*>())
+            frameTitles << g->title();
+        QVERIFY2(frameTitles.contains(face[2]), qPrintable(frameTitles.join(QLatin1Char('|'))));
+        const MasterDataSettings& s = form->settings();
+        QCOMPARE(s.report(), identity[0]);
+        QCOMPARE(s.reportTitle, identity[1]);
+        QCOMPARE(s.editRightKey, identity[2]);
+        QCOMPARE(s.codeMessage, refusals[0]);
+        QCOMPARE(s.nameMessage, refusals[1]);
+        QCOMPARE(s.inUseMessage, refusals[2]);
+        QCOMPARE(s.deleteErrorMessage, refusals[3]);
+        QCOMPARE(form->labHJ->testAttribute(Qt::WA_WState_ExplicitShowHide) && form->labHJ->isHidden(), !countShown);
     }
 
     // The query dialogs named after their report, and a label a dialog words as its own.

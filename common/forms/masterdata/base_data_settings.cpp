@@ -1,8 +1,8 @@
-#include "libs/base/base_data_settings.h"
+#include "common/forms/masterdata/base_data_settings.h"
 
 #include <utility>
 
-namespace qorv::rootvale {
+namespace qorv {
 
 MasterDataSettings baseDataSettings(const BaseDataIdentity& identity, const RecordRefusals& refusals,
                                     MasterDataSettings from)
@@ -22,4 +22,4 @@ MasterDataSettings baseDataSettings(const BaseDataIdentity& identity, const Reco
     return from;
 }
 
-}   // namespace qorv::rootvale
+}   // namespace qorv

@@ -1,6 +1,6 @@
 #pragma once
 
-// What every base-data window of Rootvale states of its master-data form before its table and
+// What a base-data window states of its master-data form before its table and
 // columns: what it is known by (its form key, which is also its layout, text group and report
 // code unless it says otherwise; the title of its printed list; the right its changes need) and
 // the messages of a record refused (a code or a name another record has, a record others refer
@@ -12,7 +12,7 @@
 
 #include "common/forms/masterdata/master_data_form.h"
 
-namespace qorv::rootvale {
+namespace qorv {
 
 struct BaseDataIdentity
 {
@@ -36,4 +36,4 @@ struct RecordRefusals
 MasterDataSettings baseDataSettings(const BaseDataIdentity& identity, const RecordRefusals& refusals,
                                     MasterDataSettings from = {});
 
-}   // namespace qorv::rootvale
+}   // namespace qorv
