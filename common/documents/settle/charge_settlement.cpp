@@ -6,7 +6,6 @@
 
 #include "common/documents/accountset/stock_options.h"
 #include "common/documents/numbering/numbering.h"
-#include "database/account/settlement_terms.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
@@ -78,24 +77,16 @@ void step(const ManualSettlement& m)
 qint64 writeChargeSettlement(Connection& conn, const ManualChargeLine& c, bool goods, bool byWarehouse,
                              const SettlementLogin& login)
 {
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT s.MoneyBb, s.TaxMoneyBb, s.IsCharge, i.SupplierCode, i.DeptCode, i.PersonCode, "
-                       "b.BalanceMainId, CASE WHEN %1 THEN 1 ELSE 0 END FROM Cg_InvoiceSub s "
-                       "JOIN Cg_InvoiceMain i ON i.InvoiceMainID = s.InvoiceMainID "
-                       "LEFT JOIN Kf_BalanceInvoiceLine b ON b.InvoiceMainID = s.InvoiceMainID "
-                       "AND b.InvoiceSubID = s.InvoiceSubID WHERE s.InvoiceMainID = ? AND s.InvoiceSubID = ?")
-            .arg(settlement_terms::invoiceOpenToBills(QStringLiteral("i"))),
-        {c.invoice, c.line});
-    if (rs.isEmpty() || !rs.first().isNull(6) || rs.first().toInt(7) != 1 || (goods && rs.first().toInt(2) != 1))
+    const std::optional<StoredInvoiceLine> l = openInvoiceLine(conn, c.invoice, c.line);
+    if (!l || (goods && !l->isCharge))
         throw ManualRefusal {ManualRefusalKind::Changed, chargeLineChangedText};
-    const Row r = rs.first();
     const QString warehouse = c.targetWarehouse.trimmed();
     const QString material = c.targetMaterial.trimmed();
     if (material.isEmpty())
         throw ManualRefusal {ManualRefusalKind::Other, chargeTargetMissingText};
-    const double money = r.toDouble(0), tax = r.toDouble(1);
+    const double money = l->money, tax = l->tax;
 
-    const qint64 id = insertSettlementHeader(conn, {QString(), r.string(3), r.string(4), r.string(5)}, login);
+    const qint64 id = insertSettlementHeader(conn, {QString(), l->supplier, l->dept, l->person}, login);
     conn.exec(QStringLiteral("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InOutMainID, InOutSubID) "
                              "VALUES (?, ?, 0, 0)"),
               {id, c.invoice});
@@ -165,13 +156,10 @@ ManualOutcome writeChargeOnly(Connection& conn, const ManualSettlement& m, const
         if (std::any_of(receipts.cbegin(), receipts.cend(),
                         [&](const ReceiptLine& x) { return x.document == c.document && x.line == c.line; }))
             continue;
-        const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM KF_V_BalanceDull v WHERE v.InOutMainId = ? AND "
-                                                       "v.InOutSubId = ? AND v.billcode IN ('1201', '1211')")
-                                            .arg(receiptLineColumns),
-                                        {c.document, c.line});
-        if (rs.isEmpty())
+        std::optional<ReceiptLine> stored = purchaseReceiptLine(conn, c.document, c.line);
+        if (!stored)
             throw ManualRefusal {ManualRefusalKind::Changed, receiptsOnlyChangedText};
-        ReceiptLine r = receiptLineFrom(rs.first());
+        ReceiptLine& r = *stored;
         r.nowBalance = c.quantity;
         if (std::none_of(charges.cbegin(), charges.cend(), [&](const Charge& x) {
                 return x.key == MatchKey {r.material, r.project};

@@ -23,6 +23,7 @@ namespace qorv {
 namespace {
 
 using settle::ReceiptLine;
+using settle::StoredInvoiceLine;
 
 // The decimals of the apportioned charge an invoice line stores (DistributeCharge).
 constexpr int chargeDecimals = 2;
@@ -34,19 +35,6 @@ void step(const ManualSettlement& m)
     if (m.step)
         m.step();
 }
-
-// A chosen invoice line as stored, read under its invoice's lock.
-struct StoredInvoiceLine
-{
-    qint64 invoice = 0, line = 0;
-    QString material;
-    double quantity = 0;   // invoice units
-    double factor = 1;     // PurInvCon1 / PurInvCon2 (1 without them)
-    double money = 0, tax = 0;
-    double reasonable = 0, unreasonable = 0, unreasonableMoney = 0;   // the losses entered (stock units, money)
-    double charge = 0;                                                // apportioned charge
-    QString supplier, dept, person, project;
-};
 
 template <typename Key> QVector<Key> distinctKeys(QVector<Key> keys, qint64 Key::*first, qint64 Key::*second)
 {
@@ -66,33 +54,10 @@ QVector<StoredInvoiceLine> readChosenInvoiceLines(Connection& conn, const QVecto
 {
     QVector<StoredInvoiceLine> out;
     for (const auto& k : keys) {
-        const RecordSet rs = conn.query(
-            QStringLiteral(
-                "SELECT s.MNumber, s.Quantity, m.purinvcon1, m.purinvcon2, s.MoneyBb, s.TaxMoneyBb, s.IsCharge, "
-                "b.BalanceMainId, i.SupplierCode, i.DeptCode, i.PersonCode, i.ProjectCode, "
-                "CASE WHEN %1 THEN 1 ELSE 0 END "
-                "FROM Cg_InvoiceSub s JOIN Cg_InvoiceMain i ON i.InvoiceMainID = s.InvoiceMainID "
-                "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
-                "LEFT JOIN Kf_BalanceInvoiceLine b ON b.InvoiceMainID = s.InvoiceMainID "
-                "AND b.InvoiceSubID = s.InvoiceSubID WHERE s.InvoiceMainID = ? AND s.InvoiceSubID = ?")
-                .arg(settlement_terms::invoiceOpenToBills(QStringLiteral("i"))),
-            {k.first, k.second});
-        if (rs.isEmpty() || !rs.first().isNull(7) || rs.first().toInt(12) != 1 || (rs.first().toInt(6) == 1) != charges)
+        const std::optional<StoredInvoiceLine> l = settle::openInvoiceLine(conn, k.first, k.second);
+        if (!l || l->isCharge != charges)
             throw Refused {ManualRefusalKind::Changed, invoiceOrReceiptChangedText};
-        const Row r = rs.first();
-        StoredInvoiceLine l;
-        l.invoice = k.first;
-        l.line = k.second;
-        l.material = r.string(0).trimmed();
-        l.quantity = r.toDouble(1);
-        l.factor = invoiceStockQuantity(1, 0, 0, r.value(2), r.value(3));
-        l.money = r.toDouble(4);
-        l.tax = r.toDouble(5);
-        l.supplier = r.string(8);
-        l.dept = r.string(9);
-        l.person = r.string(10);
-        l.project = r.string(11);
-        out << l;
+        out << *l;
     }
     return out;
 }
@@ -107,13 +72,10 @@ QVector<ReceiptLine> readChosenReceiptLines(Connection& conn, const QVector<Manu
 {
     QVector<ReceiptLine> receipts;
     for (const ManualReceiptLine& c : chosen) {
-        const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM KF_V_BalanceDull v WHERE v.InOutMainId = ? AND "
-                                                       "v.InOutSubId = ? AND v.billcode IN ('1201', '1211')")
-                                            .arg(settle::receiptLineColumns),
-                                        {c.document, c.line});
-        if (rs.isEmpty())
+        std::optional<ReceiptLine> stored = settle::purchaseReceiptLine(conn, c.document, c.line);
+        if (!stored)
             throw Refused {ManualRefusalKind::Changed, changedText};
-        ReceiptLine r = settle::receiptLineFrom(rs.first());
+        ReceiptLine& r = *stored;
         r.nowBalance = 0;
         for (const ManualReceiptLine& x : entered)
             if (x.document == c.document && x.line == c.line)
@@ -452,6 +414,48 @@ void lockInvoiceHeaders(Connection& conn, QVector<qint64> headers, const QString
         if (conn.lockForUpdate(QStringLiteral("SELECT InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceMainID = ?"), {h})
                 .isEmpty())
             throw ManualRefusal {ManualRefusalKind::Changed, changedText};
+}
+
+std::optional<StoredInvoiceLine> openInvoiceLine(Connection& conn, qint64 invoice, qint64 line)
+{
+    const RecordSet rs = conn.query(
+        QStringLiteral("SELECT s.MNumber, s.Quantity, m.purinvcon1, m.purinvcon2, s.MoneyBb, s.TaxMoneyBb, s.IsCharge, "
+                       "b.BalanceMainId, i.SupplierCode, i.DeptCode, i.PersonCode, i.ProjectCode, "
+                       "CASE WHEN %1 THEN 1 ELSE 0 END "
+                       "FROM Cg_InvoiceSub s JOIN Cg_InvoiceMain i ON i.InvoiceMainID = s.InvoiceMainID "
+                       "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+                       "LEFT JOIN Kf_BalanceInvoiceLine b ON b.InvoiceMainID = s.InvoiceMainID "
+                       "AND b.InvoiceSubID = s.InvoiceSubID WHERE s.InvoiceMainID = ? AND s.InvoiceSubID = ?")
+            .arg(settlement_terms::invoiceOpenToBills(QStringLiteral("i"))),
+        {invoice, line});
+    if (rs.isEmpty() || !rs.first().isNull(7) || rs.first().toInt(12) != 1)
+        return std::nullopt;
+    const Row r = rs.first();
+    StoredInvoiceLine l;
+    l.invoice = invoice;
+    l.line = line;
+    l.material = r.string(0).trimmed();
+    l.quantity = r.toDouble(1);
+    l.factor = invoiceStockQuantity(1, 0, 0, r.value(2), r.value(3));
+    l.money = r.toDouble(4);
+    l.tax = r.toDouble(5);
+    l.isCharge = r.toInt(6) == 1;
+    l.supplier = r.string(8);
+    l.dept = r.string(9);
+    l.person = r.string(10);
+    l.project = r.string(11);
+    return l;
+}
+
+std::optional<ReceiptLine> purchaseReceiptLine(Connection& conn, qint64 document, qint64 line)
+{
+    const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM KF_V_BalanceDull v WHERE v.InOutMainId = ? AND "
+                                                   "v.InOutSubId = ? AND v.billcode IN ('1201', '1211')")
+                                        .arg(receiptLineColumns),
+                                    {document, line});
+    if (rs.isEmpty())
+        return std::nullopt;
+    return receiptLineFrom(rs.first());
 }
 
 bool creditReceiptLine(Connection& conn, const ReceiptLine& r, double q, bool accumulate, int line)

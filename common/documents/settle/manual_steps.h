@@ -10,6 +10,8 @@
 #include <QString>
 #include <QVector>
 
+#include <optional>
+
 namespace qorv {
 
 class Connection;
@@ -22,6 +24,29 @@ struct ManualRefusal
     ManualRefusalKind why;
     QString message;
 };
+
+// An invoice line as stored, read under its invoice's lock.
+struct StoredInvoiceLine
+{
+    qint64 invoice = 0, line = 0;
+    QString material;
+    double quantity = 0;   // invoice units
+    double factor = 1;     // PurInvCon1 / PurInvCon2 (1 without them)
+    double money = 0, tax = 0;
+    double reasonable = 0, unreasonable = 0, unreasonableMoney = 0;   // the losses entered (stock units, money)
+    double charge = 0;                                                // apportioned charge
+    bool isCharge = false;                                            // IsCharge 1: a charge line
+    QString supplier, dept, person, project;                          // the invoice's, as stored
+};
+
+// Invoice line (`invoice`, `line`) while it can still be settled; none when it is gone, settled
+// already or its invoice is no longer open to bills. Whether a charge line may stand where the
+// caller reads it is the caller's rule.
+std::optional<StoredInvoiceLine> openInvoiceLine(Connection& conn, qint64 invoice, qint64 line);
+
+// Receipt line (`document`, `line`) as the costing reads it while it is a purchase receipt line
+// (bill code 1201 or 1211); none when it is no longer one.
+std::optional<ReceiptLine> purchaseReceiptLine(Connection& conn, qint64 document, qint64 line);
 
 // Locks the invoice headers (in id order, so that two writers never wait for each other in a
 // circle); a header gone refuses the settlement with `changedText`.

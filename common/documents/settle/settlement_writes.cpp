@@ -1,5 +1,6 @@
 #include "common/documents/settle/settlement_writes.h"
 
+#include "common/documents/docstate/column_fields.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/stock_accounts.h"
 #include "platform/compat/format.h"
@@ -50,33 +51,36 @@ bool lockReceiptHeaders(Connection& conn, QVector<qint64> documents)
 
 ReceiptLine receiptLineFrom(const Row& r)
 {
+    using L = ReceiptLine;
+    constexpr ColumnText asStored = ColumnText::AsStored;
+    static const ColumnFields<L> fields = {{"InOutMainId", &L::document},
+                                           {"InOutSubId", &L::line},
+                                           {"factreceiptquan", &L::factQuan},
+                                           {"NowBalanceQuan", &L::nowBalance},
+                                           {"evaluationmoney", &L::evaluation},
+                                           {"emoney", &L::emoney},
+                                           {"price", &L::price},
+                                           {"planprice", &L::planPrice},
+                                           {"planmoney", &L::planMoney},
+                                           {"Chhsbz", &L::costed},
+                                           {"whcode", &L::warehouse},
+                                           {"mnumber", &L::material},
+                                           {"billnum", &L::billNum},
+                                           {"billcode", &L::billCode},
+                                           {"billdate", &L::billDate},
+                                           {"maker", &L::maker},
+                                           {"remark", &L::remark},
+                                           {"deptcode", &L::dept, asStored},
+                                           {"suppliercode", &L::supplier, asStored},
+                                           {"inoutclasscode", &L::inOutClass, asStored},
+                                           {"personcode", &L::person, asStored},
+                                           {"purtypecode", &L::purType, asStored},
+                                           {"invsortcode", &L::sortCode},
+                                           {"pricemode", &L::priceMode},
+                                           {"prjcode", &L::project}};
     ReceiptLine l;
-    l.document = r.toInt64(0);
-    l.line = r.toInt64(1);
-    l.factQuan = r.toDouble(2);
-    l.open = l.factQuan - r.toDouble(3);
-    l.nowBalance = r.toDouble(4);
-    l.evaluation = r.toDouble(5);
-    l.emoney = r.toDouble(6);
-    l.price = r.toDouble(7);
-    l.planPrice = r.toDouble(8);
-    l.planMoney = r.toDouble(9);
-    l.costed = r.string(10).trimmed();
-    l.warehouse = r.string(11).trimmed();
-    l.material = r.string(12).trimmed();
-    l.billNum = r.string(13).trimmed();
-    l.billCode = r.string(14).trimmed();
-    l.billDate = r.value(15).toDate();
-    l.maker = r.string(16).trimmed();
-    l.remark = r.string(17).trimmed();
-    l.dept = r.string(18);
-    l.supplier = r.string(19);
-    l.inOutClass = r.string(20);
-    l.person = r.string(21);
-    l.purType = r.string(22);
-    l.sortCode = r.string(23).trimmed();
-    l.priceMode = r.string(24).trimmed();
-    l.project = r.string(25).trimmed();
+    fields.read(r, l);
+    l.open = l.factQuan - r.toDouble("BalanceQuan");
     return l;
 }
 

@@ -54,7 +54,7 @@ struct ReceiptLine
     bool used = false;   // settled by the automatic run under way
 };
 
-// The columns of receiptLineColumns, in that order, as a ReceiptLine.
+// A row that selected receiptLineColumns as a ReceiptLine; its columns are read by name.
 inline const QString receiptLineColumns = QStringLiteral(
     "v.InOutMainId, v.InOutSubId, v.factreceiptquan, v.BalanceQuan, v.NowBalanceQuan, v.evaluationmoney, v.emoney, "
     "v.price, v.planprice, v.planmoney, v.Chhsbz, v.whcode, v.mnumber, v.billnum, v.billcode, v.billdate, v.maker, "

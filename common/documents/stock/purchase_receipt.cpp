@@ -340,20 +340,16 @@ std::optional<StockDocument> loadPurchaseReceipt(Connection& conn, qint64 id)
         conn.query(QStringLiteral("SELECT * FROM KF_V_StockIn WHERE InOutMainID = ? ORDER BY InOutSubID"), {id});
     if (rows.isEmpty())
         return std::nullopt;
-    StockDocument doc;
-    StockHeader& h = doc.header;
     const Row f = rows.first();
-    h.id = id;
+    StockDocument doc = storedDocumentOf(f, id);
+    StockHeader& h = doc.header;
     h.date = f.date("BillDate");
-    h.billNum = trimmed(f, "BillNum");
-    h.warehouse = trimmed(f, "WhCode");
     h.inOutClass = trimmed(f, "InOutClassCode");
-    h.dept = trimmed(f, "DeptCode");
-    h.person = trimmed(f, "PersonCode");
     h.remark = f.string("Remark");
-    h.maker = trimmed(f, "Maker");
     h.checker = trimmed(f, "KFChecker");
-    h.project = trimmed(f, "PrjName").isEmpty() ? QString() : trimmed(f, "PrjCode");
+    // A project the view finds no name of is shown as none.
+    if (trimmed(f, "PrjName").isEmpty())
+        h.project.clear();
     h.operBillNum = trimmed(f, "OperbillNum");
     h.red = f.toInt("RedBlueFlag") == 1;
     h.extra =
@@ -362,36 +358,42 @@ std::optional<StockDocument> loadPurchaseReceipt(Connection& conn, qint64 id)
     takeNames(h, f);
     h.priceMode = trimmed(f, "PriceMode");
     h.areasKept = f.toBool("ishqgl");
+    static const ViewLineColumns columns = [] {
+        ViewLineColumns c;
+        c.area = "MArea";
+        c.areaName = "MAreaName";
+        c.batch = "BatchNum";
+        c.quantityDue = "QuanReceipt";
+        c.amount = "EMoney";
+        c.expiry = "InvalidDate";
+        c.quantity = "FactReceiptQuan";
+        c.planPrice = "PlanPrice";
+        c.planAmount = "PlanMoney";
+        c.assiUnit = "AssiUnitCode";
+        c.assiUnitName = "AssiUnitName";
+        c.rate1 = "ConverRate1";
+        c.assiQuantity = "AssiReceiptQuan";
+        c.rate2 = "ConverRate2";
+        c.grade = "GradeCode";
+        c.gradeName = "GradeName";
+        c.outGas = "OutGasQuan";
+        c.batchManaged = "Ispcgl";
+        c.shelfLife = "Isbzqgl";
+        c.hasAssiUnit = "IsAssiUnit";
+        return c;
+    }();
+    doc.lines = viewStockLines(rows, columns);
+    // A red receipt's quantities and amounts are stored negative and shown positive.
     const double sign = h.red ? -1 : 1;
-    for (const Row& r : rows) {
-        StockLine l;
-        l.material = trimmed(r, "MNumber");
-        l.materialName = trimmed(r, "MName");
-        l.model = trimmed(r, "Model");
-        l.unitName = trimmed(r, "PrimaryUnitName");
-        l.area = trimmed(r, "MArea");
-        l.areaName = trimmed(r, "MAreaName");
-        l.batch = trimmed(r, "BatchNum");
-        l.quantityDue = sign * r.toDouble("QuanReceipt");
-        l.price = r.toDouble("Price");
-        l.amount = sign * r.toDouble("EMoney");
-        l.expiry = r.isNull("InvalidDate") ? QDate() : r.date("InvalidDate");
-        l.quantity = sign * r.toDouble("FactReceiptQuan");
-        l.planPrice = r.toDouble("PlanPrice");
-        l.planAmount = sign * r.toDouble("PlanMoney");
-        l.assiUnitName = trimmed(r, "AssiUnitName");
+    for (StockLine& l : doc.lines) {
+        l.quantityDue *= sign;
+        l.amount *= sign;
+        l.quantity *= sign;
+        l.planAmount *= sign;
+        l.assiQuantity *= sign;
         // The unit the checks ask for is the one the cell shows.
-        l.assiUnit = l.assiUnitName.isEmpty() ? QString() : trimmed(r, "AssiUnitCode");
-        l.rate1 = r.toDouble("ConverRate1");
-        l.assiQuantity = sign * r.toDouble("AssiReceiptQuan");
-        l.rate2 = r.toDouble("ConverRate2");
-        l.grade = trimmed(r, "GradeCode");
-        l.gradeName = trimmed(r, "GradeName");
-        l.outGas = r.toDouble("OutGasQuan");
-        l.batchManaged = r.toBool("Ispcgl");
-        l.shelfLife = r.toBool("Isbzqgl");
-        l.hasAssiUnit = r.toBool("IsAssiUnit");
-        doc.lines.append(l);
+        if (l.assiUnitName.isEmpty())
+            l.assiUnit.clear();
     }
     return doc;
 }

@@ -1049,6 +1049,8 @@ QVector<StockLine> viewStockLines(const RecordSet& rows, const ViewLineColumns& 
         text(c.project, l.project);
         text(c.costObject, l.costObject);
         number(c.issued, l.issued);
+        number(c.quantityDue, l.quantityDue);
+        number(c.outGas, l.outGas);
         lines << l;
     }
     return lines;

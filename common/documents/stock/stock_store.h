@@ -447,6 +447,7 @@ struct ViewLineColumns
                *assiQuantity = nullptr;
     const char *bookQuantity = nullptr, *countedQuantity = nullptr, *cause = nullptr;
     const char *project = nullptr, *costObject = nullptr, *issued = nullptr;
+    const char *quantityDue = nullptr, *outGas = nullptr;
 };
 // The lines of such a view's rows, in their order.
 QVector<StockLine> viewStockLines(const RecordSet& rows, const ViewLineColumns& columns);

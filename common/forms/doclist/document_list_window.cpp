@@ -42,21 +42,6 @@ namespace {
 const QString kWaitText = QStringLiteral("数据正在处理中,请稍侯...");
 const QString kTick = QStringLiteral("√");
 
-// A stored number as it is; a text by its leading number; NULL as nothing.
-std::optional<double> numberOf(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong: return v.toDouble();
-    default: return Val(v.toString().trimmed());
-    }
-}
-
 }   // namespace
 
 namespace {
@@ -415,27 +400,28 @@ void DocumentListWindow::fillRow(const Row& r, QStringList& cells)
             text = c.fromRow ? c.fromRow(r, frame_) : c.make ? c.make(r.value(field)) : QString();
             break;
         case CellKind::Pattern:
-            n = numberOf(r.value(field));
+            n = storedNumber(r.value(field));
             if (n)
                 text = Format(*n, c.pattern);
             break;
         case CellKind::Number:
-            n = numberOf(r.value(field)).value_or(0);
+            n = storedNumber(r.value(field)).value_or(0);
             text = shortestNumberText(*n);
             break;
         case CellKind::NegatedNotZero:
-            n = numberOf(r.value(field));
+            n = storedNumber(r.value(field));
             if (n && *n != 0) {
                 n = -*n;
                 text = shortestNumberText(*n);
             }
             break;
         case CellKind::TrueFalse:
-            if (const std::optional<double> flag = numberOf(r.value(field)))
+            if (const std::optional<double> flag = storedNumber(r.value(field)))
                 text = *flag != 0 ? QStringLiteral("True") : QStringLiteral("False");
             break;
         case CellKind::Percent:
-            text = percentText(numberOf(r.value(field)).value_or(0), numberOf(r.value(ofAt_.at(i))).value_or(0));
+            text =
+                percentText(storedNumber(r.value(field)).value_or(0), storedNumber(r.value(ofAt_.at(i))).value_or(0));
             break;
         case CellKind::DocumentNumber:
             if (runningNumber_ == 0 || r.value(field) != runningId_) {
@@ -445,9 +431,9 @@ void DocumentListWindow::fillRow(const Row& r, QStringList& cells)
             text = QString::number(runningNumber_);
             break;
         case CellKind::NumberNotZero:
-            n = numberOf(r.value(field));
+            n = storedNumber(r.value(field));
             if (n && minusAt_.at(i) >= 0) {
-                const std::optional<double> m = numberOf(r.value(minusAt_.at(i)));
+                const std::optional<double> m = storedNumber(r.value(minusAt_.at(i)));
                 n = m ? std::optional<double>(*n - *m) : std::nullopt;
             }
             if (n && *n != 0)

@@ -1,6 +1,7 @@
 #include "common/forms/doclist/list_window_parts.h"
 
 #include "common/forms/layout/grid_layout.h"
+#include "platform/compat/numbers.h"
 #include "platform/db/db_error.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
+#include <QVariant>
 #include <QToolBar>
 #include <QWidget>
 
@@ -77,6 +79,20 @@ void closeListParts(QDialog* queryDialog, const LayoutGrid& grid)
         grid.saveColWidths();
     } catch (const DbError&) {
         // The widths are a convenience; the window closes all the same.
+    }
+}
+
+std::optional<double> storedNumber(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return v.toDouble();
+    default: return Val(v.toString().trimmed());
     }
 }
 

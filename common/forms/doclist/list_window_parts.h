@@ -3,7 +3,8 @@
 // What the report windows and the list windows of their own share with the document list window:
 // a toolbar key that runs by its name (or a table of them with their shortcuts), the title band,
 // the one-shot timer that starts a query after the dialog's OK (so the window is painted first),
-// and the close that unloads the window's query dialog and keeps the grid's column widths.
+// the close that unloads the window's query dialog and keeps the grid's column widths, and how a
+// cell of a listed row is read as a number.
 
 #include <QHash>
 #include <QKeySequence>
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 class QAction;
 class QDialog;
@@ -19,6 +21,7 @@ class QLabel;
 class QObject;
 class QTimer;
 class QToolBar;
+class QVariant;
 class QWidget;
 
 namespace qorv {
@@ -65,5 +68,9 @@ QTimer* queryTimer(QObject* owner, const std::function<void()>& tick);
 // The window closes: its dialog really unloads (UnloadCheck ticked, so the next opening starts
 // with the boxes as at load) and the grid's widths are saved (a failure only loses them).
 void closeListParts(QDialog* queryDialog, const LayoutGrid& grid);
+
+// A cell of a listed row as a number: a stored number as it is, a text (a column a view keeps as
+// text) by its leading number, NULL as none. A number never goes through its text.
+std::optional<double> storedNumber(const QVariant& v);
 
 }   // namespace qorv

@@ -64,20 +64,8 @@ QString numberOf(const QString& column) { return QStringLiteral("COALESCE(%1, 0)
 
 QString textOf(const Row& r, const char* field) { return r.string(field).trimmed(); }
 
-// A number column: a stored number as it is, a text (the receipt columns) by its leading
-// number, NULL as 0. A number never goes through its text.
-double numberField(const Row& r, const char* field)
-{
-    const QVariant v = r.value(field);
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong: return v.toDouble();
-    default: return v.isNull() ? 0 : Val(variantToText(v).trimmed());
-    }
-}
+// A number column (the receipt columns are texts) as the lists read it, NULL as 0.
+double numberField(const Row& r, const char* field) { return storedNumber(r.value(field)).value_or(0); }
 
 }   // namespace
 

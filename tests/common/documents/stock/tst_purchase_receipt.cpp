@@ -392,6 +392,38 @@ private slots:
         QCOMPARE(loaded->lines[0].quantity, doc.lines[0].quantity);
         QCOMPARE(loaded->lines[0].batch, QStringLiteral("B1"));
         QVERIFY(loaded->lines[0].batchManaged);
+        QCOMPARE(loaded->header.billNum, doc.header.billNum);
+        QCOMPARE(loaded->header.warehouse, QStringLiteral("W1"));
+        QCOMPARE(loaded->header.maker, ctx.operatorName);
+        QCOMPARE(loaded->header.date, billDate);
+        QVERIFY(loaded->header.project.isEmpty());
+        // Every number of a loaded line is its stored column's, a red receipt's shown positive.
+        struct StoredNumber
+        {
+            const char* column;
+            double StockLine::*member;
+            bool signedByRed;
+        };
+        const StoredNumber numbers[] = {{"QuanReceipt", &StockLine::quantityDue, true},
+                                        {"FactReceiptQuan", &StockLine::quantity, true},
+                                        {"EMoney", &StockLine::amount, true},
+                                        {"PlanMoney", &StockLine::planAmount, true},
+                                        {"Price", &StockLine::price, false},
+                                        {"PlanPrice", &StockLine::planPrice, false},
+                                        {"OutGasQuan", &StockLine::outGas, false}};
+        for (int line = 0; line < 2; ++line) {
+            QCOMPARE(loaded->lines[line].material, doc.lines[line].material);
+            for (const StoredNumber& n : numbers) {
+                const double stored = value(QStringLiteral("SELECT COALESCE(%1, 0) FROM Gy_InOutSub WHERE "
+                                                           "InOutMainID = ? AND InOutSubID = ?")
+                                                .arg(QLatin1String(n.column)),
+                                            {id, line + 1})
+                                          .toDouble();
+                QVERIFY2(qFuzzyCompare(1 + loaded->lines[line].*n.member, 1 + (n.signedByRed ? s : 1) * stored),
+                         n.column);
+            }
+        }
+        QCOMPARE(loaded->lines[0].quantityDue, doc.lines[0].quantityDue);
 
         // Saving it again over itself leaves the notice's saved quantities as they were.
         StockDocument again = *loaded;
