@@ -176,6 +176,22 @@ private:
     int month_ = -1;
 };
 
+// What a run of the suite's ledger shows of its first page: its lines, closing balance and name.
+struct ShownLedger
+{
+    int lines = 0;
+    double closing = 0;
+    QString name;
+};
+
+ShownLedger shownLedger(Connection& c, const LedgerQuery& q)
+{
+    const QVector<LedgerPage> pages = stockLedger(c, q);
+    if (pages.isEmpty())
+        return {};
+    return {int(pages.first().lines.size()), pages.first().closing(), pages.first().materialName};
+}
+
 // The ledger of `q` (one material, no row keys) beside the fair bare of the statement the ledger
 // sends: the statement recorded from one run of stockLedger as the engine got it, prepared once in
 // a plain query, run with the same values, and its rows made into the same page in a plain loop
@@ -203,16 +219,12 @@ void ledgerBesideItsStatement(Connection& c, const char* engine, const LedgerQue
         std::printf("%-10s the ledger's statement does not prepare: %s\n", engine, qPrintable(bare.lastError().text()));
         return;
     }
-    int lines = 0, bareLines = 0;
-    double closing = 0, bareClosing = 0;
+    ShownLedger shown;
+    int bareLines = 0;
+    double bareClosing = 0;
     QString bareName;
     const auto [suiteMs, bareMs] = medianInTurns(
-        31,
-        [&] {
-            const QVector<LedgerPage> pages = stockLedger(c, q);
-            lines = pages.isEmpty() ? 0 : int(pages.first().lines.size());
-            closing = pages.isEmpty() ? 0 : pages.first().closing();
-        },
+        31, [&] { shown = shownLedger(c, q); },
         [&] {
             BarePage page;
             for (int i = 0; i < values.size(); ++i)
@@ -244,7 +256,7 @@ void ledgerBesideItsStatement(Connection& c, const char* engine, const LedgerQue
         });
     std::printf("%-10s the same ledger beside a bare of its own statement: %d lines (closing %.0f) %8.2f ms; bare %d "
                 "lines (closing %.0f, %s) %8.2f ms; ratio %.2f (goal <= 1.10; median of 31 in turns)\n",
-                engine, lines, closing, suiteMs, bareLines, bareClosing, qPrintable(bareName), bareMs,
+                engine, shown.lines, shown.closing, suiteMs, bareLines, bareClosing, qPrintable(bareName), bareMs,
                 suiteMs / bareMs);
 }
 
@@ -257,20 +269,12 @@ void ledgerOfOneMaterial(Connection& c, const char* engine, const QDate& from, c
     q.span = BalanceSpan::days(from, to);
     q.filter.warehouses = {QStringLiteral("W1")};
     q.filter.material = material;
-    int lines = 0;
-    double closing = 0;
-    QString name;
+    ShownLedger shown;
     int bareLines = 0;
     double bareClosing = 0;
     QString bareName;
     const auto [engineMs, bareMs] = medianInTurns(
-        31,
-        [&] {
-            const QVector<LedgerPage> pages = stockLedger(c, q);
-            lines = pages.isEmpty() ? 0 : int(pages.first().lines.size());
-            closing = pages.isEmpty() ? 0 : pages.first().closing();
-            name = pages.isEmpty() ? QString() : pages.first().materialName;
-        },
+        31, [&] { shown = shownLedger(c, q); },
         [&] {
             // Every column a ledger line shows is read into the lines of the page as the ledger
             // makes them.
@@ -294,8 +298,8 @@ void ledgerOfOneMaterial(Connection& c, const char* engine, const QDate& from, c
         });
     std::printf("%-10s stock ledger of one material, June: %d lines (closing %.0f, %s) %8.2f ms; hand-written "
                 "statements %d lines (closing %.0f, %s) %8.2f ms; ratio %.2f (median of 31 in turns)\n",
-                engine, lines, closing, qPrintable(name), engineMs, bareLines, bareClosing, qPrintable(bareName),
-                bareMs, engineMs / bareMs);
+                engine, shown.lines, shown.closing, qPrintable(shown.name), engineMs, bareLines, bareClosing,
+                qPrintable(bareName), bareMs, engineMs / bareMs);
     ledgerBesideItsStatement(c, engine, q);
 }
 
