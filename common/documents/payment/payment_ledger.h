@@ -32,7 +32,6 @@ class Connection;
 
 // ------------------------------------------------------------------ receipts of work orders
 
-// How the commission band of a collection period is chosen.
 // The boxes a refused value of a receipt or a payment is named by.
 inline const QString receivedAmountBox = QStringLiteral("本次收款");
 inline const QString receiverBox = QStringLiteral("收款人");

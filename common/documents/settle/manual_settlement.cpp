@@ -447,17 +447,6 @@ std::optional<StoredInvoiceLine> openInvoiceLine(Connection& conn, qint64 invoic
     return l;
 }
 
-std::optional<ReceiptLine> purchaseReceiptLine(Connection& conn, qint64 document, qint64 line)
-{
-    const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM KF_V_BalanceDull v WHERE v.InOutMainId = ? AND "
-                                                   "v.InOutSubId = ? AND v.billcode IN ('1201', '1211')")
-                                        .arg(receiptLineColumns),
-                                    {document, line});
-    if (rs.isEmpty())
-        return std::nullopt;
-    return receiptLineFrom(rs.first());
-}
-
 bool creditReceiptLine(Connection& conn, const ReceiptLine& r, double q, bool accumulate, int line)
 {
     return execFitting(

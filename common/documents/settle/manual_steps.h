@@ -44,10 +44,6 @@ struct StoredInvoiceLine
 // caller reads it is the caller's rule.
 std::optional<StoredInvoiceLine> openInvoiceLine(Connection& conn, qint64 invoice, qint64 line);
 
-// Receipt line (`document`, `line`) as the costing reads it while it is a purchase receipt line
-// (bill code 1201 or 1211); none when it is no longer one.
-std::optional<ReceiptLine> purchaseReceiptLine(Connection& conn, qint64 document, qint64 line);
-
 // Locks the invoice headers (in id order, so that two writers never wait for each other in a
 // circle); a header gone refuses the settlement with `changedText`.
 void lockInvoiceHeaders(Connection& conn, QVector<qint64> headers, const QString& changedText);

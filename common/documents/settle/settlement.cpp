@@ -242,18 +242,16 @@ QVector<Candidate> readReceiptLines(Connection& conn, const AutoSettleConditions
     return out;
 }
 
-// The receipt line with its costing columns, its open quantity as the run read it.
+// The receipt line with its costing columns, its open quantity as the run read it. A candidate
+// was read as a purchase receipt line, so the one reader of those serves; a line gone since
+// refuses the run as changed.
 ReceiptLine costingLine(Connection& conn, const Candidate& c)
 {
-    const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM KF_V_BalanceDull v WHERE v.InOutMainId = ? AND "
-                                                   "v.InOutSubId = ?")
-                                        .arg(settle::receiptLineColumns),
-                                    {c.document, c.line});
-    if (rs.isEmpty())
+    std::optional<ReceiptLine> l = settle::purchaseReceiptLine(conn, c.document, c.line);
+    if (!l)
         throw DocumentChanged {};
-    ReceiptLine l = settle::receiptLineFrom(rs.first());
-    l.open = c.open;
-    return l;
+    l->open = c.open;
+    return *l;
 }
 
 QVector<InvoiceLine> readInvoiceLines(Connection& conn, const AutoSettleConditions& c)

@@ -84,6 +84,17 @@ ReceiptLine receiptLineFrom(const Row& r)
     return l;
 }
 
+std::optional<ReceiptLine> purchaseReceiptLine(Connection& conn, qint64 document, qint64 line)
+{
+    const RecordSet rs = conn.query(QStringLiteral("SELECT %1 FROM KF_V_BalanceDull v WHERE v.InOutMainId = ? AND "
+                                                   "v.InOutSubId = ? AND v.billcode IN ('1201', '1211')")
+                                        .arg(receiptLineColumns),
+                                    {document, line});
+    if (rs.isEmpty())
+        return std::nullopt;
+    return receiptLineFrom(rs.first());
+}
+
 qint64 insertSettlementHeader(Connection& conn, const SettlementHeader& h, const SettlementLogin& login,
                               BillIdReservation* ids, BillNumberBlock* numbers)
 {

@@ -62,6 +62,10 @@ inline const QString receiptLineColumns = QStringLiteral(
     "v.prjcode");
 ReceiptLine receiptLineFrom(const Row& r);
 
+// Receipt line (`document`, `line`) as the costing reads it while it is a purchase receipt line
+// (bill code 1201 or 1211); none when it is no longer one.
+std::optional<ReceiptLine> purchaseReceiptLine(Connection& conn, qint64 document, qint64 line);
+
 // The settlement header (bill code 1210) under the next free number; its id.
 struct SettlementHeader
 {
