@@ -1300,6 +1300,13 @@ private slots:
                 QCOMPARE(back->steps.at(i).bjname, steps.at(i).value("002"));
             }
             auto again = open("2", number);
+            // The price boxes by their numbers: 修改 shows the stored total again as the number it is
+            // ("165"), where the first showing had it recalculated ("165.00").
+            const QVector<int> prices = {27, 28, 29, 30, 31, 35, 36, 38, 39, 40};
+            for (int i : kShownBoxes)
+                QVERIFY2(prices.contains(i) ? Val(boxText(*again, i)) == Val(boxText(w, i))
+                                            : boxText(*again, i) == boxText(w, i),
+                         qPrintable(QStringLiteral("box %1").arg(i)));
             QCOMPARE(zeroAsEmpty(again->grids().materialLines()), zeroAsEmpty(materials));
             QCOMPARE(zeroAsEmpty(again->grids().stepLines()), zeroAsEmpty(steps));
             QCOMPARE(components(*again), (QStringList {"印件", "封面"}));
@@ -1310,6 +1317,10 @@ private slots:
         shown->jcbutton8->click();
         QVERIFY(shown->jcbutton3->isEnabled());
         typeInto(*shown, 7, QStringLiteral("企业画册二版"));
+        // 封面's imposition changed on the way: its record is kept as the window leaves it.
+        clickComponent(*shown, 1);
+        typeInto(*shown, 26, QStringLiteral("3"));
+        clickComponent(*shown, 0);
         WorkOrderGrids& g = shown->grids();
         LineGrid& m = g.materials();
         shown->SSTab1->setCurrentIndex(1);
@@ -1340,6 +1351,7 @@ private slots:
         }
         QCOMPARE(LoadWorkOrder(*conn, number)->header.yjmc, QStringLiteral("企业画册二版"));
         QCOMPARE(LoadWorkOrder(*conn, number)->materials.at(1).wldj, 0.4);
+        QCOMPARE(LoadComponentRecord(*conn, number, QStringLiteral("封面"))->kzks, 3.0);
         storedAsShown(*shown);
         // The same window saves again over its own save.
         typeInto(*shown, 15, QStringLiteral("再次加急"));
