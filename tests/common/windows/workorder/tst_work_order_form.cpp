@@ -1309,7 +1309,7 @@ private slots:
                          qPrintable(QStringLiteral("box %1").arg(i)));
             QCOMPARE(zeroAsEmpty(again->grids().materialLines()), zeroAsEmpty(materials));
             QCOMPARE(zeroAsEmpty(again->grids().stepLines()), zeroAsEmpty(steps));
-            QCOMPARE(components(*again), (QStringList {"印件", "封面"}));
+            QCOMPARE(components(*again), components(w));
             again->close();
         };
 
@@ -1382,6 +1382,12 @@ private slots:
             later->grids().deleteMaterialButton()->click();
         }
         QCOMPARE(later->grids().materialLines().size(), 3);
+        // 封面 renamed 封底: its record and its lines go with it.
+        clickComponent(*later, 1);
+        later->Text1->setText(QStringLiteral("封底"));
+        later->Command7->click();
+        QCOMPARE(components(*later), (QStringList {"印件", "封底"}));
+        clickComponent(*later, 0);
         {
             TestDialogScript script;
             script.message(QStringLiteral("生产单保存完毕! 单号:") + number);
@@ -1390,6 +1396,8 @@ private slots:
         }
         QCOMPARE(LoadWorkOrder(*conn, number)->header.yjsl, 3000.0);
         QCOMPARE(LoadWorkOrder(*conn, number)->header.Checker, QString());
+        QCOMPARE(LoadComponentRecord(*conn, number, QStringLiteral("封底"))->kzks, 3.0);
+        QVERIFY(!LoadComponentRecord(*conn, number, QStringLiteral("封面")));
         storedAsShown(*later);
         later->close();
 
