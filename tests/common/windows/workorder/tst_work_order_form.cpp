@@ -1401,6 +1401,43 @@ private slots:
         storedAsShown(*later);
         later->close();
 
+        // Millvale's window, where no price is seen, changes the order and keeps its prices.
+        const WorkOrderHeader priced = LoadWorkOrder(*conn, number)->header;
+        {
+            LibraryFrame mill(LibraryProfile::of(Library::Millvale));
+            QString error;
+            QVERIFY2(mill.InitLibrary(&error), qPrintable(error));
+            mill.login().AmountDecimals = frame->login().AmountDecimals;
+            mill.login().PriceDecimals = frame->login().PriceDecimals;
+            FrmGongDan m(mill, QStringLiteral("2"), number, nullptr, WorkOrderFormOptions::workOrdersOf(mill));
+            m.show();
+            m.activateWindow();
+            if (!QTest::qWaitForWindowActive(&m))
+                qWarning("the window did not become active");
+            m.jcbutton8->click();
+            typeInto(m, 7, QStringLiteral("企业画册三版"));
+            TestDialogScript script;
+            script.message(QStringLiteral("生产单保存完毕! 单号:") + number);
+            m.jcbutton3->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            storedAsShown(m);
+            m.close();
+        }
+        const WorkOrderHeader kept = LoadWorkOrder(*conn, number)->header;
+        QCOMPARE(kept.yjmc, QStringLiteral("企业画册三版"));
+        for (const auto& [name, field] : std::initializer_list<std::pair<const char*, double WorkOrderHeader::*>> {
+                 {"sjf", &WorkOrderHeader::sjf},
+                 {"fpbl", &WorkOrderHeader::fpbl},
+                 {"clf", &WorkOrderHeader::clf},
+                 {"jgf", &WorkOrderHeader::jgf},
+                 {"ysdj", &WorkOrderHeader::ysdj},
+                 {"qtfy", &WorkOrderHeader::qtfy},
+                 {"yszj", &WorkOrderHeader::yszj},
+                 {"bf", &WorkOrderHeader::bf},
+                 {"ysf", &WorkOrderHeader::ysf},
+                 {"yssf", &WorkOrderHeader::yssf}})
+            QVERIFY2(kept.*field == priced.*field, name);
+
         // Deleted: the header, its lines, components and number are gone.
         QVERIFY(DeleteWorkOrder(*conn, number).ok());
         QVERIFY(!LoadWorkOrder(*conn, number));
