@@ -1401,7 +1401,8 @@ private slots:
         storedAsShown(*later);
         later->close();
 
-        // Millvale's window, where no price is seen, changes the order and keeps its prices.
+        // Millvale's window, where no price is seen, changes the order (a component deleted on the
+        // way) and keeps its prices.
         const WorkOrderHeader priced = LoadWorkOrder(*conn, number)->header;
         {
             LibraryFrame mill(LibraryProfile::of(Library::Millvale));
@@ -1416,6 +1417,16 @@ private slots:
                 qWarning("the window did not become active");
             m.jcbutton8->click();
             typeInto(m, 7, QStringLiteral("企业画册三版"));
+            // 封底 deleted with its steps; the steps left are numbered from 1 again.
+            clickComponent(m, 1);
+            {
+                TestDialogScript question;
+                question.message(QStringLiteral("请确认是否删除?"), kAnswerOk);
+                m.Command6->click();
+                QVERIFY2(question.finished(), qPrintable(question.report()));
+            }
+            QCOMPARE(components(m), QStringList {"印件"});
+            QCOMPARE(m.grids().stepLines().size(), 2);
             TestDialogScript script;
             script.message(QStringLiteral("生产单保存完毕! 单号:") + number);
             m.jcbutton3->click();
@@ -1425,6 +1436,7 @@ private slots:
         }
         const WorkOrderHeader kept = LoadWorkOrder(*conn, number)->header;
         QCOMPARE(kept.yjmc, QStringLiteral("企业画册三版"));
+        QVERIFY(!LoadComponentRecord(*conn, number, QStringLiteral("封底")));
         for (const auto& [name, field] : std::initializer_list<std::pair<const char*, double WorkOrderHeader::*>> {
                  {"sjf", &WorkOrderHeader::sjf},
                  {"fpbl", &WorkOrderHeader::fpbl},
