@@ -76,6 +76,10 @@ class TstOutsourcingWindows : public QObject, public test::AccountSetFixture
                 return r;
         return -1;
     }
+    static int count(Connection& c, const char* sql, const QString& value)
+    {
+        return c.scalar(QString::fromUtf8(sql), {value}).toInt();
+    }
     QString head(const char* column)
     {
         return conn_
@@ -722,6 +726,96 @@ private slots:
         OutsourcingSheetViewer gone(frame, no, QStringLiteral("2"), options);
         QVERIFY(!gone.loaded());
         QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
+
+    // A stored order changed as the clerk changes it: the firm and the charge, a line's
+    // quantity, a line deleted and one typed; saved again, stored is exactly what the grid
+    // shows. Audited (the charge goes to the work order's cost), unaudited (it comes off),
+    // changed and saved again; deleted from the window, nothing of it is left.
+    void modifyStoredAndSaveAgain()
+    {
+        const QString workOrder = QStringLiteral("SCD2031070001");
+        const double costBefore = outsourcingCost(*conn_, workOrder);
+        auto form = test::openEntryForm<FrmWXGD>(*business_, 1000, 520, {.mode = QStringLiteral("1")});
+        form->pickSteps = [&](FrmWXGD&) {
+            const QVector<OutsourcingStep> steps = outsourcingStepsOf(*conn_, workOrder);
+            return std::optional<OutsourcingStepPick>(pickOutsourcingSteps(*conn_, workOrder, steps, {0, 1}));
+        };
+        QVERIFY(form->press(QStringLiteral("xzgx")));
+        form->header().setText(FrmWXGD::FirmBox, QStringLiteral("金达覆膜厂"));
+        form->header().setText(FrmWXGD::ChargeBox, QStringLiteral("300"));
+        test::pressWith(*form, "bc", {QStringLiteral("外协单保存完毕! 单号:")});
+        const QString number = form->header().text(FrmWXGD::NumberBox);
+        const qint64 id = outsourcingOrderId(*conn_, number);
+        QVERIFY(id > 0);
+        QVERIFY(form->close());
+
+        // Stored is what the grid of `f` shows, line by line.
+        const auto storedAsShown = [&](FrmWXGD& f) {
+            const std::optional<OutsourcingOrder> back = loadOutsourcingOrder(*conn_, number);
+            QVERIFY(back);
+            const OutsourcingOrder shown = f.orderOfForm();
+            QCOMPARE(back->wxdw, shown.wxdw.trimmed());
+            QCOMPARE(back->jgzje, shown.jgzje);
+            QCOMPARE(back->lines.size(), shown.lines.size());
+            for (int i = 0; i < shown.lines.size(); ++i) {
+                QCOMPARE(back->lines.at(i).xh, i + 1);
+                QCOMPARE(back->lines.at(i).xmmc, shown.lines.at(i).xmmc);
+                QCOMPARE(back->lines.at(i).fcsl, shown.lines.at(i).fcsl);
+            }
+        };
+        const DocumentOpening stored {
+            .mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1"), .values = {}};
+        auto shown = test::openEntryForm<FrmWXGD>(*business_, 1000, 520, stored);
+        const int first = shown->lines().fixedRows();
+        QCOMPARE(shown->orderOfForm().lines.size(), 2);
+        test::pressWith(*shown, "xg", {});
+        shown->header().setText(FrmWXGD::FirmBox, QStringLiteral("彩印装订厂"));
+        shown->header().setText(FrmWXGD::ChargeBox, QStringLiteral("450"));
+        test::typeCell(*shown, first, QStringLiteral("005"), QStringLiteral("800"));
+        shown->lines().setFocus();
+        shown->lines().select(first + 1, shown->lines().findColumn(QStringLiteral("004")));
+        test::pressWith(*shown, "sh", {});
+        QCOMPARE(shown->orderOfForm().lines.size(), 1);
+        // A line typed by hand: its quantity typed, its texts as an input method commits them.
+        test::typeCell(*shown, first + 1, QStringLiteral("005"), QStringLiteral("500"));
+        shown->setCell(first + 1, QStringLiteral("001"), QStringLiteral("2"));
+        shown->setCell(first + 1, QStringLiteral("002"), QStringLiteral("封面"));
+        shown->setCell(first + 1, QStringLiteral("004"), QStringLiteral("烫金"));
+        QCOMPARE(shown->orderOfForm().lines.size(), 2);
+        test::pressWith(*shown, "bc", {QStringLiteral("外协单保存完毕! 单号:") + number});
+        QCOMPARE(shown->header().text(FrmWXGD::NumberBox), number);
+        storedAsShown(*shown);
+        const std::optional<OutsourcingOrder> changed = loadOutsourcingOrder(*conn_, number);
+        QCOMPARE(changed->wxdw, QStringLiteral("彩印装订厂"));
+        QCOMPARE(changed->jgzje, 450.0);
+        QCOMPARE(changed->lines.at(0).fcsl, 800.0);
+        QCOMPARE(changed->lines.at(1).xmmc, QStringLiteral("烫金"));
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM yw_wxgdMain WHERE wxsgd = ?", number), 1);
+
+        // Audited and unaudited from the data layer, as the business list does it.
+        QVERIFY(auditOutsourcingOrder(*conn_, number, "审核人").ok());
+        QCOMPARE(outsourcingCost(*conn_, workOrder), costBefore + 450);
+        QVERIFY(unauditOutsourcingOrder(*conn_, number).ok());
+        QCOMPARE(outsourcingCost(*conn_, workOrder), costBefore);
+        shown->showSaved(id);
+        test::pressWith(*shown, "xg", {});
+        shown->header().setText(FrmWXGD::ChargeBox, QStringLiteral("520"));
+        test::typeCell(*shown, first + 1, QStringLiteral("005"), QStringLiteral("450"));
+        test::pressWith(*shown, "bc", {QStringLiteral("外协单保存完毕! 单号:") + number});
+        storedAsShown(*shown);
+        QCOMPARE(loadOutsourcingOrder(*conn_, number)->lines.at(1).fcsl, 450.0);
+        QVERIFY(auditOutsourcingOrder(*conn_, number, "审核人").ok());
+        QCOMPARE(outsourcingCost(*conn_, workOrder), costBefore + 520);
+        QVERIFY(unauditOutsourcingOrder(*conn_, number).ok());
+
+        // Deleted from the window: header and lines gone, the cost as before.
+        shown->showSaved(id);
+        test::pressWith(*shown, "sc", {QStringLiteral("请确认是否删除当前外协单?")});
+        QVERIFY(!loadOutsourcingOrder(*conn_, number));
+        QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM yw_wxgdSub WHERE wxsgd = ?", number), 0);
+        QCOMPARE(outsourcingCost(*conn_, workOrder), costBefore);
+        QVERIFY(shown->close());
     }
 };
 

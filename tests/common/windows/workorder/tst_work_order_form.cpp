@@ -36,9 +36,11 @@
 #include "common/windows/shipping/work_order_delivery.h"
 #include "common/windows/workorder/order_picker.h"
 #include "common/documents/workorder/sales_order.h"
+#include "common/documents/workorder/work_order_audit.h"
 #include "common/windows/workorder/work_order_form.h"
 #include "platform/db/transaction.h"
 #include "common/windows/workorder/work_order_grids.h"
+#include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
@@ -1260,6 +1262,203 @@ private slots:
         QVERIFY(!shown->jcbutton3->isEnabled());
         shown->close();
         grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit")});
+    }
+    // A stored work order changed as the clerk changes it: a header box, a material line's price
+    // and then its quantity (the amount follows the quantity), a material added, a step deleted;
+    // saved again, stored is exactly what the grids show, numbered from 1, and the window saves
+    // once more over its own save. Audited, unaudited, changed and saved again; deleted, nothing
+    // of it is left.
+    void modifyStoredAndSaveAgain()
+    {
+        auto f = open("1");
+        const QString number = boxText(*f, 0);
+        fill(*f);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("生产单保存完毕! 单号:") + number);
+            QVERIFY(f->save());
+        }
+        f->close();
+        const auto cellOf = [](LineGrid& g, int row, const char* key) { return g.textMatrix(row, g.findColumn(key)); };
+        // Stored is what the grids of `w` show, lines numbered from 1 in grid order.
+        const auto storedAsShown = [&](FrmGongDan& w) {
+            const std::optional<WorkOrder> back = LoadWorkOrder(*conn, number);
+            QVERIFY(back);
+            const QVector<GridLine> materials = w.grids().materialLines(), steps = w.grids().stepLines();
+            QCOMPARE(back->materials.size(), materials.size());
+            QCOMPARE(back->steps.size(), steps.size());
+            for (int i = 0; i < materials.size(); ++i) {
+                QCOMPARE(back->materials.at(i).sx, QString::number(i + 1));
+                QCOMPARE(back->materials.at(i).wlbm, materials.at(i).value("003"));
+                QCOMPARE(back->materials.at(i).bjname, materials.at(i).value("002"));
+                QCOMPARE(back->materials.at(i).zs, Val(materials.at(i).value("007")));
+                QCOMPARE(back->materials.at(i).wlje, Val(materials.at(i).value("011")));
+            }
+            for (int i = 0; i < steps.size(); ++i) {
+                QCOMPARE(back->steps.at(i).jgsx, QString::number(i + 1));
+                QCOMPARE(back->steps.at(i).gxbm, steps.at(i).value("003"));
+                QCOMPARE(back->steps.at(i).bjname, steps.at(i).value("002"));
+            }
+            auto again = open("2", number);
+            // The price boxes by their numbers: 修改 shows the stored total again as the number it is
+            // ("165"), where the first showing had it recalculated ("165.00").
+            const QVector<int> prices = {27, 28, 29, 30, 31, 35, 36, 38, 39, 40};
+            for (int i : kShownBoxes)
+                QVERIFY2(prices.contains(i) ? Val(boxText(*again, i)) == Val(boxText(w, i))
+                                            : boxText(*again, i) == boxText(w, i),
+                         qPrintable(QStringLiteral("box %1").arg(i)));
+            QCOMPARE(zeroAsEmpty(again->grids().materialLines()), zeroAsEmpty(materials));
+            QCOMPARE(zeroAsEmpty(again->grids().stepLines()), zeroAsEmpty(steps));
+            QCOMPARE(components(*again), components(w));
+            again->close();
+        };
+
+        auto shown = open("2", number);
+        shown->jcbutton8->click();
+        QVERIFY(shown->jcbutton3->isEnabled());
+        typeInto(*shown, 7, QStringLiteral("企业画册二版"));
+        // 封面's imposition changed on the way: its record is kept as the window leaves it.
+        clickComponent(*shown, 1);
+        typeInto(*shown, 26, QStringLiteral("3"));
+        clickComponent(*shown, 0);
+        WorkOrderGrids& g = shown->grids();
+        LineGrid& m = g.materials();
+        shown->SSTab1->setCurrentIndex(1);
+        QCOMPARE(cellOf(m, 2, "003"), QStringLiteral("M002"));
+        typeCell(m, 2, "010", "0.4");
+        typeCell(m, 2, "007", "300");
+        QCOMPARE(cellOf(m, 2, "007"), QStringLiteral("300"));
+        QCOMPARE(cellOf(m, 2, "011"), QStringLiteral("120.00"));
+        typeRow(m, g.addMaterialButton(), "003", "M001");
+        QCOMPARE(g.materialLines().size(), 4);
+        shown->SSTab1->setCurrentIndex(2);
+        LineGrid& s = g.steps();
+        QCOMPARE(cellOf(s, 4, "003"), QStringLiteral("P02"));
+        s.setFocus();
+        s.select(4, s.findColumn("003"));
+        s.select(3, s.findColumn("003"));   // the cursor left row 4
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("确定删除此行?"), kAnswerYes);
+            g.deleteStepButton()->click();
+        }
+        QCOMPARE(g.stepLines().size(), 4);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("生产单保存完毕! 单号:") + number);
+            shown->jcbutton3->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(LoadWorkOrder(*conn, number)->header.yjmc, QStringLiteral("企业画册二版"));
+        QCOMPARE(LoadWorkOrder(*conn, number)->materials.at(1).wldj, 0.4);
+        QCOMPARE(LoadComponentRecord(*conn, number, QStringLiteral("封面"))->kzks, 3.0);
+        storedAsShown(*shown);
+        // The same window saves again over its own save.
+        typeInto(*shown, 15, QStringLiteral("再次加急"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("生产单保存完毕! 单号:") + number);
+            shown->jcbutton3->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(LoadWorkOrder(*conn, number)->header.yjsm, QStringLiteral("再次加急"));
+        storedAsShown(*shown);
+        shown->close();
+
+        // Audited and unaudited: changed again, a material deleted, saved.
+        QVERIFY(AuditWorkOrder(*conn, number, QStringLiteral("李四")).ok());
+        QVERIFY(UnauditWorkOrder(*conn, number, QStringLiteral("李四")).ok());
+        auto later = open("2", number);
+        later->jcbutton8->click();
+        typeInto(*later, 8, QStringLiteral("3000"));
+        LineGrid& lm = later->grids().materials();
+        later->SSTab1->setCurrentIndex(1);
+        lm.setFocus();
+        lm.select(1, lm.findColumn("003"));
+        lm.select(2, lm.findColumn("003"));   // the cursor left row 1
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("确定删除此行?"), kAnswerYes);
+            later->grids().deleteMaterialButton()->click();
+        }
+        QCOMPARE(later->grids().materialLines().size(), 3);
+        // 封面 renamed 封底: its record and its lines go with it.
+        clickComponent(*later, 1);
+        later->Text1->setText(QStringLiteral("封底"));
+        later->Command7->click();
+        QCOMPARE(components(*later), (QStringList {"印件", "封底"}));
+        clickComponent(*later, 0);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("生产单保存完毕! 单号:") + number);
+            later->jcbutton3->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(LoadWorkOrder(*conn, number)->header.yjsl, 3000.0);
+        QCOMPARE(LoadWorkOrder(*conn, number)->header.Checker, QString());
+        QCOMPARE(LoadComponentRecord(*conn, number, QStringLiteral("封底"))->kzks, 3.0);
+        QVERIFY(!LoadComponentRecord(*conn, number, QStringLiteral("封面")));
+        storedAsShown(*later);
+        later->close();
+
+        // Millvale's window, where no price is seen, changes the order (a component deleted on the
+        // way) and keeps its prices.
+        const WorkOrderHeader priced = LoadWorkOrder(*conn, number)->header;
+        {
+            LibraryFrame mill(LibraryProfile::of(Library::Millvale));
+            QString error;
+            QVERIFY2(mill.InitLibrary(&error), qPrintable(error));
+            mill.login().AmountDecimals = frame->login().AmountDecimals;
+            mill.login().PriceDecimals = frame->login().PriceDecimals;
+            FrmGongDan m(mill, QStringLiteral("2"), number, nullptr, WorkOrderFormOptions::workOrdersOf(mill));
+            m.show();
+            m.activateWindow();
+            if (!QTest::qWaitForWindowActive(&m))
+                qWarning("the window did not become active");
+            m.jcbutton8->click();
+            typeInto(m, 7, QStringLiteral("企业画册三版"));
+            // 封底 deleted with its steps; the steps left are numbered from 1 again.
+            clickComponent(m, 1);
+            {
+                TestDialogScript question;
+                question.message(QStringLiteral("请确认是否删除?"), kAnswerOk);
+                m.Command6->click();
+                QVERIFY2(question.finished(), qPrintable(question.report()));
+            }
+            QCOMPARE(components(m), QStringList {"印件"});
+            QCOMPARE(m.grids().stepLines().size(), 2);
+            TestDialogScript script;
+            script.message(QStringLiteral("生产单保存完毕! 单号:") + number);
+            m.jcbutton3->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            storedAsShown(m);
+            m.close();
+        }
+        const WorkOrderHeader kept = LoadWorkOrder(*conn, number)->header;
+        QCOMPARE(kept.yjmc, QStringLiteral("企业画册三版"));
+        QVERIFY(!LoadComponentRecord(*conn, number, QStringLiteral("封底")));
+        for (const auto& [name, field] : std::initializer_list<std::pair<const char*, double WorkOrderHeader::*>> {
+                 {"sjf", &WorkOrderHeader::sjf},
+                 {"fpbl", &WorkOrderHeader::fpbl},
+                 {"clf", &WorkOrderHeader::clf},
+                 {"jgf", &WorkOrderHeader::jgf},
+                 {"ysdj", &WorkOrderHeader::ysdj},
+                 {"qtfy", &WorkOrderHeader::qtfy},
+                 {"yszj", &WorkOrderHeader::yszj},
+                 {"bf", &WorkOrderHeader::bf},
+                 {"ysf", &WorkOrderHeader::ysf},
+                 {"yssf", &WorkOrderHeader::yssf}})
+            QVERIFY2(kept.*field == priced.*field, name);
+
+        // Deleted: the header, its lines, components and number are gone.
+        QVERIFY(DeleteWorkOrder(*conn, number).ok());
+        QVERIFY(!LoadWorkOrder(*conn, number));
+        for (const char* sql :
+             {"SELECT COUNT(*) FROM YW_printGDsubWL WHERE scdh = ?",
+              "SELECT COUNT(*) FROM YW_printGDsubGX WHERE scdh = ?", "SELECT COUNT(*) FROM YW_printGDBJ WHERE scdh = ?",
+              "SELECT COUNT(*) FROM YW_printBJ WHERE scdh = ?",
+              "SELECT COUNT(*) FROM JL_OtherPonderInfo WHERE TheCode = ?"})
+            QVERIFY2(count(*conn, sql, number) == 0, sql);
     }
 };
 

@@ -26,7 +26,9 @@
 #include "libs/production/inspection/ws_solid_product_list.h"
 #include "libs/production/scgl_public.h"
 #include "database/account/account_template.h"
+#include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
+#include "platform/db/record_set.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
@@ -276,6 +278,88 @@ private slots:
         TestDialogScript script;
         script.message(QStringLiteral("单据尚未保存,是否退出?"), kAnswerOk);
         f->close();
+    }
+
+    // A stored request changed as the clerk changes it: the remark, a line's inspected quantity
+    // (its auxiliary quantity follows), a line deleted and one added; saved again, stored is
+    // exactly what the grid shows, line numbers from 1. Audited and unaudited, changed and saved
+    // again; deleted, nothing of it is left.
+    void modifyStoredAndSaveAgain()
+    {
+        auto f = test::openEntryForm<WS_SolidProductInput>(*frame, 1100, 620);
+        const int row = f->lines().fixedRows();
+        typeWith(*f, row, "005", QStringLiteral("W1"), {});
+        typeWith(*f, row, "006", QStringLiteral("X"), {});
+        typeWith(*f, row, "009", QStringLiteral("1200"), {});
+        typeWith(*f, row + 1, "001", QStringLiteral("P2"), {});
+        typeWith(*f, row + 1, "009", QStringLiteral("300"), {});
+        pressWith(*f, "bc", {QStringLiteral("单据保存完毕! ")});
+        const qint64 id = f->documentId();
+        QVERIFY(id > 0);
+        QVERIFY(f->close());
+        // Stored is what the grid of `w` shows, line by line.
+        const auto storedAsShown = [&](WS_SolidProductInput& w) {
+            QVector<QStringList> shown;
+            LineGrid& g = w.lines();
+            for (int r = g.fixedRows(); r < g.rows() && g.textMatrix(r, 0) == QLatin1String("*"); ++r)
+                shown.append({QString::number(shown.size() + 1), cell(w, r, "001"), cell(w, r, "005"),
+                              QString::number(Val(cell(w, r, "007").remove(QLatin1Char(',')))),
+                              QString::number(Val(cell(w, r, "009").remove(QLatin1Char(','))))});
+            QVector<QStringList> stored;
+            conn->eachRow(QStringLiteral("SELECT ApplyIOSubID, MNumber, BatchNum, AssiQuantity, planquantity "
+                                         "FROM PP_ApplyIOSub WHERE ApplyIOMainID = ? ORDER BY ApplyIOSubID"),
+                          {id}, [&](const Row& r) {
+                              stored.append({r.string("ApplyIOSubID"), r.string("MNumber").trimmed(),
+                                             r.string("BatchNum").trimmed(),
+                                             QString::number(r.toDouble("AssiQuantity")),
+                                             QString::number(r.toDouble("planquantity"))});
+                          });
+            QCOMPARE(stored, shown);
+        };
+
+        const DocumentOpening opening {
+            .mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1"), .values = {}};
+        auto shown = test::openEntryForm<WS_SolidProductInput>(*frame, 1100, 620, opening);
+        pressWith(*shown, "xg", {});
+        shown->header().setText(WS_SolidProductInput::RemarkBox, QStringLiteral("加急检验"));
+        typeWith(*shown, row, "009", QStringLiteral("1500"), {});
+        QCOMPARE(cell(*shown, row, "007"), QStringLiteral("600.0000"));
+        shown->lines().setFocus();
+        shown->lines().select(row + 1, shown->lines().findColumn(QStringLiteral("001")));
+        {
+            TestDialogScript script;
+            script.message(QString(), kAnswerOk);
+            QVERIFY(shown->press(QStringLiteral("sh")));
+        }
+        typeWith(*shown, row + 1, "001", QStringLiteral("P2"), {});
+        typeWith(*shown, row + 1, "009", QStringLiteral("80"), {});
+        pressWith(*shown, "bc", {QStringLiteral("单据保存完毕! ")});
+        QCOMPARE(value("SELECT remark FROM PP_ApplyIOMain WHERE ApplyIOMainID = ?", {id}).toString(),
+                 QStringLiteral("加急检验"));
+        QCOMPARE(value("SELECT COUNT(*) FROM PP_ApplyIOSub WHERE ApplyIOMainID = ?", {id}).toInt(), 2);
+        QCOMPARE(
+            value("SELECT planquantity FROM PP_ApplyIOSub WHERE ApplyIOMainID = ? AND MNumber = 'P2'", {id}).toDouble(),
+            80.0);
+        storedAsShown(*shown);
+
+        // Audited, unaudited, changed once more.
+        pressWith(*shown, "shsh", {});
+        pressWith(*shown, "xg", {inspectionAuditedText});
+        pressWith(*shown, "shqs", {});
+        pressWith(*shown, "xg", {});
+        typeWith(*shown, row + 1, "009", QStringLiteral("90"), {});
+        pressWith(*shown, "bc", {QStringLiteral("单据保存完毕! ")});
+        QCOMPARE(
+            value("SELECT planquantity FROM PP_ApplyIOSub WHERE ApplyIOMainID = ? AND MNumber = 'P2'", {id}).toDouble(),
+            90.0);
+        QCOMPARE(value("SELECT Checker FROM PP_ApplyIOMain WHERE ApplyIOMainID = ?", {id}).toString(), QString());
+        storedAsShown(*shown);
+
+        // Deleted from the window: header and lines gone.
+        pressWith(*shown, "sc", {QString()});
+        QCOMPARE(value("SELECT COUNT(*) FROM PP_ApplyIOMain WHERE ApplyIOMainID = ?", {id}).toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM PP_ApplyIOSub WHERE ApplyIOMainID = ?", {id}).toInt(), 0);
+        QVERIFY(shown->close());
     }
 
     // A value too long for its column is said as the overflow of its line, and selected for
