@@ -45,6 +45,34 @@ void insertLines(Connection& conn, const QString& number, const QVector<Outsourc
     }
 }
 
+// The follow-up's marks of a stored order's lines (sent by, sent on, completed by, completed
+// on), locked. A save writes the lines again from the window, which shows none of them: a line
+// saved with the number, part and step of a stored line is that line and keeps its marks, so a
+// line sent out or completed stays so when the order is changed. A line whose part or step
+// changed, or one typed in the place of a deleted one, starts with none.
+void keepFollowUpMarks(Connection& conn, const QString& number, QVector<OutsourcingLine>& lines)
+{
+    const RecordSet stored = conn.lockForUpdate(
+        QStringLiteral("SELECT xh, bjmc, xmbh, xmmc, subfcr, subfcrq, subwcr, subwcrq FROM yw_wxgdSub WHERE wxsgd = ?"),
+        {number});
+    for (int i = 0; i < lines.size(); ++i) {
+        OutsourcingLine& l = lines[i];
+        if (!(l.subfcr.isEmpty() && l.subfcrq.isEmpty() && l.subwcr.isEmpty() && l.subwcrq.isEmpty()))
+            continue;
+        const int xh = l.xh > 0 ? l.xh : i + 1;   // the number insertLines stores
+        for (const Row& r : stored) {
+            if (r.toInt("xh") != xh || r.string("bjmc").trimmed() != l.bjmc.trimmed()
+                || r.string("xmbh").trimmed() != l.xmbh.trimmed() || r.string("xmmc").trimmed() != l.xmmc.trimmed())
+                continue;
+            l.subfcr = r.string("subfcr");
+            l.subfcrq = r.string("subfcrq");
+            l.subwcr = r.string("subwcr");
+            l.subwcrq = r.string("subwcrq");
+            break;
+        }
+    }
+}
+
 // A state change of the stored order; a missing order reads `missing`.
 OutsourcingStateResult change(Connection& conn, const QString& number, const StateTransition& t, const QString& missing)
 {
@@ -174,6 +202,7 @@ OutsourcingSaveResult saveOutsourcingOrder(Connection& conn, OutsourcingOrder& o
     return withRetry(conn, [&]() -> OutsourcingSaveResult {
         Transaction tx(conn);
         QString number = order.wxsgd.trimmed();
+        QVector<OutsourcingLine> lines = order.lines;   // a run again starts from the caller's lines
         if (number.isEmpty()) {
             number = DrawMonthlyNumber(conn, kPrefix, kHeader, kNumber);
             QStringList columns {kNumber};
@@ -200,11 +229,13 @@ OutsourcingSaveResult saveOutsourcingOrder(Connection& conn, OutsourcingOrder& o
             updateValues << number;
             conn.exec(QStringLiteral("UPDATE yw_wxgdMain SET %1 WHERE wxsgd = ?").arg(sets.join(QStringLiteral(", "))),
                       updateValues);
+            keepFollowUpMarks(conn, number, lines);
             conn.exec(QStringLiteral("DELETE FROM yw_wxgdSub WHERE wxsgd = ?"), {number});
         }
-        insertLines(conn, number, order.lines);
+        insertLines(conn, number, lines);
         tx.commit();
         order.wxsgd = number;
+        order.lines = lines;
         return {};
     });
 }

@@ -89,14 +89,16 @@ using OutsourcingSaveResult = Outcome<OutsourcingRefusal>;
 // The number the next new order would take on `today` ("WX", yyyymm, serial); reserves nothing.
 QString previewOutsourcingOrderNumber(Connection& conn);
 
-// Saves `order` (new when its number is empty) in one transaction: the header, then its lines
-// in place of the stored ones, Checker left empty. Refused, with nothing written, without an
-// outside firm, with an end date before the start date or after `deliveryDate` (when valid),
-// and over a stored order that is audited or gone by now.
 // What refuses the order before anything is written: no outside firm, an end date before the
 // start, or past the work order's delivery date (invalid: none). Done when the order may go on.
 OutsourcingSaveResult outsourcingOrderRefusal(const OutsourcingOrder& order, const QDate& deliveryDate);
 
+// Saves `order` (new when its number is empty) in one transaction: the header, then its lines
+// in place of the stored ones, Checker left empty. A line given without follow-up marks that has
+// the number, part and step of a stored line keeps that line's send-out and completion marks.
+// Refused, with nothing written, without an outside firm, with an end date before the start
+// date or after `deliveryDate` (when valid), and over a stored order that is audited or gone by
+// now.
 OutsourcingSaveResult saveOutsourcingOrder(Connection& conn, OutsourcingOrder& order, const QDate& today,
                                            const QDate& deliveryDate = QDate());
 

@@ -10,6 +10,7 @@
 #include "database/account/account_template.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
+#include "platform/db/transaction.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
@@ -56,14 +57,43 @@ OutsourcingOrder order(const QString& workOrder, double charge, const char* firm
     return o;
 }
 
+// The stored order as the window gives it to the save: its lines without the follow-up's marks.
+OutsourcingOrder asTheWindowSavesIt(Connection& c, const QString& number)
+{
+    OutsourcingOrder o = *loadOutsourcingOrder(c, number);
+    for (OutsourcingLine& l : o.lines)
+        l.subfcr = l.subfcrq = l.subwcr = l.subwcrq = QString();
+    return o;
+}
+
 // Workers, each a workstation of its own:
 //  "pay <db> <order> <desk> <count>": `count` payments of 3 from desk "b" or "f", each number
 //   or "refused" printed;
 //  "orders <db> <work order> <month> <count>": new orders saved with a clock of that month;
-//  "send <db> <order> <line>": one send-out of the line, "sent" or "refused" printed.
+//  "send <db> <order> <line>": one send-out of the line, "sent" or "refused" printed;
+//  "resave <db> <order> <count>": the stored order saved again `count` times as the window
+//   saves it (its lines without the follow-up's marks), "saved" or "refused" printed each time;
+//  "resave-held <db> <order>": one such save inside a transaction that holds until killed.
 int worker(const QStringList& args)
 {
     QTextStream out(stdout);
+    if (args.size() == 4 && args.at(0) == QLatin1String("resave")) {
+        Connection c = test::openSuiteConnection(args.at(1));
+        for (int i = 0, n = args.at(3).toInt(); i < n; ++i) {
+            OutsourcingOrder o = asTheWindowSavesIt(c, args.at(2));
+            out << (saveOutsourcingOrder(c, o, kToday).ok() ? "saved" : "refused") << '\n';
+        }
+        return 0;
+    }
+    if (args.size() == 3 && args.at(0) == QLatin1String("resave-held")) {
+        Connection c = test::openSuiteConnection(args.at(1));
+        Transaction tx(c);
+        OutsourcingOrder o = asTheWindowSavesIt(c, args.at(2));
+        if (!saveOutsourcingOrder(c, o, kToday).ok())
+            return 3;
+        test::holdUntilKilled();
+        return 0;
+    }
     if (args.size() == 5 && args.at(0) == QLatin1String("pay")) {
         Connection c = test::openSuiteConnection(args.at(1));
         const OutsourcingDesk desk =
@@ -624,6 +654,44 @@ private slots:
         QCOMPARE(stored, 99.0);
         QCOMPARE(head(no, "jieqing").toDouble(), stored);
         QCOMPARE(head(no, "bfjq").toDouble(), 1.0);
+    }
+
+    // Lines sent out while other workstations save the order again as its window saves it
+    // (without the follow-up's marks): a send-out reported done is never lost by a save, before
+    // or after it, and the order keeps its two lines.
+    void sendOutWhileTheOrderIsSavedAgain()
+    {
+        OutsourcingOrder o = order(workOrder(), 10);
+        QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).ok());
+        QList<QByteArray> outputs;
+        const QList<QStringList> args {{"--worker", "resave", db_, o.wxsgd, "15"},
+                                       {"--worker", "send", db_, o.wxsgd, "1"},
+                                       {"--worker", "resave", db_, o.wxsgd, "15"},
+                                       {"--worker", "send", db_, o.wxsgd, "2"}};
+        QVERIFY(test::runWorkers(args, 600000, outputs));
+        QCOMPARE(count("SELECT COUNT(*) FROM yw_wxgdSub WHERE wxsgd = ?", {o.wxsgd}), 2);
+        for (const int line : {1, 2}) {
+            const bool sent = outputs.at(line == 1 ? 1 : 3).trimmed() == "sent";
+            QCOMPARE(!lineValue(o.wxsgd, line, "subfcr").toString().trimmed().isEmpty(), sent);
+        }
+        // Two workstations' saves, 30 in all, each done or refused by the retry's end.
+        QCOMPARE(outputs.at(0).count('\n') + outputs.at(2).count('\n'), 30);
+    }
+
+    // A save killed inside its transaction leaves the order as it was: its lines and the
+    // line sent out; the next save goes through and keeps the mark too.
+    void killedSaveLeavesTheMarks()
+    {
+        OutsourcingOrder o = order(workOrder(), 10);
+        QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).ok());
+        QVERIFY(sendOutLine(*conn_, o.wxsgd, 1, kToday, QStringLiteral("发料员")).ok());
+        QVERIFY(test::killWhenHolding({"--worker", "resave-held", db_, o.wxsgd}));
+        QCOMPARE(count("SELECT COUNT(*) FROM yw_wxgdSub WHERE wxsgd = ?", {o.wxsgd}), 2);
+        QCOMPARE(lineValue(o.wxsgd, 1, "subfcr").toString(), QStringLiteral("发料员"));
+        OutsourcingOrder again = asTheWindowSavesIt(*conn_, o.wxsgd);
+        QVERIFY(saveOutsourcingOrder(*conn_, again, kToday).ok());
+        QCOMPARE(lineValue(o.wxsgd, 1, "subfcr").toString(), QStringLiteral("发料员"));
+        QVERIFY(lineValue(o.wxsgd, 2, "subfcr").toString().trimmed().isEmpty());
     }
 
     // One line sent out from several workstations at once: sent once, by one of them.

@@ -764,6 +764,10 @@ private slots:
                 QCOMPARE(back->lines.at(i).fcsl, shown.lines.at(i).fcsl);
             }
         };
+        // Both lines sent out from the list before the change.
+        const QDate sendDay = loadOutsourcingOrder(*conn_, number)->ksrq;
+        for (const int line : {1, 2})
+            QVERIFY(sendOutLine(*conn_, number, line, sendDay, QStringLiteral("发料员")).ok());
         const DocumentOpening stored {
             .mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1"), .values = {}};
         auto shown = test::openEntryForm<FrmWXGD>(*business_, 1000, 520, stored);
@@ -791,11 +795,17 @@ private slots:
         QCOMPARE(changed->jgzje, 450.0);
         QCOMPARE(changed->lines.at(0).fcsl, 800.0);
         QCOMPARE(changed->lines.at(1).xmmc, QStringLiteral("烫金"));
+        // The kept line is still sent, with its quantity changed; the line typed where the
+        // deleted one stood is not.
+        QCOMPARE(changed->lines.at(0).subfcr, QStringLiteral("发料员"));
+        QCOMPARE(changed->lines.at(0).subfcrq, sendDay.toString(QStringLiteral("yyyy-MM-dd")));
+        QVERIFY(changed->lines.at(1).subfcr.isEmpty() && changed->lines.at(1).subfcrq.isEmpty());
         QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM yw_wxgdMain WHERE wxsgd = ?", number), 1);
 
         // Audited and unaudited from the data layer, as the business list does it.
         QVERIFY(auditOutsourcingOrder(*conn_, number, "审核人").ok());
         QCOMPARE(outsourcingCost(*conn_, workOrder), costBefore + 450);
+        QVERIFY(sendOutLine(*conn_, number, 2, sendDay, QStringLiteral("发料员")).ok());
         QVERIFY(unauditOutsourcingOrder(*conn_, number).ok());
         QCOMPARE(outsourcingCost(*conn_, workOrder), costBefore);
         shown->showSaved(id);
@@ -804,7 +814,11 @@ private slots:
         test::typeCell(*shown, first + 1, QStringLiteral("005"), QStringLiteral("450"));
         test::pressWith(*shown, "bc", {QStringLiteral("外协单保存完毕! 单号:") + number});
         storedAsShown(*shown);
-        QCOMPARE(loadOutsourcingOrder(*conn_, number)->lines.at(1).fcsl, 450.0);
+        const std::optional<OutsourcingOrder> again = loadOutsourcingOrder(*conn_, number);
+        QCOMPARE(again->lines.at(1).fcsl, 450.0);
+        // Both lines sent, as before the second change.
+        QCOMPARE(again->lines.at(0).subfcr, QStringLiteral("发料员"));
+        QCOMPARE(again->lines.at(1).subfcr, QStringLiteral("发料员"));
         QVERIFY(auditOutsourcingOrder(*conn_, number, "审核人").ok());
         QCOMPARE(outsourcingCost(*conn_, workOrder), costBefore + 520);
         QVERIFY(unauditOutsourcingOrder(*conn_, number).ok());
