@@ -116,6 +116,7 @@ OwnSaveResult SaveDeliveryNote(Connection& conn, DeliveryNote& note, const Deliv
     doc.captions = consignCaptions();
     doc.id = note.id;
     doc.number = note.number;
+    doc.storedVersion = note.storedVersion;
     const QDate date = note.ConsignDate;
     doc.header = {{QStringLiteral("BillType"), 0},
                   {QStringLiteral("kjyear"), date.isValid() ? QVariant(date.year()) : QVariant()},

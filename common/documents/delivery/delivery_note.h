@@ -20,6 +20,7 @@
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/doclink/source_link.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QHash>
 #include <QString>
@@ -65,6 +66,9 @@ struct DeliveryNote
     QString cuscode, DeptCode, PersonCode, ConsignAddress, storagecode;
     QString lxPerson, lxTyope, SendPerson, TranCompanyCode, VehicleNum, Remark;
     QVector<DeliveryLine> lines;
+    // The stored state the window showed (ownDocumentVersion); a save over a note changed since
+    // by another workstation is refused. Empty: not compared.
+    QByteArray storedVersion;
 };
 
 // What the save takes from the login.

@@ -280,6 +280,7 @@ OwnSaveResult SaveSalesReturn(Connection& conn, SalesReturn& r, const ReturnLogi
     doc.captions = consignCaptions();
     doc.id = r.id;
     doc.number = r.number;
+    doc.storedVersion = r.storedVersion;
     const QDate date = r.ConsignDate;
     doc.header = {{QStringLiteral("BillType"), 1},
                   {QStringLiteral("ConsignFlag"), r.credit ? 1 : 0},

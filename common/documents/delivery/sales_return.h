@@ -25,6 +25,7 @@
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/doclink/source_link.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QVector>
@@ -105,6 +106,9 @@ struct SalesReturn
     QString fetchperson, Remark;
     QString maker, checker;   // as stored (loaded only)
     QVector<ReturnLine> lines;
+    // The stored state the window showed (ownDocumentVersion); a save over a return changed
+    // since by another workstation is refused. Empty: not compared.
+    QByteArray storedVersion;
 };
 
 struct ReturnLogin

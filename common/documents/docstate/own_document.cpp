@@ -1,4 +1,6 @@
 #include "common/documents/docstate/own_document.h"
+#include "common/documents/docstate/document_state.h"
+#include "common/documents/docstate/stored_version.h"
 #include "common/documents/values/written_values.h"
 
 #include "common/documents/numbering/numbering.h"
@@ -171,6 +173,20 @@ OwnSaveResult saveOwnDocument(Connection& conn, const OwnDocumentTables& t, OwnD
                     insertRow(conn, t.header, newRow(number));
                 }
             } else {
+                if (!doc.storedVersion.isEmpty()) {
+                    // The header locked while it may still be changed, then its state compared
+                    // with the one the window showed; a document whose state is set or that is
+                    // gone goes on to the update below, which tells those apart.
+                    QVariantList which {id};
+                    const QString sameKind = ofKind(doc, which);
+                    if (!conn.lockForUpdate(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? AND %3 AND %4")
+                                                .arg(t.idColumn, t.header, stateEmpty(t), sameKind),
+                                            which)
+                             .isEmpty()
+                        && ownDocumentVersion(conn, t, id) != doc.storedVersion)
+                        return {OwnSaveResult::Refused,  documentChangedText, 0, {},
+                                OwnRefusalSource::State, RefusalShows::Stored};
+                }
                 if (steps.beforeHeaderRewritten)
                     steps.beforeHeaderRewritten(conn, id);
                 // One conditional update: rewritten only while no state is set.
@@ -334,6 +350,15 @@ QVector<qint64> ownDocumentsOfDate(Connection& conn, const OwnDocumentTables& t,
              QStringLiteral("SELECT %1 FROM %2 WHERE BillDate = ? ORDER BY %1").arg(t.idColumn, t.header), {date}))
         ids << r.toInt64(0);
     return ids;
+}
+
+QByteArray ownDocumentVersion(Connection& conn, const OwnDocumentTables& t, qint64 id)
+{
+    const QString lines = t.lines.isEmpty()
+        ? QString()
+        : QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3").arg(t.lines, t.idColumn, t.lineNumberColumn);
+    return storedRowsVersion(conn, QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(t.header, t.idColumn), lines,
+                             id);
 }
 
 QString ownDocumentChangeRefusal(Connection& conn, const OwnDocumentTables& t, qint64 id)

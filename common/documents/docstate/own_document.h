@@ -19,6 +19,7 @@
 
 #include "common/documents/docstate/outcome.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QHash>
 #include <QPair>
@@ -84,6 +85,11 @@ struct OwnDocument
     // document's kind. A save over a stored document rewrites it only while it holds them
     // (blanks trimmed); another kind's document under the id is gone for the save.
     ColumnValues kind;
+    // The stored state of the document when the window showed it (ownDocumentVersion). A save
+    // over the stored document that finds it changed since (saved by another workstation, a
+    // line added or removed) is refused with documentChangedText and writes nothing; the window
+    // shows the document as it is stored now. Empty: not compared.
+    QByteArray storedVersion;
 };
 
 // What refused a save or a delete of an own document: its state columns (changeRefusal,
@@ -152,6 +158,10 @@ RecordSet loadOwnDocument(Connection& conn, const OwnDocumentTables& tables, con
 // The ids of the documents whose header is dated `date` (its column BillDate), in id order: the
 // form's moves through a day.
 QVector<qint64> ownDocumentsOfDate(Connection& conn, const OwnDocumentTables& tables, const QDate& date);
+
+// The stored state of document `id` (its header row and its lines in line order, every column
+// as stored) as a save compares it (OwnDocument::storedVersion); empty when it is gone.
+QByteArray ownDocumentVersion(Connection& conn, const OwnDocumentTables& tables, qint64 id);
 
 // The refusal of a change of stored document `id` by its state, empty when it may change (or
 // is gone); for the window's test before it starts a modify.

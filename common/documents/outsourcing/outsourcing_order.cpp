@@ -3,6 +3,7 @@
 
 #include "common/documents/docstate/column_fields.h"
 #include "common/documents/docstate/document_state.h"
+#include "common/documents/docstate/stored_version.h"
 #include "common/documents/numbering/numbering.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
@@ -225,6 +226,9 @@ OutsourcingSaveResult saveOutsourcingOrder(Connection& conn, OutsourcingOrder& o
                 return {OutsourcingSaveResult::Missing, outsourcing::goneText};
             if (!head.first().string("Checker").trimmed().isEmpty())
                 return {OutsourcingSaveResult::Refused, outsourcing::notEditableText};
+            if (!order.storedVersion.isEmpty() && outsourcingOrderVersion(conn, number) != order.storedVersion)
+                return {OutsourcingSaveResult::Refused, documentChangedText, 0, {},
+                        OutsourcingRefusal::Other,      RefusalShows::Stored};
             QVariantList updateValues = values;
             updateValues << number;
             conn.exec(QStringLiteral("UPDATE yw_wxgdMain SET %1 WHERE wxsgd = ?").arg(sets.join(QStringLiteral(", "))),
@@ -301,6 +305,13 @@ std::optional<OutsourcingOrder> loadOutsourcingOrder(Connection& conn, const QSt
                      o.lines.append(l);
                  });
     return o;
+}
+
+QByteArray outsourcingOrderVersion(Connection& conn, const QString& number)
+{
+    return storedRowsVersion(conn, QStringLiteral("SELECT * FROM yw_wxgdMain WHERE wxsgd = ?"),
+                             QStringLiteral("SELECT * FROM yw_wxgdSub WHERE wxsgd = ? ORDER BY xh, ID"),
+                             number.trimmed());
 }
 
 QString outsourcingOrderChangeRefusal(Connection& conn, const QString& number)

@@ -19,6 +19,7 @@
 
 #include "common/documents/docstate/outcome.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QVector>
@@ -56,6 +57,9 @@ struct OutsourcingOrder
     QString Checker, wcr, wcrq, fcr, fcrq, jzr;
     double jieqing = 0, bfjq = 0;
     bool ifJZ = false;
+    // The stored state the window showed (outsourcingOrderVersion); a save over an order changed
+    // since by another workstation is refused. Empty: not compared.
+    QByteArray storedVersion;
 };
 
 // Texts of the outsourcing order's refusals.
@@ -105,6 +109,9 @@ OutsourcingSaveResult saveOutsourcingOrder(Connection& conn, OutsourcingOrder& o
 // The number of the stored order of `id` (empty when none has it), and the id of the stored order
 // `number` (0 when none has it). Throw DbError.
 QString outsourcingOrderNumber(Connection& conn, qint64 id);
+// The stored state of order `number` (its header and its lines, every column as stored) as its
+// save compares it (OutsourcingOrder::storedVersion); empty when it is gone.
+QByteArray outsourcingOrderVersion(Connection& conn, const QString& number);
 qint64 outsourcingOrderId(Connection& conn, const QString& number);
 // True when the order `number` has its line `line` stored (in yw_v_wxgl). Throws DbError.
 bool outsourcingLineStored(Connection& conn, const QString& number, int line);

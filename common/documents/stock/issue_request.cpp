@@ -24,7 +24,9 @@ const QString usedQuery = QStringLiteral("SELECT 1 FROM Gy_InOutMain WHERE Issue
 
 const DocumentStateTable requestTable {QStringLiteral("Kf_IssueMain"), QStringLiteral("IssueMainId")};
 
-const OwnDocumentTables& requestTables()
+}   // namespace
+
+const OwnDocumentTables& issueRequestTables()
 {
     static const OwnDocumentTables t = [] {
         OwnDocumentTables d;
@@ -41,6 +43,8 @@ const OwnDocumentTables& requestTables()
     }();
     return t;
 }
+
+namespace {
 
 QVariant orNull(const QString& text)
 {
@@ -133,6 +137,7 @@ StockOutcome saveIssueRequest(Connection& conn, IssueRequest& r, const IssueRequ
     OwnDocument doc;
     doc.id = h.id;
     doc.number = h.billNum;
+    doc.storedVersion = h.storedVersion;
     OwnDocumentSteps steps;
     // The period and the warehouse's closing read inside the save's transaction.
     steps.beforeWritten = [&](Connection& c, OwnDocument& d) {
@@ -180,7 +185,7 @@ StockOutcome saveIssueRequest(Connection& conn, IssueRequest& r, const IssueRequ
     };
     OwnSaveResult saved;
     try {
-        saved = saveOwnDocument(conn, requestTables(), doc, steps);
+        saved = saveOwnDocument(conn, issueRequestTables(), doc, steps);
     } catch (const StockRefusal& e) {
         return e.outcome;
     } catch (const DbError&) {
@@ -240,13 +245,13 @@ std::optional<IssueRequest> loadIssueRequest(Connection& conn, qint64 id)
     c.rate2 = "ConverRate2";
     c.assiQuantity = "AssiQuan";
     c.issued = "factIssueQuan";
-    r.lines = viewStockLines(loadOwnDocument(conn, requestTables(), QStringLiteral("KF_V_IssueApply"), id), c);
+    r.lines = viewStockLines(loadOwnDocument(conn, issueRequestTables(), QStringLiteral("KF_V_IssueApply"), id), c);
     return r;
 }
 
 QVector<qint64> issueRequestsOfDate(Connection& conn, const QDate& date)
 {
-    return ownDocumentsOfDate(conn, requestTables(), date);
+    return ownDocumentsOfDate(conn, issueRequestTables(), date);
 }
 
 StockOutcome deleteIssueRequest(Connection& conn, qint64 id)
@@ -256,7 +261,7 @@ StockOutcome deleteIssueRequest(Connection& conn, qint64 id)
         return requestHold(c, request) == RequestHold::SystemMade ? systemMadeText : QString();
     };
     try {
-        const OwnDeleteResult r = deleteOwnDocument(conn, requestTables(), id, steps);
+        const OwnDeleteResult r = deleteOwnDocument(conn, issueRequestTables(), id, steps);
         if (r.kind == OwnDeleteResult::Refused) {
             StockOutcome o = stockRefusal(r.message, true);
             // The state columns refuse an audited or posted request; the step one the system made.
@@ -317,7 +322,7 @@ QString issueRequestChangeRefusal(Connection& conn, qint64 id)
 {
     if (requestHold(conn, id) == RequestHold::SystemMade)
         return systemMadeText;
-    if (const QString why = ownDocumentChangeRefusal(conn, requestTables(), id); !why.isEmpty())
+    if (const QString why = ownDocumentChangeRefusal(conn, issueRequestTables(), id); !why.isEmpty())
         return why;
     return systemOrUsedRefusal(conn, id);
 }

@@ -17,6 +17,7 @@
 //   o = qorv::auditIssueRequest(conn, r.header.id, login.operatorName);
 #include "common/documents/stock/stock_store.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QPair>
 #include <QString>
@@ -28,6 +29,7 @@
 namespace qorv {
 
 class Connection;
+struct OwnDocumentTables;
 struct LinkKind;
 
 inline const QString issueRequestBillCode = QStringLiteral("1209");
@@ -41,7 +43,13 @@ struct IssueRequestHeader
     QString dept, issueUse, remark, person, project;
     QString maker, checker, chalkitupMan;   // as stored
     bool systemMade = false;                // mrpflag
+    // The stored state the window showed (ownDocumentVersion); a save over a request changed
+    // since by another workstation is refused. Empty: not compared.
+    QByteArray storedVersion;
 };
+
+// The request's tables as the own-table store writes them.
+const OwnDocumentTables& issueRequestTables();
 
 struct IssueRequest
 {

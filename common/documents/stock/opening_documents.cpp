@@ -120,6 +120,7 @@ OwnDocument ownOf(const StockDocument& doc, const StockContext& ctx)
     OwnDocument d;
     d.id = h.id;
     d.number = h.billNum;
+    d.storedVersion = h.storedVersion;
     d.header = {{QStringLiteral("BillCode"), QStringLiteral("1213")},
                 {QStringLiteral("WhCode"), h.warehouse.trimmed()},
                 {QStringLiteral("PrjCode"), codeOrNull(h.project)},

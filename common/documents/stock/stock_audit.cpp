@@ -1,10 +1,9 @@
 #include "common/documents/stock/stock_audit.h"
 
 #include "common/documents/stock/stock_document_checks.h"
+#include "common/documents/docstate/stored_version.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
-
-#include <QCryptographicHash>
 
 namespace qorv {
 
@@ -94,23 +93,7 @@ const StoredTables& storedTables(StoredDocumentKind kind)
 QByteArray storedDocumentVersion(Connection& conn, qint64 id, StoredDocumentKind kind)
 {
     const StoredTables& tables = storedTables(kind);
-    const RecordSet header = conn.query(tables.header, {id});
-    if (header.isEmpty())
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    const auto add = [&](const RecordSet& rows) {
-        for (const Row& r : rows) {
-            for (int c = 0; c < r.columnCount(); ++c) {
-                const QVariant v = r.value(c);
-                hash.addData(v.isNull() ? QByteArrayLiteral("\x01null") : v.toString().toUtf8());
-                hash.addData(QByteArrayView("\x00", 1));
-            }
-            hash.addData(QByteArrayView("\x02", 1));
-        }
-    };
-    add(header);
-    add(conn.query(tables.lines, {id}));
-    return hash.result();
+    return storedRowsVersion(conn, tables.header, tables.lines, id);
 }
 
 NegativeStock unauditStockRule(const StockOptions& options)

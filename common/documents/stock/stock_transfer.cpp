@@ -163,8 +163,8 @@ std::optional<StockOutcome> changeRefusalOf(Connection& conn, const Row& h, bool
     return std::nullopt;
 }
 
-// The transfer's tables as the own-table store writes them: a stored transfer is rewritten and
-// deleted only while neither audited nor posted; a new one takes the next free number.
+}   // namespace
+
 const OwnDocumentTables& transferTables()
 {
     static const OwnDocumentTables t = [] {
@@ -184,6 +184,8 @@ const OwnDocumentTables& transferTables()
     }();
     return t;
 }
+
+namespace {
 
 // The header's columns as the save writes them (the number of a stored transfer too; a new one
 // takes its own).
@@ -472,6 +474,7 @@ StockOutcome saveTransfer(Connection& conn, Transfer& t, const TransferContext& 
     qint64 receiptId = 0, issueId = 0;   // a stored transfer's generated documents
     OwnDocument doc;
     doc.id = t.header.id;
+    doc.storedVersion = t.header.storedVersion;
     doc.number = t.header.billNum.trimmed();
     OwnDocumentSteps steps;
     // The checks read inside the save's transaction (the period, the closings, the stock).

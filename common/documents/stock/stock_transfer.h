@@ -26,6 +26,7 @@
 #include "common/documents/accountset/stock_options.h"
 #include "common/documents/stock/stock_store.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QPair>
 #include <QString>
@@ -37,6 +38,7 @@
 namespace qorv {
 
 class Connection;
+struct OwnDocumentTables;
 
 inline const QString transferBillCode = QStringLiteral("1207");
 
@@ -50,7 +52,14 @@ struct TransferHeader
     QString maker, checker, chalkitupMan;
     qint64 receiptId = 0;   // InMainId: the generated other receipt, 0 for none
     qint64 issueId = 0;     // OutMainId: the generated other issue
+    // The stored state the window showed (ownDocumentVersion); a save over a transfer changed
+    // since by another workstation is refused. Empty: not compared.
+    QByteArray storedVersion;
 };
+
+// The transfer's tables as the own-table store writes them: a stored transfer is rewritten and
+// deleted only while neither audited nor posted; a new one takes the next free number.
+const OwnDocumentTables& transferTables();
 
 struct Transfer
 {

@@ -1,6 +1,7 @@
 #include "common/forms/docform/document_entry_form.h"
 
 #include "common/documents/docstate/entry_reads.h"
+#include "common/documents/docstate/own_document.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/operator_tests.h"
@@ -696,6 +697,11 @@ bool DocumentEntryForm::finishLineEntry()
 }
 
 // ------------------------------------------------------------------ documents
+
+QByteArray DocumentEntryForm::storedVersion(qint64 id)
+{
+    return options_.storedTables ? ownDocumentVersion(connection(), *options_.storedTables, id) : QByteArray();
+}
 
 void DocumentEntryForm::showSaved(qint64 id)
 {

@@ -68,8 +68,14 @@ class LookupService;
 class Row;
 
 // What a document form chooses of the frame.
+struct OwnDocumentTables;
+
 struct DocumentFormOptions
 {
+    // A document kept in tables of its own: its stored state is read from them whenever a
+    // stored document is shown (storedVersion), and the window's save hands it on so that a
+    // document another workstation changed since is not written over (OwnDocument).
+    const OwnDocumentTables* storedTables = nullptr;
     QString billCode;     // key of the xt_BillDesign row
     QString designCode;   // the xt_BillDesign row when it is not the bill code's
     // The rights each command checks first (empty: the command checks none).
@@ -402,12 +408,9 @@ protected:
         return {};
     }
     // The stored state of document `id` as the form's save compares it (empty: not compared);
-    // read whenever a stored document is shown, kept as shownVersion().
-    virtual QByteArray storedVersion(qint64 id)
-    {
-        Q_UNUSED(id);
-        return {};
-    }
+    // read whenever a stored document is shown, kept as shownVersion(). That of the options'
+    // storedTables unless the form reads its own.
+    virtual QByteArray storedVersion(qint64 id);
     // The writes, each one transaction.
     virtual DocumentResult saveDocument() = 0;
     virtual DocumentResult deleteDocument(qint64 id) = 0;

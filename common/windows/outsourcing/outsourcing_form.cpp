@@ -184,9 +184,15 @@ OutsourcingOrder FrmWXGD::orderOfForm() const
 
 bool FrmWXGD::checkLine(int row) { return lineRulesHold(row, RuleWords::Title); }
 
+QByteArray FrmWXGD::storedVersion(qint64 id)
+{
+    return outsourcingOrderVersion(connection(), outsourcingOrderNumber(connection(), id));
+}
+
 DocumentResult FrmWXGD::saveDocument()
 {
     OutsourcingOrder o = orderOfForm();
+    o.storedVersion = shownVersion();
     // The firm and the dates first, then the required cells of the lines; nothing is written
     // before all hold.
     if (const OutsourcingSaveResult refusal = outsourcingOrderRefusal(o, delivery_); !refusal.ok()) {

@@ -56,6 +56,8 @@ protected:
     bool showDocument(qint64 id) override;
     void fillNewDocument() override;
     QString changeRefusal(qint64 id) override;
+    // The order as stored, which its save compares (a change saved elsewhere is not written over).
+    QByteArray storedVersion(qint64 id) override;
     bool checkLine(int row) override;
     DocumentResult saveDocument() override;
     DocumentResult deleteDocument(qint64 id) override;

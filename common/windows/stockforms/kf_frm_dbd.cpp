@@ -154,6 +154,7 @@ StockFormOptions KF_FrmDBD::transferOptions()
     o.keyTips.insert(QStringLiteral("dy"), QStringLiteral("点击或按Ctrl+P打印 "));
     o.boxColumns = {{RemarkBox, QStringLiteral("KF_MoveMain"), QStringLiteral("Remark")}};
     OwnDocumentBoxes {MakerBox, AuditorBox, DateBox, NumberBox}.setInto(o);
+    o.storedTables = &transferTables();
     o.dateBox = DateBox;
     o.enterLimit = 11;   // Enter moves on from a box of tab index below 11
     o.projectBox = ProjectBox;
@@ -348,6 +349,7 @@ Transfer KF_FrmDBD::transferFromForm()
     Transfer t;
     TransferHeader& d = t.header;
     d.id = documentId();
+    d.storedVersion = shownVersion();
     d.billNum = boxText(NumberBox);
     d.date = parseDateText(boxText(DateBox)).value_or(QDate());
     d.deptOut = boxCode(DeptOutBox);

@@ -93,6 +93,7 @@ StockFormOptions KF_FrmIssueApply::requestOptions()
         issueRequestBillCode, QStringLiteral("KF_IssueApply_edit"), QStringLiteral("KF_IssueApply_check"),
         QStringLiteral("KF_V_IssueApply"), QStringLiteral("IssueMainId"), QStringLiteral("Kf_IssueMain"));
     OwnDocumentBoxes {MakerBox, AuditorBox, WarehouseBox, NumberBox}.setInto(o);
+    o.storedTables = &issueRequestTables();
     o.dateBox = DateBox;
     o.projectBox = ProjectBox;
     o.warehouseBox = WarehouseBox;
@@ -152,6 +153,7 @@ IssueRequest KF_FrmIssueApply::requestFromForm()
     IssueRequest r;
     IssueRequestHeader& d = r.header;
     d.id = documentId();
+    d.storedVersion = shownVersion();
     d.billNum = boxText(NumberBox);
     d.warehouse = boxCode(WarehouseBox);
     d.date = parseDateText(boxText(DateBox)).value_or(QDate());

@@ -65,6 +65,7 @@ QString lineNumberText(int n) { return QStringLiteral("(第 ") + QString::number
 DocumentFormOptions Xs_C_ConsignBill::noteOptions()
 {
     DocumentFormOptions o = ownDocumentOptions(deliveryNoteBillCode, {MakerBox, CheckerBox, DateBox, NumberBox});
+    o.storedTables = &deliveryNoteTables();
     o.editRightKey = QStringLiteral("ywgl_fhEDIT");
     o.checkRightKey = QStringLiteral("ywgl_fhCheck");
     // The function tree's opening pages through the delivery notes of the login date.
@@ -317,6 +318,7 @@ DocumentResult Xs_C_ConsignBill::saveDocument()
     if (!markedLinesComplete() || !goodsKnown())
         return DocumentResult::refused({});
     DeliveryNote note = shownNote();
+    note.storedVersion = shownVersion();
     const LoginContext& login = frame().login();
     const DeliveryLogin who {login.OperatorName, login.LoginDate, login.PriceDecimals, login.AmountDecimals};
     const OwnSaveResult r = SaveDeliveryNote(connection(), note, who);

@@ -88,6 +88,7 @@ QString positiveText(double v) { return v == 0 ? QString() : numberText(std::fab
 DocumentFormOptions Xs_Q_QuitWare::returnOptions()
 {
     DocumentFormOptions o = ownDocumentOptions(salesReturnBillCode, {MakerBox, CheckerBox, DateBox, NumberBox});
+    o.storedTables = &salesReturnTables();
     o.editRightKey = QStringLiteral("Xs_Q_QuitWareEdit");
     o.checkRightKey = QStringLiteral("Xs_Q_QuitWareCheck");
     // Opened for a new return it pages through the returns of the login date.
@@ -546,6 +547,7 @@ DocumentResult Xs_Q_QuitWare::saveDocument()
     if (!markedLinesComplete())
         return DocumentResult::refused({});
     SalesReturn r = shownReturn();
+    r.storedVersion = shownVersion();
     const LoginContext& login = frame().login();
     const ReturnLogin who {login.OperatorName, login.LoginDate, login.PriceDecimals, login.AmountDecimals};
     const OwnSaveResult s = SaveSalesReturn(connection(), r, who);

@@ -42,8 +42,14 @@ DocumentResult BusinessDocumentForm::unauditDocument(qint64 id)
                              QStringLiteral("弃审时出错,数据被恢复!"));
 }
 
+QByteArray BusinessDocumentForm::storedVersion(qint64 id)
+{
+    return ownDocumentVersion(connection(), kind_.tables(), id);
+}
+
 DocumentResult BusinessDocumentForm::saveOwn(OwnDocument& doc, int numberBox)
 {
+    doc.storedVersion = shownVersion();
     const OwnSaveResult r = saveOwnDocument(connection(), kind_.tables(), doc);
     // Audited by another workstation meanwhile: shown as stored now, the audit kept.
     return ownSaveAnswer(*this, r, doc.id, doc.number,

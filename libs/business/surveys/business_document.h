@@ -40,8 +40,11 @@ protected:
     DocumentResult deleteDocument(qint64 id) override;
     DocumentResult auditDocument(qint64 id) override;
     DocumentResult unauditDocument(qint64 id) override;
+    // The stored state of the kind's tables, which saveOwn hands on with the document.
+    QByteArray storedVersion(qint64 id) override;
     // Saves `doc` through the store and answers as ownSaveAnswer() does: the number taken into
-    // `numberBox`, and said.
+    // `numberBox`, and said; a stored document changed by another workstation since it was
+    // shown is not written over.
     DocumentResult saveOwn(OwnDocument& doc, int numberBox);
 
 private:

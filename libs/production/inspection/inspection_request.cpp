@@ -56,6 +56,7 @@ OwnSaveResult saveInspectionRequest(Connection& conn, InspectionRequest& r, cons
 {
     OwnDocument doc;
     doc.id = r.id;
+    doc.storedVersion = r.storedVersion;
     doc.header = {
         {QStringLiteral("billdate"), r.date.isValid() ? QVariant(r.date) : QVariant(QMetaType(QMetaType::QDate))},
         {QStringLiteral("DeptCode"), r.deptCode.trimmed()},

@@ -26,6 +26,7 @@
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/stock/product_receipt.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QVector>
@@ -71,6 +72,9 @@ struct InspectionRequest
     QDate date;
     QString deptCode, personCode, remark;
     QVector<InspectionLine> lines;
+    // The stored state the window showed (ownDocumentVersion); a save over a request changed
+    // since by another workstation is refused. Empty: not compared.
+    QByteArray storedVersion;
 };
 
 // Saves the request: Maker becomes the name after the last "." of `operatorLabel`, Checker

@@ -56,6 +56,7 @@ DocumentFormOptions WS_SolidProductInput::optionsOf(LibraryFrame& frame)
 {
     using V = DocumentFormOptions::EntryValue;
     DocumentFormOptions o = ownDocumentOptions(inspectionBillCode, {MakerBox, CheckerBox, DateBox, NumberBox});
+    o.storedTables = &inspectionTables();
     o.editRightKey = QStringLiteral("scgl_cpbj_edit");
     o.checkRightKey = QStringLiteral("scgl_cpbj_check");
     o.keyTips = DocumentFormOptions::shortcutTips();
@@ -237,6 +238,7 @@ DocumentResult WS_SolidProductInput::saveDocument()
     HeaderBoxPanel& h = header();
     InspectionRequest r;
     r.id = state() == State::New ? 0 : documentId();
+    r.storedVersion = shownVersion();
     r.date = parseDateText(h.text(DateBox).trimmed()).value_or(QDate());
     r.deptCode = h.tag(DeptBox);
     r.personCode = h.tag(PersonBox);

@@ -120,6 +120,7 @@ const NoticeForm& NoticeForm::returned()
 DocumentFormOptions Cg_NoticeInput::optionsOf(LibraryFrame& frame, const NoticeForm& form)
 {
     DocumentFormOptions o = ownDocumentOptions(form.kind->billCode, {form.maker, form.checker, form.date, form.number});
+    o.storedTables = &form.kind->tables;
     o.editRightKey = form.rightPrefix + QStringLiteral("_edit");
     o.checkRightKey = form.rightPrefix + QStringLiteral("_check");
     o.keyTips = DocumentFormOptions::shortcutTips();
@@ -791,6 +792,7 @@ Notice Cg_NoticeInput::shownNotice()
 DocumentResult Cg_NoticeInput::saveDocument()
 {
     Notice n = shownNotice();
+    n.storedVersion = shownVersion();
     const NoticeOutcome r =
         saveNotice(connection(), *form_.kind, n, frame().login().OperatorName, frame().login().AccYear, handling());
     if (r.ok()) {

@@ -467,6 +467,7 @@ NoticeOutcome saveNotice(Connection& conn, const NoticeKind& kind, Notice& n, co
         return checked;
     OwnDocument doc;
     doc.id = n.id;
+    doc.storedVersion = n.storedVersion;
     doc.number = n.number;
     // A save over a stored notice rewrites one of its own kind alone.
     doc.kind = {{QStringLiteral("BillCode"), kind.billCode}};

@@ -100,6 +100,9 @@ struct Notice
     QString maker;             // the stored operator label
     QString checker, poster;   // as stored (shown only)
     QVector<NoticeLine> lines;
+    // The stored state the window showed (ownDocumentVersion); a save over a notice changed
+    // since by another workstation is refused. Empty: not compared.
+    QByteArray storedVersion;
 };
 
 // Done with the save's message; Refused with the line (from 1, 0 for none) and its layout key;

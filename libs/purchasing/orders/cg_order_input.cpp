@@ -65,6 +65,7 @@ QString lineNumberText(int n) { return QStringLiteral("(第 ") + QString::number
 DocumentFormOptions Cg_OrderInput::orderOptions()
 {
     DocumentFormOptions o = ownDocumentOptions(QStringLiteral("1102"), {MakerBox, CheckerBox, DateBox, NumberBox});
+    o.storedTables = &orderTables();
     o.editRightKey = QStringLiteral("Cg_orderinput_edit");
     o.checkRightKey = QStringLiteral("Cg_orderinput_check");
     o.closeRightKey = QStringLiteral("Cg_orderinput_close");
@@ -357,6 +358,7 @@ DocumentResult Cg_OrderInput::saveDocument()
 
     OwnDocument doc;
     doc.id = state() == State::New ? 0 : documentId();
+    doc.storedVersion = shownVersion();
     const auto text = [&](int box) { return h.text(box).trimmed(); };
     doc.header = {{QStringLiteral("OrderFormDate"), orderDate ? QVariant(*orderDate) : QVariant()}};
     // A code box without a code keeps the stored code.

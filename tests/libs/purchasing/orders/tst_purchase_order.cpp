@@ -84,6 +84,38 @@ int saver(const QStringList& args)
     return 0;
 }
 
+// "--change <database> <id> <material> <go>": a workstation that shows order `id` (its stored
+// state kept) and, once the go file exists, saves it with one line of `material`; prints
+// "done" or the refusal.
+int changer(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    const qint64 id = args.at(1).toLongLong();
+    OwnDocument d = order({{args.at(2), 1}});
+    d.id = id;
+    d.storedVersion = ownDocumentVersion(c, orderTables(), id);
+    test::waitForGo(args.at(3));
+    const OwnSaveResult r = saveOwnDocument(c, orderTables(), d);
+    std::printf("%s\n", r.kind == OwnSaveResult::Done ? "done" : r.message.toUtf8().constData());
+    return 0;
+}
+
+// "--hold-change <database> <id>": saves a change of order `id`, with the state it showed, inside
+// a transaction and stops before its commit, until it is killed.
+int holdChange(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    const qint64 id = args.at(1).toLongLong();
+    OwnDocument d = order({{QStringLiteral("M2"), 7}});
+    d.id = id;
+    d.storedVersion = ownDocumentVersion(c, orderTables(), id);
+    Transaction tx(c);
+    if (saveOwnDocument(c, orderTables(), d).kind != OwnSaveResult::Done)
+        return 2;
+    test::holdUntilKilled();
+    return 3;
+}
+
 // "--hold-save <database>": saves a new order inside a transaction and stops before its
 // commit, until it is killed.
 int holdSave(const QStringList& args)
@@ -280,6 +312,91 @@ private slots:
                 != OwnDeleteResult::Refused);   // gone already: nothing to refuse
     }
 
+    // A change saved over an order that another workstation changed since the window showed it
+    // is refused and writes nothing; the window's copy of the current state goes through, and so
+    // does a save that compares nothing. A state set meanwhile is told as before, and an order
+    // gone meanwhile is missing.
+    void writesOverAChangeMadeMeanwhile()
+    {
+        const qint64 id = saved({{"M1", 10}, {"M2", 5}});
+        const QByteArray shown = ownDocumentVersion(*conn_, orderTables(), id);
+        QVERIFY(!shown.isEmpty());
+        QCOMPARE(ownDocumentVersion(*conn_, orderTables(), id), shown);
+        OwnDocument other = order({{"M1", 10}, {"M2", 5}, {"M2", 1}});   // a line added elsewhere
+        other.id = id;
+        QCOMPARE(saveOwnDocument(*conn_, orderTables(), other).kind, OwnSaveResult::Done);
+
+        OwnDocument stale = order({{"M1", 12}});
+        stale.id = id;
+        stale.storedVersion = shown;
+        const OwnSaveResult r = saveOwnDocument(*conn_, orderTables(), stale);
+        QCOMPARE(r.kind, OwnSaveResult::Refused);
+        QCOMPARE(r.message, documentChangedText);
+        QCOMPARE(r.why, OwnRefusalSource::State);
+        QCOMPARE(value("SELECT COUNT(*) FROM Cg_OrderFormSub WHERE OrderFormMainID = ?", {id}).toInt(), 3);
+        QCOMPARE(
+            value("SELECT Quantity FROM Cg_OrderFormSub WHERE OrderFormMainID = ? AND MNumber = 'M1'", {id}).toDouble(),
+            10.0);
+
+        stale.storedVersion = ownDocumentVersion(*conn_, orderTables(), id);   // shown again as stored
+        QCOMPARE(saveOwnDocument(*conn_, orderTables(), stale).kind, OwnSaveResult::Done);
+        QCOMPARE(value("SELECT COUNT(*) FROM Cg_OrderFormSub WHERE OrderFormMainID = ?", {id}).toInt(), 1);
+        OwnDocument blind = order({{"M2", 2}});
+        blind.id = id;
+        QCOMPARE(saveOwnDocument(*conn_, orderTables(), blind).kind, OwnSaveResult::Done);
+
+        const QByteArray beforeAudit = ownDocumentVersion(*conn_, orderTables(), id);
+        QVERIFY(auditPurchaseOrder(*conn_, id, kAuditor).ok());
+        OwnDocument late = order({{"M1", 1}});
+        late.id = id;
+        late.storedVersion = beforeAudit;
+        QCOMPARE(saveOwnDocument(*conn_, orderTables(), late).message, orderChangeRefusal);
+        QVERIFY(unauditPurchaseOrder(*conn_, id).ok());
+        const QByteArray beforeDelete = ownDocumentVersion(*conn_, orderTables(), id);
+        QVERIFY(deleteOwnDocument(*conn_, orderTables(), id).kind == OwnDeleteResult::Done);
+        QVERIFY(ownDocumentVersion(*conn_, orderTables(), id).isEmpty());
+        late.storedVersion = beforeDelete;
+        QCOMPARE(saveOwnDocument(*conn_, orderTables(), late).kind, OwnSaveResult::Missing);
+    }
+
+    // Two workstations that show one order save their changes at once: one is written, the
+    // other is told the order changed, and the stored lines are the written one's.
+    void twoClerksChangeOneOrder()
+    {
+        const qint64 id = saved({{"M1", 10}});
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        const QList<QStringList> workers {{"--change", db_, QString::number(id), "M2", go},
+                                          {"--change", db_, QString::number(id), "M1", go}};
+        QStringList outcomes;
+        if (!test::raceWorkers(workers, go, outcomes))
+            return;
+        QStringList sorted = outcomes;
+        sorted.sort();
+        QStringList expected {QStringLiteral("done"), documentChangedText};
+        expected.sort();
+        QCOMPARE(sorted, expected);
+        const QString written = outcomes.at(0) == QLatin1String("done") ? "M2" : "M1";
+        QCOMPARE(value("SELECT COUNT(*) FROM Cg_OrderFormSub WHERE OrderFormMainID = ?", {id}).toInt(), 1);
+        QCOMPARE(value("SELECT MNumber FROM Cg_OrderFormSub WHERE OrderFormMainID = ?", {id}).toString(), written);
+    }
+
+    // A workstation killed while its change holds the order leaves the order as stored: a
+    // change that showed the same state is written after it.
+    void killedDuringAChange()
+    {
+        const qint64 id = saved({{"M1", 10}});
+        const QByteArray shown = ownDocumentVersion(*conn_, orderTables(), id);
+        QVERIFY(test::killWhenHolding({"--hold-change", db_, QString::number(id)}));
+        QCOMPARE(ownDocumentVersion(*conn_, orderTables(), id), shown);
+        OwnDocument d = order({{"M2", 3}});
+        d.id = id;
+        d.storedVersion = shown;
+        QCOMPARE(saveOwnDocument(*conn_, orderTables(), d).kind, OwnSaveResult::Done);
+        QCOMPARE(value("SELECT MNumber FROM Cg_OrderFormSub WHERE OrderFormMainID = ?", {id}).toString(),
+                 QStringLiteral("M2"));
+    }
+
     // A value too long for its column on line 2 names that line and writes nothing, the
     // numbering counters included.
     void valueTooLongNamesItsLine()
@@ -375,6 +492,10 @@ int main(int argc, char** argv)
     if (const auto code = test::runAsWorker(app, "--saver", saver))
         return *code;
     if (const auto code = test::runAsWorker(app, "--hold-save", holdSave))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--change", changer))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--hold-change", holdChange))
         return *code;
     TstPurchaseOrder tc;
     QTEST_SET_MAIN_SOURCE_PATH
