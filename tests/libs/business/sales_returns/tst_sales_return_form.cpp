@@ -367,6 +367,99 @@ private slots:
         QCOMPARE(returned(), 10.0);
     }
 
+    // A stored return of both note lines opened as the list opens it and changed: the fetcher,
+    // the album line's quantity and price, the calendar line deleted. The return holds exactly
+    // the line shown, numbered 1, stored negative; the note's returned quantities and the sales
+    // order links follow each save, the audit and unaudit move the sales order lines by what the
+    // return holds, and the delete gives the note back all of it.
+    void modifyStoredReturn()
+    {
+        const QString album = QStringLiteral("P001"), calendar = QStringLiteral("G01");
+        const auto returned = [&](const QString& goods) {
+            return value("SELECT backquantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND wareCode = ?",
+                         {note_, goods})
+                .toDouble();
+        };
+        qint64 id = 0;
+        QString number;
+        {
+            auto f = returnAgainstNote();
+            const int first = lineRow(*f, 0);
+            typeCell(*f, first, QStringLiteral("006"), QStringLiteral("7"));
+            typeCell(*f, first + 1, QStringLiteral("006"), QStringLiteral("3"));
+            number = f->header().text(X::NumberBox);
+            pressWith(*f, "bc", {salesReturnSavedText + number});
+            id = f->documentId();
+            QVERIFY(f->close());
+        }
+        QCOMPARE(returned(album), 7.0);
+        QCOMPARE(returned(calendar), 3.0);
+
+        auto f = openForm({.mode = QStringLiteral("2"), .id = id});
+        HeaderBoxPanel& h = f->header();
+        const int first = lineRow(*f, 0);
+        QCOMPARE(test::cell(*f, first + 1, "006"), QStringLiteral("3"));
+        pressWith(*f, "xg", {});
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        typeBox(*f, X::FetcherBox, QStringLiteral("Li"));
+        typeCell(*f, first, QStringLiteral("006"), QStringLiteral("5"));
+        typeCell(*f, first, QStringLiteral("007"), QStringLiteral("12"));
+        QCOMPARE(test::cell(*f, first, "009"), QStringLiteral("60.00"));
+        f->lines().select(first + 1, 1);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"));
+            QVERIFY(f->press(QStringLiteral("sh")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(!f->lines().isLineUsed(first + 1));
+        pressWith(*f, "bc", {salesReturnSavedText + number});
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(h.text(X::NumberBox), number);
+        const auto storedLines = [&](double quantity, double amount) {
+            const RecordSet rs = conn->query("SELECT ConsignBillSubID, wareCode, quantity, taxUnitPrice, wholeMoney "
+                                             "FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?",
+                                             {id});
+            QCOMPARE(rs.count(), 1);
+            const Row r = rs.first();
+            QCOMPARE(r.toInt("ConsignBillSubID"), 1);
+            QCOMPARE(r.string("wareCode").trimmed(), album);
+            QCOMPARE(r.toDouble("quantity"), -quantity);
+            QCOMPARE(std::abs(r.toDouble("taxUnitPrice")), 12.0);
+            QCOMPARE(r.toDouble("wholeMoney"), -amount);
+            QCOMPARE(value("SELECT SUM(quantity) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {id}).toDouble(),
+                     -quantity);
+            QCOMPARE(returned(album), quantity);
+            QCOMPARE(returned(calendar), 0.0);
+        };
+        storedLines(5, 60);
+        QCOMPARE(
+            value("SELECT fetchperson FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}).toString().trimmed(),
+            QStringLiteral("Li"));
+        QCOMPARE(value("SELECT returnsource FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}).toLongLong(),
+                 note_);
+
+        pressWith(*f, "shsh", {salesReturnAuditDoneText});
+        QCOMPARE(consigned(1) + consigned(2), 5.0);
+        pressWith(*f, "shqs", {salesReturnUnauditDoneText});
+        QCOMPARE(consigned(1), 6.0);
+        QCOMPARE(consigned(2), 4.0);
+
+        // Changed once more, then deleted: the note gets back all it had given.
+        pressWith(*f, "xg", {});
+        typeCell(*f, first, QStringLiteral("006"), QStringLiteral("4"));
+        pressWith(*f, "bc", {salesReturnSavedText + number});
+        storedLines(4, 48);
+        QVERIFY(f->close());
+        QVERIFY(DeleteSalesReturn(*conn, id).kind != OwnDeleteResult::Refused);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {id}), 0);
+        QCOMPARE(returned(album), 0.0);
+        QCOMPARE(returned(calendar), 0.0);
+        QCOMPARE(consigned(1), 6.0);
+        QCOMPARE(consigned(2), 4.0);
+    }
+
     // Goods typed without a note bring the material's tax rate (kept in per cent), auxiliary
     // unit, reference cost and price; emptied, the goods take their name, unit and rate along.
     void goodsTypedWithoutNote()
