@@ -522,6 +522,57 @@ private slots:
         conn->exec("DELETE FROM Gy_Material WHERE MNumber IN ('G04', 'G05')");
     }
 
+    // A change of a stored note overtaken by another workstation, which audits or deletes the
+    // note while the clerk types: the save is refused in the note's words and writes nothing; the
+    // window leaves the change and shows the note as it is stored (or none, when it is gone).
+    void changeOvertaken_data()
+    {
+        QTest::addColumn<bool>("deleted");   // else audited
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<double>("gd1");   // shipped after the other workstation's write
+        QTest::newRow("audited meanwhile") << false << deliveryNoteLockedText << 500.0;
+        QTest::newRow("deleted meanwhile") << true << deliveryNoteGoneText << 200.0;
+    }
+    void changeOvertaken()
+    {
+        QFETCH(bool, deleted);
+        QFETCH(QString, message);
+        QFETCH(double, gd1);
+        auto f = newNoteForCustomer();
+        const int first = lineRow(*f, 0);
+        typeCell(*f, first, QStringLiteral("009"), QStringLiteral("GD1"));
+        typeCell(*f, first, QStringLiteral("005"), QStringLiteral("300"));
+        pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 发货单号:FH00000001")});
+        const qint64 id = f->documentId();
+        QVERIFY(f->press(QStringLiteral("xg")));
+        typeCell(*f, first, QStringLiteral("005"), QStringLiteral("250"));
+        typeCell(*f, first + 1, QStringLiteral("001"), QStringLiteral("G01"));
+        typeCell(*f, first + 1, QStringLiteral("005"), QStringLiteral("4"));
+        if (deleted)
+            QVERIFY(DeleteDeliveryNote(*conn, id).kind != OwnDeleteResult::Refused);
+        else
+            QVERIFY(AuditDeliveryNote(*conn, id, QStringLiteral("李四"), 2).ok());
+        pressWith(*f, "bc", {message});
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QCOMPARE(shipped("GD1"), gd1);
+        if (deleted) {
+            QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain"), 0);
+            QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub"), 0);
+            QVERIFY(f->documentId() != id);
+        } else {
+            QCOMPARE(f->documentId(), id);
+            QCOMPARE(f->header().text(X::CheckerBox), QStringLiteral("李四"));
+            QCOMPARE(test::cell(*f, first, "005").toDouble(), 300.0);
+            QVERIFY(!f->lines().isLineUsed(first + 1));
+            QCOMPARE(
+                count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND quantity = 300", {id}),
+                1);
+            QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub"), 1);
+            pressWith(*f, "shqs", {QStringLiteral("弃审完毕!")});
+        }
+        QVERIFY(f->close());
+    }
+
     // The work order cell's lookup (F2) opens the pick list in the mode that hands its choice
     // back: the cell gets the work order and the line its product.
     void workOrderCellLookup()

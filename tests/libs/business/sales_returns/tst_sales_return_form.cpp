@@ -368,16 +368,37 @@ private slots:
     }
 
     // A stored return of both note lines opened as the list opens it and changed: the fetcher,
-    // the album line's quantity and price, the calendar line deleted. The return holds exactly
-    // the line shown, numbered 1, stored negative; the note's returned quantities and the sales
+    // the quantity and price of one line, the other line deleted. The return holds exactly the
+    // line shown, numbered 1, stored negative; the note's returned quantities and the sales
     // order links follow each save, the audit and unaudit move the sales order lines by what the
     // return holds, and the delete gives the note back all of it.
+    void modifyStoredReturn_data()
+    {
+        QTest::addColumn<int>("kept");           // the line kept, from 0
+        QTest::addColumn<QString>("goods");      // its goods
+        QTest::addColumn<QString>("quantity");   // typed in the first change, and in the second
+        QTest::addColumn<QString>("again");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<bool>("linked");   // its note line goes to the sales order lines
+        QTest::newRow("the second line deleted") << 0 << "P001"
+                                                 << "5"
+                                                 << "4" << 12.0 << true;
+        QTest::newRow("the first line deleted") << 1 << "G01"
+                                                << "2"
+                                                << "1" << 3.0 << false;
+    }
     void modifyStoredReturn()
     {
-        const QString album = QStringLiteral("P001"), calendar = QStringLiteral("G01");
-        const auto returned = [&](const QString& goods) {
+        QFETCH(int, kept);
+        QFETCH(QString, goods);
+        QFETCH(QString, quantity);
+        QFETCH(QString, again);
+        QFETCH(double, price);
+        QFETCH(bool, linked);
+        const QString other = goods == QLatin1String("P001") ? QStringLiteral("G01") : QStringLiteral("P001");
+        const auto returned = [&](const QString& code) {
             return value("SELECT backquantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND wareCode = ?",
-                         {note_, goods})
+                         {note_, code})
                 .toDouble();
         };
         qint64 id = 0;
@@ -392,8 +413,8 @@ private slots:
             id = f->documentId();
             QVERIFY(f->close());
         }
-        QCOMPARE(returned(album), 7.0);
-        QCOMPARE(returned(calendar), 3.0);
+        QCOMPARE(returned(QStringLiteral("P001")), 7.0);
+        QCOMPARE(returned(QStringLiteral("G01")), 3.0);
 
         auto f = openForm({.mode = QStringLiteral("2"), .id = id});
         HeaderBoxPanel& h = f->header();
@@ -402,37 +423,39 @@ private slots:
         pressWith(*f, "xg", {});
         QCOMPARE(f->operStatus(), QStringLiteral("3"));
         typeBox(*f, X::FetcherBox, QStringLiteral("Li"));
-        typeCell(*f, first, QStringLiteral("006"), QStringLiteral("5"));
-        typeCell(*f, first, QStringLiteral("007"), QStringLiteral("12"));
-        QCOMPARE(test::cell(*f, first, "009"), QStringLiteral("60.00"));
-        f->lines().select(first + 1, 1);
+        typeCell(*f, first + kept, QStringLiteral("006"), quantity);
+        typeCell(*f, first + kept, QStringLiteral("007"), QString::number(price));
+        QCOMPARE(test::cell(*f, first + kept, "009").toDouble(), quantity.toDouble() * price);
+        f->lines().select(first + 1 - kept, 1);
         {
             TestDialogScript script;
             script.message(QStringLiteral("请确认是否删除当前记录?"));
             QVERIFY(f->press(QStringLiteral("sh")));
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
+        QCOMPARE(test::cell(*f, first, "001"), goods);
         QVERIFY(!f->lines().isLineUsed(first + 1));
         pressWith(*f, "bc", {salesReturnSavedText + number});
         QCOMPARE(f->documentId(), id);
         QCOMPARE(h.text(X::NumberBox), number);
-        const auto storedLines = [&](double quantity, double amount) {
+        const auto storedLines = [&](double q) {
             const RecordSet rs = conn->query("SELECT ConsignBillSubID, wareCode, quantity, taxUnitPrice, wholeMoney "
                                              "FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?",
                                              {id});
             QCOMPARE(rs.count(), 1);
             const Row r = rs.first();
             QCOMPARE(r.toInt("ConsignBillSubID"), 1);
-            QCOMPARE(r.string("wareCode").trimmed(), album);
-            QCOMPARE(r.toDouble("quantity"), -quantity);
-            QCOMPARE(std::abs(r.toDouble("taxUnitPrice")), 12.0);
-            QCOMPARE(r.toDouble("wholeMoney"), -amount);
-            QCOMPARE(value("SELECT SUM(quantity) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {id}).toDouble(),
-                     -quantity);
-            QCOMPARE(returned(album), quantity);
-            QCOMPARE(returned(calendar), 0.0);
+            QCOMPARE(r.string("wareCode").trimmed(), goods);
+            QCOMPARE(r.toDouble("quantity"), -q);
+            QCOMPARE(std::abs(r.toDouble("taxUnitPrice")), price);
+            QCOMPARE(r.toDouble("wholeMoney"), -q * price);
+            QCOMPARE(value("SELECT COALESCE(SUM(quantity), 0) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {id})
+                         .toDouble(),
+                     linked ? -q : 0.0);
+            QCOMPARE(returned(goods), q);
+            QCOMPARE(returned(other), 0.0);
         };
-        storedLines(5, 60);
+        storedLines(quantity.toDouble());
         QCOMPARE(
             value("SELECT fetchperson FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}).toString().trimmed(),
             QStringLiteral("Li"));
@@ -440,24 +463,83 @@ private slots:
                  note_);
 
         pressWith(*f, "shsh", {salesReturnAuditDoneText});
-        QCOMPARE(consigned(1) + consigned(2), 5.0);
+        QCOMPARE(consigned(1) + consigned(2), linked ? 10.0 - quantity.toDouble() : 10.0);
         pressWith(*f, "shqs", {salesReturnUnauditDoneText});
         QCOMPARE(consigned(1), 6.0);
         QCOMPARE(consigned(2), 4.0);
 
         // Changed once more, then deleted: the note gets back all it had given.
         pressWith(*f, "xg", {});
-        typeCell(*f, first, QStringLiteral("006"), QStringLiteral("4"));
+        typeCell(*f, first, QStringLiteral("006"), again);
         pressWith(*f, "bc", {salesReturnSavedText + number});
-        storedLines(4, 48);
+        storedLines(again.toDouble());
         QVERIFY(f->close());
         QVERIFY(DeleteSalesReturn(*conn, id).kind != OwnDeleteResult::Refused);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {id}), 0);
-        QCOMPARE(returned(album), 0.0);
-        QCOMPARE(returned(calendar), 0.0);
+        QCOMPARE(returned(QStringLiteral("P001")), 0.0);
+        QCOMPARE(returned(QStringLiteral("G01")), 0.0);
         QCOMPARE(consigned(1), 6.0);
         QCOMPARE(consigned(2), 4.0);
+    }
+
+    // A stored return without a note changed: a line of other goods added, the first line
+    // deleted, the remark changed. The return holds the one line shown, numbered 1, and no
+    // note's line counts anything returned.
+    void modifyReturnWithoutNote()
+    {
+        qint64 id = 0;
+        QString number;
+        {
+            auto f = openForm();
+            typeBox(*f, X::CustomerBox, QStringLiteral("C01"));
+            const int row = lineRow(*f, 0);
+            typeCell(*f, row, QStringLiteral("001"), QStringLiteral("P001"));
+            typeCell(*f, row, QStringLiteral("006"), QStringLiteral("2"));
+            number = f->header().text(X::NumberBox);
+            pressWith(*f, "bc", {salesReturnSavedText + number});
+            id = f->documentId();
+            QVERIFY(f->close());
+        }
+        auto f = openForm({.mode = QStringLiteral("2"), .id = id});
+        const int first = lineRow(*f, 0);
+        QCOMPARE(test::cell(*f, first, "001"), QStringLiteral("P001"));
+        pressWith(*f, "xg", {});
+        typeBox(*f, X::RemarkBox, QStringLiteral("damaged"));
+        typeCell(*f, first + 1, QStringLiteral("001"), QStringLiteral("G01"));
+        typeCell(*f, first + 1, QStringLiteral("006"), QStringLiteral("3"));
+        typeCell(*f, first + 1, QStringLiteral("007"), QStringLiteral("2"));
+        f->lines().select(first, 1);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"));
+            QVERIFY(f->press(QStringLiteral("sh")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        pressWith(*f, "bc", {salesReturnSavedText + number});
+        QCOMPARE(f->documentId(), id);
+        const RecordSet rs = conn->query("SELECT ConsignBillSubID, wareCode, quantity, wholeMoney FROM "
+                                         "Xs_ConsignBillSub WHERE ConsignBillMainID = ?",
+                                         {id});
+        QCOMPARE(rs.count(), 1);
+        QCOMPARE(rs.first().toInt("ConsignBillSubID"), 1);
+        QCOMPARE(rs.first().string("wareCode").trimmed(), QStringLiteral("G01"));
+        QCOMPARE(rs.first().toDouble("quantity"), -3.0);
+        QCOMPARE(rs.first().toDouble("wholeMoney"), -6.0);
+        QCOMPARE(test::cell(*f, first, "001"), QStringLiteral("G01"));
+        QVERIFY(!f->lines().isLineUsed(first + 1));
+        QCOMPARE(value("SELECT Remark FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}).toString().trimmed(),
+                 QStringLiteral("damaged"));
+        QCOMPARE(
+            value("SELECT SUM(backquantity) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {note_}).toDouble(),
+            0.0);
+        pressWith(*f, "shsh", {salesReturnAuditDoneText});
+        pressWith(*f, "shqs", {salesReturnUnauditDoneText});
+        QCOMPARE(consigned(1), 6.0);
+        QCOMPARE(consigned(2), 4.0);
+        QVERIFY(f->close());
+        QVERIFY(DeleteSalesReturn(*conn, id).kind != OwnDeleteResult::Refused);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}), 0);
     }
 
     // Goods typed without a note bring the material's tax rate (kept in per cent), auxiliary
