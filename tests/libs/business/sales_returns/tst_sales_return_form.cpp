@@ -483,6 +483,61 @@ private slots:
         QCOMPARE(consigned(2), 4.0);
     }
 
+    // A change of a stored return overtaken by another workstation, which audits or deletes it
+    // while the clerk types: the save is refused in the return's words, the note's returned
+    // quantities stay what the other workstation left, and the window shows the return as
+    // stored (or none, when it is gone).
+    void changeOvertaken_data()
+    {
+        QTest::addColumn<bool>("deleted");   // else audited
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<double>("returned");   // the note's album line after the other's write
+        QTest::newRow("audited meanwhile") << false << salesReturnLockedText << 7.0;
+        QTest::newRow("deleted meanwhile") << true << salesReturnGoneText << 0.0;
+    }
+    void changeOvertaken()
+    {
+        QFETCH(bool, deleted);
+        QFETCH(QString, message);
+        QFETCH(double, returned);
+        auto f = returnAgainstNote();
+        const int first = lineRow(*f, 0);
+        typeCell(*f, first, QStringLiteral("006"), QStringLiteral("7"));
+        f->lines().select(first + 1, 1);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"));
+            QVERIFY(f->press(QStringLiteral("sh")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        pressWith(*f, "bc", {salesReturnSavedText + f->header().text(X::NumberBox)});
+        const qint64 id = f->documentId();
+        pressWith(*f, "xg", {});
+        typeCell(*f, first, QStringLiteral("006"), QStringLiteral("9"));
+        if (deleted)
+            QVERIFY(DeleteSalesReturn(*conn, id).kind != OwnDeleteResult::Refused);
+        else
+            QVERIFY(AuditSalesReturn(*conn, id, QStringLiteral("李四")).ok());
+        pressWith(*f, "bc", {message});
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QCOMPARE(value("SELECT backquantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND wareCode = 'P001'",
+                       {note_})
+                     .toDouble(),
+                 returned);
+        if (deleted) {
+            QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE BillType = 1"), 0);
+            QVERIFY(f->documentId() != id);
+        } else {
+            QCOMPARE(f->documentId(), id);
+            QCOMPARE(f->header().text(X::CheckerBox), QStringLiteral("李四"));
+            QCOMPARE(test::cell(*f, first, "006"), QStringLiteral("7"));
+            QCOMPARE(value("SELECT quantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}).toDouble(),
+                     -7.0);
+            QCOMPARE(consigned(1) + consigned(2), 3.0);
+        }
+        QVERIFY(f->close());
+    }
+
     // A stored return without a note changed: a line of other goods added, the first line
     // deleted, the remark changed. The return holds the one line shown, numbered 1, and no
     // note's line counts anything returned.
