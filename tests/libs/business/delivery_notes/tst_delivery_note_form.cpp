@@ -496,7 +496,8 @@ private slots:
         pressWith(*f, "shqs", {QStringLiteral("弃审完毕!")});
         QCOMPARE(shipped("GD1"), 200.0);
 
-        // Changed once more: the work order line's quantity, the second line deleted.
+        // Changed once more: the work order line's quantity, the second line deleted, a line put in
+        // above the first.
         QVERIFY(f->press(QStringLiteral("xg")));
         typeCell(*f, first, QStringLiteral("005"), QStringLiteral("100"));
         f->lines().select(first + 1, 1);
@@ -506,8 +507,12 @@ private slots:
             QVERIFY(f->press(QStringLiteral("sh")));
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
+        f->lines().select(first, 1);
+        QVERIFY(f->press(QStringLiteral("zh")));
+        typeCell(*f, first, QStringLiteral("001"), QStringLiteral("G01"));
+        typeCell(*f, first, QStringLiteral("005"), QStringLiteral("2"));
         pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 发货单号:FH00000001")});
-        stored(*f, {{"P001", "GD1", 100, 1.6, 160}, {"G05", "", 5, 3, 15}});
+        stored(*f, {{"G01", "", 2, 2.5, 5}, {"P001", "GD1", 100, 1.6, 160}, {"G05", "", 5, 3, 15}});
         pressWith(*f, "shsh", {QStringLiteral("审核完毕!")});
         QCOMPARE(shipped("GD1"), 300.0);
         // Audited, it is not deleted; unaudited, its delete gives the work order back nothing
