@@ -37,6 +37,7 @@
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/overtaken.h"
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 
@@ -466,12 +467,7 @@ private slots:
         typeCell(*f, first, QStringLiteral("006"), QStringLiteral("1.6"));
         QCOMPARE(test::cell(*f, first, "007"), QStringLiteral("400.00"));
         f->lines().select(first + 1, 1);
-        {
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前记录?"));
-            QVERIFY(f->press(QStringLiteral("sh")));
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
+        pressWith(*f, "sh", {QStringLiteral("请确认是否删除当前记录?")});
         QCOMPARE(test::cell(*f, first + 1, "005").toDouble(), 2.0);   // the third line moved up
         typeCell(*f, first + 2, QStringLiteral("001"), QStringLiteral("G05"));
         typeCell(*f, first + 2, QStringLiteral("005"), QStringLiteral("5"));
@@ -501,12 +497,7 @@ private slots:
         QVERIFY(f->press(QStringLiteral("xg")));
         typeCell(*f, first, QStringLiteral("005"), QStringLiteral("100"));
         f->lines().select(first + 1, 1);
-        {
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前记录?"));
-            QVERIFY(f->press(QStringLiteral("sh")));
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
+        pressWith(*f, "sh", {QStringLiteral("请确认是否删除当前记录?")});
         f->lines().select(first, 1);
         QVERIFY(f->press(QStringLiteral("zh")));
         typeCell(*f, first, QStringLiteral("001"), QStringLiteral("G01"));
@@ -530,19 +521,12 @@ private slots:
     // A change of a stored note overtaken by another workstation, which audits or deletes the
     // note while the clerk types: the save is refused in the note's words and writes nothing; the
     // window leaves the change and shows the note as it is stored (or none, when it is gone).
-    void changeOvertaken_data()
-    {
-        QTest::addColumn<bool>("deleted");   // else audited
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<double>("gd1");   // shipped after the other workstation's write
-        QTest::newRow("audited meanwhile") << false << deliveryNoteLockedText << 500.0;
-        QTest::newRow("deleted meanwhile") << true << deliveryNoteGoneText << 200.0;
-    }
+    void changeOvertaken_data() { test::addOvertakenRows(); }
     void changeOvertaken()
     {
         QFETCH(bool, deleted);
-        QFETCH(QString, message);
-        QFETCH(double, gd1);
+        // The audit ships the note's 300 on the work order; the delete leaves it at 200.
+        const double gd1 = deleted ? 200 : 500;
         auto f = newNoteForCustomer();
         const int first = lineRow(*f, 0);
         typeCell(*f, first, QStringLiteral("009"), QStringLiteral("GD1"));
@@ -557,7 +541,7 @@ private slots:
             QVERIFY(DeleteDeliveryNote(*conn, id).kind != OwnDeleteResult::Refused);
         else
             QVERIFY(AuditDeliveryNote(*conn, id, QStringLiteral("李四"), 2).ok());
-        pressWith(*f, "bc", {message});
+        pressWith(*f, "bc", {deleted ? deliveryNoteGoneText : deliveryNoteLockedText});
         QCOMPARE(f->operStatus(), QStringLiteral("1"));
         QCOMPARE(shipped("GD1"), gd1);
         if (deleted) {

@@ -28,6 +28,7 @@
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/overtaken.h"
 #include "tests/support/screenshots.h"
 
 using namespace qorv;
@@ -427,12 +428,7 @@ private slots:
         typeCell(*f, first + kept, QStringLiteral("007"), QString::number(price));
         QCOMPARE(test::cell(*f, first + kept, "009").toDouble(), quantity.toDouble() * price);
         f->lines().select(first + 1 - kept, 1);
-        {
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前记录?"));
-            QVERIFY(f->press(QStringLiteral("sh")));
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
+        pressWith(*f, "sh", {QStringLiteral("请确认是否删除当前记录?")});
         QCOMPARE(test::cell(*f, first, "001"), goods);
         QVERIFY(!f->lines().isLineUsed(first + 1));
         pressWith(*f, "bc", {salesReturnSavedText + number});
@@ -487,43 +483,28 @@ private slots:
     // while the clerk types: the save is refused in the return's words, the note's returned
     // quantities stay what the other workstation left, and the window shows the return as
     // stored (or none, when it is gone).
-    void changeOvertaken_data()
-    {
-        QTest::addColumn<bool>("deleted");   // else audited
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<double>("returned");   // the note's album line after the other's write
-        QTest::newRow("audited meanwhile") << false << salesReturnLockedText << 7.0;
-        QTest::newRow("deleted meanwhile") << true << salesReturnGoneText << 0.0;
-    }
+    void changeOvertaken_data() { test::addOvertakenRows(); }
     void changeOvertaken()
     {
         QFETCH(bool, deleted);
-        QFETCH(QString, message);
-        QFETCH(double, returned);
         auto f = returnAgainstNote();
         const int first = lineRow(*f, 0);
         typeCell(*f, first, QStringLiteral("006"), QStringLiteral("7"));
         f->lines().select(first + 1, 1);
-        {
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前记录?"));
-            QVERIFY(f->press(QStringLiteral("sh")));
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
+        pressWith(*f, "sh", {QStringLiteral("请确认是否删除当前记录?")});
         pressWith(*f, "bc", {salesReturnSavedText + f->header().text(X::NumberBox)});
         const qint64 id = f->documentId();
         pressWith(*f, "xg", {});
         typeCell(*f, first, QStringLiteral("006"), QStringLiteral("9"));
-        if (deleted)
-            QVERIFY(DeleteSalesReturn(*conn, id).kind != OwnDeleteResult::Refused);
-        else
-            QVERIFY(AuditSalesReturn(*conn, id, QStringLiteral("李四")).ok());
-        pressWith(*f, "bc", {message});
+        QVERIFY(deleted ? DeleteSalesReturn(*conn, id).kind != OwnDeleteResult::Refused
+                        : AuditSalesReturn(*conn, id, QStringLiteral("李四")).ok());
+        pressWith(*f, "bc", {deleted ? salesReturnGoneText : salesReturnLockedText});
         QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        // The delete gave the note's album line its 7 back; the audit kept them returned.
         QCOMPARE(value("SELECT backquantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND wareCode = 'P001'",
                        {note_})
                      .toDouble(),
-                 returned);
+                 deleted ? 0.0 : 7.0);
         if (deleted) {
             QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE BillType = 1"), 0);
             QVERIFY(f->documentId() != id);
@@ -565,12 +546,7 @@ private slots:
         typeCell(*f, first + 1, QStringLiteral("006"), QStringLiteral("3"));
         typeCell(*f, first + 1, QStringLiteral("007"), QStringLiteral("2"));
         f->lines().select(first, 1);
-        {
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前记录?"));
-            QVERIFY(f->press(QStringLiteral("sh")));
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
+        pressWith(*f, "sh", {QStringLiteral("请确认是否删除当前记录?")});
         pressWith(*f, "bc", {salesReturnSavedText + number});
         QCOMPARE(f->documentId(), id);
         const RecordSet rs = conn->query("SELECT ConsignBillSubID, wareCode, quantity, wholeMoney FROM "

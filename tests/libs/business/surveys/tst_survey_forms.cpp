@@ -410,26 +410,20 @@ private slots:
             QVERIFY(f->close());
         }
         conn->exec("INSERT INTO Xs_ContentItem (ItemCode, ItemName) VALUES ('04', ?)", {QStringLiteral("项目04")});
-        // The lines stored: item, degree (-1 none) and remark, in their order from 1.
-        struct Line
-        {
-            const char* item;
-            int degree;
-            const char* remark;
-        };
-        const auto stored = [&](const QVector<Line>& lines) {
-            const RecordSet rs = conn->query("SELECT ContentmentSubID, ItemCode, ContentmentDegree, Remark "
-                                             "FROM Xs_ContentmentSub WHERE ContentmentMainID = ? "
-                                             "ORDER BY ContentmentSubID",
-                                             {id});
-            QCOMPARE(rs.count(), int(lines.size()));
-            for (int n = 0; n < lines.size(); ++n) {
-                const Row r = rs.row(n);
-                QCOMPARE(r.toInt("ContentmentSubID"), n + 1);
-                QCOMPARE(r.string("ItemCode").trimmed(), QString::fromLatin1(lines[n].item));
-                QCOMPARE(r.isNull("ContentmentDegree") ? -1 : r.toInt("ContentmentDegree"), lines[n].degree);
-                QCOMPARE(r.string("Remark").trimmed(), QString::fromLatin1(lines[n].remark));
-            }
+        // The lines stored, each as its number, item, degree (-1 none) and remark.
+        const auto stored = [&] {
+            QStringList lines;
+            for (const Row& r : conn->query("SELECT ContentmentSubID, ItemCode, ContentmentDegree, Remark "
+                                            "FROM Xs_ContentmentSub WHERE ContentmentMainID = ? "
+                                            "ORDER BY ContentmentSubID",
+                                            {id}))
+                lines << QStringLiteral("%1 %2 %3 %4")
+                             .arg(r.toInt(0))
+                             .arg(r.string(1).trimmed())
+                             .arg(r.isNull(2) ? -1 : r.toInt(2))
+                             .arg(r.string(3).trimmed())
+                             .trimmed();
+            return lines;
         };
 
         auto f = test::openEntryForm<S>(*frame, 1000, 640, {.mode = QStringLiteral("2"), .id = id});
@@ -446,7 +440,7 @@ private slots:
         pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 单据号:MY00000001")});
         QCOMPARE(f->documentId(), id);
         QCOMPARE(h.text(S::NumberBox), QStringLiteral("MY00000001"));
-        stored({{"01", 2, ""}, {"02", 1, "late"}, {"03", -1, ""}, {"04", 1, ""}});
+        QCOMPARE(stored(), (QStringList {"1 01 2", "2 02 1 late", "3 03 -1", "4 04 1"}));
         QCOMPARE(value("SELECT ContactPerson FROM Xs_ContentmentMain WHERE ContentmentMainID = ?", {id})
                      .toString()
                      .trimmed(),
@@ -462,7 +456,7 @@ private slots:
         QVERIFY(f->press(QStringLiteral("xg")));
         tick(*f, row + 2, "003");
         pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 单据号:MY00000001")});
-        stored({{"01", 2, ""}, {"02", 1, "late"}, {"03", 0, ""}, {"04", 1, ""}});
+        QCOMPARE(stored(), (QStringList {"1 01 2", "2 02 1 late", "3 03 0", "4 04 1"}));
         {
             TestDialogScript script;
             script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
