@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -516,6 +517,50 @@ private slots:
                      -7.0);
             QCOMPARE(consigned(1) + consigned(2), 3.0);
         }
+        QVERIFY(f->close());
+    }
+
+    // Two returns of the note's albums, 7 and 3: changing the first, the window offers what the
+    // note has left beside the second plus the first's own 7, no more; lowered to 6, the note
+    // counts 9 returned.
+    void changeBesideAnotherReturn()
+    {
+        const auto albumsOnly = [&](const char* quantity) {
+            auto f = returnAgainstNote();
+            const int first = lineRow(*f, 0);
+            typeCell(*f, first, QStringLiteral("006"), QString::fromLatin1(quantity));
+            f->lines().select(first + 1, 1);
+            pressWith(*f, "sh", {QStringLiteral("请确认是否删除当前记录?")});
+            pressWith(*f, "bc", {salesReturnSavedText + f->header().text(X::NumberBox)});
+            const qint64 id = f->documentId();
+            f->close();
+            return id;
+        };
+        const auto returned = [&] {
+            return value("SELECT backquantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND wareCode = 'P001'",
+                         {note_})
+                .toDouble();
+        };
+        const qint64 id = albumsOnly("7");
+        albumsOnly("3");
+        QCOMPARE(returned(), 10.0);
+        auto f = openForm({.mode = QStringLiteral("2"), .id = id});
+        const int first = lineRow(*f, 0);
+        pressWith(*f, "xg", {});
+        TestDialogScript script;
+        script.message(salesReturnTooMuchText);
+        typeCell(*f, first, QStringLiteral("006"), QStringLiteral("8"));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        // The refused cell's editor open again: typed over as the clerk does.
+        QLineEdit* editor = test::cellEditor(f->lines());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("6"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(test::cell(*f, first, "006"), QStringLiteral("6"));
+        pressWith(*f, "bc", {salesReturnSavedText + f->header().text(X::NumberBox)});
+        QCOMPARE(value("SELECT quantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}).toDouble(), -6.0);
+        QCOMPARE(returned(), 9.0);
         QVERIFY(f->close());
     }
 
