@@ -436,7 +436,8 @@ private slots:
         QCOMPARE(f->documentId(), id);
         QCOMPARE(h.text(X::NumberBox), number);
         const auto storedLines = [&](double q) {
-            const RecordSet rs = conn->query("SELECT ConsignBillSubID, wareCode, quantity, taxUnitPrice, wholeMoney "
+            const RecordSet rs = conn->query("SELECT ConsignBillSubID, wareCode, quantity, taxUnitPrice, wholeMoney, "
+                                             "consignMoney, taxMoney, taxrate "
                                              "FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?",
                                              {id});
             QCOMPARE(rs.count(), 1);
@@ -445,7 +446,13 @@ private slots:
             QCOMPARE(r.string("wareCode").trimmed(), goods);
             QCOMPARE(r.toDouble("quantity"), -q);
             QCOMPARE(std::abs(r.toDouble("taxUnitPrice")), price);
-            QCOMPARE(r.toDouble("wholeMoney"), -q * price);
+            // The note's tax rate of 17 % kept; the net amount by the price without tax (at the
+            // price's two decimals), the tax the rest of the total.
+            const double whole = q * price, net = q * std::round(price / 1.17 * 100) / 100;
+            QCOMPARE(r.toDouble("taxrate"), 0.17);
+            QCOMPARE(r.toDouble("wholeMoney"), -whole);
+            QCOMPARE(r.toDouble("consignMoney"), -net);
+            QCOMPARE(r.toDouble("taxMoney"), -(std::round((whole - net) * 100) / 100));
             QCOMPARE(value("SELECT COALESCE(SUM(quantity), 0) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {id})
                          .toDouble(),
                      linked ? -q : 0.0);
