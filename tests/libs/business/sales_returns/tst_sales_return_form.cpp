@@ -477,8 +477,14 @@ private slots:
         typeCell(*f, first, QStringLiteral("006"), again);
         pressWith(*f, "bc", {salesReturnSavedText + number});
         storedLines(again.toDouble());
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
+            QVERIFY(f->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(f->documentId() != id);
         QVERIFY(f->close());
-        QVERIFY(DeleteSalesReturn(*conn, id).kind != OwnDeleteResult::Refused);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}), 0);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {id}), 0);
         QCOMPARE(returned(QStringLiteral("P001")), 0.0);
