@@ -535,6 +535,49 @@ private slots:
             list.runKey(QStringLiteral("Bill"));
         }
     }
+
+    // Two payments of a purchase receipt, then the first deleted in the payment window: the
+    // window and the receipt count what is left, paid and unpaid given back; paid again, the
+    // window takes the new payment beside the other.
+    void paymentDeletedGivesBack()
+    {
+        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, RedBlueFlag, KFChecker, "
+                    "Maker, allMoney, jieqing, bfjq, ifJZ) VALUES (9011, '1201', 'RK2031070011', ?, 0, '仓库.审核人', "
+                    "'仓库.制单人', 500, 0, 500, 0)",
+                    {QDate(2031, 7, 2)});
+        const auto paid = [&] {
+            const RecordSet rs = conn_->query("SELECT jieqing, bfjq FROM Gy_InOutMain WHERE InOutMainID = 9011");
+            return QPair<double, double>(rs.first().toDouble("jieqing"), rs.first().toDouble("bfjq"));
+        };
+        frmGYSJS w(*frame_, QStringLiteral("RK2031070011"), QStringLiteral("500"));
+        const auto pay = [&](const char* amount) {
+            w.Text1[1]->setText(QString::fromLatin1(amount));
+            TestDialogScript script;
+            script.message(QStringLiteral("保存完毕!"));
+            w.Command1->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        };
+        pay("200");
+        pay("100");
+        QCOMPARE(w.vsListView->rowCount(), 2);
+        QCOMPARE(paid(), (QPair<double, double>(300, 200)));
+        const QString first = w.vsListView->item(0, 0)->text();
+        w.vsListView->setCurrentCell(0, 0);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除单号 : ") + first + QStringLiteral(" 记录?"), kAnswerOk);
+            w.Command2->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(w.vsListView->rowCount(), 1);
+        QVERIFY(w.vsListView->item(0, 0)->text() != first);
+        QCOMPARE(Val(w.Text1[0]->text()), 100.0);
+        QCOMPARE(paid(), (QPair<double, double>(100, 400)));
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM YW_supReceiveMeony WHERE gdh = 'RK2031070011'").toInt(), 1);
+        pay("400");
+        QCOMPARE(w.vsListView->rowCount(), 2);
+        QCOMPARE(paid(), (QPair<double, double>(500, 0)));
+    }
 };
 
 int main(int argc, char** argv)

@@ -37,6 +37,7 @@
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/overtaken.h"
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 
@@ -397,6 +398,168 @@ private slots:
         QVERIFY(DeleteDeliveryNote(*conn, id).kind != OwnDeleteResult::Refused);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}), 0);
         written(200, 40);
+    }
+
+    // A stored note opened from the list and changed as the clerk changes it: the address and the
+    // sender, the work order line's quantity and price, a line deleted, one added. What is stored
+    // is what the window shows, lines numbered from 1; the work order ships only by the audit,
+    // and the audit, the unaudit, a second change and the delete move it by what the note holds.
+    void modifyStoredNote()
+    {
+        for (const char* goods : {"G04", "G05"})
+            conn->exec(
+                "INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, saleunitname, issale, "
+                "stopflag, consultprice) VALUES (?, ?, 'A3', ?, ?, 1, 0, 3)",
+                {QString::fromLatin1(goods), QStringLiteral("海报"), QStringLiteral("张"), QStringLiteral("张")});
+        qint64 id = 0;
+        {
+            auto f = newNoteForCustomer();
+            const int row = lineRow(*f, 0);
+            typeCell(*f, row, QStringLiteral("009"), QStringLiteral("GD1"));
+            typeCell(*f, row, QStringLiteral("005"), QStringLiteral("300"));
+            typeCell(*f, row + 1, QStringLiteral("001"), QStringLiteral("G01"));
+            typeCell(*f, row + 1, QStringLiteral("005"), QStringLiteral("4"));
+            typeCell(*f, row + 2, QStringLiteral("001"), QStringLiteral("G04"));
+            typeCell(*f, row + 2, QStringLiteral("005"), QStringLiteral("2"));
+            typeCell(*f, row + 2, QStringLiteral("006"), QStringLiteral("1"));
+            pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 发货单号:FH00000001")});
+            id = f->documentId();
+            QVERIFY(f->close());
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}), 3);
+
+        struct Line
+        {
+            const char *goods, *order;
+            double quantity, price, amount;
+        };
+        // The lines stored, in their order, each numbered by its place, and shown so.
+        const auto stored = [&](X& f, const QVector<Line>& lines) {
+            const RecordSet rs = conn->query("SELECT ConsignBillSubID, wareCode, scdh, quantity, taxUnitPrice, "
+                                             "wholeMoney, ConsignCode FROM Xs_ConsignBillSub "
+                                             "WHERE ConsignBillMainID = ? ORDER BY ConsignBillSubID",
+                                             {id});
+            QCOMPARE(rs.count(), int(lines.size()));
+            for (int n = 0; n < lines.size(); ++n) {
+                const Row r = rs.row(n);
+                const Line& l = lines.at(n);
+                QCOMPARE(r.toInt("ConsignBillSubID"), n + 1);
+                QCOMPARE(r.string("wareCode").trimmed(), QString::fromLatin1(l.goods));
+                QCOMPARE(r.string("scdh").trimmed(), QString::fromLatin1(l.order));
+                QCOMPARE(r.toDouble("quantity"), l.quantity);
+                QCOMPARE(r.toDouble("taxUnitPrice"), l.price);
+                QCOMPARE(r.toDouble("wholeMoney"), l.amount);
+                QCOMPARE(r.string("ConsignCode").trimmed(), QStringLiteral("FH00000001"));
+                QCOMPARE(test::cell(f, lineRow(f, n), "001"), QString::fromLatin1(l.goods));
+                QCOMPARE(test::cell(f, lineRow(f, n), "005").toDouble(), l.quantity);
+                QCOMPARE(test::cell(f, lineRow(f, n), "007").toDouble(), l.amount);
+            }
+            QVERIFY(!f.lines().isLineUsed(lineRow(f, int(lines.size()))));
+        };
+
+        auto f = openForm({.mode = QStringLiteral("2"), .id = id});
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QVERIFY(f->press(QStringLiteral("xg")));
+        typeBoxChinese(*f, X::AddressBox, QStringLiteral("北京路 8 号"));
+        typeBox(*f, X::SenderBox, QStringLiteral("Wu"));
+        const int first = lineRow(*f, 0);
+        typeCell(*f, first, QStringLiteral("005"), QStringLiteral("250"));
+        typeCell(*f, first, QStringLiteral("006"), QStringLiteral("1.6"));
+        QCOMPARE(test::cell(*f, first, "007"), QStringLiteral("400.00"));
+        f->lines().select(first + 1, 1);
+        pressWith(*f, "sh", {QStringLiteral("请确认是否删除当前记录?")});
+        QCOMPARE(test::cell(*f, first + 1, "005").toDouble(), 2.0);   // the third line moved up
+        typeCell(*f, first + 2, QStringLiteral("001"), QStringLiteral("G05"));
+        typeCell(*f, first + 2, QStringLiteral("005"), QStringLiteral("5"));
+        QCOMPARE(test::cell(*f, first + 2, "007"), QStringLiteral("15.00"));
+        pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 发货单号:FH00000001")});
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QCOMPARE(f->documentId(), id);
+        stored(*f, {{"P001", "GD1", 250, 1.6, 400}, {"G04", "", 2, 1, 2}, {"G05", "", 5, 3, 15}});
+        const RecordSet header = conn->query("SELECT * FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id});
+        const Row m = header.first();
+        QCOMPARE(m.string("ConsignAddress").trimmed(), QStringLiteral("北京路 8 号"));
+        QCOMPARE(m.string("SendPerson").trimmed(), QStringLiteral("Wu"));
+        QCOMPARE(m.string("cuscode").trimmed(), QStringLiteral("C01"));
+        QCOMPARE(m.string("ConsignCode").trimmed(), QStringLiteral("FH00000001"));
+        QCOMPARE(m.toInt64("returnsource"), id);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain"), 1);
+        QCOMPARE(shipped("GD1"), 200.0);
+
+        // Audited, the work order ships what the note holds now; unaudited, it is given back.
+        pressWith(*f, "shsh", {QStringLiteral("审核完毕!")});
+        QCOMPARE(shipped("GD1"), 450.0);
+        pressWith(*f, "shqs", {QStringLiteral("弃审完毕!")});
+        QCOMPARE(shipped("GD1"), 200.0);
+
+        // Changed once more: the work order line's quantity, the second line deleted, a line put in
+        // above the first.
+        QVERIFY(f->press(QStringLiteral("xg")));
+        typeCell(*f, first, QStringLiteral("005"), QStringLiteral("100"));
+        f->lines().select(first + 1, 1);
+        pressWith(*f, "sh", {QStringLiteral("请确认是否删除当前记录?")});
+        f->lines().select(first, 1);
+        QVERIFY(f->press(QStringLiteral("zh")));
+        typeCell(*f, first, QStringLiteral("001"), QStringLiteral("G01"));
+        typeCell(*f, first, QStringLiteral("005"), QStringLiteral("2"));
+        pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 发货单号:FH00000001")});
+        stored(*f, {{"G01", "", 2, 2.5, 5}, {"P001", "GD1", 100, 1.6, 160}, {"G05", "", 5, 3, 15}});
+        pressWith(*f, "shsh", {QStringLiteral("审核完毕!")});
+        QCOMPARE(shipped("GD1"), 300.0);
+        // Audited, it is not deleted; unaudited, its delete gives the work order back nothing
+        // more, since the unaudit gave back what the audit shipped.
+        QCOMPARE(DeleteDeliveryNote(*conn, id).kind, OwnDeleteResult::Refused);
+        pressWith(*f, "shqs", {QStringLiteral("弃审完毕!")});
+        QVERIFY(f->close());
+        QVERIFY(DeleteDeliveryNote(*conn, id).kind != OwnDeleteResult::Refused);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}), 0);
+        QCOMPARE(shipped("GD1"), 200.0);
+        conn->exec("DELETE FROM Gy_Material WHERE MNumber IN ('G04', 'G05')");
+    }
+
+    // A change of a stored note overtaken by another workstation, which audits or deletes the
+    // note while the clerk types: the save is refused in the note's words and writes nothing; the
+    // window leaves the change and shows the note as it is stored (or none, when it is gone).
+    void changeOvertaken_data() { test::addOvertakenRows(); }
+    void changeOvertaken()
+    {
+        QFETCH(bool, deleted);
+        // The audit ships the note's 300 on the work order; the delete leaves it at 200.
+        const double gd1 = deleted ? 200 : 500;
+        auto f = newNoteForCustomer();
+        const int first = lineRow(*f, 0);
+        typeCell(*f, first, QStringLiteral("009"), QStringLiteral("GD1"));
+        typeCell(*f, first, QStringLiteral("005"), QStringLiteral("300"));
+        pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 发货单号:FH00000001")});
+        const qint64 id = f->documentId();
+        QVERIFY(f->press(QStringLiteral("xg")));
+        typeCell(*f, first, QStringLiteral("005"), QStringLiteral("250"));
+        typeCell(*f, first + 1, QStringLiteral("001"), QStringLiteral("G01"));
+        typeCell(*f, first + 1, QStringLiteral("005"), QStringLiteral("4"));
+        if (deleted)
+            QVERIFY(DeleteDeliveryNote(*conn, id).kind != OwnDeleteResult::Refused);
+        else
+            QVERIFY(AuditDeliveryNote(*conn, id, QStringLiteral("李四"), 2).ok());
+        pressWith(*f, "bc", {deleted ? deliveryNoteGoneText : deliveryNoteLockedText});
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QCOMPARE(shipped("GD1"), gd1);
+        if (deleted) {
+            QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain"), 0);
+            QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub"), 0);
+            QVERIFY(f->documentId() != id);
+        } else {
+            QCOMPARE(f->documentId(), id);
+            QCOMPARE(f->header().text(X::CheckerBox), QStringLiteral("李四"));
+            QCOMPARE(test::cell(*f, first, "005").toDouble(), 300.0);
+            QVERIFY(!f->lines().isLineUsed(first + 1));
+            QCOMPARE(
+                count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND quantity = 300", {id}),
+                1);
+            QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub"), 1);
+            pressWith(*f, "shqs", {QStringLiteral("弃审完毕!")});
+        }
+        QVERIFY(f->close());
     }
 
     // The work order cell's lookup (F2) opens the pick list in the mode that hands its choice

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,6 +29,7 @@
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/overtaken.h"
 #include "tests/support/screenshots.h"
 
 using namespace qorv;
@@ -365,6 +367,268 @@ private slots:
         QCOMPARE(consigned(1), 6.0);
         QCOMPARE(consigned(2), 4.0);
         QCOMPARE(returned(), 10.0);
+    }
+
+    // A stored return of both note lines opened as the list opens it and changed: the fetcher,
+    // the quantity and price of one line, the other line deleted. The return holds exactly the
+    // line shown, numbered 1, stored negative; the note's returned quantities and the sales
+    // order links follow each save, the audit and unaudit move the sales order lines by what the
+    // return holds, and the delete gives the note back all of it.
+    void modifyStoredReturn_data()
+    {
+        QTest::addColumn<int>("kept");           // the line kept, from 0
+        QTest::addColumn<QString>("goods");      // its goods
+        QTest::addColumn<QString>("quantity");   // typed in the first change, and in the second
+        QTest::addColumn<QString>("again");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<bool>("linked");   // its note line goes to the sales order lines
+        QTest::newRow("the second line deleted") << 0 << "P001"
+                                                 << "5"
+                                                 << "4" << 12.0 << true;
+        QTest::newRow("the first line deleted") << 1 << "G01"
+                                                << "2"
+                                                << "1" << 3.0 << false;
+    }
+    void modifyStoredReturn()
+    {
+        QFETCH(int, kept);
+        QFETCH(QString, goods);
+        QFETCH(QString, quantity);
+        QFETCH(QString, again);
+        QFETCH(double, price);
+        QFETCH(bool, linked);
+        const QString other = goods == QLatin1String("P001") ? QStringLiteral("G01") : QStringLiteral("P001");
+        const auto returned = [&](const QString& code) {
+            return value("SELECT backquantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND wareCode = ?",
+                         {note_, code})
+                .toDouble();
+        };
+        qint64 id = 0;
+        QString number;
+        {
+            auto f = returnAgainstNote();
+            const int first = lineRow(*f, 0);
+            typeCell(*f, first, QStringLiteral("006"), QStringLiteral("7"));
+            typeCell(*f, first + 1, QStringLiteral("006"), QStringLiteral("3"));
+            number = f->header().text(X::NumberBox);
+            pressWith(*f, "bc", {salesReturnSavedText + number});
+            id = f->documentId();
+            QVERIFY(f->close());
+        }
+        QCOMPARE(returned(QStringLiteral("P001")), 7.0);
+        QCOMPARE(returned(QStringLiteral("G01")), 3.0);
+
+        auto f = openForm({.mode = QStringLiteral("2"), .id = id});
+        HeaderBoxPanel& h = f->header();
+        const int first = lineRow(*f, 0);
+        QCOMPARE(test::cell(*f, first + 1, "006"), QStringLiteral("3"));
+        pressWith(*f, "xg", {});
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        typeBox(*f, X::FetcherBox, QStringLiteral("Li"));
+        typeCell(*f, first + kept, QStringLiteral("006"), quantity);
+        typeCell(*f, first + kept, QStringLiteral("007"), QString::number(price));
+        QCOMPARE(test::cell(*f, first + kept, "009").toDouble(), quantity.toDouble() * price);
+        f->lines().select(first + 1 - kept, 1);
+        pressWith(*f, "sh", {QStringLiteral("请确认是否删除当前记录?")});
+        QCOMPARE(test::cell(*f, first, "001"), goods);
+        QVERIFY(!f->lines().isLineUsed(first + 1));
+        pressWith(*f, "bc", {salesReturnSavedText + number});
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(h.text(X::NumberBox), number);
+        const auto storedLines = [&](double q) {
+            const RecordSet rs = conn->query("SELECT ConsignBillSubID, wareCode, quantity, taxUnitPrice, wholeMoney, "
+                                             "consignMoney, taxMoney, taxrate "
+                                             "FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?",
+                                             {id});
+            QCOMPARE(rs.count(), 1);
+            const Row r = rs.first();
+            QCOMPARE(r.toInt("ConsignBillSubID"), 1);
+            QCOMPARE(r.string("wareCode").trimmed(), goods);
+            QCOMPARE(r.toDouble("quantity"), -q);
+            QCOMPARE(std::abs(r.toDouble("taxUnitPrice")), price);
+            // The note's tax rate of 17 % kept; the net amount by the price without tax (at the
+            // price's two decimals), the tax the rest of the total.
+            const double whole = q * price, net = q * std::round(price / 1.17 * 100) / 100;
+            QCOMPARE(r.toDouble("taxrate"), 0.17);
+            QCOMPARE(r.toDouble("wholeMoney"), -whole);
+            QCOMPARE(r.toDouble("consignMoney"), -net);
+            QCOMPARE(r.toDouble("taxMoney"), -(std::round((whole - net) * 100) / 100));
+            QCOMPARE(value("SELECT COALESCE(SUM(quantity), 0) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {id})
+                         .toDouble(),
+                     linked ? -q : 0.0);
+            QCOMPARE(returned(goods), q);
+            QCOMPARE(returned(other), 0.0);
+        };
+        storedLines(quantity.toDouble());
+        QCOMPARE(
+            value("SELECT fetchperson FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}).toString().trimmed(),
+            QStringLiteral("Li"));
+        QCOMPARE(value("SELECT returnsource FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}).toLongLong(),
+                 note_);
+
+        pressWith(*f, "shsh", {salesReturnAuditDoneText});
+        QCOMPARE(consigned(1) + consigned(2), linked ? 10.0 - quantity.toDouble() : 10.0);
+        pressWith(*f, "shqs", {salesReturnUnauditDoneText});
+        QCOMPARE(consigned(1), 6.0);
+        QCOMPARE(consigned(2), 4.0);
+
+        // Changed once more, then deleted: the note gets back all it had given.
+        pressWith(*f, "xg", {});
+        typeCell(*f, first, QStringLiteral("006"), again);
+        pressWith(*f, "bc", {salesReturnSavedText + number});
+        storedLines(again.toDouble());
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
+            QVERIFY(f->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(f->documentId() != id);
+        QVERIFY(f->close());
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {id}), 0);
+        QCOMPARE(returned(QStringLiteral("P001")), 0.0);
+        QCOMPARE(returned(QStringLiteral("G01")), 0.0);
+        QCOMPARE(consigned(1), 6.0);
+        QCOMPARE(consigned(2), 4.0);
+    }
+
+    // A change of a stored return overtaken by another workstation, which audits or deletes it
+    // while the clerk types: the save is refused in the return's words, the note's returned
+    // quantities stay what the other workstation left, and the window shows the return as
+    // stored (or none, when it is gone).
+    void changeOvertaken_data() { test::addOvertakenRows(); }
+    void changeOvertaken()
+    {
+        QFETCH(bool, deleted);
+        auto f = returnAgainstNote();
+        const int first = lineRow(*f, 0);
+        typeCell(*f, first, QStringLiteral("006"), QStringLiteral("7"));
+        f->lines().select(first + 1, 1);
+        pressWith(*f, "sh", {QStringLiteral("请确认是否删除当前记录?")});
+        pressWith(*f, "bc", {salesReturnSavedText + f->header().text(X::NumberBox)});
+        const qint64 id = f->documentId();
+        pressWith(*f, "xg", {});
+        typeCell(*f, first, QStringLiteral("006"), QStringLiteral("9"));
+        QVERIFY(deleted ? DeleteSalesReturn(*conn, id).kind != OwnDeleteResult::Refused
+                        : AuditSalesReturn(*conn, id, QStringLiteral("李四")).ok());
+        pressWith(*f, "bc", {deleted ? salesReturnGoneText : salesReturnLockedText});
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        // The delete gave the note's album line its 7 back; the audit kept them returned.
+        QCOMPARE(value("SELECT backquantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND wareCode = 'P001'",
+                       {note_})
+                     .toDouble(),
+                 deleted ? 0.0 : 7.0);
+        if (deleted) {
+            QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE BillType = 1"), 0);
+            QVERIFY(f->documentId() != id);
+        } else {
+            QCOMPARE(f->documentId(), id);
+            QCOMPARE(f->header().text(X::CheckerBox), QStringLiteral("李四"));
+            QCOMPARE(test::cell(*f, first, "006"), QStringLiteral("7"));
+            QCOMPARE(value("SELECT quantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}).toDouble(),
+                     -7.0);
+            QCOMPARE(consigned(1) + consigned(2), 3.0);
+        }
+        QVERIFY(f->close());
+    }
+
+    // Two returns of the note's albums, 7 and 3: changing the first, the window offers what the
+    // note has left beside the second plus the first's own 7, no more; lowered to 6, the note
+    // counts 9 returned.
+    void changeBesideAnotherReturn()
+    {
+        const auto albumsOnly = [&](const char* quantity) {
+            auto f = returnAgainstNote();
+            const int first = lineRow(*f, 0);
+            typeCell(*f, first, QStringLiteral("006"), QString::fromLatin1(quantity));
+            f->lines().select(first + 1, 1);
+            pressWith(*f, "sh", {QStringLiteral("请确认是否删除当前记录?")});
+            pressWith(*f, "bc", {salesReturnSavedText + f->header().text(X::NumberBox)});
+            const qint64 id = f->documentId();
+            f->close();
+            return id;
+        };
+        const auto returned = [&] {
+            return value("SELECT backquantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND wareCode = 'P001'",
+                         {note_})
+                .toDouble();
+        };
+        const qint64 id = albumsOnly("7");
+        albumsOnly("3");
+        QCOMPARE(returned(), 10.0);
+        auto f = openForm({.mode = QStringLiteral("2"), .id = id});
+        const int first = lineRow(*f, 0);
+        pressWith(*f, "xg", {});
+        TestDialogScript script;
+        script.message(salesReturnTooMuchText);
+        typeCell(*f, first, QStringLiteral("006"), QStringLiteral("8"));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        // The refused cell's editor open again: typed over as the clerk does.
+        QLineEdit* editor = test::cellEditor(f->lines());
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("6"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(test::cell(*f, first, "006"), QStringLiteral("6"));
+        pressWith(*f, "bc", {salesReturnSavedText + f->header().text(X::NumberBox)});
+        QCOMPARE(value("SELECT quantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}).toDouble(), -6.0);
+        QCOMPARE(returned(), 9.0);
+        QVERIFY(f->close());
+    }
+
+    // A stored return without a note changed: a line of other goods added, the first line
+    // deleted, the remark changed. The return holds the one line shown, numbered 1, and no
+    // note's line counts anything returned.
+    void modifyReturnWithoutNote()
+    {
+        qint64 id = 0;
+        QString number;
+        {
+            auto f = openForm();
+            typeBox(*f, X::CustomerBox, QStringLiteral("C01"));
+            const int row = lineRow(*f, 0);
+            typeCell(*f, row, QStringLiteral("001"), QStringLiteral("P001"));
+            typeCell(*f, row, QStringLiteral("006"), QStringLiteral("2"));
+            number = f->header().text(X::NumberBox);
+            pressWith(*f, "bc", {salesReturnSavedText + number});
+            id = f->documentId();
+            QVERIFY(f->close());
+        }
+        auto f = openForm({.mode = QStringLiteral("2"), .id = id});
+        const int first = lineRow(*f, 0);
+        QCOMPARE(test::cell(*f, first, "001"), QStringLiteral("P001"));
+        pressWith(*f, "xg", {});
+        typeBox(*f, X::RemarkBox, QStringLiteral("damaged"));
+        typeCell(*f, first + 1, QStringLiteral("001"), QStringLiteral("G01"));
+        typeCell(*f, first + 1, QStringLiteral("006"), QStringLiteral("3"));
+        typeCell(*f, first + 1, QStringLiteral("007"), QStringLiteral("2"));
+        f->lines().select(first, 1);
+        pressWith(*f, "sh", {QStringLiteral("请确认是否删除当前记录?")});
+        pressWith(*f, "bc", {salesReturnSavedText + number});
+        QCOMPARE(f->documentId(), id);
+        const RecordSet rs = conn->query("SELECT ConsignBillSubID, wareCode, quantity, wholeMoney FROM "
+                                         "Xs_ConsignBillSub WHERE ConsignBillMainID = ?",
+                                         {id});
+        QCOMPARE(rs.count(), 1);
+        QCOMPARE(rs.first().toInt("ConsignBillSubID"), 1);
+        QCOMPARE(rs.first().string("wareCode").trimmed(), QStringLiteral("G01"));
+        QCOMPARE(rs.first().toDouble("quantity"), -3.0);
+        QCOMPARE(rs.first().toDouble("wholeMoney"), -6.0);
+        QCOMPARE(test::cell(*f, first, "001"), QStringLiteral("G01"));
+        QVERIFY(!f->lines().isLineUsed(first + 1));
+        QCOMPARE(value("SELECT Remark FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}).toString().trimmed(),
+                 QStringLiteral("damaged"));
+        QCOMPARE(
+            value("SELECT SUM(backquantity) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {note_}).toDouble(),
+            0.0);
+        pressWith(*f, "shsh", {salesReturnAuditDoneText});
+        pressWith(*f, "shqs", {salesReturnUnauditDoneText});
+        QCOMPARE(consigned(1), 6.0);
+        QCOMPARE(consigned(2), 4.0);
+        QVERIFY(f->close());
+        QVERIFY(DeleteSalesReturn(*conn, id).kind != OwnDeleteResult::Refused);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}), 0);
     }
 
     // Goods typed without a note bring the material's tax rate (kept in per cent), auxiliary

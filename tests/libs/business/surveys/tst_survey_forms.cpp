@@ -388,6 +388,86 @@ private slots:
         QCOMPARE(frame->handOver().changed, true);
     }
 
+    // A stored survey opened as the list opens it and changed: the contact, a tick moved, a
+    // line's remark, and the item added since it was saved ticked. The survey then holds one
+    // line per item, numbered from 1, with the degrees shown; unaudited after its audit it is
+    // changed once more, and deleted it leaves no line behind.
+    void modifyStoredSurvey()
+    {
+        using S = Xs_Cus_Contentment;
+        for (const char* code : {"01", "02", "03"})
+            conn->exec("INSERT INTO Xs_ContentItem (ItemCode, ItemName) VALUES (?, ?)",
+                       {QString::fromLatin1(code), QStringLiteral("项目") + QString::fromLatin1(code)});
+        qint64 id = 0;
+        {
+            auto f = test::openEntryForm<S>(*frame, 1000, 640);
+            typeBox(*f, S::CustomerBox, QStringLiteral("C1"));
+            const int row = f->lines().fixedRows();
+            tick(*f, row, "003");
+            tick(*f, row + 1, "004");
+            pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 单据号:MY00000001")});
+            id = f->documentId();
+            QVERIFY(f->close());
+        }
+        conn->exec("INSERT INTO Xs_ContentItem (ItemCode, ItemName) VALUES ('04', ?)", {QStringLiteral("项目04")});
+        // The lines stored, each as its number, item, degree (-1 none) and remark.
+        const auto stored = [&] {
+            QStringList lines;
+            for (const Row& r : conn->query("SELECT ContentmentSubID, ItemCode, ContentmentDegree, Remark "
+                                            "FROM Xs_ContentmentSub WHERE ContentmentMainID = ? "
+                                            "ORDER BY ContentmentSubID",
+                                            {id}))
+                lines << QStringLiteral("%1 %2 %3 %4")
+                             .arg(r.toInt(0))
+                             .arg(r.string(1).trimmed())
+                             .arg(r.isNull(2) ? -1 : r.toInt(2))
+                             .arg(r.string(3).trimmed())
+                             .trimmed();
+            return lines;
+        };
+
+        auto f = test::openEntryForm<S>(*frame, 1000, 640, {.mode = QStringLiteral("2"), .id = id});
+        HeaderBoxPanel& h = f->header();
+        const int row = f->lines().fixedRows();
+        QCOMPARE(cell(*f, row + 3, "001"), QStringLiteral("04"));
+        QVERIFY(f->ticked(row + 1, QStringLiteral("004")));
+        QVERIFY(f->press(QStringLiteral("xg")));
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        typeBox(*f, S::ContactBox, QStringLiteral("Li"));
+        tick(*f, row, "005");
+        test::typeCell(*f, row + 1, QStringLiteral("006"), QStringLiteral("late"));
+        tick(*f, row + 3, "004");
+        pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 单据号:MY00000001")});
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(h.text(S::NumberBox), QStringLiteral("MY00000001"));
+        QCOMPARE(stored(), (QStringList {"1 01 2", "2 02 1 late", "3 03 -1", "4 04 1"}));
+        QCOMPARE(value("SELECT ContactPerson FROM Xs_ContentmentMain WHERE ContentmentMainID = ?", {id})
+                     .toString()
+                     .trimmed(),
+                 QStringLiteral("Li"));
+        QCOMPARE(value("SELECT Maker FROM Xs_ContentmentMain WHERE ContentmentMainID = ?", {id}).toString(),
+                 QStringLiteral("张三"));
+        QVERIFY(f->ticked(row, QStringLiteral("005")));
+        QVERIFY(!f->ticked(row, QStringLiteral("003")));
+
+        pressWith(*f, "shsh", {QStringLiteral("审核完毕!")});
+        pressWith(*f, "xg", {surveyChangeRefusal});
+        pressWith(*f, "shqs", {QStringLiteral("弃审完毕!")});
+        QVERIFY(f->press(QStringLiteral("xg")));
+        tick(*f, row + 2, "003");
+        pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 单据号:MY00000001")});
+        QCOMPARE(stored(), (QStringList {"1 01 2", "2 02 1 late", "3 03 0", "4 04 1"}));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
+            QVERIFY(f->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(value("SELECT COUNT(*) FROM Xs_ContentmentMain").toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Xs_ContentmentSub").toInt(), 0);
+        f->close();
+    }
+
     // A line column that looks up auxiliary units lists those of the line's code alone, for
     // that one lookup: the stored definition stays as it was, a hostile code finds nothing.
     void unitLookupNarrowedPerCall()
@@ -663,6 +743,58 @@ private slots:
         }
         QCOMPARE(value("SELECT COUNT(*) FROM Xs_IdeaBack").toInt(), 0);
         l.list->close();
+        f->close();
+    }
+
+    // A stored feedback opened as the list opens it and changed: the request emptied is refused
+    // and nothing is written; the request, the treatment date and the remark changed are stored
+    // under the same number, the maker kept; unaudited after its audit it is changed again.
+    void modifyStoredFeedback()
+    {
+        using F = Xs_Cus_IdeaBack;
+        qint64 id = 0;
+        {
+            auto f = test::openEntryForm<F>(*frame, 1000, 720);
+            typeBox(*f, F::CustomerBox, QStringLiteral("C1"));
+            typeBox(*f, F::RequestBox, QStringLiteral("colour"));
+            pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 单据号:YJ00000001")});
+            id = f->documentId();
+            QVERIFY(f->close());
+        }
+        const auto stored = [&](const char* column) {
+            return value(QStringLiteral("SELECT %1 FROM Xs_IdeaBack WHERE IdeaBackID = ?").arg(QLatin1String(column)),
+                         {id});
+        };
+        auto f = test::openEntryForm<F>(*frame, 1000, 720, {.mode = QStringLiteral("2"), .id = id});
+        HeaderBoxPanel& h = f->header();
+        QCOMPARE(h.text(F::RequestBox), QStringLiteral("colour"));
+        QVERIFY(f->press(QStringLiteral("xg")));
+        test::emptyBox(*f, F::RequestBox);
+        pressWith(*f, "bc", {QStringLiteral("客户要求不能为空!")});
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        QCOMPARE(stored("Request").toString().trimmed(), QStringLiteral("colour"));
+        typeBox(*f, F::RequestBox, QStringLiteral("paper"));
+        typeBox(*f, F::CheckDateBox, QStringLiteral("2026-06-02"));
+        typeBox(*f, F::RemarkBox, QStringLiteral("urgent"));
+        pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 单据号:YJ00000001")});
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(value("SELECT COUNT(*) FROM Xs_IdeaBack").toInt(), 1);
+        QCOMPARE(stored("Request").toString().trimmed(), QStringLiteral("paper"));
+        QCOMPARE(stored("CheckDate").toDate(), QDate(2026, 6, 2));
+        QCOMPARE(stored("Remark").toString().trimmed(), QStringLiteral("urgent"));
+        QCOMPARE(stored("IdeaBackCode").toString().trimmed(), QStringLiteral("YJ00000001"));
+        QCOMPARE(stored("Maker").toString(), QStringLiteral("张三"));
+        QCOMPARE(stored("CusCode").toString().trimmed(), QStringLiteral("C1"));
+
+        pressWith(*f, "shsh", {QStringLiteral("审核完毕!")});
+        pressWith(*f, "xg", {surveyChangeRefusal});
+        pressWith(*f, "shqs", {QStringLiteral("弃审完毕!")});
+        QVERIFY(f->press(QStringLiteral("xg")));
+        typeBox(*f, F::RemarkBox, QStringLiteral("done"));
+        pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 单据号:YJ00000001")});
+        QCOMPARE(stored("Remark").toString().trimmed(), QStringLiteral("done"));
+        QCOMPARE(stored("Request").toString().trimmed(), QStringLiteral("paper"));
+        QVERIFY(stored("Checker").toString().trimmed().isEmpty());
         f->close();
     }
 

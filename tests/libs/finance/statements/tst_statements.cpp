@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
@@ -487,6 +488,63 @@ private slots:
         w.runKey(QStringLiteral("xg"));
         QVERIFY(!w.card.box(1)->Enabled());
         w.CancelEdit();
+    }
+
+    // Stored bands changed and saved again (a change says nothing): an own band takes its new
+    // bounds and rate under its id, no second row, and the list shows them; a band of the
+    // database takes a new rate and upper bound, keeps its lower bound and stays the database's,
+    // still not deleted.
+    void commissionStandardChanged()
+    {
+        conn_->exec("INSERT INTO yw_yjkhbz (ID, downNum, topNum, tcbl, flag) VALUES (12, 400, 500, 0.002, 0)");
+        const RecordSet before = conn_->query("SELECT downNum, topNum, tcbl FROM yw_yjkhbz WHERE ID = 1");
+        const int databaseDown = before.first().toInt("downNum");
+        const int bands = conn_->scalar("SELECT COUNT(*) FROM yw_yjkhbz").toInt();
+        // The database's band as it came, and no own band left, for the tests after this one.
+        const auto restore = qScopeGuard([&] {
+            conn_->exec("UPDATE yw_yjkhbz SET topNum = ?, tcbl = ? WHERE ID = 1",
+                        {before.first().value("topNum"), before.first().value("tcbl")});
+            conn_->exec("DELETE FROM yw_yjkhbz WHERE ID = 12");
+        });
+        frmYJKHBZ w(*frame_);
+        const auto change = [&](const char* id, const char* down, const char* top, const char* rate) {
+            w.CzxsGrid.select(w.findCodeRow(QString::fromLatin1(id)), w.CzxsGrid.beginCol());
+            w.runKey(QStringLiteral("xg"));
+            QCOMPARE(w.editMode(), int(MasterDataForm::Modify));
+            if (w.card.box(1)->Enabled())
+                w.card.setText(1, QString::fromLatin1(down));
+            w.card.setText(2, QString::fromLatin1(top));
+            w.card.setText(3, QString::fromLatin1(rate));
+            TestDialogScript nothing;
+            w.BcCommand->click();
+            QVERIFY2(nothing.finished(), qPrintable(nothing.report()));
+            QCOMPARE(w.editMode(), int(MasterDataForm::Browse));
+            const int row = w.findCodeRow(QString::fromLatin1(id));
+            QCOMPARE(w.CzxsGrid.textMatrix(row, w.CzxsGrid.findColumn(QStringLiteral("003"))),
+                     QString::fromLatin1(top));
+            QCOMPARE(w.CzxsGrid.textMatrix(row, w.CzxsGrid.findColumn(QStringLiteral("004"))),
+                     QString::fromLatin1(rate));
+        };
+        change("12", "401", "600", "0.001");
+        change("1", "-99", "7", "0.05");
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM yw_yjkhbz").toInt(), bands);
+        const RecordSet own = conn_->query("SELECT downNum, topNum, tcbl, flag FROM yw_yjkhbz WHERE ID = 12");
+        QCOMPARE(own.first().toInt("downNum"), 401);
+        QCOMPARE(own.first().toInt("topNum"), 600);
+        QCOMPARE(own.first().toDouble("tcbl"), 0.001);
+        const RecordSet database = conn_->query("SELECT downNum, topNum, tcbl, flag FROM yw_yjkhbz WHERE ID = 1");
+        QCOMPARE(database.first().toInt("downNum"), databaseDown);
+        QCOMPARE(database.first().toInt("topNum"), 7);
+        QCOMPARE(database.first().toDouble("tcbl"), 0.05);
+        QCOMPARE(database.first().toInt("flag"), 1);
+        w.CzxsGrid.select(w.findCodeRow(QStringLiteral("1")), w.CzxsGrid.beginCol());
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
+            script.message(QStringLiteral("该标准系统默认,不允许删除!"));
+            w.runKey(QStringLiteral("sc"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
     }
 
     // The finance library's work order lookup: every work order (the unaudited too), from the
