@@ -949,6 +949,13 @@ private slots:
         QVERIFY(f->press(QStringLiteral("shqs")));
         QCOMPARE(orderColumn("AddupArriveQuan"), (QStringList {"0", "0"}));
         QCOMPARE(onOrder(), (QStringList {"20", "4", "0"}));
+        // A change given up shows the notice as stored again.
+        QVERIFY(f->press(QStringLiteral("xg")));
+        deleteLine(*f, row);
+        typeCell(*f, row, "006", QStringLiteral("9"));
+        QVERIFY(f->press(QStringLiteral("fq")));
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QCOMPARE(shownLines(*f), (QStringList {"M1 7x3=21", "M5 2x1.5=3"}));
         QVERIFY(f->press(QStringLiteral("xg")));
         typeCell(*f, row + 1, "006", QStringLiteral("3"));
         saved(*f);
@@ -997,11 +1004,18 @@ private slots:
         QCOMPARE(onOrder(), (QStringList {"14", "5", "-3"}));   // back on order: M1 4 x 2, M2 1
         QVERIFY(r->press(QStringLiteral("shqs")));
         QCOMPARE(onOrder(), (QStringList {"6", "4", "-3"}));
+        // Changed once more: a quantity, and a line inserted above the first.
         QVERIFY(r->press(QStringLiteral("xg")));
         typeCell(*r, row, "006", QStringLiteral("5"));
+        r->lines().select(row, r->lines().findColumn(QStringLiteral("001")));
+        QVERIFY(r->press(QStringLiteral("zh")));
+        typeCell(*r, row, "001", QStringLiteral("M5"));
+        typeCell(*r, row, "006", QStringLiteral("1"));
+        typeCell(*r, row, "007", QStringLiteral("1.5"));
         saved(*r);
-        QCOMPARE(storedLines(ret), (QStringList {"1 M1 -5x2=-10", "2 M2 -1x1=-1"}));
-        QCOMPARE(returned(notice), (QStringList {"5", "0", "0"}));
+        QCOMPARE(storedLines(ret), (QStringList {"1 M5 -1x1.5=-1.5", "2 M1 -5x2=-10", "3 M2 -1x1=-1"}));
+        QCOMPARE(shownLines(*r), (QStringList {"M5 1x1.5=1.5", "M1 5x2=10", "M2 1x1=1"}));
+        QCOMPARE(returned(notice), (QStringList {"5", "0", "1"}));
         pressWith(*r, "sc", {QStringLiteral("请确认是否删除当前单据?")});
         QCOMPARE(value("SELECT COUNT(*) FROM Cg_PurReciptSub WHERE PurReciptMainID = ?", {ret}).toInt(), 0);
         QCOMPARE(returned(notice), (QStringList {"0", "0", "0"}));

@@ -576,12 +576,26 @@ private slots:
         QVERIFY(f->press(QStringLiteral("shqs")));
         QCOMPARE(onOrderNow(), (QStringList {"0", "0", "0", "0"}));
 
+        // A change given up shows the order as stored again.
+        QVERIFY(f->press(QStringLiteral("xg")));
+        typeCell(*f, row, "006", QStringLiteral("8"));
+        typeCell(*f, row + 2, "005", QStringLiteral("9"));
+        QVERIFY(f->press(QStringLiteral("fq")));
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QCOMPARE(shownLines(*f), (QStringList {"M1 12x3=36", "L1 1x1=1", "L2 3x4=12"}));
+        // Changed once more: a quantity, and a line inserted above the first.
         QVERIFY(f->press(QStringLiteral("xg")));
         typeCell(*f, row + 2, "005", QStringLiteral("5"));
+        f->lines().select(row, f->lines().findColumn(QStringLiteral("001")));
+        QVERIFY(f->press(QStringLiteral("zh")));
+        typeCell(*f, row, "001", QStringLiteral("M2"));
+        typeCell(*f, row, "005", QStringLiteral("2"));
+        typeCell(*f, row, "006", QStringLiteral("1"));
         pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:CD00000001")});
-        QCOMPARE(storedLines(id), (QStringList {"1 M1 12x3=36", "2 L1 1x1=1", "3 L2 5x4=20"}));
+        QCOMPARE(storedLines(id), (QStringList {"1 M2 2x1=2", "2 M1 12x3=36", "3 L1 1x1=1", "4 L2 5x4=20"}));
+        QCOMPARE(shownLines(*f), (QStringList {"M2 2x1=2", "M1 12x3=36", "L1 1x1=1", "L2 5x4=20"}));
         QVERIFY(f->press(QStringLiteral("shsh")));
-        QCOMPARE(onOrderNow(), (QStringList {"24", "0", "1", "5"}));
+        QCOMPARE(onOrderNow(), (QStringList {"24", "2", "1", "5"}));
         QVERIFY(f->press(QStringLiteral("shqs")));
         pressWith(*f, "sc", {QStringLiteral("请确认是否删除当前单据?")});
         QCOMPARE(value("SELECT COUNT(*) FROM Cg_OrderFormMain").toInt(), 0);
