@@ -893,6 +893,12 @@ private slots:
                                          .toDouble());
             return s;
         };
+        // The sum strip's quantity and amount.
+        const auto sums = [](Cg_NoticeInput& f) {
+            const LineGrid& g = f.lines();
+            return f.sumGrid().textMatrix(0, g.findColumn(QStringLiteral("006"))) + QLatin1Char(' ')
+                + f.sumGrid().textMatrix(0, g.findColumn(QStringLiteral("008")));
+        };
         const auto saved = [&](Cg_NoticeInput& f) {
             f.lines().setFocus();
             pressWith(f, "bc", {QStringLiteral("单据保存完毕! 单据号:") + f.header().text(1)});
@@ -928,6 +934,7 @@ private slots:
         QCOMPARE(Val(cell(*f, row, "008")), 21.0);
         deleteLine(*f, row + 1);
         QCOMPARE(cell(*f, row + 1, "001"), QString());
+        QCOMPARE(sums(*f), QStringLiteral("7 21"));
         typeCell(*f, row + 1, "001", QStringLiteral("M5"));
         typeCell(*f, row + 1, "006", QStringLiteral("2"));
         typeCell(*f, row + 1, "007", QStringLiteral("1.5"));
@@ -941,6 +948,7 @@ private slots:
             1);
         QCOMPARE(storedLines(notice), (QStringList {"1 M1 7x3=21", "2 M5 2x1.5=3"}));
         QCOMPARE(shownLines(*f), (QStringList {"M1 7x3=21", "M5 2x1.5=3"}));
+        QCOMPARE(sums(*f), QStringLiteral("9 24"));
         QCOMPARE(orderColumn("AddupNoticeQuan"), (QStringList {"7", "0"}));
 
         QVERIFY(f->press(QStringLiteral("shsh")));
@@ -956,6 +964,7 @@ private slots:
         QVERIFY(f->press(QStringLiteral("fq")));
         QCOMPARE(f->operStatus(), QStringLiteral("1"));
         QCOMPARE(shownLines(*f), (QStringList {"M1 7x3=21", "M5 2x1.5=3"}));
+        QCOMPARE(sums(*f), QStringLiteral("9 24"));
         QVERIFY(f->press(QStringLiteral("xg")));
         typeCell(*f, row + 1, "006", QStringLiteral("3"));
         saved(*f);

@@ -518,6 +518,12 @@ private slots:
                          .arg(Val(cell(f, row, "007")));
             return s;
         };
+        // The sum strip's quantity and amount.
+        const auto sums = [](Cg_OrderInput& f) {
+            const LineGrid& g = f.lines();
+            return f.sumGrid().textMatrix(0, g.findColumn(QStringLiteral("005"))) + QLatin1Char(' ')
+                + f.sumGrid().textMatrix(0, g.findColumn(QStringLiteral("007")));
+        };
         const auto onOrderNow = [&] {
             return QStringList {QString::number(onOrder("M1")), QString::number(onOrder("M2")),
                                 QString::number(onOrder("L1")), QString::number(onOrder("L2"))};
@@ -555,6 +561,7 @@ private slots:
         f->lines().select(row + 1, f->lines().findColumn(QStringLiteral("001")));
         pressWith(*f, "sh", {QStringLiteral("请确认是否删除当前记录?")});
         QCOMPARE(cell(*f, row + 1, "001"), QStringLiteral("L1"));
+        QCOMPARE(sums(*f), QStringLiteral("13 37"));
         typeCell(*f, row + 2, "001", QStringLiteral("L2"));
         typeCell(*f, row + 2, "005", QStringLiteral("3"));
         typeCell(*f, row + 2, "007", QStringLiteral("12"));
@@ -570,6 +577,7 @@ private slots:
         QCOMPARE(storedLines(id), (QStringList {"1 M1 12x3=36", "2 L1 1x1=1", "3 L2 3x4=12"}));
         QCOMPARE(shownLines(*f), (QStringList {"M1 12x3=36", "L1 1x1=1", "L2 3x4=12"}));
         QCOMPARE(f->header().text(Cg_OrderInput::AddressBox), QStringLiteral("二号仓库"));
+        QCOMPARE(sums(*f), QStringLiteral("16 49"));
 
         QVERIFY(f->press(QStringLiteral("shsh")));
         QCOMPARE(onOrderNow(), (QStringList {"24", "0", "1", "3"}));   // M1: two stock units a purchase unit
@@ -580,9 +588,11 @@ private slots:
         QVERIFY(f->press(QStringLiteral("xg")));
         typeCell(*f, row, "006", QStringLiteral("8"));
         typeCell(*f, row + 2, "005", QStringLiteral("9"));
+        QCOMPARE(sums(*f), QStringLiteral("22 133"));
         QVERIFY(f->press(QStringLiteral("fq")));
         QCOMPARE(f->operStatus(), QStringLiteral("1"));
         QCOMPARE(shownLines(*f), (QStringList {"M1 12x3=36", "L1 1x1=1", "L2 3x4=12"}));
+        QCOMPARE(sums(*f), QStringLiteral("16 49"));
         // Changed once more: a quantity, and a line inserted above the first.
         QVERIFY(f->press(QStringLiteral("xg")));
         typeCell(*f, row + 2, "005", QStringLiteral("5"));
