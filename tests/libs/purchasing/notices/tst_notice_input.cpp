@@ -844,28 +844,13 @@ private slots:
         const OwnDocument order = auditedOrder();   // M1 10 (20 on order), M2 4 (4 on order)
         QVERIFY(order.id);
         const auto storedLines = [&](qint64 id) {
-            QStringList s;
-            for (const Row& r : c.query("SELECT PurReciptSubID, Mnumber, Quantity, Price, PurReciptMoney FROM "
-                                        "Cg_PurReciptSub WHERE PurReciptMainID = ? ORDER BY PurReciptSubID",
-                                        {id}))
-                s << QStringLiteral("%1 %2 %3x%4=%5")
-                         .arg(r.string("PurReciptSubID").trimmed(), r.string("Mnumber").trimmed())
-                         .arg(r.toDouble("Quantity"))
-                         .arg(r.toDouble("Price"))
-                         .arg(r.toDouble("PurReciptMoney"));
-            return s;
+            return test::storedLineTexts(c,
+                                         QStringLiteral("SELECT PurReciptSubID, Mnumber, Quantity, Price, "
+                                                        "PurReciptMoney FROM Cg_PurReciptSub WHERE "
+                                                        "PurReciptMainID = ? ORDER BY PurReciptSubID"),
+                                         id);
         };
-        const auto shownLines = [](Cg_NoticeInput& f) {
-            QStringList s;
-            LineGrid& g = f.lines();
-            for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row)
-                s << QStringLiteral("%1 %2x%3=%4")
-                         .arg(cell(f, row, "001"))
-                         .arg(Val(cell(f, row, "006")))
-                         .arg(Val(cell(f, row, "007")))
-                         .arg(Val(cell(f, row, "008")));
-            return s;
-        };
+        const auto shownLines = [](Cg_NoticeInput& f) { return test::shownLineTexts(f, "006", "007", "008"); };
         // Per material M1, M2, M5: a column of the order's lines, of the receipt notice's lines.
         const auto orderColumn = [&](const char* column) {
             QStringList s;
@@ -894,11 +879,7 @@ private slots:
             return s;
         };
         // The sum strip's quantity and amount.
-        const auto sums = [](Cg_NoticeInput& f) {
-            const LineGrid& g = f.lines();
-            return f.sumGrid().textMatrix(0, g.findColumn(QStringLiteral("006"))) + QLatin1Char(' ')
-                + f.sumGrid().textMatrix(0, g.findColumn(QStringLiteral("008")));
-        };
+        const auto sums = [](Cg_NoticeInput& f) { return test::sumTexts(f, {"006", "008"}); };
         const auto saved = [&](Cg_NoticeInput& f) {
             f.lines().setFocus();
             pressWith(f, "bc", {QStringLiteral("单据保存完毕! 单据号:") + f.header().text(1)});
@@ -929,15 +910,12 @@ private slots:
         QVERIFY(f->press(QStringLiteral("xg")));
         QCOMPARE(f->operStatus(), QStringLiteral("3"));
         typeBox(*f, NoticeForm::receipt().remark, QStringLiteral("second truck"));
-        typeCell(*f, row, "006", QStringLiteral("7"));
-        typeCell(*f, row, "007", QStringLiteral("3"));
+        test::typeSteps(*f, row, {"006=7", "007=3"});
         QCOMPARE(Val(cell(*f, row, "008")), 21.0);
         deleteLine(*f, row + 1);
         QCOMPARE(cell(*f, row + 1, "001"), QString());
         QCOMPARE(sums(*f), QStringLiteral("7 21"));
-        typeCell(*f, row + 1, "001", QStringLiteral("M5"));
-        typeCell(*f, row + 1, "006", QStringLiteral("2"));
-        typeCell(*f, row + 1, "007", QStringLiteral("1.5"));
+        test::typeSteps(*f, row + 1, {"001=M5", "006=2", "007=1.5"});
         saved(*f);
         QCOMPARE(f->documentId(), notice);
         QCOMPARE(value("SELECT Remark FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {notice}).toString(),
@@ -995,12 +973,9 @@ private slots:
         QCOMPARE(shownLines(*r), (QStringList {"M1 2x3=6", "M5 3x1.5=4.5"}));
         QVERIFY(r->press(QStringLiteral("xg")));
         typeBox(*r, back.reason, QStringLiteral("wet"));
-        typeCell(*r, row, "006", QStringLiteral("4"));
-        typeCell(*r, row, "007", QStringLiteral("2"));
+        test::typeSteps(*r, row, {"006=4", "007=2"});
         deleteLine(*r, row + 1);
-        typeCell(*r, row + 1, "001", QStringLiteral("M2"));
-        typeCell(*r, row + 1, "006", QStringLiteral("1"));
-        typeCell(*r, row + 1, "007", QStringLiteral("1"));
+        test::typeSteps(*r, row + 1, {"001=M2", "006=1", "007=1"});
         saved(*r);
         QCOMPARE(r->documentId(), ret);
         QCOMPARE(value("SELECT ReturnReason FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {ret}).toString(),
@@ -1018,9 +993,7 @@ private slots:
         typeCell(*r, row, "006", QStringLiteral("5"));
         r->lines().select(row, r->lines().findColumn(QStringLiteral("001")));
         QVERIFY(r->press(QStringLiteral("zh")));
-        typeCell(*r, row, "001", QStringLiteral("M5"));
-        typeCell(*r, row, "006", QStringLiteral("1"));
-        typeCell(*r, row, "007", QStringLiteral("1.5"));
+        test::typeSteps(*r, row, {"001=M5", "006=1", "007=1.5"});
         saved(*r);
         QCOMPARE(storedLines(ret), (QStringList {"1 M5 -1x1.5=-1.5", "2 M1 -5x2=-10", "3 M2 -1x1=-1"}));
         QCOMPARE(shownLines(*r), (QStringList {"M5 1x1.5=1.5", "M1 5x2=10", "M2 1x1=1"}));

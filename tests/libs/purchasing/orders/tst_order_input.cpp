@@ -496,34 +496,15 @@ private slots:
     void storedOrderChangedAndSavedAgain()
     {
         const auto storedLines = [&](qint64 id) {
-            QStringList s;
-            for (const Row& r : conn->query("SELECT OrderFormSubID, MNumber, Quantity, PriceYb, MoneyYb FROM "
-                                            "Cg_OrderFormSub WHERE OrderFormMainID = ? ORDER BY OrderFormSubID",
-                                            {id}))
-                s << QStringLiteral("%1 %2 %3x%4=%5")
-                         .arg(r.string("OrderFormSubID").trimmed(), r.string("MNumber").trimmed())
-                         .arg(r.toDouble("Quantity"))
-                         .arg(r.toDouble("PriceYb"))
-                         .arg(r.toDouble("MoneyYb"));
-            return s;
+            return test::storedLineTexts(*conn,
+                                         QStringLiteral("SELECT OrderFormSubID, MNumber, Quantity, PriceYb, MoneyYb "
+                                                        "FROM Cg_OrderFormSub WHERE OrderFormMainID = ? "
+                                                        "ORDER BY OrderFormSubID"),
+                                         id);
         };
-        const auto shownLines = [](Cg_OrderInput& f) {
-            QStringList s;
-            LineGrid& g = f.lines();
-            for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row)
-                s << QStringLiteral("%1 %2x%3=%4")
-                         .arg(cell(f, row, "001"))
-                         .arg(Val(cell(f, row, "005")))
-                         .arg(Val(cell(f, row, "006")))
-                         .arg(Val(cell(f, row, "007")));
-            return s;
-        };
+        const auto shownLines = [](Cg_OrderInput& f) { return test::shownLineTexts(f, "005", "006", "007"); };
         // The sum strip's quantity and amount.
-        const auto sums = [](Cg_OrderInput& f) {
-            const LineGrid& g = f.lines();
-            return f.sumGrid().textMatrix(0, g.findColumn(QStringLiteral("005"))) + QLatin1Char(' ')
-                + f.sumGrid().textMatrix(0, g.findColumn(QStringLiteral("007")));
-        };
+        const auto sums = [](Cg_OrderInput& f) { return test::sumTexts(f, {"005", "007"}); };
         const auto onOrderNow = [&] {
             return QStringList {QString::number(onOrder("M1")), QString::number(onOrder("M2")),
                                 QString::number(onOrder("L1")), QString::number(onOrder("L2"))};
@@ -534,15 +515,10 @@ private slots:
             auto f = openForm();
             typeBox(*f, Cg_OrderInput::SupplierBox, QStringLiteral("S1"));
             const int row = f->lines().fixedRows();
-            typeCell(*f, row, "001", QStringLiteral("M1"));
-            typeCell(*f, row, "005", QStringLiteral("10"));
-            typeCell(*f, row, "006", QStringLiteral("2.5"));
-            typeCell(*f, row + 1, "001", QStringLiteral("M2"));
-            typeCell(*f, row + 1, "005", QStringLiteral("4"));
-            typeCell(*f, row + 1, "006", QStringLiteral("7.5"));
-            typeCell(*f, row + 2, "001", QStringLiteral("L1"));
-            typeCell(*f, row + 2, "005", QStringLiteral("1"));
-            typeCell(*f, row + 2, "006", QStringLiteral("1"));
+            const QStringList typed[] = {
+                {"001=M1", "005=10", "006=2.5"}, {"001=M2", "005=4", "006=7.5"}, {"001=L1", "005=1", "006=1"}};
+            for (int n = 0; n < 3; ++n)
+                test::typeSteps(*f, row + n, typed[n]);
             pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:CD00000001")});
             id = f->documentId();
         }

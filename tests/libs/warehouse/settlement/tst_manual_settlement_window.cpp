@@ -235,8 +235,8 @@ private slots:
     void deletedSettlementGivesItsLinesBack_data()
     {
         QTest::addColumn<QString>("type");
-        QTest::newRow("1: goods") << "1";
-        QTest::newRow("3: a charge by itself") << "3";
+        for (const char* row : {"1: goods", "3: a charge by itself"})
+            QTest::newRow(row) << QString::fromLatin1(row).left(1);
     }
     void deletedSettlementGivesItsLinesBack()
     {
