@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <initializer_list>
 #include <memory>
 
 #include "common/forms/controls/ftextbox.h"
@@ -22,6 +23,9 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/library_profile.h"
 #include "common/forms/lookup/lookup_service.h"
+#include "platform/compat/numbers.h"
+#include "platform/db/connection.h"
+#include "platform/db/record_set.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/typing.h"
 
@@ -278,5 +282,44 @@ inline void pressWith(DocumentEntryForm& f, const char* key, const QStringList& 
 }
 
 inline QString cell(DocumentEntryForm& f, int row, const char* key) { return f.cell(row, QString::fromLatin1(key)); }
+
+// The entered lines of `f` (column 0 "*") as the clerk reads them, one text a line:
+// "material quantityxprice=amount" from the cells of the keys given, numbers as read
+// (2.50 as 2.5).
+inline QStringList shownLineTexts(DocumentEntryForm& f, const char* quantity, const char* price, const char* amount)
+{
+    QStringList s;
+    LineGrid& g = f.lines();
+    for (int row = g.fixedRows(); row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row)
+        s << QStringLiteral("%1 %2x%3=%4")
+                 .arg(cell(f, row, "001"))
+                 .arg(Val(cell(f, row, quantity)))
+                 .arg(Val(cell(f, row, price)))
+                 .arg(Val(cell(f, row, amount)));
+    return s;
+}
+
+// The stored lines a query gives for document `id` (its one "?"), one text a line:
+// "number material quantityxprice=amount" from its five columns in that order.
+inline QStringList storedLineTexts(Connection& conn, const QString& sql, qint64 id)
+{
+    QStringList s;
+    for (const Row& r : conn.query(sql, {id}))
+        s << QStringLiteral("%1 %2 %3x%4=%5")
+                 .arg(r.string(0).trimmed(), r.string(1).trimmed())
+                 .arg(r.toDouble(2))
+                 .arg(r.toDouble(3))
+                 .arg(r.toDouble(4));
+    return s;
+}
+
+// What the sum strip of `f` shows under the columns of `keys`, joined by blanks.
+inline QString sumTexts(DocumentEntryForm& f, std::initializer_list<const char*> keys)
+{
+    QStringList s;
+    for (const char* key : keys)
+        s << f.sumGrid().textMatrix(0, f.lines().findColumn(QString::fromLatin1(key)));
+    return s.join(QLatin1Char(' '));
+}
 
 }   // namespace qorv::test

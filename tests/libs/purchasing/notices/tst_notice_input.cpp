@@ -828,6 +828,190 @@ private slots:
         QCOMPARE(taken(second), 0.0);
     }
 
+    // A receipt notice made from an order and a return notice made from it, each opened again as
+    // the list opens it and changed as a clerk changes it: a header box, a line's quantity and
+    // price, a line deleted, a line added. The stored lines are exactly those shown, numbered from
+    // 1, with the kind's sign; the source notes what the notice takes now, the audit and the
+    // unaudit move the order's arrived quantities and the quantities on order and back, a change
+    // after the unaudit is taken anew, and the delete gives everything back.
+    void storedNoticesChangedAndSavedAgain()
+    {
+        Connection& c = *conn;
+        c.exec("INSERT INTO Gy_Material (MNumber, MName, purunitname, ispurchase, stopflag, purinvcon1, purinvcon2, "
+               "speakquan) VALUES ('M5', ?, ?, 1, 0, 1, 1, 0)",
+               {QStringLiteral("新闻纸"), QStringLiteral("张")});
+        c.exec("UPDATE Gy_Material SET speakquan = 0");
+        const OwnDocument order = auditedOrder();   // M1 10 (20 on order), M2 4 (4 on order)
+        QVERIFY(order.id);
+        const auto storedLines = [&](qint64 id) {
+            return test::storedLineTexts(c,
+                                         QStringLiteral("SELECT PurReciptSubID, Mnumber, Quantity, Price, "
+                                                        "PurReciptMoney FROM Cg_PurReciptSub WHERE "
+                                                        "PurReciptMainID = ? ORDER BY PurReciptSubID"),
+                                         id);
+        };
+        const auto shownLines = [](Cg_NoticeInput& f) { return test::shownLineTexts(f, "006", "007", "008"); };
+        // Per material M1, M2, M5: a column of the order's lines, of the receipt notice's lines.
+        const auto orderColumn = [&](const char* column) {
+            QStringList s;
+            for (const char* m : {"M1", "M2"})
+                s << QString::number(value(QStringLiteral("SELECT SUM(%1) FROM Cg_OrderFormSub WHERE "
+                                                          "OrderFormMainID = ? AND MNumber = ?")
+                                               .arg(QString::fromLatin1(column)),
+                                           {order.id, QString::fromLatin1(m)})
+                                         .toDouble());
+            return s;
+        };
+        const auto onOrder = [&] {
+            QStringList s;
+            for (const char* m : {"M1", "M2", "M5"})
+                s << QString::number(
+                    value("SELECT speakquan FROM Gy_Material WHERE MNumber = ?", {QString::fromLatin1(m)}).toDouble());
+            return s;
+        };
+        const auto returned = [&](qint64 notice) {
+            QStringList s;
+            for (const char* m : {"M1", "M2", "M5"})
+                s << QString::number(value("SELECT COALESCE(SUM(ReturnQuan), 0) FROM Cg_PurReciptSub WHERE "
+                                           "PurReciptMainID = ? AND Mnumber = ?",
+                                           {notice, QString::fromLatin1(m)})
+                                         .toDouble());
+            return s;
+        };
+        // The sum strip's quantity and amount.
+        const auto sums = [](Cg_NoticeInput& f) { return test::sumTexts(f, {"006", "008"}); };
+        const auto saved = [&](Cg_NoticeInput& f) {
+            f.lines().setFocus();
+            pressWith(f, "bc", {QStringLiteral("单据保存完毕! 单据号:") + f.header().text(1)});
+            QCOMPARE(f.operStatus(), QStringLiteral("1"));
+        };
+        const auto deleteLine = [&](Cg_NoticeInput& f, int row) {
+            f.lines().select(row, f.lines().findColumn(QStringLiteral("001")));
+            pressWith(f, "sh", {QStringLiteral("请确认是否删除当前记录?")});
+        };
+        const int row = 1;   // the first line under the grid's fixed row, checked below
+
+        // The receipt notice: M1 6 and M2 4 of the order.
+        qint64 notice = 0;
+        {
+            auto f = openForm(NoticeForm::receipt());
+            QCOMPARE(f->lines().fixedRows(), row);
+            typeBox(*f, 3, order.number);
+            typeCell(*f, row, "006", QStringLiteral("6"));
+            saved(*f);
+            notice = f->documentId();
+        }
+        QCOMPARE(storedLines(notice), (QStringList {"1 M1 6x2.5=15", "2 M2 4x1=4"}));
+        QCOMPARE(orderColumn("AddupNoticeQuan"), (QStringList {"6", "4"}));
+
+        auto f = openForm(NoticeForm::receipt(), stored(notice));
+        QCOMPARE(f->documentId(), notice);
+        QCOMPARE(shownLines(*f), (QStringList {"M1 6x2.5=15", "M2 4x1=4"}));
+        QVERIFY(f->press(QStringLiteral("xg")));
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        typeBox(*f, NoticeForm::receipt().remark, QStringLiteral("second truck"));
+        test::typeSteps(*f, row, {"006=7", "007=3"});
+        QCOMPARE(Val(cell(*f, row, "008")), 21.0);
+        deleteLine(*f, row + 1);
+        QCOMPARE(cell(*f, row + 1, "001"), QString());
+        QCOMPARE(sums(*f), QStringLiteral("7 21"));
+        test::typeSteps(*f, row + 1, {"001=M5", "006=2", "007=1.5"});
+        saved(*f);
+        QCOMPARE(f->documentId(), notice);
+        QCOMPARE(value("SELECT Remark FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {notice}).toString(),
+                 QStringLiteral("second truck"));
+        QCOMPARE(
+            value("SELECT COUNT(*) FROM Cg_PurReciptMain WHERE TRIM(OrderFormMainID) = ?", {QString::number(order.id)})
+                .toInt(),
+            1);
+        QCOMPARE(storedLines(notice), (QStringList {"1 M1 7x3=21", "2 M5 2x1.5=3"}));
+        QCOMPARE(shownLines(*f), (QStringList {"M1 7x3=21", "M5 2x1.5=3"}));
+        QCOMPARE(sums(*f), QStringLiteral("9 24"));
+        QCOMPARE(orderColumn("AddupNoticeQuan"), (QStringList {"7", "0"}));
+
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(orderColumn("AddupArriveQuan"), (QStringList {"7", "0"}));
+        QCOMPARE(onOrder(), (QStringList {"6", "4", "-2"}));   // M1: 20 - 7 x 2
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        QCOMPARE(orderColumn("AddupArriveQuan"), (QStringList {"0", "0"}));
+        QCOMPARE(onOrder(), (QStringList {"20", "4", "0"}));
+        // A change given up shows the notice as stored again.
+        QVERIFY(f->press(QStringLiteral("xg")));
+        deleteLine(*f, row);
+        typeCell(*f, row, "006", QStringLiteral("9"));
+        QVERIFY(f->press(QStringLiteral("fq")));
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QCOMPARE(shownLines(*f), (QStringList {"M1 7x3=21", "M5 2x1.5=3"}));
+        QCOMPARE(sums(*f), QStringLiteral("9 24"));
+        QVERIFY(f->press(QStringLiteral("xg")));
+        typeCell(*f, row + 1, "006", QStringLiteral("3"));
+        saved(*f);
+        QCOMPARE(storedLines(notice), (QStringList {"1 M1 7x3=21", "2 M5 3x1.5=4.5"}));
+        QCOMPARE(orderColumn("AddupNoticeQuan"), (QStringList {"7", "0"}));
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(onOrder(), (QStringList {"6", "4", "-3"}));
+        f.reset();
+
+        // The return notice from it: M1 2 and M5 3 of the receipt notice.
+        const NoticeForm& back = NoticeForm::returned();
+        qint64 ret = 0;
+        {
+            auto r = openForm(back);
+            typeBox(*r, back.source,
+                    value("SELECT PurReciptNum FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {notice})
+                        .toString()
+                        .trimmed());
+            QCOMPARE(shownLines(*r), (QStringList {"M1 7x3=21", "M5 3x1.5=4.5"}));
+            typeCell(*r, row, "006", QStringLiteral("2"));
+            saved(*r);
+            ret = r->documentId();
+        }
+        QCOMPARE(storedLines(ret), (QStringList {"1 M1 -2x3=-6", "2 M5 -3x1.5=-4.5"}));
+        QCOMPARE(returned(notice), (QStringList {"2", "0", "3"}));
+
+        auto r = openForm(back, stored(ret));
+        QCOMPARE(shownLines(*r), (QStringList {"M1 2x3=6", "M5 3x1.5=4.5"}));
+        QVERIFY(r->press(QStringLiteral("xg")));
+        typeBox(*r, back.reason, QStringLiteral("wet"));
+        test::typeSteps(*r, row, {"006=4", "007=2"});
+        deleteLine(*r, row + 1);
+        test::typeSteps(*r, row + 1, {"001=M2", "006=1", "007=1"});
+        saved(*r);
+        QCOMPARE(r->documentId(), ret);
+        QCOMPARE(value("SELECT ReturnReason FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {ret}).toString(),
+                 QStringLiteral("wet"));
+        QCOMPARE(storedLines(ret), (QStringList {"1 M1 -4x2=-8", "2 M2 -1x1=-1"}));
+        QCOMPARE(shownLines(*r), (QStringList {"M1 4x2=8", "M2 1x1=1"}));
+        QCOMPARE(returned(notice), (QStringList {"4", "0", "0"}));
+
+        QVERIFY(r->press(QStringLiteral("shsh")));
+        QCOMPARE(onOrder(), (QStringList {"14", "5", "-3"}));   // back on order: M1 4 x 2, M2 1
+        QVERIFY(r->press(QStringLiteral("shqs")));
+        QCOMPARE(onOrder(), (QStringList {"6", "4", "-3"}));
+        // Changed once more: a quantity, and a line inserted above the first.
+        QVERIFY(r->press(QStringLiteral("xg")));
+        typeCell(*r, row, "006", QStringLiteral("5"));
+        r->lines().select(row, r->lines().findColumn(QStringLiteral("001")));
+        QVERIFY(r->press(QStringLiteral("zh")));
+        test::typeSteps(*r, row, {"001=M5", "006=1", "007=1.5"});
+        saved(*r);
+        QCOMPARE(storedLines(ret), (QStringList {"1 M5 -1x1.5=-1.5", "2 M1 -5x2=-10", "3 M2 -1x1=-1"}));
+        QCOMPARE(shownLines(*r), (QStringList {"M5 1x1.5=1.5", "M1 5x2=10", "M2 1x1=1"}));
+        QCOMPARE(returned(notice), (QStringList {"5", "0", "1"}));
+        pressWith(*r, "sc", {QStringLiteral("请确认是否删除当前单据?")});
+        QCOMPARE(value("SELECT COUNT(*) FROM Cg_PurReciptSub WHERE PurReciptMainID = ?", {ret}).toInt(), 0);
+        QCOMPARE(returned(notice), (QStringList {"0", "0", "0"}));
+        r.reset();
+
+        // The receipt notice unaudited and deleted gives the order back all it took.
+        QVERIFY(unauditNotice(c, receiptNoticeKind(), notice).ok());
+        QVERIFY(deleteNotice(c, receiptNoticeKind(), notice).ok());
+        QCOMPARE(orderColumn("AddupNoticeQuan"), (QStringList {"0", "0"}));
+        QCOMPARE(orderColumn("AddupArriveQuan"), (QStringList {"0", "0"}));
+        QCOMPARE(onOrder(), (QStringList {"20", "4", "0"}));
+        c.exec("DELETE FROM Gy_Material WHERE MNumber = 'M5'");
+    }
+
     // A refused line cell names what it refuses: each negative number its own column, a
     // material that is not purchasable, an expiry date without a batch, before the receipt
     // date or not a date, a unit the return notice's material lacks.

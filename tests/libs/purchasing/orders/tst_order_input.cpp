@@ -20,6 +20,7 @@
 #include "common/forms/print/stored_report.h"
 #include "libs/purchasing/orders/cg_order_input.h"
 #include "libs/purchasing/orders/purchase_order.h"
+#include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
@@ -486,6 +487,106 @@ private slots:
         QCOMPARE(onOrder("L1"), 2.0);
         // The window offers what the stored order allows now.
         QCOMPARE(stateKeys(*f), QStringLiteral("0110"));
+    }
+
+    // A stored order opened as the list opens it and changed as a buyer changes it: a header box,
+    // a line's quantity and price, a line deleted, a line added. The stored lines are exactly the
+    // lines shown, numbered from 1; the audit puts them on order, the unaudit takes them off, a
+    // change after that and the delete leave nothing on order.
+    void storedOrderChangedAndSavedAgain()
+    {
+        const auto storedLines = [&](qint64 id) {
+            return test::storedLineTexts(*conn,
+                                         QStringLiteral("SELECT OrderFormSubID, MNumber, Quantity, PriceYb, MoneyYb "
+                                                        "FROM Cg_OrderFormSub WHERE OrderFormMainID = ? "
+                                                        "ORDER BY OrderFormSubID"),
+                                         id);
+        };
+        const auto shownLines = [](Cg_OrderInput& f) { return test::shownLineTexts(f, "005", "006", "007"); };
+        // The sum strip's quantity and amount.
+        const auto sums = [](Cg_OrderInput& f) { return test::sumTexts(f, {"005", "007"}); };
+        const auto onOrderNow = [&] {
+            return QStringList {QString::number(onOrder("M1")), QString::number(onOrder("M2")),
+                                QString::number(onOrder("L1")), QString::number(onOrder("L2"))};
+        };
+
+        qint64 id = 0;
+        {
+            auto f = openForm();
+            typeBox(*f, Cg_OrderInput::SupplierBox, QStringLiteral("S1"));
+            const int row = f->lines().fixedRows();
+            const QStringList typed[] = {
+                {"001=M1", "005=10", "006=2.5"}, {"001=M2", "005=4", "006=7.5"}, {"001=L1", "005=1", "006=1"}};
+            for (int n = 0; n < 3; ++n)
+                test::typeSteps(*f, row + n, typed[n]);
+            pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:CD00000001")});
+            id = f->documentId();
+        }
+        QCOMPARE(storedLines(id), (QStringList {"1 M1 10x2.5=25", "2 M2 4x7.5=30", "3 L1 1x1=1"}));
+
+        auto f = openForm(DocumentOpening {"2", id, {}, {}});
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(shownLines(*f), (QStringList {"M1 10x2.5=25", "M2 4x7.5=30", "L1 1x1=1"}));
+        QVERIFY(f->press(QStringLiteral("xg")));
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        const int row = f->lines().fixedRows();
+        typeBoxChinese(*f, Cg_OrderInput::AddressBox, QStringLiteral("二号仓库"));
+        typeCell(*f, row, "005", QStringLiteral("12"));
+        typeCell(*f, row, "006", QStringLiteral("3"));
+        QCOMPARE(Val(cell(*f, row, "007")), 36.0);
+        f->lines().select(row + 1, f->lines().findColumn(QStringLiteral("001")));
+        pressWith(*f, "sh", {QStringLiteral("请确认是否删除当前记录?")});
+        QCOMPARE(cell(*f, row + 1, "001"), QStringLiteral("L1"));
+        QCOMPARE(sums(*f), QStringLiteral("13 37"));
+        typeCell(*f, row + 2, "001", QStringLiteral("L2"));
+        typeCell(*f, row + 2, "005", QStringLiteral("3"));
+        typeCell(*f, row + 2, "007", QStringLiteral("12"));
+        pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:CD00000001")});
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(value("SELECT COUNT(*) FROM Cg_OrderFormMain").toInt(), 1);
+        QCOMPARE(value("SELECT ArriveAddress FROM Cg_OrderFormMain WHERE OrderFormMainID = ?", {id}).toString(),
+                 QStringLiteral("二号仓库"));
+        QCOMPARE(
+            value("SELECT SupplierCode FROM Cg_OrderFormMain WHERE OrderFormMainID = ?", {id}).toString().trimmed(),
+            QStringLiteral("S1"));
+        QCOMPARE(storedLines(id), (QStringList {"1 M1 12x3=36", "2 L1 1x1=1", "3 L2 3x4=12"}));
+        QCOMPARE(shownLines(*f), (QStringList {"M1 12x3=36", "L1 1x1=1", "L2 3x4=12"}));
+        QCOMPARE(f->header().text(Cg_OrderInput::AddressBox), QStringLiteral("二号仓库"));
+        QCOMPARE(sums(*f), QStringLiteral("16 49"));
+
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(onOrderNow(), (QStringList {"24", "0", "1", "3"}));   // M1: two stock units a purchase unit
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        QCOMPARE(onOrderNow(), (QStringList {"0", "0", "0", "0"}));
+
+        // A change given up shows the order as stored again.
+        QVERIFY(f->press(QStringLiteral("xg")));
+        typeCell(*f, row, "006", QStringLiteral("8"));
+        typeCell(*f, row + 2, "005", QStringLiteral("9"));
+        QCOMPARE(sums(*f), QStringLiteral("22 133"));
+        QVERIFY(f->press(QStringLiteral("fq")));
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QCOMPARE(shownLines(*f), (QStringList {"M1 12x3=36", "L1 1x1=1", "L2 3x4=12"}));
+        QCOMPARE(sums(*f), QStringLiteral("16 49"));
+        // Changed once more: a quantity, and a line inserted above the first.
+        QVERIFY(f->press(QStringLiteral("xg")));
+        typeCell(*f, row + 2, "005", QStringLiteral("5"));
+        f->lines().select(row, f->lines().findColumn(QStringLiteral("001")));
+        QVERIFY(f->press(QStringLiteral("zh")));
+        typeCell(*f, row, "001", QStringLiteral("M2"));
+        typeCell(*f, row, "005", QStringLiteral("2"));
+        typeCell(*f, row, "006", QStringLiteral("1"));
+        pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:CD00000001")});
+        QCOMPARE(storedLines(id), (QStringList {"1 M2 2x1=2", "2 M1 12x3=36", "3 L1 1x1=1", "4 L2 5x4=20"}));
+        QCOMPARE(shownLines(*f), (QStringList {"M2 2x1=2", "M1 12x3=36", "L1 1x1=1", "L2 5x4=20"}));
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(onOrderNow(), (QStringList {"24", "2", "1", "5"}));
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        pressWith(*f, "sc", {QStringLiteral("请确认是否删除当前单据?")});
+        QCOMPARE(value("SELECT COUNT(*) FROM Cg_OrderFormMain").toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Cg_OrderFormSub").toInt(), 0);
+        QCOMPARE(onOrderNow(), (QStringList {"0", "0", "0", "0"}));
     }
 
     // An order of eight lines prints all eight, numbered on; two lines leave rows 3 to 6 blank.

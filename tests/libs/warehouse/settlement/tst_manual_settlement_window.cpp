@@ -5,6 +5,7 @@
 // choosers narrowing the grids. Documents carry ids above 32,767.
 #include "common/forms/frame/library_frame.h"
 #include "libs/warehouse/settlement/manual_settlement_window.h"
+#include "libs/warehouse/settlement/settlement_bills.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/common/documents/settle/settlement_rows.h"
@@ -75,7 +76,7 @@ class TstManualSettlementWindow : public QObject, public test::StockWindowFixtur
 private slots:
     void initTestCase()
     {
-        QVERIFY(openStockWindows(QStringLiteral("DBHANDSETTLE")));
+        QVERIFY(openStockWindows(QStringLiteral("DBHANDSETTLE"), {"Kf_BanlanceList"}));
         conn->exec(
             "INSERT INTO Gy_Warehouse (WhCode, WhName, pricemode, EndDealFlagChhs) VALUES "
             "('W1', '原料库', '全月平均法', 0), ('W2', '辅料库', '全月平均法', 1), ('W9', '外库', '全月平均法', 0)");
@@ -225,6 +226,96 @@ private slots:
                 .toString(),
             QStringLiteral("M1"));
         QCOMPARE(lowerRows(*w), QStringList {});
+    }
+
+    // A settlement written through the window, its bill opened as the list opens it, audited,
+    // unaudited and deleted: the receipt lines, the stock and the documents are as before it,
+    // the window loaded again offers every line it settled, and the same lines settle once more.
+    // Goods (type 1), and a charge settled by itself (type 3).
+    void deletedSettlementGivesItsLinesBack_data()
+    {
+        QTest::addColumn<QString>("type");
+        for (const char* row : {"1: goods", "3: a charge by itself"})
+            QTest::newRow(row) << QString::fromLatin1(row).left(1);
+    }
+    void deletedSettlementGivesItsLinesBack()
+    {
+        QFETCH(QString, type);
+        const bool charge = type == QLatin1String("3");
+        conn->exec("UPDATE Gy_Material SET speakquan = 100");
+        const auto settleTicked = [&](Balance_KF_HandBalance& w) {
+            if (charge) {
+                const int row = w.lower().fixedRows();
+                for (const auto& [key, typed] : {std::pair {"009", "W1"}, std::pair {"010", "M1"}}) {
+                    const int col = w.lower().findColumn(QString::fromLatin1(key));
+                    QString text = QString::fromLatin1(typed);
+                    if (!w.lower().hooks.checkCell(row, col, text))
+                        return qint64(0);
+                    w.lower().setTextMatrix(row, col, text);
+                }
+                w.tickLowerRow(row);
+                w.tickUpperRow(upperRow(w, QStringLiteral("0/70004/1")));
+            } else {
+                for (const char* line : {"1/50001/2", "0/70001/1", "0/70001/2"})
+                    w.tickUpperRow(upperRow(w, QString::fromLatin1(line)));
+            }
+            TestDialogScript script;
+            script.message(manualDoneText);
+            const ManualOutcome r = w.DoBalance();
+            if (!script.finished() || !r.ok())
+                return qint64(0);
+            return charge ? (r.chargeSettlementIds.isEmpty() ? qint64(0) : r.chargeSettlementIds.first())
+                          : r.settlementId;
+        };
+        // The receipt lines' settled quantities, the stock and the count of stock documents.
+        const auto settledState = [&] {
+            QStringList s;
+            for (const Row& r : conn->query("SELECT InOutMainID, InOutSubID, COALESCE(BalanceQuan, 0) AS q, "
+                                            "COALESCE(Chhsbz, '') AS c FROM Gy_InOutSub "
+                                            "ORDER BY InOutMainID, InOutSubID"))
+                s << QStringLiteral("%1/%2 %3 %4")
+                         .arg(r.string(0), r.string(1), QString::number(r.toDouble("q")), r.string("c").trimmed());
+            s << QStringLiteral("stock %1")
+                     .arg(conn->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan").toDouble());
+            s << QStringLiteral("documents %1").arg(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain").toInt());
+            return s;
+        };
+        const auto onOrder = [&] {
+            return conn->scalar("SELECT SUM(speakquan) FROM Gy_Material WHERE MNumber IN ('M1', 'M2')").toDouble();
+        };
+
+        auto w = window(type);
+        const QStringList upper = upperRows(*w), lower = lowerRows(*w);
+        const QStringList before = settledState();
+        const qint64 bill = settleTicked(*w);
+        QVERIFY(bill);
+        QVERIFY(settledState() != before);
+        w.reset();
+
+        auto f = test::openEntryForm<Balance_KF_Bill>(*frame, 1000, 560, {.mode = QStringLiteral("2"), .id = bill});
+        QCOMPARE(f->documentId(), bill);
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        // The goods settled come off the quantity on order (5 of M1, 6 of M2); a charge moves none.
+        QCOMPARE(onOrder(), charge ? 200.0 : 189.0);
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        QCOMPARE(onOrder(), 200.0);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"));
+            f->press(QStringLiteral("sc"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        f.reset();
+        QCOMPARE(settlements(), 0);
+        for (const char* table : {"Kf_BalanceSub", "Kf_BalanceRelation", "Kf_BalanceInvoiceLine"})
+            QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt(), 0);
+        QCOMPARE(settledState(), before);
+
+        auto again = window(type);
+        QCOMPARE(upperRows(*again), upper);
+        QCOMPARE(lowerRows(*again), lower);
+        QVERIFY(settleTicked(*again));
+        QCOMPARE(settlements(), 1);
     }
 
     // A wrong choice is refused with its text before anything is written.
