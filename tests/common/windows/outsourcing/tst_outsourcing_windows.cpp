@@ -10,6 +10,7 @@
 #include "common/windows/outsourcing/outsourcing_sheet_viewer.h"
 #include "common/forms/print/page_setup_dialog.h"
 #include "common/forms/print/stored_report.h"
+#include "common/documents/docstate/document_state.h"
 #include "common/documents/outsourcing/outsourcing_order.h"
 #include "common/windows/outsourcing/outsourcing_step_picker.h"
 #include "common/documents/schedule/outsourced_lines.h"
@@ -726,6 +727,32 @@ private slots:
         OutsourcingSheetViewer gone(frame, no, QStringLiteral("2"), options);
         QVERIFY(!gone.loaded());
         QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
+
+    // Another workstation saves a change of the order while the clerk changes it too: the clerk's
+    // save is refused as changed and writes nothing, and the window shows the order as stored.
+    void changeSavedElsewhereMeanwhile()
+    {
+        const QString workOrder = QStringLiteral("SCD2031070001");
+        auto form = test::openEntryForm<FrmWXGD>(*business_, 1000, 520, {.mode = QStringLiteral("1")});
+        form->pickSteps = [&](FrmWXGD&) {
+            const QVector<OutsourcingStep> steps = outsourcingStepsOf(*conn_, workOrder);
+            return std::optional<OutsourcingStepPick>(pickOutsourcingSteps(*conn_, workOrder, steps, {0}));
+        };
+        QVERIFY(form->press(QStringLiteral("xzgx")));
+        form->header().setText(FrmWXGD::FirmBox, QStringLiteral("金达覆膜厂"));
+        test::pressWith(*form, "bc", {QStringLiteral("外协单保存完毕! 单号:")});
+        const QString number = form->header().text(FrmWXGD::NumberBox);
+        test::pressWith(*form, "xg", {});
+        form->header().setText(FrmWXGD::ChargeBox, QStringLiteral("450"));
+        std::optional<OutsourcingOrder> other = loadOutsourcingOrder(*conn_, number);
+        QVERIFY(other);
+        other->jgzje = 300;
+        QVERIFY(saveOutsourcingOrder(*conn_, *other, QDate(2031, 7, 1)).ok());
+        test::pressWith(*form, "bc", {documentChangedText});
+        QCOMPARE(loadOutsourcingOrder(*conn_, number)->jgzje, 300.0);
+        QCOMPARE(form->header().text(FrmWXGD::ChargeBox), QStringLiteral("300"));
+        QVERIFY(form->close());
     }
 
     // A stored order changed as the clerk changes it: the firm and the charge, a line's

@@ -562,6 +562,41 @@ private slots:
         QVERIFY(f->close());
     }
 
+    // Another workstation saves a change of the note while the clerk changes it too: the clerk's
+    // save is refused as changed and writes nothing, and the window shows the note as the other
+    // workstation stored it; changed again from there, it saves.
+    void changeSavedElsewhereMeanwhile()
+    {
+        auto f = newNoteForCustomer();
+        const int first = lineRow(*f, 0);
+        typeCell(*f, first, QStringLiteral("009"), QStringLiteral("GD1"));
+        typeCell(*f, first, QStringLiteral("005"), QStringLiteral("300"));
+        pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 发货单号:FH00000001")});
+        const qint64 id = f->documentId();
+        QVERIFY(f->press(QStringLiteral("xg")));
+        typeCell(*f, first, QStringLiteral("005"), QStringLiteral("250"));
+        typeCell(*f, first + 1, QStringLiteral("001"), QStringLiteral("G01"));
+        typeCell(*f, first + 1, QStringLiteral("005"), QStringLiteral("4"));
+        std::optional<DeliveryNote> other = LoadDeliveryNote(*conn, id);
+        QVERIFY(other && other->lines.size() == 1);
+        other->lines[0].quantity = 280;
+        QVERIFY(SaveDeliveryNote(*conn, *other, {QStringLiteral("王五"), QDate(2026, 5, 20), 4, 2}).ok());
+        pressWith(*f, "bc", {documentChangedText});
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(test::cell(*f, first, "005").toDouble(), 280.0);
+        QVERIFY(!f->lines().isLineUsed(first + 1));
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND quantity = 280", {id}),
+                 1);
+        QVERIFY(f->press(QStringLiteral("xg")));
+        typeCell(*f, first, QStringLiteral("005"), QStringLiteral("250"));
+        pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 发货单号:FH00000001")});
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND quantity = 250", {id}),
+                 1);
+        QVERIFY(f->close());
+    }
+
     // The work order cell's lookup (F2) opens the pick list in the mode that hands its choice
     // back: the cell gets the work order and the line its product.
     void workOrderCellLookup()
