@@ -24,6 +24,7 @@
 #include "sysadmin/designer/header_items_picker.h"
 #include "sysadmin/designer/print_designer.h"
 #include "sysadmin/designer/print_types.h"
+#include "common/forms/print/page_setup_dialog.h"
 #include "common/forms/print/preview_window.h"
 #include "platform/print/print_output.h"
 #include "sysadmin/accounts/keepdesk.h"
@@ -108,24 +109,34 @@ void drag(QWidget* w, const QPoint& delta, bool releaseAtTarget = false)
     send(w, QEvent::MouseButtonRelease, releaseAtTarget ? grab + delta : grab);
 }
 
-// The left edge (points) of the first word `word` that pdftotext finds on the
-// first page of `pdf`; -1 when there is none.
-double wordLeft(const QString& pdf, const QString& word)
+// The box (points) of the first word `word` that pdftotext finds on the
+// first page of `pdf`; an empty box when there is none.
+QRectF wordBox(const QString& pdf, const QString& word)
 {
     QProcess p;
     p.start(QStringLiteral("pdftotext"),
             {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
              QStringLiteral("1"), pdf, QStringLiteral("-")});
     if (!p.waitForFinished(30000))
-        return -1;
+        return {};
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    const QRegularExpression re(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+    const QRegularExpression re(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
     for (auto it = re.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
-        if (m.captured(2) == word)
-            return m.captured(1).toDouble();
+        if (m.captured(5) == word)
+            return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                          QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
     }
-    return -1;
+    return {};
+}
+
+// The left edge (points) of the first word `word` on the first page of `pdf`;
+// -1 when there is none.
+double wordLeft(const QString& pdf, const QString& word)
+{
+    const QRectF box = wordBox(pdf, word);
+    return box.isEmpty() ? -1 : box.left();
 }
 
 // QORV_DESIGNER_SCREENSHOTS=<folder>: the designers are saved there as
@@ -148,6 +159,18 @@ class TstLayoutDesigner : public QObject
     std::unique_ptr<test::Installation> inst;
     QString db;
     QString section;
+
+    // The print designer with the "default" print type of the test document loaded.
+    std::unique_ptr<XT_BillPrintDesign> openPrintLoaded(Connection& c)
+    {
+        auto d = std::make_unique<XT_BillPrintDesign>(c, QStringLiteral("001 测试帐套"));
+        d->setWindowState(Qt::WindowNoState);
+        d->resize(1200, 800);
+        d->show();
+        d->chooseSection(d->Imgcbo_SysName()->findData(QStringLiteral("@") + section));
+        d->Command1_Click();
+        return d;
+    }
 
     std::unique_ptr<XT_BillDesign> openLoaded(Connection& c)
     {
@@ -526,6 +549,152 @@ private slots:
         openLayoutDesigner(nullptr, db, QStringLiteral("测试帐套"), true);
         QVERIFY2(script.finished(), qPrintable(script.report()));
         setServerLogin({});
+    }
+
+    // A stored print layout changed and saved again: the date field moved
+    // right, the grid lower, the first column wider and the title font
+    // larger. A second designer shows what was stored, the print follows
+    // by the very amounts, and changing everything back prints as before.
+    void storedPrintLayoutChangedAgain()
+    {
+        Connection c = inst->openAsSuite(db);
+        overrideInstalledPrinters({QStringLiteral("测试打印机")});
+        if (c.scalar("SELECT COUNT(*) FROM Xt_Dybbcs WHERE bbbm = 'T_RK'").toInt() == 0)
+            c.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES ('T_RK', '入库单')");
+        c.exec("UPDATE Xt_Dybbcs SET bbbtfont = '宋体', bbbtsize = '12' WHERE bbbm = 'T_RK'");
+        c.exec("DELETE FROM Xt_BillTextPrint");
+        c.exec("DELETE FROM Xt_BillGridPrint");
+        {
+            auto entry = openLoaded(c);
+            QString error;
+            QVERIFY2(entry->Bill_Save(&error), qPrintable(error));
+        }
+        auto d1 = openPrintLoaded(c);
+        LayoutDesignSurface& s1 = *d1->surface();
+        const int wide = s1.grid()->findColumn("001");
+        QVERIFY(wide >= 0);
+
+        QTemporaryDir dir;
+        const QStringList words = {QStringLiteral("MARKDATE"), QStringLiteral("物料名称"), QStringLiteral("数量"),
+                                   kBill};
+        const auto printed = [&](XT_BillPrintDesign& d, const QString& name) {
+            QMap<QString, QRectF> boxes;
+            d.surface()->box(1)->setText(QStringLiteral("MARKDATE"));
+            DY_Tybbyldy preview;
+            if (d.buildPreview(preview) != BillPrintResult::Done)
+                return boxes;
+            const QString file = dir.filePath(name);
+            if (!writePdf(preview.Tydy(), file))
+                return boxes;
+            for (const QString& w : words)
+                boxes.insert(w, wordBox(file, w));
+            return boxes;
+        };
+        const auto setTitleFont = [](XT_BillPrintDesign& d, const QString& family, double points) {
+            QFont font(family);
+            font.setPointSizeF(points);
+            TestDialogScript script;
+            script
+                .form<DY_Dyymsz>([](DY_Dyymsz& f) {
+                    f.Btztcommand->click();
+                    f.save();
+                    f.cmdExit->click();
+                })
+                .font(font)
+                .message(QStringLiteral("打印设置信息保存完毕!"));
+            d.runKey(QStringLiteral("sz"));
+            return script.finished();
+        };
+
+        const QMap<QString, QRectF> before = printed(*d1, QStringLiteral("before.pdf"));
+        for (const QString& w : words)
+            QVERIFY2(!before.value(w).isEmpty(), qPrintable(w + QStringLiteral(" is not on the printed page")));
+        const BoxPlace place = s1.boxPlace(1);
+        const QRectF grid = s1.gridRect();
+        const int width = s1.grid()->colWidth(wide);
+
+        drag(s1.label(1), QPoint(48, 0));           // 720 twips
+        drag(s1.gridMoveHandle(), QPoint(0, 20));   // 300 twips
+        s1.grid()->setColWidth(wide, width + 720);
+        // A label drag sets the box's top from the label's, so a drag across
+        // may move the box a little up or down: what is shown is stored.
+        const BoxPlace shown = s1.boxPlace(1);
+        QCOMPARE(shown.left, place.left + 720);
+        QVERIFY(setTitleFont(*d1, QStringLiteral("黑体"), 24));
+        d1->runKey(QStringLiteral("Save"));
+        QCOMPARE(c.scalar("SELECT PrintLeft FROM Xt_BillTextPrint WHERE text_group_code = 'T_RK' AND text_index = 1 "
+                          "AND PrintTextCode = 'default'")
+                     .toDouble(),
+                 shown.left);
+        QCOMPARE(c.scalar("SELECT PrintTop FROM Xt_BillTextPrint WHERE text_group_code = 'T_RK' AND text_index = 1 "
+                          "AND PrintTextCode = 'default'")
+                     .toDouble(),
+                 shown.top);
+        QCOMPARE(c.scalar("SELECT PrintGridTop FROM Xt_BillGridPrint WHERE Grid_Code = 'T_RKGRID' "
+                          "AND ColIndex = '000' AND PrintGridCode = 'default'")
+                     .toDouble(),
+                 grid.top() + 300);
+        QCOMPARE(c.scalar("SELECT PrintColWidth FROM Xt_BillGridPrint WHERE Grid_Code = 'T_RKGRID' "
+                          "AND ColIndex = '001' AND PrintGridCode = 'default'")
+                     .toInt(),
+                 width + 720);
+        QCOMPARE(c.scalar("SELECT bbbtsize FROM Xt_Dybbcs WHERE bbbm = 'T_RK'").toString().trimmed(),
+                 QStringLiteral("24"));
+
+        // Opened again, the designer shows what was stored, as does the
+        // first one after its reload.
+        auto d2 = openPrintLoaded(c);
+        for (XT_BillPrintDesign* d : {d1.get(), d2.get()}) {
+            LayoutDesignSurface& s = *d->surface();
+            QCOMPARE(s.boxPlace(1).left, shown.left);
+            QVERIFY(std::abs(s.boxPlace(1).top - shown.top) <= 0.5);   // to the whole twip
+            QCOMPARE(s.gridRect(), grid.translated(0, 300));
+            QCOMPARE(s.grid()->colWidth(wide), width + 720);
+        }
+        const QMap<QString, QRectF> after = printed(*d2, QStringLiteral("after.pdf"));
+        const auto moved = [&](const QString& w, const QMap<QString, QRectF>& now) {
+            return now.value(w).topLeft() - before.value(w).topLeft();
+        };
+        const auto near = [](const QPointF& got, const QPointF& want) {
+            return std::abs(got.x() - want.x()) < 1.0 && std::abs(got.y() - want.y()) < 1.0;
+        };
+        // 720 twips are 36 points, 300 twips 15.
+        const double dateDown = (shown.top - place.top) / 20;
+        QVERIFY2(near(moved(QStringLiteral("MARKDATE"), after), {36, dateDown}),
+                 qPrintable(QStringLiteral("the date moved %1,%2 pt")
+                                .arg(moved(QStringLiteral("MARKDATE"), after).x())
+                                .arg(moved(QStringLiteral("MARKDATE"), after).y())));
+        QVERIFY(near(moved(QStringLiteral("物料名称"), after), {36, 15}));
+        QVERIFY(near(moved(QStringLiteral("数量"), after), {36, 15}));
+        QVERIFY2(after.value(kBill).height() > 1.5 * before.value(kBill).height(),
+                 qPrintable(QStringLiteral("title %1 pt high, was %2")
+                                .arg(after.value(kBill).height())
+                                .arg(before.value(kBill).height())));
+        screenshot(*d2, QStringLiteral("print_designer_changed.png"));
+
+        // Everything back, saved from the second designer.
+        LayoutDesignSurface& s2 = *d2->surface();
+        drag(s2.label(1), QPoint(-48, 0));
+        drag(s2.gridMoveHandle(), QPoint(0, -20));
+        s2.grid()->setColWidth(wide, width);
+        QVERIFY(setTitleFont(*d2, QStringLiteral("宋体"), 12));
+        const BoxPlace back = s2.boxPlace(1);
+        QCOMPARE(back.left, place.left);
+        d2->runKey(QStringLiteral("Save"));
+        QCOMPARE(c.scalar("SELECT PrintTop FROM Xt_BillTextPrint WHERE text_group_code = 'T_RK' AND text_index = 1 "
+                          "AND PrintTextCode = 'default'")
+                     .toDouble(),
+                 back.top);
+        QCOMPARE(s2.boxPlace(1).left, place.left);
+        QCOMPARE(s2.gridRect(), grid);
+        QCOMPARE(s2.grid()->colWidth(wide), width);
+        const QMap<QString, QRectF> undone = printed(*d2, QStringLiteral("undone.pdf"));
+        for (const QString& w : words) {
+            const QPointF want(0, w == QLatin1String("MARKDATE") ? (back.top - place.top) / 20 : 0);
+            QVERIFY2(near(moved(w, undone), want), qPrintable(w));
+            QVERIFY2(std::abs(undone.value(w).height() - before.value(w).height()) < 0.5, qPrintable(w));
+        }
+        clearInstalledPrinters();
     }
 
     void printTypeCodes()
