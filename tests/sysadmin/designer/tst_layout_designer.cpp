@@ -697,6 +697,38 @@ private slots:
         clearInstalledPrinters();
     }
 
+    // A stored print place that is not a whole twip (a label drag can leave
+    // a half) comes back as the layout's 16-bit number: to the nearest, a
+    // half to the even neighbour.
+    void printPlacesComeBackToTheNearestTwip_data()
+    {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<double>("shown");
+        QTest::newRow("half up to even") << 1277.5 << 1278.0;
+        QTest::newRow("half down to even") << 1276.5 << 1276.0;
+        QTest::newRow("above a half") << 1300.75 << 1301.0;
+        QTest::newRow("below a half") << 1299.4 << 1299.0;
+    }
+
+    void printPlacesComeBackToTheNearestTwip()
+    {
+        QFETCH(double, stored);
+        QFETCH(double, shown);
+        Connection c = inst->openAsSuite(db);
+        QVERIFY(c.scalar("SELECT COUNT(*) FROM Xt_BillTextPrint WHERE text_group_code = 'T_RK' AND text_index = 1 "
+                         "AND PrintTextCode = 'default'")
+                    .toInt()
+                == 1);
+        c.exec("UPDATE Xt_BillTextPrint SET PrintTop = ?, PrintLeft = ?, PrintWidth = ? WHERE text_group_code = "
+               "'T_RK' AND text_index = 1 AND PrintTextCode = 'default'",
+               {stored, stored + 2000, stored});
+        auto d = openPrintLoaded(c);
+        const BoxPlace p = d->surface()->boxPlace(1);
+        QCOMPARE(p.top, shown);
+        QCOMPARE(p.left, shown + 2000);
+        QCOMPARE(p.width, shown);
+    }
+
     void printTypeCodes()
     {
         Connection c = inst->openAsSuite(db);
