@@ -160,6 +160,22 @@ class TstLayoutDesigner : public QObject
     QString db;
     QString section;
 
+    // A printer, the page setup row of the test document and its "default"
+    // print rows made afresh, as the first entry save makes them.
+    bool freshPrintRows(Connection& c)
+    {
+        overrideInstalledPrinters({QStringLiteral("测试打印机")});
+        if (c.scalar("SELECT COUNT(*) FROM Xt_Dybbcs WHERE bbbm = 'T_RK'").toInt() == 0)
+            c.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES ('T_RK', '入库单')");
+        c.exec("DELETE FROM Xt_BillTextPrint");
+        c.exec("DELETE FROM Xt_BillGridPrint");
+        auto entry = openLoaded(c);
+        QString error;
+        if (!entry->Bill_Save(&error))
+            qWarning("entry save failed: %s", qPrintable(error));
+        return error.isEmpty();
+    }
+
     // The print designer with the "default" print type of the test document loaded.
     std::unique_ptr<XT_BillPrintDesign> openPrintLoaded(Connection& c)
     {
@@ -397,17 +413,7 @@ private slots:
     void printedHeaderItemMovesOnThePdf()
     {
         Connection c = inst->openAsSuite(db);
-        overrideInstalledPrinters({QStringLiteral("测试打印机")});
-        if (c.scalar("SELECT COUNT(*) FROM Xt_Dybbcs WHERE bbbm = 'T_RK'").toInt() == 0)
-            c.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES ('T_RK', '入库单')");
-        // The first entry save makes the "default" print rows.
-        c.exec("DELETE FROM Xt_BillTextPrint");
-        c.exec("DELETE FROM Xt_BillGridPrint");
-        {
-            auto entry = openLoaded(c);
-            QString error;
-            QVERIFY2(entry->Bill_Save(&error), qPrintable(error));
-        }
+        QVERIFY(freshPrintRows(c));
         XT_BillPrintDesign d(c, QStringLiteral("001 测试帐套"));
         d.setWindowState(Qt::WindowNoState);
         d.resize(1200, 800);
@@ -558,17 +564,8 @@ private slots:
     void storedPrintLayoutChangedAgain()
     {
         Connection c = inst->openAsSuite(db);
-        overrideInstalledPrinters({QStringLiteral("测试打印机")});
-        if (c.scalar("SELECT COUNT(*) FROM Xt_Dybbcs WHERE bbbm = 'T_RK'").toInt() == 0)
-            c.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES ('T_RK', '入库单')");
+        QVERIFY(freshPrintRows(c));
         c.exec("UPDATE Xt_Dybbcs SET bbbtfont = '宋体', bbbtsize = '12' WHERE bbbm = 'T_RK'");
-        c.exec("DELETE FROM Xt_BillTextPrint");
-        c.exec("DELETE FROM Xt_BillGridPrint");
-        {
-            auto entry = openLoaded(c);
-            QString error;
-            QVERIFY2(entry->Bill_Save(&error), qPrintable(error));
-        }
         auto d1 = openPrintLoaded(c);
         LayoutDesignSurface& s1 = *d1->surface();
         const int wide = s1.grid()->findColumn("001");
@@ -700,33 +697,28 @@ private slots:
     // A stored print place that is not a whole twip (a label drag can leave
     // a half) comes back as the layout's 16-bit number: to the nearest, a
     // half to the even neighbour.
-    void printPlacesComeBackToTheNearestTwip_data()
-    {
-        QTest::addColumn<double>("stored");
-        QTest::addColumn<double>("shown");
-        QTest::newRow("half up to even") << 1277.5 << 1278.0;
-        QTest::newRow("half down to even") << 1276.5 << 1276.0;
-        QTest::newRow("above a half") << 1300.75 << 1301.0;
-        QTest::newRow("below a half") << 1299.4 << 1299.0;
-    }
-
     void printPlacesComeBackToTheNearestTwip()
     {
-        QFETCH(double, stored);
-        QFETCH(double, shown);
         Connection c = inst->openAsSuite(db);
-        QVERIFY(c.scalar("SELECT COUNT(*) FROM Xt_BillTextPrint WHERE text_group_code = 'T_RK' AND text_index = 1 "
-                         "AND PrintTextCode = 'default'")
-                    .toInt()
-                == 1);
-        c.exec("UPDATE Xt_BillTextPrint SET PrintTop = ?, PrintLeft = ?, PrintWidth = ? WHERE text_group_code = "
-               "'T_RK' AND text_index = 1 AND PrintTextCode = 'default'",
-               {stored, stored + 2000, stored});
-        auto d = openPrintLoaded(c);
-        const BoxPlace p = d->surface()->boxPlace(1);
-        QCOMPARE(p.top, shown);
-        QCOMPARE(p.left, shown + 2000);
-        QCOMPARE(p.width, shown);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Xt_BillTextPrint WHERE text_group_code = 'T_RK' AND text_index = 1 "
+                          "AND PrintTextCode = 'default'")
+                     .toInt(),
+                 1);
+        const struct
+        {
+            double stored, shown;
+        } cases[] = {{1277.5, 1278}, {1276.5, 1276}, {1300.75, 1301}, {1299.4, 1299}};
+        for (const auto& k : cases) {
+            c.exec("UPDATE Xt_BillTextPrint SET PrintTop = ?, PrintLeft = ?, PrintWidth = ? WHERE text_group_code = "
+                   "'T_RK' AND text_index = 1 AND PrintTextCode = 'default'",
+                   {k.stored, k.stored + 2000, k.stored});
+            auto d = openPrintLoaded(c);
+            const BoxPlace p = d->surface()->boxPlace(1);
+            const QString at = QString::number(k.stored);
+            QVERIFY2(p.top == k.shown, qPrintable(at + QStringLiteral(" came back as %1").arg(p.top)));
+            QVERIFY2(p.left == k.shown + 2000, qPrintable(at));
+            QVERIFY2(p.width == k.shown, qPrintable(at));
+        }
     }
 
     void printTypeCodes()
