@@ -3,6 +3,7 @@
 // tables shows; cancelling or a failed save leaves the tables as they were.
 
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -28,10 +29,13 @@
 #include "common/forms/print/preview_window.h"
 #include "platform/print/print_output.h"
 #include "sysadmin/accounts/keepdesk.h"
+#include "tests/common/forms/print/print_test_util.h"
+#include "tests/sysadmin/designer/surface_drag.h"
 #include "tests/support/installation.h"
 
 using namespace qorv;
 using namespace qorv::keepdesk;
+using designertest::drag;
 
 namespace {
 
@@ -92,50 +96,11 @@ QString snapshot(Connection& c)
     return out;
 }
 
-void send(QWidget* w, QEvent::Type type, const QPoint& pos)
-{
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-// A drag as the mouse does it: press, one move by `delta` pixels, release.
-// The element follows the mouse, so the release lands on the grab point.
-void drag(QWidget* w, const QPoint& delta, bool releaseAtTarget = false)
-{
-    const QPoint grab(2, 2);
-    send(w, QEvent::MouseButtonPress, grab);
-    send(w, QEvent::MouseMove, grab + delta);
-    send(w, QEvent::MouseButtonRelease, releaseAtTarget ? grab + delta : grab);
-}
-
-// The box (points) of the first word `word` that pdftotext finds on the
-// first page of `pdf`; an empty box when there is none.
-QRectF wordBox(const QString& pdf, const QString& word)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-             QStringLiteral("1"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return {};
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    const QRegularExpression re(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(5) == word)
-            return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                          QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
-    }
-    return {};
-}
-
 // The left edge (points) of the first word `word` on the first page of `pdf`;
 // -1 when there is none.
 double wordLeft(const QString& pdf, const QString& word)
 {
-    const QRectF box = wordBox(pdf, word);
+    const QRectF box = printtest::wordBox(pdf, word);
     return box.isEmpty() ? -1 : box.left();
 }
 
@@ -148,6 +113,14 @@ void screenshot(QWidget& w, const QString& name)
         return;
     QTest::qWait(300);
     w.grab().save(folder + QLatin1Char('/') + name);
+}
+
+// The same folder also gets a copy of a printed PDF.
+void keepPdf(const QString& pdf, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("QORV_DESIGNER_SCREENSHOTS");
+    if (!folder.isEmpty())
+        QFile::copy(pdf, folder + QLatin1Char('/') + name);
 }
 
 }   // namespace
@@ -583,8 +556,9 @@ private slots:
             const QString file = dir.filePath(name);
             if (!writePdf(preview.Tydy(), file))
                 return boxes;
+            keepPdf(file, QStringLiteral("print_layout_") + name);
             for (const QString& w : words)
-                boxes.insert(w, wordBox(file, w));
+                boxes.insert(w, printtest::wordBox(file, w));
             return boxes;
         };
         const auto setTitleFont = [](XT_BillPrintDesign& d, const QString& family, double points) {
