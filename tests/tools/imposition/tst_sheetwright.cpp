@@ -166,6 +166,29 @@ private slots:
         QCOMPARE(shown(w, "lb_KBS"), count);
     }
 
+    // A press sheet changed with the paper kept: both results follow. By
+    // hand, a 597 × 444 press sheet goes 2 × 2 into the paper of 1194 × 889
+    // and covers 4 × 597 × 444 / (1194 × 889) = 99.89 % of it; 297 × 210
+    // parts go 2 × 2 into the press sheet: 4 × 297 × 210 / (597 × 444) =
+    // 94.12 %.
+    void changedPressSheetReachesThePaper()
+    {
+        TfrmTrimlay w;
+        spin(w, "set_BJC")->setText(QStringLiteral("297"));
+        spin(w, "set_BJK")->setText(QStringLiteral("210"));
+        spin(w, "set_SJC")->setText(QStringLiteral("889"));
+        spin(w, "set_SJK")->setText(QStringLiteral("597"));
+        spin(w, "set_ZC")->setText(QStringLiteral("1194"));
+        spin(w, "set_ZK")->setText(QStringLiteral("889"));
+        QCOMPARE(shown(w, "lb_YZKBS"), QStringLiteral("2"));
+        spin(w, "set_SJC")->setText(QStringLiteral("597"));
+        spin(w, "set_SJK")->setText(QStringLiteral("444"));
+        QCOMPARE(shown(w, "lb_KBS"), QStringLiteral("4"));
+        QCOMPARE(shown(w, "lb_LYL"), QStringLiteral("94.12%"));
+        QCOMPARE(shown(w, "lb_YZKBS"), QStringLiteral("4"));
+        QCOMPARE(shown(w, "lb_YZLYL"), QStringLiteral("99.89%"));
+    }
+
     // Negative values go back to 0, an empty box recalculates nothing and
     // becomes 0 when left; letters enter nothing; huge values give 0.
     void spinChecks()
