@@ -668,6 +668,62 @@ private slots:
         clearInstalledPrinters();
     }
 
+    // The printed header items picker leaves a field off the print, the
+    // required warehouse too, and puts them back: the surface and the PDF
+    // follow each confirmed change.
+    void printedFieldLeftOffAndBack()
+    {
+        Connection c = inst->openAsSuite(db);
+        QVERIFY(freshPrintRows(c));
+        auto d = openPrintLoaded(c);
+        LayoutDesignSurface& s = *d->surface();
+        QTemporaryDir dir;
+        const auto printedText = [&](const QString& name) {
+            s.box(1)->setText(QStringLiteral("MARKDATE"));
+            s.box(3)->setText(QStringLiteral("MARKSTORE"));
+            DY_Tybbyldy preview;
+            const QString file = dir.filePath(name);
+            if (d->buildPreview(preview) != BillPrintResult::Done || !writePdf(preview.Tydy(), file))
+                return QString();
+            return printtest::pdfText(file);
+        };
+        const auto pick = [&](bool printed) {
+            TestDialogScript script;
+            script.form<XT_TItem>([printed](XT_TItem& f) {
+                QCOMPARE(f.windowTitle(), QStringLiteral("打印表头项目"));
+                for (int row : {1, 2}) {   // 日期 and 仓库, which the entry layout requires
+                    f.List_Item()->item(row)->setCheckState(printed ? Qt::Checked : Qt::Unchecked);
+                    QCOMPARE(f.List_Item()->item(row)->checkState(), printed ? Qt::Checked : Qt::Unchecked);
+                }
+                f.Command1()->click();
+            });
+            d->runKey(QStringLiteral("Item"));
+            return script.finished();
+        };
+        const QString all = printedText(QStringLiteral("all.pdf"));
+        QVERIFY2(all.contains(QStringLiteral("MARKDATE")) && all.contains(QStringLiteral("MARKSTORE")),
+                 qPrintable(all));
+
+        const QString printedSql = QStringLiteral("SELECT COUNT(*) FROM Xt_BillTextPrint WHERE text_group_code = "
+                                                  "'T_RK' AND PrintTextCode = 'default' AND YNPrint = 1");
+        const int printed = c.scalar(printedSql).toInt();
+        QVERIFY(pick(false));
+        QVERIFY(!s.boxShown(1) && !s.boxShown(3));
+        QVERIFY(s.boxShown(0));
+        QCOMPARE(c.scalar(printedSql).toInt(), printed - 2);
+        const QString without = printedText(QStringLiteral("without.pdf"));
+        QVERIFY2(!without.contains(QStringLiteral("MARKDATE")) && !without.contains(QStringLiteral("MARKSTORE")),
+                 qPrintable(without));
+        QVERIFY(!without.contains(QStringLiteral("日期")));
+
+        QVERIFY(pick(true));
+        QVERIFY(s.boxShown(1) && s.boxShown(3));
+        const QString back = printedText(QStringLiteral("back.pdf"));
+        QVERIFY2(back.contains(QStringLiteral("MARKDATE")) && back.contains(QStringLiteral("MARKSTORE")),
+                 qPrintable(back));
+        clearInstalledPrinters();
+    }
+
     // A stored print place that is not a whole twip (a label drag can leave
     // a half) comes back as the layout's 16-bit number: to the nearest, a
     // half to the even neighbour.

@@ -25,6 +25,14 @@ using tooltest::shown;
 
 SpinEdit* spin(QWidget& w, const char* name) { return child<SpinEdit>(w, name); }
 
+// A job typed in: the part, the press sheet and the paper, length and width each.
+void enterJob(QWidget& w, const QStringList& sizes)
+{
+    const char* boxes[] = {"set_BJC", "set_BJK", "set_SJC", "set_SJK", "set_ZC", "set_ZK"};
+    for (int i = 0; i < 6 && i < sizes.size(); ++i)
+        spin(w, boxes[i])->setText(sizes[i]);
+}
+
 }   // namespace
 
 class TstSheetwright : public QObject
@@ -126,12 +134,7 @@ private slots:
     void calculates()
     {
         TfrmTrimlay w;
-        spin(w, "set_BJC")->setText(QStringLiteral("285"));
-        spin(w, "set_BJK")->setText(QStringLiteral("210"));
-        spin(w, "set_SJC")->setText(QStringLiteral("889"));
-        spin(w, "set_SJK")->setText(QStringLiteral("597"));
-        spin(w, "set_ZC")->setText(QStringLiteral("1194"));
-        spin(w, "set_ZK")->setText(QStringLiteral("889"));
+        enterJob(w, {"285", "210", "889", "597", "1194", "889"});
         QCOMPARE(shown(w, "lb_KBS"), QString::number(w.pressSheetResult().pieces));
         QCOMPARE(w.pressSheetResult().pieces, bestCount(889, 597, 285, 210, true));
         QCOMPARE(shown(w, "lb_LYL"), QString::number(w.pressSheetResult().utilisation) + "%");
@@ -174,12 +177,7 @@ private slots:
     void changedPressSheetReachesThePaper()
     {
         TfrmTrimlay w;
-        spin(w, "set_BJC")->setText(QStringLiteral("297"));
-        spin(w, "set_BJK")->setText(QStringLiteral("210"));
-        spin(w, "set_SJC")->setText(QStringLiteral("889"));
-        spin(w, "set_SJK")->setText(QStringLiteral("597"));
-        spin(w, "set_ZC")->setText(QStringLiteral("1194"));
-        spin(w, "set_ZK")->setText(QStringLiteral("889"));
+        enterJob(w, {"297", "210", "889", "597", "1194", "889"});
         QCOMPARE(shown(w, "lb_YZKBS"), QStringLiteral("2"));
         spin(w, "set_SJC")->setText(QStringLiteral("597"));
         spin(w, "set_SJK")->setText(QStringLiteral("444"));

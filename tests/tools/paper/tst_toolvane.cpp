@@ -125,24 +125,27 @@ private slots:
         QCOMPARE(figures(),
                  (QStringList {"889*1194", "128", "67.934千克/令", "14.720令/吨", "7000元/吨", "475.538元/令",
                                "0.951元/张"}));
-
-        // The grammage picked from its list.
-        const int g157 = grammage->JCombo()->findText(QStringLiteral("157"));
-        QVERIFY(g157 >= 0);
-        grammage->JCombo()->setCurrentIndex(g157);
-        emit grammage->JCombo()->activated(g157);
-        QCOMPARE(figures(),
-                 (QStringList {"889*1194", "157", "83.325千克/令", "12.001令/吨", "7000元/吨", "583.275元/令",
-                               "1.167元/张"}));
-
-        // The size picked from its list.
-        const int small = size->JCombo()->findText(QStringLiteral("787*1092"));
-        QVERIFY(small >= 0);
-        size->JCombo()->setCurrentIndex(small);
-        emit size->JCombo()->activated(small);
-        QCOMPARE(figures(),
-                 (QStringList {"787*1092", "157", "67.463千克/令", "14.823令/吨", "7000元/吨", "472.241元/令",
-                               "0.944元/张"}));
+        // Then the grammage and the size picked from their lists, one at a time.
+        const struct
+        {
+            XPCombo* list;
+            const char* item;
+            QStringList figures;
+        } picks[] = {
+            {grammage,
+             "157",
+             {"889*1194", "157", "83.325千克/令", "12.001令/吨", "7000元/吨", "583.275元/令", "1.167元/张"}},
+            {size,
+             "787*1092",
+             {"787*1092", "157", "67.463千克/令", "14.823令/吨", "7000元/吨", "472.241元/令", "0.944元/张"}},
+        };
+        for (const auto& p : picks) {
+            const int index = p.list->JCombo()->findText(QString::fromLatin1(p.item));
+            QVERIFY2(index >= 0, p.item);
+            p.list->JCombo()->setCurrentIndex(index);
+            emit p.list->JCombo()->activated(index);
+            QCOMPARE(figures(), p.figures);
+        }
         QCOMPARE(colourOf(w, "LblLJ"), QColor(Qt::red));
     }
 
