@@ -4,6 +4,7 @@
 #include "common/forms/layout/column_settings.h"
 #include "common/forms/print/page_setup_dialog.h"
 #include "common/forms/print/preview_window.h"
+#include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -28,6 +29,8 @@ namespace {
 const QString kDefault = QStringLiteral("default");
 
 double single(double v) { return double(float(v)); }
+
+int wholeTwips(double v) { return CInt(v).value_or(0); }
 
 // The leading number of a text, 0 when there is none.
 double leadingNumber(const QString& text)
@@ -179,9 +182,12 @@ void XT_BillPrintDesign::BillList(const QString& billCode)
             b.Visible = r.toBool("YNPrint");
             b.TextLength = r.toInt("text_length");
             b.TextHeight = r.toInt("TextHeight");
-            b.TextWidth = int(r.toDouble("PrintWidth"));
-            b.TextTop = int(r.toDouble("PrintTop"));
-            b.TextLeft = int(r.toDouble("PrintLeft"));
+            // The print places are read as the layout's 16-bit numbers: to
+            // the nearest whole twip, a half to the even one. The save writes
+            // what the surface shows, which may hold a half twip.
+            b.TextWidth = wholeTwips(r.toDouble("PrintWidth"));
+            b.TextTop = wholeTwips(r.toDouble("PrintTop"));
+            b.TextLeft = wholeTwips(r.toDouble("PrintLeft"));
             layout.boxCount = i;
         }
         s.buildHeaderBoxes(layout, 225);

@@ -3,6 +3,7 @@
 // tables shows; cancelling or a failed save leaves the tables as they were.
 
 #include <QApplication>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -24,13 +25,17 @@
 #include "sysadmin/designer/header_items_picker.h"
 #include "sysadmin/designer/print_designer.h"
 #include "sysadmin/designer/print_types.h"
+#include "common/forms/print/page_setup_dialog.h"
 #include "common/forms/print/preview_window.h"
 #include "platform/print/print_output.h"
 #include "sysadmin/accounts/keepdesk.h"
+#include "tests/common/forms/print/print_test_util.h"
+#include "tests/sysadmin/designer/surface_drag.h"
 #include "tests/support/installation.h"
 
 using namespace qorv;
 using namespace qorv::keepdesk;
+using designertest::drag;
 
 namespace {
 
@@ -91,41 +96,12 @@ QString snapshot(Connection& c)
     return out;
 }
 
-void send(QWidget* w, QEvent::Type type, const QPoint& pos)
-{
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
-}
-
-// A drag as the mouse does it: press, one move by `delta` pixels, release.
-// The element follows the mouse, so the release lands on the grab point.
-void drag(QWidget* w, const QPoint& delta, bool releaseAtTarget = false)
-{
-    const QPoint grab(2, 2);
-    send(w, QEvent::MouseButtonPress, grab);
-    send(w, QEvent::MouseMove, grab + delta);
-    send(w, QEvent::MouseButtonRelease, releaseAtTarget ? grab + delta : grab);
-}
-
-// The left edge (points) of the first word `word` that pdftotext finds on the
-// first page of `pdf`; -1 when there is none.
+// The left edge (points) of the first word `word` on the first page of `pdf`;
+// -1 when there is none.
 double wordLeft(const QString& pdf, const QString& word)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-             QStringLiteral("1"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return -1;
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    const QRegularExpression re(QStringLiteral("<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(2) == word)
-            return m.captured(1).toDouble();
-    }
-    return -1;
+    const QRectF box = printtest::wordBox(pdf, word);
+    return box.isEmpty() ? -1 : box.left();
 }
 
 // QORV_DESIGNER_SCREENSHOTS=<folder>: the designers are saved there as
@@ -139,6 +115,14 @@ void screenshot(QWidget& w, const QString& name)
     w.grab().save(folder + QLatin1Char('/') + name);
 }
 
+// The same folder also gets a copy of a printed PDF.
+void keepPdf(const QString& pdf, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("QORV_DESIGNER_SCREENSHOTS");
+    if (!folder.isEmpty())
+        QFile::copy(pdf, folder + QLatin1Char('/') + name);
+}
+
 }   // namespace
 
 class TstLayoutDesigner : public QObject
@@ -148,6 +132,34 @@ class TstLayoutDesigner : public QObject
     std::unique_ptr<test::Installation> inst;
     QString db;
     QString section;
+
+    // A printer, the page setup row of the test document and its "default"
+    // print rows made afresh, as the first entry save makes them.
+    bool freshPrintRows(Connection& c)
+    {
+        overrideInstalledPrinters({QStringLiteral("测试打印机")});
+        if (c.scalar("SELECT COUNT(*) FROM Xt_Dybbcs WHERE bbbm = 'T_RK'").toInt() == 0)
+            c.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES ('T_RK', '入库单')");
+        c.exec("DELETE FROM Xt_BillTextPrint");
+        c.exec("DELETE FROM Xt_BillGridPrint");
+        auto entry = openLoaded(c);
+        QString error;
+        if (!entry->Bill_Save(&error))
+            qWarning("entry save failed: %s", qPrintable(error));
+        return error.isEmpty();
+    }
+
+    // The print designer with the "default" print type of the test document loaded.
+    std::unique_ptr<XT_BillPrintDesign> openPrintLoaded(Connection& c)
+    {
+        auto d = std::make_unique<XT_BillPrintDesign>(c, QStringLiteral("001 测试帐套"));
+        d->setWindowState(Qt::WindowNoState);
+        d->resize(1200, 800);
+        d->show();
+        d->chooseSection(d->Imgcbo_SysName()->findData(QStringLiteral("@") + section));
+        d->Command1_Click();
+        return d;
+    }
 
     std::unique_ptr<XT_BillDesign> openLoaded(Connection& c)
     {
@@ -374,17 +386,7 @@ private slots:
     void printedHeaderItemMovesOnThePdf()
     {
         Connection c = inst->openAsSuite(db);
-        overrideInstalledPrinters({QStringLiteral("测试打印机")});
-        if (c.scalar("SELECT COUNT(*) FROM Xt_Dybbcs WHERE bbbm = 'T_RK'").toInt() == 0)
-            c.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc) VALUES ('T_RK', '入库单')");
-        // The first entry save makes the "default" print rows.
-        c.exec("DELETE FROM Xt_BillTextPrint");
-        c.exec("DELETE FROM Xt_BillGridPrint");
-        {
-            auto entry = openLoaded(c);
-            QString error;
-            QVERIFY2(entry->Bill_Save(&error), qPrintable(error));
-        }
+        QVERIFY(freshPrintRows(c));
         XT_BillPrintDesign d(c, QStringLiteral("001 测试帐套"));
         d.setWindowState(Qt::WindowNoState);
         d.resize(1200, 800);
@@ -526,6 +528,227 @@ private slots:
         openLayoutDesigner(nullptr, db, QStringLiteral("测试帐套"), true);
         QVERIFY2(script.finished(), qPrintable(script.report()));
         setServerLogin({});
+    }
+
+    // A stored print layout changed and saved again: the date field moved
+    // right, the grid lower, the first column wider and the title font
+    // larger. A second designer shows what was stored, the print follows
+    // by the very amounts, and changing everything back prints as before.
+    void storedPrintLayoutChangedAgain()
+    {
+        Connection c = inst->openAsSuite(db);
+        QVERIFY(freshPrintRows(c));
+        c.exec("UPDATE Xt_Dybbcs SET bbbtfont = '宋体', bbbtsize = '12' WHERE bbbm = 'T_RK'");
+        auto d1 = openPrintLoaded(c);
+        LayoutDesignSurface& s1 = *d1->surface();
+        const int wide = s1.grid()->findColumn("001");
+        QVERIFY(wide >= 0);
+
+        QTemporaryDir dir;
+        const QStringList words = {QStringLiteral("MARKDATE"), QStringLiteral("物料名称"), QStringLiteral("数量"),
+                                   kBill};
+        const auto printed = [&](XT_BillPrintDesign& d, const QString& name) {
+            QMap<QString, QRectF> boxes;
+            d.surface()->box(1)->setText(QStringLiteral("MARKDATE"));
+            DY_Tybbyldy preview;
+            if (d.buildPreview(preview) != BillPrintResult::Done)
+                return boxes;
+            const QString file = dir.filePath(name);
+            if (!writePdf(preview.Tydy(), file))
+                return boxes;
+            keepPdf(file, QStringLiteral("print_layout_") + name);
+            for (const QString& w : words)
+                boxes.insert(w, printtest::wordBox(file, w));
+            return boxes;
+        };
+        const auto setTitleFont = [](XT_BillPrintDesign& d, const QString& family, double points) {
+            QFont font(family);
+            font.setPointSizeF(points);
+            TestDialogScript script;
+            script
+                .form<DY_Dyymsz>([](DY_Dyymsz& f) {
+                    f.Btztcommand->click();
+                    f.save();
+                    f.cmdExit->click();
+                })
+                .font(font)
+                .message(QStringLiteral("打印设置信息保存完毕!"));
+            d.runKey(QStringLiteral("sz"));
+            return script.finished();
+        };
+
+        const QMap<QString, QRectF> before = printed(*d1, QStringLiteral("before.pdf"));
+        for (const QString& w : words)
+            QVERIFY2(!before.value(w).isEmpty(), qPrintable(w + QStringLiteral(" is not on the printed page")));
+        const BoxPlace place = s1.boxPlace(1);
+        const QRectF grid = s1.gridRect();
+        const int width = s1.grid()->colWidth(wide);
+
+        drag(s1.label(1), QPoint(48, 0));           // 720 twips
+        drag(s1.gridMoveHandle(), QPoint(0, 20));   // 300 twips
+        s1.grid()->setColWidth(wide, width + 720);
+        // A label drag sets the box's top from the label's, so a drag across
+        // may move the box a little up or down: what is shown is stored.
+        const BoxPlace shown = s1.boxPlace(1);
+        QCOMPARE(shown.left, place.left + 720);
+        QVERIFY(setTitleFont(*d1, QStringLiteral("黑体"), 24));
+        d1->runKey(QStringLiteral("Save"));
+        QCOMPARE(c.scalar("SELECT PrintLeft FROM Xt_BillTextPrint WHERE text_group_code = 'T_RK' AND text_index = 1 "
+                          "AND PrintTextCode = 'default'")
+                     .toDouble(),
+                 shown.left);
+        QCOMPARE(c.scalar("SELECT PrintTop FROM Xt_BillTextPrint WHERE text_group_code = 'T_RK' AND text_index = 1 "
+                          "AND PrintTextCode = 'default'")
+                     .toDouble(),
+                 shown.top);
+        QCOMPARE(c.scalar("SELECT PrintGridTop FROM Xt_BillGridPrint WHERE Grid_Code = 'T_RKGRID' "
+                          "AND ColIndex = '000' AND PrintGridCode = 'default'")
+                     .toDouble(),
+                 grid.top() + 300);
+        QCOMPARE(c.scalar("SELECT PrintColWidth FROM Xt_BillGridPrint WHERE Grid_Code = 'T_RKGRID' "
+                          "AND ColIndex = '001' AND PrintGridCode = 'default'")
+                     .toInt(),
+                 width + 720);
+        QCOMPARE(c.scalar("SELECT bbbtsize FROM Xt_Dybbcs WHERE bbbm = 'T_RK'").toString().trimmed(),
+                 QStringLiteral("24"));
+
+        // Opened again, the designer shows what was stored, as does the
+        // first one after its reload.
+        auto d2 = openPrintLoaded(c);
+        for (XT_BillPrintDesign* d : {d1.get(), d2.get()}) {
+            LayoutDesignSurface& s = *d->surface();
+            QCOMPARE(s.boxPlace(1).left, shown.left);
+            QVERIFY(std::abs(s.boxPlace(1).top - shown.top) <= 0.5);   // to the whole twip
+            QCOMPARE(s.gridRect(), grid.translated(0, 300));
+            QCOMPARE(s.grid()->colWidth(wide), width + 720);
+        }
+        const QMap<QString, QRectF> after = printed(*d2, QStringLiteral("after.pdf"));
+        const auto moved = [&](const QString& w, const QMap<QString, QRectF>& now) {
+            return now.value(w).topLeft() - before.value(w).topLeft();
+        };
+        const auto near = [](const QPointF& got, const QPointF& want) {
+            return std::abs(got.x() - want.x()) < 1.0 && std::abs(got.y() - want.y()) < 1.0;
+        };
+        // 720 twips are 36 points, 300 twips 15.
+        const double dateDown = (shown.top - place.top) / 20;
+        QVERIFY2(near(moved(QStringLiteral("MARKDATE"), after), {36, dateDown}),
+                 qPrintable(QStringLiteral("the date moved %1,%2 pt")
+                                .arg(moved(QStringLiteral("MARKDATE"), after).x())
+                                .arg(moved(QStringLiteral("MARKDATE"), after).y())));
+        QVERIFY(near(moved(QStringLiteral("物料名称"), after), {36, 15}));
+        QVERIFY(near(moved(QStringLiteral("数量"), after), {36, 15}));
+        QVERIFY2(after.value(kBill).height() > 1.5 * before.value(kBill).height(),
+                 qPrintable(QStringLiteral("title %1 pt high, was %2")
+                                .arg(after.value(kBill).height())
+                                .arg(before.value(kBill).height())));
+        screenshot(*d2, QStringLiteral("print_designer_changed.png"));
+
+        // Everything back, saved from the second designer.
+        LayoutDesignSurface& s2 = *d2->surface();
+        drag(s2.label(1), QPoint(-48, 0));
+        drag(s2.gridMoveHandle(), QPoint(0, -20));
+        s2.grid()->setColWidth(wide, width);
+        QVERIFY(setTitleFont(*d2, QStringLiteral("宋体"), 12));
+        const BoxPlace back = s2.boxPlace(1);
+        QCOMPARE(back.left, place.left);
+        d2->runKey(QStringLiteral("Save"));
+        QCOMPARE(c.scalar("SELECT PrintTop FROM Xt_BillTextPrint WHERE text_group_code = 'T_RK' AND text_index = 1 "
+                          "AND PrintTextCode = 'default'")
+                     .toDouble(),
+                 back.top);
+        QCOMPARE(s2.boxPlace(1).left, place.left);
+        QCOMPARE(s2.gridRect(), grid);
+        QCOMPARE(s2.grid()->colWidth(wide), width);
+        const QMap<QString, QRectF> undone = printed(*d2, QStringLiteral("undone.pdf"));
+        for (const QString& w : words) {
+            const QPointF want(0, w == QLatin1String("MARKDATE") ? (back.top - place.top) / 20 : 0);
+            QVERIFY2(near(moved(w, undone), want), qPrintable(w));
+            QVERIFY2(std::abs(undone.value(w).height() - before.value(w).height()) < 0.5, qPrintable(w));
+        }
+        clearInstalledPrinters();
+    }
+
+    // The printed header items picker leaves a field off the print, the
+    // required warehouse too, and puts them back: the surface and the PDF
+    // follow each confirmed change.
+    void printedFieldLeftOffAndBack()
+    {
+        Connection c = inst->openAsSuite(db);
+        QVERIFY(freshPrintRows(c));
+        auto d = openPrintLoaded(c);
+        LayoutDesignSurface& s = *d->surface();
+        QTemporaryDir dir;
+        const auto printedText = [&](const QString& name) {
+            s.box(1)->setText(QStringLiteral("MARKDATE"));
+            s.box(3)->setText(QStringLiteral("MARKSTORE"));
+            DY_Tybbyldy preview;
+            const QString file = dir.filePath(name);
+            if (d->buildPreview(preview) != BillPrintResult::Done || !writePdf(preview.Tydy(), file))
+                return QString();
+            return printtest::pdfText(file);
+        };
+        const auto pick = [&](bool printed) {
+            TestDialogScript script;
+            script.form<XT_TItem>([printed](XT_TItem& f) {
+                QCOMPARE(f.windowTitle(), QStringLiteral("打印表头项目"));
+                for (int row : {1, 2}) {   // 日期 and 仓库, which the entry layout requires
+                    f.List_Item()->item(row)->setCheckState(printed ? Qt::Checked : Qt::Unchecked);
+                    QCOMPARE(f.List_Item()->item(row)->checkState(), printed ? Qt::Checked : Qt::Unchecked);
+                }
+                f.Command1()->click();
+            });
+            d->runKey(QStringLiteral("Item"));
+            return script.finished();
+        };
+        const QString all = printedText(QStringLiteral("all.pdf"));
+        QVERIFY2(all.contains(QStringLiteral("MARKDATE")) && all.contains(QStringLiteral("MARKSTORE")),
+                 qPrintable(all));
+
+        const QString printedSql = QStringLiteral("SELECT COUNT(*) FROM Xt_BillTextPrint WHERE text_group_code = "
+                                                  "'T_RK' AND PrintTextCode = 'default' AND YNPrint = 1");
+        const int printed = c.scalar(printedSql).toInt();
+        QVERIFY(pick(false));
+        QVERIFY(!s.boxShown(1) && !s.boxShown(3));
+        QVERIFY(s.boxShown(0));
+        QCOMPARE(c.scalar(printedSql).toInt(), printed - 2);
+        const QString without = printedText(QStringLiteral("without.pdf"));
+        QVERIFY2(!without.contains(QStringLiteral("MARKDATE")) && !without.contains(QStringLiteral("MARKSTORE")),
+                 qPrintable(without));
+        QVERIFY(!without.contains(QStringLiteral("日期")));
+
+        QVERIFY(pick(true));
+        QVERIFY(s.boxShown(1) && s.boxShown(3));
+        const QString back = printedText(QStringLiteral("back.pdf"));
+        QVERIFY2(back.contains(QStringLiteral("MARKDATE")) && back.contains(QStringLiteral("MARKSTORE")),
+                 qPrintable(back));
+        clearInstalledPrinters();
+    }
+
+    // A stored print place that is not a whole twip (a label drag can leave
+    // a half) comes back as the layout's 16-bit number: to the nearest, a
+    // half to the even neighbour.
+    void printPlacesComeBackToTheNearestTwip()
+    {
+        Connection c = inst->openAsSuite(db);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Xt_BillTextPrint WHERE text_group_code = 'T_RK' AND text_index = 1 "
+                          "AND PrintTextCode = 'default'")
+                     .toInt(),
+                 1);
+        const struct
+        {
+            double stored, shown;
+        } cases[] = {{1277.5, 1278}, {1276.5, 1276}, {1300.75, 1301}, {1299.4, 1299}};
+        for (const auto& k : cases) {
+            c.exec("UPDATE Xt_BillTextPrint SET PrintTop = ?, PrintLeft = ?, PrintWidth = ? WHERE text_group_code = "
+                   "'T_RK' AND text_index = 1 AND PrintTextCode = 'default'",
+                   {k.stored, k.stored + 2000, k.stored});
+            auto d = openPrintLoaded(c);
+            const BoxPlace p = d->surface()->boxPlace(1);
+            const QString at = QString::number(k.stored);
+            QVERIFY2(p.top == k.shown, qPrintable(at + QStringLiteral(" came back as %1").arg(p.top)));
+            QVERIFY2(p.left == k.shown + 2000, qPrintable(at));
+            QVERIFY2(p.width == k.shown, qPrintable(at));
+        }
     }
 
     void printTypeCodes()

@@ -25,6 +25,14 @@ using tooltest::shown;
 
 SpinEdit* spin(QWidget& w, const char* name) { return child<SpinEdit>(w, name); }
 
+// A job typed in: the part, the press sheet and the paper, length and width each.
+void enterJob(QWidget& w, const QStringList& sizes)
+{
+    const char* boxes[] = {"set_BJC", "set_BJK", "set_SJC", "set_SJK", "set_ZC", "set_ZK"};
+    for (int i = 0; i < 6 && i < sizes.size(); ++i)
+        spin(w, boxes[i])->setText(sizes[i]);
+}
+
 }   // namespace
 
 class TstSheetwright : public QObject
@@ -126,12 +134,7 @@ private slots:
     void calculates()
     {
         TfrmTrimlay w;
-        spin(w, "set_BJC")->setText(QStringLiteral("285"));
-        spin(w, "set_BJK")->setText(QStringLiteral("210"));
-        spin(w, "set_SJC")->setText(QStringLiteral("889"));
-        spin(w, "set_SJK")->setText(QStringLiteral("597"));
-        spin(w, "set_ZC")->setText(QStringLiteral("1194"));
-        spin(w, "set_ZK")->setText(QStringLiteral("889"));
+        enterJob(w, {"285", "210", "889", "597", "1194", "889"});
         QCOMPARE(shown(w, "lb_KBS"), QString::number(w.pressSheetResult().pieces));
         QCOMPARE(w.pressSheetResult().pieces, bestCount(889, 597, 285, 210, true));
         QCOMPARE(shown(w, "lb_LYL"), QString::number(w.pressSheetResult().utilisation) + "%");
@@ -164,6 +167,24 @@ private slots:
         child<QComboBox>(w, "cb_FBFS")->setCurrentIndex(1);
         QCOMPARE(w.recalculations(), before + 1);
         QCOMPARE(shown(w, "lb_KBS"), count);
+    }
+
+    // A press sheet changed with the paper kept: both results follow. By
+    // hand, a 597 × 444 press sheet goes 2 × 2 into the paper of 1194 × 889
+    // and covers 4 × 597 × 444 / (1194 × 889) = 99.89 % of it; 297 × 210
+    // parts go 2 × 2 into the press sheet: 4 × 297 × 210 / (597 × 444) =
+    // 94.12 %.
+    void changedPressSheetReachesThePaper()
+    {
+        TfrmTrimlay w;
+        enterJob(w, {"297", "210", "889", "597", "1194", "889"});
+        QCOMPARE(shown(w, "lb_YZKBS"), QStringLiteral("2"));
+        spin(w, "set_SJC")->setText(QStringLiteral("597"));
+        spin(w, "set_SJK")->setText(QStringLiteral("444"));
+        QCOMPARE(shown(w, "lb_KBS"), QStringLiteral("4"));
+        QCOMPARE(shown(w, "lb_LYL"), QStringLiteral("94.12%"));
+        QCOMPARE(shown(w, "lb_YZKBS"), QStringLiteral("4"));
+        QCOMPARE(shown(w, "lb_YZLYL"), QStringLiteral("99.89%"));
     }
 
     // Negative values go back to 0, an empty box recalculates nothing and

@@ -11,6 +11,7 @@
 #include "tools/paper/paper_calc.h"
 #include "tests/tools/tool_window_test.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -97,6 +98,55 @@ private slots:
         QCOMPARE(shown(w, "LblLZ"), QString());
         child<XPCombo>(w, "XPCombo1")->setText(QStringLiteral("787"));
         QCOMPARE(shown(w, "LblDJJ"), QString());
+    }
+
+    // One job, then one input changed at a time: every figure follows. By
+    // hand for 889*1194 mm, 128 g/m2 and 7000 yuan a ton: a ream of 500
+    // sheets weighs 0.889 x 1.194 / 2 x 128 = 67.934 kg, a ton holds
+    // 1000 / 67.934 = 14.720169 reams, a ream costs 7000 / 14.720169 =
+    // 475.538 yuan and a sheet 0.951. At 157 g/m2: 83.325 kg, 12.001200
+    // reams, 583.275 and 1.167; then 787*1092 picked from the list: 67.463
+    // kg, 14.823 reams, 472.241 and 0.944.
+    void oneInputChangedUpdatesEveryFigure()
+    {
+        frmToolvane w;
+        auto* size = child<XPCombo>(w, "XPCombo1");
+        auto* grammage = child<XPCombo>(w, "XPCombo2");
+        size->setText(QStringLiteral("889*1194"));
+        grammage->setText(QStringLiteral("128"));
+        typeInto(child<QLineEdit>(w, "Text1"), QStringLiteral("7000"));
+        const char* labels[] = {"LblZZCC", "LblKZ", "LblLZ", "LblLS", "LblDJ", "LblLJ", "LblDJJ"};
+        const auto figures = [&] {
+            QStringList out;
+            for (const char* l : labels)
+                out << shown(w, l);
+            return out;
+        };
+        QCOMPARE(figures(),
+                 (QStringList {"889*1194", "128", "67.934千克/令", "14.720令/吨", "7000元/吨", "475.538元/令",
+                               "0.951元/张"}));
+        // Then the grammage and the size picked from their lists, one at a time.
+        const struct
+        {
+            XPCombo* list;
+            const char* item;
+            QStringList figures;
+        } picks[] = {
+            {grammage,
+             "157",
+             {"889*1194", "157", "83.325千克/令", "12.001令/吨", "7000元/吨", "583.275元/令", "1.167元/张"}},
+            {size,
+             "787*1092",
+             {"787*1092", "157", "67.463千克/令", "14.823令/吨", "7000元/吨", "472.241元/令", "0.944元/张"}},
+        };
+        for (const auto& p : picks) {
+            const int index = p.list->JCombo()->findText(QString::fromLatin1(p.item));
+            QVERIFY2(index >= 0, p.item);
+            p.list->JCombo()->setCurrentIndex(index);
+            emit p.list->JCombo()->activated(index);
+            QCOMPARE(figures(), p.figures);
+        }
+        QCOMPARE(colourOf(w, "LblLJ"), QColor(Qt::red));
     }
 
     void buttonMessages_data()
