@@ -30,7 +30,8 @@ struct Policy
 const QVector<Policy>& policies()
 {
     static const QVector<Policy> list = {
-        {"xt_BillDesign"},
+        // The section a document belongs to is the template's to say.
+        {"xt_BillDesign", {}, {"system_code"}},
         {"Xt_text_input"},
         // A clerk sets a column's width, order and hidden state; the designer the grid's place.
         {"xt_grid", {}, {"ColId", "ColWidth", "ColHidden", "GridHeight", "GridWidth", "GridTop", "GridLeft"}, true},

@@ -110,7 +110,7 @@ void seed(Connection& conn, const TemplateOptions&)
 {
     const QString code = QStringLiteral("Xs_C_ConsignBill");
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1402', ?, ?, '14', 9300, 13200, ?, ?, ?)",
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1402', ?, ?, 'yw', 9300, 13200, ?, ?, ?)",
               {QStringLiteral("发货单"), QStringLiteral("发货单"), code, code, code});
     pageSetupOnce(conn, "Xs_C_ConsignBill", "发货单");
     lookupOnce(conn, "Xs_SaleMaterialHelp", "货物参照",

@@ -136,7 +136,7 @@ void seedEntry(Connection& conn)
 {
     conn.exec(
         "INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-        "Text_Group_Code, Grid_Code, Print_Code) VALUES ('2414', ?, ?, '48', 8400, 13200, 'WS_SolidProductInput', "
+        "Text_Group_Code, Grid_Code, Print_Code) VALUES ('2414', ?, ?, 'scgl', 8400, 13200, 'WS_SolidProductInput', "
         "'WS_SolidProductInput', 'Mrp_SolidProductnew')",
         {QStringLiteral("液体产品报检单"), QStringLiteral("产 品 报 检 单")});
     pageSetup(conn, "Mrp_SolidProductnew", "产品报检单");

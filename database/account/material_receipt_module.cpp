@@ -254,7 +254,7 @@ void receiptWindow(Connection& conn, const char* designCode, const char* name, c
 {
     const QString g = QString::fromLatin1(group);
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES (?, ?, ?, '12', 8400, 13200, ?, ?, ?)",
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES (?, ?, ?, 'kf', 8400, 13200, ?, ?, ?)",
               {QString::fromLatin1(designCode), QString::fromUtf8(name), QStringLiteral("材料入库单"), g, g, g});
     pageSetup(conn, group, "材料入库单");
     receiptBoxes(conn, group, boxes);

@@ -22,7 +22,7 @@ void openingStockLayout(Connection& conn)
 {
     const QString group = QStringLiteral("KF_StartInput");
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1213', ?, ?, '12', 8400, 13200, ?, ?, ?)",
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1213', ?, ?, 'kf', 8400, 13200, ?, ?, ?)",
               {QStringLiteral("期初数据录入"), QStringLiteral("期初数据"), group, group, group});
     pageSetup(conn, "KF_StartInput", "期初数据");
     // Three columns of boxes, 360 twips apart; maker, checker and closer are not typed into.

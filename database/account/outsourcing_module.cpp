@@ -171,7 +171,7 @@ void conditionBoxes(Connection& conn, const char* group, const QVector<QPair<con
 void seedEntryForm(Connection& conn)
 {
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('ywgl_wxgd', ?, ?, '46', 9000, 13200, "
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('ywgl_wxgd', ?, ?, 'yw', 9000, 13200, "
               "'ywgl_wxdText', 'ywgl_wxsgdC', 'ywgl_wxdText')",
               {QStringLiteral("外协施工单"), QStringLiteral("外协施工单")});
     struct Box

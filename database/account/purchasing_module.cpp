@@ -317,7 +317,7 @@ void headerBox(Connection& conn, const QString& group, const HeaderBox& b, int t
 void seedOrderLayout(Connection& conn)
 {
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1102', ?, ?, '11', 9000, 13200, 'Cg_OrderInput', "
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1102', ?, ?, 'cg', 9000, 13200, 'Cg_OrderInput', "
               "'Cg_OrderInput', 'Cg_OrderInput')",
               {QStringLiteral("采购订单"), QStringLiteral("采购订单")});
     pageSetup(conn, "Cg_OrderInput", "采购订单");
@@ -478,7 +478,7 @@ void seedNoticeLayouts(Connection& conn)
     };
 
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1104', ?, ?, '11', 9000, 13200, 'Cg_GoodsInput', "
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1104', ?, ?, 'cg', 9000, 13200, 'Cg_GoodsInput', "
               "'Cg_GoodsInput', 'Cg_GoodsInput')",
               {QStringLiteral("收料通知单"), QStringLiteral("收料通知单")});
     pageSetup(conn, "Cg_GoodsInput", "收料通知单");
@@ -550,7 +550,7 @@ void seedNoticeLayouts(Connection& conn)
                 printedColumns, {});
 
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1105', ?, ?, '11', 9000, 13200, 'Cg_GoodsOutput', "
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1105', ?, ?, 'cg', 9000, 13200, 'Cg_GoodsOutput', "
               "'Cg_GoodsOutput', 'Cg_GoodsOutput')",
               {QStringLiteral("退货通知单"), QStringLiteral("退货通知单")});
     pageSetup(conn, "Cg_GoodsOutput", "退货通知单");

@@ -161,7 +161,7 @@ void returnWindow(Connection& conn)
 {
     const QString code = QStringLiteral("Xs_Q_QuitWare");
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1403', ?, ?, '14', 9300, 13200, ?, ?, ?)",
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1403', ?, ?, 'yw', 9300, 13200, ?, ?, ?)",
               {QStringLiteral("销售退货单"), QStringLiteral("销售退货单"), code, code, code});
     pageSetupOnce(conn, "Xs_Q_QuitWare", "销售退货单");
     lookupOnce(conn, "Xs_Cz_ConsignBill", "发货单参照",

@@ -170,7 +170,7 @@ void seedPurchaseReceipt(Connection& conn)
                 "类别编码", "InOutClassCode", "类别名称", "InOutClassName");
 
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1201', ?, ?, '12', 8400, 13200, 'KF_StockIn', "
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1201', ?, ?, 'kf', 8400, 13200, 'KF_StockIn', "
               "'KF_StockIn', 'KF_StockIn')",
               {QStringLiteral("采购入库单"), QStringLiteral("采购入库单")});
     pageSetup(conn, "KF_StockIn", "采购入库单");
@@ -256,7 +256,7 @@ void seedPurchaseReceipt(Connection& conn)
 void seedMaterialIssue(Connection& conn)
 {
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1204', ?, ?, '12', 8400, 13200, 'KF_MateOut', "
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1204', ?, ?, 'kf', 8400, 13200, 'KF_MateOut', "
               "'KF_MateOut', 'KF_MateOut')",
               {QStringLiteral("材料出库单"), QStringLiteral("材料出库单")});
     pageSetup(conn, "KF_MateOut", "材料出库单");
@@ -331,7 +331,7 @@ void seedMaterialIssue(Connection& conn)
 void seedStockCount(Connection& conn)
 {
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1208', ?, ?, '12', 8400, 13200, 'KF_PDD', "
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1208', ?, ?, 'kf', 8400, 13200, 'KF_PDD', "
               "'KF_PDD', 'KF_PDD')",
               {QStringLiteral("盘点单"), QStringLiteral("盘点单")});
     pageSetup(conn, "KF_PDD", "盘点单");

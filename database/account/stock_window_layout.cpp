@@ -11,7 +11,7 @@ void stockWindowLayout(Connection& conn, const char* billCode, const char* code,
 {
     const QString group = QString::fromLatin1(code);
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES (?, ?, ?, '12', ?, 13200, ?, ?, ?)",
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES (?, ?, ?, 'kf', ?, 13200, ?, ?, ?)",
               {QString::fromLatin1(billCode), QString::fromUtf8(title), QString::fromUtf8(title), formHeight, group,
                group, group});
     pageSetup(conn, code, title);

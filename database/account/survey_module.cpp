@@ -292,7 +292,7 @@ void listColumns(Connection& conn, const QString& grid, const QVector<ListCol>& 
 void billDesign(Connection& conn, const char* code, const char* name, int height, const char* group, const char* grid)
 {
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
-              "Text_Group_Code, Grid_Code, Print_Code) VALUES (?, ?, ?, '46', ?, 13200, ?, ?, ?)",
+              "Text_Group_Code, Grid_Code, Print_Code) VALUES (?, ?, ?, 'yw', ?, 13200, ?, ?, ?)",
               {QString::fromLatin1(code), QString::fromUtf8(name), QString::fromUtf8(name), height,
                QString::fromLatin1(group), QString::fromLatin1(grid), QString::fromLatin1(group)});
     pageSetup(conn, group, name);

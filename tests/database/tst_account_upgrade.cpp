@@ -117,13 +117,17 @@ private slots:
         c.exec(
             "UPDATE Xt_Dybbcs SET bbmc = 'Kf_StockInList', bbzbj = 2000, paperscfx = 2 WHERE bbbm = 'Kf_StockInList'");
         c.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KF_Area'");
+        // An older template filed the delivery note under a section number, which no designer finds.
+        c.exec("UPDATE xt_BillDesign SET system_code = '14' WHERE BillCode = '1402'");
         const QString option = rowText(c, "Gy_AccInformation", "SystemCode = ? AND ItemCode = ?", {"KF", "KF_Area"});
         c.exec("DELETE FROM qorv_template");
         c.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
 
         const account::UpgradeCount n = account::upgradeAccountSet(c);
         QCOMPARE(n.added, int(taken.size()));
-        QCOMPARE(n.refreshed, 2);
+        QCOMPARE(n.refreshed, 3);
+        QCOMPARE(c.scalar("SELECT system_code FROM xt_BillDesign WHERE BillCode = '1402'").toString().trimmed(),
+                 QStringLiteral("yw"));
         for (const Taken& t : taken)
             QCOMPARE(rowText(c, t.table, t.where, t.key), t.row);
         for (const QString& t : account::upgradedTables())

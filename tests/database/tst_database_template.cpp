@@ -266,6 +266,20 @@ private slots:
             QCOMPARE(count(conn(), "SELECT COUNT(*) FROM Xt_Dybbcs WHERE bbbm = ?", {QString::fromLatin1(code)}), 1);
     }
 
+    // Every document layout is filed under a section's code, by which the designers list them.
+    void everyDocumentLayoutIsInASection()
+    {
+        const RecordSet rs = conn().query("SELECT BillCode, system_code FROM xt_BillDesign d WHERE NOT EXISTS "
+                                          "(SELECT 1 FROM gy_syscode s WHERE s.syscode = d.system_code)");
+        QStringList strays;
+        for (const Row& r : rs)
+            strays << r.string("BillCode").trimmed() + QLatin1Char('/') + r.string("system_code").trimmed();
+        QCOMPARE(strays, QStringList());
+        QVERIFY(count(conn(), "SELECT COUNT(*) FROM xt_BillDesign", {}) > 20);
+        QCOMPARE(conn().scalar("SELECT system_code FROM xt_BillDesign WHERE BillCode = '1402'").toString().trimmed(),
+                 QStringLiteral("yw"));
+    }
+
     // A grid column that shows a document's number is wide enough for the longest number the
     // registers make, as the list font prints it: no clerk reads a number cut short.
     void documentNumbersWhole()

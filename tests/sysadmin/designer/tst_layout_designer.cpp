@@ -183,7 +183,12 @@ private slots:
         inst->createSystemDatabase();
         db = inst->createAccountSet(QStringLiteral("DBDESIGN"));
         Connection c = inst->openAsSuite(db);
-        section = c.scalar("SELECT MIN(syscode) FROM gy_syscode").toString().trimmed();
+        // A section the template files no document under, so that the test's document is its only one.
+        section = c.scalar("SELECT MIN(syscode) FROM gy_syscode s WHERE NOT EXISTS "
+                           "(SELECT 1 FROM xt_BillDesign d WHERE d.system_code = s.syscode)")
+                      .toString()
+                      .trimmed();
+        QVERIFY(!section.isEmpty());
         addFixture(c, section);
     }
     void cleanupTestCase() { inst.reset(); }

@@ -83,11 +83,14 @@ private slots:
         const QString billName = design.first().string("BillName").trimmed();
         const QString group = design.first().string("Text_Group_Code").trimmed();
         const QString gridCode = design.first().string("Grid_Code").trimmed();
-        // The designer lists a section's documents by the section's syscode;
-        // the document is put under the syscode of the warehouse section.
+        // The designer lists a section's documents by the section's syscode; the template files
+        // the product receipt under the warehouse section's.
         const QString section = c.scalar("SELECT syscode FROM gy_syscode WHERE sysnumb = '12'").toString().trimmed();
         QVERIFY(!section.isEmpty());
-        c.exec("UPDATE xt_BillDesign SET system_code = ? WHERE BillCode = ?", {section, productReceiptBillCode});
+        QCOMPARE(c.scalar("SELECT system_code FROM xt_BillDesign WHERE BillCode = ?", {productReceiptBillCode})
+                     .toString()
+                     .trimmed(),
+                 section);
 
         auto f = test::openEntryForm<KF_FrmProductIn>(*frame, 1200, 640);
         QCOMPARE(f->header().text(0), kDate);
