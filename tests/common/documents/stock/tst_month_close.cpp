@@ -462,6 +462,37 @@ private slots:
         QVERIFY(reconcileStock(*conn_, marchPeriod, QStringLiteral("W2")).isEmpty());
     }
 
+    // The close's ledger opens on what the warehouse held before the month: the opening stock the
+    // initialisation carried in and a manager's correction of February; a correction made in
+    // March is one of its receipts or issues. It closes on current stock, as the month's stock
+    // balance does.
+    void ledgerOpensOnWhatWasHeld()
+    {
+        conn_->exec("INSERT INTO KF_StartMain (StartMainId, BillNum, BillCode, WhCode) VALUES (1, 'Q1', '1299', 'W1')");
+        conn_->exec("INSERT INTO Kf_StartSub (StartMainId, StartSubId, MNumber, Quan) VALUES (1, 1, 'M1', 50), "
+                    "(1, 2, 'M2', 7)");
+        conn_->exec(
+            "UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan'");
+        QVERIFY(audited("W1", "M1", 10));
+        const auto correct = [&](const char* material, double quantity, const QDate& day) {
+            conn_->exec("INSERT INTO Kf_NowQuanAdjust (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
+                        "AssiUnitCode, OldQuan, NewQuan, Quan, Operator, AdjustTime) VALUES (?, 'W1', '', '', '', '', "
+                        "'', 0, 0, ?, '主管.张三', ?)",
+                        {QString::fromLatin1(material), quantity, QDateTime(day, QTime(12, 0))});
+        };
+        correct("M2", 3, QDate(2026, 2, 10));
+        correct("M1", -4, QDate(2026, 3, 10));
+        correct("M2", 2, QDate(2026, 3, 11));
+        rebuildCurrentStock(*conn_, QStringLiteral("W1"));
+        QCOMPARE(stockOfW1(), (QStringList {"M1 56", "M2 12"}));
+
+        const MonthOutcome m = closeMonth(*conn_, runOf({"W1", "W2", "W3"}, {true, true, true}));
+        QVERIFY2(m.ok(), qPrintable(m.message));
+        const QStringList held {"M1 50/10/4", "M2 10/2/0"};
+        QCOMPARE(balanceOfW1(), held);
+        QCOMPARE(ledgerOfW1(), held);
+    }
+
     // Which period each tab works on and which warehouses it lists, by the closing state.
     // The documents a close lets stay unaudited (material receipts not counted by warehouse;
     // any document while the stock posting is off) are audited and unaudited after it as their
