@@ -219,6 +219,23 @@ class TstMonthClose : public QObject
                           QString::number(r.figures.issues));
         return l;
     }
+    // M1's page of W1's stock ledger over March: its document lines as "bill code received/issued
+    // balance", in the ledger's order.
+    QStringList stockLedgerOfM1()
+    {
+        LedgerQuery q;
+        q.span = BalanceSpan::periods(2026, 3, 3);
+        q.filter.warehouses = {QStringLiteral("W1")};
+        q.filter.material = QStringLiteral("M1");
+        QStringList l;
+        for (const LedgerPage& page : stockLedger(*conn_, q))
+            for (const LedgerLine& line : page.lines)
+                if (line.kind == LedgerLine::Movement)
+                    l << QStringLiteral("%1 %2/%3 %4")
+                             .arg(line.billCode.trimmed(), QString::number(line.receipt), QString::number(line.issue),
+                                  QString::number(line.balance));
+        return l;
+    }
     QStringList stockOfW1()
     {
         QStringList l;
@@ -419,6 +436,7 @@ private slots:
         QCOMPARE(ledgerOfW1(), moved);
         QCOMPARE(balanceOfW1(), moved);
         QCOMPARE(stockOfW1(), (QStringList {"M1 9", "M3 4"}));
+        QCOMPARE(stockLedgerOfM1(), (QStringList {"1203 12/0 12", "1206 0/3 9"}));
 
         // The closed month: the stored receipt is refused each way, and stays as it was.
         r = unauditStockDocument(*conn_, otherReceiptPolicy(), id, ctx);
@@ -459,7 +477,15 @@ private slots:
         moved = QStringList {"M1 0/8/0", "M3 0/4/0"};
         QCOMPARE(ledgerOfW1(), moved);
         QCOMPARE(balanceOfW1(), moved);
+        QCOMPARE(stockLedgerOfM1(), QStringList {"1203 8/0 8"});
         QVERIFY(reconcileStock(*conn_, marchPeriod, QStringLiteral("W2")).isEmpty());
+        // April, with nothing in it, opens on March's closing.
+        m = closeMonth(*conn_, runOf({"W1", "W2", "W3"}, {true, true, true}, {2026, 4, true}));
+        QVERIFY2(m.ok(), qPrintable(m.message));
+        QCOMPARE(value("SELECT StartQuan FROM KF_MateLedger WHERE KjYear = 2026 AND Period = 4 AND WhCode = 'W1' "
+                       "AND MNumber = 'M1'")
+                     .toDouble(),
+                 8.0);
     }
 
     // The close's ledger opens on what the warehouse held before the month: the opening stock the
