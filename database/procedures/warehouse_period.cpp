@@ -35,8 +35,13 @@ QVariantList onWarehouseMonth(Connection& conn, const QVariantList& args, const 
     return {};
 }
 
-// Documents of the period or an earlier one; the parameters are year, year, period.
-const QString upToPeriod = QStringLiteral("(h.kjYear < ? OR (h.kjYear = ? AND h.Period <= ?))");
+// The opening stock's lines (s) with their headers (h), counted once the end of the
+// initialisation carried them into current stock (the KFStartIntoQuan option): they have no
+// movement rows of their own.
+const QString openingStockSource =
+    QStringLiteral(" FROM Kf_StartSub s JOIN KF_StartMain h ON h.StartMainId = s.StartMainId "
+                   "WHERE h.WhCode IS NOT NULL AND EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' "
+                   "AND ItemCode = 'KFStartIntoQuan' AND ItemValue = '1')");
 
 }   // namespace
 
@@ -57,19 +62,29 @@ void writeWarehouseLedger(Connection& conn, int year, int period, const QString&
 {
     Transaction tx(conn);
     dropWarehouseLedger(conn, year, period, whCode);
-    // Opening, received and issued quantity of each material of the warehouse, from
-    // the postings of the documents of the period and of the periods before it.
+    // Opening, received and issued quantity of each material of the warehouse, from what makes
+    // its current stock, each row with the period it counts in (year * 100 + period): the
+    // postings of the documents by their period, the opening stock before every period, and the
+    // managers' corrections by the calendar period their time falls in (a raise received, a cut
+    // issued). The ledger's closing is then the warehouse's stock at the period's end.
+    const QString wh = whCode.trimmed();
+    const int key = year * 100 + period;
     conn.exec(
         QStringLiteral("INSERT INTO KF_MateLedger (KjYear, Period, WhCode, MNumber, StartQuan, ReceiptQuan, IssueQuan) "
-                       "SELECT ?, ?, ?, MIN(m.MNumber), "
-                       "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? THEN 0 ELSE m.Quan END), "
-                       "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? AND m.Quan > 0 THEN m.Quan ELSE 0 END), "
-                       "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? AND m.Quan < 0 THEN -m.Quan ELSE 0 END) "
+                       "SELECT ?, ?, ?, x.MNumber, SUM(CASE WHEN x.per < ? THEN x.q ELSE 0 END), "
+                       "SUM(CASE WHEN x.per = ? AND x.q > 0 THEN x.q ELSE 0 END), "
+                       "SUM(CASE WHEN x.per = ? AND x.q < 0 THEN -x.q ELSE 0 END) FROM ("
+                       "SELECT TRIM(m.MNumber) AS MNumber, h.kjYear * 100 + h.Period AS per, m.Quan AS q "
                        "FROM Kf_NowQuanMove m JOIN Gy_InOutMain h ON h.InOutMainID = m.InOutMainID "
-                       "WHERE m.WhCode = ? AND ")
-            + upToPeriod + QStringLiteral(" GROUP BY m.MNumber"),
-        {year, period, whCode.trimmed(), year, period, year, period, year, period, whCode.trimmed(), year, year,
-         period});
+                       "WHERE m.WhCode = ? "
+                       "UNION ALL SELECT TRIM(s.MNumber), 0, COALESCE(s.Quan, 0)")
+            + openingStockSource
+            + QStringLiteral(" AND TRIM(h.WhCode) = ? "
+                             "UNION ALL SELECT TRIM(a.MNumber), COALESCE((SELECT MAX(k.KjYear * 100 + k.Period) "
+                             "FROM Gy_kjrlb k WHERE k.qsrq <= a.AdjustTime), 0), a.Quan "
+                             "FROM Kf_NowQuanAdjust a WHERE a.WhCode = ?"
+                             ") x WHERE x.per <= ? GROUP BY x.MNumber"),
+        {year, period, wh, key, key, key, wh, wh, wh, key});
     tx.commit();
 }
 
@@ -92,13 +107,12 @@ QString rebuildStockStatement(const QString& filter)
     // The opening stock went into current stock once, when the initialisation ended (marked by
     // the KFStartIntoQuan option), and has no movement rows: it is counted from its own lines,
     // positions as the carry made them.
-    const QString opening = QStringLiteral(
-        " UNION ALL SELECT TRIM(s.MNumber), TRIM(h.WhCode), TRIM(COALESCE(s.MArea, '')), "
-        "TRIM(COALESCE(s.BatchNum, '')), TRIM(COALESCE(h.PrjCode, '')), TRIM(COALESCE(s.gradecode, '')), "
-        "TRIM(COALESCE(s.AssiMeterage, '')), COALESCE(s.Quan, 0), COALESCE(s.AssiQuan, 0) "
-        "FROM Kf_StartSub s JOIN KF_StartMain h ON h.StartMainId = s.StartMainId "
-        "WHERE h.WhCode IS NOT NULL AND EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' "
-        "AND ItemCode = 'KFStartIntoQuan' AND ItemValue = '1')");
+    const QString opening =
+        QStringLiteral(" UNION ALL SELECT TRIM(s.MNumber), TRIM(h.WhCode), TRIM(COALESCE(s.MArea, '')), "
+                       "TRIM(COALESCE(s.BatchNum, '')), TRIM(COALESCE(h.PrjCode, '')), "
+                       "TRIM(COALESCE(s.gradecode, '')), TRIM(COALESCE(s.AssiMeterage, '')), "
+                       "COALESCE(s.Quan, 0), COALESCE(s.AssiQuan, 0)")
+        + openingStockSource;
     // Sums that cancel out leave a rounding residue in floating point: a position whose sums
     // are within a millionth of a unit of zero holds nothing.
     return QStringLiteral("INSERT INTO Kf_NowQuan (") + positionColumns + QStringLiteral(", EndQuan, AssiQuan) SELECT ")

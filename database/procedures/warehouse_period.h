@@ -9,7 +9,9 @@
 //                                                         close closes the period (Kfjzbz 1) and
 //                                                         clears every flag
 //   KF_SP_MateCheck(operatorName, year, period, whCode)  the warehouse's material ledger of the
-//                                                         period (KF_MateLedger) from its postings
+//                                                         period (KF_MateLedger) from what makes
+//                                                         its current stock: the postings, the
+//                                                         opening stock, the corrections
 //   KF_SP_UnCheck(...), KF_SP_UnMateCheck(...)            the reverse: flag 0, the period open,
 //                                                         the ledger rows gone
 //   KF_SP_ModiWhNowQuan(whCode)                           current stock of the warehouse (all

@@ -30,7 +30,8 @@
 // Nothing before May, so every opening is 0 and the year totals equal May's.
 //
 // Then every report of the tree's 统计分析 and 帐簿分析 sections and 现存量 opened as the clerk,
-// its figures checked against these; last May is ended and 库存对帐表 read. With
+// its figures checked against these; last May is ended and 库存对帐表 read, then reopened for
+// the purchase receipt to be changed to 30 at 3, ended again and read once more. With
 // QORV_SCREENSHOT_DIR set each window is kept as a picture and the stock ledger's pages as a PDF.
 
 #include <QLabel>
@@ -592,6 +593,85 @@ private slots:
                                                QCOMPARE(rows, expected);
                                            }
                                        });
+    }
+
+    // May's purchase receipt changed after the close, in its window: in the closed month its
+    // unaudit is refused and it stays audited; May reopened in 月末结帐's second tab, the receipt
+    // is unaudited, its line changed from 40 at 2.5 to 30 at 3, saved and audited again; May
+    // ended once more, the reconciliation's ledger side of 01 shows M1 with 130 received and 60
+    // left.
+    void closedMonthChangedAfterReopening()
+    {
+        onDay("2026-05-08");   // the window browses the documents of the login's day
+        const qint64 id = conn->scalar("SELECT InOutMainID FROM Gy_InOutMain WHERE BillCode = '1201'").toLongLong();
+        const auto openReceipt = [&](const std::function<void(DocumentEntryForm&)>& clerk) {
+            openForm(QStringLiteral("Kf_StockIn"), QStringLiteral("KF_FrmStockIn"), true, [&](DocumentEntryForm& f) {
+                pressQuietly(f, "fq");
+                pressQuietly(f, "first");
+                QCOMPARE(f.documentId(), id);
+                clerk(f);
+            });
+        };
+        openReceipt([&](DocumentEntryForm& f) {
+            pressQuietly(f, "shqs", {QStringLiteral("单据所在会计期间已经结帐,不能审核或弃审!")});
+            QCOMPARE(f.header().text(12), QStringLiteral("张三"));
+        });
+        QCOMPARE(stockOf("01", "M1"), 70.0);
+
+        openKey(kStockvaleClassId, QStringLiteral("Kf_MonthCheck"), QStringLiteral("KF_FrmCheck"), false,
+                [&](QWidget& w) {
+                    auto& check = static_cast<KF_FrmCheck&>(w);
+                    check.tabs()->setCurrentIndex(1);
+                    QCOMPARE(check.periodLabel(1)->text(), QStringLiteral("2026.5"));
+                    QCOMPARE(check.list(1)->count(), 3);
+                    check.allButton(1)->click();
+                    QPushButton* reopen = nullptr;
+                    for (QPushButton* b : check.tabs()->widget(1)->findChildren<QPushButton*>())
+                        if (b->text() == QStringLiteral("恢复结帐"))
+                            reopen = b;
+                    QVERIFY(reopen);
+                    TestDialogScript script;
+                    script.message(QStringLiteral("恢复月末结帐成功!"));
+                    reopen->click();
+                    QVERIFY2(script.finished(), qPrintable(script.report()));
+                });
+        QCOMPARE(conn->scalar("SELECT Kfjzbz FROM Gy_kjrlb WHERE KjYear = 2026 AND Period = 5").toInt(), 0);
+
+        openReceipt([&](DocumentEntryForm& f) {
+            pressQuietly(f, "shqs");
+            QCOMPARE(f.header().text(12), QString());
+            pressQuietly(f, "xg");
+            const int row = f.lines().fixedRows();
+            typeCell(f, row, QStringLiteral("011"), QStringLiteral("30"));
+            typeCell(f, row, QStringLiteral("008"), QStringLiteral("3"));
+            QCOMPARE(cell(f, row, "009"), QStringLiteral("90.00"));
+            test::pressWith(f, "bc", {kSaved});
+            QCOMPARE(f.documentId(), id);
+            pressQuietly(f, "shsh");
+            QCOMPARE(f.header().text(12), QStringLiteral("张三"));
+        });
+        QCOMPARE(stockOf("01", "M1"), 60.0);
+        const RecordSet lines = conn->query(
+            "SELECT InOutSubID, FactReceiptQuan, Price, EMoney FROM Gy_InOutSub WHERE InOutMainID = ?", {id});
+        QCOMPARE(lines.count(), 1);
+        QCOMPARE(lines.first().toInt("InOutSubID"), 1);
+        QCOMPARE(lines.first().toDouble("FactReceiptQuan"), 30.0);
+        QCOMPARE(lines.first().toDouble("Price"), 3.0);
+        QCOMPARE(lines.first().toDouble("EMoney"), 90.0);
+
+        onDay("2026-05-31");
+        // The windows closed in this function go first, as between test functions, so that the
+        // close's window is the one to take the focus.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeMonths(5, 5);
+        openReport<DocumentListWindow>(
+            QStringLiteral("Kf_Collate"), QStringLiteral("DocumentListWindow"), QStringLiteral("reconciliation_again"),
+            {}, [&](DocumentListWindow& w) {
+                QStringList rows = shownRows(w);
+                rows.sort();
+                QCOMPARE(rows,
+                         (QStringList {"M1-胶版纸||||||130|70|60", "M2-铜版纸||||||50|10|40", "M3-油墨||||||20||20"}));
+            });
     }
 };
 

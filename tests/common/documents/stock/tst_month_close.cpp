@@ -8,6 +8,7 @@
 #include "common/documents/stock/material_receipt.h"
 #include "common/documents/stock/month_close.h"
 #include "common/documents/stock/purchase_receipt.h"
+#include "common/documents/stock/stock_balance.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_store.h"
 #include "database/procedures/warehouse_period.h"
@@ -190,6 +191,78 @@ class TstMonthClose : public QObject
                   .toInt();
     }
 
+    // What W1 holds for March, each material's "opening/received/issued" as the close's ledger
+    // (KF_MateLedger), the stock balance report of the month and current stock (its closing only)
+    // give it, in material order.
+    QStringList ledgerOfW1()
+    {
+        QStringList l;
+        for (const Row& r : conn_->query("SELECT MNumber, StartQuan, ReceiptQuan, IssueQuan FROM KF_MateLedger "
+                                         "WHERE KjYear = 2026 AND Period = 3 AND WhCode = 'W1' ORDER BY MNumber"))
+            l << QStringLiteral("%1 %2/%3/%4")
+                     .arg(r.string("MNumber").trimmed())
+                     .arg(r.toDouble("StartQuan"))
+                     .arg(r.toDouble("ReceiptQuan"))
+                     .arg(r.toDouble("IssueQuan"));
+        return l;
+    }
+    QStringList balanceOfW1()
+    {
+        BalanceQuery q;
+        q.keys = {BalanceKey::Material};
+        q.span = BalanceSpan::periods(2026, 3, 3);
+        q.filter.warehouses = {QStringLiteral("W1")};
+        QStringList l;
+        for (const BalanceRow& r : stockBalance(*conn_, q))
+            l << QStringLiteral("%1 %2/%3/%4")
+                     .arg(r.key.first(), QString::number(r.figures.opening), QString::number(r.figures.receipts),
+                          QString::number(r.figures.issues));
+        return l;
+    }
+    // M1's page of W1's stock ledger over March: its document lines as "bill code received/issued
+    // balance", in the ledger's order.
+    QStringList stockLedgerOfM1()
+    {
+        LedgerQuery q;
+        q.span = BalanceSpan::periods(2026, 3, 3);
+        q.filter.warehouses = {QStringLiteral("W1")};
+        q.filter.material = QStringLiteral("M1");
+        QStringList l;
+        for (const LedgerPage& page : stockLedger(*conn_, q))
+            for (const LedgerLine& line : page.lines)
+                if (line.kind == LedgerLine::Movement)
+                    l << QStringLiteral("%1 %2/%3 %4")
+                             .arg(line.billCode.trimmed(), QString::number(line.receipt), QString::number(line.issue),
+                                  QString::number(line.balance));
+        return l;
+    }
+    QStringList stockOfW1()
+    {
+        QStringList l;
+        for (const Row& r :
+             conn_->query("SELECT MNumber, EndQuan FROM Kf_NowQuan WHERE WhCode = 'W1' ORDER BY MNumber"))
+            l << QStringLiteral("%1 %2").arg(r.string("MNumber").trimmed()).arg(r.toDouble("EndQuan"));
+        return l;
+    }
+    // The stored lines of document `id` as "line material quantity price amount".
+    QStringList storedLines(qint64 id)
+    {
+        QStringList l;
+        for (
+            const Row& r : conn_->query(
+                "SELECT InOutSubID, MNumber, COALESCE(FactReceiptQuan, 0) + "
+                "COALESCE(FactIssueQuan, 0) AS q, Price, COALESCE(EMoney, 0) + COALESCE(IssueMoney, 0) AS Amount FROM Gy_InOutSub "
+                "WHERE InOutMainID = ? ORDER BY InOutSubID",
+                {id}))
+            l << QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(r.toInt("InOutSubID"))
+                     .arg(r.string("MNumber").trimmed())
+                     .arg(r.toDouble("q"))
+                     .arg(r.toDouble("Price"))
+                     .arg(r.toDouble("Amount"));
+        return l;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -217,8 +290,10 @@ private slots:
     void init()
     {
         for (const char* t : {"KF_MateLedger", "Chhs_Mate", "Kf_NowQuanAdjust", "kf_batch", "Kf_NowQuanMove",
-                              "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain"})
+                              "Kf_NowQuan", "Gy_InOutSub", "Gy_InOutMain", "Kf_StartSub", "KF_StartMain"})
             conn_->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        conn_->exec(
+            "UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan'");
         conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0");
         conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 0, chhsjzbz = 0 WHERE KjYear = 2026 AND Period >= 3");
     }
@@ -305,6 +380,143 @@ private slots:
         QCOMPARE(reopenMonth(*conn_, runOf({"W2"}, {true})).message, costingClosedText);
         QCOMPARE(flag("W2"), 1);
         QCOMPARE(closeMonth(*conn_, runOf({"W1"}, {false})).message, nothingChosenText);
+    }
+
+    // A stored document changed around the month's close. An other receipt of W1 saved, opened
+    // again and changed (its remark, a line's quantity and price, a line added, one deleted),
+    // audited beside an issue; the close's ledger of W1 then holds what the documents moved, as
+    // the month's stock balance and current stock do. In the closed month the receipt is neither
+    // changed, deleted nor unaudited and nothing it moved changes; reopened, it is changed once
+    // more and the issue deleted, and the second close's ledger follows them.
+    void storedDocumentThroughTheClose()
+    {
+        StockContext ctx = context();
+        StockDocument d = receipt("W1", "M1", 10);
+        StockLine second = d.lines.first();
+        second.material = QStringLiteral("M2");
+        second.quantity = 5;
+        second.amount = 10;
+        d.lines << second;
+        QVERIFY(saveStockDocument(*conn_, otherReceiptPolicy(), d, ctx).ok());
+        const qint64 id = d.header.id;
+
+        std::optional<StockDocument> stored = loadStockDocument(*conn_, otherReceiptPolicy(), id);
+        QVERIFY(stored);
+        QCOMPARE(stored->lines.size(), 2);
+        stored->header.remark = QStringLiteral("改过");
+        stored->lines[0].quantity = 12;
+        stored->lines[0].price = 3;
+        stored->lines[0].amount = 36;
+        StockLine added = stored->lines[1];
+        added.material = QStringLiteral("M3");
+        added.quantity = 4;
+        added.price = 1.5;
+        added.amount = 6;
+        stored->lines.removeAt(1);
+        stored->lines << added;
+        StockOutcome r = saveStockDocument(*conn_, otherReceiptPolicy(), *stored, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(stored->header.id, id);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), 1);
+        QCOMPARE(value("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed(),
+                 QStringLiteral("改过"));
+        const QStringList changed {"1 M1 12 3 36", "2 M3 4 1.5 6"};
+        QCOMPARE(storedLines(id), changed);
+        QVERIFY(auditStockDocument(*conn_, otherReceiptPolicy(), id, ctx).ok());
+
+        StockDocument issue = receipt("W1", "M1", 3);
+        issue.header.operType.clear();
+        QVERIFY(saveStockDocument(*conn_, otherIssuePolicy(), issue, ctx).ok());
+        QVERIFY(auditStockDocument(*conn_, otherIssuePolicy(), issue.header.id, ctx).ok());
+
+        MonthOutcome m = closeMonth(*conn_, runOf({"W1", "W2", "W3"}, {true, true, true}));
+        QVERIFY2(m.ok(), qPrintable(m.message));
+        QVERIFY(marchClosed());
+        QStringList moved {"M1 0/12/3", "M3 0/4/0"};
+        QCOMPARE(ledgerOfW1(), moved);
+        QCOMPARE(balanceOfW1(), moved);
+        QCOMPARE(stockOfW1(), (QStringList {"M1 9", "M3 4"}));
+        QCOMPARE(stockLedgerOfM1(), (QStringList {"1203 12/0 12", "1206 0/3 9"}));
+
+        // The closed month: the stored receipt is refused each way, and stays as it was.
+        r = unauditStockDocument(*conn_, otherReceiptPolicy(), id, ctx);
+        QCOMPARE(r.why, StockRefusalReason::ClosedMonth);
+        stored = loadStockDocument(*conn_, otherReceiptPolicy(), id);
+        QVERIFY(stored);
+        stored->lines[0].quantity = 1;
+        QVERIFY(!saveStockDocument(*conn_, otherReceiptPolicy(), *stored, ctx).ok());
+        QVERIFY(!deleteStockDocument(*conn_, otherReceiptPolicy(), id).ok());
+        QVERIFY(!stockChangeRefusal(*conn_, otherReceiptPolicy(), id).isEmpty());
+        QCOMPARE(storedLines(id), changed);
+        QCOMPARE(ledgerOfW1(), moved);
+        QCOMPARE(stockOfW1(), (QStringList {"M1 9", "M3 4"}));
+
+        // Reopened: the ledger of the month goes; the receipt is unaudited, changed and audited
+        // again, the issue unaudited and deleted; the second close counts what is left.
+        QCOMPARE(monthClosingPeriod(*conn_, MonthAction::Reopen).period, 3);
+        m = reopenMonth(*conn_, runOf({"W1", "W2", "W3"}, {true, true, true}));
+        QVERIFY2(m.ok(), qPrintable(m.message));
+        QVERIFY(!marchClosed());
+        QVERIFY(ledgerOfW1().isEmpty());
+        r = unauditStockDocument(*conn_, otherReceiptPolicy(), id, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        stored = loadStockDocument(*conn_, otherReceiptPolicy(), id);
+        QVERIFY(stored);
+        stored->lines[0].quantity = 8;
+        stored->lines[0].amount = 24;
+        r = saveStockDocument(*conn_, otherReceiptPolicy(), *stored, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(storedLines(id), (QStringList {"1 M1 8 3 24", "2 M3 4 1.5 6"}));
+        QVERIFY(auditStockDocument(*conn_, otherReceiptPolicy(), id, ctx).ok());
+        QVERIFY(unauditStockDocument(*conn_, otherIssuePolicy(), issue.header.id, ctx).ok());
+        QVERIFY(deleteStockDocument(*conn_, otherIssuePolicy(), issue.header.id).ok());
+        QCOMPARE(stockOfW1(), (QStringList {"M1 8", "M3 4"}));
+
+        m = closeMonth(*conn_, runOf({"W1", "W2", "W3"}, {true, true, true}));
+        QVERIFY2(m.ok(), qPrintable(m.message));
+        moved = QStringList {"M1 0/8/0", "M3 0/4/0"};
+        QCOMPARE(ledgerOfW1(), moved);
+        QCOMPARE(balanceOfW1(), moved);
+        QCOMPARE(stockLedgerOfM1(), QStringList {"1203 8/0 8"});
+        QVERIFY(reconcileStock(*conn_, marchPeriod, QStringLiteral("W2")).isEmpty());
+        // April, with nothing in it, opens on March's closing.
+        m = closeMonth(*conn_, runOf({"W1", "W2", "W3"}, {true, true, true}, {2026, 4, true}));
+        QVERIFY2(m.ok(), qPrintable(m.message));
+        QCOMPARE(value("SELECT StartQuan FROM KF_MateLedger WHERE KjYear = 2026 AND Period = 4 AND WhCode = 'W1' "
+                       "AND MNumber = 'M1'")
+                     .toDouble(),
+                 8.0);
+    }
+
+    // The close's ledger opens on what the warehouse held before the month: the opening stock the
+    // initialisation carried in and a manager's correction of February; a correction made in
+    // March is one of its receipts or issues. It closes on current stock, as the month's stock
+    // balance does.
+    void ledgerOpensOnWhatWasHeld()
+    {
+        conn_->exec("INSERT INTO KF_StartMain (StartMainId, BillNum, BillCode, WhCode) VALUES (1, 'Q1', '1299', 'W1')");
+        conn_->exec("INSERT INTO Kf_StartSub (StartMainId, StartSubId, MNumber, Quan) VALUES (1, 1, 'M1', 50), "
+                    "(1, 2, 'M2', 7)");
+        conn_->exec(
+            "UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan'");
+        QVERIFY(audited("W1", "M1", 10));
+        const auto correct = [&](const char* material, double quantity, const QDate& day) {
+            conn_->exec("INSERT INTO Kf_NowQuanAdjust (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
+                        "AssiUnitCode, OldQuan, NewQuan, Quan, Operator, AdjustTime) VALUES (?, 'W1', '', '', '', '', "
+                        "'', 0, 0, ?, '主管.张三', ?)",
+                        {QString::fromLatin1(material), quantity, QDateTime(day, QTime(12, 0))});
+        };
+        correct("M2", 3, QDate(2026, 2, 10));
+        correct("M1", -4, QDate(2026, 3, 10));
+        correct("M2", 2, QDate(2026, 3, 11));
+        rebuildCurrentStock(*conn_, QStringLiteral("W1"));
+        QCOMPARE(stockOfW1(), (QStringList {"M1 56", "M2 12"}));
+
+        const MonthOutcome m = closeMonth(*conn_, runOf({"W1", "W2", "W3"}, {true, true, true}));
+        QVERIFY2(m.ok(), qPrintable(m.message));
+        const QStringList held {"M1 50/10/4", "M2 10/2/0"};
+        QCOMPARE(balanceOfW1(), held);
+        QCOMPARE(ledgerOfW1(), held);
     }
 
     // Which period each tab works on and which warehouses it lists, by the closing state.
