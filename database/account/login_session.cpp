@@ -109,4 +109,11 @@ void closeLoginSession(Connection& conn, const QString& token)
     tx.commit();
 }
 
+void endOperatorSessions(Connection& conn, const QString& operatorCode)
+{
+    if (!conn.tableExists(kTable))
+        return;
+    conn.exec(QStringLiteral("DELETE FROM Xt_LoginSession WHERE czybm = ?"), {operatorCode.trimmed()});
+}
+
 }   // namespace qorv::account

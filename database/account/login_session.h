@@ -68,4 +68,10 @@ LoginSession requireLoginSession(Connection& conn, const QString& token, const Q
 // Ends the session of a token (nothing when there is none). Throws DbError.
 void closeLoginSession(Connection& conn, const QString& token);
 
+// Ends every session of an operator, inside the caller's transaction (nothing
+// when the account set has no session table): the operator is being deleted,
+// and a session must not come back to life for whoever gets his code later.
+// Throws DbError.
+void endOperatorSessions(Connection& conn, const QString& operatorCode);
+
 }   // namespace qorv::account

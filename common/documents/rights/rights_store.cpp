@@ -1,5 +1,6 @@
 #include "common/documents/rights/rights_store.h"
 
+#include "database/account/login_session.h"
 #include "platform/compat/password_code.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -310,8 +311,11 @@ void deleteOperator(Connection& conn, const QString& code)
         conn.query(QStringLiteral("SELECT ManagerFlag FROM Gy_Czygl WHERE czybm = ?"), {code.trimmed()}, 1);
     if (!rows.isEmpty() && (rows.first().isNull("ManagerFlag") || rows.first().toBool("ManagerFlag")))
         throw std::runtime_error("系统默认管理员不能删除!");
-    // Its memberships in the older scheme's groups go with it.
+    // Its memberships in the older scheme's groups go with it, and so do its
+    // login sessions: one left behind would be taken up by the next operator
+    // given this code, with the role it was opened with.
     conn.exec(QStringLiteral("DELETE FROM System_UserGroupInfo WHERE UserId = ?"), {code.trimmed()});
+    account::endOperatorSessions(conn, code);
     conn.exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = ?"), {code.trimmed()});
     tx.commit();
 }

@@ -100,7 +100,7 @@ Saved addOperator(Connection& conn, const QString& code, const QString& name, co
 // `newPassword` empty optional: the stored password stays.
 Saved modifyOperator(Connection& conn, const QString& code, const QString& name,
                      const std::optional<QString>& newPassword, const QString& roleCode, const QString& remark);
-// Its memberships in user groups go with it. Throws std::runtime_error with
+// Its memberships in user groups and its login sessions go with it. Throws std::runtime_error with
 // the message to show when the operator is the administrator (ManagerFlag set
 // or unknown).
 void deleteOperator(Connection& conn, const QString& code);
