@@ -68,10 +68,11 @@ LoginSession requireLoginSession(Connection& conn, const QString& token, const Q
 // Ends the session of a token (nothing when there is none). Throws DbError.
 void closeLoginSession(Connection& conn, const QString& token);
 
-// Ends every session of an operator, inside the caller's transaction (nothing
-// when the account set has no session table): the operator is being deleted,
-// and a session must not come back to life for whoever gets his code later.
-// Throws DbError.
-void endOperatorSessions(Connection& conn, const QString& operatorCode);
+// Ends, inside the caller's transaction, every session of an operator, or
+// every session opened with a role (nothing when the account set has no
+// session table): the operator or role is being deleted, and a session must
+// not come back to life for whatever gets its code later. Throws DbError.
+enum class SessionsOf { Operator, Role };
+void endSessions(Connection& conn, SessionsOf owner, const QString& code);
 
 }   // namespace qorv::account

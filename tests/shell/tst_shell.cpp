@@ -829,6 +829,36 @@ private slots:
         QCOMPARE(acc.scalar("SELECT COUNT(*) FROM Xt_LoginSession WHERE czybm = '003'").toInt(), 0);
     }
 
+    // A session keeps the role its login had. When that role is deleted, the session is over:
+    // a role made afterwards under the same code, with rights of its own, is not taken up by a
+    // login that never had it.
+    void deletedRoleEndsItsSessions()
+    {
+        storeLogin(QStringLiteral("003"));
+        Connection acc = account();
+        QCOMPARE(rights::modifyOperator(acc, QStringLiteral("003"), QStringLiteral("王五"), std::nullopt,
+                                        QStringLiteral("000"), QString()),
+                 rights::Saved::Ok);
+        QCOMPARE(LoadLoginValues().status, LoadResult::Loaded);
+        QCOMPARE(loginContext().RoleCode, QStringLiteral("010"));
+
+        rights::deleteRole(acc, QStringLiteral("010"));
+        QCOMPARE(rights::saveRole(acc, true, QStringLiteral("010"), QStringLiteral("新仓管"), QString(), QString(), {}),
+                 rights::Saved::Ok);
+        rights::saveRoleRights(acc, QStringLiteral("010"), {QStringLiteral("Kf_Test")}, std::nullopt);
+        LibraryFrame frame(LibraryProfile::of(Library::Stockvale));
+        QString error;
+        QVERIFY(!frame.InitLibrary(&error));
+        QVERIFY2(error.contains(QStringLiteral("重新登录")), qPrintable(error));
+        QVERIFY(frame.login().RoleCode.isEmpty());
+        QCOMPARE(LoadLoginValues().status, LoadResult::Failed);
+
+        // The operator's next login has his own role.
+        storeLogin(QStringLiteral("003"));
+        QCOMPARE(LoadLoginValues().status, LoadResult::Loaded);
+        QCOMPARE(loginContext().RoleCode, QStringLiteral("000"));
+    }
+
     // A suite password the database does not take: on SQLite the check that runs while the
     // clerk types finds it, on PostgreSQL the server at the first server test. Either way the
     // clerk is told as a failed server test tells him, the lists stay empty, and OK, pressed

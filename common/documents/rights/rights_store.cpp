@@ -257,6 +257,10 @@ void deleteRole(Connection& conn, const QString& code)
     conn.exec(QStringLiteral("DELETE FROM Sys_RoleGroup WHERE RoleCode = ?"), {role});
     conn.exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = ?"), {role});
     conn.exec(QStringLiteral("DELETE FROM Sys_Role WHERE RoleCode = ?"), {role});
+    // A login keeps the role it was opened with; with the role gone its
+    // session is over, so that a role made later under this code is not
+    // taken up by a login that never had it.
+    account::endSessions(conn, account::SessionsOf::Role, role);
     tx.commit();
 }
 
@@ -315,7 +319,7 @@ void deleteOperator(Connection& conn, const QString& code)
     // login sessions: one left behind would be taken up by the next operator
     // given this code, with the role it was opened with.
     conn.exec(QStringLiteral("DELETE FROM System_UserGroupInfo WHERE UserId = ?"), {code.trimmed()});
-    account::endOperatorSessions(conn, code);
+    account::endSessions(conn, account::SessionsOf::Operator, code);
     conn.exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = ?"), {code.trimmed()});
     tx.commit();
 }

@@ -11,7 +11,9 @@
 //
 // Deleting something that other rows still name throws DbError with kind
 // ForeignKeyViolation; nothing is deleted then. A role's and a group's own
-// rights rows go with them, so no right names a role or group that is gone.
+// rights rows go with them, so no right names a role or group that is gone;
+// the login sessions of a deleted operator, and those opened with a deleted
+// role, end with them.
 
 #include "platform/db/record_set.h"
 
