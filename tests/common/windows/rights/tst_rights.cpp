@@ -543,6 +543,13 @@ private slots:
         auto roleRights = [this] {
             return column("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = '601' ORDER BY FunctionCode");
         };
+        // A modify save tells nothing and goes back to browsing.
+        auto savedQuietly = [](MaintenanceFrame& form) {
+            TestDialogScript script;
+            form.BcCommand->click();
+            QVERIFY(script.finished());
+            QCOMPARE(form.editMode(), int(MaintenanceFrame::Browse));
+        };
         auto names = [](QListWidget* list) {
             QStringList out;
             for (int i = 0; i < list->count(); ++i)
@@ -566,12 +573,7 @@ private slots:
                 form.moveGroups(true, false);
             }
             form.LrText[1]->setText(QString::fromUtf8(name));
-            {
-                TestDialogScript script;
-                form.BcCommand->click();
-                QVERIFY(script.finished());
-            }
-            QCOMPARE(form.editMode(), int(MaintenanceFrame::Browse));
+            savedQuietly(form);
             QCOMPARE(column("SELECT RoleName FROM Sys_Role WHERE RoleCode = '601'"), QStringList {name});
             QCOMPARE(column("SELECT GroupCode FROM Sys_RoleGroup WHERE RoleCode = '601' ORDER BY GroupCode"),
                      (QStringList {"601", "603"}));
@@ -615,12 +617,7 @@ private slots:
                      QString::fromLatin1(role) == QLatin1String("602") ? QStringLiteral("601") : QStringLiteral("602"));
             form.RoleCombo->setCurrentIndex(form.RoleCombo->findData(QString::fromLatin1(role)));
             form.LrText[1]->setText(QStringLiteral("丁") + QString::fromLatin1(role));
-            {
-                TestDialogScript script;
-                form.BcCommand->click();
-                QVERIFY(script.finished());
-            }
-            QCOMPARE(form.editMode(), int(MaintenanceFrame::Browse));
+            savedQuietly(form);
             QCOMPARE(column("SELECT RoleCode FROM Gy_Czygl WHERE czybm = '601'"), QStringList {role});
             QCOMPARE(column("SELECT czymc FROM Gy_Czygl WHERE czybm = '601'"),
                      QStringList {QStringLiteral("丁") + QString::fromLatin1(role)});
