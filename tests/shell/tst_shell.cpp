@@ -818,6 +818,8 @@ private slots:
             QVERIFY2(error.contains(QStringLiteral("重新登录")),
                      qPrintable((recreated ? QStringLiteral("code given again: ") : QString()) + error));
             QVERIFY(after.login().OperatorCode.isEmpty());
+            // The shell's own check holds nothing for the session either.
+            QCOMPARE(HasRoleRight(QStringLiteral("CWGL_kpglqx")), 2);
             const LoadResult r = LoadLoginValues();
             QCOMPARE(r.status, LoadResult::Failed);
             QVERIFY2(r.error.contains(QStringLiteral("重新登录")), qPrintable(r.error));
@@ -845,7 +847,9 @@ private slots:
         rights::deleteRole(acc, QStringLiteral("010"));
         QCOMPARE(rights::saveRole(acc, true, QStringLiteral("010"), QStringLiteral("新仓管"), QString(), QString(), {}),
                  rights::Saved::Ok);
-        rights::saveRoleRights(acc, QStringLiteral("010"), {QStringLiteral("Kf_Test")}, std::nullopt);
+        rights::saveRoleRights(acc, QStringLiteral("010"), {QStringLiteral("Kf_Test"), QStringLiteral("CWGL_kpglqx")},
+                               std::nullopt);
+        QCOMPARE(HasRoleRight(QStringLiteral("CWGL_kpglqx")), 2);
         LibraryFrame frame(LibraryProfile::of(Library::Stockvale));
         QString error;
         QVERIFY(!frame.InitLibrary(&error));
