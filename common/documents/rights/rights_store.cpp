@@ -3,6 +3,7 @@
 #include "database/account/login_session.h"
 #include "platform/compat/password_code.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "platform/security/password_hash.h"
 
@@ -77,6 +78,15 @@ bool exists(Connection& conn, const QString& sql, const QVariantList& params)
     return !conn.query(sql, params, 1).isEmpty();
 }
 
+// Locks the row of the role or group whose rights are about to be replaced;
+// one deleted meanwhile (the editor was open on it) refuses the save, so that
+// no right names a holder that is gone.
+void lockHolder(Connection& conn, const QString& sql, const QString& code, const QString& what)
+{
+    if (conn.lockForUpdate(sql, {code}).isEmpty())
+        throw DbError(DbError::Other, QStringLiteral("%1\"%2\"已不存在").arg(what, code));
+}
+
 }   // namespace
 
 QVector<FunctionNode> roleFunctionTree(Connection& conn, const QString& roleCode, TreeFilter filter)
@@ -96,6 +106,7 @@ void saveRoleRights(Connection& conn, const QString& roleCode, const QStringList
 {
     const QString role = roleCode.trimmed();
     Transaction tx(conn);
+    lockHolder(conn, QStringLiteral("SELECT RoleCode FROM Sys_Role WHERE RoleCode = ?"), role, QStringLiteral("角色"));
     conn.exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = ?"), {role});
     for (const QString& key : distinctKeys(functionCodes))
         conn.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) VALUES (?, ?)"), {role, key});
@@ -113,6 +124,8 @@ void saveGroupRights(Connection& conn, const QString& groupCode, const QStringLi
 {
     const QString group = groupCode.trimmed();
     Transaction tx(conn);
+    lockHolder(conn, QStringLiteral("SELECT GroupCode FROM Sys_Group WHERE GroupCode = ?"), group,
+               QStringLiteral("权限组"));
     conn.exec(QStringLiteral("DELETE FROM Sys_GroupFunction WHERE GroupCode = ?"), {group});
     for (const QString& key : distinctKeys(functionCodes))
         conn.exec(QStringLiteral("INSERT INTO Sys_GroupFunction (GroupCode, FunctionCode) VALUES (?, ?)"),

@@ -58,6 +58,7 @@ QVector<FunctionNode> groupFunctionTree(Connection& conn, const QString& groupCo
 // Replaces a role's rights by `functionCodes` (blank and repeated keys are
 // written once or not at all). With `subRoles` the role's sub-roles are
 // replaced too and the role itself is always one of them; without, they stay.
+// A role (a group) that no longer exists throws DbError and nothing is written.
 void saveRoleRights(Connection& conn, const QString& roleCode, const QStringList& functionCodes,
                     const std::optional<QStringList>& subRoles);
 // Replaces a group's rights.

@@ -631,6 +631,32 @@ private slots:
             deleteGroup(*conn, g);
     }
 
+    // Rights saved for a role or group deleted meanwhile (by another workstation, while the
+    // rights editor was open on it) are refused, and no right row names the code that is gone.
+    void rightsOfAHolderGoneAreRefused_data()
+    {
+        QTest::addColumn<bool>("role");
+        QTest::newRow("role, sub-roles kept") << true;
+        QTest::newRow("group") << false;
+    }
+    void rightsOfAHolderGoneAreRefused()
+    {
+        QFETCH(bool, role);
+        const QString table = role ? QStringLiteral("Sys_RoleFunction") : QStringLiteral("Sys_GroupFunction");
+        const QString column = role ? QStringLiteral("RoleCode") : QStringLiteral("GroupCode");
+        if (role) {
+            QCOMPARE(saveRole(*conn, true, "701", "已删角色", "", "", {}), Saved::Ok);
+            deleteRole(*conn, "701");
+            QVERIFY_THROWS_EXCEPTION(DbError, saveRoleRights(*conn, "701", {"Gy_Department"}, std::nullopt));
+        } else {
+            QCOMPARE(addGroup(*conn, "701", "已删组", ""), Saved::Ok);
+            deleteGroup(*conn, "701");
+            QVERIFY_THROWS_EXCEPTION(DbError, saveGroupRights(*conn, "701", {"Gy_Department"}));
+        }
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '701'").arg(table, column)).toInt(),
+                 0);
+    }
+
     // An operator still named by other rows is not deleted: Keepdesk's window
     // says so in its own words, Gatevale's copy in the frame's.
     void operatorDeleteRefused_data()
