@@ -624,6 +624,24 @@ private slots:
             QCOMPARE(stored("601"), password);
         }
         QVERIFY(verifyPassword(stored("601"), "p4"));
+
+        // A stored group renamed in its window keeps its rights and its roles.
+        {
+            BS_Set_GroupFrm form(ctx());
+            form.show();
+            QVERIFY(form.selectCode("603"));
+            form.BeginModify();
+            QCOMPARE(form.LrText[1]->text(), QStringLiteral("组603"));
+            form.LrText[1]->setText(QStringLiteral("组603改"));
+            form.LrText[2]->setText(QStringLiteral("改过"));
+            savedQuietly(form);
+        }
+        QCOMPARE(column("SELECT GroupName FROM Sys_Group WHERE GroupCode = '603'"), QStringList {"组603改"});
+        QCOMPARE(column("SELECT Remark FROM Sys_Group WHERE GroupCode = '603'"), QStringList {"改过"});
+        QCOMPARE(column("SELECT FunctionCode FROM Sys_GroupFunction WHERE GroupCode = '603'"),
+                 QStringList {"Gy_Person"});
+        QCOMPARE(column("SELECT GroupCode FROM Sys_RoleGroup WHERE RoleCode = '601' ORDER BY GroupCode"),
+                 (QStringList {"601", "603"}));
         deleteOperator(*conn, "601");
         deleteRole(*conn, "601");
         deleteRole(*conn, "602");
