@@ -109,4 +109,13 @@ void closeLoginSession(Connection& conn, const QString& token)
     tx.commit();
 }
 
+void endSessions(Connection& conn, SessionsOf owner, const QString& code)
+{
+    if (!conn.tableExists(kTable))
+        return;
+    conn.exec(owner == SessionsOf::Operator ? QStringLiteral("DELETE FROM Xt_LoginSession WHERE czybm = ?")
+                                            : QStringLiteral("DELETE FROM Xt_LoginSession WHERE RoleCode = ?"),
+              {code.trimmed()});
+}
+
 }   // namespace qorv::account

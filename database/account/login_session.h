@@ -68,4 +68,11 @@ LoginSession requireLoginSession(Connection& conn, const QString& token, const Q
 // Ends the session of a token (nothing when there is none). Throws DbError.
 void closeLoginSession(Connection& conn, const QString& token);
 
+// Ends, inside the caller's transaction, every session of an operator, or
+// every session opened with a role (nothing when the account set has no
+// session table): the operator or role is being deleted, and a session must
+// not come back to life for whatever gets its code later. Throws DbError.
+enum class SessionsOf { Operator, Role };
+void endSessions(Connection& conn, SessionsOf owner, const QString& code);
+
 }   // namespace qorv::account

@@ -126,9 +126,15 @@ void storeOperatorPassword(Connection& conn, const QString& operatorCode, const 
 
 int HasRoleRight(const QString& functionKey)
 {
-    const QVariant n = dataEnvi().AccountSetConnection.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM Sys_RoleFunction WHERE FunctionCode = ? AND RoleCode = ?"),
-        {functionKey, loginContext().RoleCode});
+    // Only while the login's session lasts: an operator deleted since, or
+    // logged in with a role deleted since, holds nothing any more, as every
+    // library refuses to start for him.
+    Connection& conn = dataEnvi().AccountSetConnection;
+    if (!account::findLoginSession(conn, LoginValues::load().XtSession))
+        return 2;
+    const QVariant n =
+        conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_RoleFunction WHERE FunctionCode = ? AND RoleCode = ?"),
+                    {functionKey, loginContext().RoleCode});
     return n.toInt() > 0 ? 1 : 2;
 }
 

@@ -96,7 +96,8 @@ bool operatorPasswordMatches(const QString& storedCzmm, const QString& typed, bo
 void storeOperatorPassword(Connection& conn, const QString& operatorCode, const QString& password);
 
 // The role of the login record holds the right `functionKey`: 1 granted, 2
-// refused. Throws DbError when the query fails.
+// refused; refused too once the login's session is over (its operator or its
+// role deleted). Throws DbError when the query fails.
 int HasRoleRight(const QString& functionKey);
 
 // The shell's rights check. Mode 1 tests and logs, 2 only logs (and returns

@@ -5,6 +5,8 @@
 #include "common/forms/controls/fcombo.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/controls/xt_calendar.h"
+#include "common/forms/frame/library_frame.h"
+#include "common/documents/rights/rights_store.h"
 #include "database/system/system_database.h"
 #include "platform/compat/password_code.h"
 #include "platform/dialogs/dialog_test.h"
@@ -108,13 +110,25 @@ private:
 
     // The manager logs in through the login window (the 5th of March) and
     // the main window the login leads to opens and closes.
-    void logInAsManager()
+    void logInAsManager() { logInAs(QStringLiteral("000-管理员"), QStringLiteral("admin")); }
+
+    // An operator ("003-王五") logs in through the login window with `password`; a refused
+    // password is told ("用户密码错误!") and `refused` is then expected.
+    void logInAs(const QString& operatorEntry, const QString& password, bool refused = false)
     {
         QPointer<frmLogin> login = shownLogin();
         QTRY_COMPARE(login->CzyCombo->ListCount(), 3);
-        login->CzyCombo->setText(QStringLiteral("000-管理员"));
+        login->CzyCombo->setText(operatorEntry);
         login->CzrqText->setText(QStringLiteral("%1-3-5").arg(year));
-        login->MmText->setText(QStringLiteral("admin"));
+        login->MmText->setText(password);
+        if (refused) {
+            TestDialogScript script;
+            script.message(QStringLiteral("用户密码错误!"));
+            QVERIFY(!login->CheckLogin());
+            QVERIFY(script.finished());
+            delete login.data();
+            return;
+        }
         QTest::mouseClick(login->QdCommand, Qt::LeftButton);
         QTRY_VERIFY(login.isNull());
         delete openMainWindow();
@@ -207,7 +221,7 @@ private slots:
             delete w.data();
         dataEnvi().SystemConnection.close();
         dataEnvi().AccountSetConnection.close();
-        loginContext() = LoginContext();
+        loginContext() = shell::LoginContext();
         setProgramStarter({});
         qunsetenv("QORV_SHELL_SECTION_FAIL");
     }
@@ -724,6 +738,129 @@ private slots:
             QVERIFY2(r.error.contains(QStringLiteral("重新登录")), qPrintable(r.error));
             QCOMPARE(loginContext().OperatorCode, QStringLiteral("000"));
         }
+    }
+
+    // What the administrator changes reaches the operator as the rule says. A role's rights are
+    // read at every check, so an open session has them at once: a library started again opens
+    // the function its role gained, and one started before refuses at its next check the
+    // function the role lost. The operator's own role is his login's: a new role comes with the
+    // next login. A new password holds from the next login on, the old one is refused. A
+    // deleted operator's session is over for the shell and every library, and stays over when
+    // another operator is given his code afterwards.
+    void administratorChangesReachTheOperator()
+    {
+        Connection acc = account();
+        acc.exec("DELETE FROM Sys_RoleFunction WHERE RoleCode = '000' AND FunctionCode = 'Kf_Test'");
+        auto started = [](LibraryFrame& frame) {
+            QString error;
+            const bool ok = frame.InitLibrary(&error);
+            return ok ? QString() : error;
+        };
+        // The library's check of `key`, told as a refusal when it refuses.
+        auto opens = [](LibraryFrame& frame, const char* key, bool granted) {
+            TestDialogScript script;
+            if (!granted)
+                script.message(frame.profile().refusalText);
+            QCOMPARE(frame.CheckFunctionRight(QString::fromLatin1(key), frame.login().OperatorCode, 1, true, true),
+                     granted);
+            QVERIFY(script.finished());
+        };
+
+        logInAs(QStringLiteral("003-王五"), QStringLiteral("w5"));
+        if (QTest::currentTestFailed())
+            return;
+        LibraryFrame before(LibraryProfile::of(Library::Stockvale));
+        QCOMPARE(started(before), QString());
+        QCOMPARE(before.login().RoleCode, QStringLiteral("010"));
+        opens(before, "Kf_Test", false);
+        QCOMPARE(HasRoleRight(QStringLiteral("CWGL_kpglqx")), 2);
+
+        // The role gains two rights: the open session has them without a new login.
+        rights::saveRoleRights(acc, QStringLiteral("010"), {QStringLiteral("Kf_Test"), QStringLiteral("CWGL_kpglqx")},
+                               std::nullopt);
+        LibraryFrame again(LibraryProfile::of(Library::Stockvale));
+        QCOMPARE(started(again), QString());
+        opens(again, "Kf_Test", true);
+        opens(before, "Kf_Test", true);
+        QCOMPARE(HasRoleRight(QStringLiteral("CWGL_kpglqx")), 1);
+
+        // It loses one while a library is open: its next check refuses.
+        rights::saveRoleRights(acc, QStringLiteral("010"), {QStringLiteral("CWGL_kpglqx")}, std::nullopt);
+        opens(before, "Kf_Test", false);
+        QCOMPARE(HasRoleRight(QStringLiteral("CWGL_kpglqx")), 1);
+
+        // The operator is put into role 000 with a new password: the open session keeps role
+        // 010; the old password no longer logs in, the new one does, with role 000.
+        rights::saveRoleRights(acc, QStringLiteral("010"), {QStringLiteral("Kf_Test")}, std::nullopt);
+        QCOMPARE(rights::modifyOperator(acc, QStringLiteral("003"), QStringLiteral("王五"), QStringLiteral("n3"),
+                                        QStringLiteral("000"), QString()),
+                 rights::Saved::Ok);
+        LibraryFrame sameLogin(LibraryProfile::of(Library::Stockvale));
+        QCOMPARE(started(sameLogin), QString());
+        QCOMPARE(sameLogin.login().RoleCode, QStringLiteral("010"));
+        opens(sameLogin, "Kf_Test", true);
+        logInAs(QStringLiteral("003-王五"), QStringLiteral("w5"), true);
+        logInAs(QStringLiteral("003-王五"), QStringLiteral("n3"));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(loginContext().RoleCode, QStringLiteral("000"));
+        QCOMPARE(loginContext().OperatorName, QStringLiteral("系统管理员.王五"));
+        LibraryFrame newLogin(LibraryProfile::of(Library::Stockvale));
+        QCOMPARE(started(newLogin), QString());
+        QCOMPARE(newLogin.login().RoleCode, QStringLiteral("000"));
+        opens(newLogin, "Kf_Test", false);
+
+        // The operator is deleted while logged in, then his code is given to someone else.
+        rights::deleteOperator(acc, QStringLiteral("003"));
+        for (bool recreated : {false, true}) {
+            LibraryFrame after(LibraryProfile::of(Library::Stockvale));
+            const QString error = started(after);
+            QVERIFY2(error.contains(QStringLiteral("重新登录")),
+                     qPrintable((recreated ? QStringLiteral("code given again: ") : QString()) + error));
+            QVERIFY(after.login().OperatorCode.isEmpty());
+            // The shell's own check holds nothing for the session either.
+            QCOMPARE(HasRoleRight(QStringLiteral("CWGL_kpglqx")), 2);
+            const LoadResult r = LoadLoginValues();
+            QCOMPARE(r.status, LoadResult::Failed);
+            QVERIFY2(r.error.contains(QStringLiteral("重新登录")), qPrintable(r.error));
+            if (!recreated)
+                QCOMPARE(rights::addOperator(acc, QStringLiteral("003"), QStringLiteral("赵七"), QStringLiteral("z7"),
+                                             QStringLiteral("010"), QString()),
+                         rights::Saved::Ok);
+        }
+        QCOMPARE(acc.scalar("SELECT COUNT(*) FROM Xt_LoginSession WHERE czybm = '003'").toInt(), 0);
+    }
+
+    // A session keeps the role its login had. When that role is deleted, the session is over:
+    // a role made afterwards under the same code, with rights of its own, is not taken up by a
+    // login that never had it.
+    void deletedRoleEndsItsSessions()
+    {
+        storeLogin(QStringLiteral("003"));
+        Connection acc = account();
+        QCOMPARE(rights::modifyOperator(acc, QStringLiteral("003"), QStringLiteral("王五"), std::nullopt,
+                                        QStringLiteral("000"), QString()),
+                 rights::Saved::Ok);
+        QCOMPARE(LoadLoginValues().status, LoadResult::Loaded);
+        QCOMPARE(loginContext().RoleCode, QStringLiteral("010"));
+
+        rights::deleteRole(acc, QStringLiteral("010"));
+        QCOMPARE(rights::saveRole(acc, true, QStringLiteral("010"), QStringLiteral("新仓管"), QString(), QString(), {}),
+                 rights::Saved::Ok);
+        rights::saveRoleRights(acc, QStringLiteral("010"), {QStringLiteral("Kf_Test"), QStringLiteral("CWGL_kpglqx")},
+                               std::nullopt);
+        QCOMPARE(HasRoleRight(QStringLiteral("CWGL_kpglqx")), 2);
+        LibraryFrame frame(LibraryProfile::of(Library::Stockvale));
+        QString error;
+        QVERIFY(!frame.InitLibrary(&error));
+        QVERIFY2(error.contains(QStringLiteral("重新登录")), qPrintable(error));
+        QVERIFY(frame.login().RoleCode.isEmpty());
+        QCOMPARE(LoadLoginValues().status, LoadResult::Failed);
+
+        // The operator's next login has his own role.
+        storeLogin(QStringLiteral("003"));
+        QCOMPARE(LoadLoginValues().status, LoadResult::Loaded);
+        QCOMPARE(loginContext().RoleCode, QStringLiteral("000"));
     }
 
     // A suite password the database does not take: on SQLite the check that runs while the

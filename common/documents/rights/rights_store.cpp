@@ -1,7 +1,9 @@
 #include "common/documents/rights/rights_store.h"
 
+#include "database/account/login_session.h"
 #include "platform/compat/password_code.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "platform/security/password_hash.h"
 
@@ -76,6 +78,15 @@ bool exists(Connection& conn, const QString& sql, const QVariantList& params)
     return !conn.query(sql, params, 1).isEmpty();
 }
 
+// Locks the row of the role or group whose rights are about to be replaced;
+// one deleted meanwhile (the editor was open on it) refuses the save, so that
+// no right names a holder that is gone.
+void lockHolder(Connection& conn, const QString& sql, const QString& code, const QString& what)
+{
+    if (conn.lockForUpdate(sql, {code}).isEmpty())
+        throw DbError(DbError::Other, QStringLiteral("%1\"%2\"已不存在").arg(what, code));
+}
+
 }   // namespace
 
 QVector<FunctionNode> roleFunctionTree(Connection& conn, const QString& roleCode, TreeFilter filter)
@@ -95,6 +106,7 @@ void saveRoleRights(Connection& conn, const QString& roleCode, const QStringList
 {
     const QString role = roleCode.trimmed();
     Transaction tx(conn);
+    lockHolder(conn, QStringLiteral("SELECT RoleCode FROM Sys_Role WHERE RoleCode = ?"), role, QStringLiteral("角色"));
     conn.exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = ?"), {role});
     for (const QString& key : distinctKeys(functionCodes))
         conn.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) VALUES (?, ?)"), {role, key});
@@ -112,6 +124,8 @@ void saveGroupRights(Connection& conn, const QString& groupCode, const QStringLi
 {
     const QString group = groupCode.trimmed();
     Transaction tx(conn);
+    lockHolder(conn, QStringLiteral("SELECT GroupCode FROM Sys_Group WHERE GroupCode = ?"), group,
+               QStringLiteral("权限组"));
     conn.exec(QStringLiteral("DELETE FROM Sys_GroupFunction WHERE GroupCode = ?"), {group});
     for (const QString& key : distinctKeys(functionCodes))
         conn.exec(QStringLiteral("INSERT INTO Sys_GroupFunction (GroupCode, FunctionCode) VALUES (?, ?)"),
@@ -256,6 +270,10 @@ void deleteRole(Connection& conn, const QString& code)
     conn.exec(QStringLiteral("DELETE FROM Sys_RoleGroup WHERE RoleCode = ?"), {role});
     conn.exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = ?"), {role});
     conn.exec(QStringLiteral("DELETE FROM Sys_Role WHERE RoleCode = ?"), {role});
+    // A login keeps the role it was opened with; with the role gone its
+    // session is over, so that a role made later under this code is not
+    // taken up by a login that never had it.
+    account::endSessions(conn, account::SessionsOf::Role, role);
     tx.commit();
 }
 
@@ -310,8 +328,11 @@ void deleteOperator(Connection& conn, const QString& code)
         conn.query(QStringLiteral("SELECT ManagerFlag FROM Gy_Czygl WHERE czybm = ?"), {code.trimmed()}, 1);
     if (!rows.isEmpty() && (rows.first().isNull("ManagerFlag") || rows.first().toBool("ManagerFlag")))
         throw std::runtime_error("系统默认管理员不能删除!");
-    // Its memberships in the older scheme's groups go with it.
+    // Its memberships in the older scheme's groups go with it, and so do its
+    // login sessions: one left behind would be taken up by the next operator
+    // given this code, with the role it was opened with.
     conn.exec(QStringLiteral("DELETE FROM System_UserGroupInfo WHERE UserId = ?"), {code.trimmed()});
+    account::endSessions(conn, account::SessionsOf::Operator, code);
     conn.exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = ?"), {code.trimmed()});
     tx.commit();
 }

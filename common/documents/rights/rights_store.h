@@ -11,7 +11,9 @@
 //
 // Deleting something that other rows still name throws DbError with kind
 // ForeignKeyViolation; nothing is deleted then. A role's and a group's own
-// rights rows go with them, so no right names a role or group that is gone.
+// rights rows go with them, so no right names a role or group that is gone;
+// the login sessions of a deleted operator, and those opened with a deleted
+// role, end with them.
 
 #include "platform/db/record_set.h"
 
@@ -56,6 +58,7 @@ QVector<FunctionNode> groupFunctionTree(Connection& conn, const QString& groupCo
 // Replaces a role's rights by `functionCodes` (blank and repeated keys are
 // written once or not at all). With `subRoles` the role's sub-roles are
 // replaced too and the role itself is always one of them; without, they stay.
+// A role (a group) that no longer exists throws DbError and nothing is written.
 void saveRoleRights(Connection& conn, const QString& roleCode, const QStringList& functionCodes,
                     const std::optional<QStringList>& subRoles);
 // Replaces a group's rights.
@@ -100,7 +103,7 @@ Saved addOperator(Connection& conn, const QString& code, const QString& name, co
 // `newPassword` empty optional: the stored password stays.
 Saved modifyOperator(Connection& conn, const QString& code, const QString& name,
                      const std::optional<QString>& newPassword, const QString& roleCode, const QString& remark);
-// Its memberships in user groups go with it. Throws std::runtime_error with
+// Its memberships in user groups and its login sessions go with it. Throws std::runtime_error with
 // the message to show when the operator is the administrator (ManagerFlag set
 // or unknown).
 void deleteOperator(Connection& conn, const QString& code);

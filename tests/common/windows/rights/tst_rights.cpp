@@ -523,6 +523,158 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("操作员设置")) && text.contains(QStringLiteral("乙")), qPrintable(text));
     }
 
+    // A stored role and a stored operator changed in their windows and saved again, twice: the
+    // role keeps exactly the groups it shows, its rights are their rights once each (a group
+    // taken out takes its rights along), its sub-roles stay; its rights edited in the rights
+    // editor are exactly the ticked ones, nothing below a ticked node added unasked. The
+    // operator's new role and name are stored, his password untouched when it was not typed.
+    void storedRoleAndOperatorSavedAgain()
+    {
+        for (const char* g : {"601", "602", "603"})
+            QCOMPARE(addGroup(*conn, g, QStringLiteral("组") + QString::fromLatin1(g), ""), Saved::Ok);
+        saveGroupRights(*conn, "601", {"Gy_Department"});
+        saveGroupRights(*conn, "602", {"Gy_Person", "Gy_Warehouse"});
+        saveGroupRights(*conn, "603", {"Gy_Person"});
+        QCOMPARE(saveRole(*conn, true, "601", "旧名", "", "", {"601", "602"}), Saved::Ok);
+        QCOMPARE(saveRole(*conn, true, "602", "另一角色", "", "", {}), Saved::Ok);
+        saveRoleRights(*conn, "601", {"Gy_Department", "Gy_Person", "Gy_Warehouse"}, QStringList {"602"});
+        QCOMPARE(addOperator(*conn, "601", "丁", "p4", "601", ""), Saved::Ok);
+        const QString password = stored("601");
+        auto roleRights = [this] {
+            return column("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = '601' ORDER BY FunctionCode");
+        };
+        // A modify save tells nothing and goes back to browsing.
+        auto savedQuietly = [](MaintenanceFrame& form) {
+            TestDialogScript script;
+            form.BcCommand->click();
+            QVERIFY(script.finished());
+            QCOMPARE(form.editMode(), int(MaintenanceFrame::Browse));
+        };
+        auto names = [](QListWidget* list) {
+            QStringList out;
+            for (int i = 0; i < list->count(); ++i)
+                out << list->item(i)->text();
+            return out;
+        };
+
+        for (const char* name : {"新名", "再改名"}) {
+            BS_Set_RoleFrm form(ctx());
+            form.show();
+            QVERIFY(form.selectCode("601"));
+            form.BeginModify();
+            QCOMPARE(form.editMode(), int(MaintenanceFrame::Modify));
+            QCOMPARE(form.LrText[0]->text(), QStringLiteral("601"));
+            const bool first = QString::fromUtf8(name) == QStringLiteral("新名");
+            QCOMPARE(names(form.Lst_In), first ? QStringList({"组601", "组602"}) : QStringList({"组601", "组603"}));
+            if (first) {
+                form.Lst_In->setCurrentRow(1);
+                form.moveGroups(false, false);
+                form.Lst_Out->setCurrentItem(form.Lst_Out->findItems("组603", Qt::MatchExactly).first());
+                form.moveGroups(true, false);
+            }
+            form.LrText[1]->setText(QString::fromUtf8(name));
+            savedQuietly(form);
+            QCOMPARE(column("SELECT RoleName FROM Sys_Role WHERE RoleCode = '601'"), QStringList {name});
+            QCOMPARE(column("SELECT GroupCode FROM Sys_RoleGroup WHERE RoleCode = '601' ORDER BY GroupCode"),
+                     (QStringList {"601", "603"}));
+            QCOMPARE(roleRights(), (QStringList {"Gy_Department", "Gy_Person"}));
+            QCOMPARE(column("SELECT RoleCodeSub FROM Sys_RoleRole WHERE RoleCode = '601' ORDER BY RoleCodeSub"),
+                     (QStringList {"601", "602"}));
+        }
+
+        // The rights editor on the stored role shows what it holds; one unticked and saved,
+        // then one ticked and saved again.
+        for (bool tick : {false, true}) {
+            RS_Set_RoleFrm form(ctx());
+            QVERIFY(form.chooseRole("601"));
+            QTreeWidgetItem* person = nodeOf(form.functions(), "Gy_Person");
+            QTreeWidgetItem* dept = nodeOf(form.functions(), "Gy_Department");
+            QVERIFY(person && dept);
+            QCOMPARE(dept->checkState(0), Qt::Checked);
+            QCOMPARE(person->checkState(0), tick ? Qt::Unchecked : Qt::Checked);
+            person->setCheckState(0, tick ? Qt::Checked : Qt::Unchecked);
+            TestDialogScript script;
+            script.message("保存成功!");
+            QVERIFY(form.SaveRoleRights());
+            QStringList held;
+            for (const QString& key : roleRights())
+                if (!key.isEmpty())
+                    held << key;
+            QCOMPARE(held.contains("Gy_Person"), tick);
+            QVERIFY(held.contains("Gy_Department"));
+            QVERIFY2(!held.contains("Gy_Department_Edit"), qPrintable(held.join(',')));
+            QCOMPARE(held.removeDuplicates(), qsizetype(0));
+        }
+
+        // The operator moves to the other role under a new name; the password stays.
+        for (const char* role : {"602", "601"}) {
+            BS_Set_OperatorFrm form(ctx());
+            form.show();
+            QVERIFY(form.selectCode("601"));
+            form.BeginModify();
+            QCOMPARE(form.LrText[2]->text(), QStringLiteral("******"));
+            QCOMPARE(form.RoleCombo->currentData().toString(),
+                     QString::fromLatin1(role) == QLatin1String("602") ? QStringLiteral("601") : QStringLiteral("602"));
+            form.RoleCombo->setCurrentIndex(form.RoleCombo->findData(QString::fromLatin1(role)));
+            form.LrText[1]->setText(QStringLiteral("丁") + QString::fromLatin1(role));
+            savedQuietly(form);
+            QCOMPARE(column("SELECT RoleCode FROM Gy_Czygl WHERE czybm = '601'"), QStringList {role});
+            QCOMPARE(column("SELECT czymc FROM Gy_Czygl WHERE czybm = '601'"),
+                     QStringList {QStringLiteral("丁") + QString::fromLatin1(role)});
+            QCOMPARE(stored("601"), password);
+        }
+        QVERIFY(verifyPassword(stored("601"), "p4"));
+
+        // A stored group renamed in its window keeps its rights and its roles.
+        {
+            BS_Set_GroupFrm form(ctx());
+            form.show();
+            QVERIFY(form.selectCode("603"));
+            form.BeginModify();
+            QCOMPARE(form.LrText[1]->text(), QStringLiteral("组603"));
+            form.LrText[1]->setText(QStringLiteral("组603改"));
+            form.LrText[2]->setText(QStringLiteral("改过"));
+            savedQuietly(form);
+        }
+        QCOMPARE(column("SELECT GroupName FROM Sys_Group WHERE GroupCode = '603'"), QStringList {"组603改"});
+        QCOMPARE(column("SELECT Remark FROM Sys_Group WHERE GroupCode = '603'"), QStringList {"改过"});
+        QCOMPARE(column("SELECT FunctionCode FROM Sys_GroupFunction WHERE GroupCode = '603'"),
+                 QStringList {"Gy_Person"});
+        QCOMPARE(column("SELECT GroupCode FROM Sys_RoleGroup WHERE RoleCode = '601' ORDER BY GroupCode"),
+                 (QStringList {"601", "603"}));
+        deleteOperator(*conn, "601");
+        deleteRole(*conn, "601");
+        deleteRole(*conn, "602");
+        for (const char* g : {"601", "602", "603"})
+            deleteGroup(*conn, g);
+    }
+
+    // Rights saved for a role or group deleted meanwhile (by another workstation, while the
+    // rights editor was open on it) are refused, and no right row names the code that is gone.
+    void rightsOfAHolderGoneAreRefused_data()
+    {
+        QTest::addColumn<bool>("role");
+        QTest::newRow("role, sub-roles kept") << true;
+        QTest::newRow("group") << false;
+    }
+    void rightsOfAHolderGoneAreRefused()
+    {
+        QFETCH(bool, role);
+        const QString table = role ? QStringLiteral("Sys_RoleFunction") : QStringLiteral("Sys_GroupFunction");
+        const QString column = role ? QStringLiteral("RoleCode") : QStringLiteral("GroupCode");
+        if (role) {
+            QCOMPARE(saveRole(*conn, true, "701", "已删角色", "", "", {}), Saved::Ok);
+            deleteRole(*conn, "701");
+            QVERIFY_THROWS_EXCEPTION(DbError, saveRoleRights(*conn, "701", {"Gy_Department"}, std::nullopt));
+        } else {
+            QCOMPARE(addGroup(*conn, "701", "已删组", ""), Saved::Ok);
+            deleteGroup(*conn, "701");
+            QVERIFY_THROWS_EXCEPTION(DbError, saveGroupRights(*conn, "701", {"Gy_Department"}));
+        }
+        QCOMPARE(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '701'").arg(table, column)).toInt(),
+                 0);
+    }
+
     // An operator still named by other rows is not deleted: Keepdesk's window
     // says so in its own words, Gatevale's copy in the frame's.
     void operatorDeleteRefused_data()
