@@ -14,6 +14,7 @@
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/stored_lines.h"
 
 using namespace qorv;
 using test::cell;
@@ -57,7 +58,7 @@ private slots:
         addWarehouse(QStringLiteral("01"), QStringLiteral("原料库"));
         c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('Q9', ?)",
                {QStringLiteral("其它收发")});
-        for (const char* m : {"M1", "M2"})
+        for (const char* m : {"M1", "M2", "M3", "M4"})
             c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
                    "isbzqgl, IsGrade, IsAssiUnit, planprice) VALUES (?, ?, 'A4', ?, 1, 0, ?, 0, 0, 0, 0)",
                    {QString::fromLatin1(m), QStringLiteral("物料") + QString::fromLatin1(m), QStringLiteral("张"),
@@ -141,6 +142,102 @@ private slots:
         }
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 0);
         QVERIFY(f->close());
+    }
+
+    // A stored receipt or issue opened again as the list opens it, its remark, a line's quantity
+    // and price changed, a line deleted and one added, saved: stored as shown, and its audit moves
+    // the stock of those lines only; unaudited, changed once more and deleted, the stock is back.
+    void storedDocumentModified_data()
+    {
+        QTest::addColumn<bool>("receipt");
+        QTest::newRow("other receipt") << true;
+        QTest::newRow("other issue") << false;
+    }
+    void storedDocumentModified()
+    {
+        QFETCH(bool, receipt);
+        Connection& c = *conn;
+        c.exec("DELETE FROM Kf_NowQuan");
+        const double before = receipt ? 0 : 20;
+        if (!receipt)
+            c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+                   "EndQuan) VALUES ('M1', '01', '', '', '', '', '', 20), ('M3', '01', '', '', '', '', '', 20), "
+                   "('M4', '01', '', '', '', '', '', 20)");
+        const test::StoredLineColumns cols {"Gy_InOutSub", "InOutMainID",
+                                            "InOutSubID",  receipt ? "FactReceiptQuan" : "FactIssueQuan",
+                                            "Price",       receipt ? "EMoney" : "IssueMoney"};
+        const auto open = [&](qint64 id) -> std::unique_ptr<StockStoreForm> {
+            const DocumentOpening o = id == 0
+                ? DocumentOpening {}
+                : DocumentOpening {
+                    .mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1"), .values = {}};
+            if (receipt)
+                return test::openEntryForm<KF_FrmOtherIn>(*frame, 1000, 560, o);
+            return test::openEntryForm<KF_FrmOtherOut>(*frame, 1000, 560, o);
+        };
+        const auto stockMoved = [&](double m1, double m3, double m4) {
+            const double s = receipt ? 1 : -1;
+            QCOMPARE(stock("M1"), before + s * m1);
+            QCOMPARE(stock("M3"), before + s * m3);
+            QCOMPARE(stock("M4"), before + s * m4);
+        };
+        qint64 id = 0;
+        {
+            auto f = open(0);
+            typeBox(*f, 1, QStringLiteral("01"));
+            typeBox(*f, 5, QStringLiteral("Q9"));
+            const int row = f->lines().fixedRows();
+            test::typeSteps(*f, row, {"001=M1", "007=10", "008=2"});
+            test::typeSteps(*f, row + 1, {"001=M3", "007=4", "008=1"});
+            save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+            id = f->documentId();
+            QVERIFY(f->close());
+        }
+        auto f = open(id);
+        QCOMPARE(f->documentId(), id);
+        const int row = f->lines().fixedRows();
+        QCOMPARE(test::shownLines(*f), 2);
+        QTest::keyClick(f.get(), Qt::Key_F3);
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        typeBox(*f, 8, QStringLiteral("改过"));
+        test::typeSteps(*f, row, {"007=12", "008=3"});
+        QCOMPARE(cell(*f, row, "009"), QStringLiteral("36.00"));
+        QVERIFY(test::deleteShownLine(*f, row + 1));
+        test::typeSteps(*f, row + 1, {"001=M4", "007=5", "008=2"});
+        save(*f, QStringLiteral("单据保存完毕!"));
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(c.scalar("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed(),
+                 QStringLiteral("改过"));
+        QString why;
+        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
+        QCOMPARE(test::shownLines(*f), 2);
+        QCOMPARE(cell(*f, row + 1, "001"), QStringLiteral("M4"));
+
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        stockMoved(12, 0, 5);
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        stockMoved(0, 0, 0);
+        QTest::keyClick(f.get(), Qt::Key_F3);
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        test::typeSteps(*f, row + 1, {"007=6"});
+        save(*f, QStringLiteral("单据保存完毕!"));
+        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        stockMoved(12, 0, 6);
+        QVERIFY(f->close());
+        {
+            auto again = open(id);
+            QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
+            QCOMPARE(again->header().text(8), QStringLiteral("改过"));
+            QVERIFY(again->press(QStringLiteral("shqs")));
+            stockMoved(0, 0, 0);
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
+            QVERIFY(again->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toInt(), 0);
+        stockMoved(0, 0, 0);
     }
 };
 
