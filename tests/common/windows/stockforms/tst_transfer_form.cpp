@@ -21,6 +21,7 @@
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/stored_lines.h"
 
 using namespace qorv;
 using test::cell;
@@ -773,6 +774,115 @@ private slots:
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM KF_MoveMain WHERE MoveMainID = ?", {id}).toInt(), 0);
         QCOMPARE(requests(), asStored);
         QVERIFY(f->close());
+    }
+
+    // A stored transfer opened again as the list opens it: its remark, a line's quantity and
+    // price changed, a line deleted and one added, saved: stored as shown. Its audit writes the
+    // issue and the receipt of those lines only; the unaudit takes them away, and after a
+    // further change the next audit writes that change. Deleted, nothing of it stays.
+    void storedTransferModified()
+    {
+        Connection& c = *conn;
+        if (c.scalar("SELECT COUNT(*) FROM Gy_Material WHERE MNumber = 'M7'").toInt() == 0)
+            c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
+                   "isbzqgl, IsGrade, IsAssiUnit, planprice) VALUES ('M7', ?, 'A4', ?, 1, 0, 0, 0, 0, 0, 0)",
+                   {QStringLiteral("物料M7"), QStringLiteral("张")});
+        {
+            StockDocument in;
+            in.header.date = QDate(2026, 5, 20);
+            in.header.warehouse = QStringLiteral("01");
+            for (const char* m : {"M1", "M2", "M7"}) {
+                StockLine l;
+                l.material = QString::fromLatin1(m);
+                l.quantity = 20;
+                in.lines << l;
+            }
+            StockContext sc;
+            sc.options.KF_Check = 1;
+            sc.operatorName = QStringLiteral("库管.李四");
+            sc.accYear = 2026;
+            sc.accPeriod = 5;
+            QVERIFY(saveStockDocument(c, otherReceiptPolicy(), in, sc).ok());
+            QVERIFY(auditStockDocument(c, otherReceiptPolicy(), in.header.id, sc).ok());
+        }
+        test::StoredLineColumns cols {"KF_MoveSub", "MoveMainID", "MoveSubID", "Quan", "Price", "EMoney"};
+        cols.quantityKey = QStringLiteral("008");
+        cols.priceKey = QStringLiteral("010");
+        cols.amountKey = QStringLiteral("012");
+        // The generated issue and receipt hold the shown lines too.
+        const auto generatedAsShown = [&](KF_FrmDBD& f, qint64 id) {
+            QString why;
+            for (const char* side : {"OutMainId", "InMainId"}) {
+                const qint64 doc =
+                    c.scalar(QStringLiteral("SELECT %1 FROM KF_MoveMain WHERE MoveMainID = ?").arg(QLatin1String(side)),
+                             {id})
+                        .toLongLong();
+                const bool out = QLatin1String(side) == QLatin1String("OutMainId");
+                test::StoredLineColumns g = cols;
+                g.table = "Gy_InOutSub";
+                g.documentColumn = "InOutMainID";
+                g.lineColumn = "InOutSubID";
+                g.quantity = out ? "FactIssueQuan" : "FactReceiptQuan";
+                g.amount = out ? "IssueMoney" : "EMoney";
+                QVERIFY2(test::storedLinesAsShown(c, f, doc, g, &why), qPrintable(QLatin1String(side) + why));
+            }
+        };
+        DocumentOpening o {.mode = QStringLiteral("2"), .id = 0, .condition = QStringLiteral("1 = 1"), .values = {}};
+        {
+            auto f = openTyping(true);
+            typeBox(*f, KF_FrmDBD::DeptOutBox, QStringLiteral("D1"));
+            typeBox(*f, KF_FrmDBD::DeptInBox, QStringLiteral("D2"));
+            const int row = f->lines().fixedRows();
+            test::typeSteps(*f, row, {"001=M1", "008=4", "010=2"});
+            test::typeSteps(*f, row + 1, {"001=M2", "008=3"});
+            save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+            o.id = f->documentId();
+            QVERIFY(f->close());
+        }
+        const qint64 id = o.id;
+        auto f = test::openEntryForm<KF_FrmDBD>(*frame, 1100, 600, o);
+        const int row = f->lines().fixedRows();
+        QCOMPARE(test::shownLines(*f), 2);
+        QTest::keyClick(f.get(), Qt::Key_F3);
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        typeBox(*f, KF_FrmDBD::RemarkBox, QStringLiteral("改过"));
+        test::typeSteps(*f, row, {"008=5", "010=3"});
+        QCOMPARE(cell(*f, row, "012"), QStringLiteral("15.00"));
+        QVERIFY(test::deleteShownLine(*f, row + 1));
+        test::typeSteps(*f, row + 1, {"001=M7", "008=2", "010=1"});
+        save(*f, QStringLiteral("单据保存完毕!"));
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(c.scalar("SELECT Remark FROM KF_MoveMain WHERE MoveMainID = ?", {id}).toString().trimmed(),
+                 QStringLiteral("改过"));
+        QString why;
+        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
+        QCOMPARE(test::shownLines(*f), 2);
+        QCOMPARE(generated(), 0);
+
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(generated(), 2);
+        generatedAsShown(*f, id);
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        QCOMPARE(generated(), 0);
+        QTest::keyClick(f.get(), Qt::Key_F3);
+        test::typeSteps(*f, row + 1, {"008=6"});
+        save(*f, QStringLiteral("单据保存完毕!"));
+        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        generatedAsShown(*f, id);
+        QVERIFY(f->close());
+        {
+            auto again = test::openEntryForm<KF_FrmDBD>(*frame, 1100, 600, o);
+            QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
+            QCOMPARE(again->header().text(KF_FrmDBD::RemarkBox), QStringLiteral("改过"));
+            QVERIFY(again->press(QStringLiteral("shqs")));
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
+            QVERIFY(again->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM KF_MoveSub WHERE MoveMainID = ?", {id}).toInt(), 0);
+        QCOMPARE(generated(), 0);
     }
 };
 
