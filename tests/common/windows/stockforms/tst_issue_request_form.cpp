@@ -13,6 +13,7 @@
 #include "tests/support/installation.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/stored_lines.h"
 
 using namespace qorv;
 using test::cell;
@@ -226,6 +227,89 @@ private slots:
         }
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Kf_IssueMain").toInt(), 0);
         QVERIFY(f->close());
+    }
+
+    // A stored request opened again as the list opens it: its remark, a line's quantity and
+    // price changed, a line deleted and one added, saved: stored as shown. Its audit reserves
+    // the quantities of those lines only; the unaudit, a further change and the delete give the
+    // reservation back.
+    void storedRequestModified()
+    {
+        Connection& c = *conn;
+        const auto reservedAll = [&](double m1, double m2, double m4) {
+            QCOMPARE(reserved("M1"), m1);
+            QCOMPARE(reserved("M2"), m2);
+            QCOMPARE(reserved("M4"), m4);
+        };
+        const auto save = [&](KF_FrmIssueApply& f, const QString& message) {
+            TestDialogScript script;
+            script.message(message);
+            QTest::keyClick(&f, Qt::Key_F6);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        };
+        test::StoredLineColumns cols {"Kf_IssueSub", "IssueMainId", "IssueSubId", "IssueQuan", "Price", "IssueMoney"};
+        cols.quantityKey = QStringLiteral("005");
+        cols.priceKey = QStringLiteral("006");
+        cols.amountKey = QStringLiteral("007");
+        DocumentOpening o {.mode = QStringLiteral("2"), .id = 0, .condition = QStringLiteral("1 = 1"), .values = {}};
+        {
+            auto f = test::openEntryForm<KF_FrmIssueApply>(*frame, 1100, 600);
+            typeBox(*f, KF_FrmIssueApply::WarehouseBox, QStringLiteral("01"));
+            typeBox(*f, KF_FrmIssueApply::DeptBox, QStringLiteral("D2"));
+            typeBox(*f, KF_FrmIssueApply::UseBox, QStringLiteral("01"));
+            const int row = f->lines().fixedRows();
+            test::typeSteps(*f, row, {"001=M1", "005=5", "006=2"});
+            test::typeSteps(*f, row + 1, {"001=M2", "005=3"});
+            save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+            o.id = f->documentId();
+            QVERIFY(f->close());
+        }
+        const qint64 id = o.id;
+        auto f = test::openEntryForm<KF_FrmIssueApply>(*frame, 1100, 600, o);
+        const int row = f->lines().fixedRows();
+        QCOMPARE(test::shownLines(*f), 2);
+        QTest::keyClick(f.get(), Qt::Key_F3);
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        typeBox(*f, KF_FrmIssueApply::RemarkBox, QStringLiteral("改过"));
+        test::typeSteps(*f, row, {"005=6", "006=3"});
+        QCOMPARE(cell(*f, row, "007"), QStringLiteral("18.00"));
+        QVERIFY(test::deleteShownLine(*f, row + 1));
+        test::typeSteps(*f, row + 1, {"001=M2", "005=2"});
+        test::typeSteps(*f, row + 2, {"001=M1", "005=1"});
+        QVERIFY(test::deleteShownLine(*f, row + 2));
+        save(*f, QStringLiteral("单据保存完毕!"));
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(c.scalar("SELECT Remark FROM Kf_IssueMain WHERE IssueMainId = ?", {id}).toString().trimmed(),
+                 QStringLiteral("改过"));
+        QString why;
+        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
+        QCOMPARE(test::shownLines(*f), 2);
+        reservedAll(0, 0, 0);
+
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        reservedAll(6, 2, 0);
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        reservedAll(0, 0, 0);
+        QTest::keyClick(f.get(), Qt::Key_F3);
+        test::typeSteps(*f, row + 1, {"005=4"});
+        save(*f, QStringLiteral("单据保存完毕!"));
+        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        reservedAll(6, 4, 0);
+        QVERIFY(f->close());
+        {
+            auto again = test::openEntryForm<KF_FrmIssueApply>(*frame, 1100, 600, o);
+            QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
+            QCOMPARE(again->header().text(KF_FrmIssueApply::RemarkBox), QStringLiteral("改过"));
+            QVERIFY(again->press(QStringLiteral("shqs")));
+            reservedAll(0, 0, 0);
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
+            QVERIFY(again->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Kf_IssueSub WHERE IssueMainId = ?", {id}).toInt(), 0);
+        reservedAll(0, 0, 0);
     }
 };
 
