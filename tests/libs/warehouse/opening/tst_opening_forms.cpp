@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include "common/forms/frame/library_frame.h"
 #include "libs/warehouse/ck_public.h"
@@ -18,6 +19,7 @@
 #include "tests/support/installation.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/stored_lines.h"
 
 using namespace qorv;
 using namespace qorv::stockvale;
@@ -340,6 +342,94 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 0);
         noticesMatchReceipts();
         QVERIFY(f->close());
+    }
+
+    // A stored consignment receipt of a notice opened again as the list opens it: its remark, a
+    // line's quantity and price changed, the notice's other line deleted and typed again as a new
+    // line, saved: stored as shown. Its audit receives onto the notice and brings in the stock of
+    // those lines only; the unaudit, a further change and the delete give both back.
+    void storedConsignmentModified()
+    {
+        Connection& c = *conn;
+        c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker, "
+               "NotCheck) VALUES (98, '1104', 'SL98', '01', 'S1', ?, 1)",
+               {QStringLiteral("主管.李四")});
+        c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity, RegularQuan, "
+               "FactReceiptQuan, IsPonderation) VALUES (98, 1, 'M1', 10, 10, 0, 0), (98, 2, 'M2', 4, 4, 0, 0)");
+        // The stock positions it made go with it: the other tests count them.
+        c.exec("DELETE FROM Kf_NowQuan");
+        const auto dropped = qScopeGuard([&] { c.exec("DELETE FROM Kf_NowQuan"); });
+        // Two stock units make one purchase unit.
+        const auto moved = [&](double m1, double m2) {
+            for (const auto& [m, q] : {std::pair {"M1", m1}, std::pair {"M2", m2}}) {
+                QCOMPARE(value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ?",
+                               {QString::fromLatin1(m)})
+                             .toDouble(),
+                         q);
+                QCOMPARE(value("SELECT FactReceiptQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 98 "
+                               "AND Mnumber = ?",
+                               {QString::fromLatin1(m)})
+                             .toDouble(),
+                         q / 2);
+            }
+        };
+        const test::StoredLineColumns cols {
+            "Gy_InOutSub", "InOutMainID", "InOutSubID",          "FactReceiptQuan",    "Price",
+            "EMoney",      "MNumber",     QStringLiteral("001"), QStringLiteral("011")};
+        DocumentOpening o {.mode = QStringLiteral("2"), .id = 0, .condition = QStringLiteral("1 = 1"), .values = {}};
+        {
+            auto f = test::openEntryForm<Kf_Consignment>(*frame, 1100, 600);
+            typeBox(*f, 0, QStringLiteral("SL98"));
+            const int row = f->lines().fixedRows();
+            QCOMPARE(test::shownLines(*f), 2);
+            test::typeSteps(*f, row, {"011=8", "008=2"});
+            save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+            o.id = f->documentId();
+            QVERIFY(f->close());
+        }
+        const qint64 id = o.id;
+        auto f = test::openEntryForm<Kf_Consignment>(*frame, 1100, 600, o);
+        const int row = f->lines().fixedRows();
+        QCOMPARE(test::shownLines(*f), 2);
+        QVERIFY(f->press(QStringLiteral("xg")));
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        typeBox(*f, 10, QStringLiteral("改过"));
+        test::typeSteps(*f, row, {"011=10", "008=3"});
+        QCOMPARE(cell(*f, row, "009"), QStringLiteral("30.00"));
+        QVERIFY(test::deleteShownLine(*f, row + 1));
+        test::typeSteps(*f, row + 1, {"001=M2", "011=6"});
+        save(*f, QStringLiteral("单据保存完毕!"));
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(value("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed(),
+                 QStringLiteral("改过"));
+        QString why;
+        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
+        QCOMPARE(test::shownLines(*f), 2);
+        moved(0, 0);
+
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        moved(10, 6);
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        moved(0, 0);
+        QVERIFY(f->press(QStringLiteral("xg")));
+        test::typeSteps(*f, row + 1, {"011=4"});
+        save(*f, QStringLiteral("单据保存完毕!"));
+        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        moved(10, 4);
+        QVERIFY(f->close());
+        {
+            auto again = test::openEntryForm<Kf_Consignment>(*frame, 1100, 600, o);
+            QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
+            QCOMPARE(again->header().text(10), QStringLiteral("改过"));
+            QVERIFY(again->press(QStringLiteral("shqs")));
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
+            QVERIFY(again->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toInt(), 0);
+        moved(0, 0);
     }
 
     // The consignment receipt list opens a listed receipt in this window once the section's keys
