@@ -18,6 +18,7 @@
 #include "tests/support/installation.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/stored_lines.h"
 
 #include <QAction>
 #include <QRadioButton>
@@ -189,6 +190,68 @@ private slots:
         QCOMPARE(supplier, QStringLiteral("华南纸业"));
         QCOMPARE(quantity, QStringLiteral("5"));
         QCOMPARE(status, QStringLiteral("1"));
+    }
+
+    // A stored opening stock document opened again as its list opens it: its remark, a line's
+    // quantity and price changed, a line deleted and one added, saved: stored as shown, and
+    // shown so when opened again; changed once more and deleted, none of its lines stays.
+    void storedOpeningStockModified()
+    {
+        Connection& c = *conn;
+        if (c.scalar("SELECT COUNT(*) FROM Gy_Material WHERE MNumber = 'M3'").toInt() == 0)
+            c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
+                   "isbzqgl, IsGrade, IsAssiUnit, planprice, purinvcon1, purinvcon2) "
+                   "VALUES ('M3', ?, 'A4', ?, 1, 0, 0, 0, 0, 0, 0, 2, 1)",
+                   {QStringLiteral("物料M3"), QStringLiteral("张")});
+        const test::StoredLineColumns cols {"Kf_StartSub", "StartMainId", "StartSubId", "Quan", "Price", "EMoney"};
+        DocumentOpening o {.mode = QStringLiteral("2"), .id = 0, .condition = QStringLiteral("1 = 1"), .values = {}};
+        {
+            auto f = test::openEntryForm<KF_StartInput>(*frame, 1100, 600);
+            typeBox(*f, 1, QStringLiteral("01"));
+            const int row = f->lines().fixedRows();
+            test::typeSteps(*f, row, {"001=M1", "007=5", "008=2"});
+            test::typeSteps(*f, row + 1, {"001=M2", "007=3"});
+            save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+            o.id = f->documentId();
+            QVERIFY(f->close());
+        }
+        const qint64 id = o.id;
+        QString why;
+        {
+            auto f = test::openEntryForm<KF_StartInput>(*frame, 1100, 600, o);
+            const int row = f->lines().fixedRows();
+            QCOMPARE(test::shownLines(*f), 2);
+            QVERIFY(f->press(QStringLiteral("xg")));
+            QCOMPARE(f->operStatus(), QStringLiteral("3"));
+            typeBox(*f, 9, QStringLiteral("改过"));
+            test::typeSteps(*f, row, {"007=6", "008=3"});
+            QCOMPARE(cell(*f, row, "009").toDouble(), 18.0);
+            QVERIFY(test::deleteShownLine(*f, row + 1));
+            test::typeSteps(*f, row + 1, {"001=M3", "007=4", "008=1"});
+            save(*f, QStringLiteral("单据保存完毕!"));
+            QCOMPARE(f->documentId(), id);
+            QCOMPARE(c.scalar("SELECT Remark FROM KF_StartMain WHERE StartMainId = ?", {id}).toString().trimmed(),
+                     QStringLiteral("改过"));
+            QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
+            QCOMPARE(test::shownLines(*f), 2);
+            QVERIFY(f->close());
+        }
+        auto again = test::openEntryForm<KF_StartInput>(*frame, 1100, 600, o);
+        QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
+        QCOMPARE(again->header().text(9), QStringLiteral("改过"));
+        QVERIFY(again->press(QStringLiteral("xg")));
+        test::typeSteps(*again, again->lines().fixedRows() + 1, {"007=7"});
+        save(*again, QStringLiteral("单据保存完毕!"));
+        QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
+            QVERIFY(again->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM KF_StartMain WHERE StartMainId = ?", {id}).toInt(), 0);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Kf_StartSub WHERE StartMainId = ?", {id}).toInt(), 0);
+        QVERIFY(again->close());
     }
 
     // A line whose quantity reads 0 is filled: the save takes it (the opening stock's lines ask
