@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 #include "common/windows/stockforms/kf_frm_other_stock.h"
@@ -146,26 +147,34 @@ private slots:
 
     // A stored receipt or issue opened again as the list opens it, its remark, a line's quantity
     // and price changed, a line deleted and one added, saved: stored as shown, and its audit moves
-    // the stock of those lines only; unaudited, changed once more and deleted, the stock is back.
+    // the stock of those lines only; unaudited, changed once more (a line inserted above the
+    // first) and deleted, the stock is back.
     void storedDocumentModified_data()
     {
         QTest::addColumn<bool>("receipt");
-        QTest::newRow("other receipt") << true;
-        QTest::newRow("other issue") << false;
+        QTest::addColumn<bool>("red");
+        QTest::newRow("other receipt") << true << false;
+        QTest::newRow("other issue") << false << false;
+        QTest::newRow("red other receipt") << true << true;
+        QTest::newRow("red other issue") << false << true;
     }
     void storedDocumentModified()
     {
         QFETCH(bool, receipt);
+        QFETCH(bool, red);
         Connection& c = *conn;
         c.exec("DELETE FROM Kf_NowQuan");
-        const double before = receipt ? 0 : 20;
-        if (!receipt)
+        // What leaves the warehouse is there to leave.
+        const bool takesOut = receipt == red;
+        const double before = takesOut ? 20 : 0;
+        if (takesOut)
             c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
                    "EndQuan) VALUES ('M1', '01', '', '', '', '', '', 20), ('M3', '01', '', '', '', '', '', 20), "
                    "('M4', '01', '', '', '', '', '', 20)");
-        const test::StoredLineColumns cols {"Gy_InOutSub", "InOutMainID",
-                                            "InOutSubID",  receipt ? "FactReceiptQuan" : "FactIssueQuan",
-                                            "Price",       receipt ? "EMoney" : "IssueMoney"};
+        test::StoredLineColumns cols {"Gy_InOutSub", "InOutMainID",
+                                      "InOutSubID",  receipt ? "FactReceiptQuan" : "FactIssueQuan",
+                                      "Price",       receipt ? "EMoney" : "IssueMoney"};
+        cols.sign = red ? -1 : 1;
         const auto open = [&](qint64 id) -> std::unique_ptr<StockStoreForm> {
             const DocumentOpening o = id == 0
                 ? DocumentOpening {}
@@ -176,7 +185,7 @@ private slots:
             return test::openEntryForm<KF_FrmOtherOut>(*frame, 1000, 560, o);
         };
         const auto stockMoved = [&](double m1, double m3, double m4) {
-            const double s = receipt ? 1 : -1;
+            const double s = takesOut ? -1 : 1;
             QCOMPARE(stock("M1"), before + s * m1);
             QCOMPARE(stock("M3"), before + s * m3);
             QCOMPARE(stock("M4"), before + s * m4);
@@ -184,6 +193,8 @@ private slots:
         qint64 id = 0;
         {
             auto f = open(0);
+            if (red)
+                QTest::mouseClick(f->redOption(), Qt::LeftButton);
             typeBox(*f, 1, QStringLiteral("01"));
             typeBox(*f, 5, QStringLiteral("Q9"));
             const int row = f->lines().fixedRows();
@@ -191,6 +202,7 @@ private slots:
             test::typeSteps(*f, row + 1, {"001=M3", "007=4", "008=1"});
             save(*f, QStringLiteral("单据保存完毕! 单据号:"));
             id = f->documentId();
+            QCOMPARE(c.scalar("SELECT RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), red ? 1 : 0);
             QVERIFY(f->close());
         }
         auto f = open(id);
@@ -220,10 +232,16 @@ private slots:
         QTest::keyClick(f.get(), Qt::Key_F3);
         QCOMPARE(f->operStatus(), QStringLiteral("3"));
         test::typeSteps(*f, row + 1, {"007=6"});
+        // A line inserted above the first one comes first.
+        f->lines().select(row, f->lines().findColumn("001"));
+        QVERIFY(f->press(QStringLiteral("zh")));
+        test::typeSteps(*f, row, {"001=M3", "007=2", "008=1"});
+        QCOMPARE(test::shownLines(*f), 3);
         save(*f, QStringLiteral("单据保存完毕!"));
         QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
+        QCOMPARE(cell(*f, row, "001"), QStringLiteral("M3"));
         QVERIFY(f->press(QStringLiteral("shsh")));
-        stockMoved(12, 0, 6);
+        stockMoved(12, 2, 6);
         QVERIFY(f->close());
         {
             auto again = open(id);
