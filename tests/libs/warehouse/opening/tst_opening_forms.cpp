@@ -557,6 +557,70 @@ private slots:
         QVERIFY(f->close());
     }
 
+    // A stored opening receipt opened again as the list opens it: its remark, a line's quantity
+    // and price changed, a line deleted and typed again as a new line, saved: stored as shown, in
+    // the opening period still. Audited and unaudited it moves no stock; changed once more and
+    // deleted, no line stays.
+    void storedOpeningReceiptModified()
+    {
+        Connection& c = *conn;
+        const test::StoredLineColumns cols {
+            "Gy_InOutSub", "InOutMainID", "InOutSubID",          "FactReceiptQuan",    "Price",
+            "EMoney",      "MNumber",     QStringLiteral("001"), QStringLiteral("011")};
+        DocumentOpening o {.mode = QStringLiteral("2"), .id = 0, .condition = QStringLiteral("1 = 1"), .values = {}};
+        {
+            auto f = test::openEntryForm<KF_FrmStartStockIn>(*frame, 1100, 600);
+            typeBox(*f, 3, QStringLiteral("01"));
+            typeBox(*f, 4, QStringLiteral("S1"));
+            const int row = f->lines().fixedRows();
+            test::typeSteps(*f, row, {"001=M1", "011=6", "008=2"});
+            test::typeSteps(*f, row + 1, {"001=M2", "011=3"});
+            save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+            o.id = f->documentId();
+            QVERIFY(f->close());
+        }
+        const qint64 id = o.id;
+        const double stockBefore = value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan").toDouble();
+        auto f = test::openEntryForm<KF_FrmStartStockIn>(*frame, 1100, 600, o);
+        const int row = f->lines().fixedRows();
+        QCOMPARE(test::shownLines(*f), 2);
+        QVERIFY(f->press(QStringLiteral("xg")));
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        typeBox(*f, 10, QStringLiteral("改过"));
+        test::typeSteps(*f, row, {"011=7", "008=3"});
+        QCOMPARE(cell(*f, row, "009"), QStringLiteral("21.00"));
+        QVERIFY(test::deleteShownLine(*f, row + 1));
+        test::typeSteps(*f, row + 1, {"001=M2", "011=4"});
+        save(*f, QStringLiteral("单据保存完毕!"));
+        QCOMPARE(f->documentId(), id);
+        const RecordSet h = c.query("SELECT Remark, Period FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
+        QCOMPARE(h.first().string(0).trimmed(), QStringLiteral("改过"));
+        QCOMPARE(h.first().toInt(1), 1);
+        QString why;
+        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
+        QCOMPARE(test::shownLines(*f), 2);
+
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan").toDouble(), stockBefore);
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        QVERIFY(f->press(QStringLiteral("xg")));
+        test::typeSteps(*f, row + 1, {"011=5"});
+        save(*f, QStringLiteral("单据保存完毕!"));
+        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
+        QVERIFY(f->close());
+        {
+            auto again = test::openEntryForm<KF_FrmStartStockIn>(*frame, 1100, 600, o);
+            QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
+            QCOMPARE(again->header().text(10), QStringLiteral("改过"));
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
+            QVERIFY(again->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toInt(), 0);
+        QCOMPARE(value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan").toDouble(), stockBefore);
+    }
+
     // Box 0's lookup lists the audited, open notices of the operator's warehouses and of the
     // document's colour; the operator's code, a quote in it, is a value like any other. The
     // notice chosen is checked at once and fills the warehouse and the lines.
