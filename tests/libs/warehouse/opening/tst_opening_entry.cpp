@@ -193,18 +193,30 @@ private slots:
     }
 
     // A stored opening stock document opened again as its list opens it: its remark, a line's
-    // quantity and price changed, a line deleted and one added, saved: stored as shown, and
-    // shown so when opened again; changed once more and deleted, none of its lines stays.
+    // quantity and price changed, a line deleted and one of a batch added, saved: stored as
+    // shown, and shown so when opened again, its batches those of its lines; changed once more
+    // and deleted, none of its lines and batches stays.
     void storedOpeningStockModified()
     {
         Connection& c = *conn;
         if (c.scalar("SELECT COUNT(*) FROM Gy_Material WHERE MNumber = 'M3'").toInt() == 0)
             c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
                    "isbzqgl, IsGrade, IsAssiUnit, planprice, purinvcon1, purinvcon2) "
-                   "VALUES ('M3', ?, 'A4', ?, 1, 0, 0, 0, 0, 0, 0, 2, 1)",
+                   "VALUES ('M3', ?, 'A4', ?, 1, 0, 1, 0, 0, 0, 0, 2, 1)",
                    {QStringLiteral("物料M3"), QStringLiteral("张")});
+        // The opening batches of the document: line and batch number.
+        const auto batches = [&](qint64 id) {
+            QStringList b;
+            for (const Row& r :
+                 c.query("SELECT SubTableNum, BatchNum FROM kf_batch WHERE FatherTableNum = ? AND isqc = 0 "
+                         "ORDER BY SubTableNum",
+                         {id}))
+                b << QString::number(r.toInt("SubTableNum")) + QLatin1Char(':') + r.string("BatchNum").trimmed();
+            return b;
+        };
         const test::StoredLineColumns cols {"Kf_StartSub", "StartMainId", "StartSubId", "Quan", "Price", "EMoney"};
         DocumentOpening o {.mode = QStringLiteral("2"), .id = 0, .condition = QStringLiteral("1 = 1"), .values = {}};
+        frame->stockOptions().KF_Batch = 1;
         {
             auto f = test::openEntryForm<KF_StartInput>(*frame, 1100, 600);
             typeBox(*f, 1, QStringLiteral("01"));
@@ -221,28 +233,33 @@ private slots:
             auto f = test::openEntryForm<KF_StartInput>(*frame, 1100, 600, o);
             const int row = f->lines().fixedRows();
             QCOMPARE(test::shownLines(*f), 2);
+            QCOMPARE(batches(id), QStringList {});
             QVERIFY(f->press(QStringLiteral("xg")));
             QCOMPARE(f->operStatus(), QStringLiteral("3"));
             typeBox(*f, 9, QStringLiteral("改过"));
             test::typeSteps(*f, row, {"007=6", "008=3"});
             QCOMPARE(cell(*f, row, "009").toDouble(), 18.0);
             QVERIFY(test::deleteShownLine(*f, row + 1));
-            test::typeSteps(*f, row + 1, {"001=M3", "007=4", "008=1"});
+            test::typeSteps(*f, row + 1, {"001=M3", "006=B3", "007=4", "008=1"});
             save(*f, QStringLiteral("单据保存完毕!"));
             QCOMPARE(f->documentId(), id);
             QCOMPARE(c.scalar("SELECT Remark FROM KF_StartMain WHERE StartMainId = ?", {id}).toString().trimmed(),
                      QStringLiteral("改过"));
             QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
             QCOMPARE(test::shownLines(*f), 2);
+            QCOMPARE(batches(id), QStringList {"2:B3"});
             QVERIFY(f->close());
         }
         auto again = test::openEntryForm<KF_StartInput>(*frame, 1100, 600, o);
         QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
         QCOMPARE(again->header().text(9), QStringLiteral("改过"));
+        QCOMPARE(cell(*again, again->lines().fixedRows() + 1, "006"), QStringLiteral("B3"));
         QVERIFY(again->press(QStringLiteral("xg")));
-        test::typeSteps(*again, again->lines().fixedRows() + 1, {"007=7"});
+        QVERIFY(test::deleteShownLine(*again, again->lines().fixedRows()));
+        test::typeSteps(*again, again->lines().fixedRows(), {"007=7"});
         save(*again, QStringLiteral("单据保存完毕!"));
         QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
+        QCOMPARE(batches(id), QStringList {"1:B3"});
         {
             TestDialogScript script;
             script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
@@ -251,6 +268,7 @@ private slots:
         }
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM KF_StartMain WHERE StartMainId = ?", {id}).toInt(), 0);
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM Kf_StartSub WHERE StartMainId = ?", {id}).toInt(), 0);
+        QCOMPARE(batches(id), QStringList {});
         QVERIFY(again->close());
     }
 
