@@ -907,6 +907,61 @@ private slots:
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM KF_MoveSub WHERE MoveMainID = ?", {id}).toInt(), 0);
         QCOMPARE(generated(), 0);
     }
+
+    // A stored transfer opened from its list and saved again unchanged keeps what its lines hold
+    // beside the figures: the grade, the auxiliary unit with its rates and quantity, the expiry
+    // date, which the window keeps in code columns and cells the stored lines fill.
+    void storedCodesKeptWhenSavedAgain()
+    {
+        Connection& c = *conn;
+        frame->stockOptions().KF_Quan = 1;
+        frame->stockOptions().AssiUnit = 1;
+        frame->stockOptions().KF_Allow = 1;
+        const auto lines = [&](qint64 id) {
+            QStringList all;
+            for (const Row& r :
+                 c.query("SELECT MoveSubID, MNumber, GradeCode, AssiUnitCode, ConverRate1, ConverRate2, AssiQuan, "
+                         "InvalidDate, Quan FROM KF_MoveSub WHERE MoveMainID = ? ORDER BY MoveSubID",
+                         {id})) {
+                QStringList l;
+                for (int i = 0; i < r.columnCount(); ++i)
+                    l << (r.isNull(i) ? QStringLiteral("-") : r.string(i).trimmed());
+                all << l.join(QLatin1Char('|'));
+            }
+            return all;
+        };
+        DocumentOpening o {.mode = QStringLiteral("2"), .id = 0, .condition = QStringLiteral("1 = 1"), .values = {}};
+        {
+            auto f = openTyping(true);
+            typeBox(*f, KF_FrmDBD::DeptOutBox, QStringLiteral("D1"));
+            typeBox(*f, KF_FrmDBD::DeptInBox, QStringLiteral("D2"));
+            const int row = f->lines().fixedRows();
+            test::typeSteps(*f, row, {"001=M6", "008=1", "018=A"});
+            test::typeSteps(*f, row + 1, {"001=M5", "008=10", "014=BX"});
+            test::typeSteps(*f, row + 2, {"001=M4", "008=1", "013=2026-12-31"});
+            save(*f, QStringLiteral("单据保存完毕! 单据号:"));
+            o.id = f->documentId();
+            QVERIFY(f->close());
+        }
+        const QStringList before = lines(o.id);
+        QCOMPARE(before.size(), 3);
+        QCOMPARE(before.at(0).section(QLatin1Char('|'), 2, 2), QStringLiteral("A"));
+        QCOMPARE(before.at(1).section(QLatin1Char('|'), 3, 3), QStringLiteral("BX"));
+        QVERIFY2(before.at(2).section(QLatin1Char('|'), 7, 7).startsWith(QStringLiteral("2026-12-31")),
+                 qPrintable(before.at(2)));
+        auto f = test::openEntryForm<KF_FrmDBD>(*frame, 1100, 600, o);
+        QTest::keyClick(f.get(), Qt::Key_F3);
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        save(*f, QStringLiteral("单据保存完毕!"));
+        QCOMPARE(lines(o.id), before);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
+            QVERIFY(f->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QVERIFY(f->close());
+    }
 };
 
 QTEST_MAIN(TstTransferForm)
