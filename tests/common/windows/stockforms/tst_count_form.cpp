@@ -667,6 +667,44 @@ private slots:
         QVERIFY(f->close());
     }
 
+    // A stored count opened from its list and saved again unchanged keeps what its lines hold
+    // beside the figures: the grade, the storage area and the book quantity.
+    void storedCodesKeptWhenSavedAgain()
+    {
+        conn->exec("UPDATE Kf_NowQuan SET GradeCode = 'G1' WHERE MNumber = 'M3'");
+        const auto lines = [&](qint64 id) {
+            QStringList all;
+            for (const Row& r : conn->query("SELECT InventorySubId, MNumber, MArea, batchnum, GradeCode, AccQuan, "
+                                            "QuanInve FROM Kf_InventorySub WHERE InventoryMainId = ? "
+                                            "ORDER BY InventorySubId",
+                                            {id})) {
+                QStringList l;
+                for (int i = 0; i < r.columnCount(); ++i)
+                    l << (r.isNull(i) ? QStringLiteral("-") : r.string(i).trimmed());
+                all << l.join(QLatin1Char('|'));
+            }
+            return all;
+        };
+        qint64 id = 0;
+        {
+            auto f = openForm();
+            typeBox(*f, 1, QStringLiteral("W1"));
+            pressExpecting(*f, "pk", {QStringLiteral("是否对整个仓库进行盘点?")});
+            typeCell(*f, rowOf(*f, "M3"), QStringLiteral("008"), QStringLiteral("6"));
+            pressExpecting(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
+            id = f->documentId();
+            QVERIFY(f->close());
+        }
+        const QStringList before = lines(id);
+        QCOMPARE(before.size(), 3);
+        QVERIFY2(before.join(QLatin1Char(' ')).contains(QStringLiteral("|M3|-||G1|7|6")), qPrintable(before.join(' ')));
+        auto f = openForm({.mode = QStringLiteral("2"), .id = id, .condition = {}, .values = {}});
+        QVERIFY(f->press(QStringLiteral("xg")));
+        pressExpecting(*f, "bc", {QStringLiteral("单据保存完毕!")});
+        QCOMPARE(lines(id), before);
+        QVERIFY(f->close());
+    }
+
     // Two windows show one count; the first saves a change. The second's save of its own
     // change is refused, and it shows the count as the first one stored it.
     void saveAfterAnotherWindowsChange()
