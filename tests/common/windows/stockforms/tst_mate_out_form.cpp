@@ -506,6 +506,11 @@ private slots:
                  QStringLiteral("改过"));
         QCOMPARE(c.scalar("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().toLongLong(),
                  r.header.id);
+        // The request line's cost object, kept in a code column, stays with its line.
+        QCOMPARE(c.scalar("SELECT CostObjectCode FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 1", {id})
+                     .toString()
+                     .trimmed(),
+                 QStringLiteral("C1"));
         QString why;
         QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
         QCOMPARE(test::shownLines(*f), 2);
