@@ -258,7 +258,7 @@ private slots:
             typeBox(*f, KF_FrmIssueApply::DeptBox, QStringLiteral("D2"));
             typeBox(*f, KF_FrmIssueApply::UseBox, QStringLiteral("01"));
             const int row = f->lines().fixedRows();
-            test::typeSteps(*f, row, {"001=M1", "005=5", "006=2"});
+            test::typeSteps(*f, row, {"001=M1", "005=5", "006=2", "008=C1"});
             test::typeSteps(*f, row + 1, {"001=M2", "005=3"});
             save(*f, QStringLiteral("单据保存完毕! 单据号:"));
             o.id = f->documentId();
@@ -284,6 +284,12 @@ private slots:
         QString why;
         QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
         QCOMPARE(test::shownLines(*f), 2);
+        // The cost object, shown by its name, is stored by its code still.
+        QCOMPARE(cell(*f, row, "008"), QStringLiteral("画册"));
+        QCOMPARE(c.scalar("SELECT CostobjectCode FROM Kf_IssueSub WHERE IssueMainId = ? AND IssueSubId = 1", {id})
+                     .toString()
+                     .trimmed(),
+                 QStringLiteral("C1"));
         reservedAll(0, 0, 0);
 
         QVERIFY(f->press(QStringLiteral("shsh")));
