@@ -547,7 +547,8 @@ private slots:
     }
 
     // A stored count opened again as the list opens it: its remark, a line's counted quantity
-    // and price changed, a line deleted and a material out of stock added, saved: stored as
+    // and price changed, its book quantities read again after a receipt, a line deleted and a
+    // material out of stock added, saved: stored as
     // shown. Its posting writes the surplus and the shortage of those lines only; undone,
     // changed once more and posted, the documents follow the change; undone and deleted,
     // nothing of it stays and the warehouse is free.
@@ -598,6 +599,11 @@ private slots:
         typeCell(*f, r1, QStringLiteral("008"), QStringLiteral("13"));
         typeCell(*f, r1, QStringLiteral("011"), QStringLiteral("3"));
         QCOMPARE(cell(*f, r1, "013"), QStringLiteral("9.00"));
+        // One more of M1 received meanwhile: the book quantities read again.
+        receive(9004, {{"M1", 1}});
+        QVERIFY(f->press(QStringLiteral("sx")));
+        QCOMPARE(cell(*f, r1, "007"), QStringLiteral("11"));
+        QCOMPARE(cell(*f, r1, "009"), QStringLiteral("2"));
         QVERIFY(test::deleteShownLine(*f, rowOf(*f, "M3")));
         const int added = f->lines().fixedRows() + test::shownLines(*f);
         typeCell(*f, added, QStringLiteral("001"), QStringLiteral("M4"));
@@ -614,7 +620,10 @@ private slots:
 
         pressExpecting(*f, "jh", {});
         pressExpecting(*f, "jz", {QStringLiteral("记帐成功!")});
-        QCOMPARE(posted("1203"), (QStringList {"M1=3", "M4=2"}));
+        QCOMPARE(c.scalar("SELECT AccQuan FROM Kf_InventorySub WHERE InventoryMainId = ? AND MNumber = 'M1'", {id})
+                     .toDouble(),
+                 11.0);
+        QCOMPARE(posted("1203"), (QStringList {"M1=2", "M4=2"}));
         QCOMPARE(posted("1206"), (QStringList {"M2=2"}));
         pressExpecting(*f, "re", {QStringLiteral("恢复记帐成功!")});
         QCOMPARE(posted("1203"), QStringList {});
@@ -625,7 +634,7 @@ private slots:
         QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
         pressExpecting(*f, "jh", {});
         pressExpecting(*f, "jz", {QStringLiteral("记帐成功!")});
-        QCOMPARE(posted("1203"), (QStringList {"M1=3", "M4=5"}));
+        QCOMPARE(posted("1203"), (QStringList {"M1=2", "M4=5"}));
         QCOMPARE(posted("1206"), (QStringList {"M2=2"}));
         QVERIFY(f->close());
         {
