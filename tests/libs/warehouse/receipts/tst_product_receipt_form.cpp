@@ -411,6 +411,62 @@ private slots:
         moved(0, 0);
     }
 
+    // A receipt made from a finished-goods issue, opened again from its list, its quantity and
+    // price changed and saved: it still names the issue, and its audit receives the changed
+    // quantity onto the issue's line; the unaudit and the delete give it back.
+    void storedReceiptOfAnIssueModified()
+    {
+        Connection& c = *conn;
+        c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, DeptCode, Maker, "
+               "RedBlueFlag, kjYear, Period) VALUES (901, '1205', 'XC901', ?, '01', 'D1', ?, 0, 2026, 5)",
+               {QDate(2026, 5, 19), QStringLiteral("主管.李四")});
+        c.exec(
+            "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, gdh, BatchNum, FactIssueQuan, Price, IssueMoney) "
+            "VALUES (1, 901, 'P1', 'WO1', 'WO1', 40, 2, 80)");
+        const auto dropped = qScopeGuard([&] {
+            c.exec("DELETE FROM Gy_InOutSub WHERE InOutMainID = 901");
+            c.exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = 901");
+        });
+        const auto received = [&] {
+            return value("SELECT COALESCE(ProductInQuan, 0) FROM Gy_InOutSub WHERE InOutMainID = 901").toDouble();
+        };
+        const test::StoredLineColumns cols {"Gy_InOutSub",     "InOutMainID", "InOutSubID",
+                                            "FactReceiptQuan", "Price",       "EMoney"};
+        DocumentOpening o {.mode = QStringLiteral("4"), .id = 901, .condition = {}, .values = {}};
+        {
+            auto f = test::openEntryForm<KF_FrmProductIn>(*frame, 1200, 640, o);
+            test::pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
+            o.id = f->documentId();
+            QVERIFY(f->close());
+        }
+        const qint64 id = o.id;
+        o.mode = QStringLiteral("2");
+        o.condition = QStringLiteral("1 = 1");
+        auto f = test::openEntryForm<KF_FrmProductIn>(*frame, 1200, 640, o);
+        const int row = f->lines().fixedRows();
+        test::pressWith(*f, "xg", {});
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        test::typeSteps(*f, row, {"007=30", "008=3"});
+        test::pressWith(*f, "bc", {QStringLiteral("单据保存完毕!")});
+        QCOMPARE(value("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed(),
+                 QStringLiteral("901"));
+        QString why;
+        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(received(), 30.0);
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        QCOMPARE(received(), 0.0);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
+            QVERIFY(f->press(QStringLiteral("sc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 0);
+        QCOMPARE(received(), 0.0);
+        QVERIFY(f->close());
+    }
+
     // The finished-product receipt list opens a listed receipt in this window once the section's
     // keys are served.
     // Emptying the request starts a new receipt: no line of the request stays without it. An
