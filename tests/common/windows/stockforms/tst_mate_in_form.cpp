@@ -292,6 +292,50 @@ private slots:
         QVERIFY(settledOn(505).isNull());
     }
 
+    // The same receipt changed in the settlement's window, which has no invoice box: its lines
+    // are stored as shown and the receipt still names its invoice, which stays settled by it.
+    void storedReceiptModifiedInTheSettlement()
+    {
+        Connection& c = *conn;
+        test::addInvoice(c, 506, "FP506", "S1", {{"M1", 6, 30}, {"M2", 2, 10}});
+        const test::StoredLineColumns cols {
+            "Gy_InOutSub", "InOutMainID", "InOutSubID",          "FactReceiptQuan",     "Price",
+            "EMoney",      "MNumber",     QStringLiteral("001"), QStringLiteral("005"), QStringLiteral("007")};
+        DocumentOpening o {.mode = QStringLiteral("2"), .id = 0, .condition = QStringLiteral("1 = 1"), .values = {}};
+        {
+            auto f = test::openEntryForm<KF_FrmMateIn>(*frame, 1000, 560);
+            typeBox(*f, 3, QStringLiteral("01"));
+            typeBox(*f, 0, QStringLiteral("FP506"));
+            answered([&] { QTest::keyClick(f.get(), Qt::Key_F6); }, QStringLiteral("单据保存完毕! 单据号:"));
+            o.id = f->documentId();
+            QVERIFY(f->close());
+        }
+        const qint64 id = o.id;
+        auto f = test::openEntryForm<Balance_KF_MateIn>(*frame, 1000, 560, o);
+        const int row = f->lines().fixedRows();
+        QVERIFY(f->press(QStringLiteral("xg")));
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        typeBox(*f, 7, QStringLiteral("结算改过"));
+        test::typeSteps(*f, row, {"005=5", "007=7"});
+        QVERIFY(test::deleteShownLine(*f, row + 1));
+        answered([&] { QTest::keyClick(f.get(), Qt::Key_F6); }, QStringLiteral("单据保存完毕!"));
+        QCOMPARE(f->documentId(), id);
+        QString why;
+        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
+        const RecordSet h =
+            c.query("SELECT InvoiceID, InvoiceNum, Remark FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
+        QCOMPARE(h.first().string(0).trimmed(), QStringLiteral("506"));
+        QCOMPARE(h.first().string(1).trimmed(), QStringLiteral("FP506"));
+        QCOMPARE(h.first().string(2).trimmed(), QStringLiteral("结算改过"));
+        QCOMPARE(settledOn(506).toDate(), QDate(2026, 5, 20));
+        QVERIFY(f->close());
+        auto again = test::openEntryForm<KF_FrmMateIn>(*frame, 1000, 560, o);
+        QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
+        QCOMPARE(again->header().text(0), QStringLiteral("FP506"));
+        answered([&] { QVERIFY(again->press(QStringLiteral("sc"))); }, QStringLiteral("请确认是否删除当前单据?"));
+        QVERIFY(settledOn(506).isNull());
+    }
+
     // A line without its required quantity is named by its number; nothing is stored and the
     // invoice stays open.
     void lineRefusedAtSave()
