@@ -576,7 +576,7 @@ private slots:
         cols.priceKey = QStringLiteral("011");
         cols.amountKey = QStringLiteral("013");
         const int remarkBox = 7;
-        DocumentOpening o {.mode = QStringLiteral("2"), .id = 0, .condition = QStringLiteral("1 = 1"), .values = {}};
+        DocumentOpening o;
         {
             auto f = openForm();
             typeBox(*f, 1, QStringLiteral("W1"));
@@ -586,7 +586,7 @@ private slots:
             typeCell(*f, rowOf(*f, "M2"), QStringLiteral("008"), QStringLiteral("3"));
             typeCell(*f, rowOf(*f, "M3"), QStringLiteral("008"), QStringLiteral("7"));
             pressExpecting(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
-            o.id = f->documentId();
+            o = test::listOpening(f->documentId());
             QVERIFY(f->close());
         }
         const qint64 id = o.id;
@@ -682,17 +682,10 @@ private slots:
     {
         conn->exec("UPDATE Kf_NowQuan SET GradeCode = 'G1' WHERE MNumber = 'M3'");
         const auto lines = [&](qint64 id) {
-            QStringList all;
-            for (const Row& r : conn->query("SELECT InventorySubId, MNumber, MArea, batchnum, GradeCode, AccQuan, "
-                                            "QuanInve FROM Kf_InventorySub WHERE InventoryMainId = ? "
-                                            "ORDER BY InventorySubId",
-                                            {id})) {
-                QStringList l;
-                for (int i = 0; i < r.columnCount(); ++i)
-                    l << (r.isNull(i) ? QStringLiteral("-") : r.string(i).trimmed());
-                all << l.join(QLatin1Char('|'));
-            }
-            return all;
+            return test::storedRows(*conn,
+                                    "SELECT InventorySubId, MNumber, MArea, batchnum, GradeCode, AccQuan, QuanInve "
+                                    "FROM Kf_InventorySub WHERE InventoryMainId = ? ORDER BY InventorySubId",
+                                    id);
         };
         qint64 id = 0;
         {

@@ -229,93 +229,50 @@ private slots:
         QVERIFY(f->close());
     }
 
-    // A stored request opened again as the list opens it: its remark, a line's quantity and
-    // price changed, a line deleted and one added, saved: stored as shown. Its audit reserves
-    // the quantities of those lines only; the unaudit, a further change and the delete give the
-    // reservation back.
+    // A stored request walked through by the clerk (test::walkStoredDocument), the deleted line
+    // typed again as the new one: its audit reserves the quantities of the lines it holds then
+    // only; the unaudit and the delete give the reservation back.
     void storedRequestModified()
     {
         Connection& c = *conn;
-        const auto reservedAll = [&](double m1, double m2, double m4) {
-            QCOMPARE(reserved("M1"), m1);
-            QCOMPARE(reserved("M2"), m2);
-            QCOMPARE(reserved("M4"), m4);
+        test::StoredWalk w;
+        w.open = test::openerOf<KF_FrmIssueApply>(*frame, 1100, 600);
+        w.fillNew = [](DocumentEntryForm& f, int row) {
+            typeBox(f, KF_FrmIssueApply::WarehouseBox, QStringLiteral("01"));
+            typeBox(f, KF_FrmIssueApply::DeptBox, QStringLiteral("D2"));
+            typeBox(f, KF_FrmIssueApply::UseBox, QStringLiteral("01"));
+            test::typeSteps(f, row, {"001=M1", "005=5", "006=2", "008=C1"});
+            test::typeSteps(f, row + 1, {"001=M2", "005=3"});
         };
-        const auto save = [&](KF_FrmIssueApply& f, const QString& message) {
-            TestDialogScript script;
-            script.message(message);
-            QTest::keyClick(&f, Qt::Key_F6);
-            QVERIFY2(script.finished(), qPrintable(script.report()));
+        w.remark(KF_FrmIssueApply::RemarkBox, QStringLiteral("SELECT Remark FROM Kf_IssueMain WHERE IssueMainId = ?"));
+        w.edit({"005=6", "006=3"}, {"001=M2", "005=2"}, QStringLiteral("007"), QStringLiteral("18.00"));
+        w.changeAgain = [](DocumentEntryForm& f, int row) {
+            test::typeSteps(f, row + 1, {"005=4"});
+            // A line typed and deleted again before the save leaves nothing.
+            test::typeSteps(f, row + 2, {"001=M1", "005=1"});
+            QVERIFY(test::deleteShownLine(f, row + 2));
         };
-        test::StoredLineColumns cols {"Kf_IssueSub", "IssueMainId", "IssueSubId", "IssueQuan", "Price", "IssueMoney"};
-        cols.quantityKey = QStringLiteral("005");
-        cols.priceKey = QStringLiteral("006");
-        cols.amountKey = QStringLiteral("007");
-        DocumentOpening o {.mode = QStringLiteral("2"), .id = 0, .condition = QStringLiteral("1 = 1"), .values = {}};
-        {
-            auto f = test::openEntryForm<KF_FrmIssueApply>(*frame, 1100, 600);
-            typeBox(*f, KF_FrmIssueApply::WarehouseBox, QStringLiteral("01"));
-            typeBox(*f, KF_FrmIssueApply::DeptBox, QStringLiteral("D2"));
-            typeBox(*f, KF_FrmIssueApply::UseBox, QStringLiteral("01"));
-            const int row = f->lines().fixedRows();
-            test::typeSteps(*f, row, {"001=M1", "005=5", "006=2", "008=C1"});
-            test::typeSteps(*f, row + 1, {"001=M2", "005=3"});
-            save(*f, QStringLiteral("单据保存完毕! 单据号:"));
-            o.id = f->documentId();
-            QVERIFY(f->close());
-        }
-        const qint64 id = o.id;
-        auto f = test::openEntryForm<KF_FrmIssueApply>(*frame, 1100, 600, o);
-        const int row = f->lines().fixedRows();
-        QCOMPARE(test::shownLines(*f), 2);
-        QTest::keyClick(f.get(), Qt::Key_F3);
-        QCOMPARE(f->operStatus(), QStringLiteral("3"));
-        typeBox(*f, KF_FrmIssueApply::RemarkBox, QStringLiteral("改过"));
-        test::typeSteps(*f, row, {"005=6", "006=3"});
-        QCOMPARE(cell(*f, row, "007"), QStringLiteral("18.00"));
-        QVERIFY(test::deleteShownLine(*f, row + 1));
-        test::typeSteps(*f, row + 1, {"001=M2", "005=2"});
-        test::typeSteps(*f, row + 2, {"001=M1", "005=1"});
-        QVERIFY(test::deleteShownLine(*f, row + 2));
-        save(*f, QStringLiteral("单据保存完毕!"));
-        QCOMPARE(f->documentId(), id);
-        QCOMPARE(c.scalar("SELECT Remark FROM Kf_IssueMain WHERE IssueMainId = ?", {id}).toString().trimmed(),
-                 QStringLiteral("改过"));
-        QString why;
-        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
-        QCOMPARE(test::shownLines(*f), 2);
-        // The cost object, shown by its name, is stored by its code still.
-        QCOMPARE(cell(*f, row, "008"), QStringLiteral("画册"));
-        QCOMPARE(c.scalar("SELECT CostobjectCode FROM Kf_IssueSub WHERE IssueMainId = ? AND IssueSubId = 1", {id})
-                     .toString()
-                     .trimmed(),
-                 QStringLiteral("C1"));
-        reservedAll(0, 0, 0);
-
-        QVERIFY(f->press(QStringLiteral("shsh")));
-        reservedAll(6, 2, 0);
-        QVERIFY(f->press(QStringLiteral("shqs")));
-        reservedAll(0, 0, 0);
-        QTest::keyClick(f.get(), Qt::Key_F3);
-        test::typeSteps(*f, row + 1, {"005=4"});
-        save(*f, QStringLiteral("单据保存完毕!"));
-        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
-        QVERIFY(f->press(QStringLiteral("shsh")));
-        reservedAll(6, 4, 0);
-        QVERIFY(f->close());
-        {
-            auto again = test::openEntryForm<KF_FrmIssueApply>(*frame, 1100, 600, o);
-            QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
-            QCOMPARE(again->header().text(KF_FrmIssueApply::RemarkBox), QStringLiteral("改过"));
-            QVERIFY(again->press(QStringLiteral("shqs")));
-            reservedAll(0, 0, 0);
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
-            QVERIFY(again->press(QStringLiteral("sc")));
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
-        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Kf_IssueSub WHERE IssueMainId = ?", {id}).toInt(), 0);
-        reservedAll(0, 0, 0);
+        w.lines = {"Kf_IssueSub", "IssueMainId", "IssueSubId", "IssueQuan", "Price", "IssueMoney"};
+        w.lines.quantityKey = QStringLiteral("005");
+        w.lines.priceKey = QStringLiteral("006");
+        w.lines.amountKey = QStringLiteral("007");
+        w.check = [&](const QList<double>& q) {
+            QCOMPARE(reserved("M1"), q[0]);
+            QCOMPARE(reserved("M2"), q[1]);
+        };
+        w.audited = {6, 2};
+        w.auditedAgain = {6, 4};
+        w.moved = [&](test::StoredWalk::Moment m, DocumentEntryForm* f, qint64 id) {
+            if (m != test::StoredWalk::Changed)
+                return;
+            // The cost object, shown by its name, is stored by its code still.
+            QCOMPARE(cell(*f, f->lines().fixedRows(), "008"), QStringLiteral("画册"));
+            QCOMPARE(c.scalar("SELECT CostobjectCode FROM Kf_IssueSub WHERE IssueMainId = ? AND IssueSubId = 1", {id})
+                         .toString()
+                         .trimmed(),
+                     QStringLiteral("C1"));
+        };
+        test::walkStoredDocument(c, w);
     }
 };
 

@@ -44,6 +44,15 @@ class TstMateInForm : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
 
+    // The receipt's lines as stored and as the window shows them.
+    static test::StoredLineColumns receiptLines()
+    {
+        test::StoredLineColumns c {"Gy_InOutSub", "InOutMainID", "InOutSubID", "FactReceiptQuan", "Price", "EMoney"};
+        c.quantityKey = QStringLiteral("005");
+        c.priceKey = QStringLiteral("007");
+        return c;
+    }
+
     QVariant settledOn(qint64 invoice)
     {
         return conn->scalar("SELECT BanlanceDate FROM Cg_InvoiceMain WHERE InvoiceMainID = ?", {invoice});
@@ -233,63 +242,33 @@ private slots:
         QVERIFY(f->close());
     }
 
-    // A stored receipt of an invoice opened again as the list opens it: its remark, a line's
-    // quantity and price changed, the invoice's other line deleted and typed again as a new line,
-    // saved: stored as shown, the invoice still marked settled by it. Audited, unaudited,
-    // changed once more and deleted, the invoice is open again and no line stays.
+    // A stored receipt of an invoice walked through by the clerk (test::walkStoredDocument), the
+    // invoice's deleted line typed again as the new one: the invoice stays settled by it until its
+    // delete opens it again.
     void storedReceiptModified()
     {
         Connection& c = *conn;
         test::addInvoice(c, 505, "FP505", "S1", {{"M1", 6, 30}, {"M2", 2, 10}});
-        const test::StoredLineColumns cols {
-            "Gy_InOutSub", "InOutMainID", "InOutSubID",          "FactReceiptQuan",     "Price",
-            "EMoney",      "MNumber",     QStringLiteral("001"), QStringLiteral("005"), QStringLiteral("007")};
-        DocumentOpening o {.mode = QStringLiteral("2"), .id = 0, .condition = QStringLiteral("1 = 1"), .values = {}};
-        {
-            auto f = test::openEntryForm<KF_FrmMateIn>(*frame, 1000, 560);
-            typeBox(*f, 3, QStringLiteral("01"));
-            typeBox(*f, 0, QStringLiteral("FP505"));
-            QCOMPARE(test::shownLines(*f), 2);
-            answered([&] { QTest::keyClick(f.get(), Qt::Key_F6); }, QStringLiteral("单据保存完毕! 单据号:"));
-            o.id = f->documentId();
-            QVERIFY(f->close());
-        }
-        const qint64 id = o.id;
-        QCOMPARE(settledOn(505).toDate(), QDate(2026, 5, 20));
-        auto f = test::openEntryForm<KF_FrmMateIn>(*frame, 1000, 560, o);
-        const int row = f->lines().fixedRows();
-        QCOMPARE(test::shownLines(*f), 2);
-        QTest::keyClick(f.get(), Qt::Key_F3);
-        QCOMPARE(f->operStatus(), QStringLiteral("3"));
-        typeBox(*f, 8, QStringLiteral("改过"));
-        test::typeSteps(*f, row, {"005=5", "007=7"});
-        QCOMPARE(Val(cell(*f, row, "009")), 35.0);
-        QVERIFY(test::deleteShownLine(*f, row + 1));
-        test::typeSteps(*f, row + 1, {"001=M2", "005=1", "007=4"});
-        answered([&] { QTest::keyClick(f.get(), Qt::Key_F6); }, QStringLiteral("单据保存完毕!"));
-        QCOMPARE(f->documentId(), id);
-        QCOMPARE(conn->scalar("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed(),
-                 QStringLiteral("改过"));
-        QString why;
-        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
-        QCOMPARE(test::shownLines(*f), 2);
-        QCOMPARE(settledOn(505).toDate(), QDate(2026, 5, 20));
-
-        QVERIFY(f->press(QStringLiteral("shsh")));
-        QVERIFY(f->press(QStringLiteral("shqs")));
-        QTest::keyClick(f.get(), Qt::Key_F3);
-        test::typeSteps(*f, row + 1, {"005=2"});
-        answered([&] { QTest::keyClick(f.get(), Qt::Key_F6); }, QStringLiteral("单据保存完毕!"));
-        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
-        QVERIFY(f->close());
-        {
-            auto again = test::openEntryForm<KF_FrmMateIn>(*frame, 1000, 560, o);
-            QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
-            QCOMPARE(again->header().text(8), QStringLiteral("改过"));
-            answered([&] { QVERIFY(again->press(QStringLiteral("sc"))); }, QStringLiteral("请确认是否删除当前单据?"));
-        }
-        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toInt(), 0);
-        QVERIFY(settledOn(505).isNull());
+        test::StoredWalk w;
+        w.open = test::openerOf<KF_FrmMateIn>(*frame, 1000, 560);
+        w.fillNew = [](DocumentEntryForm& f, int) {
+            typeBox(f, 3, QStringLiteral("01"));
+            typeBox(f, 0, QStringLiteral("FP505"));
+            QCOMPARE(test::shownLines(f), 2);
+        };
+        w.remark(8, QStringLiteral("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?"));
+        w.edit({"005=5", "007=7"}, {"001=M2", "005=1", "007=4"});
+        w.changeAgain = [](DocumentEntryForm& f, int row) { test::typeSteps(f, row + 1, {"005=2"}); };
+        w.lines = receiptLines();
+        w.moved = [&](test::StoredWalk::Moment m, DocumentEntryForm* f, qint64) {
+            if (m == test::StoredWalk::Changed)
+                QCOMPARE(Val(cell(*f, f->lines().fixedRows(), "009")), 35.0);
+            if (m == test::StoredWalk::Deleted)
+                QVERIFY(settledOn(505).isNull());
+            else
+                QCOMPARE(settledOn(505).toDate(), QDate(2026, 5, 20));
+        };
+        test::walkStoredDocument(c, w);
     }
 
     // The same receipt changed in the settlement's window, which has no invoice box: its lines
@@ -298,16 +277,14 @@ private slots:
     {
         Connection& c = *conn;
         test::addInvoice(c, 506, "FP506", "S1", {{"M1", 6, 30}, {"M2", 2, 10}});
-        const test::StoredLineColumns cols {
-            "Gy_InOutSub", "InOutMainID", "InOutSubID",          "FactReceiptQuan",     "Price",
-            "EMoney",      "MNumber",     QStringLiteral("001"), QStringLiteral("005"), QStringLiteral("007")};
-        DocumentOpening o {.mode = QStringLiteral("2"), .id = 0, .condition = QStringLiteral("1 = 1"), .values = {}};
+        const test::StoredLineColumns cols = receiptLines();
+        DocumentOpening o;
         {
             auto f = test::openEntryForm<KF_FrmMateIn>(*frame, 1000, 560);
             typeBox(*f, 3, QStringLiteral("01"));
             typeBox(*f, 0, QStringLiteral("FP506"));
             answered([&] { QTest::keyClick(f.get(), Qt::Key_F6); }, QStringLiteral("单据保存完毕! 单据号:"));
-            o.id = f->documentId();
+            o = test::listOpening(f->documentId());
             QVERIFY(f->close());
         }
         const qint64 id = o.id;
@@ -332,7 +309,7 @@ private slots:
         auto again = test::openEntryForm<KF_FrmMateIn>(*frame, 1000, 560, o);
         QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
         QCOMPARE(again->header().text(0), QStringLiteral("FP506"));
-        answered([&] { QVERIFY(again->press(QStringLiteral("sc"))); }, QStringLiteral("请确认是否删除当前单据?"));
+        test::deleteShownDocument(*again);
         QVERIFY(settledOn(506).isNull());
     }
 

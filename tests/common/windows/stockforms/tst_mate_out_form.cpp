@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <array>
+
 #include "common/forms/controls/ftextbox.h"
 #include "common/windows/stockforms/kf_frm_mate_out.h"
 #include "common/forms/frame/library_frame.h"
@@ -450,10 +452,9 @@ private slots:
         dropRequests();
     }
 
-    // A stored issue of a request opened again as the list opens it: its remark, a line's
-    // quantity and price changed, a line deleted and one of a material the request lacks added,
-    // saved: stored as shown. Its audit charges the request and takes the stock of those lines
-    // only; the unaudit, a further change and the delete give both back.
+    // A stored issue of a request walked through by the clerk (test::walkStoredDocument), the line
+    // added of a material the request lacks: its audit charges the request and takes the stock of
+    // the lines it holds then only; the unaudit and the delete give both back.
     void storedIssueModified()
     {
         const IssueRequest r = auditedRequest();
@@ -466,80 +467,43 @@ private slots:
                         {QString::fromLatin1(m)})
                 .toDouble();
         };
-        const auto moved = [&](double m1, double m2, double m4) {
-            QCOMPARE(stock("M1"), 10 - m1);
-            QCOMPARE(stock("M2"), 10 - m2);
-            QCOMPARE(stock("M4"), 10 - m4);
-            QCOMPARE(requestIssued(r.header.id, "M1"), 1 + m1);
-            QCOMPARE(requestIssued(r.header.id, "M2"), m2);
-            QCOMPARE(reserved("M1"), 5 - m1);
-            QCOMPARE(reserved("M2"), 3 - m2);
+        test::StoredWalk w;
+        w.open = [&](qint64 id) -> std::unique_ptr<DocumentEntryForm> { return openForm(test::listOpening(id)); };
+        w.fillNew = [&](DocumentEntryForm& f, int row) {
+            typeBox(f, 1, QStringLiteral("01"));
+            typeBox(f, 5, QStringLiteral("21"));
+            typeBox(f, 0, r.header.billNum);
+            QCOMPARE(f.lines().usedLines(), 2);
+            typeCell(f, row + 1, "011", QStringLiteral("2"));
         };
-        test::StoredLineColumns cols {"Gy_InOutSub",   "InOutMainID", "InOutSubID",
-                                      "FactIssueQuan", "Price",       "IssueMoney"};
-        cols.quantityKey = QStringLiteral("011");
-        qint64 id = 0;
-        {
-            auto f = openForm();
-            typeBox(*f, 1, QStringLiteral("01"));
-            typeBox(*f, 5, QStringLiteral("21"));
-            typeBox(*f, 0, r.header.billNum);
-            QCOMPARE(f->lines().usedLines(), 2);
-            typeCell(*f, f->lines().fixedRows() + 1, "011", QStringLiteral("2"));
-            save(*f, QStringLiteral("单据保存完毕! 单据号:"));
-            id = f->documentId();
-            QVERIFY(f->close());
-        }
-        auto f = openForm({.mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1"), .values = {}});
-        const int row = f->lines().fixedRows();
-        QCOMPARE(test::shownLines(*f), 2);
-        QTest::keyClick(f.get(), Qt::Key_F3);
-        QCOMPARE(f->operStatus(), QStringLiteral("3"));
-        typeBox(*f, 8, QStringLiteral("改过"));
-        test::typeSteps(*f, row, {"011=3", "008=2.5"});
-        QCOMPARE(cell(*f, row, "009"), QStringLiteral("7.50"));
-        QVERIFY(test::deleteShownLine(*f, row + 1));
-        test::typeSteps(*f, row + 1, {"001=M4", "011=2", "008=1"});
-        save(*f, QStringLiteral("单据保存完毕!"));
-        QCOMPARE(f->documentId(), id);
-        QCOMPARE(c.scalar("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed(),
-                 QStringLiteral("改过"));
-        QCOMPARE(c.scalar("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().toLongLong(),
-                 r.header.id);
-        // The request line's cost object, kept in a code column, stays with its line.
-        QCOMPARE(c.scalar("SELECT CostObjectCode FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 1", {id})
-                     .toString()
-                     .trimmed(),
-                 QStringLiteral("C1"));
-        QString why;
-        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
-        QCOMPARE(test::shownLines(*f), 2);
-        moved(0, 0, 0);
-
-        QVERIFY(f->press(QStringLiteral("shsh")));
-        moved(3, 0, 2);
-        QVERIFY(f->press(QStringLiteral("shqs")));
-        moved(0, 0, 0);
-        QTest::keyClick(f.get(), Qt::Key_F3);
-        test::typeSteps(*f, row + 1, {"011=4"});
-        save(*f, QStringLiteral("单据保存完毕!"));
-        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
-        QVERIFY(f->press(QStringLiteral("shsh")));
-        moved(3, 0, 4);
-        QVERIFY(f->close());
-        {
-            auto again =
-                openForm({.mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1"), .values = {}});
-            QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
-            QCOMPARE(again->header().text(8), QStringLiteral("改过"));
-            QVERIFY(again->press(QStringLiteral("shqs")));
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
-            QVERIFY(again->press(QStringLiteral("sc")));
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
-        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toInt(), 0);
-        moved(0, 0, 0);
+        w.remark(8, QStringLiteral("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?"));
+        w.edit({"011=3", "008=2.5"}, {"001=M4", "011=2", "008=1"}, QStringLiteral("009"), QStringLiteral("7.50"));
+        w.changeAgain = [](DocumentEntryForm& f, int row) { test::typeSteps(f, row + 1, {"011=4"}); };
+        w.lines = {"Gy_InOutSub", "InOutMainID", "InOutSubID", "FactIssueQuan", "Price", "IssueMoney"};
+        w.lines.quantityKey = QStringLiteral("011");
+        // Issued of M1, M2 and M4.
+        w.check = [&](const QList<double>& q) {
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(stock(std::array {"M1", "M2", "M4"}[i]), 10 - q[i]);
+            QCOMPARE(requestIssued(r.header.id, "M1"), 1 + q[0]);
+            QCOMPARE(requestIssued(r.header.id, "M2"), q[1]);
+            QCOMPARE(reserved("M1"), 5 - q[0]);
+            QCOMPARE(reserved("M2"), 3 - q[1]);
+        };
+        w.audited = {3, 0, 2};
+        w.auditedAgain = {3, 0, 4};
+        w.moved = [&](test::StoredWalk::Moment m, DocumentEntryForm*, qint64 id) {
+            if (m != test::StoredWalk::Changed)
+                return;
+            QCOMPARE(c.scalar("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().toLongLong(),
+                     r.header.id);
+            // The request line's cost object, kept in a code column, stays with its line.
+            QCOMPARE(c.scalar("SELECT CostObjectCode FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 1", {id})
+                         .toString()
+                         .trimmed(),
+                     QStringLiteral("C1"));
+        };
+        test::walkStoredDocument(c, w);
         dropRequests();
     }
 

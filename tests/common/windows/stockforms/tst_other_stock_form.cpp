@@ -145,18 +145,18 @@ private slots:
         QVERIFY(f->close());
     }
 
-    // A stored receipt or issue opened again as the list opens it, its remark, a line's quantity
-    // and price changed, a line deleted and one added, saved: stored as shown, and its audit moves
-    // the stock of those lines only; unaudited, changed once more (a line inserted above the
-    // first) and deleted, the stock is back.
+    // A stored receipt or issue walked through by the clerk (test::walkStoredDocument): its audit
+    // moves the stock of the lines it holds then only; unaudited, changed once more (a line
+    // inserted above the first) and deleted, the stock is back.
     void storedDocumentModified_data()
     {
         QTest::addColumn<bool>("receipt");
         QTest::addColumn<bool>("red");
-        QTest::newRow("other receipt") << true << false;
-        QTest::newRow("other issue") << false << false;
-        QTest::newRow("red other receipt") << true << true;
-        QTest::newRow("red other issue") << false << true;
+        for (const bool red : {false, true})
+            for (const bool receipt : {true, false})
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1other %2").arg(red ? "red " : "", receipt ? "receipt" : "issue")))
+                    << receipt << red;
     }
     void storedDocumentModified()
     {
@@ -171,91 +171,43 @@ private slots:
             c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
                    "EndQuan) VALUES ('M1', '01', '', '', '', '', '', 20), ('M3', '01', '', '', '', '', '', 20), "
                    "('M4', '01', '', '', '', '', '', 20)");
-        test::StoredLineColumns cols {"Gy_InOutSub", "InOutMainID",
-                                      "InOutSubID",  receipt ? "FactReceiptQuan" : "FactIssueQuan",
-                                      "Price",       receipt ? "EMoney" : "IssueMoney"};
-        cols.sign = red ? -1 : 1;
-        const auto open = [&](qint64 id) -> std::unique_ptr<StockStoreForm> {
-            const DocumentOpening o = id == 0
-                ? DocumentOpening {}
-                : DocumentOpening {
-                    .mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1"), .values = {}};
-            if (receipt)
-                return test::openEntryForm<KF_FrmOtherIn>(*frame, 1000, 560, o);
-            return test::openEntryForm<KF_FrmOtherOut>(*frame, 1000, 560, o);
-        };
-        const auto stockMoved = [&](double m1, double m3, double m4) {
-            const double s = takesOut ? -1 : 1;
-            QCOMPARE(stock("M1"), before + s * m1);
-            QCOMPARE(stock("M3"), before + s * m3);
-            QCOMPARE(stock("M4"), before + s * m4);
-        };
-        qint64 id = 0;
-        {
-            auto f = open(0);
+        test::StoredWalk w;
+        w.open = receipt ? test::openerOf<KF_FrmOtherIn>(*frame, 1000, 560)
+                         : test::openerOf<KF_FrmOtherOut>(*frame, 1000, 560);
+        w.fillNew = [&](DocumentEntryForm& f, int row) {
             if (red)
-                QTest::mouseClick(f->redOption(), Qt::LeftButton);
-            typeBox(*f, 1, QStringLiteral("01"));
-            typeBox(*f, 5, QStringLiteral("Q9"));
-            const int row = f->lines().fixedRows();
-            test::typeSteps(*f, row, {"001=M1", "007=10", "008=2"});
-            test::typeSteps(*f, row + 1, {"001=M3", "007=4", "008=1"});
-            save(*f, QStringLiteral("单据保存完毕! 单据号:"));
-            id = f->documentId();
+                QTest::mouseClick(f.redOption(), Qt::LeftButton);
+            typeBox(f, 1, QStringLiteral("01"));
+            typeBox(f, 5, QStringLiteral("Q9"));
+            test::typeSteps(f, row, {"001=M1", "007=10", "008=2"});
+            test::typeSteps(f, row + 1, {"001=M3", "007=4", "008=1"});
+        };
+        w.remark(8, QStringLiteral("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?"));
+        w.edit({"007=12", "008=3"}, {"001=M4", "007=5", "008=2"}, QStringLiteral("009"), QStringLiteral("36.00"));
+        w.changeAgain = [](DocumentEntryForm& f, int row) {
+            test::typeSteps(f, row + 1, {"007=6"});
+            // A line inserted above the first one comes first.
+            f.lines().select(row, f.lines().findColumn("001"));
+            QVERIFY(f.press(QStringLiteral("zh")));
+            test::typeSteps(f, row, {"001=M3", "007=2", "008=1"});
+            QCOMPARE(test::shownLines(f), 3);
+        };
+        w.lines = {"Gy_InOutSub", "InOutMainID",
+                   "InOutSubID",  receipt ? "FactReceiptQuan" : "FactIssueQuan",
+                   "Price",       receipt ? "EMoney" : "IssueMoney"};
+        w.lines.sign = red ? -1 : 1;
+        w.check = [&](const QList<double>& q) {
+            const double s = takesOut ? -1 : 1;
+            QCOMPARE(stock("M1"), before + s * q[0]);
+            QCOMPARE(stock("M3"), before + s * q[1]);
+            QCOMPARE(stock("M4"), before + s * q[2]);
+        };
+        w.audited = {12, 0, 5};
+        w.auditedAgain = {12, 2, 6};
+        w.savedNew = [&](qint64 id) {
             QCOMPARE(c.scalar("SELECT RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), red ? 1 : 0);
-            QVERIFY(f->close());
-        }
-        auto f = open(id);
-        QCOMPARE(f->documentId(), id);
-        const int row = f->lines().fixedRows();
-        QCOMPARE(test::shownLines(*f), 2);
-        QTest::keyClick(f.get(), Qt::Key_F3);
-        QCOMPARE(f->operStatus(), QStringLiteral("3"));
-        typeBox(*f, 8, QStringLiteral("改过"));
-        test::typeSteps(*f, row, {"007=12", "008=3"});
-        QCOMPARE(cell(*f, row, "009"), QStringLiteral("36.00"));
-        QVERIFY(test::deleteShownLine(*f, row + 1));
-        test::typeSteps(*f, row + 1, {"001=M4", "007=5", "008=2"});
-        save(*f, QStringLiteral("单据保存完毕!"));
-        QCOMPARE(f->documentId(), id);
-        QCOMPARE(c.scalar("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed(),
-                 QStringLiteral("改过"));
-        QString why;
-        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
-        QCOMPARE(test::shownLines(*f), 2);
-        QCOMPARE(cell(*f, row + 1, "001"), QStringLiteral("M4"));
-
-        QVERIFY(f->press(QStringLiteral("shsh")));
-        stockMoved(12, 0, 5);
-        QVERIFY(f->press(QStringLiteral("shqs")));
-        stockMoved(0, 0, 0);
-        QTest::keyClick(f.get(), Qt::Key_F3);
-        QCOMPARE(f->operStatus(), QStringLiteral("3"));
-        test::typeSteps(*f, row + 1, {"007=6"});
-        // A line inserted above the first one comes first.
-        f->lines().select(row, f->lines().findColumn("001"));
-        QVERIFY(f->press(QStringLiteral("zh")));
-        test::typeSteps(*f, row, {"001=M3", "007=2", "008=1"});
-        QCOMPARE(test::shownLines(*f), 3);
-        save(*f, QStringLiteral("单据保存完毕!"));
-        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
-        QCOMPARE(cell(*f, row, "001"), QStringLiteral("M3"));
-        QVERIFY(f->press(QStringLiteral("shsh")));
-        stockMoved(12, 2, 6);
-        QVERIFY(f->close());
-        {
-            auto again = open(id);
-            QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
-            QCOMPARE(again->header().text(8), QStringLiteral("改过"));
-            QVERIFY(again->press(QStringLiteral("shqs")));
-            stockMoved(0, 0, 0);
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
-            QVERIFY(again->press(QStringLiteral("sc")));
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
-        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toInt(), 0);
-        stockMoved(0, 0, 0);
+        };
+        test::walkStoredDocument(c, w);
     }
 };
 

@@ -368,77 +368,40 @@ private slots:
         QVERIFY(f->close());
     }
 
-    // A stored issue of the note opened again as the list opens it: its vehicle, a line's
-    // quantity and price changed, the other line deleted and typed again as a new line (a line
-    // takes only what the note holds), saved: stored as shown. Its audit charges the note and takes the stock of those lines
-    // only; the unaudit, a further change and the delete give both back.
+    // A stored issue of the note walked through by the clerk (test::walkStoredDocument), its
+    // vehicle for the remark, the deleted line typed again as the new one (a line takes only what
+    // the note holds): its audit charges the note and takes the stock of the lines it holds then
+    // only; the unaudit and the delete give both back.
     void storedIssueModified()
     {
         Connection& c = *conn;
-        const auto moved = [&](double p1, double p2) {
-            QCOMPARE(stock("P1"), 10 - p1);
-            QCOMPARE(stock("P2"), 6 - p2);
-            QCOMPARE(issuedOnNote("P1"), p1);
-            QCOMPARE(issuedOnNote("P2"), p2);
+        test::StoredWalk w;
+        const test::StoredWalk::Opener stored = test::openerOf<KF_FrmSellOut>(*frame, 1200, 640);
+        w.open = [&](qint64 id) -> std::unique_ptr<DocumentEntryForm> {
+            if (id == 0)
+                return issueFromNote();
+            return stored(id);
         };
-        test::StoredLineColumns cols {"Gy_InOutSub",   "InOutMainID", "InOutSubID",
-                                      "FactIssueQuan", "Price",       "IssueMoney"};
-        cols.quantityKey = QStringLiteral("011");
-        const DocumentOpening stored {
-            .mode = QStringLiteral("2"), .id = 0, .condition = QStringLiteral("1 = 1"), .values = {}};
-        qint64 id = 0;
-        {
-            auto f = issueFromNote();
-            typeCell(*f, f->lines().fixedRows(), "011", QStringLiteral("6"));
-            save(*f, QStringLiteral("单据保存完毕! 单据号:"));
-            id = f->documentId();
-            QVERIFY(f->close());
-        }
-        DocumentOpening o = stored;
-        o.id = id;
-        auto f = test::openEntryForm<KF_FrmSellOut>(*frame, 1200, 640, o);
-        const int row = f->lines().fixedRows();
-        QCOMPARE(test::shownLines(*f), 2);
-        test::pressWith(*f, "xg", {});
-        QCOMPARE(f->operStatus(), QStringLiteral("3"));
-        typeBox(*f, KF_FrmSellOut::BusNumBox, QStringLiteral("粤B54321"));
-        test::typeSteps(*f, row, {"011=7", "008=3"});
-        QCOMPARE(cell(*f, row, "009"), QStringLiteral("21.00"));
-        QVERIFY(test::deleteShownLine(*f, row + 1));
-        test::typeSteps(*f, row + 1, {"001=P2", "006=GD1", "011=3"});
-        QCOMPARE(cell(*f, row + 1, "009").toDouble(), 37.5);
-        save(*f, QStringLiteral("单据保存完毕!"));
-        QCOMPARE(f->documentId(), id);
-        QCOMPARE(value("SELECT BusNum FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed(),
-                 QStringLiteral("粤B54321"));
-        QString why;
-        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
-        QCOMPARE(test::shownLines(*f), 2);
-        moved(0, 0);
-
-        QVERIFY(f->press(QStringLiteral("shsh")));
-        moved(7, 3);
-        QVERIFY(f->press(QStringLiteral("shqs")));
-        moved(0, 0);
-        test::pressWith(*f, "xg", {});
-        test::typeSteps(*f, row + 1, {"011=4"});
-        save(*f, QStringLiteral("单据保存完毕!"));
-        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
-        QVERIFY(f->press(QStringLiteral("shsh")));
-        moved(7, 4);
-        QVERIFY(f->close());
-        {
-            auto again = test::openEntryForm<KF_FrmSellOut>(*frame, 1200, 640, o);
-            QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
-            QCOMPARE(again->header().text(KF_FrmSellOut::BusNumBox), QStringLiteral("粤B54321"));
-            QVERIFY(again->press(QStringLiteral("shqs")));
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
-            QVERIFY(again->press(QStringLiteral("sc")));
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
-        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toInt(), 0);
-        moved(0, 0);
+        w.fillNew = [](DocumentEntryForm& f, int row) { typeCell(f, row, "011", QStringLiteral("6")); };
+        w.remark(KF_FrmSellOut::BusNumBox, QStringLiteral("SELECT BusNum FROM Gy_InOutMain WHERE InOutMainID = ?"));
+        w.edit({"011=7", "008=3"}, {"001=P2", "006=GD1", "011=3"}, QStringLiteral("009"), QStringLiteral("21.00"));
+        w.changeAgain = [](DocumentEntryForm& f, int row) { test::typeSteps(f, row + 1, {"011=4"}); };
+        w.lines = {"Gy_InOutSub", "InOutMainID", "InOutSubID", "FactIssueQuan", "Price", "IssueMoney"};
+        w.lines.quantityKey = QStringLiteral("011");
+        // Issued of P1 and P2.
+        w.check = [&](const QList<double>& q) {
+            QCOMPARE(stock("P1"), 10 - q[0]);
+            QCOMPARE(stock("P2"), 6 - q[1]);
+            QCOMPARE(issuedOnNote("P1"), q[0]);
+            QCOMPARE(issuedOnNote("P2"), q[1]);
+        };
+        w.audited = {7, 3};
+        w.auditedAgain = {7, 4};
+        w.moved = [&](test::StoredWalk::Moment m, DocumentEntryForm* f, qint64) {
+            if (m == test::StoredWalk::Changed)   // the work order's price
+                QCOMPARE(cell(*f, f->lines().fixedRows() + 1, "009").toDouble(), 37.5);
+        };
+        test::walkStoredDocument(c, w);
     }
 
     void beyondStockRefused()

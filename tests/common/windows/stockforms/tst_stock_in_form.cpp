@@ -942,11 +942,10 @@ private slots:
         clearReceipts();
     }
 
-    // A stored receipt of a notice opened again as the list opens it: its remark, a line's
-    // quantity and price changed, the notice's other line deleted and a material the notice lacks
-    // added, saved: stored as shown, and the notice notes as taken what the receipt holds now.
-    // Its audit receives onto the notice and brings in the stock of those lines only; the
-    // unaudit, a further change and the delete give both back.
+    // A stored receipt of a notice walked through by the clerk (test::walkStoredDocument), the
+    // notice's other line deleted and a material the notice lacks added: after each save the
+    // notice notes as taken what the receipt holds; its audit receives onto the notice and brings
+    // in the stock of the lines it holds then only; the unaudit and the delete give both back.
     void storedReceiptModified()
     {
         Connection& c = *conn;
@@ -990,70 +989,30 @@ private slots:
             QCOMPARE(stock("M6"), audited ? m6 : 0.0);
             QCOMPARE(stock("M7"), audited ? m7 : 0.0);
         };
-        test::StoredLineColumns cols {"Gy_InOutSub", "InOutMainID", "InOutSubID", "FactReceiptQuan", "Price", "EMoney"};
-        cols.quantityKey = QStringLiteral("011");
-        const auto save = [&](KF_FrmStockIn& f) {
-            TestDialogScript script;
-            script.message(QStringLiteral("单据保存完毕!"));
-            QTest::keyClick(&f, Qt::Key_F6);
-            QVERIFY2(script.finished(), qPrintable(script.report()));
+        test::StoredWalk w;
+        w.open = [&](qint64 id) -> std::unique_ptr<DocumentEntryForm> { return openForm(test::listOpening(id)); };
+        w.fillNew = [&](DocumentEntryForm& f, int row) {
+            typeBox(f, 0, QStringLiteral("SL90"));
+            QCOMPARE(test::shownLines(f), 2);
+            test::typeSteps(f, row, {"011=8", "008=1.5"});
         };
-        DocumentOpening o {.mode = QStringLiteral("2"), .id = 0, .condition = QStringLiteral("1 = 1"), .values = {}};
-        {
-            auto f = openForm({});
-            typeBox(*f, 0, QStringLiteral("SL90"));
-            const int row = f->lines().fixedRows();
-            QCOMPARE(test::shownLines(*f), 2);
-            test::typeSteps(*f, row, {"011=8", "008=1.5"});
-            save(*f);
-            o.id = f->documentId();
-            QVERIFY(f->close());
-        }
-        noted(8, 10, false, 0);
-        const qint64 id = o.id;
-        auto f = openForm(o);
-        const int row = f->lines().fixedRows();
-        QCOMPARE(test::shownLines(*f), 2);
-        QTest::keyClick(f.get(), Qt::Key_F3);
-        QCOMPARE(f->operStatus(), QStringLiteral("3"));
-        typeBox(*f, 10, QStringLiteral("改过"));
-        test::typeSteps(*f, row, {"011=12", "008=2"});
-        QCOMPARE(cell(*f, row, "009"), QStringLiteral("24.00"));
-        QVERIFY(test::deleteShownLine(*f, row + 1));
-        test::typeSteps(*f, row + 1, {"001=M7", "011=3", "008=1"});
-        save(*f);
-        QCOMPARE(f->documentId(), id);
-        QCOMPARE(c.scalar("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed(),
-                 QStringLiteral("改过"));
-        QString why;
-        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
-        QCOMPARE(test::shownLines(*f), 2);
-        noted(12, 0, false, 3);
-
-        QVERIFY(f->press(QStringLiteral("shsh")));
-        noted(12, 0, true, 3);
-        QVERIFY(f->press(QStringLiteral("shqs")));
-        noted(12, 0, false, 3);
-        QTest::keyClick(f.get(), Qt::Key_F3);
-        test::typeSteps(*f, row, {"011=14"});
-        save(*f);
-        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
-        noted(14, 0, false, 3);
-        QVERIFY(f->press(QStringLiteral("shsh")));
-        noted(14, 0, true, 3);
-        QVERIFY(f->close());
-        {
-            auto again = openForm(o);
-            QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
-            QCOMPARE(again->header().text(10), QStringLiteral("改过"));
-            QVERIFY(again->press(QStringLiteral("shqs")));
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
-            QVERIFY(again->press(QStringLiteral("sc")));
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
-        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toInt(), 0);
-        noted(0, 0, false, 0);
+        w.remark(10, QStringLiteral("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?"));
+        w.edit({"011=12", "008=2"}, {"001=M7", "011=3", "008=1"}, QStringLiteral("009"), QStringLiteral("24.00"));
+        w.changeAgain = [](DocumentEntryForm& f, int row) { test::typeSteps(f, row, {"011=14"}); };
+        w.lines = {"Gy_InOutSub", "InOutMainID", "InOutSubID", "FactReceiptQuan", "Price", "EMoney"};
+        w.lines.quantityKey = QStringLiteral("011");
+        w.moved = [&](test::StoredWalk::Moment m, DocumentEntryForm*, qint64) {
+            using W = test::StoredWalk;
+            switch (m) {
+            case W::Changed:
+            case W::Unaudited: noted(12, 0, false, 3); break;
+            case W::Audited: noted(12, 0, true, 3); break;
+            case W::ChangedAgain: noted(14, 0, false, 3); break;
+            case W::AuditedAgain: noted(14, 0, true, 3); break;
+            case W::Deleted: noted(0, 0, false, 0); break;
+            }
+        };
+        test::walkStoredDocument(c, w);
         clearNotices();
     }
 

@@ -21,6 +21,7 @@
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/stored_lines.h"
 
 using namespace qorv;
 using namespace qorv::stockvale;
@@ -1052,16 +1053,7 @@ private slots:
                              "FROM Kf_StartSub WHERE StartMainId = ? ORDER BY StartSubId")
             : QStringLiteral("SELECT InOutSubID, MNumber, MArea, BatchNum, GradeCode, InvalidDate, "
                              "AssiUnitCode FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID");
-        const auto lines = [&](qint64 id) {
-            QStringList all;
-            for (const Row& r : conn->query(stored, {id})) {
-                QStringList l;
-                for (int i = 0; i < r.columnCount(); ++i)
-                    l << (r.isNull(i) ? QStringLiteral("-") : r.string(i).trimmed());
-                all << l.join(QLatin1Char('|'));
-            }
-            return all;
-        };
+        const auto lines = [&](qint64 id) { return test::storedRows(*conn, stored, id); };
         qint64 id = 0;
         {
             auto f = newDocument(k, k == OtherOut, QStringLiteral("02"));   // a red issue takes no stock test

@@ -192,10 +192,9 @@ private slots:
         QCOMPARE(status, QStringLiteral("1"));
     }
 
-    // A stored opening stock document opened again as its list opens it: its remark, a line's
-    // quantity and price changed, a line deleted and one of a batch added, saved: stored as
-    // shown, and shown so when opened again, its batches those of its lines; changed once more
-    // and deleted, none of its lines and batches stays.
+    // A stored opening stock document walked through by the clerk (test::walkStoredDocument), the
+    // line added of a batch: its batch rows are those of its lines, numbered as they are, and go
+    // with the document's delete.
     void storedOpeningStockModified()
     {
         Connection& c = *conn;
@@ -204,72 +203,35 @@ private slots:
                    "isbzqgl, IsGrade, IsAssiUnit, planprice, purinvcon1, purinvcon2) "
                    "VALUES ('M3', ?, 'A4', ?, 1, 0, 1, 0, 0, 0, 0, 2, 1)",
                    {QStringLiteral("物料M3"), QStringLiteral("张")});
-        // The opening batches of the document: line and batch number.
-        const auto batches = [&](qint64 id) {
-            QStringList b;
-            for (const Row& r :
-                 c.query("SELECT SubTableNum, BatchNum FROM kf_batch WHERE FatherTableNum = ? AND isqc = 0 "
-                         "ORDER BY SubTableNum",
-                         {id}))
-                b << QString::number(r.toInt("SubTableNum")) + QLatin1Char(':') + r.string("BatchNum").trimmed();
-            return b;
-        };
-        const test::StoredLineColumns cols {"Kf_StartSub", "StartMainId", "StartSubId", "Quan", "Price", "EMoney"};
-        DocumentOpening o {.mode = QStringLiteral("2"), .id = 0, .condition = QStringLiteral("1 = 1"), .values = {}};
         frame->stockOptions().KF_Batch = 1;
-        {
-            auto f = test::openEntryForm<KF_StartInput>(*frame, 1100, 600);
-            typeBox(*f, 1, QStringLiteral("01"));
-            const int row = f->lines().fixedRows();
-            test::typeSteps(*f, row, {"001=M1", "007=5", "008=2"});
-            test::typeSteps(*f, row + 1, {"001=M2", "007=3"});
-            save(*f, QStringLiteral("单据保存完毕! 单据号:"));
-            o.id = f->documentId();
-            QVERIFY(f->close());
-        }
-        const qint64 id = o.id;
-        QString why;
-        {
-            auto f = test::openEntryForm<KF_StartInput>(*frame, 1100, 600, o);
-            const int row = f->lines().fixedRows();
-            QCOMPARE(test::shownLines(*f), 2);
-            QCOMPARE(batches(id), QStringList {});
-            QVERIFY(f->press(QStringLiteral("xg")));
-            QCOMPARE(f->operStatus(), QStringLiteral("3"));
-            typeBox(*f, 9, QStringLiteral("改过"));
-            test::typeSteps(*f, row, {"007=6", "008=3"});
-            QCOMPARE(cell(*f, row, "009").toDouble(), 18.0);
-            QVERIFY(test::deleteShownLine(*f, row + 1));
-            test::typeSteps(*f, row + 1, {"001=M3", "006=B3", "007=4", "008=1"});
-            save(*f, QStringLiteral("单据保存完毕!"));
-            QCOMPARE(f->documentId(), id);
-            QCOMPARE(c.scalar("SELECT Remark FROM KF_StartMain WHERE StartMainId = ?", {id}).toString().trimmed(),
-                     QStringLiteral("改过"));
-            QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
-            QCOMPARE(test::shownLines(*f), 2);
-            QCOMPARE(batches(id), QStringList {"2:B3"});
-            QVERIFY(f->close());
-        }
-        auto again = test::openEntryForm<KF_StartInput>(*frame, 1100, 600, o);
-        QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
-        QCOMPARE(again->header().text(9), QStringLiteral("改过"));
-        QCOMPARE(cell(*again, again->lines().fixedRows() + 1, "006"), QStringLiteral("B3"));
-        QVERIFY(again->press(QStringLiteral("xg")));
-        QVERIFY(test::deleteShownLine(*again, again->lines().fixedRows()));
-        test::typeSteps(*again, again->lines().fixedRows(), {"007=7"});
-        save(*again, QStringLiteral("单据保存完毕!"));
-        QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
-        QCOMPARE(batches(id), QStringList {"1:B3"});
-        {
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
-            QVERIFY(again->press(QStringLiteral("sc")));
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
-        QCOMPARE(c.scalar("SELECT COUNT(*) FROM KF_StartMain WHERE StartMainId = ?", {id}).toInt(), 0);
-        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Kf_StartSub WHERE StartMainId = ?", {id}).toInt(), 0);
-        QCOMPARE(batches(id), QStringList {});
-        QVERIFY(again->close());
+        test::StoredWalk w;
+        w.open = test::openerOf<KF_StartInput>(*frame, 1100, 600);
+        w.fillNew = [](DocumentEntryForm& f, int row) {
+            typeBox(f, 1, QStringLiteral("01"));
+            test::typeSteps(f, row, {"001=M1", "007=5", "008=2"});
+            test::typeSteps(f, row + 1, {"001=M2", "007=3"});
+        };
+        w.remark(9, QStringLiteral("SELECT Remark FROM KF_StartMain WHERE StartMainId = ?"));
+        w.edit({"007=6", "008=3"}, {"001=M3", "006=B3", "007=4", "008=1"});
+        // The line above the batch's deleted: the batch row follows its line to number 1.
+        w.changeAgain = [](DocumentEntryForm& f, int row) {
+            QVERIFY(test::deleteShownLine(f, row));
+            test::typeSteps(f, row, {"007=7"});
+            test::typeSteps(f, row + 1, {"001=M1", "007=2"});
+        };
+        w.lines = {"Kf_StartSub", "StartMainId", "StartSubId", "Quan", "Price", "EMoney"};
+        w.audit.clear();
+        w.unaudit.clear();
+        const QString batches = QStringLiteral(
+            "SELECT SubTableNum, BatchNum FROM kf_batch WHERE FatherTableNum = ? AND isqc = 0 ORDER BY SubTableNum");
+        w.moved = [&](test::StoredWalk::Moment m, DocumentEntryForm*, qint64 id) {
+            using W = test::StoredWalk;
+            const QStringList expected = m == W::Changed ? QStringList {"2|B3"}
+                : m == W::ChangedAgain                   ? QStringList {"1|B3"}
+                                                         : QStringList {};
+            QCOMPARE(test::storedRows(c, batches, id), expected);
+        };
+        test::walkStoredDocument(c, w);
     }
 
     // A line whose quantity reads 0 is filled: the save takes it (the opening stock's lines ask

@@ -344,10 +344,10 @@ private slots:
         QVERIFY(f->close());
     }
 
-    // A stored consignment receipt of a notice opened again as the list opens it: its remark, a
-    // line's quantity and price changed, the notice's other line deleted and typed again as a new
-    // line, saved: stored as shown. Its audit receives onto the notice and brings in the stock of
-    // those lines only; the unaudit, a further change and the delete give both back.
+    // A stored consignment receipt of a notice walked through by the clerk
+    // (test::walkStoredDocument), the notice's deleted line typed again as the new one: its audit
+    // receives onto the notice and brings in the stock of the lines it holds then only; the
+    // unaudit and the delete give both back.
     void storedConsignmentModified()
     {
         Connection& c = *conn;
@@ -360,7 +360,7 @@ private slots:
         c.exec("DELETE FROM Kf_NowQuan");
         const auto dropped = qScopeGuard([&] { c.exec("DELETE FROM Kf_NowQuan"); });
         // Two stock units make one purchase unit.
-        const auto moved = [&](double m1, double m2) {
+        const auto received = [&](double m1, double m2) {
             for (const auto& [m, q] : {std::pair {"M1", m1}, std::pair {"M2", m2}}) {
                 QCOMPARE(value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ?",
                                {QString::fromLatin1(m)})
@@ -373,63 +373,22 @@ private slots:
                          q / 2);
             }
         };
-        const test::StoredLineColumns cols {
-            "Gy_InOutSub", "InOutMainID", "InOutSubID",          "FactReceiptQuan",    "Price",
-            "EMoney",      "MNumber",     QStringLiteral("001"), QStringLiteral("011")};
-        DocumentOpening o {.mode = QStringLiteral("2"), .id = 0, .condition = QStringLiteral("1 = 1"), .values = {}};
-        {
-            auto f = test::openEntryForm<Kf_Consignment>(*frame, 1100, 600);
-            typeBox(*f, 0, QStringLiteral("SL98"));
-            const int row = f->lines().fixedRows();
-            QCOMPARE(test::shownLines(*f), 2);
-            test::typeSteps(*f, row, {"011=8", "008=2"});
-            save(*f, QStringLiteral("单据保存完毕! 单据号:"));
-            o.id = f->documentId();
-            QVERIFY(f->close());
-        }
-        const qint64 id = o.id;
-        auto f = test::openEntryForm<Kf_Consignment>(*frame, 1100, 600, o);
-        const int row = f->lines().fixedRows();
-        QCOMPARE(test::shownLines(*f), 2);
-        QVERIFY(f->press(QStringLiteral("xg")));
-        QCOMPARE(f->operStatus(), QStringLiteral("3"));
-        typeBox(*f, 10, QStringLiteral("改过"));
-        test::typeSteps(*f, row, {"011=10", "008=3"});
-        QCOMPARE(cell(*f, row, "009"), QStringLiteral("30.00"));
-        QVERIFY(test::deleteShownLine(*f, row + 1));
-        test::typeSteps(*f, row + 1, {"001=M2", "011=6"});
-        save(*f, QStringLiteral("单据保存完毕!"));
-        QCOMPARE(f->documentId(), id);
-        QCOMPARE(value("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed(),
-                 QStringLiteral("改过"));
-        QString why;
-        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
-        QCOMPARE(test::shownLines(*f), 2);
-        moved(0, 0);
-
-        QVERIFY(f->press(QStringLiteral("shsh")));
-        moved(10, 6);
-        QVERIFY(f->press(QStringLiteral("shqs")));
-        moved(0, 0);
-        QVERIFY(f->press(QStringLiteral("xg")));
-        test::typeSteps(*f, row + 1, {"011=4"});
-        save(*f, QStringLiteral("单据保存完毕!"));
-        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
-        QVERIFY(f->press(QStringLiteral("shsh")));
-        moved(10, 4);
-        QVERIFY(f->close());
-        {
-            auto again = test::openEntryForm<Kf_Consignment>(*frame, 1100, 600, o);
-            QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
-            QCOMPARE(again->header().text(10), QStringLiteral("改过"));
-            QVERIFY(again->press(QStringLiteral("shqs")));
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
-            QVERIFY(again->press(QStringLiteral("sc")));
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
-        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toInt(), 0);
-        moved(0, 0);
+        test::StoredWalk w;
+        w.open = test::openerOf<Kf_Consignment>(*frame, 1100, 600);
+        w.fillNew = [](DocumentEntryForm& f, int row) {
+            typeBox(f, 0, QStringLiteral("SL98"));
+            QCOMPARE(test::shownLines(f), 2);
+            test::typeSteps(f, row, {"011=8", "008=2"});
+        };
+        w.remark(10, QStringLiteral("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?"));
+        w.edit({"011=10", "008=3"}, {"001=M2", "011=6"}, QStringLiteral("009"), QStringLiteral("30.00"));
+        w.changeAgain = [](DocumentEntryForm& f, int row) { test::typeSteps(f, row + 1, {"011=4"}); };
+        w.lines = {"Gy_InOutSub", "InOutMainID", "InOutSubID", "FactReceiptQuan", "Price", "EMoney"};
+        w.lines.quantityKey = QStringLiteral("011");
+        w.check = [&](const QList<double>& q) { received(q[0], q[1]); };
+        w.audited = {10, 6};
+        w.auditedAgain = {10, 4};
+        test::walkStoredDocument(c, w);
     }
 
     // The consignment receipt list opens a listed receipt in this window once the section's keys
@@ -557,68 +516,32 @@ private slots:
         QVERIFY(f->close());
     }
 
-    // A stored opening receipt opened again as the list opens it: its remark, a line's quantity
-    // and price changed, a line deleted and typed again as a new line, saved: stored as shown, in
-    // the opening period still. Audited and unaudited it moves no stock; changed once more and
-    // deleted, no line stays.
+    // A stored opening receipt walked through by the clerk (test::walkStoredDocument), the deleted
+    // line typed again as the new one: it stays in the opening period and its audit moves no
+    // stock.
     void storedOpeningReceiptModified()
     {
         Connection& c = *conn;
-        const test::StoredLineColumns cols {
-            "Gy_InOutSub", "InOutMainID", "InOutSubID",          "FactReceiptQuan",    "Price",
-            "EMoney",      "MNumber",     QStringLiteral("001"), QStringLiteral("011")};
-        DocumentOpening o {.mode = QStringLiteral("2"), .id = 0, .condition = QStringLiteral("1 = 1"), .values = {}};
-        {
-            auto f = test::openEntryForm<KF_FrmStartStockIn>(*frame, 1100, 600);
-            typeBox(*f, 3, QStringLiteral("01"));
-            typeBox(*f, 4, QStringLiteral("S1"));
-            const int row = f->lines().fixedRows();
-            test::typeSteps(*f, row, {"001=M1", "011=6", "008=2"});
-            test::typeSteps(*f, row + 1, {"001=M2", "011=3"});
-            save(*f, QStringLiteral("单据保存完毕! 单据号:"));
-            o.id = f->documentId();
-            QVERIFY(f->close());
-        }
-        const qint64 id = o.id;
         const double stockBefore = value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan").toDouble();
-        auto f = test::openEntryForm<KF_FrmStartStockIn>(*frame, 1100, 600, o);
-        const int row = f->lines().fixedRows();
-        QCOMPARE(test::shownLines(*f), 2);
-        QVERIFY(f->press(QStringLiteral("xg")));
-        QCOMPARE(f->operStatus(), QStringLiteral("3"));
-        typeBox(*f, 10, QStringLiteral("改过"));
-        test::typeSteps(*f, row, {"011=7", "008=3"});
-        QCOMPARE(cell(*f, row, "009"), QStringLiteral("21.00"));
-        QVERIFY(test::deleteShownLine(*f, row + 1));
-        test::typeSteps(*f, row + 1, {"001=M2", "011=4"});
-        save(*f, QStringLiteral("单据保存完毕!"));
-        QCOMPARE(f->documentId(), id);
-        const RecordSet h = c.query("SELECT Remark, Period FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
-        QCOMPARE(h.first().string(0).trimmed(), QStringLiteral("改过"));
-        QCOMPARE(h.first().toInt(1), 1);
-        QString why;
-        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
-        QCOMPARE(test::shownLines(*f), 2);
-
-        QVERIFY(f->press(QStringLiteral("shsh")));
-        QCOMPARE(value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan").toDouble(), stockBefore);
-        QVERIFY(f->press(QStringLiteral("shqs")));
-        QVERIFY(f->press(QStringLiteral("xg")));
-        test::typeSteps(*f, row + 1, {"011=5"});
-        save(*f, QStringLiteral("单据保存完毕!"));
-        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
-        QVERIFY(f->close());
-        {
-            auto again = test::openEntryForm<KF_FrmStartStockIn>(*frame, 1100, 600, o);
-            QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
-            QCOMPARE(again->header().text(10), QStringLiteral("改过"));
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
-            QVERIFY(again->press(QStringLiteral("sc")));
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
-        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toInt(), 0);
-        QCOMPARE(value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan").toDouble(), stockBefore);
+        test::StoredWalk w;
+        w.open = test::openerOf<KF_FrmStartStockIn>(*frame, 1100, 600);
+        w.fillNew = [](DocumentEntryForm& f, int row) {
+            typeBox(f, 3, QStringLiteral("01"));
+            typeBox(f, 4, QStringLiteral("S1"));
+            test::typeSteps(f, row, {"001=M1", "011=6", "008=2"});
+            test::typeSteps(f, row + 1, {"001=M2", "011=3"});
+        };
+        w.remark(10, QStringLiteral("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?"));
+        w.edit({"011=7", "008=3"}, {"001=M2", "011=4"}, QStringLiteral("009"), QStringLiteral("21.00"));
+        w.changeAgain = [](DocumentEntryForm& f, int row) { test::typeSteps(f, row + 1, {"011=5"}); };
+        w.lines = {"Gy_InOutSub", "InOutMainID", "InOutSubID", "FactReceiptQuan", "Price", "EMoney"};
+        w.lines.quantityKey = QStringLiteral("011");
+        w.moved = [&](test::StoredWalk::Moment m, DocumentEntryForm*, qint64 id) {
+            if (m == test::StoredWalk::Changed)
+                QCOMPARE(value("SELECT Period FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 1);
+            QCOMPARE(value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan").toDouble(), stockBefore);
+        };
+        test::walkStoredDocument(c, w);
     }
 
     // Box 0's lookup lists the audited, open notices of the operator's warehouses and of the

@@ -323,10 +323,10 @@ private slots:
         QVERIFY(f->close());
     }
 
-    // A stored receipt of a request opened again as the list opens it: its remark, a line's
-    // quantity and price changed, the request's other line deleted and a line of a work order
-    // added, saved: stored as shown. Its audit receives onto the request and brings in the
-    // stock of those lines only; the unaudit, a further change and the delete give both back.
+    // A stored receipt of a request walked through by the clerk (test::walkStoredDocument), the
+    // request's other line deleted and a line of a work order added: its audit receives onto the
+    // request and brings in the stock of the lines it holds then only; the unaudit and the delete
+    // give both back.
     void storedReceiptModified()
     {
         Connection& c = *conn;
@@ -335,80 +335,44 @@ private slots:
                          {QString::fromLatin1(m), QString::fromLatin1(batch)})
                 .toDouble();
         };
-        const auto moved = [&](double p1, double p2) {
-            QCOMPARE(stock("P1", "WO1"), p1);
+        test::StoredWalk w;
+        w.open = test::openerOf<KF_FrmProductIn>(*frame, 1200, 640);
+        w.fillNew = [](DocumentEntryForm& f, int row) {
+            typeBox(f, 1, QStringLiteral("01"));
+            typeBox(f, 5, QStringLiteral("02"));
+            typeBox(f, KF_FrmProductIn::RequestBox, QStringLiteral("BJ5"));
+            test::typeSteps(f, row, {"007=100", "008=2"});
+            typeCell(f, row + 1, "007", QStringLiteral("250"));
+        };
+        w.remark(6, QStringLiteral("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?"));
+        w.edit({"007=150", "008=3"}, {"006=WO9", "007=5"}, QStringLiteral("009"), QStringLiteral("450.00"));
+        w.changeAgain = [](DocumentEntryForm& f, int row) { test::typeSteps(f, row + 1, {"007=6"}); };
+        w.lines = {"Gy_InOutSub", "InOutMainID", "InOutSubID", "FactReceiptQuan", "Price", "EMoney"};
+        // Received of P1 and of P2 under the work order WO9.
+        w.check = [&](const QList<double>& q) {
+            QCOMPARE(stock("P1", "WO1"), q[0]);
             QCOMPARE(stock("P2", "WO2"), 0.0);
-            QCOMPARE(stock("P2", "WO9"), p2);
+            QCOMPARE(stock("P2", "WO9"), q[1]);
             QCOMPARE(value("SELECT FactReceiptQuan FROM PP_ApplyIOSub WHERE ApplyIOMainID = 5 AND ApplyIOSubID = 1")
                          .toDouble(),
-                     200 + p1);
+                     200 + q[0]);
             QCOMPARE(value("SELECT COALESCE(FactReceiptQuan, 0) FROM PP_ApplyIOSub WHERE ApplyIOMainID = 5 "
                            "AND ApplyIOSubID = 2")
                          .toDouble(),
-                     p2);
-            QCOMPARE(value("SELECT COUNT(*) FROM kf_batch").toInt(), p1 != 0 ? 2 : 0);
+                     q[1]);
+            QCOMPARE(value("SELECT COUNT(*) FROM kf_batch").toInt(), q[0] != 0 ? 2 : 0);
         };
-        const test::StoredLineColumns cols {"Gy_InOutSub",     "InOutMainID", "InOutSubID",
-                                            "FactReceiptQuan", "Price",       "EMoney"};
-        DocumentOpening o {.mode = QStringLiteral("2"), .id = 0, .condition = QStringLiteral("1 = 1"), .values = {}};
-        {
-            auto f = test::openEntryForm<KF_FrmProductIn>(*frame, 1200, 640);
-            typeBox(*f, 1, QStringLiteral("01"));
-            typeBox(*f, 5, QStringLiteral("02"));
-            typeBox(*f, KF_FrmProductIn::RequestBox, QStringLiteral("BJ5"));
-            const int row = f->lines().fixedRows();
-            test::typeSteps(*f, row, {"007=100", "008=2"});
-            typeCell(*f, row + 1, "007", QStringLiteral("250"));
-            test::pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
-            o.id = f->documentId();
-            QVERIFY(f->close());
-        }
-        const qint64 id = o.id;
-        auto f = test::openEntryForm<KF_FrmProductIn>(*frame, 1200, 640, o);
-        const int row = f->lines().fixedRows();
-        QCOMPARE(test::shownLines(*f), 2);
-        test::pressWith(*f, "xg", {});
-        QCOMPARE(f->operStatus(), QStringLiteral("3"));
-        typeBox(*f, 6, QStringLiteral("改过"));
-        test::typeSteps(*f, row, {"007=150", "008=3"});
-        QCOMPARE(cell(*f, row, "009"), QStringLiteral("450.00"));
-        QVERIFY(test::deleteShownLine(*f, row + 1));
-        test::typeSteps(*f, row + 1, {"006=WO9", "007=5"});
-        QCOMPARE(cell(*f, row + 1, "001"), QStringLiteral("P2"));
-        test::pressWith(*f, "bc", {QStringLiteral("单据保存完毕!")});
-        QCOMPARE(f->documentId(), id);
-        QCOMPARE(value("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed(),
-                 QStringLiteral("改过"));
-        QString why;
-        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
-        QCOMPARE(test::shownLines(*f), 2);
-        QCOMPARE(value("SELECT gdh FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 2", {id}).toString(),
-                 QStringLiteral("WO9"));
-        moved(0, 0);
-
-        QVERIFY(f->press(QStringLiteral("shsh")));
-        moved(150, 5);
-        QVERIFY(f->press(QStringLiteral("shqs")));
-        moved(0, 0);
-        test::pressWith(*f, "xg", {});
-        test::typeSteps(*f, row + 1, {"007=6"});
-        test::pressWith(*f, "bc", {QStringLiteral("单据保存完毕!")});
-        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
-        QVERIFY(f->press(QStringLiteral("shsh")));
-        moved(150, 6);
-        QVERIFY(f->close());
-        {
-            auto again = test::openEntryForm<KF_FrmProductIn>(*frame, 1200, 640, o);
-            QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
-            QCOMPARE(again->header().text(6), QStringLiteral("改过"));
-            QVERIFY(again->press(QStringLiteral("shqs")));
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
-            QVERIFY(again->press(QStringLiteral("sc")));
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
-        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toInt(), 0);
-        moved(0, 0);
+        w.audited = {150, 5};
+        w.auditedAgain = {150, 6};
+        w.moved = [&](test::StoredWalk::Moment m, DocumentEntryForm* f, qint64 id) {
+            if (m != test::StoredWalk::Changed)
+                return;
+            // The work order's product.
+            QCOMPARE(cell(*f, f->lines().fixedRows() + 1, "001"), QStringLiteral("P2"));
+            QCOMPARE(value("SELECT gdh FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 2", {id}).toString(),
+                     QStringLiteral("WO9"));
+        };
+        test::walkStoredDocument(c, w);
     }
 
     // A receipt made from a finished-goods issue, opened again from its list, its quantity and
@@ -456,12 +420,7 @@ private slots:
         QCOMPARE(received(), 30.0);
         QVERIFY(f->press(QStringLiteral("shqs")));
         QCOMPARE(received(), 0.0);
-        {
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前单据?"), kAnswerOk);
-            QVERIFY(f->press(QStringLiteral("sc")));
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
+        test::deleteShownDocument(*f);
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 0);
         QCOMPARE(received(), 0.0);
         QVERIFY(f->close());
