@@ -39,6 +39,7 @@
 #include "tests/support/installation.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/stored_lines.h"
 
 using namespace qorv;
 using test::cell;
@@ -545,6 +546,111 @@ private slots:
         QVERIFY(f->close());
     }
 
+    // A stored count opened again as the list opens it: its remark, a line's counted quantity
+    // and price changed, its book quantities read again after a receipt, a line deleted and a
+    // material out of stock added, saved: stored as
+    // shown. Its posting writes the surplus and the shortage of those lines only; undone,
+    // changed once more and posted, the documents follow the change; undone and deleted,
+    // nothing of it stays and the warehouse is free.
+    void storedCountModified()
+    {
+        Connection& c = *conn;
+        if (c.scalar("SELECT COUNT(*) FROM Gy_Material WHERE MNumber = 'M4'").toInt() == 0)
+            c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, stopflag, invsortcode) "
+                   "VALUES ('M4', ?, 'A4', ?, 0, '02')",
+                   {QStringLiteral("红墨"), QStringLiteral("张")});
+        // The lines of the posting's documents: material and signed quantity, in line order.
+        const auto posted = [&](const char* billCode) {
+            QStringList lines;
+            for (const Row& r :
+                 c.query("SELECT s.MNumber, COALESCE(s.FactReceiptQuan, 0) + COALESCE(s.FactIssueQuan, 0) AS q "
+                         "FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+                         "WHERE h.BillCode = ? ORDER BY s.InOutSubID",
+                         {QString::fromLatin1(billCode)}))
+                lines << r.string("MNumber").trimmed() + QLatin1Char('=') + QString::number(r.toDouble("q"));
+            return lines;
+        };
+        test::StoredLineColumns cols {"Kf_InventorySub", "InventoryMainId", "InventorySubId",
+                                      "QuanInve",        "Price",           "EMoney"};
+        cols.quantityKey = QStringLiteral("008");
+        cols.priceKey = QStringLiteral("011");
+        cols.amountKey = QStringLiteral("013");
+        const int remarkBox = 7;
+        DocumentOpening o;
+        {
+            auto f = openForm();
+            typeBox(*f, 1, QStringLiteral("W1"));
+            pressExpecting(*f, "pk", {QStringLiteral("是否对整个仓库进行盘点?")});
+            typeCell(*f, rowOf(*f, "M1"), QStringLiteral("008"), QStringLiteral("12"));
+            typeCell(*f, rowOf(*f, "M1"), QStringLiteral("011"), QStringLiteral("2"));
+            typeCell(*f, rowOf(*f, "M2"), QStringLiteral("008"), QStringLiteral("3"));
+            typeCell(*f, rowOf(*f, "M3"), QStringLiteral("008"), QStringLiteral("7"));
+            pressExpecting(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
+            o = test::listOpening(f->documentId());
+            QVERIFY(f->close());
+        }
+        const qint64 id = o.id;
+        auto f = openForm(o);
+        QCOMPARE(test::shownLines(*f), 3);
+        QVERIFY(f->press(QStringLiteral("xg")));
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        typeBox(*f, remarkBox, QStringLiteral("复盘"));
+        const int r1 = rowOf(*f, "M1");
+        typeCell(*f, r1, QStringLiteral("008"), QStringLiteral("13"));
+        typeCell(*f, r1, QStringLiteral("011"), QStringLiteral("3"));
+        QCOMPARE(cell(*f, r1, "013"), QStringLiteral("9.00"));
+        // One more of M1 received meanwhile: the book quantities read again.
+        receive(9004, {{"M1", 1}});
+        QVERIFY(f->press(QStringLiteral("sx")));
+        QCOMPARE(cell(*f, r1, "007"), QStringLiteral("11"));
+        QCOMPARE(cell(*f, r1, "009"), QStringLiteral("2"));
+        QVERIFY(test::deleteShownLine(*f, rowOf(*f, "M3")));
+        const int added = f->lines().fixedRows() + test::shownLines(*f);
+        typeCell(*f, added, QStringLiteral("001"), QStringLiteral("M4"));
+        typeCell(*f, added, QStringLiteral("008"), QStringLiteral("2"));
+        QCOMPARE(cell(*f, added, "009"), QStringLiteral("2"));
+        pressExpecting(*f, "bc", {QStringLiteral("单据保存完毕!")});
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(c.scalar("SELECT remark FROM Kf_InventoryMain WHERE InventoryMainId = ?", {id}).toString().trimmed(),
+                 QStringLiteral("复盘"));
+        QString why;
+        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
+        QCOMPARE(test::shownLines(*f), 3);
+        QCOMPARE(rowOf(*f, "M3"), -1);
+
+        pressExpecting(*f, "jh", {});
+        pressExpecting(*f, "jz", {QStringLiteral("记帐成功!")});
+        QCOMPARE(c.scalar("SELECT AccQuan FROM Kf_InventorySub WHERE InventoryMainId = ? AND MNumber = 'M1'", {id})
+                     .toDouble(),
+                 11.0);
+        QCOMPARE(posted("1203"), (QStringList {"M1=2", "M4=2"}));
+        QCOMPARE(posted("1206"), (QStringList {"M2=2"}));
+        pressExpecting(*f, "re", {QStringLiteral("恢复记帐成功!")});
+        QCOMPARE(posted("1203"), QStringList {});
+        QCOMPARE(posted("1206"), QStringList {});
+        QVERIFY(f->press(QStringLiteral("xg")));
+        typeCell(*f, rowOf(*f, "M4"), QStringLiteral("008"), QStringLiteral("5"));
+        pressExpecting(*f, "bc", {QStringLiteral("单据保存完毕!")});
+        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
+        pressExpecting(*f, "jh", {});
+        pressExpecting(*f, "jz", {QStringLiteral("记帐成功!")});
+        QCOMPARE(posted("1203"), (QStringList {"M1=2", "M4=5"}));
+        QCOMPARE(posted("1206"), (QStringList {"M2=2"}));
+        QVERIFY(f->close());
+        {
+            auto again = openForm(o);
+            QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
+            QCOMPARE(again->header().text(remarkBox), QStringLiteral("复盘"));
+            pressExpecting(*again, "re", {QStringLiteral("恢复记帐成功!")});
+            pressExpecting(*again, "sc", {QStringLiteral("请确认是否删除当前单据?")});
+        }
+        QCOMPARE(stockCountState(c, id), std::nullopt);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Kf_InventorySub WHERE InventoryMainId = ?", {id}).toInt(), 0);
+        QCOMPARE(posted("1203"), QStringList {});
+        QCOMPARE(posted("1206"), QStringList {});
+        QCOMPARE(frozen(), 0);
+    }
+
     // A graded position shows its grade's name, filled from stock and shown
     // from the stored count; the line keeps the grade's code.
     void gradeShownByName()
@@ -567,6 +673,37 @@ private slots:
             QStringLiteral("G1"));
         auto f = openForm({.mode = QStringLiteral("2"), .id = id, .condition = {}, .values = {}});
         QCOMPARE(cell(*f, rowOf(*f, "M3"), "021"), QStringLiteral("一等品"));
+        QVERIFY(f->close());
+    }
+
+    // A stored count opened from its list and saved again unchanged keeps what its lines hold
+    // beside the figures: the grade, the storage area and the book quantity.
+    void storedCodesKeptWhenSavedAgain()
+    {
+        conn->exec("UPDATE Kf_NowQuan SET GradeCode = 'G1' WHERE MNumber = 'M3'");
+        const auto lines = [&](qint64 id) {
+            return test::storedRows(*conn,
+                                    "SELECT InventorySubId, MNumber, MArea, batchnum, GradeCode, AccQuan, QuanInve "
+                                    "FROM Kf_InventorySub WHERE InventoryMainId = ? ORDER BY InventorySubId",
+                                    id);
+        };
+        qint64 id = 0;
+        {
+            auto f = openForm();
+            typeBox(*f, 1, QStringLiteral("W1"));
+            pressExpecting(*f, "pk", {QStringLiteral("是否对整个仓库进行盘点?")});
+            typeCell(*f, rowOf(*f, "M3"), QStringLiteral("008"), QStringLiteral("6"));
+            pressExpecting(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
+            id = f->documentId();
+            QVERIFY(f->close());
+        }
+        const QStringList before = lines(id);
+        QCOMPARE(before.size(), 3);
+        QVERIFY2(before.join(QLatin1Char(' ')).contains(QStringLiteral("|M3|-||G1|7|6")), qPrintable(before.join(' ')));
+        auto f = openForm({.mode = QStringLiteral("2"), .id = id, .condition = {}, .values = {}});
+        QVERIFY(f->press(QStringLiteral("xg")));
+        pressExpecting(*f, "bc", {QStringLiteral("单据保存完毕!")});
+        QCOMPARE(lines(id), before);
         QVERIFY(f->close());
     }
 

@@ -13,6 +13,7 @@
 #include "tests/support/installation.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/stored_lines.h"
 
 using namespace qorv;
 using test::cell;
@@ -226,6 +227,52 @@ private slots:
         }
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Kf_IssueMain").toInt(), 0);
         QVERIFY(f->close());
+    }
+
+    // A stored request walked through by the clerk (test::walkStoredDocument), the deleted line
+    // typed again as the new one: its audit reserves the quantities of the lines it holds then
+    // only; the unaudit and the delete give the reservation back.
+    void storedRequestModified()
+    {
+        Connection& c = *conn;
+        test::StoredWalk w;
+        w.open = test::openerOf<KF_FrmIssueApply>(*frame, 1100, 600);
+        w.fillNew = [](DocumentEntryForm& f, int row) {
+            typeBox(f, KF_FrmIssueApply::WarehouseBox, QStringLiteral("01"));
+            typeBox(f, KF_FrmIssueApply::DeptBox, QStringLiteral("D2"));
+            typeBox(f, KF_FrmIssueApply::UseBox, QStringLiteral("01"));
+            test::typeSteps(f, row, {"001=M1", "005=5", "006=2", "008=C1"});
+            test::typeSteps(f, row + 1, {"001=M2", "005=3"});
+        };
+        w.remark(KF_FrmIssueApply::RemarkBox, QStringLiteral("SELECT Remark FROM Kf_IssueMain WHERE IssueMainId = ?"));
+        w.edit({"005=6", "006=3"}, {"001=M2", "005=2"}, QStringLiteral("007"), QStringLiteral("18.00"));
+        w.changeAgain = [](DocumentEntryForm& f, int row) {
+            test::typeSteps(f, row + 1, {"005=4"});
+            // A line typed and deleted again before the save leaves nothing.
+            test::typeSteps(f, row + 2, {"001=M1", "005=1"});
+            QVERIFY(test::deleteShownLine(f, row + 2));
+        };
+        w.lines = {"Kf_IssueSub", "IssueMainId", "IssueSubId", "IssueQuan", "Price", "IssueMoney"};
+        w.lines.quantityKey = QStringLiteral("005");
+        w.lines.priceKey = QStringLiteral("006");
+        w.lines.amountKey = QStringLiteral("007");
+        w.check = [&](const QList<double>& q) {
+            QCOMPARE(reserved("M1"), q[0]);
+            QCOMPARE(reserved("M2"), q[1]);
+        };
+        w.audited = {6, 2};
+        w.auditedAgain = {6, 4};
+        w.moved = [&](test::StoredWalk::Moment m, DocumentEntryForm* f, qint64 id) {
+            if (m != test::StoredWalk::Changed)
+                return;
+            // The cost object, shown by its name, is stored by its code still.
+            QCOMPARE(cell(*f, f->lines().fixedRows(), "008"), QStringLiteral("画册"));
+            QCOMPARE(c.scalar("SELECT CostobjectCode FROM Kf_IssueSub WHERE IssueMainId = ? AND IssueSubId = 1", {id})
+                         .toString()
+                         .trimmed(),
+                     QStringLiteral("C1"));
+        };
+        test::walkStoredDocument(c, w);
     }
 };
 

@@ -20,6 +20,7 @@
 #include "tests/support/invoice_rows.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/stored_lines.h"
 
 using namespace qorv;
 using test::cell;
@@ -42,6 +43,15 @@ void answered(const std::function<void()>& act, const QString& message)
 class TstMateInForm : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
+
+    // The receipt's lines as stored and as the window shows them.
+    static test::StoredLineColumns receiptLines()
+    {
+        test::StoredLineColumns c {"Gy_InOutSub", "InOutMainID", "InOutSubID", "FactReceiptQuan", "Price", "EMoney"};
+        c.quantityKey = QStringLiteral("005");
+        c.priceKey = QStringLiteral("007");
+        return c;
+    }
 
     QVariant settledOn(qint64 invoice)
     {
@@ -230,6 +240,77 @@ private slots:
         marksMatchReceipts();
         QVERIFY(settledOn(504).isNull());
         QVERIFY(f->close());
+    }
+
+    // A stored receipt of an invoice walked through by the clerk (test::walkStoredDocument), the
+    // invoice's deleted line typed again as the new one: the invoice stays settled by it until its
+    // delete opens it again.
+    void storedReceiptModified()
+    {
+        Connection& c = *conn;
+        test::addInvoice(c, 505, "FP505", "S1", {{"M1", 6, 30}, {"M2", 2, 10}});
+        test::StoredWalk w;
+        w.open = test::openerOf<KF_FrmMateIn>(*frame, 1000, 560);
+        w.fillNew = [](DocumentEntryForm& f, int) {
+            typeBox(f, 3, QStringLiteral("01"));
+            typeBox(f, 0, QStringLiteral("FP505"));
+            QCOMPARE(test::shownLines(f), 2);
+        };
+        w.remark(8, QStringLiteral("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?"));
+        w.edit({"005=5", "007=7"}, {"001=M2", "005=1", "007=4"});
+        w.changeAgain = [](DocumentEntryForm& f, int row) { test::typeSteps(f, row + 1, {"005=2"}); };
+        w.lines = receiptLines();
+        w.moved = [&](test::StoredWalk::Moment m, DocumentEntryForm* f, qint64) {
+            if (m == test::StoredWalk::Changed)
+                QCOMPARE(Val(cell(*f, f->lines().fixedRows(), "009")), 35.0);
+            if (m == test::StoredWalk::Deleted)
+                QVERIFY(settledOn(505).isNull());
+            else
+                QCOMPARE(settledOn(505).toDate(), QDate(2026, 5, 20));
+        };
+        test::walkStoredDocument(c, w);
+    }
+
+    // The same receipt changed in the settlement's window, which has no invoice box: its lines
+    // are stored as shown and the receipt still names its invoice, which stays settled by it.
+    void storedReceiptModifiedInTheSettlement()
+    {
+        Connection& c = *conn;
+        test::addInvoice(c, 506, "FP506", "S1", {{"M1", 6, 30}, {"M2", 2, 10}});
+        const test::StoredLineColumns cols = receiptLines();
+        DocumentOpening o;
+        {
+            auto f = test::openEntryForm<KF_FrmMateIn>(*frame, 1000, 560);
+            typeBox(*f, 3, QStringLiteral("01"));
+            typeBox(*f, 0, QStringLiteral("FP506"));
+            answered([&] { QTest::keyClick(f.get(), Qt::Key_F6); }, QStringLiteral("单据保存完毕! 单据号:"));
+            o = test::listOpening(f->documentId());
+            QVERIFY(f->close());
+        }
+        const qint64 id = o.id;
+        auto f = test::openEntryForm<Balance_KF_MateIn>(*frame, 1000, 560, o);
+        const int row = f->lines().fixedRows();
+        QVERIFY(f->press(QStringLiteral("xg")));
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        typeBox(*f, 7, QStringLiteral("结算改过"));
+        test::typeSteps(*f, row, {"005=5", "007=7"});
+        QVERIFY(test::deleteShownLine(*f, row + 1));
+        answered([&] { QTest::keyClick(f.get(), Qt::Key_F6); }, QStringLiteral("单据保存完毕!"));
+        QCOMPARE(f->documentId(), id);
+        QString why;
+        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
+        const RecordSet h =
+            c.query("SELECT InvoiceID, InvoiceNum, Remark FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
+        QCOMPARE(h.first().string(0).trimmed(), QStringLiteral("506"));
+        QCOMPARE(h.first().string(1).trimmed(), QStringLiteral("FP506"));
+        QCOMPARE(h.first().string(2).trimmed(), QStringLiteral("结算改过"));
+        QCOMPARE(settledOn(506).toDate(), QDate(2026, 5, 20));
+        QVERIFY(f->close());
+        auto again = test::openEntryForm<KF_FrmMateIn>(*frame, 1000, 560, o);
+        QVERIFY2(test::storedLinesAsShown(c, *again, id, cols, &why), qPrintable(why));
+        QCOMPARE(again->header().text(0), QStringLiteral("FP506"));
+        test::deleteShownDocument(*again);
+        QVERIFY(settledOn(506).isNull());
     }
 
     // A line without its required quantity is named by its number; nothing is stored and the

@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <array>
+
 #include "common/forms/controls/ftextbox.h"
 #include "common/windows/stockforms/kf_frm_mate_out.h"
 #include "common/forms/frame/library_frame.h"
@@ -32,6 +34,7 @@
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/stored_lines.h"
 
 using namespace qorv;
 using test::cell;
@@ -446,6 +449,61 @@ private slots:
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 0);
         written(1, 0);
         QVERIFY(f->close());
+        dropRequests();
+    }
+
+    // A stored issue of a request walked through by the clerk (test::walkStoredDocument), the line
+    // added of a material the request lacks: its audit charges the request and takes the stock of
+    // the lines it holds then only; the unaudit and the delete give both back.
+    void storedIssueModified()
+    {
+        const IssueRequest r = auditedRequest();
+        Connection& c = *conn;
+        c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan) "
+               "VALUES ('M4', '01', '', '', '', '', '', 10)");
+        const auto reserved = [&](const char* m) {
+            return c
+                .scalar("SELECT COALESCE(allocatestorage, 0) FROM Gy_Material WHERE MNumber = ?",
+                        {QString::fromLatin1(m)})
+                .toDouble();
+        };
+        test::StoredWalk w;
+        w.open = [&](qint64 id) -> std::unique_ptr<DocumentEntryForm> { return openForm(test::listOpening(id)); };
+        w.fillNew = [&](DocumentEntryForm& f, int row) {
+            typeBox(f, 1, QStringLiteral("01"));
+            typeBox(f, 5, QStringLiteral("21"));
+            typeBox(f, 0, r.header.billNum);
+            QCOMPARE(f.lines().usedLines(), 2);
+            typeCell(f, row + 1, "011", QStringLiteral("2"));
+        };
+        w.remark(8, QStringLiteral("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?"));
+        w.edit({"011=3", "008=2.5"}, {"001=M4", "011=2", "008=1"}, QStringLiteral("009"), QStringLiteral("7.50"));
+        w.changeAgain = [](DocumentEntryForm& f, int row) { test::typeSteps(f, row + 1, {"011=4"}); };
+        w.lines = {"Gy_InOutSub", "InOutMainID", "InOutSubID", "FactIssueQuan", "Price", "IssueMoney"};
+        w.lines.quantityKey = QStringLiteral("011");
+        // Issued of M1, M2 and M4.
+        w.check = [&](const QList<double>& q) {
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(stock(std::array {"M1", "M2", "M4"}[i]), 10 - q[i]);
+            QCOMPARE(requestIssued(r.header.id, "M1"), 1 + q[0]);
+            QCOMPARE(requestIssued(r.header.id, "M2"), q[1]);
+            QCOMPARE(reserved("M1"), 5 - q[0]);
+            QCOMPARE(reserved("M2"), 3 - q[1]);
+        };
+        w.audited = {3, 0, 2};
+        w.auditedAgain = {3, 0, 4};
+        w.moved = [&](test::StoredWalk::Moment m, DocumentEntryForm*, qint64 id) {
+            if (m != test::StoredWalk::Changed)
+                return;
+            QCOMPARE(c.scalar("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().toLongLong(),
+                     r.header.id);
+            // The request line's cost object, kept in a code column, stays with its line.
+            QCOMPARE(c.scalar("SELECT CostObjectCode FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 1", {id})
+                         .toString()
+                         .trimmed(),
+                     QStringLiteral("C1"));
+        };
+        test::walkStoredDocument(c, w);
         dropRequests();
     }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 #include "common/windows/stockforms/kf_frm_other_stock.h"
@@ -14,6 +15,7 @@
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/stored_lines.h"
 
 using namespace qorv;
 using test::cell;
@@ -57,7 +59,7 @@ private slots:
         addWarehouse(QStringLiteral("01"), QStringLiteral("原料库"));
         c.exec("INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName) VALUES ('Q9', ?)",
                {QStringLiteral("其它收发")});
-        for (const char* m : {"M1", "M2"})
+        for (const char* m : {"M1", "M2", "M3", "M4"})
             c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
                    "isbzqgl, IsGrade, IsAssiUnit, planprice) VALUES (?, ?, 'A4', ?, 1, 0, ?, 0, 0, 0, 0)",
                    {QString::fromLatin1(m), QStringLiteral("物料") + QString::fromLatin1(m), QStringLiteral("张"),
@@ -141,6 +143,71 @@ private slots:
         }
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 0);
         QVERIFY(f->close());
+    }
+
+    // A stored receipt or issue walked through by the clerk (test::walkStoredDocument): its audit
+    // moves the stock of the lines it holds then only; unaudited, changed once more (a line
+    // inserted above the first) and deleted, the stock is back.
+    void storedDocumentModified_data()
+    {
+        QTest::addColumn<bool>("receipt");
+        QTest::addColumn<bool>("red");
+        for (const bool red : {false, true})
+            for (const bool receipt : {true, false})
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1other %2").arg(red ? "red " : "", receipt ? "receipt" : "issue")))
+                    << receipt << red;
+    }
+    void storedDocumentModified()
+    {
+        QFETCH(bool, receipt);
+        QFETCH(bool, red);
+        Connection& c = *conn;
+        c.exec("DELETE FROM Kf_NowQuan");
+        // What leaves the warehouse is there to leave.
+        const bool takesOut = receipt == red;
+        const double before = takesOut ? 20 : 0;
+        if (takesOut)
+            c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+                   "EndQuan) VALUES ('M1', '01', '', '', '', '', '', 20), ('M3', '01', '', '', '', '', '', 20), "
+                   "('M4', '01', '', '', '', '', '', 20)");
+        test::StoredWalk w;
+        w.open = receipt ? test::openerOf<KF_FrmOtherIn>(*frame, 1000, 560)
+                         : test::openerOf<KF_FrmOtherOut>(*frame, 1000, 560);
+        w.fillNew = [&](DocumentEntryForm& f, int row) {
+            if (red)
+                QTest::mouseClick(f.redOption(), Qt::LeftButton);
+            typeBox(f, 1, QStringLiteral("01"));
+            typeBox(f, 5, QStringLiteral("Q9"));
+            test::typeSteps(f, row, {"001=M1", "007=10", "008=2"});
+            test::typeSteps(f, row + 1, {"001=M3", "007=4", "008=1"});
+        };
+        w.remark(8, QStringLiteral("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?"));
+        w.edit({"007=12", "008=3"}, {"001=M4", "007=5", "008=2"}, QStringLiteral("009"), QStringLiteral("36.00"));
+        w.changeAgain = [](DocumentEntryForm& f, int row) {
+            test::typeSteps(f, row + 1, {"007=6"});
+            // A line inserted above the first one comes first.
+            f.lines().select(row, f.lines().findColumn("001"));
+            QVERIFY(f.press(QStringLiteral("zh")));
+            test::typeSteps(f, row, {"001=M3", "007=2", "008=1"});
+            QCOMPARE(test::shownLines(f), 3);
+        };
+        w.lines = {"Gy_InOutSub", "InOutMainID",
+                   "InOutSubID",  receipt ? "FactReceiptQuan" : "FactIssueQuan",
+                   "Price",       receipt ? "EMoney" : "IssueMoney"};
+        w.lines.sign = red ? -1 : 1;
+        w.check = [&](const QList<double>& q) {
+            const double s = takesOut ? -1 : 1;
+            QCOMPARE(stock("M1"), before + s * q[0]);
+            QCOMPARE(stock("M3"), before + s * q[1]);
+            QCOMPARE(stock("M4"), before + s * q[2]);
+        };
+        w.audited = {12, 0, 5};
+        w.auditedAgain = {12, 2, 6};
+        w.savedNew = [&](qint64 id) {
+            QCOMPARE(c.scalar("SELECT RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), red ? 1 : 0);
+        };
+        test::walkStoredDocument(c, w);
     }
 };
 

@@ -27,6 +27,7 @@
 #include "tests/support/sales_return_rows.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/stored_lines.h"
 
 using namespace qorv;
 using test::cell;
@@ -365,6 +366,42 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 0);
         written(0, 0);
         QVERIFY(f->close());
+    }
+
+    // A stored issue of the note walked through by the clerk (test::walkStoredDocument), its
+    // vehicle for the remark, the deleted line typed again as the new one (a line takes only what
+    // the note holds): its audit charges the note and takes the stock of the lines it holds then
+    // only; the unaudit and the delete give both back.
+    void storedIssueModified()
+    {
+        Connection& c = *conn;
+        test::StoredWalk w;
+        const test::StoredWalk::Opener stored = test::openerOf<KF_FrmSellOut>(*frame, 1200, 640);
+        w.open = [&](qint64 id) -> std::unique_ptr<DocumentEntryForm> {
+            if (id == 0)
+                return issueFromNote();
+            return stored(id);
+        };
+        w.fillNew = [](DocumentEntryForm& f, int row) { typeCell(f, row, "011", QStringLiteral("6")); };
+        w.remark(KF_FrmSellOut::BusNumBox, QStringLiteral("SELECT BusNum FROM Gy_InOutMain WHERE InOutMainID = ?"));
+        w.edit({"011=7", "008=3"}, {"001=P2", "006=GD1", "011=3"}, QStringLiteral("009"), QStringLiteral("21.00"));
+        w.changeAgain = [](DocumentEntryForm& f, int row) { test::typeSteps(f, row + 1, {"011=4"}); };
+        w.lines = {"Gy_InOutSub", "InOutMainID", "InOutSubID", "FactIssueQuan", "Price", "IssueMoney"};
+        w.lines.quantityKey = QStringLiteral("011");
+        // Issued of P1 and P2.
+        w.check = [&](const QList<double>& q) {
+            QCOMPARE(stock("P1"), 10 - q[0]);
+            QCOMPARE(stock("P2"), 6 - q[1]);
+            QCOMPARE(issuedOnNote("P1"), q[0]);
+            QCOMPARE(issuedOnNote("P2"), q[1]);
+        };
+        w.audited = {7, 3};
+        w.auditedAgain = {7, 4};
+        w.moved = [&](test::StoredWalk::Moment m, DocumentEntryForm* f, qint64) {
+            if (m == test::StoredWalk::Changed)   // the work order's price
+                QCOMPARE(cell(*f, f->lines().fixedRows() + 1, "009").toDouble(), 37.5);
+        };
+        test::walkStoredDocument(c, w);
     }
 
     void beyondStockRefused()

@@ -30,6 +30,7 @@
 #include "tests/support/installation.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/stored_lines.h"
 
 using namespace qorv;
 using test::cell;
@@ -939,6 +940,80 @@ private slots:
         QCOMPARE(conn->scalar("SELECT SaveQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 80").toDouble(), 5.0);
         QVERIFY(f->close());
         clearReceipts();
+    }
+
+    // A stored receipt of a notice walked through by the clerk (test::walkStoredDocument), the
+    // notice's other line deleted and a material the notice lacks added: after each save the
+    // notice notes as taken what the receipt holds; its audit receives onto the notice and brings
+    // in the stock of the lines it holds then only; the unaudit and the delete give both back.
+    void storedReceiptModified()
+    {
+        Connection& c = *conn;
+        clearNotices();
+        for (const char* t : {"Kf_NowQuanMove", "Kf_NowQuan", "kf_batch"})
+            c.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        for (const char* m : {"M6", "M7"})
+            if (c.scalar("SELECT COUNT(*) FROM Gy_Material WHERE MNumber = ?", {QString::fromLatin1(m)}).toInt() == 0)
+                c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
+                       "isbzqgl, IsGrade, IsAssiUnit, planprice, purinvcon1, purinvcon2) "
+                       "VALUES (?, ?, 'A4', ?, 1, 0, 0, 0, 0, 0, 0, 1, 1)",
+                       {QString::fromLatin1(m), QStringLiteral("物料") + QString::fromLatin1(m), QStringLiteral("张")});
+        c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, "
+               "Checker, ReceiptFlag, FreezeFlag) VALUES (90, '1104', 'SL90', '01', 'S1', ?, 0, 0)",
+               {QStringLiteral("主管.李四")});
+        c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity, RegularQuan, "
+               "FactReceiptQuan, Price, SaveQuan) VALUES (90, 1, 'M1', 20, 20, 0, 1.5, 0), "
+               "(90, 2, 'M6', 10, 10, 0, 1, 0)");
+        frame->stockOptions().KF_Check = 1;
+        frame->stockOptions().AssiUnit = 0;
+        const auto notice = [&](const char* m, const char* column) {
+            return c
+                .scalar(QStringLiteral("SELECT COALESCE(%1, 0) FROM Cg_PurReciptSub WHERE PurReciptMainID = 90 "
+                                       "AND Mnumber = ?")
+                            .arg(QLatin1String(column)),
+                        {QString::fromLatin1(m)})
+                .toDouble();
+        };
+        const auto stock = [&](const char* m) {
+            return c
+                .scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ?", {QString::fromLatin1(m)})
+                .toDouble();
+        };
+        // What the notice notes as taken (m1, m6) and as received and what stock holds (audited).
+        const auto noted = [&](double m1, double m6, bool audited, double m7) {
+            QCOMPARE(notice("M1", "SaveQuan"), m1);
+            QCOMPARE(notice("M6", "SaveQuan"), m6);
+            QCOMPARE(notice("M1", "FactReceiptQuan"), audited ? m1 : 0.0);
+            QCOMPARE(notice("M6", "FactReceiptQuan"), audited ? m6 : 0.0);
+            QCOMPARE(stock("M1"), audited ? m1 : 0.0);
+            QCOMPARE(stock("M6"), audited ? m6 : 0.0);
+            QCOMPARE(stock("M7"), audited ? m7 : 0.0);
+        };
+        test::StoredWalk w;
+        w.open = [&](qint64 id) -> std::unique_ptr<DocumentEntryForm> { return openForm(test::listOpening(id)); };
+        w.fillNew = [&](DocumentEntryForm& f, int row) {
+            typeBox(f, 0, QStringLiteral("SL90"));
+            QCOMPARE(test::shownLines(f), 2);
+            test::typeSteps(f, row, {"011=8", "008=1.5"});
+        };
+        w.remark(10, QStringLiteral("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?"));
+        w.edit({"011=12", "008=2"}, {"001=M7", "011=3", "008=1"}, QStringLiteral("009"), QStringLiteral("24.00"));
+        w.changeAgain = [](DocumentEntryForm& f, int row) { test::typeSteps(f, row, {"011=14"}); };
+        w.lines = {"Gy_InOutSub", "InOutMainID", "InOutSubID", "FactReceiptQuan", "Price", "EMoney"};
+        w.lines.quantityKey = QStringLiteral("011");
+        w.moved = [&](test::StoredWalk::Moment m, DocumentEntryForm*, qint64) {
+            using W = test::StoredWalk;
+            switch (m) {
+            case W::Changed:
+            case W::Unaudited: noted(12, 0, false, 3); break;
+            case W::Audited: noted(12, 0, true, 3); break;
+            case W::ChangedAgain: noted(14, 0, false, 3); break;
+            case W::AuditedAgain: noted(14, 0, true, 3); break;
+            case W::Deleted: noted(0, 0, false, 0); break;
+            }
+        };
+        test::walkStoredDocument(c, w);
+        clearNotices();
     }
 
     // A notice of a plan-price warehouse: the plan price and the plan amount in the amount

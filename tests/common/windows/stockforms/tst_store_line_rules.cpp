@@ -21,6 +21,7 @@
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/stored_lines.h"
 
 using namespace qorv;
 using namespace qorv::stockvale;
@@ -1027,6 +1028,74 @@ private slots:
         QVERIFY(r.first().isNull(2));
         QVERIFY(f->close());
         dropStockDocument(id);
+    }
+
+    // A stored document opened from its list and saved again unchanged keeps what its lines
+    // hold beside the figures: the storage area, batch, expiry date, grade and auxiliary unit,
+    // which the window keeps in code columns it fills from the stored lines.
+    void storedCodesKeptWhenSavedAgain_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("other receipt") << int(OtherIn);
+        QTest::newRow("other issue") << int(OtherOut);
+        QTest::newRow("consignment") << int(Consignment);
+        QTest::newRow("opening receipt") << int(OpeningReceipt);
+        QTest::newRow("opening stock") << int(OpeningStock);
+    }
+    void storedCodesKeptWhenSavedAgain()
+    {
+        QFETCH(int, kind);
+        const Kind k = Kind(kind);
+        setOptions(Batch | Quan | Assi | Area);
+        const bool opening = k == OpeningStock;
+        const QString stored = opening
+            ? QStringLiteral("SELECT StartSubId, MNumber, MArea, BatchNum, gradecode, InvalidDate, AssiMeterage "
+                             "FROM Kf_StartSub WHERE StartMainId = ? ORDER BY StartSubId")
+            : QStringLiteral("SELECT InOutSubID, MNumber, MArea, BatchNum, GradeCode, InvalidDate, "
+                             "AssiUnitCode FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID");
+        const auto lines = [&](qint64 id) { return test::storedRows(*conn, stored, id); };
+        qint64 id = 0;
+        {
+            auto f = newDocument(k, k == OtherOut, QStringLiteral("02"));   // a red issue takes no stock test
+            const QString cls = conn->scalar("SELECT MIN(InOutClassName) FROM Gy_InOutClass WHERE inoutflag = ?",
+                                             {k == OtherOut ? 0 : 1})
+                                    .toString();
+            if (f->header().hasBox(5) && f->header().text(5).isEmpty() && !opening)
+                typeBox(*f, 5, cls);
+            if (k == Consignment || k == OpeningReceipt)
+                typeBox(*f, 4, QStringLiteral("S1"));
+            const int row = f->lines().fixedRows();
+            // A red issue takes a batch of those in stock only: its line keeps a grade. An issue
+            // takes its area before its quantity, a receipt after it.
+            if (k == OtherOut) {
+                typeAll(*f, k, row, {"001=MG", "005=A1", "qty=2", "grade=G1"});
+                typeAll(*f, k, row + 1, {"001=MU", "005=A2", "qty=24"});
+            } else {
+                typeAll(*f, k, row, {"001=MT", "qty=2", "005=A1", "006=B9", "010=2026-12-31", "grade=G1"});
+                if (k != OpeningReceipt)
+                    typeAll(*f, k, row + 1, {"001=MU", "qty=24", "005=A2"});
+            }
+            id = saveShown(*f);
+            QVERIFY(id != 0);
+            QVERIFY(f->close());
+        }
+        const QStringList before = lines(id);
+        QCOMPARE(before.size(), k == OpeningReceipt ? 1 : 2);
+        for (const QString& l : before)
+            QVERIFY2(l.section(QLatin1Char('|'), 2, 2).startsWith(QLatin1Char('A')), qPrintable(l));   // the area
+        QCOMPARE(before.first().section(QLatin1Char('|'), 4, 4), QStringLiteral("G1"));
+        auto f = openStored(k, id);
+        QVERIFY(f->press(QStringLiteral("xg")));
+        TestDialogScript script;
+        script.message(QStringLiteral("单据保存完毕!"));
+        QTest::keyClick(f.get(), Qt::Key_F6);
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(lines(id), before);
+        QVERIFY(f->close());
+        if (opening)
+            dropOpeningStock(id);
+        else
+            dropStockDocument(id);
     }
 
     // The auxiliary unit of a line is the stock position its cell check reads, its save stores

@@ -18,6 +18,7 @@
 #include "tests/support/installation.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/stored_lines.h"
 
 #include <QAction>
 #include <QRadioButton>
@@ -189,6 +190,48 @@ private slots:
         QCOMPARE(supplier, QStringLiteral("华南纸业"));
         QCOMPARE(quantity, QStringLiteral("5"));
         QCOMPARE(status, QStringLiteral("1"));
+    }
+
+    // A stored opening stock document walked through by the clerk (test::walkStoredDocument), the
+    // line added of a batch: its batch rows are those of its lines, numbered as they are, and go
+    // with the document's delete.
+    void storedOpeningStockModified()
+    {
+        Connection& c = *conn;
+        if (c.scalar("SELECT COUNT(*) FROM Gy_Material WHERE MNumber = 'M3'").toInt() == 0)
+            c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, ispurchase, stopflag, ispcgl, "
+                   "isbzqgl, IsGrade, IsAssiUnit, planprice, purinvcon1, purinvcon2) "
+                   "VALUES ('M3', ?, 'A4', ?, 1, 0, 1, 0, 0, 0, 0, 2, 1)",
+                   {QStringLiteral("物料M3"), QStringLiteral("张")});
+        frame->stockOptions().KF_Batch = 1;
+        test::StoredWalk w;
+        w.open = test::openerOf<KF_StartInput>(*frame, 1100, 600);
+        w.fillNew = [](DocumentEntryForm& f, int row) {
+            typeBox(f, 1, QStringLiteral("01"));
+            test::typeSteps(f, row, {"001=M1", "007=5", "008=2"});
+            test::typeSteps(f, row + 1, {"001=M2", "007=3"});
+        };
+        w.remark(9, QStringLiteral("SELECT Remark FROM KF_StartMain WHERE StartMainId = ?"));
+        w.edit({"007=6", "008=3"}, {"001=M3", "006=B3", "007=4", "008=1"});
+        // The line above the batch's deleted: the batch row follows its line to number 1.
+        w.changeAgain = [](DocumentEntryForm& f, int row) {
+            QVERIFY(test::deleteShownLine(f, row));
+            test::typeSteps(f, row, {"007=7"});
+            test::typeSteps(f, row + 1, {"001=M1", "007=2"});
+        };
+        w.lines = {"Kf_StartSub", "StartMainId", "StartSubId", "Quan", "Price", "EMoney"};
+        w.audit.clear();
+        w.unaudit.clear();
+        const QString batches = QStringLiteral(
+            "SELECT SubTableNum, BatchNum FROM kf_batch WHERE FatherTableNum = ? AND isqc = 0 ORDER BY SubTableNum");
+        w.moved = [&](test::StoredWalk::Moment m, DocumentEntryForm*, qint64 id) {
+            using W = test::StoredWalk;
+            const QStringList expected = m == W::Changed ? QStringList {"2|B3"}
+                : m == W::ChangedAgain                   ? QStringList {"1|B3"}
+                                                         : QStringList {};
+            QCOMPARE(test::storedRows(c, batches, id), expected);
+        };
+        test::walkStoredDocument(c, w);
     }
 
     // A line whose quantity reads 0 is filled: the save takes it (the opening stock's lines ask

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include "common/forms/frame/library_frame.h"
 #include "libs/warehouse/ck_public.h"
@@ -18,6 +19,7 @@
 #include "tests/support/installation.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/stored_lines.h"
 
 using namespace qorv;
 using namespace qorv::stockvale;
@@ -342,6 +344,53 @@ private slots:
         QVERIFY(f->close());
     }
 
+    // A stored consignment receipt of a notice walked through by the clerk
+    // (test::walkStoredDocument), the notice's deleted line typed again as the new one: its audit
+    // receives onto the notice and brings in the stock of the lines it holds then only; the
+    // unaudit and the delete give both back.
+    void storedConsignmentModified()
+    {
+        Connection& c = *conn;
+        c.exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, WhCode, SupplierCode, Checker, "
+               "NotCheck) VALUES (98, '1104', 'SL98', '01', 'S1', ?, 1)",
+               {QStringLiteral("主管.李四")});
+        c.exec("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, Mnumber, Quantity, RegularQuan, "
+               "FactReceiptQuan, IsPonderation) VALUES (98, 1, 'M1', 10, 10, 0, 0), (98, 2, 'M2', 4, 4, 0, 0)");
+        // The stock positions it made go with it: the other tests count them.
+        c.exec("DELETE FROM Kf_NowQuan");
+        const auto dropped = qScopeGuard([&] { c.exec("DELETE FROM Kf_NowQuan"); });
+        // Two stock units make one purchase unit.
+        const auto received = [&](double m1, double m2) {
+            for (const auto& [m, q] : {std::pair {"M1", m1}, std::pair {"M2", m2}}) {
+                QCOMPARE(value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ?",
+                               {QString::fromLatin1(m)})
+                             .toDouble(),
+                         q);
+                QCOMPARE(value("SELECT FactReceiptQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = 98 "
+                               "AND Mnumber = ?",
+                               {QString::fromLatin1(m)})
+                             .toDouble(),
+                         q / 2);
+            }
+        };
+        test::StoredWalk w;
+        w.open = test::openerOf<Kf_Consignment>(*frame, 1100, 600);
+        w.fillNew = [](DocumentEntryForm& f, int row) {
+            typeBox(f, 0, QStringLiteral("SL98"));
+            QCOMPARE(test::shownLines(f), 2);
+            test::typeSteps(f, row, {"011=8", "008=2"});
+        };
+        w.remark(10, QStringLiteral("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?"));
+        w.edit({"011=10", "008=3"}, {"001=M2", "011=6"}, QStringLiteral("009"), QStringLiteral("30.00"));
+        w.changeAgain = [](DocumentEntryForm& f, int row) { test::typeSteps(f, row + 1, {"011=4"}); };
+        w.lines = {"Gy_InOutSub", "InOutMainID", "InOutSubID", "FactReceiptQuan", "Price", "EMoney"};
+        w.lines.quantityKey = QStringLiteral("011");
+        w.check = [&](const QList<double>& q) { received(q[0], q[1]); };
+        w.audited = {10, 6};
+        w.auditedAgain = {10, 4};
+        test::walkStoredDocument(c, w);
+    }
+
     // The consignment receipt list opens a listed receipt in this window once the section's keys
     // are served.
     void consignmentFromList()
@@ -465,6 +514,34 @@ private slots:
         QCOMPARE(f->header().box(4)->Enabled(), !fromNotice);
         save(*f, QStringLiteral("单据保存完毕! 单据号:"));
         QVERIFY(f->close());
+    }
+
+    // A stored opening receipt walked through by the clerk (test::walkStoredDocument), the deleted
+    // line typed again as the new one: it stays in the opening period and its audit moves no
+    // stock.
+    void storedOpeningReceiptModified()
+    {
+        Connection& c = *conn;
+        const double stockBefore = value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan").toDouble();
+        test::StoredWalk w;
+        w.open = test::openerOf<KF_FrmStartStockIn>(*frame, 1100, 600);
+        w.fillNew = [](DocumentEntryForm& f, int row) {
+            typeBox(f, 3, QStringLiteral("01"));
+            typeBox(f, 4, QStringLiteral("S1"));
+            test::typeSteps(f, row, {"001=M1", "011=6", "008=2"});
+            test::typeSteps(f, row + 1, {"001=M2", "011=3"});
+        };
+        w.remark(10, QStringLiteral("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?"));
+        w.edit({"011=7", "008=3"}, {"001=M2", "011=4"}, QStringLiteral("009"), QStringLiteral("21.00"));
+        w.changeAgain = [](DocumentEntryForm& f, int row) { test::typeSteps(f, row + 1, {"011=5"}); };
+        w.lines = {"Gy_InOutSub", "InOutMainID", "InOutSubID", "FactReceiptQuan", "Price", "EMoney"};
+        w.lines.quantityKey = QStringLiteral("011");
+        w.moved = [&](test::StoredWalk::Moment m, DocumentEntryForm*, qint64 id) {
+            if (m == test::StoredWalk::Changed)
+                QCOMPARE(value("SELECT Period FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 1);
+            QCOMPARE(value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan").toDouble(), stockBefore);
+        };
+        test::walkStoredDocument(c, w);
     }
 
     // Box 0's lookup lists the audited, open notices of the operator's warehouses and of the

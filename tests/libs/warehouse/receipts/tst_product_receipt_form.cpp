@@ -31,6 +31,7 @@
 #include "tests/support/installation.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/stored_lines.h"
 
 using namespace qorv;
 using namespace qorv::stockvale;
@@ -319,6 +320,109 @@ private slots:
         }
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 0);
         QCOMPARE(received(), before);
+        QVERIFY(f->close());
+    }
+
+    // A stored receipt of a request walked through by the clerk (test::walkStoredDocument), the
+    // request's other line deleted and a line of a work order added: its audit receives onto the
+    // request and brings in the stock of the lines it holds then only; the unaudit and the delete
+    // give both back.
+    void storedReceiptModified()
+    {
+        Connection& c = *conn;
+        const auto stock = [&](const char* m, const char* batch) {
+            return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND BatchNum = ?",
+                         {QString::fromLatin1(m), QString::fromLatin1(batch)})
+                .toDouble();
+        };
+        test::StoredWalk w;
+        w.open = test::openerOf<KF_FrmProductIn>(*frame, 1200, 640);
+        w.fillNew = [](DocumentEntryForm& f, int row) {
+            typeBox(f, 1, QStringLiteral("01"));
+            typeBox(f, 5, QStringLiteral("02"));
+            typeBox(f, KF_FrmProductIn::RequestBox, QStringLiteral("BJ5"));
+            test::typeSteps(f, row, {"007=100", "008=2"});
+            typeCell(f, row + 1, "007", QStringLiteral("250"));
+        };
+        w.remark(6, QStringLiteral("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?"));
+        w.edit({"007=150", "008=3"}, {"006=WO9", "007=5"}, QStringLiteral("009"), QStringLiteral("450.00"));
+        w.changeAgain = [](DocumentEntryForm& f, int row) { test::typeSteps(f, row + 1, {"007=6"}); };
+        w.lines = {"Gy_InOutSub", "InOutMainID", "InOutSubID", "FactReceiptQuan", "Price", "EMoney"};
+        // Received of P1 and of P2 under the work order WO9.
+        w.check = [&](const QList<double>& q) {
+            QCOMPARE(stock("P1", "WO1"), q[0]);
+            QCOMPARE(stock("P2", "WO2"), 0.0);
+            QCOMPARE(stock("P2", "WO9"), q[1]);
+            QCOMPARE(value("SELECT FactReceiptQuan FROM PP_ApplyIOSub WHERE ApplyIOMainID = 5 AND ApplyIOSubID = 1")
+                         .toDouble(),
+                     200 + q[0]);
+            QCOMPARE(value("SELECT COALESCE(FactReceiptQuan, 0) FROM PP_ApplyIOSub WHERE ApplyIOMainID = 5 "
+                           "AND ApplyIOSubID = 2")
+                         .toDouble(),
+                     q[1]);
+            QCOMPARE(value("SELECT COUNT(*) FROM kf_batch").toInt(), q[0] != 0 ? 2 : 0);
+        };
+        w.audited = {150, 5};
+        w.auditedAgain = {150, 6};
+        w.moved = [&](test::StoredWalk::Moment m, DocumentEntryForm* f, qint64 id) {
+            if (m != test::StoredWalk::Changed)
+                return;
+            // The work order's product.
+            QCOMPARE(cell(*f, f->lines().fixedRows() + 1, "001"), QStringLiteral("P2"));
+            QCOMPARE(value("SELECT gdh FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 2", {id}).toString(),
+                     QStringLiteral("WO9"));
+        };
+        test::walkStoredDocument(c, w);
+    }
+
+    // A receipt made from a finished-goods issue, opened again from its list, its quantity and
+    // price changed and saved: it still names the issue, and its audit receives the changed
+    // quantity onto the issue's line; the unaudit and the delete give it back.
+    void storedReceiptOfAnIssueModified()
+    {
+        Connection& c = *conn;
+        c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, DeptCode, Maker, "
+               "RedBlueFlag, kjYear, Period) VALUES (901, '1205', 'XC901', ?, '01', 'D1', ?, 0, 2026, 5)",
+               {QDate(2026, 5, 19), QStringLiteral("主管.李四")});
+        c.exec(
+            "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, gdh, BatchNum, FactIssueQuan, Price, IssueMoney) "
+            "VALUES (1, 901, 'P1', 'WO1', 'WO1', 40, 2, 80)");
+        const auto dropped = qScopeGuard([&] {
+            c.exec("DELETE FROM Gy_InOutSub WHERE InOutMainID = 901");
+            c.exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = 901");
+        });
+        const auto received = [&] {
+            return value("SELECT COALESCE(ProductInQuan, 0) FROM Gy_InOutSub WHERE InOutMainID = 901").toDouble();
+        };
+        const test::StoredLineColumns cols {"Gy_InOutSub",     "InOutMainID", "InOutSubID",
+                                            "FactReceiptQuan", "Price",       "EMoney"};
+        DocumentOpening o {.mode = QStringLiteral("4"), .id = 901, .condition = {}, .values = {}};
+        {
+            auto f = test::openEntryForm<KF_FrmProductIn>(*frame, 1200, 640, o);
+            test::pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
+            o.id = f->documentId();
+            QVERIFY(f->close());
+        }
+        const qint64 id = o.id;
+        o.mode = QStringLiteral("2");
+        o.condition = QStringLiteral("1 = 1");
+        auto f = test::openEntryForm<KF_FrmProductIn>(*frame, 1200, 640, o);
+        const int row = f->lines().fixedRows();
+        test::pressWith(*f, "xg", {});
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        test::typeSteps(*f, row, {"007=30", "008=3"});
+        test::pressWith(*f, "bc", {QStringLiteral("单据保存完毕!")});
+        QCOMPARE(value("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed(),
+                 QStringLiteral("901"));
+        QString why;
+        QVERIFY2(test::storedLinesAsShown(c, *f, id, cols, &why), qPrintable(why));
+        QVERIFY(f->press(QStringLiteral("shsh")));
+        QCOMPARE(received(), 30.0);
+        QVERIFY(f->press(QStringLiteral("shqs")));
+        QCOMPARE(received(), 0.0);
+        test::deleteShownDocument(*f);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), 0);
+        QCOMPARE(received(), 0.0);
         QVERIFY(f->close());
     }
 
