@@ -290,7 +290,7 @@ private slots:
     }
 
     // A stored customer opened from the list and saved again: untouched, every column stays as
-    // stored (a text column read as NULL and one written empty count alike); a change given up shows the stored customer again and writes nothing; a change
+    // stored; a change given up shows the stored customer again and writes nothing; a change
     // saved writes what was typed (the department and salesman by name, an amount) and keeps
     // the rest, and a card opened afresh shows it.
     void storedCustomerSavedAgain()
@@ -300,17 +300,7 @@ private slots:
             "CreditMoney = 1234.5, CreditDate = 30, TradeDate = '2026-02-03', TradeMoney = 88.25, "
             "HKMoney = 0.1, YSMoney = 7, InitBalance = 3, Balance = -5, BrandPercentum1 = '40%', Operator = '稳健', Status = '良好', "
             "stopflag = 1, ContactType = '021-1234' WHERE CusCode = 'C2'");
-        auto storedRow = [&] {
-            const RecordSet rs = conn->query("SELECT * FROM Gy_Customer WHERE CusCode = 'C2'");
-            QStringList out;
-            const Row r = rs.first();
-            for (int c = 0; c < r.columnCount(); ++c) {
-                const QVariant v = r.value(c);
-                out << r.columnName(c) + '='
-                        + (v.typeId() == QMetaType::Double ? QString::number(v.toDouble()) : v.toString().trimmed());
-            }
-            return out;
-        };
+        auto storedRow = [&] { return test::storedColumns(*conn, "SELECT * FROM Gy_Customer WHERE CusCode = 'C2'"); };
         const QStringList before = storedRow();
         auto opened = [&] { return std::make_unique<Gy_Customer>(*frame, Gy_Customer::Opening {"2", "C2", {}}); };
 
@@ -335,17 +325,8 @@ private slots:
         typeInto(w->card, 22, "2000");
         press(*w, "bc");
         QCOMPARE(w->operState(), QStringLiteral("1"));
-        QStringList after = before;
-        for (QString& c : after) {
-            if (c.startsWith(QLatin1String("Address=")))
-                c = QStringLiteral("Address=杭州市延安路2号");
-            else if (c.startsWith(QLatin1String("DeptCode=")))
-                c = QStringLiteral("DeptCode=01");
-            else if (c.startsWith(QLatin1String("PersonCode=")))
-                c = QStringLiteral("PersonCode=P1");
-            else if (c.startsWith(QLatin1String("CreditMoney=")))
-                c = QStringLiteral("CreditMoney=2000");
-        }
+        const QStringList after = test::withColumns(
+            before, {QStringLiteral("Address=杭州市延安路2号"), "DeptCode=01", "PersonCode=P1", "CreditMoney=2000"});
         QCOMPARE(storedRow(), after);
         w = opened();
         QCOMPARE(w->card.text(5), QStringLiteral("杭州市延安路2号"));
