@@ -83,14 +83,15 @@ inline QStringList storedColumns(Connection& conn, const QString& sql)
     return out;
 }
 
-// `columns` (as storedColumns gives them) with the values of `changed` ("column=value") put in.
+// `columns` (as storedColumns gives them) with the values of `changed` ("column=value", the
+// column's name in any letter case) put in.
 inline QStringList withColumns(QStringList columns, const QStringList& changed)
 {
     for (const QString& c : changed) {
         const QString name = c.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
         for (QString& have : columns)
-            if (have.startsWith(name, Qt::CaseInsensitive))
-                have = c;
+            if (have.startsWith(name, Qt::CaseInsensitive))   // the engine's spelling of the name stays
+                have = have.left(name.size()) + c.mid(name.size());
     }
     return columns;
 }
