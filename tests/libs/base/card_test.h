@@ -96,6 +96,22 @@ inline QStringList withColumns(QStringList columns, const QStringList& changed)
     return columns;
 }
 
+// On the list's current record of `w`: 修改, `text` typed into card box `box`, then 取消. What
+// `stored` reads must still be `before`, and the next 修改 (left open) shows the box as stored.
+template <class Window>
+void cancelledChangeKeepsStored(Window& w, int box, const QString& text, const std::function<QStringList()>& stored,
+                                const QStringList& before)
+{
+    w.key("xg")->trigger();
+    const QString shown = w.card.text(box);
+    typeInCard(w, box, text);
+    w.QxCommand->click();
+    QCOMPARE(w.editMode(), 0);
+    QCOMPARE(stored(), before);
+    w.key("xg")->trigger();
+    QCOMPARE(w.card.text(box), shown);
+}
+
 // A picture of `w` in the folder QORV_SHOT_DIR names, when it names one.
 inline void shot(QWidget& w, const QString& name)
 {

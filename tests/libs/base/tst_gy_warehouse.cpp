@@ -181,12 +181,7 @@ private slots:
         QCOMPARE(w.editMode(), 0);
         QCOMPARE(storedRow(), before);
 
-        w.key("xg")->trigger();
-        type(w, 5, QStringLiteral("李四"));
-        w.QxCommand->click();
-        QCOMPARE(storedRow(), before);
-
-        w.key("xg")->trigger();
+        test::cancelledChangeKeepsStored(w, 5, QStringLiteral("李四"), storedRow, before);
         QCOMPARE(w.card.text(5), QStringLiteral("张三"));
         type(w, 1, QStringLiteral("纸张一库"));
         type(w, 5, QStringLiteral("李四"));

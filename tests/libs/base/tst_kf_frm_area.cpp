@@ -398,11 +398,7 @@ private slots:
         KF_FrmArea w(*frame);
         w.show();
         clickRow(w, "0101");
-        w.key("xg")->trigger();
-        type(w, 1, QStringLiteral("二排"));
-        w.QxCommand->click();
-        QCOMPARE(storedRow(), before);
-        w.key("xg")->trigger();
+        test::cancelledChangeKeepsStored(w, 1, QStringLiteral("二排"), storedRow, before);
         QCOMPARE(w.card.text(1), QStringLiteral("一排"));
         type(w, 1, QStringLiteral("二排"));
         test::pressSave(w, QString());
