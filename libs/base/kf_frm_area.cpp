@@ -46,6 +46,8 @@ MasterDataSettings areaSettings()
                       QStringLiteral("SELECT 1 FROM Kf_StartSub WHERE MArea = ?"),
                       QStringLiteral("SELECT 1 FROM Gy_InOutSub WHERE MArea = ?")};
     s.modifyNeedsRight = true;
+    // An area deleted meanwhile fails a change as any error of its transaction does.
+    s.modifyGoneAsSaveError = true;
     return s;
 }
 

@@ -774,6 +774,10 @@ bool MasterDataForm::SaveCard()
     if (rs.isEmpty()) {
         if (s_.modifyGoneQuietly)
             return true;
+        if (s_.modifyGoneAsSaveError) {
+            message(s_.saveErrorText, 1);
+            return false;
+        }
         message(s_.goneAfterSaveMessage.isEmpty() ? kGone : s_.goneAfterSaveMessage, 4);
         return false;
     }

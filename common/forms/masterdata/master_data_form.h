@@ -166,6 +166,10 @@ struct MasterDataSettings
     // quietly as saved (nothing was left to update) instead of with the
     // record-gone message.
     bool modifyGoneQuietly = false;
+    // A changed record that another user deleted meanwhile ends the save with the save-failed
+    // message (saveErrorText, error icon) instead of the record-gone message; the window stays
+    // in modify.
+    bool modifyGoneAsSaveError = false;
     // After every successful save the window runs CancelEdit and browses
     // (instead of staying in add for the next record).
     bool cancelAfterSave = false;

@@ -14,8 +14,12 @@ void writePersonnelRecord(Connection& conn, bool adding, const QString& code, co
         conn.exec(QStringLiteral("INSERT INTO Rs_BasicInfo (EmpID, EmpNo, EmpName, DeptCode) VALUES (?, ?, ?, ?)"),
                   {empId, code, name, department});
     } else {
-        conn.exec(QStringLiteral("UPDATE Rs_BasicInfo SET EmpName = ?, DeptCode = ? WHERE EmpNo = ?"),
-                  {name, department, code});
+        // Only while the staff row is there: a member another clerk deleted meanwhile leaves
+        // its personnel record as it stands. One statement, so the test and the write see the
+        // same rows.
+        conn.exec(QStringLiteral("UPDATE Rs_BasicInfo SET EmpName = ?, DeptCode = ? WHERE EmpNo = ? "
+                                 "AND EXISTS (SELECT 1 FROM Gy_Person WHERE PersonCode = ?)"),
+                  {name, department, code, code});
     }
 }
 

@@ -14,7 +14,8 @@ class Connection;
 namespace qorv::rootvale {
 
 // A new member gets the next personnel number (clerks adding at the same time
-// take theirs one after the other); a changed one its name and department.
+// take theirs one after the other); a changed one its name and department, unless
+// its staff row has gone.
 void writePersonnelRecord(Connection& conn, bool adding, const QString& code, const QString& name,
                           const QString& department);
 

@@ -65,6 +65,53 @@ template <class Window> void pressSave(Window& w, const QString& expect)
     w.BcCommand->click();
 }
 
+// Every column of the one row `sql` reads, as "column=value": numbers by their value, texts
+// trimmed, NULL as empty (a window writes an empty text box as an empty text). Two of these
+// are equal when a save left the row as it was.
+inline QStringList storedColumns(Connection& conn, const QString& sql)
+{
+    const RecordSet rs = conn.query(sql);
+    QStringList out;
+    if (rs.isEmpty())
+        return out;
+    const Row r = rs.first();
+    for (int c = 0; c < r.columnCount(); ++c) {
+        const QVariant v = r.value(c);
+        out << r.columnName(c) + QLatin1Char('=')
+                + (v.typeId() == QMetaType::Double ? QString::number(v.toDouble()) : v.toString().trimmed());
+    }
+    return out;
+}
+
+// `columns` (as storedColumns gives them) with the values of `changed` ("column=value", the
+// column's name in any letter case) put in.
+inline QStringList withColumns(QStringList columns, const QStringList& changed)
+{
+    for (const QString& c : changed) {
+        const QString name = c.section(QLatin1Char('='), 0, 0) + QLatin1Char('=');
+        for (QString& have : columns)
+            if (have.startsWith(name, Qt::CaseInsensitive))   // the engine's spelling of the name stays
+                have = have.left(name.size()) + c.mid(name.size());
+    }
+    return columns;
+}
+
+// On the list's current record of `w`: 修改, `text` typed into card box `box`, then 取消. What
+// `stored` reads must still be `before`, and the next 修改 (left open) shows the box as stored.
+template <class Window>
+void cancelledChangeKeepsStored(Window& w, int box, const QString& text, const std::function<QStringList()>& stored,
+                                const QStringList& before)
+{
+    w.key("xg")->trigger();
+    const QString shown = w.card.text(box);
+    typeInCard(w, box, text);
+    w.QxCommand->click();
+    QCOMPARE(w.editMode(), 0);
+    QCOMPARE(stored(), before);
+    w.key("xg")->trigger();
+    QCOMPARE(w.card.text(box), shown);
+}
+
 // A picture of `w` in the folder QORV_SHOT_DIR names, when it names one.
 inline void shot(QWidget& w, const QString& name)
 {

@@ -366,6 +366,70 @@ private slots:
         w->close();
     }
 
+    // Stored product lines opened again: a line's quantity and unit changed, a line deleted, a
+    // line added; once the window is closed the table holds exactly the lines it showed (none
+    // lost, doubled or left behind, the other customer's untouched), and a window opened
+    // afresh shows them in the same order with the same numbers.
+    void storedLinesChangedAgain()
+    {
+        for (const char* sql :
+             {"INSERT INTO Gy_productCircs (cuscode, ProductName, UnitCode, Yield, Quan) VALUES ('C001', '彩盒', '01', "
+              "100, 5)",
+              "INSERT INTO Gy_productCircs (cuscode, ProductName, UnitCode, Yield, Quan) VALUES ('C001', '画册', '02', "
+              "20, 1)",
+              "INSERT INTO Gy_productCircs (cuscode, ProductName, UnitCode, Yield, Quan) VALUES ('C001', '吊牌', '01', "
+              "3, 2)",
+              "INSERT INTO Gy_productCircs (cuscode, ProductName, UnitCode, Yield) VALUES ('C002', '别家', '01', 9)"})
+            conn->exec(QString::fromUtf8(sql));
+        auto shown = [](CustomerSubRecordForm& w) {
+            QStringList lines;
+            for (int r = firstLine(w); w.isDataLine(r); ++r)
+                lines << w.cell(r, "002") + '/' + w.cell(r, "003") + '/' + w.cell(r, "004");
+            return lines;
+        };
+        auto stored = [&] {
+            QStringList lines;
+            for (const Row r : conn->query("SELECT p.ProductName, u.UnitName, p.Yield FROM Gy_productCircs p LEFT JOIN "
+                                           "Gy_UnitSet u ON u.UnitCode = p.UnitCode WHERE p.cuscode = 'C001' "
+                                           "ORDER BY p.AlterationID"))
+                lines << r.string("ProductName").trimmed() + '/' + r.string("UnitName").trimmed() + '/'
+                        + QString::number(r.toDouble("Yield"));
+            return lines;
+        };
+
+        QStringList lines;
+        {
+            std::unique_ptr<CustomerSubRecordForm> w(open("gy_productCircs"));
+            QVERIFY(w);
+            const int row = firstLine(*w);
+            QCOMPARE(shown(*w), stored());
+            typeCell(*w, row + 1, "004", QStringLiteral("25.5"));
+            typeCell(*w, row + 1, "003", QStringLiteral("个"));
+            QTest::keyClick(editor(*w), Qt::Key_Return);
+            leaveDown(*w);
+            w->WglrGrid.select(row, w->column("002"));
+            {
+                TestDialogScript script;
+                script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
+                w->key("sh")->trigger();
+            }
+            typeCell(*w, row + 2, "002", QStringLiteral("说明书"));
+            typeCell(*w, row + 2, "004", QStringLiteral("7"));
+            w->WglrGrid.finishEditing();
+            lines = shown(*w);
+            QCOMPARE(lines,
+                     (QStringList {QStringLiteral("画册/个/25.5"), QStringLiteral("吊牌/个/3"),
+                                   QStringLiteral("说明书//7")}));
+            w->close();
+            QCOMPARE(stored(), lines);
+            QCOMPARE(count("SELECT COUNT(*) FROM Gy_productCircs WHERE cuscode = 'C002' AND Yield = 9"), 1);
+        }
+        std::unique_ptr<CustomerSubRecordForm> again(open("gy_productCircs"));
+        QVERIFY(again);
+        QCOMPARE(shown(*again), lines);
+        again->close();
+    }
+
     // Hostile texts typed into a cell are stored as typed (the apostrophe
     // never reaches a cell) and shown unchanged when the window opens again.
     void hostileText_data()

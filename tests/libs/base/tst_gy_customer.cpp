@@ -289,6 +289,53 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Linkman WHERE cuscode = 'C3'"), 1);
     }
 
+    // A stored customer opened from the list and saved again: untouched, every column stays as
+    // stored; a change given up shows the stored customer again and writes nothing; a change
+    // saved writes what was typed (the department and salesman by name, an amount) and keeps
+    // the rest, and a card opened afresh shows it.
+    void storedCustomerSavedAgain()
+    {
+        conn->exec(
+            "UPDATE Gy_Customer SET Address = '上海市福州路1号', postcode = '200002', email = 'a@b.cn', "
+            "CreditMoney = 1234.5, CreditDate = 30, TradeDate = '2026-02-03', TradeMoney = 88.25, "
+            "HKMoney = 0.1, YSMoney = 7, InitBalance = 3, Balance = -5, BrandPercentum1 = '40%', Operator = '稳健', Status = '良好', "
+            "stopflag = 1, ContactType = '021-1234' WHERE CusCode = 'C2'");
+        auto storedRow = [&] { return test::storedColumns(*conn, "SELECT * FROM Gy_Customer WHERE CusCode = 'C2'"); };
+        const QStringList before = storedRow();
+        auto opened = [&] { return std::make_unique<Gy_Customer>(*frame, Gy_Customer::Opening {"2", "C2", {}}); };
+
+        std::unique_ptr<Gy_Customer> w = opened();
+        press(*w, "xg");
+        press(*w, "bc");
+        QCOMPARE(w->operState(), QStringLiteral("1"));
+        QCOMPARE(storedRow(), before);
+
+        press(*w, "xg");
+        typeInto(w->card, 5, QStringLiteral("杭州市延安路2号"));
+        typeInto(w->card, 18, QStringLiteral("张三"));
+        press(*w, "fq");
+        QCOMPARE(w->card.text(5), QStringLiteral("上海市福州路1号"));
+        QCOMPARE(w->card.text(18), QStringLiteral("王五"));
+        QCOMPARE(storedRow(), before);
+
+        press(*w, "xg");
+        typeInto(w->card, 5, QStringLiteral("杭州市延安路2号"));
+        typeInto(w->card, 17, QStringLiteral("销售部"));
+        typeInto(w->card, 18, QStringLiteral("张三"));
+        typeInto(w->card, 22, "2000");
+        press(*w, "bc");
+        QCOMPARE(w->operState(), QStringLiteral("1"));
+        const QStringList after = test::withColumns(
+            before, {QStringLiteral("Address=杭州市延安路2号"), "DeptCode=01", "PersonCode=P1", "CreditMoney=2000"});
+        QCOMPARE(storedRow(), after);
+        w = opened();
+        QCOMPARE(w->card.text(5), QStringLiteral("杭州市延安路2号"));
+        QCOMPARE(w->card.text(17), QStringLiteral("销售部"));
+        QCOMPARE(w->card.text(18), QStringLiteral("张三"));
+        QCOMPARE(w->card.text(22), QStringLiteral("2000"));
+        QCOMPARE(w->card.text(30), QStringLiteral("88.25"));
+    }
+
     // Opening to add on an empty file, giving up: nothing to show or step to.
     void cardOnAnEmptyFile()
     {

@@ -295,6 +295,80 @@ private slots:
         QVERIFY(w.findCodeRow("01") >= 0);
     }
 
+    // A stored sub-department opened again in a window of its own: a cancelled edit empties
+    // the boxes and writes nothing, the next modify shows the stored values; a saved change
+    // writes name, principal, telephone and property and keeps code, parent and level, and
+    // the tree node, the list row and the staff view show the new name. Deleted meanwhile, a
+    // change is told and the window stays in modify.
+    void storedDepartmentChangedAgain()
+    {
+        addDepartment("01", "生产部", "", 1);
+        addDepartment("0101", "车间", "01", 2);
+        conn->exec("UPDATE Gy_Department SET DeptProp = '管理部门', Principal = '张三' WHERE DeptCode = '0101'");
+        conn->exec("INSERT INTO Gy_Person (PersonCode, PersonName, DeptCode) VALUES ('P1', '王五', '0101')");
+        auto stored = [&] {
+            const RecordSet rs = conn->query("SELECT * FROM Gy_Department WHERE DeptCode = '0101'");
+            const Row r = rs.first();
+            return QStringList {r.string("DeptName"),
+                                r.string("Principal"),
+                                r.string("Telephone"),
+                                r.string("DeptProp"),
+                                r.string("ParentCode").trimmed(),
+                                QString::number(r.toInt("CodeLevel"))};
+        };
+        const QStringList before {
+            QStringLiteral("车间"), QStringLiteral("张三"), QString(), QStringLiteral("管理部门"), "01", "2"};
+        QCOMPARE(stored(), before);
+
+        Gy_Department w(*frame);
+        w.show();
+        const int row = w.findCodeRow("0101");
+        w.CzxsGrid.select(row, 1);
+        w.key("xg")->trigger();
+        QCOMPARE(w.Combo1->currentText(), QStringLiteral("管理部门"));
+        type(w, 1, QStringLiteral("一车间"));
+        type(w, 3, "5555");
+        w.QxCommand->click();
+        QCOMPARE(w.editMode(), 0);
+        QCOMPARE(w.card.text(1), QString());
+        QCOMPARE(stored(), before);
+        QCOMPARE(w.tree().node("T0101")->text(0), QStringLiteral("(0101)车间"));
+        QCOMPARE(w.CzxsGrid.textMatrix(row, w.CzxsGrid.findColumn("002")), QStringLiteral("车间"));
+
+        w.key("xg")->trigger();
+        QCOMPARE(w.card.text(1), QStringLiteral("车间"));
+        QCOMPARE(w.card.text(2), QStringLiteral("张三"));
+        type(w, 1, QStringLiteral("一车间"));
+        type(w, 2, QStringLiteral("李四"));
+        type(w, 3, "5555");
+        w.Combo1->setCurrentIndex(w.Combo1->findText(QStringLiteral("生产部门")));
+        w.BcCommand->click();
+        QCOMPARE(w.editMode(), 0);
+        QCOMPARE(stored(),
+                 (QStringList {QStringLiteral("一车间"), QStringLiteral("李四"), "5555", QStringLiteral("生产部门"),
+                               "01", "2"}));
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Department"), 2);
+        QCOMPARE(w.tree().node("T0101")->text(0), QStringLiteral("(0101)一车间"));
+        QCOMPARE(w.tree().node("T0101")->parent(), w.tree().node("T01"));
+        QCOMPARE(w.CzxsGrid.textMatrix(row, w.CzxsGrid.findColumn("002")), QStringLiteral("一车间"));
+        QCOMPARE(w.CzxsGrid.textMatrix(row, w.CzxsGrid.findColumn("004")), QStringLiteral("生产部门"));
+        QCOMPARE(w.CzxsGrid.textMatrix(row, w.CzxsGrid.findColumn("005")), QStringLiteral("李四"));
+        QCOMPARE(conn->scalar("SELECT DeptName FROM Gy_V_Person WHERE PersonCode = 'P1'").toString(),
+                 QStringLiteral("一车间"));
+
+        w.key("xg")->trigger();
+        conn->exec("DELETE FROM Gy_Person");
+        conn->exec("DELETE FROM Gy_Department WHERE DeptCode = '0101'");
+        type(w, 2, QStringLiteral("王五"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("该记录已经被删除,请刷新当前数据!"));
+            w.BcCommand->click();
+        }
+        QCOMPARE(w.editMode(), 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_Department"), 1);
+    }
+
     // A tree node narrows the list to its branch; a parent outside the branch
     // is then not found until the list is reloaded.
     void treeNarrowsList()

@@ -238,6 +238,35 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_ForeignCurrency"), 2);
     }
 
+    // A stored currency opened in a window of its own and saved again untouched keeps every
+    // column, rates with all six decimals included; a cancelled change writes nothing and the
+    // next modify shows the stored rates again.
+    void storedCurrencySavedAgain()
+    {
+        conn->exec("INSERT INTO Gy_ForeignCurrency (ForeignCurrCode, ForeignCurrName, AccRate, AdjustRate, IDec, "
+                   "ConVertFlag, StandardFlag) VALUES ('JPY', '日元', 0.048765, 0, 4, 1, 0)");
+        auto storedRow = [&] {
+            return test::storedColumns(*conn, "SELECT * FROM Gy_ForeignCurrency WHERE ForeignCurrCode = 'JPY'");
+        };
+        const QStringList before = storedRow();
+        Gy_ForeignCurrency w(*frame);
+        w.CzxsGrid.select(w.findCodeRow("JPY"), 1);
+        w.key("xg")->trigger();
+        QCOMPARE(w.card.text(2), QStringLiteral("0.048765"));
+        test::pressSave(w, QString());
+        QCOMPARE(w.editMode(), 0);
+        QCOMPARE(storedRow(), before);
+
+        w.key("xg")->trigger();
+        type(w, 2, "0.05");
+        w.ComboZsfs->setCurrentIndex(0);
+        w.QxCommand->click();
+        QCOMPARE(storedRow(), before);
+        w.key("xg")->trigger();
+        QCOMPARE(w.card.text(2), QStringLiteral("0.048765"));
+        QCOMPARE(w.ComboZsfs->currentIndex(), 1);
+    }
+
     // A currency deleted by another workstation: opening it and saving it
     // both tell the user; the save writes nothing and stays in modify mode.
     void deletedMeanwhile()

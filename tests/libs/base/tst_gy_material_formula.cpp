@@ -439,6 +439,58 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_MaterialFormula"), 2);
     }
 
+    // Stored lines opened again: one line's formula changed, another's material changed, a
+    // third deleted, one added below. The table then holds exactly the lines the grid shows,
+    // the changed ones under their own MIDs (written over, not added again), and a window
+    // opened afresh shows the same lines in the same order.
+    void storedLinesChangedAgain()
+    {
+        for (const char* m : {"M01", "M02", "M03"})
+            conn->exec("INSERT INTO Gy_MaterialFormula (Mnumber, FormulaStr) VALUES (?, '1')",
+                       {QString::fromLatin1(m)});
+        auto shown = [](Gy_MaterialFormula& f) {
+            QStringList lines;
+            for (int r = f.WglrGrid.fixedRows(); f.isUsed(r); ++r)
+                lines << f.WglrGrid.textMatrix(r, 1) + ':' + f.cell(r, "001") + ':' + f.cell(r, "002") + ':'
+                        + f.cell(r, "003");
+            return lines;
+        };
+        auto storedLines = [&] {
+            QStringList lines;
+            for (const Row r : conn->query("SELECT f.MID, f.Mnumber, m.MName, f.FormulaStr FROM Gy_MaterialFormula f "
+                                           "LEFT JOIN Gy_Material m ON m.MNumber = f.Mnumber ORDER BY f.MID"))
+                lines << QString::number(r.value("MID").toLongLong()) + ':' + r.string("Mnumber").trimmed() + ':'
+                        + r.string("MName").trimmed() + ':' + r.string("FormulaStr").trimmed();
+            return lines;
+        };
+        const QStringList before = storedLines();
+        QStringList lines;
+        {
+            Gy_MaterialFormula f(*frame);
+            f.show();
+            first = f.WglrGrid.fixedRows();
+            QCOMPARE(shown(f), before);
+            typeCell(f, first, "003", "@本月*2");
+            {
+                TestDialogScript script;
+                script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
+                f.WglrGrid.select(first + 2, f.column("003"));
+                f.key(QStringLiteral("sh"))->trigger();
+            }
+            typeCell(f, first + 1, "001", QStringLiteral("胶片"));   // M03, free again, by its name
+            typeCell(f, first + 2, "001", "M02");
+            typeCell(f, first + 2, "003", "3");
+            lines = shown(f);
+            QCOMPARE(lines.size(), 3);
+            QCOMPARE(lines.at(0), before.at(0).section(':', 0, 2) + QStringLiteral(":@本月*2"));
+            QCOMPARE(lines.at(1), before.at(1).section(':', 0, 0) + QStringLiteral(":M03:胶片:1"));
+            QVERIFY(lines.at(2).endsWith(QStringLiteral(":M02:油墨:3")));
+        }
+        QCOMPARE(storedLines(), lines);
+        Gy_MaterialFormula g(*frame);
+        QCOMPARE(shown(g), lines);
+    }
+
     // The builder opened from the formula cell with F2: a double-clicked
     // function puts its example into the formula, a double-clicked item its
     // code at the caret; "公式确认" hands the checked formula to the cell.

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QThread>
 
 #include <memory>
@@ -25,6 +26,7 @@
 #include "libs/base/gy_person.h"
 #include "libs/base/public_common.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/settings/settings.h"
 #include "tests/libs/base/card_test.h"
@@ -68,6 +70,68 @@ int worker(const QStringList& args)
         w.BcCommand->click();
     }
     std::printf("%s\n", qPrintable(script.messages().join(QLatin1Char('|'))));
+    return 0;
+}
+
+// The staff window of a workstation of its own, on Rootvale's frame as the login stands.
+std::unique_ptr<LibraryFrame> workerFrame()
+{
+    auto frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Rootvale));
+    QString error;
+    if (!frame->InitLibrary(&error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return nullptr;
+    }
+    return frame;
+}
+
+// A staff window that stops inside its save's transaction, once staff row and personnel
+// record are written, until it is killed.
+class HeldPerson : public Gy_Person
+{
+public:
+    using Gy_Person::Gy_Person;
+
+protected:
+    void writeMore(bool adding, const QString& code) override
+    {
+        Gy_Person::writeMore(adding, code);
+        test::holdUntilKilled();
+    }
+};
+
+// "--member <role> <go-file>": a clerk changing member P1, or another one deleting its staff
+// row. "change" opens P1 for modify, renames it 王五改 at the go and prints what the save said
+// ("-" for nothing); "delete" deletes the staff row at the go; "hold" saves the rename and is
+// killed inside the transaction.
+int memberWorker(const QStringList& args)
+{
+    if (args.size() != 2)
+        return 2;
+    const std::unique_ptr<LibraryFrame> frame = workerFrame();
+    if (!frame)
+        return 3;
+    const QString role = args.at(0);
+    if (role == QLatin1String("delete")) {
+        Connection& conn = *frame->sharedConnection();
+        test::waitForGo(args.at(1), 200);
+        Transaction tx(conn);
+        conn.exec(QStringLiteral("DELETE FROM Gy_Person WHERE PersonCode = 'P1'"));
+        tx.commit();
+        return 0;
+    }
+    std::unique_ptr<Gy_Person> w =
+        role == QLatin1String("hold") ? std::make_unique<HeldPerson>(*frame) : std::make_unique<Gy_Person>(*frame);
+    w->CzxsGrid.select(w->findCodeRow(QStringLiteral("P1")), 1);
+    w->runKey(QStringLiteral("xg"));
+    w->card.box(1)->setText(QStringLiteral("王五改"));
+    if (role == QLatin1String("change"))
+        test::waitForGo(args.at(1), 200);
+    DialogScript script;
+    script.message(QString());
+    w->BcCommand->click();
+    const QStringList said = script.messages();
+    std::printf("%s\n", said.isEmpty() ? "-" : qPrintable(said.join(QLatin1Char('|'))));
     return 0;
 }
 
@@ -155,6 +219,96 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Rs_ExtendInfo"), 0);
     }
 
+    // A stored member opened again in a window of its own: a cancelled edit leaves the stored
+    // rows and the list as they were and the next modify shows the stored values; a saved
+    // change moves name and department into the staff row and its personnel mirror (one
+    // mirror row, never a second) and into the list row. A second clerk who had the member
+    // open saves the whole of its card over the first one's, the mirror following; a
+    // department renamed elsewhere shows in the reloaded list; a member deleted meanwhile
+    // leaves the personnel mirror untouched.
+    void storedMemberChangedAgain()
+    {
+        conn->exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('02', '印刷部')");
+        auto dropDepartment = qScopeGuard([&] { conn->exec("DELETE FROM Gy_Department WHERE DeptCode = '02'"); });
+        {
+            Gy_Person w(*frame);
+            w.key("zj")->trigger();
+            type(w, 0, "P1");
+            type(w, 1, QStringLiteral("王五"));
+            type(w, 2, QStringLiteral("仓储部"));
+            pressSave(w, QStringLiteral("保存完毕!"));
+        }
+        auto stored = [&] {
+            const RecordSet p = conn->query("SELECT PersonName, DeptCode FROM Gy_Person WHERE PersonCode = 'P1'");
+            const RecordSet m = conn->query("SELECT EmpName, DeptCode FROM Rs_BasicInfo WHERE EmpNo = 'P1'");
+            QStringList out;
+            for (const Row r : p)
+                out << r.string("PersonName").trimmed() + '/' + r.string("DeptCode").trimmed();
+            for (const Row r : m)
+                out << r.string("EmpName").trimmed() + '/' + r.string("DeptCode").trimmed();
+            return out;
+        };
+        auto listed = [](Gy_Person& w) {
+            const int row = w.findCodeRow("P1");
+            return row < 0 ? QString()
+                           : w.CzxsGrid.textMatrix(row, w.CzxsGrid.findColumn("002")) + '/'
+                    + w.CzxsGrid.textMatrix(row, w.CzxsGrid.findColumn("003"));
+        };
+        const QStringList first {QStringLiteral("王五/01"), QStringLiteral("王五/01")};
+        QCOMPARE(stored(), first);
+
+        Gy_Person w(*frame);
+        w.show();
+        w.CzxsGrid.select(w.findCodeRow("P1"), 1);
+        w.key("xg")->trigger();
+        QCOMPARE(w.card.text(2), QStringLiteral("仓储部"));
+        type(w, 1, QStringLiteral("王五一"));
+        type(w, 2, QStringLiteral("印刷部"));
+        w.QxCommand->click();
+        QCOMPARE(w.editMode(), 0);
+        QCOMPARE(stored(), first);
+        QCOMPARE(listed(w), QStringLiteral("王五/仓储部"));
+        w.key("xg")->trigger();
+        QCOMPARE(w.card.text(1), QStringLiteral("王五"));
+        QCOMPARE(w.card.tag(2), QStringLiteral("01"));
+
+        // Opened by a second clerk before the first one saves.
+        Gy_Person other(*frame);
+        other.CzxsGrid.select(other.findCodeRow("P1"), 1);
+        other.key("xg")->trigger();
+
+        type(w, 1, QStringLiteral("王五二"));
+        type(w, 2, "02");   // the department by its code
+        pressSave(w, QString());
+        QCOMPARE(w.editMode(), 0);
+        QCOMPARE(stored(), (QStringList {QStringLiteral("王五二/02"), QStringLiteral("王五二/02")}));
+        QCOMPARE(listed(w), QStringLiteral("王五二/印刷部"));
+        QCOMPARE(w.card.text(2), QStringLiteral("印刷部"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Rs_BasicInfo WHERE EmpNo = 'P1'"), 1);
+
+        type(other, 3, QStringLiteral("临时"));
+        pressSave(other, QString());
+        QCOMPARE(stored(), first);
+        QCOMPARE(conn->scalar("SELECT PersonProp FROM Gy_Person WHERE PersonCode = 'P1'").toString(),
+                 QStringLiteral("临时"));
+        QCOMPARE(listed(other), QStringLiteral("王五/仓储部"));
+
+        conn->exec("UPDATE Gy_Department SET DeptName = '仓储中心' WHERE DeptCode = '01'");
+        auto renameBack =
+            qScopeGuard([&] { conn->exec("UPDATE Gy_Department SET DeptName = '仓储部' WHERE DeptCode = '01'"); });
+        w.key("sx")->trigger();
+        QCOMPARE(listed(w), QStringLiteral("王五/仓储中心"));
+
+        // Deleted meanwhile with its staff row only: the change writes nothing.
+        w.CzxsGrid.select(w.findCodeRow("P1"), 1);
+        w.key("xg")->trigger();
+        conn->exec("DELETE FROM Gy_Person WHERE PersonCode = 'P1'");
+        type(w, 1, QStringLiteral("王五三"));
+        pressSave(w, QStringLiteral("该记录已经被删除,请刷新当前数据!"));
+        QCOMPARE(w.editMode(), 2);
+        QCOMPARE(stored(), (QStringList {QStringLiteral("王五/01")}));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("code");
@@ -211,6 +365,56 @@ private slots:
         QCOMPARE(count("SELECT MAX(EmpID) FROM Rs_BasicInfo"), 10 + added);
     }
 
+    // A clerk's change of a member that another workstation deletes at the same moment: the
+    // change either came first (no message, the personnel record renamed) or found the member
+    // gone (the message, the personnel record as it was); never the record renamed under a
+    // member that was not. A clerk killed inside the save leaves both rows as they were and
+    // holds no lock.
+    void changedWhileDeletedElsewhere()
+    {
+        auto seed = [&] {
+            conn->exec("DELETE FROM Rs_BasicInfo");
+            conn->exec("DELETE FROM Gy_Person");
+            conn->exec("INSERT INTO Gy_Person (PersonCode, PersonName, DeptCode) VALUES ('P1', '王五', '01')");
+            conn->exec("INSERT INTO Rs_BasicInfo (EmpID, EmpNo, EmpName, DeptCode) VALUES (1, 'P1', '王五', '01')");
+        };
+        auto mirrored = [&] { return conn->scalar("SELECT EmpName FROM Rs_BasicInfo WHERE EmpNo = 'P1'").toString(); };
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        const QString gone = QStringLiteral("该记录已经被删除,请刷新当前数据!");
+        int found = 0;
+        const int rounds = test::raceRounds(40);
+        for (int round = 0; round < rounds; ++round) {
+            seed();
+            QFile::remove(go);
+            QStringList outcomes;
+            if (!test::raceWorkers({{"--member", "change", go}, {"--member", "delete", go}}, go, outcomes))
+                return;
+            QCOMPARE(count("SELECT COUNT(*) FROM Gy_Person"), 0);
+            if (outcomes.at(0) == gone) {
+                ++found;
+                QCOMPARE(mirrored(), QStringLiteral("王五"));
+            } else {
+                QCOMPARE(outcomes.at(0), QStringLiteral("-"));
+                QCOMPARE(mirrored(), QStringLiteral("王五改"));
+            }
+        }
+        qInfo("the change found the member gone in %d of %d rounds", found, rounds);
+
+        seed();
+        if (!test::killWhenHolding({"--member", "hold", go}))
+            return;
+        QCOMPARE(conn->scalar("SELECT PersonName FROM Gy_Person WHERE PersonCode = 'P1'").toString(),
+                 QStringLiteral("王五"));
+        QCOMPARE(mirrored(), QStringLiteral("王五"));
+        Gy_Person w(*frame);
+        w.CzxsGrid.select(w.findCodeRow("P1"), 1);
+        w.key("xg")->trigger();
+        type(w, 1, QStringLiteral("王五六"));
+        pressSave(w, QString());
+        QCOMPARE(mirrored(), QStringLiteral("王五六"));
+    }
+
     void openedByDispatch() { test::checkOpenedByDispatch<Gy_Person>(QStringLiteral("Gy_Person")); }
 };
 
@@ -218,6 +422,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, worker))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--member", memberWorker))
         return *code;
     TstGyPerson tc;
     QTEST_SET_MAIN_SOURCE_PATH

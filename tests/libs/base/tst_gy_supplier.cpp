@@ -373,6 +373,56 @@ private slots:
         QVERIFY(!w.key("save")->isEnabled());
     }
 
+    // A stored supplier opened in a window of its own and saved again: untouched, every column
+    // stays as stored, the hidden part of the record included; a change left by 列表 writes
+    // nothing; a change saved writes what was typed (the class by name, the payment way, the
+    // highest arrears emptied) and keeps the rest, and the list row shows it.
+    void storedSupplierSavedAgain()
+    {
+        addSupplier(*conn, "S1", QStringLiteral("华东纸业"), "01", "01", "01", 0, 1);
+        conn->exec("UPDATE Gy_Supplier SET supplierforshort = '华纸', address = '上海市', postcode = '200001', "
+                   "relationdate = ?, BuildDate = ?, EvalDate = ?, lastpaymentdate = ?, lastpaymentmoney = 12.5, "
+                   "ProdPower = 3, MaxArrearage = 0, PayCode = '01', SScode = '01', PayLimit = '30天', "
+                   "EvalGrade = 'A', ProdName = '铜版纸', Remark = '老客户' WHERE suppliercode = 'S1'",
+                   {QDate(2024, 3, 5), QDate(2025, 1, 2), QDate(2025, 6, 1), QDate(2026, 2, 3)});
+        auto storedRow = [&] {
+            return test::storedColumns(*conn, "SELECT * FROM Gy_Supplier WHERE suppliercode = 'S1'");
+        };
+        const QStringList before = storedRow();
+
+        Gy_Supplier w(*frame);
+        active(w);
+        w.CzxsGrid.select(w.findCodeRow("S1"), 1);
+        w.key("xg")->trigger();
+        QCOMPARE(w.card.text(29), QStringLiteral("0"));
+        save(w, QString());
+        QCOMPARE(w.editMode(), int(MasterDataForm::Browse));
+        QCOMPARE(storedRow(), before);
+
+        w.key("xg")->trigger();
+        type(w, 6, QStringLiteral("杭州市"));
+        w.key("lb")->trigger();
+        QCOMPARE(w.editMode(), int(MasterDataForm::Browse));
+        QCOMPARE(storedRow(), before);
+
+        w.key("xg")->trigger();
+        QCOMPARE(w.card.text(6), QStringLiteral("上海市"));
+        type(w, 3, QStringLiteral("油墨供应商"));
+        type(w, 6, QStringLiteral("杭州市"));
+        type(w, 19, QString());
+        type(w, 29, QString());
+        save(w, QString());
+        QCOMPARE(w.editMode(), int(MasterDataForm::Browse));
+        QCOMPARE(storedRow(),
+                 test::withColumns(before,
+                                   {"suppliersort=02", QStringLiteral("address=杭州市"), "SScode=", "MaxArrearage="}));
+        QVERIFY(conn->scalar("SELECT MaxArrearage FROM Gy_Supplier WHERE suppliercode = 'S1'").isNull());
+        const int row = w.findCodeRow("S1");
+        QCOMPARE(cell(w, row, "004"), QStringLiteral("油墨供应商"));
+        QCOMPARE(cell(w, row, "007"), QStringLiteral("杭州市"));
+        QCOMPARE(cell(w, row, "012"), QStringLiteral("2024-03-05"));
+    }
+
     // A supplier deleted at another workstation is told when the card reaches it.
     void goneMeanwhile()
     {

@@ -157,6 +157,46 @@ private slots:
         QCOMPARE(w.findCodeRow("B1"), -1);
     }
 
+    // A stored warehouse that a material names, opened in a window of its own: saved again
+    // untouched every column stays as stored; a change cancelled writes nothing; a change of
+    // the boxes it leaves open (manager, stock alert, quota) is written and the kept prefix,
+    // attribute and area management stay as stored.
+    void storedWarehouseInUseSavedAgain()
+    {
+        conn->exec("INSERT INTO Gy_Warehouse (WhCode, WhName, Whprofix, deptcode, whaddress, manageman, telephone, "
+                   "moneyration, remark, warehouseattribute, ishqgl, isrepertory, chhsuseflag, pricemode) VALUES "
+                   "('A1', '纸张库', 'ZZ', '01', '一号楼', '张三', '5555', 1234.5, '主库', '临时仓库', 1, 0, 1, '无')");
+        conn->exec("INSERT INTO Gy_Material (MNumber, MName, whcode) VALUES ('M1', '铜版纸', 'A1')");
+        auto storedRow = [&] { return test::storedColumns(*conn, "SELECT * FROM Gy_Warehouse WHERE WhCode = 'A1'"); };
+        const QStringList before = storedRow();
+
+        Gy_Warehouse w(*frame);
+        w.show();
+        w.CzxsGrid.select(w.findCodeRow("A1"), 1);
+        w.key("xg")->trigger();
+        QVERIFY(w.lblMsg->isVisible() && !w.LrCheck1->isEnabled());
+        QCOMPARE(w.card.text(3), QStringLiteral("仓储部"));
+        QCOMPARE(w.card.text(7), QStringLiteral("1234.5"));
+        pressSave(w, QString());
+        QCOMPARE(w.editMode(), 0);
+        QCOMPARE(storedRow(), before);
+
+        test::cancelledChangeKeepsStored(w, 5, QStringLiteral("李四"), storedRow, before);
+        QCOMPARE(w.card.text(5), QStringLiteral("张三"));
+        type(w, 1, QStringLiteral("纸张一库"));
+        type(w, 5, QStringLiteral("李四"));
+        type(w, 7, "800");
+        w.LrCheck2->setChecked(true);
+        pressSave(w, QString());
+        QCOMPARE(storedRow(),
+                 test::withColumns(before,
+                                   {QStringLiteral("WhName=纸张一库"), QStringLiteral("manageman=李四"),
+                                    "moneyration=800", "isrepertory=1"}));
+        const int row = w.findCodeRow("A1");
+        QCOMPARE(w.CzxsGrid.textMatrix(row, w.CzxsGrid.findColumn("009")), QStringLiteral("李四"));
+        QCOMPARE(w.CzxsGrid.textMatrix(row, w.CzxsGrid.findColumn("010")), QStringLiteral("800"));
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QString>("code");

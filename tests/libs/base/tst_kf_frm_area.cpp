@@ -385,6 +385,35 @@ private slots:
         QCOMPARE(count("SELECT EndFlag FROM KF_MArea WHERE MArea = '02'"), 0);
     }
 
+    // A stored area opened in a window of its own: a cancelled change writes nothing; a saved
+    // one writes the name alone (code, warehouse, parent, level and leaf flag stay); an area
+    // another user deleted meanwhile fails the change with the save-error message, writes
+    // nothing and leaves the window in modify.
+    void storedAreaChangedAgain()
+    {
+        addArea("01", QStringLiteral("一区"), "01", "", 1, 0);
+        addArea("0101", QStringLiteral("一排"), "01", "01", 2);
+        auto storedRow = [&] { return test::storedColumns(*conn, "SELECT * FROM KF_MArea WHERE MArea = '0101'"); };
+        const QStringList before = storedRow();
+        KF_FrmArea w(*frame);
+        w.show();
+        clickRow(w, "0101");
+        test::cancelledChangeKeepsStored(w, 1, QStringLiteral("二排"), storedRow, before);
+        QCOMPARE(w.card.text(1), QStringLiteral("一排"));
+        type(w, 1, QStringLiteral("二排"));
+        test::pressSave(w, QString());
+        QCOMPARE(w.editMode(), 0);
+        QCOMPARE(storedRow(), test::withColumns(before, {QStringLiteral("MAreaName=二排")}));
+        QCOMPARE(w.CzxsGrid.textMatrix(w.findCodeRow("0101"), w.CzxsGrid.findColumn("002")), QStringLiteral("二排"));
+
+        w.key("xg")->trigger();
+        conn->exec("DELETE FROM KF_MArea WHERE MArea = '0101'");
+        type(w, 1, QStringLiteral("三排"));
+        test::pressSave(w, QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!"));
+        QCOMPARE(w.editMode(), 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM KF_MArea"), 1);
+    }
+
     // An area with stock is not deleted, and an area whose child another
     // user added meanwhile keeps it.
     void inUseNotDeleted()
