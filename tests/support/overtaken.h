@@ -1,20 +1,29 @@
 #pragma once
 // The ways another workstation overtakes a clerk's change of a stored document: it audits the
-// document or deletes it while the clerk types. Header only; for data-driven Qt Test cases.
+// document, deletes it or saves a change of its own while the clerk types. Header only; for
+// data-driven Qt Test cases.
 //
 //   void changeOvertaken_data() { test::addOvertakenRows(); }
-//   void changeOvertaken() { QFETCH(bool, deleted); ... }
+//   void changeOvertaken() { QFETCH(int, by); if (by == test::OvertakenBy::Deleted) ... }
 
 #include <QTest>
 
 namespace qorv::test {
 
-// The column "deleted" (else audited) and its two rows.
-inline void addOvertakenRows()
+struct OvertakenBy
 {
-    QTest::addColumn<bool>("deleted");
-    QTest::newRow("audited meanwhile") << false;
-    QTest::newRow("deleted meanwhile") << true;
+    enum { Audited, Deleted, Changed };
+};
+
+// The column "by" (an OvertakenBy) and its rows: audited and deleted meanwhile, and with
+// `changed` a change saved meanwhile too.
+inline void addOvertakenRows(bool changed = false)
+{
+    QTest::addColumn<int>("by");
+    QTest::newRow("audited meanwhile") << int(OvertakenBy::Audited);
+    QTest::newRow("deleted meanwhile") << int(OvertakenBy::Deleted);
+    if (changed)
+        QTest::newRow("changed meanwhile") << int(OvertakenBy::Changed);
 }
 
 }   // namespace qorv::test

@@ -519,14 +519,16 @@ private slots:
     }
 
     // A change of a stored note overtaken by another workstation, which audits or deletes the
-    // note while the clerk types: the save is refused in the note's words and writes nothing; the
-    // window leaves the change and shows the note as it is stored (or none, when it is gone).
-    void changeOvertaken_data() { test::addOvertakenRows(); }
+    // note, or saves a change of its own, while the clerk types: the save is refused in the
+    // note's words and writes nothing; the window leaves the change and shows the note as it is
+    // stored (or none, when it is gone). Changed elsewhere, it saves once changed from there.
+    void changeOvertaken_data() { test::addOvertakenRows(true); }
     void changeOvertaken()
     {
-        QFETCH(bool, deleted);
-        // The audit ships the note's 300 on the work order; the delete leaves it at 200.
-        const double gd1 = deleted ? 200 : 500;
+        QFETCH(int, by);
+        using B = test::OvertakenBy;
+        // The audit ships the note's 300 on the work order; the delete and a change leave it at 200.
+        const double gd1 = by == B::Audited ? 500 : 200;
         auto f = newNoteForCustomer();
         const int first = lineRow(*f, 0);
         typeCell(*f, first, QStringLiteral("009"), QStringLiteral("GD1"));
@@ -537,63 +539,47 @@ private slots:
         typeCell(*f, first, QStringLiteral("005"), QStringLiteral("250"));
         typeCell(*f, first + 1, QStringLiteral("001"), QStringLiteral("G01"));
         typeCell(*f, first + 1, QStringLiteral("005"), QStringLiteral("4"));
-        if (deleted)
+        if (by == B::Deleted) {
             QVERIFY(DeleteDeliveryNote(*conn, id).kind != OwnDeleteResult::Refused);
-        else
+        } else if (by == B::Audited) {
             QVERIFY(AuditDeliveryNote(*conn, id, QStringLiteral("李四"), 2).ok());
-        pressWith(*f, "bc", {deleted ? deliveryNoteGoneText : deliveryNoteLockedText});
+        } else {
+            std::optional<DeliveryNote> other = LoadDeliveryNote(*conn, id);
+            QVERIFY(other && other->lines.size() == 1);
+            other->lines[0].quantity = 280;
+            QVERIFY(SaveDeliveryNote(*conn, *other, {QStringLiteral("王五"), QDate(2026, 5, 20), 4, 2}).ok());
+        }
+        pressWith(*f, "bc",
+                  {by == B::Deleted       ? deliveryNoteGoneText
+                       : by == B::Audited ? deliveryNoteLockedText
+                                          : documentChangedText});
         QCOMPARE(f->operStatus(), QStringLiteral("1"));
         QCOMPARE(shipped("GD1"), gd1);
-        if (deleted) {
+        if (by == B::Deleted) {
             QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain"), 0);
             QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub"), 0);
             QVERIFY(f->documentId() != id);
         } else {
+            const double stored = by == B::Audited ? 300 : 280;
             QCOMPARE(f->documentId(), id);
-            QCOMPARE(f->header().text(X::CheckerBox), QStringLiteral("李四"));
-            QCOMPARE(test::cell(*f, first, "005").toDouble(), 300.0);
+            QCOMPARE(f->header().text(X::CheckerBox), by == B::Audited ? QStringLiteral("李四") : QString());
+            QCOMPARE(test::cell(*f, first, "005").toDouble(), stored);
             QVERIFY(!f->lines().isLineUsed(first + 1));
-            QCOMPARE(
-                count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND quantity = 300", {id}),
-                1);
+            QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND quantity = ?",
+                           {id, stored}),
+                     1);
             QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub"), 1);
-            pressWith(*f, "shqs", {QStringLiteral("弃审完毕!")});
+            if (by == B::Audited) {
+                pressWith(*f, "shqs", {QStringLiteral("弃审完毕!")});
+            } else {
+                QVERIFY(f->press(QStringLiteral("xg")));
+                typeCell(*f, first, QStringLiteral("005"), QStringLiteral("250"));
+                pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 发货单号:FH00000001")});
+                QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND quantity = 250",
+                               {id}),
+                         1);
+            }
         }
-        QVERIFY(f->close());
-    }
-
-    // Another workstation saves a change of the note while the clerk changes it too: the clerk's
-    // save is refused as changed and writes nothing, and the window shows the note as the other
-    // workstation stored it; changed again from there, it saves.
-    void changeSavedElsewhereMeanwhile()
-    {
-        auto f = newNoteForCustomer();
-        const int first = lineRow(*f, 0);
-        typeCell(*f, first, QStringLiteral("009"), QStringLiteral("GD1"));
-        typeCell(*f, first, QStringLiteral("005"), QStringLiteral("300"));
-        pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 发货单号:FH00000001")});
-        const qint64 id = f->documentId();
-        QVERIFY(f->press(QStringLiteral("xg")));
-        typeCell(*f, first, QStringLiteral("005"), QStringLiteral("250"));
-        typeCell(*f, first + 1, QStringLiteral("001"), QStringLiteral("G01"));
-        typeCell(*f, first + 1, QStringLiteral("005"), QStringLiteral("4"));
-        std::optional<DeliveryNote> other = LoadDeliveryNote(*conn, id);
-        QVERIFY(other && other->lines.size() == 1);
-        other->lines[0].quantity = 280;
-        QVERIFY(SaveDeliveryNote(*conn, *other, {QStringLiteral("王五"), QDate(2026, 5, 20), 4, 2}).ok());
-        pressWith(*f, "bc", {documentChangedText});
-        QCOMPARE(f->operStatus(), QStringLiteral("1"));
-        QCOMPARE(f->documentId(), id);
-        QCOMPARE(test::cell(*f, first, "005").toDouble(), 280.0);
-        QVERIFY(!f->lines().isLineUsed(first + 1));
-        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}), 1);
-        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND quantity = 280", {id}),
-                 1);
-        QVERIFY(f->press(QStringLiteral("xg")));
-        typeCell(*f, first, QStringLiteral("005"), QStringLiteral("250"));
-        pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 发货单号:FH00000001")});
-        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND quantity = 250", {id}),
-                 1);
         QVERIFY(f->close());
     }
 

@@ -500,7 +500,8 @@ private slots:
     void changeOvertaken_data() { test::addOvertakenRows(); }
     void changeOvertaken()
     {
-        QFETCH(bool, deleted);
+        QFETCH(int, by);
+        const bool deleted = by == test::OvertakenBy::Deleted;
         auto f = returnAgainstNote();
         const int first = lineRow(*f, 0);
         typeCell(*f, first, QStringLiteral("006"), QStringLiteral("7"));
