@@ -11,6 +11,7 @@
 #include "common/documents/workorder/work_order_price.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "tests/common/documents/workorder/tagged_order.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/screenshots.h"
@@ -164,13 +165,7 @@ int worker(const QStringList& args)
         std::optional<WorkOrder> so = LoadWorkOrder(c, args.at(2), sales);
         if (!so)
             return 3;
-        const QString tag = args.at(3);
-        so->header.khmc = tag;
-        for (MaterialLine& m : so->materials)
-            m.wlmc = tag;
-        for (StepLine& s : so->steps)
-            s.gxmc = tag;
-        so->steps.append(so->steps.first());
+        test::tagOrder(*so, args.at(3));
         test::waitForGo(args.at(4));
         const WorkOrderSaveResult r = SaveWorkOrder(c, *so, so->components.first().name, sales);
         out << (r.ok() ? QStringLiteral("done") : r.message) << '\n';
