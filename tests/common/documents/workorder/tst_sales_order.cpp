@@ -11,6 +11,7 @@
 #include "common/documents/workorder/work_order_price.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
+#include "tests/common/documents/workorder/tagged_order.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/screenshots.h"
@@ -152,10 +153,24 @@ DeliveryNote note(const QVector<DeliveryLine>& lines)
 //  "unaudit <db> <order>" / "takeover <db> <order>": unaudits the sales order, or saves a work
 //  order taking it over; prints "done" or "refused";
 //  "hold <db> <number>": saves the stored sales order again with more rows inside an open
-//  transaction and holds it until killed.
+//  transaction and holds it until killed;
+//  "save <db> <number> <tag> <go>": opens the sales order, puts `tag` in the customer name and
+//  in every line, one step more, waits at the start line `go`, saves; prints "done" or the
+//  refusal's message.
 int worker(const QStringList& args)
 {
     QTextStream out(stdout);
+    if (args.size() == 5 && args.at(0) == QLatin1String("save")) {
+        Connection c = test::openSuiteConnection(args.at(1));
+        std::optional<WorkOrder> so = LoadWorkOrder(c, args.at(2), sales);
+        if (!so)
+            return 3;
+        test::tagOrder(*so, args.at(3));
+        test::waitForGo(args.at(4));
+        const WorkOrderSaveResult r = SaveWorkOrder(c, *so, so->components.first().name, sales);
+        out << (r.ok() ? QStringLiteral("done") : r.message) << '\n';
+        return 0;
+    }
     if (args.size() != 3)
         return 2;
     Connection c = test::openSuiteConnection(args.at(1));
@@ -668,6 +683,40 @@ private slots:
                 !value("SELECT Checker FROM YW_xsdd WHERE scdh = ?", {so.header.scdh}).toString().isEmpty();
             QCOMPARE(audited, taken);
             QCOMPARE(count("SELECT COUNT(*) FROM YW_printGD WHERE ddbh = ?", {so.header.scdh}), taken ? 1 : 0);
+        }
+    }
+
+    // Two workstations open one stored sales order and save their changes at once: one save is
+    // written, the other is refused and leaves nothing of its own, header and lines alike.
+    void twoWorkstationsSaveOneSalesOrder()
+    {
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        for (int round = 0, rounds = test::raceRounds(30); round < rounds; ++round) {
+            const WorkOrder so = savedSalesOrder(*conn_);
+            const QString no = so.header.scdh;
+            QFile::remove(go);
+            const QList<QStringList> workers {{"--worker", "save", db_, no, QStringLiteral("甲方"), go},
+                                              {"--worker", "save", db_, no, QStringLiteral("乙方"), go}};
+            QStringList outcomes;
+            if (!test::raceWorkers(workers, go, outcomes))
+                return;
+            QStringList sorted = outcomes;
+            sorted.sort();
+            QStringList expected {QStringLiteral("done"), changedWorkOrderMessage()};
+            expected.sort();
+            QCOMPARE(sorted, expected);
+            const QString winner =
+                outcomes.at(0) == QLatin1String("done") ? QStringLiteral("甲方") : QStringLiteral("乙方");
+            const WorkOrder stored = *LoadWorkOrder(*conn_, no, sales);
+            QCOMPARE(stored.header.khmc, winner);
+            QCOMPARE(stored.version, so.version + 1);
+            QCOMPARE(stored.materials.size(), so.materials.size());
+            QCOMPARE(stored.steps.size(), so.steps.size() + 1);
+            for (const MaterialLine& m : stored.materials)
+                QCOMPARE(m.wlmc, winner);
+            for (const StepLine& s : stored.steps)
+                QCOMPARE(s.gxmc, winner);
         }
     }
 

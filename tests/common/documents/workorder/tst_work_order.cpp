@@ -6,6 +6,7 @@
 #include "common/windows/workorder/work_order_lines.h"
 #include "database/account/account_template.h"
 #include "platform/db/connection.h"
+#include "tests/common/documents/workorder/tagged_order.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
@@ -68,13 +69,7 @@ int worker(const QStringList& args)
         out.flush();
         std::string line;
         std::getline(std::cin, line);
-        const QString tag = args.at(3);
-        wo->header.khmc = tag;
-        for (MaterialLine& m : wo->materials)
-            m.wlmc = tag;
-        for (StepLine& s : wo->steps)
-            s.gxmc = tag;
-        wo->steps.append(wo->steps.first());
+        test::tagOrder(*wo, args.at(3));
         const WorkOrderSaveResult r = SaveWorkOrder(c, *wo, wo->components.first().name);
         out << (r.ok() ? QStringLiteral("ok") : QStringLiteral("refused ") + r.message) << '\n';
         return 0;

@@ -555,6 +555,69 @@ private slots:
         second->close();
     }
 
+    // The window unlocked on a stored order while another workstation saves a change of it through
+    // the data layer: the window's save is refused, and the stored order keeps the other change
+    // (header and lines) with nothing of the window's. The work order window of each library and
+    // the sales order window.
+    void anotherWorkstationSavesWhileModifying_data()
+    {
+        QTest::addColumn<int>("library");
+        QTest::addColumn<bool>("salesOrder");
+        QTest::newRow("work order, Ordervale") << int(Library::Ordervale) << false;
+        QTest::newRow("work order, Millvale") << int(Library::Millvale) << false;
+        QTest::newRow("sales order") << int(Library::Ordervale) << true;
+    }
+    void anotherWorkstationSavesWhileModifying()
+    {
+        QFETCH(int, library);
+        QFETCH(bool, salesOrder);
+        QVERIFY(!saved.isEmpty());
+        const OrderFamily& family = salesOrder ? salesOrderFamily() : workOrderFamily();
+        QString number = saved;
+        grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit"), SalesOrderRights::New,
+                   SalesOrderRights::Modify});
+        if (salesOrder) {
+            // A stored, unaudited sales order with the lines of the clerk's work order.
+            WorkOrder order = *LoadWorkOrder(*conn, saved);
+            order.header.scdh = QStringLiteral("XS-MOD");
+            order.header.ddbh.clear();
+            order.stored = false;
+            order.version = 0;
+            QVERIFY(SaveWorkOrder(*conn, order, order.components.first().name, family).ok());
+            number = order.header.scdh;
+        }
+        LibraryFrame own(LibraryProfile::of(Library(library)));
+        QString error;
+        QVERIFY2(own.InitLibrary(&error), qPrintable(error));
+        FrmGongDan f(own, QStringLiteral("2"), number, nullptr,
+                     salesOrder ? WorkOrderFormOptions::salesOrders() : WorkOrderFormOptions::workOrdersOf(own));
+        f.show();
+        f.jcbutton8->click();
+        typeInto(f, 14, QStringLiteral("CP-WINDOW"));
+
+        Connection other = inst->openAsSuite(db);
+        WorkOrder theirs = *LoadWorkOrder(other, number, family);
+        QVERIFY(!theirs.materials.isEmpty());
+        theirs.header.khmc = QStringLiteral("另一工作站");
+        theirs.materials.removeLast();
+        QVERIFY(SaveWorkOrder(other, theirs, theirs.components.first().name, family).ok());
+
+        {
+            TestDialogScript script;
+            script.message(changedWorkOrderMessage());
+            QVERIFY(!f.save());
+        }
+        const WorkOrder stored = *LoadWorkOrder(*conn, number, family);
+        QCOMPARE(stored.header.khmc, QStringLiteral("另一工作站"));
+        QVERIFY(stored.header.yjbh != QStringLiteral("CP-WINDOW"));
+        QCOMPARE(stored.materials.size(), theirs.materials.size());
+        QCOMPARE(stored.version, theirs.version);
+        f.close();
+        grantOnly({QStringLiteral("ywgl_xzgd"), QStringLiteral("ywgl_gdedit")});
+        if (salesOrder)
+            QVERIFY(DeleteSalesOrder(*conn, number).ok());
+    }
+
     // Enter moves on from the product boxes and from boxes with a typing rule; the quantity box
     // takes digits and the point only.
     void keyboard_data()
