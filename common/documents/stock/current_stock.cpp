@@ -1,6 +1,7 @@
 #include "common/documents/stock/current_stock.h"
 
 #include "common/documents/accountset/operator_rights.h"
+#include "common/documents/stock/stock_document_checks.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 
@@ -20,6 +21,15 @@ CorrectionResult correctCurrentStock(Connection& conn, const StockCorrection& c)
         Transaction tx(conn);
         if (IsManager(conn, c.operatorCode) != 1)
             return CorrectionResult::NotManager;
+        // The warehouse's row first, under the share lock a document save takes: a month-end
+        // close or a rebuild of current stock (which lock it for update) and the correction run
+        // one after the other, so a close's ledger counts the correction or comes before it.
+        const RecordSet position =
+            conn.query(QStringLiteral("SELECT WhCode FROM Kf_NowQuan WHERE NowQuanID = ?"), {c.nowQuanId});
+        if (position.isEmpty())
+            return CorrectionResult::Missing;
+        const QString whCode = position.first().string("WhCode").trimmed();
+        conn.query(QStringLiteral("SELECT WhCode FROM Gy_Warehouse WHERE WhCode = ?") + shareLock(conn), {whCode});
         const RecordSet row = conn.lockForUpdate(
             QStringLiteral("SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan "
                            "FROM Kf_NowQuan WHERE NowQuanID = ?"),
@@ -27,6 +37,8 @@ CorrectionResult correctCurrentStock(Connection& conn, const StockCorrection& c)
         if (row.isEmpty())
             return CorrectionResult::Missing;
         const Row& r = row.first();
+        if (r.string("WhCode").trimmed() != whCode)
+            return CorrectionResult::Changed;
         const double held = r.toDouble("EndQuan");
         if (!sameQuantity(held, c.shown))
             return CorrectionResult::Changed;

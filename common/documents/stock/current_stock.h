@@ -37,9 +37,11 @@ enum class CorrectionResult {
     NotManager,   // the operator carries no manager flag: nothing written
 };
 
-// One transaction: the row locked, the guards, the new quantity, and a Kf_NowQuanAdjust row
-// with the old and new quantity and their difference, which the stock rebuild adds to the
-// postings so that a rebuild keeps the correction. Throws DbError on database errors.
+// One transaction: the row's warehouse under a share lock (a month-end close and a rebuild of
+// its stock wait for the correction, and it for them), the row locked, the guards, the new
+// quantity, and a Kf_NowQuanAdjust row with the old and new quantity and their difference,
+// which the stock rebuild adds to the postings so that a rebuild keeps the correction. Throws
+// DbError on database errors.
 CorrectionResult correctCurrentStock(Connection& conn, const StockCorrection& correction);
 
 // The over-stock basis of the judgement.

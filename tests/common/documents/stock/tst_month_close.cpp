@@ -2,7 +2,8 @@
 // while one is unaudited, saves, audits and unaudits refused in the closed month, reopening),
 // the period and warehouse lists, the rebuild of current stock from what was posted with the
 // managers' corrections kept, the slow-mover judgement; a process killed in the middle of a
-// close of several warehouses, and a document saved while a close runs.
+// close of several warehouses or of a correction, and a document saved or a correction made
+// while a close runs.
 #include "common/documents/stock/current_stock.h"
 #include "common/documents/stock/material_issue.h"
 #include "common/documents/stock/material_receipt.h"
@@ -75,20 +76,30 @@ void say(const char* what)
     std::fflush(stdout);
 }
 
-// "--close <database> <hold>": closes March in W1, W2 and W3. Hold "kill": stops after the
-// first warehouse until killed; "wait": says "locked" once the locks are taken, waits 2 s,
-// then goes on and prints the outcome.
+// "--close <database> <hold> [<year> <period>]": closes March (or the period given) in W1, W2
+// and W3. Hold "kill": stops after the first warehouse until killed; "wait": says "locked" once
+// the locks are taken, waits 2 s, then goes on; "ledger": says "ledgered" once W1's ledger is
+// written and waits 2 s there; "now": goes straight on. It prints the outcome.
 int closer(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
-    MonthRun run = runOf({"W1", "W2", "W3"}, {true, true, true});
+    const ClosingPeriod period =
+        args.size() > 3 ? ClosingPeriod {args.at(2).toInt(), args.at(3).toInt(), true} : marchPeriod;
+    MonthRun run = runOf({"W1", "W2", "W3"}, {true, true, true}, period);
     run.checkUnaudited = true;
     if (args.at(1) == QLatin1String("kill"))
         run.progress = [](int done, int) {
             if (done == 1)
                 test::holdUntilKilled();
         };
-    else
+    else if (args.at(1) == QLatin1String("ledger"))
+        run.progress = [](int done, int) {
+            if (done == 1) {
+                say("ledgered");
+                QThread::msleep(2000);
+            }
+        };
+    else if (args.at(1) == QLatin1String("wait"))
         run.afterChecks = [](Connection&) {
             say("locked");
             QThread::msleep(2000);
@@ -115,10 +126,40 @@ int saver(const QStringList& args)
     return 0;
 }
 
+// "--correct <database> <hold>": the manager sets W1's M1 from 10 to 15. Hold "kill": inside
+// the correction's transaction, once it is written, until killed; "wait": says "corrected"
+// there and waits 2 s before it commits; "now": corrects at once. It prints "written" (or the
+// result's number) and then "after" when a close's ledger of W1 was in before the correction
+// committed, else "before".
+int corrector(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    const qint64 row = c.scalar("SELECT NowQuanID FROM Kf_NowQuan WHERE WhCode = 'W1' AND MNumber = 'M1'").toLongLong();
+    const StockCorrection correction {row, 10, 15, kOperator, QStringLiteral("主管.张三")};
+    CorrectionResult r = CorrectionResult::Missing;
+    if (args.at(1) == QLatin1String("now")) {
+        r = correctCurrentStock(c, correction);
+    } else {
+        Transaction tx(c);
+        r = correctCurrentStock(c, correction);
+        if (args.at(1) == QLatin1String("kill"))
+            test::holdUntilKilled();
+        say("corrected");
+        QThread::msleep(2000);
+        tx.commit();
+    }
+    const bool closedBefore = c.scalar("SELECT COUNT(*) FROM KF_MateLedger WHERE WhCode = 'W1'").toInt() > 0;
+    std::printf("%s %s\n", r == CorrectionResult::Written ? "written" : qPrintable(QString::number(int(r))),
+                closedBefore ? "after" : "before");
+    return 0;
+}
+
 int worker(const QStringList& args)
 {
     if (args.at(0) == QLatin1String("--close"))
         return closer(args.mid(1));
+    if (args.at(0) == QLatin1String("--correct"))
+        return corrector(args.mid(1));
     return saver(args.mid(1));
 }
 
@@ -156,6 +197,29 @@ class TstMonthClose : public QObject
     std::unique_ptr<Connection> conn_;
 
     QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
+    // The period a correction made now counts in, as the close's ledger dates it (its year's
+    // calendar added when the clock is past 2026).
+    ClosingPeriod correctionPeriod()
+    {
+        const int year = QDate::currentDate().year();
+        if (value("SELECT COUNT(*) FROM Gy_kjrlb WHERE KjYear = ?", {year}).toInt() == 0)
+            test::addPeriods(*conn_, year);
+        conn_->exec("INSERT INTO Kf_NowQuanAdjust (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+                    "OldQuan, NewQuan, Quan, Operator) VALUES ('M4', 'W3', '', '', '', '', '', 0, 0, 0, '')");
+        const int key = value("SELECT MAX(k.KjYear * 100 + k.Period) FROM Gy_kjrlb k, Kf_NowQuanAdjust a "
+                              "WHERE k.qsrq <= a.AdjustTime")
+                            .toInt();
+        conn_->exec("DELETE FROM Kf_NowQuanAdjust");
+        return {key / 100, key % 100, key > 0};
+    }
+    // W1's M1 as the ledger of `p` closes it (opening + received - issued).
+    double ledgerClosingOfM1(const ClosingPeriod& p)
+    {
+        return value("SELECT StartQuan + ReceiptQuan - IssueQuan FROM KF_MateLedger WHERE KjYear = ? AND Period = ? "
+                     "AND WhCode = 'W1' AND MNumber = 'M1'",
+                     {p.year, p.period})
+            .toDouble();
+    }
     int flag(const QString& wh)
     {
         return value("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?", {wh}).toInt();
@@ -295,7 +359,9 @@ private slots:
         conn_->exec(
             "UPDATE Gy_AccInformation SET ItemValue = '0' WHERE SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan'");
         conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0");
-        conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 0, chhsjzbz = 0 WHERE KjYear = 2026 AND Period >= 3");
+        conn_->exec(
+            "UPDATE Gy_kjrlb SET Kfjzbz = 0, chhsjzbz = 0 WHERE (KjYear = 2026 AND Period >= 3) OR KjYear > 2026");
+        conn_->exec("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = ?", {kOperator});
     }
 
     // A month: the close refused while a document is unaudited (listed in the message), then
@@ -702,6 +768,60 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM KF_MateLedger").toInt(), 0);
         QVERIFY(closeMonth(*conn_, runOf({"W1", "W2", "W3"}, {true, true, true})).ok());
         QVERIFY(marchClosed());
+    }
+
+    // A manager's correction of W1 while the current period closes: the one that holds the
+    // warehouse first goes first. A correction under way when the close starts is in the close's
+    // ledger; one that comes once the close has written its ledger waits until the close is
+    // committed. Either way current stock holds the correction.
+    void correctionWhileClosing_data()
+    {
+        QTest::addColumn<bool>("correctionFirst");
+        QTest::addColumn<QString>("corrected");   // what the correction worker printed
+        QTest::addColumn<double>("ledgerClosing");
+        QTest::newRow("correction under way") << true << QStringLiteral("written before") << 15.0;
+        QTest::newRow("close under way") << false << QStringLiteral("written after") << 10.0;
+    }
+    void correctionWhileClosing()
+    {
+        QFETCH(bool, correctionFirst);
+        const ClosingPeriod now = correctionPeriod();
+        QVERIFY(now.found);
+        QVERIFY(audited("W1", "M1", 10));
+        conn_->exec("UPDATE Gy_Czygl SET ManagerFlag = 1 WHERE czybm = ?", {kOperator});
+        const QStringList close {
+            test::kWorkerFlag,          "--close", db_, correctionFirst ? "now" : "ledger", QString::number(now.year),
+            QString::number(now.period)};
+        const QStringList correct {test::kWorkerFlag, "--correct", db_, correctionFirst ? "wait" : "now"};
+        QByteArray seen;
+        auto first = startUntil(correctionFirst ? correct : close, correctionFirst ? "corrected" : "ledgered", seen);
+        QVERIFY(first);
+        QProcess second;
+        second.start(QCoreApplication::applicationFilePath(), correctionFirst ? close : correct);
+        QVERIFY(second.waitForStarted());
+        const QString firstDone = finish(*first, seen);
+        const QString secondDone = finish(second, {});
+        QCOMPARE(correctionFirst ? secondDone : firstDone, QStringLiteral("closed"));
+        QTEST(correctionFirst ? firstDone : secondDone, "corrected");
+        QTEST(ledgerClosingOfM1(now), "ledgerClosing");
+        QCOMPARE(stockOfW1(), QStringList {"M1 15"});
+        QCOMPARE(value("SELECT Quan FROM Kf_NowQuanAdjust WHERE WhCode = 'W1' AND MNumber = 'M1'").toDouble(), 5.0);
+    }
+
+    // A correction killed inside its transaction leaves nothing, and holds up no close: the
+    // close that follows counts the stock as it was.
+    void killedCorrectionLeavesNothing()
+    {
+        const ClosingPeriod now = correctionPeriod();
+        QVERIFY(now.found);
+        QVERIFY(audited("W1", "M1", 10));
+        conn_->exec("UPDATE Gy_Czygl SET ManagerFlag = 1 WHERE czybm = ?", {kOperator});
+        QVERIFY(test::killWhenHolding({test::kWorkerFlag, "--correct", db_, "kill"}));
+        QCOMPARE(stockOfW1(), QStringList {"M1 10"});
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_NowQuanAdjust").toInt(), 0);
+        const MonthOutcome m = closeMonth(*conn_, runOf({"W1", "W2", "W3"}, {true, true, true}, now));
+        QVERIFY2(m.ok(), qPrintable(m.message));
+        QCOMPARE(ledgerClosingOfM1(now), 10.0);
     }
 
     // A save while a close runs: a save that comes once the close holds its locks waits and is
