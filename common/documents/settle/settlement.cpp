@@ -744,6 +744,24 @@ BillOutcome deleteSettlementBill(Connection& conn, qint64 id)
                     .toLongLong()
                 > 0)
                 throw Refusal {{BillOutcome::Refused, billReceiptPostedText}};
+            // The goods invoice lines a manual settlement settled get back the losses and the
+            // apportioned charge it wrote onto them (the columns' 0: no other writer sets them),
+            // so that a later settlement of the lines, the automatic one above all, does not read
+            // them as the lines' own.
+            const RecordSet lossLines =
+                conn.query(QStringLiteral("SELECT DISTINCT InvoiceMainID, InvoiceSubID FROM Kf_BalanceRelation "
+                                          "WHERE BalanceMainID = ? AND COALESCE(InvoiceSubID, 0) <> 0 "
+                                          "AND COALESCE(InOutMainID, 0) = 0 ORDER BY InvoiceMainID, InvoiceSubID"),
+                           {id});
+            QVector<qint64> invoices;
+            for (const Row& r : lossLines)
+                invoices << r.toInt64(0);
+            settle::lockInvoiceHeadersInOrder(conn, invoices);
+            for (const Row& r : lossLines)
+                conn.exec(QStringLiteral("UPDATE Cg_InvoiceSub SET InreasonWasteQuan = 0, NotinreasonWasteQuan = 0, "
+                                         "NotinreasonWasteMoney = 0, DistributeCharge = 0 WHERE InvoiceMainID = ? "
+                                         "AND InvoiceSubID = ?"),
+                          {r.toInt64(0), r.toInt64(1)});
             // The receipt lines get back what this settlement credited; a line it marked fully
             // costed is marked costed again.
             const RecordSet credited = conn.query(

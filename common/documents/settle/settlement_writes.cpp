@@ -49,6 +49,18 @@ bool lockReceiptHeaders(Connection& conn, QVector<qint64> documents)
     return all;
 }
 
+bool lockInvoiceHeadersInOrder(Connection& conn, QVector<qint64> headers)
+{
+    std::sort(headers.begin(), headers.end());
+    headers.erase(std::unique(headers.begin(), headers.end()), headers.end());
+    bool all = true;
+    for (qint64 h : headers)
+        if (conn.lockForUpdate(QStringLiteral("SELECT InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceMainID = ?"), {h})
+                .isEmpty())
+            all = false;
+    return all;
+}
+
 ReceiptLine receiptLineFrom(const Row& r)
 {
     using L = ReceiptLine;

@@ -462,6 +462,38 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(), q == 10 ? 1 : 2);
     }
 
+    // A deleted manual settlement gives its invoice lines back their losses and apportioned
+    // charge: the automatic run then settles the line by its whole quantity (102 against the
+    // receipt of 102, at its whole amount), not by the quantity net of the deleted losses.
+    void deletedLossesAreNotReadAgain()
+    {
+        addReceipts(*conn_, {{1, "M1", 100}, {2, "M1", 102}});
+        addInvoices(*conn_, {{10, "M1", 102}});
+        addCharge(20, 60);
+        ManualSettlement m;
+        m.type = QStringLiteral("1");
+        m.invoices = {{10, 1, 1.5, 0.5, 30}};
+        m.receipts = {{1, 1, 100}};
+        m.charges = {{20, 1}};
+        const ManualOutcome r = writeManualSettlement(*conn_, m, login());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        const QString leftSql = QStringLiteral(
+            "SELECT COUNT(*) FROM Cg_InvoiceSub WHERE InvoiceMainID = 10 AND (COALESCE(InreasonWasteQuan, 0) <> 0 "
+            "OR COALESCE(NotinreasonWasteQuan, 0) <> 0 OR COALESCE(NotinreasonWasteMoney, 0) <> 0 "
+            "OR COALESCE(DistributeCharge, 0) <> 0)");
+        QCOMPARE(value(leftSql).toInt(), 1);
+        QVERIFY(deleteSettlementBill(*conn_, r.settlementId).ok());
+        QCOMPARE(value(leftSql).toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE COALESCE(BalanceQuan, 0) <> 0").toInt(), 0);
+
+        const AutoSettleOutcome a = runAutoSettlement(*conn_, {}, login());
+        QCOMPARE(a.settlements, qint64(1));
+        QCOMPARE(value("SELECT InOutMainID FROM Kf_BalanceRelation WHERE InvoiceMainID = 10").toLongLong(), qint64(2));
+        QCOMPARE(value("SELECT Quan FROM Kf_BalanceSub").toDouble(), 102.0);
+        QCOMPARE(value("SELECT Price FROM Kf_BalanceSub").toDouble(), 10.0);
+        QCOMPARE(value("SELECT COALESCE(BalanceQuan, 0) FROM Gy_InOutSub WHERE InOutMainID = 1").toDouble(), 0.0);
+    }
+
     void manualRacingAnAutomaticRun()
     {
         addReceipts(*conn_, {{1, "M1", 5}, {1, "M2", 6}, {2, "M1", 7}});
