@@ -774,14 +774,27 @@ BillOutcome deleteSettlementBill(Connection& conn, qint64 id)
             for (const Row& r : credited)
                 receipts << r.toInt64(0);
             settle::lockReceiptHeaders(conn, receipts);
-            for (const Row& r : credited)
+            // The quantity of the latest settlement (NowBalanceQuan) becomes what the line's other
+            // settlements leave, replayed in the order they were written: a settlement sets it to
+            // its quantity, a charge settled by itself raises it by its quantity; 0 without one.
+            // Taking this settlement's quantity off instead is wrong when a later settlement set
+            // it since (the line settled in two parts, the earlier part deleted first).
+            for (const Row& r : credited) {
+                double latest = 0;
+                for (const Row& o : conn.query(
+                         QStringLiteral("SELECT COALESCE(NowBalanceQuan, 0), CASE WHEN COALESCE(FYFPInOutMainID, 0) "
+                                        "<> 0 THEN 1 ELSE 0 END FROM Kf_BalanceRelation WHERE InOutMainID = ? "
+                                        "AND InOutSubID = ? AND BalanceMainID <> ? ORDER BY BalanceMainID"),
+                         {r.toInt64(0), r.toInt64(1), id}))
+                    latest = o.toInt(1) == 1 ? latest + o.toDouble(0) : o.toDouble(0);
                 execFitting(conn,
                             QStringLiteral("UPDATE Gy_InOutSub SET BalanceQuan = COALESCE(BalanceQuan, 0) - ?, "
-                                           "NowBalanceQuan = COALESCE(NowBalanceQuan, 0) - ?, Chhsbz = CASE WHEN "
+                                           "NowBalanceQuan = ?, Chhsbz = CASE WHEN "
                                            "TRIM(COALESCE(Chhsbz, '')) = '2' THEN '1' ELSE Chhsbz END "
                                            "WHERE InOutMainID = ? AND InOutSubID = ? "
                                            "RETURNING BalanceQuan, NowBalanceQuan"),
-                            {r.toDouble(2), r.toDouble(2), r.toInt64(0), r.toInt64(1)});
+                            {r.toDouble(2), latest, r.toInt64(0), r.toInt64(1)});
+            }
             // The red copies of the receipt lines of a charge settled by itself: taken out of stock
             // again, then deleted.
             const RecordSet redCopies = conn.query(
