@@ -753,10 +753,14 @@ BillOutcome deleteSettlementBill(Connection& conn, qint64 id)
                                           "WHERE BalanceMainID = ? AND COALESCE(InvoiceSubID, 0) <> 0 "
                                           "AND COALESCE(InOutMainID, 0) = 0 ORDER BY InvoiceMainID, InvoiceSubID"),
                            {id});
-            QVector<qint64> invoices;
-            for (const Row& r : lossLines)
-                invoices << r.toInt64(0);
-            settle::lockInvoiceHeadersInOrder(conn, invoices);
+            // The first column of each row: the invoice or the receipt document whose header is locked.
+            const auto documentsOf = [](const RecordSet& rows) {
+                QVector<qint64> ids;
+                for (const Row& r : rows)
+                    ids << r.toInt64(0);
+                return ids;
+            };
+            settle::lockInvoiceHeadersInOrder(conn, documentsOf(lossLines));
             for (const Row& r : lossLines)
                 conn.exec(QStringLiteral("UPDATE Cg_InvoiceSub SET InreasonWasteQuan = 0, NotinreasonWasteQuan = 0, "
                                          "NotinreasonWasteMoney = 0, DistributeCharge = 0 WHERE InvoiceMainID = ? "
@@ -770,10 +774,7 @@ BillOutcome deleteSettlementBill(Connection& conn, qint64 id)
                     "WHERE BalanceMainID = ? AND InOutSubID <> 0 GROUP BY InOutMainID, InOutSubID "
                     "ORDER BY InOutMainID, InOutSubID"),
                 {id});
-            QVector<qint64> receipts;
-            for (const Row& r : credited)
-                receipts << r.toInt64(0);
-            settle::lockReceiptHeaders(conn, receipts);
+            settle::lockReceiptHeaders(conn, documentsOf(credited));
             // The quantity of the latest settlement (NowBalanceQuan) becomes what the line's other
             // settlements leave, replayed in the order they were written: a settlement sets it to
             // its quantity, a charge settled by itself raises it by its quantity; 0 without one.

@@ -436,16 +436,14 @@ private slots:
     void deletingOneOfAChargeAndAGoodsPart_data()
     {
         QTest::addColumn<bool>("goodsDeleted");
-        QTest::addColumn<double>("balance");
-        QTest::addColumn<double>("latest");
-        QTest::newRow("the goods part deleted") << true << 0.5 << 0.5;
-        QTest::newRow("the charge part deleted") << false << 1.5 << 1.5;
+        QTest::addColumn<double>("left");   // settled on the line, and its latest quantity
+        QTest::newRow("the goods part deleted") << true << 0.5;
+        QTest::newRow("the charge part deleted") << false << 1.5;
     }
     void deletingOneOfAChargeAndAGoodsPart()
     {
         QFETCH(bool, goodsDeleted);
-        QFETCH(double, balance);
-        QFETCH(double, latest);
+        QFETCH(double, left);
         addChargeRows();
         addInvoices(*conn_, {{10, "YF", 1.5}});
         ManualSettlement charge = freightOntoM1();
@@ -461,8 +459,8 @@ private slots:
         const QString lineSql = QStringLiteral("SELECT %1 FROM Gy_InOutSub WHERE InOutMainID = 1 AND InOutSubID = 1");
         QCOMPARE(value(lineSql.arg("NowBalanceQuan")).toDouble(), 1.5);
         QVERIFY(deleteSettlementBill(*conn_, goodsDeleted ? g.settlementId : c.settlementId).ok());
-        QCOMPARE(value(lineSql.arg("BalanceQuan")).toDouble(), balance);
-        QCOMPARE(value(lineSql.arg("NowBalanceQuan")).toDouble(), latest);
+        QCOMPARE(value(lineSql.arg("BalanceQuan")).toDouble(), left);
+        QCOMPARE(value(lineSql.arg("NowBalanceQuan")).toDouble(), left);
         QVERIFY(deleteSettlementBill(*conn_, goodsDeleted ? c.settlementId : g.settlementId).ok());
         verifyNothingSettled(6);
     }

@@ -83,6 +83,16 @@ class TstManualSettlement : public QObject
                     {id, amount});
     }
 
+    // Invoice `invoice`'s one line settled against `quantity` of receipt line 1/1, goods only.
+    ManualOutcome settlePart(qint64 invoice, double quantity)
+    {
+        ManualSettlement m;
+        m.type = QStringLiteral("2");
+        m.invoices = {{invoice, 1}};
+        m.receipts = {{1, 1, quantity}};
+        return writeManualSettlement(*conn_, m, login());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -521,11 +531,7 @@ private slots:
         const double parts[] = {4, 6};
         qint64 ids[2] = {};
         for (int i = 0; i < 2; ++i) {
-            ManualSettlement m;
-            m.type = QStringLiteral("2");
-            m.invoices = {{10 + i, 1}};
-            m.receipts = {{1, 1, parts[i]}};
-            const ManualOutcome r = writeManualSettlement(*conn_, m, login());
+            const ManualOutcome r = settlePart(10 + i, parts[i]);
             QVERIFY2(r.ok(), qPrintable(r.message));
             ids[i] = r.settlementId;
         }
@@ -538,11 +544,7 @@ private slots:
         QVERIFY(deleteSettlementBill(*conn_, ids[firstDeleted]).ok());
         QCOMPARE(line(), std::pair(parts[kept], parts[kept]));
         // The part deleted settles again, against another invoice, and is now the latest.
-        ManualSettlement again;
-        again.type = QStringLiteral("2");
-        again.invoices = {{12 + firstDeleted, 1}};
-        again.receipts = {{1, 1, parts[firstDeleted]}};
-        const ManualOutcome r = writeManualSettlement(*conn_, again, login());
+        const ManualOutcome r = settlePart(12 + firstDeleted, parts[firstDeleted]);
         QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(line(), std::pair(10.0, parts[firstDeleted]));
         QVERIFY(deleteSettlementBill(*conn_, r.settlementId).ok());
@@ -558,11 +560,7 @@ private slots:
         addInvoices(*conn_, {{10, "M1", 4}, {11, "M1", 6}});
         QStringList bills;
         for (int i = 0; i < 2; ++i) {
-            ManualSettlement m;
-            m.type = QStringLiteral("2");
-            m.invoices = {{10 + i, 1}};
-            m.receipts = {{1, 1, i == 0 ? 4.0 : 6.0}};
-            const ManualOutcome r = writeManualSettlement(*conn_, m, login());
+            const ManualOutcome r = settlePart(10 + i, i == 0 ? 4.0 : 6.0);
             QVERIFY2(r.ok(), qPrintable(r.message));
             bills << QString::number(r.settlementId);
         }
