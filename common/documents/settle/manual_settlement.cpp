@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qorv {
 
@@ -408,12 +409,8 @@ namespace settle {
 
 void lockInvoiceHeaders(Connection& conn, QVector<qint64> headers, const QString& changedText)
 {
-    std::sort(headers.begin(), headers.end());
-    headers.erase(std::unique(headers.begin(), headers.end()), headers.end());
-    for (qint64 h : headers)
-        if (conn.lockForUpdate(QStringLiteral("SELECT InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceMainID = ?"), {h})
-                .isEmpty())
-            throw ManualRefusal {ManualRefusalKind::Changed, changedText};
+    if (!lockInvoiceHeadersInOrder(conn, std::move(headers)))
+        throw ManualRefusal {ManualRefusalKind::Changed, changedText};
 }
 
 std::optional<StoredInvoiceLine> openInvoiceLine(Connection& conn, qint64 invoice, qint64 line)

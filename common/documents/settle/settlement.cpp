@@ -744,6 +744,28 @@ BillOutcome deleteSettlementBill(Connection& conn, qint64 id)
                     .toLongLong()
                 > 0)
                 throw Refusal {{BillOutcome::Refused, billReceiptPostedText}};
+            // The goods invoice lines a manual settlement settled get back the losses and the
+            // apportioned charge it wrote onto them (the columns' 0: no other writer sets them),
+            // so that a later settlement of the lines, the automatic one above all, does not read
+            // them as the lines' own.
+            const RecordSet lossLines =
+                conn.query(QStringLiteral("SELECT DISTINCT InvoiceMainID, InvoiceSubID FROM Kf_BalanceRelation "
+                                          "WHERE BalanceMainID = ? AND COALESCE(InvoiceSubID, 0) <> 0 "
+                                          "AND COALESCE(InOutMainID, 0) = 0 ORDER BY InvoiceMainID, InvoiceSubID"),
+                           {id});
+            // The first column of each row: the invoice or the receipt document whose header is locked.
+            const auto documentsOf = [](const RecordSet& rows) {
+                QVector<qint64> ids;
+                for (const Row& r : rows)
+                    ids << r.toInt64(0);
+                return ids;
+            };
+            settle::lockInvoiceHeadersInOrder(conn, documentsOf(lossLines));
+            for (const Row& r : lossLines)
+                conn.exec(QStringLiteral("UPDATE Cg_InvoiceSub SET InreasonWasteQuan = 0, NotinreasonWasteQuan = 0, "
+                                         "NotinreasonWasteMoney = 0, DistributeCharge = 0 WHERE InvoiceMainID = ? "
+                                         "AND InvoiceSubID = ?"),
+                          {r.toInt64(0), r.toInt64(1)});
             // The receipt lines get back what this settlement credited; a line it marked fully
             // costed is marked costed again.
             const RecordSet credited = conn.query(
@@ -752,18 +774,28 @@ BillOutcome deleteSettlementBill(Connection& conn, qint64 id)
                     "WHERE BalanceMainID = ? AND InOutSubID <> 0 GROUP BY InOutMainID, InOutSubID "
                     "ORDER BY InOutMainID, InOutSubID"),
                 {id});
-            QVector<qint64> receipts;
-            for (const Row& r : credited)
-                receipts << r.toInt64(0);
-            settle::lockReceiptHeaders(conn, receipts);
-            for (const Row& r : credited)
+            settle::lockReceiptHeaders(conn, documentsOf(credited));
+            // The quantity of the latest settlement (NowBalanceQuan) becomes what the line's other
+            // settlements leave, replayed in the order they were written: a settlement sets it to
+            // its quantity, a charge settled by itself raises it by its quantity; 0 without one.
+            // Taking this settlement's quantity off instead is wrong when a later settlement set
+            // it since (the line settled in two parts, the earlier part deleted first).
+            for (const Row& r : credited) {
+                double latest = 0;
+                for (const Row& o : conn.query(
+                         QStringLiteral("SELECT COALESCE(NowBalanceQuan, 0), CASE WHEN COALESCE(FYFPInOutMainID, 0) "
+                                        "<> 0 THEN 1 ELSE 0 END FROM Kf_BalanceRelation WHERE InOutMainID = ? "
+                                        "AND InOutSubID = ? AND BalanceMainID <> ? ORDER BY BalanceMainID"),
+                         {r.toInt64(0), r.toInt64(1), id}))
+                    latest = o.toInt(1) == 1 ? latest + o.toDouble(0) : o.toDouble(0);
                 execFitting(conn,
                             QStringLiteral("UPDATE Gy_InOutSub SET BalanceQuan = COALESCE(BalanceQuan, 0) - ?, "
-                                           "NowBalanceQuan = COALESCE(NowBalanceQuan, 0) - ?, Chhsbz = CASE WHEN "
+                                           "NowBalanceQuan = ?, Chhsbz = CASE WHEN "
                                            "TRIM(COALESCE(Chhsbz, '')) = '2' THEN '1' ELSE Chhsbz END "
                                            "WHERE InOutMainID = ? AND InOutSubID = ? "
                                            "RETURNING BalanceQuan, NowBalanceQuan"),
-                            {r.toDouble(2), r.toDouble(2), r.toInt64(0), r.toInt64(1)});
+                            {r.toDouble(2), latest, r.toInt64(0), r.toInt64(1)});
+            }
             // The red copies of the receipt lines of a charge settled by itself: taken out of stock
             // again, then deleted.
             const RecordSet redCopies = conn.query(

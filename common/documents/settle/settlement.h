@@ -128,8 +128,10 @@ inline const QString billAuditFailedText = QStringLiteral("审核过程中出现
 inline const QString billUnauditFailedText = QStringLiteral("弃审过程中出现错误，请与有关方面联系!");
 
 // Deletes an unaudited settlement and everything it wrote, in one transaction: the receipt lines
-// get their settled quantities back (and a line it marked fully costed its mark "1"), its
-// material receipts, costing entries and price layers go. Refused while it is audited, while one
+// get their settled quantities back (and a line it marked fully costed its mark "1"; the quantity
+// of the latest settlement is what the line's other settlements leave), the goods invoice lines a
+// manual settlement settled get their losses and apportioned charge back to 0, its material
+// receipts, costing entries and price layers go. Refused while it is audited, while one
 // of its invoices is posted to payables, while one of its receipt lines has an estimated receipt
 // entry, or while one of its material receipts is costed or posted.
 BillOutcome deleteSettlementBill(Connection& conn, qint64 id);

@@ -9,6 +9,7 @@
 #include "platform/db/record_set.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qorv::settle {
 
@@ -37,16 +38,33 @@ QVariant orNull(const QString& text)
 
 void lockSettlementWriters(Connection& conn) { conn.lockName(QStringLiteral("settlement writers")); }
 
-bool lockReceiptHeaders(Connection& conn, QVector<qint64> documents)
+namespace {
+
+// Locks the rows `selectSql` selects by one id each, the ids in order, each once; false when one
+// of them no longer exists (the locks taken stay until the transaction ends).
+bool lockInIdOrder(Connection& conn, const QString& selectSql, QVector<qint64> ids)
 {
-    std::sort(documents.begin(), documents.end());
-    documents.erase(std::unique(documents.begin(), documents.end()), documents.end());
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     bool all = true;
-    for (qint64 d : documents)
-        if (conn.lockForUpdate(QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?"), {d})
-                .isEmpty())
+    for (qint64 id : ids)
+        if (conn.lockForUpdate(selectSql, {id}).isEmpty())
             all = false;
     return all;
+}
+
+}   // namespace
+
+bool lockReceiptHeaders(Connection& conn, QVector<qint64> documents)
+{
+    return lockInIdOrder(conn, QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?"),
+                         std::move(documents));
+}
+
+bool lockInvoiceHeadersInOrder(Connection& conn, QVector<qint64> headers)
+{
+    return lockInIdOrder(conn, QStringLiteral("SELECT InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceMainID = ?"),
+                         std::move(headers));
 }
 
 ReceiptLine receiptLineFrom(const Row& r)

@@ -42,6 +42,11 @@ void lockSettlementWriters(Connection& conn);
 // False when one of them no longer exists (the locks taken stay until the transaction ends).
 bool lockReceiptHeaders(Connection& conn, QVector<qint64> documents);
 
+// Locks the purchase invoice headers (Cg_InvoiceMain) in id order, as every writer of settlement
+// marks takes them after the writers' lock and before the receipt headers. False when one of them
+// no longer exists (the locks taken stay until the transaction ends).
+bool lockInvoiceHeadersInOrder(Connection& conn, QVector<qint64> headers);
+
 // A receipt line with the columns its settlement and costing read (KF_V_BalanceDull).
 struct ReceiptLine
 {

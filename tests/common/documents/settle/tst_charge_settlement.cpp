@@ -430,6 +430,41 @@ private slots:
         QCOMPARE(int(r.chargeSettlementIds.size()), targeted);
     }
 
+    // A freight line settled 0.5 by a charge settled by itself and then 1.5 by a goods
+    // settlement; either deleted. The other's part stays settled, and the line's latest quantity
+    // is what the other left on it: the charge's 0.5 raised what was there, the goods part set it.
+    void deletingOneOfAChargeAndAGoodsPart_data()
+    {
+        QTest::addColumn<bool>("goodsDeleted");
+        QTest::addColumn<double>("left");   // settled on the line, and its latest quantity
+        QTest::newRow("the goods part deleted") << true << 0.5;
+        QTest::newRow("the charge part deleted") << false << 1.5;
+    }
+    void deletingOneOfAChargeAndAGoodsPart()
+    {
+        QFETCH(bool, goodsDeleted);
+        QFETCH(double, left);
+        addChargeRows();
+        addInvoices(*conn_, {{10, "YF", 1.5}});
+        ManualSettlement charge = freightOntoM1();
+        charge.receipts = {{1, 1, 0.5}};
+        const ManualOutcome c = writeManualSettlement(*conn_, charge, login());
+        QVERIFY2(c.ok(), qPrintable(c.message));
+        ManualSettlement goods;
+        goods.type = QStringLiteral("2");
+        goods.invoices = {{10, 1}};
+        goods.receipts = {{1, 1, 1.5}};
+        const ManualOutcome g = writeManualSettlement(*conn_, goods, login());
+        QVERIFY2(g.ok(), qPrintable(g.message));
+        const QString lineSql = QStringLiteral("SELECT %1 FROM Gy_InOutSub WHERE InOutMainID = 1 AND InOutSubID = 1");
+        QCOMPARE(value(lineSql.arg("NowBalanceQuan")).toDouble(), 1.5);
+        QVERIFY(deleteSettlementBill(*conn_, goodsDeleted ? g.settlementId : c.settlementId).ok());
+        QCOMPARE(value(lineSql.arg("BalanceQuan")).toDouble(), left);
+        QCOMPARE(value(lineSql.arg("NowBalanceQuan")).toDouble(), left);
+        QVERIFY(deleteSettlementBill(*conn_, goodsDeleted ? c.settlementId : g.settlementId).ok());
+        verifyNothingSettled(6);
+    }
+
     // Settlement, red copy and material receipt ids far above 32767.
     void largeIds()
     {

@@ -46,6 +46,16 @@ int racer(const QStringList& args, bool manual)
     return 0;
 }
 
+// "--delete <database> <go> <bill>": deletes the bill once the go file exists; prints whether it
+// was deleted.
+int deleter(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    test::waitForGo(args.at(1));
+    std::printf("%d\n", deleteSettlementBill(c, args.at(2).toLongLong()).ok() ? 1 : 0);
+    return 0;
+}
+
 }   // namespace
 
 Q_DECLARE_METATYPE(ManualSettlement)
@@ -71,6 +81,16 @@ class TstManualSettlement : public QObject
         conn_->exec("INSERT INTO Cg_InvoiceSub (InvoiceMainID, InvoiceSubID, MNumber, Quantity, MoneyBb, IsCharge) "
                     "VALUES (?, 1, 'YF', 1, ?, 1)",
                     {id, amount});
+    }
+
+    // Invoice `invoice`'s one line settled against `quantity` of receipt line 1/1, goods only.
+    ManualOutcome settlePart(qint64 invoice, double quantity)
+    {
+        ManualSettlement m;
+        m.type = QStringLiteral("2");
+        m.invoices = {{invoice, 1}};
+        m.receipts = {{1, 1, quantity}};
+        return writeManualSettlement(*conn_, m, login());
     }
 
 private slots:
@@ -462,6 +482,98 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(), q == 10 ? 1 : 2);
     }
 
+    // A deleted manual settlement gives its invoice lines back their losses and apportioned
+    // charge: the automatic run then settles the line by its whole quantity (102 against the
+    // receipt of 102, at its whole amount), not by the quantity net of the deleted losses.
+    void deletedLossesAreNotReadAgain()
+    {
+        addReceipts(*conn_, {{1, "M1", 100}, {2, "M1", 102}});
+        addInvoices(*conn_, {{10, "M1", 102}});
+        addCharge(20, 60);
+        ManualSettlement m;
+        m.type = QStringLiteral("1");
+        m.invoices = {{10, 1, 1.5, 0.5, 30}};
+        m.receipts = {{1, 1, 100}};
+        m.charges = {{20, 1}};
+        const ManualOutcome r = writeManualSettlement(*conn_, m, login());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        const QString leftSql = QStringLiteral(
+            "SELECT COUNT(*) FROM Cg_InvoiceSub WHERE InvoiceMainID = 10 AND (COALESCE(InreasonWasteQuan, 0) <> 0 "
+            "OR COALESCE(NotinreasonWasteQuan, 0) <> 0 OR COALESCE(NotinreasonWasteMoney, 0) <> 0 "
+            "OR COALESCE(DistributeCharge, 0) <> 0)");
+        QCOMPARE(value(leftSql).toInt(), 1);
+        QVERIFY(deleteSettlementBill(*conn_, r.settlementId).ok());
+        QCOMPARE(value(leftSql).toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE COALESCE(BalanceQuan, 0) <> 0").toInt(), 0);
+
+        const AutoSettleOutcome a = runAutoSettlement(*conn_, {}, login());
+        QCOMPARE(a.settlements, qint64(1));
+        QCOMPARE(value("SELECT InOutMainID FROM Kf_BalanceRelation WHERE InvoiceMainID = 10").toLongLong(), qint64(2));
+        QCOMPARE(value("SELECT Quan FROM Kf_BalanceSub").toDouble(), 102.0);
+        QCOMPARE(value("SELECT Price FROM Kf_BalanceSub").toDouble(), 10.0);
+        QCOMPARE(value("SELECT COALESCE(BalanceQuan, 0) FROM Gy_InOutSub WHERE InOutMainID = 1").toDouble(), 0.0);
+    }
+
+    // A receipt line of 10 settled 4 by one settlement and then 6 by another; the settlements
+    // deleted in either order. The line keeps the quantity of the latest settlement that is left
+    // (never a negative one), the sum of those left, and settles again afterwards.
+    void deletingPartsOfALine_data()
+    {
+        QTest::addColumn<int>("firstDeleted");   // 0 the earlier part, 1 the later
+        QTest::newRow("the earlier part first") << 0;
+        QTest::newRow("the later part first") << 1;
+    }
+    void deletingPartsOfALine()
+    {
+        QFETCH(int, firstDeleted);
+        addReceipts(*conn_, {{1, "M1", 10}});
+        addInvoices(*conn_, {{10, "M1", 4}, {11, "M1", 6}, {12, "M1", 4}, {13, "M1", 6}});
+        const double parts[] = {4, 6};
+        qint64 ids[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const ManualOutcome r = settlePart(10 + i, parts[i]);
+            QVERIFY2(r.ok(), qPrintable(r.message));
+            ids[i] = r.settlementId;
+        }
+        const auto line = [&] {
+            const RecordSet rs = conn_->query("SELECT BalanceQuan, NowBalanceQuan FROM Gy_InOutSub");
+            return std::pair {rs.first().toDouble(0), rs.first().toDouble(1)};
+        };
+        QCOMPARE(line(), std::pair(10.0, 6.0));
+        const int kept = 1 - firstDeleted;
+        QVERIFY(deleteSettlementBill(*conn_, ids[firstDeleted]).ok());
+        QCOMPARE(line(), std::pair(parts[kept], parts[kept]));
+        // The part deleted settles again, against another invoice, and is now the latest.
+        const ManualOutcome r = settlePart(12 + firstDeleted, parts[firstDeleted]);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(line(), std::pair(10.0, parts[firstDeleted]));
+        QVERIFY(deleteSettlementBill(*conn_, r.settlementId).ok());
+        QVERIFY(deleteSettlementBill(*conn_, ids[kept]).ok());
+        QCOMPARE(line(), std::pair(0.0, 0.0));
+    }
+
+    // Two workstations deleting the two settlements of one receipt line at once: both deleted,
+    // the line given back whole, its latest quantity 0 and not the negative of a part.
+    void deletingBothPartsAtOnce()
+    {
+        addReceipts(*conn_, {{1, "M1", 10}});
+        addInvoices(*conn_, {{10, "M1", 4}, {11, "M1", 6}});
+        QStringList bills;
+        for (int i = 0; i < 2; ++i) {
+            const ManualOutcome r = settlePart(10 + i, i == 0 ? 4.0 : 6.0);
+            QVERIFY2(r.ok(), qPrintable(r.message));
+            bills << QString::number(r.settlementId);
+        }
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        QStringList outcomes;
+        QVERIFY(raceWorkers({{"--delete", db_, go, bills.at(0)}, {"--delete", db_, go, bills.at(1)}}, go, outcomes));
+        QCOMPARE(outcomes, QStringList({"1", "1"}));
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(), 0);
+        QCOMPARE(value("SELECT COALESCE(BalanceQuan, 0) FROM Gy_InOutSub").toDouble(), 0.0);
+        QCOMPARE(value("SELECT COALESCE(NowBalanceQuan, 0) FROM Gy_InOutSub").toDouble(), 0.0);
+    }
+
     void manualRacingAnAutomaticRun()
     {
         addReceipts(*conn_, {{1, "M1", 5}, {1, "M2", 6}, {2, "M1", 7}});
@@ -486,6 +598,8 @@ int main(int argc, char** argv)
     if (const auto code = runAsWorker(app, "--manual", [](const QStringList& a) { return racer(a, true); }))
         return *code;
     if (const auto code = runAsWorker(app, "--auto", [](const QStringList& a) { return racer(a, false); }))
+        return *code;
+    if (const auto code = runAsWorker(app, "--delete", deleter))
         return *code;
     TstManualSettlement tc;
     QTEST_SET_MAIN_SOURCE_PATH
