@@ -102,8 +102,9 @@ protected:
 
 // "--member <role> <go-file>": a clerk changing member P1, or another one deleting its staff
 // row. "change" opens P1 for modify, renames it 王五改 at the go and prints what the save said
-// ("-" for nothing); "delete" deletes the staff row at the go; "hold" saves the rename and is
-// killed inside the transaction.
+// ("-" for nothing); "delete" deletes the staff row at the go and prints the name it held then
+// (locked first: the name the row had when it went); "hold" saves the rename and is killed inside
+// the transaction.
 int memberWorker(const QStringList& args)
 {
     if (args.size() != 2)
@@ -116,8 +117,11 @@ int memberWorker(const QStringList& args)
         Connection& conn = *frame->sharedConnection();
         test::waitForGo(args.at(1), 200);
         Transaction tx(conn);
+        const RecordSet held =
+            conn.lockForUpdate(QStringLiteral("SELECT PersonName FROM Gy_Person WHERE PersonCode = 'P1'"));
         conn.exec(QStringLiteral("DELETE FROM Gy_Person WHERE PersonCode = 'P1'"));
         tx.commit();
+        std::printf("%s\n", held.isEmpty() ? "" : held.first().string("PersonName").trimmed().toUtf8().constData());
         return 0;
     }
     std::unique_ptr<Gy_Person> w =
@@ -366,9 +370,9 @@ private slots:
     }
 
     // A clerk's change of a member that another workstation deletes at the same moment: the
-    // change either came first (no message, the personnel record renamed) or found the member
-    // gone (the message, the personnel record as it was); never the record renamed under a
-    // member that was not. A clerk killed inside the save leaves both rows as they were and
+    // change either came first (the personnel record renamed; the window may still find the
+    // member gone when it reads it back) or the delete did (the message, the personnel record as
+    // it was); never the record renamed under a member that was not. A clerk killed inside the save leaves both rows as they were and
     // holds no lock.
     void changedWhileDeletedElsewhere()
     {
@@ -391,11 +395,16 @@ private slots:
             if (!test::raceWorkers({{"--member", "change", go}, {"--member", "delete", go}}, go, outcomes))
                 return;
             QCOMPARE(count("SELECT COUNT(*) FROM Gy_Person"), 0);
-            if (outcomes.at(0) == gone) {
+            if (outcomes.at(1) == QStringLiteral("王五")) {
+                // The delete came first: the change wrote nothing and says so.
                 ++found;
+                QCOMPARE(outcomes.at(0), gone);
                 QCOMPARE(mirrored(), QStringLiteral("王五"));
             } else {
-                QCOMPARE(outcomes.at(0), QStringLiteral("-"));
+                // The change was saved first; the member may be gone by the time the window reads
+                // it back, which it then says.
+                QCOMPARE(outcomes.at(1), QStringLiteral("王五改"));
+                QVERIFY(outcomes.at(0) == QLatin1String("-") || outcomes.at(0) == gone);
                 QCOMPARE(mirrored(), QStringLiteral("王五改"));
             }
         }

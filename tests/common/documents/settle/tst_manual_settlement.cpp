@@ -8,6 +8,7 @@
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
+#include "platform/db/transaction.h"
 #include "tests/common/documents/settle/settlement_rows.h"
 #include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
@@ -54,6 +55,18 @@ int deleter(const QStringList& args)
     test::waitForGo(args.at(1));
     std::printf("%d\n", deleteSettlementBill(c, args.at(2).toLongLong()).ok() ? 1 : 0);
     return 0;
+}
+
+// "--hold-delete <database> <bill>": deletes the bill inside a transaction and stops before its
+// commit, until it is killed.
+int holdDelete(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    Transaction tx(c);
+    if (!deleteSettlementBill(c, args.at(1).toLongLong()).ok())
+        return 2;
+    test::holdUntilKilled();
+    return 3;
 }
 
 }   // namespace
@@ -574,6 +587,27 @@ private slots:
         QCOMPARE(value("SELECT COALESCE(NowBalanceQuan, 0) FROM Gy_InOutSub").toDouble(), 0.0);
     }
 
+    // A workstation killed while its delete of the earlier part holds the line: both settlements
+    // stay, the line as they left it, and the delete goes through from another workstation.
+    void killedDuringADelete()
+    {
+        addReceipts(*conn_, {{1, "M1", 10}});
+        addInvoices(*conn_, {{10, "M1", 4}, {11, "M1", 6}});
+        qint64 ids[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const ManualOutcome r = settlePart(10 + i, i == 0 ? 4.0 : 6.0);
+            QVERIFY2(r.ok(), qPrintable(r.message));
+            ids[i] = r.settlementId;
+        }
+        QVERIFY(test::killWhenHolding({"--hold-delete", db_, QString::number(ids[0])}));
+        QCOMPARE(value("SELECT COUNT(*) FROM Kf_BalanceMain").toInt(), 2);
+        QCOMPARE(value("SELECT BalanceQuan FROM Gy_InOutSub").toDouble(), 10.0);
+        QCOMPARE(value("SELECT NowBalanceQuan FROM Gy_InOutSub").toDouble(), 6.0);
+        QVERIFY(deleteSettlementBill(*conn_, ids[0]).ok());
+        QCOMPARE(value("SELECT BalanceQuan FROM Gy_InOutSub").toDouble(), 6.0);
+        QCOMPARE(value("SELECT NowBalanceQuan FROM Gy_InOutSub").toDouble(), 6.0);
+    }
+
     void manualRacingAnAutomaticRun()
     {
         addReceipts(*conn_, {{1, "M1", 5}, {1, "M2", 6}, {2, "M1", 7}});
@@ -598,6 +632,8 @@ int main(int argc, char** argv)
     if (const auto code = runAsWorker(app, "--manual", [](const QStringList& a) { return racer(a, true); }))
         return *code;
     if (const auto code = runAsWorker(app, "--auto", [](const QStringList& a) { return racer(a, false); }))
+        return *code;
+    if (const auto code = runAsWorker(app, "--hold-delete", holdDelete))
         return *code;
     if (const auto code = runAsWorker(app, "--delete", deleter))
         return *code;
