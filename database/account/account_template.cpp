@@ -31,6 +31,18 @@ void alignPrintedFigures(Connection& conn)
               "Xt_BillGridPrint p WHERE p.Grid_Code = xt_grid.Grid_Code AND p.ColIndex = xt_grid.ColIndex)");
 }
 
+}   // namespace
+
+void sizeEmptyPrintSurfaces(Connection& conn)
+{
+    conn.exec(
+        "UPDATE xt_BillDesign SET PrintFormHeight = FormHeight - 375, PrintFormWidth = FormWidth "
+        "WHERE (PrintFormHeight IS NULL OR PrintFormHeight <= 0 OR PrintFormWidth IS NULL OR PrintFormWidth <= 0) "
+        "AND FormHeight > 375 AND FormWidth > 0");
+}
+
+namespace {
+
 // The first role and operator, with a right to every function key of the
 // function tree as the modules left it.
 void seedFirstOperator(Connection& conn, const TemplateOptions& o)
@@ -133,6 +145,7 @@ void buildAccountTemplate(Connection& conn, const TemplateOptions& options)
         if (m.seed)
             m.seed(conn, options);
     alignPrintedFigures(conn);
+    sizeEmptyPrintSurfaces(conn);
     seedFirstOperator(conn, options);
 
     conn.exec("INSERT INTO qorv_template (TemplateVersion, BuiltAt) VALUES (?, ?)",

@@ -42,6 +42,12 @@ struct TemplateOptions
 // is left behind then).
 void buildAccountTemplate(Connection& conn, const TemplateOptions& options = {});
 
+// A document whose print surface has no size yet (the print designer stores one when it saves)
+// gets its entry surface's: FormHeight less the entry designer's 375 twips, and FormWidth; so the
+// print designer opens on a page its fields fit. The build and the upgrade of an account set run
+// it; a size the designer stored stays.
+void sizeEmptyPrintSurfaces(Connection& conn);
+
 // The template version stored in an account set; 0 when the database carries
 // none (not made from the template).
 int storedTemplateVersion(Connection& conn);

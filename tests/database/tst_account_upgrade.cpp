@@ -119,6 +119,9 @@ private slots:
         c.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KF_Area'");
         // An older template filed the delivery note under a section number, which no designer finds.
         c.exec("UPDATE xt_BillDesign SET system_code = '14' WHERE BillCode = '1402'");
+        // An older template left the print surfaces without a size; the designer sized one.
+        c.exec("UPDATE xt_BillDesign SET PrintFormHeight = NULL, PrintFormWidth = NULL");
+        c.exec("UPDATE xt_BillDesign SET PrintFormHeight = 12000, PrintFormWidth = 16000 WHERE BillCode = '1403'");
         const QString option = rowText(c, "Gy_AccInformation", "SystemCode = ? AND ItemCode = ?", {"KF", "KF_Area"});
         c.exec("DELETE FROM qorv_template");
         c.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
@@ -128,6 +131,9 @@ private slots:
         QCOMPARE(n.refreshed, 3);
         QCOMPARE(c.scalar("SELECT system_code FROM xt_BillDesign WHERE BillCode = '1402'").toString().trimmed(),
                  QStringLiteral("yw"));
+        QCOMPARE(c.scalar("SELECT PrintFormHeight FROM xt_BillDesign WHERE BillCode = '1402'").toDouble(), 8925.0);
+        QCOMPARE(c.scalar("SELECT PrintFormWidth FROM xt_BillDesign WHERE BillCode = '1402'").toDouble(), 13200.0);
+        QCOMPARE(c.scalar("SELECT PrintFormWidth FROM xt_BillDesign WHERE BillCode = '1403'").toDouble(), 16000.0);
         for (const Taken& t : taken)
             QCOMPARE(rowText(c, t.table, t.where, t.key), t.row);
         for (const QString& t : account::upgradedTables())

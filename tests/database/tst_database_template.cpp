@@ -280,6 +280,17 @@ private slots:
                  QStringLiteral("yw"));
     }
 
+    // Every document's print surface starts as large as its entry surface, so the print
+    // designer opens on a page its fields fit.
+    void everyPrintSurfaceHasASize()
+    {
+        QCOMPARE(count(conn(),
+                       "SELECT COUNT(*) FROM xt_BillDesign WHERE PrintFormHeight IS NULL OR PrintFormWidth IS NULL "
+                       "OR PrintFormHeight <> FormHeight - 375 OR PrintFormWidth <> FormWidth"),
+                 0);
+        QCOMPARE(conn().scalar("SELECT PrintFormHeight FROM xt_BillDesign WHERE BillCode = '1402'").toDouble(), 8925.0);
+    }
+
     // A grid column that shows a document's number is wide enough for the longest number the
     // registers make, as the list font prints it: no clerk reads a number cut short.
     void documentNumbersWhole()
