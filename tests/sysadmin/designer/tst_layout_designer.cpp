@@ -729,6 +729,92 @@ private slots:
         clearInstalledPrinters();
     }
 
+    // The first print after the entry layout's first save, before the print
+    // designer has saved anything: every label stands just before its value,
+    // where the print designer puts it, and none at the left margin. A print
+    // type added in the entry designer places its labels the same way.
+    void firstPrintPutsLabelsBeforeTheirValues()
+    {
+        Connection c = inst->openAsSuite(db);
+        QVERIFY(freshPrintRows(c));
+        const struct
+        {
+            int index;
+            QString label, value;
+        } fields[] = {{0, QStringLiteral("单据号:"), QStringLiteral("MARKNO")},
+                      {1, QStringLiteral("日期:"), QStringLiteral("MARKDATE")},
+                      {3, QStringLiteral("仓库:"), QStringLiteral("MARKSTORE")}};
+        QTemporaryDir dir;
+        const auto printed = [&](const QString& printCode, const QString& name) {
+            QMap<QString, QRectF> boxes;
+            BillPrintRequest r;
+            r.gridCode = QStringLiteral("T_RKGRID");
+            r.textGroupCode = QStringLiteral("T_RK");
+            r.reportCode = QStringLiteral("T_RK");
+            r.printCode = printCode;
+            for (const auto& f : fields)
+                r.headerValues.insert(f.index, f.value);
+            DY_Tybbyldy preview;
+            const QString file = dir.filePath(name);
+            if (BuildBillPrint(preview, c, r) != BillPrintResult::Done || !writePdf(preview.Tydy(), file))
+                return boxes;
+            keepPdf(file, QStringLiteral("first_print_") + name);
+            for (const auto& f : fields)
+                for (const QString& w : {f.label, f.value})
+                    boxes.insert(w, printtest::wordBox(file, w));
+            return boxes;
+        };
+        const auto labelsBeforeValues = [&](const QMap<QString, QRectF>& boxes) {
+            QString wrong;
+            for (const auto& f : fields) {
+                const QRectF label = boxes.value(f.label);
+                const QRectF value = boxes.value(f.value);
+                if (label.isEmpty() || value.isEmpty())
+                    wrong += f.label + QStringLiteral(" or its value not printed; ");
+                // The label ends before its value starts, at most half an inch before it.
+                else if (label.right() > value.left() + 0.5 || value.left() - label.right() > 36)
+                    wrong += f.label
+                        + QStringLiteral(" %1..%2 pt, value at %3; ")
+                              .arg(label.left())
+                              .arg(label.right())
+                              .arg(value.left());
+            }
+            return wrong;
+        };
+
+        const QMap<QString, QRectF> first = printed(QStringLiteral("default"), QStringLiteral("default.pdf"));
+        QVERIFY2(labelsBeforeValues(first).isEmpty(), qPrintable(labelsBeforeValues(first)));
+
+        // Loaded and saved unchanged in the print designer, the labels print where they did.
+        openPrintLoaded(c)->runKey(QStringLiteral("Save"));
+        const QMap<QString, QRectF> designed = printed(QStringLiteral("default"), QStringLiteral("designed.pdf"));
+        for (const auto& f : fields)
+            QVERIFY2(std::abs(designed.value(f.label).left() - first.value(f.label).left()) < 0.5,
+                     qPrintable(f.label
+                                + QStringLiteral(" moved from %1 to %2 pt")
+                                      .arg(first.value(f.label).left())
+                                      .arg(designed.value(f.label).left())));
+
+        // A print type added from the entry designer, its document loaded there.
+        c.exec("DELETE FROM Xt_BillGridPrint WHERE PrintGridCode = 'spare'");
+        c.exec("DELETE FROM Xt_BillTextPrint WHERE PrintTextCode = 'spare'");
+        auto entry = openLoaded(c);
+        {
+            TestDialogScript script;
+            script.form<XT_BillPrintType>([](XT_BillPrintType& t) {
+                QVERIFY(t.addCode(QStringLiteral("spare")));
+                t.reject();
+            });
+            entry->runKey(QStringLiteral("type"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        const QMap<QString, QRectF> added = printed(QStringLiteral("spare"), QStringLiteral("spare.pdf"));
+        QVERIFY2(labelsBeforeValues(added).isEmpty(), qPrintable(labelsBeforeValues(added)));
+        c.exec("DELETE FROM Xt_BillGridPrint WHERE PrintGridCode = 'spare'");
+        c.exec("DELETE FROM Xt_BillTextPrint WHERE PrintTextCode = 'spare'");
+        clearInstalledPrinters();
+    }
+
     // A stored print place that is not a whole twip (a label drag can leave
     // a half) comes back as the layout's 16-bit number: to the nearest, a
     // half to the even neighbour.
