@@ -60,12 +60,14 @@ RecordSet BillGridPrintRows(Connection& conn, const QString& gridCode, const QSt
 // PrintLeft and Printwidth from TextTop, TextLeft and TextWidth) and its label
 // `labelOffsets` of its text_index left of the value, as the designers place a
 // label before its box; an index without an offset keeps the table's default.
+// A box the entry layout hides is not printed.
 void InsertTextPrintRows(Connection& conn, const QString& textGroupCode, const QString& printCode,
                          const QMap<int, double>& labelOffsets);
 
 // The grid print rows of print type `printCode`: one per xt_grid row of the
 // grid, the settings row included, at the grid's place on the entry layout
-// with the columns' widths, 3 data rows a page and `title` as the printed title.
+// with the columns' widths, 3 data rows a page and `title` as the printed title;
+// the columns the entry layout hides are not printed.
 void InsertGridPrintRows(Connection& conn, const QString& gridCode, const QString& printCode, const QString& title);
 
 // --- A work order's print parts (YW_printBJ), in the order the database
