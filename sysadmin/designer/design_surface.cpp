@@ -239,6 +239,14 @@ double LayoutDesignSurface::labelHeight(int i) const
     return labels_.contains(i) ? pixelsToTwips(labels_[i]->height()) : 0;
 }
 
+QMap<int, double> LayoutDesignSurface::labelOffsets() const
+{
+    QMap<int, double> offsets;
+    for (auto it = places_.cbegin(); it != places_.cend(); ++it)
+        offsets.insert(it.key(), it->left - labelLeft_.value(it.key()));
+    return offsets;
+}
+
 void LayoutDesignSurface::buildHeaderBoxes(const TextLayout& layout, double boxHeight)
 {
     removePairs();

@@ -102,6 +102,9 @@ public:
     double labelTop(int i) const { return labelTop_.value(i); }
     double labelWidth(int i) const;
     double labelHeight(int i) const;
+    // How far left of its box each label starts (twips), by index: the
+    // label's width and its gap, as placed.
+    QMap<int, double> labelOffsets() const;
 
     // The current box carries the width handle.
     int currentBox() const { return current_; }

@@ -1,5 +1,6 @@
 #include "sysadmin/designer/entry_designer.h"
 
+#include "common/documents/print/print_store.h"
 #include "common/forms/frame/common_procedures.h"
 #include "common/forms/layout/column_settings.h"
 #include "platform/compat/twips.h"
@@ -155,11 +156,7 @@ bool XT_BillDesign::Bill_Save(QString* error)
                 .toInt()
             > 0;
         if (!havePrint) {
-            conn_.exec(QStringLiteral("INSERT INTO Xt_BillTextPrint (text_group_code, text_index, PrintTextCode, "
-                                      "PrintTop, PrintLeft, Printwidth) "
-                                      "SELECT Text_Group_Code, text_index, ?, TextTop, TextLeft, TextWidth "
-                                      "FROM Xt_text_input WHERE Text_Group_Code = ?"),
-                       {QStringLiteral("default"), group});
+            InsertTextPrintRows(conn_, group, QStringLiteral("default"), s.labelOffsets());
             // A document with a grid but no header rows would otherwise get
             // its grid print rows a second time.
             const bool haveGridPrint =
@@ -170,12 +167,7 @@ bool XT_BillDesign::Bill_Save(QString* error)
                     .toInt()
                 > 0;
             if (s.gridShown() && !haveGridPrint)
-                conn_.exec(QStringLiteral("INSERT INTO Xt_BillGridPrint (Grid_Code, ColIndex, PrintGridCode, "
-                                          "PrintGridHeight, PrintGridWidth, PrintGridTop, PrintGridLeft, "
-                                          "PrintDataRows, PrintColWidth, BillTitlePrint) "
-                                          "SELECT Grid_Code, ColIndex, ?, GridHeight, GridWidth, GridTop, GridLeft, "
-                                          "3, ColWidth, ? FROM xt_grid WHERE Grid_Code = ?"),
-                           {QStringLiteral("default"), s.titleLabel()->text(), gridCode});
+                InsertGridPrintRows(conn_, gridCode, QStringLiteral("default"), s.titleLabel()->text());
         }
         // The grid's column order and widths, inside the same transaction.
         saveColumnOrder();
@@ -215,7 +207,7 @@ void XT_BillDesign::runKey(const QString& key)
         }
         Command1_Click();
     } else if (key == QLatin1String("type")) {
-        XT_BillPrintType types(conn_, loadedGroup_, loadedGrid_, loadedName_, this);
+        XT_BillPrintType types(conn_, loadedGroup_, loadedGrid_, loadedName_, this, surface_->labelOffsets());
         execModal(types);
     }
 }

@@ -1,5 +1,6 @@
 #include "sysadmin/designer/print_types.h"
 
+#include "common/documents/print/print_store.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
@@ -28,9 +29,9 @@ QString askCode(QWidget* parent, const QString& title, const QString& defaultCod
 }   // namespace
 
 XT_BillPrintType::XT_BillPrintType(Connection& conn, const QString& textGroup, const QString& gridCode,
-                                   const QString& title, QWidget* parent)
+                                   const QString& title, QWidget* parent, const QMap<int, double>& labelOffsets)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), conn_(conn), group_(textGroup.trimmed()),
-      grid_(gridCode.trimmed()), title_(title)
+      grid_(gridCode.trimmed()), title_(title), labelOffsets_(labelOffsets)
 {
     setObjectName(QStringLiteral("XT_BillPrintType"));
     setWindowTitle(kTitle);
@@ -131,15 +132,8 @@ bool XT_BillPrintType::addCode(const QString& typed)
         return false;
     }
     return run([&] {
-        conn_.exec(QStringLiteral("INSERT INTO Xt_BillGridPrint (Grid_Code, ColIndex, PrintGridCode, PrintGridHeight, "
-                                  "PrintGridWidth, PrintGridTop, PrintGridLeft, PrintDataRows, PrintColWidth, "
-                                  "BillTitlePrint) SELECT Grid_Code, ColIndex, ?, GridHeight, GridWidth, GridTop, "
-                                  "GridLeft, 3, ColWidth, ? FROM xt_grid WHERE Grid_Code = ?"),
-                   {code, title_, grid_});
-        conn_.exec(QStringLiteral("INSERT INTO Xt_BillTextPrint (text_group_code, text_index, PrintTextCode, PrintTop, "
-                                  "PrintLeft, Printwidth) SELECT Text_Group_Code, text_index, ?, TextTop, TextLeft, "
-                                  "TextWidth FROM Xt_text_input WHERE Text_Group_Code = ?"),
-                   {code, group_});
+        InsertGridPrintRows(conn_, grid_, code, title_);
+        InsertTextPrintRows(conn_, group_, code, labelOffsets_);
     });
 }
 

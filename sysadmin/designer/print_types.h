@@ -6,6 +6,7 @@
 // transaction; a failure writes nothing and shows the error.
 
 #include <QDialog>
+#include <QMap>
 
 #include <functional>
 
@@ -23,9 +24,11 @@ class XT_BillPrintType : public QDialog
     Q_OBJECT
 public:
     // `textGroup` and `gridCode` of the document loaded in the entry
-    // designer; `title` is copied into the title of new grid print rows.
+    // designer; `title` is copied into the title of new grid print rows and
+    // `labelOffsets` (the designer surface's, by text index) put each new
+    // printed label that far left of its value.
     XT_BillPrintType(Connection& conn, const QString& textGroup, const QString& gridCode, const QString& title,
-                     QWidget* parent = nullptr);
+                     QWidget* parent = nullptr, const QMap<int, double>& labelOffsets = {});
 
     QListWidget* List1() const { return list_; }
 
@@ -44,6 +47,7 @@ private:
     QString group_;
     QString grid_;
     QString title_;
+    QMap<int, double> labelOffsets_;
     QListWidget* list_;
 };
 

@@ -67,6 +67,36 @@ RecordSet BillGridPrintRows(Connection& conn, const QString& gridCode, const QSt
                       {gridCode, printCode.trimmed()});
 }
 
+void InsertTextPrintRows(Connection& conn, const QString& textGroupCode, const QString& printCode,
+                         const QMap<int, double>& labelOffsets)
+{
+    Transaction tx(conn);
+    // A box the entry layout hides is left off the print too.
+    conn.exec(QStringLiteral("INSERT INTO Xt_BillTextPrint (text_group_code, text_index, PrintTextCode, PrintTop, "
+                             "PrintLeft, Printwidth, YNPrint) SELECT Text_Group_Code, text_index, ?, TextTop, "
+                             "TextLeft, TextWidth, Visible FROM Xt_text_input WHERE Text_Group_Code = ?"),
+              {printCode, textGroupCode});
+    // Without its label's place a row would print the label at the left
+    // margin, whatever the box's place.
+    for (auto it = labelOffsets.cbegin(); it != labelOffsets.cend(); ++it)
+        conn.exec(QStringLiteral("UPDATE Xt_BillTextPrint SET PrintLabelLeft = PrintLeft - ? WHERE text_group_code = ? "
+                                 "AND text_index = ? AND PrintTextCode = ?"),
+                  {it.value(), textGroupCode, it.key(), printCode});
+    tx.commit();
+}
+
+void InsertGridPrintRows(Connection& conn, const QString& gridCode, const QString& printCode, const QString& title)
+{
+    Transaction tx(conn);
+    // A column the entry layout hides is not printed (YNPrint set) either.
+    conn.exec(QStringLiteral("INSERT INTO Xt_BillGridPrint (Grid_Code, ColIndex, PrintGridCode, PrintGridHeight, "
+                             "PrintGridWidth, PrintGridTop, PrintGridLeft, PrintDataRows, PrintColWidth, "
+                             "BillTitlePrint, YNPrint) SELECT Grid_Code, ColIndex, ?, GridHeight, GridWidth, GridTop, "
+                             "GridLeft, 3, ColWidth, ?, ColHidden FROM xt_grid WHERE Grid_Code = ?"),
+              {printCode, title, gridCode});
+    tx.commit();
+}
+
 RecordSet PrintPartRows(Connection& conn, const QString& workOrder)
 {
     return conn.query(QStringLiteral("SELECT * FROM YW_printBJ WHERE scdh = ?"), {workOrder});

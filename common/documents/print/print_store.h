@@ -8,6 +8,7 @@
 
 #include "platform/db/connection.h"
 
+#include <QMap>
 #include <QString>
 #include <QVariantList>
 
@@ -50,6 +51,24 @@ RecordSet BillTextPrintRows(Connection& conn, const QString& textGroupCode, cons
 // The grid's print layout (Xt_V_BillGridPrint) for the print code (trimmed):
 // its settings row, then a row per column, by ColId.
 RecordSet BillGridPrintRows(Connection& conn, const QString& gridCode, const QString& printCode);
+
+// A new print type is a copy of the entry layout. Both writes below run in
+// one transaction (a savepoint inside the caller's).
+//
+// The header print rows of print type `printCode`: one per header box of the
+// text group, its value where the entry layout has the box (PrintTop,
+// PrintLeft and Printwidth from TextTop, TextLeft and TextWidth) and its label
+// `labelOffsets` of its text_index left of the value, as the designers place a
+// label before its box; an index without an offset keeps the table's default.
+// A box the entry layout hides is not printed.
+void InsertTextPrintRows(Connection& conn, const QString& textGroupCode, const QString& printCode,
+                         const QMap<int, double>& labelOffsets);
+
+// The grid print rows of print type `printCode`: one per xt_grid row of the
+// grid, the settings row included, at the grid's place on the entry layout
+// with the columns' widths, 3 data rows a page and `title` as the printed title;
+// the columns the entry layout hides are not printed.
+void InsertGridPrintRows(Connection& conn, const QString& gridCode, const QString& printCode, const QString& title);
 
 // --- A work order's print parts (YW_printBJ), in the order the database
 // answers them.

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -173,6 +174,41 @@ class TstLayoutDesigner : public QObject
         d->ComboName()->setCurrentText(kBill);
         d->Command1_Click();
         return d;
+    }
+
+    // The test document printed from its stored print type `printCode` with
+    // those header values into `file`; false when it did not print.
+    static bool printStored(Connection& c, const QString& printCode, const QMap<int, QString>& values,
+                            const QString& file)
+    {
+        BillPrintRequest r;
+        r.gridCode = QStringLiteral("T_RKGRID");
+        r.textGroupCode = QStringLiteral("T_RK");
+        r.reportCode = QStringLiteral("T_RK");
+        r.printCode = printCode;
+        r.headerValues = values;
+        DY_Tybbyldy preview;
+        if (BuildBillPrint(preview, c, r) != BillPrintResult::Done || !writePdf(preview.Tydy(), file))
+            return false;
+        keepPdf(file, QStringLiteral("stored_") + QFileInfo(file).fileName());
+        return true;
+    }
+
+    // The print type "spare" made afresh by the print types dialog of the
+    // entry designer, the test document loaded there.
+    bool addSparePrintType(Connection& c)
+    {
+        c.exec("DELETE FROM Xt_BillGridPrint WHERE PrintGridCode = 'spare'");
+        c.exec("DELETE FROM Xt_BillTextPrint WHERE PrintTextCode = 'spare'");
+        auto entry = openLoaded(c);
+        bool added = false;
+        TestDialogScript script;
+        script.form<XT_BillPrintType>([&added](XT_BillPrintType& t) {
+            added = t.addCode(QStringLiteral("spare"));
+            t.reject();
+        });
+        entry->runKey(QStringLiteral("type"));
+        return script.finished() && added;
     }
 
 private slots:
@@ -726,6 +762,104 @@ private slots:
         const QString back = printedText(QStringLiteral("back.pdf"));
         QVERIFY2(back.contains(QStringLiteral("MARKDATE")) && back.contains(QStringLiteral("MARKSTORE")),
                  qPrintable(back));
+        clearInstalledPrinters();
+    }
+
+    // The first print after the entry layout's first save, before the print
+    // designer has saved anything: every label stands just before its value,
+    // where the print designer puts it, and none at the left margin. A print
+    // type added in the entry designer places its labels the same way.
+    void firstPrintPutsLabelsBeforeTheirValues()
+    {
+        Connection c = inst->openAsSuite(db);
+        QVERIFY(freshPrintRows(c));
+        const struct
+        {
+            int index;
+            QString label, value;
+        } fields[] = {{0, QStringLiteral("单据号:"), QStringLiteral("MARKNO")},
+                      {1, QStringLiteral("日期:"), QStringLiteral("MARKDATE")},
+                      {3, QStringLiteral("仓库:"), QStringLiteral("MARKSTORE")}};
+        QTemporaryDir dir;
+        const auto printed = [&](const QString& printCode, const QString& name) {
+            QMap<QString, QRectF> boxes;
+            QMap<int, QString> values;
+            for (const auto& f : fields)
+                values.insert(f.index, f.value);
+            const QString file = dir.filePath(name);
+            if (!printStored(c, printCode, values, file))
+                return boxes;
+            for (const auto& f : fields)
+                for (const QString& w : {f.label, f.value})
+                    boxes.insert(w, printtest::wordBox(file, w));
+            return boxes;
+        };
+        const auto labelsBeforeValues = [&](const QMap<QString, QRectF>& boxes) {
+            QString wrong;
+            for (const auto& f : fields) {
+                const QRectF label = boxes.value(f.label);
+                const QRectF value = boxes.value(f.value);
+                if (label.isEmpty() || value.isEmpty())
+                    wrong += f.label + QStringLiteral(" or its value not printed; ");
+                // The label ends before its value starts, at most half an inch before it.
+                else if (label.right() > value.left() + 0.5 || value.left() - label.right() > 36)
+                    wrong += f.label
+                        + QStringLiteral(" %1..%2 pt, value at %3; ")
+                              .arg(label.left())
+                              .arg(label.right())
+                              .arg(value.left());
+            }
+            return wrong;
+        };
+
+        const QMap<QString, QRectF> first = printed(QStringLiteral("default"), QStringLiteral("default.pdf"));
+        QVERIFY2(labelsBeforeValues(first).isEmpty(), qPrintable(labelsBeforeValues(first)));
+
+        // Loaded and saved unchanged in the print designer, the labels print where they did.
+        openPrintLoaded(c)->runKey(QStringLiteral("Save"));
+        const QMap<QString, QRectF> designed = printed(QStringLiteral("default"), QStringLiteral("designed.pdf"));
+        for (const auto& f : fields)
+            QVERIFY2(std::abs(designed.value(f.label).left() - first.value(f.label).left()) < 0.5,
+                     qPrintable(f.label
+                                + QStringLiteral(" moved from %1 to %2 pt")
+                                      .arg(first.value(f.label).left())
+                                      .arg(designed.value(f.label).left())));
+
+        // A print type added from the entry designer, its document loaded there.
+        QVERIFY(addSparePrintType(c));
+        const QMap<QString, QRectF> added = printed(QStringLiteral("spare"), QStringLiteral("spare.pdf"));
+        QVERIFY2(labelsBeforeValues(added).isEmpty(), qPrintable(labelsBeforeValues(added)));
+        c.exec("DELETE FROM Xt_BillGridPrint WHERE PrintGridCode = 'spare'");
+        c.exec("DELETE FROM Xt_BillTextPrint WHERE PrintTextCode = 'spare'");
+        clearInstalledPrinters();
+    }
+
+    // New print rows print what the entry layout shows: a header box or a
+    // column it hides is left off, in the "default" rows of the first entry
+    // save as in a print type added in the entry designer.
+    void newPrintRowsLeaveOffWhatTheEntryHides()
+    {
+        Connection c = inst->openAsSuite(db);
+        c.exec("UPDATE xt_grid SET ColHidden = CASE WHEN ColIndex = '002' THEN 1 ELSE 0 END "
+               "WHERE Grid_Code = 'T_RKGRID'");
+        QCOMPARE(
+            c.scalar("SELECT Visible FROM Xt_text_input WHERE Text_Group_Code = 'T_RK' AND text_index = 4").toInt(),
+            0);   // 备注
+        QVERIFY(freshPrintRows(c));
+        QVERIFY(addSparePrintType(c));
+        QTemporaryDir dir;
+        for (const QString& code : {QStringLiteral("default"), QStringLiteral("spare")}) {
+            const QString file = dir.filePath(code + QStringLiteral(".pdf"));
+            QVERIFY(printStored(c, code, {{1, QStringLiteral("MARKDATE")}, {4, QStringLiteral("MARKNOTE")}}, file));
+            const QString text = printtest::pdfText(file);
+            for (const char* shown : {"日期:", "MARKDATE", "物料编码", "数量"})
+                QVERIFY2(text.contains(QString::fromUtf8(shown)), qPrintable(code + QLatin1Char(' ') + text));
+            for (const char* hidden : {"备注", "MARKNOTE", "物料名称"})
+                QVERIFY2(!text.contains(QString::fromUtf8(hidden)), qPrintable(code + QLatin1Char(' ') + text));
+        }
+        c.exec("UPDATE xt_grid SET ColHidden = 0 WHERE Grid_Code = 'T_RKGRID'");
+        c.exec("DELETE FROM Xt_BillGridPrint WHERE PrintGridCode = 'spare'");
+        c.exec("DELETE FROM Xt_BillTextPrint WHERE PrintTextCode = 'spare'");
         clearInstalledPrinters();
     }
 
