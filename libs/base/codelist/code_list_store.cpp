@@ -30,6 +30,11 @@ const Reference kReferences[] = {
     {"Gy_SupplierSort", "Gy_Supplier", "suppliersort"},
     {"Cg_AreaSet", "Gy_Supplier", "areacode"},
     {"Cg_TradeSet", "Gy_Supplier", "tradecode"},
+    // The receipt and issue classes: stock document headers, purchase types and the
+    // counter accounts of the costing name them.
+    {"Gy_InOutClass", "Gy_InOutMain", "InOutClassCode"},
+    {"Gy_InOutClass", "Cg_PurType", "InOutClassCode"},
+    {"Gy_InOutClass", "chhs_dfacc", "inoutclasscode"},
 };
 
 }   // namespace
