@@ -694,6 +694,75 @@ private slots:
         c.exec("DELETE FROM Kf_IssueMain");
     }
 
+    // A stored purpose opened afresh: a name another purpose has is refused, a new one is
+    // written and listed; a purpose that an issue request or a stock document names is not
+    // deleted, and goes once nothing names it.
+    void storedPurposeNamedByDocuments_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("insertSql");
+        QTest::newRow("issue request") << "Kf_IssueMain"
+                                       << "INSERT INTO Kf_IssueMain (IssueMainId, BillCode, BillNum, IssueUse) "
+                                          "VALUES (42, '1209', 'LS42', '01')";
+        QTest::newRow("material issue") << "Gy_InOutMain"
+                                        << "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, IssueUse) "
+                                           "VALUES (62, '1204', 'CK62', '01')";
+    }
+    void storedPurposeNamedByDocuments()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, insertSql);
+        Connection& c = *conn;
+        test::Installation::grantRight(c, QStringLiteral("01"), QStringLiteral("Kf_GetMaterial_Edit"));
+        c.exec("DELETE FROM KF_IssueUse");
+        c.exec("INSERT INTO KF_IssueUse (IssueUse, IssueUseName) VALUES ('01', ?), ('02', ?)",
+               {QStringLiteral("生产领用"), QStringLiteral("维修领用")});
+        const auto name = [&c] {
+            return c.scalar("SELECT IssueUseName FROM KF_IssueUse WHERE IssueUse = '01'").toString().trimmed();
+        };
+        stockvale::KF_FrmIssueUse w(*frame);
+        const auto save = [&w](const QString& expect) {
+            TestDialogScript script;
+            if (!expect.isEmpty())
+                script.message(expect);
+            w.BcCommand->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        };
+        w.show();
+        w.CzxsGrid.select(w.findCodeRow(QStringLiteral("01")), 1);
+        w.key("xg")->trigger();
+        QCOMPARE(w.card.text(1), QStringLiteral("生产领用"));
+        w.card.box(1)->textField()->setText(QStringLiteral("维修领用"));
+        save(QStringLiteral("领料用途名称重复!"));
+        QCOMPARE(name(), QStringLiteral("生产领用"));
+        w.card.box(1)->textField()->setText(QStringLiteral("车间领用"));
+        save(QString());
+        QCOMPARE(w.editMode(), 0);
+        QCOMPARE(name(), QStringLiteral("车间领用"));
+        QCOMPARE(w.CzxsGrid.textMatrix(w.findCodeRow(QStringLiteral("01")), w.CzxsGrid.findColumn("002")),
+                 QStringLiteral("车间领用"));
+
+        c.exec(insertSql);
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
+            script.message(QStringLiteral("该领料用途已经被使用,不能删除!"));
+            w.key("sc")->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(name(), QStringLiteral("车间领用"));
+        QVERIFY(w.findCodeRow(QStringLiteral("01")) >= 0);
+        c.exec(QStringLiteral("DELETE FROM %1").arg(table));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
+            w.key("sc")->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM KF_IssueUse").toInt(), 1);
+        QCOMPARE(w.findCodeRow(QStringLiteral("01")), -1);
+    }
+
     // The count list: its own total row, rebuilt after a delete; a count's delete leaves its
     // warehouse frozen while another activated count of it runs, and frees it when none does.
     void countDeletedKeepsOtherFreeze()
