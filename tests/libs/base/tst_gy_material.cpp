@@ -552,6 +552,63 @@ private slots:
         conn->exec("DELETE FROM Gy_UnitSet");
     }
 
+    // A stored material opened from the list through the library's own opener: its card
+    // shows it as stored, a change of name and model is written, and the list reloads
+    // with the new values in the material's row.
+    void storedMaterialChangedFromTheList()
+    {
+        conn->exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('01', '张')");
+        conn->exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('01', '纸张库')");
+        conn->exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunit, primaryunitname, purunit, "
+                   "purunitname, purinvcon1, purinvcon2, saleunit, saleunitname, saleinvcon1, saleinvcon2, "
+                   "invsortcode, pursortcode, whcode, cess) VALUES ('M200', ?, 'A4', '01', ?, '01', ?, 1, 1, '01', "
+                   "?, 1, 1, '0101', '0101', '01', 17)",
+                   {QStringLiteral("旧纸"), QStringLiteral("张"), QStringLiteral("张"), QStringLiteral("张")});
+        installMaterialCardOpener();
+        ListWithQuery w(*frame);
+        w.list->show();
+        w.confirm();
+        Gy_Material& l = *w.list;
+        const auto row = [&l] { return int(numbers(l).indexOf(QStringLiteral("M200"))) + l.CzxsGrid.fixedRows(); };
+        const auto listed = [&](const char* key) {
+            return l.CzxsGrid.textMatrix(row(), l.CzxsGrid.findColumn(QString::fromLatin1(key)));
+        };
+        QCOMPARE(listed("002"), QStringLiteral("旧纸"));
+        l.CzxsGrid.select(row(), 1);
+        bool opened = false;
+        {
+            TestDialogScript script;
+            script.form<Gy_MaterialSet>([&](Gy_MaterialSet& card) {
+                opened = true;
+                QCOMPARE(card.MaterialEditMode, QStringLiteral("2"));
+                QCOMPARE(card.card.text(0), QStringLiteral("M200"));
+                QCOMPARE(card.card.text(1), QStringLiteral("旧纸"));
+                test::typeInCard(card, 1, QStringLiteral("新纸"));
+                test::typeInCard(card, 2, QStringLiteral("A3"));
+                {
+                    TestDialogScript saved;
+                    saved.message(QStringLiteral("修改成功!"));
+                    card.key(QStringLiteral("bc"))->trigger();
+                }
+                card.key(QStringLiteral("fh"))->trigger();
+            });
+            l.key("xg")->trigger();
+        }
+        QVERIFY(opened);
+        QCOMPARE(conn->scalar("SELECT MName FROM Gy_Material WHERE MNumber = 'M200'").toString(),
+                 QStringLiteral("新纸"));
+        QCOMPARE(conn->scalar("SELECT model FROM Gy_Material WHERE MNumber = 'M200'").toString(), QStringLiteral("A3"));
+        QTRY_VERIFY(!l.Timer2->isActive());
+        l.finishLoading();
+        QCOMPARE(listed("002"), QStringLiteral("新纸"));
+        QCOMPARE(listed("003"), QStringLiteral("A3"));
+
+        Gy_Material::setCardOpener({});
+        conn->exec("DELETE FROM Gy_Material WHERE MNumber = 'M200'");
+        conn->exec("DELETE FROM Gy_Warehouse");
+        conn->exec("DELETE FROM Gy_UnitSet");
+    }
+
     // Deleting: confirmed, refused by a work order that names the material,
     // refused when stock refers to it, cancelled, refused without the right.
     void deleting_data()
