@@ -18,6 +18,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
+#include "tests/support/naming_records.h"
 
 using namespace qorv;
 using namespace qorv::rootvale;
@@ -257,36 +258,23 @@ private slots:
     // set names it by code it is not deleted, and once free it goes.
     void storedCodeNamedByRecords_data()
     {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("insertSql");
-        QTest::newRow("unit of a material")
-            << "Gy_UnitSet"
-            << "Gy_Material"
-            << "INSERT INTO Gy_Material (MNumber, MName, saleunit) VALUES ('M1', 'a', '01')";
-        QTest::newRow("auxiliary unit") << "Gy_UnitSet"
-                                        << "Gy_UnitConver"
-                                        << "INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode) VALUES ('M1', '01')";
-        QTest::newRow("unit of a customer's product")
-            << "Gy_UnitSet"
-            << "Gy_productCircs"
-            << "INSERT INTO Gy_productCircs (cuscode, ProductName, UnitCode) VALUES ('C1', 'a', '01')";
-        QTest::newRow("payment way of a purchase order")
-            << "Gy_PayCon"
-            << "Cg_OrderFormMain"
-            << "INSERT INTO Cg_OrderFormMain (OrderFormMainID, PayCode) VALUES (1, '01')";
-        QTest::newRow("transport way of a purchase order")
-            << "Gy_TransferWay"
-            << "Cg_OrderFormMain"
-            << "INSERT INTO Cg_OrderFormMain (OrderFormMainID, TransferWayCode) VALUES (1, '01')";
-        QTest::newRow("transport way of a receipt notice")
-            << "Gy_TransferWay"
-            << "Cg_PurReciptMain"
-            << "INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, TransferWayCode) VALUES (1, '1104', '01')";
-        QTest::newRow("transport way of a sales return")
-            << "Gy_TransferWay"
-            << "Xs_ConsignBillMain"
-            << "INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, TransferWayCode) VALUES (1, '01')";
+        test::addNamingRecords(
+            {{"unit of a material", "Gy_Material",
+              "INSERT INTO Gy_Material (MNumber, MName, saleunit) VALUES ('M1', 'a', '01')", "Gy_UnitSet"},
+             {"auxiliary unit", "Gy_UnitConver",
+              "INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode) VALUES ('M1', '01')", "Gy_UnitSet"},
+             {"unit of a customer's product", "Gy_productCircs",
+              "INSERT INTO Gy_productCircs (cuscode, ProductName, UnitCode) VALUES ('C1', 'a', '01')", "Gy_UnitSet"},
+             {"payment way of a purchase order", "Cg_OrderFormMain",
+              "INSERT INTO Cg_OrderFormMain (OrderFormMainID, PayCode) VALUES (1, '01')", "Gy_PayCon"},
+             {"transport way of a purchase order", "Cg_OrderFormMain",
+              "INSERT INTO Cg_OrderFormMain (OrderFormMainID, TransferWayCode) VALUES (1, '01')", "Gy_TransferWay"},
+             {"transport way of a receipt notice", "Cg_PurReciptMain",
+              "INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, TransferWayCode) VALUES (1, '1104', '01')",
+              "Gy_TransferWay"},
+             {"transport way of a sales return", "Xs_ConsignBillMain",
+              "INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, TransferWayCode) VALUES (1, '01')",
+              "Gy_TransferWay"}});
     }
     void storedCodeNamedByRecords()
     {
@@ -310,20 +298,11 @@ private slots:
         QCOMPARE(w.editMode(), 0);
         QCOMPARE(conn->scalar(nameSql).toString().trimmed(), QStringLiteral("甲一"));
         QCOMPARE(w.CzxsGrid.textMatrix(w.findCodeRow("01"), w.CzxsGrid.findColumn("002")), QStringLiteral("甲一"));
-        {
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk)
-                .message(QStringLiteral("该") + b.str_Label + QStringLiteral("已被使用,不能删除!"));
-            w.key("sc")->trigger();
-        }
+        test::confirmDelete(w, QStringLiteral("该") + b.str_Label + QStringLiteral("已被使用,不能删除!"));
         QVERIFY(w.findCodeRow("01") >= 0);
         QCOMPARE(conn->scalar(nameSql).toString().trimmed(), QStringLiteral("甲一"));
         conn->exec(QStringLiteral("DELETE FROM %1").arg(table));
-        {
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
-            w.key("sc")->trigger();
-        }
+        test::confirmDelete(w);
         QCOMPARE(w.findCodeRow("01"), -1);
         QVERIFY(conn->scalar(nameSql).isNull());
     }

@@ -240,47 +240,44 @@ private slots:
     void storedClassChangedAgain_data()
     {
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("memberTable");
-        QTest::addColumn<QString>("memberSql");   // a record of the class 0301
-        QTest::addColumn<QString>("shownSql");    // the class's name as that record's view shows it
+        QTest::addColumn<QString>("memberTable");    // where a record of the class 0301 is
+        QTest::addColumn<QString>("memberColumn");   // its column that names the class
+        QTest::addColumn<QString>("shownColumn");    // the class's name in the record's view
         QTest::addColumn<bool>("uniqueNames");
-        const QString supplier = QStringLiteral(
-            "INSERT INTO Gy_Supplier (SupplierCode, SupplierName, %1) VALUES ('S1', '纸业公司', '0301')");
-        const QString customer =
-            QStringLiteral("INSERT INTO Gy_Customer (CusCode, CusName, %1) VALUES ('C1', '甲公司', '0301')");
-        const QString supplierView = QStringLiteral("SELECT %1 FROM Gy_V_Supplier WHERE SupplierCode = 'S1'");
-        const QString customerView = QStringLiteral("SELECT %1 FROM Gy_V_Customer WHERE CusCode = 'C1'");
-        QTest::newRow("material classes")
-            << "Gy_MateSort"
-            << "Gy_Material"
-            << "INSERT INTO Gy_Material (MNumber, MName, invsortcode) VALUES ('M1', '铜版纸', '0301')"
-            << "SELECT invsortname FROM Gy_V_material WHERE MNumber = 'M1'" << false;
-        QTest::newRow("supplier classes")
-            << "Gy_SupplierSort"
-            << "Gy_Supplier" << supplier.arg("suppliersort") << supplierView.arg("suppliersortname") << true;
-        QTest::newRow("supplier areas") << "Gy_areasort"
-                                        << "Gy_Supplier" << supplier.arg("areacode") << supplierView.arg("areaname")
-                                        << true;
-        QTest::newRow("supplier trades") << "Gy_Tradesort"
-                                         << "Gy_Supplier" << supplier.arg("tradecode") << supplierView.arg("tradename")
-                                         << true;
-        QTest::newRow("customer classes")
-            << "Gy_CusSortSet"
-            << "Gy_Customer" << customer.arg("CusSortCode") << customerView.arg("CusSortName") << true;
-        QTest::newRow("customer areas") << "Gy_B_AreaSet"
-                                        << "Gy_Customer" << customer.arg("Areacode") << customerView.arg("Areaname")
-                                        << true;
-        QTest::newRow("customer trades") << "Gy_B_TradeSet"
-                                         << "Gy_Customer" << customer.arg("Tradecode") << customerView.arg("Tradename")
-                                         << true;
+        const struct
+        {
+            const char *row, *key, *table, *column, *shown;
+            bool unique;
+        } rows[] = {
+            {"material classes", "Gy_MateSort", "Gy_Material", "invsortcode", "invsortname", false},
+            {"supplier classes", "Gy_SupplierSort", "Gy_Supplier", "suppliersort", "suppliersortname", true},
+            {"supplier areas", "Gy_areasort", "Gy_Supplier", "areacode", "areaname", true},
+            {"supplier trades", "Gy_Tradesort", "Gy_Supplier", "tradecode", "tradename", true},
+            {"customer classes", "Gy_CusSortSet", "Gy_Customer", "CusSortCode", "CusSortName", true},
+            {"customer areas", "Gy_B_AreaSet", "Gy_Customer", "Areacode", "Areaname", true},
+            {"customer trades", "Gy_B_TradeSet", "Gy_Customer", "Tradecode", "Tradename", true},
+        };
+        for (const auto& r : rows)
+            QTest::newRow(r.row) << QString::fromLatin1(r.key) << QString::fromLatin1(r.table)
+                                 << QString::fromLatin1(r.column) << QString::fromLatin1(r.shown) << r.unique;
     }
     void storedClassChangedAgain()
     {
         QFETCH(QString, key);
         QFETCH(QString, memberTable);
-        QFETCH(QString, memberSql);
-        QFETCH(QString, shownSql);
+        QFETCH(QString, memberColumn);
+        QFETCH(QString, shownColumn);
         QFETCH(bool, uniqueNames);
+        // The member's own code and name columns, and its view with the names of its codes.
+        const bool material = memberTable == QLatin1String("Gy_Material");
+        const bool supplier = memberTable == QLatin1String("Gy_Supplier");
+        const QString memberCode = material ? "MNumber" : supplier ? "SupplierCode" : "CusCode";
+        const QString memberName = material ? "MName" : supplier ? "SupplierName" : "CusName";
+        const QString memberView = material ? "Gy_V_material" : supplier ? "Gy_V_Supplier" : "Gy_V_Customer";
+        const QString memberSql = QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES ('R1', '甲', '0301')")
+                                      .arg(memberTable, memberCode, memberName, memberColumn);
+        const QString shownSql =
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'R1'").arg(shownColumn, memberView, memberCode);
         const BaseSortSetSettings& s = settingsOf(qPrintable(key));
         const QString table = s.str_TableName;
         const QString codeColumn = s.str_SortCode;

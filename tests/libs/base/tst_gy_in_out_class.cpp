@@ -26,6 +26,7 @@
 #include "platform/settings/settings.h"
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
+#include "tests/support/naming_records.h"
 
 using namespace qorv;
 using namespace qorv::rootvale;
@@ -125,16 +126,13 @@ private slots:
     // direction, and it is not deleted. Free again, its direction opens.
     void namedByTheAccountSet_data()
     {
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("insertSql");
-        QTest::newRow("stock document")
-            << "Gy_InOutMain"
-            << "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, InOutClassCode) VALUES (1, '1401', '01')";
-        QTest::newRow("purchase type")
-            << "Cg_PurType"
-            << "INSERT INTO Cg_PurType (PurTypeCode, PurTypeName, InOutClassCode) VALUES ('P1', '普通采购', '01')";
-        QTest::newRow("counter account") << "chhs_dfacc"
-                                         << "INSERT INTO chhs_dfacc (inoutclasscode, dfacct) VALUES ('01', '1211')";
+        test::addNamingRecords(
+            {{"stock document", "Gy_InOutMain",
+              "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, InOutClassCode) VALUES (1, '1401', '01')"},
+             {"purchase type", "Cg_PurType",
+              "INSERT INTO Cg_PurType (PurTypeCode, PurTypeName, InOutClassCode) VALUES ('P1', '普通采购', '01')"},
+             {"counter account", "chhs_dfacc",
+              "INSERT INTO chhs_dfacc (inoutclasscode, dfacct) VALUES ('01', '1211')"}});
     }
     void namedByTheAccountSet()
     {
@@ -156,12 +154,7 @@ private slots:
         type(w, 1, QStringLiteral("外购入库"));
         pressSave(w, QString());
         QCOMPARE(stored(), test::withColumns(stored(), {"InOutClassName=外购入库", "inoutflag=1"}));
-        {
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk)
-                .message(QStringLiteral("此收发类别已被使用,不能删除!"));
-            w.key("sc")->trigger();
-        }
+        test::confirmDelete(w, QStringLiteral("此收发类别已被使用,不能删除!"));
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutClass"), 1);
         QVERIFY(w.findCodeRow("01") >= 0);
 
@@ -169,11 +162,7 @@ private slots:
         w.key("xg")->trigger();
         QVERIFY(w.Option1->isEnabled() && w.Option2->isEnabled() && !w.lblMsg->isVisible());
         w.QxCommand->click();
-        {
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
-            w.key("sc")->trigger();
-        }
+        test::confirmDelete(w);
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutClass"), 0);
     }
 

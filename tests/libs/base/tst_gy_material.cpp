@@ -131,6 +131,17 @@ struct CardCall
     QString mode, number, handOverMode, handOverId;
 };
 
+// Saves the material card, expecting `message`, and closes it.
+void saveAndClose(Gy_MaterialSet& card, const QString& message)
+{
+    {
+        TestDialogScript saved;
+        saved.message(message);
+        card.key(QStringLiteral("bc"))->trigger();
+    }
+    card.key(QStringLiteral("fh"))->trigger();
+}
+
 }   // namespace
 
 class TstGyMaterial : public QObject, public test::BaseWindowFixture
@@ -524,12 +535,7 @@ private slots:
                 test::typeInCard(card, 3, QStringLiteral("01"));
                 test::typeInCard(card, 11, QStringLiteral("0101"));
                 test::typeInCard(card, 12, QStringLiteral("01"));
-                {
-                    TestDialogScript saved;
-                    saved.message(QStringLiteral("保存成功!"));
-                    card.key(QStringLiteral("bc"))->trigger();
-                }
-                card.key(QStringLiteral("fh"))->trigger();
+                saveAndClose(card, QStringLiteral("保存成功!"));
             });
             l.key("zj")->trigger();
         }
@@ -553,8 +559,8 @@ private slots:
     }
 
     // A stored material opened from the list through the library's own opener: its card
-    // shows it as stored, a change of name and model is written, and the list reloads
-    // with the new values in the material's row.
+    // shows it as stored, a change of name and model is written (units, class, warehouse
+    // and tax rate stay), and the list reloads with the new values in the material's row.
     void storedMaterialChangedFromTheList()
     {
         conn->exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('01', '张')");
@@ -574,6 +580,9 @@ private slots:
             return l.CzxsGrid.textMatrix(row(), l.CzxsGrid.findColumn(QString::fromLatin1(key)));
         };
         QCOMPARE(listed("002"), QStringLiteral("旧纸"));
+        const QString stored = QStringLiteral("SELECT MName, model, primaryunit, purunit, saleunit, invsortcode, "
+                                              "whcode, cess FROM Gy_Material WHERE MNumber = 'M200'");
+        const QStringList before = test::storedColumns(*conn, stored);
         l.CzxsGrid.select(row(), 1);
         bool opened = false;
         {
@@ -585,19 +594,12 @@ private slots:
                 QCOMPARE(card.card.text(1), QStringLiteral("旧纸"));
                 test::typeInCard(card, 1, QStringLiteral("新纸"));
                 test::typeInCard(card, 2, QStringLiteral("A3"));
-                {
-                    TestDialogScript saved;
-                    saved.message(QStringLiteral("修改成功!"));
-                    card.key(QStringLiteral("bc"))->trigger();
-                }
-                card.key(QStringLiteral("fh"))->trigger();
+                saveAndClose(card, QStringLiteral("修改成功!"));
             });
             l.key("xg")->trigger();
         }
         QVERIFY(opened);
-        QCOMPARE(conn->scalar("SELECT MName FROM Gy_Material WHERE MNumber = 'M200'").toString(),
-                 QStringLiteral("新纸"));
-        QCOMPARE(conn->scalar("SELECT model FROM Gy_Material WHERE MNumber = 'M200'").toString(), QStringLiteral("A3"));
+        QCOMPARE(test::storedColumns(*conn, stored), test::withColumns(before, {"MName=新纸", "model=A3"}));
         QTRY_VERIFY(!l.Timer2->isActive());
         l.finishLoading();
         QCOMPARE(listed("002"), QStringLiteral("新纸"));

@@ -17,6 +17,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
+#include "tests/support/naming_records.h"
 
 using namespace qorv;
 using namespace qorv::rootvale;
@@ -292,17 +293,13 @@ private slots:
     // note, a receipt notice) takes a change of its details but is not deleted; free again it goes.
     void namedByDocuments_data()
     {
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("insertSql");
-        QTest::newRow("stock document")
-            << "Gy_InOutMain"
-            << "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, TranCompanyCode) VALUES (1, '1401', 'C1')";
-        QTest::newRow("delivery note")
-            << "Xs_ConsignBillMain"
-            << "INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, TranCompanyCode) VALUES (1, 'C1')";
-        QTest::newRow("receipt notice")
-            << "Cg_PurReciptMain"
-            << "INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, TranCompanyCode) VALUES (1, '1104', 'C1')";
+        test::addNamingRecords(
+            {{"stock document", "Gy_InOutMain",
+              "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, TranCompanyCode) VALUES (1, '1401', 'C1')"},
+             {"delivery note", "Xs_ConsignBillMain",
+              "INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, TranCompanyCode) VALUES (1, 'C1')"},
+             {"receipt notice", "Cg_PurReciptMain",
+              "INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, TranCompanyCode) VALUES (1, '1104', 'C1')"}});
     }
     void namedByDocuments()
     {
@@ -323,20 +320,11 @@ private slots:
         type(w, 4, QStringLiteral("王五"));
         test::pressSave(w, QString());
         QCOMPARE(test::storedColumns(*conn, row), test::withColumns(before, {"person=王五"}));
-        {
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk)
-                .message(QStringLiteral("该编码已被使用,不能删除!"));
-            w.key("sc")->trigger();
-        }
+        test::confirmDelete(w, QStringLiteral("该编码已被使用,不能删除!"));
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_TransferCompany"), 1);
         QVERIFY(w.findCodeRow("C1") >= 0);
         conn->exec(QStringLiteral("DELETE FROM %1").arg(table));
-        {
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
-            w.key("sc")->trigger();
-        }
+        test::confirmDelete(w);
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_TransferCompany"), 0);
     }
 

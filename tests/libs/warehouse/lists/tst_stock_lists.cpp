@@ -18,6 +18,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/list_preview.h"
+#include "tests/support/naming_records.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
 #include "tests/support/worker_main.h"
@@ -699,14 +700,11 @@ private slots:
     // deleted, and goes once nothing names it.
     void storedPurposeNamedByDocuments_data()
     {
-        QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("insertSql");
-        QTest::newRow("issue request") << "Kf_IssueMain"
-                                       << "INSERT INTO Kf_IssueMain (IssueMainId, BillCode, BillNum, IssueUse) "
-                                          "VALUES (42, '1209', 'LS42', '01')";
-        QTest::newRow("material issue") << "Gy_InOutMain"
-                                        << "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, IssueUse) "
-                                           "VALUES (62, '1204', 'CK62', '01')";
+        test::addNamingRecords(
+            {{"issue request", "Kf_IssueMain",
+              "INSERT INTO Kf_IssueMain (IssueMainId, BillCode, BillNum, IssueUse) VALUES (42, '1209', 'LS42', '01')"},
+             {"material issue", "Gy_InOutMain",
+              "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, IssueUse) VALUES (62, '1204', 'CK62', '01')"}});
     }
     void storedPurposeNamedByDocuments()
     {
@@ -743,22 +741,11 @@ private slots:
                  QStringLiteral("车间领用"));
 
         c.exec(insertSql);
-        {
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
-            script.message(QStringLiteral("该领料用途已经被使用,不能删除!"));
-            w.key("sc")->trigger();
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
+        test::confirmDelete(w, QStringLiteral("该领料用途已经被使用,不能删除!"));
         QCOMPARE(name(), QStringLiteral("车间领用"));
         QVERIFY(w.findCodeRow(QStringLiteral("01")) >= 0);
         c.exec(QStringLiteral("DELETE FROM %1").arg(table));
-        {
-            TestDialogScript script;
-            script.message(QStringLiteral("请确认是否删除当前记录?"), kAnswerOk);
-            w.key("sc")->trigger();
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
+        test::confirmDelete(w);
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM KF_IssueUse").toInt(), 1);
         QCOMPARE(w.findCodeRow(QStringLiteral("01")), -1);
     }
