@@ -1,6 +1,8 @@
 #include "libs/base/gy_in_out_class.h"
 
+#include "common/forms/frame/library_frame.h"
 #include "common/forms/masterdata/base_data_settings.h"
+#include "libs/base/codelist/code_list_store.h"
 #include "libs/base/printparams/parameter_form.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
@@ -14,18 +16,22 @@ namespace qorv::rootvale {
 
 namespace {
 
-MasterDataSettings classSettings()
+MasterDataSettings classSettings(Connection& conn)
 {
     MasterDataSettings s = baseDataSettings({"Gy_InOutClass", "收 发 类 别 设 置", "Gy_InOutClass_Edit"},
                                             {"收发类别编码重复!", "收发类别名称重复!", "此收发类别已被使用,不能删除!",
                                              "系统出现异常,此收发类别不能被删除!"});
     useClassTable(s, QStringLiteral("Gy_InOutClass"));
+    // The account set keeps no reference constraint on the class code: what names a class
+    // is probed, for the delete and for the direction a class in use keeps.
+    s.inUseQueries = codeListReferences(conn, QStringLiteral("Gy_InOutClass"));
     return s;
 }
 
 }   // namespace
 
-Gy_InOutClass::Gy_InOutClass(LibraryFrame& frame, QWidget* parent) : MasterDataForm(frame, classSettings(), parent)
+Gy_InOutClass::Gy_InOutClass(LibraryFrame& frame, QWidget* parent)
+    : MasterDataForm(frame, classSettings(frame.connection()), parent)
 {
     setWindowTitle(QStringLiteral("收发类别设置"));
     listFrame->setTitle(QStringLiteral("收发类别列表"));

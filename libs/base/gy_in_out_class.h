@@ -1,8 +1,9 @@
 #pragma once
 
 // Receipt and issue classes: the list-and-card window of Gy_InOutClass with
-// the direction (收/发) as two options. A class others refer to keeps its
-// direction and is not deleted.
+// the direction (收/发) as two options. A class others refer to (stock
+// document headers, purchase types, counter accounts) keeps its direction
+// and is not deleted.
 
 #include "common/forms/masterdata/master_data_form.h"
 

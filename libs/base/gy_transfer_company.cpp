@@ -20,8 +20,11 @@ MasterDataSettings carrierSettings()
     s.listColumns = {{"001", "TranCompanyCode"}, {"002", "TranCompanyName"}, {"003", "address"},
                      {"004", "phone"},           {"005", "person"},          {"006", "stopflag"}};
     s.cardFields = {{0, "TranCompanyCode"}, {1, "TranCompanyName"}, {2, "address"}, {3, "phone"}, {4, "person"}};
-    // The documents of the template that name a carrier.
-    s.inUseQueries = {QStringLiteral("SELECT 1 FROM Gy_InOutMain WHERE TranCompanyCode = ?")};
+    // The documents of the template that name a carrier: stock documents, delivery notes and
+    // receipt notices.
+    s.inUseQueries = {QStringLiteral("SELECT 1 FROM Gy_InOutMain WHERE TranCompanyCode = ?"),
+                      QStringLiteral("SELECT 1 FROM Xs_ConsignBillMain WHERE TranCompanyCode = ?"),
+                      QStringLiteral("SELECT 1 FROM Cg_PurReciptMain WHERE TranCompanyCode = ?")};
     return s;
 }
 

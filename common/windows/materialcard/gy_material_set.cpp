@@ -1048,7 +1048,6 @@ QVector<QPair<QString, QVariant>> Gy_MaterialSet::materialValues(bool newMateria
     QVector<QPair<QString, QVariant>> v;
     auto text = [this](int i) { return card.text(i).trimmed(); };
     auto num = [this](int i) { return QVariant(Val(card.text(i))); };
-    auto whole = [this](int i) { return QVariant(qint64(Round(Val(card.text(i))))); };
     auto flag = [this](int i) { return QVariant(Lrcheck[i]->isChecked() ? 1 : 0); };
     auto unitTag = [&](int i) { return newMaterial ? QVariant(card.tag(i).trimmed()) : tagOrNull(card.tag(i)); };
     auto saleRate = [&](int i) {
@@ -1123,9 +1122,10 @@ QVector<QPair<QString, QVariant>> Gy_MaterialSet::materialValues(bool newMateria
     if (newMaterial || !card.tag(60).trimmed().isEmpty())
         v.append({QStringLiteral("QcItemCode"), tagOrNull(card.tag(60))});
     v.append({QStringLiteral("StandardPGas"), num(61)});
-    v.append({QStringLiteral("ExpireYear"), whole(62)});
-    v.append({QStringLiteral("ExpireMonth"), whole(63)});
-    v.append({QStringLiteral("ExpireDay"), whole(64)});
+    // The shelf life is kept as a number with its fraction (a year and a half).
+    v.append({QStringLiteral("ExpireYear"), num(62)});
+    v.append({QStringLiteral("ExpireMonth"), num(63)});
+    v.append({QStringLiteral("ExpireDay"), num(64)});
     if (pendingChoice_ == PictureChoice::Clear)
         v.append({QStringLiteral("MPicture"), QByteArray("")});
     else if (pendingChoice_ == PictureChoice::Chosen)

@@ -19,7 +19,13 @@ const Reference kReferences[] = {
     {"Gy_UnitSet", "Gy_Material", "primaryunit"},
     {"Gy_UnitSet", "Gy_Material", "purunit"},
     {"Gy_UnitSet", "Gy_Material", "saleunit"},
+    {"Gy_UnitSet", "Gy_UnitConver", "AssiUnitCode"},
+    {"Gy_UnitSet", "Gy_productCircs", "UnitCode"},
     {"Gy_TransferWay", "Gy_InOutMain", "TransferWayCode"},
+    {"Gy_TransferWay", "Cg_OrderFormMain", "TransferWayCode"},
+    {"Gy_TransferWay", "Cg_PurReciptMain", "TransferWayCode"},
+    {"Gy_TransferWay", "Xs_ConsignBillMain", "TransferWayCode"},
+    {"Gy_Paycon", "Cg_OrderFormMain", "PayCode"},
     {"Kf_InvSort", "Gy_Material", "invsortcode"},
     {"Gy_CusSort", "Gy_Customer", "CusSortCode"},
     {"Xs_AreaSet", "Gy_Customer", "Areacode"},
@@ -30,6 +36,11 @@ const Reference kReferences[] = {
     {"Gy_SupplierSort", "Gy_Supplier", "suppliersort"},
     {"Cg_AreaSet", "Gy_Supplier", "areacode"},
     {"Cg_TradeSet", "Gy_Supplier", "tradecode"},
+    // The receipt and issue classes: stock document headers, purchase types and the
+    // counter accounts of the costing name them.
+    {"Gy_InOutClass", "Gy_InOutMain", "InOutClassCode"},
+    {"Gy_InOutClass", "Cg_PurType", "InOutClassCode"},
+    {"Gy_InOutClass", "chhs_dfacc", "inoutclasscode"},
 };
 
 }   // namespace

@@ -2,7 +2,7 @@
 
 // KF_FrmIssueUse: the issue purposes (领料用途设置), the list-and-card window of KF_IssueUse:
 // code and name, both unique. A purpose an issue request names is refused at its delete by the
-// table's reference.
+// table's reference, one a stock document names by the family's in-use query.
 //
 //   KF_FrmIssueUse form(frame);
 //   form.exec();

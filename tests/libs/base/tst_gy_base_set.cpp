@@ -1,8 +1,9 @@
 // The code-list editor driven as a user drives it, on a fresh account set:
 // adding, changing and deleting settlement methods; the refusals (duplicate
-// code or name, empty and too-long fields, a unit in use); a code or name
-// saved meanwhile by another user; a record deleted meanwhile; and the five
-// keys that open the editor on their own tables.
+// code or name, empty and too-long fields, a unit in use, a stored code that
+// the account set's records name); a code or name saved meanwhile by another
+// user; a record deleted meanwhile; and the five keys that open the editor on
+// their own tables.
 
 #include <QAction>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
+#include "tests/support/naming_records.h"
 
 using namespace qorv;
 using namespace qorv::rootvale;
@@ -62,7 +64,9 @@ private slots:
     void cleanupTestCase() { closeRootvale(); }
     void init()
     {
-        conn->exec(QStringLiteral("DELETE FROM Gy_Material"));
+        for (const char* table : {"Gy_Material", "Gy_UnitConver", "Gy_productCircs", "Gy_Customer", "Cg_OrderFormMain",
+                                  "Cg_PurReciptMain", "Xs_ConsignBillMain"})
+            conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         for (const char* table : {"Gy_Settlement", "Gy_Paycon", "Gy_TransferWay", "Gy_UnitSet", "Gy_sendGoodStyle"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     }
@@ -248,6 +252,59 @@ private slots:
             w.key("sc")->trigger();
         }
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_UnitSet").toInt(), 1);
+    }
+
+    // A stored code of a list, opened afresh, takes a new name; while a record of the account
+    // set names it by code it is not deleted, and once free it goes.
+    void storedCodeNamedByRecords_data()
+    {
+        test::addNamingRecords(
+            {{"unit of a material", "Gy_Material",
+              "INSERT INTO Gy_Material (MNumber, MName, saleunit) VALUES ('M1', 'a', '01')", "Gy_UnitSet"},
+             {"auxiliary unit", "Gy_UnitConver",
+              "INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode) VALUES ('M1', '01')", "Gy_UnitSet"},
+             {"unit of a customer's product", "Gy_productCircs",
+              "INSERT INTO Gy_productCircs (cuscode, ProductName, UnitCode) VALUES ('C1', 'a', '01')", "Gy_UnitSet"},
+             {"payment way of a purchase order", "Cg_OrderFormMain",
+              "INSERT INTO Cg_OrderFormMain (OrderFormMainID, PayCode) VALUES (1, '01')", "Gy_PayCon"},
+             {"transport way of a purchase order", "Cg_OrderFormMain",
+              "INSERT INTO Cg_OrderFormMain (OrderFormMainID, TransferWayCode) VALUES (1, '01')", "Gy_TransferWay"},
+             {"transport way of a receipt notice", "Cg_PurReciptMain",
+              "INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, TransferWayCode) VALUES (1, '1104', '01')",
+              "Gy_TransferWay"},
+             {"transport way of a sales return", "Xs_ConsignBillMain",
+              "INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, TransferWayCode) VALUES (1, '01')",
+              "Gy_TransferWay"}});
+    }
+    void storedCodeNamedByRecords()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, table);
+        QFETCH(QString, insertSql);
+        const BaseSetSettings& b = *findBaseSet(key);
+        const QString nameSql =
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '01'").arg(b.str_FieldName, b.str_TableName, b.str_FieldCode);
+        conn->exec(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES ('01', ?), ('02', ?)")
+                       .arg(b.str_TableName, b.str_FieldCode, b.str_FieldName),
+                   {QStringLiteral("甲"), QStringLiteral("乙")});
+        conn->exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C1', 'c')");   // whose products name units
+        conn->exec(insertSql);
+        Gy_BaseSet w(*frame, b);
+        w.CzxsGrid.select(w.findCodeRow("01"), 1);
+        w.key("xg")->trigger();
+        QCOMPARE(w.card.text(1), QStringLiteral("甲"));
+        save(w, QString(), QStringLiteral("乙"), b.str_Label + QStringLiteral("名称重复!"));
+        save(w, QString(), QStringLiteral("甲一"), QString());
+        QCOMPARE(w.editMode(), 0);
+        QCOMPARE(conn->scalar(nameSql).toString().trimmed(), QStringLiteral("甲一"));
+        QCOMPARE(w.CzxsGrid.textMatrix(w.findCodeRow("01"), w.CzxsGrid.findColumn("002")), QStringLiteral("甲一"));
+        test::confirmDelete(w, QStringLiteral("该") + b.str_Label + QStringLiteral("已被使用,不能删除!"));
+        QVERIFY(w.findCodeRow("01") >= 0);
+        QCOMPARE(conn->scalar(nameSql).toString().trimmed(), QStringLiteral("甲一"));
+        conn->exec(QStringLiteral("DELETE FROM %1").arg(table));
+        test::confirmDelete(w);
+        QCOMPARE(w.findCodeRow("01"), -1);
+        QVERIFY(conn->scalar(nameSql).isNull());
     }
 
     // Without the edit right adding and deleting are refused with the

@@ -92,8 +92,9 @@ private slots:
     void cleanupTestCase() { closeRootvale(); }
     void init()
     {
-        for (const char* table : {"Gy_Material", "Gy_Customer", "YW_printGD", "Kf_InvSort", "Gy_SupplierSort",
-                                  "Cg_AreaSet", "Cg_TradeSet", "Gy_CusSort", "Xs_AreaSet", "Xs_TradeSet"})
+        for (const char* table :
+             {"Gy_Material", "Gy_Customer", "Gy_Supplier", "YW_printGD", "Kf_InvSort", "Gy_SupplierSort", "Cg_AreaSet",
+              "Cg_TradeSet", "Gy_CusSort", "Xs_AreaSet", "Xs_TradeSet"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         setScheme("Gy_SupplierSort", QStringLiteral("222"));
     }
@@ -227,6 +228,152 @@ private slots:
         deleteCurrent(w, QString());
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_SupplierSort"), 0);
         QCOMPARE(w.labHJ->text(), QStringLiteral(" "));
+    }
+
+    // A stored class of each key, opened in a fresh window as the list opens
+    // it: a rename to another class's name is refused (material classes may
+    // share one); a rename writes the name alone, and the tree, the list and
+    // the records of the class (which name it by code) show it. A child added
+    // and removed moves the parent's end flag; a class with children or a
+    // member is not deleted; a class deleted meanwhile is reported and the
+    // window stays in modify.
+    void storedClassChangedAgain_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("memberTable");    // where a record of the class 0301 is
+        QTest::addColumn<QString>("memberColumn");   // its column that names the class
+        QTest::addColumn<QString>("shownColumn");    // the class's name in the record's view
+        QTest::addColumn<bool>("uniqueNames");
+        const struct
+        {
+            const char *row, *key, *table, *column, *shown;
+            bool unique;
+        } rows[] = {
+            {"material classes", "Gy_MateSort", "Gy_Material", "invsortcode", "invsortname", false},
+            {"supplier classes", "Gy_SupplierSort", "Gy_Supplier", "suppliersort", "suppliersortname", true},
+            {"supplier areas", "Gy_areasort", "Gy_Supplier", "areacode", "areaname", true},
+            {"supplier trades", "Gy_Tradesort", "Gy_Supplier", "tradecode", "tradename", true},
+            {"customer classes", "Gy_CusSortSet", "Gy_Customer", "CusSortCode", "CusSortName", true},
+            {"customer areas", "Gy_B_AreaSet", "Gy_Customer", "Areacode", "Areaname", true},
+            {"customer trades", "Gy_B_TradeSet", "Gy_Customer", "Tradecode", "Tradename", true},
+        };
+        for (const auto& r : rows)
+            QTest::newRow(r.row) << QString::fromLatin1(r.key) << QString::fromLatin1(r.table)
+                                 << QString::fromLatin1(r.column) << QString::fromLatin1(r.shown) << r.unique;
+    }
+    void storedClassChangedAgain()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, memberTable);
+        QFETCH(QString, memberColumn);
+        QFETCH(QString, shownColumn);
+        QFETCH(bool, uniqueNames);
+        // The member's own code and name columns, and its view with the names of its codes.
+        const bool material = memberTable == QLatin1String("Gy_Material");
+        const bool supplier = memberTable == QLatin1String("Gy_Supplier");
+        const QString memberCode = material ? "MNumber" : supplier ? "SupplierCode" : "CusCode";
+        const QString memberName = material ? "MName" : supplier ? "SupplierName" : "CusName";
+        const QString memberView = material ? "Gy_V_material" : supplier ? "Gy_V_Supplier" : "Gy_V_Customer";
+        const QString memberSql = QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES ('R1', '甲', '0301')")
+                                      .arg(memberTable, memberCode, memberName, memberColumn);
+        const QString shownSql =
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'R1'").arg(shownColumn, memberView, memberCode);
+        const BaseSortSetSettings& s = settingsOf(qPrintable(key));
+        const QString table = s.str_TableName;
+        const QString codeColumn = s.str_SortCode;
+        const QString nameColumn = s.str_SortName;
+        const auto seed = [&](const QString& code, const QString& name, const QString& parent, int level, int end) {
+            conn->exec(QStringLiteral("INSERT INTO %1 (%2, %3, ParentCode, CodeLevel, EndFlag) VALUES (?, ?, ?, ?, ?)")
+                           .arg(table, codeColumn, nameColumn),
+                       {code, name, parent, level, end});
+        };
+        // "name|parent|level|end flag" of a stored class; empty when it is gone.
+        const auto stored = [&](const QString& code) {
+            const RecordSet rs =
+                conn->query(QStringLiteral("SELECT %1, ParentCode, CodeLevel, EndFlag FROM %2 WHERE %3 = ?")
+                                .arg(nameColumn, table, codeColumn),
+                            {code});
+            if (rs.isEmpty())
+                return QString();
+            const Row r = rs.first();
+            return QStringLiteral("%1|%2|%3|%4")
+                .arg(r.value(0).toString().trimmed(), r.value(1).toString().trimmed())
+                .arg(r.value(2).toInt())
+                .arg(r.value(3).toInt());
+        };
+        seed("03", QStringLiteral("纸张类"), "", 1, 0);
+        seed("0301", QStringLiteral("铜版纸类"), "03", 2, 1);
+        seed("04", QStringLiteral("油墨类"), "", 1, 1);
+        conn->exec(memberSql);
+
+        Gy_BaseSortSet w(*frame, s);
+        w.show();
+        QCOMPARE(w.tree().codeNode("0301")->parent(), w.tree().codeNode("03"));
+        w.CzxsGrid.select(w.findCodeRow("0301"), 1);
+        w.key("xg")->trigger();
+        QCOMPARE(w.editMode(), 2);
+        QVERIFY(!w.card.box(0)->Enabled());
+        QCOMPARE(w.card.text(0), QStringLiteral("0301"));
+        QCOMPARE(w.card.text(1), QStringLiteral("铜版纸类"));
+
+        // Another class's name.
+        test::typeInCard(w, 1, QStringLiteral("油墨类"));
+        test::pressSave(w, uniqueNames ? s.str_Label + QStringLiteral("名称重复!") : QString());
+        if (uniqueNames) {
+            QCOMPARE(w.editMode(), 2);
+            QCOMPARE(stored("0301"), QStringLiteral("铜版纸类|03|2|1"));
+        } else {
+            QCOMPARE(w.editMode(), 0);
+            QCOMPARE(stored("0301"), QStringLiteral("油墨类|03|2|1"));
+            w.key("xg")->trigger();
+        }
+
+        // A name of its own: the name alone is written, and shows everywhere.
+        test::typeInCard(w, 1, QStringLiteral("涂布纸类"));
+        test::pressSave(w, QString());
+        QCOMPARE(w.editMode(), 0);
+        QCOMPARE(stored("0301"), QStringLiteral("涂布纸类|03|2|1"));
+        QCOMPARE(stored("03"), QStringLiteral("纸张类||1|0"));
+        QCOMPARE(stored("04"), QStringLiteral("油墨类||1|1"));
+        QCOMPARE(w.tree().codeNode("0301")->text(0), QStringLiteral("(0301)涂布纸类"));
+        QCOMPARE(w.tree().codeNode("0301")->parent(), w.tree().codeNode("03"));
+        const int nameCol = w.CzxsGrid.findColumn("002");
+        QCOMPARE(w.CzxsGrid.textMatrix(w.findCodeRow("0301"), nameCol), QStringLiteral("涂布纸类"));
+        QCOMPARE(conn->scalar(shownSql).toString().trimmed(), QStringLiteral("涂布纸类"));
+
+        // A child of the renamed class, then the deletes from the leaf up.
+        w.key("zj")->trigger();
+        save(w, "030101", QStringLiteral("进口涂布纸"), QStringLiteral("保存完毕!"));
+        QCOMPARE(stored("030101"), QStringLiteral("进口涂布纸|0301|3|1"));
+        QCOMPARE(stored("0301"), QStringLiteral("涂布纸类|03|2|0"));
+        QCOMPARE(w.tree().codeNode("030101")->parent(), w.tree().codeNode("0301"));
+        w.QxCommand->click();
+        w.CzxsGrid.select(w.findCodeRow("0301"), 1);
+        deleteCurrent(w, QStringLiteral("该项有下级,不能删除!"));
+        QCOMPARE(stored("0301"), QStringLiteral("涂布纸类|03|2|0"));
+        w.CzxsGrid.select(w.findCodeRow("030101"), 1);
+        deleteCurrent(w, QString());
+        QCOMPARE(stored("030101"), QString());
+        QCOMPARE(stored("0301"), QStringLiteral("涂布纸类|03|2|1"));
+        w.CzxsGrid.select(w.findCodeRow("0301"), 1);
+        deleteCurrent(w, QStringLiteral("该") + s.str_Label + QStringLiteral("已被使用,不能删除!"));
+        QCOMPARE(stored("0301"), QStringLiteral("涂布纸类|03|2|1"));
+        QVERIFY(w.tree().codeNode("0301"));
+        conn->exec(QStringLiteral("DELETE FROM %1").arg(memberTable));
+        deleteCurrent(w, QString());
+        QCOMPARE(stored("0301"), QString());
+        QCOMPARE(stored("03"), QStringLiteral("纸张类||1|1"));
+        QVERIFY(!w.tree().codeNode("0301"));
+        QCOMPARE(w.findCodeRow("0301"), -1);
+
+        // Deleted by another workstation while open for a change.
+        w.CzxsGrid.select(w.findCodeRow("04"), 1);
+        w.key("xg")->trigger();
+        test::typeInCard(w, 1, QStringLiteral("水墨类"));
+        conn->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = '04'").arg(table, codeColumn));
+        test::pressSave(w, QStringLiteral("该记录已经被删除,请刷新当前数据!"));
+        QCOMPARE(w.editMode(), 2);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)), 1);
     }
 
     // The code rules of the scheme: the level is the first running total

@@ -1,6 +1,7 @@
 // The receipt and issue classes window on a fresh account set: the
 // direction as options, and a class that a document refers to (through the
-// database's reference) keeping its direction and its row.
+// database's reference, or by code in a table of the account set) keeping its
+// direction and its row.
 
 #include <QAction>
 #include <QComboBox>
@@ -25,6 +26,7 @@
 #include "platform/settings/settings.h"
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
+#include "tests/support/naming_records.h"
 
 using namespace qorv;
 using namespace qorv::rootvale;
@@ -61,8 +63,8 @@ private slots:
     void cleanupTestCase() { closeRootvale(); }
     void init()
     {
-        conn->exec(QStringLiteral("DELETE FROM T_StockDoc"));
-        conn->exec(QStringLiteral("DELETE FROM Gy_InOutClass"));
+        for (const char* table : {"T_StockDoc", "Gy_InOutMain", "Cg_PurType", "chhs_dfacc", "Gy_InOutClass"})
+            conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     }
 
     void addChangeDelete()
@@ -116,6 +118,52 @@ private slots:
             w.key("sc")->trigger();
         }
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutClass"), 1);
+    }
+
+    // A stored class that the account set's own tables name by code (a stock document's
+    // header, a purchase type, a counter account of the costing) is in use: opened for a
+    // change it keeps its direction and says why, a new name is written with the stored
+    // direction, and it is not deleted. Free again, its direction opens.
+    void namedByTheAccountSet_data()
+    {
+        test::addNamingRecords(
+            {{"stock document", "Gy_InOutMain",
+              "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, InOutClassCode) VALUES (1, '1401', '01')"},
+             {"purchase type", "Cg_PurType",
+              "INSERT INTO Cg_PurType (PurTypeCode, PurTypeName, InOutClassCode) VALUES ('P1', '普通采购', '01')"},
+             {"counter account", "chhs_dfacc",
+              "INSERT INTO chhs_dfacc (inoutclasscode, dfacct) VALUES ('01', '1211')"}});
+    }
+    void namedByTheAccountSet()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, insertSql);
+        conn->exec(
+            "INSERT INTO Gy_InOutClass (InOutClassCode, InOutClassName, inoutflag) VALUES ('01', '采购入库', 1)");
+        conn->exec(insertSql);
+        const auto stored = [this] {
+            return test::storedColumns(
+                *conn, "SELECT InOutClassName, inoutflag FROM Gy_InOutClass WHERE InOutClassCode = '01'");
+        };
+        Gy_InOutClass w(*frame);
+        w.show();
+        w.CzxsGrid.select(w.findCodeRow("01"), 1);
+        w.key("xg")->trigger();
+        QVERIFY(w.Option1->isChecked());
+        QVERIFY(!w.Option1->isEnabled() && !w.Option2->isEnabled() && w.lblMsg->isVisible());
+        type(w, 1, QStringLiteral("外购入库"));
+        pressSave(w, QString());
+        QCOMPARE(stored(), test::withColumns(stored(), {"InOutClassName=外购入库", "inoutflag=1"}));
+        test::confirmDelete(w, QStringLiteral("此收发类别已被使用,不能删除!"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutClass"), 1);
+        QVERIFY(w.findCodeRow("01") >= 0);
+
+        conn->exec(QStringLiteral("DELETE FROM %1").arg(table));
+        w.key("xg")->trigger();
+        QVERIFY(w.Option1->isEnabled() && w.Option2->isEnabled() && !w.lblMsg->isVisible());
+        w.QxCommand->click();
+        test::confirmDelete(w);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutClass"), 0);
     }
 
     void openedByDispatch() { test::checkOpenedByDispatch<Gy_InOutClass>(QStringLiteral("Gy_InOutClass")); }

@@ -131,6 +131,17 @@ struct CardCall
     QString mode, number, handOverMode, handOverId;
 };
 
+// Saves the material card, expecting `message`, and closes it.
+void saveAndClose(Gy_MaterialSet& card, const QString& message)
+{
+    {
+        TestDialogScript saved;
+        saved.message(message);
+        card.key(QStringLiteral("bc"))->trigger();
+    }
+    card.key(QStringLiteral("fh"))->trigger();
+}
+
 }   // namespace
 
 class TstGyMaterial : public QObject, public test::BaseWindowFixture
@@ -524,12 +535,7 @@ private slots:
                 test::typeInCard(card, 3, QStringLiteral("01"));
                 test::typeInCard(card, 11, QStringLiteral("0101"));
                 test::typeInCard(card, 12, QStringLiteral("01"));
-                {
-                    TestDialogScript saved;
-                    saved.message(QStringLiteral("保存成功!"));
-                    card.key(QStringLiteral("bc"))->trigger();
-                }
-                card.key(QStringLiteral("fh"))->trigger();
+                saveAndClose(card, QStringLiteral("保存成功!"));
             });
             l.key("zj")->trigger();
         }
@@ -548,6 +554,59 @@ private slots:
         conn->exec("UPDATE YW_printGD SET wlbh = NULL");
         conn->exec("DELETE FROM YW_printGD");
         conn->exec("DELETE FROM Gy_Material WHERE MNumber = 'M100'");
+        conn->exec("DELETE FROM Gy_Warehouse");
+        conn->exec("DELETE FROM Gy_UnitSet");
+    }
+
+    // A stored material opened from the list through the library's own opener: its card
+    // shows it as stored, a change of name and model is written (units, class, warehouse
+    // and tax rate stay), and the list reloads with the new values in the material's row.
+    void storedMaterialChangedFromTheList()
+    {
+        conn->exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('01', '张')");
+        conn->exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('01', '纸张库')");
+        conn->exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunit, primaryunitname, purunit, "
+                   "purunitname, purinvcon1, purinvcon2, saleunit, saleunitname, saleinvcon1, saleinvcon2, "
+                   "invsortcode, pursortcode, whcode, cess) VALUES ('M200', ?, 'A4', '01', ?, '01', ?, 1, 1, '01', "
+                   "?, 1, 1, '0101', '0101', '01', 17)",
+                   {QStringLiteral("旧纸"), QStringLiteral("张"), QStringLiteral("张"), QStringLiteral("张")});
+        installMaterialCardOpener();
+        ListWithQuery w(*frame);
+        w.list->show();
+        w.confirm();
+        Gy_Material& l = *w.list;
+        const auto row = [&l] { return int(numbers(l).indexOf(QStringLiteral("M200"))) + l.CzxsGrid.fixedRows(); };
+        const auto listed = [&](const char* key) {
+            return l.CzxsGrid.textMatrix(row(), l.CzxsGrid.findColumn(QString::fromLatin1(key)));
+        };
+        QCOMPARE(listed("002"), QStringLiteral("旧纸"));
+        const QString stored = QStringLiteral("SELECT MName, model, primaryunit, purunit, saleunit, invsortcode, "
+                                              "whcode, cess FROM Gy_Material WHERE MNumber = 'M200'");
+        const QStringList before = test::storedColumns(*conn, stored);
+        l.CzxsGrid.select(row(), 1);
+        bool opened = false;
+        {
+            TestDialogScript script;
+            script.form<Gy_MaterialSet>([&](Gy_MaterialSet& card) {
+                opened = true;
+                QCOMPARE(card.MaterialEditMode, QStringLiteral("2"));
+                QCOMPARE(card.card.text(0), QStringLiteral("M200"));
+                QCOMPARE(card.card.text(1), QStringLiteral("旧纸"));
+                test::typeInCard(card, 1, QStringLiteral("新纸"));
+                test::typeInCard(card, 2, QStringLiteral("A3"));
+                saveAndClose(card, QStringLiteral("修改成功!"));
+            });
+            l.key("xg")->trigger();
+        }
+        QVERIFY(opened);
+        QCOMPARE(test::storedColumns(*conn, stored), test::withColumns(before, {"MName=新纸", "model=A3"}));
+        QTRY_VERIFY(!l.Timer2->isActive());
+        l.finishLoading();
+        QCOMPARE(listed("002"), QStringLiteral("新纸"));
+        QCOMPARE(listed("003"), QStringLiteral("A3"));
+
+        Gy_Material::setCardOpener({});
+        conn->exec("DELETE FROM Gy_Material WHERE MNumber = 'M200'");
         conn->exec("DELETE FROM Gy_Warehouse");
         conn->exec("DELETE FROM Gy_UnitSet");
     }

@@ -17,6 +17,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
+#include "tests/support/naming_records.h"
 
 using namespace qorv;
 using namespace qorv::rootvale;
@@ -53,8 +54,8 @@ private slots:
     void cleanupTestCase() { closeRootvale(); }
     void init()
     {
-        conn->exec(QStringLiteral("DELETE FROM Gy_InOutMain"));
-        conn->exec(QStringLiteral("DELETE FROM Gy_TransferCompany"));
+        for (const char* table : {"Gy_InOutMain", "Xs_ConsignBillMain", "Cg_PurReciptMain", "Gy_TransferCompany"})
+            conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE FunctionCode = 'Gy_TransferCompany_Edit'"));
         test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("Gy_TransferCompany_Edit"));
     }
@@ -286,6 +287,45 @@ private slots:
             QTest::keyClick(&w, Qt::Key_D, Qt::ControlModifier);
         }
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_TransferCompany"), 1);
+    }
+
+    // A stored carrier that a document of the account set names (a stock document, a delivery
+    // note, a receipt notice) takes a change of its details but is not deleted; free again it goes.
+    void namedByDocuments_data()
+    {
+        test::addNamingRecords(
+            {{"stock document", "Gy_InOutMain",
+              "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, TranCompanyCode) VALUES (1, '1401', 'C1')"},
+             {"delivery note", "Xs_ConsignBillMain",
+              "INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, TranCompanyCode) VALUES (1, 'C1')"},
+             {"receipt notice", "Cg_PurReciptMain",
+              "INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, TranCompanyCode) VALUES (1, '1104', 'C1')"}});
+    }
+    void namedByDocuments()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, insertSql);
+        conn->exec(
+            "INSERT INTO Gy_TransferCompany (TranCompanyCode, TranCompanyName, address, phone, person, stopflag) "
+            "VALUES ('C1', ?, ?, '021-5555', ?, 1)",
+            {QStringLiteral("顺风快运"), QStringLiteral("上海市"), QStringLiteral("李四")});
+        conn->exec(insertSql);
+        const QString row = QStringLiteral("SELECT * FROM Gy_TransferCompany WHERE TranCompanyCode = 'C1'");
+        const QStringList before = test::storedColumns(*conn, row);
+        Gy_TransferCompany w(*frame);
+        active(w);
+        w.CzxsGrid.select(w.findCodeRow("C1"), 1);
+        w.key("xg")->trigger();
+        QVERIFY(w.LrCheck0->isChecked());
+        type(w, 4, QStringLiteral("王五"));
+        test::pressSave(w, QString());
+        QCOMPARE(test::storedColumns(*conn, row), test::withColumns(before, {"person=王五"}));
+        test::confirmDelete(w, QStringLiteral("该编码已被使用,不能删除!"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_TransferCompany"), 1);
+        QVERIFY(w.findCodeRow("C1") >= 0);
+        conn->exec(QStringLiteral("DELETE FROM %1").arg(table));
+        test::confirmDelete(w);
+        QCOMPARE(count("SELECT COUNT(*) FROM Gy_TransferCompany"), 0);
     }
 
     // A carrier deleted at another workstation is reported when it is opened or saved.

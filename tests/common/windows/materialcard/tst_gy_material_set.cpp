@@ -212,6 +212,54 @@ private slots:
         test::shot(w, QStringLiteral("gy_material_set"));
     }
 
+    // A stored material with every column the card shows or keeps, opened as the list opens
+    // it: saved untouched it keeps every column (a shelf life of a year and a half stays one)
+    // but the two sales accounts, which every save empties, and the standard gas output,
+    // which the card writes from a box it never fills. A change of name and plan price then
+    // writes those alone.
+    void storedMaterialSavedAgain()
+    {
+        conn->exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C1', ?)", {QStringLiteral("甲公司")});
+        conn->exec(
+            "INSERT INTO Gy_Material (MNumber, MName, model, primaryunit, primaryunitname, purunit, purunitname, "
+            "purinvcon1, purinvcon2, saleunit, saleunitname, saleinvcon1, saleinvcon2, pursortcode, invsortcode, "
+            "whcode, cess, caizhi, consultcost, consultprice, lowprice, newincost, newoutcost, highprice, "
+            "highstorage, NowStorage, lowstorage, safequan, overpurstandard, planprice, advcourse, batch, checktype, "
+            "unitweight, unitbulk, barcode, lowlevel, partno, drawingno, AfterProduceLayTime, FixedAheadTime, "
+            "CheckAheadTime, AlterableAheadTime, SumAheadTime, issale, ispurchase, isproduce, isuse, isbzqgl, "
+            "ispcgl, ischeck, IsMRP, IsPlan, IsDgtMnumber, batchmeas, abcsort, propertyid, OrderType, BatchAdd, "
+            "LowNum, DgtSupplierCode, Customer, Proportion, Chroma, Safety, ExpireYear, ExpireMonth, ExpireDay, "
+            "StandardPGas, SellAccCode, SellTaxAccCode, cpncdypd, avgpurprice, PurAccCode, PurTaxAccCode, "
+            "colligatestorage, allocatestorage, usestorage, speakquan, waitaccpetquan) VALUES ('M7', ?, "
+            "'787*1092', '01', ?, '02', ?, 500, 1, '01', ?, 1, 1, '0101', '0101', '01', 13, ?, 4.5, 6.5, 5, 4.25, "
+            "4.75, 7, 900, 120, 10, 20, 30, 5.5, 3, 100, 2, 0.25, 0.5, '690123', 'L1', 'P-7', 'D-7', 1, 2, 3, 4, "
+            "10, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 'B', 'P', 1, 50, 20, 'S1', 'C1', 0.8, 0.125, 1.2, 1.5, 6, 15, "
+            "2.5, '6001', '6002', 'b', 4.6, '1403', '2221', 130, 12, 8, 6, 4)",
+            {QStringLiteral("铜版纸"), QStringLiteral("张"), QStringLiteral("令"), QStringLiteral("张"),
+             QStringLiteral("木浆")});
+        const QString row = QStringLiteral("SELECT * FROM Gy_Material WHERE MNumber = 'M7'");
+        const QStringList before = test::storedColumns(*conn, row);
+        {
+            Gy_MaterialSet w(*frame, QStringLiteral("2"), QStringLiteral("M7"));
+            w.show();
+            QCOMPARE(w.card.text(62), QStringLiteral("1.5"));
+            save(w, QStringLiteral("修改成功!"));
+        }
+        QCOMPARE(test::storedColumns(*conn, row),
+                 test::withColumns(before, {"SellAccCode=", "SellTaxAccCode=", "StandardPGas=0"}));
+
+        const QStringList untouched = test::storedColumns(*conn, row);
+        {
+            Gy_MaterialSet w(*frame, QStringLiteral("2"), QStringLiteral("M7"));
+            w.show();
+            type(w, 1, QStringLiteral("铜版纸B"));
+            type(w, 17, QStringLiteral("6.25"));
+            save(w, QStringLiteral("修改成功!"));
+        }
+        QCOMPARE(test::storedColumns(*conn, row), test::withColumns(untouched, {"MName=铜版纸B", "planprice=6.25"}));
+        conn->exec("DELETE FROM Gy_Customer");
+    }
+
     // A product material numbered by year, month and serial as the work orders' audit gave it
     // keeps its number when its card is changed; a new card may not take such a number.
     void suiteNumberKept()

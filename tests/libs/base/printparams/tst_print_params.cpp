@@ -557,6 +557,51 @@ private slots:
         QVERIFY(w.card.box(1)->Enabled());
     }
 
+    // A stored record with every column of its table set, opened as the list opens it and
+    // saved untouched, keeps every column.
+    void storedRecordSavedAgain_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("insertSql");
+        QTest::newRow("process") << "GY_printProcess"
+                                 << "INSERT INTO GY_printProcess (ProcessNo, ProcessName, ProcessClass, "
+                                    "ProcessPriceMode, ProcessPrice, ProcessMetering, ProcessMemo, ProcessSsbm, "
+                                    "ProcessJgjx, flag) VALUES ('A1', '印刷', '印刷工序', 1, 12.25, '千印', '夜班', "
+                                    "'01', 'J1', 1)";
+        QTest::newRow("product kind") << "Gy_printYJZL"
+                                      << "INSERT INTO Gy_printYJZL (TransferWayCode, TransferWayName, printStyle, "
+                                         "beizhu) VALUES ('A1', '画册', '书刊类', '精装')";
+        QTest::newRow("machine type") << "GY_jiagongjixing"
+                                      << "INSERT INTO GY_jiagongjixing (InOutClassCode, InOutClassName) "
+                                         "VALUES ('A1', '对开机')";
+    }
+    void storedRecordSavedAgain()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, insertSql);
+        conn->exec("INSERT INTO GY_jiagongjixing (InOutClassCode, InOutClassName) VALUES ('J1', '四色机')");
+        conn->exec(insertSql);
+        const QString key = table == QLatin1String("GY_printProcess") ? QStringLiteral("ProcessNo")
+            : table == QLatin1String("Gy_printYJZL")                  ? QStringLiteral("TransferWayCode")
+                                                                      : QStringLiteral("InOutClassCode");
+        const QString row = QStringLiteral("SELECT * FROM %1 WHERE %2 = 'A1'").arg(table, key);
+        const QStringList before = test::storedColumns(*conn, row);
+        std::unique_ptr<MasterDataForm> w;
+        if (table == QLatin1String("GY_printProcess"))
+            w.reset(new GY_makeProcess(*frame));
+        else if (table == QLatin1String("Gy_printYJZL"))
+            w.reset(new GY_printStyle(*frame, kindProperties()));
+        else
+            w.reset(new GY_jgjx(*frame));
+        w->show();
+        selectCode(*w, "A1");
+        w->key("xg")->trigger();
+        QCOMPARE(w->editMode(), 2);
+        test::pressSave(*w, {});
+        QCOMPARE(w->editMode(), 0);
+        QCOMPARE(test::storedColumns(*conn, row), before);
+    }
+
     // A fixed process (flag 1) is never deleted; deleting another recounts.
     void processFlagged()
     {

@@ -203,6 +203,27 @@ private slots:
         QCOMPARE(w.findCodeRow("S01"), -1);
     }
 
+    // A stored print format with every column set, opened as the list opens it and saved
+    // untouched, keeps every column.
+    void storedSpecSavedAgain()
+    {
+        conn->exec("INSERT INTO GY_printVersion (NameID, YinJianVerName, YinJianSizeX, YinJianSizeY, ZhiDuVersion, "
+                   "yzChang, yzKuan, VersionStr, YinZhangVersion, YinZhangSizeX, YinZhangSizeY, YinZhangLianShu, "
+                   "YinZhangXGeshu, YinZhangXSize, VerApply) VALUES ('S02', ?, 210.5, 285, ?, 1092, 787, ?, 8, "
+                   "380, 265, 2, 3, '3x2', ?)",
+                   {QStringLiteral("正度16开"), QStringLiteral("正度"), QStringLiteral("8开"), QStringLiteral("画册")});
+        const QString row = QStringLiteral("SELECT * FROM GY_printVersion WHERE NameID = 'S02'");
+        const QStringList before = test::storedColumns(*conn, row);
+        Gy_setGGCC w(*frame);
+        w.show();
+        w.CzxsGrid.select(w.findCodeRow("S02"), 1);
+        w.key("xg")->trigger();
+        QCOMPARE(w.editMode(), 2);
+        test::pressSave(w, QString());
+        QCOMPARE(w.editMode(), 0);
+        QCOMPARE(test::storedColumns(*conn, row), before);
+    }
+
     // Each refusal of a save, in the order the card is checked; nothing is written.
     void refusals_data()
     {

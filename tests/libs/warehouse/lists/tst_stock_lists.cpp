@@ -18,6 +18,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/list_preview.h"
+#include "tests/support/naming_records.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
 #include "tests/support/worker_main.h"
@@ -692,6 +693,61 @@ private slots:
         }
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM KF_IssueUse").toInt(), 2);
         c.exec("DELETE FROM Kf_IssueMain");
+    }
+
+    // A stored purpose opened afresh: a name another purpose has is refused, a new one is
+    // written and listed; a purpose that an issue request or a stock document names is not
+    // deleted, and goes once nothing names it.
+    void storedPurposeNamedByDocuments_data()
+    {
+        test::addNamingRecords(
+            {{"issue request", "Kf_IssueMain",
+              "INSERT INTO Kf_IssueMain (IssueMainId, BillCode, BillNum, IssueUse) VALUES (42, '1209', 'LS42', '01')"},
+             {"material issue", "Gy_InOutMain",
+              "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, IssueUse) VALUES (62, '1204', 'CK62', '01')"}});
+    }
+    void storedPurposeNamedByDocuments()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, insertSql);
+        Connection& c = *conn;
+        test::Installation::grantRight(c, QStringLiteral("01"), QStringLiteral("Kf_GetMaterial_Edit"));
+        c.exec("DELETE FROM KF_IssueUse");
+        c.exec("INSERT INTO KF_IssueUse (IssueUse, IssueUseName) VALUES ('01', ?), ('02', ?)",
+               {QStringLiteral("生产领用"), QStringLiteral("维修领用")});
+        const auto name = [&c] {
+            return c.scalar("SELECT IssueUseName FROM KF_IssueUse WHERE IssueUse = '01'").toString().trimmed();
+        };
+        stockvale::KF_FrmIssueUse w(*frame);
+        const auto save = [&w](const QString& expect) {
+            TestDialogScript script;
+            if (!expect.isEmpty())
+                script.message(expect);
+            w.BcCommand->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        };
+        w.show();
+        w.CzxsGrid.select(w.findCodeRow(QStringLiteral("01")), 1);
+        w.key("xg")->trigger();
+        QCOMPARE(w.card.text(1), QStringLiteral("生产领用"));
+        w.card.box(1)->textField()->setText(QStringLiteral("维修领用"));
+        save(QStringLiteral("领料用途名称重复!"));
+        QCOMPARE(name(), QStringLiteral("生产领用"));
+        w.card.box(1)->textField()->setText(QStringLiteral("车间领用"));
+        save(QString());
+        QCOMPARE(w.editMode(), 0);
+        QCOMPARE(name(), QStringLiteral("车间领用"));
+        QCOMPARE(w.CzxsGrid.textMatrix(w.findCodeRow(QStringLiteral("01")), w.CzxsGrid.findColumn("002")),
+                 QStringLiteral("车间领用"));
+
+        c.exec(insertSql);
+        test::confirmDelete(w, QStringLiteral("该领料用途已经被使用,不能删除!"));
+        QCOMPARE(name(), QStringLiteral("车间领用"));
+        QVERIFY(w.findCodeRow(QStringLiteral("01")) >= 0);
+        c.exec(QStringLiteral("DELETE FROM %1").arg(table));
+        test::confirmDelete(w);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM KF_IssueUse").toInt(), 1);
+        QCOMPARE(w.findCodeRow(QStringLiteral("01")), -1);
     }
 
     // The count list: its own total row, rebuilt after a delete; a count's delete leaves its
