@@ -264,6 +264,7 @@ frmGDJS::frmGDJS(LibraryFrame& frame, const QVector<ReceiptEntryLine>& lines, QW
         setCell(i, "008", numberText(l.receivable - l.received));
         setCell(i, "010", numberText(l.receivable - l.received));
         setCell(i, "011", l.invoiced ? QStringLiteral("√") : QString());
+        shownInvoiced_ << l.invoiced;
         if (rowHeight > 0)
             WglrGrid.setRowHeight(WglrGrid.fixedRows() + i, rowHeight);
     }
@@ -379,7 +380,9 @@ void frmGDJS::SaveReceipt()
             refuse(QStringLiteral("第") + lineNo(i) + overText, kIconError);
             return;
         }
-        in.lines.append({cell(i, "001"), cell(i, "008"), cell(i, "009"), cell(i, "011") == QStringLiteral("√")});
+        // The mark as shown goes with it: another clerk's change of the flag since is kept.
+        in.lines.append({cell(i, "001"), cell(i, "008"), cell(i, "009"), cell(i, "011") == QStringLiteral("√"),
+                         shownInvoiced_.at(i)});
     }
     WorkOrderReceiptResult r;
     try {
