@@ -328,10 +328,17 @@ DiscountResult SettleDiscount(Connection& conn, const QString& workOrder, double
     return withRetry(conn, [&] {
         DiscountResult r;
         Transaction tx(conn);
-        const RecordSet head = conn.lockForUpdate(QStringLiteral("SELECT yszj FROM YW_printGD WHERE scdh = ?"), {no});
+        const RecordSet head =
+            conn.lockForUpdate(QStringLiteral("SELECT yszj, jzr FROM YW_printGD WHERE scdh = ?"), {no});
         if (head.isEmpty()) {
             r.kind = r.Missing;
             r.why = DiscountRefusal::Missing;
+            return r;
+        }
+        // Settled by another clerk since his window opened: his amount, reason and name stay.
+        if (!head.first().string("jzr").trimmed().isEmpty()) {
+            r.kind = r.Refused;
+            r.why = DiscountRefusal::Settled;
             return r;
         }
         r.unpaid = roundByFormat(numberOf(head.first(), "yszj") - storedReceived(conn, no), decimals);

@@ -160,6 +160,7 @@ enum class DiscountRefusal {
     Missing,
     AboveUnpaid,   // the discount is more than the unpaid rest
     BelowUnpaid,   // less: the rest is to be received first
+    Settled,       // discount-settled already (jzr set), by another clerk since the window opened
 };
 
 // Refused with why (Missing: the work order is not there).
@@ -172,8 +173,9 @@ struct DiscountResult : Outcome<DiscountRefusal>
 double UnpaidRest(Connection& conn, const QString& workOrder, int decimals);
 
 // Writes off the unpaid rest `amount` of `workOrder` as a discount: jzje, jzyy, jzr and ifJZ 1,
-// in one transaction on the locked work order. Refused unless `amount` is the unpaid rest at
-// `decimals` as stored at that moment (a receipt taken meanwhile changes it).
+// in one transaction on the locked work order. Refused for a work order discount-settled
+// already (another clerk's settlement is not written over), and unless `amount` is the unpaid
+// rest at `decimals` as stored at that moment (a receipt taken meanwhile changes it).
 DiscountResult SettleDiscount(Connection& conn, const QString& workOrder, double amount, const QString& reason,
                               const QString& operatorName, int decimals);
 

@@ -431,6 +431,28 @@ private slots:
         QCOMPARE(conn_->scalar("SELECT SUM(Dmoney) FROM YW_receiveMeony WHERE gdh = 'SCD2031060009'").toDouble(), 30.0);
     }
 
+    // A settlement window open while another clerk settles the work order: its own settlement
+    // is told the work order is settled, and the other clerk's stays.
+    void settlementAfterAnotherClerks()
+    {
+        addWorkOrder("SCD2031060010", 100, true, "");
+        frmGDJZ w(*frame_, QStringLiteral("SCD2031060010"), QStringLiteral("100"));
+        w.LrText2->setPlainText(QStringLiteral("折让"));
+        QVERIFY(SettleDiscount(*conn_, QStringLiteral("SCD2031060010"), 100, QStringLiteral("老客户"),
+                               QStringLiteral("王五"), 2)
+                    .ok());
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否对该工单结帐"))
+                .message(QStringLiteral("该单已优惠结帐,不需要再优惠结帐!"));
+            w.Command1->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        const RecordSet hs = conn_->query("SELECT jzyy, jzr FROM YW_printGD WHERE scdh = 'SCD2031060010'");
+        QCOMPARE(hs.first().string("jzyy"), QStringLiteral("老客户"));
+        QCOMPARE(hs.first().string("jzr"), QStringLiteral("王五"));
+    }
+
     // The settlement list shows purchase receipts only, whatever the query leaves open: no
     // product receipt or issue, which have no supplier.
     void settlementListsPurchaseReceiptsOnly()

@@ -8,6 +8,7 @@
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
+#include "platform/db/transaction.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
@@ -111,6 +112,24 @@ int worker(const QStringList& args)
             out << (r.ok() ? r.receiptId : QStringLiteral("refused")) << '\n';
         }
         return 0;
+    }
+    if (args.size() == 5 && args.at(0) == QLatin1String("settle")) {
+        // "settle <db> <work order> <name> <go>": the discount settlement of the rest of 300 by
+        // `name`; prints "done" or the refusal's number.
+        Connection c = test::openSuiteConnection(args.at(1));
+        test::waitForGo(args.at(4));
+        const DiscountResult r = SettleDiscount(c, args.at(2), 300, args.at(3), args.at(3), 2);
+        out << (r.ok() ? QStringLiteral("done") : QString::number(int(r.why))) << '\n';
+        return 0;
+    }
+    if (args.size() == 3 && args.at(0) == QLatin1String("hold-settle")) {
+        // The discount settlement of the rest of 300, held inside the transaction around it.
+        Connection c = test::openSuiteConnection(args.at(1));
+        Transaction tx(c);
+        if (!SettleDiscount(c, args.at(2), 300, QStringLiteral("停住"), QStringLiteral("停住"), 2).ok())
+            return 3;
+        test::holdUntilKilled();
+        return 3;
     }
     if (args.size() == 3 && args.at(0) == QLatin1String("hold-unmark")) {
         // A receipt that takes the invoice mark off and stops inside its transaction.
@@ -373,6 +392,63 @@ private slots:
             QCOMPARE(v.first().toDouble(1), b.settled);
             QCOMPARE(v.first().toDouble(2), b.discount);
         }
+    }
+
+    // Two clerks' settlement windows open on one work order: the first settles, the second's
+    // settlement is refused and the first one's amount, reason and name stay; once that is
+    // undone, the second settles.
+    void discountOfTwoClerks()
+    {
+        const QString no = workOrder(500);
+        QVERIFY(SaveWorkOrderReceipt(*conn_, {kJuly, "", {L(no, "200")}}, financeRules()).ok());
+        QVERIFY(SettleDiscount(*conn_, no, 300, QStringLiteral("老客户"), QStringLiteral("王五"), 2).ok());
+        const DiscountResult second =
+            SettleDiscount(*conn_, no, 300, QStringLiteral("折让"), QStringLiteral("赵六"), 2);
+        QCOMPARE(second.why, DiscountRefusal::Settled);
+        QCOMPARE(second.kind, DiscountResult::Refused);
+        QCOMPARE(head(no).first().string("jzyy"), QStringLiteral("老客户"));
+        QCOMPARE(head(no).first().string("jzr"), QStringLiteral("王五"));
+        QVERIFY(UndoDiscount(*conn_, no));
+        QVERIFY(SettleDiscount(*conn_, no, 300, QStringLiteral("折让"), QStringLiteral("赵六"), 2).ok());
+        QCOMPARE(head(no).first().string("jzyy"), QStringLiteral("折让"));
+        QCOMPARE(head(no).first().string("jzr"), QStringLiteral("赵六"));
+    }
+
+    // Four clerks settle one work order at once: one settles, the others are told it is
+    // settled, and what is stored is the one's.
+    void discountsFromSeveralProcesses()
+    {
+        for (int round = 0; round < test::raceRounds(10); ++round) {
+            const QString no = workOrder(500);
+            QVERIFY(SaveWorkOrderReceipt(*conn_, {kJuly, "", {L(no, "200")}}, financeRules()).ok());
+            QTemporaryDir dir;
+            const QString go = dir.filePath(QStringLiteral("go"));
+            const QStringList names {"甲", "乙", "丙", "丁"};
+            QList<QStringList> args;
+            for (const QString& name : names)
+                args << QStringList {"--worker", "settle", db_, no, name, go};
+            QStringList outcomes;
+            QVERIFY(test::raceWorkers(args, go, outcomes));
+            QCOMPARE(outcomes.count(QStringLiteral("done")), 1);
+            QCOMPARE(outcomes.count(QString::number(int(DiscountRefusal::Settled))), 3);
+            const QString winner = names.at(outcomes.indexOf(QStringLiteral("done")));
+            QCOMPARE(head(no).first().string("jzr"), winner);
+            QCOMPARE(head(no).first().string("jzyy"), winner);
+            QCOMPARE(head(no).first().toDouble("jzje"), 300.0);
+        }
+    }
+
+    // A settlement killed while it holds the work order leaves it unsettled, and the next one
+    // goes through.
+    void discountKilledInTheMiddle()
+    {
+        const QString no = workOrder(500);
+        QVERIFY(SaveWorkOrderReceipt(*conn_, {kJuly, "", {L(no, "200")}}, financeRules()).ok());
+        QVERIFY(test::killWhenHolding({"--worker", "hold-settle", db_, no}));
+        QCOMPARE(head(no).first().string("jzr").trimmed(), QString());
+        QVERIFY(!head(no).first().toBool("ifJZ"));
+        QVERIFY(SettleDiscount(*conn_, no, 300, QStringLiteral("老客户"), QStringLiteral("王五"), 2).ok());
+        QCOMPARE(head(no).first().string("jzr"), QStringLiteral("王五"));
     }
 
     void discountAtPriceDecimals()
