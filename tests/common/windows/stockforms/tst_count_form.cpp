@@ -109,6 +109,18 @@ class TstCountForm : public QObject, public test::StockWindowFixture
         QVERIFY2(script.finished(), qPrintable(script.report()));
     }
 
+    // A new count of the whole of W1 filled from stock and saved in a window of its own; `id`
+    // its id.
+    void saveWholeWarehouseCount(qint64& id)
+    {
+        auto f = openForm();
+        typeBox(*f, 1, QStringLiteral("W1"));
+        pressExpecting(*f, "pk", {QStringLiteral("是否对整个仓库进行盘点?")});
+        pressExpecting(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
+        id = f->documentId();
+        QVERIFY(f->close());
+    }
+
     // The row of material `m` among the lines.
     static int rowOf(KF_FrmPDD& f, const char* m)
     {
@@ -712,14 +724,7 @@ private slots:
     void saveAfterAnotherWindowsChange()
     {
         qint64 id = 0;
-        {
-            auto f = openForm();
-            typeBox(*f, 1, QStringLiteral("W1"));
-            pressExpecting(*f, "pk", {QStringLiteral("是否对整个仓库进行盘点?")});
-            pressExpecting(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
-            id = f->documentId();
-            QVERIFY(f->close());
-        }
+        saveWholeWarehouseCount(id);
         QVERIFY(id > 0);
         auto a = openForm({.mode = QStringLiteral("2"), .id = id, .condition = {}, .values = {}});
         auto b = openForm({.mode = QStringLiteral("2"), .id = id, .condition = {}, .values = {}});
@@ -762,14 +767,7 @@ private slots:
         QFETCH(bool, post);
         QFETCH(QString, message);
         qint64 id = 0;
-        {
-            auto f = openForm();
-            typeBox(*f, 1, QStringLiteral("W1"));
-            pressExpecting(*f, "pk", {QStringLiteral("是否对整个仓库进行盘点?")});
-            pressExpecting(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
-            id = f->documentId();
-            QVERIFY(f->close());
-        }
+        saveWholeWarehouseCount(id);
         QVERIFY(id > 0);
         auto f = openForm({.mode = QStringLiteral("2"), .id = id, .condition = {}, .values = {}});
         const int row = rowOf(*f, "M1");
