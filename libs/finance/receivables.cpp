@@ -38,6 +38,10 @@ const QString kDeleteRight = QStringLiteral("CWGL_skfkscqx");
 
 QString missingText() { return QStringLiteral("可能原因：\r\n①该工单不存在。\r\n②该工单已被删除。"); }
 
+// A discount settlement of a work order settled already: at the list's key, and at the save of
+// a settlement another clerk's came before.
+QString settledAlreadyText() { return QStringLiteral("该单已优惠结帐,不需要再优惠结帐!"); }
+
 QString workOrderText(const QString& number, const char* rest)
 {
     return QStringLiteral("工单号为：") + number + QString::fromUtf8(rest);
@@ -158,7 +162,7 @@ void OpenReceiptEntry(WorkOrderList& list)
 
 void OpenDiscountSettlement(WorkOrderList& list)
 {
-    const std::optional<QString> no = orderSettledAs(list, false, QStringLiteral("该单已优惠结帐,不需要再优惠结帐!"));
+    const std::optional<QString> no = orderSettledAs(list, false, settledAlreadyText());
     if (!no)
         return;
     const QString receivable = numberText(Val(list.cell(list.CzxsGrid.row(), QStringLiteral("008"))));
@@ -264,6 +268,7 @@ frmGDJS::frmGDJS(LibraryFrame& frame, const QVector<ReceiptEntryLine>& lines, QW
         setCell(i, "008", numberText(l.receivable - l.received));
         setCell(i, "010", numberText(l.receivable - l.received));
         setCell(i, "011", l.invoiced ? QStringLiteral("√") : QString());
+        shownInvoiced_ << l.invoiced;
         if (rowHeight > 0)
             WglrGrid.setRowHeight(WglrGrid.fixedRows() + i, rowHeight);
     }
@@ -379,7 +384,9 @@ void frmGDJS::SaveReceipt()
             refuse(QStringLiteral("第") + lineNo(i) + overText, kIconError);
             return;
         }
-        in.lines.append({cell(i, "001"), cell(i, "008"), cell(i, "009"), cell(i, "011") == QStringLiteral("√")});
+        // The mark as shown goes with it: another clerk's change of the flag since is kept.
+        in.lines.append({cell(i, "001"), cell(i, "008"), cell(i, "009"), cell(i, "011") == QStringLiteral("√"),
+                         shownInvoiced_.at(i)});
     }
     WorkOrderReceiptResult r;
     try {
@@ -529,6 +536,7 @@ void frmGDJZ::Settle()
         case DiscountRefusal::AboveUnpaid: frame_.ShowMsg(above, kMsgOk, kIconError, this); break;
         case DiscountRefusal::BelowUnpaid: frame_.ShowMsg(below, kMsgOk, kIconError, this); break;
         case DiscountRefusal::Missing: frame_.ShowMsg(missingText(), kMsgOk, kIconInformation, this); break;
+        case DiscountRefusal::Settled: frame_.ShowMsg(settledAlreadyText(), kMsgOk, kIconInformation, this); break;
         }
     } catch (const DbError&) {
         frame_.ShowMsg(QStringLiteral("结帐时出错,数据被恢复!"), kMsgOk, kIconError, this);

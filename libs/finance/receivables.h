@@ -91,6 +91,7 @@ private:
     void sumRow();
     LibraryFrame& frame_;
     int lines_ = 0;
+    QVector<bool> shownInvoiced_;   // each line's invoice flag as stored when the entry opened
     bool saved_ = false;
 };
 

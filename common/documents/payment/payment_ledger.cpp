@@ -217,9 +217,16 @@ WorkOrderReceiptResult SaveWorkOrderReceipt(Connection& conn, const WorkOrderRec
                        input.receiver.trimmed(), names.first().string("khmc").trimmed(),
                        names.first().string("yjmc").trimmed(), kReceiptKind, lr.days, lr.rate, lr.commission});
             received[no] = lr.receivedBefore + lr.amount;
-            if (l.invoiced)
-                conn.exec(QStringLiteral("UPDATE YW_printGD SET ifkp = ? WHERE scdh = ?"),
-                          {*l.invoiced ? QStringLiteral("是") : QStringLiteral("否"), no});
+            if (l.invoiced) {
+                // On the locked work order: a flag changed since the window showed it is kept.
+                QString sql = QStringLiteral("UPDATE YW_printGD SET ifkp = ? WHERE scdh = ?");
+                QVariantList values {*l.invoiced ? QStringLiteral("是") : QStringLiteral("否"), no};
+                if (l.invoicedShown) {
+                    sql += QStringLiteral(" AND (CASE WHEN TRIM(COALESCE(ifkp, '')) = ? THEN 1 ELSE 0 END) = ?");
+                    values << QStringLiteral("是") << (*l.invoicedShown ? 1 : 0);
+                }
+                conn.exec(sql, values);
+            }
             if (rules.commissionToLabourCost && h.salesman) {
                 try {
                     addLabourCost(conn, no, lr.commission);
@@ -321,10 +328,17 @@ DiscountResult SettleDiscount(Connection& conn, const QString& workOrder, double
     return withRetry(conn, [&] {
         DiscountResult r;
         Transaction tx(conn);
-        const RecordSet head = conn.lockForUpdate(QStringLiteral("SELECT yszj FROM YW_printGD WHERE scdh = ?"), {no});
+        const RecordSet head =
+            conn.lockForUpdate(QStringLiteral("SELECT yszj, jzr FROM YW_printGD WHERE scdh = ?"), {no});
         if (head.isEmpty()) {
             r.kind = r.Missing;
             r.why = DiscountRefusal::Missing;
+            return r;
+        }
+        // Settled by another clerk since his window opened: his amount, reason and name stay.
+        if (!head.first().string("jzr").trimmed().isEmpty()) {
+            r.kind = r.Refused;
+            r.why = DiscountRefusal::Settled;
             return r;
         }
         r.unpaid = roundByFormat(numberOf(head.first(), "yszj") - storedReceived(conn, no), decimals);

@@ -78,6 +78,9 @@ struct WorkOrderReceiptLine
     QString amountText;             // the amount received now, as typed
     QString remark;                 // by1
     std::optional<bool> invoiced;   // the work order's invoice flag to set ("是"/"否"); none: kept
+    // The flag as the window showed it (invoiced: "是"); given, `invoiced` is set only while the
+    // stored flag still reads so, and a flag another clerk changed meanwhile stays as he saved it.
+    std::optional<bool> invoicedShown {};
 };
 
 struct WorkOrderReceiptInput
@@ -124,7 +127,8 @@ QString PreviewReceiptNumber(Connection& conn);
 // Saves one receipt over all lines in one transaction under one number of `today`'s month: a row
 // per line with its collection days from the work order's delivery date (0 without one), the
 // band's rate and the commission; then each work order's received (jieqing) and open (bfjq)
-// amounts from its stored receipts and its invoice flag; the labour cost as `rules` say. Refused,
+// amounts from its stored receipts and its invoice flag (not over a flag changed since it was
+// shown, WorkOrderReceiptLine::invoicedShown); the labour cost as `rules` say. Refused,
 // with nothing written, for an empty amount, a work order missing, not audited or discount-
 // settled, or a total above the receivable (an equal total passes), all read under the lock.
 WorkOrderReceiptResult SaveWorkOrderReceipt(Connection& conn, const WorkOrderReceiptInput& input,
@@ -156,6 +160,7 @@ enum class DiscountRefusal {
     Missing,
     AboveUnpaid,   // the discount is more than the unpaid rest
     BelowUnpaid,   // less: the rest is to be received first
+    Settled,       // discount-settled already (jzr set), by another clerk since the window opened
 };
 
 // Refused with why (Missing: the work order is not there).
@@ -168,8 +173,9 @@ struct DiscountResult : Outcome<DiscountRefusal>
 double UnpaidRest(Connection& conn, const QString& workOrder, int decimals);
 
 // Writes off the unpaid rest `amount` of `workOrder` as a discount: jzje, jzyy, jzr and ifJZ 1,
-// in one transaction on the locked work order. Refused unless `amount` is the unpaid rest at
-// `decimals` as stored at that moment (a receipt taken meanwhile changes it).
+// in one transaction on the locked work order. Refused for a work order discount-settled
+// already (another clerk's settlement is not written over), and unless `amount` is the unpaid
+// rest at `decimals` as stored at that moment (a receipt taken meanwhile changes it).
 DiscountResult SettleDiscount(Connection& conn, const QString& workOrder, double amount, const QString& reason,
                               const QString& operatorName, int decimals);
 

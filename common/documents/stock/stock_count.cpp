@@ -55,6 +55,17 @@ RecordSet lockCount(Connection& conn, qint64 id)
         {id});
 }
 
+// The refusal of a change or delete of the count on its locked row: posted, then activated (a
+// posted count is told as posted); none while it may change.
+std::optional<StockOutcome> lockedStateRefusal(const Row& r)
+{
+    if (isPosted(r))
+        return stockOvertaken(StockOutcome::Refused, postedText, StockRefusalReason::Posted);
+    if (isActivated(r))
+        return stockOvertaken(StockOutcome::Refused, activatedText, StockRefusalReason::Activated);
+    return std::nullopt;
+}
+
 const DocumentStateTable countTable {QStringLiteral("Kf_InventoryMain"), QStringLiteral("InventoryMainId")};
 
 // A change of the count's state as the window hears it: another workstation's change first is
@@ -292,6 +303,9 @@ StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
     OwnDocument doc;
     doc.id = h.id;
     doc.number = h.billNum.trimmed();
+    // The state shown is compared in the count's own step below, after its states, and not as
+    // the store's OwnDocument::storedVersion: the store compares before any step runs, and a
+    // count posted or activated meanwhile would be told as changed.
     OwnDocumentSteps steps;
     // The period and the warehouse's period end are read inside the save's transaction (under a
     // share lock): a period closed meanwhile refuses the save.
@@ -313,13 +327,14 @@ StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
         const RecordSet row = lockCount(c, id);
         if (row.isEmpty())
             throw CountRefusal {missing()};
-        if (isPosted(row.first()) || isActivated(row.first()))
-            throw CountRefusal {
-                stockOvertaken(StockOutcome::Refused, isPosted(row.first()) ? postedText : activatedText)};
+        // Its state first: a count activated or posted meanwhile is told so, not as changed.
+        if (auto r = lockedStateRefusal(row.first()))
+            throw CountRefusal {*r};
         // Read under the row's lock: another workstation's save of the count waits for this one.
         if (!h.storedVersion.isEmpty()
             && storedDocumentVersion(c, id, StoredDocumentKind::StockCount) != h.storedVersion)
-            throw CountRefusal {stockOvertaken(StockOutcome::Refused, documentChangedText)};
+            throw CountRefusal {
+                stockOvertaken(StockOutcome::Refused, documentChangedText, StockRefusalReason::Changed)};
     };
     OwnSaveResult saved;
     try {
@@ -537,10 +552,8 @@ StockOutcome deleteStockCount(Connection& conn, qint64 id)
     steps.beforeLinesRemoved = [](Connection& c, qint64 count) {
         const RecordSet locked = lockCount(c, count);
         const Row row = locked.first();
-        if (isPosted(row))
-            throw CountRefusal {stockOvertaken(StockOutcome::Refused, postedText, StockRefusalReason::Posted)};
-        if (isActivated(row))
-            throw CountRefusal {stockOvertaken(StockOutcome::Refused, activatedText, StockRefusalReason::Activated)};
+        if (auto r = lockedStateRefusal(row))
+            throw CountRefusal {*r};
         releaseWarehouse(c, row.string("WhCode"), count);
     };
     try {

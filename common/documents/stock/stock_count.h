@@ -92,7 +92,8 @@ QString countChangeRefusal(Connection& conn, qint64 id);
 // The save: period and the warehouse's period end, the lines (expiry date of a shelf-life
 // line with KF_Quan), then one transaction: a new count takes id and number, a modified one
 // keeps both and has its lines replaced. A count activated, posted or otherwise changed
-// meanwhile (header.storedVersion) is refused.
+// meanwhile (header.storedVersion) is refused, its state told first (why Posted, Activated,
+// else Changed).
 StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountContext& ctx);
 
 // The stored count; nothing when there is none.

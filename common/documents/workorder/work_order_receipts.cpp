@@ -72,7 +72,7 @@ ReceiptSaveResult SaveReceipt(Connection& conn, const ReceiptEntry& entry, int a
     WorkOrderReceiptInput in;
     in.date = entry.date;
     in.receiver = entry.receiver;
-    in.lines = {{entry.workOrder, entry.amountText, QString(), std::nullopt}};
+    in.lines = {{entry.workOrder, entry.amountText, QString(), std::nullopt, std::nullopt}};
     const WorkOrderReceiptResult r = SaveWorkOrderReceipt(conn, in, ordervaleRules(amountDecimals));
     ReceiptSaveResult result;
     if (!r.ok())

@@ -394,6 +394,65 @@ private slots:
             QCOMPARE(Val(g.textMatrix(row + 1, col)), Val(cell));   // the sum row
     }
 
+    // Two clerks' receipt entries show one invoiced work order. The first takes the mark off
+    // and saves; the second saves with the mark it showed, and the flag stays as the first one
+    // saved it. Both receipts are stored.
+    void invoiceMarkOfTwoEntries()
+    {
+        addWorkOrder("SCD2031060009", 100, true, "是");
+        const auto entry = [&] {
+            return std::make_unique<frmGDJS>(
+                *frame_,
+                QVector<ReceiptEntryLine> {{QStringLiteral("SCD2031060009"), QStringLiteral("2031-06-01"),
+                                            QStringLiteral("华光出版社"), QStringLiteral("画册"),
+                                            QStringLiteral("产品手册"), 100, 0, true}});
+        };
+        auto first = entry(), second = entry();
+        const auto receive = [](frmGDJS& w, const char* amount) {
+            w.setCell(0, "008", QString::fromLatin1(amount));
+            TestDialogScript script;
+            script.message(QStringLiteral("保存完毕!"));
+            w.runKey(QStringLiteral("jz"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        };
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("该工单已经标记为开过发票,如果取消'√'保存后将标记为未开过发票,确定吗?"),
+                           kAnswerOk);
+            first->toggleInvoice(first->WglrGrid.fixedRows());
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(first->cell(0, "011"), QString());
+        receive(*first, "10");
+        QCOMPARE(second->cell(0, "011"), QStringLiteral("√"));
+        receive(*second, "20");
+        QCOMPARE(conn_->scalar("SELECT ifkp FROM YW_printGD WHERE scdh = 'SCD2031060009'").toString(),
+                 QStringLiteral("否"));
+        QCOMPARE(conn_->scalar("SELECT SUM(Dmoney) FROM YW_receiveMeony WHERE gdh = 'SCD2031060009'").toDouble(), 30.0);
+    }
+
+    // A settlement window open while another clerk settles the work order: its own settlement
+    // is told the work order is settled, and the other clerk's stays.
+    void settlementAfterAnotherClerks()
+    {
+        addWorkOrder("SCD2031060010", 100, true, "");
+        frmGDJZ w(*frame_, QStringLiteral("SCD2031060010"), QStringLiteral("100"));
+        w.LrText2->setPlainText(QStringLiteral("折让"));
+        QVERIFY(SettleDiscount(*conn_, QStringLiteral("SCD2031060010"), 100, QStringLiteral("老客户"),
+                               QStringLiteral("王五"), 2)
+                    .ok());
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("请确认是否对该工单结帐"))
+                .message(QStringLiteral("该单已优惠结帐,不需要再优惠结帐!"));
+            w.Command1->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        const RecordSet hs = conn_->query("SELECT jzyy, jzr FROM YW_printGD WHERE scdh = 'SCD2031060010'");
+        QCOMPARE(hs.first().string("jzyy"), QStringLiteral("老客户"));
+        QCOMPARE(hs.first().string("jzr"), QStringLiteral("王五"));
+    }
+
     // The settlement list shows purchase receipts only, whatever the query leaves open: no
     // product receipt or issue, which have no supplier.
     void settlementListsPurchaseReceiptsOnly()

@@ -8,6 +8,7 @@
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
+#include "platform/db/transaction.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
 
@@ -43,7 +45,7 @@ ReceiptRules financeRules()
 // A line of a receipt: the work order and the amount typed.
 WorkOrderReceiptLine L(const QString& workOrder, const char* amount)
 {
-    return {workOrder, QString::fromUtf8(amount), QString(), std::nullopt};
+    return {workOrder, QString::fromUtf8(amount), QString(), std::nullopt, std::nullopt};
 }
 
 // Workers, each a workstation of its own:
@@ -97,6 +99,46 @@ int worker(const QStringList& args)
             out << r.receiptId << '\n' << p.paymentId << '\n' << b.paymentId << '\n' << f.paymentId << '\n';
         }
         return 0;
+    }
+    if (args.size() == 6 && args.at(0) == QLatin1String("mark")) {
+        // "mark <db> <work order> <mark 0|1> <count> <go>": a receipt entry opened while the work
+        // order was invoiced, saving `count` receipts of 1 with its mark; each number printed.
+        Connection c = test::openSuiteConnection(args.at(1));
+        test::waitForGo(args.at(5));
+        const bool mark = args.at(3) == QLatin1String("1");
+        for (int i = 0, n = args.at(4).toInt(); i < n; ++i) {
+            const WorkOrderReceiptResult r = SaveWorkOrderReceipt(
+                c, {QDate(2031, 7, 9), QStringLiteral("收款员"), {{args.at(2), "1", {}, mark, true}}}, financeRules());
+            out << (r.ok() ? r.receiptId : QStringLiteral("refused")) << '\n';
+        }
+        return 0;
+    }
+    if (args.size() == 5 && args.at(0) == QLatin1String("settle")) {
+        // "settle <db> <work order> <name> <go>": the discount settlement of the rest of 300 by
+        // `name`; prints "done" or the refusal's number.
+        Connection c = test::openSuiteConnection(args.at(1));
+        test::waitForGo(args.at(4));
+        const DiscountResult r = SettleDiscount(c, args.at(2), 300, args.at(3), args.at(3), 2);
+        out << (r.ok() ? QStringLiteral("done") : QString::number(int(r.why))) << '\n';
+        return 0;
+    }
+    if (args.size() == 3 && args.at(0) == QLatin1String("hold-settle")) {
+        // The discount settlement of the rest of 300, held inside the transaction around it.
+        Connection c = test::openSuiteConnection(args.at(1));
+        Transaction tx(c);
+        if (!SettleDiscount(c, args.at(2), 300, QStringLiteral("停住"), QStringLiteral("停住"), 2).ok())
+            return 3;
+        test::holdUntilKilled();
+        return 3;
+    }
+    if (args.size() == 3 && args.at(0) == QLatin1String("hold-unmark")) {
+        // A receipt that takes the invoice mark off and stops inside its transaction.
+        Connection c = test::openSuiteConnection(args.at(1));
+        ReceiptRules rules = financeRules();
+        rules.alsoInSave = [](Connection&) { test::holdUntilKilled(); };
+        SaveWorkOrderReceipt(c, {QDate(2031, 7, 9), QStringLiteral("收款员"), {{args.at(2), "5", {}, false, true}}},
+                             rules);
+        return 3;
     }
     if (args.size() == 4 && args.at(0) == QLatin1String("hold")) {
         // A receipt over two work orders that stops inside its transaction, every row written.
@@ -352,6 +394,63 @@ private slots:
         }
     }
 
+    // Two clerks' settlement windows open on one work order: the first settles, the second's
+    // settlement is refused and the first one's amount, reason and name stay; once that is
+    // undone, the second settles.
+    void discountOfTwoClerks()
+    {
+        const QString no = workOrder(500);
+        QVERIFY(SaveWorkOrderReceipt(*conn_, {kJuly, "", {L(no, "200")}}, financeRules()).ok());
+        QVERIFY(SettleDiscount(*conn_, no, 300, QStringLiteral("老客户"), QStringLiteral("王五"), 2).ok());
+        const DiscountResult second =
+            SettleDiscount(*conn_, no, 300, QStringLiteral("折让"), QStringLiteral("赵六"), 2);
+        QCOMPARE(second.why, DiscountRefusal::Settled);
+        QCOMPARE(second.kind, DiscountResult::Refused);
+        QCOMPARE(head(no).first().string("jzyy"), QStringLiteral("老客户"));
+        QCOMPARE(head(no).first().string("jzr"), QStringLiteral("王五"));
+        QVERIFY(UndoDiscount(*conn_, no));
+        QVERIFY(SettleDiscount(*conn_, no, 300, QStringLiteral("折让"), QStringLiteral("赵六"), 2).ok());
+        QCOMPARE(head(no).first().string("jzyy"), QStringLiteral("折让"));
+        QCOMPARE(head(no).first().string("jzr"), QStringLiteral("赵六"));
+    }
+
+    // Four clerks settle one work order at once: one settles, the others are told it is
+    // settled, and what is stored is the one's.
+    void discountsFromSeveralProcesses()
+    {
+        for (int round = 0; round < test::raceRounds(10); ++round) {
+            const QString no = workOrder(500);
+            QVERIFY(SaveWorkOrderReceipt(*conn_, {kJuly, "", {L(no, "200")}}, financeRules()).ok());
+            QTemporaryDir dir;
+            const QString go = dir.filePath(QStringLiteral("go"));
+            const QStringList names {"甲", "乙", "丙", "丁"};
+            QList<QStringList> args;
+            for (const QString& name : names)
+                args << QStringList {"--worker", "settle", db_, no, name, go};
+            QStringList outcomes;
+            QVERIFY(test::raceWorkers(args, go, outcomes));
+            QCOMPARE(outcomes.count(QStringLiteral("done")), 1);
+            QCOMPARE(outcomes.count(QString::number(int(DiscountRefusal::Settled))), 3);
+            const QString winner = names.at(outcomes.indexOf(QStringLiteral("done")));
+            QCOMPARE(head(no).first().string("jzr"), winner);
+            QCOMPARE(head(no).first().string("jzyy"), winner);
+            QCOMPARE(head(no).first().toDouble("jzje"), 300.0);
+        }
+    }
+
+    // A settlement killed while it holds the work order leaves it unsettled, and the next one
+    // goes through.
+    void discountKilledInTheMiddle()
+    {
+        const QString no = workOrder(500);
+        QVERIFY(SaveWorkOrderReceipt(*conn_, {kJuly, "", {L(no, "200")}}, financeRules()).ok());
+        QVERIFY(test::killWhenHolding({"--worker", "hold-settle", db_, no}));
+        QCOMPARE(head(no).first().string("jzr").trimmed(), QString());
+        QVERIFY(!head(no).first().toBool("ifJZ"));
+        QVERIFY(SettleDiscount(*conn_, no, 300, QStringLiteral("老客户"), QStringLiteral("王五"), 2).ok());
+        QCOMPARE(head(no).first().string("jzr"), QStringLiteral("王五"));
+    }
+
     void discountAtPriceDecimals()
     {
         const QString no = workOrder(1000);
@@ -532,6 +631,92 @@ private slots:
             SaveSupplierPayment(*conn_, {no, QDate(2031, 7, 9), QStringLiteral("出纳"), typed, QString()}, 2);
         QVERIFY(p.ok());
         QCOMPARE(conn_->scalar("SELECT Dmoney FROM YW_supReceiveMeony WHERE gdh = ?", {no}).toDouble(), stored);
+    }
+
+    // The invoice mark a receipt sets, from the flag its entry showed: the clerk's change is
+    // written, an unchanged mark is written as the flag it stands for, and a flag another clerk
+    // changed since the entry showed it stays as he saved it. The receipt is stored either way.
+    void invoiceFlagAsShown_data()
+    {
+        QTest::addColumn<QString>("stored");   // ifkp when the receipt is saved
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("mark");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("no mark on an empty flag") << "" << false << false << "否";
+        QTest::newRow("mark kept") << "是" << true << true << "是";
+        QTest::newRow("mark taken off") << "是" << true << false << "否";
+        QTest::newRow("mark set") << "否" << false << true << "是";
+        QTest::newRow("taken off elsewhere, mark kept") << "否" << true << true << "否";
+        QTest::newRow("set elsewhere, no mark kept") << "是" << false << false << "是";
+    }
+    void invoiceFlagAsShown()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, shown);
+        QFETCH(bool, mark);
+        QFETCH(QString, after);
+        const QString no = workOrder(100);
+        conn_->exec("UPDATE YW_printGD SET ifkp = ? WHERE scdh = ?", {stored, no});
+        const WorkOrderReceiptResult r = SaveWorkOrderReceipt(
+            *conn_, {kJuly, QStringLiteral("收款员"), {{no, "10", {}, mark, shown}}}, financeRules());
+        QVERIFY(r.ok());
+        QCOMPARE(head(no).first().string("ifkp").trimmed(), after);
+        QCOMPARE(ReceivedTotal(*conn_, no), 10.0);
+    }
+
+    // Two clerks' entries show one invoiced work order: the first takes the mark off, the
+    // second saves with the mark it showed and keeps the first one's flag; an entry opened
+    // after that sets the mark again.
+    void invoiceFlagOfTwoClerks()
+    {
+        const QString no = workOrder(100);
+        conn_->exec("UPDATE YW_printGD SET ifkp = '是' WHERE scdh = ?", {no});
+        const auto save = [&](bool mark, bool shown) {
+            return SaveWorkOrderReceipt(*conn_, {kJuly, QStringLiteral("收款员"), {{no, "10", {}, mark, shown}}},
+                                        financeRules())
+                .ok();
+        };
+        QVERIFY(save(false, true));
+        QVERIFY(save(true, true));   // the stale mark
+        QCOMPARE(head(no).first().string("ifkp").trimmed(), QStringLiteral("否"));
+        QVERIFY(save(true, false));   // shown again
+        QCOMPARE(head(no).first().string("ifkp").trimmed(), QStringLiteral("是"));
+        QCOMPARE(ReceivedTotal(*conn_, no), 30.0);
+    }
+
+    // Entries opened on an invoiced work order save at once, some taking the mark off, the
+    // others keeping it: once it is off no stale mark puts it back, and every receipt is stored.
+    void invoiceMarksFromSeveralProcesses()
+    {
+        const QString no = workOrder(1000);
+        conn_->exec("UPDATE YW_printGD SET ifkp = '是' WHERE scdh = ?", {no});
+        const int rounds = test::raceRounds(30);
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        QStringList outcomes;
+        QList<QStringList> args;
+        for (const char* mark : {"1", "0", "1", "0"})
+            args << QStringList {"--worker", "mark", db_, no, mark, QString::number(rounds), go};
+        QVERIFY(test::raceWorkers(args, go, outcomes));
+        QCOMPARE(outcomes.join('\n').count(QStringLiteral("refused")), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh = ?", {no}), 4 * rounds);
+        QCOMPARE(ReceivedTotal(*conn_, no), 4.0 * rounds);
+        QCOMPARE(head(no).first().string("ifkp").trimmed(), QStringLiteral("否"));
+    }
+
+    // A receipt taking the mark off, killed inside its transaction, leaves the flag and the
+    // money as they were; the next one takes it off.
+    void unmarkKilledInTheMiddle()
+    {
+        const QString no = workOrder(100);
+        conn_->exec("UPDATE YW_printGD SET ifkp = '是' WHERE scdh = ?", {no});
+        QVERIFY(test::killWhenHolding({"--worker", "hold-unmark", db_, no}));
+        QCOMPARE(head(no).first().string("ifkp").trimmed(), QStringLiteral("是"));
+        QCOMPARE(count("SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh = ?", {no}), 0);
+        QVERIFY(SaveWorkOrderReceipt(*conn_, {kJuly, QStringLiteral("收款员"), {{no, "5", {}, false, true}}},
+                                     financeRules())
+                    .ok());
+        QCOMPARE(head(no).first().string("ifkp").trimmed(), QStringLiteral("否"));
     }
 
     // Clerks paying one receipt at once: distinct numbers, never above the payable, the header's

@@ -79,6 +79,8 @@ int auditor(const QStringList& args)
 
 }   // namespace
 
+Q_DECLARE_METATYPE(qorv::StockRefusalReason)
+
 class TstStockCount : public QObject
 {
     Q_OBJECT
@@ -154,17 +156,26 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("gone");
+        QTest::addColumn<StockRefusalReason>("why");
+        using W = StockRefusalReason;
         QTest::newRow("delete after delete") << "delete"
-                                             << "delete" << documentDeletedText << true;
+                                             << "delete" << documentDeletedText << true << W::Gone;
         QTest::newRow("save after delete") << "delete"
-                                           << "save" << documentDeletedText << true;
+                                           << "save" << documentDeletedText << true << W::Gone;
         QTest::newRow("activate after delete") << "delete"
-                                               << "activate" << documentDeletedText << true;
+                                               << "activate" << documentDeletedText << true << W::Gone;
         QTest::newRow("save after activation") << "activate"
                                                << "save"
-                                               << "该单据已激活,不能修改或删除!" << false;
+                                               << "该单据已激活,不能修改或删除!" << false << W::Activated;
         QTest::newRow("save after a change") << "save"
-                                             << "save" << documentChangedText << false;
+                                             << "save" << documentChangedText << false << W::Changed;
+        // A posting changes the stored count too: the count says it is posted, not changed.
+        QTest::newRow("save after posting") << "post"
+                                            << "save"
+                                            << "该单据已记帐,不能修改或删除!" << false << W::Posted;
+        QTest::newRow("delete after posting") << "post"
+                                              << "delete"
+                                              << "该单据已记帐,不能修改或删除!" << false << W::Posted;
     }
     void overtaken()
     {
@@ -172,22 +183,29 @@ private slots:
         QFETCH(QString, second);
         QFETCH(QString, message);
         QFETCH(bool, gone);
+        QFETCH(StockRefusalReason, why);
         receive(9001, "W1", {{"M1", 10}});
         StockCount c = savedCount("W1", {{"M1", 12}});
         QVERIFY(c.header.id > 0);
         c.header.storedVersion =
             storedDocumentVersion(*conn_, c.header.id, StoredDocumentKind::StockCount);   // as shown
         QVERIFY(!c.header.storedVersion.isEmpty());
+        StockOutcome last;
         const auto act = [&](const QString& what) {
             if (what == "delete")
-                return deleteStockCount(*conn_, c.header.id);
+                return last = deleteStockCount(*conn_, c.header.id);
             if (what == "activate")
-                return activateStockCount(*conn_, c.header.id, context());
+                return last = activateStockCount(*conn_, c.header.id, context());
+            if (what == "post") {
+                const StockOutcome activated = activateStockCount(*conn_, c.header.id, context());
+                return last = activated.ok() ? postStockCount(*conn_, c.header.id, context()) : activated;
+            }
             StockCount changed = c;   // each save changes the counted quantity of the count shown
             changed.lines[0].countedQuantity += 1;
-            return saveStockCount(*conn_, changed, context());
+            return last = saveStockCount(*conn_, changed, context());
         };
         test::checkOvertaken(act, first, second, message, gone);
+        QCOMPARE(last.why, why);   // the refusal's kind, as a caller tells it apart
     }
 
     // A counted quantity no column takes, or a remark with NUL or too long for its column:

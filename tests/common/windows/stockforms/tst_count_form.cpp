@@ -109,6 +109,18 @@ class TstCountForm : public QObject, public test::StockWindowFixture
         QVERIFY2(script.finished(), qPrintable(script.report()));
     }
 
+    // A new count of the whole of W1 filled from stock and saved in a window of its own; `id`
+    // its id.
+    void saveWholeWarehouseCount(qint64& id)
+    {
+        auto f = openForm();
+        typeBox(*f, 1, QStringLiteral("W1"));
+        pressExpecting(*f, "pk", {QStringLiteral("是否对整个仓库进行盘点?")});
+        pressExpecting(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
+        id = f->documentId();
+        QVERIFY(f->close());
+    }
+
     // The row of material `m` among the lines.
     static int rowOf(KF_FrmPDD& f, const char* m)
     {
@@ -712,14 +724,7 @@ private slots:
     void saveAfterAnotherWindowsChange()
     {
         qint64 id = 0;
-        {
-            auto f = openForm();
-            typeBox(*f, 1, QStringLiteral("W1"));
-            pressExpecting(*f, "pk", {QStringLiteral("是否对整个仓库进行盘点?")});
-            pressExpecting(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:")});
-            id = f->documentId();
-            QVERIFY(f->close());
-        }
+        saveWholeWarehouseCount(id);
         QVERIFY(id > 0);
         auto a = openForm({.mode = QStringLiteral("2"), .id = id, .condition = {}, .values = {}});
         auto b = openForm({.mode = QStringLiteral("2"), .id = id, .condition = {}, .values = {}});
@@ -745,6 +750,46 @@ private slots:
         QCOMPARE(cell(*b, row, "008"), QStringLiteral("7"));
         QVERIFY(a->close());
         QVERIFY(b->close());
+    }
+
+    // A window changes a count that another workstation activates, or activates and posts,
+    // before the save: the save says the count's state, not that it was changed, writes
+    // nothing and shows the count as stored.
+    void saveAfterAnotherWorkstationsStateChange_data()
+    {
+        QTest::addColumn<bool>("post");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("activated meanwhile") << false << QStringLiteral("该单据已激活,不能修改或删除!");
+        QTest::newRow("posted meanwhile") << true << QStringLiteral("该单据已记帐,不能修改或删除!");
+    }
+    void saveAfterAnotherWorkstationsStateChange()
+    {
+        QFETCH(bool, post);
+        QFETCH(QString, message);
+        qint64 id = 0;
+        saveWholeWarehouseCount(id);
+        QVERIFY(id > 0);
+        auto f = openForm({.mode = QStringLiteral("2"), .id = id, .condition = {}, .values = {}});
+        const int row = rowOf(*f, "M1");
+        QVERIFY(row >= 0);
+        QVERIFY(f->press(QStringLiteral("xg")));
+        typeCell(*f, row, QStringLiteral("008"), QStringLiteral("9"));
+        CountContext ctx;
+        ctx.options = frame->stockOptions();
+        ctx.operatorName = QStringLiteral("仓管.李四");
+        ctx.loginDate = QDate(2026, 3, 20);
+        QVERIFY(activateStockCount(*conn, id, ctx).ok());
+        if (post)
+            QVERIFY(postStockCount(*conn, id, ctx).ok());
+        const QByteArray before = storedDocumentVersion(*conn, id, StoredDocumentKind::StockCount);
+        pressExpecting(*f, "bc", {message});
+        QCOMPARE(storedDocumentVersion(*conn, id, StoredDocumentKind::StockCount), before);   // nothing written
+        QCOMPARE(stockCountState(*conn, id), post ? CountState::Posted : CountState::Activated);
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(cell(*f, row, "008"), QString());   // as stored, not as typed
+        QCOMPARE(f->header().text(8), post ? QStringLiteral("李四") : QString());
+        QVERIFY(f->close());
     }
 
     // A count chosen in a list shows its state in the buttons and the mark:
