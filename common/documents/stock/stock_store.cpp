@@ -308,51 +308,84 @@ QString extraUpdate(const StockPolicy& kind, const StockHeader& h)
     return s;
 }
 
+// The columns a kind writes its lines in, and the INSERTs of a number of lines of them: they
+// follow from the kind's family, its own line columns, its due column and whether it stores the
+// gas taken out and the auxiliary units.
+struct LineInserts
+{
+    StockFamily family;
+    QStringList lineColumns;
+    QString dueColumn;
+    bool outGasStored;
+    bool storeAssiUnits;
+    QString columns;
+    int width = 0;
+    std::vector<std::pair<int, QString>> texts;   // by the number of lines
+
+    explicit LineInserts(const StockPolicy& kind)
+        : family(kind.family), lineColumns(kind.lineColumns), dueColumn(kind.dueColumn),
+          outGasStored(kind.outGasStored), storeAssiUnits(kind.storeAssiUnits)
+    {
+        columns = QStringLiteral("InOutSubID, InOutMainID, MNumber, MArea, BatchNum, Price, %1, PlanMoney, %2, "
+                                 "InvalidDate, PlanPrice, GradeCode")
+                      .arg(QLatin1String(moneyColumn(kind)), QLatin1String(quantityColumn(kind)));
+        width = 12;
+        for (const QString& c : kind.lineColumns)
+            columns += QStringLiteral(", ") + c;
+        width += int(kind.lineColumns.size());
+        if (!kind.dueColumn.isEmpty()) {
+            columns += QStringLiteral(", ") + kind.dueColumn;
+            ++width;
+        }
+        if (kind.outGasStored) {
+            columns += QStringLiteral(", OutGasQuan");
+            ++width;
+        }
+        if (kind.storeAssiUnits) {
+            columns += QStringLiteral(", AssiUnitCode, ConverRate1, ConverRate2, %1")
+                           .arg(QLatin1String(assiQuantityColumn(kind)));
+            width += 4;
+        }
+    }
+
+    bool serves(const StockPolicy& kind) const
+    {
+        return family == kind.family && outGasStored == kind.outGasStored && storeAssiUnits == kind.storeAssiUnits
+            && dueColumn == kind.dueColumn && lineColumns == kind.lineColumns;
+    }
+
+    QString insertOf(int count)
+    {
+        for (const auto& [n, text] : texts)
+            if (n == count)
+                return text;
+        const QString row =
+            QStringLiteral("(") + QStringList(width, QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+        texts.emplace_back(count,
+                           QStringLiteral("INSERT INTO Gy_InOutSub (") + columns + QStringLiteral(") VALUES ")
+                               + QStringList(count, row).join(QStringLiteral(", ")));
+        return texts.back().second;
+    }
+};
+
+// The line INSERTs of `kind`: a thread's documents write a few shapes of lines over and over,
+// each shape's texts made once and found inside the save's transaction without being made again.
+LineInserts& lineInserts(const StockPolicy& kind)
+{
+    thread_local std::vector<LineInserts> shapes;   // a few; compared, not hashed
+    for (LineInserts& s : shapes)
+        if (s.serves(kind))
+            return s;
+    if (shapes.size() >= 16)
+        shapes.erase(shapes.begin());
+    return shapes.emplace_back(kind);
+}
+
 void writeLines(Connection& conn, const StockPolicy& kind, qint64 id, const StockDocument& doc, const StockContext& ctx)
 {
     const double sign = doc.header.red ? -1 : 1;
-    QString columns = QStringLiteral("InOutSubID, InOutMainID, MNumber, MArea, BatchNum, Price, %1, PlanMoney, %2, "
-                                     "InvalidDate, PlanPrice, GradeCode")
-                          .arg(QLatin1String(moneyColumn(kind)), QLatin1String(quantityColumn(kind)));
-    int width = 12;
-    for (const QString& c : kind.lineColumns)
-        columns += QStringLiteral(", ") + c;
-    width += int(kind.lineColumns.size());
-    if (!kind.dueColumn.isEmpty()) {
-        columns += QStringLiteral(", ") + kind.dueColumn;
-        ++width;
-    }
-    if (kind.outGasStored) {
-        columns += QStringLiteral(", OutGasQuan");
-        ++width;
-    }
-    if (kind.storeAssiUnits) {
-        columns +=
-            QStringLiteral(", AssiUnitCode, ConverRate1, ConverRate2, %1").arg(QLatin1String(assiQuantityColumn(kind)));
-        width += 4;
-    }
-    // The INSERT of `count` lines of these columns: a thread's documents write a few shapes of
-    // them over and over, each text made once.
-    struct Insert
-    {
-        QString columns;
-        int count;
-        QString text;
-    };
-    const auto insertOf = [&](int count) {
-        thread_local std::vector<Insert> texts;   // a few; compared, not hashed (a long key)
-        for (const Insert& i : texts)
-            if (i.count == count && i.columns == columns)
-                return i.text;
-        const QString row =
-            QStringLiteral("(") + QStringList(width, QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
-        if (texts.size() >= 16)
-            texts.erase(texts.begin());
-        texts.push_back({columns, count,
-                         QStringLiteral("INSERT INTO Gy_InOutSub (") + columns + QStringLiteral(") VALUES ")
-                             + QStringList(count, row).join(QStringLiteral(", "))});
-        return texts.back().text;
-    };
+    LineInserts& inserts = lineInserts(kind);
+    const int width = inserts.width;
     writeDocumentLines(conn, int(doc.lines.size()), linesPerStatement, [&](int first, int last) {
         QVariantList v;
         v.reserve((last - first) * width);
@@ -375,7 +408,7 @@ void writeLines(Connection& conn, const StockPolicy& kind, qint64 id, const Stoc
             else if (kind.storeAssiUnits)
                 v << orNull(l.assiUnit) << l.rate1 << l.rate2 << sign * l.assiQuantity;
         }
-        conn.exec(insertOf(last - first), v);
+        conn.exec(inserts.insertOf(last - first), v);
     });
 }
 
@@ -739,11 +772,16 @@ std::optional<ValueRefusal> writtenValueRefusal(const StockPolicy& kind, const S
         QString dueColumn;
         WrittenColumn quantity, price, amount, planPrice, planAmount, rate1, rate2, assiQuantity, batch, due, outGas;
     };
-    // They follow from the kind's family and its due column: those of the last kind are kept.
-    thread_local std::optional<LineColumns> last;
-    if (!last || last->family != kind.family || last->dueColumn != kind.dueColumn)
-        last.emplace(kind, sub);
-    const LineColumns& lc = *last;
+    // They follow from the kind's family and its due column: those of each such pair a thread
+    // met are kept, so that a transaction saving a receipt and an issue in turn (a transfer's
+    // audit) finds both without looking the template up while it holds its rows.
+    thread_local std::vector<LineColumns> kept;
+    auto found = std::find_if(kept.begin(), kept.end(), [&](const LineColumns& c) {
+        return c.family == kind.family && c.dueColumn == kind.dueColumn;
+    });
+    if (found == kept.end())
+        found = kept.emplace(kept.end(), kind, sub);
+    const LineColumns& lc = *found;
     const WrittenColumn &quantity = lc.quantity, &price = lc.price, &amount = lc.amount, &planPrice = lc.planPrice,
                         &planAmount = lc.planAmount, &rate1 = lc.rate1, &rate2 = lc.rate2,
                         &assiQuantity = lc.assiQuantity, &batch = lc.batch, &due = lc.due, &outGas = lc.outGas;

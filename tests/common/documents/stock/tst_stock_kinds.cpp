@@ -243,6 +243,41 @@ private slots:
         QCOMPARE(documents(), 0);
     }
 
+    // Every kind saved in turn, twice round, in one transaction, as an audit that writes documents
+    // of two kinds saves them: each document's lines stand in its own family's quantity and money
+    // columns, whichever kind's lines were written before them.
+    void linesOfEveryKindInTurn()
+    {
+        QVector<std::pair<int, qint64>> saved;
+        Transaction tx(*conn_);
+        for (int round = 0; round < 2; ++round)
+            for (int k = 0; k < int(std::size(kinds)); ++k) {
+                StockDocument d = document({line("M1", 3 + k), line("M2", 4 + k)});
+                const StockOutcome r = saveStockDocument(*conn_, kinds[k].policy(), d, context());
+                QVERIFY2(r.ok(), qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(kinds[k].name), r.message)));
+                saved.push_back({k, d.header.id});
+            }
+        tx.commit();
+        for (const auto& [k, id] : saved) {
+            const bool receipt = kinds[k].policy().family == StockFamily::Receipt;
+            const RecordSet lines =
+                conn_->query("SELECT MNumber, COALESCE(FactReceiptQuan, 0), COALESCE(FactIssueQuan, 0), "
+                             "COALESCE(EMoney, 0), COALESCE(IssueMoney, 0) FROM Gy_InOutSub WHERE InOutMainID = ? "
+                             "ORDER BY InOutSubID",
+                             {id});
+            QCOMPARE(lines.count(), 2);
+            for (int i = 0; i < 2; ++i) {
+                const Row r = lines.row(i);
+                const double quantity = 3 + k + i;
+                QCOMPARE(r.string(0).trimmed(), QStringLiteral("M%1").arg(i + 1));
+                QCOMPARE(r.toDouble(1), receipt ? quantity : 0.0);
+                QCOMPARE(r.toDouble(2), receipt ? 0.0 : quantity);
+                QCOMPARE(r.toDouble(3), receipt ? 2 * quantity : 0.0);
+                QCOMPARE(r.toDouble(4), receipt ? 0.0 : 2 * quantity);
+            }
+        }
+    }
+
     // A document of a closed month: with the stock posting off every kind's audit and unaudit
     // only set and clear the auditor; with it on, the kinds that post are refused, the others
     // still only set and clear it.
