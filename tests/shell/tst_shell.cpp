@@ -692,6 +692,38 @@ private slots:
         QVERIFY(main.close());
     }
 
+    // The login ends with the shell: closing the main window ends its session, so that neither
+    // the shell's check nor a library started afterwards acts on it. A close the operator
+    // cancels keeps it.
+    void exitEndsTheLoginSession()
+    {
+        storeLogin(QStringLiteral("003"));
+        const QString token = stored(QStringLiteral("XtSession"));
+        auto sessions = [&] {
+            return account()
+                .scalar("SELECT COUNT(*) FROM Xt_LoginSession WHERE TokenHash = ?", {secretDigest(token)})
+                .toInt();
+        };
+        auto main = std::make_unique<frmMain>();
+        QVERIFY(main->Form_Load());
+        main->show();
+        TestDialogScript script;
+        script.message(QStringLiteral("请确认是否退出系统？"), kAnswerCancel);
+        QVERIFY(!main->close());
+        QCOMPARE(sessions(), 1);
+        LibraryFrame during(LibraryProfile::of(Library::Stockvale));
+        QVERIFY(during.InitLibrary());
+        script.message(QStringLiteral("请确认是否退出系统？"), kAnswerOk);
+        QVERIFY(main->close());
+        QVERIFY(script.finished());
+        QCOMPARE(sessions(), 0);
+        QCOMPARE(HasRoleRight(QStringLiteral("CWGL_kpglqx")), 2);
+        LibraryFrame after(LibraryProfile::of(Library::Stockvale));
+        QString error;
+        QVERIFY(!after.InitLibrary(&error));
+        QVERIFY2(error.contains(QStringLiteral("重新登录")), qPrintable(error));
+    }
+
     // The main window's login record takes the operator and role from the
     // session row, whatever the settings file says; a re-login writes a new
     // session and ends the one before; without a session the load fails.
