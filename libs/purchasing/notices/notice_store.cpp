@@ -302,7 +302,7 @@ const LinkKind& returnFromNoticeLink()
         .lineColumn = QStringLiteral("PurReciptSubID"),
         .materialColumn = QStringLiteral("Mnumber"),
         .announced = QStringLiteral("ABS(COALESCE(Quantity, 0))"),
-        .savedColumn = QString(),   // a return takes nothing from the receipt notice's lines
+        .savedColumn = QString(),   // a return takes nothing: its fill offers what each line holds
         .receivedColumn = QString(),
         .receivedSign = 1,
         .openCondition = QStringLiteral("TRIM(COALESCE(Checker, '')) <> '' AND BillCode = '1104'"),
@@ -842,48 +842,49 @@ Notice noticeFromPlan(Connection& conn, qint64 planId)
 
 Notice returnFromNotice(Connection& conn, qint64 receiptNoticeId)
 {
-    // The receipt notice's lines with the quantities it holds: what earlier returns or receipts
-    // took of them is not subtracted. A line of nothing is left out.
+    // The receipt notice's lines with the quantities it holds: a return takes nothing from them,
+    // so what other returns hold of a line is not subtracted. A line of nothing is left out.
     Notice n;
     bool first = true;
-    conn.eachRow(QStringLiteral("SELECT * FROM Cg_V_PurRecipt WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"),
-                 {receiptNoticeId}, [&](const Row& r) {
-                     if (first) {
-                         first = false;
-                         const auto text = [&](const char* c) { return r.string(c).trimmed(); };
-                         n.returnSourceId = QString::number(receiptNoticeId);
-                         n.returnSourceNum = text("PurReciptNum");
-                         n.planId = text("PurPlanMainID");
-                         n.planNum = text("PurPlanNum");
-                         n.orderId = text("OrderFormMainID");
-                         n.orderNum = text("OrderFormNum");
-                         n.supplierCode = text("SupplierCode");
-                         n.deptCode = text("DeptCode");
-                         n.personCode = text("PersonCode");
-                         n.whCode = text("WhCode");
-                         n.transferWayCode = text("TransferWayCode");
-                         n.tranCompanyCode = text("TranCompanyCode");
-                         n.compactId = text("CompactMainID");
-                         n.compactNum = text("CompactNum");
-                         n.projectCode = text("ProjectCode");
-                     }
-                     NoticeLine l;
-                     l.material = r.string("MNumber").trimmed();
-                     l.quantity = std::fabs(r.toDouble("Quantity"));
-                     if (l.quantity <= 0)
-                         return;
-                     l.price = r.toDouble("Price");
-                     l.amount = l.quantity * l.price;
-                     l.batch = r.string("BatchNum").trimmed();
-                     l.vehicle = r.string("VehicleNum").trimmed();
-                     l.conversion1 = r.toDouble("PercentConversion1");
-                     l.conversion2 = r.toDouble("PercentConversion2");
-                     l.assiUnitCode = r.string("AssiUnitCode").trimmed();
-                     if (l.conversion1 != 0)
-                         l.assiQuantity = l.conversion2 * l.quantity / l.conversion1;
-                     l.inspected = r.toInt("isDevchk") != 0;
-                     n.lines.append(l);
-                 });
+    openSourceLines(conn, returnFromNoticeLink(), QStringLiteral("Cg_V_PurRecipt"), receiptNoticeId,
+                    [&](const OpenSourceLine& o) {
+                        const Row& r = o.row;
+                        if (first) {
+                            first = false;
+                            const auto text = [&](const char* c) { return r.string(c).trimmed(); };
+                            n.returnSourceId = QString::number(receiptNoticeId);
+                            n.returnSourceNum = text("PurReciptNum");
+                            n.planId = text("PurPlanMainID");
+                            n.planNum = text("PurPlanNum");
+                            n.orderId = text("OrderFormMainID");
+                            n.orderNum = text("OrderFormNum");
+                            n.supplierCode = text("SupplierCode");
+                            n.deptCode = text("DeptCode");
+                            n.personCode = text("PersonCode");
+                            n.whCode = text("WhCode");
+                            n.transferWayCode = text("TransferWayCode");
+                            n.tranCompanyCode = text("TranCompanyCode");
+                            n.compactId = text("CompactMainID");
+                            n.compactNum = text("CompactNum");
+                            n.projectCode = text("ProjectCode");
+                        }
+                        if (o.open <= 0)
+                            return;
+                        NoticeLine l;
+                        l.material = r.string("MNumber").trimmed();
+                        l.quantity = o.open;
+                        l.price = r.toDouble("Price");
+                        l.amount = l.quantity * l.price;
+                        l.batch = r.string("BatchNum").trimmed();
+                        l.vehicle = r.string("VehicleNum").trimmed();
+                        l.conversion1 = r.toDouble("PercentConversion1");
+                        l.conversion2 = r.toDouble("PercentConversion2");
+                        l.assiUnitCode = r.string("AssiUnitCode").trimmed();
+                        if (l.conversion1 != 0)
+                            l.assiQuantity = l.conversion2 * l.quantity / l.conversion1;
+                        l.inspected = r.toInt("isDevchk") != 0;
+                        n.lines.append(l);
+                    });
     return n;
 }
 
