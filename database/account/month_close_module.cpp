@@ -32,7 +32,8 @@ Table quantityLedger(const char* name, const char* received, const char* issued)
 }
 
 // A manager's correction of one current-stock position: what it held, what it was set to, the
-// difference (Quan, which the stock rebuild adds to the postings), who and when.
+// difference (Quan, which the stock rebuild adds to the postings), who, and when it counts
+// (AdjustTime: the correction's time, or the start of the first period its warehouse has open).
 Table kfNowQuanAdjust()
 {
     // clang-format off

@@ -58,8 +58,8 @@ Table cgPurReciptMain()
 
 // Notice lines. Quantities in the purchase unit: RegularQuan the quantity announced (negative
 // on return notices), SaveQuan what saved purchase receipts took from the line, FactReceiptQuan
-// what audited ones received, ReturnQuan what saved return notices made from the notice return
-// of the line (positive). HshNetW is the weighed net quantity of a weighed line
+// what audited ones received (a return notice writes nothing back to the notice it names).
+// HshNetW is the weighed net quantity of a weighed line
 // (IsPonderation 1), Hshgrossw and HshTarew its gross and tare weights, OutGasQuan what the
 // weighing took off. Saves and audits of receipts rewrite SaveQuan and FactReceiptQuan (in no
 // index) of lines written earlier: pages kept 30 % free let PostgreSQL do that in place.
@@ -95,7 +95,6 @@ Table cgPurReciptSub()
         .floating("OutGasQuan")
         .floating("SaveQuan").notNull().defaultValue(0)
         .floating("FactReceiptQuan").notNull().defaultValue(0)
-        .floating("ReturnQuan").notNull().defaultValue(0)
         .primaryKey({"PurReciptMainID", "PurReciptSubID"})
         .index({"Mnumber"})
         .fillFactor(70);
@@ -150,7 +149,7 @@ QVector<ViewDef> views()
              "s.CheckResult, s.GradeCode, q.gradename AS GradeName, s.AssiUnitCode, u.AssiUnitName AS UnitName, "
              "s.AssiQuan, s.PercentConversion1, s.PercentConversion2, s.isDevchk, s.IsFew, s.RegularQuan, "
              "s.IsPonderation, s.HshNetW, s.Hshgrossw, s.HshTarew, s.OutGasQuan, s.PonderationOver, s.CheckFlag, "
-             "s.SaveQuan, s.FactReceiptQuan, s.ReturnQuan "
+             "s.SaveQuan, s.FactReceiptQuan "
              "FROM Cg_PurReciptMain m JOIN Cg_PurReciptSub s ON s.PurReciptMainID = m.PurReciptMainID "
              "LEFT JOIN Gy_Material mt ON mt.MNumber = s.Mnumber "
              "LEFT JOIN Gy_Supplier sp ON sp.suppliercode = m.SupplierCode "

@@ -1,7 +1,10 @@
 #include "shell/forms/frm_main.h"
 
+#include "database/account/login_session.h"
 #include "platform/compat/text_routines.h"
+#include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/settings/settings.h"
 #include "shell/forms/frm_about.h"
 #include "shell/forms/frm_kjqj.h"
 #include "shell/forms/frm_login.h"
@@ -459,6 +462,13 @@ void frmMain::closeEvent(QCloseEvent* event)
     }
     for (auto& instance : instances_)
         instance.reset();
+    // The login ends with the shell: its session must not let a library started later act on
+    // it. A failure to reach the account set does not keep the shell open; the next login on
+    // this workstation ends the session then.
+    try {
+        account::closeLoginSession(dataEnvi().AccountSetConnection, LoginValues::load().XtSession);
+    } catch (const DbError&) {
+    }
     event->accept();
 }
 

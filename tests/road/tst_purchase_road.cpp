@@ -174,7 +174,7 @@ private slots:
         });
         QVERIFY(returned != 0);
         QCOMPARE(noticeLine("Quantity", returned), -3.0);
-        QCOMPARE(noticeLine("ReturnQuan", notice), 3.0);
+        QCOMPARE(noticeLine("Quantity", notice), 8.0);   // nothing goes back to the receipt notice
     }
 
     // The red purchase receipt from the return notice: the 3 to send back filled in; saved and

@@ -23,9 +23,11 @@
 #include "platform/security/random_secret.h"
 #include "platform/db/schema.h"
 #include "platform/host/host.h"
+#include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
 #include "tests/support/silent_port.h"
+#include "tests/support/worker_main.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -35,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QRadioButton>
@@ -55,6 +58,30 @@ const QString kApp = QStringLiteral("qorvERP");
 const QString kSection = QStringLiteral("qorvERPR8");
 
 QString stored(const QString& key) { return readSetting(kApp, kSection, key, QStringLiteral("<none>")); }
+
+// "--admin <database> <change>": the administrator's workstation changes operator 003 or his
+// role 010: "grant" gives the role Kf_Test, "revoke" takes every right off it, "role" puts the
+// operator into role 000, "password" gives him the password n3.
+int adminWorker(const QStringList& args)
+{
+    Connection c = test::openSuiteConnection(args.at(0));
+    const QString change = args.at(1);
+    if (change == QLatin1String("grant"))
+        rights::saveRoleRights(c, QStringLiteral("010"), {QStringLiteral("Kf_Test")}, std::nullopt);
+    else if (change == QLatin1String("revoke"))
+        rights::saveRoleRights(c, QStringLiteral("010"), {}, std::nullopt);
+    else if (change == QLatin1String("role") || change == QLatin1String("password"))
+        return rights::modifyOperator(
+                   c, QStringLiteral("003"), QStringLiteral("王五"),
+                   change == QLatin1String("password") ? std::optional<QString>(QStringLiteral("n3")) : std::nullopt,
+                   change == QLatin1String("role") ? QStringLiteral("000") : QStringLiteral("010"), QString())
+                == rights::Saved::Ok
+            ? 0
+            : 2;
+    else
+        return 3;
+    return 0;
+}
 
 bool focusWithin(QWidget* w)
 {
@@ -692,6 +719,80 @@ private slots:
         QVERIFY(main.close());
     }
 
+    // Another workstation changes the operator of an open session, or his role's rights: the
+    // rights reach the open library at its next check, the role stays the login's until he
+    // logs in again, a new password leaves the open login as it is.
+    void changedByAnotherWorkstation_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("heldBefore");   // role 010 holds Kf_Test before the change
+        QTest::addColumn<bool>("held");         // the open library's check of Kf_Test afterwards
+        QTest::newRow("right granted") << "grant" << false << true;
+        QTest::newRow("right revoked") << "revoke" << true << false;
+        QTest::newRow("another role") << "role" << true << true;
+        QTest::newRow("another password") << "password" << true << true;
+    }
+    void changedByAnotherWorkstation()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, heldBefore);
+        QFETCH(bool, held);
+        Connection acc = account();
+        rights::saveRoleRights(acc, QStringLiteral("010"),
+                               heldBefore ? QStringList {QStringLiteral("Kf_Test")} : QStringList {}, std::nullopt);
+        storeLogin(QStringLiteral("003"));
+        QCOMPARE(LoadLoginValues().status, LoadResult::Loaded);
+        LibraryFrame open(LibraryProfile::of(Library::Stockvale));
+        QVERIFY(open.InitLibrary());
+        QCOMPARE(open.HasRoleRight(QStringLiteral("Kf_Test")), heldBefore ? 1 : 2);
+
+        QProcess admin;
+        admin.start(QCoreApplication::applicationFilePath(), {test::kWorkerFlag, "--admin", db, change});
+        QVERIFY(admin.waitForFinished(60000));
+        QCOMPARE(admin.exitCode(), 0);
+
+        QCOMPARE(open.HasRoleRight(QStringLiteral("Kf_Test")), held ? 1 : 2);
+        QCOMPARE(open.login().RoleCode, QStringLiteral("010"));
+        LibraryFrame again(LibraryProfile::of(Library::Stockvale));
+        QVERIFY(again.InitLibrary());
+        QCOMPARE(again.login().RoleCode, QStringLiteral("010"));
+        QCOMPARE(again.HasRoleRight(QStringLiteral("Kf_Test")), held ? 1 : 2);
+        QCOMPARE(LoadLoginValues().status, LoadResult::Loaded);
+        QCOMPARE(loginContext().RoleCode, QStringLiteral("010"));
+    }
+
+    // The login ends with the shell: closing the main window ends its session, so that neither
+    // the shell's check nor a library started afterwards acts on it. A close the operator
+    // cancels keeps it.
+    void exitEndsTheLoginSession()
+    {
+        storeLogin(QStringLiteral("003"));
+        const QString token = stored(QStringLiteral("XtSession"));
+        auto sessions = [&] {
+            return account()
+                .scalar("SELECT COUNT(*) FROM Xt_LoginSession WHERE TokenHash = ?", {secretDigest(token)})
+                .toInt();
+        };
+        auto main = std::make_unique<frmMain>();
+        QVERIFY(main->Form_Load());
+        main->show();
+        TestDialogScript script;
+        script.message(QStringLiteral("请确认是否退出系统？"), kAnswerCancel);
+        QVERIFY(!main->close());
+        QCOMPARE(sessions(), 1);
+        LibraryFrame during(LibraryProfile::of(Library::Stockvale));
+        QVERIFY(during.InitLibrary());
+        script.message(QStringLiteral("请确认是否退出系统？"), kAnswerOk);
+        QVERIFY(main->close());
+        QVERIFY(script.finished());
+        QCOMPARE(sessions(), 0);
+        QCOMPARE(HasRoleRight(QStringLiteral("CWGL_kpglqx")), 2);
+        LibraryFrame after(LibraryProfile::of(Library::Stockvale));
+        QString error;
+        QVERIFY(!after.InitLibrary(&error));
+        QVERIFY2(error.contains(QStringLiteral("重新登录")), qPrintable(error));
+    }
+
     // The main window's login record takes the operator and role from the
     // session row, whatever the settings file says; a re-login writes a new
     // session and ends the one before; without a session the load fails.
@@ -1267,5 +1368,17 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstShell)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (const auto code = test::runAsWorker(app, [](const QStringList& args) {
+            return args.value(0) == QLatin1String("--admin") ? adminWorker(args.mid(1)) : 3;
+        }))
+        return *code;
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TstShell t;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&t, argc, argv);
+}
+
 #include "tst_shell.moc"

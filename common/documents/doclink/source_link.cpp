@@ -17,6 +17,8 @@ constexpr double epsilon = sourceQuantityTolerance;
 
 QString takenTerm(const LinkKind& k, bool received)
 {
+    if (!received && k.savedColumn.isEmpty())
+        return QStringLiteral("0");
     return received ? QStringLiteral("COALESCE(%1, 0)").arg(k.receivedColumn)
                     : QStringLiteral("COALESCE(%1, 0)").arg(k.savedColumn);
 }

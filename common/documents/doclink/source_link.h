@@ -48,7 +48,10 @@ struct LinkKind
     // SQL over the line table: what a line announces, without sign, in the unit the documents
     // made from the source count in.
     QString announced;
-    QString savedColumn;         // what saved later documents took (stored without sign)
+    // What saved later documents took (stored without sign); empty for a source later documents
+    // only name and take nothing from: its fill offers what each line announces (no SourceLines
+    // of such a kind).
+    QString savedColumn;
     QString receivedColumn {};   // what audited later documents took; empty when none is kept
     double receivedSign = 1;     // the stored sign of receivedColumn (-1: stored negative)
     // The source header's condition for documents to be made from it (SQL over the header,

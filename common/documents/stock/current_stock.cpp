@@ -5,13 +5,48 @@
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 
+#include <QDateTime>
+
 #include <cmath>
+#include <optional>
 
 namespace qorv {
 
 namespace {
 
 bool sameQuantity(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)}); }
+
+// The time a correction made now counts at: a correction counts in the calendar period its time
+// falls in, as the close's ledger and the balance reports read it. When the warehouse has
+// closed that period (the period closed, or the warehouse closed inside the open period, its
+// EndDealFlagWh set), the close's ledger of it is written already, and a correction counted
+// there would change a closed month after its close and part the next month's opening from
+// it. It then counts at the start of the first later period the warehouse has open, as a
+// document after a close must be dated there. Nothing (the server's time) when the period of
+// now is open for the warehouse, or no later period is, or the calendar begins after now. Run under the warehouse's share lock,
+// so that a close of the warehouse is either committed or not begun.
+std::optional<QVariant> countingTime(Connection& conn, bool warehouseClosed)
+{
+    const int now = conn.scalar(QStringLiteral("SELECT COALESCE(MAX(KjYear * 100 + Period), 0) FROM Gy_kjrlb "
+                                               "WHERE qsrq <= ")
+                                + conn.sqlNow())
+                        .toInt();
+    if (now == 0)
+        return std::nullopt;
+    const int firstOpen =
+        conn.scalar(QStringLiteral("SELECT MIN(KjYear * 100 + Period) FROM Gy_kjrlb WHERE Kfjzbz = 0")).toInt();
+    const RecordSet periods =
+        conn.query(QStringLiteral("SELECT KjYear * 100 + Period AS k, Kfjzbz, qsrq "
+                                  "FROM Gy_kjrlb WHERE KjYear * 100 + Period >= ? ORDER BY KjYear, Period"),
+                   {now});
+    for (const Row& p : periods) {
+        const int key = p.toInt("k");
+        const bool closed = p.toBool("Kfjzbz") || (warehouseClosed && key == firstOpen);
+        if (!closed)
+            return key == now ? std::nullopt : std::optional<QVariant>(QDateTime(p.date("qsrq"), QTime(0, 0)));
+    }
+    return std::nullopt;
+}
 
 }   // namespace
 
@@ -29,7 +64,8 @@ CorrectionResult correctCurrentStock(Connection& conn, const StockCorrection& c)
         if (position.isEmpty())
             return CorrectionResult::Missing;
         const QString whCode = position.first().string("WhCode").trimmed();
-        conn.query(QStringLiteral("SELECT WhCode FROM Gy_Warehouse WHERE WhCode = ?") + shareLock(conn), {whCode});
+        const RecordSet warehouse = conn.query(
+            QStringLiteral("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?") + shareLock(conn), {whCode});
         const RecordSet row = conn.lockForUpdate(
             QStringLiteral("SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan "
                            "FROM Kf_NowQuan WHERE NowQuanID = ?"),
@@ -45,12 +81,16 @@ CorrectionResult correctCurrentStock(Connection& conn, const StockCorrection& c)
         if (sameQuantity(held, c.quantity))
             return CorrectionResult::Unchanged;
         conn.exec(QStringLiteral("UPDATE Kf_NowQuan SET EndQuan = ? WHERE NowQuanID = ?"), {c.quantity, c.nowQuanId});
-        conn.exec(
-            QStringLiteral("INSERT INTO Kf_NowQuanAdjust (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
-                           "AssiUnitCode, OldQuan, NewQuan, Quan, Operator) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {r.string("MNumber"), r.string("WhCode"), r.string("MArea"), r.string("BatchNum"), r.string("PrjCode"),
-             r.string("GradeCode"), r.string("AssiUnitCode"), held, c.quantity, c.quantity - held,
-             c.operatorName.trimmed()});
+        const std::optional<QVariant> counts =
+            countingTime(conn, !warehouse.isEmpty() && warehouse.first().toInt("EndDealFlagWh") != 0);
+        conn.exec(QStringLiteral("INSERT INTO Kf_NowQuanAdjust (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
+                                 "AssiUnitCode, OldQuan, NewQuan, Quan, Operator, AdjustTime) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ")
+                      + (counts ? QStringLiteral("?") : conn.sqlNow()) + QStringLiteral(")"),
+                  QVariantList {r.string("MNumber"), r.string("WhCode"), r.string("MArea"), r.string("BatchNum"),
+                                r.string("PrjCode"), r.string("GradeCode"), r.string("AssiUnitCode"), held, c.quantity,
+                                c.quantity - held, c.operatorName.trimmed()}
+                      + (counts ? QVariantList {*counts} : QVariantList()));
         tx.commit();
         return CorrectionResult::Written;
     });

@@ -40,8 +40,10 @@ enum class CorrectionResult {
 // One transaction: the row's warehouse under a share lock (a month-end close and a rebuild of
 // its stock wait for the correction, and it for them), the row locked, the guards, the new
 // quantity, and a Kf_NowQuanAdjust row with the old and new quantity and their difference,
-// which the stock rebuild adds to the postings so that a rebuild keeps the correction. Throws
-// DbError on database errors.
+// which the stock rebuild adds to the postings so that a rebuild keeps the correction, and the
+// time it counts at (AdjustTime): now, or the start of the first later period the warehouse has
+// open when it has closed the period of now, so that no closed month changes after its close.
+// Throws DbError on database errors.
 CorrectionResult correctCurrentStock(Connection& conn, const StockCorrection& correction);
 
 // The over-stock basis of the judgement.

@@ -626,7 +626,7 @@ void Cg_NoticeInput::fillFromSource(Source source, qint64 id)
     // A stored notice being modified may take again what it holds of the source it names.
     const qint64 own = state() == State::Modify ? documentId() : 0;
     const Notice from = source == Source::Plan ? noticeFromPlan(c, id)
-        : source == Source::ReceiptNotice      ? returnFromNotice(c, id, own)
+        : source == Source::ReceiptNotice      ? returnFromNotice(c, id)
         : returned                             ? returnFromOrder(c, id)
                                                : noticeFromOrder(c, id, own);
     // A source without a line to take changes neither the header nor the lines.

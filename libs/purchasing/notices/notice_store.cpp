@@ -70,10 +70,13 @@ QVector<StoredLine> storedLines(Connection& conn, qint64 id)
 }
 
 // The source of a notice as stored: the order (receipt notices) or the receipt notice (returns).
+// A return only names its receipt notice: it takes nothing from its lines, and its save and
+// delete write nothing back there (`takes` false).
 struct StoredSource
 {
     const LinkKind* link = nullptr;
     qint64 id = 0;
+    bool takes = true;
 };
 
 StoredSource storedSource(Connection& conn, const NoticeKind& kind, qint64 id)
@@ -83,7 +86,7 @@ StoredSource storedSource(Connection& conn, const NoticeKind& kind, qint64 id)
     if (h.isEmpty())
         return {};
     if (kind.noticeSource)
-        return {kind.noticeSource, idOf(h.first().string("ReturnSourceId"))};
+        return {kind.noticeSource, idOf(h.first().string("ReturnSourceId")), false};
     if (kind.orderSource)
         return {kind.orderSource, idOf(h.first().string("OrderFormMainID"))};
     return {};
@@ -97,6 +100,16 @@ void moveSourceQuantities(Connection& conn, const StoredSource& source, qint64 i
 {
     if (!source.link || source.id == 0)
         return;
+    if (!source.takes) {
+        // Named only: a notice saved against it still needs it open.
+        if (sign > 0
+            && conn.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND (%3)")
+                              .arg(source.link->header, source.link->idColumn, source.link->openCondition),
+                          {source.id}, 1)
+                   .isEmpty())
+            throw OwnRefusal {source.link->closedMessage};
+        return;
+    }
     SourceLines lines(conn, *source.link, source.id);
     const bool open = stillOpen.isEmpty() ? lines.open()
                                           : !conn.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND (%3)")
@@ -114,12 +127,10 @@ void moveSourceQuantities(Connection& conn, const StoredSource& source, qint64 i
     lines.flush();
 }
 
-const QString& overTextOf(const NoticeKind& kind) { return kind.noticeSource ? overNoticeText : overOrderText; }
-
 // What weighing, inspection and the documents made from a notice wrote into its lines: a save
 // over the notice writes its lines anew and gives these back to the line of the same number and
-// material, so that a weighed or inspected notice changed (or one a return notice took from)
-// keeps them.
+// material, so that a weighed or inspected notice changed (or one receipts took from) keeps
+// them.
 struct KeptLine
 {
     qint64 sub;
@@ -128,8 +139,7 @@ struct KeptLine
 };
 const QStringList keptColumns {QStringLiteral("PonderationOver"), QStringLiteral("CheckFlag"),
                                QStringLiteral("HshNetW"),         QStringLiteral("Hshgrossw"),
-                               QStringLiteral("SaveQuan"),        QStringLiteral("FactReceiptQuan"),
-                               QStringLiteral("ReturnQuan")};
+                               QStringLiteral("SaveQuan"),        QStringLiteral("FactReceiptQuan")};
 
 QVector<KeptLine> keptLines(Connection& conn, qint64 id)
 {
@@ -137,8 +147,8 @@ QVector<KeptLine> keptLines(Connection& conn, qint64 id)
     conn.eachRow(
         QStringLiteral("SELECT PurReciptSubID, Mnumber, %1 FROM Cg_PurReciptSub WHERE PurReciptMainID = ? "
                        "AND (COALESCE(PonderationOver, '0') <> '0' OR COALESCE(CheckFlag, '0') <> '0' "
-                       "OR HshNetW IS NOT NULL OR Hshgrossw IS NOT NULL OR SaveQuan <> 0 OR FactReceiptQuan <> 0 "
-                       "OR ReturnQuan <> 0) ORDER BY PurReciptSubID")
+                       "OR HshNetW IS NOT NULL OR Hshgrossw IS NOT NULL OR SaveQuan <> 0 OR FactReceiptQuan <> 0) "
+                       "ORDER BY PurReciptSubID")
             .arg(keptColumns.join(QStringLiteral(", "))),
         {id}, [&](const Row& r) {
             KeptLine k {r.toInt64(0), r.string(1).trimmed(), {}};
@@ -185,7 +195,7 @@ OwnDocumentSteps sourceSteps(const NoticeKind& kind)
         kept->clear();
         const QString stillOpen = *overItself ? kind.storedSourceCondition : QString();
         *overItself = false;
-        moveSourceQuantities(c, storedSource(c, kind, id), id, SourceLines::Saved, 1, overTextOf(kind), stillOpen);
+        moveSourceQuantities(c, storedSource(c, kind, id), id, SourceLines::Saved, 1, overOrderText, stillOpen);
     };
     s.deleteRefusal = [&kind](Connection& c, qint64 id) {
         // A notice of the other kind under the id is gone for this one: nothing of it goes.
@@ -292,7 +302,7 @@ const LinkKind& returnFromNoticeLink()
         .lineColumn = QStringLiteral("PurReciptSubID"),
         .materialColumn = QStringLiteral("Mnumber"),
         .announced = QStringLiteral("ABS(COALESCE(Quantity, 0))"),
-        .savedColumn = QStringLiteral("ReturnQuan"),
+        .savedColumn = QString(),   // a return takes nothing: its fill offers what each line holds
         .receivedColumn = QString(),
         .receivedSign = 1,
         .openCondition = QStringLiteral("TRIM(COALESCE(Checker, '')) <> '' AND BillCode = '1104'"),
@@ -830,11 +840,12 @@ Notice noticeFromPlan(Connection& conn, qint64 planId)
     return n;
 }
 
-Notice returnFromNotice(Connection& conn, qint64 receiptNoticeId, qint64 ownNotice)
+Notice returnFromNotice(Connection& conn, qint64 receiptNoticeId)
 {
+    // The receipt notice's lines with the quantities it holds: a return takes nothing from them,
+    // so what other returns hold of a line is not subtracted. A line of nothing is left out.
     Notice n;
     bool first = true;
-    QHash<QString, double> own = ownQuantities(conn, ownNotice, QStringLiteral("ReturnSourceId"), receiptNoticeId);
     openSourceLines(conn, returnFromNoticeLink(), QStringLiteral("Cg_V_PurRecipt"), receiptNoticeId,
                     [&](const OpenSourceLine& o) {
                         const Row& r = o.row;
@@ -857,13 +868,11 @@ Notice returnFromNotice(Connection& conn, qint64 receiptNoticeId, qint64 ownNoti
                             n.compactNum = text("CompactNum");
                             n.projectCode = text("ProjectCode");
                         }
-                        const QString material = r.string("MNumber").trimmed();
-                        const double open = openWithOwn(own, material, o.open, std::fabs(r.toDouble("Quantity")));
-                        if (open <= 0)
+                        if (o.open <= 0)
                             return;
                         NoticeLine l;
-                        l.material = material;
-                        l.quantity = open;
+                        l.material = r.string("MNumber").trimmed();
+                        l.quantity = o.open;
                         l.price = r.toDouble("Price");
                         l.amount = l.quantity * l.price;
                         l.batch = r.string("BatchNum").trimmed();

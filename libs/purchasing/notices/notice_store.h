@@ -6,12 +6,12 @@
 // audited, its sources).
 //
 // Save: header and lines in one transaction with number and id taken inside it; a save over a
-// stored notice is one conditional update that refuses an audited or posted one. A notice made
-// from a source takes its line quantities from the source's lines in the same transaction
-// (receipt notice: the purchase order's lines, AddupNoticeQuan; return notice: the receipt
-// notice's lines, ReturnQuan), refused beyond what the source still lacks; a save over it, and
-// a delete, give the stored quantities back first, to the source the stored notice named (a
-// change may name another).
+// stored notice is one conditional update that refuses an audited or posted one. A receipt
+// notice made from a purchase order takes its line quantities from the order's lines
+// (AddupNoticeQuan) in the same transaction, refused beyond what the order still lacks; a save
+// over it, and a delete, give the stored quantities back first, to the order the stored notice
+// named (a change may name another). A return notice only names the receipt notice it returns
+// against (which must be audited when it is saved): it writes nothing back to its lines.
 // Audit: one conditional update of Checker (refused when audited or posted meanwhile), the
 // association with the order (the order lines' AddupArriveQuan take the stored quantities of a
 // receipt notice), and the materials' quantity on order moved by the stored lines (receipt
@@ -146,14 +146,16 @@ inline const QString auditFailedText = QStringLiteral("审核过程出现错误�
 inline const QString unauditFailedText = QStringLiteral("弃审过程出现错误，恢复到弃审前状态!");
 inline const QString noticeDeleteFailedText = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
 inline const QString overOrderText = QStringLiteral("收料数量超过订单尚未收料的数量!");
-inline const QString overNoticeText = QStringLiteral("退货数量超过收料通知单尚未退货的数量!");
 
-// A notice filled from a source: the source's header codes and one line per source line with
-// what it still lacks (purchase unit). `ownNotice`, a stored notice being modified: when it names
-// this source, what it holds itself counts as not yet taken, since its save gives that back.
-// Writes nothing.
+// A receipt notice filled from an order: the order's header codes and one line per order line
+// with what it still lacks (purchase unit). `ownNotice`, a stored notice being modified: when it
+// names this order, what it holds itself counts as not yet taken, since its save gives that
+// back. Writes nothing.
 Notice noticeFromOrder(Connection& conn, qint64 orderId, qint64 ownNotice = 0);
-Notice returnFromNotice(Connection& conn, qint64 receiptNoticeId, qint64 ownNotice = 0);
+// A return notice filled from a receipt notice: its header codes and one line per line with
+// the quantity the receipt notice holds; what other returns hold of it is not subtracted.
+// Writes nothing.
+Notice returnFromNotice(Connection& conn, qint64 receiptNoticeId);
 // A notice (either kind) filled from a purchase plan: the plan's supplier and one line per plan
 // line with the quantity the plan names; nothing is taken from the plan.
 Notice noticeFromPlan(Connection& conn, qint64 planId);

@@ -212,6 +212,27 @@ class TstMonthClose : public QObject
         conn_->exec("DELETE FROM Kf_NowQuanAdjust");
         return {key / 100, key % 100, key > 0};
     }
+    // The period after `p`, its year's calendar added when it has none yet.
+    ClosingPeriod nextPeriod(const ClosingPeriod& p)
+    {
+        const ClosingPeriod next =
+            p.period == 12 ? ClosingPeriod {p.year + 1, 1, true} : ClosingPeriod {p.year, p.period + 1, true};
+        if (value("SELECT COUNT(*) FROM Gy_kjrlb WHERE KjYear = ?", {next.year}).toInt() == 0)
+            test::addPeriods(*conn_, next.year);
+        return next;
+    }
+    // W1's M1 in the stock balance of `p`: "opening/received/issued".
+    QString balanceOfM1(const ClosingPeriod& p)
+    {
+        BalanceQuery q;
+        q.keys = {BalanceKey::Material};
+        q.span = BalanceSpan::periods(p.year, p.period, p.period);
+        q.filter.warehouses = {QStringLiteral("W1")};
+        q.filter.material = QStringLiteral("M1");
+        for (const BalanceRow& r : stockBalance(*conn_, q))
+            return QStringLiteral("%1/%2/%3").arg(r.figures.opening).arg(r.figures.receipts).arg(r.figures.issues);
+        return {};
+    }
     // W1's M1 as the ledger of `p` closes it (opening + received - issued).
     double ledgerClosingOfM1(const ClosingPeriod& p)
     {
@@ -779,14 +800,19 @@ private slots:
         QTest::addColumn<bool>("correctionFirst");
         QTest::addColumn<QString>("corrected");   // what the correction worker printed
         QTest::addColumn<double>("ledgerClosing");
-        QTest::newRow("correction under way") << true << QStringLiteral("written before") << 15.0;
-        QTest::newRow("close under way") << false << QStringLiteral("written after") << 10.0;
+        QTest::addColumn<QString>("inNow");    // W1's M1 in the balance of the closed month
+        QTest::addColumn<QString>("inNext");   // and of the month after
+        QTest::newRow("correction under way")
+            << true << QStringLiteral("written before") << 15.0 << QStringLiteral("10/5/0") << QStringLiteral("15/0/0");
+        QTest::newRow("close under way") << false << QStringLiteral("written after") << 10.0 << QStringLiteral("10/0/0")
+                                         << QStringLiteral("10/5/0");
     }
     void correctionWhileClosing()
     {
         QFETCH(bool, correctionFirst);
         const ClosingPeriod now = correctionPeriod();
         QVERIFY(now.found);
+        const ClosingPeriod next = nextPeriod(now);
         QVERIFY(audited("W1", "M1", 10));
         conn_->exec("UPDATE Gy_Czygl SET ManagerFlag = 1 WHERE czybm = ?", {kOperator});
         const QStringList close {
@@ -806,6 +832,62 @@ private slots:
         QTEST(ledgerClosingOfM1(now), "ledgerClosing");
         QCOMPARE(stockOfW1(), QStringList {"M1 15"});
         QCOMPARE(value("SELECT Quan FROM Kf_NowQuanAdjust WHERE WhCode = 'W1' AND MNumber = 'M1'").toDouble(), 5.0);
+        // The closed month reads as its ledger closed it; a correction that came after the
+        // close counts in the month after.
+        QTEST(balanceOfM1(now), "inNow");
+        QTEST(balanceOfM1(next), "inNext");
+    }
+
+    // A correction after its warehouse closed the month of now counts in the month after, as a
+    // document after the close must be dated there: the closed month's balance stays as its
+    // ledger closed it, and the next month opens on it. Each row closes the month (every
+    // month before it closed already) for the warehouses marked, then sets W1's M1 from 10 to 15.
+    void correctionAfterTheClose_data()
+    {
+        QTest::addColumn<QVector<bool>>("closed");   // W1, W2, W3 closed in the month of now
+        QTest::addColumn<QString>("inNow");          // W1's M1 in the balance of now
+        QTest::addColumn<QString>("inNext");         // and of the month after
+        QTest::newRow("nothing closed") << QVector<bool> {false, false, false} << "0/15/0"
+                                        << "15/0/0";
+        QTest::newRow("W1 closed, the month open") << QVector<bool> {true, false, false} << "0/10/0"
+                                                   << "10/5/0";
+        QTest::newRow("W2 closed, the month open") << QVector<bool> {false, true, false} << "0/15/0"
+                                                   << "15/0/0";
+        QTest::newRow("the month closed") << QVector<bool> {true, true, true} << "0/10/0"
+                                          << "10/5/0";
+    }
+    void correctionAfterTheClose()
+    {
+        QFETCH(QVector<bool>, closed);
+        const ClosingPeriod now = correctionPeriod();
+        QVERIFY(now.found);
+        const ClosingPeriod next = nextPeriod(now);
+        const qint64 id = saved("W1", "M1", 10);
+        QVERIFY(id);
+        conn_->exec("UPDATE Gy_InOutMain SET BillDate = ?, kjYear = ?, Period = ? WHERE InOutMainID = ?",
+                    {QDate(now.year, now.period, 1), now.year, now.period, id});
+        QVERIFY(auditStockDocument(*conn_, otherReceiptPolicy(), id, context()).ok());
+        conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear * 100 + Period < ?", {now.year * 100 + now.period});
+        if (closed.contains(true)) {
+            const MonthOutcome m = closeMonth(*conn_, runOf({"W1", "W2", "W3"}, closed, now));
+            QVERIFY2(m.ok(), qPrintable(m.message));
+        }
+        conn_->exec("UPDATE Gy_Czygl SET ManagerFlag = 1 WHERE czybm = ?", {kOperator});
+        const qint64 row =
+            value("SELECT NowQuanID FROM Kf_NowQuan WHERE WhCode = 'W1' AND MNumber = 'M1'").toLongLong();
+        QCOMPARE(correctCurrentStock(*conn_, {row, 10, 15, kOperator, QStringLiteral("主管.张三")}),
+                 CorrectionResult::Written);
+        QCOMPARE(stockOfW1(), QStringList {"M1 15"});
+        QTEST(balanceOfM1(now), "inNow");
+        QTEST(balanceOfM1(next), "inNext");
+        if (closed.at(0))
+            QCOMPARE(ledgerClosingOfM1(now), 10.0);
+        // The month after, closed in its turn, opens on the closed month and counts the correction.
+        conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear = ? AND Period = ?", {now.year, now.period});
+        conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0");
+        const MonthOutcome m = closeMonth(*conn_, runOf({"W1", "W2", "W3"}, {true, true, true}, next));
+        QVERIFY2(m.ok(), qPrintable(m.message));
+        QCOMPARE(ledgerClosingOfM1(next), 15.0);
     }
 
     // A correction killed inside its transaction leaves nothing, and holds up no close: the

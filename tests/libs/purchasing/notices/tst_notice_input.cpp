@@ -35,6 +35,7 @@
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/stored_lines.h"
 
 using namespace qorv;
 using namespace qorv::buyvale;
@@ -524,9 +525,9 @@ private slots:
         QCOMPARE(value("SELECT Quantity FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND Mnumber = 'M1'", {ret})
                      .toDouble(),
                  -2.0);
-        QCOMPARE(value("SELECT ReturnQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND Mnumber = 'M1'", {notice})
+        QCOMPARE(value("SELECT Quantity FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND Mnumber = 'M1'", {notice})
                      .toDouble(),
-                 2.0);
+                 6.0);   // the receipt notice's line as it was: nothing goes back to it
         QCOMPARE(cell(*r, row, "006"), QStringLiteral("2.00"));   // shown without its sign
         QVERIFY(r->press(QStringLiteral("shsh")));
         QCOMPARE(value("SELECT speakquan FROM Gy_Material WHERE MNumber = 'M1'").toDouble(), 12.0);   // 8 + 2 x 2
@@ -869,14 +870,11 @@ private slots:
                     value("SELECT speakquan FROM Gy_Material WHERE MNumber = ?", {QString::fromLatin1(m)}).toDouble());
             return s;
         };
-        const auto returned = [&](qint64 notice) {
-            QStringList s;
-            for (const char* m : {"M1", "M2", "M5"})
-                s << QString::number(value("SELECT COALESCE(SUM(ReturnQuan), 0) FROM Cg_PurReciptSub WHERE "
-                                           "PurReciptMainID = ? AND Mnumber = ?",
-                                           {notice, QString::fromLatin1(m)})
-                                         .toDouble());
-            return s;
+        // Every column of a receipt notice's lines: a return writes nothing back to them.
+        const auto receiptNoticeRows = [&](qint64 notice) {
+            return test::storedRows(
+                c, QStringLiteral("SELECT * FROM Cg_PurReciptSub WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"),
+                notice);
         };
         // The sum strip's quantity and amount.
         const auto sums = [](Cg_NoticeInput& f) { return test::sumTexts(f, {"006", "008"}); };
@@ -954,6 +952,7 @@ private slots:
 
         // The return notice from it: M1 2 and M5 3 of the receipt notice.
         const NoticeForm& back = NoticeForm::returned();
+        const QStringList receiptLines = receiptNoticeRows(notice);
         qint64 ret = 0;
         {
             auto r = openForm(back);
@@ -967,7 +966,7 @@ private slots:
             ret = r->documentId();
         }
         QCOMPARE(storedLines(ret), (QStringList {"1 M1 -2x3=-6", "2 M5 -3x1.5=-4.5"}));
-        QCOMPARE(returned(notice), (QStringList {"2", "0", "3"}));
+        QCOMPARE(receiptNoticeRows(notice), receiptLines);
 
         auto r = openForm(back, stored(ret));
         QCOMPARE(shownLines(*r), (QStringList {"M1 2x3=6", "M5 3x1.5=4.5"}));
@@ -982,7 +981,7 @@ private slots:
                  QStringLiteral("wet"));
         QCOMPARE(storedLines(ret), (QStringList {"1 M1 -4x2=-8", "2 M2 -1x1=-1"}));
         QCOMPARE(shownLines(*r), (QStringList {"M1 4x2=8", "M2 1x1=1"}));
-        QCOMPARE(returned(notice), (QStringList {"4", "0", "0"}));
+        QCOMPARE(receiptNoticeRows(notice), receiptLines);
 
         QVERIFY(r->press(QStringLiteral("shsh")));
         QCOMPARE(onOrder(), (QStringList {"14", "5", "-3"}));   // back on order: M1 4 x 2, M2 1
@@ -997,10 +996,10 @@ private slots:
         saved(*r);
         QCOMPARE(storedLines(ret), (QStringList {"1 M5 -1x1.5=-1.5", "2 M1 -5x2=-10", "3 M2 -1x1=-1"}));
         QCOMPARE(shownLines(*r), (QStringList {"M5 1x1.5=1.5", "M1 5x2=10", "M2 1x1=1"}));
-        QCOMPARE(returned(notice), (QStringList {"5", "0", "1"}));
+        QCOMPARE(receiptNoticeRows(notice), receiptLines);
         pressWith(*r, "sc", {QStringLiteral("请确认是否删除当前单据?")});
         QCOMPARE(value("SELECT COUNT(*) FROM Cg_PurReciptSub WHERE PurReciptMainID = ?", {ret}).toInt(), 0);
-        QCOMPARE(returned(notice), (QStringList {"0", "0", "0"}));
+        QCOMPARE(receiptNoticeRows(notice), receiptLines);
         r.reset();
 
         // The receipt notice unaudited and deleted gives the order back all it took.
@@ -1572,8 +1571,9 @@ private slots:
     // notice holds itself (another notice holds 1 of it). One more than that is refused by the
     // save; that much is saved, audited, unaudited and deleted. After each step what the source
     // notes as taken equals the sum over the notices that name it (saved, or audited for what
-    // arrived), and the window shows what is stored. A plan and an order a return names keep
-    // no quantity: they offer what they name.
+    // arrived), and the window shows what is stored. A plan, and an order or a receipt notice a
+    // return names, keep no quantity: they offer what they hold (a receipt notice whatever
+    // another return holds of it), and their lines stay as they were.
     void modifiedFromItsSource_data()
     {
         QTest::addColumn<int>("from");
@@ -1582,7 +1582,7 @@ private slots:
         QTest::newRow("receipt notice from an order") << int(FromOrder) << 6.0 << 9.0;
         QTest::newRow("receipt notice from a plan") << int(FromPlan) << 6.0 << 10.0;
         QTest::newRow("return notice from an order") << int(ReturnFromOrder) << 3.0 << 10.0;
-        QTest::newRow("return notice from a receipt notice") << int(ReturnFromNotice) << 2.0 << 5.0;
+        QTest::newRow("return notice from a receipt notice") << int(ReturnFromNotice) << 2.0 << 6.0;
     }
     void modifiedFromItsSource()
     {
@@ -1630,6 +1630,12 @@ private slots:
                 *s = {order.id, order.number};
             }
         }
+        // The receipt notices' lines as they stand before any return names them.
+        QHash<qint64, QStringList> sourceRows;
+        for (const Source* s : {&a, &b})
+            sourceRows[s->id] = test::storedRows(
+                c, QStringLiteral("SELECT * FROM Cg_PurReciptSub WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"),
+                s->id);
         qint64 other = 0;
         if (from == FromOrder || from == ReturnFromNotice) {
             Notice n;
@@ -1668,11 +1674,12 @@ private slots:
                     QCOMPARE(taken("AddupNoticeQuan"), returned ? 0.0 : sum("OrderFormMainID", false));
                     QCOMPARE(taken("AddupArriveQuan"), returned ? 0.0 : sum("OrderFormMainID", true));
                 } else if (from == ReturnFromNotice) {
-                    QCOMPARE(value("SELECT SUM(ReturnQuan) FROM Cg_PurReciptSub WHERE PurReciptMainID = ? "
-                                   "AND Mnumber = ?",
-                                   {s.id, material})
-                                 .toDouble(),
-                             sum("ReturnSourceId", false));
+                    // A return writes nothing back to the receipt notice it names.
+                    QCOMPARE(test::storedRows(c,
+                                              QStringLiteral("SELECT * FROM Cg_PurReciptSub WHERE PurReciptMainID = ? "
+                                                             "ORDER BY PurReciptSubID"),
+                                              s.id),
+                             sourceRows.value(s.id));
                 }
             }
         };
@@ -1711,10 +1718,10 @@ private slots:
         QCOMPARE(Val(cell(*f, line, "006")), offered);
         writtenBack(a);
         writtenBack(b);
-        if (other) {
+        if (other && !returned) {
             typeCell(*f, line, "006", QString::number(offered + 1));
             f->lines().setFocus();
-            pressWith(*f, "bc", {QStringLiteral("(第 1 条单据分录)-") + (returned ? overNoticeText : overOrderText)});
+            pressWith(*f, "bc", {QStringLiteral("(第 1 条单据分录)-") + overOrderText});
             QCOMPARE(f->operStatus(), QStringLiteral("3"));
             writtenBack(a);
         }

@@ -11,6 +11,7 @@
 #include "platform/db/transaction.h"
 #include "tests/common/documents/stock/stock_fixture.h"
 #include "tests/support/installation.h"
+#include "tests/support/stored_lines.h"
 #include "tests/support/worker_main.h"
 
 #include <QFile>
@@ -213,6 +214,13 @@ class TstNoticeStore : public QObject
                      {order, QLatin1String(material)})
             .toDouble();
     }
+    // Every column of a notice's lines: what a return must leave as it was on its receipt notice.
+    QStringList lineRows(qint64 notice)
+    {
+        return test::storedRows(
+            *conn_, QStringLiteral("SELECT * FROM Cg_PurReciptSub WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"),
+            notice);
+    }
     double noticeLine(qint64 notice, const char* material, const char* column)
     {
         return value(QStringLiteral("SELECT %1 FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND Mnumber = ?")
@@ -412,14 +420,17 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), 0);
     }
 
-    // A return notice from an audited receipt notice: stored negative, its quantity taken from
-    // the receipt notice's line (more refused), audited, then a red receipt from it; each
-    // unaudit refused while the later document stands.
+    // A return notice from an audited receipt notice: stored negative, filled with the receipt
+    // notice line's quantity, audited, then a red receipt from it; each unaudit refused while
+    // the later document stands. Nothing goes back to the receipt notice: a second return is
+    // offered the whole quantity again and saved beyond what the first left, and no save or
+    // delete of a return changes the receipt notice's lines.
     void returnNoticeRoad()
     {
         const qint64 notice = saved(receiptNoticeKind(), typed({{"M2", 10}}));
         QVERIFY(auditNotice(*conn_, receiptNoticeKind(), notice, kOperator).ok());
         QVERIFY(receipt(notice, false, true));   // 10 in stock
+        const QStringList receiptLines = lineRows(notice);
         Notice r = returnFromNotice(*conn_, notice);
         QCOMPARE(r.lines.size(), 1);
         QCOMPARE(r.lines[0].quantity, 10.0);
@@ -432,15 +443,18 @@ private slots:
         QCOMPARE(noticeLine(ret, "M2", "Quantity"), -3.0);
         QCOMPARE(noticeLine(ret, "M2", "PurReciptMoney"), -6.0);
         QCOMPARE(noticeLine(ret, "M2", "RegularQuan"), -3.0);
-        QCOMPARE(noticeLine(notice, "M2", "ReturnQuan"), 3.0);
+        QCOMPARE(lineRows(notice), receiptLines);
         QCOMPARE(loadNotice(*conn_, returnNoticeKind(), ret)->lines[0].quantity, 3.0);
 
         Notice more = returnFromNotice(*conn_, notice);
-        QCOMPARE(more.lines[0].quantity, 7.0);
+        QCOMPARE(more.lines[0].quantity, 10.0);
         more.date = kDate;
         more.lines[0].quantity = 8;
-        QCOMPARE(saveNotice(*conn_, returnNoticeKind(), more, kOperator, 2026).message,
-                 QStringLiteral("(第 1 条单据分录)-") + overNoticeText);
+        const qint64 second = saved(returnNoticeKind(), more);
+        QVERIFY(second);
+        QCOMPARE(lineRows(notice), receiptLines);
+        QVERIFY(deleteNotice(*conn_, returnNoticeKind(), second).ok());
+        QCOMPARE(lineRows(notice), receiptLines);
         // Received into stock first: that refusal comes before the return's.
         QCOMPARE(unauditNotice(*conn_, receiptNoticeKind(), notice).message,
                  QStringLiteral("此收料通知单已被库存系统使用,不能弃审!"));
@@ -461,8 +475,9 @@ private slots:
         conn_->exec("UPDATE Gy_InOutMain SET ReceiptID = NULL");
         QCOMPARE(unauditNotice(*conn_, receiptNoticeKind(), notice).message,
                  QStringLiteral("此收料通知单已被退货通知单调用,不能弃审!"));
+        const QStringList unreceived = lineRows(notice);
         QVERIFY(deleteNotice(*conn_, returnNoticeKind(), ret).ok());
-        QCOMPARE(noticeLine(notice, "M2", "ReturnQuan"), 0.0);
+        QCOMPARE(lineRows(notice), unreceived);
     }
 
     // A return notice naming an order gives its quantities back to the quantity on order on
@@ -629,7 +644,7 @@ private slots:
 
     // A stored notice saved over itself with another source gives back what its lines took to
     // the source it named before and takes from the one it names now: a receipt notice's
-    // orders, a return notice's receipt notices.
+    // orders. A return notice's receipt notices keep their lines as they were through it all.
     void sourceChangedInAChange_data()
     {
         QTest::addColumn<bool>("returned");
@@ -640,31 +655,36 @@ private slots:
     {
         QFETCH(bool, returned);
         qint64 sources[2] = {};
-        for (qint64& source : sources) {
+        QStringList before[2];
+        for (int i = 0; i < 2; ++i) {
             if (returned) {
-                source = saved(receiptNoticeKind(), typed({{"M2", 10}}));
-                QVERIFY(auditNotice(*conn_, receiptNoticeKind(), source, kOperator).ok());
+                sources[i] = saved(receiptNoticeKind(), typed({{"M2", 10}}));
+                QVERIFY(auditNotice(*conn_, receiptNoticeKind(), sources[i], kOperator).ok());
+                before[i] = lineRows(sources[i]);
             } else {
-                source = auditedOrder(*conn_, {{"M2", 10}});
+                sources[i] = auditedOrder(*conn_, {{"M2", 10}});
             }
-            QVERIFY(source);
+            QVERIFY(sources[i]);
         }
-        const auto taken = [&](qint64 source) {
-            return returned ? noticeLine(source, "M2", "ReturnQuan") : orderLine(source, "M2", "AddupNoticeQuan");
+        // What the source notes as taken: an order's lines, or how the receipt notice's lines
+        // differ from what they were (0: not at all).
+        const auto taken = [&](int i) {
+            return returned ? (lineRows(sources[i]) == before[i] ? 0.0 : -1.0)
+                            : orderLine(sources[i], "M2", "AddupNoticeQuan");
         };
         const NoticeKind& kind = returned ? returnNoticeKind() : receiptNoticeKind();
         Notice n = typed({{"M2", 4}});
         (returned ? n.returnSourceId : n.orderId) = QString::number(sources[0]);
         QVERIFY(saveNotice(*conn_, kind, n, kOperator, 2026).ok());
-        QCOMPARE(taken(sources[0]), 4.0);
+        QCOMPARE(taken(0), returned ? 0.0 : 4.0);
         (returned ? n.returnSourceId : n.orderId) = QString::number(sources[1]);
         n.lines[0].quantity = 3;
         const NoticeOutcome r = saveNotice(*conn_, kind, n, kOperator, 2026);
         QVERIFY2(r.ok(), qPrintable(r.message));
-        QCOMPARE(taken(sources[0]), 0.0);
-        QCOMPARE(taken(sources[1]), 3.0);
+        QCOMPARE(taken(0), 0.0);
+        QCOMPARE(taken(1), returned ? 0.0 : 3.0);
         QVERIFY(deleteNotice(*conn_, kind, n.id).ok());
-        QCOMPARE(taken(sources[1]), 0.0);
+        QCOMPARE(taken(1), 0.0);
     }
 
     void twoNoticesForTheLastQuantity()
@@ -687,11 +707,13 @@ private slots:
     }
 
     // Two workstations save a return notice of the receipt notice line's whole quantity at
-    // once: one is saved, the other refused; the line never gives back more than it received.
-    void twoReturnsForTheLastQuantity()
+    // once: both are saved (a return takes nothing from the receipt notice), and the receipt
+    // notice's lines stay as they were.
+    void twoReturnsOfTheWholeQuantity()
     {
         const qint64 notice = saved(receiptNoticeKind(), typed({{"M2", 10}}));
         QVERIFY(auditNotice(*conn_, receiptNoticeKind(), notice, kOperator).ok());
+        const QStringList receiptLines = lineRows(notice);
         QTemporaryDir dir;
         const QString go = dir.filePath(QStringLiteral("go"));
         QList<QStringList> workers;
@@ -701,11 +723,9 @@ private slots:
         if (!test::raceWorkers(workers, go, outcomes))
             return;
         outcomes.sort();
-        QStringList expected {QStringLiteral("(第 1 条单据分录)-") + overNoticeText, QStringLiteral("done")};
-        expected.sort();
-        QCOMPARE(outcomes, expected);
-        QCOMPARE(noticeLine(notice, "M2", "ReturnQuan"), 10.0);
-        QCOMPARE(value("SELECT COUNT(*) FROM Cg_PurReciptMain WHERE BillCode = '1105'").toInt(), 1);
+        QCOMPARE(outcomes, (QStringList {"done", "done"}));
+        QCOMPARE(lineRows(notice), receiptLines);
+        QCOMPARE(value("SELECT COUNT(*) FROM Cg_PurReciptMain WHERE BillCode = '1105'").toInt(), 2);
     }
 
     // Two workstations audit one return notice at once: one audits, the other is told; the

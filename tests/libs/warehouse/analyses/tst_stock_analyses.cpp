@@ -528,6 +528,38 @@ private slots:
         QCOMPARE(o.list->changedRow(), first + 1);
         c.exec("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = '001'");
     }
+
+    // A correction whose row the tidy-up of current stock took away meanwhile (the rebuild
+    // writes every position anew, under new ids): nothing is written, neither onto the rebuilt
+    // position nor to the trail, no message is shown, and the row counts as saved.
+    void correctionOfARowRebuiltAway()
+    {
+        Connection& c = *conn;
+        addPosted(c, 1, QStringLiteral("01"), "M1", QDate(2026, 5, 4), {{"", 4}});
+        c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan) "
+               "VALUES ('M1', '01', '', '', '', '', '', 4)");
+        c.exec("UPDATE Gy_Czygl SET ManagerFlag = 1 WHERE czybm = '001'");
+        auto o = open<StockAnalysis::CurrentStock>();
+        test::runListQuery(o);
+        LayoutGrid& g = o.list->CxbbGrid;
+        const int first = g.fixedRows();
+        const qint64 shown = o.list->rowId(first);
+        g.select(first, o.list->column("008"));
+        g.editCell();
+        g.setEditText(QStringLiteral("9"));
+        QVERIFY(g.finishEditing());
+        c.callProcedure(QStringLiteral("KF_SP_ModiWhNowQuan"), {QStringLiteral("01")});
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Kf_NowQuan WHERE NowQuanID = ?", {shown}).toInt(), 0);
+        {
+            TestDialogScript script;
+            QVERIFY(o.list->leaveChangedRow());
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(o.list->changedRow(), -1);
+        QCOMPARE(c.scalar("SELECT SUM(EndQuan) FROM Kf_NowQuan WHERE MNumber = 'M1'").toDouble(), 4.0);
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Kf_NowQuanAdjust").toInt(), 0);
+        c.exec("UPDATE Gy_Czygl SET ManagerFlag = 0 WHERE czybm = '001'");
+    }
 };
 
 QTEST_MAIN(TstStockAnalyses)
