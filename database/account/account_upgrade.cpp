@@ -205,6 +205,33 @@ private:
     QSet<QString> printTypes_;       // the print type of every held row
 };
 
+// The template's views whose statement differs from the one the account set was made with
+// (the schema catalogue keeps it), made again from the template's; a view the set lacks is
+// made. Only those: a view that another view reads could not be dropped on PostgreSQL, and the
+// others are as the template makes them.
+int refreshChangedViews(Connection& conn)
+{
+    QHash<QString, QString> stored;
+    for (const CatalogueEntry& e : catalogue(conn))
+        if (e.kind == QLatin1String("view"))
+            stored.insert(e.name.toLower(), viewSql(e));
+    int n = 0;
+    for (const TemplateModule& m : templateModules()) {
+        if (!m.views)
+            continue;
+        for (const ViewDef& v : m.views()) {
+            const auto held = stored.constFind(v.name.toLower());
+            if (held != stored.constEnd() && *held == v.sql)
+                continue;
+            if (held != stored.constEnd())
+                dropObject(conn, v.name);
+            createView(conn, v.name, v.sql);
+            ++n;
+        }
+    }
+    return n;
+}
+
 }   // namespace
 
 QStringList upgradedTables()
@@ -233,6 +260,7 @@ UpgradeCount upgradeAccountSet(Connection& conn)
             if (const std::optional<Table> t = templateTable(QString::fromLatin1(p.table)))
                 TableUpgrade(conn, source, p, *t).run(count);
         sizeEmptyPrintSurfaces(conn);
+        count.views = refreshChangedViews(conn);
         conn.exec("INSERT INTO qorv_template (TemplateVersion, BuiltAt) VALUES (?, ?)",
                   {kTemplateVersion, conn.serverNow()});
         tx.commit();

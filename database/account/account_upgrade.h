@@ -14,6 +14,7 @@
 //    template's value: a grid column's titles, kinds, flags, alignment and lookups (not its
 //    width, order, hidden state or the grid's place), a page setup's report name (not its
 //    paper, margins, fonts or options);
+//  - makes again each view whose statement the template has changed, and a view it lacks;
 //  - leaves every other column and row alone.
 // It runs while the account set's template version is below kTemplateVersion, then records
 // that version, so later logins skip it.
@@ -32,6 +33,7 @@ struct UpgradeCount
 {
     int added = 0;       // rows inserted
     int refreshed = 0;   // held rows whose template columns were brought up to date
+    int views = 0;       // views made again from the template's statement
 };
 
 // The step, in one transaction under a lock, so that two workstations logging in at once do it

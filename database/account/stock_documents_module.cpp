@@ -42,13 +42,15 @@ QVector<ViewDef> views()
              "COALESCE(m.IsDgtMnumber, 0) AS IsDgtMnumber, m.DgtSupplierCode, "
              // What the issue window shows besides: the names of the codes and the material flags.
              "w.WhName, w.pricemode AS PriceMode, d.DeptName, h.InOutClassCode, c.InOutClassName, h.IssueUse, "
-             "h.IssueUse AS IssueUseName, p.PersonName, h.Maker, h.ChalkitupMan, pr.PrjName, h.OldBillNum, "
+             "COALESCE(iu.IssueUseName, h.IssueUse) AS IssueUseName, p.PersonName, h.Maker, h.ChalkitupMan, pr.PrjName, h.OldBillNum, "
              "a.MAreaName, u.AssiUnitName, s.OutGasQuan, s.CostObjectCode, s.ProjectCode, s.PlanPrice, "
              "COALESCE(m.ispcgl, 0) AS Ispcgl, COALESCE(m.isbzqgl, 0) AS Isbzqgl, "
              "COALESCE(m.IsAssiUnit, 0) AS IsAssiUnit, COALESCE(w.ishqgl, 0) AS ishqgl, "
              // What the issue list filters and shows besides.
              "m.invsortcode AS InvSortCode, pr.PrjSortCode, COALESCE(q.gradename, s.GradeCode) AS GradeName ")
-             + stockLinesFrom() + QStringLiteral(" WHERE h.BillCode = '1204'")},
+             + stockLinesFrom()
+             // The purpose's name; a purpose typed without a code of the list shows as typed.
+             + QStringLiteral(" LEFT JOIN KF_IssueUse iu ON iu.IssueUse = h.IssueUse WHERE h.BillCode = '1204'")},
     };
 }
 

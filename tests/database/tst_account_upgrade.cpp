@@ -5,6 +5,7 @@
 #include "database/account/account_template.h"
 #include "database/account/account_upgrade.h"
 #include "platform/db/connection.h"
+#include "platform/db/schema.h"
 #include "tests/database/scratch_database.h"
 
 using namespace qorv;
@@ -151,6 +152,54 @@ private slots:
         c.exec("DELETE FROM Xt_Dybbcs WHERE bbbm = 'ywgl_gddybz'");
         QCOMPARE(account::upgradeAccountSet(c).added, 0);
         QCOMPARE(count(c, "Xt_Dybbcs"), counts.value("Xt_Dybbcs") - 1);
+    }
+
+    // A view the template changed since the set was made: the material issue's lines once gave
+    // the purpose's code as its name. The upgrade makes that view again from the template, and
+    // only that one; the issue then shows the purpose's name, and a purpose typed without a code
+    // of the list as typed.
+    void makesAChangedViewAgain()
+    {
+        ScratchDatabase set;
+        account::TemplateOptions o;
+        o.operatorPassword.clear();
+        account::buildAccountTemplate(set.conn, o);
+        Connection& c = set.conn;
+        QString now;
+        for (const CatalogueEntry& e : catalogue(c))
+            if (e.name.compare(QLatin1String("Kf_V_MateOut"), Qt::CaseInsensitive) == 0)
+                now = viewSql(e);
+        QString old = now;
+        old.replace(QStringLiteral("COALESCE(iu.IssueUseName, h.IssueUse) AS IssueUseName"),
+                    QStringLiteral("h.IssueUse AS IssueUseName"));
+        old.replace(QStringLiteral(" LEFT JOIN KF_IssueUse iu ON iu.IssueUse = h.IssueUse"), QString());
+        QVERIFY(old != now && !old.contains(QStringLiteral("KF_IssueUse")));
+        dropObject(c, QStringLiteral("Kf_V_MateOut"));
+        createView(c, QStringLiteral("Kf_V_MateOut"), old);
+
+        c.exec("INSERT INTO KF_IssueUse (IssueUse, IssueUseName) VALUES ('01', '生产领用')");
+        c.exec("INSERT INTO Gy_Material (MNumber, MName, stopflag) VALUES ('m1', '纸', 0)");
+        int id = 900;
+        for (const char* use : {"01", "印刷用"}) {
+            c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, InoutFlag, IssueUse) "
+                   "VALUES (?, '1204', ?, 0, ?)",
+                   {id, QStringLiteral("L%1").arg(id), QString::fromUtf8(use)});
+            c.exec("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, QuanIssue) VALUES (?, ?, 'm1', 1)",
+                   {id, id});
+            ++id;
+        }
+        const auto names = [&c] {
+            QStringList out;
+            for (const Row& r : c.query("SELECT IssueUseName FROM Kf_V_MateOut ORDER BY InOutMainID"))
+                out << r.string(0).trimmed();
+            return out;
+        };
+        QCOMPARE(names(), (QStringList {"01", "印刷用"}));
+        c.exec("DELETE FROM qorv_template");
+        c.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
+
+        QCOMPARE(account::upgradeAccountSet(c).views, 1);
+        QCOMPARE(names(), (QStringList {"生产领用", "印刷用"}));
     }
 };
 
