@@ -200,6 +200,8 @@ bool KF_FrmMateOut::showDocument(qint64 id)
 // quantity, its auxiliary unit's code, its cost object and project.
 void KF_FrmMateOut::completeDocument(StockDocument& doc)
 {
+    // The purpose box checks the purpose list and keeps the code in its tag. An account set of an
+    // older template has a plain box there, whose text is the purpose as typed.
     const QString use = boxTag(UseBox).isEmpty() ? boxText(UseBox) : boxTag(UseBox);
     doc.header.extra =
         issueHeaderColumns({.workOrder = boxText(WorkOrderBox),

@@ -54,6 +54,7 @@ class TstMateOutForm : public QObject, public test::StockWindowFixture
     void addFixture()
     {
         Connection& c = *conn;
+        c.exec("INSERT INTO KF_IssueUse (IssueUse, IssueUseName) VALUES ('01', ?)", {QStringLiteral("生产领用")});
         c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 0)", {QStringLiteral("原料库")});
         c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl, FreezeFlag) VALUES ('03', ?, 0, 1)",
                {QStringLiteral("盘点库")});
@@ -473,6 +474,8 @@ private slots:
             typeBox(f, 1, QStringLiteral("01"));
             typeBox(f, 5, QStringLiteral("21"));
             typeBox(f, 0, r.header.billNum);
+            typeBox(f, 6, QStringLiteral("01"));
+            QCOMPARE(f.header().text(6), QStringLiteral("生产领用"));
             QCOMPARE(f.lines().usedLines(), 2);
             typeCell(f, row + 1, "011", QStringLiteral("2"));
         };
@@ -492,11 +495,16 @@ private slots:
         };
         w.audited = {3, 0, 2};
         w.auditedAgain = {3, 0, 4};
-        w.moved = [&](test::StoredWalk::Moment m, DocumentEntryForm*, qint64 id) {
+        w.moved = [&](test::StoredWalk::Moment m, DocumentEntryForm* f, qint64 id) {
             if (m != test::StoredWalk::Changed)
                 return;
             QCOMPARE(c.scalar("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().toLongLong(),
                      r.header.id);
+            // The purpose is kept by its code and shown again by its name.
+            QCOMPARE(c.scalar("SELECT IssueUse FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed(),
+                     QStringLiteral("01"));
+            if (f)
+                QCOMPARE(f->header().text(6), QStringLiteral("生产领用"));
             // The request line's cost object, kept in a code column, stays with its line.
             QCOMPARE(c.scalar("SELECT CostObjectCode FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 1", {id})
                          .toString()
