@@ -42,6 +42,14 @@ int count(Connection& c, const QString& table)
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
 }
 
+// An account set made from the template, without a password for its first operator.
+void buildTemplate(Connection& c)
+{
+    account::TemplateOptions o;
+    o.operatorPassword.clear();
+    account::buildAccountTemplate(c, o);
+}
+
 }   // namespace
 
 class TstAccountUpgrade : public QObject
@@ -57,9 +65,7 @@ private slots:
     void bringsAnOldAccountSetUpToTheTemplate()
     {
         ScratchDatabase set;
-        account::TemplateOptions o;
-        o.operatorPassword.clear();
-        account::buildAccountTemplate(set.conn, o);
+        buildTemplate(set.conn);
         Connection& c = set.conn;
         QHash<QString, int> counts;
         for (const QString& t : account::upgradedTables())
@@ -160,9 +166,7 @@ private slots:
     void placesTheGridsAnOlderTemplateLeftUnplaced()
     {
         ScratchDatabase set;
-        account::TemplateOptions o;
-        o.operatorPassword.clear();
-        account::buildAccountTemplate(set.conn, o);
+        buildTemplate(set.conn);
         Connection& c = set.conn;
         const QString settings = QStringLiteral(
             "SELECT GridType, GridLeft, GridTop, GridWidth, GridHeight FROM xt_grid WHERE ColIndex = '000' AND "

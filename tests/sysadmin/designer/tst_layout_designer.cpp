@@ -203,14 +203,19 @@ class TstLayoutDesigner : public QObject
     {
         c.exec("DELETE FROM Xt_BillGridPrint WHERE PrintGridCode = 'spare'");
         c.exec("DELETE FROM Xt_BillTextPrint WHERE PrintTextCode = 'spare'");
-        auto entry = openLoaded(c);
+        return addPrintType(*openLoaded(c), QStringLiteral("spare"));
+    }
+
+    // The print type `code` added by the print types dialog of `entry`, on the document loaded there.
+    static bool addPrintType(XT_BillDesign& entry, const QString& code)
+    {
         bool added = false;
         TestDialogScript script;
-        script.form<XT_BillPrintType>([&added](XT_BillPrintType& t) {
-            added = t.addCode(QStringLiteral("spare"));
+        script.form<XT_BillPrintType>([&added, &code](XT_BillPrintType& t) {
+            added = t.addCode(code);
             t.reject();
         });
-        entry->runKey(QStringLiteral("type"));
+        entry.runKey(QStringLiteral("type"));
         return script.finished() && added;
     }
 
@@ -265,17 +270,7 @@ private slots:
             c.scalar("SELECT GridTop FROM xt_grid WHERE Grid_Code = 'Cg_OrderInput' AND ColIndex = '000'").toDouble();
         auto entry = openDocument(c, QStringLiteral("cg"), order);
         QCOMPARE(entry->loadedTextGroup(), QStringLiteral("Cg_OrderInput"));
-        bool added = false;
-        {
-            TestDialogScript script;
-            script.form<XT_BillPrintType>([&added](XT_BillPrintType& t) {
-                added = t.addCode(QStringLiteral("spare"));
-                t.reject();
-            });
-            entry->runKey(QStringLiteral("type"));
-            QVERIFY(script.finished());
-        }
-        QVERIFY(added);
+        QVERIFY(addPrintType(*entry, QStringLiteral("spare")));
         QString error;
         QVERIFY2(entry->Bill_Save(&error), qPrintable(error));
         for (const char* type : {"spare", "default"})
