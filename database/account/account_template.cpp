@@ -41,6 +41,42 @@ void sizeEmptyPrintSurfaces(Connection& conn)
         "AND FormHeight > 375 AND FormWidth > 0");
 }
 
+void placeUnplacedDocumentGrids(Connection& conn)
+{
+    // A settings row without a place, its columns named after `table.`.
+    const auto unplaced = [](const QString& table) {
+        return QStringLiteral("(%1GridHeight IS NULL OR %1GridHeight <= 0 OR %1GridWidth IS NULL OR %1GridWidth <= 0 "
+                              "OR %1GridTop IS NULL OR %1GridLeft IS NULL)")
+            .arg(table);
+    };
+    const RecordSet docs = conn.query(
+        QStringLiteral("SELECT d.Grid_Code, d.FormHeight, d.FormWidth, (SELECT MAX(t.TextTop + t.TextHeight) FROM "
+                       "Xt_text_input t WHERE t.Text_Group_Code = d.Text_Group_Code) AS BoxesBottom FROM xt_BillDesign "
+                       "d WHERE EXISTS (SELECT 1 FROM xt_grid g WHERE g.Grid_Code = d.Grid_Code AND g.ColIndex = '000' "
+                       "AND %1)")
+            .arg(unplaced(QStringLiteral("g."))));
+    for (const Row& d : docs) {
+        // The entry surface is the form less the entry designer's caption of 375 twips.
+        const double top = d.toDouble("BoxesBottom") + kGridBelowBoxes;
+        const double height = d.toDouble("FormHeight") - 375 - kGridMargin - top;
+        const double width = d.toDouble("FormWidth") - 2 * kGridMargin;
+        if (d.value("BoxesBottom").isNull() || height <= 0 || width <= 0) {
+            // No place to give: the grid is left to the form, never claimed placed without one
+            // (a layout of GridType 1 without its place is refused).
+            conn.exec(QStringLiteral("UPDATE xt_grid SET GridType = 0 WHERE Grid_Code = ? AND ColIndex = '000' "
+                                     "AND GridType = 1 AND %1")
+                          .arg(unplaced(QString())),
+                      {d.value("Grid_Code")});
+            continue;
+        }
+        // Unplaced still: a second document of the same grid finds it placed by the first.
+        conn.exec(QStringLiteral("UPDATE xt_grid SET GridType = 1, GridLeft = ?, GridTop = ?, GridWidth = ?, "
+                                 "GridHeight = ? WHERE Grid_Code = ? AND ColIndex = '000' AND %1")
+                      .arg(unplaced(QString())),
+                  {kGridMargin, top, width, height, d.value("Grid_Code")});
+    }
+}
+
 namespace {
 
 // The first role and operator, with a right to every function key of the
@@ -146,6 +182,7 @@ void buildAccountTemplate(Connection& conn, const TemplateOptions& options)
             m.seed(conn, options);
     alignPrintedFigures(conn);
     sizeEmptyPrintSurfaces(conn);
+    placeUnplacedDocumentGrids(conn);
     seedFirstOperator(conn, options);
 
     conn.exec("INSERT INTO qorv_template (TemplateVersion, BuiltAt) VALUES (?, ?)",

@@ -48,6 +48,20 @@ void buildAccountTemplate(Connection& conn, const TemplateOptions& options = {})
 // it; a size the designer stored stays.
 void sizeEmptyPrintSurfaces(Connection& conn);
 
+// The place a document's line grid takes on its entry surface (twips) when its layout stores
+// none: a margin from the surface's left and right edges, from below the lowest header box to
+// the surface's bottom edge less the margin.
+inline constexpr int kGridMargin = 120;
+inline constexpr int kGridBelowBoxes = 240;
+
+// A document whose grid settings row has no place (height, width, top or left missing, or no
+// height or width) gets that one, with GridType 1, so that the entry designer, a print type
+// copied from the entry layout and the print designer put the lines below the header boxes and
+// not at the designer's default place over them. The build and the upgrade of an account set
+// run it; a place the designer stored stays. A document whose boxes leave its surface no room
+// gets no place, and its grid GridType 0 (the form places it).
+void placeUnplacedDocumentGrids(Connection& conn);
+
 // The template version stored in an account set; 0 when the database carries
 // none (not made from the template).
 int storedTemplateVersion(Connection& conn);

@@ -260,6 +260,7 @@ UpgradeCount upgradeAccountSet(Connection& conn)
             if (const std::optional<Table> t = templateTable(QString::fromLatin1(p.table)))
                 TableUpgrade(conn, source, p, *t).run(count);
         sizeEmptyPrintSurfaces(conn);
+        placeUnplacedDocumentGrids(conn);
         count.views = refreshChangedViews(conn);
         conn.exec("INSERT INTO qorv_template (TemplateVersion, BuiltAt) VALUES (?, ?)",
                   {kTemplateVersion, conn.serverNow()});

@@ -43,6 +43,14 @@ int count(Connection& c, const QString& table)
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
 }
 
+// An account set made from the template, without a password for its first operator.
+void buildTemplate(Connection& c)
+{
+    account::TemplateOptions o;
+    o.operatorPassword.clear();
+    account::buildAccountTemplate(c, o);
+}
+
 }   // namespace
 
 class TstAccountUpgrade : public QObject
@@ -58,9 +66,7 @@ private slots:
     void bringsAnOldAccountSetUpToTheTemplate()
     {
         ScratchDatabase set;
-        account::TemplateOptions o;
-        o.operatorPassword.clear();
-        account::buildAccountTemplate(set.conn, o);
+        buildTemplate(set.conn);
         Connection& c = set.conn;
         QHash<QString, int> counts;
         for (const QString& t : account::upgradedTables())
@@ -200,6 +206,58 @@ private slots:
 
         QCOMPARE(account::upgradeAccountSet(c).views, 1);
         QCOMPARE(names(), (QStringList {"生产领用", "印刷用"}));
+    }
+
+    // An older template left every document's grid without a place. The upgrade gives each grid
+    // still without one the template's place below the header boxes; a place the designer stored
+    // stays and now counts; a document whose boxes were moved so low that no room is left keeps
+    // a grid the form places itself.
+    void placesTheGridsAnOlderTemplateLeftUnplaced()
+    {
+        ScratchDatabase set;
+        buildTemplate(set.conn);
+        Connection& c = set.conn;
+        const QString settings = QStringLiteral(
+            "SELECT GridType, GridLeft, GridTop, GridWidth, GridHeight FROM xt_grid WHERE ColIndex = '000' AND "
+            "Grid_Code = ?");
+        QHash<QString, QString> placed;   // grid code -> its settings row as the template builds it
+        const RecordSet grids = c.query("SELECT DISTINCT d.Grid_Code FROM xt_BillDesign d JOIN xt_grid g ON "
+                                        "g.Grid_Code = d.Grid_Code AND g.ColIndex = '000'");
+        QVERIFY(grids.count() > 20);
+        for (const Row& g : grids)
+            placed.insert(g.string("Grid_Code"),
+                          rowText(c, "xt_grid", "ColIndex = '000' AND Grid_Code = ?", {g.value("Grid_Code")}));
+
+        c.exec("UPDATE xt_grid SET GridType = 0, GridLeft = NULL, GridTop = NULL, GridWidth = NULL, GridHeight = NULL "
+               "WHERE ColIndex = '000' AND Grid_Code IN (SELECT Grid_Code FROM xt_BillDesign)");
+        // Saved in the entry designer where it showed the grid at its default place.
+        c.exec("UPDATE xt_grid SET GridLeft = 720, GridTop = 2160, GridWidth = 9375, GridHeight = 3375 "
+               "WHERE ColIndex = '000' AND Grid_Code = 'KF_StockIn'");
+        // A place without a height is none.
+        c.exec("UPDATE xt_grid SET GridLeft = 720, GridTop = 2160, GridWidth = 9375, GridHeight = 0 "
+               "WHERE ColIndex = '000' AND Grid_Code = 'Xs_Q_QuitWare'");
+        // Boxes moved down to the surface's bottom.
+        c.exec("UPDATE Xt_text_input SET TextTop = 8000 WHERE Text_Group_Code = 'Cg_GoodsInput' AND text_index = 0");
+        c.exec("DELETE FROM qorv_template");
+        c.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
+
+        account::upgradeAccountSet(c);
+        for (auto it = placed.cbegin(); it != placed.cend(); ++it) {
+            const QString now = rowText(c, "xt_grid", "ColIndex = '000' AND Grid_Code = ?", {it.key()});
+            if (it.key() == QLatin1String("KF_StockIn") || it.key() == QLatin1String("Cg_GoodsInput"))
+                continue;
+            QVERIFY2(now == it.value(),
+                     qPrintable(it.key() + QLatin1Char('\n') + now + QLatin1Char('\n') + it.value()));
+        }
+        const RecordSet saved = c.query(settings, {"KF_StockIn"});
+        QCOMPARE(saved.first().toInt("GridType"), 1);
+        QCOMPARE(saved.first().toDouble("GridLeft"), 720.0);
+        QCOMPARE(saved.first().toDouble("GridTop"), 2160.0);
+        QCOMPARE(saved.first().toDouble("GridWidth"), 9375.0);
+        QCOMPARE(saved.first().toDouble("GridHeight"), 3375.0);
+        const RecordSet low = c.query(settings, {"Cg_GoodsInput"});
+        QCOMPARE(low.first().toInt("GridType"), 0);
+        QVERIFY(low.first().value("GridTop").isNull());
     }
 };
 

@@ -291,6 +291,33 @@ private slots:
         QCOMPARE(conn().scalar("SELECT PrintFormHeight FROM xt_BillDesign WHERE BillCode = '1402'").toDouble(), 8925.0);
     }
 
+    // Every document's line grid has its place on the entry surface, below all its header boxes
+    // and at least as large as the place the designer gives a grid without one (9375 x 3375):
+    // the designer, the print types copied from the entry layout and the print designer show the
+    // lines under the boxes, never over them.
+    void everyDocumentGridLiesBelowItsBoxes()
+    {
+        const RecordSet docs = conn().query(
+            "SELECT d.BillCode, d.FormHeight, d.FormWidth, g.GridType, g.GridLeft, g.GridTop, g.GridWidth, "
+            "g.GridHeight, (SELECT MAX(t.TextTop + t.TextHeight) FROM Xt_text_input t WHERE t.Text_Group_Code = "
+            "d.Text_Group_Code) AS BoxesBottom FROM xt_BillDesign d JOIN xt_grid g ON g.Grid_Code = d.Grid_Code "
+            "AND g.ColIndex = '000' ORDER BY d.BillCode");
+        QVERIFY(docs.count() > 20);
+        for (const Row& d : docs) {
+            const QString code = d.string("BillCode").trimmed();
+            const QRectF grid(d.toDouble("GridLeft"), d.toDouble("GridTop"), d.toDouble("GridWidth"),
+                              d.toDouble("GridHeight"));
+            const QRectF surface(0, 0, d.toDouble("FormWidth"), d.toDouble("FormHeight") - 375);
+            const QString at = code
+                + QStringLiteral(": %1,%2 %3x%4").arg(grid.left()).arg(grid.top()).arg(grid.width()).arg(grid.height());
+            QVERIFY2(d.toInt("GridType") == 1, qPrintable(code));
+            QVERIFY2(!d.value("BoxesBottom").isNull(), qPrintable(code));
+            QVERIFY2(grid.top() > d.toDouble("BoxesBottom"), qPrintable(at));
+            QVERIFY2(surface.contains(grid), qPrintable(at));
+            QVERIFY2(grid.width() >= 9375 && grid.height() >= 3375, qPrintable(at));
+        }
+    }
+
     // A grid column that shows a document's number is wide enough for the longest number the
     // registers make, as the list font prints it: no clerk reads a number cut short.
     void documentNumbersWhole()

@@ -78,9 +78,12 @@ OutsourcingSheetViewer::OutsourcingSheetViewer(LibraryFrame& frame, const QStrin
                                                      PrintProfile::of(frame_), this);
             pageSetup_->ensureLoaded();
         }
-        // The text group is read as the window loads; the boxes keep the places given above.
+        // The text group is read as the window loads; the boxes keep the places given above, and
+        // so does the grid, between the header rows and the strip, whatever place the layout stores.
         LoadTextLayout(frame_.connection(), QStringLiteral("ywgl_wxdText"));
-        WglrGrid->loadLayout(frame_, QStringLiteral("ywgl_wxsgdC"));
+        GridLayoutOptions gridOptions = GridLayoutOptions::of(frame_);
+        gridOptions.applyGeometry = false;
+        WglrGrid->loadLayout(frame_, QStringLiteral("ywgl_wxsgdC"), gridOptions);
         rowHeight_ = WglrGrid->layout().settings.DataRowHeight;
         if (opens)
             load(number);

@@ -162,16 +162,19 @@ class TstLayoutDesigner : public QObject
         return d;
     }
 
-    std::unique_ptr<XT_BillDesign> openLoaded(Connection& c)
+    std::unique_ptr<XT_BillDesign> openLoaded(Connection& c) { return openDocument(c, section, kBill); }
+
+    // The entry designer with document `bill` of section `sectionCode` loaded.
+    static std::unique_ptr<XT_BillDesign> openDocument(Connection& c, const QString& sectionCode, const QString& bill)
     {
         auto d = std::make_unique<XT_BillDesign>(c, QStringLiteral("001 测试帐套"));
         d->setWindowState(Qt::WindowNoState);
         d->resize(1200, 800);
         d->show();
-        const int item = d->Imgcbo_SysName()->findData(QStringLiteral("@") + section);
+        const int item = d->Imgcbo_SysName()->findData(QStringLiteral("@") + sectionCode);
         d->Imgcbo_SysName()->setCurrentIndex(item);
         d->chooseSection(item);
-        d->ComboName()->setCurrentText(kBill);
+        d->ComboName()->setCurrentText(bill);
         d->Command1_Click();
         return d;
     }
@@ -200,14 +203,19 @@ class TstLayoutDesigner : public QObject
     {
         c.exec("DELETE FROM Xt_BillGridPrint WHERE PrintGridCode = 'spare'");
         c.exec("DELETE FROM Xt_BillTextPrint WHERE PrintTextCode = 'spare'");
-        auto entry = openLoaded(c);
+        return addPrintType(*openLoaded(c), QStringLiteral("spare"));
+    }
+
+    // The print type `code` added by the print types dialog of `entry`, on the document loaded there.
+    static bool addPrintType(XT_BillDesign& entry, const QString& code)
+    {
         bool added = false;
         TestDialogScript script;
-        script.form<XT_BillPrintType>([&added](XT_BillPrintType& t) {
-            added = t.addCode(QStringLiteral("spare"));
+        script.form<XT_BillPrintType>([&added, &code](XT_BillPrintType& t) {
+            added = t.addCode(code);
             t.reject();
         });
-        entry->runKey(QStringLiteral("type"));
+        entry.runKey(QStringLiteral("type"));
         return script.finished() && added;
     }
 
@@ -228,6 +236,52 @@ private slots:
         addFixture(c, section);
     }
     void cleanupTestCase() { inst.reset(); }
+
+    // Every document of the template opens with its grid at its stored place, below every
+    // header box and on the surface; a print type added before the first save and the "default"
+    // print rows of the first save copy that place.
+    void templateDocumentsShowTheirGridBelowTheBoxes()
+    {
+        Connection c = inst->openAsSuite(db);
+        const RecordSet docs = c.query("SELECT d.BillName, d.system_code, g.GridLeft, g.GridTop, g.GridWidth, "
+                                       "g.GridHeight FROM xt_BillDesign d JOIN xt_grid g ON g.Grid_Code = d.Grid_Code "
+                                       "AND g.ColIndex = '000' WHERE d.BillCode <> '9901' ORDER BY d.BillCode");
+        QVERIFY(docs.count() > 20);
+        for (const Row& doc : docs) {
+            const QString bill = doc.string("BillName").trimmed();
+            auto d = openDocument(c, doc.string("system_code").trimmed(), bill);
+            const LayoutDesignSurface& s = *d->surface();
+            QVERIFY2(!d->loadedTextGroup().isEmpty() && s.gridShown(), qPrintable(bill));
+            const QRectF grid = s.gridRect();
+            QCOMPARE(grid,
+                     QRectF(doc.toDouble("GridLeft"), doc.toDouble("GridTop"), doc.toDouble("GridWidth"),
+                            doc.toDouble("GridHeight")));
+            QVERIFY2(QRectF(0, 0, s.surfaceWidth(), s.surfaceHeight()).contains(grid), qPrintable(bill));
+            for (int i = 0; i <= s.highestIndex(); ++i)
+                if (s.boxShown(i))
+                    QVERIFY2(s.boxPlace(i).top + s.boxPlace(i).height < grid.top(),
+                             qPrintable(bill + QStringLiteral(" box %1").arg(i)));
+        }
+
+        // The purchase order has no print rows yet.
+        const QString order = QStringLiteral("采购订单");
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Xt_BillGridPrint WHERE Grid_Code = 'Cg_OrderInput'").toInt(), 0);
+        const double top =
+            c.scalar("SELECT GridTop FROM xt_grid WHERE Grid_Code = 'Cg_OrderInput' AND ColIndex = '000'").toDouble();
+        auto entry = openDocument(c, QStringLiteral("cg"), order);
+        QCOMPARE(entry->loadedTextGroup(), QStringLiteral("Cg_OrderInput"));
+        QVERIFY(addPrintType(*entry, QStringLiteral("spare")));
+        QString error;
+        QVERIFY2(entry->Bill_Save(&error), qPrintable(error));
+        for (const char* type : {"spare", "default"})
+            QCOMPARE(c.scalar("SELECT PrintGridTop FROM Xt_BillGridPrint WHERE Grid_Code = 'Cg_OrderInput' AND "
+                              "ColIndex = '000' AND PrintGridCode = ?",
+                              {QString::fromLatin1(type)})
+                         .toDouble(),
+                     top);
+        c.exec("DELETE FROM Xt_BillGridPrint WHERE Grid_Code = 'Cg_OrderInput'");
+        c.exec("DELETE FROM Xt_BillTextPrint WHERE text_group_code = 'Cg_OrderInput'");
+    }
 
     void surfaceShowsTheStoredLayout()
     {

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "common/documents/print/print_store.h"
 #include "common/forms/layout/grid_layout.h"
 #include "common/forms/print/bill_print.h"
 #include "common/forms/print/preview_window.h"
@@ -71,6 +72,49 @@ const PrintOp* textOp(const PrintDocument& doc, const QString& text)
     return nullptr;
 }
 
+// Document `d` (a row of xt_BillDesign) printed with print type `printCode` as a library prints
+// it: a value in every printed header field and, where it has a grid, lines for three pages.
+struct Printed
+{
+    Printed(Connection& c, const Row& d, const QString& printCode)
+        : preview(PrintProfile::forLibrary(Library::Stockvale))
+    {
+        request.gridCode = d.string("Grid_Code").trimmed();
+        request.textGroupCode = d.string("Text_Group_Code").trimmed();
+        request.reportCode = d.string("Print_Code").trimmed();
+        request.printCode = printCode;
+        request.title = d.string("BillCode").trimmed();
+        fields = c.query("SELECT text_index, text_name FROM Xt_V_BillTextPrint WHERE Text_Group_Code = ? "
+                         "AND PrintTextCode = ? AND YNPrint = 1 ORDER BY text_index",
+                         {request.textGroupCode, printCode});
+        for (const Row& f : fields)
+            request.headerValues.insert(f.toInt("text_index"), QStringLiteral("值%1").arg(f.toInt("text_index")));
+        gridded = c.scalar("SELECT COUNT(*) FROM xt_grid WHERE Grid_Code = ?", {request.gridCode}).toInt() > 0;
+        if (gridded) {
+            lines.loadLayout(c, request.gridCode);
+            const int first = lines.fixedRows();
+            lines.setRows(first + 25);
+            for (int row = first; row < lines.rows(); ++row) {
+                lines.setTextMatrix(row, 0, QStringLiteral("*"));
+                for (int col = 1; col < lines.cols(); ++col)
+                    lines.setTextMatrix(row, col, QString::number(row * 10 + col));
+            }
+            for (int col = 0; col < lines.cols(); ++col)
+                request.columnKeys << lines.layout().column(col).ColIndex;
+            request.grid = &lines;
+        }
+        built = gridded ? BuildBillPrint(preview, c, request) : BuildBillTextsPrint(preview, c, request);
+    }
+
+    BillPrintRequest request;
+    RecordSet fields;
+    QWidget holder;
+    LayoutGrid lines {&holder};
+    bool gridded = false;
+    DY_Tybbyldy preview;
+    BillPrintResult built = BillPrintResult::Failed;
+};
+
 // The printer every print goes to.
 const QString kPrinter = QStringLiteral("测试打印机");
 
@@ -103,49 +147,59 @@ private slots:
         QVERIFY(docs.count() > 20);
         for (const Row& d : docs) {
             const QString code = d.string("BillCode").trimmed();
-            BillPrintRequest r;
-            r.gridCode = d.string("Grid_Code").trimmed();
-            r.textGroupCode = d.string("Text_Group_Code").trimmed();
-            r.reportCode = d.string("Print_Code").trimmed();
-            r.printCode = QStringLiteral("default");
-            r.title = code;
-            const RecordSet fields =
-                c.query("SELECT text_index, text_name FROM Xt_V_BillTextPrint WHERE Text_Group_Code = ? "
-                        "AND PrintTextCode = 'default' AND YNPrint = 1 ORDER BY text_index",
-                        {r.textGroupCode});
-            for (const Row& f : fields)
-                r.headerValues.insert(f.toInt("text_index"), QStringLiteral("值%1").arg(f.toInt("text_index")));
-
-            QWidget holder;
-            LayoutGrid lines(&holder);
-            const bool gridded = c.scalar("SELECT COUNT(*) FROM xt_grid WHERE Grid_Code = ?", {r.gridCode}).toInt() > 0;
-            if (gridded) {
-                lines.loadLayout(c, r.gridCode);
-                const int first = lines.fixedRows();
-                lines.setRows(first + 25);
-                for (int row = first; row < lines.rows(); ++row) {
-                    lines.setTextMatrix(row, 0, QStringLiteral("*"));
-                    for (int col = 1; col < lines.cols(); ++col)
-                        lines.setTextMatrix(row, col, QString::number(row * 10 + col));
-                }
-                for (int col = 0; col < lines.cols(); ++col)
-                    r.columnKeys << lines.layout().column(col).ColIndex;
-                r.grid = &lines;
-            }
-            DY_Tybbyldy preview(PrintProfile::forLibrary(Library::Stockvale));
-            const BillPrintResult built = gridded ? BuildBillPrint(preview, c, r) : BuildBillTextsPrint(preview, c, r);
-            QVERIFY2(built == BillPrintResult::Done, qPrintable(code));
-            const PrintDocument& doc = preview.Tydy();
-            QVERIFY2(doc.pageCount() >= (gridded ? 3 : 1), qPrintable(code));
+            Printed p(c, d, QStringLiteral("default"));
+            QVERIFY2(p.built == BillPrintResult::Done, qPrintable(code));
+            const PrintDocument& doc = p.preview.Tydy();
+            QVERIFY2(doc.pageCount() >= (p.gridded ? 3 : 1), qPrintable(code));
             const QStringList wrong = faults(doc);
             QVERIFY2(wrong.isEmpty(), qPrintable(code + QLatin1Char('\n') + wrong.join(QLatin1Char('\n'))));
-            for (const Row& f : fields) {
+            for (const Row& f : p.fields) {
                 const PrintOp* label = textOp(doc, f.string("text_name").trimmed() + QLatin1Char(':'));
-                const PrintOp* value = textOp(doc, r.headerValues.value(f.toInt("text_index")));
+                const PrintOp* value = textOp(doc, p.request.headerValues.value(f.toInt("text_index")));
                 QVERIFY2(label && value, qPrintable(code + QLatin1Char(' ') + f.string("text_name")));
                 QVERIFY2(
                     label->rect.right() <= value->rect.left(),
                     qPrintable(code + QLatin1Char(' ') + place(*label) + QStringLiteral(", value ") + place(*value)));
+            }
+        }
+    }
+
+    // A print type added before the document's entry layout was ever saved is a copy of the
+    // template's entry layout: every document prints its lines below all its header fields,
+    // on every page, not over them from the top margin.
+    void addedPrintTypePrintsTheLinesBelowTheHeader()
+    {
+        Connection c = open();
+        const RecordSet docs = c.query("SELECT BillCode, BillName, Text_Group_Code, Grid_Code, Print_Code FROM "
+                                       "xt_BillDesign d WHERE EXISTS (SELECT 1 FROM xt_grid g WHERE g.Grid_Code = "
+                                       "d.Grid_Code) ORDER BY BillCode");
+        QVERIFY(docs.count() > 20);
+        const QString added = QStringLiteral("added");
+        for (const Row& d : docs) {
+            const QString code = d.string("BillCode").trimmed();
+            InsertGridPrintRows(c, d.string("Grid_Code").trimmed(), added, d.string("BillName").trimmed());
+            InsertTextPrintRows(c, d.string("Text_Group_Code").trimmed(), added, {});
+            Printed p(c, d, added);
+            c.exec("DELETE FROM Xt_BillGridPrint WHERE PrintGridCode = ?", {added});
+            c.exec("DELETE FROM Xt_BillTextPrint WHERE PrintTextCode = ?", {added});
+            QVERIFY2(p.built == BillPrintResult::Done, qPrintable(code));
+            QVERIFY2(!p.fields.isEmpty(), qPrintable(code));
+            const PrintDocument& doc = p.preview.Tydy();
+            for (int page = 0; page < doc.pageCount(); ++page) {
+                double headerBottom = -1, linesTop = -1;
+                for (const PrintOp& op : doc.page(page).ops) {
+                    if (op.kind == PrintOpKind::TableCell)
+                        linesTop = linesTop < 0 ? op.rect.top() : std::min(linesTop, op.rect.top());
+                    else if (isText(op) && op.text.startsWith(QStringLiteral("值")))
+                        headerBottom = std::max(headerBottom, op.rect.bottom());
+                }
+                QVERIFY2(headerBottom > 0 && linesTop > 0, qPrintable(code));
+                QVERIFY2(linesTop >= headerBottom,
+                         qPrintable(code
+                                    + QStringLiteral(" page %1: lines from %2, header to %3")
+                                          .arg(page + 1)
+                                          .arg(linesTop)
+                                          .arg(headerBottom)));
             }
         }
     }

@@ -655,6 +655,12 @@ private slots:
                 QCOMPARE(v.LrText(12)->x(), v.LrText(4)->x());
                 QVERIFY(v.LrText(5)->geometry().right() >= v.LrText(7)->geometry().right());
                 QVERIFY(v.LrText(9)->y() > v.WglrGrid->geometry().bottom());
+                // The grid fills the room between the header rows and the strip, less than a box's
+                // height from either, whatever place its layout stores for the entry surface.
+                const QRect lines = v.WglrGrid->geometry();
+                QVERIFY(lines.top() > v.LrText(12)->geometry().bottom());
+                QVERIFY(lines.top() - v.LrText(12)->geometry().bottom() < v.LrText(12)->height());
+                QVERIFY(v.LrText(9)->y() - lines.bottom() < v.LrText(9)->height());
                 QCOMPARE(v.caption(8)->text(), QStringLiteral("加工总金额:"));
                 QCOMPARE(v.LrText(8)->isHidden(), !finance);
                 QCOMPARE(v.caption(8)->isHidden(), !finance);
