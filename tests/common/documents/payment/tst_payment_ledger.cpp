@@ -469,7 +469,7 @@ private slots:
                                  *kind ? QStringLiteral(", ?") : QString()),
                         values);
         };
-        const QVariant none(QMetaType(QMetaType::Double));
+        const QVariant none = QVariant(QMetaType(QMetaType::Double));   // an amount never written
         row("YW_receiveMeony", "MR3", "MR-WX", 30, "wxd");
         row("YW_receiveMeony", "MR1", "MR-WX", none, "wxd");
         row("YW_receiveMeony", "MR2", "MR-WX", 20, "scd");    // a work-order receipt of the same number
