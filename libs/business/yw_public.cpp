@@ -98,11 +98,7 @@ SectionDispatcher& ywglDispatcher()
         d->setList<OutsourcingList<OutsourcingListKind::Orders>, OutsourcingQuery<OutsourcingListKind::Orders>>(
             QStringLiteral("ywgl_wxcx"));
         setOutsourcingEntryOpener(&openOutsourcingOrder);
-        d->setWindow(QStringLiteral("ywgl_wxgd"), [](LibraryFrame& f) -> QWidget* {
-            auto* w = new FrmWXGD(f);
-            w->openFromHandOver();
-            return w;
-        });
+        d->setEntryWindow<FrmWXGD>(QStringLiteral("ywgl_wxgd"));
         // The customer list's "CP", "Fy" and "bg" open the customer's follow-up windows.
         setCustomerRecordOpener(&OpenCustomerFollowUpFor);
         // The material card of the orders' "新增纸张": new materials under the
@@ -125,26 +121,14 @@ SectionDispatcher& ywglDispatcher()
                                   WorkOrderFormOptions::salesOrders());
         });
         // The delivery note window: a new note from the function key.
-        d->setWindow(QStringLiteral("ywgl_sdbilledit"), [](LibraryFrame& f) -> QWidget* {
-            auto* w = new Xs_C_ConsignBill(f);
-            w->openFromHandOver();
-            return w;
-        });
+        d->setEntryWindow<Xs_C_ConsignBill>(QStringLiteral("ywgl_sdbilledit"));
         // The surveys and the feedback. The entry forms open on the hand-over's mode ("1": a
         // new document); a list opens its documents in a modal form of its own, so the form
         // the function tree shows is never the one a list drives.
         d->setWindow(QStringLiteral("ywgl_B_ContentItem"),
                      [](LibraryFrame& f) -> QWidget* { return new Xs_B_ContentItem(f); });
-        d->setWindow(QStringLiteral("ywgl_Cus_Contentment"), [](LibraryFrame& f) -> QWidget* {
-            auto* w = new Xs_Cus_Contentment(f);
-            w->openFromHandOver();
-            return w;
-        });
-        d->setWindow(QStringLiteral("ywgl_Cus_IdeaBack"), [](LibraryFrame& f) -> QWidget* {
-            auto* w = new Xs_Cus_IdeaBack(f);
-            w->openFromHandOver();
-            return w;
-        });
+        d->setEntryWindow<Xs_Cus_Contentment>(QStringLiteral("ywgl_Cus_Contentment"));
+        d->setEntryWindow<Xs_Cus_IdeaBack>(QStringLiteral("ywgl_Cus_IdeaBack"));
         d->setList<Xs_Cus_ContentLstFrm, Xs_Cus_ContentCndFrm>(QStringLiteral("ywgl_Cus_ContentList"));
         d->setList<Xs_Cus_ContentCountLstFrm, Xs_Cus_ContentCountCndFrm>(QStringLiteral("ywgl_Cus_ContentCount"));
         d->setList<Xs_Cus_IdeaBackLstFrm, Xs_Cus_IdeaBackCndFrm>(QStringLiteral("ywgl_Cus_IdeaBackList"));

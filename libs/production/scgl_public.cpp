@@ -79,11 +79,7 @@ SectionDispatcher& scglDispatcher()
         addDailyRecordWindows(*d);
         d->setList<OutsourcingList<OutsourcingListKind::Lines>, OutsourcingQuery<OutsourcingListKind::Lines>>(
             QStringLiteral("scgl_wxjh"));
-        d->setWindow(QStringLiteral("scgl_cpbjdlr"), [](LibraryFrame& f) -> QWidget* {
-            auto* w = new WS_SolidProductInput(f);
-            w->openFromHandOver();
-            return w;
-        });
+        d->setEntryWindow<WS_SolidProductInput>(QStringLiteral("scgl_cpbjdlr"));
         d->setList<WS_SolidProductList, WS_SolidProductQuery>(QStringLiteral("scgl_cpbjlb"));
         // Lookups of kind 2 (header boxes and grid cells) open the component chooser.
         UseComponentChooser(millvaleFrame());

@@ -58,11 +58,7 @@ SectionDispatcher& cgPublicDispatcher()
         auto* d = new SectionDispatcher(buyvaleFrame());   // lives as long as the library
         addFunctionTable(*d, functionTable());
         // The purchase order opens on the hand-over's mode ("1": a new order).
-        d->setWindow(QStringLiteral("Cg_orderinput"), [](LibraryFrame& f) -> QWidget* {
-            auto* w = new Cg_OrderInput(f);
-            w->openFromHandOver();
-            return w;
-        });
+        d->setEntryWindow<Cg_OrderInput>(QStringLiteral("Cg_orderinput"));
         d->setList<Cg_OrderList, Cg_OrderListQuery>(QStringLiteral("Cg_orderlist"));
         d->setList<Cg_GoodsInputList, Cg_GoodsInputQuery>(QStringLiteral("Cg_xllb"));
         d->setList<Cg_GoodsOutputList, Cg_GoodsOutputQuery>(QStringLiteral("Cg_thlb"));

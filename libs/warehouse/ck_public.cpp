@@ -40,16 +40,6 @@ namespace qorv::stockvale {
 
 namespace {
 
-// An entry window that opens on the hand-over's mode.
-template <class Window> void setEntryWindow(SectionDispatcher& d, const QString& key)
-{
-    d.setWindow(key, [](LibraryFrame& f) -> QWidget* {
-        auto* w = new Window(f);
-        w->openFromHandOver();
-        return w;
-    });
-}
-
 // A row served as `serve`, refused with `refusal` when its precondition fails.
 FunctionRow row(FunctionRow r, Serve serve, Precondition pre = Precondition::None, const char* refusal = "")
 {
@@ -225,15 +215,15 @@ SectionDispatcher& ckPublicDispatcher()
         // The stock entry windows open on the hand-over's mode ("1": a new document): the purchase
         // receipt, the material issue, the other receipt and issue, the transfer, the material
         // receipt against an invoice, the stock count and the issue request.
-        setEntryWindow<KF_FrmStockIn>(*d, QStringLiteral("Kf_StockIn"));
-        setEntryWindow<KF_FrmMateOut>(*d, QStringLiteral("Kf_MaterialOut"));
-        setEntryWindow<KF_FrmOtherIn>(*d, QStringLiteral("Kf_OtherIn"));
-        setEntryWindow<KF_FrmOtherOut>(*d, QStringLiteral("Kf_OtherOut"));
-        setEntryWindow<KF_FrmSellOut>(*d, QStringLiteral("Kf_SellOut"));
-        setEntryWindow<KF_FrmDBD>(*d, QStringLiteral("Kf_DBD"));
-        setEntryWindow<KF_FrmMateIn>(*d, QStringLiteral("Kf_MaterialIn"));
-        setEntryWindow<KF_FrmPDD>(*d, QStringLiteral("Kf_PDD"));
-        setEntryWindow<KF_FrmIssueApply>(*d, QStringLiteral("KF_IssueApply"));
+        d->setEntryWindow<KF_FrmStockIn>(QStringLiteral("Kf_StockIn"));
+        d->setEntryWindow<KF_FrmMateOut>(QStringLiteral("Kf_MaterialOut"));
+        d->setEntryWindow<KF_FrmOtherIn>(QStringLiteral("Kf_OtherIn"));
+        d->setEntryWindow<KF_FrmOtherOut>(QStringLiteral("Kf_OtherOut"));
+        d->setEntryWindow<KF_FrmSellOut>(QStringLiteral("Kf_SellOut"));
+        d->setEntryWindow<KF_FrmDBD>(QStringLiteral("Kf_DBD"));
+        d->setEntryWindow<KF_FrmMateIn>(QStringLiteral("Kf_MaterialIn"));
+        d->setEntryWindow<KF_FrmPDD>(QStringLiteral("Kf_PDD"));
+        d->setEntryWindow<KF_FrmIssueApply>(QStringLiteral("KF_IssueApply"));
         // Lookups of kind 2 (the material issue's work order box) open the work order query.
         stockvaleFrame().setOwnLookupWindow(
             [](const QString&, HandOver& handOver) { return WarehouseWorkOrderLookup(stockvaleFrame(), handOver); });

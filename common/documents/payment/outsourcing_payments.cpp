@@ -78,15 +78,7 @@ QString containing(const QString& text) { return QStringLiteral("%") + text.trim
 
 QVector<SupplierPayment> LoadOutsourcingPayments(Connection& conn, const QString& order)
 {
-    QVector<SupplierPayment> rows;
-    conn.eachRow(QStringLiteral("SELECT receiveID, gdh, Dmoney, Fdate, Sman, by1 FROM YW_receiveMeony "
-                                "WHERE gdh = ? AND skbz = ? ORDER BY receiveID"),
-                 {order.trimmed(), kKind}, [&rows](const Row& r) {
-                     rows.append({r.string("receiveID").trimmed(), r.string("gdh").trimmed(),
-                                  r.isNull("Dmoney") ? 0 : r.toDouble("Dmoney"), r.string("Fdate").trimmed(),
-                                  r.string("Sman").trimmed(), r.string("by1").trimmed()});
-                 });
-    return rows;
+    return moneyRowsOf(conn, kMoneyTable, order, kKind);
 }
 
 QString PreviewOutsourcingPaymentNumber(Connection& conn, OutsourcingDesk desk)

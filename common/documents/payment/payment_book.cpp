@@ -22,6 +22,24 @@ QVariant paymentDateOrNull(const QDate& d)
     return d.isValid() ? QVariant(d.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant(QMetaType(QMetaType::QString));
 }
 
+QVector<SupplierPayment> moneyRowsOf(Connection& conn, const QString& table, const QString& document,
+                                     const QString& kind)
+{
+    QString sql = QStringLiteral("SELECT receiveID, gdh, Dmoney, Fdate, Sman, by1 FROM %1 WHERE gdh = ?").arg(table);
+    QVariantList values {document.trimmed()};
+    if (!kind.isEmpty()) {
+        sql += QStringLiteral(" AND skbz = ?");
+        values << kind;
+    }
+    QVector<SupplierPayment> rows;
+    conn.eachRow(sql + QStringLiteral(" ORDER BY receiveID"), values, [&rows](const Row& r) {
+        rows.append({r.string("receiveID").trimmed(), r.string("gdh").trimmed(),
+                     r.isNull("Dmoney") ? 0 : r.toDouble("Dmoney"), r.string("Fdate").trimmed(),
+                     r.string("Sman").trimmed(), r.string("by1").trimmed()});
+    });
+    return rows;
+}
+
 namespace {
 
 double payableOf(const PaymentBook& book, const Row& header)

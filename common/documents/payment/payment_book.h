@@ -25,6 +25,11 @@ bool moneyAbove(double a, double b, int decimals);
 // A money row's date as stored: "yyyy-MM-dd", a Null text when the date is invalid.
 QVariant paymentDateOrNull(const QDate& d);
 
+// The money rows `table` holds for document `document` (trimmed, the rows' gdh), in number order;
+// with `kind`, only the rows of that kind (skbz). Texts trimmed, an amount NULL read as 0.
+QVector<SupplierPayment> moneyRowsOf(Connection& conn, const QString& table, const QString& document,
+                                     const QString& kind = {});
+
 struct PaymentBook
 {
     QString moneyTable;                    // the table whose columns the typed values must fit

@@ -416,15 +416,7 @@ PaymentBook receiptBook(Connection& conn, const QString& receiptNo, int decimals
 
 QVector<SupplierPayment> LoadSupplierPayments(Connection& conn, const QString& receiptNo)
 {
-    QVector<SupplierPayment> rows;
-    conn.eachRow(QStringLiteral("SELECT receiveID, gdh, Dmoney, Fdate, Sman, by1 FROM YW_supReceiveMeony "
-                                "WHERE gdh = ? ORDER BY receiveID"),
-                 {receiptNo.trimmed()}, [&rows](const Row& r) {
-                     rows.append({r.string("receiveID").trimmed(), r.string("gdh").trimmed(),
-                                  r.isNull("Dmoney") ? 0 : r.toDouble("Dmoney"), r.string("Fdate").trimmed(),
-                                  r.string("Sman").trimmed(), r.string("by1").trimmed()});
-                 });
-    return rows;
+    return moneyRowsOf(conn, kPaymentTable, receiptNo);
 }
 
 SupplierPaymentResult paymentValueRefusal(const QString& table, double amount, const QString& payer,

@@ -1,6 +1,6 @@
 #include "common/documents/workorder/work_order_receipts.h"
 
-#include "common/documents/payment/payment_ledger.h"
+#include "common/documents/payment/payment_book.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
@@ -26,18 +26,8 @@ ReceiptRules ordervaleRules(int amountDecimals)
 QVector<WorkOrderReceipt> LoadReceipts(Connection& conn, const QString& number)
 {
     QVector<WorkOrderReceipt> rows;
-    conn.forEachRow(QStringLiteral("SELECT receiveID, gdh, Dmoney, Fdate, Sman FROM YW_receiveMeony "
-                                   "WHERE gdh = ? AND skbz = ? ORDER BY receiveID"),
-                    {number.trimmed(), kKind}, [&rows](const Row& r) {
-                        WorkOrderReceipt w;
-                        w.receiveID = r.string("receiveID").trimmed();
-                        w.gdh = r.string("gdh").trimmed();
-                        w.Dmoney = r.isNull("Dmoney") ? 0 : r.toDouble("Dmoney");
-                        w.Fdate = r.string("Fdate").trimmed();
-                        w.Sman = r.string("Sman").trimmed();
-                        rows.append(w);
-                        return true;
-                    });
+    for (const SupplierPayment& p : moneyRowsOf(conn, QStringLiteral("YW_receiveMeony"), number, kKind))
+        rows.append({p.receiveID, p.gdh, p.Dmoney, p.Fdate, p.Sman});
     return rows;
 }
 

@@ -1381,6 +1381,14 @@ void DocumentEntryForm::showHeaderFields(const Row& stored, std::span<const Stor
     }
 }
 
+RecordSet DocumentEntryForm::showStoredHeader(RecordSet rows, std::span<const StoredHeaderField> fields)
+{
+    lines_->setRows(lines_->fixedRows());
+    if (!rows.isEmpty())
+        showHeaderFields(rows.first(), fields);
+    return rows;
+}
+
 int DocumentEntryForm::appendStoredLine(const Row& stored, std::span<const StoredCodeField> codes,
                                         std::span<const StoredLineField> fields, bool red)
 {

@@ -65,6 +65,7 @@ class Connection;
 class DY_Tybbyldy;
 class LibraryFrame;
 class LookupService;
+class RecordSet;
 class Row;
 
 // What a document form chooses of the frame.
@@ -575,6 +576,10 @@ protected:
     // --- a stored document shown ---------------------------------------------------------
     // Fills the header boxes the layout has from the stored document's row.
     void showHeaderFields(const Row& stored, std::span<const StoredHeaderField> fields);
+    // A stored document's rows as its data layer read them (one a line, the header's columns on
+    // each), handed back once the grid is emptied to its fixed rows and the header boxes `fields`
+    // are shown from the first row. Empty, nothing shown, when the document is not stored.
+    RecordSet showStoredHeader(RecordSet rows, std::span<const StoredHeaderField> fields = {});
     // Appends a line marked "*" from a stored line: its code columns and cells and the
     // layout's row height; then what the form adds (storedLineAppended).
     int appendStoredLine(const Row& stored, std::span<const StoredCodeField> codes,

@@ -110,6 +110,9 @@ public:
     // Gives a key its list window and the list's query dialog later, as
     // listWithQuery below does; the list is shown modelessly.
     template <QueryableListWindow List, ListQueryDialog Query> bool setList(const QString& key);
+    // Gives a key its entry window later: Window(frame), opened on the hand-over's mode (a new
+    // document, or the one the hand-over names) before it is shown.
+    template <class Window> bool setEntryWindow(const QString& key);
 
     void Zxxymk(const QString& gnsy);
 
@@ -185,6 +188,15 @@ template <QueryableListWindow List, ListQueryDialog Query> bool SectionDispatche
     e->window = listWindowFactory<List>();
     e->followUp = queryDialogFactory<List, Query>();
     return true;
+}
+
+template <class Window> bool SectionDispatcher::setEntryWindow(const QString& key)
+{
+    return setWindow(key, [](LibraryFrame& frame) -> QWidget* {
+        auto* w = new Window(frame);
+        w->openFromHandOver();
+        return w;
+    });
 }
 
 }   // namespace qorv

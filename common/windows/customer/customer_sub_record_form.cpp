@@ -61,29 +61,10 @@ void CustomerSubRecordForm::buildWindow()
     top->setContentsMargins(4, 4, 4, 4);
     Tlb_Action = textToolBar(this, QStringLiteral("Tlb_Action"));
     top->addWidget(Tlb_Action);
-    const struct
-    {
-        const char* key;
-        const char* caption;
-        const char* tip;
-    } keys[] = {{"ymsz", "设置", ""},
-                {"dy", "打印", "点击或按Ctrl+P打印"},
-                {"yl", "预览", ""},
-                {"sh", "删行", "点击或按DELETE删行"},
-                {"bz", "帮助", "点击或按F1帮助"},
-                {"fh", "退出", "点击或按Ctrl+X退出"}};
-    for (const auto& k : keys) {
-        auto* a = new QAction(QString::fromUtf8(k.caption), Tlb_Action);
-        const QString name = QString::fromLatin1(k.key);
-        a->setObjectName(name);
-        QString tip = QString::fromUtf8(k.tip);
-        if (name == QLatin1String("ymsz") && s_.pageSetupTip)
-            tip = QStringLiteral("打印页面设置");
-        if (!tip.isEmpty())
-            a->setToolTip(tip);
-        Tlb_Action->addAction(a);
-        connect(a, &QAction::triggered, this, [this, name] { runKey(name); });
-    }
+    const ToolKey setup {"ymsz", "设置", s_.pageSetupTip ? "打印页面设置" : ""};
+    const ToolKey deleteLine {"sh", "删行", "点击或按DELETE删行"};
+    addToolKeys(Tlb_Action, {setup, kPrintKey, kPreviewKey, deleteLine, kHelpKey, kCloseKey}, this,
+                [this](const QString& k) { runKey(k); });
 
     // The title band: the member's title large, the customer below it.
     auto* band = new QWidget(this);

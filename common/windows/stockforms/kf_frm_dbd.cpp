@@ -310,9 +310,8 @@ KF_FrmDBD::~KF_FrmDBD() = default;
 
 bool KF_FrmDBD::showDocument(qint64 id)
 {
-    LineGrid& grid = lines();
-    const RecordSet rs = transferViewRows(connection(), id);
-    grid.setRows(grid.fixedRows());
+    // The header's boxes are shown once the price mode and the columns are the stored ones.
+    const RecordSet rs = showStoredHeader(transferViewRows(connection(), id));
     if (rs.isEmpty())
         return false;
     const Row first = rs.first();

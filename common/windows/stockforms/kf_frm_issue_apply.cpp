@@ -125,12 +125,9 @@ KF_FrmIssueApply::~KF_FrmIssueApply() = default;
 
 bool KF_FrmIssueApply::showDocument(qint64 id)
 {
-    LineGrid& grid = lines();
-    const RecordSet rs = issueRequestViewRows(connection(), id);
-    grid.setRows(grid.fixedRows());
+    const RecordSet rs = showStoredHeader(issueRequestViewRows(connection(), id), kHeaderFields);
     if (rs.isEmpty())
         return false;
-    showHeaderFields(rs.first(), kHeaderFields);
     for (const Row& r : rs)
         appendStoredLine(r, kCodeFields, kLineFields, false);
     return true;

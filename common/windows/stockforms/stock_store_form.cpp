@@ -289,14 +289,14 @@ bool StockStoreForm::receipt() const { return !kind_.policy || kind_.policy->fam
 
 bool StockStoreForm::showDocument(qint64 id)
 {
-    LineGrid& grid = lines();
     OwnDocumentTables tables;
     tables.idColumn = kind_.store.idColumn;
     tables.lineNumberColumn = kind_.store.lineColumn;
-    const RecordSet rs = loadOwnDocument(connection(), tables, kind_.view, id);
-    grid.setRows(grid.fixedRows());
+    // The header is shown as a stock document's below, with its red and blue.
+    const RecordSet rs = showStoredHeader(loadOwnDocument(connection(), tables, kind_.view, id));
     if (rs.isEmpty())
         return false;
+    LineGrid& grid = lines();
     const Row first = rs.first();
     const StockFormMap& m = kind_.map;
     const QVector<StoredHeaderField> fields = headerFields(m);

@@ -125,13 +125,11 @@ void Xs_C_ConsignBill::resizeEvent(QResizeEvent* event)
 
 bool Xs_C_ConsignBill::showDocument(qint64 id)
 {
-    LineGrid& grid = lines();
-    const RecordSet rs = loadOwnDocument(connection(), deliveryNoteTables(), QStringLiteral("YW_V_ConsignBill"), id);
-    grid.setRows(grid.fixedRows());
+    const RecordSet rs = showStoredHeader(
+        loadOwnDocument(connection(), deliveryNoteTables(), QStringLiteral("YW_V_ConsignBill"), id), kHeaderFields);
     if (rs.isEmpty())
         return false;
     const Row first = rs.first();
-    showHeaderFields(first, kHeaderFields);
     options_->showStored(first.toInt("ConsignFlag"));
     notesBox()->setPlainText(first.string("Remark").trimmed());
     for (const Row& r : rs)

@@ -159,13 +159,10 @@ void Xs_Q_QuitWare::setLinesFromNote(bool fromNote)
 
 bool Xs_Q_QuitWare::showDocument(qint64 id)
 {
-    LineGrid& grid = lines();
-    const RecordSet rs = storedReturnRows(connection(), id);
-    grid.setRows(grid.fixedRows());
+    const RecordSet rs = showStoredHeader(storedReturnRows(connection(), id), kNoteHeaderFields);
     if (rs.isEmpty())
         return false;
     const Row first = rs.first();
-    showHeaderFields(first, kNoteHeaderFields);
     showHeaderFields(first, kOwnHeaderFields);
     options_->showStored(first.toInt("ConsignFlag"));
     const qint64 note = first.toInt64("returnsource");

@@ -90,12 +90,10 @@ void Xs_Cus_Contentment::setTicked(int row, const QString& key, bool on)
 
 bool Xs_Cus_Contentment::showDocument(qint64 id)
 {
-    LineGrid& grid = lines();
-    const RecordSet rs = loadOwnDocument(connection(), surveyTables(), QStringLiteral("Xs_V_Contentment"), id);
-    grid.setRows(grid.fixedRows());
+    const RecordSet rs = showStoredHeader(
+        loadOwnDocument(connection(), surveyTables(), QStringLiteral("Xs_V_Contentment"), id), kHeaderFields);
     if (rs.isEmpty())
         return false;
-    showHeaderFields(rs.first(), kHeaderFields);
     // Every item, with the survey's line of it where there is one: an item added since shows
     // without a tick.
     const RecordSet items = surveyItemLines(connection(), id);

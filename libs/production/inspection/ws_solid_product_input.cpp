@@ -99,12 +99,11 @@ WS_SolidProductInput::WS_SolidProductInput(LibraryFrame& frame, QWidget* parent)
 
 bool WS_SolidProductInput::showDocument(qint64 id)
 {
-    LineGrid& grid = lines();
-    const RecordSet rs = loadOwnDocument(connection(), inspectionTables(), QStringLiteral("PP_V_SolidList"), id);
-    grid.setRows(grid.fixedRows());
+    const RecordSet rs = showStoredHeader(
+        loadOwnDocument(connection(), inspectionTables(), QStringLiteral("PP_V_SolidList"), id), kHeaderFields);
     if (rs.isEmpty())
         return false;
-    showHeaderFields(rs.first(), kHeaderFields);
+    LineGrid& grid = lines();
     for (const Row& r : rs) {
         const int row = appendStoredLine(r, kCodeFields, kLineFields, false);
         for (const char* key : {"007", "009"})

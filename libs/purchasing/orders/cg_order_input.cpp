@@ -121,13 +121,11 @@ QString Cg_OrderInput::operatorName() const { return TextAfterLastDot(frame().lo
 
 bool Cg_OrderInput::showDocument(qint64 id)
 {
-    LineGrid& grid = lines();
-    const RecordSet rs = loadOwnDocument(connection(), orderTables(), QStringLiteral("Cg_V_OrderForm"), id);
-    grid.setRows(grid.fixedRows());
+    const RecordSet rs = showStoredHeader(
+        loadOwnDocument(connection(), orderTables(), QStringLiteral("Cg_V_OrderForm"), id), kHeaderFields);
     if (rs.isEmpty())
         return false;
     const Row first = rs.first();
-    showHeaderFields(first, kHeaderFields);
     notesBox()->setPlainText(first.string("dremark"));
     for (const Row& r : rs)
         appendStoredLine(r, {}, kLineFields, false);

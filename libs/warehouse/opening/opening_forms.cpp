@@ -351,21 +351,9 @@ void addOpeningForms(SectionDispatcher& d)
 {
     // The consignment receipt list opens and deletes its receipts through this window and kind.
     registerReceiptEntry(consignmentReceiptBill, {openConsignmentFromList, &consignmentReceiptPolicy()});
-    d.setWindow(QStringLiteral("Kf_Consignment"), [](LibraryFrame& f) -> QWidget* {
-        auto* w = new Kf_Consignment(f);
-        w->openFromHandOver();
-        return w;
-    });
-    d.setWindow(QStringLiteral("Kf_StartInput"), [](LibraryFrame& f) -> QWidget* {
-        auto* w = new KF_StartInput(f);
-        w->openFromHandOver();
-        return w;
-    });
-    d.setWindow(QStringLiteral("Kf_StartStockIn"), [](LibraryFrame& f) -> QWidget* {
-        auto* w = new KF_FrmStartStockIn(f);
-        w->openFromHandOver();
-        return w;
-    });
+    d.setEntryWindow<Kf_Consignment>(QStringLiteral("Kf_Consignment"));
+    d.setEntryWindow<KF_StartInput>(QStringLiteral("Kf_StartInput"));
+    d.setEntryWindow<KF_FrmStartStockIn>(QStringLiteral("Kf_StartStockIn"));
 }
 
 }   // namespace qorv::stockvale

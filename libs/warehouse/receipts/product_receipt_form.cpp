@@ -376,11 +376,7 @@ void addProductReceiptForm(SectionDispatcher& d)
     });
     // The finished-product receipt list opens and deletes its receipts through this window and kind.
     registerReceiptEntry(productReceiptBill, {openProductReceiptFromList, &productReceiptPolicy()});
-    d.setWindow(QStringLiteral("Kf_ProductIn"), [](LibraryFrame& f) -> QWidget* {
-        auto* w = new KF_FrmProductIn(f);
-        w->openFromHandOver();
-        return w;
-    });
+    d.setEntryWindow<KF_FrmProductIn>(QStringLiteral("Kf_ProductIn"));
 }
 
 }   // namespace qorv::stockvale

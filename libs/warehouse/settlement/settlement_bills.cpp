@@ -82,12 +82,9 @@ Balance_KF_Bill::Balance_KF_Bill(LibraryFrame& frame, QWidget* parent) : Documen
 
 bool Balance_KF_Bill::showDocument(qint64 id)
 {
-    LineGrid& grid = lines();
-    const RecordSet rs = settlementBillLines(connection(), id);
-    grid.setRows(grid.fixedRows());
+    const RecordSet rs = showStoredHeader(settlementBillLines(connection(), id), kHeaderFields);
     if (rs.isEmpty())
         return false;
-    showHeaderFields(rs.first(), kHeaderFields);
     for (const Row& r : rs)
         appendStoredLine(r, {}, kLineFields, false);
     return true;

@@ -451,6 +451,50 @@ private slots:
         QCOMPARE(head(no).first().string("jzr"), QStringLiteral("王五"));
     }
 
+    // The money rows a document's window lists: those of the document alone (its number typed
+    // with blanks), of the book's own kind where the table holds several, in number order
+    // whatever order they were written in, their texts trimmed and an amount never written 0.
+    void moneyRowsOfADocument()
+    {
+        // The supplier payments' table has no kind: a row of it is written without one.
+        const auto row = [&](const char* table, const char* id, const char* no, const QVariant& amount,
+                             const char* kind) {
+            QVariantList values {QString::fromUtf8(id),         QString::fromUtf8(no),    amount,
+                                 QStringLiteral("2031-07-05 "), QStringLiteral(" 出纳 "), QStringLiteral(" 备注 ")};
+            if (*kind)
+                values << QString::fromUtf8(kind);
+            conn_->exec(QStringLiteral("INSERT INTO %1 (receiveID, gdh, Dmoney, Fdate, Sman, by1%2) "
+                                       "VALUES (?, ?, ?, ?, ?, ?%3)")
+                            .arg(QString::fromLatin1(table), *kind ? QStringLiteral(", skbz") : QString(),
+                                 *kind ? QStringLiteral(", ?") : QString()),
+                        values);
+        };
+        const QVariant none = QVariant(QMetaType(QMetaType::Double));   // an amount never written
+        row("YW_receiveMeony", "MR3", "MR-WX", 30, "wxd");
+        row("YW_receiveMeony", "MR1", "MR-WX", none, "wxd");
+        row("YW_receiveMeony", "MR2", "MR-WX", 20, "scd");    // a work-order receipt of the same number
+        row("YW_receiveMeony", "MR4", "MR-WX2", 40, "wxd");   // another order
+        row("YW_supReceiveMeony", "MP2", "MR-RK", -5, "");
+        row("YW_supReceiveMeony", "MP1", "MR-RK", 15, "");
+        row("YW_supReceiveMeony", "MP3", "MR-RK2", 25, "");
+
+        const auto listed = [](const QVector<SupplierPayment>& rows) {
+            QStringList out;
+            for (const SupplierPayment& p : rows)
+                out << QStringList {p.receiveID, p.gdh, QString::number(p.Dmoney), p.Fdate, p.Sman, p.by1}.join('|');
+            return out;
+        };
+        QCOMPARE(listed(LoadOutsourcingPayments(*conn_, QStringLiteral(" MR-WX "))),
+                 QStringList({QStringLiteral("MR1|MR-WX|0|2031-07-05|出纳|备注"),
+                              QStringLiteral("MR3|MR-WX|30|2031-07-05|出纳|备注")}));
+        QCOMPARE(listed(LoadSupplierPayments(*conn_, QStringLiteral("MR-RK "))),
+                 QStringList({QStringLiteral("MP1|MR-RK|15|2031-07-05|出纳|备注"),
+                              QStringLiteral("MP2|MR-RK|-5|2031-07-05|出纳|备注")}));
+        QVERIFY(LoadOutsourcingPayments(*conn_, QStringLiteral("MR-NONE")).isEmpty());
+        conn_->exec("DELETE FROM YW_receiveMeony WHERE gdh LIKE 'MR-%'");
+        conn_->exec("DELETE FROM YW_supReceiveMeony WHERE gdh LIKE 'MR-%'");
+    }
+
     void discountAtPriceDecimals()
     {
         const QString no = workOrder(1000);

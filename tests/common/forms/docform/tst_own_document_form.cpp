@@ -1,8 +1,8 @@
 // The document form's family parts its windows stand on, on a fresh account set and the purchase
 // order's bill design: what a new document of its own tables shows in its number and date boxes
-// (the numbering's preview, which the save then draws, and the login date), and the opening of a
+// (the numbering's preview, which the save then draws, and the login date), the opening of a
 // changed cell's check (a fixed row never reaches the form's rules; a line's cell reaches them
-// with its layout key and its text trimmed).
+// with its layout key and its text trimmed), and a stored document's header shown from its rows.
 
 #include <QApplication>
 #include <QTest>
@@ -11,6 +11,7 @@
 #include "common/forms/docform/own_document_form.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/db/connection.h"
+#include "platform/db/record_set.h"
 #include "platform/db/transaction.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
@@ -35,6 +36,7 @@ public:
     { }
 
     using DocumentEntryForm::checkCell;
+    using DocumentEntryForm::showStoredHeader;
 
     int dateBox = DateBox;
     int year = 0;
@@ -179,6 +181,46 @@ private slots:
         QCOMPARE(f->asked[0].col, col);
         QCOMPARE(f->asked[0].key, QStringLiteral("001"));
         QCOMPARE(f->asked[0].text, handed);
+    }
+
+    // A stored document's rows shown: the lines shown before are gone, the rows handed back as
+    // read, the header's boxes filled from the first row (texts trimmed, the tag's code, a date
+    // as yyyy-MM-dd); a document not stored shows nothing in the boxes.
+    void storedHeaderShown_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("stored") << true;
+        QTest::newRow("not stored") << false;
+    }
+    void storedHeaderShown()
+    {
+        QFETCH(bool, stored);
+        setRule(0, 1);
+        auto f = std::make_unique<OwnForm>(*frame);
+        f->open(DocumentOpening {});
+        LineGrid& g = f->lines();
+        g.setRows(g.fixedRows() + 3);
+        HeaderBoxPanel& h = f->header();
+        h.setText(OwnForm::NumberBox, QStringLiteral("shown before"));
+        QVector<QVector<QVariant>> lines;
+        if (stored)
+            lines = {{QStringLiteral(" CD0007 "), QStringLiteral(" 7 "), QDate(2026, 5, 3), 1},
+                     {QStringLiteral(" CD0007 "), QStringLiteral(" 7 "), QDate(2026, 5, 3), 2}};
+        const RecordSet rows(
+            {QStringLiteral("Num"), QStringLiteral("Id"), QStringLiteral("Day"), QStringLiteral("Line")}, lines);
+        const StoredHeaderField fields[] = {{OwnForm::NumberBox, "Num", "Id"},
+                                            {OwnForm::DateBox, "Day", nullptr, StoredHeaderField::DateOrEmpty}};
+        const RecordSet shown = f->showStoredHeader(rows, fields);
+        QCOMPARE(g.rows(), g.fixedRows());
+        QCOMPARE(shown.count(), stored ? 2 : 0);
+        if (!stored) {
+            QCOMPARE(h.text(OwnForm::NumberBox), QStringLiteral("shown before"));
+            return;
+        }
+        QCOMPARE(shown.row(1).toInt("Line"), 2);
+        QCOMPARE(h.text(OwnForm::NumberBox), QStringLiteral("CD0007"));
+        QCOMPARE(h.tag(OwnForm::NumberBox), QStringLiteral("7"));
+        QCOMPARE(h.text(OwnForm::DateBox), QStringLiteral("2026-05-03"));
     }
 };
 

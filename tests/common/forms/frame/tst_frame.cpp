@@ -68,6 +68,25 @@ public:
     QLineEdit* box;
 };
 
+// An entry window: remembers the hand-over's mode and document it was opened on, and whether it
+// was opened before it was shown.
+class FakeEntry : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit FakeEntry(LibraryFrame& frame) : frame_(frame) { setObjectName(QStringLiteral("FakeEntry")); }
+    void openFromHandOver()
+    {
+        openedOn = frame_.handOver().openMode + QLatin1Char('/') + frame_.handOver().openId;
+        openedShown = isVisible();
+    }
+    QString openedOn;
+    bool openedShown = true;
+
+private:
+    LibraryFrame& frame_;
+};
+
 DispatchEntry entry(const QString& key, WindowFactory window = {}, ShowMode show = ShowMode::Modal)
 {
     DispatchEntry e;
@@ -815,6 +834,40 @@ private slots:
         QVERIFY(list && list->loads.isEmpty());
         list->close();
         QTRY_VERIFY(list.isNull());
+    }
+
+    // A key given its entry window later: the window is opened on the hand-over the key sets, a
+    // new document or the document named, before it is shown; a key not in the table is refused.
+    void entryWindowOnTheHandOver_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("new document") << QStringLiteral("1") << QString();
+        QTest::newRow("a document named") << QStringLiteral("2") << QStringLiteral("47");
+    }
+    void entryWindowOnTheHandOver()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, id);
+        LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+        QVERIFY(frame.InitLibrary());
+        SectionDispatcher d(frame);
+        DispatchEntry e = entry(QStringLiteral("Gy_Department"));
+        e.handOver = [&](HandOver& h) {
+            h.openMode = mode;
+            h.openId = id;
+        };
+        d.add(e);
+        QVERIFY(d.setEntryWindow<FakeEntry>(QStringLiteral("Gy_Department")));
+        QVERIFY(!d.setEntryWindow<FakeEntry>(QStringLiteral("Gy_NoSuchKey")));
+        TestDialogScript script;
+        script.form<FakeEntry>([&](FakeEntry& w) {
+            QCOMPARE(w.openedOn, mode + QLatin1Char('/') + id);
+            QVERIFY(!w.openedShown);
+            w.accept();
+        });
+        d.Zxxymk(QStringLiteral("Gy_Department"));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
     }
 
     // A list opened again while it is open: the same list is shown again and
