@@ -147,6 +147,10 @@ private slots:
         QTest::newRow("narrowed subquery") << "SELECT * FROM (SELECT a FROM t) q WHERE q.a LIKE ? AND (q.b LIKE ?)"
                                            << "SELECT * FROM (SELECT a FROM t) q WHERE lower(q.a::text) LIKE lower(?) "
                                               "AND (lower(q.b::text) LIKE lower(?))";
+        QTest::newRow("in parentheses tested IS TRUE, beside another")
+            << "SELECT a FROM t WHERE ((yjmc LIKE ?) IS TRUE AND yjmc LIKE ?) ORDER BY a"
+            << "SELECT a FROM t WHERE ((lower(yjmc::text) LIKE lower(?)) IS TRUE AND lower(yjmc::text) LIKE lower(?)) "
+               "ORDER BY a";
         const QStringList unchanged = {
             "SELECT 'a LIKE ?' FROM t WHERE b = ?",                  // inside a text
             "SELECT \"x LIKE y\" FROM t -- c LIKE ?\nWHERE d = ?",   // quoted name, comment
