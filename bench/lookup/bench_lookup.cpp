@@ -9,7 +9,8 @@
 //    few and by none) the same way.
 //  - The work order list's conditions (workOrderConditions: number, customer, product name
 //    contained) in the list's statement (workOrderListSql), run by Connection::query; on SQLite
-//    narrowed by the work orders' trigram index as the query dialog narrows them.
+//    narrowed by the work orders' trigram index as the query dialog narrows them, on PostgreSQL
+//    matched by the text's trigram narrowing too (trigramNarrowing), which the bare has as well.
 //
 // A list's search is also timed to its first screen (the rows the list window puts before it
 // paints, 100): the list's statement opened as the window's loader opens it (a cursor read row by
@@ -370,17 +371,20 @@ QVector<Search> searches(Connection& conn)
     narrowed("inside: 1 char, few rows", QStringLiteral("Ω"));
     narrowed("inside: 1 char, none", QStringLiteral("Ж"));
 
-    const auto list = [&](const char* label, const std::function<void(WorkOrderQuery&)>& set, const char* column) {
+    const auto list = [&](const char* label, QString WorkOrderQuery::*field, const QString& typed, const char* column) {
         WorkOrderQuery wq;
-        set(wq);
+        wq.*field = typed;
         // As the query dialog makes them: on SQLite narrowed by the work orders' trigram index.
         const QueryConditions c =
             workOrderConditions(wq, conn.engine(), ensureTextIndex(conn, QStringLiteral("YW_printGD")));
-        const QueryConditions plain = workOrderConditions(wq, conn.engine());
         const QString sql = workOrderListSql(c, false);
+        // Every LIKE of the column (the text's, and on PostgreSQL its narrowing) as the index has it.
         QString bare = sql;
         bare.replace(QString::fromLatin1(column) + QStringLiteral(" LIKE ?"),
                      QStringLiteral("lower(%1::text) LIKE lower(?)").arg(QString::fromLatin1(column)));
+        // Before the search indexes: the text's one LIKE.
+        const QueryConditions plain {QString::fromLatin1(column) + QStringLiteral(" LIKE ?"),
+                                     {QStringLiteral("%") + typed + QStringLiteral("%")}};
         out.push_back({QString::fromUtf8(label),
                        sql,
                        c.params,
@@ -391,12 +395,9 @@ QVector<Search> searches(Connection& conn)
                        {},
                        {}});
     };
-    list(
-        "work order number part", [](WorkOrderQuery& q) { q.number = QStringLiteral("0012345"); }, "scdh");
-    list(
-        "work order customer part", [](WorkOrderQuery& q) { q.customer = QStringLiteral("客户123印"); }, "khmc");
-    list(
-        "work order product part", [](WorkOrderQuery& q) { q.productName = QStringLiteral("label stock 17"); }, "yjmc");
+    list("work order number part", &WorkOrderQuery::number, QStringLiteral("0012345"), "scdh");
+    list("work order customer part", &WorkOrderQuery::customer, QStringLiteral("客户123印"), "khmc");
+    list("work order product part", &WorkOrderQuery::productName, QStringLiteral("label stock 17"), "yjmc");
     return out;
 }
 

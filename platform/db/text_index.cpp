@@ -372,6 +372,50 @@ QString trigramMatch(const QStringList& columns, const QStringList& words)
 
 int trigramLength(const QString& text) { return int(text.toUcs4().size()); }
 
+QString trigramNarrowing(const QString& text)
+{
+    if (text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_')) || text.contains(QLatin1Char('\\')))
+        return {};
+    const QList<uint> characters = text.toUcs4();
+    const qsizetype n = characters.size();
+    // Letters and digits make words, as the trigrams are made of them; anything else parts them.
+    const auto inWord = [&](qsizetype at) { return QChar::isLetterOrNumber(char32_t(characters.at(at))); };
+    struct Piece
+    {
+        qsizetype from, to;   // characters [from, to)
+    };
+    QVector<Piece> pieces;
+    bool longWord = false;
+    for (qsizetype at = 0; at < n;) {
+        if (!inWord(at)) {
+            ++at;
+            continue;
+        }
+        qsizetype end = at;
+        while (end < n && inWord(end))
+            ++end;
+        if (end - at >= 3) {
+            longWord = true;
+            for (qsizetype from = at; from + 3 <= end; from += 3)
+                pieces.push_back({from, from + 3});
+        } else {
+            // Two short words that share the character between them stay one piece.
+            const Piece p {at > 0 ? at - 1 : at, end < n ? end + 1 : end};
+            if (!pieces.isEmpty() && p.from < pieces.last().to)
+                pieces.last().to = p.to;
+            else
+                pieces.push_back(p);
+        }
+        at = end;
+    }
+    if (!longWord || (pieces.size() == 1 && pieces.first().from == 0 && pieces.first().to == n))
+        return {};
+    QStringList parts;
+    for (const Piece& p : pieces)
+        parts << QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()) + p.from, p.to - p.from);
+    return QLatin1Char('%') + parts.join(QLatin1Char('%')) + QLatin1Char('%');
+}
+
 QString IndexedRows::rows() const
 {
     return QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH %2 UNION ALL SELECT rowid FROM %3")

@@ -128,6 +128,19 @@ double gramRowsEstimate(Connection& conn, const GramIndexes& indexes, const QStr
 // characters at least; a shorter one matches nothing in a trigram index.
 QString trigramMatch(const QStringList& columns, const QStringList& words);
 
+// PostgreSQL: a LIKE pattern ("%...%") that every value holding `text` (as typed, without a
+// pattern character or backslash) matches, of fewer of its trigrams than the text's own. The
+// trigram index reads the list of rows of each trigram a pattern gives and keeps the rows that
+// are in all of them; the trigrams of one word are held by nearly the same rows, so most of
+// that reading keeps nothing out. The pattern holds of each word of three characters or more
+// its characters by threes from the first (one trigram each, without the padded trigrams of its
+// ends), and a shorter word with the characters beside it (its padded trigrams, which are all
+// it has), in their order: "%lab%sto% 17%" for "label stock 17". The rows it matches are a
+// superset of those holding the text, so a search matches the text's own pattern too, which
+// decides. Empty when the text has no word of three characters or the pattern would be the
+// text's own.
+QString trigramNarrowing(const QString& text);
+
 // The characters of `text` as the trigram tokenizer counts them (code points).
 int trigramLength(const QString& text);
 

@@ -118,8 +118,20 @@ QueryConditions workOrderConditions(const WorkOrderQuery& q, Engine engine, bool
         const QString t = text.trimmed();
         if (t.isEmpty())
             return;
+        const QString pattern = QStringLiteral("%") + t + QStringLiteral("%");
+        // PostgreSQL: the column's trigram index is asked for the rows of fewer of the text's
+        // trigrams (trigramNarrowing), and the text's own LIKE decides on them. That LIKE stands
+        // as "IS TRUE" (the same rows), which the planner does not take to the index: there it
+        // would add every trigram of the text again.
+        const QString narrowing =
+            engine == Engine::PostgreSql && indexedColumns.contains(column) ? trigramNarrowing(t) : QString();
+        if (!narrowing.isEmpty()) {
+            terms << QStringLiteral("(%1 LIKE ?) IS TRUE AND %1 LIKE ?").arg(column);
+            params << pattern << narrowing;
+            return;
+        }
         terms << column + QStringLiteral(" LIKE ?");
-        params << QStringLiteral("%") + t + QStringLiteral("%");
+        params << pattern;
         // SQLite: a text of three characters or more without a pattern character is first looked
         // up in the trigram index, whose rows are a superset of the LIKE's, so that the list reads
         // those rows only. A shorter text is held by too many rows for the index to spare reads.

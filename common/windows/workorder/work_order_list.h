@@ -144,7 +144,8 @@ struct WorkOrderQuery
 // opening date by whole days; a product kind without "-" adds nothing. `textIndexed` (SQLite,
 // when ensureTextIndex found YW_printGD's text indexes): the number, customer, product name and
 // product number texts of three characters or more are also looked up in them: the same rows,
-// fewer read.
+// fewer read. On PostgreSQL those four texts are also matched by their trigramNarrowing, which
+// the columns' trigram indexes serve with fewer trigrams than the text's own pattern.
 QueryConditions workOrderConditions(const WorkOrderQuery& q, Engine engine, bool textIndexed = false);
 
 // The list's statement: the columns of YW_printGD a row shows, under `c`, invoiced work orders

@@ -147,6 +147,10 @@ private slots:
         QTest::newRow("narrowed subquery") << "SELECT * FROM (SELECT a FROM t) q WHERE q.a LIKE ? AND (q.b LIKE ?)"
                                            << "SELECT * FROM (SELECT a FROM t) q WHERE lower(q.a::text) LIKE lower(?) "
                                               "AND (lower(q.b::text) LIKE lower(?))";
+        QTest::newRow("in parentheses tested IS TRUE, beside another")
+            << "SELECT a FROM t WHERE ((yjmc LIKE ?) IS TRUE AND yjmc LIKE ?) ORDER BY a"
+            << "SELECT a FROM t WHERE ((lower(yjmc::text) LIKE lower(?)) IS TRUE AND lower(yjmc::text) LIKE lower(?)) "
+               "ORDER BY a";
         const QStringList unchanged = {
             "SELECT 'a LIKE ?' FROM t WHERE b = ?",                  // inside a text
             "SELECT \"x LIKE y\" FROM t -- c LIKE ?\nWHERE d = ?",   // quoted name, comment
@@ -171,6 +175,51 @@ private slots:
         QFETCH(QString, sql);
         QFETCH(QString, expected);
         QCOMPARE(likeForPostgres(sql), expected);
+    }
+
+    // The pattern PostgreSQL's trigram index is asked for instead of a text's own: a long word
+    // by its characters in threes, a short one with the characters beside it, each piece apart;
+    // none where the text has no word of three characters, a pattern character or a backslash,
+    // or where nothing would be left out.
+    void trigramNarrowing_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("narrowing");
+        QTest::newRow("words long and short") << "label stock 17"
+                                              << "%lab%sto% 17%";
+        QTest::newRow("case as typed") << "Kraft B"
+                                       << "%Kra% B%";
+        QTest::newRow("threes of one word, the rest left out") << "newsprints"
+                                                               << "%new%spr%int%";
+        QTest::newRow("short words sharing a blank stay one piece") << "a 1 board"
+                                                                    << "%a 1 %boa%";
+        QTest::newRow("short word at the start, blank after") << "17 label"
+                                                              << "%17 %lab%";
+        QTest::newRow("punctuation parts words") << "x-ray/2"
+                                                 << "%x-%ray%/2%";
+        QTest::newRow("Chinese letters and digits are one word") << "客户123印"
+                                                                 << "%客户1%23印%";
+        QTest::newRow("beyond the basic plane") << "\U00020000\U00020001\U00020002\U00020003"
+                                                << "%\U00020000\U00020001\U00020002%";
+        QTest::newRow("three characters: the text's own") << "abc"
+                                                          << "";
+        QTest::newRow("no word of three") << "ab 17"
+                                          << "";
+        QTest::newRow("percent") << "50%折扣卡"
+                                 << "";
+        QTest::newRow("underscore") << "产品_卡片"
+                                    << "";
+        QTest::newRow("backslash") << "lab\\el stock"
+                                   << "";
+        QTest::newRow("nothing but punctuation") << "--- !!"
+                                                 << "";
+    }
+
+    void trigramNarrowing()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, narrowing);
+        QCOMPARE(qorv::trigramNarrowing(text), narrowing);
     }
 
     // Each search as it reaches the database: plainly and as a stored query, on the table with

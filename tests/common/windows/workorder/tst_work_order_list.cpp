@@ -302,6 +302,42 @@ private slots:
             QCOMPARE(numbers(*conn, workOrderConditions(q, conn->engine(), true)), expected);
     }
 
+    // A text of the indexed columns matched whole, in any case, where its trigrams' index
+    // narrows the rows first (PostgreSQL: by fewer of its trigrams, SQLite: by its trigram
+    // index): rows that hold the narrowing's pieces but not the text are not listed.
+    void textsMatchedWhole_data()
+    {
+        QTest::addColumn<Q>("q");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("product name of long and short words")
+            << query([](Q& q) { q.productName = "label stock 17"; }) << QStringList {"T01", "T02"};
+        QTest::newRow("product name typed in another case")
+            << query([](Q& q) { q.productName = "LABEL Stock"; }) << QStringList {"T01", "T02", "T06"};
+        QTest::newRow("customer of Chinese letters and digits")
+            << query([](Q& q) { q.customer = "客户123印"; }) << QStringList {"T01", "T03"};
+        QTest::newRow("number") << query([](Q& q) { q.number = "WX2026"; }) << QStringList {"WX2026-9"};
+        QTest::newRow("product number") << query([](Q& q) { q.productNo = "pn-4711"; }) << QStringList {"T02"};
+    }
+    void textsMatchedWhole()
+    {
+        QFETCH(Q, q);
+        QFETCH(QStringList, expected);
+        conn->exec("DELETE FROM YW_printGD");
+        insertOrder(*conn, "T01", {{"yjmc", "Label Stock 17"}, {"khmc", "客户123印务"}});
+        insertOrder(*conn, "T02", {{"yjmc", "label stock 170 x"}, {"yjbh", "PN-4711"}});
+        // Each holds the pieces of a narrowing, apart or out of their place, but not the text.
+        insertOrder(*conn, "T03", {{"yjmc", "Laboratory stock 17"}, {"khmc", "新客户123印务"}});
+        insertOrder(*conn, "T04", {{"yjmc", "lab sto 17"}, {"khmc", "客户1923印务"}, {"yjbh", "PN-4719 1"}});
+        insertOrder(*conn, "T05", {{"yjmc", "stock label 17"}, {"khmc", "客户12 3印务"}, {"yjbh", "PN 4711"}});
+        insertOrder(*conn, "T06", {{"yjmc", "label stock 7 1"}});
+        insertOrder(*conn, "WX2026-9");
+        insertOrder(*conn, "WX-2026");
+        insertOrder(*conn, "WX2-026");
+        QCOMPARE(numbers(*conn, workOrderConditions(q, conn->engine())), expected);
+        if (ensureTextIndex(*conn, QStringLiteral("YW_printGD")))
+            QCOMPARE(numbers(*conn, workOrderConditions(q, conn->engine(), true)), expected);
+    }
+
     // Only a text of three characters or more without a pattern character is looked up in the
     // text index; the others keep their LIKE alone.
     void textIndexNarrows()
