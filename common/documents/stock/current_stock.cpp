@@ -16,15 +16,15 @@ namespace {
 
 bool sameQuantity(double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max({1.0, std::fabs(a), std::fabs(b)}); }
 
-// The time a correction made now counts at: a correction counts in the calendar period its time
-// falls in, as the close's ledger and the balance reports read it. When the warehouse has
+// The time a correction made now counts at. A correction counts in the calendar period its
+// time falls in, as the close's ledger and the balance reports read it. When the warehouse has
 // closed that period (the period closed, or the warehouse closed inside the open period, its
-// EndDealFlagWh set), the close's ledger of it is written already, and a correction counted
-// there would change a closed month after its close and part the next month's opening from
-// it. It then counts at the start of the first later period the warehouse has open, as a
-// document after a close must be dated there. Nothing (the server's time) when the period of
-// now is open for the warehouse, or no later period is, or the calendar begins after now. Run under the warehouse's share lock,
-// so that a close of the warehouse is either committed or not begun.
+// EndDealFlagWh set), the close's ledger of it is written already: counted there, the
+// correction would change a closed month and part the next month's opening from it. It then
+// counts at the start of the first later period the warehouse has open, as a document after a
+// close must be dated there. Nothing (the server's time) when the period of now is open for the
+// warehouse, no later period is, or the calendar begins after now. Run under the warehouse's
+// share lock, so that a close of the warehouse is either committed or not begun.
 std::optional<QVariant> countingTime(Connection& conn, bool warehouseClosed)
 {
     const int now = conn.scalar(QStringLiteral("SELECT COALESCE(MAX(KjYear * 100 + Period), 0) FROM Gy_kjrlb "

@@ -100,22 +100,21 @@ void moveSourceQuantities(Connection& conn, const StoredSource& source, qint64 i
 {
     if (!source.link || source.id == 0)
         return;
+    // Whether the source's header meets `condition`.
+    const auto headerMeets = [&](const QString& condition) {
+        return !conn.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND (%3)")
+                               .arg(source.link->header, source.link->idColumn, condition),
+                           {source.id}, 1)
+                    .isEmpty();
+    };
     if (!source.takes) {
         // Named only: a notice saved against it still needs it open.
-        if (sign > 0
-            && conn.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND (%3)")
-                              .arg(source.link->header, source.link->idColumn, source.link->openCondition),
-                          {source.id}, 1)
-                   .isEmpty())
+        if (sign > 0 && !headerMeets(stillOpen.isEmpty() ? source.link->openCondition : stillOpen))
             throw OwnRefusal {source.link->closedMessage};
         return;
     }
     SourceLines lines(conn, *source.link, source.id);
-    const bool open = stillOpen.isEmpty() ? lines.open()
-                                          : !conn.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? AND (%3)")
-                                                            .arg(source.link->header, source.link->idColumn, stillOpen),
-                                                        {source.id}, 1)
-                                                 .isEmpty();
+    const bool open = stillOpen.isEmpty() ? lines.open() : headerMeets(stillOpen);
     if (sign > 0 && !open)
         throw OwnRefusal {source.link->closedMessage};
     int n = 0;
