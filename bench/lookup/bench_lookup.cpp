@@ -75,7 +75,8 @@ namespace {
 
 const char* const kWords[] = {"Offset Paper", "铜版纸", "Kraft Board", "胶版纸",
                               "Art Card",     "白卡纸", "Newsprint",   "Label Stock"};
-constexpr int kLookupRows = 1000;   // the login's RecCountOption as the template sets it
+constexpr int kLookupRows = 1000;    // the login's RecCountOption as the template sets it
+constexpr int kCustomPlanRuns = 5;   // the runs of a prepared statement PostgreSQL plans for their values
 
 void fill(Connection& c, int rows)
 {
@@ -236,9 +237,10 @@ Plan explain(Connection& conn, const QString& sql, const QVariantList& params)
 
 // The bare run of `sql` in the transaction and settings of the suite's path. A lookup's stored
 // query: prepared once, in a read-only transaction with the stored query's timeouts and plans
-// made for each run's values. A list's query: on PostgreSQL prepared for each run (the suite
-// prepares a statement whose LIKE pattern is a parameter afresh there, so that it is planned for
-// its pattern; one kept prepared would be planned once for any pattern), on SQLite kept.
+// made for each run's values. A list's query: on PostgreSQL kept prepared for five runs and then
+// prepared afresh (the suite keeps a statement whose LIKE pattern is a parameter for the runs the
+// server plans for their values, so that each is planned for its pattern; one kept prepared for
+// good would be planned once for any pattern), on SQLite kept.
 class Bare
 {
 public:
@@ -261,9 +263,12 @@ public:
     int run(const QVariantList& params)
     {
         if (m_perRun) {
-            QSqlQuery q(m_conn.qtDatabase());
-            prepare(q);
-            return exec(q, params);
+            // Prepared afresh every fifth run: the runs the server plans for their values.
+            if (m_runs++ % kCustomPlanRuns == 0) {
+                m_kept = QSqlQuery(m_conn.qtDatabase());
+                prepare(m_kept);
+            }
+            return exec(m_kept, params);
         }
         if (!m_stored)
             return exec(m_kept, params);
@@ -305,6 +310,7 @@ private:
     QString m_sql;
     bool m_stored;
     bool m_perRun;
+    int m_runs = 0;
     QSqlQuery m_kept {m_conn.qtDatabase()};
 };
 

@@ -682,6 +682,39 @@ constexpr qsizetype kCachedStatements = 256;
 // (PostgreSQL), so that one text read both ways has a statement for each.
 QString cacheKey(const QString& sql, bool forwardOnly) { return forwardOnly ? sql : QChar(u'\0') + sql; }
 
+// PostgreSQL plans each of the first five runs of a prepared statement for its values (a custom
+// plan) before it may keep one plan for any values.
+constexpr int kCustomPlanRuns = 5;
+
+// A statement that PostgreSQL is to plan for the values of each run, kept for the first five runs
+// and then prepared afresh: every run is planned for its values and the table as it is, as a
+// statement prepared for each run would be, without a PREPARE and a DEALLOCATE round trip each
+// time. A kept one that is still in use (an open cursor's) is not handed out again: the run gets
+// a statement of its own. Null when none is to be had; `prepare` then makes one to keep.
+std::shared_ptr<Statement> keptForCustomPlans(Connection::Private& d, const QString& key)
+{
+    const auto it = d.plannedEachRun.constFind(key);
+    if (it == d.plannedEachRun.constEnd() || (*it)->runs >= kCustomPlanRuns || it->use_count() > 1)
+        return nullptr;
+    ++(*it)->runs;
+    return *it;
+}
+
+// Keeps `st`, just prepared, for the runs keptForCustomPlans hands out (unless the one kept under
+// its text is still in use). A full table lets go of the statements no cursor holds.
+void keepForCustomPlans(Connection::Private& d, const QString& key, const std::shared_ptr<Statement>& st)
+{
+    st->runs = 1;
+    const auto it = d.plannedEachRun.constFind(key);
+    if (it != d.plannedEachRun.constEnd() && it->use_count() > 1)
+        return;
+    if (it == d.plannedEachRun.constEnd() && d.plannedEachRun.size() >= kCachedStatements) {
+        for (auto i = d.plannedEachRun.begin(); i != d.plannedEachRun.end();)
+            i = i->use_count() > 1 ? std::next(i) : d.plannedEachRun.erase(i);
+    }
+    d.plannedEachRun.insert(key, st);
+}
+
 // `plannedEachRun`: the caller has PostgreSQL plan every run of the statement for its values
 // (runStoredSelect), so it may be kept prepared whatever it holds.
 std::shared_ptr<Statement> prepareQuery(Connection::Private& d, const QString& sql, bool cached, bool forwardOnly,
@@ -708,10 +741,15 @@ std::shared_ptr<Statement> prepareQuery(Connection::Private& d, const QString& s
     const QString text = engineText(d, sql, &patternParameter);
     // PostgreSQL plans a statement it keeps prepared for any values after a few runs, and such a
     // plan cannot know the prefix of a LIKE pattern bound as a parameter: it would read a
-    // trigram index or every row where the prefix index serves. Such a statement is prepared
-    // for each run, and so planned for the pattern it gets.
-    if (patternParameter && !plannedEachRun)
+    // trigram index or every row where the prefix index serves. Such a statement is kept for the
+    // runs PostgreSQL plans for their values only (keptForCustomPlans), and so planned for the
+    // pattern it gets.
+    const bool customPlans = patternParameter && !plannedEachRun;
+    if (customPlans) {
+        if (std::shared_ptr<Statement> kept = keptForCustomPlans(d, key))
+            return kept;
         cached = false;
+    }
     auto st = std::make_shared<Statement>(d.db);
     st->query.setForwardOnly(forwardOnly);
     st->query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
@@ -735,6 +773,8 @@ std::shared_ptr<Statement> prepareQuery(Connection::Private& d, const QString& s
         st->lastUse = ++d.statementUses;
         d.prepared.insert(key, st);
     }
+    if (customPlans)
+        keepForCustomPlans(d, key, st);
     return st;
 }
 
@@ -809,6 +849,10 @@ std::shared_ptr<Statement> runStatement(Connection::Private& d, const QString& s
     try {
         runPrepared(d, st->query, params);
     } catch (const DbError& e) {
+        // One kept for its custom plans is prepared afresh on its next run.
+        const auto kept = d.plannedEachRun.constFind(cacheKey(sql, forwardOnly));
+        if (kept != d.plannedEachRun.constEnd() && *kept == st)
+            d.plannedEachRun.erase(kept);
         // A statement PostgreSQL prepared before its table's columns changed fails for that
         // reason alone, and so does one whose parameters took the type of a column's domain
         // that went with its table: prepare it afresh (at once when no transaction was spoilt
@@ -1395,6 +1439,9 @@ void endStream(RowStream& s)
     }
     s.owner = nullptr;
     s.live = false;
+    // A statement kept for more runs (keptForCustomPlans) stays prepared: only its result goes.
+    if (s.statement && s.statement.use_count() > 1 && !streaming)
+        s.statement->query.finish();
     s.statement.reset();   // a result of its own still coming is dropped here
     s.buffer = {};
     if (owner && !streaming)
@@ -1509,17 +1556,13 @@ QVariant Connection::scalarPlannedEachRun(const QString& sql, const QVariantList
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
     if (!isPostgres() || params.isEmpty())
         return scalarOf(sql, params, !isPostgres());
-    // PostgreSQL plans each of the first five runs of a prepared statement for its values (a
-    // custom plan) before it may keep one plan for any values. The statement is kept for five
-    // runs and then prepared afresh: every run is planned for its values and the table as it is,
-    // as a statement prepared for each run would be, without a prepare and its release each time.
-    constexpr int customPlanRuns = 5;
+    // Every run planned for its values and the table as it is (keptForCustomPlans).
     d->settleStreams();
-    std::shared_ptr<Statement>& st = d->plannedEachRun[sql];
-    if (!st || st->runs >= customPlanRuns)
-        st = prepareQuery(*d, sql, false, true);
-    ++st->runs;
-    const std::shared_ptr<Statement> kept = st;
+    std::shared_ptr<Statement> kept = keptForCustomPlans(*d, sql);
+    if (!kept) {
+        kept = prepareQuery(*d, sql, false, true);
+        keepForCustomPlans(*d, sql, kept);
+    }
     QSqlQuery& q = kept->query;
     try {
         runPrepared(*d, q, params);

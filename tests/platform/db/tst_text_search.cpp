@@ -295,25 +295,53 @@ private slots:
     // PostgreSQL plans a statement kept prepared once for any values after five runs, a plan
     // that cannot read a prefix index for a LIKE pattern bound as a parameter. Typed many times,
     // the lookup's stored query stays prepared (it runs with plans made for each run's values),
-    // and a plain query with such a LIKE is prepared for each run.
+    // and a plain query with such a LIKE is kept for the five runs the server plans for their
+    // values, then prepared afresh: no run of either is planned for any pattern.
     void patternPlannedForEachRun()
     {
         if (!conn->isPostgres())
             QSKIP("SQLite plans a LIKE for the pattern bound");
+        const QString plain = QStringLiteral("SELECT code FROM Tx_Item WHERE name LIKE ? ORDER BY code");
         for (int i = 0; i < 8; ++i) {
             conn->runStoredSelect(QStringLiteral("SELECT code FROM Tx_Item WHERE code LIKE ? ORDER BY code"),
                                   {QStringLiteral("a%")}, 10);
-            conn->query(QStringLiteral("SELECT code FROM Tx_Item WHERE name LIKE ?"), {QStringLiteral("o%")});
+            QCOMPARE(sorted(conn->query(plain, {i % 2 ? QStringLiteral("o%") : QStringLiteral("%paper%")})),
+                     i % 2 ? QStringList({"AB-01", "c-06"}) : QStringList({"AB-01", "ab_02"}));
         }
-        const auto prepared = [&](const QString& part) {
-            return conn
-                ->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE ?"),
-                         {QLatin1Char('%') + part + QLatin1Char('%')})
-                .toInt();
+        const auto plans = [&](const QString& part) {
+            return conn->query(QStringLiteral("SELECT generic_plans, custom_plans FROM pg_prepared_statements "
+                                              "WHERE statement LIKE ?"),
+                               {QLatin1Char('%') + part + QLatin1Char('%')});
         };
-        QCOMPARE(prepared(QStringLiteral("FROM Tx_Item WHERE lower(code::text) LIKE lower($1) ORDER BY code LIMIT 10")),
-                 1);
-        QCOMPARE(prepared(QStringLiteral("FROM Tx_Item WHERE lower(name::text) LIKE lower($1)")), 0);
+        const RecordSet stored =
+            plans(QStringLiteral("FROM Tx_Item WHERE lower(code::text) LIKE lower($1) ORDER BY code LIMIT 10"));
+        QCOMPARE(stored.count(), 1);
+        QCOMPARE(stored.first().value(0).toInt(), 0);
+        const RecordSet kept =
+            plans(QStringLiteral("FROM Tx_Item WHERE lower(name::text) LIKE lower($1) ORDER BY code"));
+        QCOMPARE(kept.count(), 1);
+        QCOMPARE(kept.first().value(0).toInt(), 0);   // runs six to eight, each planned for its pattern
+        QCOMPARE(kept.first().value(1).toInt(), 3);
+
+        // A cursor open on the kept statement: the same text run meanwhile gets a statement of
+        // its own, and one closed after its first row leaves the kept one to read whole.
+        {
+            Cursor open = conn->openCursor(plain, {QStringLiteral("%paper%")});
+            QStringList read;
+            QVERIFY(open.next());
+            read << open.values().at(0).toString();
+            QCOMPARE(sorted(conn->query(plain, {QStringLiteral("o%")})), QStringList({"AB-01", "c-06"}));
+            while (open.next())
+                read << open.values().at(0).toString();
+            std::sort(read.begin(), read.end());
+            QCOMPARE(read, QStringList({"AB-01", "ab_02"}));
+        }
+        for (int i = 0; i < 6; ++i) {
+            Cursor first = conn->openCursor(plain, {QStringLiteral("%o%")});
+            QVERIFY(first.next());
+        }
+        QCOMPARE(sorted(conn->query(plain, {QStringLiteral("%o%")})), QStringList({"AB-01", "AX_03", "ab_02", "c-06"}));
+        QCOMPARE(plans(QStringLiteral("FROM Tx_Item WHERE lower(name::text) LIKE lower($1) ORDER BY code")).count(), 1);
     }
 
     // PostgreSQL: the lookup index in the code's order with the lower-case forms the LIKEs
