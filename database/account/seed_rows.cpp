@@ -2,6 +2,8 @@
 
 #include "platform/db/connection.h"
 
+#include <cmath>
+
 namespace qorv::account {
 
 QVariant latin1OrNull(const char* text) { return text ? QVariant(QString::fromLatin1(text)) : QVariant(); }
@@ -200,16 +202,42 @@ void printedBox(Connection& conn, const QString& group, int index, const QString
               {group, index, printType, top, left, width, labelLeft});
 }
 
+namespace {
+
+// How far before its value a printed header label ends (twips).
+constexpr int kPrintedLabelGap = 100;
+
+// How wide a printed header label is (twips) in the page setup's default body font.
+int printedLabelWidth(const QString& label)
+{
+    // The page setup's body font, 宋体 of 9 points: 180 twips a character of
+    // the Chinese script, half as much for a Latin letter, digit or sign.
+    double ems = 0;
+    for (const QChar ch : label)
+        ems += ch.unicode() >= 0x2E80 ? 1 : 0.5;
+    return int(std::ceil(ems * 180));
+}
+
+}   // namespace
+
 void printLayout(Connection& conn, const char* textGroup, const char* grid, const char* title,
                  const QVector<int>& fields, const QVector<const char*>& columns, const QVector<QByteArray>& planKeys)
 {
+    const QString group = QString::fromLatin1(textGroup);
     for (const char* kind : {"default", "plan"}) {
         int n = 0;
         for (int index : fields) {
             const int left = 1500 + (n % 3) * 3600;
             const int top = 1100 + (n / 3) * 330;
-            printedBox(conn, QString::fromLatin1(textGroup), index, QString::fromLatin1(kind), top, left, 2200,
-                       left - 1100);
+            // The label ends a little before its value, however long its caption is.
+            const QString label = conn.scalar("SELECT text_name FROM Xt_text_input WHERE Text_Group_Code = ? "
+                                              "AND text_index = ?",
+                                              {group, index})
+                                      .toString()
+                                      .trimmed()
+                + QLatin1Char(':');
+            printedBox(conn, group, index, QString::fromLatin1(kind), top, left, 2200,
+                       left - printedLabelWidth(label) - kPrintedLabelGap);
             ++n;
         }
         const int gridTop = 1100 + ((n + 2) / 3) * 330 + 200;

@@ -243,8 +243,9 @@ void pageSetupOnce(Connection& conn, const char* report, const char* title);
 void printedBox(Connection& conn, const QString& group, int index, const QString& printType, int top, int left,
                 int width, int labelLeft);
 
-// The printed document: header fields in three columns, the line columns in
-// grid order, for both print templates; `planKeys` print with "plan" only.
+// The printed document: header fields in three columns, each label ending
+// just before its value, the line columns in grid order, for both print
+// templates; `planKeys` print with "plan" only.
 void printLayout(Connection& conn, const char* textGroup, const char* grid, const char* title,
                  const QVector<int>& fields, const QVector<const char*>& columns,
                  const QVector<QByteArray>& planKeys = {"012", "013"});

@@ -130,6 +130,14 @@ private slots:
         c.exec("UPDATE xt_BillDesign SET PrintFormHeight = NULL, PrintFormWidth = NULL");
         c.exec("UPDATE xt_BillDesign SET PrintFormHeight = 12000, PrintFormWidth = 16000 WHERE BillCode = '1403'");
         const QString option = rowText(c, "Gy_AccInformation", "SystemCode = ? AND ItemCode = ?", {"KF", "KF_Area"});
+        // An older template put a printed label 1100 twips left of its value, where the template now
+        // places it by its caption; the set's print rows keep the place it holds.
+        const RecordSet labels = c.query("SELECT ID, PrintLeft, PrintLabelLeft FROM Xt_BillTextPrint WHERE ID = "
+                                         "(SELECT MAX(ID) FROM Xt_BillTextPrint)");
+        const Row label = labels.first();
+        const double olderLabelLeft = label.toDouble("PrintLeft") - 1100;
+        QVERIFY(label.toDouble("PrintLabelLeft") != olderLabelLeft);
+        c.exec("UPDATE Xt_BillTextPrint SET PrintLabelLeft = ? WHERE ID = ?", {olderLabelLeft, label.value("ID")});
         c.exec("DELETE FROM qorv_template");
         c.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
 
@@ -152,6 +160,8 @@ private slots:
                            QStringLiteral("paperscfx"), QStringLiteral("2")));
         QVERIFY(setup.contains(QStringLiteral("bbmc=采购入库单列表")));
         QCOMPARE(rowText(c, "Gy_AccInformation", "SystemCode = ? AND ItemCode = ?", {"KF", "KF_Area"}), option);
+        QCOMPARE(c.scalar("SELECT PrintLabelLeft FROM Xt_BillTextPrint WHERE ID = ?", {label.value("ID")}).toDouble(),
+                 olderLabelLeft);
         QCOMPARE(account::storedTemplateVersion(c), account::kTemplateVersion);
 
         // The version now current: nothing is compared or added, even where a row is missing.

@@ -4,10 +4,12 @@
 
 #include <QProcess>
 #include <QRectF>
+#include <QSizeF>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <vector>
 
 #include "platform/print/print_document.h"
 
@@ -57,25 +59,54 @@ inline QString pdfText(const QString& path)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+struct PdfWord
+{
+    QRectF box;   // points from the page's top left
+    QString text;
+};
+
+struct PdfPage
+{
+    QSizeF size;   // points
+    std::vector<PdfWord> words;
+};
+
+// The pages of `pdf` with the words pdftotext finds on them, up to page
+// `lastPage` (0: all); none when the tool is missing.
+inline std::vector<PdfPage> pdfPages(const QString& pdf, int lastPage = 0)
+{
+    QStringList args {QStringLiteral("-bbox")};
+    if (lastPage > 0)
+        args << QStringLiteral("-l") << QString::number(lastPage);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), args << pdf << QStringLiteral("-"));
+    if (!p.waitForFinished(30000))
+        return {};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression re(
+        QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">|<word xMin=\"([0-9.]+)\" "
+                       "yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    std::vector<PdfPage> pages;
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.capturedLength(1) > 0)
+            pages.push_back({QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()), {}});
+        else if (!pages.empty())
+            pages.back().words.push_back({QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
+                                                 QPointF(m.captured(5).toDouble(), m.captured(6).toDouble())),
+                                          m.captured(7)});
+    }
+    return pages;
+}
+
 // The box (points) of the first word `word` that pdftotext finds on the
 // first page of `pdf`; an empty box when there is none.
 inline QRectF wordBox(const QString& pdf, const QString& word)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"),
-            {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
-             QStringLiteral("1"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return {};
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    const QRegularExpression re(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(5) == word)
-            return QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                          QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()));
-    }
+    for (const PdfPage& page : pdfPages(pdf, 1))
+        for (const PdfWord& w : page.words)
+            if (w.text == word)
+                return w.box;
     return {};
 }
 

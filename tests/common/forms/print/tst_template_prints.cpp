@@ -1,8 +1,11 @@
 // Every document of the account-set template that prints from its stored
-// print layout, printed once as a library prints it: with enough lines for
-// three pages and a value in every header field, nothing lies outside the
-// paper, no two printed texts overlap and every label ends before its value.
+// print layout, printed as Keepdesk's preview and as a library print it: with
+// enough lines for three pages and a value in every header field, nothing
+// lies outside the paper, no two printed texts overlap and every label ends
+// before its value, in the print's own places and on the PDF it writes.
 
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -15,9 +18,12 @@
 #include "platform/db/connection.h"
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
+#include "tests/common/forms/print/print_test_util.h"
 #include "tests/support/account_set_fixture.h"
 
 using namespace qorv;
+
+Q_DECLARE_METATYPE(qorv::Library)
 
 namespace {
 
@@ -72,12 +78,13 @@ const PrintOp* textOp(const PrintDocument& doc, const QString& text)
     return nullptr;
 }
 
-// Document `d` (a row of xt_BillDesign) printed with print type `printCode` as a library prints
-// it: a value in every printed header field and, where it has a grid, lines for three pages.
+// Document `d` (a row of xt_BillDesign) printed with print type `printCode` as `build` prints
+// it (Keepdesk or a library): a value in every printed header field and, where it has a grid,
+// lines for three pages.
 struct Printed
 {
-    Printed(Connection& c, const Row& d, const QString& printCode)
-        : preview(PrintProfile::forLibrary(Library::Stockvale))
+    Printed(Connection& c, const Row& d, const QString& printCode, Library build = Library::Stockvale)
+        : preview(PrintProfile::forLibrary(build))
     {
         request.gridCode = d.string("Grid_Code").trimmed();
         request.textGroupCode = d.string("Text_Group_Code").trimmed();
@@ -115,6 +122,60 @@ struct Printed
     BillPrintResult built = BillPrintResult::Failed;
 };
 
+// The header fields of `p` whose label is missing or does not end before its value.
+QStringList labelFaults(const Printed& p)
+{
+    QStringList out;
+    const PrintDocument& doc = p.preview.Tydy();
+    for (const Row& f : p.fields) {
+        const PrintOp* label = textOp(doc, f.string("text_name").trimmed() + QLatin1Char(':'));
+        const PrintOp* value = textOp(doc, p.request.headerValues.value(f.toInt("text_index")));
+        if (!label || !value)
+            out << f.string("text_name") + QStringLiteral(" or its value not printed");
+        else if (label->rect.right() >= value->rect.left())
+            out << place(*label) + QStringLiteral(", value ") + place(*value);
+    }
+    return out;
+}
+
+// What is wrong on the pages of `pdf` as pdftotext reads them: a word off the
+// paper or over another word.
+QStringList pdfFaults(const std::vector<printtest::PdfPage>& pages)
+{
+    QStringList out;
+    const auto at = [](const printtest::PdfWord& w) {
+        return QStringLiteral("'%1' at %2,%3..%4,%5 pt")
+            .arg(w.text)
+            .arg(w.box.left())
+            .arg(w.box.top())
+            .arg(w.box.right())
+            .arg(w.box.bottom());
+    };
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const QRectF paper = QRectF(QPointF(0, 0), pages[p].size).adjusted(-0.5, -0.5, 0.5, 0.5);
+        const std::vector<printtest::PdfWord>& words = pages[p].words;
+        for (size_t i = 0; i < words.size(); ++i) {
+            const QString page = QStringLiteral("page %1: ").arg(p + 1);
+            if (!paper.contains(words[i].box))
+                out << page + at(words[i]) + QStringLiteral(" leaves the paper");
+            // Boxes a tenth of a point apart still count as apart.
+            const QRectF inner = words[i].box.adjusted(0.1, 0.1, -0.1, -0.1);
+            for (size_t j = i + 1; j < words.size(); ++j)
+                if (inner.intersects(words[j].box))
+                    out << page + at(words[i]) + QStringLiteral(" overlaps ") + at(words[j]);
+        }
+    }
+    return out;
+}
+
+// The builds that print a document from its stored print layout.
+void printBuilds()
+{
+    QTest::addColumn<Library>("build");
+    QTest::newRow("Keepdesk's preview") << Library::Keepdesk;
+    QTest::newRow("a library's print") << Library::Stockvale;
+}
+
 // The printer every print goes to.
 const QString kPrinter = QStringLiteral("测试打印机");
 
@@ -136,8 +197,10 @@ private slots:
         clearInstalledPrinters();
     }
 
+    void everyDocumentPrintsOnItsPaper_data() { printBuilds(); }
     void everyDocumentPrintsOnItsPaper()
     {
+        QFETCH(Library, build);
         Connection c = open();
         // The documents with a stored "default" print layout; the others print papers of their own.
         const RecordSet docs =
@@ -145,23 +208,28 @@ private slots:
                     "(SELECT 1 FROM Xt_BillTextPrint p WHERE p.text_group_code = d.Text_Group_Code "
                     "AND p.PrintTextCode = 'default') ORDER BY BillCode");
         QVERIFY(docs.count() > 20);
+        const bool pdfTool = !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+        QTemporaryDir dir;
         for (const Row& d : docs) {
             const QString code = d.string("BillCode").trimmed();
-            Printed p(c, d, QStringLiteral("default"));
+            Printed p(c, d, QStringLiteral("default"), build);
             QVERIFY2(p.built == BillPrintResult::Done, qPrintable(code));
             const PrintDocument& doc = p.preview.Tydy();
             QVERIFY2(doc.pageCount() >= (p.gridded ? 3 : 1), qPrintable(code));
-            const QStringList wrong = faults(doc);
+            const QStringList wrong = faults(doc) + labelFaults(p);
             QVERIFY2(wrong.isEmpty(), qPrintable(code + QLatin1Char('\n') + wrong.join(QLatin1Char('\n'))));
-            for (const Row& f : p.fields) {
-                const PrintOp* label = textOp(doc, f.string("text_name").trimmed() + QLatin1Char(':'));
-                const PrintOp* value = textOp(doc, p.request.headerValues.value(f.toInt("text_index")));
-                QVERIFY2(label && value, qPrintable(code + QLatin1Char(' ') + f.string("text_name")));
-                QVERIFY2(
-                    label->rect.right() <= value->rect.left(),
-                    qPrintable(code + QLatin1Char(' ') + place(*label) + QStringLiteral(", value ") + place(*value)));
-            }
+            if (!pdfTool)
+                continue;
+            // The same on the PDF, as its fonts draw the texts.
+            const QString pdf = dir.filePath(code + QStringLiteral(".pdf"));
+            QVERIFY2(writePdf(doc, pdf), qPrintable(code));
+            const std::vector<printtest::PdfPage> pages = printtest::pdfPages(pdf);
+            QVERIFY2(int(pages.size()) == doc.pageCount(), qPrintable(code));
+            const QStringList onPaper = pdfFaults(pages);
+            QVERIFY2(onPaper.isEmpty(), qPrintable(code + QLatin1Char('\n') + onPaper.join(QLatin1Char('\n'))));
         }
+        if (!pdfTool)
+            QSKIP("pdftotext (poppler-utils) is not installed: the PDFs were not read");
     }
 
     // A print type added before the document's entry layout was ever saved is a copy of the
