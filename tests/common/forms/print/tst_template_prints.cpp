@@ -32,15 +32,18 @@ bool isText(const PrintOp& op)
     return (op.kind == PrintOpKind::Text || op.kind == PrintOpKind::TextBox) && !op.text.trimmed().isEmpty();
 }
 
-QString place(const PrintOp& op)
+// A printed text and its box, for a failure's message.
+QString place(const QString& text, const QRectF& box)
 {
     return QStringLiteral("'%1' at %2,%3 %4x%5")
-        .arg(op.text)
-        .arg(op.rect.left())
-        .arg(op.rect.top())
-        .arg(op.rect.width())
-        .arg(op.rect.height());
+        .arg(text)
+        .arg(box.left())
+        .arg(box.top())
+        .arg(box.width())
+        .arg(box.height());
 }
+
+QString place(const PrintOp& op) { return place(op.text, op.rect); }
 
 // What is wrong on the pages of `doc`, one line each; empty when nothing is.
 QStringList faults(const PrintDocument& doc)
@@ -143,14 +146,7 @@ QStringList labelFaults(const Printed& p)
 QStringList pdfFaults(const std::vector<printtest::PdfPage>& pages)
 {
     QStringList out;
-    const auto at = [](const printtest::PdfWord& w) {
-        return QStringLiteral("'%1' at %2,%3..%4,%5 pt")
-            .arg(w.text)
-            .arg(w.box.left())
-            .arg(w.box.top())
-            .arg(w.box.right())
-            .arg(w.box.bottom());
-    };
+    const auto at = [](const printtest::PdfWord& w) { return place(w.text, w.box) + QStringLiteral(" pt"); };
     for (size_t p = 0; p < pages.size(); ++p) {
         const QRectF paper = QRectF(QPointF(0, 0), pages[p].size).adjusted(-0.5, -0.5, 0.5, 0.5);
         const std::vector<printtest::PdfWord>& words = pages[p].words;
