@@ -87,7 +87,12 @@ class TstChangeRoad : public QObject, public test::RoadWalk
                 l.OpenSelected();
                 QVERIFY2(script.finished(), qPrintable(script.report()));
             },
-            [](TestDialogScript& s) { s.form<QueryDialog>([](QueryDialog& q) { q.QdCommand->click(); }); });
+            [&](TestDialogScript& s) {
+                s.form<QueryDialog>([&](QueryDialog& q) {
+                    shot(q, QString::fromLatin1(listKey) + QStringLiteral("_query"));
+                    q.QdCommand->click();
+                });
+            });
     }
 
     // The texts of the first page that the print key `key` of `f` previews, kept as a PDF
