@@ -1,27 +1,33 @@
 // Documents changed after they were stored, walked through the windows as the clerk walks
 // them: each document saved, opened again from its list, a header box and a line changed and
 // saved, opened once more and read back, printed (the printed page holding the change), and
-// audited. An audited document refuses the modify key with its own text; the purchase receipt
-// and the delivery note are unaudited, changed and saved again, and what their audits wrote
-// elsewhere (the stock and the notice's received quantity, the work order's shipped quantity)
-// goes back with the unaudit and follows the change.
+// audited. An audited document refuses the modify key with its own text; the purchase receipt,
+// the delivery note and the sales order are unaudited, changed and saved again, and what the
+// audits wrote elsewhere (the stock and the notice's received quantity, the work order's
+// shipped quantity) goes back with the unaudit and follows the change.
 //
 // The purchase road and the sales road walk the documents typed once; this road walks them
 // changed. With QORV_SCREENSHOT_DIR set every window is kept as a picture at each step.
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTimer>
 
+#include "common/forms/controls/ftextbox.h"
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
 #include "common/forms/layout/header_box_panel.h"
+#include "common/forms/lookup/lookup_service.h"
 #include "common/forms/print/preview_window.h"
+#include "common/windows/workorder/work_order_form.h"
 #include "platform/db/connection.h"
 #include "platform/print/print_output.h"
 #include "tests/common/forms/print/print_test_util.h"
 #include "tests/road/road_walk.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
+#include "tests/support/typing.h"
 
 using namespace qorv;
 using test::cell;
@@ -36,6 +42,36 @@ const QString kAuditedNoChange = QStringLiteral("该单据已审核确认,不能
 const QString kNoteSaved = QStringLiteral("单据存盘完毕! 发货单号:");
 // The receipt list is its options alone and keeps the family's name.
 const char* const kReceiptList = "DocumentListWindow";
+const QString kOrderSaved = QStringLiteral("销售单保存完毕! 单号:");
+
+// Types `text` into box `i` of the sales order window as the clerk types it.
+void typeInto(FrmGongDan& f, int i, const QString& text)
+{
+    QLineEdit* e = f.LrText(i)->textField();
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    test::type(e, text);
+}
+
+// Chooses the first row of the code lookup the button beside box `box` opens.
+void lookupFirst(FrmGongDan& f, int box)
+{
+    TestDialogScript script;
+    script.form<XT_TybmczFrm>([](XT_TybmczFrm& d) { QTest::mouseClick(d.Command1(), Qt::LeftButton); });
+    f.lookupButton(box)->click();
+    QVERIFY2(script.finished(), qPrintable(script.report()));
+}
+
+// Clicks `b`, the messages that follow shown in the order given.
+void clickWith(QPushButton* b, const QStringList& messages)
+{
+    TestDialogScript script;
+    for (const QString& m : messages)
+        script.message(m);
+    b->click();
+    QVERIFY2(script.finished(), qPrintable(script.report()));
+}
 
 }   // namespace
 
@@ -44,7 +80,7 @@ class TstChangeRoad : public QObject, public test::RoadWalk
     Q_OBJECT
 
     QString today;
-    QString orderNumber, noticeNumber, noteNumber;
+    QString orderNumber, noticeNumber, noteNumber, salesOrder;
     qint64 order = 0, notice = 0, receipt = 0, note = 0;
 
     QVariant value(const char* sql, const QVariantList& params = {})
@@ -95,6 +131,44 @@ class TstChangeRoad : public QObject, public test::RoadWalk
             });
     }
 
+    // The sales order list opened as the shell opens it, its conditions confirmed, the row of
+    // `salesOrder` current; then driven by `clerk`.
+    void inSalesOrderList(const std::function<void(DocumentListWindow&)>& clerk)
+    {
+        auto gone = qScopeGuard([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
+        openKey(
+            kOrdervaleClassId, QStringLiteral("ywgl_xxddlb"), QStringLiteral("frmXSDDCX"), false,
+            [&](QWidget& w) {
+                auto& l = static_cast<DocumentListWindow&>(w);
+                QVERIFY(QTest::qWaitFor([&] { return !l.Timer1->isActive(); }));
+                l.finishLoad();
+                const int c = l.column(QStringLiteral("001"));
+                int row = -1;
+                for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
+                    if (l.CxbbGrid.textMatrix(r, c).trimmed() == salesOrder)
+                        row = r;
+                QVERIFY2(row >= 0, qPrintable(salesOrder));
+                l.CxbbGrid.select(row, 1);
+                l.resize(1150, 420);
+                shot(l, QStringLiteral("sales_order_list"));
+                clerk(l);
+            },
+            [](TestDialogScript& s) { s.form<QueryDialog>([](QueryDialog& q) { q.QdCommand->click(); }); });
+    }
+
+    // The sales order of the current row opened by the list's 修改 and driven by `clerk`; the
+    // list reads its rows again by itself when the order was saved.
+    static void openSalesOrder(DocumentListWindow& l, const std::function<void(FrmGongDan&)>& clerk)
+    {
+        TestDialogScript script;
+        script.form(QStringLiteral("frmXSDD"), [&](QWidget& w) {
+            clerk(static_cast<FrmGongDan&>(w));
+            w.close();
+        });
+        l.runKey(QStringLiteral("xg"));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
+
     // The texts of the first page that the print key `key` of `f` previews, kept as a PDF
     // beside the pictures.
     QString printed(DocumentEntryForm& f, const char* key, const QString& name)
@@ -122,10 +196,12 @@ private slots:
         today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
         openAccountSetAs(QStringLiteral("DBCHANGEROAD"), QStringLiteral("张三"), QStringLiteral("采购"));
         Connection& c = *conn;
-        for (const char* key :
-             {"Cg_orderinput", "Cg_orderinput_edit", "Cg_orderinput_check", "Cg_orderlist", "Cg_sllr", "Cg_sllr_edit",
-              "Cg_sllr_check", "Cg_xllb", "Kf_StockIn", "Kf_StockIn_edit", "Kf_StockIn_check", "Kf_StockInList",
-              "ywgl_sdbilledit", "ywgl_sdbilllist", "ywgl_fhEDIT", "ywgl_fhCheck"})
+        for (const char* key : {"Cg_orderinput",   "Cg_orderinput_edit", "Cg_orderinput_check", "Cg_orderlist",
+                                "Cg_sllr",         "Cg_sllr_edit",       "Cg_sllr_check",       "Cg_xllb",
+                                "Kf_StockIn",      "Kf_StockIn_edit",    "Kf_StockIn_check",    "Kf_StockInList",
+                                "ywgl_sdbilledit", "ywgl_sdbilllist",    "ywgl_fhEDIT",         "ywgl_fhCheck",
+                                "ywgl_xxdd",       "ywgl_xsddxzgd",      "ywgl_xsddedit",       "ywgl_xxddlb",
+                                "ywgl_xsddcxgd",   "ywgl_xsddsh",        "ywgl_xsddqs"})
             test::Installation::grantRight(c, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(c, QDate::currentDate().year());
         setOption("KF", "KF_Check", "1");
@@ -141,7 +217,13 @@ private slots:
                    {QString::fromLatin1(m), QStringLiteral("铜版纸") + QString::fromLatin1(m), QStringLiteral("张"),
                     QStringLiteral("张")});
         // The sales side: a customer and an audited work order of 100 books at 5 with its product.
-        c.exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C01', ?)", {QStringLiteral("华光书局")});
+        c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D01', ?)", {QStringLiteral("销售部")});
+        c.exec("INSERT INTO Gy_Person (PersonCode, PersonName) VALUES ('P01', ?)", {QStringLiteral("李四")});
+        c.exec("INSERT INTO Gy_Customer (CusCode, CusName, DeptCode, PersonCode, desaddress, ContactPerson, "
+               "ContactType) VALUES ('C01', ?, 'D01', 'P01', ?, ?, '021-555')",
+               {QStringLiteral("华光书局"), QStringLiteral("南京路 2 号"), QStringLiteral("王经理")});
+        c.exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('0201', ?)", {QStringLiteral("画册")});
+        c.exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('U1', ?)", {QStringLiteral("本")});
         c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, saleunitname, issale, isproduce, "
                "stopflag, ispcgl, isbzqgl, IsGrade, IsAssiUnit, planprice) "
                "VALUES ('P1', ?, 'A4', ?, ?, 1, 1, 0, 0, 0, 0, 0, 0)",
@@ -349,6 +431,80 @@ private slots:
             },
             false);
         QCOMPARE(shipped(), 0.0);
+    }
+
+    // The sales order of 100 books for 500 saved; from its list it opens read-only, 修改 lets
+    // its 100 become 120 for 720 (6 a book), saved; read back and printed so; audited in the
+    // list, after which 修改 is refused with its text; unaudited in the list, 120 becomes 90.
+    void salesOrderChanged()
+    {
+        openKey(kOrdervaleClassId, QStringLiteral("ywgl_xxdd"), QStringLiteral("frmXSDD"), true, [&](QWidget& w) {
+            auto& f = static_cast<FrmGongDan&>(w);
+            salesOrder = f.LrText(0)->Text();
+            lookupFirst(f, 3);
+            lookupFirst(f, 37);
+            lookupFirst(f, 9);
+            lookupFirst(f, 54);
+            typeInto(f, 7, QStringLiteral("企业画册"));
+            typeInto(f, 8, QStringLiteral("100"));
+            typeInto(f, 31, QStringLiteral("500"));
+            clickWith(f.jcbutton3, {kOrderSaved + salesOrder});
+        });
+        QVERIFY(!salesOrder.isEmpty());
+        inSalesOrderList([&](DocumentListWindow& l) {
+            openSalesOrder(l, [&](FrmGongDan& f) {
+                QCOMPARE(f.LrText(8)->Text().toDouble(), 100.0);
+                QVERIFY(!f.jcbutton3->isEnabled());
+                clickWith(f.jcbutton8, {});
+                QVERIFY(f.jcbutton3->isEnabled());
+                typeInto(f, 8, QStringLiteral("120"));
+                typeInto(f, 31, QStringLiteral("720"));
+                QCOMPARE(f.LrText(29)->Text().toDouble(), 6.0);
+                clickWith(f.jcbutton3, {kOrderSaved + salesOrder});
+            });
+        });
+        inSalesOrderList([&](DocumentListWindow& l) {
+            openSalesOrder(l, [&](FrmGongDan& f) {
+                QCOMPARE(f.LrText(8)->Text().toDouble(), 120.0);
+                QCOMPARE(f.LrText(29)->Text().toDouble(), 6.0);
+                QCOMPARE(f.LrText(31)->Text().toDouble(), 720.0);
+                shot(f, QStringLiteral("sales_order_read_back"));
+                QString page;
+                TestDialogScript script;
+                script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
+                    page = printtest::pageTexts(p.Tydy(), 0).join(QLatin1Char('|'));
+                    p.close();
+                });
+                f.jcbutton6->click();
+                QVERIFY2(script.finished(), qPrintable(script.report()));
+                QVERIFY2(page.contains(QStringLiteral("|120 本|")) && page.contains(QStringLiteral("柒佰贰拾元整")),
+                         qPrintable(page));
+            });
+            TestDialogScript script;
+            script.message(QStringLiteral("审核完毕!"));
+            l.runKey(QStringLiteral("sh"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        });
+        inSalesOrderList([&](DocumentListWindow& l) {
+            openSalesOrder(l, [&](FrmGongDan& f) {
+                clickWith(f.jcbutton8, {QStringLiteral("该工程单已审核确认,不允许修改!")});
+                QVERIFY(!f.jcbutton3->isEnabled());
+            });
+            TestDialogScript script;
+            script.message(QStringLiteral("弃审完毕!"));
+            l.runKey(QStringLiteral("qs"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        });
+        QCOMPARE(value("SELECT COALESCE(Checker, '') FROM YW_xsdd WHERE scdh = ?", {salesOrder}).toString(), QString());
+        QCOMPARE(value("SELECT endCheck FROM YW_xsdd WHERE scdh = ?", {salesOrder}).toString(), QStringLiteral("张三"));
+        inSalesOrderList([&](DocumentListWindow& l) {
+            openSalesOrder(l, [&](FrmGongDan& f) {
+                clickWith(f.jcbutton8, {});
+                typeInto(f, 8, QStringLiteral("90"));
+                clickWith(f.jcbutton3, {kOrderSaved + salesOrder});
+            });
+        });
+        QCOMPARE(value("SELECT yjsl FROM YW_xsdd WHERE scdh = ?", {salesOrder}).toDouble(), 90.0);
     }
 };
 
