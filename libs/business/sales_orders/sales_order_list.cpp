@@ -56,6 +56,8 @@ void changeState(DocumentListWindow& list, const QString& right, bool audit)
 DocumentListOptions salesOrderListOptions()
 {
     DocumentListOptions o = documentListOptions({"销售订单查询", "Gy_xsddcxList", "", "YW_xsdd", "ID", "scdh"});
+    // The caption names the window; the title band above the grid says what it lists.
+    o.heading = QStringLiteral("销售订单列表");
     o.printTitle = QStringLiteral("销售订单信息列表");
     o.reportCode = QStringLiteral("ywgl_gddybz");
     o.editRight = SalesOrderRights::Delete;

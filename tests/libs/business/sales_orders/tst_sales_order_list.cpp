@@ -211,6 +211,8 @@ private slots:
     {
         auto o = test::openDocumentList<frmXSDDCX, frmXSDDCXTJ>(*frame);
         QCOMPARE(o.list->windowTitle(), QStringLiteral("销售订单查询"));
+        // The title band says what the window lists, not its caption.
+        QCOMPARE(o.list->Lab_Title->text(), QStringLiteral("销售订单列表"));
         test::runListQuery(o);
         // The login day's orders.
         QCOMPARE(test::listedDocumentIds(*o.list).size(), 2);
@@ -279,6 +281,7 @@ private slots:
         conn->exec(
             "UPDATE Xt_text_input SET judge_type = 2 WHERE Text_Group_Code = 'ywgl_ConsignList' AND text_index < 2");
         QCOMPARE(o.list->windowTitle(), QStringLiteral("发货单列表"));
+        QCOMPARE(o.list->Lab_Title->text(), QStringLiteral("发货单列表"));
         o.query->setText(1, QStringLiteral("2026-5-3"));
         {
             TestDialogScript script;

@@ -1,0 +1,512 @@
+// Documents changed after they were stored, walked through the windows as the clerk walks
+// them: each document saved, opened again from its list, a header box and a line changed and
+// saved, opened once more and read back, printed (the printed page holding the change), and
+// audited. An audited document refuses the modify key with its own text; the purchase receipt,
+// the delivery note and the sales order are unaudited, changed and saved again, and what the
+// audits wrote elsewhere (the stock and the notice's received quantity, the work order's
+// shipped quantity) goes back with the unaudit and follows the change.
+//
+// The purchase road and the sales road walk the documents typed once; this road walks them
+// changed. With QORV_SCREENSHOT_DIR set every window is kept as a picture at each step.
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include "common/forms/controls/ftextbox.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
+#include "common/forms/layout/header_box_panel.h"
+#include "common/forms/lookup/lookup_service.h"
+#include "common/forms/print/preview_window.h"
+#include "common/windows/workorder/work_order_form.h"
+#include "platform/db/connection.h"
+#include "platform/print/print_output.h"
+#include "tests/common/forms/print/print_test_util.h"
+#include "tests/road/road_walk.h"
+#include "tests/support/entry_form.h"
+#include "tests/support/installation.h"
+#include "tests/support/typing.h"
+
+using namespace qorv;
+using test::cell;
+using test::kSaved;
+using test::pressWith;
+using test::typeBox;
+using test::typeCell;
+
+namespace {
+
+const QString kAuditedNoChange = QStringLiteral("该单据已审核确认,不能修改或删除!");
+const QString kNoteSaved = QStringLiteral("单据存盘完毕! 发货单号:");
+// The receipt list is its options alone and keeps the family's name.
+const char* const kReceiptList = "DocumentListWindow";
+const QString kOrderSaved = QStringLiteral("销售单保存完毕! 单号:");
+
+// Types `text` into box `i` of the sales order window as the clerk types it.
+void typeInto(FrmGongDan& f, int i, const QString& text)
+{
+    QLineEdit* e = f.LrText(i)->textField();
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    test::type(e, text);
+}
+
+// Chooses the first row of the code lookup the button beside box `box` opens.
+void lookupFirst(FrmGongDan& f, int box)
+{
+    TestDialogScript script;
+    script.form<XT_TybmczFrm>([](XT_TybmczFrm& d) { QTest::mouseClick(d.Command1(), Qt::LeftButton); });
+    f.lookupButton(box)->click();
+    QVERIFY2(script.finished(), qPrintable(script.report()));
+}
+
+// Clicks `b`, the messages that follow shown in the order given.
+void clickWith(QPushButton* b, const QStringList& messages)
+{
+    TestDialogScript script;
+    for (const QString& m : messages)
+        script.message(m);
+    b->click();
+    QVERIFY2(script.finished(), qPrintable(script.report()));
+}
+
+}   // namespace
+
+class TstChangeRoad : public QObject, public test::RoadWalk
+{
+    Q_OBJECT
+
+    QString today;
+    QString orderNumber, noticeNumber, noteNumber, salesOrder;
+    qint64 order = 0, notice = 0, receipt = 0, note = 0;
+
+    QVariant value(const char* sql, const QVariantList& params = {})
+    {
+        return conn->scalar(QString::fromUtf8(sql), params);
+    }
+    double noticeReceived()
+    {
+        return value("SELECT FactReceiptQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND MNumber = 'M1'",
+                     {notice})
+            .toDouble();
+    }
+    double shipped() { return value("SELECT fhsl FROM YW_printGD WHERE scdh = 'SCD0001'").toDouble(); }
+
+    // The list `listKey` (window `list`) opened as the shell opens it, its conditions confirmed
+    // as they stand; the document `id` opened from it in its entry window `window` (modal) and
+    // driven by `clerk`. A clerk who changed it answers the list's refresh question.
+    void fromList(const QString& classId, const char* listKey, const char* list, qint64 id, const char* window,
+                  const std::function<void(DocumentEntryForm&)>& clerk, bool changes = true)
+    {
+        // The list closed outside an event loop goes before the next opening looks for it.
+        auto gone = qScopeGuard([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
+        openKey(
+            classId, QString::fromLatin1(listKey), QString::fromLatin1(list), false,
+            [&](QWidget& w) {
+                auto& l = static_cast<DocumentListWindow&>(w);
+                QVERIFY(QTest::qWaitFor([&] { return !l.Timer1->isActive(); }));
+                l.finishLoad();
+                l.resize(1150, 420);
+                shot(l, QString::fromLatin1(listKey));
+                QVERIFY2(l.selectId(id), qPrintable(QString::number(id)));
+                TestDialogScript script;
+                script.form(QString::fromLatin1(window), [&](QWidget& f) {
+                    f.resize(1150, 620);
+                    clerk(static_cast<DocumentEntryForm&>(f));
+                    f.close();
+                });
+                if (changes)
+                    script.message(QStringLiteral("发生变化,是否刷新"), kAnswerOk);
+                l.OpenSelected();
+                QVERIFY2(script.finished(), qPrintable(script.report()));
+            },
+            [&](TestDialogScript& s) {
+                s.form<QueryDialog>([&](QueryDialog& q) {
+                    shot(q, QString::fromLatin1(listKey) + QStringLiteral("_query"));
+                    q.QdCommand->click();
+                });
+            });
+    }
+
+    // The sales order list opened as the shell opens it, its conditions confirmed, the row of
+    // `salesOrder` current; then driven by `clerk`.
+    void inSalesOrderList(const std::function<void(DocumentListWindow&)>& clerk)
+    {
+        auto gone = qScopeGuard([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
+        openKey(
+            kOrdervaleClassId, QStringLiteral("ywgl_xxddlb"), QStringLiteral("frmXSDDCX"), false,
+            [&](QWidget& w) {
+                auto& l = static_cast<DocumentListWindow&>(w);
+                QVERIFY(QTest::qWaitFor([&] { return !l.Timer1->isActive(); }));
+                l.finishLoad();
+                const int c = l.column(QStringLiteral("001"));
+                int row = -1;
+                for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
+                    if (l.CxbbGrid.textMatrix(r, c).trimmed() == salesOrder)
+                        row = r;
+                QVERIFY2(row >= 0, qPrintable(salesOrder));
+                l.CxbbGrid.select(row, 1);
+                l.resize(1150, 420);
+                shot(l, QStringLiteral("sales_order_list"));
+                clerk(l);
+            },
+            [](TestDialogScript& s) { s.form<QueryDialog>([](QueryDialog& q) { q.QdCommand->click(); }); });
+    }
+
+    // The sales order of the current row opened by the list's 修改 and driven by `clerk`; the
+    // list reads its rows again by itself when the order was saved.
+    static void openSalesOrder(DocumentListWindow& l, const std::function<void(FrmGongDan&)>& clerk)
+    {
+        TestDialogScript script;
+        script.form(QStringLiteral("frmXSDD"), [&](QWidget& w) {
+            clerk(static_cast<FrmGongDan&>(w));
+            w.close();
+        });
+        l.runKey(QStringLiteral("xg"));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
+
+    // The texts of the first page that the print key `key` of `f` previews, kept as a PDF
+    // beside the pictures.
+    QString printed(DocumentEntryForm& f, const char* key, const QString& name)
+    {
+        QString texts;
+        TestDialogScript script;
+        script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
+            QVERIFY(p.Tydy().pageCount() > 0);
+            texts = printtest::pageTexts(p.Tydy(), 0).join(QLatin1Char('|'));
+            if (!test::screenshotDir().isEmpty())
+                writePdf(p.Tydy(), QDir(test::screenshotDir()).filePath(name + QStringLiteral(".pdf")));
+            p.close();
+        });
+        f.press(QString::fromLatin1(key));
+        if (!script.finished())
+            QTest::qFail(qPrintable(script.report()), __FILE__, __LINE__);
+        return texts;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (test::Installation::templateFile().isEmpty())
+            QFAIL("the account-set template was not built");
+        today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        openAccountSetAs(QStringLiteral("DBCHANGEROAD"), QStringLiteral("张三"), QStringLiteral("采购"));
+        Connection& c = *conn;
+        for (const char* key : {"Cg_orderinput",   "Cg_orderinput_edit", "Cg_orderinput_check", "Cg_orderlist",
+                                "Cg_sllr",         "Cg_sllr_edit",       "Cg_sllr_check",       "Cg_xllb",
+                                "Kf_StockIn",      "Kf_StockIn_edit",    "Kf_StockIn_check",    "Kf_StockInList",
+                                "ywgl_sdbilledit", "ywgl_sdbilllist",    "ywgl_fhEDIT",         "ywgl_fhCheck",
+                                "ywgl_xxdd",       "ywgl_xsddxzgd",      "ywgl_xsddedit",       "ywgl_xxddlb",
+                                "ywgl_xsddcxgd",   "ywgl_xsddsh",        "ywgl_xsddqs"})
+            test::Installation::grantRight(c, QStringLiteral("01"), QString::fromLatin1(key));
+        addCalendar(c, QDate::currentDate().year());
+        setOption("KF", "KF_Check", "1");
+        // The lists show the documents of the makers the clerk's role sees: its own.
+        c.exec("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES ('01', '01')");
+        c.exec("INSERT INTO Gy_Supplier (SupplierCode, SupplierName) VALUES ('S1', ?)", {QStringLiteral("华南纸业")});
+        c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName, ishqgl) VALUES ('01', ?, 0)", {QStringLiteral("原料库")});
+        c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', '01')");
+        for (const char* m : {"M1", "M2"})
+            c.exec("INSERT INTO Gy_Material (MNumber, MName, model, purunitname, primaryunitname, ispurchase, "
+                   "stopflag, ispcgl, isbzqgl, IsGrade, IsAssiUnit, planprice, purinvcon1, purinvcon2, speakquan, "
+                   "checktype) VALUES (?, ?, '787*1092', ?, ?, 1, 0, 0, 0, 0, 0, 0, 1, 1, 0, '0')",
+                   {QString::fromLatin1(m), QStringLiteral("铜版纸") + QString::fromLatin1(m), QStringLiteral("张"),
+                    QStringLiteral("张")});
+        // The sales side: a customer and an audited work order of 100 books at 5 with its product.
+        c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D01', ?)", {QStringLiteral("销售部")});
+        c.exec("INSERT INTO Gy_Person (PersonCode, PersonName) VALUES ('P01', ?)", {QStringLiteral("李四")});
+        c.exec("INSERT INTO Gy_Customer (CusCode, CusName, DeptCode, PersonCode, desaddress, ContactPerson, "
+               "ContactType) VALUES ('C01', ?, 'D01', 'P01', ?, ?, '021-555')",
+               {QStringLiteral("华光书局"), QStringLiteral("南京路 2 号"), QStringLiteral("王经理")});
+        c.exec("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('0201', ?)", {QStringLiteral("画册")});
+        c.exec("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('U1', ?)", {QStringLiteral("本")});
+        c.exec("INSERT INTO Gy_Material (MNumber, MName, model, primaryunitname, saleunitname, issale, isproduce, "
+               "stopflag, ispcgl, isbzqgl, IsGrade, IsAssiUnit, planprice) "
+               "VALUES ('P1', ?, 'A4', ?, ?, 1, 1, 0, 0, 0, 0, 0, 0)",
+               {QStringLiteral("企业画册"), QStringLiteral("本"), QStringLiteral("本")});
+        c.exec("INSERT INTO YW_printGD (scdh, khmc, yjsl, fhsl, ysdj, Checker) VALUES ('SCD0001', ?, 100, 0, 5, ?)",
+               {QStringLiteral("华光书局"), QStringLiteral("张三")});
+        c.exec("INSERT INTO yw_WLtoGD (gdh, MNumber) VALUES ('SCD0001', 'P1')");
+        saveLogin(QStringLiteral("001"), QStringLiteral("01"), today);
+    }
+
+    void cleanupTestCase() { closeAccountSet(); }
+
+    // The order of two lines saved; from the order list its remark and first line's 10 made 12
+    // (amount 30) and saved again; opened once more it reads back so, prints so, is audited
+    // and refuses the modify key.
+    void purchaseOrderChanged()
+    {
+        openForm(kBuyvaleClassId, QStringLiteral("Cg_orderinput"), QStringLiteral("Cg_OrderInput"),
+                 [&](DocumentEntryForm& f) {
+                     typeBox(f, 2, QStringLiteral("S1"));
+                     const int row = f.lines().fixedRows();
+                     test::typeLine(f, row, {{"001", "M1"}, {"005", "10"}, {"006", "2.5"}});
+                     test::typeLine(f, row + 1, {{"001", "M2"}, {"005", "4"}, {"006", "1"}});
+                     orderNumber = f.header().text(1);
+                     pressWith(f, "bc", {kSaved + orderNumber});
+                     order = f.documentId();
+                 });
+        QVERIFY(order != 0);
+        fromList(kBuyvaleClassId, "Cg_orderlist", "Cg_OrderList", order, "Cg_OrderInput", [&](DocumentEntryForm& f) {
+            const int row = f.lines().fixedRows();
+            QCOMPARE(cell(f, row, "005").toDouble(), 10.0);
+            pressWith(f, "xg", {});
+            f.header().setText(5, QStringLiteral("第二次保存"));
+            typeCell(f, row, "005", QStringLiteral("12"));
+            QCOMPARE(cell(f, row, "007").toDouble(), 30.0);
+            pressWith(f, "bc", {kSaved + orderNumber});
+        });
+        fromList(kBuyvaleClassId, "Cg_orderlist", "Cg_OrderList", order, "Cg_OrderInput", [&](DocumentEntryForm& f) {
+            const int row = f.lines().fixedRows();
+            QCOMPARE(f.header().text(1), orderNumber);
+            QCOMPARE(f.header().text(5), QStringLiteral("第二次保存"));
+            QCOMPARE(test::shownLineTexts(f, "005", "006", "007"),
+                     (QStringList {QStringLiteral("M1 12x2.5=30"), QStringLiteral("M2 4x1=4")}));
+            QCOMPARE(cell(f, row + 1, "001"), QStringLiteral("M2"));
+            const QString page = printed(f, "dy", QStringLiteral("purchase_order_changed"));
+            QVERIFY2(page.contains(QStringLiteral("第二次保存")) && page.contains(QStringLiteral("|12|")),
+                     qPrintable(page));
+            QVERIFY(f.press(QStringLiteral("shsh")));
+            QCOMPARE(f.header().text(7), QStringLiteral("张三"));
+            pressWith(f, "xg", {kAuditedNoChange});
+            shot(f, QStringLiteral("purchase_order_audited"));
+        });
+        QCOMPARE(value("SELECT Quantity FROM Cg_OrderFormSub WHERE OrderFormMainID = ? AND MNumber = 'M1'", {order})
+                     .toDouble(),
+                 12.0);
+    }
+
+    // The notice of the order's 12 and 4, the first line cut to 8, saved; from the notice list
+    // its remark and 8 made 9 (the order's noticed quantity follows), read back, printed,
+    // audited; the modify key refused.
+    void receiptNoticeChanged()
+    {
+        QVERIFY(order != 0);
+        openKey(kBuyvaleClassId, QStringLiteral("Cg_sllr"), QStringLiteral("Cg_GoodsInput"), false, [&](QWidget& w) {
+            w.resize(1150, 620);
+            auto& f = static_cast<DocumentEntryForm&>(w);
+            typeBox(f, 3, orderNumber);
+            typeBox(f, 8, QStringLiteral("01"));
+            typeCell(f, f.lines().fixedRows(), "006", QStringLiteral("8"));
+            noticeNumber = f.header().text(1);
+            pressWith(f, "bc", {kSaved + noticeNumber});
+            notice = f.documentId();
+        });
+        QVERIFY(notice != 0);
+        fromList(kBuyvaleClassId, "Cg_xllb", "Cg_GoodsInputList", notice, "Cg_GoodsInput", [&](DocumentEntryForm& f) {
+            pressWith(f, "xg", {});
+            f.header().setText(12, QStringLiteral("通知改过"));
+            typeCell(f, f.lines().fixedRows(), "006", QStringLiteral("9"));
+            pressWith(f, "bc", {kSaved + noticeNumber});
+        });
+        QCOMPARE(
+            value("SELECT AddupNoticeQuan FROM Cg_OrderFormSub WHERE OrderFormMainID = ? AND MNumber = 'M1'", {order})
+                .toDouble(),
+            9.0);
+        fromList(kBuyvaleClassId, "Cg_xllb", "Cg_GoodsInputList", notice, "Cg_GoodsInput", [&](DocumentEntryForm& f) {
+            QCOMPARE(f.header().text(12), QStringLiteral("通知改过"));
+            QCOMPARE(test::shownLineTexts(f, "006", "007", "008"),
+                     (QStringList {QStringLiteral("M1 9x2.5=22.5"), QStringLiteral("M2 4x1=4")}));
+            const QString page = printed(f, "yl", QStringLiteral("receipt_notice_changed"));
+            QVERIFY2(page.contains(QStringLiteral("通知改过")) && page.contains(QStringLiteral("22.50")),
+                     qPrintable(page));
+            QVERIFY(f.press(QStringLiteral("shsh")));
+            QCOMPARE(f.header().text(14), QStringLiteral("张三"));
+            pressWith(f, "xg", {QStringLiteral("该单据已审核确认,不能修改!")});
+        });
+    }
+
+    // The receipt of the notice's 9, saved; from the receipt list cut to 7 and its remark set;
+    // read back, printed, audited (stock 7, the notice's 7 received); the modify key refused.
+    // Unaudited (stock and notice back to 0), cut to 6 and saved;
+    // read back and audited again: stock 6, the notice's 6 received.
+    void purchaseReceiptUnauditedAndChanged()
+    {
+        QVERIFY(notice != 0);
+        openForm(kStockvaleClassId, QStringLiteral("Kf_StockIn"), QStringLiteral("KF_FrmStockIn"),
+                 [&](DocumentEntryForm& f) {
+                     typeBox(f, 0, noticeNumber);
+                     typeBox(f, 5, QStringLiteral("01"));
+                     QCOMPARE(cell(f, f.lines().fixedRows(), "011").toDouble(), 9.0);
+                     pressWith(f, "bc", {kSaved});
+                     receipt = f.documentId();
+                 });
+        QVERIFY(receipt != 0);
+        const int remark = 10;
+        fromList(kStockvaleClassId, "Kf_StockInList", kReceiptList, receipt, "KF_FrmStockIn",
+                 [&](DocumentEntryForm& f) {
+                     pressWith(f, "xg", {});
+                     f.header().setText(remark, QStringLiteral("入库改过"));
+                     typeCell(f, f.lines().fixedRows(), "011", QStringLiteral("7"));
+                     QCOMPARE(cell(f, f.lines().fixedRows(), "009").toDouble(), 17.5);
+                     pressWith(f, "bc", {kSaved});
+                 });
+        fromList(kStockvaleClassId, "Kf_StockInList", kReceiptList, receipt, "KF_FrmStockIn",
+                 [&](DocumentEntryForm& f) {
+                     const int row = f.lines().fixedRows();
+                     QCOMPARE(f.header().text(remark), QStringLiteral("入库改过"));
+                     QCOMPARE(test::shownLineTexts(f, "011", "008", "009"),
+                              (QStringList {QStringLiteral("M1 7x2.5=17.5"), QStringLiteral("M2 4x1=4")}));
+                     const QString page = printed(f, "yl", QStringLiteral("purchase_receipt_changed"));
+                     QVERIFY2(page.contains(QStringLiteral("入库改过")) && page.contains(QStringLiteral("17.50")),
+                              qPrintable(page));
+                     QVERIFY(f.press(QStringLiteral("shsh")));
+                     QCOMPARE(stockOf("01", "M1"), 7.0);
+                     QCOMPARE(noticeReceived(), 7.0);
+                     pressWith(f, "xg", {kAuditedNoChange});
+                     shot(f, QStringLiteral("purchase_receipt_audited"));
+                     QVERIFY(f.press(QStringLiteral("shqs")));
+                     QCOMPARE(f.header().text(12), QString());
+                     QCOMPARE(stockOf("01", "M1"), 0.0);
+                     QCOMPARE(noticeReceived(), 0.0);
+                     pressWith(f, "xg", {});
+                     typeCell(f, row, "011", QStringLiteral("6"));
+                     pressWith(f, "bc", {kSaved});
+                 });
+        fromList(kStockvaleClassId, "Kf_StockInList", kReceiptList, receipt, "KF_FrmStockIn",
+                 [&](DocumentEntryForm& f) {
+                     QCOMPARE(f.header().text(12), QString());
+                     QCOMPARE(cell(f, f.lines().fixedRows(), "011").toDouble(), 6.0);
+                     QVERIFY(f.press(QStringLiteral("shsh")));
+                 });
+        QCOMPARE(stockOf("01", "M1"), 6.0);
+        QCOMPARE(noticeReceived(), 6.0);
+        QCOMPARE(value("SELECT allMoney FROM Gy_InOutMain WHERE InOutMainID = ?", {receipt}).toDouble(), 19.0);
+    }
+
+    // The delivery note of the work order's 100, 60 shipped, saved; from the note list cut to
+    // 50; read back, printed, audited (the work order's shipped 50); the modify key refused;
+    // unaudited (shipped 0), cut to 40 and saved; read back unaudited.
+    void deliveryNoteUnauditedAndChanged()
+    {
+        openForm(kOrdervaleClassId, QStringLiteral("ywgl_sdbilledit"), QStringLiteral("Xs_C_ConsignBill"),
+                 [&](DocumentEntryForm& f) {
+                     typeBox(f, 2, QStringLiteral("C01"));
+                     typeBox(f, 6, QStringLiteral("01"));
+                     const int row = f.lines().fixedRows();
+                     typeCell(f, row, "009", QStringLiteral("SCD0001"));
+                     QCOMPARE(cell(f, row, "005").toDouble(), 100.0);
+                     typeCell(f, row, "005", QStringLiteral("60"));
+                     noteNumber = f.header().text(1);
+                     pressWith(f, "bc", {kNoteSaved + noteNumber});
+                     note = f.documentId();
+                 });
+        QVERIFY(note != 0);
+        fromList(kOrdervaleClassId, "ywgl_sdbilllist", "Xs_C_ConsignList", note, "Xs_C_ConsignBill",
+                 [&](DocumentEntryForm& f) {
+                     pressWith(f, "xg", {});
+                     typeCell(f, f.lines().fixedRows(), "005", QStringLiteral("50"));
+                     QCOMPARE(cell(f, f.lines().fixedRows(), "007").toDouble(), 250.0);
+                     pressWith(f, "bc", {kNoteSaved + noteNumber});
+                 });
+        fromList(kOrdervaleClassId, "ywgl_sdbilllist", "Xs_C_ConsignList", note, "Xs_C_ConsignBill",
+                 [&](DocumentEntryForm& f) {
+                     const int row = f.lines().fixedRows();
+                     QCOMPARE(test::shownLineTexts(f, "005", "006", "007"),
+                              QStringList {QStringLiteral("P1 50x5=250")});
+                     QCOMPARE(cell(f, row, "004"), QStringLiteral("本"));
+                     const QString page = printed(f, "dy", QStringLiteral("delivery_note_changed"));
+                     QVERIFY2(page.contains(QStringLiteral("SCD0001")) && page.contains(QStringLiteral("贰佰伍拾元整")),
+                              qPrintable(page));
+                     pressWith(f, "shsh", {QStringLiteral("审核完毕!")});
+                     QCOMPARE(shipped(), 50.0);
+                     pressWith(f, "xg", {kAuditedNoChange});
+                     shot(f, QStringLiteral("delivery_note_audited"));
+                     pressWith(f, "shqs", {QStringLiteral("弃审完毕!")});
+                     QCOMPARE(shipped(), 0.0);
+                     pressWith(f, "xg", {});
+                     typeCell(f, row, "005", QStringLiteral("40"));
+                     pressWith(f, "bc", {kNoteSaved + noteNumber});
+                 });
+        fromList(
+            kOrdervaleClassId, "ywgl_sdbilllist", "Xs_C_ConsignList", note, "Xs_C_ConsignBill",
+            [&](DocumentEntryForm& f) {
+                QCOMPARE(f.header().text(9), QString());
+                QCOMPARE(cell(f, f.lines().fixedRows(), "005").toDouble(), 40.0);
+            },
+            false);
+        QCOMPARE(shipped(), 0.0);
+    }
+
+    // The sales order of 100 books for 500 saved; from its list it opens read-only, 修改 lets
+    // its 100 become 120 for 720 (6 a book), saved; read back and printed so; audited in the
+    // list, after which 修改 is refused with its text; unaudited in the list, 120 becomes 90.
+    void salesOrderChanged()
+    {
+        openKey(kOrdervaleClassId, QStringLiteral("ywgl_xxdd"), QStringLiteral("frmXSDD"), true, [&](QWidget& w) {
+            auto& f = static_cast<FrmGongDan&>(w);
+            salesOrder = f.LrText(0)->Text();
+            lookupFirst(f, 3);
+            lookupFirst(f, 37);
+            lookupFirst(f, 9);
+            lookupFirst(f, 54);
+            typeInto(f, 7, QStringLiteral("企业画册"));
+            typeInto(f, 8, QStringLiteral("100"));
+            typeInto(f, 31, QStringLiteral("500"));
+            clickWith(f.jcbutton3, {kOrderSaved + salesOrder});
+        });
+        QVERIFY(!salesOrder.isEmpty());
+        inSalesOrderList([&](DocumentListWindow& l) {
+            openSalesOrder(l, [&](FrmGongDan& f) {
+                QCOMPARE(f.LrText(8)->Text().toDouble(), 100.0);
+                QVERIFY(!f.jcbutton3->isEnabled());
+                clickWith(f.jcbutton8, {});
+                QVERIFY(f.jcbutton3->isEnabled());
+                typeInto(f, 8, QStringLiteral("120"));
+                typeInto(f, 31, QStringLiteral("720"));
+                QCOMPARE(f.LrText(29)->Text().toDouble(), 6.0);
+                clickWith(f.jcbutton3, {kOrderSaved + salesOrder});
+            });
+        });
+        inSalesOrderList([&](DocumentListWindow& l) {
+            openSalesOrder(l, [&](FrmGongDan& f) {
+                QCOMPARE(f.LrText(8)->Text().toDouble(), 120.0);
+                QCOMPARE(f.LrText(29)->Text().toDouble(), 6.0);
+                QCOMPARE(f.LrText(31)->Text().toDouble(), 720.0);
+                shot(f, QStringLiteral("sales_order_read_back"));
+                QString page;
+                TestDialogScript script;
+                script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
+                    page = printtest::pageTexts(p.Tydy(), 0).join(QLatin1Char('|'));
+                    p.close();
+                });
+                f.jcbutton6->click();
+                QVERIFY2(script.finished(), qPrintable(script.report()));
+                QVERIFY2(page.contains(QStringLiteral("|120 本|")) && page.contains(QStringLiteral("柒佰贰拾元整")),
+                         qPrintable(page));
+            });
+            TestDialogScript script;
+            script.message(QStringLiteral("审核完毕!"));
+            l.runKey(QStringLiteral("sh"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        });
+        inSalesOrderList([&](DocumentListWindow& l) {
+            openSalesOrder(l, [&](FrmGongDan& f) {
+                clickWith(f.jcbutton8, {QStringLiteral("该工程单已审核确认,不允许修改!")});
+                QVERIFY(!f.jcbutton3->isEnabled());
+            });
+            TestDialogScript script;
+            script.message(QStringLiteral("弃审完毕!"));
+            l.runKey(QStringLiteral("qs"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        });
+        QCOMPARE(value("SELECT COALESCE(Checker, '') FROM YW_xsdd WHERE scdh = ?", {salesOrder}).toString(), QString());
+        QCOMPARE(value("SELECT endCheck FROM YW_xsdd WHERE scdh = ?", {salesOrder}).toString(), QStringLiteral("张三"));
+        inSalesOrderList([&](DocumentListWindow& l) {
+            openSalesOrder(l, [&](FrmGongDan& f) {
+                clickWith(f.jcbutton8, {});
+                typeInto(f, 8, QStringLiteral("90"));
+                clickWith(f.jcbutton3, {kOrderSaved + salesOrder});
+            });
+        });
+        QCOMPARE(value("SELECT yjsl FROM YW_xsdd WHERE scdh = ?", {salesOrder}).toDouble(), 90.0);
+    }
+};
+
+QTEST_MAIN(TstChangeRoad)
+#include "tst_change_road.moc"
