@@ -148,7 +148,7 @@ StateResult changeDocumentState(Connection& conn, const DocumentStateTable& tabl
                     return {StateResult::Already, change.alreadyMessage};
                 for (const StateCondition& c : change.conditions)
                     if (filledIn(row, c.column, c.flag) != c.filled)
-                        return {StateResult::Refused, c.refusal};
+                        return {StateResult::Refused, c.refusal, 0, {}, {}, c.shows};
                 return {StateResult::Already, change.alreadyMessage};
             }
             // The header row is locked by the update now: later documents are tested against it.

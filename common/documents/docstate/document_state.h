@@ -60,6 +60,10 @@ struct StateCondition
     bool filled = false;
     QString refusal;
     bool flag = false;   // a 0/1 number column: filled means not 0
+    // What the refusal leaves on the window (the outcome's `shows`): a window that keeps the
+    // document as it is on a refusal still shows it as stored when another workstation moved
+    // its state on.
+    RefusalShows shows = RefusalShows::Typed;
 };
 
 // A later document made from this one: a row found by `query` (the document's id bound to its

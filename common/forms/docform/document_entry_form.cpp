@@ -597,8 +597,9 @@ void DocumentEntryForm::SetAuditButtons()
     const bool closes = !options_.closeRightKey.isEmpty();
     const bool closed =
         closes && header_->hasBox(options_.closerBox) && !header_->text(options_.closerBox).trimmed().isEmpty();
-    actions_.value(QStringLiteral("shsh"))->setEnabled(made && !checked);
-    actions_.value(QStringLiteral("shqs"))->setEnabled(made && checked && !closed);
+    const bool posted = header_->hasBox(options_.postedBox) && !header_->text(options_.postedBox).trimmed().isEmpty();
+    actions_.value(QStringLiteral("shsh"))->setEnabled(made && !checked && !posted);
+    actions_.value(QStringLiteral("shqs"))->setEnabled(made && checked && !closed && !posted);
     actions_.value(QStringLiteral("close"))->setEnabled(closes && made && checked && !closed);
     actions_.value(QStringLiteral("cancel"))->setEnabled(closes && made && checked && closed);
 }

@@ -107,6 +107,9 @@ struct DocumentFormOptions
     // empty, and only reopen once it is filled.
     QString closeRightKey;
     int closerBox = -1;
+    // A document posted (this box filled) is neither audited nor unaudited: both keys off
+    // (-1: the document has no such box).
+    int postedBox = -1;
     // A multi-line free text under the lines ("Text1", the document's terms), this many twips
     // high (0: none); the form fills and reads it (notesBox()).
     int notesHeight = 0;

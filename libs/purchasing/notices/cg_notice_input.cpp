@@ -120,6 +120,7 @@ const NoticeForm& NoticeForm::returned()
 DocumentFormOptions Cg_NoticeInput::optionsOf(LibraryFrame& frame, const NoticeForm& form)
 {
     DocumentFormOptions o = ownDocumentOptions(form.kind->billCode, {form.maker, form.checker, form.date, form.number});
+    o.postedBox = form.poster;
     o.storedTables = &form.kind->tables;
     o.editRightKey = form.rightPrefix + QStringLiteral("_edit");
     o.checkRightKey = form.rightPrefix + QStringLiteral("_check");
@@ -820,7 +821,9 @@ DocumentResult Cg_NoticeInput::deleteDocument(qint64 id)
 
 namespace {
 
-DocumentResult stateAnswer(const StateResult& r, qint64 id) { return outcomeAnswer(r, id, RefusalShows::Stored); }
+// A refusal leaves the form as it is (and its changed flag) unless it says the stored notice
+// moved on; another workstation's audit or unaudit, or a notice gone, shows it as stored.
+DocumentResult stateAnswer(const StateResult& r, qint64 id) { return outcomeAnswer(r, id); }
 
 }   // namespace
 

@@ -257,6 +257,15 @@ void moveOnOrder(Connection& conn, qint64 id, double sign)
         moveQuantitiesOnOrder(conn, noticeQuantities(), id, sign);
 }
 
+// Posted (by a workstation other than the one that shows it unposted): the notice is shown
+// again as stored. The other refusals of an audit or unaudit leave the window as it is.
+StateCondition postedCondition(const NoticeKind& kind)
+{
+    StateCondition c {QStringLiteral("ChalkitupMan"), false, kind.modifyPostedText};
+    c.shows = RefusalShows::Stored;
+    return c;
+}
+
 StateResult changeNoticeState(Connection& conn, const NoticeKind& kind, qint64 id, StateTransition t,
                               const QString& failed)
 {
@@ -267,7 +276,7 @@ StateResult changeNoticeState(Connection& conn, const NoticeKind& kind, qint64 i
     } catch (const StepRefusal& r) {
         return {StateResult::Refused, r.message};
     } catch (const DbError&) {
-        return {StateResult::Refused, failed};
+        return {StateResult::Failed, failed};
     }
 }
 
@@ -691,7 +700,7 @@ NoticeOutcome deleteNotice(Connection& conn, const NoticeKind& kind, qint64 id)
 StateResult auditNotice(Connection& conn, const NoticeKind& kind, qint64 id, const QString& operatorName)
 {
     StateTransition t = StateTransition::setting(QStringLiteral("Checker"), operatorName, alreadyAuditedText);
-    t.conditions = {{QStringLiteral("ChalkitupMan"), false, kind.modifyPostedText}};
+    t.conditions = {postedCondition(kind)};
     t.steps = [&kind](Connection& c, qint64 notice) {
         associateOrder(c, kind, notice, 1);
         moveOnOrder(c, notice, -1);
@@ -702,7 +711,7 @@ StateResult auditNotice(Connection& conn, const NoticeKind& kind, qint64 id, con
 StateResult unauditNotice(Connection& conn, const NoticeKind& kind, qint64 id)
 {
     StateTransition t = StateTransition::clearing(QStringLiteral("Checker"), noLongerAuditedText);
-    t.conditions = {{QStringLiteral("ChalkitupMan"), false, kind.modifyPostedText}};
+    t.conditions = {postedCondition(kind)};
     t.laterDocuments = kind.unauditRefusals;
     t.steps = [&kind](Connection& c, qint64 notice) {
         associateOrder(c, kind, notice, -1);

@@ -138,7 +138,8 @@ QString noticeHandleRefusal(Connection& conn, qint64 id);
 NoticeOutcome deleteNotice(Connection& conn, const NoticeKind& kind, qint64 id);
 
 // Audit and unaudit, each one transaction; a DbError (a material without factors, a second
-// factor of 0) rolls back and comes back as the kind's failure message.
+// factor of 0) rolls back and comes back Failed with the kind's failure message. A later
+// document's refusal leaves the notice as shown; a notice posted meanwhile is shown as stored.
 StateResult auditNotice(Connection& conn, const NoticeKind& kind, qint64 id, const QString& operatorName);
 StateResult unauditNotice(Connection& conn, const NoticeKind& kind, qint64 id);
 

@@ -647,32 +647,75 @@ private slots:
         return n.id;
     }
 
+    // The audit keys of a stored notice follow its boxes: audit while the checker's and the
+    // poster's are empty, unaudit while only the poster's is; a posted notice offers neither.
+    void auditKeysFollowTheBoxes_data()
+    {
+        QTest::addColumn<bool>("audited");
+        QTest::addColumn<bool>("posted");
+        QTest::addColumn<bool>("audit");
+        QTest::addColumn<bool>("unaudit");
+        QTest::newRow("saved") << false << false << true << false;
+        QTest::newRow("audited") << true << false << false << true;
+        QTest::newRow("posted, not audited") << false << true << false << false;
+        QTest::newRow("audited and posted") << true << true << false << false;
+    }
+    void auditKeysFollowTheBoxes()
+    {
+        QFETCH(bool, audited);
+        QFETCH(bool, posted);
+        QFETCH(bool, audit);
+        QFETCH(bool, unaudit);
+        Notice n;
+        const qint64 id = audited ? auditedNotice(n) : savedNotice(n);
+        QVERIFY(id > 0);
+        if (posted)
+            conn->exec("UPDATE Cg_PurReciptMain SET ChalkitupMan = '王五' WHERE PurReciptMainID = ?", {id});
+        auto f = openForm(NoticeForm::receipt(), stored(id));
+        QCOMPARE(f->action(QStringLiteral("shsh"))->isEnabled(), audit);
+        QCOMPARE(f->action(QStringLiteral("shqs"))->isEnabled(), unaudit);
+        f.reset();
+        conn->exec("UPDATE Cg_PurReciptMain SET ChalkitupMan = NULL WHERE PurReciptMainID = ?", {id});
+        if (audited)
+            QVERIFY(unauditNotice(*conn, receiptNoticeKind(), id).ok());
+        QVERIFY(deleteNotice(*conn, receiptNoticeKind(), id).ok());
+    }
+
     // The unaudit refusals of an audited receipt notice as the clerk meets them in the window,
-    // word for word and with the error icon; the notice stays audited.
+    // word for word and with the error icon; the notice stays audited. A later document's
+    // refusal leaves the form unchanged (nothing for its list to refresh); a notice another
+    // workstation posted after the form showed it is shown again as stored.
     void unauditRefusalsSaid_data()
     {
         QTest::addColumn<QString>("setup");   // what a later step wrote, %1 the notice's id
         QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("meanwhile");   // written after the form showed the notice
         QTest::newRow("weighed") << "UPDATE Cg_PurReciptSub SET PonderationOver = '1' WHERE PurReciptMainID = %1"
-                                 << QStringLiteral("此收料通知单已经被过磅,不能弃审!");
+                                 << QStringLiteral("此收料通知单已经被过磅,不能弃审!") << false;
         QTest::newRow("taken into stock") << "UPDATE Cg_PurReciptSub SET SaveQuan = 1 WHERE PurReciptMainID = %1"
-                                          << QStringLiteral("此收料通知单已被库存系统使用,不能弃审!");
+                                          << QStringLiteral("此收料通知单已被库存系统使用,不能弃审!") << false;
         QTest::newRow("inspected") << "UPDATE Cg_PurReciptSub SET CheckFlag = '1' WHERE PurReciptMainID = %1"
-                                   << QStringLiteral("此收料通知单已经被检验,不能弃审!");
+                                   << QStringLiteral("此收料通知单已经被检验,不能弃审!") << false;
         QTest::newRow("returned") << "UPDATE Cg_PurReciptMain SET ReturnSourceId = '%1' WHERE PurReciptMainID = %1"
-                                  << QStringLiteral("此收料通知单已被退货通知单调用,不能弃审!");
+                                  << QStringLiteral("此收料通知单已被退货通知单调用,不能弃审!") << false;
         QTest::newRow("device check") << "UPDATE Cg_PurReciptMain SET CheckFinishFlag = 1 WHERE PurReciptMainID = %1"
-                                      << QStringLiteral("此收料通知单已被设备检验调用,不能弃审!");
+                                      << QStringLiteral("此收料通知单已被设备检验调用,不能弃审!") << false;
+        QTest::newRow("posted meanwhile") << "UPDATE Cg_PurReciptMain SET ChalkitupMan = 'x' WHERE PurReciptMainID = %1"
+                                          << QStringLiteral("该单据已记帐,不能修改!") << true;
     }
     void unauditRefusalsSaid()
     {
         QFETCH(QString, setup);
         QFETCH(QString, refusal);
+        QFETCH(bool, meanwhile);
         Notice n;
         const qint64 id = auditedNotice(n);
         QVERIFY(id > 0);
-        conn->exec(setup.arg(id));
+        if (!meanwhile)
+            conn->exec(setup.arg(id));
         auto f = openForm(NoticeForm::receipt(), stored(id));
+        if (meanwhile)
+            conn->exec(setup.arg(id));
         {
             TestDialogScript script;
             script.message(refusal);
@@ -680,6 +723,9 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
             QCOMPARE(script.log().last().icon, int(kIconError));
         }
+        QCOMPARE(f->documentChanged(), meanwhile);
+        if (meanwhile)   // the posting shown, and the unaudit key off with it
+            QVERIFY(!f->action(QStringLiteral("shqs"))->isEnabled());
         QVERIFY(!value("SELECT Checker FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {id})
                      .toString()
                      .trimmed()
@@ -688,7 +734,8 @@ private slots:
         conn->exec(
             "UPDATE Cg_PurReciptSub SET PonderationOver = '0', SaveQuan = 0, CheckFlag = '0' WHERE PurReciptMainID = ?",
             {id});
-        conn->exec("UPDATE Cg_PurReciptMain SET ReturnSourceId = NULL, CheckFinishFlag = 0 WHERE PurReciptMainID = ?",
+        conn->exec("UPDATE Cg_PurReciptMain SET ReturnSourceId = NULL, CheckFinishFlag = 0, ChalkitupMan = NULL "
+                   "WHERE PurReciptMainID = ?",
                    {id});
         QVERIFY(unauditNotice(*conn, receiptNoticeKind(), id).ok());
         QVERIFY(deleteNotice(*conn, receiptNoticeKind(), id).ok());

@@ -567,6 +567,7 @@ private slots:
         const qint64 notice = saved(receiptNoticeKind(), n);
         conn_->exec("UPDATE Gy_Material SET purinvcon2 = 0 WHERE MNumber = 'M1'");
         const StateResult r = auditNotice(*conn_, receiptNoticeKind(), notice, kOperator);
+        QCOMPARE(r.kind, StateResult::Failed);
         QCOMPARE(r.message, auditFailedText);
         QCOMPARE(checker(notice), QString());
         QCOMPARE(orderLine(order, "M1", "AddupArriveQuan"), 0.0);
