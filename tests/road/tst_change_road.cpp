@@ -6,9 +6,10 @@
 // audits wrote elsewhere (the stock and the notice's received quantity, the work order's
 // shipped quantity) goes back with the unaudit and follows the change. A sales return made
 // from the changed note is changed from its list and audited (the note's returned quantity
-// and the sales order line follow), then unaudited and deleted from its list; a second receipt
-// notice and a second delivery note, each changed after they were stored, are deleted from the
-// notice list and from the note's window, and their sources get back what they had given.
+// and the sales order line follow), then unaudited and deleted from its list; a second purchase
+// receipt, receipt notice and delivery note, each changed after it was stored, are deleted in
+// the receipt's and the notice's window and from the note list, and their sources get back
+// what they had given.
 //
 // The purchase road and the sales road walk the documents typed once; this road walks them
 // changed. With QORV_SCREENSHOT_DIR set every window is kept as a picture at each step.
@@ -449,6 +450,49 @@ private slots:
         QCOMPARE(stockOf("01", "M1"), 6.0);
         QCOMPARE(noticeReceived(), 6.0);
         QCOMPARE(value("SELECT allMoney FROM Gy_InOutMain WHERE InOutMainID = ?", {receipt}).toDouble(), 19.0);
+    }
+
+    // A second receipt of what the notice has left of M1 (3), saved; from the receipt list cut
+    // to 2 and saved (the notice's saved quantity 8); opened again from the list and deleted in
+    // its window, which then shows the first receipt: the notice's saved quantity is the first
+    // receipt's 6 again, the stock and the received quantity of its audit untouched.
+    void purchaseReceiptChangedThenDeleted()
+    {
+        QVERIFY(receipt != 0);
+        const auto saved = [&] {
+            return value("SELECT SaveQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND MNumber = 'M1'", {notice})
+                .toDouble();
+        };
+        QCOMPARE(saved(), 6.0);
+        qint64 second = 0;
+        openForm(kStockvaleClassId, QStringLiteral("Kf_StockIn"), QStringLiteral("KF_FrmStockIn"),
+                 [&](DocumentEntryForm& f) {
+                     typeBox(f, 0, noticeNumber);
+                     typeBox(f, 5, QStringLiteral("01"));
+                     const int row = f.lines().fixedRows();
+                     QCOMPARE(test::shownLineTexts(f, "011", "008", "009"),
+                              QStringList {QStringLiteral("M1 3x2.5=7.5")});
+                     pressWith(f, "bc", {kSaved});
+                     second = f.documentId();
+                     QCOMPARE(cell(f, row, "011").toDouble(), 3.0);
+                 });
+        QVERIFY(second != 0);
+        QCOMPARE(saved(), 9.0);
+        fromList(kStockvaleClassId, "Kf_StockInList", kReceiptList, second, "KF_FrmStockIn", [&](DocumentEntryForm& f) {
+            pressWith(f, "xg", {});
+            typeCell(f, f.lines().fixedRows(), "011", QStringLiteral("2"));
+            pressWith(f, "bc", {kSaved});
+        });
+        QCOMPARE(saved(), 8.0);
+        fromList(kStockvaleClassId, "Kf_StockInList", kReceiptList, second, "KF_FrmStockIn", [&](DocumentEntryForm& f) {
+            QCOMPARE(cell(f, f.lines().fixedRows(), "011").toDouble(), 2.0);
+            pressWith(f, "sc", {QStringLiteral("请确认是否删除当前单据?")});
+            QCOMPARE(f.documentId(), receipt);
+        });
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {second}).toInt(), 0);
+        QCOMPARE(saved(), 6.0);
+        QCOMPARE(noticeReceived(), 6.0);
+        QCOMPARE(stockOf("01", "M1"), 6.0);
     }
 
     // A second notice of what the order still lacks of M1 (3), 2 typed, saved; from the notice
