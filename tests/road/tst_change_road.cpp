@@ -668,7 +668,8 @@ private slots:
         QCOMPARE(shipped(), 40.0);
     }
 
-    // The changed return refused by the list's delete while audited; unaudited (the order line
+    // The changed return listed with its note, its 12 and its auditor, and refused by the
+    // list's delete while audited; unaudited (the order line
     // 40 for 200 again) and deleted from the list: the note has nothing returned, the return's
     // links are gone and the note's own stay.
     void salesReturnDeletedFromList()
@@ -677,6 +678,10 @@ private slots:
         const QString question = QStringLiteral("请确认是否删除当前退货单?");
         inList(kOrdervaleClassId, "Xs_Q_QuitWareList", "Xs_Q_QuitWareList", [&](DocumentListWindow& l) {
             QVERIFY(l.selectId(salesReturn));
+            const int row = l.CxbbGrid.row();
+            QCOMPARE(l.cellText(row, QStringLiteral("003")), noteNumber);
+            QCOMPARE(l.cellText(row, QStringLiteral("011")).toDouble(), 12.0);
+            QCOMPARE(l.cellText(row, QStringLiteral("016")), QStringLiteral("张三"));
             TestDialogScript script;
             script.message(question, kAnswerOk);
             script.message(QStringLiteral("该退货单已审核,不能删除!"));
