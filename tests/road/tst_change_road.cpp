@@ -4,7 +4,12 @@
 // audited. An audited document refuses the modify key with its own text; the purchase receipt,
 // the delivery note and the sales order are unaudited, changed and saved again, and what the
 // audits wrote elsewhere (the stock and the notice's received quantity, the work order's
-// shipped quantity) goes back with the unaudit and follows the change.
+// shipped quantity) goes back with the unaudit and follows the change. A sales return made
+// from the changed note is changed from its list and audited (the note's returned quantity
+// and the sales order line follow), then unaudited and deleted from its list; a second purchase
+// receipt, receipt notice and delivery note, each changed after it was stored, are deleted in
+// the receipt's and the notice's window and from the note list, and their sources get back
+// what they had given.
 //
 // The purchase road and the sales road walk the documents typed once; this road walks them
 // changed. With QORV_SCREENSHOT_DIR set every window is kept as a picture at each step.
@@ -21,6 +26,7 @@
 #include "common/forms/lookup/lookup_service.h"
 #include "common/forms/print/preview_window.h"
 #include "common/windows/workorder/work_order_form.h"
+#include "libs/business/sales_returns/xs_q_quit_ware.h"
 #include "platform/db/connection.h"
 #include "platform/print/print_output.h"
 #include "tests/common/forms/print/print_test_util.h"
@@ -30,6 +36,7 @@
 #include "tests/support/typing.h"
 
 using namespace qorv;
+using ordervale::Xs_Q_QuitWare;
 using test::cell;
 using test::kSaved;
 using test::pressWith;
@@ -81,7 +88,8 @@ class TstChangeRoad : public QObject, public test::RoadWalk
 
     QString today;
     QString orderNumber, noticeNumber, noteNumber, salesOrder;
-    qint64 order = 0, notice = 0, receipt = 0, note = 0;
+    QString returnNumber;
+    qint64 order = 0, notice = 0, receipt = 0, note = 0, salesReturn = 0;
 
     QVariant value(const char* sql, const QVariantList& params = {})
     {
@@ -94,12 +102,31 @@ class TstChangeRoad : public QObject, public test::RoadWalk
             .toDouble();
     }
     double shipped() { return value("SELECT fhsl FROM YW_printGD WHERE scdh = 'SCD0001'").toDouble(); }
+    // What the return's saves took from the note's line, and what its links give the sales
+    // order line back.
+    double noteReturned()
+    {
+        return value("SELECT backquantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {note}).toDouble();
+    }
+    double returnLinked()
+    {
+        return value("SELECT COALESCE(SUM(quantity), 0) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?",
+                     {salesReturn})
+            .toDouble();
+    }
+    // A column of the sales order line the note's line goes to.
+    double orderLine(const char* column)
+    {
+        return conn
+            ->scalar(QStringLiteral("SELECT %1 FROM Xs_OrderBillsub WHERE orderBillMainID = 1 AND orderBillsubID = 1")
+                         .arg(QString::fromLatin1(column)))
+            .toDouble();
+    }
 
     // The list `listKey` (window `list`) opened as the shell opens it, its conditions confirmed
-    // as they stand; the document `id` opened from it in its entry window `window` (modal) and
-    // driven by `clerk`. A clerk who changed it answers the list's refresh question.
-    void fromList(const QString& classId, const char* listKey, const char* list, qint64 id, const char* window,
-                  const std::function<void(DocumentEntryForm&)>& clerk, bool changes = true)
+    // as they stand and its rows read; then driven by `clerk`.
+    void inList(const QString& classId, const char* listKey, const char* list,
+                const std::function<void(DocumentListWindow&)>& clerk)
     {
         // The list closed outside an event loop goes before the next opening looks for it.
         auto gone = qScopeGuard([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
@@ -111,17 +138,7 @@ class TstChangeRoad : public QObject, public test::RoadWalk
                 l.finishLoad();
                 l.resize(1150, 420);
                 shot(l, QString::fromLatin1(listKey));
-                QVERIFY2(l.selectId(id), qPrintable(QString::number(id)));
-                TestDialogScript script;
-                script.form(QString::fromLatin1(window), [&](QWidget& f) {
-                    f.resize(1150, 620);
-                    clerk(static_cast<DocumentEntryForm&>(f));
-                    f.close();
-                });
-                if (changes)
-                    script.message(QStringLiteral("发生变化,是否刷新"), kAnswerOk);
-                l.OpenSelected();
-                QVERIFY2(script.finished(), qPrintable(script.report()));
+                clerk(l);
             },
             [&](TestDialogScript& s) {
                 s.form<QueryDialog>([&](QueryDialog& q) {
@@ -129,6 +146,41 @@ class TstChangeRoad : public QObject, public test::RoadWalk
                     q.QdCommand->click();
                 });
             });
+    }
+
+    // The document `id` opened from the list `listKey` (window `list`) in its entry window
+    // `window` (modal) and driven by `clerk`. A clerk who changed it answers the list's
+    // refresh question.
+    void fromList(const QString& classId, const char* listKey, const char* list, qint64 id, const char* window,
+                  const std::function<void(DocumentEntryForm&)>& clerk, bool changes = true)
+    {
+        inList(classId, listKey, list, [&](DocumentListWindow& l) {
+            QVERIFY2(l.selectId(id), qPrintable(QString::number(id)));
+            TestDialogScript script;
+            script.form(QString::fromLatin1(window), [&](QWidget& f) {
+                f.resize(1150, 620);
+                clerk(static_cast<DocumentEntryForm&>(f));
+                f.close();
+            });
+            if (changes)
+                script.message(QStringLiteral("发生变化,是否刷新"), kAnswerOk);
+            l.OpenSelected();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        });
+    }
+
+    // The document `id` deleted by the list's 删除 key, its question answered OK.
+    void deletedFromList(const QString& classId, const char* listKey, const char* list, qint64 id,
+                         const QString& question)
+    {
+        inList(classId, listKey, list, [&](DocumentListWindow& l) {
+            QVERIFY2(l.selectId(id), qPrintable(QString::number(id)));
+            TestDialogScript script;
+            script.message(question, kAnswerOk);
+            l.runKey(QStringLiteral("sc"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QVERIFY(!l.selectId(id));
+        });
     }
 
     // The sales order list opened as the shell opens it, its conditions confirmed, the row of
@@ -196,12 +248,33 @@ private slots:
         today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
         openAccountSetAs(QStringLiteral("DBCHANGEROAD"), QStringLiteral("张三"), QStringLiteral("采购"));
         Connection& c = *conn;
-        for (const char* key : {"Cg_orderinput",   "Cg_orderinput_edit", "Cg_orderinput_check", "Cg_orderlist",
-                                "Cg_sllr",         "Cg_sllr_edit",       "Cg_sllr_check",       "Cg_xllb",
-                                "Kf_StockIn",      "Kf_StockIn_edit",    "Kf_StockIn_check",    "Kf_StockInList",
-                                "ywgl_sdbilledit", "ywgl_sdbilllist",    "ywgl_fhEDIT",         "ywgl_fhCheck",
-                                "ywgl_xxdd",       "ywgl_xsddxzgd",      "ywgl_xsddedit",       "ywgl_xxddlb",
-                                "ywgl_xsddcxgd",   "ywgl_xsddsh",        "ywgl_xsddqs"})
+        for (const char* key : {"Cg_orderinput",
+                                "Cg_orderinput_edit",
+                                "Cg_orderinput_check",
+                                "Cg_orderlist",
+                                "Cg_sllr",
+                                "Cg_sllr_edit",
+                                "Cg_sllr_check",
+                                "Cg_xllb",
+                                "Kf_StockIn",
+                                "Kf_StockIn_edit",
+                                "Kf_StockIn_check",
+                                "Kf_StockInList",
+                                "ywgl_sdbilledit",
+                                "ywgl_sdbilllist",
+                                "ywgl_fhEDIT",
+                                "ywgl_fhCheck",
+                                "ywgl_xxdd",
+                                "ywgl_xsddxzgd",
+                                "ywgl_xsddedit",
+                                "ywgl_xxddlb",
+                                "ywgl_xsddcxgd",
+                                "ywgl_xsddsh",
+                                "ywgl_xsddqs",
+                                "Xs_Q_QuitWareList",
+                                "Xs_Q_QuitWareListEdit",
+                                "Xs_Q_QuitWareEdit",
+                                "Xs_Q_QuitWareCheck"})
             test::Installation::grantRight(c, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(c, QDate::currentDate().year());
         setOption("KF", "KF_Check", "1");
@@ -379,6 +452,96 @@ private slots:
         QCOMPARE(value("SELECT allMoney FROM Gy_InOutMain WHERE InOutMainID = ?", {receipt}).toDouble(), 19.0);
     }
 
+    // A second receipt of what the notice has left of M1 (3), saved; from the receipt list cut
+    // to 2 and saved (the notice's saved quantity 8); opened again from the list and deleted in
+    // its window, which then shows the first receipt: the notice's saved quantity is the first
+    // receipt's 6 again, the stock and the received quantity of its audit untouched.
+    void purchaseReceiptChangedThenDeleted()
+    {
+        QVERIFY(receipt != 0);
+        const auto saved = [&] {
+            return value("SELECT SaveQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND MNumber = 'M1'", {notice})
+                .toDouble();
+        };
+        QCOMPARE(saved(), 6.0);
+        qint64 second = 0;
+        openForm(kStockvaleClassId, QStringLiteral("Kf_StockIn"), QStringLiteral("KF_FrmStockIn"),
+                 [&](DocumentEntryForm& f) {
+                     typeBox(f, 0, noticeNumber);
+                     typeBox(f, 5, QStringLiteral("01"));
+                     const int row = f.lines().fixedRows();
+                     QCOMPARE(test::shownLineTexts(f, "011", "008", "009"),
+                              QStringList {QStringLiteral("M1 3x2.5=7.5")});
+                     pressWith(f, "bc", {kSaved});
+                     second = f.documentId();
+                     QCOMPARE(cell(f, row, "011").toDouble(), 3.0);
+                 });
+        QVERIFY(second != 0);
+        QCOMPARE(saved(), 9.0);
+        fromList(kStockvaleClassId, "Kf_StockInList", kReceiptList, second, "KF_FrmStockIn", [&](DocumentEntryForm& f) {
+            pressWith(f, "xg", {});
+            typeCell(f, f.lines().fixedRows(), "011", QStringLiteral("2"));
+            pressWith(f, "bc", {kSaved});
+        });
+        QCOMPARE(saved(), 8.0);
+        fromList(kStockvaleClassId, "Kf_StockInList", kReceiptList, second, "KF_FrmStockIn", [&](DocumentEntryForm& f) {
+            QCOMPARE(cell(f, f.lines().fixedRows(), "011").toDouble(), 2.0);
+            pressWith(f, "sc", {QStringLiteral("请确认是否删除当前单据?")});
+            QCOMPARE(f.documentId(), receipt);
+        });
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {second}).toInt(), 0);
+        QCOMPARE(saved(), 6.0);
+        QCOMPARE(noticeReceived(), 6.0);
+        QCOMPARE(stockOf("01", "M1"), 6.0);
+    }
+
+    // A second notice of what the order still lacks of M1 (3), 2 typed, saved; from the notice
+    // list made 3 (the order's noticed 12) and saved; opened again from the list and deleted in
+    // its window, which then shows the first notice: the order's noticed quantity is the first
+    // notice's 9 again, its arrived quantity (the first notice's audit) untouched.
+    void receiptNoticeChangedThenDeleted()
+    {
+        QVERIFY(order != 0);
+        const auto ordered = [&](const char* column) {
+            return conn
+                ->scalar(QStringLiteral("SELECT %1 FROM Cg_OrderFormSub WHERE OrderFormMainID = ? AND MNumber = 'M1'")
+                             .arg(QString::fromLatin1(column)),
+                         {order})
+                .toDouble();
+        };
+        qint64 second = 0;
+        QString number;
+        openKey(kBuyvaleClassId, QStringLiteral("Cg_sllr"), QStringLiteral("Cg_GoodsInput"), false, [&](QWidget& w) {
+            w.resize(1150, 620);
+            auto& f = static_cast<DocumentEntryForm&>(w);
+            typeBox(f, 3, orderNumber);
+            typeBox(f, 8, QStringLiteral("01"));
+            const int row = f.lines().fixedRows();
+            QCOMPARE(cell(f, row, "001"), QStringLiteral("M1"));
+            QCOMPARE(cell(f, row, "006").toDouble(), 3.0);
+            typeCell(f, row, "006", QStringLiteral("2"));
+            number = f.header().text(1);
+            pressWith(f, "bc", {kSaved + number});
+            second = f.documentId();
+        });
+        QVERIFY(second != 0);
+        QCOMPARE(ordered("AddupNoticeQuan"), 11.0);
+        fromList(kBuyvaleClassId, "Cg_xllb", "Cg_GoodsInputList", second, "Cg_GoodsInput", [&](DocumentEntryForm& f) {
+            pressWith(f, "xg", {});
+            typeCell(f, f.lines().fixedRows(), "006", QStringLiteral("3"));
+            pressWith(f, "bc", {kSaved + number});
+        });
+        QCOMPARE(ordered("AddupNoticeQuan"), 12.0);
+        fromList(kBuyvaleClassId, "Cg_xllb", "Cg_GoodsInputList", second, "Cg_GoodsInput", [&](DocumentEntryForm& f) {
+            QCOMPARE(cell(f, f.lines().fixedRows(), "006").toDouble(), 3.0);
+            pressWith(f, "sc", {QStringLiteral("请确认是否删除当前单据?")});
+            QCOMPARE(f.documentId(), notice);
+        });
+        QCOMPARE(value("SELECT COUNT(*) FROM Cg_PurReciptSub WHERE PurReciptMainID = ?", {second}).toInt(), 0);
+        QCOMPARE(ordered("AddupNoticeQuan"), 9.0);
+        QCOMPARE(ordered("AddupArriveQuan"), 9.0);
+    }
+
     // The delivery note of the work order's 100, 60 shipped, saved; from the note list cut to
     // 50; read back, printed, audited (the work order's shipped 50); the modify key refused;
     // unaudited (shipped 0), cut to 40 and saved; read back unaudited.
@@ -431,6 +594,151 @@ private slots:
             },
             false);
         QCOMPARE(shipped(), 0.0);
+    }
+
+    // The note of 40 audited again from its list, its line going to a sales order line that
+    // counts the 40 consigned. From the return list a new return against the note (40
+    // returnable), 15 typed and saved; from the list its remark set and 15 cut to 12, saved:
+    // the note counts 12 returned and the return's sales order link -12, the order line not yet
+    // moved. Read back, audited: the order line 12 less (28 for 140), the work order's shipped
+    // 40 untouched; the modify key refused.
+    void salesReturnChanged()
+    {
+        QVERIFY(note != 0);
+        fromList(kOrdervaleClassId, "ywgl_sdbilllist", "Xs_C_ConsignList", note, "Xs_C_ConsignBill",
+                 [&](DocumentEntryForm& f) { pressWith(f, "shsh", {QStringLiteral("审核完毕!")}); });
+        QCOMPARE(shipped(), 40.0);
+        conn->exec("INSERT INTO Xs_OrderBillsub (orderBillMainID, orderBillsubID, ConsignQuantity, ConsignMoney, "
+                   "CapConsignMoney) VALUES (1, 1, 40, 200, 200)");
+        conn->exec("INSERT INTO Xs_OrderConsign (ConsignBillMainID, consignbillsubid, orderBillMainID, orderBillsubID, "
+                   "quantity) VALUES (?, 1, 1, 1, 40)",
+                   {note});
+        inList(kOrdervaleClassId, "Xs_Q_QuitWareList", "Xs_Q_QuitWareList", [&](DocumentListWindow& l) {
+            TestDialogScript script;
+            script.form<Xs_Q_QuitWare>([&](Xs_Q_QuitWare& f) {
+                f.resize(1150, 620);
+                // The list's conditions dialog, hidden, would otherwise keep the activation.
+                QApplication::setActiveWindow(&f);
+                QVERIFY(QTest::qWaitForWindowActive(&f));
+                typeBox(f, Xs_Q_QuitWare::SourceBox, noteNumber);
+                const int row = f.lines().fixedRows();
+                QCOMPARE(cell(f, row, "001"), QStringLiteral("P1"));
+                QCOMPARE(cell(f, row, "005").toDouble(), 40.0);
+                typeCell(f, row, "006", QStringLiteral("15"));
+                pressWith(f, "bc", {salesReturnSavedText});
+                returnNumber = f.header().text(Xs_Q_QuitWare::NumberBox);
+                salesReturn = f.documentId();
+                f.close();
+            });
+            script.message(QStringLiteral("退货单发生变化,是否刷新退货单列表?"), kAnswerOk);
+            l.runKey(QStringLiteral("xz"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        });
+        QVERIFY(salesReturn != 0);
+        QCOMPARE(noteReturned(), 15.0);
+        fromList(kOrdervaleClassId, "Xs_Q_QuitWareList", "Xs_Q_QuitWareList", salesReturn, "Xs_Q_QuitWare",
+                 [&](DocumentEntryForm& f) {
+                     QApplication::setActiveWindow(&f);
+                     QVERIFY(QTest::qWaitForWindowActive(&f));
+                     const int row = f.lines().fixedRows();
+                     QCOMPARE(cell(f, row, "006").toDouble(), 15.0);
+                     pressWith(f, "xg", {});
+                     f.header().setText(Xs_Q_QuitWare::RemarkBox, QStringLiteral("退货改过"));
+                     typeCell(f, row, "006", QStringLiteral("12"));
+                     QCOMPARE(cell(f, row, "009").toDouble(), 60.0);
+                     pressWith(f, "bc", {salesReturnSavedText + returnNumber});
+                 });
+        QCOMPARE(noteReturned(), 12.0);
+        QCOMPARE(returnLinked(), -12.0);
+        QCOMPARE(orderLine("ConsignQuantity"), 40.0);
+        fromList(kOrdervaleClassId, "Xs_Q_QuitWareList", "Xs_Q_QuitWareList", salesReturn, "Xs_Q_QuitWare",
+                 [&](DocumentEntryForm& f) {
+                     QCOMPARE(f.header().text(Xs_Q_QuitWare::RemarkBox), QStringLiteral("退货改过"));
+                     QCOMPARE(f.header().text(Xs_Q_QuitWare::SourceBox), noteNumber);
+                     QCOMPARE(test::shownLineTexts(f, "006", "007", "009"), QStringList {QStringLiteral("P1 12x5=60")});
+                     shot(f, QStringLiteral("sales_return_read_back"));
+                     pressWith(f, "shsh", {salesReturnAuditDoneText});
+                     QCOMPARE(f.header().text(Xs_Q_QuitWare::CheckerBox), QStringLiteral("张三"));
+                     pressWith(f, "xg", {salesReturnLockedText});
+                 });
+        QCOMPARE(value("SELECT quantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {salesReturn}).toDouble(),
+                 -12.0);
+        QCOMPARE(orderLine("ConsignQuantity"), 28.0);
+        QCOMPARE(orderLine("ConsignMoney"), 140.0);
+        QCOMPARE(shipped(), 40.0);
+    }
+
+    // The changed return listed with its note, its 12 and its auditor, and refused by the
+    // list's delete while audited; unaudited (the order line
+    // 40 for 200 again) and deleted from the list: the note has nothing returned, the return's
+    // links are gone and the note's own stay.
+    void salesReturnDeletedFromList()
+    {
+        QVERIFY(salesReturn != 0);
+        const QString question = QStringLiteral("请确认是否删除当前退货单?");
+        inList(kOrdervaleClassId, "Xs_Q_QuitWareList", "Xs_Q_QuitWareList", [&](DocumentListWindow& l) {
+            QVERIFY(l.selectId(salesReturn));
+            const int row = l.CxbbGrid.row();
+            QCOMPARE(l.cellText(row, QStringLiteral("003")), noteNumber);
+            QCOMPARE(l.cellText(row, QStringLiteral("011")).toDouble(), 12.0);
+            QCOMPARE(l.cellText(row, QStringLiteral("016")), QStringLiteral("张三"));
+            TestDialogScript script;
+            script.message(question, kAnswerOk);
+            script.message(QStringLiteral("该退货单已审核,不能删除!"));
+            l.runKey(QStringLiteral("sc"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QVERIFY(l.selectId(salesReturn));
+        });
+        fromList(kOrdervaleClassId, "Xs_Q_QuitWareList", "Xs_Q_QuitWareList", salesReturn, "Xs_Q_QuitWare",
+                 [&](DocumentEntryForm& f) { pressWith(f, "shqs", {salesReturnUnauditDoneText}); });
+        QCOMPARE(orderLine("ConsignQuantity"), 40.0);
+        QCOMPARE(orderLine("ConsignMoney"), 200.0);
+        deletedFromList(kOrdervaleClassId, "Xs_Q_QuitWareList", "Xs_Q_QuitWareList", salesReturn, question);
+        QCOMPARE(value("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {salesReturn}).toInt(),
+                 0);
+        QCOMPARE(noteReturned(), 0.0);
+        QCOMPARE(returnLinked(), 0.0);
+        QCOMPARE(value("SELECT SUM(quantity) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {note}).toDouble(),
+                 40.0);
+        QCOMPARE(orderLine("ConsignQuantity"), 40.0);
+    }
+
+    // A second note of the work order, 30, saved; from the note list made 25 and saved; deleted
+    // from the list (its window keeps the delete key hidden): its lines are gone, the first
+    // note and its sales order links stay, and the work order's shipped 40 is untouched (an
+    // unaudited note shipped nothing).
+    void deliveryNoteChangedThenDeleted()
+    {
+        qint64 second = 0;
+        QString number;
+        openForm(kOrdervaleClassId, QStringLiteral("ywgl_sdbilledit"), QStringLiteral("Xs_C_ConsignBill"),
+                 [&](DocumentEntryForm& f) {
+                     typeBox(f, 2, QStringLiteral("C01"));
+                     typeBox(f, 6, QStringLiteral("01"));
+                     const int row = f.lines().fixedRows();
+                     typeCell(f, row, "009", QStringLiteral("SCD0001"));
+                     typeCell(f, row, "005", QStringLiteral("30"));
+                     number = f.header().text(1);
+                     pressWith(f, "bc", {kNoteSaved + number});
+                     second = f.documentId();
+                 });
+        QVERIFY(second != 0);
+        fromList(kOrdervaleClassId, "ywgl_sdbilllist", "Xs_C_ConsignList", second, "Xs_C_ConsignBill",
+                 [&](DocumentEntryForm& f) {
+                     pressWith(f, "xg", {});
+                     typeCell(f, f.lines().fixedRows(), "005", QStringLiteral("25"));
+                     pressWith(f, "bc", {kNoteSaved + number});
+                 });
+        QCOMPARE(value("SELECT quantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {second}).toDouble(),
+                 25.0);
+        deletedFromList(kOrdervaleClassId, "ywgl_sdbilllist", "Xs_C_ConsignList", second,
+                        QStringLiteral("请确认是否删除当前发货单?"));
+        QCOMPARE(value("SELECT COUNT(*) FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {second}).toInt(), 0);
+        QCOMPARE(value("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {second}).toInt(), 0);
+        QCOMPARE(value("SELECT quantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {note}).toDouble(), 40.0);
+        QCOMPARE(value("SELECT SUM(quantity) FROM Xs_OrderConsign WHERE ConsignBillMainID = ?", {note}).toDouble(),
+                 40.0);
+        QCOMPARE(shipped(), 40.0);
     }
 
     // The sales order of 100 books for 500 saved; from its list it opens read-only, 修改 lets
