@@ -5,17 +5,22 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDate>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <initializer_list>
 #include <utility>
 
 #include "common/forms/docform/document_entry_form.h"
+#include "common/forms/doclist/document_list_window.h"
+#include "common/forms/doclist/query_dialog.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/db/connection.h"
 #include "platform/plugins/section_library.h"
 #include "tests/support/entry_form.h"
+#include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
 
@@ -64,10 +69,40 @@ inline void pressQuietly(DocumentEntryForm& f, const char* key, const QStringLis
     QVERIFY2(script.finished(), qPrintable(script.report()));
 }
 
+// Window `w`, opened from a list, made the active one: the list's conditions dialog, hidden,
+// would otherwise keep the activation and with it the keys typed.
+inline void activated(QWidget& w)
+{
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
 class RoadWalk : public LibraryFixture
 {
 protected:
     int shots = 0;
+    // The day the road is walked, as the documents show their dates.
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+
+    // The road's account set `set` opened as operator "01" `who` of role `role`, granted
+    // `rights`, with a calendar of `year`; the test fails when the account-set template was not
+    // built.
+    void openRoad(const QString& set, const QString& who, const QString& role,
+                  std::initializer_list<const char*> rights, int year)
+    {
+        if (Installation::templateFile().isEmpty())
+            QFAIL("the account-set template was not built");
+        openAccountSetAs(set, who, role);
+        for (const char* key : rights)
+            Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
+        addCalendar(*conn, year);
+    }
+
+    // The first value of `sql` on the account set.
+    QVariant value(const char* sql, const QVariantList& params = {})
+    {
+        return conn->scalar(QString::fromUtf8(sql), params);
+    }
 
     // The account set's option `item` of `system` set to `value`.
     void setOption(const char* system, const char* item, const char* value)
@@ -138,6 +173,30 @@ protected:
         }
         shot(f, name + QStringLiteral("_audited"));
         return id;
+    }
+
+    // The sales order list opened as the shell opens it, its conditions confirmed as they stand
+    // (the login day), the row of order `number` current and pictured; then driven by `clerk`.
+    void inSalesOrderList(const QString& number, const std::function<void(DocumentListWindow&)>& clerk)
+    {
+        openKey(
+            kOrdervaleClassId, QStringLiteral("ywgl_xxddlb"), QStringLiteral("frmXSDDCX"), false,
+            [&](QWidget& w) {
+                auto& l = static_cast<DocumentListWindow&>(w);
+                QVERIFY(QTest::qWaitFor([&] { return !l.Timer1->isActive(); }));
+                l.finishLoad();
+                const int c = l.column(QStringLiteral("001"));
+                int row = -1;
+                for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
+                    if (l.CxbbGrid.textMatrix(r, c).trimmed() == number)
+                        row = r;
+                QVERIFY2(row >= 0, qPrintable(number));
+                l.CxbbGrid.select(row, 1);
+                l.resize(1150, 420);
+                shot(l, QStringLiteral("sales_order_list"));
+                clerk(l);
+            },
+            [](TestDialogScript& s) { s.form<QueryDialog>([](QueryDialog& q) { q.QdCommand->click(); }); });
     }
 
     // Opens `key` of the library `classId` as the shell does. A modal window `window` is driven

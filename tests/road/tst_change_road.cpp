@@ -30,6 +30,7 @@
 #include "platform/db/connection.h"
 #include "platform/print/print_output.h"
 #include "tests/common/forms/print/print_test_util.h"
+#include "tests/road/order_window_walk.h"
 #include "tests/road/road_walk.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
@@ -38,10 +39,13 @@
 using namespace qorv;
 using ordervale::Xs_Q_QuitWare;
 using test::cell;
+using test::clickWith;
 using test::kSaved;
+using test::lookupFirst;
 using test::pressWith;
 using test::typeBox;
 using test::typeCell;
+using test::typeInto;
 
 namespace {
 
@@ -51,50 +55,16 @@ const QString kNoteSaved = QStringLiteral("单据存盘完毕! 发货单号:");
 const char* const kReceiptList = "DocumentListWindow";
 const QString kOrderSaved = QStringLiteral("销售单保存完毕! 单号:");
 
-// Types `text` into box `i` of the sales order window as the clerk types it.
-void typeInto(FrmGongDan& f, int i, const QString& text)
-{
-    QLineEdit* e = f.LrText(i)->textField();
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    test::type(e, text);
-}
-
-// Chooses the first row of the code lookup the button beside box `box` opens.
-void lookupFirst(FrmGongDan& f, int box)
-{
-    TestDialogScript script;
-    script.form<XT_TybmczFrm>([](XT_TybmczFrm& d) { QTest::mouseClick(d.Command1(), Qt::LeftButton); });
-    f.lookupButton(box)->click();
-    QVERIFY2(script.finished(), qPrintable(script.report()));
-}
-
-// Clicks `b`, the messages that follow shown in the order given.
-void clickWith(QPushButton* b, const QStringList& messages)
-{
-    TestDialogScript script;
-    for (const QString& m : messages)
-        script.message(m);
-    b->click();
-    QVERIFY2(script.finished(), qPrintable(script.report()));
-}
-
 }   // namespace
 
 class TstChangeRoad : public QObject, public test::RoadWalk
 {
     Q_OBJECT
 
-    QString today;
     QString orderNumber, noticeNumber, noteNumber, salesOrder;
     QString returnNumber;
     qint64 order = 0, notice = 0, receipt = 0, note = 0, salesReturn = 0;
 
-    QVariant value(const char* sql, const QVariantList& params = {})
-    {
-        return conn->scalar(QString::fromUtf8(sql), params);
-    }
     double noticeReceived()
     {
         return value("SELECT FactReceiptQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND MNumber = 'M1'",
@@ -183,29 +153,12 @@ class TstChangeRoad : public QObject, public test::RoadWalk
         });
     }
 
-    // The sales order list opened as the shell opens it, its conditions confirmed, the row of
-    // `salesOrder` current; then driven by `clerk`.
+    // The sales order list, the row of `salesOrder` current, driven by `clerk`; the list gone
+    // before the next opening.
     void inSalesOrderList(const std::function<void(DocumentListWindow&)>& clerk)
     {
         auto gone = qScopeGuard([] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); });
-        openKey(
-            kOrdervaleClassId, QStringLiteral("ywgl_xxddlb"), QStringLiteral("frmXSDDCX"), false,
-            [&](QWidget& w) {
-                auto& l = static_cast<DocumentListWindow&>(w);
-                QVERIFY(QTest::qWaitFor([&] { return !l.Timer1->isActive(); }));
-                l.finishLoad();
-                const int c = l.column(QStringLiteral("001"));
-                int row = -1;
-                for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
-                    if (l.CxbbGrid.textMatrix(r, c).trimmed() == salesOrder)
-                        row = r;
-                QVERIFY2(row >= 0, qPrintable(salesOrder));
-                l.CxbbGrid.select(row, 1);
-                l.resize(1150, 420);
-                shot(l, QStringLiteral("sales_order_list"));
-                clerk(l);
-            },
-            [](TestDialogScript& s) { s.form<QueryDialog>([](QueryDialog& q) { q.QdCommand->click(); }); });
+        RoadWalk::inSalesOrderList(salesOrder, clerk);
     }
 
     // The sales order of the current row opened by the list's 修改 and driven by `clerk`; the
@@ -240,43 +193,74 @@ class TstChangeRoad : public QObject, public test::RoadWalk
         return texts;
     }
 
+    // A new delivery note of work order SCD0001 for customer C01 with `quantity` typed on its
+    // line (the line offering `offered` first, when given), saved: its id and number.
+    void savedDeliveryNote(const QString& quantity, qint64& id, QString& number, double offered = 0)
+    {
+        openForm(kOrdervaleClassId, QStringLiteral("ywgl_sdbilledit"), QStringLiteral("Xs_C_ConsignBill"),
+                 [&](DocumentEntryForm& f) {
+                     typeBox(f, 2, QStringLiteral("C01"));
+                     typeBox(f, 6, QStringLiteral("01"));
+                     const int row = f.lines().fixedRows();
+                     typeCell(f, row, "009", QStringLiteral("SCD0001"));
+                     if (offered > 0)
+                         QCOMPARE(cell(f, row, "005").toDouble(), offered);
+                     typeCell(f, row, "005", quantity);
+                     number = f.header().text(1);
+                     pressWith(f, "bc", {kNoteSaved + number});
+                     id = f.documentId();
+                 });
+    }
+
+    // Delivery note `id` opened from the note list, its line's quantity made `quantity` (its
+    // amount then `amount`, when given) and saved.
+    void deliveryNoteChanged(qint64 id, const QString& number, const QString& quantity, double amount = 0)
+    {
+        fromList(kOrdervaleClassId, "ywgl_sdbilllist", "Xs_C_ConsignList", id, "Xs_C_ConsignBill",
+                 [&](DocumentEntryForm& f) {
+                     pressWith(f, "xg", {});
+                     typeCell(f, f.lines().fixedRows(), "005", quantity);
+                     if (amount > 0)
+                         QCOMPARE(cell(f, f.lines().fixedRows(), "007").toDouble(), amount);
+                     pressWith(f, "bc", {kNoteSaved + number});
+                 });
+    }
+
 private slots:
     void initTestCase()
     {
-        if (test::Installation::templateFile().isEmpty())
-            QFAIL("the account-set template was not built");
-        today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-        openAccountSetAs(QStringLiteral("DBCHANGEROAD"), QStringLiteral("张三"), QStringLiteral("采购"));
+        openRoad(QStringLiteral("DBCHANGEROAD"), QStringLiteral("张三"), QStringLiteral("采购"),
+                 {"Cg_orderinput",
+                  "Cg_orderinput_edit",
+                  "Cg_orderinput_check",
+                  "Cg_orderlist",
+                  "Cg_sllr",
+                  "Cg_sllr_edit",
+                  "Cg_sllr_check",
+                  "Cg_xllb",
+                  "Kf_StockIn",
+                  "Kf_StockIn_edit",
+                  "Kf_StockIn_check",
+                  "Kf_StockInList",
+                  "ywgl_sdbilledit",
+                  "ywgl_sdbilllist",
+                  "ywgl_fhEDIT",
+                  "ywgl_fhCheck",
+                  "ywgl_xxdd",
+                  "ywgl_xsddxzgd",
+                  "ywgl_xsddedit",
+                  "ywgl_xxddlb",
+                  "ywgl_xsddcxgd",
+                  "ywgl_xsddsh",
+                  "ywgl_xsddqs",
+                  "Xs_Q_QuitWareList",
+                  "Xs_Q_QuitWareListEdit",
+                  "Xs_Q_QuitWareEdit",
+                  "Xs_Q_QuitWareCheck"},
+                 QDate::currentDate().year());
+        if (QTest::currentTestFailed())
+            return;
         Connection& c = *conn;
-        for (const char* key : {"Cg_orderinput",
-                                "Cg_orderinput_edit",
-                                "Cg_orderinput_check",
-                                "Cg_orderlist",
-                                "Cg_sllr",
-                                "Cg_sllr_edit",
-                                "Cg_sllr_check",
-                                "Cg_xllb",
-                                "Kf_StockIn",
-                                "Kf_StockIn_edit",
-                                "Kf_StockIn_check",
-                                "Kf_StockInList",
-                                "ywgl_sdbilledit",
-                                "ywgl_sdbilllist",
-                                "ywgl_fhEDIT",
-                                "ywgl_fhCheck",
-                                "ywgl_xxdd",
-                                "ywgl_xsddxzgd",
-                                "ywgl_xsddedit",
-                                "ywgl_xxddlb",
-                                "ywgl_xsddcxgd",
-                                "ywgl_xsddsh",
-                                "ywgl_xsddqs",
-                                "Xs_Q_QuitWareList",
-                                "Xs_Q_QuitWareListEdit",
-                                "Xs_Q_QuitWareEdit",
-                                "Xs_Q_QuitWareCheck"})
-            test::Installation::grantRight(c, QStringLiteral("01"), QString::fromLatin1(key));
-        addCalendar(c, QDate::currentDate().year());
         setOption("KF", "KF_Check", "1");
         // The lists show the documents of the makers the clerk's role sees: its own.
         c.exec("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES ('01', '01')");
@@ -547,26 +531,9 @@ private slots:
     // unaudited (shipped 0), cut to 40 and saved; read back unaudited.
     void deliveryNoteUnauditedAndChanged()
     {
-        openForm(kOrdervaleClassId, QStringLiteral("ywgl_sdbilledit"), QStringLiteral("Xs_C_ConsignBill"),
-                 [&](DocumentEntryForm& f) {
-                     typeBox(f, 2, QStringLiteral("C01"));
-                     typeBox(f, 6, QStringLiteral("01"));
-                     const int row = f.lines().fixedRows();
-                     typeCell(f, row, "009", QStringLiteral("SCD0001"));
-                     QCOMPARE(cell(f, row, "005").toDouble(), 100.0);
-                     typeCell(f, row, "005", QStringLiteral("60"));
-                     noteNumber = f.header().text(1);
-                     pressWith(f, "bc", {kNoteSaved + noteNumber});
-                     note = f.documentId();
-                 });
+        savedDeliveryNote(QStringLiteral("60"), note, noteNumber, 100);
         QVERIFY(note != 0);
-        fromList(kOrdervaleClassId, "ywgl_sdbilllist", "Xs_C_ConsignList", note, "Xs_C_ConsignBill",
-                 [&](DocumentEntryForm& f) {
-                     pressWith(f, "xg", {});
-                     typeCell(f, f.lines().fixedRows(), "005", QStringLiteral("50"));
-                     QCOMPARE(cell(f, f.lines().fixedRows(), "007").toDouble(), 250.0);
-                     pressWith(f, "bc", {kNoteSaved + noteNumber});
-                 });
+        deliveryNoteChanged(note, noteNumber, QStringLiteral("50"), 250);
         fromList(kOrdervaleClassId, "ywgl_sdbilllist", "Xs_C_ConsignList", note, "Xs_C_ConsignBill",
                  [&](DocumentEntryForm& f) {
                      const int row = f.lines().fixedRows();
@@ -618,8 +585,7 @@ private slots:
             script.form<Xs_Q_QuitWare>([&](Xs_Q_QuitWare& f) {
                 f.resize(1150, 620);
                 // The list's conditions dialog, hidden, would otherwise keep the activation.
-                QApplication::setActiveWindow(&f);
-                QVERIFY(QTest::qWaitForWindowActive(&f));
+                test::activated(f);
                 typeBox(f, Xs_Q_QuitWare::SourceBox, noteNumber);
                 const int row = f.lines().fixedRows();
                 QCOMPARE(cell(f, row, "001"), QStringLiteral("P1"));
@@ -638,8 +604,7 @@ private slots:
         QCOMPARE(noteReturned(), 15.0);
         fromList(kOrdervaleClassId, "Xs_Q_QuitWareList", "Xs_Q_QuitWareList", salesReturn, "Xs_Q_QuitWare",
                  [&](DocumentEntryForm& f) {
-                     QApplication::setActiveWindow(&f);
-                     QVERIFY(QTest::qWaitForWindowActive(&f));
+                     test::activated(f);
                      const int row = f.lines().fixedRows();
                      QCOMPARE(cell(f, row, "006").toDouble(), 15.0);
                      pressWith(f, "xg", {});
@@ -711,24 +676,9 @@ private slots:
     {
         qint64 second = 0;
         QString number;
-        openForm(kOrdervaleClassId, QStringLiteral("ywgl_sdbilledit"), QStringLiteral("Xs_C_ConsignBill"),
-                 [&](DocumentEntryForm& f) {
-                     typeBox(f, 2, QStringLiteral("C01"));
-                     typeBox(f, 6, QStringLiteral("01"));
-                     const int row = f.lines().fixedRows();
-                     typeCell(f, row, "009", QStringLiteral("SCD0001"));
-                     typeCell(f, row, "005", QStringLiteral("30"));
-                     number = f.header().text(1);
-                     pressWith(f, "bc", {kNoteSaved + number});
-                     second = f.documentId();
-                 });
+        savedDeliveryNote(QStringLiteral("30"), second, number);
         QVERIFY(second != 0);
-        fromList(kOrdervaleClassId, "ywgl_sdbilllist", "Xs_C_ConsignList", second, "Xs_C_ConsignBill",
-                 [&](DocumentEntryForm& f) {
-                     pressWith(f, "xg", {});
-                     typeCell(f, f.lines().fixedRows(), "005", QStringLiteral("25"));
-                     pressWith(f, "bc", {kNoteSaved + number});
-                 });
+        deliveryNoteChanged(second, number, QStringLiteral("25"));
         QCOMPARE(value("SELECT quantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {second}).toDouble(),
                  25.0);
         deletedFromList(kOrdervaleClassId, "ywgl_sdbilllist", "Xs_C_ConsignList", second,

@@ -27,14 +27,9 @@ class TstPurchaseRoad : public QObject, public test::RoadWalk
 {
     Q_OBJECT
 
-    QString today;
     QString orderNumber, noticeNumber, returnNumber;
     qint64 order = 0, notice = 0, receipt = 0, returned = 0, redReceipt = 0;
 
-    QVariant value(const char* sql, const QVariantList& params = {})
-    {
-        return conn->scalar(QString::fromUtf8(sql), params);
-    }
     double stock()
     {
         return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'M1' AND WhCode = '01'")
@@ -60,16 +55,14 @@ class TstPurchaseRoad : public QObject, public test::RoadWalk
 private slots:
     void initTestCase()
     {
-        if (test::Installation::templateFile().isEmpty())
-            QFAIL("the account-set template was not built");
-        today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-        openAccountSetAs(QStringLiteral("DBPURCHASEROAD"), QStringLiteral("张三"), QStringLiteral("采购"));
+        openRoad(QStringLiteral("DBPURCHASEROAD"), QStringLiteral("张三"), QStringLiteral("采购"),
+                 {"Cg_orderinput", "Cg_orderinput_edit", "Cg_orderinput_check", "Cg_sllr", "Cg_sllr_edit",
+                  "Cg_sllr_check", "Cg_thlr", "Cg_thlr_edit", "Cg_thlr_check", "Kf_StockIn", "Kf_StockIn_edit",
+                  "Kf_StockIn_check"},
+                 QDate::currentDate().year());
+        if (QTest::currentTestFailed())
+            return;
         Connection& c = *conn;
-        for (const char* key :
-             {"Cg_orderinput", "Cg_orderinput_edit", "Cg_orderinput_check", "Cg_sllr", "Cg_sllr_edit", "Cg_sllr_check",
-              "Cg_thlr", "Cg_thlr_edit", "Cg_thlr_check", "Kf_StockIn", "Kf_StockIn_edit", "Kf_StockIn_check"})
-            test::Installation::grantRight(c, QStringLiteral("01"), QString::fromLatin1(key));
-        addCalendar(c, QDate::currentDate().year());
         c.exec("DELETE FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode = 'KF_Check'");
         c.exec(
             "INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) VALUES ('KF', 'KF_Check', '1', 0)");

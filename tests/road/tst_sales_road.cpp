@@ -26,6 +26,7 @@
 #include "common/documents/delivery/sales_return.h"
 #include "libs/business/sales_returns/xs_q_quit_ware.h"
 #include "platform/db/connection.h"
+#include "tests/road/order_window_walk.h"
 #include "tests/road/road_walk.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
@@ -34,54 +35,20 @@
 using namespace qorv;
 using ordervale::Xs_Q_QuitWare;
 using test::cell;
+using test::clickWith;
 using test::kSaved;
+using test::lookupFirst;
 using test::typeBox;
 using test::typeCell;
-
-namespace {
-
-// Types `text` into box `i` of the order window as the clerk types it.
-void typeInto(FrmGongDan& f, int i, const QString& text)
-{
-    QLineEdit* e = f.LrText(i)->textField();
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    test::type(e, text);
-}
-
-// Chooses the first row of the code lookup the button beside box `box` opens.
-void lookupFirst(FrmGongDan& f, int box)
-{
-    TestDialogScript script;
-    script.form<XT_TybmczFrm>([](XT_TybmczFrm& d) { QTest::mouseClick(d.Command1(), Qt::LeftButton); });
-    f.lookupButton(box)->click();
-    QVERIFY2(script.finished(), qPrintable(script.report()));
-}
-
-// 存盘, answered by its message.
-void saveOrder(FrmGongDan& f, const QString& message)
-{
-    TestDialogScript script;
-    script.message(message);
-    f.jcbutton3->click();
-    QVERIFY2(script.finished(), qPrintable(script.report()));
-}
-
-}   // namespace
+using test::typeInto;
 
 class TstSalesRoad : public QObject, public test::RoadWalk
 {
     Q_OBJECT
 
-    QString today;
     QString salesOrder, workOrder, product, noteNumber;
     qint64 receipt = 0, note = 0, issue = 0;
 
-    QVariant value(const char* sql, const QVariantList& params = {})
-    {
-        return conn->scalar(QString::fromUtf8(sql), params);
-    }
     double stock()
     {
         return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = '01'", {product})
@@ -92,46 +59,29 @@ class TstSalesRoad : public QObject, public test::RoadWalk
     // audits order `number` on its row.
     void auditInSalesOrderList(const QString& number)
     {
-        openKey(
-            kOrdervaleClassId, QStringLiteral("ywgl_xxddlb"), QStringLiteral("frmXSDDCX"), false,
-            [&](QWidget& w) {
-                auto& l = static_cast<DocumentListWindow&>(w);
-                QVERIFY(QTest::qWaitFor([&] { return !l.Timer1->isActive(); }));
-                l.finishLoad();
-                const int c = l.column(QStringLiteral("001"));
-                int row = -1;
-                for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r)
-                    if (l.CxbbGrid.textMatrix(r, c).trimmed() == number)
-                        row = r;
-                QVERIFY2(row >= 0, qPrintable(number));
-                l.CxbbGrid.select(row, 1);
-                l.resize(1150, 420);
-                shot(l, QStringLiteral("sales_order_list"));
-                TestDialogScript script;
-                script.message(QStringLiteral("审核完毕!"));
-                l.runKey(QStringLiteral("sh"));
-                QVERIFY2(script.finished(), qPrintable(script.report()));
-            },
-            [](TestDialogScript& s) { s.form<QueryDialog>([](QueryDialog& q) { q.QdCommand->click(); }); });
+        inSalesOrderList(number, [](DocumentListWindow& l) {
+            TestDialogScript script;
+            script.message(QStringLiteral("审核完毕!"));
+            l.runKey(QStringLiteral("sh"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        });
     }
 
 private slots:
     void initTestCase()
     {
-        if (test::Installation::templateFile().isEmpty())
-            QFAIL("the account-set template was not built");
-        today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-        openAccountSetAs(QStringLiteral("DBSALESROAD"), QStringLiteral("张三"), QStringLiteral("业务"));
+        openRoad(QStringLiteral("DBSALESROAD"), QStringLiteral("张三"), QStringLiteral("业务"),
+                 {"ywgl_xxdd",         "ywgl_xsddxzgd",     "ywgl_xsddedit",      "ywgl_xxddlb",
+                  "ywgl_xsddcxgd",     "ywgl_xsddsh",       "ywgl_printGD",       "ywgl_xzgd",
+                  "ywgl_gdedit",       "ywgl_gdcx",         "ywgl_cxgd",          "ywgl_gdsh",
+                  "ywgl_sdbilledit",   "ywgl_sdbilllist",   "ywgl_fhEDIT",        "ywgl_fhCheck",
+                  "Kf_ProductIn",      "Kf_ProductIn_edit", "Kf_ProductIn_check", "Kf_SellOut",
+                  "Kf_SellOut_edit",   "Kf_SellOut_check",  "Xs_Q_QuitWareList",  "Xs_Q_QuitWareListEdit",
+                  "Xs_Q_QuitWareEdit", "Xs_Q_QuitWareCheck"},
+                 QDate::currentDate().year());
+        if (QTest::currentTestFailed())
+            return;
         Connection& c = *conn;
-        for (const char* key : {"ywgl_xxdd",         "ywgl_xsddxzgd",     "ywgl_xsddedit",      "ywgl_xxddlb",
-                                "ywgl_xsddcxgd",     "ywgl_xsddsh",       "ywgl_printGD",       "ywgl_xzgd",
-                                "ywgl_gdedit",       "ywgl_gdcx",         "ywgl_cxgd",          "ywgl_gdsh",
-                                "ywgl_sdbilledit",   "ywgl_sdbilllist",   "ywgl_fhEDIT",        "ywgl_fhCheck",
-                                "Kf_ProductIn",      "Kf_ProductIn_edit", "Kf_ProductIn_check", "Kf_SellOut",
-                                "Kf_SellOut_edit",   "Kf_SellOut_check",  "Xs_Q_QuitWareList",  "Xs_Q_QuitWareListEdit",
-                                "Xs_Q_QuitWareEdit", "Xs_Q_QuitWareCheck"})
-            test::Installation::grantRight(c, QStringLiteral("01"), QString::fromLatin1(key));
-        addCalendar(c, QDate::currentDate().year());
         // Audits post stock; the work order is kept as the batch of the product.
         for (const auto& [item, v] : {std::pair {"KF_Check", "1"}, std::pair {"KF_Batch", "1"}}) {
             c.exec("DELETE FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode = ?",
@@ -174,7 +124,7 @@ private slots:
             typeInto(f, 31, QStringLiteral("500"));
             QCOMPARE(f.LrText(29)->Text().toDouble(), 5.0);
             shot(f, QStringLiteral("sales_order_typed"));
-            saveOrder(f, QStringLiteral("销售单保存完毕! 单号:") + salesOrder);
+            clickWith(f.jcbutton3, {QStringLiteral("销售单保存完毕! 单号:") + salesOrder});
             shot(f, QStringLiteral("sales_order_saved"));
         });
         QCOMPARE(value("SELECT yjsl FROM YW_xsdd WHERE scdh = ?", {salesOrder}).toDouble(), 100.0);
@@ -201,7 +151,7 @@ private slots:
             QCOMPARE(f.LrText(8)->Text().toDouble(), 100.0);
             QCOMPARE(f.LrText(29)->Text().toDouble(), 5.0);
             shot(f, QStringLiteral("work_order_from_sales_order"));
-            saveOrder(f, QStringLiteral("生产单保存完毕! 单号:") + workOrder);
+            clickWith(f.jcbutton3, {QStringLiteral("生产单保存完毕! 单号:") + workOrder});
         });
         QCOMPARE(value("SELECT ddbh FROM YW_printGD WHERE scdh = ?", {workOrder}).toString(), salesOrder);
 
@@ -343,10 +293,7 @@ private slots:
                 TestDialogScript script;
                 script.form<Xs_Q_QuitWare>([&](Xs_Q_QuitWare& f) {
                     f.resize(1150, 620);
-                    // The list's conditions dialog, hidden, would otherwise keep the activation
-                    // and with it the keys typed.
-                    QApplication::setActiveWindow(&f);
-                    QVERIFY(QTest::qWaitForWindowActive(&f));
+                    test::activated(f);
                     typeBox(f, Xs_Q_QuitWare::SourceBox, noteNumber);
                     QCOMPARE(f.header().tag(Xs_Q_QuitWare::SourceBox), QString::number(note));
                     QCOMPARE(f.header().text(Xs_Q_QuitWare::CustomerBox), QStringLiteral("华光书局"));

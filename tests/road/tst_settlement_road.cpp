@@ -61,14 +61,9 @@ class TstSettlementRoad : public QObject, public test::RoadWalk
 {
     Q_OBJECT
 
-    QString today;
     qint64 receipt = 0, mateIn = 0;
     QString receiptNumber;
 
-    QVariant value(const char* sql, const QVariantList& params = {})
-    {
-        return conn->scalar(QString::fromUtf8(sql), params);
-    }
     // What receipt line `line` (M1, M2, M3 in that order) has settled; null while none.
     QVariant settled(int line)
     {
@@ -121,16 +116,14 @@ class TstSettlementRoad : public QObject, public test::RoadWalk
 private slots:
     void initTestCase()
     {
-        if (test::Installation::templateFile().isEmpty())
-            QFAIL("the account-set template was not built");
-        today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-        openAccountSetAs(QStringLiteral("DBSETTLEROAD"), QStringLiteral("张三"), QStringLiteral("财务"));
+        openRoad(QStringLiteral("DBSETTLEROAD"), QStringLiteral("张三"), QStringLiteral("财务"),
+                 {"Kf_StockIn", "Kf_StockIn_edit", "Kf_StockIn_check", "Kf_MaterialIn", "Kf_MaterialIn_edit",
+                  "Kf_MaterialIn_check", "Kf_MaterialInList", "Kf_AutoBanlance", "Kf_HandBalance", "CWGL_cgfk",
+                  "CWGL_gysjsycxqx", "CWGL_skfkscqx"},
+                 QDate::currentDate().year());
+        if (QTest::currentTestFailed())
+            return;
         Connection& c = *conn;
-        for (const char* key : {"Kf_StockIn", "Kf_StockIn_edit", "Kf_StockIn_check", "Kf_MaterialIn",
-                                "Kf_MaterialIn_edit", "Kf_MaterialIn_check", "Kf_MaterialInList", "Kf_AutoBanlance",
-                                "Kf_HandBalance", "CWGL_cgfk", "CWGL_gysjsycxqx", "CWGL_skfkscqx"})
-            test::Installation::grantRight(c, QStringLiteral("01"), QString::fromLatin1(key));
-        addCalendar(c, QDate::currentDate().year());
         // The warehouse closed the months before this one: the settlements work in the login's.
         c.exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear = ? AND Period < ?",
                {QDate::currentDate().year(), QDate::currentDate().month()});

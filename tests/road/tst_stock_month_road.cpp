@@ -202,27 +202,26 @@ class TstStockMonthRoad : public QObject, public test::RoadWalk
 private slots:
     void initTestCase()
     {
-        if (test::Installation::templateFile().isEmpty())
-            QFAIL("the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBSTOCKMONTH"), QStringLiteral("张三"), QStringLiteral("仓管"));
+        openRoad(QStringLiteral("DBSTOCKMONTH"), QStringLiteral("张三"), QStringLiteral("仓管"),
+                 {"Kf_OtherIn",     "Kf_OtherIn_edit",     "Kf_OtherIn_check",
+                  "Kf_OtherOut",    "Kf_OtherOut_edit",    "Kf_OtherOut_check",
+                  "Kf_StockIn",     "Kf_StockIn_edit",     "Kf_StockIn_check",
+                  "Kf_MaterialOut", "Kf_MaterialOut_edit", "Kf_MaterialOut_check",
+                  "Kf_ProductIn",   "Kf_ProductIn_edit",   "Kf_ProductIn_check",
+                  "Kf_SellOut",     "Kf_SellOut_edit",     "Kf_SellOut_check",
+                  "Kf_MaterialIn",  "Kf_MaterialIn_edit",  "Kf_MaterialIn_check",
+                  "Kf_DBD",         "Kf_DBD_edit",         "Kf_DBD_check",
+                  "Kf_PDD",         "Kf_PDD_edit",         "Kf_PDD_chalk",
+                  "Kf_InOutSum",    "Kf_InOutTypeSum",     "Kf_TransactSum",
+                  "Kf_MaterialSum", "Kf_BatchSum",         "Kf_InSum",
+                  "Kf_OutSum",      "Kf_MateMrea",         "Kf_MreaMate",
+                  "KF_DayReport",   "Kf_MonthReport",      "Kf_WaterLedger",
+                  "Kf_DeskLedger",  "Kf_BatchLedger",      "Kf_MaterialLedger",
+                  "Kf_Collate",     "Kf_NowQuan",          "Kf_MonthCheck"},
+                 2026);
+        if (QTest::currentTestFailed())
+            return;
         Connection& c = *conn;
-        for (const char* key : {"Kf_OtherIn",     "Kf_OtherIn_edit",     "Kf_OtherIn_check",
-                                "Kf_OtherOut",    "Kf_OtherOut_edit",    "Kf_OtherOut_check",
-                                "Kf_StockIn",     "Kf_StockIn_edit",     "Kf_StockIn_check",
-                                "Kf_MaterialOut", "Kf_MaterialOut_edit", "Kf_MaterialOut_check",
-                                "Kf_ProductIn",   "Kf_ProductIn_edit",   "Kf_ProductIn_check",
-                                "Kf_SellOut",     "Kf_SellOut_edit",     "Kf_SellOut_check",
-                                "Kf_MaterialIn",  "Kf_MaterialIn_edit",  "Kf_MaterialIn_check",
-                                "Kf_DBD",         "Kf_DBD_edit",         "Kf_DBD_check",
-                                "Kf_PDD",         "Kf_PDD_edit",         "Kf_PDD_chalk",
-                                "Kf_InOutSum",    "Kf_InOutTypeSum",     "Kf_TransactSum",
-                                "Kf_MaterialSum", "Kf_BatchSum",         "Kf_InSum",
-                                "Kf_OutSum",      "Kf_MateMrea",         "Kf_MreaMate",
-                                "KF_DayReport",   "Kf_MonthReport",      "Kf_WaterLedger",
-                                "Kf_DeskLedger",  "Kf_BatchLedger",      "Kf_MaterialLedger",
-                                "Kf_Collate",     "Kf_NowQuan",          "Kf_MonthCheck"})
-            test::Installation::grantRight(c, QStringLiteral("01"), QString::fromLatin1(key));
-        addCalendar(c, 2026);
         c.exec("UPDATE Gy_kjrlb SET beginflag = CASE WHEN Period = 1 THEN 1 ELSE 0 END");
         setOption("KF", "KFInit", "1");
         setOption("KF", "KF_Check", "1");

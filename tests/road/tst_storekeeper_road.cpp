@@ -170,19 +170,17 @@ class TstStorekeeperRoad : public QObject, public test::RoadWalk
 private slots:
     void initTestCase()
     {
-        if (test::Installation::templateFile().isEmpty())
-            QFAIL("the account-set template was not built");
-        openAccountSetAs(QStringLiteral("DBSTOREROAD"), QStringLiteral("张三"), QStringLiteral("仓管"));
+        openRoad(QStringLiteral("DBSTOREROAD"), QStringLiteral("张三"), QStringLiteral("仓管"),
+                 {"Kf_StartInput",        "Kf_StartInput_edit",    "Kf_StartInputList",   "Kf_StartStockIn",
+                  "Kf_StartStockIn_edit", "Kf_StartStockIn_check", "Kf_StartStockInList", "Kf_Consignment",
+                  "Kf_ConsignmentEdit",   "Kf_ConsignmentCheck",   "Kf_ConsignmentList",  "Kf_OtherIn",
+                  "Kf_OtherIn_edit",      "Kf_OtherIn_check",      "Kf_OtherInList",      "Kf_OtherOut",
+                  "Kf_OtherOut_edit",     "Kf_OtherOut_check",     "Kf_OtherOutList",     "Kf_DBD",
+                  "Kf_DBD_edit",          "Kf_DBD_check"},
+                 2026);
+        if (QTest::currentTestFailed())
+            return;
         Connection& c = *conn;
-        for (const char* key :
-             {"Kf_StartInput",        "Kf_StartInput_edit",    "Kf_StartInputList",   "Kf_StartStockIn",
-              "Kf_StartStockIn_edit", "Kf_StartStockIn_check", "Kf_StartStockInList", "Kf_Consignment",
-              "Kf_ConsignmentEdit",   "Kf_ConsignmentCheck",   "Kf_ConsignmentList",  "Kf_OtherIn",
-              "Kf_OtherIn_edit",      "Kf_OtherIn_check",      "Kf_OtherInList",      "Kf_OtherOut",
-              "Kf_OtherOut_edit",     "Kf_OtherOut_check",     "Kf_OtherOutList",     "Kf_DBD",
-              "Kf_DBD_edit",          "Kf_DBD_check"})
-            test::Installation::grantRight(c, QStringLiteral("01"), QString::fromLatin1(key));
-        addCalendar(c, 2026);
         c.exec("UPDATE Gy_kjrlb SET beginflag = CASE WHEN Period = 1 THEN 1 ELSE 0 END");
         // Audits post stock; batches, storage areas and auxiliary units are kept; the
         // initialisation is still open.
