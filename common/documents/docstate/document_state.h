@@ -60,9 +60,9 @@ struct StateCondition
     bool filled = false;
     QString refusal;
     bool flag = false;   // a 0/1 number column: filled means not 0
-    // What the refusal leaves on the window (the outcome's `shows`): a window that keeps the
-    // document as it is on a refusal still shows it as stored when another workstation moved
-    // its state on.
+    // What the refusal leaves on the window (the outcome's `shows`): as it is, or the document
+    // shown again as stored, for a condition that only another workstation can have changed
+    // since the window showed the document.
     RefusalShows shows = RefusalShows::Typed;
 };
 

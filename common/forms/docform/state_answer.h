@@ -2,8 +2,9 @@
 
 // The entry form's answer to a change of the shown document's stored state (audit, approve,
 // complete ...) made through the state service: done; refused because the stored state is not
-// what the step needs, the document then shown as stored now (or, gone, moved on from); a
-// database failure rolled back and said with `failure`. Header only.
+// what the step needs, the document then shown as stored now (or, gone, moved on from); refused
+// by a later document or a step, the form left as it is; a database failure rolled back and
+// said with `failure`. Header only.
 //
 //   return stateChangeAnswer([&] { return auditSurvey(connection(), id, name); }, id, failedText);
 
@@ -19,7 +20,7 @@ namespace qorv {
 inline DocumentResult stateChangeAnswer(const std::function<StateResult()>& change, qint64 id, const QString& failure)
 {
     try {
-        return outcomeAnswer(change(), id, RefusalShows::Stored);
+        return outcomeAnswer(change(), id);
     } catch (const DbError& e) {
         qWarning("state change of document %lld: %s", id, qPrintable(e.text()));
         return DocumentResult::failed(failure);

@@ -5,6 +5,7 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/docform/line_amounts.h"
 #include "common/forms/docform/outcome_answer.h"
+#include "common/forms/docform/state_answer.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/operator_tests.h"
 #include "platform/compat/text_routines.h"
@@ -819,22 +820,15 @@ DocumentResult Cg_NoticeInput::deleteDocument(qint64 id)
     return r.ok() ? DocumentResult::done(id) : DocumentResult::refused(r.message);
 }
 
-namespace {
-
-// A refusal leaves the form as it is (and its changed flag) unless it says the stored notice
-// moved on; another workstation's audit or unaudit, or a notice gone, shows it as stored.
-DocumentResult stateAnswer(const StateResult& r, qint64 id) { return outcomeAnswer(r, id); }
-
-}   // namespace
-
 DocumentResult Cg_NoticeInput::auditDocument(qint64 id)
 {
-    return stateAnswer(auditNotice(connection(), *form_.kind, id, frame().login().OperatorName), id);
+    return stateChangeAnswer([&] { return auditNotice(connection(), *form_.kind, id, frame().login().OperatorName); },
+                             id, auditFailedText);
 }
 
 DocumentResult Cg_NoticeInput::unauditDocument(qint64 id)
 {
-    return stateAnswer(unauditNotice(connection(), *form_.kind, id), id);
+    return stateChangeAnswer([&] { return unauditNotice(connection(), *form_.kind, id); }, id, unauditFailedText);
 }
 
 // ------------------------------------------------------------------ print

@@ -257,8 +257,9 @@ void moveOnOrder(Connection& conn, qint64 id, double sign)
         moveQuantitiesOnOrder(conn, noticeQuantities(), id, sign);
 }
 
-// Posted (by a workstation other than the one that shows it unposted): the notice is shown
-// again as stored. The other refusals of an audit or unaudit leave the window as it is.
+// Posted: the window offers neither audit nor unaudit on a posted notice, so another
+// workstation posted it since it was shown, and it is shown again as stored. The other
+// refusals of an audit or unaudit leave the window as it is.
 StateCondition postedCondition(const NoticeKind& kind)
 {
     StateCondition c {QStringLiteral("ChalkitupMan"), false, kind.modifyPostedText};

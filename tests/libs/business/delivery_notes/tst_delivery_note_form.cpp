@@ -283,7 +283,8 @@ private slots:
         QCOMPARE(f->operStatus(), QStringLiteral("1"));
         test::keepShot(*f, QStringLiteral("delivery-note-audited"));
 
-        // The unaudit's refusals, each while its mark stands, in their order.
+        // The unaudit's refusals, each while its mark stands, in their order. Each leaves the
+        // form as it is: a box's text not stored stays shown.
         struct Mark
         {
             const char* set;
@@ -300,15 +301,19 @@ private slots:
             {"UPDATE Xs_ConsignBillMain SET AccountOpt = 'Y' WHERE ConsignBillMainID = %1",
              "UPDATE Xs_ConsignBillMain SET AccountOpt = NULL", deliveryNoteClosedText},
         };
+        const QString storedAddress = h.text(X::AddressBox);
         for (const Mark& mark : marks) {
             const auto withId = [id](const char* sql) {
                 return QString::fromLatin1(sql).replace("%1", QString::number(id));
             };
             conn->exec(withId(mark.set));
+            h.setText(X::AddressBox, QStringLiteral("未存的地址"));
             pressWith(*f, "shqs", {mark.message});
             QCOMPARE(shipped("GD1"), 500.0);
+            QCOMPARE(h.text(X::AddressBox), QStringLiteral("未存的地址"));
             conn->exec(withId(mark.clear));
         }
+        h.setText(X::AddressBox, storedAddress);
         pressWith(*f, "shqs", {QStringLiteral("弃审完毕!")});
         QCOMPARE(h.text(X::CheckerBox), QString());
         QCOMPARE(shipped("GD1"), 200.0);
