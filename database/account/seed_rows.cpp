@@ -224,20 +224,23 @@ void printLayout(Connection& conn, const char* textGroup, const char* grid, cons
                  const QVector<int>& fields, const QVector<const char*>& columns, const QVector<QByteArray>& planKeys)
 {
     const QString group = QString::fromLatin1(textGroup);
+    // The label ends a little before its value, however long its caption is: each field's
+    // label width, the same for both templates.
+    QVector<int> labelWidths;
+    for (int index : fields)
+        labelWidths << printedLabelWidth(conn.scalar("SELECT text_name FROM Xt_text_input WHERE Text_Group_Code = ? "
+                                                     "AND text_index = ?",
+                                                     {group, index})
+                                             .toString()
+                                             .trimmed()
+                                         + QLatin1Char(':'));
     for (const char* kind : {"default", "plan"}) {
         int n = 0;
         for (int index : fields) {
             const int left = 1500 + (n % 3) * 3600;
             const int top = 1100 + (n / 3) * 330;
-            // The label ends a little before its value, however long its caption is.
-            const QString label = conn.scalar("SELECT text_name FROM Xt_text_input WHERE Text_Group_Code = ? "
-                                              "AND text_index = ?",
-                                              {group, index})
-                                      .toString()
-                                      .trimmed()
-                + QLatin1Char(':');
             printedBox(conn, group, index, QString::fromLatin1(kind), top, left, 2200,
-                       left - printedLabelWidth(label) - kPrintedLabelGap);
+                       left - labelWidths.at(n) - kPrintedLabelGap);
             ++n;
         }
         const int gridTop = 1100 + ((n + 2) / 3) * 330 + 200;

@@ -1439,7 +1439,8 @@ void endStream(RowStream& s)
     }
     s.owner = nullptr;
     s.live = false;
-    // A statement kept for more runs (keptForCustomPlans) stays prepared: only its result goes.
+    // A statement held elsewhere for more runs (the cache's, or one kept for its custom plans)
+    // stays prepared: only its result goes, so that its next run finds it free.
     if (s.statement && s.statement.use_count() > 1 && !streaming)
         s.statement->query.finish();
     s.statement.reset();   // a result of its own still coming is dropped here
