@@ -854,94 +854,156 @@ StockOutcome checkStockDocument(Connection& conn, const StockPolicy& kind, Stock
     return checkDocument(conn, kind, doc, ctx, year, period);
 }
 
-StockOutcome saveStockDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx)
+namespace {
+
+// Writes document `doc` of `kind` that its checks let through (the period `year`/`period` they
+// read): a new one draws its number and id, a saved one is written over under its lock and has
+// its lines replaced. Sets doc.header.id.
+void writeCheckedDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx,
+                          int year, int period)
 {
-    const StockDocument before = doc;
-    QStringList warnings;
+    if (kind.openingPeriod)
+        openingBookingPeriod(conn, year, period);
+    StockHeader& h = doc.header;
+    qint64 id = h.id;
+    if (kind.beforeSave && id == 0)
+        kind.beforeSave(conn, 0, doc);
+    if (id == 0) {
+        // The number first, then the id; a number another document holds is passed over.
+        h.billNum =
+            InsertUnderFreeBillNumber(conn, kind.billCode, ctx.accYear, ctx.accPeriod, h.warehouse.trimmed(),
+                                      headerInsert(h), [&](const QVariant& number) -> QVariantList {
+                                          DrawBillIdOnce(conn, kind.billCode, id, noNumberRuleText(kind.billCode));
+                                          QVariantList v {id, kind.billCode};
+                                          v += headerValues(kind, h, ctx, year, period);
+                                          v[7] = number;   // BillNum
+                                          return v;
+                                      });
+    } else {
+        lockChangeable(conn, kind, id);
+        if (!h.storedVersion.isEmpty() && storedDocumentVersion(conn, id) != h.storedVersion)
+            throw Refusal {overtakenBy({StockRefusalReason::Changed, documentChangedText})};
+        if (kind.beforeSave)
+            kind.beforeSave(conn, id, doc);
+        QVariantList v = headerValues(kind, h, ctx, year, period);
+        v << id;
+        conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET kjYear = ?, Period = ?, OperType = ?, InOutFlag = ?, "
+                                 "BillDate = ?, BillNum = ?, WhCode = ?, InOutClassCode = ?, DeptCode = ?, ")
+                      + (kind.keepOperBillNumWhenEmpty ? QStringLiteral("OperbillNum = COALESCE(?, OperbillNum), ")
+                                                       : QStringLiteral("OperbillNum = ?, "))
+                      + QStringLiteral("PersonCode = ?, Remark = ?, PrjCode = ?, Maker = ?, RedBlueFlag = ?")
+                      + extraUpdate(kind, h) + QStringLiteral(", KFChecker = '' WHERE InOutMainID = ?"),
+                  v);
+        conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
+    }
+    writeLines(conn, kind, id, doc, ctx);
+    if (kind.onSave)
+        kind.onSave(conn, id, doc);
+    h.id = id;
+}
+
+// The save of `saves` as one: every document's checks, then every document written, in one
+// transaction (a savepoint inside the caller's). A refusal or failure leaves each document as
+// it was given (but for the auxiliary cells its checks emptied) and answers for the document
+// it came from; `warnings` gets those of the checks that let the save through.
+StockOutcome saveCheckedDocuments(Connection& conn, const QVector<StockSave>& saves, const StockContext& ctx,
+                                  QStringList& warnings)
+{
+    QVector<StockDocument> before;
+    before.reserve(saves.size());
+    for (const StockSave& s : saves)
+        before << *s.doc;
+    const auto restore = [&] {
+        for (int i = 0; i < saves.size(); ++i)
+            *saves.at(i).doc = before.at(i);
+    };
+    const StockSave* current = saves.isEmpty() ? nullptr : &saves.first();
     // The warnings are shown before the transaction opens, while nothing is locked.
-    const bool warnFirst = kind.warnings && ctx.warn && !conn.inTransaction();
+    const bool warnFirst = ctx.warn && !conn.inTransaction()
+        && std::any_of(saves.begin(), saves.end(), [](const StockSave& s) { return bool(s.kind->warnings); });
     try {
-        if (warnFirst) {
-            int year = 0, period = 0;
-            StockOutcome first = checkDocument(conn, kind, doc, ctx, year, period);
-            for (const QString& w : std::exchange(first.warnings, {}))
-                ctx.warn(w);
-            if (!first.ok())
-                throw Refusal {first};
-        }
+        if (warnFirst)
+            for (const StockSave& s : saves) {
+                if (!s.kind->warnings)
+                    continue;
+                current = &s;
+                int year = 0, period = 0;
+                StockOutcome first = checkDocument(conn, *s.kind, *s.doc, ctx, year, period);
+                for (const QString& w : std::exchange(first.warnings, {}))
+                    ctx.warn(w);
+                if (!first.ok())
+                    throw Refusal {first};
+            }
         withRetry(conn, [&] {
-            doc = before;
+            restore();
+            warnings.clear();
             Transaction tx(conn);
             // The checks read what they guard inside the save's transaction (the period and the
-            // warehouse under a share lock): a period closed meanwhile refuses the save.
-            // The checks read the date's period already: only the opening period is read here.
-            int year = 0, period = 0;
-            const StockOutcome checked = checkDocument(conn, kind, doc, ctx, year, period);
-            if (!checked.ok())
-                throw Refusal {checked};
-            if (!warnFirst)
-                warnings = checked.warnings;
-            if (kind.openingPeriod)
-                openingBookingPeriod(conn, year, period);
-            StockHeader& h = doc.header;
-            qint64 id = h.id;
-            if (kind.beforeSave && id == 0)
-                kind.beforeSave(conn, 0, doc);
-            if (id == 0) {
-                // The number first, then the id; a number another document holds is passed over.
-                h.billNum = InsertUnderFreeBillNumber(
-                    conn, kind.billCode, ctx.accYear, ctx.accPeriod, h.warehouse.trimmed(), headerInsert(h),
-                    [&](const QVariant& number) -> QVariantList {
-                        DrawBillIdOnce(conn, kind.billCode, id, noNumberRuleText(kind.billCode));
-                        QVariantList v {id, kind.billCode};
-                        v += headerValues(kind, h, ctx, year, period);
-                        v[7] = number;   // BillNum
-                        return v;
-                    });
-            } else {
-                lockChangeable(conn, kind, id);
-                if (!h.storedVersion.isEmpty() && storedDocumentVersion(conn, id) != h.storedVersion)
-                    throw Refusal {overtakenBy({StockRefusalReason::Changed, documentChangedText})};
-                if (kind.beforeSave)
-                    kind.beforeSave(conn, id, doc);
-                QVariantList v = headerValues(kind, h, ctx, year, period);
-                v << id;
-                conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET kjYear = ?, Period = ?, OperType = ?, InOutFlag = ?, "
-                                         "BillDate = ?, BillNum = ?, WhCode = ?, InOutClassCode = ?, DeptCode = ?, ")
-                              + (kind.keepOperBillNumWhenEmpty
-                                     ? QStringLiteral("OperbillNum = COALESCE(?, OperbillNum), ")
-                                     : QStringLiteral("OperbillNum = ?, "))
-                              + QStringLiteral("PersonCode = ?, Remark = ?, PrjCode = ?, Maker = ?, RedBlueFlag = ?")
-                              + extraUpdate(kind, h) + QStringLiteral(", KFChecker = '' WHERE InOutMainID = ?"),
-                          v);
-                conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
+            // warehouse under a share lock): a period closed meanwhile refuses the save. Every
+            // document is checked before any is written, so that the counters and rows the
+            // writes lock are held only while they run.
+            QVector<QPair<int, int>> periods;
+            for (const StockSave& s : saves) {
+                current = &s;
+                int year = 0, period = 0;
+                const StockOutcome checked = checkDocument(conn, *s.kind, *s.doc, ctx, year, period);
+                if (!checked.ok())
+                    throw Refusal {checked};
+                if (!warnFirst || !s.kind->warnings)
+                    warnings += checked.warnings;
+                periods << qMakePair(year, period);
             }
-            writeLines(conn, kind, id, doc, ctx);
-            if (kind.onSave)
-                kind.onSave(conn, id, doc);
+            for (int i = 0; i < saves.size(); ++i) {
+                const StockSave& s = saves.at(i);
+                current = &s;
+                if (s.beforeWrite)
+                    s.beforeWrite(conn, *s.doc);
+                writeCheckedDocument(conn, *s.kind, *s.doc, ctx, periods.at(i).first, periods.at(i).second);
+            }
             tx.commit();
-            h.id = id;
         });
     } catch (const Refusal& r) {
-        const StockDocument checked = doc;
-        doc = before;
-        keepEmptiedAssiCells(doc.lines, checked.lines);
+        QVector<StockDocument> checked;
+        for (const StockSave& s : saves)
+            checked << *s.doc;
+        restore();
+        for (int i = 0; i < saves.size(); ++i)
+            keepEmptiedAssiCells(saves.at(i).doc->lines, checked.at(i).lines);
         return r.outcome;
     } catch (const LineTooLong& t) {
-        doc = before;
-        StockOutcome r = stockRefusal(StockRefusalReason::LineRule, kind.takes.words.overflowing(t.line));
+        restore();
+        StockOutcome r = stockRefusal(StockRefusalReason::LineRule, current->kind->takes.words.overflowing(t.line));
         r.line = t.line;
         return r;
     } catch (const DbError& e) {
         passConflictToCaller(conn, e);
-        doc = before;
-        return stockRefusal(StockRefusalReason::Failed,
-                            kind.saveFailedText.isEmpty() ? saveFailedText : kind.saveFailedText);
+        restore();
+        const QString& failed = current ? current->kind->saveFailedText : QString();
+        return stockRefusal(StockRefusalReason::Failed, failed.isEmpty() ? saveFailedText : failed);
     }
-    StockOutcome done;
+    return {};
+}
+
+}   // namespace
+
+StockOutcome saveStockDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx)
+{
+    QStringList warnings;
+    StockOutcome done = saveCheckedDocuments(conn, {{&kind, &doc, {}}}, ctx, warnings);
+    if (!done.ok())
+        return done;
     done.message = QStringLiteral("单据保存完毕! 单据号:") + doc.header.billNum.trimmed();
     done.information = true;
     done.warnings = warnings;
+    return done;
+}
+
+StockOutcome saveStockDocuments(Connection& conn, const QVector<StockSave>& saves, const StockContext& ctx)
+{
+    QStringList warnings;
+    StockOutcome done = saveCheckedDocuments(conn, saves, ctx, warnings);
+    if (done.ok())
+        done.warnings = warnings;
     return done;
 }
 

@@ -411,6 +411,21 @@ template <typename Line> void keepEmptiedAssiCells(QVector<Line>& lines, const Q
 // lines replaced. On success doc.header.id and billNum hold what was stored.
 StockOutcome saveStockDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx);
 
+// One document of a save of several.
+struct StockSave
+{
+    const StockPolicy* kind = nullptr;
+    StockDocument* doc = nullptr;
+    // Runs right before the document is written, after every document's checks (a rewritten
+    // document's new number, for example).
+    std::function<void(Connection&, StockDocument&)> beforeWrite;
+};
+
+// Documents saved as one, as saveStockDocument saves each: every document's checks first, then
+// each written in turn, so that the counters and rows the writes take stay locked only while
+// the writes run. Refused or failed as the first document that is, with nothing of any kept.
+StockOutcome saveStockDocuments(Connection& conn, const QVector<StockSave>& saves, const StockContext& ctx);
+
 // The stored document of the kind (lines positive as the grid shows them); none when missing.
 std::optional<StockDocument> loadStockDocument(Connection& conn, const StockPolicy& kind, qint64 id);
 

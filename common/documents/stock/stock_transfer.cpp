@@ -310,18 +310,24 @@ void writeGenerated(Connection& c, qint64 id, const Transfer& t, const TransferC
     StockDocument issue = generatedDocument(t, true, ctx, by);
     receipt.header.id = receiptId;
     issue.header.id = issueId;
-    for (auto [doc, kind] :
-         {std::pair {&receipt, &transferReceiptPolicy()}, std::pair {&issue, &transferIssuePolicy()}}) {
-        if (doc->header.id != 0)
-            doc->header.billNum = freshNumber(c, *kind, doc->header, sc);
-        if (const StockOutcome r = saveStockDocument(c, *kind, *doc, sc); !r.ok())
-            throw Refusal {fromStore(r, failedText)};
-    }
-    c.exec(QStringLiteral("UPDATE KF_MoveMain SET InMainId = ?, OutMainId = ? WHERE MoveMainID = ?"),
-           {receipt.header.id, issue.header.id, id});
+    // The lines' links first: the number counters and the id counter the two saves draw from
+    // are shared by every stock document, and stay locked from the first draw to the commit.
     c.exec(
         QStringLiteral("UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID WHERE MoveMainID = ?"),
         {id});
+    // A rewritten document takes a new number once both are checked.
+    const auto renumbered = [&](const StockPolicy& kind) {
+        return [&c, &kind, &sc](Connection&, StockDocument& d) {
+            if (d.header.id != 0)
+                d.header.billNum = freshNumber(c, kind, d.header, sc);
+        };
+    };
+    const QVector<StockSave> saves {{&transferReceiptPolicy(), &receipt, renumbered(transferReceiptPolicy())},
+                                    {&transferIssuePolicy(), &issue, renumbered(transferIssuePolicy())}};
+    if (const StockOutcome r = saveStockDocuments(c, saves, sc); !r.ok())
+        throw Refusal {fromStore(r, failedText)};
+    c.exec(QStringLiteral("UPDATE KF_MoveMain SET InMainId = ?, OutMainId = ? WHERE MoveMainID = ?"),
+           {receipt.header.id, issue.header.id, id});
 }
 
 // Deletes the generated documents `receipt` and `issue` (unaudited; 0 or gone: nothing).

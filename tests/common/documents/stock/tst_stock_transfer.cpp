@@ -558,6 +558,49 @@ private slots:
         QCOMPARE(stock("W1", "M1"), 4.0);
     }
 
+    // The audit checks both generated documents before it draws a number or an id: the counters
+    // every stock document draws from are locked only for the writes. A refusal of the second
+    // document's check (its warehouse frozen) draws nothing and writes nothing.
+    void generatedCheckedBeforeCountersDrawn()
+    {
+        const qint64 id = saved({line("M1", 6), line("M2", 2)});
+        const QString counters = QStringLiteral("SELECT COALESCE(SUM(NowNumber), 0) FROM Gy_Maxnum");
+        const QString ids = QStringLiteral("SELECT COALESCE(SUM(IDNow), 0) FROM Gy_BillNumber");
+        const QVariant countersBefore = value(counters), idsBefore = value(ids);
+        QStringList sent;
+        const auto observe = [&] {
+            sent.clear();
+            conn_->setStatementObserver([&](const QString& sql, const QVariantList&) { sent << sql; });
+        };
+        const auto firstOf = [&](const char* part) {
+            const auto at = std::find_if(sent.begin(), sent.end(),
+                                         [&](const QString& s) { return s.contains(QLatin1String(part)); });
+            return int(at - sent.begin());
+        };
+
+        conn_->exec("UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = 'W1'");
+        observe();
+        const StockOutcome refused = auditTransfer(*conn_, id, context(1));
+        conn_->setStatementObserver({});
+        conn_->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0");
+        QCOMPARE(refused.message, frozenWarehouseText);
+        QCOMPARE(firstOf("Gy_Maxnum"), int(sent.size()));
+        QCOMPARE(firstOf("IDNow"), int(sent.size()));
+        QCOMPARE(generated(), 0);
+        QCOMPARE(value(counters), countersBefore);
+        QCOMPARE(value(ids), idsBefore);
+        QCOMPARE(loadTransfer(*conn_, id)->header.checker, QString());
+
+        observe();
+        QVERIFY(auditTransfer(*conn_, id, context(1)).ok());
+        conn_->setStatementObserver({});
+        QCOMPARE(sent.filter(QStringLiteral("FreezeFlag")).size(), 2);
+        const int lastCheck = int(sent.lastIndexOf(QRegularExpression(QStringLiteral("FreezeFlag"))));
+        QVERIFY2(lastCheck < firstOf("Gy_Maxnum") && firstOf("Gy_Maxnum") < int(sent.size()),
+                 qPrintable(sent.join(QLatin1Char('\n'))));
+        QCOMPARE(generated(), 2);
+    }
+
     // Two workstations audit one transfer at once: its documents are written once, unaudited.
     void oneTransferAuditedTwice()
     {
