@@ -181,9 +181,10 @@ private:
     int documentParameters_;
 };
 
-// An unaudit's taking back of a posting as bare prepared queries: the posted rows locked in the
-// order of the stock key (their warehouse returned), then current stock taken back from them in
-// one statement, looked at for a position below zero, and the posted rows deleted.
+// An unaudit's taking back of a posting as bare prepared queries, in the store's texts: the posted
+// rows locked in the order of the stock key (their warehouse returned), then current stock taken
+// back from them in one statement, looked at for every position below zero, and the posted rows
+// deleted.
 class BareTakeBack
 {
 public:
@@ -195,10 +196,12 @@ public:
                         + (c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()));
         takeOff_.prepare(QString(bareStock).replace(QStringLiteral("AssiUnitCode, Quan, AssiQuan "),
                                                     QStringLiteral("AssiUnitCode, -Quan, -AssiQuan ")));
-        below_.prepare("SELECT n.MNumber FROM Kf_NowQuanMove m JOIN Kf_NowQuan n ON n.MNumber = m.MNumber "
-                       "AND n.WhCode = m.WhCode AND n.MArea = m.MArea AND n.BatchNum = m.BatchNum "
-                       "AND n.PrjCode = m.PrjCode AND n.GradeCode = m.GradeCode AND n.AssiUnitCode = m.AssiUnitCode "
-                       "WHERE m.InOutMainID = ? AND m.Quan > 0 AND n.EndQuan < -0.000000001 LIMIT 1");
+        below_.prepare("SELECT n.MNumber, n.BatchNum, n.EndQuan + m.Quan AS Held FROM Kf_NowQuanMove m "
+                       "JOIN Kf_NowQuan n ON n.MNumber = m.MNumber AND n.WhCode = m.WhCode AND n.MArea = m.MArea "
+                       "AND n.BatchNum = m.BatchNum AND n.PrjCode = m.PrjCode AND n.GradeCode = m.GradeCode "
+                       "AND n.AssiUnitCode = m.AssiUnitCode WHERE m.InOutMainID = ? AND m.Quan > 0 "
+                       "AND n.EndQuan < -0.000000001 ORDER BY LOWER(m.MNumber), LOWER(m.WhCode), LOWER(m.MArea), "
+                       "LOWER(m.BatchNum), LOWER(m.PrjCode), LOWER(m.GradeCode), LOWER(m.AssiUnitCode)");
         moves_.prepare("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = ?");
     }
 
@@ -521,13 +524,16 @@ qint64 suiteUnaudit(Connection& c)
     return t.elapsed();
 }
 
-// The statements of the unaudit of `id`, written plainly as bare prepared statements in one
-// transaction, as the suite sends them: the header read under lock and its mark cleared, the
-// posted rows locked, the warehouse's freeze flag read under a share lock, current stock taken
-// back in one statement from the posted rows and looked at for a position below zero, the
-// posted rows and the batch rows deleted; the notice's header and lines read under lock, the
-// receipt's lines read, each line's quantity taken off its notice line in memory and the notice
-// lines written by one statement per 300 of them; the amount.
+// The statements of the unaudit of `id` as the suite sends them, written plainly as bare prepared
+// statements: the unaudit's guards read before the transaction (the header's state, its
+// settlement columns, whether a settlement or a write-off took it); in one transaction the mark
+// cleared by a conditional update returning the warehouse and period, the period's closing and
+// the warehouse's flags read (under a share lock on PostgreSQL), the posted rows locked, the
+// warehouse's freeze flag read, current stock taken back in one statement from the posted rows
+// and looked at for a position below zero, the posted rows deleted, the guards read again, the
+// batch rows deleted; the notice's header and lines read under lock, the receipt's lines read,
+// each line's quantity taken off its notice line in memory and the notice lines written by one
+// statement per 300 of them; the amount.
 qint64 bareUnaudit(Connection& c)
 {
     if (!auditStockDocument(c, purchaseReceiptPolicy(), 200001, largeReceiptContext()).ok())
@@ -535,37 +541,63 @@ qint64 bareUnaudit(Connection& c)
     QSqlDatabase& db = c.qtDatabase();
     const QString forUpdate = c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
     const QString forShare = c.isPostgres() ? QStringLiteral(" FOR SHARE") : QString();
-    QSqlQuery guard(db), mark(db), frozen(db), batches(db), head(db), noticeHead(db), noticeLines(db), lines(db),
-        amount(db);
-    guard.prepare(QStringLiteral("SELECT BillCode, KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, OperType, "
-                                 "RedBlueFlag, WhCode FROM Gy_InOutMain WHERE InOutMainID = ?")
-                  + forUpdate);
-    mark.prepare("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? AND KFChecker <> ''");
+    QSqlQuery state(db), settlement(db), settled(db), mark(db), period(db), warehouse(db), frozen(db), batches(db),
+        head(db), noticeHead(db), noticeLines(db), lines(db), amount(db);
+    state.prepare("SELECT BillCode, KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, OperType, RedBlueFlag, WhCode "
+                  "FROM Gy_InOutMain WHERE InOutMainID = ?");
+    settlement.prepare("SELECT DcFlag, jieqing, bfjq, ifJZ, allMoney FROM Gy_InOutMain WHERE InOutMainID = ?");
+    settled.prepare("SELECT CASE WHEN EXISTS (SELECT 1 FROM Kf_BalanceRelation WHERE InOutMainID = ?) OR EXISTS "
+                    "(SELECT 1 FROM Gy_InOutSub s WHERE s.InOutMainID = ? AND (s.BalanceDate IS NOT NULL AND "
+                    "s.BalanceQuan IS NULL)) THEN 1 ELSE 0 END");
+    mark.prepare("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) "
+                 "<> '' RETURNING WhCode, kjYear AS MarkYear, Period AS MarkPeriod");
+    period.prepare(QStringLiteral("SELECT kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?") + forShare);
+    warehouse.prepare("SELECT EndDealFlagWh, FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?");
     BareTakeBack takeBack(c);
     frozen.prepare(QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE LOWER(WhCode) = LOWER(?)") + forShare);
-    batches.prepare("DELETE FROM kf_batch WHERE FatherTableNum = ?");
+    batches.prepare("DELETE FROM kf_batch WHERE FatherTableNum = ? AND isqc <> 0");
     head.prepare("SELECT ReceiptID, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?");
     noticeHead.prepare(QStringLiteral("SELECT PurReciptMainID, CASE WHEN TRIM(COALESCE(Checker, '')) <> '' THEN 1 "
-                                      "ELSE 0 END FROM Cg_PurReciptMain WHERE PurReciptMainID = ?")
+                                      "ELSE 0 END AS LinkOpen FROM Cg_PurReciptMain WHERE PurReciptMainID = ?")
                        + forUpdate);
-    noticeLines.prepare(QStringLiteral("SELECT PurReciptSubID, Mnumber, RegularQuan, SaveQuan, FactReceiptQuan "
-                                       "FROM Cg_PurReciptSub WHERE PurReciptMainID = ? ORDER BY PurReciptSubID")
+    noticeLines.prepare(QStringLiteral("SELECT PurReciptSubID, Mnumber, CASE WHEN IsPonderation <> 0 THEN "
+                                       "COALESCE(HshNetW, 0) ELSE COALESCE(RegularQuan, 0) END, COALESCE(SaveQuan, 0), "
+                                       "COALESCE(FactReceiptQuan, 0) FROM Cg_PurReciptSub WHERE PurReciptMainID = ? "
+                                       "ORDER BY PurReciptSubID")
                         + forUpdate);
-    lines.prepare("SELECT s.InOutSubID, s.MNumber, s.FactReceiptQuan, m.purinvcon1, m.purinvcon2 FROM Gy_InOutSub s "
-                  "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber WHERE s.InOutMainID = ? ORDER BY s.InOutSubID");
+    lines.prepare("SELECT s.InOutSubID, s.MNumber, s.FactReceiptQuan, s.EMoney, CASE WHEN m.MNumber IS NULL THEN 0 "
+                  "ELSE 1 END AS Known, m.purinvcon1, m.purinvcon2 FROM Gy_InOutSub s LEFT JOIN Gy_Material m "
+                  "ON m.MNumber = s.MNumber WHERE s.InOutMainID = ? ORDER BY s.InOutSubID");
     amount.prepare("UPDATE Gy_InOutMain SET allMoney = 0 WHERE InOutMainID = ?");
     const qint64 id = 200001;
+    const auto guards = [&] {
+        for (QSqlQuery* q : {&state, &settlement}) {
+            execBound(*q, id);
+            q->next();
+            q->finish();
+        }
+        execBoundList(settled, {id, id});
+        settled.next();
+        settled.finish();
+    };
     QElapsedTimer t;
     t.start();
     try {
+        guards();
         bareTransaction(c, auditRetry, [&] {
-            execBound(guard, id);
-            guard.finish();
             execBound(mark, id);
+            mark.next();
+            const QVariant markWarehouse = mark.value(0), year = mark.value(1), markPeriod = mark.value(2);
+            mark.finish();
+            execBoundList(period, {year, markPeriod});
+            period.finish();
+            execBound(warehouse, markWarehouse);
+            warehouse.finish();
             const QString wh = takeBack.lockPosted(id);
             execBound(frozen, wh);
             frozen.finish();
             takeBack.takeBack(id);
+            guards();
             execBound(batches, id);
             execBound(head, id);
             head.next();
@@ -587,7 +619,7 @@ qint64 bareUnaudit(Connection& c)
             while (lines.next()) {
                 const auto r = received.find(lines.value(1).toString().trimmed());
                 if (r != received.end())
-                    r->second -= lines.value(2).toDouble() * lines.value(4).toDouble() / lines.value(3).toDouble();
+                    r->second -= lines.value(2).toDouble() * lines.value(6).toDouble() / lines.value(5).toDouble();
             }
             lines.finish();
             for (std::size_t from = 0; from < order.size(); from += 300) {
