@@ -181,54 +181,6 @@ private:
     int documentParameters_;
 };
 
-// An unaudit's taking back of a posting as bare prepared queries, in the store's texts: the posted
-// rows locked in the order of the stock key (their warehouse returned), then current stock taken
-// back from them in one statement, looked at for every position below zero, and the posted rows
-// deleted.
-class BareTakeBack
-{
-public:
-    explicit BareTakeBack(Connection& c)
-        : posted_(c.qtDatabase()), takeOff_(c.qtDatabase()), below_(c.qtDatabase()), moves_(c.qtDatabase())
-    {
-        posted_.prepare(QStringLiteral("SELECT WhCode FROM Kf_NowQuanMove WHERE InOutMainID = ? "
-                                       "ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode")
-                        + (c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()));
-        takeOff_.prepare(QString(bareStock).replace(QStringLiteral("AssiUnitCode, Quan, AssiQuan "),
-                                                    QStringLiteral("AssiUnitCode, -Quan, -AssiQuan ")));
-        below_.prepare("SELECT n.MNumber, n.BatchNum, n.EndQuan + m.Quan AS Held FROM Kf_NowQuanMove m "
-                       "JOIN Kf_NowQuan n ON n.MNumber = m.MNumber AND n.WhCode = m.WhCode AND n.MArea = m.MArea "
-                       "AND n.BatchNum = m.BatchNum AND n.PrjCode = m.PrjCode AND n.GradeCode = m.GradeCode "
-                       "AND n.AssiUnitCode = m.AssiUnitCode WHERE m.InOutMainID = ? AND m.Quan > 0 "
-                       "AND n.EndQuan < -0.000000001 ORDER BY LOWER(m.MNumber), LOWER(m.WhCode), LOWER(m.MArea), "
-                       "LOWER(m.BatchNum), LOWER(m.PrjCode), LOWER(m.GradeCode), LOWER(m.AssiUnitCode)");
-        moves_.prepare("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = ?");
-    }
-
-    // The posted rows of `id` locked; the warehouse they were posted in.
-    QString lockPosted(qint64 id)
-    {
-        execBound(posted_, id);
-        posted_.next();
-        const QString wh = posted_.value(0).toString();
-        posted_.finish();
-        return wh;
-    }
-
-    void takeBack(qint64 id)
-    {
-        execBound(takeOff_, id);
-        execBound(below_, id);
-        if (below_.next())
-            throw DbError(DbError::Other, QStringLiteral("below zero"));
-        below_.finish();
-        execBound(moves_, id);
-    }
-
-private:
-    QSqlQuery posted_, takeOff_, below_, moves_;
-};
-
 // Bare prepared statements of texts made at run time (a list of values, a row per line), each
 // prepared once on its connection and used again whenever the same text comes back, as the
 // data layer keeps the statements it prepared.
@@ -257,6 +209,58 @@ PreparedTexts& preparedTexts()
     static PreparedTexts texts;
     return texts;
 }
+
+// An unaudit's taking back of a posting as bare prepared queries, in the store's texts: the posted
+// rows locked in the order of the stock key (their warehouse returned), then current stock taken
+// back from them in one statement, looked at for every position below zero, and the posted rows
+// deleted. Each statement is prepared once a connection, as the store keeps its statements.
+class BareTakeBack
+{
+public:
+    explicit BareTakeBack(Connection& c)
+        : posted_(preparedTexts().of(
+            c.qtDatabase(),
+            QStringLiteral("SELECT WhCode FROM Kf_NowQuanMove WHERE InOutMainID = ? "
+                           "ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode")
+                + (c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString()))),
+          takeOff_(preparedTexts().of(c.qtDatabase(),
+                                      QString(bareStock).replace(QStringLiteral("AssiUnitCode, Quan, AssiQuan "),
+                                                                 QStringLiteral("AssiUnitCode, -Quan, -AssiQuan ")))),
+          below_(preparedTexts().of(
+              c.qtDatabase(),
+              QStringLiteral("SELECT n.MNumber, n.BatchNum, n.EndQuan + m.Quan AS Held FROM Kf_NowQuanMove m "
+                             "JOIN Kf_NowQuan n ON n.MNumber = m.MNumber AND n.WhCode = m.WhCode AND n.MArea = m.MArea "
+                             "AND n.BatchNum = m.BatchNum AND n.PrjCode = m.PrjCode AND n.GradeCode = m.GradeCode "
+                             "AND n.AssiUnitCode = m.AssiUnitCode WHERE m.InOutMainID = ? AND m.Quan > 0 "
+                             "AND n.EndQuan < -0.000000001 ORDER BY LOWER(m.MNumber), LOWER(m.WhCode), "
+                             "LOWER(m.MArea), LOWER(m.BatchNum), LOWER(m.PrjCode), LOWER(m.GradeCode), "
+                             "LOWER(m.AssiUnitCode)"))),
+          moves_(preparedTexts().of(c.qtDatabase(), QStringLiteral("DELETE FROM Kf_NowQuanMove WHERE InOutMainID = ?")))
+    { }
+
+    // The posted rows of `id` locked; the warehouse they were posted in.
+    QString lockPosted(qint64 id)
+    {
+        execBound(posted_, id);
+        posted_.next();
+        const QString wh = posted_.value(0).toString();
+        posted_.finish();
+        return wh;
+    }
+
+    void takeBack(qint64 id)
+    {
+        execBound(takeOff_, id);
+        execBound(below_, id);
+        if (below_.next())
+            throw DbError(DbError::Other, QStringLiteral("below zero"));
+        below_.finish();
+        execBound(moves_, id);
+    }
+
+private:
+    QSqlQuery &posted_, &takeOff_, &below_, &moves_;
+};
 
 // "--bare <database> <first id> <count>": the same work as bare prepared statements.
 int bareWorker(const QStringList& args)
@@ -541,34 +545,40 @@ qint64 bareUnaudit(Connection& c)
     QSqlDatabase& db = c.qtDatabase();
     const QString forUpdate = c.isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
     const QString forShare = c.isPostgres() ? QStringLiteral(" FOR SHARE") : QString();
-    QSqlQuery state(db), settlement(db), settled(db), mark(db), period(db), warehouse(db), frozen(db), batches(db),
-        head(db), noticeHead(db), noticeLines(db), lines(db), amount(db);
-    state.prepare("SELECT BillCode, KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, OperType, RedBlueFlag, WhCode "
-                  "FROM Gy_InOutMain WHERE InOutMainID = ?");
-    settlement.prepare("SELECT DcFlag, jieqing, bfjq, ifJZ, allMoney FROM Gy_InOutMain WHERE InOutMainID = ?");
-    settled.prepare("SELECT CASE WHEN EXISTS (SELECT 1 FROM Kf_BalanceRelation WHERE InOutMainID = ?) OR EXISTS "
-                    "(SELECT 1 FROM Gy_InOutSub s WHERE s.InOutMainID = ? AND (s.BalanceDate IS NOT NULL AND "
-                    "s.BalanceQuan IS NULL)) THEN 1 ELSE 0 END");
-    mark.prepare("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) "
-                 "<> '' RETURNING WhCode, kjYear AS MarkYear, Period AS MarkPeriod");
-    period.prepare(QStringLiteral("SELECT kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?") + forShare);
-    warehouse.prepare("SELECT EndDealFlagWh, FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?");
+    // Each prepared once a connection, as the store keeps the statements it sends.
+    const auto kept = [&](const QString& text) -> QSqlQuery& { return preparedTexts().of(db, text); };
+    QSqlQuery& state = kept(QStringLiteral("SELECT BillCode, KFChecker, CheckFlag, ChhsChecker, ChalkitupMan, "
+                                           "OperType, RedBlueFlag, WhCode FROM Gy_InOutMain WHERE InOutMainID = ?"));
+    QSqlQuery& settlement =
+        kept(QStringLiteral("SELECT DcFlag, jieqing, bfjq, ifJZ, allMoney FROM Gy_InOutMain WHERE InOutMainID = ?"));
+    QSqlQuery& settled = kept(
+        QStringLiteral("SELECT CASE WHEN EXISTS (SELECT 1 FROM Kf_BalanceRelation WHERE InOutMainID = ?) OR EXISTS "
+                       "(SELECT 1 FROM Gy_InOutSub s WHERE s.InOutMainID = ? AND (s.BalanceDate IS NOT NULL AND "
+                       "s.BalanceQuan IS NULL)) THEN 1 ELSE 0 END"));
+    QSqlQuery& mark = kept(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? AND "
+                                          "TRIM(COALESCE(KFChecker, '')) <> '' RETURNING WhCode, kjYear AS MarkYear, "
+                                          "Period AS MarkPeriod"));
+    QSqlQuery& period = kept(QStringLiteral("SELECT kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?") + forShare);
+    QSqlQuery& warehouse = kept(QStringLiteral("SELECT EndDealFlagWh, FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?"));
     BareTakeBack takeBack(c);
-    frozen.prepare(QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE LOWER(WhCode) = LOWER(?)") + forShare);
-    batches.prepare("DELETE FROM kf_batch WHERE FatherTableNum = ? AND isqc <> 0");
-    head.prepare("SELECT ReceiptID, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?");
-    noticeHead.prepare(QStringLiteral("SELECT PurReciptMainID, CASE WHEN TRIM(COALESCE(Checker, '')) <> '' THEN 1 "
-                                      "ELSE 0 END AS LinkOpen FROM Cg_PurReciptMain WHERE PurReciptMainID = ?")
-                       + forUpdate);
-    noticeLines.prepare(QStringLiteral("SELECT PurReciptSubID, Mnumber, CASE WHEN IsPonderation <> 0 THEN "
-                                       "COALESCE(HshNetW, 0) ELSE COALESCE(RegularQuan, 0) END, COALESCE(SaveQuan, 0), "
-                                       "COALESCE(FactReceiptQuan, 0) FROM Cg_PurReciptSub WHERE PurReciptMainID = ? "
-                                       "ORDER BY PurReciptSubID")
-                        + forUpdate);
-    lines.prepare("SELECT s.InOutSubID, s.MNumber, s.FactReceiptQuan, s.EMoney, CASE WHEN m.MNumber IS NULL THEN 0 "
-                  "ELSE 1 END AS Known, m.purinvcon1, m.purinvcon2 FROM Gy_InOutSub s LEFT JOIN Gy_Material m "
-                  "ON m.MNumber = s.MNumber WHERE s.InOutMainID = ? ORDER BY s.InOutSubID");
-    amount.prepare("UPDATE Gy_InOutMain SET allMoney = 0 WHERE InOutMainID = ?");
+    QSqlQuery& frozen =
+        kept(QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE LOWER(WhCode) = LOWER(?)") + forShare);
+    QSqlQuery& batches = kept(QStringLiteral("DELETE FROM kf_batch WHERE FatherTableNum = ? AND isqc <> 0"));
+    QSqlQuery& head = kept(QStringLiteral("SELECT ReceiptID, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?"));
+    QSqlQuery& noticeHead = kept(QStringLiteral("SELECT PurReciptMainID, CASE WHEN TRIM(COALESCE(Checker, '')) <> '' "
+                                                "THEN 1 ELSE 0 END AS LinkOpen FROM Cg_PurReciptMain WHERE "
+                                                "PurReciptMainID = ?")
+                                 + forUpdate);
+    QSqlQuery& noticeLines =
+        kept(QStringLiteral("SELECT PurReciptSubID, Mnumber, CASE WHEN IsPonderation <> 0 THEN COALESCE(HshNetW, 0) "
+                            "ELSE COALESCE(RegularQuan, 0) END, COALESCE(SaveQuan, 0), COALESCE(FactReceiptQuan, 0) "
+                            "FROM Cg_PurReciptSub WHERE PurReciptMainID = ? ORDER BY PurReciptSubID")
+             + forUpdate);
+    QSqlQuery& lines = kept(QStringLiteral(
+        "SELECT s.InOutSubID, s.MNumber, s.FactReceiptQuan, s.EMoney, CASE WHEN m.MNumber IS NULL THEN 0 ELSE 1 END "
+        "AS Known, m.purinvcon1, m.purinvcon2 FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
+        "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"));
+    QSqlQuery& amount = kept(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = 0 WHERE InOutMainID = ?"));
     const qint64 id = 200001;
     const auto guards = [&] {
         for (QSqlQuery* q : {&state, &settlement}) {
