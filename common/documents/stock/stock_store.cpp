@@ -957,7 +957,7 @@ StockOutcome saveCheckedDocuments(Connection& conn, const QVector<StockSave>& sa
                 const StockSave& s = saves.at(i);
                 current = &s;
                 if (s.beforeWrite)
-                    s.beforeWrite(conn, *s.doc);
+                    s.beforeWrite(conn, *s.kind, *s.doc);
                 writeCheckedDocument(conn, *s.kind, *s.doc, ctx, periods.at(i).first, periods.at(i).second);
             }
             tx.commit();

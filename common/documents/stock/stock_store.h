@@ -418,7 +418,7 @@ struct StockSave
     StockDocument* doc = nullptr;
     // Runs right before the document is written, after every document's checks (a rewritten
     // document's new number, for example).
-    std::function<void(Connection&, StockDocument&)> beforeWrite;
+    std::function<void(Connection&, const StockPolicy&, StockDocument&)> beforeWrite;
 };
 
 // Documents saved as one, as saveStockDocument saves each: every document's checks first, then

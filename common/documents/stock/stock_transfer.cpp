@@ -316,14 +316,12 @@ void writeGenerated(Connection& c, qint64 id, const Transfer& t, const TransferC
         QStringLiteral("UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID WHERE MoveMainID = ?"),
         {id});
     // A rewritten document takes a new number once both are checked.
-    const auto renumbered = [&](const StockPolicy& kind) {
-        return [&c, &kind, &sc](Connection&, StockDocument& d) {
-            if (d.header.id != 0)
-                d.header.billNum = freshNumber(c, kind, d.header, sc);
-        };
+    const auto renumber = [&sc](Connection& conn, const StockPolicy& kind, StockDocument& d) {
+        if (d.header.id != 0)
+            d.header.billNum = freshNumber(conn, kind, d.header, sc);
     };
-    const QVector<StockSave> saves {{&transferReceiptPolicy(), &receipt, renumbered(transferReceiptPolicy())},
-                                    {&transferIssuePolicy(), &issue, renumbered(transferIssuePolicy())}};
+    const QVector<StockSave> saves {{&transferReceiptPolicy(), &receipt, renumber},
+                                    {&transferIssuePolicy(), &issue, renumber}};
     if (const StockOutcome r = saveStockDocuments(c, saves, sc); !r.ok())
         throw Refusal {fromStore(r, failedText)};
     c.exec(QStringLiteral("UPDATE KF_MoveMain SET InMainId = ?, OutMainId = ? WHERE MoveMainID = ?"),
