@@ -9,9 +9,9 @@
 // The bare baseline sends exactly the statements the suite sent: every document is audited
 // once beforehand, one after the other, with the connection handing each statement, its bound
 // values and the transaction's begin and commit to a recorder (Connection::setStatementObserver);
-// the audits are then taken back. The bare workers replay each document's statements through
-// plain prepared queries (each text prepared once a connection, as the suite keeps its
-// statements prepared; the look whether a number is taken prepared afresh every five runs on
+// the audits are then taken back. The bare workers replay each document's statements
+// (bench/common/replay.h) through plain prepared queries (each text prepared once a connection,
+// as the suite keeps its statements prepared; the look whether a number is taken prepared afresh every five runs on
 // PostgreSQL, as the suite plans it for its values at each run), read every row a statement
 // returns, and run each transaction under the same retry policy as the suite's audit. The
 // account set holds the audited documents of earlier months, so that both are planned for
@@ -37,6 +37,7 @@
 // replays in turn in the one process, for a profiler, and prints nothing but failures;
 // "--postgres" measures the server only; "--rounds N" measures each case in N rounds (3 at least).
 #include "bench/common/account_set.h"
+#include "bench/common/replay.h"
 #include "bench/common/workers.h"
 #include "common/documents/delivery/delivery_note.h"
 #include "common/documents/shipping/finished_goods_issue.h"
@@ -53,13 +54,8 @@
 #include "tests/support/test_server.h"
 
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QDate>
 #include <QDir>
-#include <QFile>
-#include <QHash>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -286,40 +282,13 @@ qint64 addTransfer(Connection& c)
 
 // ----- recording and replaying -------------------------------------------------------------
 
-struct Statement
-{
-    QString text;
-    QVariantList values;
-};
-using Recording = QVector<Statement>;
-
-QDataStream& operator<<(QDataStream& s, const Statement& st) { return s << st.text << st.values; }
-QDataStream& operator>>(QDataStream& s, Statement& st) { return s >> st.text >> st.values; }
+using bench::Recording;
+using bench::Replayer;
 
 QString idsFile(const QString& dir, Kind k) { return dir + QStringLiteral("/ids-") + QLatin1String(nameOf(k)); }
 QString recordingFile(const QString& dir, Kind k)
 {
     return dir + QStringLiteral("/statements-") + QLatin1String(nameOf(k));
-}
-
-template <typename T> void writeFile(const QString& path, const T& value)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw DbError(DbError::Other, QStringLiteral("cannot write %1").arg(path));
-    QDataStream s(&f);
-    s << value;
-}
-
-template <typename T> T readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw DbError(DbError::Other, QStringLiteral("cannot read %1").arg(path));
-    QDataStream s(&f);
-    T value;
-    s >> value;
-    return value;
 }
 
 // Every document's audit once, its statements recorded; then every audit taken back.
@@ -328,10 +297,7 @@ bool record(Connection& c, Kind k, const QVector<qint64>& ids, QVector<Recording
     recordings.clear();
     for (const qint64 id : ids) {
         Recording r;
-        c.setStatementObserver([&r](const QString& text, const QVariantList& values) { r.push_back({text, values}); });
-        const bool ok = audit(c, k, id);
-        c.setStatementObserver({});
-        if (!ok)
+        if (!bench::recordStatements(c, r, [&] { return audit(c, k, id); }))
             return false;
         recordings.push_back(r);
     }
@@ -341,100 +307,6 @@ bool record(Connection& c, Kind k, const QVector<qint64>& ids, QVector<Recording
     return true;
 }
 
-// Replays one document's statements: outside a transaction as they come, a transaction's
-// statements (from its BEGIN to its COMMIT) under withRetry, run again whole after a conflict.
-class Replayer
-{
-public:
-    explicit Replayer(Connection& c) : c_(c) { }
-
-    void replay(const Recording& r)
-    {
-        for (qsizetype i = 0; i < r.size();) {
-            if (r.at(i).text == QLatin1String("BEGIN")) {
-                qsizetype end = i + 1;
-                while (end < r.size() && r.at(end).text != QLatin1String("COMMIT")
-                       && r.at(end).text != QLatin1String("ROLLBACK"))
-                    ++end;
-                const auto mode = TransactionMode(r.at(i).values.value(0).toInt());
-                withRetry(
-                    c_,
-                    [&] {
-                        c_.begin(mode);
-                        try {
-                            for (qsizetype s = i + 1; s < end; ++s)
-                                run(r.at(s));
-                            if (end < r.size() && r.at(end).text == QLatin1String("ROLLBACK"))
-                                c_.rollback();
-                            else
-                                c_.commit();
-                        } catch (const DbError&) {
-                            c_.rollback();
-                            throw;
-                        }
-                    },
-                    StockAudit().retry);
-                i = end + 1;
-            } else {
-                run(r.at(i));
-                ++i;
-            }
-        }
-    }
-
-private:
-    void run(const Statement& st)
-    {
-        if (st.values.isEmpty() && isSavepoint(st.text)) {
-            QSqlQuery q(c_.qtDatabase());
-            if (!q.exec(st.text))
-                throw bench::failure(q);
-            return;
-        }
-        auto it = prepared_.find(st.text);
-        // A number's look on PostgreSQL is planned for its values at each run, as the suite plans
-        // it (Connection::scalarPlannedEachRun): prepared afresh after five runs.
-        if (it != prepared_.end() && plannedEachRun(st.text) && ++runs_[st.text] > customPlanRuns) {
-            prepared_.erase(it);
-            it = prepared_.end();
-        }
-        if (it == prepared_.end()) {
-            it = prepared_.insert(st.text, QSqlQuery(c_.qtDatabase()));
-            it->setForwardOnly(true);
-            if (!it->prepare(st.text))
-                throw bench::failure(*it);
-            runs_[st.text] = 1;
-        }
-        QSqlQuery& q = *it;
-        for (int v = 0; v < st.values.size(); ++v)
-            q.bindValue(v, st.values.at(v));
-        bench::mustExec(q);
-        if (q.isSelect()) {
-            const int columns = q.record().count();
-            while (q.next())
-                for (int col = 0; col < columns; ++col)
-                    (void)q.value(col);
-        }
-        q.finish();
-    }
-    // The suite's look whether a number is taken (InsertUnderFreeBillNumber), on PostgreSQL.
-    bool plannedEachRun(const QString& text) const
-    {
-        return c_.isPostgres() && text.startsWith(QLatin1String("SELECT 1 FROM "))
-            && text.endsWith(QLatin1String(" WHERE BillCode = ? AND BillNum = ?"));
-    }
-    static constexpr int customPlanRuns = 5;
-    static bool isSavepoint(const QString& text)
-    {
-        return text.startsWith(QLatin1String("SAVEPOINT")) || text.startsWith(QLatin1String("RELEASE"))
-            || text.startsWith(QLatin1String("ROLLBACK TO"));
-    }
-
-    Connection& c_;
-    QHash<QString, QSqlQuery> prepared_;
-    QHash<QString, int> runs_;   // since prepared, of the statements planned at each run
-};
-
 // "--suite <database> <dir> <kind> <first> <count>" and "--bare ...": the documents first to
 // first + count - 1 of the kind (counting from 1), each timed.
 int worker(bool bare, const QStringList& args)
@@ -443,11 +315,11 @@ int worker(bool bare, const QStringList& args)
     const QString dir = args.at(1);
     const Kind k = kindNamed(args.at(2));
     const int first = args.at(3).toInt(), count = args.at(4).toInt();
-    const QVector<qint64> ids = readFile<QVector<qint64>>(idsFile(dir, k));
+    const QVector<qint64> ids = bench::readFile<QVector<qint64>>(idsFile(dir, k));
     QVector<Recording> recordings;
     if (bare)
-        recordings = readFile<QVector<Recording>>(recordingFile(dir, k));
-    Replayer replayer(c);
+        recordings = bench::readFile<QVector<Recording>>(recordingFile(dir, k));
+    Replayer replayer(c, StockAudit().retry);
     std::vector<qint64> latencies;
     latencies.reserve(count);
     bench::waitForStart();
@@ -600,7 +472,7 @@ bool setFsync(bool on)
 // replayed bare and taken back again, in this process (`profile` set).
 bool profileKind(Connection& c, Kind k, const QVector<qint64>& ids, const QVector<Recording>& recordings)
 {
-    Replayer replayer(c);
+    Replayer replayer(c, StockAudit().retry);
     for (int round = 0; round < 3; ++round) {
         for (const qint64 id : ids)
             if (!audit(c, k, id))
@@ -656,8 +528,8 @@ bool run(const char* engine, int documents, const QVector<Kind>& kinds, bool pro
             ok = profileKind(c, k, ids, recordings) && ok;
             continue;
         }
-        writeFile(idsFile(dir.path(), k), ids);
-        writeFile(recordingFile(dir.path(), k), recordings);
+        bench::writeFile(idsFile(dir.path(), k), ids);
+        bench::writeFile(recordingFile(dir.path(), k), recordings);
         ok = runKind(c, set.database(), dir.path(), k, ids, c.isPostgres() ? "fsync off" : "") && ok;
         if (c.isPostgres() && setFsync(true)) {
             ok = runKind(c, set.database(), dir.path(), k, ids, "durable") && ok;
