@@ -68,7 +68,9 @@ template <typename T> T readFile(const QString& path)
 inline bool recordStatements(Connection& c, Recording& into, const std::function<bool()>& work)
 {
     into.clear();
-    c.setStatementObserver([&into](const QString& text, const QVariantList& values) { into.push_back({text, values}); });
+    c.setStatementObserver([&into](const QString& text, const QVariantList& values) {
+        into.push_back({text, values});
+    });
     bool ok = false;
     try {
         ok = work();

@@ -14,8 +14,8 @@
 // notice line, through the receipt's audit (the store's audit of its kind: mark, posting, batch
 // rows, the notice's received quantities, the amount), one workstation, the best of three rounds.
 // Then the unaudit of one receipt of 1,000 and of 5,000 lines made from a notice, each line its
-// own stock position, through the receipt's unaudit, the best of three rounds: the receipt's
-// unaudit grows with the lines as its bare does.
+// own stock position, through the receipt's unaudit, nine rounds taking turns to go first, the
+// median and the best printed: the receipt's unaudit grows with the lines as its bare does.
 // Then the audit and the unaudit of one other issue of 1,000 lines kept by batch through the
 // stock document store, the best of three rounds; and the same document as a material issue
 // through the material issue's audit and unaudit.
@@ -287,6 +287,15 @@ bool runReceipts(Connection& c, int receipts)
     return ok && suite > 0 && bare > 0;
 }
 
+double medianOf(std::vector<double> rounds)
+{
+    std::sort(rounds.begin(), rounds.end());
+    if (rounds.empty())
+        return 0;
+    const size_t half = rounds.size() / 2;
+    return rounds.size() % 2 ? rounds[half] : (rounds[half - 1] + rounds[half]) / 2;
+}
+
 // ----- the unaudit of one large receipt -------------------------------------------------------
 
 // Receipt 200001 of `lines` lines, each its own stock position (a batch of its own), made from
@@ -370,19 +379,35 @@ bool runLargeUnaudits(Connection& c)
                          c, unaudit, [&] { return unauditStockDocument(c, purchaseReceiptPolicy(), 200001, ctx).ok(); })
             && unauditIsRight(c);
         Replayer replayer(c, auditRetry);
-        qint64 suite = -1, bare = -1;
-        for (int round = 0; round < 3; ++round) {
-            const qint64 s = suiteUnaudit(c);
-            right = right && s >= 0 && unauditIsRight(c);
-            const qint64 b = bareUnaudit(c, replayer, unaudit);
-            right = right && b >= 0 && unauditIsRight(c);
-            suite = suite < 0 ? s : std::min(suite, s);
-            bare = bare < 0 ? b : std::min(bare, b);
+        // Nine rounds, the suite's first in every other one: the server's time for the same
+        // statements varies from one unaudit to the next by more than a fifth.
+        std::vector<double> suiteRounds, bareRounds;
+        for (int round = 0; round < 9; ++round) {
+            const auto suiteSide = [&] {
+                const qint64 s = suiteUnaudit(c);
+                right = right && s >= 0 && unauditIsRight(c);
+                suiteRounds.push_back(double(s));
+            };
+            const auto bareSide = [&] {
+                const qint64 b = bareUnaudit(c, replayer, unaudit);
+                right = right && b >= 0 && unauditIsRight(c);
+                bareRounds.push_back(double(b));
+            };
+            if (round % 2 == 0) {
+                suiteSide();
+                bareSide();
+            } else {
+                bareSide();
+                suiteSide();
+            }
         }
-        std::printf("  unaudit of a receipt of %d lines: receipt unaudit %6lld ms  bare %6lld ms  "
-                    "(time %.2f x bare)  %s\n",
-                    lines, static_cast<long long>(suite), static_cast<long long>(bare),
-                    bare > 0 ? double(suite) / double(bare) : 0.0, right ? "checked" : "WRONG");
+        const double suite = medianOf(suiteRounds), bare = medianOf(bareRounds);
+        const double bestSuite = *std::min_element(suiteRounds.begin(), suiteRounds.end());
+        const double bestBare = *std::min_element(bareRounds.begin(), bareRounds.end());
+        std::printf("  unaudit of a receipt of %d lines (9 rounds): receipt unaudit median %4.0f ms, best %4.0f ms; "
+                    "bare median %4.0f ms, best %4.0f ms; time x bare: median %.2f, best %.2f  %s\n",
+                    lines, suite, bestSuite, bare, bestBare, bare > 0 ? suite / bare : 0.0,
+                    bestBare > 0 ? bestSuite / bestBare : 0.0, right ? "checked" : "WRONG");
         ok = ok && right && suite >= 0 && bare >= 0;
     }
     return ok;
@@ -641,15 +666,6 @@ bool runTransfer(Connection& c)
                 lines, rounds, bestSuite, medSuite, bestBare, medBare, bestSuite / bestBare, medSuite / medBare,
                 right ? "checked" : "WRONG");
     return right;
-}
-
-double medianOf(std::vector<double> rounds)
-{
-    std::sort(rounds.begin(), rounds.end());
-    if (rounds.empty())
-        return 0;
-    const size_t half = rounds.size() / 2;
-    return rounds.size() % 2 ? rounds[half] : (rounds[half - 1] + rounds[half]) / 2;
 }
 
 bool run(const char* engine, int total, bool onlyTransfer, bool onlyAudits)
