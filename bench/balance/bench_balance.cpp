@@ -12,10 +12,11 @@
 //     page made in a plain loop (the names row, the opening, each movement with its running
 //     balance, the month's and year's totals). Median of 31 in turns.
 //   - The monthly report window's load after its dialog's OK (KF_FrmMonthReport, timed from
-//     RefreshList until its loader says every row is in) beside the fair bare list on the
-//     statement the window's load sent, recorded (bench/common/list_bench.h: the same rows made
-//     into texts in a plain model in a view of the same size): first screen and full load, best
-//     of three taking turns.
+//     RefreshList until its loader says every row is in) beside the fair bare of the statements
+//     a load of it sent, recorded (bench/common/recorded_list.h): the lookups of the class
+//     coding scheme replayed, then the fair bare list on the list's statement (the same rows
+//     made into texts in a plain model in a view of the same size): first screen and full
+//     load, best of three taking turns.
 // QORV_BENCH_ONLY=list (or bare) runs only the window's loads (or only the fair bare's on its
 // statement) after the balance engine's figures and prints the peak memory they took, for two
 // such processes to be compared. QORV_BENCH_EXPLAIN prints the plans of the engine's and the
@@ -26,6 +27,7 @@
 #include "bench/common/account_set.h"
 #include "bench/common/bench_frame.h"
 #include "bench/common/document_list_bench.h"
+#include "bench/common/recorded_list.h"
 #include "bench/common/recorded_read.h"
 #include "bench/common/timing.h"
 #include "bench/common/window_bench.h"
@@ -36,7 +38,6 @@
 #include "libs/warehouse/reports/stock_reports.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
-#include "platform/db/retry.h"
 #include "tests/support/bench_setup.h"
 #include "tests/support/installation.h"
 
@@ -404,46 +405,18 @@ void run(const char* engine)
         bench::compareWithBareList(c, *report.list, 3);
         return;
     }
-    // A load of the window after its first recorded: the statements it sent, as the engine got
-    // them and with the values the data layer bound. The last is the list's own (the operator's
-    // warehouses as its condition); those before it the lookups of the class coding scheme.
-    bench::timeDocumentList(*report.list);
-    bench::Recording sent;
-    bench::recordStatements(c, sent, [&] {
-        bench::timeDocumentList(*report.list);
-        return true;
-    });
-    if (sent.isEmpty()) {
+    // The window beside the fair bare of the statements a load of it sent: the lookups of the class
+    // coding scheme replayed, then the list's own statement (the operator's warehouses as its
+    // condition) read into the same rows of texts in a plain model.
+    const std::optional<bench::RecordedListLoad> load = bench::besideItsRecordedLoad(c, *report.list, 3);
+    if (!load) {
         std::printf("%-10s the window's load sent no statement: no fair bare\n", engine);
         return;
     }
-    const bench::Statement listStatement = sent.last();
-    const bench::Recording before(sent.begin(), sent.end() - 1);
-    bench::Replayer replayer(c, RetryPolicy {1, 0, 0});
-    // The fair bare: the statements before the list's replayed, then the fair bare list on the
-    // list's statement (the same rows made into texts in a plain model in a view of the same
-    // size); the time of the first counts in both of its figures.
-    const QSize size = report.list->CxbbGrid.viewport()->size();
-    const auto fair = [&] {
-        const double lookups = timed([&] { replayer.replay(before); });
-        bench::Figures f = bench::fairBareList(c, listStatement.text, size, listStatement.values);
-        f.firstPaint += lookups;
-        f.allRows += lookups;
-        f.allTexts += lookups;
-        return f;
-    };
-    fair();
-    bench::bareList(c, listStatement.text, size, false, listStatement.values);
-    // The window's warm-up was its loads above.
-    bench::ListBesideBare f;
-    for (int round = 0; round < 3; ++round) {
-        f.bare.keepBest(fair());
-        f.model.keepBest(bench::bareList(c, listStatement.text, size, false, listStatement.values));
-        f.list.keepBest(bench::timeDocumentList(*report.list));
-    }
-    replayer.clear();
+    const bench::ListBesideBare& f = load->figures;
+    const bench::Statement& listStatement = load->sent.last();
     std::printf("%-10s monthly report window beside the fair bare of its %d statements (best of 3 in turns):\n", engine,
-                int(sent.size()));
+                int(load->sent.size()));
     bench::printBesideBare(f, "", "   (goal <= 1.50x)");
     std::printf("  rows: bare %d, list %d, cap %d; resident %.0f MB\n", f.bare.rows, f.list.rows, report.list->rowCap(),
                 residentMB());
