@@ -1,22 +1,34 @@
 // The monthly stock report over 1,000,000 posted stock document lines (10,000 documents of 100
 // lines in twelve periods, 20,000 materials in two grades): June per material and grade, its
-// opening from January to May. First the balance engine (stockBalance: the one grouped
-// statement and its rows read into the report's rows) beside the bare grouped query over the
-// same lines (the join of lines and headers, the posted test, the sums per material and grade
-// read in a plain loop), then the monthly report window's full load after its dialog's OK
-// (KF_FrmMonthReport, timed from RefreshList) beside the same bare query. Best of three; the
-// resident memory of the process is printed after each; then the window beside the fair bare on
-// its own statement (the same rows made into texts in a plain model: first screen and full load).
-// QORV_BENCH_ONLY=list (or bare) runs only the window's loads (or only that bare's) after the
-// balance engine's figures and prints the peak memory they took, for two such processes to be
-// compared. On SQLite and, when the environment
-// names the test server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD),
-// on PostgreSQL. The account set is restored from the template of the program folder
-// (QORV_PROGRAM_DIR, else ../bin).
+// opening from January to May. Every bare is a fair one: the statement the suite sent for the
+// call it times, recorded from one run of that call (bench/common/recorded_read.h), prepared
+// once in a plain QSqlQuery, run with the values the data layer bound, and its rows made into
+// what the suite makes of them in a plain loop.
+//   - The balance engine (stockBalance: its one grouped statement with the posted lines, the
+//     corrections and the opening stock, and the report's rows read from it) beside the bare of
+//     that statement: every cell of each row read, the rows made with their trimmed key codes and
+//     names, line, depth and figures. Best of three of each; the resident memory after.
+//   - One material's stock ledger (stockLedger) beside the bare of its one statement: the same
+//     page made in a plain loop (the names row, the opening, each movement with its running
+//     balance, the month's and year's totals). Median of 31 in turns.
+//   - The monthly report window's load after its dialog's OK (KF_FrmMonthReport, timed from
+//     RefreshList until its loader says every row is in) beside the fair bare of the statements
+//     a load of it sent, recorded (bench/common/recorded_list.h): the lookups of the class
+//     coding scheme replayed, then the fair bare list on the list's statement (the same rows
+//     made into texts in a plain model in a view of the same size): first screen and full
+//     load, best of three taking turns.
+// QORV_BENCH_ONLY=list (or bare) runs only the window's loads (or only the fair bare's on its
+// statement) after the balance engine's figures and prints the peak memory they took, for two
+// such processes to be compared. QORV_BENCH_EXPLAIN prints the plans of the engine's and the
+// window's statements. On SQLite and, when the environment names the test server
+// (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The
+// account set is restored from the template of the program folder (QORV_PROGRAM_DIR, else
+// ../bin). Optional argument: the documents (10000).
 #include "bench/common/account_set.h"
 #include "bench/common/bench_frame.h"
 #include "bench/common/document_list_bench.h"
-#include "bench/common/stock_statements.h"
+#include "bench/common/recorded_list.h"
+#include "bench/common/recorded_read.h"
 #include "bench/common/timing.h"
 #include "bench/common/window_bench.h"
 #include "common/forms/frame/library_frame.h"
@@ -32,12 +44,12 @@
 #include <QApplication>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <limits>
-#include <tuple>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -48,7 +60,8 @@ using bench::timed;
 
 namespace {
 
-constexpr int kDocuments = 10000;
+// The documents written, from the command line's first argument (10,000).
+int documents = 10000;
 constexpr int kLinesPerDocument = 100;
 constexpr int kMaterials = 20000;
 
@@ -71,13 +84,13 @@ void fill(Connection& c)
         c.exec("WITH RECURSIVE n(i) AS (SELECT CAST(? AS INTEGER) UNION ALL SELECT i + 12 FROM n WHERE i + 12 < ?) "
                "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, InOutFlag, KFChecker, "
                "kjYear, Period) SELECT i + 1, '1203', 'N' || CAST(i AS VARCHAR(10)), ?, 'W1', 1, 'a', 2026, ? FROM n",
-               {p - 1, kDocuments, QDate(2026, p, 15), p});
+               {p - 1, documents, QDate(2026, p, 15), p});
     c.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
            "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, GradeCode, FactReceiptQuan, FactIssueQuan) "
            "SELECT i / ? + 1, i + 1, 'M' || CAST(i % ? AS VARCHAR(10)), CASE WHEN i % 2 = 0 THEN 'G1' ELSE '' END, "
            "CASE WHEN (i / ?) % 2 = 0 THEN CAST(i % 7 + 1 AS FLOAT) END, "
            "CASE WHEN (i / ?) % 2 = 1 THEN CAST(i % 3 + 1 AS FLOAT) END FROM n",
-           {kDocuments * kLinesPerDocument, kLinesPerDocument, kMaterials, kLinesPerDocument, kLinesPerDocument});
+           {documents * kLinesPerDocument, kLinesPerDocument, kMaterials, kLinesPerDocument, kLinesPerDocument});
     // What the audits posted.
     c.exec("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
            "AssiUnitCode, Quan, AssiQuan) SELECT s.InOutMainID, s.MNumber, 'W1', '', '', '', s.GradeCode, '', "
@@ -88,9 +101,6 @@ void fill(Connection& c)
         for (const char* t : {"Gy_Material", "Kf_NowQuanMove", "Gy_InOutMain", "Gy_InOutSub"})
             c.exec(QStringLiteral("ANALYZE %1").arg(QLatin1String(t)));
 }
-
-using bench::bareLedgerStatement;
-using bench::bareReportStatement;
 
 // Median milliseconds of `runs` runs of each body, the two taking turns so that whatever else
 // the machine does falls on both alike (a ledger of one material takes a millisecond or two:
@@ -260,48 +270,48 @@ void ledgerBesideItsStatement(Connection& c, const char* engine, const LedgerQue
                 suiteMs / bareMs);
 }
 
-// The stock ledger of one material in June (stockLedger: its movements, then its page's names)
-// beside the bare ledger statement and the bare names of the material.
+// The stock ledger of one material in June beside the fair bare of its statement.
 void ledgerOfOneMaterial(Connection& c, const char* engine, const QDate& from, const QDate& to)
 {
-    const QString material = QStringLiteral("M507");   // moves in February, June and October
     LedgerQuery q;
     q.span = BalanceSpan::days(from, to);
     q.filter.warehouses = {QStringLiteral("W1")};
-    q.filter.material = material;
-    ShownLedger shown;
-    int bareLines = 0;
-    double bareClosing = 0;
-    QString bareName;
-    const auto [engineMs, bareMs] = medianInTurns(
-        31, [&] { shown = shownLedger(c, q); },
-        [&] {
-            // Every column a ledger line shows is read into the lines of the page as the ledger
-            // makes them.
-            BarePage page;
-            c.eachRow(QString::fromLatin1(bareLedgerStatement), bench::bareLedgerParams(material, to.addDays(1)),
-                      [&](const Row& r) {
-                          const QDate date = r.date(1);
-                          if (!date.isValid() || date < from) {
-                              page.addToOpening(r.toDouble(8), r.toDouble(9), r.toDouble(10), r.toDouble(11));
-                              return;
-                          }
-                          page.addMovement({1, r.toInt(0), date, r.toInt64(2), r.toInt64(3), r.string(4).trimmed(),
-                                            r.string(5).trimmed(), r.string(6).trimmed(), r.string(7).trimmed(),
-                                            r.toDouble(8), r.toDouble(9), r.toDouble(10), r.toDouble(11), 0});
-                      });
-            page.finish();
-            bareLines = page.lineCount();
-            bareClosing = page.closing();
-            c.eachRow(QString::fromLatin1(bench::bareLedgerNames), {material},
-                      [&](const Row& r) { bareName = r.string(0).trimmed(); });
-        });
-    std::printf("%-10s stock ledger of one material, June: %d lines (closing %.0f, %s) %8.2f ms; hand-written "
-                "statements %d lines (closing %.0f, %s) %8.2f ms; ratio %.2f (median of 31 in turns)\n",
-                engine, shown.lines, shown.closing, qPrintable(shown.name), engineMs, bareLines, bareClosing,
-                qPrintable(bareName), bareMs, engineMs / bareMs);
+    q.filter.material = QStringLiteral("M507");   // moves in February, June and October
     ledgerBesideItsStatement(c, engine, q);
 }
+
+// A row of the report as the bare makes it of the engine's statement: what BalanceRow holds.
+struct BareBalanceRow
+{
+    int line = 0;
+    QStringList key;
+    QString warehouseName, materialName, model, unit, areaName, gradeName;
+    int depth = 0;
+    double opening = 0, receipts = 0, issues = 0;
+};
+
+// The columns of the engine's statement the report's rows are made of, by position.
+struct BalanceColumns
+{
+    QVector<int> keys;
+    int line, warehouse, material, model, unit, area, grade, depth, opening, receipts, issues;
+    BalanceColumns(const bench::RecordedRead& read, int keyCount)
+    {
+        for (int i = 0; i < keyCount; ++i)
+            keys << read.column(QStringLiteral("k%1").arg(i));
+        line = read.column(QStringLiteral("Line"));
+        warehouse = read.column(QStringLiteral("WhName"));
+        material = read.column(QStringLiteral("MName"));
+        model = read.column(QStringLiteral("Model"));
+        unit = read.column(QStringLiteral("PrimaryUnitName"));
+        area = read.column(QStringLiteral("MAreaName"));
+        grade = read.column(QStringLiteral("GradeName"));
+        depth = read.column(QStringLiteral("Dep"));
+        opening = read.column(QStringLiteral("Opening"));
+        receipts = read.column(QStringLiteral("Receipts"));
+        issues = read.column(QStringLiteral("Issues"));
+    }
+};
 
 void run(const char* engine)
 {
@@ -315,34 +325,72 @@ void run(const char* engine)
                 residentMB());
 
     const QDate from(2026, 6, 1), to(2026, 6, 30);
-    const QVariantList bareParams {from, from, from, to.addDays(1)};
-    int bareRows = 0;
-    double bareSum = 0;
-    const auto bare = [&] {
-        bareRows = 0;
-        bareSum = 0;
-        c.eachRow(QString::fromLatin1(bareReportStatement), bareParams, [&](const Row& r) {
-            ++bareRows;
-            bareSum += r.toDouble("o") + r.toDouble("r") - r.toDouble("i");
-        });
-    };
     BalanceQuery q;
     q.keys = {BalanceKey::Material, BalanceKey::Grade};
     q.span = BalanceSpan::days(from, to);
     q.filter.warehouses = {QStringLiteral("W1")};
     int rows = 0;
     double closing = 0;
-    const double engineMs = bestOfThree([&] {
+    const auto suiteBalance = [&] {
         const auto result = stockBalance(c, q);
         rows = int(result.size());
         closing = 0;
         for (const BalanceRow& r : result)
             closing += r.figures.closing();
-    });
+    };
+    // The fair bare: the statement stockBalance sent, recorded from one run, prepared once and
+    // run with the same values; every cell of each row read, and the same rows made of them in a
+    // plain loop (the trimmed key codes and names, the line, depth and figures).
+    QString why;
+    std::optional<bench::RecordedRead> bareRead = bench::RecordedRead::of(c, suiteBalance, &why);
+    if (!bareRead) {
+        std::printf("%-10s balance engine: no bare of its statement (%s)\n", engine, qPrintable(why));
+        return;
+    }
+    int bareRows = 0;
+    double bareClosing = 0;
+    const int keyCount = int(q.keys.size());
+    const auto bare = [&] {
+        QVector<BareBalanceRow> out;
+        std::optional<BalanceColumns> at;
+        bareRead->run([&](const QVector<QVariant>& cells) {
+            if (!at)
+                at.emplace(*bareRead, keyCount);
+            const auto text = [&](int column) {
+                return column < 0 ? QString() : cells.at(column).toString().trimmed();
+            };
+            QStringList key;
+            for (const int k : at->keys)
+                key << text(k);
+            const int line = cells.at(at->line).toInt();
+            if (out.isEmpty() || out.last().key != key || out.last().line != line) {
+                BareBalanceRow row;
+                row.line = line;
+                row.key = key;
+                row.warehouseName = text(at->warehouse);
+                row.materialName = text(at->material);
+                row.model = text(at->model);
+                row.unit = text(at->unit);
+                row.areaName = text(at->area);
+                row.gradeName = text(at->grade);
+                row.depth = cells.at(at->depth).toInt();
+                out.append(row);
+            }
+            BareBalanceRow& row = out.last();
+            row.opening += cells.at(at->opening).toDouble();
+            row.receipts += cells.at(at->receipts).toDouble();
+            row.issues += cells.at(at->issues).toDouble();
+        });
+        bareRows = int(out.size());
+        bareClosing = 0;
+        for (const BareBalanceRow& r : out)
+            bareClosing += r.opening + r.receipts - r.issues;
+    };
+    const double engineMs = bestOfThree(suiteBalance);
     const double bareMs = bestOfThree(bare);
-    std::printf("%-10s balance engine, June per material and grade: %d rows (closing %.0f) %8.1f ms; bare grouped "
-                "query %d rows (closing %.0f) %8.1f ms; ratio %.2f (goal <= 1.50); resident %.0f MB\n",
-                engine, rows, closing, engineMs, bareRows, bareSum, bareMs, engineMs / bareMs, residentMB());
+    std::printf("%-10s balance engine, June per material and grade: %d rows (closing %.0f) %8.1f ms; bare of its "
+                "statement %d rows (closing %.0f) %8.1f ms; ratio %.2f (goal <= 1.50); resident %.0f MB\n",
+                engine, rows, closing, engineMs, bareRows, bareClosing, bareMs, engineMs / bareMs, residentMB());
 
     ledgerOfOneMaterial(c, engine, from, to);
 
@@ -357,41 +405,30 @@ void run(const char* engine)
         bench::compareWithBareList(c, *report.list, 3);
         return;
     }
-    bench::timeDocumentList(*report.list);
-    double windowMs = std::numeric_limits<double>::max();
-    int windowRows = 0;
-    for (int round = 0; round < 3; ++round) {
-        const bench::Figures f = bench::timeDocumentList(*report.list);
-        windowMs = std::min(windowMs, f.allRows);
-        windowRows = f.rows;
+    // The window beside the fair bare of the statements a load of it sent: the lookups of the class
+    // coding scheme replayed, then the list's own statement (the operator's warehouses as its
+    // condition) read into the same rows of texts in a plain model.
+    const std::optional<bench::RecordedListLoad> load = bench::besideItsRecordedLoad(c, *report.list, 3);
+    if (!load) {
+        std::printf("%-10s the window's load sent no statement: no fair bare\n", engine);
+        return;
     }
-    std::printf("%-10s monthly report window, full load: %d rows %8.1f ms; bare grouped query %8.1f ms; ratio %.2f "
-                "(goal <= 1.50); resident %.0f MB\n",
-                engine, windowRows, windowMs, bareMs, windowMs / bareMs, residentMB());
-    // The statement the window sends (with the operator's warehouses as its condition) read in a
-    // plain loop: what of the window's time is the statement's.
-    QVariantList params;
-    const QString sql = report.list->listStatement(params);
-    int sent = 0;
-    const double sentMs = bestOfThree([&] {
-        sent = 0;
-        c.eachRow(sql, params, [&](const Row&) { ++sent; });
-    });
-    std::printf("%-10s the window's statement read in a plain loop: %d rows %8.1f ms; ratio to the bare query %.2f\n",
-                engine, sent, sentMs, sentMs / bareMs);
-    // The window beside the fair bare on its own statement: the same rows made into texts and
-    // held in a plain model.
-    std::printf("%-10s monthly report window beside the fair bare on its statement:\n", engine);
-    bench::compareWithBareList(c, *report.list, 3);
-    // With QORV_BENCH_EXPLAIN set, the plans of the bare query and of the window's statement.
+    const bench::ListBesideBare& f = load->figures;
+    const bench::Statement& listStatement = load->sent.last();
+    std::printf("%-10s monthly report window beside the fair bare of its %d statements (best of 3 in turns):\n", engine,
+                int(load->sent.size()));
+    bench::printBesideBare(f, "", "   (goal <= 1.50x)");
+    std::printf("  rows: bare %d, list %d, cap %d; resident %.0f MB\n", f.bare.rows, f.list.rows, report.list->rowCap(),
+                residentMB());
+    // With QORV_BENCH_EXPLAIN set, the plans of the engine's statement and of the window's.
     if (qEnvironmentVariableIsSet("QORV_BENCH_EXPLAIN")) {
         const QString explain =
             c.isPostgres() ? QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) ") : QStringLiteral("EXPLAIN QUERY PLAN ");
-        for (const auto& [what, text, values] :
-             {std::tuple {"bare", QString::fromLatin1(bareReportStatement), bareParams},
-              std::tuple {"window", sql, params}}) {
+        for (const auto& [what, st] :
+             {std::pair {"engine", bareRead->statement()}, std::pair {"window", listStatement}}) {
+            const QString& text = st.text;
             std::printf("---- %s: %s\n", what, qPrintable(text));
-            // PostgreSQL prepares no EXPLAIN: the values go into the text as literals.
+            // PostgreSQL prepares no EXPLAIN: the values (texts, numbers) go into the text as literals.
             QString inlined;
             if (c.isPostgres()) {
                 int next = 0;
@@ -403,20 +440,25 @@ void run(const char* engine)
                         inlined += ch;
                         continue;
                     }
-                    const QVariant v = values.value(next++);
-                    inlined += v.typeId() == QMetaType::QDate
-                        ? QStringLiteral("DATE '%1'").arg(v.toDate().toString(Qt::ISODate))
-                        : v.typeId() == QMetaType::QString ? QStringLiteral("'%1'").arg(v.toString())
-                                                           : v.toString();
+                    const QVariant v = st.values.value(next++);
+                    inlined += v.typeId() == QMetaType::QString
+                        ? QStringLiteral("'%1'").arg(v.toString().replace(QLatin1Char('\''), QStringLiteral("''")))
+                        : v.toString();
                 }
             }
-            c.eachRow(explain + (c.isPostgres() ? inlined : text), c.isPostgres() ? QVariantList() : values,
-                      [&](const Row& r) {
-                          QStringList cols;
-                          for (int i = 0; i < r.columnCount(); ++i)
-                              cols << r.value(i).toString();
-                          std::printf("  %s\n", qPrintable(cols.join(QLatin1Char(' '))));
-                      });
+            QSqlQuery plan(c.qtDatabase());
+            plan.prepare(explain + (c.isPostgres() ? inlined : text));
+            if (!c.isPostgres())
+                for (int i = 0; i < st.values.size(); ++i)
+                    plan.bindValue(i, st.values.at(i));
+            if (!plan.exec())
+                std::printf("  %s\n", qPrintable(plan.lastError().text()));
+            while (plan.next()) {
+                QStringList cols;
+                for (int i = 0; i < plan.record().count(); ++i)
+                    cols << plan.value(i).toString();
+                std::printf("  %s\n", qPrintable(cols.join(QLatin1Char(' '))));
+            }
         }
     }
 }
@@ -426,6 +468,7 @@ void run(const char* engine)
 int main(int argc, char** argv)
 {
     bench::WindowBenchApplication app(argc, argv);
+    documents = bench::countArgument(argc, argv, 1, documents);
     try {
         // QORV_BENCH_SERVER_ONLY set (with the server named) skips SQLite.
         if (!test::postgresAskedFor() || !qEnvironmentVariableIsSet("QORV_BENCH_SERVER_ONLY"))

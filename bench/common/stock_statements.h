@@ -1,8 +1,9 @@
 #pragma once
 
-// The stock figures of the balance benchmarks written plainly, the statements their bare
-// baselines send: the monthly report's figures per material and grade, and one material's
-// ledger. Both read the posted lines of warehouse W1 (a posting row of the document exists).
+// Stock figures written by hand, plainer than the statements the suite sends: the monthly
+// report's figures per material and grade, and one material's ledger. Both read the posted lines
+// of warehouse W1 (a posting row of the document exists). The worksmonth bench still sends them;
+// the balance bench's bares send the suite's own recorded statements instead.
 
 #include <QDate>
 #include <QString>

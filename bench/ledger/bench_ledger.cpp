@@ -1,12 +1,15 @@
 // The finance library's lists over an account set of 10,000 audited work orders (two receipts
 // on two of every three, a material issue on every fourth, profit rows on every fifth) and
 // 2,000 paid purchase receipts: the work-order receipt statement, the business summary, the
-// profit analysis and the supplier summary, each its window's load after the dialog's OK (the
-// date boxes emptied, so every row is asked for), beside a fair bare on the same statement (a
-// forward-only query whose cells' texts are made as they are read, in a QTableView), with a bare
-// QSqlQueryModel's figures for comparison; then the profit analysis beside the bare query that
-// joins the tables directly, written plainly (no view), with the same row cap. Figures only;
-// nothing asserted.
+// supplier summary and the profit analysis, each its window's load after the dialog's OK (the
+// date boxes emptied, so every row is asked for), beside the fair bare of the statements a load
+// of it sent, recorded (bench/common/recorded_list.h): any lookups before the list's statement
+// replayed, then the list's own statement, as the engine got it and with the values the data
+// layer bound, read by a forward-only query whose cells' texts are made as they are read, in a
+// QTableView of the same size; a bare QSqlQueryModel's figures follow for comparison. The
+// profit analysis (the view yw_v_cbfx) takes three times the rounds, and prints as an extra line,
+// not a baseline, a plainer query written by hand that joins the tables directly (no view, fewer
+// COALESCE and TRIM terms), read the same way. Figures only; nothing asserted.
 //
 // SQLite in a temporary folder, then PostgreSQL when the environment names the test server.
 // Optional arguments: work orders (10000), runs of each (5; the best run counts).
@@ -16,6 +19,7 @@
 #include "bench/common/timing.h"
 #include "bench/common/bulk_insert.h"
 #include "bench/common/document_list_bench.h"
+#include "bench/common/recorded_list.h"
 #include "bench/common/window_bench.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/library_profile.h"
@@ -31,6 +35,7 @@
 #include <QElapsedTimer>
 
 #include <cstdio>
+#include <optional>
 
 using namespace qorv;
 
@@ -105,19 +110,48 @@ void fill(Connection& c, int orders)
                        QStringLiteral("Gy_InOutSub"), QStringLiteral("yw_lrtjHZ")});
 }
 
-template <class List, class Query> void benchList(LibraryFrame& frame, Connection& conn, const char* title, int runs)
+// A list's load beside the fair bare of the statements a load of it sent (recorded): the list's
+// statement read into texts in a plain model; `rounds` taking turns, the best of each.
+template <class List, class Query>
+void benchList(LibraryFrame& frame, Connection& conn, const char* title, int rounds, const QString& extra = {})
 {
     auto o = bench::openDocumentList<List, Query>(frame, [](Query& q) {
         q.setText(0, QString());
         q.setText(1, QString());
     });
-    std::printf(" %s\n", title);
-    bench::compareWithBareList(conn, *o.list, runs, "", "   (goal <= 1.30x)");
+    const std::optional<bench::RecordedListLoad> load = bench::besideItsRecordedLoad(conn, *o.list, rounds);
+    if (!load) {
+        std::printf(" %s: its load sent no statement, no fair bare\n", title);
+        return;
+    }
+    std::printf(" %s (the bare: its %d recorded statement%s)\n", title, int(load->sent.size()),
+                load->sent.size() == 1 ? "" : "s");
+    bench::printBesideBare(load->figures, "", "   (goal <= 1.30x)");
+    std::printf("  rows: bare %d, list %d (best of %d runs)\n", load->figures.bare.rows, load->figures.list.rows,
+                rounds);
+    // QORV_BENCH_PLAN set prints the list's statement and the extra one with the engine's plans.
+    if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN")) {
+        bench::printPlan(conn, load->sent.last().text);
+        if (!extra.isEmpty())
+            bench::printPlan(conn, extra);
+    }
+    if (extra.isEmpty())
+        return;
+    // Not a baseline: a plainer query written by hand, what of the list's time its view costs.
+    const QSize size = o.list->CxbbGrid.viewport()->size();
+    bench::Figures plain;
+    bench::fairBareList(conn, extra, size);
+    for (int i = 0; i < rounds; ++i)
+        plain.keepBest(bench::fairBareList(conn, extra, size));
+    std::printf("  extra, not a baseline: the profit rows joined from the tables by hand (no view), read as the fair "
+                "bare reads: first screen %.1f ms, full load %.1f ms, %d rows; the list's full load %.2fx of it\n",
+                plain.firstPaint, plain.allRows, plain.rows, load->figures.list.allRows / plain.allRows);
 }
 
-// The profit rows joined from the tables themselves, the figures the list shows written out:
-// costs, total cost, profit on what was received, received, still owed, profit on what is
-// owed, the discount, and the reprint flags the list colours its rows by.
+// Not a baseline (the list reads the view yw_v_cbfx): the profit rows joined from the tables
+// themselves, the figures the list shows written out: costs, total cost, profit on what was
+// received, received, still owed, profit on what is owed, the discount, and the reprint flags
+// the list colours its rows by.
 const QString kPlainProfit = QStringLiteral(
     "SELECT g.scdh, g.yjmc, g.khmc, g.sjf, g.bf, g.ysf, g.clf, g.jgf, g.yssf, g.qtfy, g.yszj, i.clcb, p.wxcb, p.rgcb, "
     "COALESCE(i.clcb, 0) + COALESCE(p.wxcb, 0) + COALESCE(p.rgcb, 0) AS zcb, "
@@ -144,25 +178,9 @@ void run(const char* engine, int orders, int runs)
     benchList<ledgervale::frmGDskSelect, ledgervale::frmGDskCXTJ>(frame, *conn, "receipt statement", runs);
     benchList<ledgervale::frmGDskhzSelect, ledgervale::frmGDskhzCXTJ>(frame, *conn, "business summary", runs);
     benchList<ledgervale::frmGYSskhzSelect, ledgervale::frmGYSskhzCXTJ>(frame, *conn, "supplier summary", runs);
-    benchList<ledgervale::frmLRFXB, ledgervale::frmLRFXBCXTJ>(frame, *conn, "profit analysis", runs);
-    // The profit list beside the plain join of the tables.
-    auto o = bench::openDocumentList<ledgervale::frmLRFXB, ledgervale::frmLRFXBCXTJ>(frame, [](auto& q) {
-        q.setText(0, QString());
-        q.setText(1, QString());
-    });
-    // QORV_BENCH_PLAN set prints the list's statement and the plain one with the engine's plans.
-    if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN")) {
-        QVariantList params;
-        bench::printPlan(*conn, o.list->listStatement(params));
-        bench::printPlan(*conn, kPlainProfit);
-    }
     // A load of some 50 ms on a busy machine: three times the rounds, taking turns, so that the
     // best of each is one the machine left alone.
-    const int rounds = 3 * runs;
-    const bench::ListBesideBare f = bench::bestBesideBare(*conn, *o.list, kPlainProfit, {}, rounds);
-    std::printf(" profit analysis beside the plain joined query\n");
-    bench::printBesideBare(f, "", "   (goal <= 1.30x)");
-    std::printf("  rows: bare %d, list %d (best of %d runs)\n", f.bare.rows, f.list.rows, rounds);
+    benchList<ledgervale::frmLRFXB, ledgervale::frmLRFXBCXTJ>(frame, *conn, "profit analysis", 3 * runs, kPlainProfit);
 }
 
 }   // namespace

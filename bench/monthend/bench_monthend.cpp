@@ -1,21 +1,29 @@
 // The warehouse's period end on a large account set. First the rebuild of current stock of one
 // warehouse of 200,000 stock positions from 400,000 posting rows (two documents a position)
-// through the suite's rebuild (rebuildCurrentStock: the warehouse locked against postings, its
-// rows deleted, one grouped INSERT ... SELECT over the postings and the corrections), beside the
-// bare statements doing the same in one transaction (the DELETE and a plain INSERT ... SELECT
-// ... GROUP BY over the postings), the best of three rounds each. Then the slow-mover
-// judgement over 100,000 materials with stock and issues (judgeSlowMovers, a result per call)
-// beside its statement and values read by a plain QSqlQuery into the same result (five of each
-// in turns, the median). Last the safe-stock alert over every
-// warehouse on those 100,000 materials, the alert list window after its dialog's OK timed from
-// RefreshList, beside a bare QSqlQueryModel in a view of the same size on the statement the list
-// sends: first screen and full load; the same for the slow-moving goods window. On SQLite and, when the environment names
-// the test server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on
-// PostgreSQL. Each line prints the suite's time divided by the bare statements'. The account
-// set is restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
+// through the suite's rebuild (rebuildCurrentStock) beside the fair bare: the statements one
+// rebuild sent, recorded and replayed on plain prepared queries (bench/common/replay.h): its
+// transaction, the warehouse row locked (FOR UPDATE on PostgreSQL), the posting lock
+// (PostgreSQL), the DELETE and the grouped INSERT ... SELECT with its three arms (postings,
+// corrections, opening stock), TRIM and HAVING; the best of three rounds each, taking turns.
+// Then the slow-mover judgement over 100,000 materials with stock and issues (judgeSlowMovers,
+// a result per call) beside the fair bare of its statement: the statement one call sent,
+// recorded, prepared once and kept prepared between runs as the data layer keeps it, run with
+// the same values, every cell read and each row made into the same result by column number
+// (bench/common/recorded_read.h); five of each in turns, the median. Last the safe-stock alert
+// over every warehouse on those 100,000 materials, the alert list window after its dialog's OK
+// timed from RefreshList, beside the fair bare list on the statement the list sends (the same
+// rows made into texts in a plain model in a view of the same size), with a bare
+// QSqlQueryModel's figures for comparison: first screen and full load; the same for the
+// slow-moving goods window. On SQLite and, when the environment names the test server
+// (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. Each
+// line prints the suite's time divided by the bare's. The account set is restored from the
+// template of the program folder (QORV_PROGRAM_DIR, else ../bin). Optional argument: the
+// materials (100000; twice as many positions).
 #include "bench/common/account_set.h"
 #include "bench/common/bench_frame.h"
 #include "bench/common/document_list_bench.h"
+#include "bench/common/recorded_read.h"
+#include "bench/common/replay.h"
 #include "bench/common/timing.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/library_profile.h"
@@ -25,20 +33,19 @@
 #include "database/procedures/template_procedures.h"
 #include "database/procedures/warehouse_period.h"
 #include "platform/db/connection.h"
+#include "platform/db/retry.h"
 #include "tests/support/bench_setup.h"
 #include "tests/support/installation.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <algorithm>
 #include <functional>
 #include <utility>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 
 using namespace qorv;
 using bench::bestOfThree;
@@ -46,8 +53,8 @@ using bench::timed;
 
 namespace {
 
-constexpr int kPositions = 200000;
-constexpr int kMaterials = 100000;
+// The materials, from the command line's first argument (100,000); two positions each.
+int materials = 100000;
 
 // The best of three of each, the two taking turns, each run on a table cleaned of the rows the
 // run before it left dead (PostgreSQL), so that neither inherits the other's bloat.
@@ -77,20 +84,20 @@ void fill(Connection& c)
     c.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
            "INSERT INTO Gy_Material (MNumber, MName, highstorage, safequan) "
            "SELECT 'M' || CAST(i AS VARCHAR(10)), '物料', 150, 20 FROM n",
-           {kMaterials});
+           {materials});
     c.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
            "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
            "AssiUnitCode, Quan, AssiQuan) "
            "SELECT d, 'M' || CAST(i / 2 AS VARCHAR(10)), 'W1', '', 'B' || CAST(i % 2 AS VARCHAR(2)), '', '', '', "
            "CAST(i % 97 + 1 AS FLOAT), 0 FROM n CROSS JOIN (SELECT 1 AS d UNION ALL SELECT 2) docs",
-           {kPositions});
+           {2 * materials});
     c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, WhCode, InOutFlag, KFChecker, kjYear, "
            "Period) VALUES (3, '1206', 'X1', ?, 'W1', 0, 'a', 2026, 3)",
            {QDate(2026, 3, 5)});
     c.exec("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 10 FROM n WHERE i + 10 < ?) "
            "INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactIssueQuan) "
            "SELECT 3, i + 1, 'M' || CAST(i AS VARCHAR(10)), 50 FROM n",
-           {kMaterials});
+           {materials});
     tx.commit();
     c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, "
            "AssiQuan) SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, SUM(Quan), 0 "
@@ -108,22 +115,24 @@ void run(const char* engine)
     Connection& c = *shared;
     fill(c);
 
+    // The rebuild's fair bare: the statements one rebuild sent, recorded (its transaction, the
+    // warehouse row locked, the posting lock, the DELETE and the grouped INSERT with its three
+    // arms), replayed on plain prepared queries. A rebuild leaves what it found, so the recording
+    // run is the suite's warm-up and each run starts from the same rows.
+    bench::Recording rebuild;
+    bench::recordStatements(c, rebuild, [&] {
+        rebuildCurrentStock(c, QStringLiteral("W1"));
+        return true;
+    });
+    // The rebuild runs once, without retrying: so does its replay.
+    bench::Replayer replayer(c, RetryPolicy {1, 0, 0});
     const auto [suite, bare] = bestTakingTurns(
-        c, [&] { rebuildCurrentStock(c, QStringLiteral("W1")); },
-        [&] {
-            c.begin();
-            c.exec("DELETE FROM Kf_NowQuan WHERE WhCode = ?", {QStringLiteral("W1")});
-            c.exec(
-                "INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, "
-                "AssiQuan) SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, SUM(Quan), "
-                "SUM(AssiQuan) FROM Kf_NowQuanMove WHERE WhCode = ? "
-                "GROUP BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode",
-                {QStringLiteral("W1")});
-            c.commit();
-        });
+        c, [&] { rebuildCurrentStock(c, QStringLiteral("W1")); }, [&] { replayer.replay(rebuild); });
+    replayer.clear();
     const int rows = c.scalar("SELECT COUNT(*) FROM Kf_NowQuan").toInt();
-    std::printf("%-10s rebuild of %d positions: suite %8.1f ms, bare INSERT ... SELECT %8.1f ms, ratio %.2f\n", engine,
-                rows, suite, bare, suite / bare);
+    std::printf(
+        "%-10s rebuild of %d positions: suite %8.1f ms, bare replay of its %d statements %8.1f ms, ratio %.2f\n",
+        engine, rows, suite, int(rebuild.size()), bare, suite / bare);
 
     SlowMoverQuery q;
     q.from = QDate(2026, 3, 1);
@@ -131,41 +140,44 @@ void run(const char* engine)
     q.minTurnover = 1;
     int judged = 0;
     const auto suiteSlow = [&] { judged = int(judgeSlowMovers(c, q).size()); };
-    // The bare: the same statement and values through a plain forward-only QSqlQuery, each row
-    // read into the same result by column number.
+    // The bare: the statement judgeSlowMovers sent, recorded from one run, kept prepared between
+    // runs as the data layer keeps it, run with the same values; every cell read and each row
+    // made into the same result by column number.
+    QString why;
+    std::optional<bench::RecordedRead> slowRead = bench::RecordedRead::of(c, suiteSlow, &why);
+    if (!slowRead) {
+        std::printf("%-10s slow movers: no bare of the judgement's statement (%s)\n", engine, qPrintable(why));
+        return;
+    }
     int bareRows = 0;
     const auto bareSlow = [&] {
-        QVariantList params;
-        const QString sql = slowMoverStatement(q, params) + QStringLiteral(" ORDER BY s.mnumber");
-        QSqlQuery b(c.qtDatabase());
-        b.setForwardOnly(true);
-        b.prepare(sql);
-        for (const QVariant& v : params)
-            b.addBindValue(v);
-        if (!b.exec())
-            std::printf("bare failed: %s\n", qPrintable(b.lastError().text()));
         QVector<SlowMover> out;
-        const QSqlRecord rec = b.record();
-        const int at[] = {rec.indexOf("mnumber"),     rec.indexOf("mname"),       rec.indexOf("model"),
-                          rec.indexOf("primaryunit"), rec.indexOf("highstorage"), rec.indexOf("safetystorage"),
-                          rec.indexOf("nowstorage"),  rec.indexOf("overstorage"), rec.indexOf("mcircle"),
-                          rec.indexOf("concircle"),   rec.indexOf("chacircle"),   rec.indexOf("state")};
-        while (b.next()) {
+        int at[12];
+        bool found = false;
+        slowRead->run([&](const QVector<QVariant>& cells) {
+            if (!found) {
+                const char* const names[] = {"mnumber",     "mname",         "model",      "primaryunit",
+                                             "highstorage", "safetystorage", "nowstorage", "overstorage",
+                                             "mcircle",     "concircle",     "chacircle",  "state"};
+                for (int i = 0; i < 12; ++i)
+                    at[i] = slowRead->column(QLatin1String(names[i]));
+                found = true;
+            }
             SlowMover m;
-            m.material = b.value(at[0]).toString().trimmed();
-            m.name = b.value(at[1]).toString().trimmed();
-            m.model = b.value(at[2]).toString().trimmed();
-            m.unit = b.value(at[3]).toString().trimmed();
-            m.highStorage = b.value(at[4]).toDouble();
-            m.safetyStorage = b.value(at[5]).toDouble();
-            m.nowStorage = b.value(at[6]).toDouble();
-            m.overStorage = b.value(at[7]).toDouble();
-            m.days = b.value(at[8]).toDouble();
-            m.turnover = b.value(at[9]).toDouble();
-            m.turnoverDays = b.value(at[10]).toDouble();
-            m.state = b.value(at[11]).toString();
+            m.material = cells.at(at[0]).toString().trimmed();
+            m.name = cells.at(at[1]).toString().trimmed();
+            m.model = cells.at(at[2]).toString().trimmed();
+            m.unit = cells.at(at[3]).toString().trimmed();
+            m.highStorage = cells.at(at[4]).toDouble();
+            m.safetyStorage = cells.at(at[5]).toDouble();
+            m.nowStorage = cells.at(at[6]).toDouble();
+            m.overStorage = cells.at(at[7]).toDouble();
+            m.days = cells.at(at[8]).toDouble();
+            m.turnover = cells.at(at[9]).toDouble();
+            m.turnoverDays = cells.at(at[10]).toDouble();
+            m.state = cells.at(at[11]).toString();
             out.append(m);
-        }
+        });
         bareRows = int(out.size());
     };
     // Five of each taking turns after a warm-up of each, the median counts.
@@ -179,15 +191,16 @@ void run(const char* engine)
     std::sort(suiteMs.begin(), suiteMs.end());
     std::sort(bareMs.begin(), bareMs.end());
     const double slowSuite = suiteMs.at(2), slowBare = bareMs.at(2);
-    std::printf("%-10s slow movers over %d materials (%d judged, bare %d): suite %8.1f ms, bare loop %8.1f ms, ratio "
-                "%.2f (median of 5 in turns)\n",
-                engine, kMaterials, judged, bareRows, slowSuite, slowBare, slowSuite / slowBare);
+    std::printf(
+        "%-10s slow movers over %d materials (%d judged, bare %d): suite %8.1f ms, bare of its statement %8.1f ms, ratio "
+        "%.2f (median of 5 in turns)\n",
+        engine, materials, judged, bareRows, slowSuite, slowBare, slowSuite / slowBare);
 
     bench::BenchFrame frame(Library::Stockvale, shared, QDate(2026, 5, 20));
     frame.login().OperatorCode = QStringLiteral("001");
     auto alert = bench::openDocumentList<stockvale::KF_AlertSafe, stockvale::KF_AlertSafeQuery>(
         frame, [](stockvale::KF_AlertSafeQuery&) {});
-    std::printf("%-10s safe-stock alert over every warehouse, %d materials:\n", engine, kMaterials);
+    std::printf("%-10s safe-stock alert over every warehouse, %d materials:\n", engine, materials);
     bench::compareWithBareList(c, *alert.list, 5, "   (goal <= 1.00x)");
     // The slow-moving goods window on March: its own judgement read with the window's conditions.
     auto slow = bench::openDocumentList<stockvale::KF_AlertDzjy, stockvale::KF_AlertDzjyQuery>(
@@ -195,7 +208,7 @@ void run(const char* engine)
             d.setText(0, QStringLiteral("2026-03-01"));
             d.setText(1, QStringLiteral("2026-03-31"));
         });
-    std::printf("%-10s slow-moving goods analysis, %d materials:\n", engine, kMaterials);
+    std::printf("%-10s slow-moving goods analysis, %d materials:\n", engine, materials);
     bench::compareWithBareList(c, *slow.list, 5, "   (goal <= 1.00x)");
 }
 
@@ -206,6 +219,7 @@ int main(int argc, char** argv)
     test::defaultPlatform();
     QApplication app(argc, argv);
     test::defaultProgramDir(app);
+    materials = std::max(10, std::atoi(argc > 1 ? argv[1] : "100000"));
     // QORV_BENCH_SERVER_ONLY set (with the server named) skips SQLite.
     if (!test::postgresAskedFor() || !qEnvironmentVariableIsSet("QORV_BENCH_SERVER_ONLY"))
         run("sqlite");
