@@ -133,7 +133,7 @@ public:
 private:
     void run(const Statement& st)
     {
-        if (st.values.isEmpty() && isSavepoint(st.text)) {
+        if (st.values.isEmpty() && (isSavepoint(st.text) || notPreparable(st.text))) {
             QSqlQuery q(c_.qtDatabase());
             if (!q.exec(st.text))
                 throw failure(q);
@@ -176,6 +176,13 @@ private:
     {
         return text.startsWith(QLatin1String("SAVEPOINT")) || text.startsWith(QLatin1String("RELEASE"))
             || text.startsWith(QLatin1String("ROLLBACK TO"));
+    }
+
+    // A statement PostgreSQL cannot prepare (a table lock): the suite sends it as it is, and so
+    // does the replay.
+    bool notPreparable(const QString& text) const
+    {
+        return c_.isPostgres() && text.startsWith(QLatin1String("LOCK TABLE "));
     }
 
     Connection& c_;
