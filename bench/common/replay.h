@@ -123,6 +123,9 @@ public:
         }
     }
 
+    // The rows of the last statement replayed that returned a result.
+    int lastRows() const { return lastRows_; }
+
     // The prepared queries given back, before the connection closes.
     void clear()
     {
@@ -159,9 +162,12 @@ private:
         mustExec(q);
         if (q.isSelect()) {
             const int columns = q.record().count();
-            while (q.next())
+            lastRows_ = 0;
+            while (q.next()) {
                 for (int col = 0; col < columns; ++col)
                     (void)q.value(col);
+                ++lastRows_;
+            }
         }
         q.finish();
     }
@@ -189,6 +195,7 @@ private:
     RetryPolicy retry_;
     QHash<QString, QSqlQuery> prepared_;
     QHash<QString, int> runs_;   // since prepared, of the statements planned at each run
+    int lastRows_ = 0;
 };
 
 }   // namespace qorv::bench
