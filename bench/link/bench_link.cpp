@@ -5,12 +5,12 @@
 // to what they lack, the changed lines written), beside bare statements reading and writing the
 // same rows: the fill's statements sent plainly and read into the same document; and the
 // write-back's statements as the suite sent them, recorded once with their bound values and the
-// transaction's begin and commit on a connection of their own (the notice's saved quantities put
-// back after), replayed through plain prepared queries kept on the connection, every row read
-// (bench/common/replay.h): the header's and the lines' locks with the suite's texts, and the
-// changed lines' updates of up to 300 rows. Each figure is the best of its span of rounds on
-// three connections: the fill over each one's first five runs and over the fifteen after, the
-// write-back over the first five.
+// transaction's begin and commit on a connection of their own after a first write-back there
+// (the notice's saved quantities put back after each), replayed through plain prepared queries
+// kept on the connection, every row read (bench/common/replay.h): the header's and the lines'
+// locks with the suite's texts, and the changed lines' updates of up to 300 rows. Each figure is
+// the best of its span of rounds on three connections: the fill over each one's first five runs
+// and over the fifteen after, the write-back over the first five.
 // On SQLite and, when the environment names the test server (QORV_TEST_ENGINE=postgresql with
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account set is restored from the
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
@@ -306,8 +306,11 @@ bool run(const char* engine)
         bench::settleOnServer(c, {"Cg_PurReciptMain", "Cg_PurReciptSub", "Gy_Material"});
         StockDocument doc;
         suiteFill(c, ctx, doc);
-        recorded =
-            bench::recordStatements(c, writeBack, [&] { return suiteWriteBack(c, doc.lines) >= 0; }) && writtenBack(c);
+        // After a first write-back, which readies what the suite keeps between calls.
+        recorded = suiteWriteBack(c, doc.lines) >= 0;
+        c.exec("UPDATE Cg_PurReciptSub SET SaveQuan = 0");
+        recorded = recorded && bench::recordStatements(c, writeBack, [&] { return suiteWriteBack(c, doc.lines) >= 0; })
+            && writtenBack(c);
         c.exec("UPDATE Cg_PurReciptSub SET SaveQuan = 0");
     }
     // Three connections, so that the first runs, which each connection plans anew, are timed

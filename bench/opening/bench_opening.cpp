@@ -2,18 +2,18 @@
 // 100 lines in five warehouses, each line its own stock position): finishStockInitialisation
 // (the option locked and tested, every warehouse's opening close tested, the option and the
 // flags written, the carry's mark set and the lines summed into current stock) beside its bare.
-// The bare sends the statements the suite sent: the end of the initialisation is run once
-// through the suite beforehand with its statements, bound values, the transaction's begin and
-// commit and the carry's savepoint recorded, the state is then put back, and the bare replays
-// the record through plain prepared queries kept on its connection, reading every row
-// (bench/common/replay.h): the option's lock, the initialisation and opening-close reads, the
-// option's and the warehouses' updates, the carry's mark, on PostgreSQL the lock of current
-// stock, the empty test and the INSERT ... SELECT, in one transaction of the same kind. Each
-// figure is the best of five rounds, current stock emptied and the option and flags put back
-// between them. On SQLite and, when the environment names the test server
-// (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The
-// account set is restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin
-// beside this program).
+// The bare sends the statements the suite sent: after a first run, the end of the
+// initialisation is run once more through the suite beforehand with its statements, bound
+// values, the transaction's begin and commit and the carry's savepoint recorded, the state is
+// then put back, and the bare replays the record through plain prepared queries kept on its
+// connection, reading every row (bench/common/replay.h): the option's lock, the initialisation
+// and opening-close reads, the option's and the warehouses' updates, the carry's mark, on
+// PostgreSQL the lock of current stock, the empty test and the INSERT ... SELECT, in one
+// transaction of the same kind. Each figure is the best of five rounds, current stock emptied
+// and the option and flags put back between them. On SQLite and, when the environment names
+// the test server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on
+// PostgreSQL. The account set is restored from the template of the program folder
+// (QORV_PROGRAM_DIR, else ../bin beside this program).
 #include "bench/common/account_set.h"
 #include "bench/common/replay.h"
 #include "common/documents/stock/opening_documents.h"
@@ -121,10 +121,13 @@ bool run(const char* engine)
     setUp(c);
     bench::settleOnServer(c, {"KF_StartMain", "Kf_StartSub", "Gy_Material", "Gy_Warehouse"});
     const int lines = documents * linesPerDocument;
-    // The statements of one end of the initialisation, the state then put back.
+    // The statements of one end of the initialisation, the state then put back; recorded after a
+    // first one, which readies what the suite keeps between calls.
+    reset(c);
+    bool ok = finishStockInitialisation(c).positions == lines;
     reset(c);
     bench::Recording statements;
-    bool ok = bench::recordStatements(c, statements, [&] { return finishStockInitialisation(c).positions == lines; })
+    ok = ok && bench::recordStatements(c, statements, [&] { return finishStockInitialisation(c).positions == lines; })
         && carried(c);
     // The suite's end of the initialisation retries under the default policy.
     bench::Replayer replayer(c, RetryPolicy {});

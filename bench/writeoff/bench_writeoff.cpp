@@ -1,16 +1,17 @@
 // The write-off of 10,000 chosen purchase receipt lines (of 100 receipts of 200 lines, every
 // other line, chosen in no order) and its cancellation through the suite (writeOffReceiptLines,
 // cancelReceiptWriteOff), each beside its bare. The bare sends the statements the suite sent:
-// the write-off and the cancellation are run once through the suite beforehand with their
-// statements, bound values and the transaction's begin and commit recorded (the cancellation
-// takes the write-off back, so the lines are as before), and the bare replays each record through
-// plain prepared queries kept on its connection, reading every row (bench/common/replay.h): the
-// settlement writers' lock, the 100 receipt headers' locks, the right's and the period's reads and
-// the conditional updates of 400 (document, line) pairs each, in one transaction of the same kind.
-// Each figure is the best of five rounds; after every run the marked lines are counted. On SQLite
-// and, when the environment names the test server (QORV_TEST_ENGINE=postgresql with
-// QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account set is restored from the
-// template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
+// after a first pair, the write-off and the cancellation are run once more through the suite
+// beforehand with their statements, bound values and the transaction's begin and commit
+// recorded (the cancellation takes the write-off back, so the lines are as before), and the bare
+// replays each record through plain prepared queries kept on its connection, reading every row
+// (bench/common/replay.h): the settlement writers' lock, the 100 receipt headers' locks, the
+// right's and the period's reads and the conditional updates of 400 (document, line) pairs
+// each, in one transaction of the same kind. Each figure is the best of five rounds; after
+// every run the marked lines are counted. On SQLite and, when the environment names the test
+// server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on
+// PostgreSQL. The account set is restored from the template of the program folder
+// (QORV_PROGRAM_DIR, else ../bin beside this program).
 #include "bench/common/account_set.h"
 #include "bench/common/bulk_insert.h"
 #include "bench/common/replay.h"
@@ -81,10 +82,11 @@ bool run(const char* engine)
     req.roleCode = QStringLiteral("R01");
     req.date = writeOffDate;
     const qint64 n = chosen.size();
-    // The statements of one write-off and of its cancellation, which leaves the lines unmarked.
+    // The statements of one write-off and of its cancellation, which leaves the lines unmarked;
+    // recorded after a first pair, which readies what the suite keeps between calls.
     bench::Recording offStatements, cancelStatements;
-    bool ok =
-        bench::recordStatements(c, offStatements, [&] { return writeOffReceiptLines(c, chosen, req).marked == n; })
+    bool ok = writeOffReceiptLines(c, chosen, req).marked == n && cancelReceiptWriteOff(c, chosen, req).marked == n
+        && bench::recordStatements(c, offStatements, [&] { return writeOffReceiptLines(c, chosen, req).marked == n; })
         && markedLines(c) == n
         && bench::recordStatements(c, cancelStatements,
                                    [&] { return cancelReceiptWriteOff(c, chosen, req).marked == n; })
