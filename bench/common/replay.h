@@ -125,6 +125,9 @@ public:
         }
     }
 
+    // The rows of the last statement replayed that returned a result.
+    int lastRows() const { return lastRows_; }
+
     // The prepared queries given back, before the connection closes.
     void clear()
     {
@@ -135,7 +138,7 @@ public:
 private:
     void run(const Statement& st)
     {
-        if (st.values.isEmpty() && isSavepoint(st.text)) {
+        if (st.values.isEmpty() && (isSavepoint(st.text) || notPreparable(st.text))) {
             QSqlQuery q(c_.qtDatabase());
             if (!q.exec(st.text))
                 throw failure(q);
@@ -161,9 +164,12 @@ private:
         mustExec(q);
         if (q.isSelect()) {
             const int columns = q.record().count();
-            while (q.next())
+            lastRows_ = 0;
+            while (q.next()) {
                 for (int col = 0; col < columns; ++col)
                     (void)q.value(col);
+                ++lastRows_;
+            }
         }
         q.finish();
     }
@@ -180,10 +186,18 @@ private:
             || text.startsWith(QLatin1String("ROLLBACK TO"));
     }
 
+    // A statement PostgreSQL cannot prepare (a table lock): the suite sends it as it is, and so
+    // does the replay.
+    bool notPreparable(const QString& text) const
+    {
+        return c_.isPostgres() && text.startsWith(QLatin1String("LOCK TABLE "));
+    }
+
     Connection& c_;
     RetryPolicy retry_;
     QHash<QString, QSqlQuery> prepared_;
     QHash<QString, int> runs_;   // since prepared, of the statements planned at each run
+    int lastRows_ = 0;
 };
 
 }   // namespace qorv::bench

@@ -1,5 +1,6 @@
 // Rows per second written and read back through the data layer, and the reading paths against
-// bare QSqlQuery on the same connection and the same statement as the engine gets it, taking
+// bare QSqlQuery on the same connection and the same statement as the engine gets it, kept
+// prepared as the data layer keeps it (on PostgreSQL from its second run), taking
 // turns (ratio = data layer time / bare time), on SQLite in a
 // temporary folder and, when the environment names the test server (QORV_TEST_PG_HOST/PORT/USER/
 // PASSWORD, or QORV_TEST_ENGINE=postgresql), on PostgreSQL in a scratch database created and
@@ -128,20 +129,41 @@ QVector<Comparison> run(Connection& conn, int bulkRows, int singleRows)
         g_sink = g_sink + sum;
     };
     // The bare sends the statement as the engine gets it from the data layer: on PostgreSQL its
-    // LIKE compares lower-case forms (like_text.h), which the server works out for every row.
+    // LIKE compares lower-case forms (like_text.h), which the server works out for every row. It
+    // keeps it prepared as the data layer keeps it: on SQLite from the first run, on PostgreSQL
+    // from the second (a text without values runs as it is the first time).
     const QString engineSelect = conn.isPostgres() ? likeForPostgres(select) : select;
+    QSqlQuery keptRead(conn.qtDatabase());
+    keptRead.setForwardOnly(true);
+    keptRead.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    bool readPrepared = false;
+    int bareRuns = 0;
     const auto readBare = [&] {
-        QSqlQuery q(conn.qtDatabase());
-        q.setForwardOnly(true);
-        q.exec(engineSelect);
+        QSqlQuery once(conn.qtDatabase());
+        QSqlQuery& q = conn.isPostgres() && bareRuns++ == 0 ? once : keptRead;
+        if (&q == &once) {
+            once.setForwardOnly(true);
+            once.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+            once.exec(engineSelect);
+        } else {
+            if (!readPrepared)
+                readPrepared = keptRead.prepare(engineSelect);
+            keptRead.exec();
+        }
         const QSqlRecord rec = q.record();
         const int id = rec.indexOf(QStringLiteral("id")), code = rec.indexOf(QStringLiteral("code")),
                   name = rec.indexOf(QStringLiteral("name")), quan = rec.indexOf(QStringLiteral("quan")),
                   madeCol = rec.indexOf(QStringLiteral("made"));
         double sum = 0;
-        while (q.next())
+        int n = 0;
+        while (q.next()) {
             sum += q.value(id).toLongLong() + q.value(code).toString().size() + q.value(name).toString().size()
                 + q.value(quan).toDouble() + q.value(madeCol).toDateTime().time().minute();
+            ++n;
+        }
+        q.finish();
+        if (n != rowsRead)
+            std::printf("bare row count differs: %d and %d\n", n, rowsRead);
         g_sink = g_sink + sum;
     };
     // The three take turns, five rounds, the fastest of each kept: a machine busy with other

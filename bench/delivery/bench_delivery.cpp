@@ -1,7 +1,7 @@
 // 500 delivery notes of six lines each printed to one PDF on the six-line delivery form: the
 // suite (each stored note read as the papers print it, its form filled on the stored layout,
 // the document written as PDF) beside a bare program that reads the same rows with the same
-// statements and draws the same texts and rules at the same places with QPainter on a
+// statements (the layout's head and its controls once, then each note's four) and draws the same texts and rules at the same places with QPainter on a
 // QPdfWriter. Each figure is the best of five rounds, in notes per second. On SQLite and,
 // when the environment names the test server (QORV_TEST_ENGINE=postgresql with
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account set is restored from the
@@ -29,6 +29,7 @@
 #include <QPdfWriter>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -102,26 +103,36 @@ void mustExec(QSqlQuery& q)
         throw DbError(DbError::Other, q.lastError().text(), q.lastError().nativeErrorCode());
 }
 
-// The bare program: the layout's controls read once, each note's rows read with the same
-// statements as the suite's, the texts put into the labels by name and every control drawn.
+// The bare program: the layout read once with the suite's two statements (its head, then its
+// controls), each note's rows read with the same statements as the suite's, the texts put into the labels by name and every control drawn.
 double bare(Connection& c, const QString& path)
 {
     QElapsedTimer t;
     t.start();
-    QSqlQuery q(c.qtDatabase());
+    // The layout as the suite reads it: its head by name, then its controls by the head's name,
+    // every column of both.
+    QSqlQuery layoutHead(c.qtDatabase()), q(c.qtDatabase());
+    layoutHead.prepare("SELECT * FROM Xt_StoredReport WHERE UPPER(ReportName) = UPPER(?)");
+    layoutHead.bindValue(0, QStringLiteral("DataReport5"));
+    mustExec(layoutHead);
+    if (!layoutHead.next())
+        return 0;
+    const QString layoutName = layoutHead.value(layoutHead.record().indexOf("ReportName")).toString().trimmed();
     QVector<BareControl> controls;
     QHash<QString, int> byName;
-    q.prepare("SELECT Kind, ControlName, LeftPos, TopPos, Width, Height, Align, FontName, FontSize, FontBold, Caption "
-              "FROM Xt_StoredReportControl WHERE ReportName = 'DataReport5' ORDER BY Seq");
+    q.prepare("SELECT * FROM Xt_StoredReportControl WHERE ReportName = ? ORDER BY Seq");
+    q.bindValue(0, layoutName);
     mustExec(q);
+    const QSqlRecord columns = q.record();
+    const auto at = [&](const char* column) { return q.value(columns.indexOf(QLatin1String(column))); };
     while (q.next()) {
         BareControl b {
-            q.value(0).toString(),
-            q.value(1).toString(),
-            q.value(10).toString(),
-            q.value(6).toString(),
-            QRectF(q.value(2).toDouble(), q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble()),
-            PrintFont {q.value(7).toString(), q.value(8).toDouble(), q.value(9).toBool()}};
+            at("Kind").toString(),
+            at("ControlName").toString(),
+            at("Caption").toString(),
+            at("Align").toString(),
+            QRectF(at("LeftPos").toDouble(), at("TopPos").toDouble(), at("Width").toDouble(), at("Height").toDouble()),
+            PrintFont {at("FontName").toString(), at("FontSize").toDouble(), at("FontBold").toBool()}};
         byName.insert(b.name.toLower(), int(controls.size()));
         controls << b;
     }

@@ -3,19 +3,24 @@
 // they have not received yet, in the stock unit) and the save's write-back into the notice (the
 // notice header and lines locked, each line's quantity spread over the lines of its material up
 // to what they lack, the changed lines written), beside bare statements reading and writing the
-// same rows: the fill's statements sent plainly and read into the same document, and, in a
-// transaction of the same kind, the header and the lines locked and read, and the changed lines
-// written in batches as the suite writes them. Each figure is the best of its span of rounds on
-// three connections: the fill over each one's first five runs and over the fifteen after, the
-// write-back over the first five.
+// same rows: the fill's statements sent plainly and read into the same document; and the
+// write-back's statements as the suite sent them, recorded once with their bound values and the
+// transaction's begin and commit on a connection of their own after a first write-back there
+// (the notice's saved quantities put back after each), replayed through plain prepared queries
+// kept on the connection, every row read (bench/common/replay.h): the header's and the lines'
+// locks with the suite's texts, and the changed lines' updates of up to 300 rows. Each figure is
+// the best of its span of rounds on three connections: the fill over each one's first five runs
+// and over the fifteen after, the write-back over the first five.
 // On SQLite and, when the environment names the test server (QORV_TEST_ENGINE=postgresql with
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account set is restored from the
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
 #include "bench/common/account_set.h"
+#include "bench/common/replay.h"
 #include "common/documents/doclink/source_link.h"
 #include "common/documents/stock/purchase_receipt.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 #include "platform/compat/format.h"
 #include "tests/support/bench_setup.h"
@@ -23,7 +28,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -226,62 +230,12 @@ double suiteWriteBack(Connection& c, const QVector<StockLine>& doc)
     return ms(t);
 }
 
-// The same locks and writes as plain statements: the header and the lines locked and read, each
-// line's new quantity worked out by its material, and the changed lines written as the suite
-// writes them, in updates of up to 300 rows joined to a list of values, each kept prepared by its
-// number of rows (`updates`) as the suite keeps its statements.
-double bareWriteBack(Connection& c, const QVector<StockLine>& doc, QHash<int, QSqlQuery>& updates)
+// The write-back's recorded statements sent again.
+double bareWriteBack(bench::Replayer& replayer, const bench::Recording& writeBack)
 {
     QElapsedTimer t;
     t.start();
-    Transaction tx(c);
-    if (c.lockForUpdate(QStringLiteral("SELECT PurReciptMainID FROM Cg_PurReciptMain WHERE PurReciptMainID = ? "
-                                       "AND TRIM(COALESCE(Checker, '')) <> ''"),
-                        {notice})
-            .isEmpty())
-        return -1;
-    struct Line
-    {
-        qint64 sub;
-        double room, saved;
-    };
-    QHash<QString, Line> byMaterial;
-    c.eachLockedRow(
-        QStringLiteral("SELECT PurReciptSubID, Mnumber, RegularQuan, SaveQuan FROM Cg_PurReciptSub "
-                       "WHERE PurReciptMainID = ? ORDER BY PurReciptSubID"),
-        {notice}, [&](const Row& r) {
-            byMaterial.insert(r.string(1).trimmed(), {r.toInt64(0), r.toDouble(2) - r.toDouble(3), r.toDouble(3)});
-        });
-    QVector<QPair<qint64, double>> changed;   // line, its new saved quantity
-    for (const StockLine& l : doc) {
-        const auto line = byMaterial.find(l.material.trimmed());
-        const double quantity = l.quantity / 2;
-        if (line == byMaterial.end() || line->room < quantity)
-            return -1;
-        changed.append({line->sub, line->saved + quantity});
-    }
-    constexpr int batch = 300;
-    for (int from = 0; from < changed.size(); from += batch) {
-        const int n = std::min(batch, int(changed.size()) - from);
-        if (!updates.contains(n)) {
-            QSqlQuery prepared(c.qtDatabase());
-            prepared.prepare(QStringLiteral("UPDATE Cg_PurReciptSub SET SaveQuan = v.column2 FROM (VALUES "
-                                            "(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION))")
-                             + QStringLiteral(", (?, ?)").repeated(n - 1)
-                             + QStringLiteral(") AS v WHERE Cg_PurReciptSub.PurReciptSubID = v.column1 "
-                                              "AND Cg_PurReciptSub.PurReciptMainID = ?"));
-            updates.insert(n, prepared);
-        }
-        QSqlQuery& q = updates[n];
-        int k = 0;
-        for (int i = from; i < from + n; ++i) {
-            q.bindValue(k++, changed.at(i).first);
-            q.bindValue(k++, changed.at(i).second);
-        }
-        q.bindValue(k, notice);
-        mustExec(q);
-    }
-    tx.commit();
+    replayer.replay(writeBack);
     return ms(t);
 }
 
@@ -304,11 +258,12 @@ struct Figures
 // the first five rounds (each statement planned for its values) and over the fifteen after
 // (PostgreSQL's plan for any values, what a clerk filling many notices meets); the write-back
 // over the first five.
-void session(Connection& c, const StockContext& ctx, Figures& f)
+void session(Connection& c, const StockContext& ctx, const bench::Recording& writeBack, Figures& f)
 {
     constexpr int firstRuns = 5, rounds = 20;
     BareFill bare(c);
-    QHash<int, QSqlQuery> updates;
+    // The write-back is one transaction the save runs; one connection, so nothing to retry.
+    bench::Replayer replayer(c, RetryPolicy {});
     for (int round = 0; round < rounds; ++round) {
         const int steady = round < firstRuns ? 0 : 1;
         StockDocument doc, plain;
@@ -326,32 +281,46 @@ void session(Connection& c, const StockContext& ctx, Figures& f)
         const double s = suiteWriteBack(c, doc.lines);
         f.ok = f.ok && s >= 0 && writtenBack(c);
         c.exec("UPDATE Cg_PurReciptSub SET SaveQuan = 0");
-        const double b = bareWriteBack(c, plain.lines, updates);
+        const double b = bareWriteBack(replayer, writeBack);
         f.ok = f.ok && b >= 0 && writtenBack(c);
         c.exec("UPDATE Cg_PurReciptSub SET SaveQuan = 0");
         f.back = std::min(f.back, s);
         f.bareBack = std::min(f.bareBack, b);
     }
+    replayer.clear();
 }
 
 bool run(const char* engine)
 {
     bench::BenchAccountSet set(engine, QStringLiteral("BENCHLINK"));
+    StockContext ctx;
+    ctx.accYear = 2026;
+    ctx.accPeriod = 5;
+    // The write-back's statements, recorded on a connection that is not timed; the notice's
+    // saved quantities then put back.
+    bench::Recording writeBack;
+    bool recorded = false;
     {
         Connection c = set.open();
         setUp(c);
         bench::settleOnServer(c, {"Cg_PurReciptMain", "Cg_PurReciptSub", "Gy_Material"});
+        StockDocument doc;
+        suiteFill(c, ctx, doc);
+        // After a first write-back, which readies what the suite keeps between calls.
+        recorded = suiteWriteBack(c, doc.lines) >= 0;
+        c.exec("UPDATE Cg_PurReciptSub SET SaveQuan = 0");
+        recorded = recorded && bench::recordStatements(c, writeBack, [&] { return suiteWriteBack(c, doc.lines) >= 0; })
+            && writtenBack(c);
+        c.exec("UPDATE Cg_PurReciptSub SET SaveQuan = 0");
     }
-    StockContext ctx;
-    ctx.accYear = 2026;
-    ctx.accPeriod = 5;
     // Three connections, so that the first runs, which each connection plans anew, are timed
     // fifteen times.
     constexpr int sessions = 3;
     Figures f;
-    for (int i = 0; i < sessions; ++i) {
+    f.ok = recorded;
+    for (int i = 0; i < sessions && f.ok; ++i) {
         Connection c = set.open();
-        session(c, ctx, f);
+        session(c, ctx, writeBack, f);
     }
     std::printf("engine: %s, a purchase receipt from a notice of %d lines (best of each span of rounds, "
                 "%d connections)\n",
@@ -360,8 +329,9 @@ bool run(const char* engine)
                 f.fill[0] / f.bareFill[0]);
     std::printf("  fill, runs 6-20:  suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f\n", f.fill[1], f.bareFill[1],
                 f.fill[1] / f.bareFill[1]);
-    std::printf("  write-back:       suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f\n", f.back, f.bareBack,
-                f.back / f.bareBack);
+    std::printf("  write-back:       suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f  (bare: the suite's %lld "
+                "statements replayed)\n",
+                f.back, f.bareBack, f.back / f.bareBack, qint64(writeBack.size()));
     std::printf("  fill and back:    suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f  %s\n", f.fill[0] + f.back,
                 f.bareFill[0] + f.bareBack, (f.fill[0] + f.back) / (f.bareFill[0] + f.bareBack),
                 f.ok ? "checked" : "WRONG");

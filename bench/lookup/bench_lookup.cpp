@@ -18,10 +18,18 @@
 // a forward-only query of the same statement; the statement runs once, and the clerk scrolls
 // on through the rest as they come.
 //
-// The bare query is a plain prepared QSqlQuery of the statement written by hand as the engine
-// can serve it from an index (PostgreSQL: lower(col::text) LIKE lower(?), the expression of the
-// search indexes), in the same transaction and settings the suite's path uses (the stored query's
-// read-only transaction with its timeouts on PostgreSQL, query_only on SQLite), every row read.
+// The bare sends every statement of the span the suite's side times, as the suite sent it. A
+// lookup's and a narrowing's: their statements recorded from one run of the suite (after a run
+// before it) with their bound values and the stored query's transaction, and replayed through
+// plain prepared queries kept on the connection, every row read (bench/common/replay.h): the
+// build's statements (on SQLite the counts that choose a typed lookup's text and those of the
+// narrowing's words, on PostgreSQL the statistics' estimate of a short word's rows), then the
+// stored query in its read-only transaction with its timeouts (PostgreSQL) or under query_only
+// (SQLite). A list's: its one statement as the engine gets it from the data layer (PostgreSQL:
+// a column's LIKE in the lower-case form of the search indexes; checked against the recorded
+// text, else the record is replayed), a plain prepared QSqlQuery kept as the data layer keeps it
+// (on PostgreSQL prepared afresh after five runs, planned for each run's pattern), every row read.
+// The "sent" column gives the statements a run sends.
 // The bench also prints the indexes the plan of the suite's statement reads (EXPLAIN; on
 // PostgreSQL with ANALYZE, and the server's execution time), and the time of the search as it
 // ran before the search indexes, run bare the same way: on PostgreSQL the statement as written
@@ -43,6 +51,7 @@
 #include "bench/common/account_set.h"
 #include "bench/common/timing.h"
 #include "bench/common/list_bench.h"
+#include "bench/common/replay.h"
 #include "bench/common/window_bench.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/windows/workorder/work_order_list.h"
@@ -102,15 +111,13 @@ void fill(Connection& c, int rows)
     refreshStatistics(c, {QStringLiteral("Gy_Material"), QStringLiteral("YW_printGD")});
 }
 
-// One search: the suite's statement and values, the bare statement (PostgreSQL; SQLite runs the
-// suite's text, which its index serves as it is), the statement as it was sent before, and
+// One search: the suite's statement and values, the statement as it was sent before, and
 // whether it runs as a stored query (lookup) or a plain query (list).
 struct Search
 {
     QString label;
     QString sql;
     QVariantList params;
-    QString barePg;
     QString before;
     bool stored = true;
     QVariantList beforeParams;   // the values of `before` when they differ
@@ -235,7 +242,8 @@ Plan explain(Connection& conn, const QString& sql, const QVariantList& params)
     return p;
 }
 
-// The bare run of `sql` in the transaction and settings of the suite's path. A lookup's stored
+// A plain run of `sql` in the transaction and settings of the suite's path: a list's bare, and
+// the statements of before. A lookup's stored
 // query: prepared once, in a read-only transaction with the stored query's timeouts and plans
 // made for each run's values. A list's query: on PostgreSQL kept prepared for five runs and then
 // prepared afresh (the suite keeps a statement whose LIKE pattern is a parameter for the runs the
@@ -321,9 +329,6 @@ QVector<Search> searches(Connection& conn)
                                .toString()
                                .trimmed();
     const QString limit = QStringLiteral(" LIMIT %1").arg(kLookupRows);
-    const QString barePrefix =
-        QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE lower(MNumber::text) LIKE lower(?) "
-                       "OR lower(MName::text) LIKE lower(?) ORDER BY MNumber");
     QVector<Search> out;
     const auto lookup = [&](const char* label, const QString& typed) {
         const auto build = [&conn, stored, typed] {
@@ -333,7 +338,6 @@ QVector<Search> searches(Connection& conn)
         out.push_back({QString::fromUtf8(label),
                        q.sql,
                        q.params,
-                       barePrefix + limit,
                        bindLookupQuery(stored, typed, QString()).sql + limit,
                        true,
                        {},
@@ -348,10 +352,6 @@ QVector<Search> searches(Connection& conn)
         const QStringList fields {QStringLiteral("MNumber"), QStringLiteral("MName")};
         const auto build = [&conn, listed, fields, word] { return narrowLookupQuery(conn, listed, fields, {word}); };
         const BoundQuery q = build();
-        const QString bare = QStringLiteral(
-            "SELECT * FROM (SELECT MNumber, MName FROM Gy_Material WHERE lower(MNumber::text) LIKE lower(?) OR "
-            "lower(MName::text) LIKE lower(?) ORDER BY MNumber) q WHERE (lower(q.MNumber::text) LIKE lower(?) "
-            "ESCAPE '!' OR lower(q.MName::text) LIKE lower(?) ESCAPE '!')");
         // The narrowing as it was written before: upper-case forms of a cast, the word upper-cased.
         QVariantList beforeParams = listed.params;
         beforeParams << QStringLiteral("%") + word.toUpper() + QStringLiteral("%");
@@ -359,12 +359,9 @@ QVector<Search> searches(Connection& conn)
         const QString before = QStringLiteral("SELECT * FROM (") + listed.sql
             + QStringLiteral(") q WHERE (UPPER(CAST(q.MNumber AS VARCHAR(400))) LIKE ? OR "
                              "UPPER(CAST(q.MName AS VARCHAR(400))) LIKE ?)");
-        // What the suite adds to the LIKEs to be served from an index (PostgreSQL: the word's
-        // grams), the same in the bare.
         const BoundQuery unindexed = narrowLookupQuery(listed, fields, {word});
-        const QString served = q.sql.startsWith(unindexed.sql) ? q.sql.mid(unindexed.sql.size()) : QString();
-        out.push_back({QString::fromUtf8(label), q.sql, q.params, bare + served + limit, before + limit, true,
-                       beforeParams, build, unindexed});
+        out.push_back(
+            {QString::fromUtf8(label), q.sql, q.params, before + limit, true, beforeParams, build, unindexed});
     };
     narrowed("inside: a code part", QStringLiteral("12345"));
     narrowed("inside: 3+ chars, many rows", QStringLiteral("RAFT"));
@@ -384,22 +381,11 @@ QVector<Search> searches(Connection& conn)
         const QueryConditions c =
             workOrderConditions(wq, conn.engine(), ensureTextIndex(conn, QStringLiteral("YW_printGD")));
         const QString sql = workOrderListSql(c, false);
-        // Every LIKE of the column (the text's, and on PostgreSQL its narrowing) as the index has it.
-        QString bare = sql;
-        bare.replace(QString::fromLatin1(column) + QStringLiteral(" LIKE ?"),
-                     QStringLiteral("lower(%1::text) LIKE lower(?)").arg(QString::fromLatin1(column)));
         // Before the search indexes: the text's one LIKE.
         const QueryConditions plain {QString::fromLatin1(column) + QStringLiteral(" LIKE ?"),
                                      {QStringLiteral("%") + typed + QStringLiteral("%")}};
-        out.push_back({QString::fromUtf8(label),
-                       sql,
-                       c.params,
-                       bare,
-                       workOrderListSql(plain, false),
-                       false,
-                       plain.params,
-                       {},
-                       {}});
+        out.push_back(
+            {QString::fromUtf8(label), sql, c.params, workOrderListSql(plain, false), false, plain.params, {}, {}});
     };
     list("work order number part", &WorkOrderQuery::number, QStringLiteral("0012345"), "scdh");
     list("work order customer part", &WorkOrderQuery::customer, QStringLiteral("客户123印"), "khmc");
@@ -595,8 +581,8 @@ void run(const char* engine, int rows, int runs)
     std::printf("engine: %s, %d materials and %d work orders written in %.1f s; median of %d runs\n", engine, rows,
                 rows, filling / 1000.0, runs);
     const bool pg = conn.isPostgres();
-    std::printf("  %-34s %6s %9s %9s %7s %10s %9s %9s  %s\n", "search", "rows", "suite ms", "bare ms", "ratio",
-                "before ms", "LIKEs ms", "server ms", "indexes of the plan");
+    std::printf("  %-34s %6s %4s %9s %9s %7s %10s %9s %9s  %s\n", "search", "rows", "sent", "suite ms", "bare ms",
+                "ratio", "before ms", "LIKEs ms", "server ms", "indexes of the plan");
     // QORV_BENCH_ONLY names a part of the searches' labels: only those run, the saves not.
     const QString only = qEnvironmentVariable("QORV_BENCH_ONLY");
     for (const Search& s : searches(conn)) {
@@ -604,9 +590,33 @@ void run(const char* engine, int rows, int runs)
             continue;
         const QString suiteText = s.stored ? s.sql + QStringLiteral(" LIMIT %1").arg(kLookupRows) : s.sql;
         int suiteRows = 0, bareRows = 0, beforeRows = 0, unused = 0;
-        Bare bare(conn, pg ? s.barePg : suiteText, s.stored);
+        // The statements of one run of the suite's side, after a run that readies what the suite
+        // keeps between runs.
+        suiteRun(conn, s);
+        bench::Recording sent;
+        bench::recordStatements(conn, sent, [&] {
+            suiteRun(conn, s);
+            return true;
+        });
+        // QORV_BENCH_SENT=1 prints them, below the search's line.
+        const bool printSent = qEnvironmentVariableIntValue("QORV_BENCH_SENT") == 1;
+        // A list's one statement, as the engine gets it, run plainly; anything else replayed.
+        const QString engineText = pg ? likeForPostgres(suiteText) : suiteText;
+        std::optional<Bare> listBare;
+        if (!s.stored)
+            listBare.emplace(conn, engineText, false);
+        const bool replayed = s.stored || sent.size() != 1 || sent.first().text != engineText;
+        bench::Replayer replayer(conn, RetryPolicy {});
         const auto [suite, bareMs] = timeBoth(
-            runs, [&] { return suiteRun(conn, s); }, &suiteRows, [&] { return bare.run(s.params); }, &bareRows);
+            runs, [&] { return suiteRun(conn, s); }, &suiteRows,
+            [&] {
+                if (!replayed)
+                    return listBare->run(s.params);
+                replayer.replay(sent);
+                return replayer.lastRows();
+            },
+            &bareRows);
+        replayer.clear();
         // Before: PostgreSQL got the text as written (citext's LIKE); SQLite had no index of
         // the names, so a lookup's "code or name" read every row.
         QString beforeText = s.before;
@@ -623,18 +633,24 @@ void run(const char* engine, int rows, int runs)
             std::max(3, runs / 5), [&] { return before.run(beforeParams); }, &beforeRows, unindexed, &unindexedRows);
         (void)unused;
         const Plan plan = explain(conn, suiteText, s.params);
-        std::printf("  %-34s %6d %9.2f %9.2f %6.2fx %10.2f %9s %9s  %s", qPrintable(s.label), suiteRows, suite, bareMs,
-                    suite / bareMs, beforeMs, s.unindexed ? qPrintable(QString::number(unindexedMs, 'f', 2)) : "-",
+        std::printf("  %-34s %6d %4lld %9.2f %9.2f %6.2fx %10.2f %9s %9s  %s", qPrintable(s.label), suiteRows,
+                    qint64(sent.size()), suite, bareMs, suite / bareMs, beforeMs,
+                    s.unindexed ? qPrintable(QString::number(unindexedMs, 'f', 2)) : "-",
                     plan.ms < 0 ? "-" : qPrintable(QString::number(plan.ms, 'f', 2)),
                     plan.indexes.isEmpty() ? "none (rows read in turn)" : qPrintable(plan.indexes.join(", ")));
         if (bareRows != suiteRows || beforeRows != suiteRows || (s.unindexed && unindexedRows != suiteRows))
             std::printf("  [rows: bare %d, before %d, LIKEs %d]", bareRows, beforeRows, unindexedRows);
+        if (!s.stored && replayed)
+            std::printf("  [the list's statements replayed: not its one text as the engine gets it]");
         std::printf("\n");
+        for (const bench::Statement& st : sent)
+            if (printSent)
+                std::printf("      > %s  %d values\n", qPrintable(st.text), int(st.values.size()));
         if (!s.stored) {
             int suiteFirst = 0, bareFirst = 0;
             const auto [suiteMs, bareFirstMs] = timeBoth(
                 runs, [&] { return suiteFirstScreen(conn, s); }, &suiteFirst,
-                [&] { return bare.firstRows(s.params, kFirstScreen); }, &bareFirst);
+                [&] { return listBare->firstRows(s.params, kFirstScreen); }, &bareFirst);
             std::printf("  %-34s %6d %9.2f %9.2f %6.2fx%s\n", "  its first screen", suiteFirst, suiteMs, bareFirstMs,
                         suiteMs / bareFirstMs,
                         bareFirst == suiteFirst ? "" : qPrintable(QStringLiteral("  [rows: bare %1]").arg(bareFirst)));

@@ -1,16 +1,25 @@
 // The end of the warehouse initialisation with 50,000 opening stock lines (500 documents of
 // 100 lines in five warehouses, each line its own stock position): finishStockInitialisation
 // (the option locked and tested, every warehouse's opening close tested, the option and the
-// flags written, the carry's mark set and the lines summed into current stock) beside the bare
-// INSERT ... SELECT that carries the same lines into current stock, in a write transaction of
-// its own. Each figure is the best of five rounds, current stock emptied between them. On
-// SQLite and, when the environment names the test server (QORV_TEST_ENGINE=postgresql with
-// QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account set is restored from the
-// template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
+// flags written, the carry's mark set and the lines summed into current stock) beside its bare.
+// The bare sends the statements the suite sent: after a first run, the end of the
+// initialisation is run once more through the suite beforehand with its statements, bound
+// values, the transaction's begin and commit and the carry's savepoint recorded, the state is
+// then put back, and the bare replays the record through plain prepared queries kept on its
+// connection, reading every row (bench/common/replay.h): the option's lock, the initialisation
+// and opening-close reads, the option's and the warehouses' updates, the carry's mark, on
+// PostgreSQL the lock of current stock, the empty test and the INSERT ... SELECT, in one
+// transaction of the same kind. Each figure is the best of five rounds, current stock emptied
+// and the option and flags put back between them. On SQLite and, when the environment names
+// the test server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on
+// PostgreSQL. The account set is restored from the template of the program folder
+// (QORV_PROGRAM_DIR, else ../bin beside this program).
 #include "bench/common/account_set.h"
+#include "bench/common/replay.h"
 #include "common/documents/stock/opening_documents.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 #include "tests/support/bench_setup.h"
 #include "tests/support/installation.h"
@@ -88,21 +97,15 @@ double suite(Connection& c, int& positions)
     return spent;
 }
 
-double bare(Connection& c, int& positions)
+// The suite's recorded statements sent again; the positions current stock then holds.
+double bare(Connection& c, bench::Replayer& replayer, const bench::Recording& statements, int& positions)
 {
     QElapsedTimer t;
     t.start();
-    Transaction tx(c);
-    positions = c.exec(
-        "INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, AssiQuan) "
-        "SELECT TRIM(s.MNumber), TRIM(h.WhCode), TRIM(COALESCE(s.MArea, '')), TRIM(COALESCE(s.BatchNum, '')), "
-        "TRIM(COALESCE(h.PrjCode, '')), TRIM(COALESCE(s.gradecode, '')), TRIM(COALESCE(s.AssiMeterage, '')), "
-        "SUM(COALESCE(s.Quan, 0)), SUM(COALESCE(s.AssiQuan, 0)) "
-        "FROM Kf_StartSub s JOIN KF_StartMain h ON h.StartMainId = s.StartMainId "
-        "GROUP BY TRIM(s.MNumber), TRIM(h.WhCode), TRIM(COALESCE(s.MArea, '')), TRIM(COALESCE(s.BatchNum, '')), "
-        "TRIM(COALESCE(h.PrjCode, '')), TRIM(COALESCE(s.gradecode, '')), TRIM(COALESCE(s.AssiMeterage, ''))");
-    tx.commit();
-    return ms(t);
+    replayer.replay(statements);
+    const double spent = ms(t);
+    positions = c.scalar("SELECT COUNT(*) FROM Kf_NowQuan").toInt();
+    return spent;
 }
 
 bool carried(Connection& c)
@@ -118,20 +121,30 @@ bool run(const char* engine)
     setUp(c);
     bench::settleOnServer(c, {"KF_StartMain", "Kf_StartSub", "Gy_Material", "Gy_Warehouse"});
     const int lines = documents * linesPerDocument;
+    // The statements of one end of the initialisation, the state then put back; recorded after a
+    // first one, which readies what the suite keeps between calls.
+    reset(c);
+    bool ok = finishStockInitialisation(c).positions == lines;
+    reset(c);
+    bench::Recording statements;
+    ok = ok && bench::recordStatements(c, statements, [&] { return finishStockInitialisation(c).positions == lines; })
+        && carried(c);
+    // The suite's end of the initialisation retries under the default policy.
+    bench::Replayer replayer(c, RetryPolicy {});
     double s = 1e18, b = 1e18;
-    bool ok = true;
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 5 && ok; ++round) {
         int positions = 0;
         reset(c);
         s = std::min(s, suite(c, positions));
         ok = ok && positions == lines && carried(c);
         reset(c);
-        b = std::min(b, bare(c, positions));
+        b = std::min(b, bare(c, replayer, statements, positions));
         ok = ok && positions == lines && carried(c);
     }
+    replayer.clear();
     std::printf("engine: %s, the end of the initialisation with %d opening lines (best of 5)\n", engine, lines);
-    std::printf("  suite %8.2f ms  bare INSERT ... SELECT %8.2f ms  suite ÷ bare %.2f  %s\n", s, b, s / b,
-                ok ? "checked" : "WRONG");
+    std::printf("  suite %8.2f ms  bare (the suite's %lld statements replayed) %8.2f ms  suite ÷ bare %.2f  %s\n", s,
+                qint64(statements.size()), b, s / b, ok ? "checked" : "WRONG");
     return ok;
 }
 

@@ -3,8 +3,10 @@
 // 10,000 work orders in number order) without conditions, under a query with conditions (a
 // settlement state, letters of the customer name and a date range over most orders) and under
 // the query dialog's first dates (the login day alone), each against a bare reading of its own
-// statement: the same text and values, read forward only through QSqlQuery, the same cell texts
-// and row colours made in plain code into a plain table model shown in a QTableView. The bare
+// statement: the same text as the engine gets it from the data layer (on PostgreSQL a column's
+// LIKE in the lower-case form the search indexes serve, as the data layer rewrites it) and the
+// same values bound as the data layer binds them, read forward only through QSqlQuery, the same
+// cell texts and row colours made in plain code into a plain table model shown in a QTableView. The bare
 // puts the first 100 rows (the list's first screen) and lets the view paint, then reads the
 // rest. First paint and all rows in, with ratios. Figures only; nothing is asserted.
 //
@@ -19,11 +21,13 @@
 #include "bench/common/account_set.h"
 #include "bench/common/timing.h"
 #include "bench/common/list_bench.h"
+#include "bench/common/replay.h"
 #include "bench/common/window_bench.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/list/list_loader.h"
 #include "common/windows/workorder/work_order_list.h"
 #include "platform/db/connection.h"
+#include "platform/db/like_text.h"
 #include "platform/db/statistics.h"
 #include "platform/db/transaction.h"
 #include "tests/support/bench_setup.h"
@@ -219,10 +223,19 @@ BareModel::Line bareLine(const QSqlQuery& q)
     return l;
 }
 
-// The bare reading of the list's statement under `c`: the values bound as the data layer binds
-// them (a date as "yyyy-MM-dd 00:00:00"; PostgreSQL runs a statement without values directly).
+// The bare reading of the list's statement under `c`: its text as the engine gets it from the
+// data layer (PostgreSQL: a column's LIKE compares lower-case forms), the values bound as the data
+// layer binds them (a date as "yyyy-MM-dd 00:00:00"; PostgreSQL runs a statement without values
+// directly).
+QString bareText(const Connection& conn, const QueryConditions& c)
+{
+    const QString listSql = workOrderListSql(c, false);
+    return conn.isPostgres() ? likeForPostgres(listSql) : listSql;
+}
+
 Figures bare(Connection& conn, const QueryConditions& c)
 {
+    const QString sql = bareText(conn, c);
     QTableView view;
     view.resize(1000, 600);
     BareModel model;
@@ -236,7 +249,6 @@ Figures bare(Connection& conn, const QueryConditions& c)
     QSqlQuery q(conn.qtDatabase());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    const QString sql = workOrderListSql(c, false);
     bool ran = false;
     if (c.params.isEmpty() && conn.isPostgres()) {
         ran = q.exec(sql);
@@ -310,6 +322,15 @@ void run(const char* engine, int orders, int runs)
     const QueryConditions dayConditions = workOrderConditions(day, conn->engine());
     bare(*conn, none);   // one warm-up of each
     suite(frame, {});
+    // The narrowed list's statement as the list sends it, to hold the bare's text against.
+    bench::Recording sent;
+    bench::recordStatements(*conn, sent, [&] {
+        suite(frame, narrowed);
+        return true;
+    });
+    const QString narrowedText = bareText(*conn, conditions);
+    const bool sameText =
+        std::any_of(sent.begin(), sent.end(), [&](const bench::Statement& st) { return st.text == narrowedText; });
     Figures b, s, bn, n, bm, m;
     for (int i = 0; i < runs; ++i) {
         b.keepBest(bare(*conn, none));
@@ -329,6 +350,7 @@ void run(const char* engine, int orders, int runs)
     table.line("one day, all rows in", bm.allRows, m.allRows);
     std::printf("  rows: bare %d, list %d; narrowed: bare %d, list %d; one day: bare %d, list %d (best of %d runs)\n",
                 b.rows, s.rows, bn.rows, n.rows, bm.rows, m.rows, runs);
+    std::printf("  narrowed statement: %s\n", sameText ? "the bare sends the list's text" : "TEXTS DIFFER");
 }
 
 }   // namespace

@@ -1,16 +1,24 @@
 // The write-off of 10,000 chosen purchase receipt lines (of 100 receipts of 200 lines, every
-// other line, chosen in no order) and its cancellation, beside bare statements: in one
-// transaction of the same kind, the same conditional updates of 400 (document, line) pairs each,
-// bound through the same connection, without the right, the period and the sorting of the choice.
-// Each figure is the best of five rounds. On SQLite and, when the environment names the test
+// other line, chosen in no order) and its cancellation through the suite (writeOffReceiptLines,
+// cancelReceiptWriteOff), each beside its bare. The bare sends the statements the suite sent:
+// after a first pair, the write-off and the cancellation are run once more through the suite
+// beforehand with their statements, bound values and the transaction's begin and commit
+// recorded (the cancellation takes the write-off back, so the lines are as before), and the bare
+// replays each record through plain prepared queries kept on its connection, reading every row
+// (bench/common/replay.h): the settlement writers' lock, the 100 receipt headers' locks, the
+// right's and the period's reads and the conditional updates of 400 (document, line) pairs
+// each, in one transaction of the same kind. Each figure is the best of five rounds; after
+// every run the marked lines are counted. On SQLite and, when the environment names the test
 // server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on
 // PostgreSQL. The account set is restored from the template of the program folder
 // (QORV_PROGRAM_DIR, else ../bin beside this program).
 #include "bench/common/account_set.h"
 #include "bench/common/bulk_insert.h"
+#include "bench/common/replay.h"
 #include "common/documents/settle/write_off.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 #include "tests/support/bench_setup.h"
 #include "tests/support/installation.h"
@@ -54,38 +62,6 @@ void setUp(Connection& c)
 
 double ms(const QElapsedTimer& t) { return double(t.nsecsElapsed()) / 1e6; }
 
-// The same conditional updates as plain prepared statements, in one transaction.
-qint64 bare(Connection& c, const QVector<ReceiptLineKey>& pairs, bool writeOff)
-{
-    Transaction tx(c);
-    const QString set = writeOff ? QStringLiteral("BalanceDate = ?, BalanceYear = ?, BalancePeriod = ?")
-                                 : QStringLiteral("BalanceDate = NULL, BalanceYear = NULL, BalancePeriod = NULL");
-    const QString condition = writeOff
-        ? QStringLiteral("BalanceDate IS NULL AND EXISTS (SELECT 1 FROM Gy_InOutMain h WHERE h.InOutMainID = "
-                         "Gy_InOutSub.InOutMainID AND h.BillCode = '1201')")
-        : QStringLiteral("BalanceDate IS NOT NULL AND EXISTS (SELECT 1 FROM Gy_InOutMain h WHERE h.InOutMainID = "
-                         "Gy_InOutSub.InOutMainID AND h.BillCode = '1201') AND NOT EXISTS (SELECT 1 FROM "
-                         "Kf_BalanceRelation r WHERE r.InOutMainID = Gy_InOutSub.InOutMainID AND r.InOutSubID = "
-                         "Gy_InOutSub.InOutSubID)");
-    qint64 changed = 0;
-    for (qsizetype first = 0; first < pairs.size(); first += writeOffPairsPerStatement) {
-        const qsizetype last = std::min<qsizetype>(pairs.size(), first + writeOffPairsPerStatement);
-        QStringList terms;
-        QVariantList params;
-        if (writeOff)
-            params << writeOffDate << 2026 << 5;
-        for (qsizetype i = first; i < last; ++i) {
-            terms << QStringLiteral("(InOutMainID = ? AND InOutSubID = ?)");
-            params << pairs.at(i).document << pairs.at(i).line;
-        }
-        changed += c.exec(QStringLiteral("UPDATE Gy_InOutSub SET %1 WHERE (%2) AND %3")
-                              .arg(set, terms.join(QStringLiteral(" OR ")), condition),
-                          params);
-    }
-    tx.commit();
-    return changed;
-}
-
 qint64 markedLines(Connection& c)
 {
     return c.scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE BalanceDate IS NOT NULL").toLongLong();
@@ -102,18 +78,23 @@ bool run(const char* engine)
         for (int l = 1; l <= linesEach; l += 2)
             chosen << ReceiptLineKey {d, l};
     std::shuffle(chosen.begin(), chosen.end(), *QRandomGenerator::global());
-    // The bare statements get the pairs in the order the suite writes them.
-    QVector<ReceiptLineKey> sorted = chosen;
-    std::sort(sorted.begin(), sorted.end(), [](const ReceiptLineKey& a, const ReceiptLineKey& b) {
-        return a.document != b.document ? a.document < b.document : a.line < b.line;
-    });
     WriteOffRequest req;
     req.roleCode = QStringLiteral("R01");
     req.date = writeOffDate;
-    double off = 1e18, bareOff = 1e18, cancel = 1e18, bareCancel = 1e18;
-    bool ok = true;
     const qint64 n = chosen.size();
-    for (int round = 0; round < 5; ++round) {
+    // The statements of one write-off and of its cancellation, which leaves the lines unmarked;
+    // recorded after a first pair, which readies what the suite keeps between calls.
+    bench::Recording offStatements, cancelStatements;
+    bool ok = writeOffReceiptLines(c, chosen, req).marked == n && cancelReceiptWriteOff(c, chosen, req).marked == n
+        && bench::recordStatements(c, offStatements, [&] { return writeOffReceiptLines(c, chosen, req).marked == n; })
+        && markedLines(c) == n
+        && bench::recordStatements(c, cancelStatements,
+                                   [&] { return cancelReceiptWriteOff(c, chosen, req).marked == n; })
+        && markedLines(c) == 0;
+    // The suite's write-off and cancellation retry under the default policy.
+    bench::Replayer replayer(c, RetryPolicy {});
+    double off = 1e18, bareOff = 1e18, cancel = 1e18, bareCancel = 1e18;
+    for (int round = 0; round < 5 && ok; ++round) {
         QElapsedTimer t;
         t.start();
         ok = ok && writeOffReceiptLines(c, chosen, req).marked == n;
@@ -124,16 +105,18 @@ bool run(const char* engine)
         cancel = std::min(cancel, ms(t));
         ok = ok && markedLines(c) == 0;
         t.restart();
-        ok = ok && bare(c, sorted, true) == n;
+        replayer.replay(offStatements);
         bareOff = std::min(bareOff, ms(t));
         ok = ok && markedLines(c) == n;
         t.restart();
-        ok = ok && bare(c, sorted, false) == n;
+        replayer.replay(cancelStatements);
         bareCancel = std::min(bareCancel, ms(t));
         ok = ok && markedLines(c) == 0;
     }
-    std::printf("engine: %s, %lld chosen lines of %d purchase receipt lines (best of 5)\n", engine, n,
-                receipts * linesEach);
+    replayer.clear();
+    std::printf("engine: %s, %lld chosen lines of %d purchase receipt lines (best of 5), "
+                "bare: the suite's %lld and %lld statements replayed\n",
+                engine, n, receipts * linesEach, qint64(offStatements.size()), qint64(cancelStatements.size()));
     std::printf("  write-off:    suite %8.2f ms  bare %8.2f ms  suite ÷ bare %.2f\n", off, bareOff, off / bareOff);
     std::printf("  cancellation: suite %8.2f ms  bare %8.2f ms  suite ÷ bare %.2f  %s\n", cancel, bareCancel,
                 cancel / bareCancel, ok ? "checked" : "WRONG");
