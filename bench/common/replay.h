@@ -11,7 +11,8 @@
 // A recording can be written to a file and read back by a worker process (writeFile, readFile).
 // The replay reads every row a statement returns, keeps each text prepared once a connection
 // (as the data layer keeps the statements it prepared) and runs a transaction's statements, from
-// its BEGIN to its COMMIT, under the retry policy given, run again whole after a conflict. So the
+// its BEGIN to its COMMIT, under the retry policy given, run again whole after a conflict; a
+// savepoint's statement or one that is no read or write (ANALYZE) it runs as it is. So the
 // suite and its bare send the same statements with the same values, rows, locks and transaction
 // sizes, and their ratio shows what the suite spends on the client between its statements.
 
@@ -138,7 +139,7 @@ public:
 private:
     void run(const Statement& st)
     {
-        if (st.values.isEmpty() && (isSavepoint(st.text) || notPreparable(st.text))) {
+        if (st.values.isEmpty() && (isSavepoint(st.text) || !preparable(st.text))) {
             QSqlQuery q(c_.qtDatabase());
             if (!q.exec(st.text))
                 throw failure(q);
@@ -180,17 +181,20 @@ private:
             && text.endsWith(QLatin1String(" WHERE BillCode = ? AND BillNum = ?"));
     }
     static constexpr int customPlanRuns = 5;
+    // A statement that is not one read or write (ANALYZE, a setting), which the data layer runs
+    // as it is and PostgreSQL would not prepare: run as it is too.
+    static bool preparable(const QString& text)
+    {
+        const QString t = text.trimmed();
+        for (const char* word : {"SELECT", "WITH", "INSERT", "UPDATE", "DELETE"})
+            if (t.startsWith(QLatin1String(word), Qt::CaseInsensitive))
+                return true;
+        return false;
+    }
     static bool isSavepoint(const QString& text)
     {
         return text.startsWith(QLatin1String("SAVEPOINT")) || text.startsWith(QLatin1String("RELEASE"))
             || text.startsWith(QLatin1String("ROLLBACK TO"));
-    }
-
-    // A statement PostgreSQL cannot prepare (a table lock): the suite sends it as it is, and so
-    // does the replay.
-    bool notPreparable(const QString& text) const
-    {
-        return c_.isPostgres() && text.startsWith(QLatin1String("LOCK TABLE "));
     }
 
     Connection& c_;

@@ -1,23 +1,37 @@
 // The automatic settlement on a newly restored account set, in the first run of its session, at
 // three sizes: F times 10,000 purchase invoice lines (5,000 F invoices of two lines) against
 // 50,000 F purchase receipt lines (5,000 F receipts of ten lines), every invoice line matching
-// one receipt line, F = 1, 3 and 10 (or the factors given as arguments). Beside it a bare
-// settlement of the same rows: the pairs found by one SQL join on supplier, material and open
-// quantity, then per invoice the same statements as the suite (the invoice header locked, id and
-// number taken from blocks, header, lines, relations, the invoice lines' guard rows and the
-// receipt lines' conditional credit, the number checked free and stored under a savepoint as
-// every numbered store does), in one transaction, without the suite's matching keys, the
-// invoice re-read under its lock, the completeness test and the checks. Each round restores a
-// new account set for each of the two, fills it and analyses the filled tables (as the books of
-// a works in use have their statistics) on one connection, then runs the settlement once on a
-// connection of its own, as a clerk's first run after logging in; three rounds, the suite and
-// the bare taking turns to go first, the medians printed with their ratio. On SQLite and, when
-// the environment names the test server (QORV_TEST_ENGINE=postgresql with
-// QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account sets are restored from the
-// template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
+// one receipt line, F = 1, 3 and 10 (or the factors given as arguments). Beside it a fair bare:
+// the statements runAutoSettlement sent, recorded with their bound values and the transactions'
+// begin and commit (bench/common/replay.h), sent again through plain prepared queries on a
+// connection of their own, reading every row, the run's transaction under the suite's retry
+// policy. So both send the same statements with the same values, rows, locks and transaction
+// sizes: the look for a receipt to settle, the options, the block of ids, the writers' lock, the
+// invoice lines (the view) and the receipt lines read whole, then per invoice its head locked and
+// its lines read again, the receipts' heads locked, the number checked free and the header
+// stored under a savepoint, its lines, relations, guard rows and the receipt lines' conditional
+// credits, on PostgreSQL the headers' statistics refreshed after the thousandth, and the unused
+// numbers given back.
+//
+// Each figure is a settlement's first run on an account set just restored: for each of the two
+// a new account set is restored, filled and its filled tables analysed (as the books of a works
+// in use have their statistics) on one connection, then the settlement (the suite's run, or the
+// replay) runs once on a connection of its own, as a clerk's first run after logging in; three
+// rounds, the suite and the bare taking turns to go first, the medians printed with their ratio.
+// The record is made on a restore of its own, before the timed rounds and dropped after: the
+// record's run writes the settlements and moves the counters, and taking that back would leave
+// its account set unlike a fresh one (dead rows, the settlement tables' statistics, the counters
+// moved), so each timed run, the suite's and the bare's alike, gets a freshly restored set and
+// the record is the same statements because the sets are filled alike and the run reads no
+// clock. Each timed run is checked: every invoice settled and every invoice line's receipt line
+// credited. On SQLite and, when the environment names the test server
+// (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The
+// account sets are restored from the template of the program folder (QORV_PROGRAM_DIR, else
+// ../bin beside this program). The record's size (statements, an estimate of its bytes) and the
+// process's peak memory are printed.
 #include "bench/common/account_set.h"
-#include "bench/common/bare_settlement.h"
 #include "bench/common/bulk_insert.h"
+#include "bench/common/replay.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/settle/settlement.h"
 #include "platform/db/connection.h"
@@ -125,31 +139,75 @@ double median(std::vector<double> v)
     return v.at(v.size() / 2);
 }
 
-// A new account set filled at size f; the settlement's time in ms on a connection of its own
-// (the session's first run), -1 when its outcome is wrong. The account set is dropped after.
-double firstRun(test::Installation& inst, const QString& name, int f, bool suite)
+// A new account set restored and filled at size f, its filled tables analysed on a connection
+// that is then closed.
+QString restoreFilled(test::Installation& inst, const QString& name, int f)
 {
     const QString db = inst.createAccountSet(name);
+    Connection c = inst.openAsSuite(db);
+    setUp(c, f);
+    bench::settleOnServer(c, {"Gy_Material", "Gy_InOutMain", "Gy_InOutSub", "Cg_InvoiceMain", "Cg_InvoiceSub"});
+    return db;
+}
+
+qint64 settlements(Connection& c) { return c.scalar("SELECT COUNT(*) FROM Kf_BalanceMain").toLongLong(); }
+
+// The statements of the suite's settlement run on a newly restored account set of size f, its
+// session's first run, recorded; empty when the run failed or settled other than every invoice.
+// The account set is dropped after.
+bench::Recording recordRun(test::Installation& inst, const QString& name, int f)
+{
+    const QString db = restoreFilled(inst, name, f);
+    bench::Recording r;
     {
         Connection c = inst.openAsSuite(db);
-        setUp(c, f);
-        bench::settleOnServer(c, {"Gy_Material", "Gy_InOutMain", "Gy_InOutSub", "Cg_InvoiceMain", "Cg_InvoiceSub"});
+        const qint64 invoices = qint64(invoicesPerF) * f;
+        bench::recordStatements(c, r, [&] {
+            const AutoSettleOutcome o = runAutoSettlement(c, {}, login(), [](qint64, qint64) { return true; });
+            return o.ok() && o.settlements == invoices;
+        });
     }
+    inst.admin().dropDatabase(db);
+    return r;
+}
+
+// About the bytes a recording holds: its statements, their values and the texts they carry (a
+// text shared between statements counted each time).
+double recordingMb(const bench::Recording& r)
+{
+    double bytes = double(r.capacity()) * sizeof(bench::Statement);
+    for (const bench::Statement& st : r) {
+        bytes += double(st.values.capacity()) * sizeof(QVariant);
+        for (const QVariant& v : st.values)
+            if (v.typeId() == QMetaType::QString)
+                bytes += 2.0 * v.toString().size() + 32;
+    }
+    return bytes / (1024 * 1024);
+}
+
+// A new account set filled at size f; the settlement's time in ms on a connection of its own
+// (the session's first run): the suite's run, or the replay of `record`; -1 when its outcome is
+// wrong. The account set is dropped after.
+double firstRun(test::Installation& inst, const QString& name, int f, const bench::Recording* record)
+{
+    const QString db = restoreFilled(inst, name, f);
     const qint64 invoices = qint64(invoicesPerF) * f;
     double ms = -1;
     {
         Connection c = inst.openAsSuite(db);
+        bench::Replayer replayer(c, RetryPolicy {});
         QElapsedTimer t;
         t.start();
-        bool ok;
-        if (suite) {
+        bool ok = true;
+        if (!record) {
             const AutoSettleOutcome r = runAutoSettlement(c, {}, login(), [](qint64, qint64) { return true; });
             ok = r.ok() && r.settlements == invoices;
         } else {
-            ok = bench::bareSettlement(c, login()) == invoices;
+            replayer.replay(*record);
         }
         const double elapsed = double(t.nsecsElapsed()) / 1e6;
-        if (ok && settledLines(c) == invoices * invoiceLines)
+        replayer.clear();
+        if (ok && settlements(c) == invoices && settledLines(c) == invoices * invoiceLines)
             ms = elapsed;
     }
     inst.admin().dropDatabase(db);
@@ -167,12 +225,19 @@ bool run(const char* engine)
     std::printf("engine: %s, the settlement's first run on a newly restored account set, median of %d\n", engine,
                 rounds);
     for (int f : factors) {
+        const bench::Recording record = recordRun(inst, QStringLiteral("BENCHSETTLE%1R").arg(f), f);
+        if (record.isEmpty()) {
+            std::printf("  F=%-2d the recorded run failed\n", f);
+            ok = false;
+            continue;
+        }
         std::vector<double> suite, bare;
         for (int round = 0; round < rounds; ++round)
             for (int k = 0; k < 2; ++k) {
                 const bool isSuite = (k == 0) == (round % 2 == 0);
-                const double ms = firstRun(
-                    inst, QStringLiteral("BENCHSETTLE%1%2%3").arg(f).arg(round).arg(isSuite ? 'S' : 'B'), f, isSuite);
+                const double ms =
+                    firstRun(inst, QStringLiteral("BENCHSETTLE%1%2%3").arg(f).arg(round).arg(isSuite ? 'S' : 'B'), f,
+                             isSuite ? nullptr : &record);
                 ok = ok && ms >= 0;
                 (isSuite ? suite : bare).push_back(ms);
             }
@@ -181,6 +246,8 @@ bool run(const char* engine)
                     "suite ÷ bare %.2f  %s\n",
                     f, invoicesPerF * invoiceLines * f, receiptsPerF * receiptLines * f, s, b, s / b,
                     ok ? "checked" : "WRONG");
+        std::printf("       the record: %lld statements, about %.0f MB; peak memory so far %.1f MB\n",
+                    qlonglong(record.size()), recordingMb(record), peakMb());
         std::fflush(stdout);
     }
     std::printf("  peak memory of the process: %.1f MB\n", peakMb());

@@ -8,25 +8,33 @@
 // environment names the test server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/
 // USER/PASSWORD), on PostgreSQL, five rounds of the suite and a fair bare taking turns, the
 // medians printed with their ratio (the ledger and the statement, well under a millisecond, run
-// over in each round, a hundred times and twenty):
-//   - the stock ledger of one material in June (stockLedger) beside its names and its movements
-//     (posted lines, corrections, opening stock, with what each line shows) read with a bare
-//     QSqlQuery;
-//   - a customer's statement (CustomerBalance) beside the same statement on a bare QSqlQuery,
-//     and the view the business summary reads narrowed to the customer;
-//   - the automatic settlement run (runAutoSettlement) beside the bare settlement of the same
-//     pairs (bench/common/bare_settlement.h), every settlement removed after each round;
-//   - the month-end close of June (closeMonth over both warehouses) beside the same locks,
-//     flags and ledger statements in one transaction on a bare QSqlQuery, reopened after each;
-//   - the monthly report's figures (stockBalance, June per material and grade) beside the bare
-//     grouped statement on a bare QSqlQuery.
+// over in each round, a hundred times and twenty). Each bare is a replay (bench/common/replay.h):
+// the statements the suite's call sent, recorded once before the rounds from one untimed call
+// with their bound values and the transactions' begin and commit, sent again through plain
+// prepared queries kept on the connection, every row read, a transaction under the suite's retry
+// policy; so both send the same statements with the same values, rows, locks and transaction
+// sizes:
+//   - the stock ledger of one material in June (stockLedger) beside the statement it sent;
+//   - a customer's statement (CustomerBalance) beside the statement it sent, and the view the
+//     business summary reads narrowed to the customer (a figure alone);
+//   - the automatic settlement run (runAutoSettlement) beside the statements of one run; after
+//     each run (and after the record's) every settlement is removed and the settlement's counters
+//     (its bill type's ids, its numbers' counter row) put back, so that every run, the suite's and
+//     the replay's, finds the record's books and draws the same ids and numbers;
+//   - the month-end close of June (closeMonth over both warehouses: locks, checks, flags, each
+//     warehouse's ledger rows written again under its savepoints) beside the statements of one
+//     close, reopened (reopenMonth) after each and after the record's;
+//   - the monthly report's figures (stockBalance, June per material and grade) beside the
+//     statement it sent.
 // Then, at the larger size, a clerk storing purchase receipts on a connection of its own while
 // the settlement run is under way: the clerk's longest wait and the run's time. The account
 // sets are restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
+// Optional arguments: the sizes (1x, 10x) and the parts (ledger, statement, settlement, close,
+// report, clerk) to run; all of either when none is named.
 #include "bench/common/account_set.h"
 #include "bench/common/bare_settlement.h"
 #include "bench/common/bulk_insert.h"
-#include "bench/common/stock_statements.h"
+#include "bench/common/replay.h"
 #include "bench/common/timing.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/payment/payment_ledger.h"
@@ -199,8 +207,9 @@ struct Filler
     }
 };
 
-// The bare statements of a run on plain QSqlQuery objects of the connection, each prepared once,
-// as the suite's connection keeps its statements prepared; each row handed to `row`.
+// A statement of no suite call (the summary's view) on plain QSqlQuery objects of the
+// connection, each prepared once, as the suite's connection keeps its statements prepared; each
+// row handed to `row`.
 class Bare
 {
 public:
@@ -287,73 +296,54 @@ Pair interleavedRepeated(int times, const std::function<void()>& suite, const st
     return {p.suite / times, p.bare / times};
 }
 
-void ledger(Connection& c, Bare& bare, const char* engine, const Size& size)
+// The statements `work` sends on `c`, recorded; throws when the work says it failed.
+bench::Recording recorded(Connection& c, const char* what, const std::function<bool()>& work)
+{
+    bench::Recording r;
+    if (!bench::recordStatements(c, r, work))
+        throw DbError(DbError::Other, QStringLiteral("the recorded %1 failed").arg(QLatin1String(what)));
+    return r;
+}
+
+void ledger(Connection& c, bench::Replayer& replayer, const char* engine, const Size& size)
 {
     const QString material = QStringLiteral("M7");
     LedgerQuery q;
     q.span = BalanceSpan::days(june, juneEnd);
     q.filter.warehouses = {QStringLiteral("W1")};
     q.filter.material = material;
-    int lines = 0, bareLines = 0;
-    double closing = 0, bareClosing = 0;
-    QString name;
+    int lines = 0;
+    double closing = 0;
+    const auto suite = [&] {
+        const QVector<LedgerPage> pages = stockLedger(c, q);
+        lines = pages.isEmpty() ? 0 : int(pages.first().lines.size());
+        closing = pages.isEmpty() ? 0 : pages.first().closing();
+    };
+    const bench::Recording r = recorded(c, "ledger", [&] {
+        suite();
+        return true;
+    });
     // A hundred ledgers a round: a round of twenty took a few milliseconds, and one moment of
     // the loaded machine's made its median.
-    const Pair p = interleavedRepeated(
-        100,
-        [&] {
-            const QVector<LedgerPage> pages = stockLedger(c, q);
-            lines = pages.isEmpty() ? 0 : int(pages.first().lines.size());
-            closing = pages.isEmpty() ? 0 : pages.first().closing();
-        },
-        [&] {
-            bareLines = 0;
-            bareClosing = 0;
-            // The page's names, then its movements with the texts and date each line shows.
-            bare.rows(QString::fromLatin1(bench::bareLedgerNames), {material}, [&](QSqlQuery& r) {
-                name = r.value(0).toString();
-                r.value(1).toString();
-                r.value(2).toString();
-            });
-            bare.rows(QString::fromLatin1(bench::bareLedgerStatement),
-                      bench::bareLedgerParams(material, juneEnd.addDays(1)), [&](QSqlQuery& r) {
-                          bareClosing += r.value(8).toDouble() - r.value(9).toDouble();
-                          if (r.value(1).toDate() >= june) {
-                              ++bareLines;
-                              for (int t = 4; t < 8; ++t)
-                                  r.value(t).toString();
-                              r.value(10).toDouble();
-                              r.value(11).toDouble();
-                          }
-                      });
-        });
-    print(engine, size, "ledger of one material, June", p,
-          QStringLiteral("%1 lines closing %2; bare %3 lines closing %4")
-              .arg(lines)
-              .arg(closing)
-              .arg(bareLines)
-              .arg(bareClosing));
+    const Pair p = interleavedRepeated(100, suite, [&] { replayer.replay(r); });
+    print(
+        engine, size, "ledger of one material, June", p,
+        QStringLiteral("%1 lines closing %2; bare the %3 statement(s) it sent").arg(lines).arg(closing).arg(r.size()));
 }
 
-void statement(Connection& c, Bare& bare, const char* engine, const Size& size)
+void statement(Connection& c, Bare& bare, bench::Replayer& replayer, const char* engine, const Size& size)
 {
     const QString customer = QStringLiteral("客户3");
     PartyBalance b;
-    double bareDue = 0;
-    const QString sql =
-        QStringLiteral("SELECT COALESCE(SUM(COALESCE(g.yszj, 0)), 0), COALESCE(SUM(COALESCE(r.received, 0)), 0), "
-                       "COALESCE(SUM(CASE WHEN g.ifJZ <> 0 THEN COALESCE(g.jzje, 0) ELSE 0 END), 0) "
-                       "FROM YW_printGD g LEFT JOIN (SELECT m.gdh, SUM(COALESCE(m.Dmoney, 0)) AS received "
-                       "FROM YW_receiveMeony m JOIN YW_printGD w ON w.scdh = m.gdh "
-                       "WHERE m.skbz = 'scd' AND w.khmc = ? GROUP BY m.gdh) r ON r.gdh = g.scdh "
-                       "WHERE g.khmc = ? AND COALESCE(TRIM(g.Checker), '') <> ''");
-    const Pair p = interleavedRepeated(
-        20, [&] { b = CustomerBalance(c, customer); },
-        [&] {
-            bare.rows(sql, {customer, customer}, [&](QSqlQuery& r) { bareDue = r.value(0).toDouble(); });
-        });
-    print(engine, size, "a customer's statement", p,
-          QStringLiteral("due %1 received %2; bare due %3").arg(b.due).arg(b.settled).arg(bareDue));
+    const auto suite = [&] { b = CustomerBalance(c, customer); };
+    const bench::Recording r = recorded(c, "statement", [&] {
+        suite();
+        return true;
+    });
+    const Pair p = interleavedRepeated(20, suite, [&] { replayer.replay(r); });
+    print(
+        engine, size, "a customer's statement", p,
+        QStringLiteral("due %1 received %2; bare the %3 statement(s) it sent").arg(b.due).arg(b.settled).arg(r.size()));
     // The view the business summary reads, narrowed to the customer, the statement's three sums:
     // what the statement read before.
     double viewDue = 0;
@@ -367,17 +357,40 @@ void statement(Connection& c, Bare& bare, const char* engine, const Size& size)
                 viewMs, viewDue);
 }
 
-void settlement(Connection& c, const char* engine, const Size& size)
+void settlement(Connection& c, bench::Replayer& replayer, const char* engine, const Size& size)
 {
+    // Every run, the suite's and the replay's, on the same books and counters: the record's.
+    const bench::SettlementCounters counters = bench::settlementCounters(c);
+    const auto settled = [&c] { return c.scalar("SELECT COUNT(*) FROM Kf_BalanceMain").toLongLong(); };
     qint64 suiteSettled = 0, bareSettled = 0;
+    bool bareRan = false;
+    const auto suite = [&] {
+        const AutoSettleOutcome r = runAutoSettlement(c, {}, login());
+        suiteSettled = r.ok() ? r.settlements : -1;
+    };
+    const bench::Recording r = recorded(c, "settlement", [&] {
+        suite();
+        return suiteSettled == size.invoices;
+    });
+    bench::resetSettlements(c, &counters);
     const Pair p = interleaved(
+        suite,
         [&] {
-            const AutoSettleOutcome r = runAutoSettlement(c, {}, login());
-            suiteSettled = r.ok() ? r.settlements : -1;
+            replayer.replay(r);
+            bareRan = true;
         },
-        [&] { bareSettled = bench::bareSettlement(c, login()); }, [&] { bench::resetSettlements(c); });
+        [&] {
+            if (bareRan)
+                bareSettled = settled();
+            bareRan = false;
+            bench::resetSettlements(c, &counters);
+        });
     print(engine, size, "the automatic settlement run", p,
-          QStringLiteral("%1 invoices settled; bare %2 (of %3)").arg(suiteSettled).arg(bareSettled).arg(size.invoices));
+          QStringLiteral("%1 invoices settled; bare %2 (of %3), %4 statements")
+              .arg(suiteSettled)
+              .arg(bareSettled)
+              .arg(size.invoices)
+              .arg(r.size()));
 }
 
 MonthRun juneClose()
@@ -391,76 +404,43 @@ MonthRun juneClose()
     return run;
 }
 
-// The close's statements plainly: the period's calendar row and the warehouses locked, then per
-// warehouse its flag, the period's flag after the last, and its ledger rows written again.
-void bareClose(Connection& c, Bare& bare)
+bool juneClosed(Connection& c)
 {
-    const bool pg = c.isPostgres();
-    const QString lock = pg ? QStringLiteral(" FOR UPDATE") : QString();
-    c.qtDatabase().transaction();
-    if (!pg)
-        bare.exec(QStringLiteral("UPDATE Gy_kjrlb SET Kfjzbz = Kfjzbz WHERE KjYear = 2026 AND Period = 6"));
-    bare.exec(QStringLiteral("SELECT KjYear FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?") + lock, {2026, 6});
-    bare.exec(QStringLiteral("SELECT WhCode FROM Gy_Warehouse WHERE WhCode IN (?, ?) ORDER BY WhCode") + lock,
-              {QStringLiteral("W1"), QStringLiteral("W2")});
-    bare.exec(QStringLiteral("SELECT Kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?"), {2026, 6});
-    for (const char* wh : {"W1", "W2"}) {
-        const QString w = QString::fromLatin1(wh);
-        bare.exec(QStringLiteral("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?"), {w});
-        bare.exec(QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode = ?"), {w});
-        int open = 0;
-        bare.rows(QStringLiteral("SELECT COUNT(*) FROM Gy_Warehouse WHERE EndDealFlagWh = 0"), {},
-                  [&](QSqlQuery& r) { open = r.value(0).toInt(); });
-        if (open == 0) {
-            bare.exec(QStringLiteral("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear = ? AND Period = ?"), {2026, 6});
-            bare.exec(QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagWh = 0 WHERE EndDealFlagWh <> 0"));
-        }
-        bare.exec(QStringLiteral("DELETE FROM KF_MateLedger WHERE KjYear = ? AND Period = ? AND WhCode = ?"),
-                  {2026, 6, w});
-        bare.exec(QStringLiteral(
-                      "INSERT INTO KF_MateLedger (KjYear, Period, WhCode, MNumber, StartQuan, ReceiptQuan, IssueQuan) "
-                      "SELECT ?, ?, ?, MIN(m.MNumber), "
-                      "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? THEN 0 ELSE m.Quan END), "
-                      "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? AND m.Quan > 0 THEN m.Quan ELSE 0 END), "
-                      "SUM(CASE WHEN h.kjYear = ? AND h.Period = ? AND m.Quan < 0 THEN -m.Quan ELSE 0 END) "
-                      "FROM Kf_NowQuanMove m JOIN Gy_InOutMain h ON h.InOutMainID = m.InOutMainID "
-                      "WHERE m.WhCode = ? AND (h.kjYear < ? OR (h.kjYear = ? AND h.Period <= ?)) "
-                      "GROUP BY m.MNumber"),
-                  {2026, 6, w, 2026, 6, 2026, 6, 2026, 6, w, 2026, 2026, 6});
-    }
-    c.qtDatabase().commit();
+    return c.scalar("SELECT Kfjzbz FROM Gy_kjrlb WHERE KjYear = 2026 AND Period = 6").toInt() == 1;
 }
 
-void monthEnd(Connection& c, Bare& bare, const char* engine, const Size& size)
+void monthEnd(Connection& c, bench::Replayer& replayer, const char* engine, const Size& size)
 {
     bool closed = true;
-    const Pair p = interleaved([&] { closed = closeMonth(c, juneClose()).ok() && closed; }, [&] { bareClose(c, bare); },
-                               [&] { closed = reopenMonth(c, juneClose()).ok() && closed; });
+    const bench::Recording r = recorded(c, "close", [&] { return closeMonth(c, juneClose()).ok(); });
+    closed = reopenMonth(c, juneClose()).ok();
+    const Pair p = interleaved([&] { closed = closeMonth(c, juneClose()).ok() && closed; }, [&] { replayer.replay(r); },
+                               [&] { closed = juneClosed(c) && reopenMonth(c, juneClose()).ok() && closed; });
     const int ledgerRows = c.scalar("SELECT COUNT(*) FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = "
                                     "s.InOutMainID WHERE h.Period = 6")
                                .toInt();
     print(engine, size, "the month-end close of June", p,
-          QStringLiteral("%1, over %2 lines of June").arg(closed ? "closed and reopened" : "FAILED").arg(ledgerRows));
+          QStringLiteral("%1, over %2 lines of June; bare %3 statements")
+              .arg(closed ? "closed and reopened" : "FAILED")
+              .arg(ledgerRows)
+              .arg(r.size()));
 }
 
-void monthlyReport(Connection& c, Bare& bare, const char* engine, const Size& size)
+void monthlyReport(Connection& c, bench::Replayer& replayer, const char* engine, const Size& size)
 {
     BalanceQuery q;
     q.keys = {BalanceKey::Material, BalanceKey::Grade};
     q.span = BalanceSpan::days(june, juneEnd);
     q.filter.warehouses = {QStringLiteral("W1")};
-    int rows = 0, bareCount = 0;
-    const Pair p = interleaved([&] { rows = int(stockBalance(c, q).size()); },
-                               [&] {
-                                   bareCount = 0;
-                                   bare.rows(QString::fromLatin1(bench::bareReportStatement),
-                                             {june, june, june, juneEnd.addDays(1)}, [&](QSqlQuery& r) {
-                                                 ++bareCount;
-                                                 r.value(0).toString();
-                                                 r.value(5).toString();
-                                             });
-                               });
-    print(engine, size, "the monthly report's figures", p, QStringLiteral("%1 rows; bare %2").arg(rows).arg(bareCount));
+    int rows = 0;
+    const auto suite = [&] { rows = int(stockBalance(c, q).size()); };
+    const bench::Recording r = recorded(c, "report", [&] {
+        suite();
+        return true;
+    });
+    const Pair p = interleaved(suite, [&] { replayer.replay(r); });
+    print(engine, size, "the monthly report's figures", p,
+          QStringLiteral("%1 rows; bare the %2 statement(s) it sent").arg(rows).arg(r.size()));
 }
 
 // A clerk storing purchase receipts of three lines, one after another on a connection of its
@@ -516,6 +496,14 @@ void clerkDuring(test::Installation& inst, const QString& db, const char* engine
                 failed ? qPrintable(QStringLiteral(" (first failure: %1)").arg(firstFailure)) : "");
 }
 
+// The parts and sizes the arguments name (every one when none is named).
+QStringList parts, sizeNames;
+
+bool chosen(const QStringList& names, const char* name)
+{
+    return names.isEmpty() || names.contains(QLatin1String(name));
+}
+
 void run(const char* engine, const Size& size, bool withClerk)
 {
     registerTemplateProcedures();
@@ -528,12 +516,19 @@ void run(const char* engine, const Size& size, bool withClerk)
                 engine, size.name, size.workOrders, size.documents, size.deliveries,
                 c.scalar("SELECT COUNT(*) FROM Gy_InOutSub").toInt(), size.invoices, filling);
     Bare bare(c);
-    ledger(c, bare, engine, size);
-    statement(c, bare, engine, size);
-    settlement(c, engine, size);
-    monthEnd(c, bare, engine, size);
-    monthlyReport(c, bare, engine, size);
-    if (withClerk) {
+    // The bares' statements, each prepared once on the connection as the suite keeps its own.
+    bench::Replayer replayer(c, RetryPolicy {});
+    if (chosen(parts, "ledger"))
+        ledger(c, replayer, engine, size);
+    if (chosen(parts, "statement"))
+        statement(c, bare, replayer, engine, size);
+    if (chosen(parts, "settlement"))
+        settlement(c, replayer, engine, size);
+    if (chosen(parts, "close"))
+        monthEnd(c, replayer, engine, size);
+    if (chosen(parts, "report"))
+        monthlyReport(c, replayer, engine, size);
+    if (withClerk && chosen(parts, "clerk")) {
         clerkDuring(set.installation(), set.database(), engine, [&] { runAutoSettlement(c, {}, login()); });
         bench::resetSettlements(c);
     }
@@ -543,7 +538,8 @@ bool runSizes(const char* engine)
 {
     const Size sizes[] = {{"1x", 300, 2000, 200, 100}, {"10x", 3000, 20000, 2000, 1000}};
     for (const Size& s : sizes)
-        run(engine, s, &s == &sizes[1]);
+        if (chosen(sizeNames, s.name))
+            run(engine, s, &s == &sizes[1]);
     return true;
 }
 
@@ -552,5 +548,9 @@ bool runSizes(const char* engine)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        (a.endsWith(QLatin1Char('x')) ? sizeNames : parts) << a;
+    }
     return test::runOnEngines(app, runSizes);
 }
