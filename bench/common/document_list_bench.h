@@ -104,6 +104,14 @@ inline Figures timeDocumentList(DocumentListWindow& list)
     return f;
 }
 
+// The grid columns the list's loader fills from its statement, in a grid of the list's columns:
+// those the fair bare makes texts for.
+inline BareColumns listColumns(DocumentListWindow& list)
+{
+    auto* loader = list.findChild<ListLoader*>();
+    return {loader ? loader->columns() : QList<ListColumn>(), list.CxbbGrid.cols()};
+}
+
 // The best figures of the fair bare, the bare model and the list window on `sql` with `params`:
 // one warm-up of each, then `runs` rounds taking turns.
 struct ListBesideBare
@@ -111,16 +119,17 @@ struct ListBesideBare
     Figures bare, model, list;
 };
 
+// `shown`: the grid columns the fair bare makes texts for (listColumns()); none, every result column.
 inline ListBesideBare bestBesideBare(Connection& conn, DocumentListWindow& list, const QString& sql,
-                                     const QVariantList& params, int runs)
+                                     const QVariantList& params, int runs, const BareColumns& shown = {})
 {
     const QSize size = list.CxbbGrid.viewport()->size();
-    fairBareList(conn, sql, size, params);
+    fairBareList(conn, sql, size, params, 100, shown);
     bareList(conn, sql, size, false, params);
     timeDocumentList(list);
     ListBesideBare f;
     for (int i = 0; i < runs; ++i) {
-        f.bare.keepBest(fairBareList(conn, sql, size, params));
+        f.bare.keepBest(fairBareList(conn, sql, size, params, 100, shown));
         f.model.keepBest(bareList(conn, sql, size, false, params));
         f.list.keepBest(timeDocumentList(list));
     }
@@ -137,7 +146,7 @@ inline void printBesideBare(const ListBesideBare& f, const char* firstGoal, cons
 }
 
 // Prints the two lines of figures; `firstGoal` and `fullGoal` (when given) follow the ratios. The
-// ratio is to the fair bare (fairBareList); the bare QSqlQueryModel's figures follow for
+// ratio is to the fair bare (fairBareList, making the texts of the list's own grid columns); the bare QSqlQueryModel's figures follow for
 // comparison: it takes the whole result before its first row on PostgreSQL and makes no texts.
 inline void compareWithBareList(Connection& conn, DocumentListWindow& list, int runs, const char* firstGoal = "",
                                 const char* fullGoal = "")
@@ -145,6 +154,7 @@ inline void compareWithBareList(Connection& conn, DocumentListWindow& list, int 
     QVariantList params;
     const QString sql = list.listStatement(params);
     const QSize size = list.CxbbGrid.viewport()->size();
+    const BareColumns shown = listColumns(list);
     // QORV_BENCH_ONLY=list (or bare): only the list's loads (or only the fair bare's), `runs`
     // times, and the process's peak memory, for a comparison of two such processes.
     const QByteArray only = qgetenv("QORV_BENCH_ONLY");
@@ -153,13 +163,13 @@ inline void compareWithBareList(Connection& conn, DocumentListWindow& list, int 
         const bool reset = resetPeakMB();
         const double before = statusMB("VmRSS:");
         for (int i = 0; i < runs; ++i)
-            only == "list" ? timeDocumentList(list) : fairBareList(conn, sql, size, params);
+            only == "list" ? timeDocumentList(list) : fairBareList(conn, sql, size, params, 100, shown);
         std::printf("  peak memory with the %s's loads only: %.1f MB, %.1f MB above the %.1f MB before them%s\n",
                     only.constData(), peakMB(), peakMB() - before, before,
                     reset ? "" : " (the peak could not be started again: it may be the fill's)");
         return;
     }
-    const ListBesideBare f = bestBesideBare(conn, list, sql, params, runs);
+    const ListBesideBare f = bestBesideBare(conn, list, sql, params, runs, shown);
     printBesideBare(f, firstGoal, fullGoal);
     std::printf("  rows: bare %d, list %d, cap %d (best of %d runs)\n", f.bare.rows, f.list.rows, list.rowCap(), runs);
 }

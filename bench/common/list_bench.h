@@ -16,10 +16,14 @@
 #include "bench/common/window_bench.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/engine_text.h"
+#include "common/forms/list/list_loader.h"
 #include "tests/support/bench_setup.h"
 
 #include <QAbstractTableModel>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -168,21 +172,25 @@ struct ClockedView
     }
 };
 
-// `sql` prepared, its "?" bound to `params` as the data layer binds them, and run; without
-// values run as it is, as the data layer runs it.
+// `sql` prepared as the engine gets it from the data layer (engineStatementText: on PostgreSQL a
+// column's LIKE rewritten), its "?" bound to `params` as the data layer binds them (boundValue: a
+// date as "yyyy-MM-dd 00:00:00"), and run; without values run as it is, as the data layer runs it.
+// Numbers are read as doubles, as the data layer reads them.
 inline QSqlQuery runBare(Connection& conn, const QString& sql, const QVariantList& params, bool forwardOnly)
 {
     QSqlQuery q(conn.qtDatabase());
     q.setForwardOnly(forwardOnly);
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    const QString text = engineStatementText(conn.engine(), sql);
     if (params.isEmpty()) {
-        if (!q.exec(sql))
+        if (!q.exec(text))
             throw DbError(DbError::Other, q.lastError().text());
         return q;
     }
-    if (!q.prepare(sql))
+    if (!q.prepare(text))
         throw DbError(DbError::Other, q.lastError().text());
-    for (const QVariant& v : params)
-        q.addBindValue(v);
+    for (int i = 0; i < params.size(); ++i)
+        q.addBindValue(boundValue(params.at(i), i));
     if (!q.exec())
         throw DbError(DbError::Other, q.lastError().text());
     return q;
@@ -253,26 +261,113 @@ private:
     QVector<QStringList> m_rows;
 };
 
-// The fair bare of a list: what a list does, written plainly. A forward-only QSqlQuery on `sql`
-// (its "?" bound to `params`), so that on PostgreSQL the first rows come before the last, each
-// cell's text made as it is read (value().toString()), the first `firstScreen` rows shown and
-// painted in a QTableView of `size`, then the rest read and put. allTexts is allRows: every text
-// is made by then.
+// The text a list shows in a grid column for a value read, made plainly as the list's loader makes
+// it (ListColumn's flags): a check box "True" or empty; NULL empty; a date "yyyy-MM-dd" at
+// midnight, else with its time; a number 0 empty where the column says so; a double in its
+// shortest form, a whole number in its digits; a text trimmed unless the column says otherwise,
+// an operator label cut to the name after its last ".".
+inline QString bareCellText(const ListColumn& c, const QVariant& v)
+{
+    if (c.check) {
+        if (v.isNull())
+            return QString();
+        bool on = false;
+        if (v.typeId() == QMetaType::Bool)
+            on = v.toBool();
+        else if (v.typeId() == QMetaType::QString) {
+            const QString t = v.toString().trimmed().toLower();
+            bool number = false;
+            on = t == QLatin1String("true") || (t.toDouble(&number) != 0.0 && number);
+        } else
+            on = v.toDouble() != 0.0;
+        return on ? QStringLiteral("True") : QString();
+    }
+    if (v.isNull())
+        return QString();
+    if (c.date) {
+        if (v.typeId() == QMetaType::QString) {
+            const QString t = v.toString();
+            return t.size() == 19 && t.endsWith(QLatin1String(" 00:00:00")) ? t.left(10) : t.trimmed();
+        }
+        const QDateTime d = v.toDateTime();
+        if (!d.isValid())
+            return v.toString().trimmed();
+        return d.time() == QTime(0, 0) ? d.toString(QStringLiteral("yyyy-MM-dd"))
+                                       : d.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
+    if (c.zeroEmpty) {
+        bool number = false;
+        if (v.toDouble(&number) == 0 && number)
+            return QString();
+    }
+    switch (v.typeId()) {
+    case QMetaType::Double: return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::Int:
+    case QMetaType::LongLong: return QString::number(v.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return QString::number(v.toULongLong());
+    default: break;
+    }
+    QString text = v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                                      : v.toString();
+    if (c.trim || c.afterDot)
+        text = text.trimmed();
+    if (c.afterDot)
+        text = text.mid(text.lastIndexOf(QLatin1Char('.')) + 1);
+    return text;
+}
+
+// The grid columns of a fair bare: the list's own (ListLoader::columns()) in a grid of
+// `gridColumns`; none given, every result column in a column of its own, trimmed.
+struct BareColumns
+{
+    QList<ListColumn> columns;
+    int gridColumns = 0;
+};
+
+// The fair bare of a list: what a list's loader does, written plainly. The statement as the data
+// layer sends it on a forward-only QSqlQuery (runBare: the engine's text, the values bound as the
+// data layer binds them), so that on PostgreSQL the first rows come before the last; each row's
+// texts made as it is read, one a grid column, for the grid columns only, as the list makes them
+// (bareCellText); the first `firstScreen` rows shown and painted in a QTableView of `size`, then
+// the rest read and put. allTexts is allRows: every text is made by then. It does none of the
+// window's own part: no row fill of texts the statement does not give, no colours, no outline,
+// no total row or count label at the end.
 inline Figures fairBareList(Connection& conn, const QString& sql, QSize size, const QVariantList& params = {},
-                            int firstScreen = 100)
+                            int firstScreen = 100, const BareColumns& shown = {})
 {
     ClockedView v(size);
     QSqlQuery q = runBare(conn, sql, params, true);
-    const int columns = q.record().count();
-    TextRowsModel model(columns);
+    const QSqlRecord record = q.record();
+    QList<ListColumn> columns = shown.columns;
+    int gridColumns = shown.gridColumns;
+    if (columns.isEmpty()) {
+        for (int c = 0; c < record.count(); ++c)
+            columns.append(ListColumn {c, record.fieldName(c)});
+        gridColumns = record.count();
+    }
+    // Each grid column's result column, found without regard to case as the loader finds it.
+    QList<int> fields;
+    for (const ListColumn& c : std::as_const(columns)) {
+        int field = -1;
+        for (int i = 0; i < record.count() && field < 0; ++i)
+            if (record.fieldName(i).compare(c.field, Qt::CaseInsensitive) == 0)
+                field = i;
+        if (field < 0)
+            throw DbError(DbError::Other, QStringLiteral("The result has no column %1.").arg(c.field));
+        fields << field;
+    }
+    TextRowsModel model(gridColumns);
     v.view.setModel(&model);
     const auto put = [&](int most) {
         QVector<QStringList> rows;
         while ((most < 0 || rows.size() < most) && q.next()) {
-            QStringList texts;
-            texts.reserve(columns);
-            for (int c = 0; c < columns; ++c)
-                texts << q.value(c).toString();
+            QStringList texts(gridColumns);
+            for (qsizetype k = 0; k < columns.size(); ++k) {
+                const int col = columns.at(k).col;
+                if (col >= 0 && col < gridColumns)
+                    texts[col] = bareCellText(columns.at(k), q.value(fields.at(k)));
+            }
             rows.append(std::move(texts));
         }
         model.append(std::move(rows));
