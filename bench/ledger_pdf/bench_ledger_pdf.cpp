@@ -13,9 +13,11 @@
 // pages, so the ratio shows what the suite spends filling a page, copying it for print and
 // laying it out beside drawing it. The fastest of three runs of each, after two untimed prints
 // (the first takes the pages, the second records the statements).
-// Figures only; nothing asserted. SQLite in a temporary folder; the account set is restored
-// from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
-// Optional arguments: materials (5000); a folder the two PDF files are copied into, to look at.
+// Figures only; nothing asserted. SQLite in a temporary folder, then PostgreSQL when the
+// environment names the test server; the account set is restored from the template of the
+// program folder (QORV_PROGRAM_DIR, else ../bin).
+// Optional arguments: materials (5000); a folder the PDF files are copied into, to look at
+// (<engine>-ledger.pdf, <engine>-bare.pdf).
 #include "bench/common/account_set.h"
 #include "bench/common/replay.h"
 #include "bench/common/timing.h"
@@ -94,17 +96,13 @@ void fill(Connection& c, int materials)
 
 QPageLayout a4() { return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()); }
 
-}   // namespace
-
-int main(int argc, char** argv)
+// The bench on one engine; the PDF files copied into `keep` when given.
+bool run(const char* engine, int materials, const QString& keep)
 {
-    bench::WindowBenchApplication app(argc, argv);
-    const int materials = argc > 1 ? QByteArray(argv[1]).toInt() : 5000;
-    registerTemplateProcedures();
-    bench::BenchAccountSet set("sqlite", QStringLiteral("BENCHLEDGER"));
+    bench::BenchAccountSet set(engine, QStringLiteral("BENCHLEDGER"));
     auto shared = set.openShared();
     const double filling = timed([&] { fill(*shared, materials); });
-    std::printf("%d materials, %d posted lines written in %.0f ms; resident %.0f MB\n", materials,
+    std::printf("%s: %d materials, %d posted lines written in %.0f ms; resident %.0f MB\n", engine, materials,
                 shared->scalar("SELECT COUNT(*) FROM Gy_InOutSub").toInt(), filling, residentMB());
 
     LibraryFrame frame(LibraryProfile::of(Library::Stockvale));
@@ -349,12 +347,25 @@ int main(int argc, char** argv)
                 int(bare.size()), static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("bare.pdf"))).size()),
                 bareMs, bareMs > 0 ? bare.size() * 1000.0 / bareMs : 0.0);
     std::printf("ledger rate / bare rate: %.2f (goal >= 0.90)\n", printMs > 0 ? bareMs / printMs : 0.0);
-    if (argc > 2) {
-        const QDir keep(QString::fromLocal8Bit(argv[2]));
+    if (!keep.isEmpty()) {
+        const QDir folder(keep);
         for (const char* name : {"ledger.pdf", "bare.pdf"}) {
-            QFile::remove(keep.filePath(QLatin1String(name)));
-            QFile::copy(dir.filePath(QLatin1String(name)), keep.filePath(QLatin1String(name)));
+            const QString kept =
+                folder.filePath(QStringLiteral("%1-%2").arg(QLatin1String(engine), QLatin1String(name)));
+            QFile::remove(kept);
+            QFile::copy(dir.filePath(QLatin1String(name)), kept);
         }
     }
-    return 0;
+    return true;
+}
+
+}   // namespace
+
+int main(int argc, char** argv)
+{
+    bench::WindowBenchApplication app(argc, argv);
+    const int materials = argc > 1 ? QByteArray(argv[1]).toInt() : 5000;
+    const QString keep = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    registerTemplateProcedures();
+    return test::runOnEngines(app, [&](const char* engine) { return run(engine, materials, keep); });
 }
