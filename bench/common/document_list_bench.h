@@ -119,14 +119,16 @@ struct ListBesideBare
     Figures bare, model, list;
 };
 
-// `shown`: the grid columns the fair bare makes texts for (listColumns()); none, every result column.
+// With `listsColumns` the fair bare makes the texts of the list's own grid columns (listColumns(),
+// taken after the list's first load, which sets them); else of every result column.
 inline ListBesideBare bestBesideBare(Connection& conn, DocumentListWindow& list, const QString& sql,
-                                     const QVariantList& params, int runs, const BareColumns& shown = {})
+                                     const QVariantList& params, int runs, bool listsColumns = false)
 {
     const QSize size = list.CxbbGrid.viewport()->size();
+    timeDocumentList(list);
+    const BareColumns shown = listsColumns ? listColumns(list) : BareColumns {};
     fairBareList(conn, sql, size, params, 100, shown);
     bareList(conn, sql, size, false, params);
-    timeDocumentList(list);
     ListBesideBare f;
     for (int i = 0; i < runs; ++i) {
         f.bare.keepBest(fairBareList(conn, sql, size, params, 100, shown));
@@ -154,11 +156,13 @@ inline void compareWithBareList(Connection& conn, DocumentListWindow& list, int 
     QVariantList params;
     const QString sql = list.listStatement(params);
     const QSize size = list.CxbbGrid.viewport()->size();
-    const BareColumns shown = listColumns(list);
     // QORV_BENCH_ONLY=list (or bare): only the list's loads (or only the fair bare's), `runs`
     // times, and the process's peak memory, for a comparison of two such processes.
     const QByteArray only = qgetenv("QORV_BENCH_ONLY");
     if (only == "list" || only == "bare") {
+        // The list's columns are set by its first load, before the peak starts.
+        timeDocumentList(list);
+        const BareColumns shown = listColumns(list);
         // The peak counts from the resident memory before the first load: what the loads added.
         const bool reset = resetPeakMB();
         const double before = statusMB("VmRSS:");
@@ -169,7 +173,7 @@ inline void compareWithBareList(Connection& conn, DocumentListWindow& list, int 
                     reset ? "" : " (the peak could not be started again: it may be the fill's)");
         return;
     }
-    const ListBesideBare f = bestBesideBare(conn, list, sql, params, runs, shown);
+    const ListBesideBare f = bestBesideBare(conn, list, sql, params, runs, true);
     printBesideBare(f, firstGoal, fullGoal);
     std::printf("  rows: bare %d, list %d, cap %d (best of %d runs)\n", f.bare.rows, f.list.rows, list.rowCap(), runs);
 }
