@@ -176,6 +176,12 @@ inline void compareWithBareList(Connection& conn, DocumentListWindow& list, int 
     const ListBesideBare f = bestBesideBare(conn, list, sql, params, runs, true);
     printBesideBare(f, firstGoal, fullGoal);
     std::printf("  rows: bare %d, list %d, cap %d (best of %d runs)\n", f.bare.rows, f.list.rows, list.rowCap(), runs);
+    const int byLoader = int(listColumns(list).columns.size());
+    const int cells = int(list.options().cells.size());
+    if (cells > byLoader)
+        std::printf("  cells a row: %d made by the loader (and by the bare), %d by the window's row fill (not by "
+                    "the bare)\n",
+                    byLoader, cells - byLoader);
 }
 
 }   // namespace qorv::bench
