@@ -104,12 +104,62 @@ inline Figures timeDocumentList(DocumentListWindow& list)
     return f;
 }
 
-// The grid columns the list's loader fills from its statement, in a grid of the list's columns:
-// those the fair bare makes texts for.
-inline BareColumns listColumns(DocumentListWindow& list)
+// The grid columns the list's loader fills from its statement and the cells its row fill makes
+// after them, in a grid of the list's columns: those the fair bare makes texts for. A cell's grid
+// column is found as the window finds it (its layout key's column, none where that falls on the
+// columns the window keeps for itself), and a cell the loader does not make goes to the row fill.
+// A cell made from several fields of the row (ListCell::fromRow) is left out: `left` counts them.
+inline BareColumns listColumns(DocumentListWindow& list, int* left = nullptr)
 {
     auto* loader = list.findChild<ListLoader*>();
-    return {loader ? loader->columns() : QList<ListColumn>(), list.CxbbGrid.cols()};
+    BareColumns shown {loader ? loader->columns() : QList<ListColumn>(), list.CxbbGrid.cols()};
+    shown.amountDecimals = list.frame().login().AmountDecimals;
+    if (left)
+        *left = 0;
+    const QVector<ListCell>& cells = list.options().cells;
+    int firstFree = 1;
+    for (const ListCell& c : cells)
+        if (c.code.isEmpty() && !c.beforeLayout)
+            firstFree = std::max(firstFree, c.col + 1);
+    for (const ListCell& c : cells) {
+        int col = c.code.isEmpty() ? c.col : list.CxbbGrid.findColumn(c.code);
+        if (!c.code.isEmpty() && col < firstFree)
+            col = -1;
+        if (c.beforeLayout && col >= list.CxbbGrid.beginCol() - 1)
+            col = -1;
+        const bool plain = c.kind == CellKind::Text || c.kind == CellKind::Date || c.kind == CellKind::NameAfterDot
+            || (c.kind == CellKind::NumberNotZero && c.minus.isEmpty());
+        if ((plain && c.total < 0 && col >= 0) || (col < 0 && c.total < 0))
+            continue;   // the loader's, or shown nowhere
+        if (c.kind == CellKind::Custom && !c.make) {
+            if (left)
+                ++*left;
+            continue;
+        }
+        BareFilledCell f;
+        switch (c.kind) {
+        case CellKind::Text: f.kind = BareFilledCell::Text; break;
+        case CellKind::Date: f.kind = BareFilledCell::Date; break;
+        case CellKind::NameAfterDot: f.kind = BareFilledCell::NameAfterDot; break;
+        case CellKind::Number: f.kind = BareFilledCell::Number; break;
+        case CellKind::NumberNotZero: f.kind = BareFilledCell::NumberNotZero; break;
+        case CellKind::NegatedNotZero: f.kind = BareFilledCell::NegatedNotZero; break;
+        case CellKind::TrueFalse: f.kind = BareFilledCell::TrueFalse; break;
+        case CellKind::Pattern: f.kind = BareFilledCell::Pattern; break;
+        case CellKind::Percent: f.kind = BareFilledCell::Percent; break;
+        case CellKind::DocumentNumber: f.kind = BareFilledCell::DocumentNumber; break;
+        case CellKind::Custom: f.kind = BareFilledCell::Made; break;
+        }
+        f.col = col;
+        f.field = c.field;
+        f.minus = c.minus;
+        f.of = c.of;
+        f.pattern = c.pattern;
+        f.total = c.total;
+        f.make = c.make;
+        shown.filled.push_back(std::move(f));
+    }
+    return shown;
 }
 
 // The best figures of the fair bare, the bare model and the list window on `sql` with `params`:
@@ -176,12 +226,13 @@ inline void compareWithBareList(Connection& conn, DocumentListWindow& list, int 
     const ListBesideBare f = bestBesideBare(conn, list, sql, params, runs, true);
     printBesideBare(f, firstGoal, fullGoal);
     std::printf("  rows: bare %d, list %d, cap %d (best of %d runs)\n", f.bare.rows, f.list.rows, list.rowCap(), runs);
-    const int byLoader = int(listColumns(list).columns.size());
-    const int cells = int(list.options().cells.size());
-    if (cells > byLoader)
-        std::printf("  cells a row: %d made by the loader (and by the bare), %d by the window's row fill (not by "
-                    "the bare)\n",
-                    byLoader, cells - byLoader);
+    int left = 0;
+    const BareColumns shown = listColumns(list, &left);
+    std::printf("  cells a row: %d by the loader, %d by the window's row fill, made alike by the bare",
+                int(shown.columns.size()), int(shown.filled.size()));
+    if (left > 0)
+        std::printf("; %d made from several fields, which the bare leaves empty", left);
+    std::printf("\n");
 }
 
 }   // namespace qorv::bench
