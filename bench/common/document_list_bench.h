@@ -104,6 +104,64 @@ inline Figures timeDocumentList(DocumentListWindow& list)
     return f;
 }
 
+// The grid columns the list's loader fills from its statement and the cells its row fill makes
+// after them, in a grid of the list's columns: those the fair bare makes texts for. A cell's grid
+// column is found as the window finds it (its layout key's column, none where that falls on the
+// columns the window keeps for itself), and a cell the loader does not make goes to the row fill.
+// A cell made from several fields of the row (ListCell::fromRow) is left out: `left` counts them.
+inline BareColumns listColumns(DocumentListWindow& list, int* left = nullptr)
+{
+    auto* loader = list.findChild<ListLoader*>();
+    BareColumns shown {loader ? loader->columns() : QList<ListColumn>(), list.CxbbGrid.cols()};
+    shown.amountDecimals = list.frame().login().AmountDecimals;
+    if (left)
+        *left = 0;
+    const QVector<ListCell>& cells = list.options().cells;
+    int firstFree = 1;
+    for (const ListCell& c : cells)
+        if (c.code.isEmpty() && !c.beforeLayout)
+            firstFree = std::max(firstFree, c.col + 1);
+    for (const ListCell& c : cells) {
+        int col = c.code.isEmpty() ? c.col : list.CxbbGrid.findColumn(c.code);
+        if (!c.code.isEmpty() && col < firstFree)
+            col = -1;
+        if (c.beforeLayout && col >= list.CxbbGrid.beginCol() - 1)
+            col = -1;
+        const bool plain = c.kind == CellKind::Text || c.kind == CellKind::Date || c.kind == CellKind::NameAfterDot
+            || (c.kind == CellKind::NumberNotZero && c.minus.isEmpty());
+        if ((plain && c.total < 0 && col >= 0) || (col < 0 && c.total < 0))
+            continue;   // the loader's, or shown nowhere
+        if (c.kind == CellKind::Custom && !c.make) {
+            if (left)
+                ++*left;
+            continue;
+        }
+        BareFilledCell f;
+        switch (c.kind) {
+        case CellKind::Text: f.kind = BareFilledCell::Text; break;
+        case CellKind::Date: f.kind = BareFilledCell::Date; break;
+        case CellKind::NameAfterDot: f.kind = BareFilledCell::NameAfterDot; break;
+        case CellKind::Number: f.kind = BareFilledCell::Number; break;
+        case CellKind::NumberNotZero: f.kind = BareFilledCell::NumberNotZero; break;
+        case CellKind::NegatedNotZero: f.kind = BareFilledCell::NegatedNotZero; break;
+        case CellKind::TrueFalse: f.kind = BareFilledCell::TrueFalse; break;
+        case CellKind::Pattern: f.kind = BareFilledCell::Pattern; break;
+        case CellKind::Percent: f.kind = BareFilledCell::Percent; break;
+        case CellKind::DocumentNumber: f.kind = BareFilledCell::DocumentNumber; break;
+        case CellKind::Custom: f.kind = BareFilledCell::Made; break;
+        }
+        f.col = col;
+        f.field = c.field;
+        f.minus = c.minus;
+        f.of = c.of;
+        f.pattern = c.pattern;
+        f.total = c.total;
+        f.make = c.make;
+        shown.filled.push_back(std::move(f));
+    }
+    return shown;
+}
+
 // The best figures of the fair bare, the bare model and the list window on `sql` with `params`:
 // one warm-up of each, then `runs` rounds taking turns.
 struct ListBesideBare
@@ -111,16 +169,19 @@ struct ListBesideBare
     Figures bare, model, list;
 };
 
+// With `listsColumns` the fair bare makes the texts of the list's own grid columns (listColumns(),
+// taken after the list's first load, which sets them); else of every result column.
 inline ListBesideBare bestBesideBare(Connection& conn, DocumentListWindow& list, const QString& sql,
-                                     const QVariantList& params, int runs)
+                                     const QVariantList& params, int runs, bool listsColumns = false)
 {
     const QSize size = list.CxbbGrid.viewport()->size();
-    fairBareList(conn, sql, size, params);
-    bareList(conn, sql, size, false, params);
     timeDocumentList(list);
+    const BareColumns shown = listsColumns ? listColumns(list) : BareColumns {};
+    fairBareList(conn, sql, size, params, 100, shown);
+    bareList(conn, sql, size, false, params);
     ListBesideBare f;
     for (int i = 0; i < runs; ++i) {
-        f.bare.keepBest(fairBareList(conn, sql, size, params));
+        f.bare.keepBest(fairBareList(conn, sql, size, params, 100, shown));
         f.model.keepBest(bareList(conn, sql, size, false, params));
         f.list.keepBest(timeDocumentList(list));
     }
@@ -137,7 +198,7 @@ inline void printBesideBare(const ListBesideBare& f, const char* firstGoal, cons
 }
 
 // Prints the two lines of figures; `firstGoal` and `fullGoal` (when given) follow the ratios. The
-// ratio is to the fair bare (fairBareList); the bare QSqlQueryModel's figures follow for
+// ratio is to the fair bare (fairBareList, making the texts of the list's own grid columns); the bare QSqlQueryModel's figures follow for
 // comparison: it takes the whole result before its first row on PostgreSQL and makes no texts.
 inline void compareWithBareList(Connection& conn, DocumentListWindow& list, int runs, const char* firstGoal = "",
                                 const char* fullGoal = "")
@@ -149,19 +210,29 @@ inline void compareWithBareList(Connection& conn, DocumentListWindow& list, int 
     // times, and the process's peak memory, for a comparison of two such processes.
     const QByteArray only = qgetenv("QORV_BENCH_ONLY");
     if (only == "list" || only == "bare") {
+        // The list's columns are set by its first load, before the peak starts.
+        timeDocumentList(list);
+        const BareColumns shown = listColumns(list);
         // The peak counts from the resident memory before the first load: what the loads added.
         const bool reset = resetPeakMB();
         const double before = statusMB("VmRSS:");
         for (int i = 0; i < runs; ++i)
-            only == "list" ? timeDocumentList(list) : fairBareList(conn, sql, size, params);
+            only == "list" ? timeDocumentList(list) : fairBareList(conn, sql, size, params, 100, shown);
         std::printf("  peak memory with the %s's loads only: %.1f MB, %.1f MB above the %.1f MB before them%s\n",
                     only.constData(), peakMB(), peakMB() - before, before,
                     reset ? "" : " (the peak could not be started again: it may be the fill's)");
         return;
     }
-    const ListBesideBare f = bestBesideBare(conn, list, sql, params, runs);
+    const ListBesideBare f = bestBesideBare(conn, list, sql, params, runs, true);
     printBesideBare(f, firstGoal, fullGoal);
     std::printf("  rows: bare %d, list %d, cap %d (best of %d runs)\n", f.bare.rows, f.list.rows, list.rowCap(), runs);
+    int left = 0;
+    const BareColumns shown = listColumns(list, &left);
+    std::printf("  cells a row: %d by the loader, %d by the window's row fill, made alike by the bare",
+                int(shown.columns.size()), int(shown.filled.size()));
+    if (left > 0)
+        std::printf("; %d made from several fields, which the bare leaves empty", left);
+    std::printf("\n");
 }
 
 }   // namespace qorv::bench

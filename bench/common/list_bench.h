@@ -16,10 +16,16 @@
 #include "bench/common/window_bench.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/engine_text.h"
+#include "platform/compat/format.h"
+#include "platform/compat/numbers.h"
+#include "common/forms/list/list_loader.h"
 #include "tests/support/bench_setup.h"
 
 #include <QAbstractTableModel>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -36,6 +42,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace qorv::bench {
@@ -168,21 +175,25 @@ struct ClockedView
     }
 };
 
-// `sql` prepared, its "?" bound to `params` as the data layer binds them, and run; without
-// values run as it is, as the data layer runs it.
+// `sql` prepared as the engine gets it from the data layer (engineStatementText: on PostgreSQL a
+// column's LIKE rewritten), its "?" bound to `params` as the data layer binds them (boundValue: a
+// date as "yyyy-MM-dd 00:00:00"), and run; without values run as it is, as the data layer runs it.
+// Numbers are read as doubles, as the data layer reads them.
 inline QSqlQuery runBare(Connection& conn, const QString& sql, const QVariantList& params, bool forwardOnly)
 {
     QSqlQuery q(conn.qtDatabase());
     q.setForwardOnly(forwardOnly);
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    const QString text = engineStatementText(conn.engine(), sql);
     if (params.isEmpty()) {
-        if (!q.exec(sql))
+        if (!q.exec(text))
             throw DbError(DbError::Other, q.lastError().text());
         return q;
     }
-    if (!q.prepare(sql))
+    if (!q.prepare(text))
         throw DbError(DbError::Other, q.lastError().text());
-    for (const QVariant& v : params)
-        q.addBindValue(v);
+    for (int i = 0; i < params.size(); ++i)
+        q.addBindValue(boundValue(params.at(i), i));
     if (!q.exec())
         throw DbError(DbError::Other, q.lastError().text());
     return q;
@@ -253,26 +264,261 @@ private:
     QVector<QStringList> m_rows;
 };
 
-// The fair bare of a list: what a list does, written plainly. A forward-only QSqlQuery on `sql`
-// (its "?" bound to `params`), so that on PostgreSQL the first rows come before the last, each
-// cell's text made as it is read (value().toString()), the first `firstScreen` rows shown and
-// painted in a QTableView of `size`, then the rest read and put. allTexts is allRows: every text
-// is made by then.
+// The text a list shows in a grid column for a value read, made plainly as the list's loader makes
+// it (ListColumn's flags): a check box "True" or empty; NULL empty; a date "yyyy-MM-dd" at
+// midnight, else with its time; a number 0 empty where the column says so; a double in its
+// shortest form, a whole number in its digits; a text trimmed unless the column says otherwise,
+// an operator label cut to the name after its last ".".
+inline QString bareCellText(const ListColumn& c, const QVariant& v)
+{
+    if (c.check) {
+        if (v.isNull())
+            return QString();
+        bool on = false;
+        if (v.typeId() == QMetaType::Bool)
+            on = v.toBool();
+        else if (v.typeId() == QMetaType::QString) {
+            const QString t = v.toString().trimmed().toLower();
+            bool number = false;
+            on = t == QLatin1String("true") || (t.toDouble(&number) != 0.0 && number);
+        } else
+            on = v.toDouble() != 0.0;
+        return on ? QStringLiteral("True") : QString();
+    }
+    if (v.isNull())
+        return QString();
+    if (c.date) {
+        if (v.typeId() == QMetaType::QString) {
+            const QString t = v.toString();
+            return t.size() == 19 && t.endsWith(QLatin1String(" 00:00:00")) ? t.left(10) : t.trimmed();
+        }
+        const QDateTime d = v.toDateTime();
+        if (!d.isValid())
+            return v.toString().trimmed();
+        return d.time() == QTime(0, 0) ? d.toString(QStringLiteral("yyyy-MM-dd"))
+                                       : d.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    }
+    if (c.zeroEmpty) {
+        bool number = false;
+        if (v.toDouble(&number) == 0 && number)
+            return QString();
+    }
+    switch (v.typeId()) {
+    case QMetaType::Double: return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QMetaType::Int:
+    case QMetaType::LongLong: return QString::number(v.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return QString::number(v.toULongLong());
+    default: break;
+    }
+    QString text = v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+                                                      : v.toString();
+    if (c.trim || c.afterDot)
+        text = text.trimmed();
+    if (c.afterDot)
+        text = text.mid(text.lastIndexOf(QLatin1Char('.')) + 1);
+    return text;
+}
+
+// A cell a list window makes in its own row fill, after its loader's columns: its grid column,
+// its result column (and the one subtracted, or the one it is a percentage of), how its text is
+// made, and the total it adds to (-1 none).
+struct BareFilledCell
+{
+    enum Kind {
+        Text,             // trimmed
+        Date,             // as bareCellText's dates
+        NameAfterDot,     // trimmed, the name after the last "."
+        Number,           // the shortest form, 0 when empty
+        NumberNotZero,    // field (- minus) in the shortest form, empty when 0 or NULL
+        NegatedNotZero,   // the value with its sign reversed, empty when 0 or NULL
+        TrueFalse,        // "True", "False", empty when NULL
+        Pattern,          // Format(value, pattern), empty when NULL
+        Percent,          // field x 100 / of by "###0." and the amount decimals, empty when either <= 0
+        DocumentNumber,   // 1 for the first row, one more whenever the field differs from the row above's
+        Made,             // the list's own routine `make` of the value
+    };
+    Kind kind = Text;
+    int col = -1;
+    QString field, minus, of, pattern;
+    int total = -1;
+    std::function<QString(const QVariant&)> make;
+};
+
+// The grid columns of a fair bare: the list's own (ListLoader::columns()) in a grid of
+// `gridColumns`, then the cells of the window's row fill (`filled`, percentages with
+// `amountDecimals`); none given, every result column in a column of its own, trimmed.
+struct BareColumns
+{
+    QList<ListColumn> columns;
+    int gridColumns = 0;
+    QVector<BareFilledCell> filled;
+    int amountDecimals = 2;
+};
+
+// A stored number as a list reads it: none for NULL, a text's number read from it trimmed.
+inline std::optional<double> bareNumber(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: return v.toDouble();
+    default: return Val(v.toString().trimmed());
+    }
+}
+
+inline QString bareNumberText(double n) { return QString::number(n, 'g', QLocale::FloatingPointShortest); }
+
+// The fair bare's state over one load of the cells of a row fill: the running document number
+// and the totals.
+struct BareFillState
+{
+    QVariant runningId;
+    int runningNumber = 0;
+    QVector<double> totals;
+};
+
+// The text of a row fill's cell for the values of its fields (`minus` and `of` null when the cell
+// names none), as the list window makes it.
+inline QString bareFilledText(const BareFilledCell& c, const QVariant& v, const QVariant& minus, const QVariant& of,
+                              int amountDecimals, BareFillState& state)
+{
+    std::optional<double> n;
+    QString text;
+    switch (c.kind) {
+    case BareFilledCell::Text: text = v.toString().trimmed(); break;
+    case BareFilledCell::Date: text = bareCellText(ListColumn {0, QString(), false, true, false, true}, v); break;
+    case BareFilledCell::NameAfterDot: {
+        const QString t = v.toString().trimmed();
+        text = t.mid(t.lastIndexOf(QLatin1Char('.')) + 1);
+        break;
+    }
+    case BareFilledCell::Made: text = c.make ? c.make(v) : QString(); break;
+    case BareFilledCell::Pattern:
+        n = bareNumber(v);
+        if (n)
+            text = Format(*n, c.pattern);
+        break;
+    case BareFilledCell::Number:
+        n = bareNumber(v).value_or(0);
+        text = bareNumberText(*n);
+        break;
+    case BareFilledCell::NegatedNotZero:
+        n = bareNumber(v);
+        if (n && *n != 0) {
+            n = -*n;
+            text = bareNumberText(*n);
+        }
+        break;
+    case BareFilledCell::TrueFalse:
+        if (const std::optional<double> flag = bareNumber(v))
+            text = *flag != 0 ? QStringLiteral("True") : QStringLiteral("False");
+        break;
+    case BareFilledCell::Percent: {
+        const double part = bareNumber(v).value_or(0), whole = bareNumber(of).value_or(0);
+        if (part > 0 && whole > 0)
+            text = Format(part * 100 / whole,
+                          QStringLiteral("###0.") + QString(std::max(amountDecimals, 0), QLatin1Char('0')));
+        break;
+    }
+    case BareFilledCell::DocumentNumber:
+        if (state.runningNumber == 0 || v != state.runningId) {
+            state.runningId = v;
+            ++state.runningNumber;
+        }
+        text = QString::number(state.runningNumber);
+        break;
+    case BareFilledCell::NumberNotZero:
+        n = bareNumber(v);
+        if (n && !c.minus.isEmpty()) {
+            const std::optional<double> m = bareNumber(minus);
+            n = m ? std::optional<double>(*n - *m) : std::nullopt;
+        }
+        if (n && *n != 0)
+            text = bareNumberText(*n);
+        break;
+    }
+    if (c.total >= 0 && n) {
+        if (state.totals.size() <= c.total)
+            state.totals.resize(c.total + 1);
+        state.totals[c.total] += *n;
+    }
+    return text;
+}
+
+// The fair bare of a list: what a list's loader does, written plainly. The statement as the data
+// layer sends it on a forward-only QSqlQuery (runBare: the engine's text, the values bound as the
+// data layer binds them), so that on PostgreSQL the first rows come before the last; each row's
+// texts made as it is read, one a grid column, for the grid columns only, as the list makes them
+// (bareCellText), then the cells of the window's row fill as the window makes them
+// (bareFilledText: its Format patterns and its own routines called, the totals summed); the
+// first `firstScreen` rows shown and painted in a QTableView of `size`, then the rest read and
+// put. allTexts is allRows: every text is made by then. It does not colour or outline the rows,
+// and adds no total row or count label at the end.
 inline Figures fairBareList(Connection& conn, const QString& sql, QSize size, const QVariantList& params = {},
-                            int firstScreen = 100)
+                            int firstScreen = 100, const BareColumns& shown = {})
 {
     ClockedView v(size);
     QSqlQuery q = runBare(conn, sql, params, true);
-    const int columns = q.record().count();
-    TextRowsModel model(columns);
+    const QSqlRecord record = q.record();
+    QList<ListColumn> columns = shown.columns;
+    int gridColumns = shown.gridColumns;
+    if (columns.isEmpty()) {
+        for (int c = 0; c < record.count(); ++c)
+            columns.append(ListColumn {c, record.fieldName(c)});
+        gridColumns = record.count();
+    }
+    // Each grid column's result column, found without regard to case as the loader finds it.
+    QList<int> fields;
+    for (const ListColumn& c : std::as_const(columns)) {
+        int field = -1;
+        for (int i = 0; i < record.count() && field < 0; ++i)
+            if (record.fieldName(i).compare(c.field, Qt::CaseInsensitive) == 0)
+                field = i;
+        if (field < 0)
+            throw DbError(DbError::Other, QStringLiteral("The result has no column %1.").arg(c.field));
+        fields << field;
+    }
+    const auto fieldOf = [&](const QString& name) {
+        if (name.isEmpty())
+            return -1;
+        for (int i = 0; i < record.count(); ++i)
+            if (record.fieldName(i).compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        throw DbError(DbError::Other, QStringLiteral("The result has no column %1.").arg(name));
+    };
+    struct FilledAt
+    {
+        int field, minus, of;
+    };
+    QVector<FilledAt> filledAt;
+    for (const BareFilledCell& c : shown.filled)
+        filledAt.push_back({fieldOf(c.field), fieldOf(c.minus), fieldOf(c.of)});
+    BareFillState fillState;
+    const auto valueAt = [&](int field) { return field < 0 ? QVariant() : q.value(field); };
+    TextRowsModel model(gridColumns);
     v.view.setModel(&model);
     const auto put = [&](int most) {
         QVector<QStringList> rows;
         while ((most < 0 || rows.size() < most) && q.next()) {
-            QStringList texts;
-            texts.reserve(columns);
-            for (int c = 0; c < columns; ++c)
-                texts << q.value(c).toString();
+            QStringList texts(gridColumns);
+            for (qsizetype k = 0; k < columns.size(); ++k) {
+                const int col = columns.at(k).col;
+                if (col >= 0 && col < gridColumns)
+                    texts[col] = bareCellText(columns.at(k), q.value(fields.at(k)));
+            }
+            for (qsizetype k = 0; k < shown.filled.size(); ++k) {
+                const BareFilledCell& c = shown.filled.at(k);
+                const FilledAt& at = filledAt.at(k);
+                QString text = bareFilledText(c, valueAt(at.field), valueAt(at.minus), valueAt(at.of),
+                                              shown.amountDecimals, fillState);
+                if (c.col >= 0 && c.col < gridColumns)
+                    texts[c.col] = std::move(text);
+            }
             rows.append(std::move(texts));
         }
         model.append(std::move(rows));

@@ -80,7 +80,21 @@ void fill(Connection& conn, int rows)
     tx.commit();
 }
 
-Figures bare(Connection& conn) { return bench::fairBareList(conn, kQuery, QSize(1024, 700)); }
+// The grid columns the loader fills: every field in its column, trimmed, "完成" a check box.
+QList<ListColumn> listColumns()
+{
+    QList<ListColumn> columns;
+    const QStringList fields {"ID",    "Code",   "Name", "Spec",  "Unit", "Qty",
+                              "Price", "Amount", "Made", "Store", "Done", "Note"};
+    for (int c = 0; c < kCols; ++c)
+        columns.append(ListColumn {c, fields[c], c == 10, true});
+    return columns;
+}
+
+Figures bare(Connection& conn)
+{
+    return bench::fairBareList(conn, kQuery, QSize(1024, 700), {}, 100, {listColumns(), kCols});
+}
 
 Figures bareModel(Connection& conn) { return bench::bareList(conn, kQuery, QSize(1024, 700), true); }
 
@@ -115,12 +129,7 @@ Figures suite(Connection& conn)
     shape(grid);
     bench::showExposed(grid);
     ListLoader loader(conn, grid);
-    QList<ListColumn> columns;
-    const QStringList fields {"ID",    "Code",   "Name", "Spec",  "Unit", "Qty",
-                              "Price", "Amount", "Made", "Store", "Done", "Note"};
-    for (int c = 0; c < kCols; ++c)
-        columns.append(ListColumn {c, fields[c], c == 10, true});
-    loader.setColumns(columns);
+    loader.setColumns(listColumns());
     bool done = false;
     QObject::connect(&loader, &ListLoader::loaded, [&] { done = true; });
     QObject::connect(&loader, &ListLoader::failed, [&](const DbError& e) {

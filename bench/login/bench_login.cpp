@@ -1,24 +1,40 @@
 // What the suite's login costs a program.
 //
-// First the connection openings: eight openings of an account set as the suite's login,
-// beside eight bare openings of the same database file (which check nothing), and the ratio
-// (SQLite); on PostgreSQL the suite's openings alone, the server checking the login. The
-// first opening of a process is printed apart: it pays the slow hash of the login once.
+// First the connection openings: eight openings of an account set as the suite's login, beside
+// eight bare openings done plainly the same way (Qt's own connection): on SQLite the master
+// file opened with the data layer's pragmas, the login's stored hash read from it (the hash
+// itself is not checked: that is the suite's own work) and the file closed, then the account
+// set's file opened with the same pragmas and write-ahead logging; on PostgreSQL the server's
+// connection as the suite's login opens it (the server checking the login) with the setting
+// the data layer sends. The ratio of the two follows. The first opening of a process is printed
+// apart: it pays the slow hash of the login once.
 //
 // Then the shell's windows, each in a program of its own started afresh for every round:
 //   - from the program's start to the login window painted with its lists filled (the
 //     account set of the last login chosen, its operators and years read);
 //   - from OK to the main window painted.
-// Beside it a bare Qt program opens a dialog of the same size with the same kinds of
-// widgets filled from one query, and on its OK a maximised main window with a menu bar,
-// labels, a tree and a status bar, filled from one query. The two programs take turns, one
-// warm-up round each, then seven rounds; the medians and their ratio are printed.
+// Beside it a bare Qt program that sends what the suite's program sent: a run of the suite's
+// program (after the warm-up) records every connection it opened and every statement with its
+// values (watchNewConnections), split where its login window had painted and where OK was
+// clicked; the bare opens a plain connection where the suite opened one, in the same way as the
+// openings above, closes it where the suite closed it, and sends each statement prepared once a
+// connection (without values run as it is), reading every row. Before its dialog shows it sends
+// the statements the suite sent before its login window painted, and fills the dialog's lists
+// from their rows; at the password's first key those sent until OK (the suite checks the login
+// while the clerk types); on OK the rest, then its main window, with the title from their first
+// row. The dialog has the login window's size and the same kinds of widgets; the main window a
+// menu bar, labels, a tree and a status bar. So the ratio shows the suite's own client work:
+// its windows, its data layer and its password check. The two programs take turns, one warm-up
+// round each, then seven rounds; the medians and their ratio are printed.
 // Each pair of programs runs twice: once OK is clicked the moment the window has painted,
 // with the password put in at once; once the password is typed first, a key every 60 ms as
-// a quick clerk types it (what the suite does while the clerk types shows there).
+// a quick clerk types it (what the suite does while the clerk types shows there); each with a
+// recording of its own.
 // On SQLite and, when the environment names the test server, on PostgreSQL.
 #include "database/system/system_database.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine_text.h"
+#include "platform/db/transaction.h"
 #include "platform/db/server_address.h"
 #include "platform/db/sqlite_master.h"
 #include "platform/dialogs/dialogs.h"
@@ -43,13 +59,20 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMutex>
 #include <QProcess>
 #include <QPushButton>
+#include <QDataStream>
+#include <QFile>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlRecord>
 #include <QSqlQuery>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QHash>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -120,10 +143,14 @@ private:
 // The clerk: the password put into `box` at once, or a key every 60 ms; then OK.
 constexpr int kKeyMs = 60;
 
-void typeAndClick(std::function<void(const QString&)> setText, QPushButton* ok, bool typed)
+// `clicking` is called just before the click.
+void typeAndClick(std::function<void(const QString&)> setText, QPushButton* ok, bool typed,
+                  std::function<void()> clicking = {})
 {
     const QString password = QStringLiteral("admin");
-    const auto click = [ok] {
+    const auto click = [ok, clicking] {
+        if (clicking)
+            clicking();
         say("ok", nowUs());
         ok->click();
     };
@@ -148,65 +175,257 @@ void watchdog()
     });
 }
 
-// "--suite": the shell's login window, as the program starts it; OK with the template
-// operator's password; its main window.
+// What a run of the suite's program sent: each event with the serial number of its connection
+// (watchNewConnections): "OPEN" with the database, a statement with its values, "CLOSE"; and,
+// with serial 0, "WINDOW" where the login window had painted and "OK" where OK was clicked.
+struct Sent
+{
+    quint64 serial = 0;
+    QString text;
+    QVariantList values;
+};
+using Sending = QVector<Sent>;
+
+QDataStream& operator<<(QDataStream& s, const Sent& e) { return s << e.serial << e.text << e.values; }
+QDataStream& operator>>(QDataStream& s, Sent& e) { return s >> e.serial >> e.text >> e.values; }
+
+// The recording of "--record <file>": the login check opens its connection in a thread.
+QMutex sentLock;
+Sending sent;
+
+void mark(const char* what)
+{
+    const QMutexLocker lock(&sentLock);
+    sent.push_back({0, QString::fromLatin1(what), {}});
+}
+
+void writeSent(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        std::exit(4);
+    }
+    QDataStream out(&f);
+    const QMutexLocker lock(&sentLock);
+    out << sent;
+}
+
+// "--suite [--record <file>]": the shell's login window, as the program starts it; OK with the
+// template operator's password; its main window. With --record, what it sent until then is
+// written to the file.
 int suiteProgram()
 {
     QApplication::setApplicationName(QStringLiteral("Deskhall"));
+    const QStringList args = qApp->arguments();
+    const int at = args.indexOf(QStringLiteral("--record"));
+    const QString record = at > 0 ? args.value(at + 1) : QString();
+    if (!record.isEmpty())
+        watchNewConnections([](quint64 serial, const QString& text, const QVariantList& values) {
+            const QMutexLocker lock(&sentLock);
+            sent.push_back({serial, text, values});
+        });
     loadQtTranslations();
     watchdog();
     auto* login = new shell::frmLogin;
     login->setAttribute(Qt::WA_DeleteOnClose);
     PaintWatch mainPainted([](QWidget* w) { return qobject_cast<shell::frmMain*>(w) != nullptr; }, [] { return true; },
-                           [] {
+                           [record] {
                                say("main", nowUs());
+                               if (!record.isEmpty()) {
+                                   watchNewConnections({});
+                                   writeSent(record);
+                               }
                                qApp->exit(0);
                            });
-    PaintWatch loginPainted(
-        [login](QWidget* w) { return w == login; }, [login] { return login->CzyCombo->ListCount() > 0; },
-        [login] {
-            say("window", nowUs());
-            say("size", qint64(login->width()) * 100000 + login->height());
-            typeAndClick([login](const QString& t) { login->MmText->setText(t); }, login->QdCommand, typedArgument());
-        });
+    PaintWatch loginPainted([login](QWidget* w) { return w == login; },
+                            [login] { return login->CzyCombo->ListCount() > 0; },
+                            [login] {
+                                mark("WINDOW");
+                                say("window", nowUs());
+                                say("size", qint64(login->width()) * 100000 + login->height());
+                                typeAndClick([login](const QString& t) { login->MmText->setText(t); }, login->QdCommand,
+                                             typedArgument(), [] { mark("OK"); });
+                            });
     bringToFront(login);
     return qApp->exec();
 }
 
-// The bare program's connection: the file of an SQLite database, or PostgreSQL's database
-// as the suite's login.
-QSqlDatabase bareDatabase(const QString& name, const QString& logical)
+// The plain connections of the bare program, opened as the data layer opens them: on SQLite
+// the file with the same pragmas (and write-ahead logging on an account set's file), on
+// PostgreSQL as the suite's login with the setting the data layer sends first (which a recording
+// holds already).
+class PlainConnections
 {
-    const InstallSettings settings = InstallSettings::current();
-    if (settings.engine == Engine::Sqlite) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(SqliteMaster(settings).databaseFile(logical));
-        db.open();
+public:
+    explicit PlainConnections(QString masterFile) : master_(std::move(masterFile)) { }
+
+    QSqlDatabase open(const QString& database, bool sendSetting)
+    {
+        const InstallSettings settings = InstallSettings::current();
+        const QString name = QStringLiteral("bare-%1").arg(++opened_);
+        if (settings.engine == Engine::Sqlite) {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(database);
+            must(db.open(), db);
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("PRAGMA busy_timeout = 10000"));
+            must(q.exec(QStringLiteral("PRAGMA foreign_keys = ON")), q);
+            must(q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")), q);
+            if (database != master_) {
+                q.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+                q.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+            }
+            return db;
+        }
+        const ServerAddress address = ServerAddress::of(QStringLiteral("127.0.0.1"), settings);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(address.host);
+        db.setPort(address.port);
+        db.setDatabaseName(database);
+        db.setUserName(settings.physicalRoleName(InstallSettings::suiteUser()));
+        db.setPassword(settings.suitePassword);
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(qMax(1, settings.connectTimeout)));
+        must(db.open(), db);
+        if (sendSetting) {
+            QSqlQuery q(db);
+            must(q.exec(QStringLiteral("SET client_min_messages = warning")), q);
+        }
         return db;
     }
-    const ServerAddress address = ServerAddress::of(QStringLiteral("127.0.0.1"), settings);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-    db.setHostName(address.host);
-    db.setPort(address.port);
-    db.setDatabaseName(settings.physicalDatabaseName(logical));
-    db.setUserName(settings.physicalRoleName(InstallSettings::suiteUser()));
-    db.setPassword(settings.suitePassword);
-    db.open();
-    return db;
-}
 
-QStringList firstColumn(QSqlDatabase db, const QString& sql)
+    static void close(QSqlDatabase& db)
+    {
+        const QString name = db.connectionName();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    // The error read once the call it follows has run (an argument of its own would be read
+    // in any order).
+    static void must(bool ok, const QSqlQuery& q)
+    {
+        if (!ok)
+            throw DbError(DbError::Other, q.lastError().text());
+    }
+    static void must(bool ok, const QSqlDatabase& db)
+    {
+        if (!ok)
+            throw DbError(DbError::Other, db.lastError().text());
+    }
+
+private:
+    QString master_;
+    int opened_ = 0;
+};
+
+// Sends a part of a recording again on plain connections: each statement prepared once a
+// connection (a statement without values run as it is), every row read; the texts of each
+// result's rows (their first two columns, trimmed) kept for the windows.
+class PlainReplay
 {
-    QStringList out;
-    QSqlQuery q(db);
-    q.exec(sql);
-    while (q.next())
-        out << q.value(0).toString().trimmed() + QLatin1Char('-') + q.value(1).toString().trimmed();
-    return out;
-}
+public:
+    explicit PlainReplay(PlainConnections& connections) : connections_(connections) { }
+    ~PlainReplay()
+    {
+        for (auto it = open_.begin(); it != open_.end(); ++it) {
+            it->prepared.clear();
+            PlainConnections::close(it->db);
+        }
+    }
 
-// The bare main window: a menu bar, labels, a tree and a status bar, filled from one query.
-QMainWindow* bareMain(const QString& accountSet)
+    // Sends the events of `r` from `from` up to the next of serial 0; returns where it stopped.
+    qsizetype send(const Sending& r, qsizetype from, QList<QStringList>& results)
+    {
+        qsizetype i = from;
+        for (; i < r.size() && r.at(i).serial != 0; ++i)
+            try {
+                run(r.at(i), results);
+            } catch (const DbError& e) {
+                QStringList values;
+                for (const QVariant& v : r.at(i).values)
+                    values << QString::fromLatin1(v.typeName()) + QLatin1Char('=') + v.toString();
+                throw DbError(DbError::Other,
+                              QStringLiteral("%1 (%2; %3)").arg(e.text(), r.at(i).text, values.join(QLatin1Char(','))));
+            }
+        return i < r.size() ? i + 1 : i;
+    }
+
+private:
+    struct Open
+    {
+        QSqlDatabase db;
+        QHash<QString, QSqlQuery> prepared;
+    };
+
+    void run(const Sent& e, QList<QStringList>& results)
+    {
+        if (e.text == QLatin1String("OPEN")) {
+            open_[e.serial].db = connections_.open(e.values.value(0).toString(), false);
+            return;
+        }
+        auto it = open_.find(e.serial);
+        if (it == open_.end())
+            throw DbError(DbError::Other, QStringLiteral("a statement of a connection not opened"));
+        if (e.text == QLatin1String("CLOSE")) {
+            it->prepared.clear();
+            PlainConnections::close(it->db);
+            open_.erase(it);
+            return;
+        }
+        QSqlDatabase& db = it->db;
+        if (e.text == QLatin1String("BEGIN")) {
+            const bool immediate = db.driverName() == QLatin1String("QSQLITE")
+                && TransactionMode(e.values.value(0).toInt()) == TransactionMode::Write;
+            QSqlQuery q(db);
+            PlainConnections::must(q.exec(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")), q);
+            return;
+        }
+        if (e.values.isEmpty()) {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            PlainConnections::must(q.exec(e.text), q);
+            read(q, results);
+            return;
+        }
+        auto p = it->prepared.find(e.text);
+        if (p == it->prepared.end()) {
+            p = it->prepared.insert(e.text, QSqlQuery(db));
+            p->setForwardOnly(true);
+            PlainConnections::must(p->prepare(e.text), *p);
+        }
+        for (int v = 0; v < e.values.size(); ++v)
+            p->bindValue(v, e.values.at(v));
+        PlainConnections::must(p->exec(), *p);
+        read(*p, results);
+        p->finish();
+    }
+
+    static void read(QSqlQuery& q, QList<QStringList>& results)
+    {
+        if (!q.isSelect())
+            return;
+        const int columns = q.record().count();
+        QStringList texts;
+        while (q.next()) {
+            QString text = q.value(0).toString().trimmed();
+            if (columns > 1)
+                text += QLatin1Char('-') + q.value(1).toString().trimmed();
+            for (int c = 2; c < columns; ++c)
+                (void)q.value(c);
+            texts << text;
+        }
+        results << texts;
+    }
+
+    PlainConnections& connections_;
+    QHash<quint64, Open> open_;
+};
+
+// The bare main window: a menu bar, labels, a tree and a status bar; the title the first text
+// of what was read for it.
+QMainWindow* bareMain(const QList<QStringList>& read)
 {
     auto* main = new QMainWindow;
     main->setAttribute(Qt::WA_DeleteOnClose);
@@ -221,35 +440,56 @@ QMainWindow* bareMain(const QString& accountSet)
     for (int i = 0; i < 7; ++i)
         column->addWidget(new QLabel(QStringLiteral("公共资料"), central));
     body->addLayout(column);
-    body->addWidget(new QTreeWidget(central), 1);
+    auto* tree = new QTreeWidget(central);
+    body->addWidget(tree, 1);
     layout->addLayout(body, 1);
     main->setCentralWidget(central);
     for (int i = 0; i < 6; ++i)
         main->statusBar()->addWidget(new QLabel(QStringLiteral("就绪"), main), 1);
-    const QStringList company = firstColumn(bareDatabase(QStringLiteral("account"), accountSet),
-                                            QStringLiteral("SELECT CoName, dwxtxs FROM GY_CompanyInfo"));
-    title->setText(company.value(0));
+    for (const QStringList& texts : read)
+        if (!texts.isEmpty()) {
+            title->setText(texts.first());
+            break;
+        }
     return main;
 }
 
-// "--bare <account set> <width> <height>": a dialog of the login window's size with labels,
-// boxes, lists and buttons filled from one query; on OK the bare main window.
+Sending readSent(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DbError(DbError::Other, QStringLiteral("cannot read %1").arg(path));
+    QDataStream in(&f);
+    Sending r;
+    in >> r;
+    return r;
+}
+
+// "--bare <recording> <master file> <width> <height>": a dialog of the login window's size with
+// labels, boxes, lists and buttons, its lists filled from what the suite's statements before its
+// window painted read; those until OK sent at the password's first key; on OK the rest, and the
+// bare main window.
 int bareProgram(const QStringList& args)
 {
     watchdog();
+    const Sending recording = readSent(args.at(0));
+    PlainConnections connections(args.at(1));
+    PlainReplay replay(connections);
     auto* dialog = new QDialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(new QLabel(QStringLiteral("系统登录"), dialog));
     auto* grid = new QGridLayout;
-    QComboBox* sets = nullptr;
+    QList<QComboBox*> lists;
     QLineEdit* password = nullptr;
     for (int row = 0; row < 6; ++row) {
         grid->addWidget(new QLabel(QStringLiteral("帐    套:"), dialog), row, 0);
         if (row % 2 == 0)
             grid->addWidget(password = new QLineEdit(dialog), row, 1);
-        else
-            grid->addWidget(sets = new QComboBox(dialog), row, 1);
+        else {
+            lists << new QComboBox(dialog);
+            grid->addWidget(lists.last(), row, 1);
+        }
     }
     layout->addLayout(grid);
     layout->addWidget(new QLabel(QStringLiteral("*********"), dialog));
@@ -261,12 +501,15 @@ int bareProgram(const QStringList& args)
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
-    sets->addItems(firstColumn(bareDatabase(QStringLiteral("system"), test::Installation::systemDatabaseName()),
-                               QStringLiteral("SELECT Number, CountingRoomName FROM KeepSystem_DataBases")));
-    dialog->setFixedSize(args.at(1).toInt(), args.at(2).toInt());
-    const QString accountSet = args.at(0);
-    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, accountSet] {
-        QMainWindow* main = bareMain(accountSet);
+    QList<QStringList> read;
+    qsizetype at = replay.send(recording, 0, read);
+    for (qsizetype i = 0; i < read.size(); ++i)
+        lists.at(i % lists.size())->addItems(read.at(i));
+    dialog->setFixedSize(args.at(2).toInt(), args.at(3).toInt());
+    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, &replay, &recording, &at] {
+        QList<QStringList> forMain;
+        at = replay.send(recording, at, forMain);
+        QMainWindow* main = bareMain(forMain);
         main->showMaximized();
         dialog->close();
     });
@@ -275,11 +518,20 @@ int bareProgram(const QStringList& args)
                                say("main", nowUs());
                                qApp->exit(0);
                            });
+    bool typing = false;
     PaintWatch dialogPainted([dialog](QWidget* w) { return w == dialog; }, [] { return true; },
-                             [ok, password] {
+                             [ok, password, &replay, &recording, &at, &typing] {
                                  say("window", nowUs());
-                                 typeAndClick([password](const QString& t) { password->setText(t); }, ok,
-                                              typedArgument());
+                                 typeAndClick(
+                                     [password, &replay, &recording, &at, &typing](const QString& t) {
+                                         if (!typing) {
+                                             typing = true;
+                                             QList<QStringList> checked;
+                                             at = replay.send(recording, at, checked);
+                                         }
+                                         password->setText(t);
+                                     },
+                                     ok, typedArgument());
                              });
     dialog->show();
     return qApp->exec();
@@ -367,11 +619,14 @@ void prepareLogin(test::Installation& inst, const QString& db)
 }
 
 // The rounds of one way of putting the password in (`typed`: "--typed" or nothing).
-bool runRounds(const char* engine, const QStringList& suiteArgs, const QStringList& bareArgs, bool typed)
+// `takeBack` before each bare run.
+bool runRounds(const char* engine, const QStringList& suiteArgs, const QStringList& bareArgs, bool typed,
+               const std::function<void()>& takeBack)
 {
     std::vector<double> suiteWindow, suiteMain, bareWindow, bareMain;
     for (int round = 0; round < kRounds; ++round) {
         const WindowTimes s = startProgram(suiteArgs);
+        takeBack();
         const WindowTimes b = startProgram(bareArgs);
         if (s.window < 0 || b.window < 0)
             return false;
@@ -392,19 +647,84 @@ bool runRounds(const char* engine, const QStringList& suiteArgs, const QStringLi
 bool runWindows(test::Installation& inst, const char* engine, const QString& db)
 {
     prepareLogin(inst, db);
-    // The warm-up rounds: the first login also replaces the template operator's older
-    // digest by a hash, as it does once in an installation.
+    // The warm-up round: the first login also replaces the template operator's older digest by
+    // a hash, as it does once in an installation; the recordings are made after it.
     const WindowTimes first = startProgram({QStringLiteral("--suite")});
     if (first.window < 0)
         return false;
-    const QStringList bareArgs = {QStringLiteral("--bare"), db, QString::number(first.width),
-                                  QString::number(first.height)};
-    if (startProgram(bareArgs).window < 0)
-        return false;
-    const QStringList suiteArgs = {QStringLiteral("--suite")};
-    return runRounds(engine, suiteArgs, bareArgs, false)
-        && runRounds(engine, suiteArgs + QStringList {QStringLiteral("--typed")},
-                     bareArgs + QStringList {QStringLiteral("--typed")}, true);
+    const QString master = inst.isPostgres() ? QString() : SqliteMaster(inst.settings()).path();
+    QTemporaryDir dir;
+    for (const bool typed : {false, true}) {
+        QStringList suiteArgs = {QStringLiteral("--suite")};
+        if (typed)
+            suiteArgs << QStringLiteral("--typed");
+        const QString recording = dir.filePath(typed ? QStringLiteral("typed.rec") : QStringLiteral("at-once.rec"));
+        // The recording's run is the suite's warm-up of this way of putting the password in.
+        if (startProgram(suiteArgs + QStringList {QStringLiteral("--record"), recording}).window < 0)
+            return false;
+        const Sending r = readSent(recording);
+        int statements = 0, connections = 0;
+        for (const Sent& e : r) {
+            if (e.text == QLatin1String("OPEN"))
+                ++connections;
+            else if (e.serial != 0 && e.text != QLatin1String("CLOSE"))
+                ++statements;
+        }
+        std::printf("%-10s recorded %s: %d connections, %d statements\n", engine,
+                    typed ? "password typed" : "password at once", connections, statements);
+        // QORV_BENCH_SHOW_SENT set: what was recorded, an event a line.
+        if (qEnvironmentVariableIsSet("QORV_BENCH_SHOW_SENT"))
+            for (const Sent& e : r)
+                std::printf("  %llu %s\n", static_cast<unsigned long long>(e.serial), qPrintable(e.text.left(160)));
+        // The login's session row the recorded run wrote goes before each bare run, which writes it
+        // again under the same token.
+        QVariantList tokens;
+        for (const Sent& e : r)
+            if (e.text.startsWith(QLatin1String("INSERT INTO Xt_LoginSession ")))
+                tokens << e.values.value(0);
+        const auto takeBack = [&] {
+            Connection c = inst.openAsSuite(db);
+            for (const QVariant& token : std::as_const(tokens))
+                c.exec(QStringLiteral("DELETE FROM Xt_LoginSession WHERE TokenHash = ?"), {token});
+        };
+        QStringList bareArgs = {QStringLiteral("--bare"), recording, master, QString::number(first.width),
+                                QString::number(first.height)};
+        if (typed)
+            bareArgs << QStringLiteral("--typed");
+        takeBack();
+        if (startProgram(bareArgs).window < 0)
+            return false;
+        if (!runRounds(engine, suiteArgs, bareArgs, typed, takeBack))
+            return false;
+    }
+    return true;
+}
+
+// One bare opening, done plainly as the suite's login opens a connection (above).
+void bareOpening(const test::Installation& inst, PlainConnections& connections, const QString& db)
+{
+    if (inst.isPostgres()) {
+        QSqlDatabase c = connections.open(inst.settings().physicalDatabaseName(db), true);
+        PlainConnections::close(c);
+        return;
+    }
+    const SqliteMaster master(inst.settings());
+    {
+        QSqlDatabase m = connections.open(master.path(), false);
+        {
+            QSqlQuery q(m);
+            q.setForwardOnly(true);
+            PlainConnections::must(q.prepare(QStringLiteral("SELECT password_hash FROM qorv_logins WHERE login = ?")),
+                                   q);
+            q.bindValue(0, InstallSettings::suiteUser());
+            PlainConnections::must(q.exec(), q);
+            while (q.next())
+                (void)q.value(0).toString();
+        }
+        PlainConnections::close(m);
+    }
+    QSqlDatabase c = connections.open(master.databaseFile(db), false);
+    PlainConnections::close(c);
 }
 
 bool run(const char* engine)
@@ -418,16 +738,14 @@ bool run(const char* engine)
         for (int i = 0; i < kOpenings; ++i)
             inst.openAsSuite(db);
     });
-    std::printf("%-10s first opening %7.1f ms, then %d openings %7.1f ms", engine, first, kOpenings, suite);
-    if (!inst.isPostgres()) {
-        const QString file = SqliteMaster(inst.settings()).databaseFile(db);
-        const double bare = millisecondsOf([&] {
-            for (int i = 0; i < kOpenings; ++i)
-                Connection::openSqliteFile(file, false);
-        });
-        std::printf(", bare %7.1f ms, ratio %5.2fx", bare, bare > 0 ? suite / bare : 0.0);
-    }
-    std::printf("\n");
+    PlainConnections connections(inst.isPostgres() ? QString() : SqliteMaster(inst.settings()).path());
+    bareOpening(inst, connections, db);   // a warm-up, as the suite's first opening
+    const double bare = millisecondsOf([&] {
+        for (int i = 0; i < kOpenings; ++i)
+            bareOpening(inst, connections, db);
+    });
+    std::printf("%-10s first opening %7.1f ms, then %d openings %7.1f ms, bare %7.1f ms, ratio %5.2fx\n", engine, first,
+                kOpenings, suite, bare, bare > 0 ? suite / bare : 0.0);
     std::fflush(stdout);
     return runWindows(inst, engine, db);
 }

@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/connection_p.h"
+#include "platform/db/engine_text.h"
 #include "platform/db/like_text.h"
 #include "platform/db/schema.h"
 #include "platform/db/server_address.h"
@@ -194,6 +195,8 @@ void Connection::Private::closeAll()
 {
     if (connectionName.isEmpty())
         return;
+    if (watched && observer)
+        observer(QStringLiteral("CLOSE"), {});
     detachStreams();
     prepared.clear();
     plannedEachRun.clear();
@@ -232,7 +235,29 @@ Connection::Connection() = default;
 Connection::~Connection() = default;
 Connection::Connection(Connection&& other) noexcept = default;
 Connection& Connection::operator=(Connection&& other) noexcept = default;
-Connection::Connection(std::unique_ptr<Private> p) : d(std::move(p)) { }
+namespace {
+
+ConnectionWatch& connectionWatch()
+{
+    static ConnectionWatch watch;
+    return watch;
+}
+
+}   // namespace
+
+void watchNewConnections(ConnectionWatch watch) { connectionWatch() = std::move(watch); }
+
+Connection::Connection(std::unique_ptr<Private> p) : d(std::move(p))
+{
+    const ConnectionWatch& watch = connectionWatch();
+    if (!d || !watch)
+        return;
+    static QAtomicInteger<quint64> serials;
+    const quint64 serial = serials.fetchAndAddRelaxed(1) + 1;
+    watch(serial, QStringLiteral("OPEN"), {d->physicalName});
+    d->watched = true;
+    d->observer = [watch, serial](const QString& text, const QVariantList& values) { watch(serial, text, values); };
+}
 
 bool Connection::isOpen() const { return d && d->db.isOpen(); }
 
@@ -674,6 +699,17 @@ QString engineText(const Connection::Private& d, const QString& sql, bool* patte
         *patternParameter = false;
     return sql;
 }
+
+}   // namespace
+
+QString engineStatementText(Engine engine, const QString& sql)
+{
+    return engine == Engine::PostgreSql ? likeForPostgres(sql) : sql;
+}
+
+QVariant boundValue(const QVariant& value, int position) { return bindable(value, position); }
+
+namespace {
 
 // Prepared statements a connection keeps, by their text.
 constexpr qsizetype kCachedStatements = 256;

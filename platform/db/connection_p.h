@@ -162,6 +162,7 @@ struct Connection::Private
     QVector<RowStream*> streams;                 // open cursors, the latest last
     QVector<std::shared_ptr<Statement>> retired;                         // PostgreSQL: let go while a result streams
     std::function<void(const QString&, const QVariantList&)> observer;   // setStatementObserver
+    bool watched = false;   // opened under watchNewConnections: its close is handed over too
 
     ~Private();
     void closeAll();

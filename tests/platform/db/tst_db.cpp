@@ -2,6 +2,7 @@
 #include "scratch_db.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/engine_text.h"
 #include "platform/db/retry.h"
 #include "platform/db/schema.h"
 #include "tests/support/worker_main.h"
@@ -650,6 +651,58 @@ private slots:
             QString(seen.at(2)).replace(QLatin1String("SAVEPOINT"), QLatin1String("ROLLBACK TO SAVEPOINT"))));
         QCOMPARE(seen.last(), QStringLiteral("COMMIT"));
         QVERIFY(!seen.contains(QStringLiteral("DELETE FROM Gy_Person")));
+    }
+
+    // A watch of new connections sees a connection opened under it from its opening to its close,
+    // under one serial number, with each statement as the engine gets it and its values as bound
+    // (the texts and values a plain baseline sends again); one opened after it stops sees nothing.
+    void watchSeesNewConnections()
+    {
+        struct Event
+        {
+            quint64 serial;
+            QString text;
+            QVariantList values;
+        };
+        QVector<Event> seen;
+        watchNewConnections([&](quint64 serial, const QString& text, const QVariantList& values) {
+            seen.push_back({serial, text, values});
+        });
+        const QString sql = QStringLiteral("SELECT COUNT(*) FROM Gy_Person WHERE rybm LIKE ? AND csrq <= ?");
+        {
+            Connection watched = server->open(QStringLiteral("ScratchDb"));
+            watched.scalar(sql, {QStringLiteral("p%"), QDate(2026, 3, 31)});
+        }
+        watchNewConnections({});
+        {
+            Connection later = server->open(QStringLiteral("ScratchDb"));
+            later.scalar(sql, {QStringLiteral("p%"), QDate(2026, 3, 31)});
+        }
+        // Each connection opened (on SQLite the login's look into the master file opens one of
+        // its own) from "OPEN" with its database to "CLOSE".
+        QHash<quint64, QStringList> bySerial;
+        for (const Event& e : std::as_const(seen)) {
+            if (e.text == QLatin1String("OPEN"))
+                QVERIFY(!e.values.value(0).toString().isEmpty());
+            bySerial[e.serial] << e.text;
+        }
+        QVERIFY(!bySerial.isEmpty());
+        for (const QStringList& texts : std::as_const(bySerial)) {
+            QCOMPARE(texts.first(), QStringLiteral("OPEN"));
+            QCOMPARE(texts.last(), QStringLiteral("CLOSE"));
+        }
+        const auto statement = std::find_if(seen.begin(), seen.end(), [](const Event& e) {
+            return e.text.startsWith(QLatin1String("SELECT COUNT(*) FROM Gy_Person"));
+        });
+        QVERIFY(statement != seen.end());
+        QCOMPARE(std::count_if(
+                     seen.begin(), seen.end(),
+                     [](const Event& e) { return e.text.startsWith(QLatin1String("SELECT COUNT(*) FROM Gy_Person")); }),
+                 1);
+        QCOMPARE(statement->text, engineStatementText(conn->engine(), sql));
+        QCOMPARE(conn->isPostgres(), statement->text.contains(QLatin1String("lower(")));
+        QCOMPARE(statement->values, (QVariantList {QStringLiteral("p%"), QStringLiteral("2026-03-31 00:00:00")}));
+        QCOMPARE(boundValue(QDate(2026, 3, 31), 0), QVariant(QStringLiteral("2026-03-31 00:00:00")));
     }
 
     // A statement without parameters run again and again does its work every run, whether the
