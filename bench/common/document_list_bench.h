@@ -112,7 +112,7 @@ inline Figures timeDocumentList(DocumentListWindow& list)
 inline BareColumns listColumns(DocumentListWindow& list, int* left = nullptr)
 {
     auto* loader = list.findChild<ListLoader*>();
-    BareColumns shown {loader ? loader->columns() : QList<ListColumn>(), list.CxbbGrid.cols()};
+    BareColumns shown {loader ? loader->columns() : QList<ListColumn>(), list.CxbbGrid.cols(), {}, 2};
     shown.amountDecimals = list.frame().login().AmountDecimals;
     if (left)
         *left = 0;

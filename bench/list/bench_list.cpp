@@ -93,7 +93,7 @@ QList<ListColumn> listColumns()
 
 Figures bare(Connection& conn)
 {
-    return bench::fairBareList(conn, kQuery, QSize(1024, 700), {}, 100, {listColumns(), kCols});
+    return bench::fairBareList(conn, kQuery, QSize(1024, 700), {}, 100, {listColumns(), kCols, {}, 2});
 }
 
 Figures bareModel(Connection& conn) { return bench::bareList(conn, kQuery, QSize(1024, 700), true); }
