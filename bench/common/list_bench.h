@@ -19,6 +19,7 @@
 #include "platform/db/engine_text.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
+#include "common/forms/doclist/list_window_parts.h"
 #include "common/forms/list/list_loader.h"
 #include "tests/support/bench_setup.h"
 
@@ -356,21 +357,6 @@ struct BareColumns
     int amountDecimals = 2;
 };
 
-// A stored number as a list reads it: none for NULL, a text's number read from it trimmed.
-inline std::optional<double> bareNumber(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong: return v.toDouble();
-    default: return Val(v.toString().trimmed());
-    }
-}
-
 inline QString bareNumberText(double n) { return QString::number(n, 'g', QLocale::FloatingPointShortest); }
 
 // The fair bare's state over one load of the cells of a row fill: the running document number
@@ -399,27 +385,27 @@ inline QString bareFilledText(const BareFilledCell& c, const QVariant& v, const 
     }
     case BareFilledCell::Made: text = c.make ? c.make(v) : QString(); break;
     case BareFilledCell::Pattern:
-        n = bareNumber(v);
+        n = storedNumber(v);
         if (n)
             text = Format(*n, c.pattern);
         break;
     case BareFilledCell::Number:
-        n = bareNumber(v).value_or(0);
+        n = storedNumber(v).value_or(0);
         text = bareNumberText(*n);
         break;
     case BareFilledCell::NegatedNotZero:
-        n = bareNumber(v);
+        n = storedNumber(v);
         if (n && *n != 0) {
             n = -*n;
             text = bareNumberText(*n);
         }
         break;
     case BareFilledCell::TrueFalse:
-        if (const std::optional<double> flag = bareNumber(v))
+        if (const std::optional<double> flag = storedNumber(v))
             text = *flag != 0 ? QStringLiteral("True") : QStringLiteral("False");
         break;
     case BareFilledCell::Percent: {
-        const double part = bareNumber(v).value_or(0), whole = bareNumber(of).value_or(0);
+        const double part = storedNumber(v).value_or(0), whole = storedNumber(of).value_or(0);
         if (part > 0 && whole > 0)
             text = Format(part * 100 / whole,
                           QStringLiteral("###0.") + QString(std::max(amountDecimals, 0), QLatin1Char('0')));
@@ -433,9 +419,9 @@ inline QString bareFilledText(const BareFilledCell& c, const QVariant& v, const 
         text = QString::number(state.runningNumber);
         break;
     case BareFilledCell::NumberNotZero:
-        n = bareNumber(v);
+        n = storedNumber(v);
         if (n && !c.minus.isEmpty()) {
-            const std::optional<double> m = bareNumber(minus);
+            const std::optional<double> m = storedNumber(minus);
             n = m ? std::optional<double>(*n - *m) : std::nullopt;
         }
         if (n && *n != 0)
