@@ -31,6 +31,7 @@
 // a quick clerk types it (what the suite does while the clerk types shows there); each with a
 // recording of its own.
 // On SQLite and, when the environment names the test server, on PostgreSQL.
+#include "bench/common/replay.h"
 #include "database/system/system_database.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_text.h"
@@ -201,14 +202,13 @@ void mark(const char* what)
 
 void writeSent(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
+    const QMutexLocker lock(&sentLock);
+    try {
+        bench::writeFile(path, sent);
+    } catch (const DbError&) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         std::exit(4);
     }
-    QDataStream out(&f);
-    const QMutexLocker lock(&sentLock);
-    out << sent;
 }
 
 // "--suite [--record <file>]": the shell's login window, as the program starts it; OK with the
@@ -454,17 +454,6 @@ QMainWindow* bareMain(const QList<QStringList>& read)
     return main;
 }
 
-Sending readSent(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw DbError(DbError::Other, QStringLiteral("cannot read %1").arg(path));
-    QDataStream in(&f);
-    Sending r;
-    in >> r;
-    return r;
-}
-
 // "--bare <recording> <master file> <width> <height>": a dialog of the login window's size with
 // labels, boxes, lists and buttons, its lists filled from what the suite's statements before its
 // window painted read; those until OK sent at the password's first key; on OK the rest, and the
@@ -472,7 +461,7 @@ Sending readSent(const QString& path)
 int bareProgram(const QStringList& args)
 {
     watchdog();
-    const Sending recording = readSent(args.at(0));
+    const Sending recording = bench::readFile<Sending>(args.at(0));
     PlainConnections connections(args.at(1));
     PlainReplay replay(connections);
     auto* dialog = new QDialog;
@@ -662,7 +651,7 @@ bool runWindows(test::Installation& inst, const char* engine, const QString& db)
         // The recording's run is the suite's warm-up of this way of putting the password in.
         if (startProgram(suiteArgs + QStringList {QStringLiteral("--record"), recording}).window < 0)
             return false;
-        const Sending r = readSent(recording);
+        const Sending r = bench::readFile<Sending>(recording);
         int statements = 0, connections = 0;
         for (const Sent& e : r) {
             if (e.text == QLatin1String("OPEN"))
