@@ -78,13 +78,14 @@ void fill(Connection& c, int materials)
     tx.commit();
 }
 
-// The fair bare of the list: the same statement on a forward-only query, each cell's text made
-// as it is read, the first screen painted and then the rest put, as the list's loader does.
-Figures bare(Connection& conn)
+// The fair bare of the list: the same statement on a forward-only query, the texts of the
+// columns the list fills made as its loader makes them (a price's zero left empty), the first
+// screen painted and then the rest put, as the list's loader does.
+Figures bare(Connection& conn, const bench::BareColumns& shown)
 {
     return bench::fairBareList(
         conn, QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Gy_V_material ORDER BY MNumber"),
-        QSize(13095 / 15, 9030 / 15));
+        QSize(13095 / 15, 9030 / 15), {}, 100, shown);
 }
 
 // The list window as the function key opens it; the load is the one of the
@@ -98,6 +99,16 @@ Figures suite(LibraryFrame& frame)
         list.CzxsGrid.viewport(), [&] { list.FillList({}); }, [&] { return !list.isLoading(); });
     f.rows = list.rowCount();
     return f;
+}
+
+// The grid columns the list fills and how it shows each, as a load of the window placed them.
+bench::BareColumns shownColumns(LibraryFrame& frame)
+{
+    rootvale::Gy_Material list(frame);
+    bench::showExposed(list);
+    bench::timeLoad(
+        list.CzxsGrid.viewport(), [&] { list.FillList({}); }, [&] { return !list.isLoading(); });
+    return {list.loadedColumns(), list.CzxsGrid.cols(), {}, 2};
 }
 
 // The first paint of the list on `db`, the best of `runs`.
@@ -158,12 +169,13 @@ void run(const char* engine, int materials, int runs)
 
     LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
     frame.setConnection(conn);
-    bare(*conn);   // one warm-up of each
+    const bench::BareColumns shown = shownColumns(frame);
+    bare(*conn, shown);   // one warm-up of each
     suite(frame);
     Figures b;
     Figures s;
     for (int i = 0; i < runs; ++i) {
-        b.keepBest(bare(*conn));
+        b.keepBest(bare(*conn, shown));
         s.keepBest(suite(frame));
     }
     const bench::FigureTable table(20, "list", false);

@@ -218,6 +218,8 @@ void Gy_Material::placeColumns()
     loader_->setColumns(columns);
 }
 
+const QList<ListColumn>& Gy_Material::loadedColumns() const { return loader_->columns(); }
+
 QStringList Gy_Material::listColumns() const
 {
     QStringList fields;

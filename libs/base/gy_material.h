@@ -36,6 +36,7 @@
 
 #include "common/forms/frame/queryable_list.h"
 #include "common/forms/layout/grid_layout.h"
+#include "common/forms/list/list_loader.h"
 #include "common/forms/masterdata/code_tree.h"
 #include "common/forms/print/list_print.h"
 
@@ -123,6 +124,8 @@ public:
     QString currentMaterial() const;
 
     Gy_MaterialQuery* queryWindow() const;
+    // The grid columns the last load filled and how each shows its value (a price's zero empty).
+    const QList<ListColumn>& loadedColumns() const;
 
     // --- the window's parts ----------------------------------------------
     QToolBar* SzToolbar = nullptr;
