@@ -113,11 +113,7 @@ std::pair<double, double> medianInTurns(int runs, const std::function<void()>& f
         a.push_back(timed(first));
         b.push_back(timed(second));
     }
-    const auto median = [](std::vector<double>& v) {
-        std::sort(v.begin(), v.end());
-        return v.at(v.size() / 2);
-    };
-    return {median(a), median(b)};
+    return {bench::medianOf(a), bench::medianOf(b)};
 }
 
 // A ledger page as the bares make it in a plain loop: the opening (the movements before the

@@ -38,6 +38,7 @@
 // "--postgres" measures the server only; "--rounds N" measures each case in N rounds (3 at least).
 #include "bench/common/account_set.h"
 #include "bench/common/replay.h"
+#include "bench/common/timing.h"
 #include "bench/common/workers.h"
 #include "common/documents/delivery/delivery_note.h"
 #include "common/documents/shipping/finished_goods_issue.h"
@@ -282,6 +283,7 @@ qint64 addTransfer(Connection& c)
 
 // ----- recording and replaying -------------------------------------------------------------
 
+using bench::medianOf;
 using bench::Recording;
 using bench::Replayer;
 
@@ -337,12 +339,6 @@ int worker(bool bare, const QStringList& args)
 }
 
 // ----- the runs ----------------------------------------------------------------------------
-
-double medianOf(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 bool unauditAll(Connection& c, Kind k, const QVector<qint64>& ids)
 {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <vector>
 
 namespace qorv::bench {
 
@@ -32,6 +33,17 @@ template <typename Body> double bestOfThree(Body&& body)
     for (int round = 0; round < 3; ++round)
         best = std::min(best, timed(body));
     return best;
+}
+
+// The median of `values` (the mean of the two middle ones when their number is even), 0 when
+// there are none.
+inline double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
 }
 
 // Runs `fill` and prints the time it took: "engine: <engine>, <what> written in <seconds> s".

@@ -37,6 +37,7 @@
 // "audits" measures the one-line audits only.
 #include "bench/common/account_set.h"
 #include "bench/common/replay.h"
+#include "bench/common/timing.h"
 #include "bench/common/workers.h"
 #include "common/documents/stock/material_issue.h"
 #include "common/documents/stock/purchase_receipt.h"
@@ -64,6 +65,7 @@ using namespace qorv;
 namespace {
 
 using bench::cpuUs;
+using bench::medianOf;
 using bench::nowUs;
 using bench::printSpan;
 using bench::Recording;
@@ -285,15 +287,6 @@ bool runReceipts(Connection& c, int receipts)
                 "suite time ÷ bare time %.2f  %s\n",
                 receiptLines, suite, bare, suite > 0 ? bare / suite : 0.0, ok ? "checked" : "WRONG");
     return ok && suite > 0 && bare > 0;
-}
-
-double medianOf(std::vector<double> rounds)
-{
-    std::sort(rounds.begin(), rounds.end());
-    if (rounds.empty())
-        return 0;
-    const size_t half = rounds.size() / 2;
-    return rounds.size() % 2 ? rounds[half] : (rounds[half - 1] + rounds[half]) / 2;
 }
 
 // ----- the unaudit of one large receipt -------------------------------------------------------
@@ -654,13 +647,9 @@ bool runTransfer(Connection& c)
     constexpr int rounds = 15;
     for (int i = 0; i < rounds; ++i)
         round(true);
-    const auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-    };
     const double bestSuite = *std::min_element(suite.begin(), suite.end());
     const double bestBare = *std::min_element(bare.begin(), bare.end());
-    const double medSuite = median(suite), medBare = median(bare);
+    const double medSuite = medianOf(suite), medBare = medianOf(bare);
     std::printf("  transfer of %d lines W1 -> W2 (3 warm-up rounds, %d rounds): audit best %7.2f ms, median %7.2f ms; "
                 "bare best %7.2f ms, median %7.2f ms; time x bare: best %.2f, median %.2f (goal <= 1.50)  %s\n",
                 lines, rounds, bestSuite, medSuite, bestBare, medBare, bestSuite / bestBare, medSuite / medBare,

@@ -32,6 +32,7 @@
 #include "bench/common/account_set.h"
 #include "bench/common/bulk_insert.h"
 #include "bench/common/replay.h"
+#include "bench/common/timing.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/settle/settlement.h"
 #include "platform/db/connection.h"
@@ -131,12 +132,6 @@ double peakMb()
 qint64 settledLines(Connection& c)
 {
     return c.scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE BalanceQuan = FactReceiptQuan").toLongLong();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
 }
 
 // A new account set restored and filled at size f, its filled tables analysed on a connection
@@ -241,7 +236,7 @@ bool run(const char* engine)
                 ok = ok && ms >= 0;
                 (isSuite ? suite : bare).push_back(ms);
             }
-        const double s = median(suite), b = median(bare);
+        const double s = bench::medianOf(suite), b = bench::medianOf(bare);
         std::printf("  F=%-2d %6d invoice lines against %6d receipt lines: suite %9.1f ms  bare %9.1f ms  "
                     "suite ÷ bare %.2f  %s\n",
                     f, invoicesPerF * invoiceLines * f, receiptsPerF * receiptLines * f, s, b, s / b,

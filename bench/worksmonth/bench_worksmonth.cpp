@@ -242,12 +242,6 @@ private:
     QHash<QString, QSqlQuery> prepared_;
 };
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
-}
-
 struct Pair
 {
     double suite, bare;
@@ -273,7 +267,7 @@ Pair interleaved(const std::function<void()>& suite, const std::function<void()>
             one(bare, b);
         }
     }
-    return {median(s), median(b)};
+    return {bench::medianOf(s), bench::medianOf(b)};
 }
 
 void print(const char* engine, const Size& size, const char* what, const Pair& p, const QString& check)
@@ -352,7 +346,7 @@ void statement(Connection& c, Bare& bare, bench::Replayer& replayer, const char*
                                  "FROM CWGL_V_WorkOrderMoney WHERE khmc = ?"),
                   {customer}, [&](QSqlQuery& r) { viewDue = r.value(0).toDouble(); });
     };
-    const double viewMs = median({timed(view), timed(view), timed(view)});
+    const double viewMs = bench::medianOf({timed(view), timed(view), timed(view)});
     std::printf("%-10s %-4s   (the summary's view narrowed to the customer: %.2f ms, due %.0f)\n", engine, size.name,
                 viewMs, viewDue);
 }
