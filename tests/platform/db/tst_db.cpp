@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSqlQuery>
 #include <QThread>
@@ -668,6 +669,8 @@ private slots:
         watchNewConnections([&](quint64 serial, const QString& text, const QVariantList& values) {
             seen.push_back({serial, text, values});
         });
+        // A failed check leaves the test early: the watch must not outlive `seen`.
+        const auto stopWatching = qScopeGuard([] { watchNewConnections({}); });
         const QString sql = QStringLiteral("SELECT COUNT(*) FROM Gy_Person WHERE rybm LIKE ? AND csrq <= ?");
         {
             Connection watched = server->open(QStringLiteral("ScratchDb"));
@@ -691,14 +694,12 @@ private slots:
             QCOMPARE(texts.first(), QStringLiteral("OPEN"));
             QCOMPARE(texts.last(), QStringLiteral("CLOSE"));
         }
-        const auto statement = std::find_if(seen.begin(), seen.end(), [](const Event& e) {
-            return e.text.startsWith(QLatin1String("SELECT COUNT(*) FROM Gy_Person"));
-        });
-        QVERIFY(statement != seen.end());
-        QCOMPARE(std::count_if(
-                     seen.begin(), seen.end(),
-                     [](const Event& e) { return e.text.startsWith(QLatin1String("SELECT COUNT(*) FROM Gy_Person")); }),
-                 1);
+        QVector<Event> counts;
+        for (const Event& e : std::as_const(seen))
+            if (e.text.startsWith(QLatin1String("SELECT COUNT(*) FROM Gy_Person")))
+                counts << e;
+        QCOMPARE(counts.size(), 1);
+        const Event* statement = &counts.first();
         QCOMPARE(statement->text, engineStatementText(conn->engine(), sql));
         QCOMPARE(conn->isPostgres(), statement->text.contains(QLatin1String("lower(")));
         QCOMPARE(statement->values, (QVariantList {QStringLiteral("p%"), QStringLiteral("2026-03-31 00:00:00")}));
