@@ -11,8 +11,7 @@
 // values and the transaction's begin and commit to a recorder (Connection::setStatementObserver);
 // the audits are then taken back. The bare workers replay each document's statements
 // (bench/common/replay.h) through plain prepared queries (each text prepared once a connection,
-// as the suite keeps its statements prepared; the look whether a number is taken prepared afresh every five runs on
-// PostgreSQL, as the suite plans it for its values at each run), read every row a statement
+// as the suite keeps its statements prepared), read every row a statement
 // returns, and run each transaction under the same retry policy as the suite's audit. The
 // account set holds the audited documents of earlier months, so that both are planned for
 // books in use rather than for a table of a few documents. So the two send the same statements with the same
@@ -34,7 +33,7 @@
 //
 // Arguments: documents per kind (256, a multiple of 32), then optionally the kinds to run
 // ("receipt", "issue", "delivery", "transfer"); "--profile" runs the suite's audits and the bare
-// replays in turn in the one process, for a profiler, and prints nothing but failures;
+// replays in turn in the one process, for a profiler, and prints each statement's time on both;
 // "--postgres" measures the server only; "--rounds N" measures each case in N rounds (3 at least).
 #include "bench/common/account_set.h"
 #include "bench/common/replay.h"
@@ -465,21 +464,58 @@ bool setFsync(bool on)
 }
 
 // Without workers, for a profiler: the documents audited through the suite, taken back,
-// replayed bare and taken back again, in this process (`profile` set).
+// replayed bare and taken back again, in this process (`profile` set). Then, for the documents
+// that sent as many statements as the last one (the first audits of a kind also make their
+// counters' rows), each statement's mean time of both sides from its send to the next one's:
+// the statement's own time on the server and the client's work until the next is sent.
 bool profileKind(Connection& c, Kind k, const QVector<qint64>& ids, const QVector<Recording>& recordings)
 {
     Replayer replayer(c, StockAudit().retry);
+    const Recording& shape = recordings.last();
+    const qsizetype n = shape.size();
+    std::vector<double> suite(n, 0), bare(n, 0);
+    int suiteDocuments = 0, bareDocuments = 0;
+    const auto add = [n](std::vector<double>& sums, const std::vector<qint64>& sent, int& documents) {
+        if (qsizetype(sent.size()) != n)
+            return;
+        for (qsizetype i = 0; i + 1 < n; ++i)
+            sums[i] += double(sent[i + 1] - sent[i]);
+        ++documents;
+    };
+    std::vector<qint64> sent;
     for (int round = 0; round < 3; ++round) {
-        for (const qint64 id : ids)
+        c.setStatementObserver([&](const QString&, const QVariantList&) { sent.push_back(bench::nowUs()); });
+        for (const qint64 id : ids) {
+            sent.clear();
             if (!audit(c, k, id))
                 return false;
+            add(suite, sent, suiteDocuments);
+        }
+        c.setStatementObserver({});
         if (!unauditAll(c, k, ids))
             return false;
-        for (const Recording& r : recordings)
+        replayer.stampStatements(&sent);
+        for (const Recording& r : recordings) {
+            sent.clear();
             replayer.replay(r);
+            add(bare, sent, bareDocuments);
+        }
+        replayer.stampStatements(nullptr);
         if (!unauditAll(c, k, ids))
             return false;
     }
+    if (suiteDocuments == 0 || bareDocuments == 0)
+        return true;
+    std::printf("  %s, %d and %d audits: each statement until the next is sent, µs (suite, bare, ratio)\n", nameOf(k),
+                suiteDocuments, bareDocuments);
+    double suiteAll = 0, bareAll = 0;
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        const double a = suite[i] / suiteDocuments, b = bare[i] / bareDocuments;
+        suiteAll += a;
+        bareAll += b;
+        std::printf("  %7.1f %7.1f %5.2f  %s\n", a, b, a / b, qPrintable(shape.at(i).text.simplified().left(72)));
+    }
+    std::printf("  %7.1f %7.1f %5.2f  from the BEGIN to the COMMIT sent\n", suiteAll, bareAll, suiteAll / bareAll);
     return true;
 }
 

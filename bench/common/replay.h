@@ -31,6 +31,7 @@
 #include <QVector>
 
 #include <functional>
+#include <vector>
 
 namespace qorv::bench {
 
@@ -104,10 +105,12 @@ public:
                 withRetry(
                     c_,
                     [&] {
+                        stamp();
                         c_.begin(mode);
                         try {
                             for (qsizetype s = i + 1; s < end; ++s)
                                 run(r.at(s));
+                            stamp();
                             if (end < r.size() && r.at(end).text == QLatin1String("ROLLBACK"))
                                 c_.rollback();
                             else
@@ -130,15 +133,21 @@ public:
     int lastRows() const { return lastRows_; }
 
     // The prepared queries given back, before the connection closes.
-    void clear()
-    {
-        prepared_.clear();
-        runs_.clear();
-    }
+    void clear() { prepared_.clear(); }
+
+    // For a profile: the moment each statement is sent (a transaction's BEGIN and COMMIT too)
+    // added to `into`, as a statement observer sees the suite's (none while null).
+    void stampStatements(std::vector<qint64>* into) { stamps_ = into; }
 
 private:
+    void stamp()
+    {
+        if (stamps_)
+            stamps_->push_back(nowUs());
+    }
     void run(const Statement& st)
     {
+        stamp();
         if (st.values.isEmpty() && (isSavepoint(st.text) || !preparable(st.text))) {
             QSqlQuery q(c_.qtDatabase());
             if (!q.exec(st.text))
@@ -146,18 +155,11 @@ private:
             return;
         }
         auto it = prepared_.find(st.text);
-        // A number's look on PostgreSQL is planned for its values at each run, as the suite plans
-        // it (Connection::scalarPlannedEachRun): prepared afresh after five runs.
-        if (it != prepared_.end() && plannedEachRun(st.text) && ++runs_[st.text] > customPlanRuns) {
-            prepared_.erase(it);
-            it = prepared_.end();
-        }
         if (it == prepared_.end()) {
             it = prepared_.insert(st.text, QSqlQuery(c_.qtDatabase()));
             it->setForwardOnly(true);
             if (!it->prepare(st.text))
                 throw failure(*it);
-            runs_[st.text] = 1;
         }
         QSqlQuery& q = *it;
         for (int v = 0; v < st.values.size(); ++v)
@@ -174,13 +176,6 @@ private:
         }
         q.finish();
     }
-    // The suite's look whether a number is taken (InsertUnderFreeBillNumber), on PostgreSQL.
-    bool plannedEachRun(const QString& text) const
-    {
-        return c_.isPostgres() && text.startsWith(QLatin1String("SELECT 1 FROM "))
-            && text.endsWith(QLatin1String(" WHERE BillCode = ? AND BillNum = ?"));
-    }
-    static constexpr int customPlanRuns = 5;
     // A statement that is not one read or write (ANALYZE, a setting), which the data layer runs
     // as it is and PostgreSQL would not prepare: run as it is too.
     static bool preparable(const QString& text)
@@ -198,9 +193,9 @@ private:
     }
 
     Connection& c_;
+    std::vector<qint64>* stamps_ = nullptr;
     RetryPolicy retry_;
     QHash<QString, QSqlQuery> prepared_;
-    QHash<QString, int> runs_;   // since prepared, of the statements planned at each run
     int lastRows_ = 0;
 };
 

@@ -1569,8 +1569,6 @@ int Cursor::fetch(int maxRows, const std::function<bool(const Row&)>& onRow)
     return n;
 }
 
-QVariant Connection::scalar(const QString& sql, const QVariantList& params) { return scalarOf(sql, params, true); }
-
 namespace {
 
 // The first column of a statement's first row (invalid when none), the statement finished.
@@ -1587,34 +1585,11 @@ QVariant firstValue(Connection::Private& d, QSqlQuery& q)
 
 }   // namespace
 
-QVariant Connection::scalarPlannedEachRun(const QString& sql, const QVariantList& params)
+QVariant Connection::scalar(const QString& sql, const QVariantList& params)
 {
     if (!d)
         throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
-    if (!isPostgres() || params.isEmpty())
-        return scalarOf(sql, params, !isPostgres());
-    // Every run planned for its values and the table as it is (keptForCustomPlans).
-    d->settleStreams();
-    std::shared_ptr<Statement> kept = keptForCustomPlans(*d, sql);
-    if (!kept) {
-        kept = prepareQuery(*d, sql, false, true);
-        keepForCustomPlans(*d, sql, kept);
-    }
-    QSqlQuery& q = kept->query;
-    try {
-        runPrepared(*d, q, params);
-    } catch (const DbError&) {
-        d->plannedEachRun.remove(sql);   // the next run prepares it afresh
-        throw;
-    }
-    return firstValue(*d, q);
-}
-
-QVariant Connection::scalarOf(const QString& sql, const QVariantList& params, bool kept)
-{
-    if (!d)
-        throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
-    const std::shared_ptr<Statement> st = runStatement(*d, sql, params, kept);
+    const std::shared_ptr<Statement> st = runStatement(*d, sql, params, true);
     QSqlQuery& q = st->query;
     return firstValue(*d, q);
 }

@@ -138,11 +138,6 @@ public:
     std::optional<DbError> tryExec(const QString& sql, const QVariantList& params = {});
     // First column of the first row; an invalid QVariant when there is no row or the value is NULL.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
-    // The same, for a lookup that a long transaction runs while it fills the table looked in
-    // (is this number taken yet?). PostgreSQL plans it for its values and the table as it is at
-    // each run: a kept statement's generic plan, chosen while the table was small, reads every
-    // row however large the transaction makes it. SQLite keeps it prepared as scalar() does.
-    QVariant scalarPlannedEachRun(const QString& sql, const QVariantList& params = {});
     // Every row (or at most maxRows rows when maxRows >= 0: fetching stops there; the text is not edited).
     RecordSet query(const QString& sql, const QVariantList& params = {}, int maxRows = -1);
     // Streams rows to `onRow` (return false to stop). `onRow` may run other statements on this
@@ -254,7 +249,6 @@ private:
                              const InstallSettings& settings, bool verifyPassword);
     explicit Connection(std::unique_ptr<Private> d);
     RecordSet queryRows(const QString& sql, const QVariantList& params, int maxRows, bool mustPrepare);
-    QVariant scalarOf(const QString& sql, const QVariantList& params, bool kept);
     std::unique_ptr<Private> d;
 };
 

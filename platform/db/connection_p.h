@@ -110,7 +110,7 @@ struct Statement
     bool shapeFollowsSchema = false;
     // When the statement cache last handed it out (Private::statementUses).
     quint64 lastUse = 0;
-    // PostgreSQL, Connection::scalarPlannedEachRun: the runs since it was prepared.
+    // PostgreSQL, keptForCustomPlans: the runs since it was prepared.
     int runs = 0;
 };
 
@@ -150,7 +150,7 @@ struct Connection::Private
     TransactionMode mode = TransactionMode::Write;   // of the open transaction
     int savepointCounter = 0;
     QHash<QString, std::shared_ptr<Statement>> prepared;         // statement text -> prepared statement
-    QHash<QString, std::shared_ptr<Statement>> plannedEachRun;   // PostgreSQL: scalarPlannedEachRun's, by text
+    QHash<QString, std::shared_ptr<Statement>> plannedEachRun;   // PostgreSQL: kept for custom plans, by text
     QSet<QString> ranOnceUnprepared;             // PostgreSQL: texts without parameters run once, as they were
     quint64 statementUses = 0;                   // cache hand-outs so far (Statement::lastUse)
     qint64 loadedSchema = -1;                    // SQLite: schema version the cached "*" statements were prepared under

@@ -268,7 +268,7 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(bool, allFiles);
         static const QRegularExpression call(
-            QStringLiteral("(\\.|->)(exec|tryExec|scalar|scalarPlannedEachRun|query|forEachRow|eachRow|openCursor|"
+            QStringLiteral("(\\.|->)(exec|tryExec|scalar|query|forEachRow|eachRow|openCursor|"
                            "lockForUpdate|eachLockedRow|runStoredSelect|callProcedure|tableExists|nextValue)"
                            "\\((?!\\))"));
         const QSet<QString> widgetHeaders = qtWidgetHeaders();

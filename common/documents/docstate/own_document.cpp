@@ -157,13 +157,11 @@ OwnSaveResult saveOwnDocument(Connection& conn, const OwnDocumentTables& t, OwnD
                     return row;
                 };
                 if (t.freeNumber) {
-                    number = InsertUnderFreeBillNumber(
-                        conn, t.billCode, 0, 0, QString(), insertSql(t.header, newRow(QVariant())),
-                        [&](const QVariant& n) {
-                            DrawBillIdOnce(conn, idCode, id, t.noRuleText);
-                            return valuesOf(newRow(n));
-                        },
-                        t.header);
+                    number = InsertUnderFreeBillNumber(conn, t.billCode, 0, 0, QString(),
+                                                       insertSql(t.header, newRow(QVariant())), [&](const QVariant& n) {
+                                                           DrawBillIdOnce(conn, idCode, id, t.noRuleText);
+                                                           return valuesOf(newRow(n));
+                                                       });
                 } else {
                     number = NextBillNumber(conn, t.billCode, true, 0, 0, QString());
                     id = NextBillId(conn, idCode);

@@ -142,18 +142,13 @@ void BillNumberBlock::settle(Connection& conn)
 QString InsertUnderFreeBillNumber(Connection& conn, const QString& billCode, int year, int period,
                                   const QString& warehouse, const QString& insertSql,
                                   const std::function<QVariantList(const QVariant& number)>& paramsFor,
-                                  const QString& table, const QString& kindCode, BillNumberBlock* numbers)
+                                  BillNumberBlock* numbers)
 {
-    // The look at a number's table, checked and made once for the table a thread's documents
-    // draw their numbers for one after the other.
-    thread_local QString lastTable, lastTaken;
-    if (table != lastTable || lastTable.isEmpty()) {
-        checkObjectName(table, QStringLiteral("table"));
-        lastTaken = QStringLiteral("SELECT 1 FROM %1 WHERE BillCode = ? AND BillNum = ?").arg(table);
-        lastTable = table;
-    }
-    const QString taken = lastTaken;
-    const QString kind = kindCode.trimmed().isEmpty() ? billCode.trimmed() : kindCode.trimmed();
+    // A number the table's unique key holds already makes the insert write nothing, with no
+    // look beforehand and no failed statement to take back: a number of another counter, or
+    // one another workstation stored meanwhile (the insert waits for its transaction to end).
+    // Any other key still refuses the row.
+    const QString underFreeNumber = insertSql + QStringLiteral(" ON CONFLICT (BillCode, BillNum) DO NOTHING");
     for (;;) {
         const QString number =
             numbers ? numbers->next(conn) : NextBillNumber(conn, billCode, true, year, period, warehouse);
@@ -161,15 +156,8 @@ QString InsertUnderFreeBillNumber(Connection& conn, const QString& billCode, int
             conn.exec(insertSql, paramsFor(QVariant()));   // no rule: no number, none to share
             return number;
         }
-        if (conn.scalarPlannedEachRun(taken, {kind, number}).isValid())
-            continue;   // stored under another counter already: the next one
-        const std::optional<DbError> failed = conn.tryExec(insertSql, paramsFor(number));
-        if (!failed)
+        if (conn.exec(underFreeNumber, paramsFor(number)) != 0)
             return number;
-        // Stored by another workstation since the look: its transaction has ended by now, and
-        // the next round passes over its number.
-        if (failed->kind() != DbError::UniqueViolation || !conn.scalarPlannedEachRun(taken, {kind, number}).isValid())
-            throw *failed;
     }
 }
 

@@ -71,7 +71,7 @@ QString NextBillNumber(Connection& conn, const QString& billCode, bool advance, 
 // caller's open transaction; a rollback undoes all of it. Make a new block for a retry.
 //   qorv::Transaction tx(conn);
 //   qorv::BillNumberBlock numbers("1210", 0, 0, QString(), invoices);
-//   ... InsertUnderFreeBillNumber(conn, "1210", 0, 0, QString(), sql, paramsFor, table, {}, &numbers) ...
+//   ... InsertUnderFreeBillNumber(conn, "1210", 0, 0, QString(), sql, paramsFor, &numbers) ...
 //   numbers.settle(conn);
 //   tx.commit();
 class BillNumberBlock
@@ -91,21 +91,20 @@ private:
 };
 
 // Stores a new document under the next number of `billCode` that no document of its kind
-// holds: `insertSql` runs with the parameters `paramsFor` gives for the number (a NULL number
-// when the bill code numbers nothing); `paramsFor` is asked again for each number tried, after
-// the number is drawn, so a caller that takes the document's id there on its first call keeps
-// the order number, then id. Numbers of different counters can meet (per warehouse with the
-// serial's width taken by the warehouse code, W1's 21st and W12's 1st are one text): a number
-// already stored in `table` (BillNum, the kind in BillCode = `kindCode`, the bill code itself
-// when empty) is passed over and the counter advances to the next one, and so is a number that
-// another workstation stores at the same moment (the table's unique key on BillCode and
-// BillNum). With `numbers` (a block of the same bill code and scope) the numbers come from it.
-// Needs the caller's open transaction; returns the number stored.
+// holds: `insertSql` (one INSERT of a table with a unique key on BillCode and BillNum, which
+// gets the clause that passes over a taken number) runs with the parameters `paramsFor` gives
+// for the number (a NULL number when the bill code numbers nothing); `paramsFor` is asked again
+// for each number tried, after the number is drawn, so a caller that takes the document's id
+// there on its first call keeps the order number, then id. Numbers of different counters can
+// meet (per warehouse with the serial's width taken by the warehouse code, W1's 21st and W12's
+// 1st are one text): a number the table holds already under the row's BillCode is passed over
+// and the counter advances to the next one, and so is a number that another workstation
+// stores at the same moment. With `numbers` (a block of the same bill code and scope) the
+// numbers come from it. Needs the caller's open transaction; returns the number stored.
 QString InsertUnderFreeBillNumber(Connection& conn, const QString& billCode, int year, int period,
                                   const QString& warehouse, const QString& insertSql,
                                   const std::function<QVariantList(const QVariant& number)>& paramsFor,
-                                  const QString& table = QStringLiteral("Gy_InOutMain"),
-                                  const QString& kindCode = QString(), BillNumberBlock* numbers = nullptr);
+                                  BillNumberBlock* numbers = nullptr);
 
 // The next internal id of the bill code's bill type: the IDNow of the bill code's rule, while
 // IDNow of every rule of the same BillType advances by one in the same statement (kinds that

@@ -38,12 +38,10 @@ qint64 insertRedCopy(Connection& conn, const ReceiptLine& r, const QString& ware
                                        QStringLiteral("InOutMainID = ?"));
     qint64 id = 0;
     InsertUnderFreeBillNumber(
-        conn, QStringLiteral("1201"), login.accYear, login.period, warehouse, header,
-        [&](const QVariant& number) {
+        conn, QStringLiteral("1201"), login.accYear, login.period, warehouse, header, [&](const QVariant& number) {
             DrawBillIdOnce(conn, QStringLiteral("1201"), id, QStringLiteral("单据1201没有编号规则!"));
             return QVariantList {id, number, login.date, login.operatorName, login.accYear, login.period, r.document};
-        },
-        QStringLiteral("Gy_InOutMain"), r.billCode);
+        });
     const QString line = copyRowsSql(conn, QStringLiteral("Gy_InOutSub"),
                                      {{QStringLiteral("InOutMainID"), QStringLiteral("?")},
                                       {QStringLiteral("QuanReceipt"), QStringLiteral("-QuanReceipt")},

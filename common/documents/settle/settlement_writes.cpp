@@ -137,7 +137,7 @@ qint64 insertSettlementHeader(Connection& conn, const SettlementHeader& h, const
                                  login.period,
                                  h.receiptsOnly ? QVariant(1) : QVariant()};
         },
-        QStringLiteral("Kf_BalanceMain"), QString(), numbers);
+        numbers);
     return id;
 }
 

@@ -158,8 +158,7 @@ QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const I
                             orNull(h.person), h.remark,
                             ctx.operatorName, ctx.operatorName,
                             h.red ? 1 : 0,    orNull(r.string("PrjCode"))};
-                },
-                QStringLiteral("Gy_InOutMain"), QStringLiteral("1201"));
+                });
             receipts << receiptId;
             lineNo = 0;
         }

@@ -351,13 +351,11 @@ private slots:
         int id = 0;
         const auto store = [&] {
             ++id;
-            InsertUnderFreeBillNumber(
-                *conn_, QStringLiteral("T7"), 0, 0, QString(),
-                QStringLiteral("INSERT INTO nm_free (id, BillNum, BillCode) VALUES (?, ?, 'T7')"),
-                [&](const QVariant& number) {
-                    return QVariantList {id, number};
-                },
-                QStringLiteral("nm_free"));
+            InsertUnderFreeBillNumber(*conn_, QStringLiteral("T7"), 0, 0, QString(),
+                                      QStringLiteral("INSERT INTO nm_free (id, BillNum, BillCode) VALUES (?, ?, 'T7')"),
+                                      [&](const QVariant& number) {
+                                          return QVariantList {id, number};
+                                      });
         };
         Transaction tx(*conn_);
         for (int i = 0; i < 8; ++i)   // past the runs after which a kept statement gets one plan
