@@ -172,17 +172,27 @@ RecordSet advanceBillType(Connection& conn, const QString& code, qint64 step, st
     // The rules of one bill type are locked in the order of their codes first: the UPDATE alone
     // locks them in the order it finds them, which on PostgreSQL changes as rows get new
     // versions, so two workstations could each hold one rule and wait for the other's.
-    static const QString lockRules =
-        QStringLiteral("SELECT BillCode FROM Gy_BillNumber WHERE TRIM(COALESCE(BillType, '')) = "
-                       "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber WHERE BillCode = ?) "
-                       "ORDER BY BillCode FOR UPDATE");
-    if (conn.isPostgres())
-        conn.query(lockRules, {code});
-    static const QString advance = QStringLiteral("UPDATE Gy_BillNumber SET IDNow = IDNow + ? "
-                                                  "WHERE TRIM(COALESCE(BillType, '')) = "
-                                                  "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber "
-                                                  "WHERE BillCode = ?)");
+    static const QString ofType = QStringLiteral("TRIM(COALESCE(BillType, '')) = "
+                                                 "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber "
+                                                 "WHERE BillCode = ?)");
     static const QString returning = QStringLiteral(" RETURNING BillCode, IDNow");
+    if (conn.isPostgres() && !onlyAt) {
+        // One statement: its locking part runs to the end before a rule is written, and the
+        // UPDATE advances each rule from its latest committed IDNow.
+        static const QString lockedAndAdvanced =
+            QStringLiteral("WITH locked AS MATERIALIZED (SELECT BillCode FROM Gy_BillNumber WHERE ") + ofType
+            + QStringLiteral(" ORDER BY BillCode FOR UPDATE) UPDATE Gy_BillNumber SET IDNow = IDNow + ? "
+                             "WHERE BillCode IN (SELECT BillCode FROM locked)")
+            + returning;
+        return conn.query(lockedAndAdvanced, {code, step});
+    }
+    // A step taken only while the rule stands at `onlyAt` reads that IDNow in a statement after
+    // the lock, which sees what the transaction it waited for committed.
+    if (conn.isPostgres())
+        conn.query(QStringLiteral("SELECT BillCode FROM Gy_BillNumber WHERE ") + ofType
+                       + QStringLiteral(" ORDER BY BillCode FOR UPDATE"),
+                   {code});
+    static const QString advance = QStringLiteral("UPDATE Gy_BillNumber SET IDNow = IDNow + ? WHERE ") + ofType;
     static const QString always = advance + returning;
     static const QString onlyThere =
         advance + QStringLiteral(" AND (SELECT IDNow FROM Gy_BillNumber WHERE BillCode = ?) = ?") + returning;
