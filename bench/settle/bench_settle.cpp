@@ -8,8 +8,8 @@
 // policy. So both send the same statements with the same values, rows, locks and transaction
 // sizes: the look for a receipt to settle, the options, the block of ids, the writers' lock, the
 // invoice lines (the view) and the receipt lines read whole, then per invoice its head locked and
-// its lines read again, the receipts' heads locked, the number checked free and the header
-// stored under a savepoint, its lines, relations, guard rows and the receipt lines' conditional
+// its lines read again, the receipts' heads locked, the header stored under a free number,
+// its lines, relations, guard rows and the receipt lines' conditional
 // credits, on PostgreSQL the headers' statistics refreshed after the thousandth, and the unused
 // numbers given back.
 //
