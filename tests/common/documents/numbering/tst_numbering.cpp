@@ -325,6 +325,52 @@ private slots:
             QCOMPARE(conn_->scalar("SELECT COUNT(DISTINCT number) FROM nm_bills").toInt(), processes * each);
     }
 
+    // A number the table holds already under the row's bill code is passed over, with nothing
+    // written for it; a row that clashes on another key is refused, not stored under a new number.
+    void freeNumberPassesOverATakenNumberOnly()
+    {
+        createTable(*conn_,
+                    Table("nm_taken")
+                        .integer("id")
+                        .notNull()
+                        .varchar("BillNum", 30)
+                        .varchar("BillCode", 10)
+                        .notNull()
+                        .primaryKey({"id"})
+                        .uniqueKey({"BillCode", "BillNum"}));
+        const auto dropTable = qScopeGuard([this] { conn_->exec("DROP TABLE nm_taken"); });
+        putRule(*conn_, QStringLiteral("T8"), 0, QStringLiteral("G"), 0, 6);
+        QString next;
+        {
+            Transaction peek(*conn_);   // the counter's next number, the counter left as it was
+            next = NextBillNumber(*conn_, QStringLiteral("T8"), true, 0, 0, QString());
+        }
+        // Another counter's document holds it, and a document of another kind holds the one after.
+        conn_->exec("INSERT INTO nm_taken (id, BillNum, BillCode) VALUES (100, ?, 'T8')", {next});
+        const auto store = [&](int id) {
+            Transaction tx(*conn_);
+            const QString n = InsertUnderFreeBillNumber(
+                *conn_, QStringLiteral("T8"), 0, 0, QString(),
+                QStringLiteral("INSERT INTO nm_taken (id, BillNum, BillCode) VALUES (?, ?, 'T8')"),
+                [&](const QVariant& number) {
+                    return QVariantList {id, number};
+                });
+            tx.commit();
+            return n;
+        };
+        const QString stored = store(1);
+        QVERIFY(stored != next);
+        QCOMPARE(conn_->scalar("SELECT BillNum FROM nm_taken WHERE id = 1").toString(), stored);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM nm_taken").toInt(), 2);
+        try {
+            store(1);
+            QFAIL("a row whose id is taken was stored");
+        } catch (const DbError& e) {
+            QCOMPARE(e.kind(), DbError::UniqueViolation);
+        }
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM nm_taken").toInt(), 2);
+    }
+
     // Self-numbered documents: the month's highest number as a number, not as a text.
     // A long transaction that stores many documents under free numbers (the settlement run)
     // looks up each number in a table it fills itself: the lookup must keep finding the number
