@@ -177,8 +177,9 @@ RecordSet advanceBillType(Connection& conn, const QString& code, qint64 step, st
                                                  "WHERE BillCode = ?)");
     static const QString returning = QStringLiteral(" RETURNING BillCode, IDNow");
     if (conn.isPostgres() && !onlyAt) {
-        // One statement: its locking part runs to the end before a rule is written, and the
-        // UPDATE advances each rule from its latest committed IDNow.
+        // One statement: the UPDATE writes only rules its locking part handed out, and that part
+        // locks them in the order of their codes; each is advanced from its latest committed
+        // IDNow.
         static const QString lockedAndAdvanced =
             QStringLiteral("WITH locked AS MATERIALIZED (SELECT BillCode FROM Gy_BillNumber WHERE ") + ofType
             + QStringLiteral(" ORDER BY BillCode FOR UPDATE) UPDATE Gy_BillNumber SET IDNow = IDNow + ? "
