@@ -15,8 +15,9 @@
 //     RefreshList until its loader says every row is in) beside the fair bare of the statements
 //     a load of it sent, recorded (bench/common/recorded_list.h): the lookups of the class
 //     coding scheme replayed, then the fair bare list on the list's statement (the same rows
-//     made into texts in a plain model in a view of the same size): first screen and full
-//     load, best of three taking turns.
+//     made into the texts of the window's grid columns in a plain model in a view of the same
+//     size, the cells the window makes from several fields of a row by plain routines here):
+//     first screen and full load, best of three taking turns.
 // QORV_BENCH_ONLY=list (or bare) runs only the window's loads (or only the fair bare's on its
 // statement) after the balance engine's figures and prints the peak memory they took, for two
 // such processes to be compared. QORV_BENCH_EXPLAIN prints the plans of the engine's and the
@@ -59,6 +60,54 @@ using bench::residentMB;
 using bench::timed;
 
 namespace {
+
+// The report window's cells made from several fields of a row (a material's row, a class
+// subtotal, the total), written plainly for the fair bare: the same texts from the same fields,
+// the class code cut to the levels of the class coding scheme (found once, beforehand, where the
+// window finds them at each load in the lookups the bare replays).
+bench::PlainFromRow plainReportCells(Connection& c)
+{
+    bool scheme = false;
+    QVector<int> levels = stockvale::classLevelLengths(c, scheme);
+    if (!scheme)
+        levels.clear();
+    return [levels](const ListCell& cell) -> std::optional<bench::BareFilledCell> {
+        bench::BareFilledCell b;
+        const QString code = cell.code, field = cell.field;
+        const auto line = [](const QVariantList& v) { return v.at(0).toInt(); };
+        if (code == QLatin1String("001")) {
+            b.fields = {QStringLiteral("Line"), QStringLiteral("MatKey"), QStringLiteral("ClassCode")};
+            b.fromFields = [line](const QVariantList& v) {
+                return line(v) == 0 ? v.at(1).toString().trimmed()
+                    : line(v) == 1  ? v.at(2).toString().trimmed()
+                                    : QString();
+            };
+        } else if (code == QLatin1String("002")) {
+            b.fields = {QStringLiteral("Line"), QStringLiteral("MName"), QStringLiteral("ClassName"),
+                        QStringLiteral("TotalCaption")};
+            b.fromFields = [line](const QVariantList& v) {
+                return line(v) == 0 ? v.at(1).toString().trimmed()
+                    : line(v) == 1  ? v.at(2).toString().trimmed()
+                                    : v.at(3).toString();
+            };
+        } else if (field == QLatin1String("MatClass") && cell.col >= 1) {
+            const int level = cell.col;
+            b.fields = {QStringLiteral("Line"), field};
+            b.fromFields = [line, levels, level](const QVariantList& v) {
+                return line(v) != 0 || level > levels.size() ? QString()
+                                                             : v.at(1).toString().trimmed().left(levels.at(level - 1));
+            };
+        } else if (!code.isEmpty()) {   // Model, unit, grade: on a material's row only
+            b.fields = {QStringLiteral("Line"), field};
+            b.fromFields = [line](const QVariantList& v) {
+                return line(v) == 0 ? v.at(1).toString().trimmed() : QString();
+            };
+        } else {
+            return std::nullopt;
+        }
+        return b;
+    };
+}
 
 // The documents written, from the command line's first argument (10,000).
 int documents = 10000;
@@ -398,13 +447,16 @@ void run(const char* engine)
     // statement), with the peak memory they take, before any other load of the window.
     if (qEnvironmentVariableIsSet("QORV_BENCH_ONLY")) {
         std::printf("%-10s monthly report window:\n", engine);
-        bench::compareWithBareList(c, *report.list, 3);
+        bench::compareWithBareList(c, *report.list, 3, "", "", plainReportCells(c));
         return;
     }
     // The window beside the fair bare of the statements a load of it sent: the lookups of the class
     // coding scheme replayed, then the list's own statement (the operator's warehouses as its
     // condition) read into the same rows of texts in a plain model.
-    const std::optional<bench::RecordedListLoad> load = bench::besideItsRecordedLoad(c, *report.list, 3);
+    const bench::PlainFromRow plainCells = plainReportCells(c);
+    int left = 0;
+    const std::optional<bench::RecordedListLoad> load = bench::besideItsRecordedLoad(
+        c, *report.list, 3, [&](DocumentListWindow& list) { return bench::listColumns(list, &left, plainCells); });
     if (!load) {
         std::printf("%-10s the window's load sent no statement: no fair bare\n", engine);
         return;
@@ -416,6 +468,9 @@ void run(const char* engine)
     bench::printBesideBare(f, "", "   (goal <= 1.50x)");
     std::printf("  rows: bare %d, list %d, cap %d; resident %.0f MB\n", f.bare.rows, f.list.rows, report.list->rowCap(),
                 residentMB());
+    const bench::BareColumns shown = bench::listColumns(*report.list, nullptr, plainCells);
+    std::printf("  cells a row: %d by the loader, %d by the window's row fill, made alike by the bare (%d left out)\n",
+                int(shown.columns.size()), int(shown.filled.size()), left);
     // With QORV_BENCH_EXPLAIN set, the plans of the engine's statement and of the window's.
     if (qEnvironmentVariableIsSet("QORV_BENCH_EXPLAIN")) {
         const QString explain =

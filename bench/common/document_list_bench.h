@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -108,8 +109,10 @@ inline Figures timeDocumentList(DocumentListWindow& list)
 // after them, in a grid of the list's columns: those the fair bare makes texts for. A cell's grid
 // column is found as the window finds it (its layout key's column, none where that falls on the
 // columns the window keeps for itself), and a cell the loader does not make goes to the row fill.
-// A cell made from several fields of the row (ListCell::fromRow) is left out: `left` counts them.
-inline BareColumns listColumns(DocumentListWindow& list, int* left = nullptr)
+// A cell made from several fields of the row (ListCell::fromRow) is made by the bench's plain
+// routine for it (`plainFromRow`, a Fields cell) or left out: `left` counts those left out.
+using PlainFromRow = std::function<std::optional<BareFilledCell>(const ListCell& cell)>;
+inline BareColumns listColumns(DocumentListWindow& list, int* left = nullptr, const PlainFromRow& plainFromRow = {})
 {
     auto* loader = list.findChild<ListLoader*>();
     BareColumns shown {loader ? loader->columns() : QList<ListColumn>(), list.CxbbGrid.cols(), {}, 2};
@@ -132,8 +135,15 @@ inline BareColumns listColumns(DocumentListWindow& list, int* left = nullptr)
         if ((plain && c.total < 0 && col >= 0) || (col < 0 && c.total < 0))
             continue;   // the loader's, or shown nowhere
         if (c.kind == CellKind::Custom && !c.make) {
-            if (left)
-                ++*left;
+            std::optional<BareFilledCell> made = plainFromRow ? plainFromRow(c) : std::nullopt;
+            if (!made) {
+                if (left)
+                    ++*left;
+                continue;
+            }
+            made->kind = BareFilledCell::Fields;
+            made->col = col;
+            shown.filled.push_back(std::move(*made));
             continue;
         }
         BareFilledCell f;
@@ -172,11 +182,12 @@ struct ListBesideBare
 // With `listsColumns` the fair bare makes the texts of the list's own grid columns (listColumns(),
 // taken after the list's first load, which sets them); else of every result column.
 inline ListBesideBare bestBesideBare(Connection& conn, DocumentListWindow& list, const QString& sql,
-                                     const QVariantList& params, int runs, bool listsColumns = false)
+                                     const QVariantList& params, int runs, bool listsColumns = false,
+                                     const PlainFromRow& plainFromRow = {})
 {
     const QSize size = list.CxbbGrid.viewport()->size();
     timeDocumentList(list);
-    const BareColumns shown = listsColumns ? listColumns(list) : BareColumns {};
+    const BareColumns shown = listsColumns ? listColumns(list, nullptr, plainFromRow) : BareColumns {};
     fairBareList(conn, sql, size, params, 100, shown);
     bareList(conn, sql, size, false, params);
     ListBesideBare f;
@@ -201,7 +212,7 @@ inline void printBesideBare(const ListBesideBare& f, const char* firstGoal, cons
 // ratio is to the fair bare (fairBareList, making the texts of the list's own grid columns); the bare QSqlQueryModel's figures follow for
 // comparison: it takes the whole result before its first row on PostgreSQL and makes no texts.
 inline void compareWithBareList(Connection& conn, DocumentListWindow& list, int runs, const char* firstGoal = "",
-                                const char* fullGoal = "")
+                                const char* fullGoal = "", const PlainFromRow& plainFromRow = {})
 {
     QVariantList params;
     const QString sql = list.listStatement(params);
@@ -212,7 +223,7 @@ inline void compareWithBareList(Connection& conn, DocumentListWindow& list, int 
     if (only == "list" || only == "bare") {
         // The list's columns are set by its first load, before the peak starts.
         timeDocumentList(list);
-        const BareColumns shown = listColumns(list);
+        const BareColumns shown = listColumns(list, nullptr, plainFromRow);
         // The peak counts from the resident memory before the first load: what the loads added.
         const bool reset = resetPeakMB();
         const double before = statusMB("VmRSS:");
@@ -223,11 +234,11 @@ inline void compareWithBareList(Connection& conn, DocumentListWindow& list, int 
                     reset ? "" : " (the peak could not be started again: it may be the fill's)");
         return;
     }
-    const ListBesideBare f = bestBesideBare(conn, list, sql, params, runs, true);
+    const ListBesideBare f = bestBesideBare(conn, list, sql, params, runs, true, plainFromRow);
     printBesideBare(f, firstGoal, fullGoal);
     std::printf("  rows: bare %d, list %d, cap %d (best of %d runs)\n", f.bare.rows, f.list.rows, list.rowCap(), runs);
     int left = 0;
-    const BareColumns shown = listColumns(list, &left);
+    const BareColumns shown = listColumns(list, &left, plainFromRow);
     std::printf("  cells a row: %d by the loader, %d by the window's row fill, made alike by the bare",
                 int(shown.columns.size()), int(shown.filled.size()));
     if (left > 0)

@@ -338,12 +338,17 @@ struct BareFilledCell
         Percent,          // field x 100 / of by "###0." and the amount decimals, empty when either <= 0
         DocumentNumber,   // 1 for the first row, one more whenever the field differs from the row above's
         Made,             // the list's own routine `make` of the value
+        Fields,           // `fromFields` of the values of `fields`, in their order
     };
     Kind kind = Text;
     int col = -1;
     QString field, minus, of, pattern;
     int total = -1;
     std::function<QString(const QVariant&)> make;
+    // Fields: a cell the window makes from several fields of the row, made by a plain routine of
+    // the bench's from those fields' values.
+    QStringList fields;
+    std::function<QString(const QVariantList& values)> fromFields;
 };
 
 // The grid columns of a fair bare: the list's own (ListLoader::columns()) in a grid of
@@ -384,6 +389,7 @@ inline QString bareFilledText(const BareFilledCell& c, const QVariant& v, const 
         break;
     }
     case BareFilledCell::Made: text = c.make ? c.make(v) : QString(); break;
+    case BareFilledCell::Fields: break;   // made by fairBareList from the cell's fields
     case BareFilledCell::Pattern:
         n = storedNumber(v);
         if (n)
@@ -480,10 +486,16 @@ inline Figures fairBareList(Connection& conn, const QString& sql, QSize size, co
     struct FilledAt
     {
         int field, minus, of;
+        QVector<int> fields;   // a Fields cell's
     };
     QVector<FilledAt> filledAt;
-    for (const BareFilledCell& c : shown.filled)
-        filledAt.push_back({fieldOf(c.field), fieldOf(c.minus), fieldOf(c.of)});
+    for (const BareFilledCell& c : shown.filled) {
+        FilledAt at {fieldOf(c.field), fieldOf(c.minus), fieldOf(c.of), {}};
+        for (const QString& f : c.fields)
+            at.fields << fieldOf(f);
+        filledAt.push_back(std::move(at));
+    }
+    QVariantList fieldValues;
     BareFillState fillState;
     const auto valueAt = [&](int field) { return field < 0 ? QVariant() : q.value(field); };
     TextRowsModel model(gridColumns);
@@ -500,8 +512,16 @@ inline Figures fairBareList(Connection& conn, const QString& sql, QSize size, co
             for (qsizetype k = 0; k < shown.filled.size(); ++k) {
                 const BareFilledCell& c = shown.filled.at(k);
                 const FilledAt& at = filledAt.at(k);
-                QString text = bareFilledText(c, valueAt(at.field), valueAt(at.minus), valueAt(at.of),
-                                              shown.amountDecimals, fillState);
+                QString text;
+                if (c.kind == BareFilledCell::Fields) {
+                    fieldValues.clear();
+                    for (const int f : at.fields)
+                        fieldValues << valueAt(f);
+                    text = c.fromFields(fieldValues);
+                } else {
+                    text = bareFilledText(c, valueAt(at.field), valueAt(at.minus), valueAt(at.of), shown.amountDecimals,
+                                          fillState);
+                }
                 if (c.col >= 0 && c.col < gridColumns)
                     texts[c.col] = std::move(text);
             }

@@ -16,6 +16,7 @@
 #include "bench/common/timing.h"
 #include "platform/db/retry.h"
 
+#include <functional>
 #include <optional>
 
 namespace qorv::bench {
@@ -26,10 +27,15 @@ struct RecordedListLoad
     Recording sent;   // what the recorded load sent, the list's statement last
 };
 
-// None when the load sent no statement.
-inline std::optional<RecordedListLoad> besideItsRecordedLoad(Connection& conn, DocumentListWindow& list, int runs)
+// None when the load sent no statement. With `columnsOf` the fair bare makes the texts of the
+// grid columns it gives (asked after the list's first load, which sets them: listColumns()); else
+// of every result column.
+inline std::optional<RecordedListLoad>
+besideItsRecordedLoad(Connection& conn, DocumentListWindow& list, int runs,
+                      const std::function<BareColumns(DocumentListWindow&)>& columnsOf = {})
 {
     timeDocumentList(list);
+    const BareColumns shown = columnsOf ? columnsOf(list) : BareColumns {};
     RecordedListLoad r;
     recordStatements(conn, r.sent, [&] {
         timeDocumentList(list);
@@ -44,7 +50,7 @@ inline std::optional<RecordedListLoad> besideItsRecordedLoad(Connection& conn, D
     const QSize size = list.CxbbGrid.viewport()->size();
     const auto fair = [&] {
         const double lookups = timed([&] { replayer.replay(before); });
-        Figures f = fairBareList(conn, listStatement.text, size, listStatement.values);
+        Figures f = fairBareList(conn, listStatement.text, size, listStatement.values, 100, shown);
         f.firstPaint += lookups;
         f.allRows += lookups;
         f.allTexts += lookups;

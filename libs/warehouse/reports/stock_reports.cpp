@@ -32,21 +32,6 @@ QDate boxDate(const QueryConditions& c, int box)
 // The class-level columns before the layout's: one per level of the class coding scheme.
 constexpr int kClassLevelColumns = 5;
 
-// The running code lengths of the material classes' levels, 1 to the deepest of Kf_InvSort (1
-// when it has none), from the class coding scheme (a level it lacks adds nothing); `scheme`
-// false without a scheme.
-QVector<int> classLevelLengths(Connection& conn, bool& scheme)
-{
-    const int deepest = std::max(1, deepestClassLevel(conn).toInt());
-    const std::optional<QString> text = ReadCodeScheme(conn, QStringLiteral("KF_KfwlflSet"));
-    scheme = text.has_value();
-    const QVector<int> lengths = schemeLevels(text.value_or(QString()));
-    QVector<int> running;
-    for (int l = 0, at = 0; l < deepest; ++l)
-        running << (at += lengths.value(l));
-    return running;
-}
-
 // What both reports share: a report list of material and grade rows, with the class subtotals
 // or the total row the statement brings, and beside each row its class code cut to each class
 // level (grid columns 1 to the deepest level, before the layout's own; none without a scheme).
@@ -214,6 +199,18 @@ std::function<bool(QueryDialog&, LibraryFrame&)> reportDateCheck(QVector<int> bo
 }
 
 }   // namespace
+
+QVector<int> classLevelLengths(Connection& conn, bool& scheme)
+{
+    const int deepest = std::max(1, deepestClassLevel(conn).toInt());
+    const std::optional<QString> text = ReadCodeScheme(conn, QStringLiteral("KF_KfwlflSet"));
+    scheme = text.has_value();
+    const QVector<int> lengths = schemeLevels(text.value_or(QString()));
+    QVector<int> running;
+    for (int l = 0, at = 0; l < deepest; ++l)
+        running << (at += lengths.value(l));
+    return running;
+}
 
 BalanceSpan dayReportSpan(const QueryConditions& c)
 {

@@ -44,6 +44,11 @@ struct StockReportShape
 QString stockReportStatement(const BalanceSpan& span, const QueryConditions& conditions, const StockReportShape& shape,
                              QVariantList& params);
 
+// The running code lengths of the material classes' levels, 1 to the deepest of Kf_InvSort (1
+// when it has none), from the class coding scheme (a level it lacks adds nothing); `scheme`
+// false without a scheme. The reports cut a row's class code to each of them.
+QVector<int> classLevelLengths(Connection& conn, bool& scheme);
+
 // The shape the dialog's ticks and level choose: tick 1 "按物料分类汇总", the level row's
 // "k  级", tick 2 "区分质量等级" where the dialog has it; the class lengths from the material
 // class coding scheme, one per level down to the deepest class level of Kf_InvSort.
