@@ -2,7 +2,8 @@
 // suite (each stored note read as the papers print it, its form filled on the stored layout,
 // the document written as PDF) beside a bare program that reads the same rows with the same
 // statements (the layout's head and its controls once, then each note's four) and draws the same texts and rules at the same places with QPainter on a
-// QPdfWriter. Each figure is the best of five rounds, in notes per second. On SQLite and,
+// QPdfWriter: hidden controls left out, a growing label's box as high as its text, a boxed one
+// framed. Each figure is the best of five rounds, in notes per second. On SQLite and,
 // when the environment names the test server (QORV_TEST_ENGINE=postgresql with
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account set is restored from the
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
@@ -95,6 +96,7 @@ struct BareControl
     QString kind, name, caption, align;
     QRectF rect;
     PrintFont font;
+    bool hidden = false, grows = false, boxed = false;
 };
 
 void mustExec(QSqlQuery& q)
@@ -132,7 +134,10 @@ double bare(Connection& c, const QString& path)
             at("Caption").toString(),
             at("Align").toString(),
             QRectF(at("LeftPos").toDouble(), at("TopPos").toDouble(), at("Width").toDouble(), at("Height").toDouble()),
-            PrintFont {at("FontName").toString(), at("FontSize").toDouble(), at("FontBold").toBool()}};
+            PrintFont {at("FontName").toString(), at("FontSize").toDouble(), at("FontBold").toBool()},
+            at("Hidden").toBool(),
+            at("Grows").toBool(),
+            at("Boxed").toBool()};
         byName.insert(b.name.toLower(), int(controls.size()));
         controls << b;
     }
@@ -208,23 +213,35 @@ double bare(Connection& c, const QString& path)
             top = margin;
         }
         for (const BareControl& b : controls) {
-            const QRectF r = b.rect.translated(margin, top);
+            if (b.hidden)
+                continue;
+            QRectF r = b.rect.translated(margin, top);
             if (b.kind == QLatin1String("line")) {
                 p.setPen(QPen(Qt::black, 15));
                 p.drawLine(r.topLeft(), r.topLeft() + QPointF(b.rect.width(), b.rect.height()));
                 continue;
             }
-            if (b.caption.isEmpty())
-                continue;
-            const QString key = b.font.name + QString::number(b.font.size) + (b.font.bold ? u'b' : u'r');
-            auto f = fonts.find(key);
-            if (f == fonts.end())
-                f = fonts.insert(key, fontForDevice(b.font, &writer));
-            p.setFont(*f);
             const int align = b.align == QLatin1String("L") ? Qt::AlignLeft
                 : b.align == QLatin1String("R")             ? Qt::AlignRight
                                                             : Qt::AlignHCenter;
-            p.drawText(r, align | Qt::AlignTop | Qt::TextWordWrap, b.caption);
+            const int flags = align | Qt::AlignTop | Qt::TextWordWrap;
+            if (!b.caption.isEmpty()) {
+                const QString key = b.font.name + QString::number(b.font.size) + (b.font.bold ? u'b' : u'r');
+                auto f = fonts.find(key);
+                if (f == fonts.end())
+                    f = fonts.insert(key, fontForDevice(b.font, &writer));
+                p.setFont(*f);
+                // A growing label's box takes the height its wrapped text needs; any other
+                // label's text is cut at its box.
+                if (b.grows)
+                    r.setHeight(std::max(r.height(), p.boundingRect(r, flags, b.caption).height()));
+            }
+            if (b.boxed) {
+                p.setPen(QPen(Qt::black, 15));
+                p.drawRect(r);
+            }
+            if (!b.caption.isEmpty())
+                p.drawText(r, flags, b.caption);
         }
         top += sectionHeight;
     }
