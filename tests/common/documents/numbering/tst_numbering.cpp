@@ -30,6 +30,19 @@ void putRule(Connection& c, const QString& code, int mode, const QVariant& prefi
            {code, code, code, mode, prefix, glida, codeLength});
 }
 
+// A table of documents stored under free numbers: an id, and a number unique within its kind.
+Table numberedTable(const char* name)
+{
+    return Table(QString::fromLatin1(name))
+        .integer("id")
+        .notNull()
+        .varchar("BillNum", 30)
+        .varchar("BillCode", 10)
+        .notNull()
+        .primaryKey({"id"})
+        .uniqueKey({"BillCode", "BillNum"});
+}
+
 // A workstation of its own: this program started again with "--worker <database> <count> <kind>".
 // It saves `count` documents, each in one transaction of its own, and prints what each took, a
 // line each:
@@ -329,15 +342,7 @@ private slots:
     // written for it; a row that clashes on another key is refused, not stored under a new number.
     void freeNumberPassesOverATakenNumberOnly()
     {
-        createTable(*conn_,
-                    Table("nm_taken")
-                        .integer("id")
-                        .notNull()
-                        .varchar("BillNum", 30)
-                        .varchar("BillCode", 10)
-                        .notNull()
-                        .primaryKey({"id"})
-                        .uniqueKey({"BillCode", "BillNum"}));
+        createTable(*conn_, numberedTable("nm_taken"));
         const auto dropTable = qScopeGuard([this] { conn_->exec("DROP TABLE nm_taken"); });
         putRule(*conn_, QStringLiteral("T8"), 0, QStringLiteral("G"), 0, 6);
         QString next;
@@ -379,15 +384,7 @@ private slots:
     {
         if (!conn_->isPostgres())
             QSKIP("a kept statement's plan for any values is PostgreSQL's");
-        createTable(*conn_,
-                    Table("nm_free")
-                        .integer("id")
-                        .notNull()
-                        .varchar("BillNum", 30)
-                        .varchar("BillCode", 10)
-                        .notNull()
-                        .primaryKey({"id"})
-                        .uniqueKey({"BillCode", "BillNum"}));
+        createTable(*conn_, numberedTable("nm_free"));
         conn_->exec("ANALYZE nm_free");   // its statistics say it is empty, as a new account set's do
         putRule(*conn_, QStringLiteral("T7"), 0, QStringLiteral("F"), 0, 6);
         const auto seqScans = [&] {
