@@ -199,7 +199,7 @@ void Connection::Private::closeAll()
         observer(QStringLiteral("CLOSE"), {});
     detachStreams();
     prepared.clear();
-    plannedEachRun.clear();
+    customPlanned.clear();
     ranOnceUnprepared.clear();
     schemaVersion.reset();
     schemaReload.reset();
@@ -729,8 +729,8 @@ constexpr int kCustomPlanRuns = 5;
 // a statement of its own. Null when none is to be had; `prepare` then makes one to keep.
 std::shared_ptr<Statement> keptForCustomPlans(Connection::Private& d, const QString& key)
 {
-    const auto it = d.plannedEachRun.constFind(key);
-    if (it == d.plannedEachRun.constEnd() || (*it)->runs >= kCustomPlanRuns || it->use_count() > 1)
+    const auto it = d.customPlanned.constFind(key);
+    if (it == d.customPlanned.constEnd() || (*it)->runs >= kCustomPlanRuns || it->use_count() > 1)
         return nullptr;
     ++(*it)->runs;
     return *it;
@@ -741,14 +741,14 @@ std::shared_ptr<Statement> keptForCustomPlans(Connection::Private& d, const QStr
 void keepForCustomPlans(Connection::Private& d, const QString& key, const std::shared_ptr<Statement>& st)
 {
     st->runs = 1;
-    const auto it = d.plannedEachRun.constFind(key);
-    if (it != d.plannedEachRun.constEnd() && it->use_count() > 1)
+    const auto it = d.customPlanned.constFind(key);
+    if (it != d.customPlanned.constEnd() && it->use_count() > 1)
         return;
-    if (it == d.plannedEachRun.constEnd() && d.plannedEachRun.size() >= kCachedStatements) {
-        for (auto i = d.plannedEachRun.begin(); i != d.plannedEachRun.end();)
-            i = i->use_count() > 1 ? std::next(i) : d.plannedEachRun.erase(i);
+    if (it == d.customPlanned.constEnd() && d.customPlanned.size() >= kCachedStatements) {
+        for (auto i = d.customPlanned.begin(); i != d.customPlanned.end();)
+            i = i->use_count() > 1 ? std::next(i) : d.customPlanned.erase(i);
     }
-    d.plannedEachRun.insert(key, st);
+    d.customPlanned.insert(key, st);
 }
 
 // `plannedEachRun`: the caller has PostgreSQL plan every run of the statement for its values
@@ -886,9 +886,9 @@ std::shared_ptr<Statement> runStatement(Connection::Private& d, const QString& s
         runPrepared(d, st->query, params);
     } catch (const DbError& e) {
         // One kept for its custom plans is prepared afresh on its next run.
-        const auto kept = d.plannedEachRun.constFind(cacheKey(sql, forwardOnly));
-        if (kept != d.plannedEachRun.constEnd() && *kept == st)
-            d.plannedEachRun.erase(kept);
+        const auto kept = d.customPlanned.constFind(cacheKey(sql, forwardOnly));
+        if (kept != d.customPlanned.constEnd() && *kept == st)
+            d.customPlanned.erase(kept);
         // A statement PostgreSQL prepared before its table's columns changed fails for that
         // reason alone, and so does one whose parameters took the type of a column's domain
         // that went with its table: prepare it afresh (at once when no transaction was spoilt

@@ -149,8 +149,8 @@ struct Connection::Private
     QVector<Scope> scopes;
     TransactionMode mode = TransactionMode::Write;   // of the open transaction
     int savepointCounter = 0;
-    QHash<QString, std::shared_ptr<Statement>> prepared;         // statement text -> prepared statement
-    QHash<QString, std::shared_ptr<Statement>> plannedEachRun;   // PostgreSQL: kept for custom plans, by text
+    QHash<QString, std::shared_ptr<Statement>> prepared;        // statement text -> prepared statement
+    QHash<QString, std::shared_ptr<Statement>> customPlanned;   // PostgreSQL: by text, planned for each run's values
     QSet<QString> ranOnceUnprepared;             // PostgreSQL: texts without parameters run once, as they were
     quint64 statementUses = 0;                   // cache hand-outs so far (Statement::lastUse)
     qint64 loadedSchema = -1;                    // SQLite: schema version the cached "*" statements were prepared under

@@ -43,6 +43,18 @@ Table numberedTable(const char* name)
         .uniqueKey({"BillCode", "BillNum"});
 }
 
+// Stores document `id` of bill code `code` in `table` (a numberedTable) under a free number, in
+// the caller's transaction; the id is drawn from the code's rule while `id` is 0. Its number.
+QString storeNumbered(Connection& c, const QString& table, const QString& code, qint64& id)
+{
+    return InsertUnderFreeBillNumber(
+        c, code, 0, 0, QString(), QStringLiteral("INSERT INTO %1 (id, BillNum, BillCode) VALUES (?, ?, ?)").arg(table),
+        [&](const QVariant& number) {
+            DrawBillIdOnce(c, code, id, QStringLiteral("no rule"));
+            return QVariantList {id, number, code};
+        });
+}
+
 // A workstation of its own: this program started again with "--worker <database> <count> <kind>".
 // It saves `count` documents, each in one transaction of its own, and prints what each took, a
 // line each:
@@ -352,14 +364,9 @@ private slots:
         }
         // Another counter's document holds it, and a document of another kind holds the one after.
         conn_->exec("INSERT INTO nm_taken (id, BillNum, BillCode) VALUES (100, ?, 'T8')", {next});
-        const auto store = [&](int id) {
+        const auto store = [&](qint64 id) {
             Transaction tx(*conn_);
-            const QString n = InsertUnderFreeBillNumber(
-                *conn_, QStringLiteral("T8"), 0, 0, QString(),
-                QStringLiteral("INSERT INTO nm_taken (id, BillNum, BillCode) VALUES (?, ?, 'T8')"),
-                [&](const QVariant& number) {
-                    return QVariantList {id, number};
-                });
+            const QString n = storeNumbered(*conn_, QStringLiteral("nm_taken"), QStringLiteral("T8"), id);
             tx.commit();
             return n;
         };
@@ -376,11 +383,10 @@ private slots:
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM nm_taken").toInt(), 2);
     }
 
-    // Self-numbered documents: the month's highest number as a number, not as a text.
     // A long transaction that stores many documents under free numbers (the settlement run)
-    // looks up each number in a table it fills itself: the lookup must keep finding the number
-    // through the table's key, not read every row it has stored so far.
-    void freeNumberLookupUsesTheKeyAsTheTableGrows()
+    // stores each in a table it fills itself: whether a number is taken must keep being found
+    // through the table's key, not by reading every row stored so far.
+    void freeNumberStoreUsesTheKeyAsTheTableGrows()
     {
         if (!conn_->isPostgres())
             QSKIP("a kept statement's plan for any values is PostgreSQL's");
@@ -391,14 +397,10 @@ private slots:
             return conn_->scalar("SELECT seq_scan FROM pg_stat_xact_user_tables WHERE relname = 'nm_free'")
                 .toLongLong();
         };
-        int id = 0;
+        qint64 id = 0;
         const auto store = [&] {
-            ++id;
-            InsertUnderFreeBillNumber(*conn_, QStringLiteral("T7"), 0, 0, QString(),
-                                      QStringLiteral("INSERT INTO nm_free (id, BillNum, BillCode) VALUES (?, ?, 'T7')"),
-                                      [&](const QVariant& number) {
-                                          return QVariantList {id, number};
-                                      });
+            qint64 next = ++id;
+            storeNumbered(*conn_, QStringLiteral("nm_free"), QStringLiteral("T7"), next);
         };
         Transaction tx(*conn_);
         for (int i = 0; i < 8; ++i)   // past the runs after which a kept statement gets one plan
@@ -413,6 +415,7 @@ private slots:
         tx.rollback();
     }
 
+    // Self-numbered documents: the month's highest number as a number, not as a text.
     void monthlyNumbers()
     {
         const QDate june(2024, 6, 3);
