@@ -63,13 +63,18 @@ QString storeNumbered(Connection& c, const QString& table, const QString& code, 
 //    as the business library's forms number it) stored in nm_bills: "id number";
 //  - "monthly": a self-numbered order ("SCD", May 2024) reserved in nm_orders: "number";
 //  - "product": a product material of a work order (May 2024) stored in Gy_Material: "number".
+Connection openSuite(const QString& database)
+{
+    const InstallSettings settings = InstallSettings::current();
+    return Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), database), InstallSettings::suiteUser(),
+                            settings.suitePassword, settings);
+}
+
 int worker(const QStringList& args)
 {
     if (args.size() != 3)
         return 2;
-    const InstallSettings settings = InstallSettings::current();
-    Connection c = Connection::open(ConnectionText::build(QStringLiteral("127.0.0.1"), args.at(0)),
-                                    InstallSettings::suiteUser(), settings.suitePassword, settings);
+    Connection c = openSuite(args.at(0));
     const QString kind = args.at(2);
     const QDate may(2024, 5, 17);
     QTextStream out(stdout);
@@ -101,6 +106,18 @@ int worker(const QStringList& args)
         out << line << '\n';
     }
     return 0;
+}
+
+// "--holder <database>": stores a document of bill code T9 in nm_held under a free number (its
+// number and id drawn, its row written), then holds the transaction open until it is killed.
+int holder(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    Transaction tx(c);
+    qint64 id = 0;
+    storeNumbered(c, QStringLiteral("nm_held"), QStringLiteral("T9"), id);
+    test::holdUntilKilled();
+    return 3;
 }
 
 }   // namespace
@@ -383,6 +400,29 @@ private slots:
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM nm_taken").toInt(), 2);
     }
 
+    // A workstation killed while its new document, stored under a free number, is not yet
+    // committed leaves no row and its counters where they were: the next document takes the
+    // number and id the killed one held.
+    void killedWhileStoringUnderAFreeNumber()
+    {
+        createTable(*conn_, numberedTable("nm_held"));
+        const auto dropTable = qScopeGuard([this] { conn_->exec("DROP TABLE nm_held"); });
+        putRule(*conn_, QStringLiteral("T9"), 0, QStringLiteral("H"), 0, 6);
+        QString first;
+        {
+            Transaction peek(*conn_);   // the counter's next number, the counter left as it was
+            first = NextBillNumber(*conn_, QStringLiteral("T9"), true, 0, 0, QString());
+        }
+        QVERIFY(test::killWhenHolding({"--holder", db_}));   // SIGKILL while it holds
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM nm_held").toInt(), 0);
+        QCOMPARE(conn_->scalar("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = 'T9'").toInt(), 1);
+        qint64 id = 0;
+        Transaction tx(*conn_);
+        QCOMPARE(storeNumbered(*conn_, QStringLiteral("nm_held"), QStringLiteral("T9"), id), first);
+        tx.commit();
+        QCOMPARE(id, qint64(1));
+    }
+
     // A long transaction that stores many documents under free numbers (the settlement run)
     // stores each in a table it fills itself: whether a number is taken must keep being found
     // through the table's key, not by reading every row stored so far.
@@ -446,6 +486,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, worker))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--holder", holder))
         return *code;
     TstNumbering tc;
     QTEST_SET_MAIN_SOURCE_PATH
