@@ -128,6 +128,16 @@ class TstNumbering : public QObject, public test::AccountSetFixture
 
     std::unique_ptr<Connection> conn_;
 
+    // A numberedTable `table` and a rule `code` of its own numbering from "<prefix>" and six
+    // digits: the number the rule gives next, its counter left where it is.
+    QString freshNumbering(const char* table, const QString& code, const QString& prefix)
+    {
+        createTable(*conn_, numberedTable(table));
+        putRule(*conn_, code, 0, prefix, 0, 6);
+        Transaction peek(*conn_);   // rolled back
+        return NextBillNumber(*conn_, code, true, 0, 0, QString());
+    }
+
     int counter(const QString& code)
     {
         return conn_->scalar("SELECT MAX(NowNumber) FROM Gy_Maxnum WHERE BillCode = ?", {code}).toInt();
@@ -371,15 +381,9 @@ private slots:
     // written for it; a row that clashes on another key is refused, not stored under a new number.
     void freeNumberPassesOverATakenNumberOnly()
     {
-        createTable(*conn_, numberedTable("nm_taken"));
+        const QString next = freshNumbering("nm_taken", QStringLiteral("T8"), QStringLiteral("G"));
         const auto dropTable = qScopeGuard([this] { conn_->exec("DROP TABLE nm_taken"); });
-        putRule(*conn_, QStringLiteral("T8"), 0, QStringLiteral("G"), 0, 6);
-        QString next;
-        {
-            Transaction peek(*conn_);   // the counter's next number, the counter left as it was
-            next = NextBillNumber(*conn_, QStringLiteral("T8"), true, 0, 0, QString());
-        }
-        // Another counter's document holds it, and a document of another kind holds the one after.
+        // Another counter's document holds it.
         conn_->exec("INSERT INTO nm_taken (id, BillNum, BillCode) VALUES (100, ?, 'T8')", {next});
         const auto store = [&](qint64 id) {
             Transaction tx(*conn_);
@@ -405,14 +409,8 @@ private slots:
     // number and id the killed one held.
     void killedWhileStoringUnderAFreeNumber()
     {
-        createTable(*conn_, numberedTable("nm_held"));
+        const QString first = freshNumbering("nm_held", QStringLiteral("T9"), QStringLiteral("H"));
         const auto dropTable = qScopeGuard([this] { conn_->exec("DROP TABLE nm_held"); });
-        putRule(*conn_, QStringLiteral("T9"), 0, QStringLiteral("H"), 0, 6);
-        QString first;
-        {
-            Transaction peek(*conn_);   // the counter's next number, the counter left as it was
-            first = NextBillNumber(*conn_, QStringLiteral("T9"), true, 0, 0, QString());
-        }
         QVERIFY(test::killWhenHolding({"--holder", db_}));   // SIGKILL while it holds
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM nm_held").toInt(), 0);
         QCOMPARE(conn_->scalar("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = 'T9'").toInt(), 1);
