@@ -646,6 +646,25 @@ void run(const char* engine, int rows, int runs)
         for (const bench::Statement& st : sent)
             if (printSent)
                 std::printf("      > %s  %d values\n", qPrintable(st.text), int(st.values.size()));
+        // Where a list's time goes on PostgreSQL: its statement as one whole result, timed until
+        // the client library holds every row (the server's work and the transfer), then the
+        // reading of those rows into the values the list keeps.
+        if (!s.stored && pg) {
+            QVector<double> received, read;
+            for (int i = 0; i < runs; ++i) {
+                QElapsedTimer t;
+                t.start();
+                Cursor rows = conn.openCursor(s.sql, s.params, CursorFetch::Whole);
+                received << t.nsecsElapsed() / 1e6;
+                t.restart();
+                QVector<QVector<QVariant>> kept;
+                while (rows.next())
+                    kept.append(rows.values());
+                read << t.nsecsElapsed() / 1e6;
+            }
+            std::printf("  %-34s %9.2f ms received, %.2f ms read into values\n", "  as one whole result",
+                        median(received), median(read));
+        }
         if (!s.stored) {
             int suiteFirst = 0, bareFirst = 0;
             const auto [suiteMs, bareFirstMs] = timeBoth(
