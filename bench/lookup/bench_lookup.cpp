@@ -646,12 +646,16 @@ void run(const char* engine, int rows, int runs)
         for (const bench::Statement& st : sent)
             if (printSent)
                 std::printf("      > %s  %d values\n", qPrintable(st.text), int(st.values.size()));
-        // Where a list's time goes on PostgreSQL: its statement as one whole result, timed until
-        // the client library holds every row (the server's work and the transfer), then the
-        // reading of those rows into the values the list keeps.
-        if (!s.stored && pg) {
-            QVector<double> received, read;
-            for (int i = 0; i < runs; ++i) {
+        // A list's search by itself, as a clerk runs it: the timing above takes turns with the
+        // bare, so each side reads after the other's rows were freed. Then, on PostgreSQL, where
+        // its time goes: its statement as one whole result, timed until the client library holds
+        // every row (the server's work and the transfer), then the reading of those rows into the
+        // values the list keeps.
+        if (!s.stored) {
+            QVector<double> alone, received, read;
+            for (int i = 0; i < runs; ++i)
+                alone << bench::timed([&] { suiteRun(conn, s); });
+            for (int i = 0; pg && i < runs; ++i) {
                 QElapsedTimer t;
                 t.start();
                 Cursor rows = conn.openCursor(s.sql, s.params, CursorFetch::Whole);
@@ -662,8 +666,11 @@ void run(const char* engine, int rows, int runs)
                     kept.append(rows.values());
                 read << t.nsecsElapsed() / 1e6;
             }
-            std::printf("  %-34s %9.2f ms received, %.2f ms read into values\n", "  as one whole result",
-                        median(received), median(read));
+            std::printf("  %-34s %9.2f", "  by itself", median(alone));
+            if (pg)
+                std::printf("   as one whole result: %.2f ms received, %.2f ms read into values", median(received),
+                            median(read));
+            std::printf("\n");
         }
         if (!s.stored) {
             int suiteFirst = 0, bareFirst = 0;
