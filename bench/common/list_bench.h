@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -450,12 +451,17 @@ inline QString bareFilledText(const BareFilledCell& c, const QVariant& v, const 
 // (bareFilledText: its Format patterns and its own routines called, the totals summed); the
 // first `firstScreen` rows shown and painted in a QTableView of `size`, then the rest read and
 // put. allTexts is allRows: every text is made by then. It does not colour or outline the rows,
-// and adds no total row or count label at the end.
+// and adds no total row or count label at the end. Like a list that is loaded again, it keeps
+// the rows of its last load until its statement has run, then frees them in the timed span
+// before it puts the first row (a list's loader clears its grid there).
 inline Figures fairBareList(Connection& conn, const QString& sql, QSize size, const QVariantList& params = {},
                             int firstScreen = 100, const BareColumns& shown = {})
 {
+    // The rows of the last load, as the list keeps them until it is loaded again.
+    static std::unique_ptr<TextRowsModel> lastLoad;
     ClockedView v(size);
     QSqlQuery q = runBare(conn, sql, params, true);
+    lastLoad.reset();
     const QSqlRecord record = q.record();
     QList<ListColumn> columns = shown.columns;
     int gridColumns = shown.gridColumns;
@@ -498,7 +504,8 @@ inline Figures fairBareList(Connection& conn, const QString& sql, QSize size, co
     QVariantList fieldValues;
     BareFillState fillState;
     const auto valueAt = [&](int field) { return field < 0 ? QVariant() : q.value(field); };
-    TextRowsModel model(gridColumns);
+    auto kept = std::make_unique<TextRowsModel>(gridColumns);
+    TextRowsModel& model = *kept;
     v.view.setModel(&model);
     const auto put = [&](int most) {
         QVector<QStringList> rows;
@@ -537,6 +544,8 @@ inline Figures fairBareList(Connection& conn, const QString& sql, QSize size, co
     QCoreApplication::processEvents();
     f.allRows = f.allTexts = v.clock.nsecsElapsed() / 1e6;
     f.rows = model.rowCount();
+    v.view.setModel(nullptr);
+    lastLoad = std::move(kept);
     return f;
 }
 
