@@ -452,8 +452,8 @@ inline QString bareFilledText(const BareFilledCell& c, const QVariant& v, const 
 // first `firstScreen` rows shown and painted in a QTableView of `size`, then the rest read and
 // put. allTexts is allRows: every text is made by then. It does not colour or outline the rows,
 // and adds no total row or count label at the end. Like a list that is loaded again, it keeps
-// the rows of its last load until its statement has run, then frees them in the timed span
-// before it puts the first row (a list's loader clears its grid there).
+// the rows of its last load until its first screen is painted, then frees them in the timed
+// span before it puts the rest (the grid frees the rows it dropped once the next were painted).
 inline Figures fairBareList(Connection& conn, const QString& sql, QSize size, const QVariantList& params = {},
                             int firstScreen = 100, const BareColumns& shown = {})
 {
@@ -461,7 +461,6 @@ inline Figures fairBareList(Connection& conn, const QString& sql, QSize size, co
     static std::unique_ptr<TextRowsModel> lastLoad;
     ClockedView v(size);
     QSqlQuery q = runBare(conn, sql, params, true);
-    lastLoad.reset();
     const QSqlRecord record = q.record();
     QList<ListColumn> columns = shown.columns;
     int gridColumns = shown.gridColumns;
@@ -540,6 +539,7 @@ inline Figures fairBareList(Connection& conn, const QString& sql, QSize size, co
     waitPainted(v.watch);
     Figures f;
     f.firstPaint = v.watch.paintedMs;
+    lastLoad.reset();
     put(-1);
     QCoreApplication::processEvents();
     f.allRows = f.allTexts = v.clock.nsecsElapsed() / 1e6;
