@@ -455,8 +455,12 @@ void run(const char* engine)
     // condition) read into the same rows of texts in a plain model.
     const bench::PlainFromRow plainCells = plainReportCells(c);
     int left = 0;
-    const std::optional<bench::RecordedListLoad> load = bench::besideItsRecordedLoad(
-        c, *report.list, 3, [&](DocumentListWindow& list) { return bench::listColumns(list, &left, plainCells); });
+    bench::BareColumns shown;
+    const std::optional<bench::RecordedListLoad> load =
+        bench::besideItsRecordedLoad(c, *report.list, 3, [&](DocumentListWindow& list) {
+            shown = bench::listColumns(list, &left, plainCells);
+            return shown;
+        });
     if (!load) {
         std::printf("%-10s the window's load sent no statement: no fair bare\n", engine);
         return;
@@ -468,7 +472,6 @@ void run(const char* engine)
     bench::printBesideBare(f, "", "   (goal <= 1.50x)");
     std::printf("  rows: bare %d, list %d, cap %d; resident %.0f MB\n", f.bare.rows, f.list.rows, report.list->rowCap(),
                 residentMB());
-    const bench::BareColumns shown = bench::listColumns(*report.list, nullptr, plainCells);
     std::printf("  cells a row: %d by the loader, %d by the window's row fill, made alike by the bare (%d left out)\n",
                 int(shown.columns.size()), int(shown.filled.size()), left);
     // With QORV_BENCH_EXPLAIN set, the plans of the engine's statement and of the window's.

@@ -406,13 +406,19 @@ int suiteRun(Connection& conn, const Search& s)
 // A list's first screen as its loader reads it: the statement on a cursor, its first rows read
 // (values kept as the loader's row fill sees them).
 constexpr int kFirstScreen = 100;
+// The values of a cursor's first `most` rows (every row when negative), kept as a list keeps them.
+QVector<QVector<QVariant>> keptRows(Cursor& rows, int most)
+{
+    QVector<QVector<QVariant>> kept;
+    while ((most < 0 || kept.size() < most) && rows.next())
+        kept.append(rows.values());
+    return kept;
+}
+
 int suiteFirstScreen(Connection& conn, const Search& s)
 {
     Cursor rows = conn.openCursor(s.sql, s.params);
-    QVector<QVector<QVariant>> kept;
-    while (kept.size() < kFirstScreen && rows.next())
-        kept.append(rows.values());
-    return int(kept.size());
+    return int(keptRows(rows, kFirstScreen).size());
 }
 
 // Milliseconds of each of `n` card writes of the materials saved with codes from `first`: the
@@ -661,9 +667,7 @@ void run(const char* engine, int rows, int runs)
                 Cursor rows = conn.openCursor(s.sql, s.params, CursorFetch::Whole);
                 received << t.nsecsElapsed() / 1e6;
                 t.restart();
-                QVector<QVector<QVariant>> kept;
-                while (rows.next())
-                    kept.append(rows.values());
+                const QVector<QVector<QVariant>> kept = keptRows(rows, -1);
                 read << t.nsecsElapsed() / 1e6;
             }
             std::printf("  %-34s %9.2f", "  by itself", median(alone));
