@@ -58,21 +58,9 @@ const QVector<BaseSortSetSettings>& baseSortSetSettings()
     return rows;
 }
 
-const BaseSetSettings* findBaseSet(const QString& key)
-{
-    for (const BaseSetSettings& s : baseSetSettings())
-        if (s.key == key)
-            return &s;
-    return nullptr;
-}
+const BaseSetSettings* findBaseSet(const QString& key) { return findKeyRow(baseSetSettings(), key); }
 
-const BaseSortSetSettings* findBaseSortSet(const QString& key)
-{
-    for (const BaseSortSetSettings& s : baseSortSetSettings())
-        if (s.key == key)
-            return &s;
-    return nullptr;
-}
+const BaseSortSetSettings* findBaseSortSet(const QString& key) { return findKeyRow(baseSortSetSettings(), key); }
 
 void takeBaseSet(MasterDataSettings& s, const BaseSetSettings& b)
 {

@@ -23,12 +23,6 @@ const QVector<CategorySettings>& categorySettings()
     return rows;
 }
 
-const CategorySettings* findCategorySettings(const QString& key)
-{
-    for (const CategorySettings& s : categorySettings())
-        if (s.key == key)
-            return &s;
-    return nullptr;
-}
+const CategorySettings* findCategorySettings(const QString& key) { return findKeyRow(categorySettings(), key); }
 
 }   // namespace qorv::ordervale

@@ -5,9 +5,10 @@
 // the right checked before a change, the class table with its code and name
 // columns, the subject word of its labels and its caption. Each library that
 // opens the editor keeps a table of these rows; keyRowSettings (class tree
-// form) turns one into the editor's settings.
+// form) turns one into the editor's settings, findKeyRow() finds a key's row.
 
 #include <QString>
+#include <QVector>
 
 namespace qorv {
 
@@ -26,5 +27,15 @@ struct BaseSortSetSettings
     QString str_Label;
     QString caption;
 };
+
+// The row of function key `key` in a library's table of key rows (any row type with a `key`
+// member); null when the table has none.
+template <class KeyRow> const KeyRow* findKeyRow(const QVector<KeyRow>& rows, const QString& key)
+{
+    for (const KeyRow& r : rows)
+        if (r.key == key)
+            return &r;
+    return nullptr;
+}
 
 }   // namespace qorv
