@@ -63,13 +63,7 @@ Gy_SupplierQuery::Gy_SupplierQuery(LibraryFrame& frame, QWidget* supplierWindow)
 
 void Gy_SupplierQuery::clearConditions()
 {
-    for (int i = 0; i <= LrText.boxCount(); ++i) {
-        if (!LrText.hasBox(i))
-            continue;
-        LrText.setTag(i, QString());
-        LrText.setText(i, QString());
-        LrText.setChecked(i, true);
-    }
+    LrText.emptyBoxes(true);
     Lrcomb0->setCurrentIndex(0);
     Lrcomb1->setCurrentIndex(0);
 }

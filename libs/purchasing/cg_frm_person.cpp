@@ -60,15 +60,7 @@ FTextBox* Cg_FrmPerson::lrText(int index) const { return index == 0 ? box_ : nul
 
 QAbstractButton* Cg_FrmPerson::Kvcommand1(int index) const { return index == 0 ? button_ : nullptr; }
 
-void Cg_FrmPerson::ClearInputBoxes()
-{
-    for (int i = 0; i <= panel_.boxCount(); ++i) {
-        if (!panel_.hasBox(i))
-            continue;
-        panel_.setTag(i, QString());
-        panel_.setText(i, QString());
-    }
-}
+void Cg_FrmPerson::ClearInputBoxes() { panel_.emptyBoxes(); }
 
 void Cg_FrmPerson::onOk()
 {

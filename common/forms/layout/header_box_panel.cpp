@@ -299,6 +299,18 @@ void HeaderBoxPanel::clearBoxes(int first)
     }
 }
 
+void HeaderBoxPanel::emptyBoxes(bool markChecked)
+{
+    for (int i = 0; i <= layout_.boxCount; ++i) {
+        if (!hasBox(i))
+            continue;
+        setTag(i, QString());
+        setText(i, QString());
+        if (markChecked)
+            setChecked(i, true);
+    }
+}
+
 bool HeaderBoxPanel::isChecked(int i) const
 {
     return i >= 0 && i < boxes_.size() && boxes_[i] ? boxes_[i]->checked : true;

@@ -158,6 +158,9 @@ public:
     void setTag(int i, const QString& tag);
     // Empties every box from `first` on (tag, then text, as a change).
     void clearBoxes(int first = 0);
+    // Empties every box as the program writes (tag and text; no change by the user): the boxes
+    // keep their check state, or with `markChecked` each counts as checked.
+    void emptyBoxes(bool markChecked = false);
 
     // True while the box's value has passed its check and not changed since.
     bool isChecked(int i) const;

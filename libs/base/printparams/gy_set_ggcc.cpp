@@ -161,11 +161,7 @@ void Gy_setGGCC::ChooseDiagram(int target)
 
 void Gy_setGGCC::clearCard()
 {
-    for (int i = 0; i <= card.boxCount(); ++i)
-        if (card.hasBox(i)) {
-            card.setTag(i, QString());
-            card.setText(i, QString());
-        }
+    card.emptyBoxes();
     spec.clear();
 }
 

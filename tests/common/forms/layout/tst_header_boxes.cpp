@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -302,6 +303,46 @@ private slots:
     // A choice from the lookup is written and checked at once, as a typed
     // value is when its box is left: taken over when it passes, refused with
     // the box's message (the box unchecked) when it does not.
+    // Every box emptied: as a change (clearBoxes) an emptied box is to be checked again and its
+    // change is told; as the program writes (emptyBoxes) nothing is told and each box keeps its
+    // check state, or every box counts as checked where that is asked.
+    void emptyingBoxes_data()
+    {
+        QTest::addColumn<int>("way");   // 0 clearBoxes(), 1 emptyBoxes(), 2 emptyBoxes(true)
+        QTest::addColumn<bool>("typedChecked");
+        QTest::addColumn<bool>("foundChecked");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("as a change") << 0 << false << false << true;
+        QTest::newRow("as the program writes") << 1 << false << true << false;
+        QTest::newRow("as the program writes, every box checked") << 2 << true << true << false;
+    }
+    void emptyingBoxes()
+    {
+        QFETCH(int, way);
+        QFETCH(bool, typedChecked);
+        QFETCH(bool, foundChecked);
+        QFETCH(bool, told);
+        Form f(*conn_, options());
+        HeaderBoxPanel& p = *f.panel;
+        p.setText(0, "12");   // typed, not yet checked
+        p.setChecked(0, false);
+        p.setText(1, "销售部");   // found by its check
+        p.setTag(1, "01");
+        QVERIFY(p.isChecked(1));
+        QSignalSpy changes(&p, &HeaderBoxPanel::boxChanged);
+        if (way == 0)
+            p.clearBoxes();
+        else
+            p.emptyBoxes(way == 2);
+        for (int i : {0, 1}) {
+            QCOMPARE(p.text(i), "");
+            QCOMPARE(p.tag(i), "");
+        }
+        QCOMPARE(p.isChecked(0), typedChecked);
+        QCOMPARE(p.isChecked(1), foundChecked);
+        QCOMPARE(!changes.isEmpty(), told);
+    }
+
     void lookupFillsCodeAndName_data()
     {
         QTest::addColumn<QString>("code");
