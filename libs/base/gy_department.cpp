@@ -3,6 +3,7 @@
 #include "common/forms/controls/splitter_limits.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/plain_save_answer.h"
 #include "common/forms/lookup/combo_list.h"
 #include "common/documents/accountset/hierarchical_code.h"
 #include "common/forms/masterdata/base_data_settings.h"
@@ -331,19 +332,14 @@ bool Gy_DeptAllot::save()
     if (section < 0 || section >= int(std::size(kSectionFlags)))
         return false;
     const QString flag = QString::fromLatin1(kSectionFlags[section]);
-    try {
+    return plainSaveAnswer(frame_, this, [&] {
         QVector<QPair<QString, bool>> departments;
         QTreeWidgetItemIterator it(TreeView);
         ++it;
         for (; *it; ++it)
             departments.append({(*it)->data(0, Qt::UserRole).toString().mid(1), (*it)->checkState(0) == Qt::Checked});
         saveSectionFlags(*conn_, flag, departments);
-    } catch (const DbError&) {
-        frame_.ShowMsg(QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!"), 0, 1, this);
-        return false;
-    }
-    frame_.ShowMsg(QStringLiteral("保存完毕!"), 0, 4, this);
-    return true;
+    });
 }
 
 }   // namespace qorv::rootvale

@@ -1,6 +1,7 @@
 #include "libs/base/gy_warehouse_power.h"
 
 #include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/plain_save_answer.h"
 #include "libs/base/gy_warehouse.h"
 #include "libs/base/warehouse/warehouse_power_store.h"
 #include "common/forms/masterdata/window_keys.h"
@@ -30,7 +31,6 @@ namespace qorv::rootvale {
 namespace {
 
 const QString kGrantError = QStringLiteral("保存过程中出现错误,请退出后重新进入!");
-const QString kSaveError = QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!");
 
 // An operator in the dialog's lists: two blanks and the name, the code kept.
 QListWidgetItem* operatorItem(const QString& code, const QString& name)
@@ -381,19 +381,14 @@ bool Gy_WarehousePersonPower::SaveOperatorWarehouses()
 {
     if (!CheckOperator())
         return false;
-    try {
+    return plainSaveAnswer(frame_, this, [&] {
         QStringList warehouses;
         QTreeWidgetItem* root = TreeView->topLevelItem(0);
         for (int i = 0; i < root->childCount(); ++i)
             if (root->child(i)->checkState(0) == Qt::Checked)
                 warehouses << root->child(i)->data(0, Qt::UserRole).toString().mid(1);
         saveOperatorWarehouses(*conn_, operator_, warehouses);
-    } catch (const DbError&) {
-        frame_.ShowMsg(kSaveError, 0, 1, this);
-        return false;
-    }
-    frame_.ShowMsg(QStringLiteral("保存完毕!"), 0, 4, this);
-    return true;
+    });
 }
 
 }   // namespace qorv::rootvale

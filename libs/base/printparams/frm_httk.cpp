@@ -1,6 +1,7 @@
 #include "libs/base/printparams/frm_httk.h"
 
 #include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/plain_save_answer.h"
 #include "libs/base/printparams/contract_clause_store.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
@@ -67,16 +68,8 @@ bool frmHTTK::SaveClauseText()
 {
     if (!frame_.CheckFunctionRight(QStringLiteral("Gy_httkedit"), frame_.login().OperatorCode, 1, true, true))
         return false;
-    try {
-        saveContractClauseText(*conn_, trimSpaces(Text3->toPlainText()));
-    } catch (const DbError&) {
-        frame_.ShowMsg(QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!"), kMsgOk, kIconError, this);
-        return false;
-    }
-    frame_.ShowMsg(QStringLiteral("保存完毕!"), kMsgOk, kIconInformation, this);
-    if (Text3->isEnabled())
-        Text3->setFocus();
-    return true;
+    return plainSaveAnswer(
+        frame_, this, [this] { saveContractClauseText(*conn_, trimSpaces(Text3->toPlainText())); }, Text3);
 }
 
 }   // namespace qorv::rootvale

@@ -10,13 +10,13 @@
 #include "common/forms/docform/line_amounts.h"
 #include "common/forms/docform/state_answer.h"
 #include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/plain_save_answer.h"
 #include "platform/compat/text_routines.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
-#include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -407,17 +407,9 @@ frmBZXX::frmBZXX(LibraryFrame& frame, QWidget* parent) : QDialog(parent), frame_
 
 bool frmBZXX::Save()
 {
-    try {
-        saveStandingRemark(frame_.connection(), text_->toPlainText());
-    } catch (const DbError& e) {
-        qWarning("standing remark not saved: %s", qPrintable(e.text()));
-        frame_.ShowMsg(QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!"), kMsgOk, kIconError, this);
-        return false;
-    }
-    frame_.ShowMsg(QStringLiteral("保存完毕!"), kMsgOk, kIconInformation, this);
-    if (text_->isEnabled())
-        text_->setFocus();
-    return true;
+    return plainSaveAnswer(
+        frame_, this, [this] { saveStandingRemark(frame_.connection(), text_->toPlainText()); }, text_,
+        "standing remark");
 }
 
 }   // namespace qorv::ordervale

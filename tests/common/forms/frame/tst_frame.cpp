@@ -10,11 +10,13 @@
 #include <QTest>
 
 #include <memory>
+#include <stdexcept>
 
 #include "common/documents/frame/frame_services.h"
 #include "common/forms/frame/common_procedures.h"
 #include "common/forms/frame/function_rights.h"
 #include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/plain_save_answer.h"
 #include "common/forms/frame/section_dispatcher.h"
 #include "common/forms/frame/wait_window.h"
 #include "common/forms/layout/column_settings.h"
@@ -22,6 +24,7 @@
 #include "common/forms/lookup/lookup_service.h"
 #include "common/forms/print/print_profile.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/db/schema.h"
 #include "platform/security/random_secret.h"
 #include "platform/db/transaction.h"
@@ -575,6 +578,62 @@ private slots:
             QCOMPARE(script.log().first().title, QStringLiteral("公共资料系统"));
             QCOMPARE(script.log().first().icon, icon);
         }
+    }
+
+    // The answer of a plain save: done, it says so and puts the focus back in the box while
+    // that is enabled; a database failure is said as rolled back and leaves the focus; any
+    // other exception is the caller's, nothing said.
+    void plainSave_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<bool>("boxEnabled");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("written") << false << true << QStringLiteral("保存完毕!") << int(kIconInformation) << true;
+        QTest::newRow("written, box disabled")
+            << false << false << QStringLiteral("保存完毕!") << int(kIconInformation) << false;
+        QTest::newRow("rolled back") << true << true << plainSaveFailedText << int(kIconError) << false;
+    }
+    void plainSave()
+    {
+        QFETCH(bool, fails);
+        QFETCH(bool, boxEnabled);
+        QFETCH(QString, message);
+        QFETCH(int, icon);
+        QFETCH(bool, focused);
+        LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+        QWidget window;
+        auto* other = new QLineEdit(&window);
+        auto* box = new QLineEdit(&window);
+        box->move(0, 40);
+        box->setEnabled(boxEnabled);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        other->setFocus();
+        {
+            bool ran = false;
+            TestDialogScript script;
+            script.message(message);
+            const bool saved = plainSaveAnswer(
+                frame, &window,
+                [&] {
+                    ran = true;
+                    if (fails)
+                        throw DbError(DbError::Other, QStringLiteral("disk full"));
+                },
+                box);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QVERIFY(ran);
+            QCOMPARE(saved, !fails);
+            QCOMPARE(script.log().first().icon, icon);
+            QCOMPARE(box->hasFocus(), focused);
+        }
+        TestDialogScript silent;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, plainSaveAnswer(frame, &window, [] {
+                                     throw std::runtime_error("not a database error");
+                                 }));
+        QVERIFY(silent.log().isEmpty());
     }
 
     // The dispatch table: checks, rows and messages of each kind of key.
