@@ -3,6 +3,8 @@
 #include "common/forms/frame/common_procedures.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QAction>
@@ -797,6 +799,21 @@ bool DesignerDialog::runSharedKey(const QString& key, bool loaded)
 void DesignerDialog::showSaveFailed(const QString& error)
 {
     ShowMsg(QStringLiteral("系统管理"), QStringLiteral("保存失败,布局未改变!\n") + error, kMsgOk, kIconError, this);
+}
+
+bool DesignerDialog::writeInOneTransaction(const std::function<void()>& writes, QString* error)
+{
+    try {
+        Transaction tx(conn_);
+        writes();
+        tx.commit();
+    } catch (const std::exception& e) {
+        if (error)
+            *error =
+                dynamic_cast<const DbError*>(&e) ? static_cast<const DbError&>(e).text() : QString::fromUtf8(e.what());
+        return false;
+    }
+    return true;
 }
 
 void DesignerDialog::keyPressEvent(QKeyEvent* event)

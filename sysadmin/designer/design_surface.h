@@ -273,6 +273,10 @@ protected:
     bool runSharedKey(const QString& key, bool loaded);
     // The message of a save that failed and changed nothing.
     void showSaveFailed(const QString& error);
+    // A save's writes, in one transaction on the account set: true once committed. False when
+    // any of them threw, nothing written, with the failure in `error` where given (a database
+    // error's own text, else the exception's).
+    bool writeInOneTransaction(const std::function<void()>& writes, QString* error);
 
     Connection& conn_;
     QString setName_;

@@ -6,7 +6,6 @@
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
-#include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 #include "sysadmin/designer/header_items_picker.h"
 #include "sysadmin/designer/print_types.h"
@@ -108,78 +107,72 @@ bool XT_BillDesign::Bill_Save(QString* error)
     if (loadedGroup_.isEmpty())
         return false;
     LayoutDesignSurface& s = *surface_;
-    try {
-        Transaction tx(conn_);
-        const RecordSet doc =
-            conn_.query(QStringLiteral("SELECT Text_Group_Code, Grid_Code FROM xt_BillDesign WHERE BillName = ?"),
-                        {loadedName_}, 1);
-        if (doc.isEmpty())
-            throw std::runtime_error(QStringLiteral("单据 %1 不存在").arg(loadedName_).toStdString());
-        const QString group = doc.first().string("Text_Group_Code").trimmed();
-        const QString gridCode = doc.first().string("Grid_Code").trimmed();
+    return writeInOneTransaction(
+        [&] {
+            const RecordSet doc =
+                conn_.query(QStringLiteral("SELECT Text_Group_Code, Grid_Code FROM xt_BillDesign WHERE BillName = ?"),
+                            {loadedName_}, 1);
+            if (doc.isEmpty())
+                throw std::runtime_error(QStringLiteral("单据 %1 不存在").arg(loadedName_).toStdString());
+            const QString group = doc.first().string("Text_Group_Code").trimmed();
+            const QString gridCode = doc.first().string("Grid_Code").trimmed();
 
-        // 1. Header boxes, hidden ones with their unchanged values.
-        for (int i = 0; i <= s.highestIndex(); ++i) {
-            if (!s.hasBox(i))
-                continue;
-            const BoxPlace p = s.boxPlace(i);
-            conn_.exec(QStringLiteral("UPDATE Xt_text_input SET TextTop = ?, TextLeft = ?, TextWidth = ? "
-                                      "WHERE Text_Group_Code = ? AND text_index = ?"),
-                       {twipsValue(p.top).toDouble(), twipsValue(p.left).toDouble(), twipsValue(p.width).toDouble(),
-                        group, i});
-        }
-        // 2. The grid's place on the settings row.
-        const QRectF g = s.gridRect();
-        conn_.exec(QStringLiteral("UPDATE xt_grid SET GridHeight = ?, GridWidth = ?, GridTop = ?, GridLeft = ? "
-                                  "WHERE Grid_Code = ? AND ColIndex = '000'"),
-                   {twipsValue(g.height()).toDouble(), twipsValue(g.width()).toDouble(), twipsValue(g.top()).toDouble(),
-                    twipsValue(g.left()).toDouble(), gridCode});
-        // 3. The form's size.
-        conn_.exec(QStringLiteral("UPDATE xt_BillDesign SET FormHeight = ?, FormWidth = ? WHERE BillName = ?"),
-                   {twipsValue(s.surfaceHeight() + kCaptionHeight).toDouble(), twipsValue(s.surfaceWidth()).toDouble(),
-                    loadedName_});
-        // 4. Tab order: top to bottom, then left to right.
-        const RecordSet order = conn_.query(
-            QStringLiteral("SELECT I_ID FROM Xt_text_input WHERE Text_Group_Code = ? ORDER BY TextTop, TextLeft, "
-                           "text_index"),
-            {group});
-        int tab = 0;
-        for (const Row& row : order)
-            conn_.exec(QStringLiteral("UPDATE Xt_text_input SET TabIndex = ? WHERE I_ID = ?"),
-                       {tab++, row.value("I_ID")});
-        // 5-7. The "default" print rows, on the first save only.
-        const bool havePrint =
-            conn_
-                .scalar(QStringLiteral(
+            // 1. Header boxes, hidden ones with their unchanged values.
+            for (int i = 0; i <= s.highestIndex(); ++i) {
+                if (!s.hasBox(i))
+                    continue;
+                const BoxPlace p = s.boxPlace(i);
+                conn_.exec(QStringLiteral("UPDATE Xt_text_input SET TextTop = ?, TextLeft = ?, TextWidth = ? "
+                                          "WHERE Text_Group_Code = ? AND text_index = ?"),
+                           {twipsValue(p.top).toDouble(), twipsValue(p.left).toDouble(), twipsValue(p.width).toDouble(),
+                            group, i});
+            }
+            // 2. The grid's place on the settings row.
+            const QRectF g = s.gridRect();
+            conn_.exec(QStringLiteral("UPDATE xt_grid SET GridHeight = ?, GridWidth = ?, GridTop = ?, GridLeft = ? "
+                                      "WHERE Grid_Code = ? AND ColIndex = '000'"),
+                       {twipsValue(g.height()).toDouble(), twipsValue(g.width()).toDouble(),
+                        twipsValue(g.top()).toDouble(), twipsValue(g.left()).toDouble(), gridCode});
+            // 3. The form's size.
+            conn_.exec(QStringLiteral("UPDATE xt_BillDesign SET FormHeight = ?, FormWidth = ? WHERE BillName = ?"),
+                       {twipsValue(s.surfaceHeight() + kCaptionHeight).toDouble(),
+                        twipsValue(s.surfaceWidth()).toDouble(), loadedName_});
+            // 4. Tab order: top to bottom, then left to right.
+            const RecordSet order = conn_.query(
+                QStringLiteral("SELECT I_ID FROM Xt_text_input WHERE Text_Group_Code = ? ORDER BY TextTop, TextLeft, "
+                               "text_index"),
+                {group});
+            int tab = 0;
+            for (const Row& row : order)
+                conn_.exec(QStringLiteral("UPDATE Xt_text_input SET TabIndex = ? WHERE I_ID = ?"),
+                           {tab++, row.value("I_ID")});
+            // 5-7. The "default" print rows, on the first save only.
+            const bool havePrint =
+                conn_
+                    .scalar(
+                        QStringLiteral(
                             "SELECT COUNT(*) FROM Xt_BillTextPrint WHERE text_group_code = ? AND PrintTextCode = ?"),
                         {group, QStringLiteral("default")})
-                .toInt()
-            > 0;
-        if (!havePrint) {
-            InsertTextPrintRows(conn_, group, QStringLiteral("default"), s.labelOffsets());
-            // A document with a grid but no header rows would otherwise get
-            // its grid print rows a second time.
-            const bool haveGridPrint =
-                conn_
-                    .scalar(QStringLiteral(
-                                "SELECT COUNT(*) FROM Xt_BillGridPrint WHERE Grid_Code = ? AND PrintGridCode = ?"),
-                            {gridCode, QStringLiteral("default")})
                     .toInt()
                 > 0;
-            if (s.gridShown() && !haveGridPrint)
-                InsertGridPrintRows(conn_, gridCode, QStringLiteral("default"), s.titleLabel()->text());
-        }
-        // The grid's column order and widths, inside the same transaction.
-        saveColumnOrder();
-        tx.commit();
-    } catch (const std::exception& e) {
-        const QString text =
-            dynamic_cast<const DbError*>(&e) ? static_cast<const DbError&>(e).text() : QString::fromUtf8(e.what());
-        if (error)
-            *error = text;
-        return false;
-    }
-    return true;
+            if (!havePrint) {
+                InsertTextPrintRows(conn_, group, QStringLiteral("default"), s.labelOffsets());
+                // A document with a grid but no header rows would otherwise get
+                // its grid print rows a second time.
+                const bool haveGridPrint =
+                    conn_
+                        .scalar(QStringLiteral(
+                                    "SELECT COUNT(*) FROM Xt_BillGridPrint WHERE Grid_Code = ? AND PrintGridCode = ?"),
+                                {gridCode, QStringLiteral("default")})
+                        .toInt()
+                    > 0;
+                if (s.gridShown() && !haveGridPrint)
+                    InsertGridPrintRows(conn_, gridCode, QStringLiteral("default"), s.titleLabel()->text());
+            }
+            // The grid's column order and widths, inside the same transaction.
+            saveColumnOrder();
+        },
+        error);
 }
 
 void XT_BillDesign::runKey(const QString& key)

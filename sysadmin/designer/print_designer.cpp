@@ -8,7 +8,6 @@
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
-#include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 #include "sysadmin/designer/header_items_picker.h"
 
@@ -244,58 +243,52 @@ bool XT_BillPrintDesign::Bill_Save(QString* error)
     if (loadedGroup_.isEmpty())
         return false;
     LayoutDesignSurface& s = *surface_;
-    try {
-        Transaction tx(conn_);
-        for (int i = 0; i <= s.highestIndex(); ++i) {
-            if (!s.hasBox(i))
-                continue;
-            const BoxPlace p = s.boxPlace(i);
-            conn_.exec(
-                QStringLiteral("UPDATE Xt_BillTextPrint SET PrintTop = ?, PrintLeft = ?, Printwidth = ?, "
-                               "PrintLabelLeft = ? WHERE text_group_code = ? AND text_index = ? "
-                               "AND PrintTextCode = ?"),
-                {single(p.top), single(p.left), single(p.width), single(s.labelLeft(i)), loadedGroup_, i, loadedType_});
-        }
-        const QRectF g = s.gridRect();
-        const LayoutGrid& grid = *s.grid();
-        conn_.exec(QStringLiteral("UPDATE Xt_BillGridPrint SET PrintGridHeight = ?, PrintGridWidth = ?, "
-                                  "PrintGridTop = ?, PrintGridLeft = ?, PrintDataRows = ?, BillTitleLeft = ?, "
-                                  "BillTitleTop = ? WHERE Grid_Code = ? AND ColIndex = '000' AND PrintGridCode = ?"),
-                   {single(g.height()), single(g.width()), single(g.top()), single(g.left()),
-                    grid.rows() - grid.fixedRows(), single(s.titleLeft()), single(s.titleTop()), docGrid_,
-                    loadedType_});
-        conn_.exec(
-            QStringLiteral("UPDATE xt_BillDesign SET PrintFormHeight = ?, PrintFormWidth = ? WHERE BillName = ?"),
-            {single(s.surfaceHeight()), single(s.surfaceWidth()), loadedName_});
-
-        // The printed data row height (330 in place of anything below 200)
-        // and the printed order and widths of the columns on the surface.
-        if (leadingNumber(rowHeight_->text()) < 200)
-            rowHeight_->setText(QStringLiteral("330"));
-        if (!gridCode_.isEmpty()) {
-            conn_.exec(QStringLiteral("UPDATE Xt_BillGridPrint SET PrintDataRowHeight = ? WHERE Grid_Code = ? "
-                                      "AND PrintGridCode = ?"),
-                       {leadingNumber(rowHeight_->text()), gridCode_, loadedType_});
-            const int begin = grid.beginCol();
-            for (int k = begin; k < grid.cols(); ++k) {
-                const QString key = grid.layout().column(k).ColIndex;
-                if (key.isEmpty())
+    return writeInOneTransaction(
+        [&] {
+            for (int i = 0; i <= s.highestIndex(); ++i) {
+                if (!s.hasBox(i))
                     continue;
-                conn_.exec(QStringLiteral("UPDATE xt_grid SET ColId = ? WHERE Grid_Code = ? AND ColIndex = ?"),
-                           {k - begin + 1, gridCode_, key});
-                conn_.exec(QStringLiteral("UPDATE Xt_BillGridPrint SET PrintColWidth = ? WHERE Grid_Code = ? "
-                                          "AND ColIndex = ? AND PrintGridCode = ?"),
-                           {grid.colWidth(k), gridCode_, key, loadedType_});
+                const BoxPlace p = s.boxPlace(i);
+                conn_.exec(QStringLiteral("UPDATE Xt_BillTextPrint SET PrintTop = ?, PrintLeft = ?, Printwidth = ?, "
+                                          "PrintLabelLeft = ? WHERE text_group_code = ? AND text_index = ? "
+                                          "AND PrintTextCode = ?"),
+                           {single(p.top), single(p.left), single(p.width), single(s.labelLeft(i)), loadedGroup_, i,
+                            loadedType_});
             }
-        }
-        tx.commit();
-    } catch (const std::exception& e) {
-        if (error)
-            *error =
-                dynamic_cast<const DbError*>(&e) ? static_cast<const DbError&>(e).text() : QString::fromUtf8(e.what());
-        return false;
-    }
-    return true;
+            const QRectF g = s.gridRect();
+            const LayoutGrid& grid = *s.grid();
+            conn_.exec(
+                QStringLiteral("UPDATE Xt_BillGridPrint SET PrintGridHeight = ?, PrintGridWidth = ?, "
+                               "PrintGridTop = ?, PrintGridLeft = ?, PrintDataRows = ?, BillTitleLeft = ?, "
+                               "BillTitleTop = ? WHERE Grid_Code = ? AND ColIndex = '000' AND PrintGridCode = ?"),
+                {single(g.height()), single(g.width()), single(g.top()), single(g.left()),
+                 grid.rows() - grid.fixedRows(), single(s.titleLeft()), single(s.titleTop()), docGrid_, loadedType_});
+            conn_.exec(
+                QStringLiteral("UPDATE xt_BillDesign SET PrintFormHeight = ?, PrintFormWidth = ? WHERE BillName = ?"),
+                {single(s.surfaceHeight()), single(s.surfaceWidth()), loadedName_});
+
+            // The printed data row height (330 in place of anything below 200)
+            // and the printed order and widths of the columns on the surface.
+            if (leadingNumber(rowHeight_->text()) < 200)
+                rowHeight_->setText(QStringLiteral("330"));
+            if (!gridCode_.isEmpty()) {
+                conn_.exec(QStringLiteral("UPDATE Xt_BillGridPrint SET PrintDataRowHeight = ? WHERE Grid_Code = ? "
+                                          "AND PrintGridCode = ?"),
+                           {leadingNumber(rowHeight_->text()), gridCode_, loadedType_});
+                const int begin = grid.beginCol();
+                for (int k = begin; k < grid.cols(); ++k) {
+                    const QString key = grid.layout().column(k).ColIndex;
+                    if (key.isEmpty())
+                        continue;
+                    conn_.exec(QStringLiteral("UPDATE xt_grid SET ColId = ? WHERE Grid_Code = ? AND ColIndex = ?"),
+                               {k - begin + 1, gridCode_, key});
+                    conn_.exec(QStringLiteral("UPDATE Xt_BillGridPrint SET PrintColWidth = ? WHERE Grid_Code = ? "
+                                              "AND ColIndex = ? AND PrintGridCode = ?"),
+                               {grid.colWidth(k), gridCode_, key, loadedType_});
+                }
+            }
+        },
+        error);
 }
 
 bool XT_BillPrintDesign::PrintHfmrgs()
@@ -303,30 +296,29 @@ bool XT_BillPrintDesign::PrintHfmrgs()
     LayoutGrid& grid = *surface_->grid();
     if (gridCode_.isEmpty())
         return true;
-    try {
-        Transaction tx(conn_);
-        const int begin = grid.beginCol();
-        for (int k = begin; k < grid.cols(); ++k) {
-            const QString key = grid.layout().column(k).ColIndex;
-            if (key.isEmpty())
-                continue;
-            const QVariant width =
-                conn_.scalar(QStringLiteral("SELECT DefaultColWidth FROM xt_grid WHERE Grid_Code = ? AND ColIndex = ?"),
-                             {gridCode_, key});
-            if (!width.isValid())
-                continue;
-            grid.setColWidth(k, int(width.toDouble()));
-            conn_.exec(QStringLiteral("UPDATE Xt_BillGridPrint SET PrintColWidth = ? WHERE Grid_Code = ? "
-                                      "AND ColIndex = ? AND PrintGridCode = ?"),
-                       {width.toDouble(), gridCode_, key, loadedType_});
-        }
-        tx.commit();
-    } catch (const std::exception&) {
+    const bool written = writeInOneTransaction(
+        [&] {
+            const int begin = grid.beginCol();
+            for (int k = begin; k < grid.cols(); ++k) {
+                const QString key = grid.layout().column(k).ColIndex;
+                if (key.isEmpty())
+                    continue;
+                const QVariant width = conn_.scalar(
+                    QStringLiteral("SELECT DefaultColWidth FROM xt_grid WHERE Grid_Code = ? AND ColIndex = ?"),
+                    {gridCode_, key});
+                if (!width.isValid())
+                    continue;
+                grid.setColWidth(k, int(width.toDouble()));
+                conn_.exec(QStringLiteral("UPDATE Xt_BillGridPrint SET PrintColWidth = ? WHERE Grid_Code = ? "
+                                          "AND ColIndex = ? AND PrintGridCode = ?"),
+                           {width.toDouble(), gridCode_, key, loadedType_});
+            }
+        },
+        nullptr);
+    if (!written)
         ShowMsg(QStringLiteral("系统管理"), QStringLiteral("恢复过程中出现异常,自动恢复保存前状态!"), kMsgOk,
                 kIconError, this);
-        return false;
-    }
-    return true;
+    return written;
 }
 
 BillPrintRequest XT_BillPrintDesign::request() const
