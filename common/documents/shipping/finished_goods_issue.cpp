@@ -310,15 +310,8 @@ FinishedGoodsIssue issueFromDeliveryNote(Connection& conn, qint64 noteId, int qu
             return;
         FinishedGoodsLine f;
         StockLine& s = f.stock;
-        s.material = r.string("mnumber").trimmed();
-        s.materialName = r.string("mname").trimmed();
-        s.model = r.string("Model").trimmed();
-        s.unitName = r.string("PrimaryUnitName").trimmed();
-        s.batchManaged = r.toInt("Ispcgl") != 0;
-        s.shelfLife = r.toInt("Isbzqgl") != 0;
-        s.hasAssiUnit = r.toInt("IsAssiUnit") != 0;
+        materialOf(s, r);
         s.planPrice = r.toDouble("planprice");
-        s.assiUnit = r.string("AssiUnitCode").trimmed();
         s.rate1 = r.toDouble("ConverRate1");
         s.rate2 = r.toDouble("ConverRate2");
         // The auxiliary quantity of the open quantity as the note counts it.

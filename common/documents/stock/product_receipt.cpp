@@ -129,19 +129,6 @@ QDate expiryOf(Connection& conn, const StockLine& l, const QDate& from, const St
     return GetExpiryDate(conn, l.material, start);
 }
 
-// The material's columns of a source row as a line shows them.
-void materialOf(StockLine& l, const Row& r)
-{
-    l.material = trimmed(r, "MNumber");
-    l.materialName = trimmed(r, "MName");
-    l.model = trimmed(r, "Model");
-    l.unitName = trimmed(r, "PrimaryUnitName");
-    l.batchManaged = r.toInt("Ispcgl") != 0;
-    l.shelfLife = r.toInt("Isbzqgl") != 0;
-    l.hasAssiUnit = r.toInt("IsAssiUnit") != 0;
-    l.assiUnit = trimmed(r, "AssiUnitCode");
-}
-
 }   // namespace
 
 const LinkKind& issueReceiptLink()
@@ -363,17 +350,10 @@ StockDocument receiptFromInspection(Connection& conn, const QString& number, boo
         if (open <= sourceQuantityTolerance)
             continue;
         StockLine l;
-        l.material = r.string("MNumber").trimmed();
-        l.materialName = r.string("MName").trimmed();
-        l.model = r.string("Model").trimmed();
-        l.unitName = r.string("PrimaryUnitName").trimmed();
+        materialOf(l, r);
         l.batch = r.string("BatchNum").trimmed();
-        l.batchManaged = r.toInt("Ispcgl") != 0;
-        l.shelfLife = r.toInt("Isbzqgl") != 0;
-        l.hasAssiUnit = r.toInt("IsAssiUnit") != 0;
         l.grade = r.string("GradeCode").trimmed();
         l.gradeName = r.string("GradeName").trimmed();
-        l.assiUnit = r.string("AssiUnitCode").trimmed();
         l.rate1 = r.toDouble("ConverRate1");
         l.rate2 = r.toDouble("ConverRate2");
         l.quantity = open;

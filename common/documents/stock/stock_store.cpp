@@ -1156,6 +1156,18 @@ QVector<StockLine> viewStockLines(const RecordSet& rows, const ViewLineColumns& 
     return lines;
 }
 
+void materialOf(StockLine& l, const Row& r)
+{
+    l.material = r.string("MNumber").trimmed();
+    l.materialName = r.string("MName").trimmed();
+    l.model = r.string("Model").trimmed();
+    l.unitName = r.string("PrimaryUnitName").trimmed();
+    l.batchManaged = r.toInt("Ispcgl") != 0;
+    l.shelfLife = r.toInt("Isbzqgl") != 0;
+    l.hasAssiUnit = r.toInt("IsAssiUnit") != 0;
+    l.assiUnit = r.string("AssiUnitCode").trimmed();
+}
+
 StockOutcome deleteStockDocument(Connection& conn, const StockPolicy& kind, qint64 id)
 {
     try {

@@ -466,6 +466,10 @@ struct ViewLineColumns
 };
 // The lines of such a view's rows, in their order.
 QVector<StockLine> viewStockLines(const RecordSet& rows, const ViewLineColumns& columns);
+// The material's columns of a source document's row as a line shows them: MNumber, MName, Model
+// and PrimaryUnitName read trimmed, the flags Ispcgl, Isbzqgl and IsAssiUnit, the auxiliary unit
+// AssiUnitCode (trimmed). The documents made from another one's lines read them alike.
+void materialOf(StockLine& l, const Row& r);
 
 // Deletes an unaudited document, header and lines; refused with the change guard's message.
 StockOutcome deleteStockDocument(Connection& conn, const StockPolicy& kind, qint64 id);
