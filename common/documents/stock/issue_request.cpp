@@ -211,10 +211,7 @@ StockOutcome saveIssueRequest(Connection& conn, IssueRequest& r, const IssueRequ
     }
     h.id = doc.id;
     h.billNum = doc.number;
-    StockOutcome done;
-    done.message = QStringLiteral("单据保存完毕! 单据号:") + h.billNum.trimmed();
-    done.information = true;
-    return done;
+    return stockSaved(h.billNum);
 }
 
 std::optional<IssueRequest> loadIssueRequest(Connection& conn, qint64 id)

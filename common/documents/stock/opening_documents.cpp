@@ -390,10 +390,7 @@ StockOutcome saveOpeningStock(Connection& conn, StockDocument& doc, const StockC
     }
     doc.header.id = own.id;
     doc.header.billNum = own.number;
-    StockOutcome done;
-    done.message = QStringLiteral("单据保存完毕! 单据号:") + own.number.trimmed();
-    done.information = true;
-    return done;
+    return stockSaved(own.number);
 }
 
 OwnDeleteResult deleteOpeningStockDocument(Connection& conn, qint64 id, const QString& closedRefusal)

@@ -693,6 +693,14 @@ StockOutcome stockLineRefused(int line, const QString& column, const QString& me
     return stockCellRefusal(line, column, QStringLiteral("(第 %1 行分录)-%2").arg(line).arg(message));
 }
 
+StockOutcome stockSaved(const QString& billNum)
+{
+    StockOutcome done;
+    done.message = QStringLiteral("单据保存完毕! 单据号:") + billNum.trimmed();
+    done.information = true;
+    return done;
+}
+
 std::optional<StockOutcome> redReceiptStockRefusal(Connection& conn, const StockDocument& doc, int i,
                                                    const StockContext& ctx, const QString& column)
 {
@@ -992,8 +1000,7 @@ StockOutcome saveStockDocument(Connection& conn, const StockPolicy& kind, StockD
     StockOutcome done = saveCheckedDocuments(conn, {{&kind, &doc, {}}}, ctx, warnings);
     if (!done.ok())
         return done;
-    done.message = QStringLiteral("单据保存完毕! 单据号:") + doc.header.billNum.trimmed();
-    done.information = true;
+    done = stockSaved(doc.header.billNum);
     done.warnings = warnings;
     return done;
 }

@@ -370,6 +370,9 @@ StockOutcome stockCellRefusal(int line, const QString& column, const QString& me
 StockOutcome stockLineRefused(int line, const QString& column, const QString& message);
 StockOutcome stockOvertaken(StockOutcome::Kind kind, const QString& message,
                             StockRefusalReason why = StockRefusalReason::None);
+// A save done, as the store says it: "单据保存完毕! 单据号:" with the bill number stored (trimmed),
+// an information.
+StockOutcome stockSaved(const QString& billNum);
 // A refusal of the shared check of written values (written_values.h) as the store's outcome: a
 // line's value that does not fit its column is said as the document says a line's overflow
 // (`overflowText` of the line, no cell), another line's refusal points at its cell (LineRule);

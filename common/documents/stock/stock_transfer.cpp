@@ -559,10 +559,7 @@ StockOutcome saveTransfer(Connection& conn, Transfer& t, const TransferContext& 
     }
     t.header.id = doc.id;
     t.header.billNum = doc.number;
-    StockOutcome done;
-    done.message = QStringLiteral("单据保存完毕! 单据号:") + t.header.billNum.trimmed();
-    done.information = true;
-    return done;
+    return stockSaved(t.header.billNum);
 }
 
 std::optional<Transfer> loadTransfer(Connection& conn, qint64 id)
