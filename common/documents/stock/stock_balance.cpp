@@ -29,15 +29,17 @@ struct SpanBounds
     QVariantList phaseParams, upToParams;
 };
 
-SpanBounds documentBounds(const BalanceSpan& s)
+// The bounds of a source whose rows count to the accounting period `period` (an expression of
+// year * 100 + period) and are dated `date` (a column).
+SpanBounds spanBounds(const BalanceSpan& s, const QString& period, const QString& date)
 {
     if (s.byPeriods())
-        return {QStringLiteral("CASE WHEN h.kjYear * 100 + h.Period < ? THEN 0 ELSE 1 END"),
-                QStringLiteral("h.kjYear * 100 + h.Period <= ?"),
+        return {QStringLiteral("CASE WHEN ") + period + QStringLiteral(" < ? THEN 0 ELSE 1 END"),
+                period + QStringLiteral(" <= ?"),
                 {periodKey(s.year, s.fromPeriod)},
                 {periodKey(s.year, s.toPeriod)}};
-    return {QStringLiteral("CASE WHEN h.BillDate < ? THEN 0 ELSE 1 END"),
-            QStringLiteral("h.BillDate < ?"),
+    return {QStringLiteral("CASE WHEN ") + date + QStringLiteral(" < ? THEN 0 ELSE 1 END"),
+            date + QStringLiteral(" < ?"),
             {s.from},
             {s.to.addDays(1)}};
 }
@@ -46,19 +48,6 @@ SpanBounds documentBounds(const BalanceSpan& s)
 // starts on or before it (0 before the first).
 const QString correctionPeriod =
     QStringLiteral("COALESCE((SELECT MAX(k.KjYear * 100 + k.Period) FROM Gy_kjrlb k WHERE k.qsrq <= a.AdjustTime), 0)");
-
-SpanBounds correctionBounds(const BalanceSpan& s)
-{
-    if (s.byPeriods())
-        return {QStringLiteral("CASE WHEN ") + correctionPeriod + QStringLiteral(" < ? THEN 0 ELSE 1 END"),
-                correctionPeriod + QStringLiteral(" <= ?"),
-                {periodKey(s.year, s.fromPeriod)},
-                {periodKey(s.year, s.toPeriod)}};
-    return {QStringLiteral("CASE WHEN a.AdjustTime < ? THEN 0 ELSE 1 END"),
-            QStringLiteral("a.AdjustTime < ?"),
-            {s.from},
-            {s.to.addDays(1)}};
-}
 
 // The columns of the movement rows: their names and their expressions on a document line (s of
 // header h), a correction (a) and an opening stock line (o of header m).
@@ -109,8 +98,9 @@ QString documentsOf(DocumentBook book)
 QString movementSource(const BalanceSpan& span, const QStringList& columns, const BalanceFilter& f,
                        QVariantList& params, bool withText = true)
 {
-    const SpanBounds d = documentBounds(span);
-    const SpanBounds c = correctionBounds(span);
+    // A document line by its header's period and date, a correction by the period of its time.
+    const SpanBounds d = spanBounds(span, QStringLiteral("h.kjYear * 100 + h.Period"), QStringLiteral("h.BillDate"));
+    const SpanBounds c = spanBounds(span, correctionPeriod, QStringLiteral("a.AdjustTime"));
     // The warehouses asked for and the operator's, on each arm's own warehouse column: the
     // documents' headers are chosen before their lines are joined, not a million lines after it.
     const bool mine = f.operatorWarehouses.has_value();
