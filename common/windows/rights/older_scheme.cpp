@@ -157,29 +157,7 @@ QWidget* memberBox(QWidget* parent, const QString& title, const QString& inCapti
                    const QString& outCaption, QListWidget* out)
 {
     auto* box = new QGroupBox(title, parent);
-    auto* grid = new QGridLayout(box);
-    grid->addWidget(new QLabel(inCaption, box), 0, 0);
-    grid->addWidget(new QLabel(outCaption, box), 0, 2);
-    grid->addWidget(in, 1, 0);
-    grid->addWidget(out, 1, 2);
-    auto* moves = new QVBoxLayout;
-    const struct
-    {
-        const char* text;
-        bool toIn;
-        bool all;
-    } buttons[] = {{"<", true, false}, {"<<", true, true}, {">", false, false}, {">>", false, true}};
-    for (const auto& b : buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(b.text), box);
-        const bool toIn = b.toIn;
-        const bool all = b.all;
-        QObject::connect(button, &QPushButton::clicked, box,
-                         [in, out, toIn, all] { toIn ? moveListItems(out, in, all) : moveListItems(in, out, all); });
-        moves->addWidget(button);
-    }
-    grid->addLayout(moves, 1, 1);
-    QObject::connect(out, &QListWidget::itemDoubleClicked, box, [in, out] { moveListItems(out, in, false); });
-    QObject::connect(in, &QListWidget::itemDoubleClicked, box, [in, out] { moveListItems(in, out, false); });
+    placeMemberLists(new QGridLayout(box), box, inCaption, in, outCaption, out);
     return box;
 }
 

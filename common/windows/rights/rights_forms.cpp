@@ -581,6 +581,36 @@ void moveListItems(QListWidget* from, QListWidget* to, bool all)
     }
 }
 
+QList<QPushButton*> placeMemberLists(QGridLayout* grid, QWidget* parent, const QString& inCaption, QListWidget* in,
+                                     const QString& outCaption, QListWidget* out)
+{
+    grid->addWidget(new QLabel(inCaption, parent), 0, 0);
+    grid->addWidget(new QLabel(outCaption, parent), 0, 2);
+    grid->addWidget(in, 1, 0);
+    grid->addWidget(out, 1, 2);
+    auto* moves = new QVBoxLayout;
+    const struct
+    {
+        const char* text;
+        bool toIn;
+        bool all;
+    } keys[] = {{"<", true, false}, {"<<", true, true}, {">", false, false}, {">>", false, true}};
+    QList<QPushButton*> buttons;
+    for (const auto& k : keys) {
+        auto* button = new QPushButton(QString::fromLatin1(k.text), parent);
+        const bool toIn = k.toIn;
+        const bool all = k.all;
+        QObject::connect(button, &QPushButton::clicked, parent,
+                         [in, out, toIn, all] { toIn ? moveListItems(out, in, all) : moveListItems(in, out, all); });
+        moves->addWidget(button);
+        buttons << button;
+    }
+    grid->addLayout(moves, 1, 1);
+    QObject::connect(out, &QListWidget::itemDoubleClicked, parent, [in, out] { moveListItems(out, in, false); });
+    QObject::connect(in, &QListWidget::itemDoubleClicked, parent, [in, out] { moveListItems(in, out, false); });
+    return buttons;
+}
+
 // ---------------------------------------------------------------- groups
 
 BS_Set_GroupFrm::BS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent)
@@ -645,30 +675,11 @@ BS_Set_RoleFrm::BS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
     deptRow->addWidget(Combo1, 1);
     extra->addLayout(deptRow);
     auto* members = new QGridLayout;
-    members->addWidget(new QLabel(QStringLiteral("隶属于该组:"), editArea_), 0, 0);
-    members->addWidget(new QLabel(QStringLiteral("不隶属于该组:"), editArea_), 0, 2);
     Lst_In = new QListWidget(editArea_);
     Lst_Out = new QListWidget(editArea_);
-    members->addWidget(Lst_In, 1, 0);
-    members->addWidget(Lst_Out, 1, 2);
-    auto* moves = new QVBoxLayout;
-    const struct
-    {
-        const char* text;
-        bool toMembers;
-        bool all;
-    } buttons[] = {{"<", true, false}, {"<<", true, true}, {">", false, false}, {">>", false, true}};
-    for (const auto& b : buttons) {
-        auto* button = new QPushButton(QString::fromLatin1(b.text), editArea_);
-        button->setAutoDefault(false);
-        const bool to = b.toMembers;
-        const bool all = b.all;
-        connect(button, &QPushButton::clicked, this, [this, to, all] { moveGroups(to, all); });
-        moves->addWidget(button);
-    }
-    members->addLayout(moves, 1, 1);
-    connect(Lst_Out, &QListWidget::itemDoubleClicked, this, [this] { moveGroups(true, false); });
-    connect(Lst_In, &QListWidget::itemDoubleClicked, this, [this] { moveGroups(false, false); });
+    for (QPushButton* key : placeMemberLists(members, editArea_, QStringLiteral("隶属于该组:"), Lst_In,
+                                             QStringLiteral("不隶属于该组:"), Lst_Out))
+        key->setAutoDefault(false);
     extra->addLayout(members);
     form->insertLayout(1, extra, 1);
 

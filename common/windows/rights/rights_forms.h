@@ -29,6 +29,7 @@
 class QAction;
 class QBoxLayout;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -65,6 +66,14 @@ struct RightsContext
 // Moves the current item of `from` (every item when `all`) to the end of `to`: the member
 // lists' buttons and double clicks.
 void moveListItems(QListWidget* from, QListWidget* to, bool all);
+
+// The member lists of a group, a role or a user in `grid`: the captions in row 0, `in` (the
+// members) in column 0 and `out` (the others) in column 2 of row 1, between them the keys "<"
+// and "<<" (the current one of `out`, or all, become members) and ">" and ">>" (back again); a
+// double click moves a list's current item across. The captions and keys are made on `parent`;
+// the keys are returned.
+QList<QPushButton*> placeMemberLists(QGridLayout* grid, QWidget* parent, const QString& inCaption, QListWidget* in,
+                                     const QString& outCaption, QListWidget* out);
 
 // ---------------------------------------------------------------- the frame
 
