@@ -1,4 +1,5 @@
 #include "common/windows/stockforms/kf_frm_dbd.h"
+#include "common/windows/stockforms/layout_key.h"
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/docform/outcome_answer.h"
@@ -74,8 +75,6 @@ const StoredLineField kRequestLineFields[] = {
     {"009", "PlanPrice", StoredLineField::NotZero},   {"015", "ConverRate1", StoredLineField::NotZero},
     {"017", "ConverRate2", StoredLineField::NotZero}, {"016", "AssiQuan", StoredLineField::NotZero},
 };
-
-QString key(const char* k) { return QString::fromLatin1(k); }
 
 const QString planPriceMode = QStringLiteral("计划价法");
 

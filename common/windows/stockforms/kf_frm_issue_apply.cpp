@@ -1,4 +1,5 @@
 #include "common/windows/stockforms/kf_frm_issue_apply.h"
+#include "common/windows/stockforms/layout_key.h"
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/docform/outcome_answer.h"
@@ -50,8 +51,6 @@ const StoredLineField kLineFields[] = {
     {"011", "AssiQuan", StoredLineField::NotZero},    {"012", "ConverRate1", StoredLineField::NotZero},
     {"013", "ConverRate2", StoredLineField::NotZero},
 };
-
-QString key(const char* k) { return QString::fromLatin1(k); }
 
 using Steps = CellSteps;
 

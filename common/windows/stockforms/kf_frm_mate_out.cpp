@@ -1,4 +1,5 @@
 #include "common/windows/stockforms/kf_frm_mate_out.h"
+#include "common/windows/stockforms/layout_key.h"
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/docform/line_amounts.h"
@@ -26,8 +27,6 @@ const StoredLineField kLineFields[] = {
     {"017", "ConverRate2", StoredLineField::NotZero},  {"012", "PlanPrice", StoredLineField::NotZero},
     {"013", "PlanMoney", StoredLineField::Signed},
 };
-
-QString key(const char* k) { return QString::fromLatin1(k); }
 
 StockFormMap issueMap()
 {

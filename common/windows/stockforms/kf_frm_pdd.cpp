@@ -1,4 +1,5 @@
 #include "common/windows/stockforms/kf_frm_pdd.h"
+#include "common/windows/stockforms/layout_key.h"
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/windows/stockforms/kf_frm_mate_choice.h"
@@ -76,8 +77,6 @@ bool readsTrue(const QString& text)
 
 // A number as the grid shows it: empty for 0.
 QString shown(double v) { return v != 0 ? numberText(v) : QString(); }
-
-QString key(const char* k) { return QString::fromLatin1(k); }
 
 // The count's own steps of a cell, between the shared ones of its rules.
 enum CountStep {

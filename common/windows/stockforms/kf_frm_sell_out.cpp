@@ -1,4 +1,5 @@
 #include "common/windows/stockforms/kf_frm_sell_out.h"
+#include "common/windows/stockforms/layout_key.h"
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/documents/delivery/delivery_note.h"
@@ -35,8 +36,6 @@ ReceiptFromIssueOpener& receiptOpener()
 }
 
 using Steps = CellSteps;
-
-QString key(const char* k) { return QString::fromLatin1(k); }
 
 // The cells of an issue of finished goods: products that are sold or produced, priced at their
 // reference sales price; the work order is the batch and brings its product and unit price; a

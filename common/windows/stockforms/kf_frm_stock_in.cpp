@@ -1,4 +1,5 @@
 #include "common/windows/stockforms/kf_frm_stock_in.h"
+#include "common/windows/stockforms/layout_key.h"
 
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/stock/purchase_receipt.h"
@@ -21,8 +22,6 @@ const StoredLineField kLineFields[] = {
     {"016", "AssiReceiptQuan", StoredLineField::Signed}, {"017", "ConverRate2", StoredLineField::NotZero},
     {"018", "GradeName", StoredLineField::Always},       {"019", "OutGasQuan", StoredLineField::NotZero},
 };
-
-QString key(const char* k) { return QString::fromLatin1(k); }
 
 StockFormMap receiptMap()
 {

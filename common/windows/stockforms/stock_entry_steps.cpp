@@ -2,6 +2,7 @@
 // the rules a document gives it (setLineRules).
 
 #include "common/windows/stockforms/stock_entry_form.h"
+#include "common/windows/stockforms/layout_key.h"
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/docform/line_amounts.h"
@@ -18,8 +19,6 @@
 namespace qorv {
 
 namespace {
-
-QString key(const char* k) { return QString::fromLatin1(k); }
 
 const QString planPriceMode = QStringLiteral("计划价法");
 

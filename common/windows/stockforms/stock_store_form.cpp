@@ -1,4 +1,5 @@
 #include "common/windows/stockforms/stock_store_form.h"
+#include "common/windows/stockforms/layout_key.h"
 
 #include <QAction>
 #include <QTimer>
@@ -94,8 +95,6 @@ const StoredLineField kIssueLines[] = {
     {"014", "AssiUnitName", StoredLineField::Always},  {"015", "ConverRate1", StoredLineField::NotZero},
     {"016", "AssiIssueQuan", StoredLineField::Signed},
 };
-
-QString key(const char* k) { return QString::fromLatin1(k); }
 
 // A receipt filled from its source notice (receiptFromNotice) shown in a receipt window laid out
 // as the purchase receipt's (boxes 2 number, 3 warehouse, 4 supplier, 8 transfer way, 9 carrier
