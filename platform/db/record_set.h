@@ -73,6 +73,9 @@ public:
     // Typed reads; NULL gives "", 0, false, an invalid date, empty bytes.
     QString string(QAnyStringView name) const;   // as stored, not trimmed
     QString string(int column) const;
+    // The text as string() gives it, without the blanks around it (fixed-width codes and names).
+    QString trimmed(QAnyStringView name) const { return string(name).trimmed(); }
+    QString trimmed(int column) const { return string(column).trimmed(); }
     int toInt(QAnyStringView name) const;
     int toInt(int column) const;
     qint64 toInt64(QAnyStringView name) const;

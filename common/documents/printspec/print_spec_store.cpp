@@ -10,11 +10,6 @@ namespace {
 
 const QString kRecord = QStringLiteral("SELECT * FROM GY_printVersion WHERE NameID = ?");
 
-QString trimmed(const Row& r, const char* column)
-{
-    return r.isNull(column) ? QString() : r.value(column).toString().trimmed();
-}
-
 QStringList names(Connection& conn, const QString& sql)
 {
     QStringList found;
@@ -73,7 +68,7 @@ std::optional<PaperSize> paperSizeNamed(Connection& conn, const QString& name)
         conn.query(QStringLiteral("SELECT zdChang, zdKuan FROM Gy_printSetZhiDu WHERE zdName = ?"), {name}, 1);
     if (rs.isEmpty())
         return std::nullopt;
-    return PaperSize {trimmed(rs.first(), "zdChang"), trimmed(rs.first(), "zdKuan")};
+    return PaperSize {rs.first().trimmed("zdChang"), rs.first().trimmed("zdKuan")};
 }
 
 std::optional<QString> cutCountNamed(Connection& conn, const QString& name)
@@ -82,7 +77,7 @@ std::optional<QString> cutCountNamed(Connection& conn, const QString& name)
         conn.query(QStringLiteral("SELECT item_value FROM Gy_printSetKaiZhi WHERE item_name = ?"), {name}, 1);
     if (rs.isEmpty())
         return std::nullopt;
-    return trimmed(rs.first(), "item_value");
+    return rs.first().trimmed("item_value");
 }
 
 RecordSet diagramPictures(Connection& conn, qint32 number)

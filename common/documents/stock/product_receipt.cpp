@@ -118,8 +118,6 @@ void moveIssueQuantities(Connection& conn, qint64 id, int direction)
     source.flush();
 }
 
-QString trimmed(const Row& r, const char* column) { return r.string(column).trimmed(); }
-
 // The expiry date of a shelf-life line counted from `from`, while expiry dates are managed.
 QDate expiryOf(Connection& conn, const StockLine& l, const QDate& from, const StockOptions& options)
 {
@@ -179,24 +177,24 @@ StockDocument receiptFromIssue(Connection& conn, qint64 issueId, const StockOpti
             first = false;
             h.red = r.toInt("RedBlueFlag") != 0;
             h.date = r.value("BillDate").toDate();
-            h.warehouse = trimmed(r, "WhCode");
-            h.dept = trimmed(r, "DeptCode");
-            h.person = trimmed(r, "PersonCode");
-            h.remark = trimmed(r, "Remark");
-            h.maker = TextAfterLastDot(trimmed(r, "Maker"));
+            h.warehouse = r.trimmed("WhCode");
+            h.dept = r.trimmed("DeptCode");
+            h.person = r.trimmed("PersonCode");
+            h.remark = r.trimmed("Remark");
+            h.maker = TextAfterLastDot(r.trimmed("Maker"));
             h.inOutClass = QStringLiteral("02");
-            number = trimmed(r, "BillNum");
+            number = r.trimmed("BillNum");
         }
         if (s.open <= 0)
             return;
         StockLine l;
         materialOf(l, r);
-        l.area = trimmed(r, "MArea");
-        l.areaName = options.KF_Area == 1 && r.toInt("ishqgl") != 0 ? trimmed(r, "MAreaName") : QString();
-        l.grade = trimmed(r, "GradeCode");
-        l.gradeName = trimmed(r, "GradeName");
+        l.area = r.trimmed("MArea");
+        l.areaName = options.KF_Area == 1 && r.toInt("ishqgl") != 0 ? r.trimmed("MAreaName") : QString();
+        l.grade = r.trimmed("GradeCode");
+        l.gradeName = r.trimmed("GradeName");
         if (l.batchManaged && options.KF_Batch == 1)
-            l.batch = trimmed(r, "gdh");
+            l.batch = r.trimmed("gdh");
         // Quantities and amounts as the grid shows them: without the red sign. A line partly
         // taken by receipts comes with what is left of it.
         const double issued = std::fabs(r.toDouble("FactIssueQuan"));
@@ -209,7 +207,7 @@ StockDocument receiptFromIssue(Connection& conn, qint64 issueId, const StockOpti
         l.rate1 = r.toDouble("ConverRate1");
         l.rate2 = r.toDouble("ConverRate2");
         l.assiQuantity = std::fabs(r.toDouble("AssiIssueQuan")) * part;
-        l.extra = productLineExtra(trimmed(r, "gdh"), 0, r.toDouble("SellChroma"), 0);
+        l.extra = productLineExtra(r.trimmed("gdh"), 0, r.toDouble("SellChroma"), 0);
         lines << Source {l, s.open};
     });
     if (first)
@@ -236,9 +234,9 @@ StockDocument receiptLinesFromDeliveryNote(Connection& conn, qint64 noteId, bool
         return doc;
     const Row head = rs.first();
     StockHeader& h = doc.header;
-    h.dept = trimmed(head, "DeptCode");
-    h.warehouse = trimmed(head, "StorageCode");
-    h.person = trimmed(head, "personCode");
+    h.dept = head.trimmed("DeptCode");
+    h.warehouse = head.trimmed("StorageCode");
+    h.person = head.trimmed("personCode");
     h.extra = productReceiptHeader(head.value("ConsignDate").toDate(), QString(), QString());
     for (const Row& r : rs) {
         const double q = red ? -r.toDouble("Quantity") : r.toDouble("Quantity");

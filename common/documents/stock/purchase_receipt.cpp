@@ -243,10 +243,6 @@ const QString headerState =
 
 // ----- reading -----------------------------------------------------------------------------
 
-QString trimmed(const Row& r, const char* column) { return r.string(column).trimmed(); }
-
-QString trimmed(const Row& r, int column) { return r.string(column).trimmed(); }
-
 // The notice view's columns a receipt's lines take from it, in the order they are selected
 // (noticeLineColumns): read by position, hundreds of lines at once.
 enum NoticeLineColumn {
@@ -329,7 +325,7 @@ void takeNames(StockHeader& h, const Row& f)
     for (const char* c : {"WhName", "SupplierName", "InOutClassName", "DeptName", "PersonName", "TransferWayName",
                           "TranCompanyName", "PrjName"})
         if (f.hasColumn(c))
-            h.names.insert(QString::fromLatin1(c), trimmed(f, c));
+            h.names.insert(QString::fromLatin1(c), f.trimmed(c));
 }
 
 }   // namespace
@@ -344,19 +340,19 @@ std::optional<StockDocument> loadPurchaseReceipt(Connection& conn, qint64 id)
     StockDocument doc = storedDocumentOf(f, id);
     StockHeader& h = doc.header;
     h.date = f.date("BillDate");
-    h.inOutClass = trimmed(f, "InOutClassCode");
+    h.inOutClass = f.trimmed("InOutClassCode");
     h.remark = f.string("Remark");
-    h.checker = trimmed(f, "KFChecker");
+    h.checker = f.trimmed("KFChecker");
     // A project the view finds no name of is shown as none.
-    if (trimmed(f, "PrjName").isEmpty())
+    if (f.trimmed("PrjName").isEmpty())
         h.project.clear();
-    h.operBillNum = trimmed(f, "OperbillNum");
+    h.operBillNum = f.trimmed("OperbillNum");
     h.red = f.toInt("RedBlueFlag") == 1;
     h.extra =
-        receiptHeaderColumns({trimmed(f, "ReceiptNum"), trimmed(f, "ReceiptID"), trimmed(f, "SupplierCode"),
-                              trimmed(f, "TransferWayCode"), trimmed(f, "TranCompanyCode"), trimmed(f, "OldBillNum")});
+        receiptHeaderColumns({f.trimmed("ReceiptNum"), f.trimmed("ReceiptID"), f.trimmed("SupplierCode"),
+                              f.trimmed("TransferWayCode"), f.trimmed("TranCompanyCode"), f.trimmed("OldBillNum")});
     takeNames(h, f);
-    h.priceMode = trimmed(f, "PriceMode");
+    h.priceMode = f.trimmed("PriceMode");
     h.areasKept = f.toBool("ishqgl");
     static const ViewLineColumns columns = [] {
         ViewLineColumns c;
@@ -409,17 +405,17 @@ StockDocument receiptFromNotice(Connection& conn, qint64 noticeId, bool red, con
     if (header.isEmpty())
         return doc;
     const Row f = header.first();
-    h.warehouse = trimmed(f, "WhCode");
-    h.dept = trimmed(f, "DeptCode");
-    h.person = trimmed(f, "PersonCode");
-    h.project = trimmed(f, "PrjName").isEmpty() ? QString() : trimmed(f, "PrjCode");
-    h.extra = receiptHeaderColumns({trimmed(f, "PurReciptNum"), QString::number(noticeId), trimmed(f, "SupplierCode"),
-                                    trimmed(f, "TransferWayCode"), trimmed(f, "TranCompanyCode"), QString()});
+    h.warehouse = f.trimmed("WhCode");
+    h.dept = f.trimmed("DeptCode");
+    h.person = f.trimmed("PersonCode");
+    h.project = f.trimmed("PrjName").isEmpty() ? QString() : f.trimmed("PrjCode");
+    h.extra = receiptHeaderColumns({f.trimmed("PurReciptNum"), QString::number(noticeId), f.trimmed("SupplierCode"),
+                                    f.trimmed("TransferWayCode"), f.trimmed("TranCompanyCode"), QString()});
     takeNames(h, f);
     h.areasKept = f.toBool("ishqgl");
     h.billNum = NextBillNumber(conn, numberBillCode.isEmpty() ? billCode : numberBillCode, false, ctx.accYear,
                                ctx.accPeriod, h.warehouse);
-    const QString priceMode = trimmed(f, "PriceMode");
+    const QString priceMode = f.trimmed("PriceMode");
     // The lines with what they have not received yet; the expiry dates they lack are read once
     // the rows are.
     QVector<int> expiryDue;
@@ -437,17 +433,17 @@ StockDocument receiptFromNotice(Connection& conn, qint64 noticeId, bool red, con
             if (left <= 0)
                 return;
             StockLine l;
-            l.material = trimmed(r, nMaterial);
-            l.materialName = trimmed(r, nMaterialName);
-            l.model = trimmed(r, nModel);
-            l.unitName = trimmed(r, nUnitName);
+            l.material = r.trimmed(nMaterial);
+            l.materialName = r.trimmed(nMaterialName);
+            l.model = r.trimmed(nModel);
+            l.unitName = r.trimmed(nUnitName);
             l.batchManaged = r.toBool(nBatchManaged);
             l.shelfLife = r.toBool(nShelfLife);
             l.hasAssiUnit = r.toBool(nHasAssiUnit);
-            l.assiUnitName = trimmed(r, nAssiUnitName);
-            l.assiUnit = l.assiUnitName.isEmpty() ? QString() : trimmed(r, nAssiUnit);
-            l.grade = trimmed(r, nGrade);
-            l.gradeName = trimmed(r, nGradeName);
+            l.assiUnitName = r.trimmed(nAssiUnitName);
+            l.assiUnit = l.assiUnitName.isEmpty() ? QString() : r.trimmed(nAssiUnit);
+            l.grade = r.trimmed(nGrade);
+            l.gradeName = r.trimmed(nGradeName);
             l.rate1 = r.toDouble(nRate1);
             l.rate2 = r.toDouble(nRate2);
             l.price = r.toDouble(nPrice);

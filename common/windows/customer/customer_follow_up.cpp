@@ -18,11 +18,6 @@ namespace qorv {
 
 namespace {
 
-QString trimmed(const Row& r, const QString& field)
-{
-    return r.isNull(field) ? QString() : r.value(field).toString().trimmed();
-}
-
 // The help topic of a window: the base data library's, or the business library's.
 int helpTopic(const LibraryFrame& frame, int rootvale, int ordervale)
 {
@@ -65,15 +60,15 @@ QString gy_productCircs::loadStatement() const
 
 void gy_productCircs::fillLine(const Row& r, int row)
 {
-    WglrGrid.setTextMatrix(row, 2, trimmed(r, QStringLiteral("UnitCode")));
-    setCell(row, QStringLiteral("001"), trimmed(r, QStringLiteral("ProductCode")));
-    setCell(row, QStringLiteral("002"), trimmed(r, QStringLiteral("ProductName")));
-    setCell(row, QStringLiteral("003"), trimmed(r, QStringLiteral("UnitName")));
-    setCell(row, QStringLiteral("004"), trimmed(r, QStringLiteral("Yield")));
-    setCell(row, QStringLiteral("005"), trimmed(r, QStringLiteral("Materail")));
-    setCell(row, QStringLiteral("006"), trimmed(r, QStringLiteral("Quan")));
-    setCell(row, QStringLiteral("007"), trimmed(r, QStringLiteral("Supply")));
-    setCell(row, QStringLiteral("008"), trimmed(r, QStringLiteral("Remark")));
+    WglrGrid.setTextMatrix(row, 2, r.trimmed(QStringLiteral("UnitCode")));
+    setCell(row, QStringLiteral("001"), r.trimmed(QStringLiteral("ProductCode")));
+    setCell(row, QStringLiteral("002"), r.trimmed(QStringLiteral("ProductName")));
+    setCell(row, QStringLiteral("003"), r.trimmed(QStringLiteral("UnitName")));
+    setCell(row, QStringLiteral("004"), r.trimmed(QStringLiteral("Yield")));
+    setCell(row, QStringLiteral("005"), r.trimmed(QStringLiteral("Materail")));
+    setCell(row, QStringLiteral("006"), r.trimmed(QStringLiteral("Quan")));
+    setCell(row, QStringLiteral("007"), r.trimmed(QStringLiteral("Supply")));
+    setCell(row, QStringLiteral("008"), r.trimmed(QStringLiteral("Remark")));
 }
 
 // The unit cell takes a unit's code or name and shows the name; the code
@@ -115,12 +110,12 @@ CustomerHistoryForm::CustomerHistoryForm(LibraryFrame& frame, SubRecordSettings 
 void CustomerHistoryForm::fillLine(const Row& r, int row)
 {
     // A stored text that is a date shows as "yyyy-mm-dd"; any other stays as it is.
-    QString date = trimmed(r, fields_[0]);
+    QString date = r.trimmed(fields_[0]);
     if (const std::optional<QDate> d = parseDateText(date); d && IsDate(date))
         date = dateText(*d);
     setCell(row, QStringLiteral("001"), date);
     for (int i = 1; i < 4; ++i)
-        setCell(row, QStringLiteral("00%1").arg(i + 1), trimmed(r, fields_[i]));
+        setCell(row, QStringLiteral("00%1").arg(i + 1), r.trimmed(fields_[i]));
 }
 
 QString CustomerHistoryForm::checkCell(int, int col, QString& text)

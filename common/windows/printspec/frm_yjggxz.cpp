@@ -38,11 +38,6 @@ const std::pair<int, const char*> kBoxes[] = {{0, "NameID"},       {1, "YinJianV
                                               {3, "YinJianSizeY"}, {8, "YinZhangLianShu"}, {6, "YinZhangSizeX"},
                                               {7, "YinZhangSizeY"}};
 
-QString trimmed(const Row& r, const char* column)
-{
-    return r.isNull(column) ? QString() : r.value(column).toString().trimmed();
-}
-
 QRect twipsRect(int left, int top, int width, int height)
 {
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
@@ -174,7 +169,7 @@ void FrmYJGGXZ::LoadSpecificationList(const QString& cutCount, const QString& up
         for (const auto& [key, column] : kColumns) {
             const int col = CzxsGrid.findColumn(QString::fromLatin1(key));
             if (col >= 0)
-                CzxsGrid.setTextMatrix(row, col, trimmed(r, column));
+                CzxsGrid.setTextMatrix(row, col, r.trimmed(column));
         }
         if (height > 0)
             CzxsGrid.setRowHeight(row, height);
@@ -205,7 +200,7 @@ bool FrmYJGGXZ::ShowSpecificationCard()
     const Row r = rs.first();
     for (const auto& [box, column] : kBoxes)
         if (card.hasBox(box))
-            card.setText(box, trimmed(r, column));
+            card.setText(box, r.trimmed(column));
     spec.show(frame_, r);
     return true;
 }

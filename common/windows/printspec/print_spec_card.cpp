@@ -22,11 +22,6 @@ QRect twipsRect(int left, int top, int width, int height)
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
 }
 
-QString trimmed(const Row& r, const char* column)
-{
-    return r.isNull(column) ? QString() : r.value(column).toString().trimmed();
-}
-
 }   // namespace
 
 DiagramImage::DiagramImage(QWidget* parent) : QLabel(parent)
@@ -168,12 +163,12 @@ void PrintSpecControls::clear()
 
 void PrintSpecControls::show(LibraryFrame& frame, const Row& record)
 {
-    Combo1->setEditText(trimmed(record, "ZhiDuVersion"));
-    Combo2->setEditText(trimmed(record, "VersionStr"));
-    lblYZ()->setText(paperSizeCaption(trimmed(record, "yzChang"), trimmed(record, "yzKuan")));
-    lblzy()->setText(cutWayCaption(trimmed(record, "VersionStr"), true));
-    Label1()->setText(cutSheetCaption(trimmed(record, "YinZhangSizeX"), trimmed(record, "YinZhangSizeY")));
-    Label3()->setText(printItemCaption(trimmed(record, "YinJianSizeX"), trimmed(record, "YinJianSizeY")));
+    Combo1->setEditText(record.trimmed("ZhiDuVersion"));
+    Combo2->setEditText(record.trimmed("VersionStr"));
+    lblYZ()->setText(paperSizeCaption(record.trimmed("yzChang"), record.trimmed("yzKuan")));
+    lblzy()->setText(cutWayCaption(record.trimmed("VersionStr"), true));
+    Label1()->setText(cutSheetCaption(record.trimmed("YinZhangSizeX"), record.trimmed("YinZhangSizeY")));
+    Label3()->setText(printItemCaption(record.trimmed("YinJianSizeX"), record.trimmed("YinJianSizeY")));
     Image1()->clear();
     Image2()->clear();
     FieldToPicture(frame, record.value("YinJianKZT"), Image1());
