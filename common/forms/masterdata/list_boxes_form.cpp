@@ -1,3 +1,4 @@
+#include "common/forms/frame/plain_save_answer.h"
 #include "common/forms/masterdata/list_boxes_form.h"
 
 #include "common/forms/controls/key_filters.h"
@@ -24,8 +25,6 @@
 namespace qorv {
 
 namespace {
-
-const QString kSaveError = QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!");
 
 // Twips to pixels at 15 twips a pixel.
 int px(int twips) { return twips / 15; }
@@ -270,7 +269,7 @@ bool ListBoxesForm::SaveEntry()
             message(s_.renameInUseMessage, 1);
             focusBox(0);
         } else {
-            message(kSaveError, 1);
+            message(plainSaveFailedText, 1);
         }
     };
 

@@ -43,6 +43,7 @@
 //   s.cardNavigation = true;
 //   s.tabs = true; s.listTabCaption = "供应商列表   "; s.cardTabCaption = "供应商档案   ";
 
+#include "common/forms/frame/plain_save_answer.h"
 #include "common/forms/layout/grid_layout.h"
 #include "common/forms/layout/header_box_panel.h"
 #include "common/forms/lookup/lookup_service.h"
@@ -137,7 +138,7 @@ struct MasterDataSettings
     // instead of the general save-failed message.
     bool showSaveErrorText = false;
     // The general save-failed message.
-    QString saveErrorText = QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!");
+    QString saveErrorText = plainSaveFailedText;
     // Cancel empties every box and enables the code box again (a card that
     // keeps its code box locked after a modify otherwise).
     bool clearCardOnCancel = false;

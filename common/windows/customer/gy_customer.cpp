@@ -1,3 +1,4 @@
+#include "common/forms/frame/plain_save_answer.h"
 #include "common/windows/customer/gy_customer.h"
 
 #include "common/forms/controls/ftextbox.h"
@@ -656,7 +657,7 @@ void Gy_Customer::SaveCustomerCard()
         if (adding && e.kind() == DbError::UniqueViolation)
             refused = 0;
         else {
-            message(QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!"), kIconError);
+            message(plainSaveFailedText, kIconError);
             return;
         }
     }

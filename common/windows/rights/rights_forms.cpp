@@ -1,3 +1,4 @@
+#include "common/forms/frame/plain_save_answer.h"
 #include "common/windows/rights/rights_forms.h"
 
 #include "common/forms/controls/color_inputs.h"
@@ -55,8 +56,7 @@ int RightsContext::msg(const QString& text, int kind, int icon, QWidget* parent)
 
 QString RightsContext::saveFailedText() const
 {
-    return gatevale ? QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!")
-                    : QStringLiteral("保存过程中出现异常,自动恢复保存前状态!");
+    return gatevale ? plainSaveFailedText : QStringLiteral("保存过程中出现异常,自动恢复保存前状态!");
 }
 
 QString RightsContext::operatorCode() const { return frame->login().OperatorCode; }
@@ -1322,7 +1322,7 @@ bool RS_Set_RoleFrm::SaveRoleRights()
     QApplication::restoreOverrideCursor();
     progress->hide();
     if (!saved) {
-        ctx_.msg(QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!"), kMsgOk, kIconError, this);
+        ctx_.msg(plainSaveFailedText, kMsgOk, kIconError, this);
         return false;
     }
     SQ->setEnabled(false);
