@@ -91,9 +91,14 @@ inline bool recordStatements(Connection& c, Recording& into, const std::function
 class Replayer
 {
 public:
+    // A row of a statement replayed, its cells all read, handed on with the statement it answers
+    // (a transaction run again after a conflict hands its rows again).
+    using RowVisitor = std::function<void(const Statement&, const QVector<QVariant>&)>;
+
     Replayer(Connection& c, RetryPolicy retry) : c_(c), retry_(std::move(retry)) { }
 
-    void replay(const Recording& r)
+    // `onRow`, when given, gets every row read, for a bare that makes of them what the suite makes.
+    void replay(const Recording& r, const RowVisitor& onRow = {})
     {
         for (qsizetype i = 0; i < r.size();) {
             if (r.at(i).text == QLatin1String("BEGIN")) {
@@ -109,7 +114,7 @@ public:
                         c_.begin(mode);
                         try {
                             for (qsizetype s = i + 1; s < end; ++s)
-                                run(r.at(s));
+                                run(r.at(s), onRow);
                             stamp();
                             if (end < r.size() && r.at(end).text == QLatin1String("ROLLBACK"))
                                 c_.rollback();
@@ -123,7 +128,7 @@ public:
                     retry_);
                 i = end + 1;
             } else {
-                run(r.at(i));
+                run(r.at(i), onRow);
                 ++i;
             }
         }
@@ -145,7 +150,7 @@ private:
         if (stamps_)
             stamps_->push_back(nowUs());
     }
-    void run(const Statement& st)
+    void run(const Statement& st, const RowVisitor& onRow)
     {
         stamp();
         if (st.values.isEmpty() && (isSavepoint(st.text) || !preparable(st.text))) {
@@ -168,9 +173,15 @@ private:
         if (q.isSelect()) {
             const int columns = q.record().count();
             lastRows_ = 0;
+            QVector<QVariant> cells(onRow ? columns : 0);
             while (q.next()) {
-                for (int col = 0; col < columns; ++col)
-                    (void)q.value(col);
+                if (onRow) {
+                    for (int col = 0; col < columns; ++col)
+                        cells[col] = q.value(col);
+                    onRow(st, cells);
+                } else
+                    for (int col = 0; col < columns; ++col)
+                        (void)q.value(col);
                 ++lastRows_;
             }
         }

@@ -1,18 +1,28 @@
 // A 5,000-page material ledger printed to one PDF file: 5,000 materials of 30 posted document
 // lines each in three periods, every page printed by the window's continuous print (each page
 // filled with the reads of its lines' details, copied for print, laid out and sent to the
-// printer, here a PDF writer), beside a bare QPdfWriter that does the same reads and draws what
-// the printed pages show. The statements the continuous print sends are recorded by ledger page
-// (Connection::setStatementObserver) in a first, untimed print; the bare sends each page's
-// statements again (bench::Replayer: plain prepared queries, every row read) before it draws
-// that page's printed pages: the same texts in the same fonts at the same places (its boxes
-// and alignment as the pages hold them, the text's place in its box measured plainly), title,
-// header lines, page numbers, boxed column titles, cells and footers, and every rule and box in
-// its own pen. The bare neither fills a grid nor makes the cells' texts from the rows it reads,
-// nor works out the table's column widths or page breaks: those it takes from the first print's
-// pages, so the ratio shows what the suite spends filling a page, copying it for print and
-// laying it out beside drawing it. The fastest of three runs of each, after two untimed prints
-// (the first takes the pages, the second records the statements).
+// printer, here a PDF writer), beside a bare QPdfWriter that does the same reads and makes and
+// draws the same pages itself. The statements the continuous print sends are recorded by ledger
+// page (Connection::setStatementObserver) in an untimed print; the bare sends each page's
+// statements again (bench::Replayer: plain prepared queries, every row read) and makes the cells'
+// texts from the rows they read and the page's ledger lines (the query's, which the print starts
+// from too): the date, the bill number, the summary of the document's class and operation type,
+// the warehouse's and the area's names, the quantities grouped by thousands with the login's
+// decimals and nothing where they round to 0; and the header lines from the material's fields,
+// padded as the page pads them. It works out the columns' printed widths as the print does (the
+// layout's stored widths, widened to their titles as the list widens them, scaled by the width of
+// a probe text in the body font against the list font; as many columns to a page as fit) and the
+// rows a page holds (those that fit between the column titles and the footer), and draws plainly
+// with QPainter the title, header lines, page numbers, boxed column titles, cells and footers,
+// every rule the thinnest line. The layout, the page setup, the captions, the names of areas and
+// classes and the documents' fields it takes before it prints, as the window has them once it is
+// open, has queried and has printed once.
+// So the ratio shows what the suite spends filling a grid, copying it for print and laying it
+// out through its print engine beside making the same pages plainly. An untimed print of the
+// bare's is checked against the first print's pages, text by text: the differing pages and texts,
+// and the texts placed apart, are printed. The fastest of three runs of each, after two untimed
+// prints of the suite's (the first takes its pages for the check, the second records the
+// statements) and the bare's checked one.
 // Figures only; nothing asserted. SQLite in a temporary folder, then PostgreSQL when the
 // environment names the test server; the account set is restored from the template of the
 // program folder (QORV_PROGRAM_DIR, else ../bin).
@@ -24,8 +34,12 @@
 #include "bench/common/window_bench.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/library_profile.h"
+#include "common/documents/layout/layout_store.h"
+#include "common/forms/print/page_setup_dialog.h"
+#include "common/forms/print/preview_window.h"
 #include "common/forms/print/print_options_dialog.h"
 #include "database/procedures/template_procedures.h"
+#include "libs/warehouse/ledgers/ledger_rows.h"
 #include "libs/warehouse/ledgers/stock_ledgers.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -37,19 +51,25 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHash>
+#include <QLabel>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 #include <vector>
@@ -96,6 +116,467 @@ void fill(Connection& c, int materials)
 
 QPageLayout a4() { return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()); }
 
+// A text on a page with the box it stands in (a table cell's text: the cell), as the print's pages
+// hold it: the bare's pages are checked against the print's by these.
+struct PlacedText
+{
+    QString text;
+    QRectF box;
+};
+using PlacedPages = std::vector<std::vector<PlacedText>>;
+
+// What the bare has before it prints, as the window has it once it is open and its query has run:
+// the report's page setup, the title and the captions of the page's labels, the maker's and the
+// company's names, the list's font, the layout's row heights and the columns the material ledger
+// shows as the layout stores them (each widened to its title where the title row is one line
+// high, as the list widens them when it loads the layout), the names of the areas and of the
+// materials' classes, which the query read, and the fields of the documents, which the window
+// keeps from its first print on.
+struct BareLedger
+{
+    PageSetup page;
+    QString title;
+    QStringList captions;   // class, code, name, model, unit
+    QString maker, company, edition;
+    QFont listFont;
+    struct Column
+    {
+        QString code, title;
+        int width = 0;   // twips
+        Qt::Alignment align = Qt::AlignLeft;
+    };
+    QVector<Column> columns;
+    double titleRow = 0, dataRow = 0;       // twips
+    QHash<QString, QString> areaNames;      // by the area's code in lower case
+    QHash<QString, QString> classNames;     // by material
+    QHash<qint64, QStringList> documents;   // by id: warehouse, class, operation type
+};
+
+BareLedger bareLedger(Connection& c, stockvale::KF_FrmMateAcc& window, const QStringList& captions)
+{
+    BareLedger b;
+    b.page = window.printer.pageSetupForm().settings();
+    b.title = window.Lab_Title->text();
+    b.captions = captions;
+    const PrintProfile& profile = window.printer.previewWindow().profile();
+    b.maker = profile.makerName();
+    b.company = profile.companyName;
+    b.edition = profile.editionText;
+    b.listFont = window.CxbbGrid.font();
+    const RecordSet layout = GridLayoutRows(c, QStringLiteral("KF_StockAcc"));
+    b.titleRow = layout.first().toDouble("FixRowHeight");
+    b.dataRow = layout.first().toDouble("DataRowHeight");
+    // The material ledger shows the columns it fills of the layout it shares with the stock
+    // ledger: none of the auxiliary units'.
+    static const QStringList filled {"001", "002", "003", "004", "005", "006", "007", "008"};
+    const QFontMetrics screen(b.listFont);
+    const bool oneLine = b.titleRow > 0 && b.titleRow < (2 * screen.lineSpacing() + 3) * 15;
+    for (int i = 1; i < layout.count(); ++i) {
+        const Row r = layout.row(i);
+        BareLedger::Column col {r.string("ColIndex").trimmed(), r.string("ColTitle1").trimmed(),
+                                qRound(r.toDouble("ColWidth"))};
+        if (r.toBool("ColHidden") || !filled.contains(col.code))
+            continue;
+        if (oneLine)
+            col.width = std::max(col.width, (screen.horizontalAdvance(col.title) + 7) * 15);
+        // The stored alignment codes: 3 to 5 centred, 6 to 8 on the right.
+        const int align = qRound(r.toDouble("ColAlignment"));
+        col.align = align >= 6 && align <= 8 ? Qt::AlignRight
+            : align >= 3 && align <= 5       ? Qt::AlignHCenter
+                                             : Qt::AlignLeft;
+        b.columns << col;
+    }
+    stockvale::eachAreaName(c, [&](const Row& r) { b.areaNames.insert(r.string(0).toLower(), r.string(1).trimmed()); });
+    stockvale::eachMaterialClassName(
+        c, [&](const Row& r) { b.classNames.insert(r.string(0).trimmed(), r.string(1).trimmed()); });
+    QList<qint64> ids;
+    QSet<qint64> seen;
+    for (const LedgerPage& page : window.pages())
+        for (const LedgerLine& l : page.lines)
+            if (l.kind == LedgerLine::Movement && l.documentId != 0 && !seen.contains(l.documentId)) {
+                seen.insert(l.documentId);
+                ids << l.documentId;
+            }
+    for (qsizetype at = 0; at < ids.size(); at += 200)
+        stockvale::eachDocumentFields(c, ids.mid(at, 200), [&](const Row& r) {
+            b.documents.insert(r.toInt64(0), {r.string(1).trimmed(), r.string(2).trimmed(), r.string(3).trimmed()});
+        });
+    return b;
+}
+
+// A quantity as the ledger prints it: grouped by thousands with `decimals` decimals, nothing where
+// it rounds to 0.
+QString bareQuantity(double v, int decimals)
+{
+    if (std::lround(v * std::pow(10.0, decimals)) == 0)
+        return QString();
+    QString text = QString::number(std::fabs(v), 'f', decimals);
+    for (qsizetype at = (decimals > 0 ? text.indexOf(QLatin1Char('.')) : text.size()) - 3; at > 0; at -= 3)
+        text.insert(at, QLatin1Char(','));
+    return v < 0 ? QLatin1Char('-') + text : text;
+}
+
+// A header field trimmed and padded with blanks to 30 print positions: a character outside ASCII
+// takes two, as a double-byte character of the code page does; a longer field stays whole.
+QString barePadded(const QString& field)
+{
+    constexpr int kWidth = 30;
+    const QString text = field.trimmed();
+    int kept = 0;
+    for (const QChar ch : text) {
+        const int next = kept + (ch.unicode() < 0x80 ? 1 : 2);
+        if (next > kWidth)
+            break;
+        kept = next;
+    }
+    return text + QString(kWidth - kept, QLatin1Char(' '));
+}
+
+// The bare writer's print of the ledger into `file`: for each ledger page its statements sent
+// again (plain prepared queries, every row read), the cells' texts made from the rows they read
+// and the page's ledger lines, and the page's printed pages drawn plainly with QPainter. The
+// columns' printed widths are worked out once (the layout's widths scaled by the width of a probe
+// text in the body font against the list font; as many columns to a page as fit between the
+// margins), and so are the rows a page holds (those that fit between the column titles and the
+// footer). `placed`, when given, gets every text drawn with its box. The printed pages' count.
+int barePrint(const QString& file, const BareLedger& b, const QVector<LedgerPage>& pages,
+              const QVector<bench::Recording>& sent, bench::Replayer& replayer, int decimals, PlacedPages* placed)
+{
+    QPdfWriter out(file);
+    out.setResolution(1440);
+    out.setPageLayout(a4());
+    QPainter p(&out);
+    QPen rule(Qt::black);   // every rule the thinnest line of the device, the texts black
+    rule.setWidthF(0);
+    rule.setCosmetic(true);
+    p.setPen(rule);
+
+    // The fonts in pixels of the writer, which are twips: P points are P * 20; a size stored with
+    // a fraction prints in whole points.
+    const auto points = [](double stored, double fallback) {
+        const double whole = std::nearbyint(stored);
+        return whole > 0 ? whole : fallback;
+    };
+    QFont titleFont(defaultChineseFamily());
+    titleFont.setPixelSize(qRound(points(b.page.titleFontPoints(), 16) * 20));
+    titleFont.setBold(true);
+    QFont bodyFont(defaultChineseFamily());
+    bodyFont.setPixelSize(qRound(points(b.page.bodyFontPoints(), 9) * 20));
+    QFont listFont;
+    listFont.setFamilies({b.listFont.family(), defaultChineseFamily()});
+    listFont.setPixelSize(qRound((b.listFont.pointSizeF() > 0 ? b.listFont.pointSizeF() : 9) * 20));
+    const QFontMetricsF titleM(titleFont, &out), bodyM(bodyFont, &out), listM(listFont, &out);
+
+    // The columns' widths: the layout's, kept in the list font, in the body font's measure; the
+    // cells' in whole twips. A column narrower than half the probe prints no text.
+    const QString probe = QStringLiteral("测试");
+    const double probeWidth = bodyM.horizontalAdvance(probe);
+    const double scaleW = probeWidth / listM.horizontalAdvance(probe) / 1.001;
+    const double scaleH = bodyM.height() / listM.height();
+    const int columns = int(b.columns.size());
+    const auto count = size_t(columns);
+    std::vector<double> widths(count), cellWidths(count);
+    std::vector<bool> shown(count);
+    for (int c = 0; c < columns; ++c) {
+        widths[size_t(c)] = b.columns.at(c).width * scaleW;
+        cellWidths[size_t(c)] = std::round(widths[size_t(c)]);
+        shown[size_t(c)] = b.columns.at(c).width >= probeWidth / 2;
+    }
+    const double pageW = b.page.pageWidth(), pageH = b.page.pageHeight();
+    const double left = b.page.marginLeft, rightMargin = pageW - b.page.marginRight;
+    std::vector<std::pair<int, int>> slices;   // the columns of each page across, first and last
+    for (int first = 0; first < columns;) {
+        int last = first;
+        double across = widths[size_t(first)];
+        while (last + 1 < columns && across + widths[size_t(last + 1)] <= rightMargin - left)
+            across += widths[size_t(++last)];
+        slices.push_back({first, last});
+        first = last + 1;
+    }
+    // Down the page: the title with its rules and a gap, two header lines each with a gap, the
+    // column titles, the rows, then a gap, the maker's and the company's lines and the gap
+    // between blocks.
+    const double lh = bodyM.height(), titleH = titleM.height(), titleW = titleM.horizontalAdvance(b.title);
+    const double titleRowH = b.titleRow * scaleH, rowH = b.dataRow * scaleH;
+    const double tableTop = b.page.marginTop + titleH + 100 + 150 + 2 * (lh + 150) + titleRowH;
+    const double footer = 3 * lh + 150 + b.page.blockGap * lh;
+    const int rowsPerPage =
+        std::max(1, int(std::floor((pageH - b.page.marginBottom - footer - tableTop) / rowH + 1e-9)));
+    int col[8];   // the columns of the codes 001 .. 008
+    for (int k = 0; k < 8; ++k) {
+        col[k] = -1;
+        for (int c = 0; c < columns; ++c)
+            if (b.columns.at(c).code == QStringLiteral("00%1").arg(k + 1))
+                col[k] = c;
+    }
+
+    const QFont* font = nullptr;
+    std::vector<PlacedText>* onPage = nullptr;
+    std::vector<QLineF> lines;   // a page's rules, drawn together
+    // A line of text with its box's top left corner at (x, y).
+    const auto textAt = [&](const QString& text, double x, double y, const QFont& f, const QFontMetricsF& m) {
+        if (text.isEmpty())
+            return;
+        if (font != &f)
+            p.setFont(*(font = &f));
+        p.drawText(QPointF(x, y + m.ascent()), text);
+        if (onPage)
+            onPage->push_back({text, QRectF(x, y, m.horizontalAdvance(text), m.height())});
+    };
+    // A text that ends at the table's right end on a line another one begins: where the line is
+    // longer, after that one and a blank, within the right margin.
+    const auto rightEnd = [&](const QString& text, const QString& before, double beforeX, double tableRight) {
+        const double w = bodyM.horizontalAdvance(text);
+        const double end =
+            std::min(std::max(tableRight, beforeX + bodyM.horizontalAdvance(before + QLatin1Char(' ')) + w),
+                     std::max(tableRight, rightMargin));
+        return end - w;
+    };
+    // A text in `box`, aligned there: at its measured place when it fits, else cut to `clip`.
+    const auto boxed = [&](const QString& text, const QRectF& box, const QRectF& clip, int align, const QRectF& kept) {
+        if (font != &bodyFont)
+            p.setFont(*(font = &bodyFont));
+        const double w = bodyM.horizontalAdvance(text);
+        if (w <= box.width() + 0.01 && bodyM.height() <= box.height() + 0.01) {
+            double x = box.left();
+            if (align & Qt::AlignHCenter)
+                x += (box.width() - w) / 2;
+            else if (align & Qt::AlignRight)
+                x += box.width() - w;
+            const double y = align & Qt::AlignVCenter ? box.top() + (box.height() - bodyM.height()) / 2 : box.top();
+            p.drawText(QPointF(x, y + bodyM.ascent()), text);
+        } else {
+            p.save();
+            p.setClipRect(clip, Qt::IntersectClip);
+            p.drawText(box, align | (align & Qt::AlignTop ? Qt::TextWordWrap : Qt::TextSingleLine), text);
+            p.restore();
+        }
+        if (onPage)
+            onPage->push_back({text, kept});
+    };
+    const auto box4 = [&](double x, double y, double w, double h) {
+        lines.insert(lines.end(),
+                     {QLineF(x, y, x + w, y), QLineF(x, y, x, y + h), QLineF(x + w, y, x + w, y + h),
+                      QLineF(x, y + h, x + w, y + h)});
+    };
+    // A column title in its box of rules, in the middle: on one line where it fits across, else
+    // in as many characters to a line as fit and as many lines as the row holds.
+    const auto titleCell = [&](const QString& t, double x, double y, double w) {
+        const double tw = bodyM.horizontalAdvance(t), th = bodyM.height();
+        double bw = 0, bh = 0;
+        if (w - tw > 0) {
+            bw = tw;
+            bh = th;
+        } else {
+            const double cw = t.isEmpty() ? 1 : std::max(1.0, std::nearbyint(tw / double(t.size())));
+            if (w > cw) {
+                const int perLine = int(std::floor(w / cw));
+                bw = cw * perLine;
+                bh = th * std::min(int((t.size() + perLine - 1) / perLine), int(std::floor(titleRowH / th)));
+            }
+        }
+        if (bw > 0 && bh > 0 && !t.isEmpty()) {
+            const QRectF box(x + (w - bw) / 2, y + (titleRowH - bh) / 2, bw, bh);
+            boxed(t, box, box, Qt::AlignHCenter | Qt::AlignTop, box);
+        }
+        box4(x, y, w, titleRowH);
+    };
+
+    const QString gap = QStringLiteral("   ");
+    const QString dateText = QStringLiteral("打印日期:") + QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));
+    const QString makerText = QStringLiteral("制表:") + b.maker;
+    const QString companyText = QStringLiteral("【") + b.company + QStringLiteral("】");
+    // The lines of the batch of pages whose details were read last: their areas' codes, by
+    // document and line.
+    QHash<std::pair<qint64, qint64>, QString> lineAreas;
+    int printed = 0;
+    for (int at = 0; at < pages.size(); ++at) {
+        const bench::Recording& statements = sent.at(at);
+        if (!statements.isEmpty())
+            lineAreas.clear();
+        // The lines' codes: document, line, material, area, auxiliary unit.
+        replayer.replay(statements, [&](const bench::Statement& st, const QVector<QVariant>& cells) {
+            if (st.text.contains(QLatin1String("FROM Gy_InOutSub"), Qt::CaseInsensitive))
+                lineAreas.insert({cells.at(0).toLongLong(), cells.at(1).toLongLong()}, cells.at(3).toString());
+        });
+        const LedgerPage& page = pages.at(at);
+        QVector<QStringList> rows;
+        for (const LedgerLine& l : page.lines) {
+            QStringList cells(columns);
+            const auto put = [&](int code, const QString& text) {
+                if (col[code] >= 0)
+                    cells[col[code]] = text;
+            };
+            switch (l.kind) {
+            case LedgerLine::Opening:
+                put(2, openingText);
+                put(6, bareQuantity(l.balance, decimals));
+                break;
+            case LedgerLine::Movement: {
+                const auto line = lineAreas.constFind({l.documentId, l.lineId});
+                const QStringList document =
+                    line == lineAreas.constEnd() ? QStringList() : b.documents.value(l.documentId);
+                put(0, l.date.isValid() ? l.date.toString(QStringLiteral("yyyy-MM-dd")) : QString());
+                put(1, l.billNum);
+                // The summary: the document's class and operation type, each with its comma.
+                put(2, document.value(1) + QLatin1Char(',') + document.value(2) + QLatin1Char(','));
+                put(3, document.value(0));
+                put(4, bareQuantity(l.receipt, decimals));
+                put(5, bareQuantity(l.issue, decimals));
+                put(6, bareQuantity(l.balance, decimals));
+                if (line != lineAreas.constEnd())
+                    put(7, b.areaNames.value(line->toLower()));
+                break;
+            }
+            case LedgerLine::MonthTotal:
+            case LedgerLine::YearTotal:
+                put(2, l.kind == LedgerLine::MonthTotal ? monthTotalText : yearTotalText);
+                put(4, bareQuantity(l.receipt, decimals));
+                put(5, bareQuantity(l.issue, decimals));
+                put(6, bareQuantity(l.balance, decimals));
+                break;
+            }
+            // A row with nothing to show is left out; a cell's ";" and "|" would split the table's
+            // cells: the first prints full-width, the second not at all.
+            bool blank = true;
+            for (QString& text : cells) {
+                blank = blank && text.trimmed().isEmpty();
+                text.replace(QLatin1Char(';'), QStringLiteral("；"));
+                text.remove(QLatin1Char('|'));
+            }
+            if (!blank)
+                rows << cells;
+        }
+        const QString material = page.key.value(0);
+        const QStringList headers {QStringLiteral("     ")
+                                       + barePadded(b.captions.value(0) + gap + b.classNames.value(material))
+                                       + barePadded(b.captions.value(1) + gap + material),
+                                   QStringLiteral("     ") + barePadded(b.captions.value(2) + gap + page.materialName)
+                                       + barePadded(b.captions.value(3) + gap + page.model)
+                                       + barePadded(b.captions.value(4) + gap + page.unit)};
+        const double widest = std::max(bodyM.horizontalAdvance(headers.at(0)), bodyM.horizontalAdvance(headers.at(1)));
+
+        // A band of rows is printed on a page for each slice of the columns.
+        for (int next = 0, band = 1; next < rows.size(); next += rowsPerPage, ++band)
+            for (size_t s = 0; s < slices.size(); ++s) {
+                const auto [cs, ce] = slices[s];
+                if (printed++ > 0)
+                    out.newPage();
+                if (placed)
+                    onPage = &placed->emplace_back();
+                lines.clear();
+                double tableW = 0, cellsW = 0;
+                for (int c = cs; c <= ce; ++c) {
+                    tableW += widths[size_t(c)];
+                    cellsW += cellWidths[size_t(c)];
+                }
+                double y = b.page.marginTop;
+                const double tx = left + tableW / 2 - titleW / 2;
+                textAt(b.title, tx, y, titleFont, titleM);
+                lines.push_back(QLineF(tx - 300, y + titleH + 50, tx + titleW + 300, y + titleH + 50));
+                lines.push_back(QLineF(tx - 300, y + titleH + 100, tx + titleW + 300, y + titleH + 100));
+                y += titleH + 100 + 150;
+                const QString pageText = slices.size() > 1 ? QStringLiteral("第%1-%2页  ").arg(band).arg(s + 1)
+                                                           : QStringLiteral("第%1页  ").arg(band);
+                // The first header line in the middle, the second on the left with the page number.
+                textAt(headers.at(0), left + tableW / 2 - widest / 2, y, bodyFont, bodyM);
+                y += lh + 150;
+                textAt(headers.at(1), left, y, bodyFont, bodyM);
+                textAt(pageText, rightEnd(pageText, headers.at(1), left, left + tableW), y, bodyFont, bodyM);
+                y += lh + 150;
+                // The column titles, one box over neighbours of the same title.
+                double x = left;
+                for (int c = cs; c <= ce; x += widths[size_t(c)], ++c) {
+                    const QString& t = b.columns.at(c).title;
+                    if (c > cs && t == b.columns.at(c - 1).title)
+                        continue;
+                    double w = 0;
+                    for (int j = c; j <= ce && b.columns.at(j).title == t; ++j)
+                        w += widths[size_t(j)];
+                    titleCell(t, x, y, w);
+                }
+                y += titleRowH;
+                const int end = std::min(int(rows.size()), next + rowsPerPage);
+                for (int r = next; r < end; ++r, y += rowH) {
+                    lines.push_back(QLineF(left, y, left + cellsW, y));
+                    lines.push_back(QLineF(left, y, left, y + rowH));
+                    double cx = left;
+                    for (int c = cs; c <= ce; ++c) {
+                        const QRectF cell(cx, y, cellWidths[size_t(c)], rowH);
+                        const QString& text = rows.at(r).at(c);
+                        if (shown[size_t(c)] && !text.isEmpty())
+                            boxed(text, cell.adjusted(60, 0, -60, 0), cell, b.columns.at(c).align | Qt::AlignVCenter,
+                                  cell);
+                        cx += cellWidths[size_t(c)];
+                        lines.push_back(QLineF(cx, y, cx, y + rowH));
+                    }
+                }
+                lines.push_back(QLineF(left, y, left + cellsW, y));
+                y += 150;
+                textAt(makerText, left, y, bodyFont, bodyM);
+                textAt(dateText, rightEnd(dateText, makerText, left, left + tableW), y, bodyFont, bodyM);
+                y += lh;
+                textAt(companyText, left, y, bodyFont, bodyM);
+                textAt(b.edition, rightEnd(b.edition, companyText, left, left + tableW), y, bodyFont, bodyM);
+                p.drawLines(lines.data(), int(lines.size()));
+            }
+    }
+    replayer.replay(sent.last());
+    p.end();
+    return printed;
+}
+
+// The bare's pages against the print's, text by text in the order drawn: the pages that differ
+// and their texts, the texts whose box stands more than a pixel (15 twips) from the print's, and
+// the farthest a box of the same text stands from it.
+void comparePages(const PlacedPages& print, const PlacedPages& bare)
+{
+    double farthest = 0;
+    const auto apart = [&](const QRectF& a, const QRectF& b) {
+        const double d = std::max({std::fabs(a.left() - b.left()), std::fabs(a.top() - b.top()),
+                                   std::fabs(a.width() - b.width()), std::fabs(a.height() - b.height())});
+        farthest = std::max(farthest, d);
+        return d > 15;
+    };
+    int pages = 0, texts = 0, moved = 0;
+    QString first;
+    const std::vector<PlacedText> none;
+    for (size_t i = 0; i < std::max(print.size(), bare.size()); ++i) {
+        const std::vector<PlacedText>& a = i < print.size() ? print[i] : none;
+        const std::vector<PlacedText>& b = i < bare.size() ? bare[i] : none;
+        int differ = int(std::max(a.size(), b.size()) - std::min(a.size(), b.size()));
+        for (size_t k = 0; k < std::min(a.size(), b.size()); ++k) {
+            if (a[k].text != b[k].text) {
+                ++differ;
+                if (first.isEmpty())
+                    first = QStringLiteral("page %1: \"%2\", the bare \"%3\"").arg(i + 1).arg(a[k].text, b[k].text);
+            } else if (apart(a[k].box, b[k].box)) {
+                ++moved;
+                if (first.isEmpty())
+                    first = QStringLiteral("page %1: \"%2\" at %3,%4 %5x%6, the bare's at %7,%8 %9x%10")
+                                .arg(i + 1)
+                                .arg(a[k].text)
+                                .arg(a[k].box.left())
+                                .arg(a[k].box.top())
+                                .arg(a[k].box.width())
+                                .arg(a[k].box.height())
+                                .arg(b[k].box.left())
+                                .arg(b[k].box.top())
+                                .arg(b[k].box.width())
+                                .arg(b[k].box.height());
+            }
+        }
+        if (differ > 0) {
+            ++pages;
+            texts += differ;
+        }
+    }
+    std::printf("the bare's pages against the print's: %zu and %zu pages, %d differing pages (%d texts), %d texts "
+                "placed more than a pixel apart (the farthest %.1f twips)%s%s\n",
+                print.size(), bare.size(), pages, texts, moved, farthest,
+                first.isEmpty() ? "" : "; first: ", qPrintable(first));
+}
+
 // The bench on one engine; the PDF files copied into `keep` when given.
 bool run(const char* engine, int materials, const QString& keep)
 {
@@ -113,6 +594,10 @@ bool run(const char* engine, int materials, const QString& keep)
     frame.login().QuantityDecimals = 2;
     stockvale::KF_FrmMateAcc window(frame);
     window.setAttribute(Qt::WA_DeleteOnClose, false);
+    // The labels' captions, as the window is built: the page's fields follow them.
+    QStringList captions;
+    for (int i = 0; i < 5; ++i)
+        captions << window.labels.at(i)->text();
     auto* dialog = new stockvale::KF_FrmMateAccCxtj(frame, &window);
     window.setQueryDialog(dialog);
     dialog->Combo(2)->setCurrentIndex(dialog->Combo(2)->findText(QStringLiteral("2026.03")));
@@ -125,37 +610,8 @@ bool run(const char* engine, int materials, const QString& keep)
     // The continuous print into one PDF file: each page's print job rendered as the writer's pages.
     QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/rep61-bench-XXXXXX"));
     overrideInstalledPrinters({QStringLiteral("PDF")});
-    // What each printed page shows, taken from the pages as they go to the writer in the first
-    // print (untimed): every text with its font, box and alignment, and every rule and box with
-    // its pen, for the bare writer to draw the same; and the ledger page it prints.
-    struct BareText
-    {
-        int font;
-        QRectF box;
-        int align;
-        QString text;
-    };
-    struct BareLines
-    {
-        PrintPen pen;
-        std::vector<QLineF> lines;
-    };
-    struct BareBox
-    {
-        PrintPen pen;
-        QRectF rect;
-        QColor fill;
-    };
-    struct BarePage
-    {
-        int ledgerPage = 0;
-        std::vector<BareText> texts;
-        std::vector<BareLines> lines;   // runs of rules in one pen
-        std::vector<BareBox> boxes;
-    };
-    std::vector<BarePage> bare;
-    QList<PrintFont> fonts;
-    int pictures = 0;
+    // The texts of the pages as they go to the writer in the first print (untimed), for the check.
+    PlacedPages printedPages;
     // The statements the print sends, by the ledger page being filled (the last: those sent
     // before the first page or after the last, sent by the bare after its last page).
     const int ledgerPages = int(window.pages().size());
@@ -187,42 +643,10 @@ bool run(const char* engine, int materials, const QString& keep)
             if (round > 0)
                 return true;
             for (int i = 0; i < doc.pageCount(); ++i) {
-                BarePage page;
-                page.ledgerPage = window.pageAt();
-                for (const PrintOp& op : doc.page(i).ops) {
-                    if (op.kind == PrintOpKind::Picture)
-                        ++pictures;
-                    if (op.kind == PrintOpKind::Line) {
-                        if (op.pen.style == kPenNone)
-                            continue;
-                        if (page.lines.empty() || page.lines.back().pen.color != op.pen.color
-                            || page.lines.back().pen.width != op.pen.width
-                            || page.lines.back().pen.style != op.pen.style)
-                            page.lines.push_back({op.pen, {}});
-                        page.lines.back().lines.push_back(op.line);
-                        continue;
-                    }
-                    if (op.kind == PrintOpKind::Rectangle) {
-                        page.boxes.push_back({op.pen, op.rect, op.fill});
-                        continue;
-                    }
-                    if (op.text.isEmpty())
-                        continue;
-                    int font = -1;
-                    for (int f = 0; f < fonts.size() && font < 0; ++f)
-                        if (fonts.at(f).name == op.font.name && fonts.at(f).size == op.font.size
-                            && fonts.at(f).bold == op.font.bold)
-                            font = f;
-                    if (font < 0) {
-                        font = int(fonts.size());
-                        fonts << op.font;
-                    }
-                    QRectF box = op.rect;
-                    if (op.kind == PrintOpKind::TableCell)   // the cell's padding inside its rules
-                        box.adjust(60, (op.align & Qt::AlignTop) ? 30 : 0, -60, 0);
-                    page.texts.push_back({font, box, op.align, op.text});
-                }
-                bare.push_back(std::move(page));
+                std::vector<PlacedText>& texts = printedPages.emplace_back();
+                for (const PrintOp& op : doc.page(i).ops)
+                    if (!op.text.isEmpty())
+                        texts.push_back({op.text, op.rect});
             }
             return true;
         });
@@ -254,98 +678,27 @@ bool run(const char* engine, int materials, const QString& keep)
         statements += int(r.size());
     std::printf("the print sent %d statements for its %d ledger pages%s\n", statements, ledgerPages,
                 sent.last().isEmpty() ? "" : " (some before the first page or after the last)");
-    if (pictures > 0)
-        std::printf("(%d pictures on the pages, which the bare writer does not draw)\n", pictures);
 
-    // A rule's or box's pen as QPainter takes it: the thinnest line of the device for width 0.
-    const auto plainPen = [](const PrintPen& p) {
-        Qt::PenStyle style = Qt::SolidLine;
-        switch (p.style) {
-        case kPenDash: style = Qt::DashLine; break;
-        case kPenDot: style = Qt::DotLine; break;
-        case kPenDashDot: style = Qt::DashDotLine; break;
-        case kPenDashDotDot: style = Qt::DashDotDotLine; break;
-        case kPenNone: style = Qt::NoPen; break;
-        default: break;
-        }
-        QPen pen(p.color);
-        pen.setStyle(style);
-        if (p.width > 0 || style != Qt::SolidLine)
-            pen.setWidthF(std::max(p.width, 15.0));
-        else {
-            pen.setWidthF(0);
-            pen.setCosmetic(true);
-        }
-        return pen;
-    };
-    // The bare writer: each ledger page's statements sent again (plain prepared queries, every
-    // row read), then its printed pages drawn: the same texts in the same fonts at the same
-    // places (measured where it is centred or right-aligned in its box), the same rules and boxes
-    // in their pens, on as many pages, plainly with QPainter.
+    // The bare writer: an untimed print whose pages are checked against the print's, then the
+    // timed ones.
+    const BareLedger bare = bareLedger(*shared, window, captions);
     bench::Replayer replayer(*shared, RetryPolicy {});
+    const int decimals = frame.login().QuantityDecimals;
+    PlacedPages barePages;
+    barePrint(dir.filePath(QStringLiteral("bare.pdf")), bare, window.pages(), sent, replayer, decimals, &barePages);
+    comparePages(printedPages, barePages);
     double bareMs = std::numeric_limits<double>::max();
+    int bareCount = 0;
     for (int round = 0; round < kRounds; ++round)
         bareMs = std::min(bareMs, timed([&] {
-                              QPdfWriter out(dir.filePath(QStringLiteral("bare.pdf")));
-                              out.setResolution(1440);
-                              out.setPageLayout(a4());
-                              QPainter p(&out);
-                              std::vector<QFont> qfonts;
-                              std::vector<QFontMetricsF> metrics;
-                              for (const PrintFont& f : std::as_const(fonts)) {
-                                  QFont q(defaultChineseFamily());
-                                  q.setPixelSize(qRound(f.size * 20));
-                                  q.setBold(f.bold);
-                                  qfonts.push_back(q);
-                                  metrics.emplace_back(q, &out);
-                              }
-                              int font = -1;
-                              bool first = true;
-                              // The ledger pages whose statements were sent: those before `filled`.
-                              int filled = 0;
-                              for (const BarePage& page : bare) {
-                                  while (filled <= page.ledgerPage && filled < ledgerPages)
-                                      replayer.replay(sent.at(filled++));
-                                  if (!first)
-                                      out.newPage();
-                                  first = false;
-                                  for (const BareBox& b : page.boxes) {
-                                      p.setPen(plainPen(b.pen));
-                                      p.setBrush(b.fill.isValid() ? QBrush(b.fill) : QBrush(Qt::NoBrush));
-                                      p.drawRect(b.rect);
-                                  }
-                                  p.setBrush(Qt::NoBrush);
-                                  p.setPen(QPen(Qt::black, 0));
-                                  for (const BareText& t : page.texts) {
-                                      if (t.font != font) {
-                                          font = t.font;
-                                          p.setFont(qfonts[size_t(font)]);
-                                      }
-                                      const QFontMetricsF& m = metrics[size_t(font)];
-                                      double x = t.box.left();
-                                      if (t.align & Qt::AlignHCenter)
-                                          x += (t.box.width() - m.horizontalAdvance(t.text)) / 2;
-                                      else if (t.align & Qt::AlignRight)
-                                          x += t.box.width() - m.horizontalAdvance(t.text);
-                                      double y = t.box.top();
-                                      if (t.align & Qt::AlignVCenter)
-                                          y += (t.box.height() - m.height()) / 2;
-                                      p.drawText(QPointF(x, y + m.ascent()), t.text);
-                                  }
-                                  for (const BareLines& run : page.lines) {
-                                      p.setPen(plainPen(run.pen));
-                                      p.drawLines(run.lines.data(), int(run.lines.size()));
-                                  }
-                              }
-                              while (filled < ledgerPages)
-                                  replayer.replay(sent.at(filled++));
-                              replayer.replay(sent.last());
-                              p.end();
+                              bareCount = barePrint(dir.filePath(QStringLiteral("bare.pdf")), bare, window.pages(),
+                                                    sent, replayer, decimals, nullptr);
                           }));
     replayer.clear();
-    std::printf("bare QPdfWriter, same reads, texts and rules: %d pages, PDF %lld bytes, %.0f ms, %.1f pages/s\n",
-                int(bare.size()), static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("bare.pdf"))).size()),
-                bareMs, bareMs > 0 ? bare.size() * 1000.0 / bareMs : 0.0);
+    std::printf("bare QPdfWriter, same reads, its own texts, widths and page breaks: %d pages, PDF %lld bytes, "
+                "%.0f ms, %.1f pages/s\n",
+                bareCount, static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("bare.pdf"))).size()), bareMs,
+                bareMs > 0 ? bareCount * 1000.0 / bareMs : 0.0);
     std::printf("ledger rate / bare rate: %.2f (goal >= 0.90)\n", printMs > 0 ? bareMs / printMs : 0.0);
     if (!keep.isEmpty()) {
         const QDir folder(keep);
