@@ -18,14 +18,27 @@
 // values (watchNewConnections), split where its login window had painted and where OK was
 // clicked; the bare opens a plain connection where the suite opened one, in the same way as the
 // openings above, closes it where the suite closed it, and sends each statement prepared once a
-// connection (without values run as it is), reading every row. Before its dialog shows it sends
-// the statements the suite sent before its login window painted, and fills the dialog's lists
-// from their rows; at the password's first key those sent until OK (the suite checks the login
-// while the clerk types); on OK the rest, then its main window, with the title from their first
-// row. The dialog has the login window's size and the same kinds of widgets; the main window a
-// menu bar, labels, a tree and a status bar. So the ratio shows the suite's own client work:
-// its windows, its data layer and its password check. The two programs take turns, one warm-up
-// round each, then seven rounds; the medians and their ratio are printed.
+// connection (without values run as it is), reading every row. Its login window is a plain
+// dialog of the login window's size with the login window's widgets: the heading, the server's
+// box with its test key, the lists of account sets, years and users, the date's box with its
+// calendar key, the password's box, the status line as high as its wait text needs and the four
+// keys, the last login's server in its box (the last login read from the shell's settings file).
+// Once it shows, the dialog says on its status line that it connects while it sends the
+// statements the suite sent before its login window painted, and fills its lists from their rows
+// as the shell does: the account sets in use, the operators and the years, the last login's
+// chosen in each, the server's date in the date's box. At the password's first key it sends those
+// sent until OK (the suite checks the login while the clerk types); on OK the rest, then its main
+// window, built as the shell's of plain Qt widgets: the menus with their entries, the title area
+// with the logo, the system title and the company's name over its coloured line, the column of
+// the seven sections (a picture and a caption each), the function tree (empty, as the shell's
+// until a section is chosen) and the status bar's six panels with the clock; filled from the rows
+// read after OK (the company's name, system title and logo, the operator of the login's session)
+// and from the dialog (the account set's name, the date). It does not write the login into the
+// settings file as the shell does. So the ratio shows the suite's own client work: its windows,
+// its data layer and its password check. The windows are checked: an untimed run of each program
+// writes the texts its windows showed, and the bench prints how many of the suite's texts the
+// bare's windows lack and how many they show beyond them. The two programs take turns, one
+// warm-up round each, then seven rounds; the medians and their ratio are printed.
 // Each pair of programs runs twice: once OK is clicked the moment the window has painted,
 // with the password put in at once; once the password is typed first, a key every 60 ms as
 // a quick clerk types it (what the suite does while the clerk types shows there); each with a
@@ -53,15 +66,19 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMutex>
 #include <QProcess>
+#include <QPixmap>
 #include <QPushButton>
 #include <QDataStream>
 #include <QFile>
@@ -69,8 +86,12 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlQuery>
+#include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTemporaryDir>
+#include <QTime>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QHash>
@@ -80,6 +101,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 using namespace qorv;
@@ -167,6 +189,83 @@ void typeAndClick(std::function<void(const QString&)> setText, QPushButton* ok, 
 
 bool typedArgument() { return qApp->arguments().contains(QStringLiteral("--typed")); }
 
+// The texts a window shows, each once and sorted, for the check of the bare's windows against
+// the suite's (a list of the suite's shows its text in a widget of its own too): its title, the
+// texts of its labels, keys, boxes and lists as they show (the clock's left out), and every entry
+// of its lists, its menus and its tree.
+QStringList shownTexts(const QWidget* window)
+{
+    QStringList out {window->windowTitle()};
+    const auto shown = [window](const QWidget* w) { return w->isVisibleTo(window); };
+    for (const QLabel* l : window->findChildren<QLabel*>())
+        if (shown(l) && !l->text().isEmpty() && !QTime::fromString(l->text(), QStringLiteral("HH:mm:ss")).isValid())
+            out << l->text();
+    for (const QPushButton* b : window->findChildren<QPushButton*>())
+        if (shown(b) && !b->text().isEmpty())
+            out << b->text();
+    for (const QLineEdit* e : window->findChildren<QLineEdit*>())
+        if (shown(e) && !e->text().isEmpty())
+            out << e->text();
+    for (const QComboBox* c : window->findChildren<QComboBox*>()) {
+        if (shown(c) && !c->currentText().isEmpty())
+            out << c->currentText();
+        for (int i = 0; i < c->count(); ++i)
+            out << QStringLiteral("entry ") + c->itemText(i);
+    }
+    for (const QMenuBar* bar : window->findChildren<QMenuBar*>())
+        for (const QAction* a : bar->actions()) {
+            out << QStringLiteral("menu ") + a->text();
+            if (a->menu())
+                for (const QAction* entry : a->menu()->actions())
+                    if (!entry->isSeparator())
+                        out << QStringLiteral("menu ") + entry->text();
+        }
+    for (QTreeWidget* tree : window->findChildren<QTreeWidget*>())
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            out << QStringLiteral("node ") + (*it)->text(0);
+    out.sort();
+    out.removeDuplicates();
+    return out;
+}
+
+// "--texts <file>": the texts the login window showed once filled and the main window once
+// painted, written to the file when the main window has painted.
+QString textsArgument()
+{
+    const QStringList args = qApp->arguments();
+    const int at = args.indexOf(QStringLiteral("--texts"));
+    return at > 0 ? args.value(at + 1) : QString();
+}
+
+QList<QStringList> shownWindows;
+
+void noteShown(const QWidget* window)
+{
+    if (!textsArgument().isEmpty() && window)
+        shownWindows << shownTexts(window);
+}
+
+// The program's window of class W.
+template <typename W> W* topLevel()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<W*>(w))
+            return found;
+    return nullptr;
+}
+
+void writeShown()
+{
+    if (textsArgument().isEmpty())
+        return;
+    try {
+        bench::writeFile(textsArgument(), shownWindows);
+    } catch (const DbError&) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(textsArgument()));
+        std::exit(4);
+    }
+}
+
 // A started program that shows a message box or waits on a refusal ends here.
 void watchdog()
 {
@@ -232,6 +331,8 @@ int suiteProgram()
     PaintWatch mainPainted([](QWidget* w) { return qobject_cast<shell::frmMain*>(w) != nullptr; }, [] { return true; },
                            [record] {
                                say("main", nowUs());
+                               noteShown(topLevel<shell::frmMain>());
+                               writeShown();
                                if (!record.isEmpty()) {
                                    watchNewConnections({});
                                    writeSent(record);
@@ -244,6 +345,7 @@ int suiteProgram()
                                 mark("WINDOW");
                                 say("window", nowUs());
                                 say("size", qint64(login->width()) * 100000 + login->height());
+                                noteShown(login);
                                 typeAndClick([login](const QString& t) { login->MmText->setText(t); }, login->QdCommand,
                                              typedArgument(), [] { mark("OK"); });
                             });
@@ -320,9 +422,26 @@ private:
     int opened_ = 0;
 };
 
+// A result the bare keeps for its windows: the statement's text and its rows' cells.
+struct ReadResult
+{
+    QString text;
+    QVector<QVariantList> rows;
+};
+using ReadResults = QList<ReadResult>;
+
+// The rows of the first result whose statement begins with `start`; none when no statement does.
+QVector<QVariantList> rowsOf(const ReadResults& results, const char* start)
+{
+    for (const ReadResult& r : results)
+        if (r.text.startsWith(QLatin1String(start)))
+            return r.rows;
+    return {};
+}
+
 // Sends a part of a recording again on plain connections: each statement prepared once a
-// connection (a statement without values run as it is), every row read; the texts of each
-// result's rows (their first two columns, trimmed) kept for the windows.
+// connection (a statement without values run as it is), every row read; each result's rows kept
+// for the windows.
 class PlainReplay
 {
 public:
@@ -336,7 +455,7 @@ public:
     }
 
     // Sends the events of `r` from `from` up to the next of serial 0; returns where it stopped.
-    qsizetype send(const Sending& r, qsizetype from, QList<QStringList>& results)
+    qsizetype send(const Sending& r, qsizetype from, ReadResults& results)
     {
         qsizetype i = from;
         for (; i < r.size() && r.at(i).serial != 0; ++i)
@@ -359,7 +478,7 @@ private:
         QHash<QString, QSqlQuery> prepared;
     };
 
-    void run(const Sent& e, QList<QStringList>& results)
+    void run(const Sent& e, ReadResults& results)
     {
         if (e.text == QLatin1String("OPEN")) {
             open_[e.serial].db = connections_.open(e.values.value(0).toString(), false);
@@ -386,7 +505,7 @@ private:
             QSqlQuery q(db);
             q.setForwardOnly(true);
             PlainConnections::must(q.exec(e.text), q);
-            read(q, results);
+            read(q, e.text, results);
             return;
         }
         auto p = it->prepared.find(e.text);
@@ -398,131 +517,359 @@ private:
         for (int v = 0; v < e.values.size(); ++v)
             p->bindValue(v, e.values.at(v));
         PlainConnections::must(p->exec(), *p);
-        read(*p, results);
+        read(*p, e.text, results);
         p->finish();
     }
 
-    static void read(QSqlQuery& q, QList<QStringList>& results)
+    static void read(QSqlQuery& q, const QString& text, ReadResults& results)
     {
         if (!q.isSelect())
             return;
         const int columns = q.record().count();
-        QStringList texts;
+        ReadResult result {text, {}};
         while (q.next()) {
-            QString text = q.value(0).toString().trimmed();
-            if (columns > 1)
-                text += QLatin1Char('-') + q.value(1).toString().trimmed();
-            for (int c = 2; c < columns; ++c)
-                (void)q.value(c);
-            texts << text;
+            QVariantList cells;
+            for (int c = 0; c < columns; ++c)
+                cells << q.value(c);
+            result.rows << cells;
         }
-        results << texts;
+        results << result;
     }
 
     PlainConnections& connections_;
     QHash<quint64, Open> open_;
 };
 
-// The bare main window: a menu bar, labels, a tree and a status bar; the title the first text
-// of what was read for it.
-QMainWindow* bareMain(const QList<QStringList>& read)
+// A label's font bold and `scale` times as large, as the shell's headings have it.
+void boldScaled(QLabel* label, double scale)
+{
+    QFont f = label->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * scale);
+    label->setFont(f);
+}
+
+// The trimmed text of a row's cell.
+QString cellText(const QVariantList& row, int column) { return row.value(column).toString().trimmed(); }
+
+// The bare main window, built as the shell's: the menus with their entries; the title area with
+// the logo, the system title and the company's name over a coloured line; the column of the seven
+// sections, each a picture and a caption in the button-text colour, the arrow hidden; the function
+// tree, empty until a section is chosen; the status bar's six panels, the clock's ticking each
+// second. Filled from what was read after OK: the company's row gives the name, the system title
+// and the logo, the login's session row the operator; the account set's name and the date are the
+// dialog's.
+QMainWindow* bareMain(const ReadResults& read, const QString& company, const QString& date)
 {
     auto* main = new QMainWindow;
     main->setAttribute(Qt::WA_DeleteOnClose);
-    for (const char* menu : {"系统(&S)", "工具", "万年历", "帮助(&H)"})
-        main->menuBar()->addMenu(QString::fromUtf8(menu))->addAction(QStringLiteral("退出"));
+    main->setWindowTitle(shell::kProgramTitle);
+    main->setMinimumSize(400, 400);
+    QMenu* system = main->menuBar()->addMenu(QStringLiteral("系统(&S)"));
+    system->addAction(QStringLiteral("重新注册"));
+    system->addAction(QStringLiteral("单位信息"));
+    system->addSeparator();
+    system->addAction(QStringLiteral("退出"));
+    QMenu* tools = main->menuBar()->addMenu(QStringLiteral("工具"));
+    tools->addAction(QStringLiteral("divevo"));
+    tools->addAction(QStringLiteral("换算工具"));
+    main->menuBar()->addAction(QStringLiteral("万年历"));
+    main->menuBar()->addMenu(QStringLiteral("帮助(&H)"))->addAction(QStringLiteral("关于"));
+
     auto* central = new QWidget(main);
-    auto* layout = new QVBoxLayout(central);
-    auto* title = new QLabel(central);
-    layout->addWidget(title);
-    auto* body = new QHBoxLayout;
-    auto* column = new QVBoxLayout;
-    for (int i = 0; i < 7; ++i)
-        column->addWidget(new QLabel(QStringLiteral("公共资料"), central));
-    body->addLayout(column);
-    auto* tree = new QTreeWidget(central);
-    body->addWidget(tree, 1);
-    layout->addLayout(body, 1);
     main->setCentralWidget(central);
-    for (int i = 0; i < 6; ++i)
-        main->statusBar()->addWidget(new QLabel(QStringLiteral("就绪"), main), 1);
-    for (const QStringList& texts : read)
-        if (!texts.isEmpty()) {
-            title->setText(texts.first());
-            break;
-        }
+    auto* logo = new QLabel(central);
+    logo->setFixedSize(72, 72);
+    logo->setScaledContents(true);
+    auto* companyTitle = new QLabel(central);
+    boldScaled(companyTitle, 1.6);
+    auto* systemTitle = new QLabel(QStringLiteral("印 刷 管 理 系 统"), central);
+    boldScaled(systemTitle, 2.2);
+    systemTitle->setStyleSheet(QStringLiteral("color: #1f4e9a;"));
+    auto* titleText = new QVBoxLayout;
+    titleText->addWidget(systemTitle);
+    titleText->addWidget(companyTitle);
+    auto* title = new QHBoxLayout;
+    title->addWidget(logo);
+    title->addLayout(titleText, 1);
+    auto* line = new QFrame(central);
+    line->setFixedHeight(4);
+    line->setStyleSheet(QStringLiteral("background: #1f4e9a;"));
+
+    auto* column = new QWidget(central);
+    column->setFixedWidth(150);
+    auto* columnLayout = new QVBoxLayout(column);
+    auto* arrow = new QLabel(QStringLiteral("▶"), column);
+    arrow->hide();
+    const QString captionColour = QStringLiteral("color: %1;").arg(main->palette().color(QPalette::ButtonText).name());
+    for (const shell::SectionEntry& section : shell::shellSections()) {
+        auto* row = new QHBoxLayout;
+        auto* picture = new QLabel(column);
+        picture->setPixmap(main->style()->standardIcon(QStyle::SP_DirIcon).pixmap(24, 24));
+        QSizePolicy keep = picture->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        picture->setSizePolicy(keep);
+        auto* caption = new QLabel(section.caption, column);
+        QFont f = caption->font();
+        f.setPointSizeF(f.pointSizeF() * 1.2);
+        caption->setFont(f);
+        caption->setStyleSheet(captionColour);
+        for (QLabel* l : {picture, caption})
+            l->setCursor(Qt::PointingHandCursor);
+        row->addWidget(picture);
+        row->addWidget(caption, 1);
+        columnLayout->addLayout(row);
+    }
+    columnLayout->addStretch();
+    auto* tree = new QTreeWidget(central);
+    tree->setHeaderHidden(true);
+    tree->setMinimumWidth(420);
+    tree->setExpandsOnDoubleClick(false);
+    auto* body = new QHBoxLayout;
+    body->addWidget(column);
+    body->addWidget(arrow, 0, Qt::AlignTop);
+    body->addWidget(tree);
+    body->addStretch(1);
+    auto* layout = new QVBoxLayout(central);
+    layout->addLayout(title);
+    layout->addWidget(line);
+    layout->addLayout(body, 1);
+
+    QString operatorName;
+    for (const QVariantList& r : rowsOf(read, "SELECT s.czybm, s.RoleCode, s.Xtczy"))
+        operatorName = cellText(r, 2);
+    const QStringList panels {QStringLiteral("就绪"),
+                              QStringLiteral("帐套: ") + company,
+                              QStringLiteral("操作员: ")
+                                  + operatorName.mid(operatorName.lastIndexOf(QLatin1Char('.')) + 1),
+                              QStringLiteral("操作日期:") + date,
+                              QTime::currentTime().toString(QStringLiteral("HH:mm:ss")),
+                              QStringLiteral("【Pramblet】")};
+    QLabel* clockPanel = nullptr;
+    for (int i = 0; i < panels.size(); ++i) {
+        auto* panel = new QLabel(panels.at(i), main->statusBar());
+        panel->setFrameShape(QFrame::StyledPanel);
+        main->statusBar()->addWidget(panel, 1);
+        if (i == 4)
+            clockPanel = panel;
+    }
+    auto* clock = new QTimer(main);
+    QObject::connect(clock, &QTimer::timeout, clockPanel,
+                     [clockPanel] { clockPanel->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); });
+    clock->start(1000);
+
+    for (const QVariantList& r : rowsOf(read, "SELECT CoName, dwxtxs, comlog FROM GY_CompanyInfo")) {
+        companyTitle->setText(cellText(r, 0));
+        if (!cellText(r, 1).isEmpty())
+            systemTitle->setText(cellText(r, 1));
+        QPixmap picture;
+        if (picture.loadFromData(r.value(2).toByteArray()))
+            logo->setPixmap(picture);
+        break;
+    }
     return main;
 }
 
-// "--bare <recording> <master file> <width> <height>": a dialog of the login window's size with
-// labels, boxes, lists and buttons, its lists filled from what the suite's statements before its
-// window painted read; those until OK sent at the password's first key; on OK the rest, and the
-// bare main window.
+// The last login's values as the shell keeps them in its settings file.
+struct SavedLogin
+{
+    QString server, accountSet, operatorCode;
+    int year = 0;
+};
+
+SavedLogin savedLogin()
+{
+    QSettings ini(settingsFile(kLoginApplication), QSettings::IniFormat);
+    ini.beginGroup(kLoginSection);
+    return {ini.value(QStringLiteral("ServerName")).toString().trimmed(),
+            ini.value(QStringLiteral("Xtztbm"), QStringLiteral("001")).toString().trimmed(),
+            ini.value(QStringLiteral("Xtczybm")).toString().trimmed(), ini.value(QStringLiteral("XtYear")).toInt()};
+}
+
+// A list entry's code, before its "-".
+QString entryCode(const QString& entry) { return entry.section(QLatin1Char('-'), 0, 0).trimmed(); }
+
+// The bare login window, built as the shell's: the heading; the server's box with its test key,
+// the account sets', years' and users' lists, the date's box with its calendar key and the
+// password's box, each after its caption; the status line as high as its wait text needs; the
+// four keys.
+struct BareLogin
+{
+    QDialog* dialog = nullptr;
+    QLineEdit *server = nullptr, *date = nullptr, *password = nullptr;
+    QComboBox *sets = nullptr, *years = nullptr, *users = nullptr;
+    QLabel* status = nullptr;
+    QPushButton* ok = nullptr;
+};
+
+const QString kBareWaitText = QStringLiteral("系统正在连接数据服务器,请稍等...");
+
+BareLogin bareLogin()
+{
+    BareLogin w;
+    w.dialog = new QDialog;
+    QDialog* d = w.dialog;
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setWindowTitle(shell::kProgramTitle);
+    d->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* heading = new QLabel(QStringLiteral("系统登录"), d);
+    boldScaled(heading, 1.8);
+    heading->setAlignment(Qt::AlignCenter);
+    const auto key = [d](const QString& caption) {
+        auto* b = new QPushButton(caption, d);
+        b->setAutoDefault(false);
+        return b;
+    };
+    w.server = new QLineEdit(d);
+    w.sets = new QComboBox(d);
+    w.years = new QComboBox(d);
+    w.date = new QLineEdit(d);
+    QPushButton* calendar = key(QString());
+    calendar->setIcon(d->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    calendar->setFixedWidth(28);
+    w.users = new QComboBox(d);
+    w.password = new QLineEdit(d);
+    w.password->setEchoMode(QLineEdit::Password);
+    w.status = new QLabel(kBareWaitText, d);
+    w.status->setAlignment(Qt::AlignCenter);
+    const int waitHeight = w.status->sizeHint().height();
+    w.status->setText(QStringLiteral("*********************************"));
+    w.status->setMinimumHeight(std::max(waitHeight, w.status->sizeHint().height()));
+    auto* grid = new QGridLayout;
+    const QList<std::tuple<const char*, QWidget*, QWidget*>> rows {
+        {"数据服务器:", w.server, key(QStringLiteral("测试连接"))},
+        {"帐    套:", w.sets, nullptr},
+        {"会计年度:", w.years, nullptr},
+        {"操作日期:", w.date, calendar},
+        {"用 户 名:", w.users, nullptr},
+        {"密    码:", w.password, nullptr}};
+    for (int row = 0; row < rows.size(); ++row) {
+        const auto& [caption, field, extra] = rows.at(row);
+        grid->addWidget(new QLabel(QString::fromUtf8(caption), d), row, 0);
+        grid->addWidget(field, row, 1, 1, extra ? 1 : 2);
+        if (extra)
+            grid->addWidget(extra, row, 2);
+    }
+    grid->setColumnMinimumWidth(1, 220);
+    auto* keys = new QHBoxLayout;
+    for (const char* caption : {"确定(&O)", "密码(&M)", "取消(&C)", "帐套(&Z)"}) {
+        QPushButton* b = key(QString::fromUtf8(caption));
+        w.ok = w.ok ? w.ok : b;
+        keys->addWidget(b);
+    }
+    auto* layout = new QVBoxLayout(d);
+    layout->addWidget(heading);
+    layout->addLayout(grid);
+    layout->addWidget(w.status);
+    layout->addLayout(keys);
+    return w;
+}
+
+// The login window's lists filled from what was read before it painted, as the shell fills them:
+// the account sets in use, the last login's chosen; its operators, the last login's chosen (the
+// first where he is not there); the years, the last login's chosen (else the first open one); the
+// date the server's.
+void fillLogin(const BareLogin& w, const ReadResults& read, const SavedLogin& saved)
+{
+    for (const QVariantList& r : rowsOf(read, "SELECT Number, CountingRoomName, YNuse FROM KeepSystem_DataBases"))
+        if (r.value(2).toString() == QLatin1String("1"))
+            w.sets->addItem(r.value(0).toString() + QLatin1Char('-') + cellText(r, 1));
+    for (int i = 0; i < w.sets->count(); ++i)
+        if (entryCode(w.sets->itemText(i)).compare(saved.accountSet, Qt::CaseInsensitive) == 0)
+            w.sets->setCurrentIndex(i);
+    const bool sameSet = entryCode(w.sets->currentText()).compare(saved.accountSet, Qt::CaseInsensitive) == 0;
+    int user = -1;
+    for (const QVariantList& r : rowsOf(read, "SELECT czybm, czymc FROM Gy_Czygl")) {
+        w.users->addItem(cellText(r, 0) + QLatin1Char('-') + cellText(r, 1));
+        if (user < 0 && cellText(r, 0).compare(saved.operatorCode, Qt::CaseInsensitive) == 0)
+            user = w.users->count() - 1;
+    }
+    w.users->setCurrentIndex(user >= 0 && sameSet ? user : 0);
+    int year = -1;
+    for (const QVariantList& r : rowsOf(read, "SELECT DISTINCT KjYear FROM Gy_kjrlb")) {
+        w.years->addItem(QString::number(r.value(0).toInt()));
+        if (year < 0 && r.value(0).toInt() == saved.year)
+            year = w.years->count() - 1;
+    }
+    if (year >= 0 && sameSet)
+        w.years->setCurrentIndex(year);
+    else
+        for (const QVariantList& r : rowsOf(read, "SELECT KjYear FROM Gy_kjrlb WHERE cwzzjzbz"))
+            w.years->setCurrentIndex(w.years->findText(QString::number(r.value(0).toInt())));
+    // The server's time: the statement that reads no table.
+    for (const ReadResult& r : read)
+        if (!r.text.contains(QLatin1String(" FROM ")) && !r.rows.isEmpty())
+            w.date->setText(
+                QDateTime::fromString(r.rows.first().value(0).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                    .date()
+                    .toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+// "--bare <recording> <master file> <width> <height>": the bare login window of the login
+// window's size, the last login's server in its box; once shown, the wait text on its status line
+// while it sends what the suite's statements sent before its window painted, then its lists
+// filled from their rows; those until OK sent at the password's first key; on OK the rest, and
+// the bare main window.
 int bareProgram(const QStringList& args)
 {
     watchdog();
     const Sending recording = bench::readFile<Sending>(args.at(0));
     PlainConnections connections(args.at(1));
     PlainReplay replay(connections);
-    auto* dialog = new QDialog;
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->addWidget(new QLabel(QStringLiteral("系统登录"), dialog));
-    auto* grid = new QGridLayout;
-    QList<QComboBox*> lists;
-    QLineEdit* password = nullptr;
-    for (int row = 0; row < 6; ++row) {
-        grid->addWidget(new QLabel(QStringLiteral("帐    套:"), dialog), row, 0);
-        if (row % 2 == 0)
-            grid->addWidget(password = new QLineEdit(dialog), row, 1);
-        else {
-            lists << new QComboBox(dialog);
-            grid->addWidget(lists.last(), row, 1);
-        }
-    }
-    layout->addLayout(grid);
-    layout->addWidget(new QLabel(QStringLiteral("*********"), dialog));
-    auto* buttons = new QHBoxLayout;
-    QPushButton* ok = nullptr;
-    for (const char* caption : {"确定(&O)", "密码(&M)", "取消(&C)", "帐套(&Z)"}) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), dialog);
-        ok = ok ? ok : b;
-        buttons->addWidget(b);
-    }
-    layout->addLayout(buttons);
-    QList<QStringList> read;
-    qsizetype at = replay.send(recording, 0, read);
-    for (qsizetype i = 0; i < read.size(); ++i)
-        lists.at(i % lists.size())->addItems(read.at(i));
-    dialog->setFixedSize(args.at(2).toInt(), args.at(3).toInt());
-    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, &replay, &recording, &at] {
-        QList<QStringList> forMain;
-        at = replay.send(recording, at, forMain);
-        QMainWindow* main = bareMain(forMain);
-        main->showMaximized();
-        dialog->close();
+    const SavedLogin saved = savedLogin();
+    const BareLogin w = bareLogin();
+    w.server->setText(saved.server.isEmpty() ? QStringLiteral("127.0.0.1") : saved.server);
+    w.dialog->setFixedSize(args.at(2).toInt(), args.at(3).toInt());
+    if (QScreen* screen = w.dialog->screen())
+        w.dialog->move(screen->availableGeometry().center() - w.dialog->rect().center());
+    qsizetype at = 0;
+    QTimer::singleShot(1, w.dialog, [&w, &replay, &recording, &at, &saved] {
+        w.status->setText(kBareWaitText);
+        w.status->repaint();
+        ReadResults read;
+        at = replay.send(recording, 0, read);
+        w.status->setText(QString());
+        w.status->repaint();
+        fillLogin(w, read, saved);
+        w.password->setFocus();
     });
-    PaintWatch mainPainted([](QWidget* w) { return qobject_cast<QMainWindow*>(w) != nullptr; }, [] { return true; },
+    QObject::connect(w.ok, &QPushButton::clicked, w.dialog, [&w, &replay, &recording, &at] {
+        ReadResults forMain;
+        at = replay.send(recording, at, forMain);
+        w.dialog->hide();
+        QMainWindow* main =
+            bareMain(forMain, w.sets->currentText().section(QLatin1Char('-'), 1).trimmed(), w.date->text().trimmed());
+        if (QScreen* screen = w.dialog->screen())
+            main->resize(screen->availableGeometry().size());
+        main->showMaximized();
+        w.dialog->close();
+    });
+    PaintWatch mainPainted([](QWidget* widget) { return qobject_cast<QMainWindow*>(widget) != nullptr; },
+                           [] { return true; },
                            [] {
                                say("main", nowUs());
+                               noteShown(topLevel<QMainWindow>());
+                               writeShown();
                                qApp->exit(0);
                            });
     bool typing = false;
-    PaintWatch dialogPainted([dialog](QWidget* w) { return w == dialog; }, [] { return true; },
-                             [ok, password, &replay, &recording, &at, &typing] {
+    PaintWatch dialogPainted([&w](QWidget* widget) { return widget == w.dialog; },
+                             [&w] { return w.users->count() > 0; },
+                             [&w, &replay, &recording, &at, &typing] {
                                  say("window", nowUs());
+                                 noteShown(w.dialog);
                                  typeAndClick(
-                                     [password, &replay, &recording, &at, &typing](const QString& t) {
+                                     [&w, &replay, &recording, &at, &typing](const QString& t) {
                                          if (!typing) {
                                              typing = true;
-                                             QList<QStringList> checked;
+                                             ReadResults checked;
                                              at = replay.send(recording, at, checked);
                                          }
-                                         password->setText(t);
+                                         w.password->setText(t);
                                      },
-                                     ok, typedArgument());
+                                     w.ok, typedArgument());
                              });
-    dialog->show();
+    w.dialog->show();
     return qApp->exec();
 }
 
@@ -633,6 +980,25 @@ bool runRounds(const char* engine, const QStringList& suiteArgs, const QStringLi
     return true;
 }
 
+// The bare's windows against the suite's, by the texts each showed (shownTexts): how many of the
+// suite's the bare's lack, and how many the bare's show beyond them, the first of each named.
+void compareShown(const char* engine, const QList<QStringList>& suite, const QList<QStringList>& bare)
+{
+    const char* names[] = {"login window", "main window"};
+    for (int w = 0; w < 2; ++w) {
+        QStringList lacking = suite.value(w), beyond = bare.value(w);
+        for (const QString& t : bare.value(w))
+            lacking.removeOne(t);
+        for (const QString& t : suite.value(w))
+            beyond.removeOne(t);
+        std::printf("%-10s the bare's %s against the suite's: %lld texts, %lld lacking%s%s, %lld beyond%s%s\n", engine,
+                    names[w], static_cast<long long>(suite.value(w).size()), static_cast<long long>(lacking.size()),
+                    lacking.isEmpty() ? "" : " (", lacking.isEmpty() ? "" : qPrintable(lacking.first() + u')'),
+                    static_cast<long long>(beyond.size()), beyond.isEmpty() ? "" : " (",
+                    beyond.isEmpty() ? "" : qPrintable(beyond.first() + u')'));
+    }
+}
+
 bool runWindows(test::Installation& inst, const char* engine, const QString& db)
 {
     prepareLogin(inst, db);
@@ -649,7 +1015,11 @@ bool runWindows(test::Installation& inst, const char* engine, const QString& db)
             suiteArgs << QStringLiteral("--typed");
         const QString recording = dir.filePath(typed ? QStringLiteral("typed.rec") : QStringLiteral("at-once.rec"));
         // The recording's run is the suite's warm-up of this way of putting the password in.
-        if (startProgram(suiteArgs + QStringList {QStringLiteral("--record"), recording}).window < 0)
+        const QString suiteTexts = dir.filePath(QStringLiteral("suite.texts"));
+        if (startProgram(suiteArgs
+                         + QStringList {QStringLiteral("--record"), recording, QStringLiteral("--texts"), suiteTexts})
+                .window
+            < 0)
             return false;
         const Sending r = bench::readFile<Sending>(recording);
         int statements = 0, connections = 0;
@@ -681,8 +1051,11 @@ bool runWindows(test::Installation& inst, const char* engine, const QString& db)
         if (typed)
             bareArgs << QStringLiteral("--typed");
         takeBack();
-        if (startProgram(bareArgs).window < 0)
+        const QString bareTexts = dir.filePath(QStringLiteral("bare.texts"));
+        if (startProgram(bareArgs + QStringList {QStringLiteral("--texts"), bareTexts}).window < 0)
             return false;
+        compareShown(engine, bench::readFile<QList<QStringList>>(suiteTexts),
+                     bench::readFile<QList<QStringList>>(bareTexts));
         if (!runRounds(engine, suiteArgs, bareArgs, typed, takeBack))
             return false;
     }
