@@ -2,12 +2,13 @@
 //
 // First the connection openings: eight openings of an account set as the suite's login, beside
 // eight bare openings done plainly the same way (Qt's own connection): on SQLite the master
-// file opened with the data layer's pragmas, the login's stored hash read from it (the hash
-// itself is not checked: that is the suite's own work) and the file closed, then the account
+// file opened with the data layer's pragmas, the login's stored hash read from it and checked
+// against the suite's password with libsodium (crypto_pwhash_str_verify), a pair found matching
+// remembered for the process as the suite remembers it, and the file closed, then the account
 // set's file opened with the same pragmas and write-ahead logging; on PostgreSQL the server's
 // connection as the suite's login opens it (the server checking the login) with the setting
 // the data layer sends. The ratio of the two follows. The first opening of a process is printed
-// apart: it pays the slow hash of the login once.
+// apart: it pays the slow hash of the login once (the bare's, untimed, before its openings).
 //
 // Then the shell's windows, each in a program of its own started afresh for every round:
 //   - from the program's start to the login window painted with its lists filled (the
@@ -34,8 +35,14 @@
 // until a section is chosen) and the status bar's six panels with the clock; filled from the rows
 // read after OK (the company's name, system title and logo, the operator of the login's session)
 // and from the dialog (the account set's name, the date). It does not write the login into the
-// settings file as the shell does. So the ratio shows the suite's own client work: its windows,
-// its data layer and its password check. The windows are checked: an untimed run of each program
+// settings file as the shell does. It checks the passwords where the suite's program does, plainly
+// with libsodium on the hashes in the rows it reads: on SQLite the login's hash in the master file,
+// first at the password's first key in a thread of its own on a connection of its own (the suite
+// checks the login while the clerk types; its openings until then do not check it), waited for
+// once the operator's password has passed, and then at each opening that reads the hash again,
+// from the pair remembered; on OK the operator's hash in the account set against the password
+// typed, every time. So the ratio shows the suite's own client work: its windows and its data
+// layer, the slow hashes on both sides. The windows are checked: an untimed run of each program
 // writes the texts its windows showed, and the bench prints how many of the suite's texts the
 // bare's windows lack and how many they show beyond them. The two programs take turns, one
 // warm-up round each, then seven rounds; the medians and their ratio are printed.
@@ -97,10 +104,14 @@
 #include <QHash>
 #include <QVBoxLayout>
 
+#include <sodium.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <mutex>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -360,12 +371,15 @@ int suiteProgram()
 class PlainConnections
 {
 public:
-    explicit PlainConnections(QString masterFile) : master_(std::move(masterFile)) { }
+    // `prefix` names the connections: one set for each thread.
+    explicit PlainConnections(QString masterFile, QString prefix = QStringLiteral("bare"))
+        : master_(std::move(masterFile)), prefix_(std::move(prefix))
+    { }
 
     QSqlDatabase open(const QString& database, bool sendSetting)
     {
         const InstallSettings settings = InstallSettings::current();
-        const QString name = QStringLiteral("bare-%1").arg(++opened_);
+        const QString name = QStringLiteral("%1-%2").arg(prefix_).arg(++opened_);
         if (settings.engine == Engine::Sqlite) {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
             db.setDatabaseName(database);
@@ -419,8 +433,53 @@ public:
 
 private:
     QString master_;
+    QString prefix_;
     int opened_ = 0;
 };
+
+// The password checks of the bare, made plainly with libsodium as the suite's login makes them:
+// a stored hash verified against the password, and for the suite's login a pair found matching
+// remembered for the life of the process (the pair itself, under a lock: the login check runs in
+// a thread of its own), so that a later check of it costs no slow hash. A hash that does not
+// match stops the bare: it would have been refused.
+class PlainPasswords
+{
+public:
+    PlainPasswords()
+    {
+        if (sodium_init() < 0)
+            throw DbError(DbError::Other, QStringLiteral("libsodium could not be initialised"));
+    }
+
+    static void verify(const QString& stored, const QString& password)
+    {
+        const QByteArray hash = stored.toLatin1();
+        const QByteArray text = password.toUtf8();
+        if (crypto_pwhash_str_verify(hash.constData(), text.constData(), static_cast<unsigned long long>(text.size()))
+            != 0)
+            throw DbError(DbError::LoginRefused, QStringLiteral("a stored hash does not match its password"));
+    }
+
+    void verifyRemembered(const QString& stored, const QString& password)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            const auto it = remembered_.constFind(stored);
+            if (it != remembered_.constEnd() && *it == password)
+                return;
+        }
+        verify(stored, password);
+        const std::lock_guard<std::mutex> lock(mutex_);
+        remembered_.insert(stored, password);
+    }
+
+private:
+    std::mutex mutex_;
+    QHash<QString, QString> remembered_;
+};
+
+const QString kLoginHashStatement = QStringLiteral("SELECT password_hash FROM qorv_logins WHERE login = ?");
+const QString kOperatorPasswordStatement = QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = ?");
 
 // A result the bare keeps for its windows: the statement's text and its rows' cells.
 struct ReadResult
@@ -441,11 +500,17 @@ QVector<QVariantList> rowsOf(const ReadResults& results, const char* start)
 
 // Sends a part of a recording again on plain connections: each statement prepared once a
 // connection (a statement without values run as it is), every row read; each result's rows kept
-// for the windows.
+// for the windows. The passwords are checked where the suite checks them, on the rows read: the
+// login's stored hash against the suite's password, remembered, and the operator's against the
+// password typed. The suite's login check may run apart (skip() and sendConnection(), in a
+// thread): `awaitLoginCheck` then waits for it where the suite does, before an opening's check
+// of the login and once the operator's password has passed (nothing is written before).
 class PlainReplay
 {
 public:
-    explicit PlainReplay(PlainConnections& connections) : connections_(connections) { }
+    PlainReplay(PlainConnections& connections, PlainPasswords& passwords)
+        : connections_(connections), passwords_(passwords), suitePassword_(InstallSettings::current().suitePassword)
+    { }
     ~PlainReplay()
     {
         for (auto it = open_.begin(); it != open_.end(); ++it) {
@@ -459,19 +524,61 @@ public:
     {
         qsizetype i = from;
         for (; i < r.size() && r.at(i).serial != 0; ++i)
-            try {
-                run(r.at(i), results);
-            } catch (const DbError& e) {
-                QStringList values;
-                for (const QVariant& v : r.at(i).values)
-                    values << QString::fromLatin1(v.typeName()) + QLatin1Char('=') + v.toString();
-                throw DbError(DbError::Other,
-                              QStringLiteral("%1 (%2; %3)").arg(e.text(), r.at(i).text, values.join(QLatin1Char(','))));
-            }
+            if (r.at(i).serial != skipped_)
+                runTold(r.at(i), results);
         return i < r.size() ? i + 1 : i;
     }
 
+    // Sends every event of the connection `serial`, wherever the recording has it.
+    void sendConnection(const Sending& r, quint64 serial, ReadResults& results)
+    {
+        for (const Sent& e : r)
+            if (e.serial == serial)
+                runTold(e, results);
+    }
+
+    // The connection `serial` is left to sendConnection().
+    void skip(quint64 serial) { skipped_ = serial; }
+
+    // The password the operator typed, checked against his stored hash.
+    void setOperatorPassword(const QString& password) { operatorPassword_ = password; }
+
+    std::function<void()> awaitLoginCheck;
+
 private:
+    void runTold(const Sent& e, ReadResults& results)
+    {
+        try {
+            run(e, results);
+        } catch (const DbError& error) {
+            QStringList values;
+            for (const QVariant& v : e.values)
+                values << QString::fromLatin1(v.typeName()) + QLatin1Char('=') + v.toString();
+            throw DbError(DbError::Other,
+                          QStringLiteral("%1 (%2; %3)").arg(error.text(), e.text, values.join(QLatin1Char(','))));
+        }
+    }
+
+    void checkPasswords(const QString& text, const ReadResults& results)
+    {
+        if (text != kLoginHashStatement && text != kOperatorPasswordStatement)
+            return;
+        const ReadResult& result = results.last();
+        if (text == kLoginHashStatement) {
+            if (awaitLoginCheck)
+                awaitLoginCheck();
+            if (result.rows.isEmpty())
+                throw DbError(DbError::LoginRefused, QStringLiteral("the suite's login is not in the master file"));
+            passwords_.verifyRemembered(result.rows.first().value(0).toString(), suitePassword_);
+        } else if (text == kOperatorPasswordStatement) {
+            if (result.rows.isEmpty())
+                throw DbError(DbError::LoginRefused, QStringLiteral("the operator is not in the account set"));
+            PlainPasswords::verify(result.rows.first().value(0).toString().trimmed(), operatorPassword_);
+            if (awaitLoginCheck)
+                awaitLoginCheck();
+        }
+    }
+
     struct Open
     {
         QSqlDatabase db;
@@ -519,6 +626,7 @@ private:
         PlainConnections::must(p->exec(), *p);
         read(*p, e.text, results);
         p->finish();
+        checkPasswords(e.text, results);
     }
 
     static void read(QSqlQuery& q, const QString& text, ReadResults& results)
@@ -537,6 +645,10 @@ private:
     }
 
     PlainConnections& connections_;
+    PlainPasswords& passwords_;
+    const QString suitePassword_;
+    QString operatorPassword_;
+    quint64 skipped_ = 0;
     QHash<quint64, Open> open_;
 };
 
@@ -805,6 +917,21 @@ void fillLogin(const BareLogin& w, const ReadResults& read, const SavedLogin& sa
                     .toString(QStringLiteral("yyyy-MM-dd")));
 }
 
+// The connection of the suite's login check in a recording: the first to read the login's hash
+// after the login window had painted (until the check has ended, the suite's openings do not
+// check the login; on PostgreSQL there is none). 0 when there is none.
+quint64 loginCheckOf(const Sending& r)
+{
+    bool painted = false;
+    for (const Sent& e : r) {
+        if (e.serial == 0 && e.text == QLatin1String("WINDOW"))
+            painted = true;
+        else if (painted && e.text == kLoginHashStatement)
+            return e.serial;
+    }
+    return 0;
+}
+
 // "--bare <recording> <master file> <width> <height>": the bare login window of the login
 // window's size, the last login's server in its box; once shown, the wait text on its status line
 // while it sends what the suite's statements sent before its window painted, then its lists
@@ -815,7 +942,35 @@ int bareProgram(const QStringList& args)
     watchdog();
     const Sending recording = bench::readFile<Sending>(args.at(0));
     PlainConnections connections(args.at(1));
-    PlainReplay replay(connections);
+    PlainPasswords passwords;
+    PlainReplay replay(connections, passwords);
+    // The suite's login check: begun at the password's first key in a thread of its own, on a
+    // connection of its own (the first after the window painted to read the login's hash);
+    // waited for where the suite waits.
+    const quint64 checkSerial = loginCheckOf(recording);
+    replay.skip(checkSerial);
+    std::thread check;
+    QString checkError;
+    const auto startCheck = [&] {
+        if (checkSerial == 0)
+            return;
+        check = std::thread([&] {
+            try {
+                PlainConnections own(args.at(1), QStringLiteral("bare-check"));
+                PlainReplay checking(own, passwords);
+                ReadResults unused;
+                checking.sendConnection(recording, checkSerial, unused);
+            } catch (const DbError& e) {
+                checkError = e.text();
+            }
+        });
+    };
+    replay.awaitLoginCheck = [&] {
+        if (check.joinable())
+            check.join();
+        if (!checkError.isEmpty())
+            throw DbError(DbError::LoginRefused, checkError);
+    };
     const SavedLogin saved = savedLogin();
     const BareLogin w = bareLogin();
     w.server->setText(saved.server.isEmpty() ? QStringLiteral("127.0.0.1") : saved.server);
@@ -835,7 +990,9 @@ int bareProgram(const QStringList& args)
     });
     QObject::connect(w.ok, &QPushButton::clicked, w.dialog, [&w, &replay, &recording, &at] {
         ReadResults forMain;
+        replay.setOperatorPassword(w.password->text());
         at = replay.send(recording, at, forMain);
+        replay.awaitLoginCheck();
         w.dialog->hide();
         QMainWindow* main =
             bareMain(forMain, w.sets->currentText().section(QLatin1Char('-'), 1).trimmed(), w.date->text().trimmed());
@@ -855,13 +1012,14 @@ int bareProgram(const QStringList& args)
     bool typing = false;
     PaintWatch dialogPainted([&w](QWidget* widget) { return widget == w.dialog; },
                              [&w] { return w.users->count() > 0; },
-                             [&w, &replay, &recording, &at, &typing] {
+                             [&w, &replay, &recording, &at, &typing, &startCheck] {
                                  say("window", nowUs());
                                  noteShown(w.dialog);
                                  typeAndClick(
-                                     [&w, &replay, &recording, &at, &typing](const QString& t) {
+                                     [&w, &replay, &recording, &at, &typing, &startCheck](const QString& t) {
                                          if (!typing) {
                                              typing = true;
+                                             startCheck();
                                              ReadResults checked;
                                              at = replay.send(recording, at, checked);
                                          }
@@ -870,7 +1028,10 @@ int bareProgram(const QStringList& args)
                                      w.ok, typedArgument());
                              });
     w.dialog->show();
-    return qApp->exec();
+    const int code = qApp->exec();
+    if (check.joinable())
+        check.join();
+    return code;
 }
 
 // ----- the measuring program ----------------------------------------------------------------
@@ -1063,7 +1224,8 @@ bool runWindows(test::Installation& inst, const char* engine, const QString& db)
 }
 
 // One bare opening, done plainly as the suite's login opens a connection (above).
-void bareOpening(const test::Installation& inst, PlainConnections& connections, const QString& db)
+void bareOpening(const test::Installation& inst, PlainConnections& connections, PlainPasswords& passwords,
+                 const QString& db)
 {
     if (inst.isPostgres()) {
         QSqlDatabase c = connections.open(inst.settings().physicalDatabaseName(db), true);
@@ -1076,12 +1238,12 @@ void bareOpening(const test::Installation& inst, PlainConnections& connections, 
         {
             QSqlQuery q(m);
             q.setForwardOnly(true);
-            PlainConnections::must(q.prepare(QStringLiteral("SELECT password_hash FROM qorv_logins WHERE login = ?")),
-                                   q);
+            PlainConnections::must(q.prepare(kLoginHashStatement), q);
             q.bindValue(0, InstallSettings::suiteUser());
             PlainConnections::must(q.exec(), q);
-            while (q.next())
-                (void)q.value(0).toString();
+            if (!q.next())
+                throw DbError(DbError::LoginRefused, QStringLiteral("the suite's login is not in the master file"));
+            passwords.verifyRemembered(q.value(0).toString(), inst.settings().suitePassword);
         }
         PlainConnections::close(m);
     }
@@ -1101,10 +1263,11 @@ bool run(const char* engine)
             inst.openAsSuite(db);
     });
     PlainConnections connections(inst.isPostgres() ? QString() : SqliteMaster(inst.settings()).path());
-    bareOpening(inst, connections, db);   // a warm-up, as the suite's first opening
+    PlainPasswords passwords;
+    bareOpening(inst, connections, passwords, db);   // a warm-up, as the suite's first opening
     const double bare = millisecondsOf([&] {
         for (int i = 0; i < kOpenings; ++i)
-            bareOpening(inst, connections, db);
+            bareOpening(inst, connections, passwords, db);
     });
     std::printf("%-10s first opening %7.1f ms, then %d openings %7.1f ms, bare %7.1f ms, ratio %5.2fx\n", engine, first,
                 kOpenings, suite, bare, bare > 0 ? suite / bare : 0.0);
