@@ -1,6 +1,6 @@
-#include "common/forms/frame/plain_save_answer.h"
 #include "common/forms/masterdata/list_boxes_form.h"
 
+#include "common/forms/frame/plain_save_answer.h"
 #include "common/forms/controls/key_filters.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/masterdata/named_rows.h"

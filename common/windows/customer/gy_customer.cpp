@@ -1,6 +1,6 @@
-#include "common/forms/frame/plain_save_answer.h"
 #include "common/windows/customer/gy_customer.h"
 
+#include "common/forms/frame/plain_save_answer.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/documents/customer/customer_file.h"
 #include "common/forms/frame/library_frame.h"

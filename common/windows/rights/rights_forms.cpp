@@ -1,6 +1,6 @@
-#include "common/forms/frame/plain_save_answer.h"
 #include "common/windows/rights/rights_forms.h"
 
+#include "common/forms/frame/plain_save_answer.h"
 #include "common/forms/controls/color_inputs.h"
 #include "common/forms/controls/dialog_keys.h"
 #include "common/forms/controls/key_filters.h"
