@@ -7,7 +7,7 @@
 //   - The balance engine (stockBalance: its one grouped statement with the posted lines, the
 //     corrections and the opening stock, and the report's rows read from it) beside the bare of
 //     that statement: every cell of each row read, the rows made with their trimmed key codes and
-//     names, line, depth and figures. Best of three of each; the resident memory after.
+//     names, line, depth and figures. Best of three of each, taking turns; the resident memory after.
 //   - One material's stock ledger (stockLedger) beside the bare of its one statement: the same
 //     page made in a plain loop (the names row, the opening, each movement with its running
 //     balance, the month's and year's totals). Median of 31 in turns.
@@ -55,7 +55,6 @@
 #include <vector>
 
 using namespace qorv;
-using bench::bestOfThree;
 using bench::residentMB;
 using bench::timed;
 
@@ -431,8 +430,7 @@ void run(const char* engine)
         for (const BareBalanceRow& r : out)
             bareClosing += r.opening + r.receipts - r.issues;
     };
-    const double engineMs = bestOfThree(suiteBalance);
-    const double bareMs = bestOfThree(bare);
+    const auto [engineMs, bareMs] = bench::bestOfThreeInTurns(suiteBalance, bare);
     std::printf("%-10s balance engine, June per material and grade: %d rows (closing %.0f) %8.1f ms; bare of its "
                 "statement %d rows (closing %.0f) %8.1f ms; ratio %.2f (goal <= 1.50); resident %.0f MB\n",
                 engine, rows, closing, engineMs, bareRows, bareClosing, bareMs, engineMs / bareMs, residentMB());

@@ -1,8 +1,8 @@
 #pragma once
 
-// The timing helpers of the database benchmarks: a body's time, the best of three runs, the
-// time a bench's filling of its account set took said on its line, and the process's resident
-// memory.
+// The timing helpers of the database benchmarks: a body's time, the best of three runs (of one
+// body, or of two taking turns), the time a bench's filling of its account set took said on its
+// line, and the process's resident memory.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace qorv::bench {
@@ -33,6 +34,23 @@ template <typename Body> double bestOfThree(Body&& body)
     for (int round = 0; round < 3; ++round)
         best = std::min(best, timed(body));
     return best;
+}
+
+// The best of three runs of each of `suite` and `bare`, the two taking turns, so that a slower
+// spell of the machine falls on both alike; `before` (when given) runs untimed before each run.
+template <typename Suite, typename Bare>
+std::pair<double, double> bestOfThreeInTurns(Suite&& suite, Bare&& bare, const std::function<void()>& before = {})
+{
+    double s = std::numeric_limits<double>::max(), b = s;
+    for (int round = 0; round < 3; ++round) {
+        if (before)
+            before();
+        s = std::min(s, timed(suite));
+        if (before)
+            before();
+        b = std::min(b, timed(bare));
+    }
+    return {s, b};
 }
 
 // The median of `values` (the mean of the two middle ones when their number is even), 0 when

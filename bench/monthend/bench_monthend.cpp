@@ -44,36 +44,15 @@
 #include <utility>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <optional>
 
 using namespace qorv;
-using bench::bestOfThree;
 using bench::timed;
 
 namespace {
 
 // The materials, from the command line's first argument (100,000); two positions each.
 int materials = 100000;
-
-// The best of three of each, the two taking turns, each run on a table cleaned of the rows the
-// run before it left dead (PostgreSQL), so that neither inherits the other's bloat.
-template <typename Suite, typename Bare>
-std::pair<double, double> bestTakingTurns(Connection& c, Suite&& suite, Bare&& bare)
-{
-    double s = std::numeric_limits<double>::max(), b = s;
-    const auto clean = [&] {
-        if (c.isPostgres())
-            c.exec("VACUUM Kf_NowQuan");
-    };
-    for (int round = 0; round < 3; ++round) {
-        clean();
-        s = std::min(s, timed(suite));
-        clean();
-        b = std::min(b, timed(bare));
-    }
-    return {s, b};
-}
 
 // 200,000 positions of W1 (materials M0 ... M99999, two batches each), each posted by two
 // documents; 100,000 materials with limits; issues of every tenth material in March.
@@ -126,8 +105,14 @@ void run(const char* engine)
     });
     // The rebuild runs once, without retrying: so does its replay.
     bench::Replayer replayer(c, RetryPolicy {1, 0, 0});
-    const auto [suite, bare] = bestTakingTurns(
-        c, [&] { rebuildCurrentStock(c, QStringLiteral("W1")); }, [&] { replayer.replay(rebuild); });
+    // Each run on a table cleaned of the rows the run before it left dead (PostgreSQL), so that
+    // neither inherits the other's bloat.
+    const auto clean = [&] {
+        if (c.isPostgres())
+            c.exec("VACUUM Kf_NowQuan");
+    };
+    const auto [suite, bare] = bench::bestOfThreeInTurns([&] { rebuildCurrentStock(c, QStringLiteral("W1")); },
+                                                         [&] { replayer.replay(rebuild); }, clean);
     replayer.clear();
     const int rows = c.scalar("SELECT COUNT(*) FROM Kf_NowQuan").toInt();
     std::printf(
