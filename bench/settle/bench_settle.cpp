@@ -17,7 +17,9 @@
 // a new account set is restored, filled and its filled tables analysed (as the books of a works
 // in use have their statistics) on one connection, then the settlement (the suite's run, or the
 // replay) runs once on a connection of its own, as a clerk's first run after logging in; three
-// rounds, the suite and the bare taking turns to go first, the medians printed with their ratio.
+// rounds, the suite and the bare taking turns to go first, the medians printed with their ratio,
+// and beside them the medians of the bench's processor time in those runs: the client's share,
+// which on PostgreSQL tells what the suite adds between its statements from the server's time.
 // The record is made on a restore of its own, before the timed rounds and dropped after: the
 // record's run writes the settlements and moves the counters, and taking that back would leave
 // its account set unlike a fresh one (dead rows, the settlement tables' statistics, the counters
@@ -33,6 +35,7 @@
 #include "bench/common/bulk_insert.h"
 #include "bench/common/replay.h"
 #include "bench/common/timing.h"
+#include "bench/common/workers.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/settle/settlement.h"
 #include "platform/db/connection.h"
@@ -180,18 +183,26 @@ double recordingMb(const bench::Recording& r)
     return bytes / (1024 * 1024);
 }
 
-// A new account set filled at size f; the settlement's time in ms on a connection of its own
-// (the session's first run): the suite's run, or the replay of `record`; -1 when its outcome is
+// A first run's time in ms on the clock and the bench's processor time in it (user and system,
+// the client's side of the run).
+struct Timed
+{
+    double ms = -1, cpuMs = 0;
+};
+
+// A new account set filled at size f; the settlement's times on a connection of its own (the
+// session's first run): the suite's run, or the replay of `record`; ms -1 when its outcome is
 // wrong. The account set is dropped after.
-double firstRun(test::Installation& inst, const QString& name, int f, const bench::Recording* record)
+Timed firstRun(test::Installation& inst, const QString& name, int f, const bench::Recording* record)
 {
     const QString db = restoreFilled(inst, name, f);
     const qint64 invoices = qint64(invoicesPerF) * f;
-    double ms = -1;
+    Timed out;
     {
         Connection c = inst.openAsSuite(db);
         bench::Replayer replayer(c, RetryPolicy {});
         QElapsedTimer t;
+        const qint64 cpuBefore = bench::cpuUs();
         t.start();
         bool ok = true;
         if (!record) {
@@ -201,12 +212,13 @@ double firstRun(test::Installation& inst, const QString& name, int f, const benc
             replayer.replay(*record);
         }
         const double elapsed = double(t.nsecsElapsed()) / 1e6;
+        out.cpuMs = double(bench::cpuUs() - cpuBefore) / 1e3;
         replayer.clear();
         if (ok && settlements(c) == invoices && settledLines(c) == invoices * invoiceLines)
-            ms = elapsed;
+            out.ms = elapsed;
     }
     inst.admin().dropDatabase(db);
-    return ms;
+    return out;
 }
 
 std::vector<int> factors;
@@ -226,21 +238,25 @@ bool run(const char* engine)
             ok = false;
             continue;
         }
-        std::vector<double> suite, bare;
+        std::vector<double> suite, bare, suiteCpu, bareCpu;
         for (int round = 0; round < rounds; ++round)
             for (int k = 0; k < 2; ++k) {
                 const bool isSuite = (k == 0) == (round % 2 == 0);
-                const double ms =
+                const Timed t =
                     firstRun(inst, QStringLiteral("BENCHSETTLE%1%2%3").arg(f).arg(round).arg(isSuite ? 'S' : 'B'), f,
                              isSuite ? nullptr : &record);
-                ok = ok && ms >= 0;
-                (isSuite ? suite : bare).push_back(ms);
+                ok = ok && t.ms >= 0;
+                (isSuite ? suite : bare).push_back(t.ms);
+                (isSuite ? suiteCpu : bareCpu).push_back(t.cpuMs);
             }
         const double s = bench::medianOf(suite), b = bench::medianOf(bare);
+        const double sc = bench::medianOf(suiteCpu), bc = bench::medianOf(bareCpu);
         std::printf("  F=%-2d %6d invoice lines against %6d receipt lines: suite %9.1f ms  bare %9.1f ms  "
                     "suite ÷ bare %.2f  %s\n",
                     f, invoicesPerF * invoiceLines * f, receiptsPerF * receiptLines * f, s, b, s / b,
                     ok ? "checked" : "WRONG");
+        std::printf("       the client's processor time: suite %9.1f ms  bare %9.1f ms  suite ÷ bare %.2f\n", sc, bc,
+                    sc / bc);
         std::printf("       the record: %lld statements, about %.0f MB; peak memory so far %.1f MB\n",
                     qlonglong(record.size()), recordingMb(record), peakMb());
         std::fflush(stdout);
