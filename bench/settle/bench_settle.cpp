@@ -17,9 +17,11 @@
 // a new account set is restored, filled and its filled tables analysed (as the books of a works
 // in use have their statistics) on one connection, then the settlement (the suite's run, or the
 // replay) runs once on a connection of its own, as a clerk's first run after logging in; three
-// rounds, the suite and the bare taking turns to go first, the medians printed with their ratio,
-// and beside them the medians of the bench's processor time in those runs: the client's share,
-// which on PostgreSQL tells what the suite adds between its statements from the server's time.
+// rounds (five at F = 1, where a run takes seconds and a slow spell of the machine moves one by a
+// third), the suite and the bare taking turns to go first, each run's time printed and the
+// medians with their ratio, and beside them the medians of the bench's processor time in those
+// runs: the client's share, which on PostgreSQL tells what the suite adds between its statements
+// from the server's time.
 // The record is made on a restore of its own, before the timed rounds and dropped after: the
 // record's run writes the settlements and moves the counters, and taking that back would leave
 // its account set unlike a fresh one (dead rows, the settlement tables' statistics, the counters
@@ -63,7 +65,8 @@ constexpr int receiptLines = 10;
 constexpr int invoicesPerF = 5000;
 constexpr int invoiceLines = 2;
 constexpr int materials = 50;
-constexpr int rounds = 3;
+// The timed rounds at size f.
+int roundsAt(int f) { return f == 1 ? 5 : 3; }
 const QDate loginDate(2026, 5, 20);
 
 // Receipt line k (0-based) of all: material M(k % 50), quantity k + 1, so every key is its own.
@@ -229,8 +232,8 @@ bool run(const char* engine)
     test::Installation inst;
     inst.createSystemDatabase();
     bool ok = true;
-    std::printf("engine: %s, the settlement's first run on a newly restored account set, median of %d\n", engine,
-                rounds);
+    std::printf("engine: %s, the settlement's first run on a newly restored account set, median of %d (F=1) or %d\n",
+                engine, roundsAt(1), roundsAt(3));
     for (int f : factors) {
         const bench::Recording record = recordRun(inst, QStringLiteral("BENCHSETTLE%1R").arg(f), f);
         if (record.isEmpty()) {
@@ -239,7 +242,7 @@ bool run(const char* engine)
             continue;
         }
         std::vector<double> suite, bare, suiteCpu, bareCpu;
-        for (int round = 0; round < rounds; ++round)
+        for (int round = 0; round < roundsAt(f); ++round)
             for (int k = 0; k < 2; ++k) {
                 const bool isSuite = (k == 0) == (round % 2 == 0);
                 const Timed t =
@@ -257,6 +260,14 @@ bool run(const char* engine)
                     ok ? "checked" : "WRONG");
         std::printf("       the client's processor time: suite %9.1f ms  bare %9.1f ms  suite ÷ bare %.2f\n", sc, bc,
                     sc / bc);
+        const auto runs = [](const std::vector<double>& ms) {
+            QStringList t;
+            for (double m : ms)
+                t << QString::number(m, 'f', 0);
+            return t.join(QStringLiteral(", ")).toStdString();
+        };
+        std::printf("       each run in ms, in the order run: suite %s; bare %s\n", runs(suite).c_str(),
+                    runs(bare).c_str());
         std::printf("       the record: %lld statements, about %.0f MB; peak memory so far %.1f MB\n",
                     qlonglong(record.size()), recordingMb(record), peakMb());
         std::fflush(stdout);
