@@ -1,8 +1,8 @@
 #pragma once
 
-// The timing helpers of the database benchmarks: a body's time, the best of three runs (of one
-// body, or of two taking turns), the time a bench's filling of its account set took said on its
-// line, and the process's resident memory.
+// The timing helpers of the database benchmarks: a body's time, the best of three runs of two
+// bodies taking turns, the time a bench's filling of its account set took said on its line, and
+// the process's resident memory.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -26,14 +26,6 @@ inline double timed(const std::function<void()>& body)
     t.start();
     body();
     return t.nsecsElapsed() / 1e6;
-}
-
-template <typename Body> double bestOfThree(Body&& body)
-{
-    double best = std::numeric_limits<double>::max();
-    for (int round = 0; round < 3; ++round)
-        best = std::min(best, timed(body));
-    return best;
 }
 
 // The best of three runs of each of `suite` and `bare`, the two taking turns, so that a slower
