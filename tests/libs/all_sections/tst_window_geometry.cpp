@@ -566,8 +566,8 @@ private slots:
         QFETCH(QString, library);
         QFETCH(QString, key);
         QFETCH(QString, caption);
-        if (!QFileInfo::exists(sectionLibraryFile(library)))
-            QSKIP(qPrintable(library + QStringLiteral(" is not built in this branch: its plugin file is missing")));
+        QVERIFY2(QFileInfo::exists(sectionLibraryFile(library)),
+                 qPrintable(sectionLibraryFile(library) + QStringLiteral(" is missing: the library was not built")));
         bool seen = false;
         QStringList faults = openOnce(classIdOf(library), key, seen);
         // The opening-stock functions refuse once the initialisation is done: opened before it.
