@@ -32,7 +32,9 @@ const QVector<Policy>& policies()
     static const QVector<Policy> list = {
         // The section a document belongs to is the template's to say.
         {"xt_BillDesign", {}, {"system_code"}},
-        {"Xt_text_input"},
+        // The entry designer places a header box and sets its tab order, the header items
+        // picker shows or hides it; what it holds, checks and looks up is the template's.
+        {"Xt_text_input", {}, {"TextTop", "TextLeft", "TextWidth", "TextHeight", "TabIndex", "Visible"}, true},
         // A clerk sets a column's width, order and hidden state; the designer the grid's place.
         {"xt_grid", {}, {"ColId", "ColWidth", "ColHidden", "GridHeight", "GridWidth", "GridTop", "GridLeft"}, true},
         {"xt_combolist"},

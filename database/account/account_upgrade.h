@@ -12,8 +12,9 @@
 //    a print type the designer deleted or renamed stays gone);
 //  - brings the columns of a held row that nothing in the suite lets a user change to the
 //    template's value: a grid column's titles, kinds, flags, alignment and lookups (not its
-//    width, order, hidden state or the grid's place), a page setup's report name (not its
-//    paper, margins, fonts or options);
+//    width, order, hidden state or the grid's place), a header box's caption, kind, lengths,
+//    check and lookup (not its place, tab order or whether it is shown), a page setup's report
+//    name (not its paper, margins, fonts or options);
 //  - makes again each view whose statement the template has changed, and a view it lacks;
 //  - leaves every other column and row alone.
 // It runs while the account set's template version is below kTemplateVersion, then records

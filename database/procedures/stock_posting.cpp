@@ -379,13 +379,6 @@ StockDocumentHeader stockDocumentHeader(const Row& row)
     return h;
 }
 
-StockPostingStatements stockPostingStatements(const Connection& conn)
-{
-    if (conn.isPostgres())
-        return {postLines, 1, addPosted};
-    return {postPlainLinesSqlite, 2, addPosted};
-}
-
 void lockWarehouseAgainstPostings(Connection& conn, const QString& whCode)
 {
     // Outside a transaction the lock would end with its own statement and guard nothing.

@@ -110,20 +110,6 @@ int postStockDocument(Connection& conn, qint64 documentId, StockPosting directio
 QString stockDocumentHeaderColumns(Engine engine);
 StockDocumentHeader stockDocumentHeader(const Row& row);
 
-// The two statements an audit posts a document's lines with when its header came with the
-// warehouse's flag known (stockDocumentHeader of a header read with stockDocumentHeaderColumns)
-// and no code of its lines has a blank: `lines` sums the lines into Kf_NowQuanMove, its
-// parameters the warehouse, the project, then the document (`documentParameters` times);
-// `addToStock` adds the movement rows to current stock, its parameter the document. The texts
-// are those the posting sends on `conn`'s engine, for a benchmark's bare baseline to send too.
-struct StockPostingStatements
-{
-    QString lines;
-    int documentParameters = 1;
-    QString addToStock;
-};
-StockPostingStatements stockPostingStatements(const Connection& conn);
-
 // Inside the transaction that freezes warehouse `whCode` for a stock count, before it sets the
 // flag: waits for the postings into or out of the warehouse under way, and makes those after it
 // wait until it ends (PostgreSQL: the posting lock taken exclusively; SQLite: the write lock

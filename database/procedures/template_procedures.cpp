@@ -52,12 +52,4 @@ void registerTemplateProcedures()
     });
 }
 
-QStringList templateProcedureNames()
-{
-    QStringList names;
-    for (const ProcedureEntry& p : procedureList())
-        names << p.name;
-    return names;
-}
-
 }   // namespace qorv

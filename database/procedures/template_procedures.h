@@ -15,7 +15,4 @@ namespace qorv {
 
 void registerTemplateProcedures();
 
-// Names of the procedures the template provides.
-QStringList templateProcedureNames();
-
 }   // namespace qorv

@@ -36,14 +36,6 @@ void AddSumRow(Grid& grid, const GridLayout& layout, int titleCol)
     qorv::AddSumRow(grid, layout, titleCol, {.emptyZeroTotals = false});
 }
 
-QStringList layoutColumnKeys(const GridLayout& layout)
-{
-    QStringList keys;
-    for (int c = 0; c <= layout.lastCol(); ++c)
-        keys << layout.column(c).ColIndex;
-    return keys;
-}
-
 BillPrintResult PrintBill(LibraryFrame& frame, const BillPrintRequest& request, bool printAtOnce)
 {
     DY_Tybbyldy preview(frame);

@@ -42,10 +42,6 @@ void BlankZeroCells(Grid& grid, const GridLayout& layout);
 // total of 0 is shown, not emptied.
 void AddSumRow(Grid& grid, const GridLayout& layout, int titleCol);
 
-// The grid keys (ColIndex) of a grid laid out by `layout`, item i for grid
-// column i, as the document print finds its columns.
-QStringList layoutColumnKeys(const GridLayout& layout);
-
 // The document print of the library: the document on its stored print layout,
 // previewed or printed at once, in the library's build (printer check, title
 // on every page, status texts, preview caption). The request names the print

@@ -31,17 +31,6 @@ BackupFormat detectBackupFormat(const QString& path)
     return BackupFormat::Unknown;
 }
 
-QString backupFormatName(BackupFormat f)
-{
-    switch (f) {
-    case BackupFormat::Missing: return QStringLiteral("missing");
-    case BackupFormat::Unknown: return QStringLiteral("unknown");
-    case BackupFormat::SQLite: return QStringLiteral("sqlite");
-    case BackupFormat::PgDump: return QStringLiteral("pg_dump");
-    }
-    return QString();
-}
-
 namespace {
 
 DbError fileError(const QString& what, const QString& path, int err)

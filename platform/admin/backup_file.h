@@ -26,7 +26,6 @@ enum class BackupFormat {
 };
 
 BackupFormat detectBackupFormat(const QString& path);
-QString backupFormatName(BackupFormat f);
 
 // Removes the temporary files (".<name>.<8 hex digits>.part") in `folder`
 // whose PendingFile is gone: its program holds a lock on the file while it

@@ -47,12 +47,6 @@ int say(QWidget* parent, const QString& text, int kind, int icon)
     return qorv::ShowMsg(kProgramTitle, text, kind, icon, parent);
 }
 
-QString& currentSetDatabaseValue()
-{
-    static QString value;
-    return value;
-}
-
 Form_main::DesignerOpener& designerOpener()
 {
     static Form_main::DesignerOpener opener;
@@ -97,10 +91,6 @@ protected:
 };
 
 }   // namespace
-
-QString CurrentSetDatabase() { return currentSetDatabaseValue(); }
-
-void setCurrentSetDatabase(const QString& database) { currentSetDatabaseValue() = database; }
 
 void Form_main::setDesignerOpener(DesignerOpener opener) { designerOpener() = std::move(opener); }
 
@@ -553,7 +543,6 @@ void Form_main::User_Click()
                       kMsgOk, kIconInformation, this);
         return;
     }
-    setCurrentSetDatabase(e.database);
     if (operatorsOpener())
         operatorsOpener()(this, e);
 }

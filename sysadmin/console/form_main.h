@@ -121,8 +121,4 @@ private:
     QLabel* statusPanels_[4] = {};
 };
 
-// The database name of the account set whose operators console is open.
-QString CurrentSetDatabase();
-void setCurrentSetDatabase(const QString& database);
-
 }   // namespace qorv::keepdesk

@@ -170,6 +170,28 @@ private slots:
         QCOMPARE(count(c, "Xt_Dybbcs"), counts.value("Xt_Dybbcs") - 1);
     }
 
+    // A header box the template has since given a check: the material issue's purpose box once
+    // took any text of 20 characters. The upgrade brings its length, check and lookup columns to
+    // the template's, and keeps the place the designer gave it.
+    void bringsAHeaderBoxUpToTheTemplate()
+    {
+        ScratchDatabase set;
+        buildTemplate(set.conn);
+        Connection& c = set.conn;
+        const QString where = QStringLiteral("Text_Group_Code = 'KF_MateOut' AND text_index = 6");
+        c.exec("UPDATE Xt_text_input SET TextLeft = 4321, TabIndex = 9 WHERE " + where);
+        const QString moved = rowText(c, "Xt_text_input", where, {});
+        QVERIFY(moved.contains(QStringLiteral("此领料用途不存在!")));
+        c.exec("UPDATE Xt_text_input SET text_length = 20, judge_type = 0, judge_base = NULL, text_field_code = NULL, "
+               "text_field_name = NULL, error_message = NULL WHERE "
+               + where);
+        c.exec("DELETE FROM qorv_template");
+        c.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
+
+        QCOMPARE(account::upgradeAccountSet(c).refreshed, 1);
+        QCOMPARE(rowText(c, "Xt_text_input", where, {}), moved);
+    }
+
     // A view the template changed since the set was made: the material issue's lines once gave
     // the purpose's code as its name. The upgrade makes that view again from the template, and
     // only that one; the issue then shows the purpose's name, and a purpose typed without a code

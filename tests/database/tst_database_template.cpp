@@ -13,6 +13,7 @@
 #include "platform/db/schema.h"
 #include "platform/security/password_hash.h"
 #include "tests/database/scratch_database.h"
+#include "tests/support/test_files.h"
 
 #include <QTemporaryDir>
 
@@ -642,7 +643,7 @@ private slots:
 
     void buildWritesTheTemplateBackup()
     {
-        const QString path = QDir(qEnvironmentVariable("QORV_PROGRAM_DIR")).filePath("systemData.bak");
+        QORV_REQUIRE_FILE(path, test::programFile(QStringLiteral("systemData.bak")));
         QFile file(path);
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
         QCOMPARE(file.read(16), QByteArray("SQLite format 3\0", 16));
@@ -672,7 +673,7 @@ private slots:
     // The tool replaces its output only with a complete template.
     void toolReplacesItsOutputOnlyWhenComplete()
     {
-        const QString tool = QDir(qEnvironmentVariable("QORV_PROGRAM_DIR")).filePath("maketemplate");
+        QORV_REQUIRE_FILE(tool, test::programFile(QStringLiteral("maketemplate")));
         QTemporaryDir dir;
         const QString out = dir.filePath("systemData.bak");
         {

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "database/account/function_tree.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -144,6 +145,8 @@ class TstFunctionIndex : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QORV_VERIFY_FILE(qorv::test::sourceFile(QStringLiteral("docs/functions.md"))); }
+
     // The index in the repository is complete and names only what exists.
     void indexMatchesTreeAndSources()
     {

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "tests/support/test_files.h"
+
 namespace {
 
 const QString kSourceDir = qEnvironmentVariable("QORV_SOURCE_DIR");
@@ -47,7 +49,7 @@ class TstDialogDoor : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY2(!kSourceDir.isEmpty(), "QORV_SOURCE_DIR names the source tree"); }
+    void initTestCase() { QORV_VERIFY_FILE(qorv::test::sourceFile(QStringLiteral("libs"))); }
 
     void noDialogPastTheDoor_data()
     {

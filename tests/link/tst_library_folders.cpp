@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "tests/support/test_files.h"
+
 namespace {
 
 const QString kSourceDir = qEnvironmentVariable("QORV_SOURCE_DIR");
@@ -156,10 +158,7 @@ class TstLibraryFolders : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY2(QDir(kSourceDir).exists(QStringLiteral("libs")), "QORV_SOURCE_DIR names no source tree");
-    }
+    void initTestCase() { QORV_VERIFY_FILE(qorv::test::sourceFile(QStringLiteral("libs"))); }
 
     void sectionLibrariesStayInTheirFolder_data()
     {

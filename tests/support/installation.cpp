@@ -1,9 +1,11 @@
 #include "tests/support/installation.h"
+#include "tests/support/bench_setup.h"
 #include "tests/support/test_server.h"
 
 #include "platform/db/schema.h"
 #include "platform/security/password_hash.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -23,10 +25,19 @@ QString randomText(int length)
     return s;
 }
 
+// Run directly rather than by ctest, a test takes the program folder (the template backup and
+// the section libraries in it) where the build puts it beside the tests' folder, as ctest does.
+void takeBuiltProgramFolder()
+{
+    if (const QCoreApplication* app = QCoreApplication::instance())
+        defaultProgramDir(*app);
+}
+
 }   // namespace
 
 Installation::Installation()
 {
+    takeBuiltProgramFolder();
     if (!dir_.isValid())
         throw DbError(DbError::Other, QStringLiteral("cannot create a temporary folder: %1").arg(dir_.errorString()));
 
@@ -274,6 +285,7 @@ void Installation::createSystemDatabase(const DatabaseBuilder& buildSchema)
 
 QString Installation::templateFile()
 {
+    takeBuiltProgramFolder();
     const QString file = QDir(InstallSettings::programFolder()).filePath(QStringLiteral("systemData.bak"));
     return QFileInfo(file).isFile() ? file : QString();
 }

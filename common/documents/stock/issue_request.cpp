@@ -246,11 +246,6 @@ std::optional<IssueRequest> loadIssueRequest(Connection& conn, qint64 id)
     return r;
 }
 
-QVector<qint64> issueRequestsOfDate(Connection& conn, const QDate& date)
-{
-    return ownDocumentsOfDate(conn, issueRequestTables(), date);
-}
-
 StockOutcome deleteIssueRequest(Connection& conn, qint64 id)
 {
     OwnDocumentSteps steps;

@@ -76,9 +76,6 @@ StockOutcome saveIssueRequest(Connection& conn, IssueRequest& r, const IssueRequ
 
 std::optional<IssueRequest> loadIssueRequest(Connection& conn, qint64 id);
 
-// The ids of the requests of one date, in id order.
-QVector<qint64> issueRequestsOfDate(Connection& conn, const QDate& date);
-
 StockOutcome deleteIssueRequest(Connection& conn, qint64 id);
 StockOutcome auditIssueRequest(Connection& conn, qint64 id, const QString& operatorName);
 StockOutcome unauditIssueRequest(Connection& conn, qint64 id);

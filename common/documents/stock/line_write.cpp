@@ -8,8 +8,6 @@
 
 namespace qorv {
 
-QString lineTooLongText(int line) { return QStringLiteral("单据中第  %1 行分录录入数据超出允许范围!").arg(line); }
-
 QString countLineTooLongText(int line) { return QStringLiteral("单据中第%1条分录录入数据超出允许范围!").arg(line); }
 
 namespace {

@@ -14,7 +14,7 @@
 //           tx.commit();
 //       });
 //   } catch (const LineTooLong &t) {
-//       return refuse(lineTooLongText(t.line), t.line);          // nothing was written
+//       return refuse(countLineTooLongText(t.line), t.line);          // nothing was written
 //   }
 #include <QString>
 
@@ -31,8 +31,7 @@ struct LineTooLong
     int line = 0;
 };
 
-// The saves' messages: the purchase receipt's and the material issue's, and the stock count's.
-QString lineTooLongText(int line);        // "单据中第  3 行分录录入数据超出允许范围!"
+// The stock count's message.
 QString countLineTooLongText(int line);   // "单据中第3条分录录入数据超出允许范围!"
 
 // Writes lines 0 .. count-1 through `write(first, last)` (the lines first .. last-1, in one or

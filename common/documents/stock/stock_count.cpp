@@ -363,41 +363,6 @@ StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
     return {};
 }
 
-std::optional<StockCount> loadStockCount(Connection& conn, qint64 id)
-{
-    const RecordSet head = conn.query(QStringLiteral("SELECT * FROM Kf_InventoryMain WHERE InventoryMainId = ?"), {id});
-    if (head.isEmpty())
-        return std::nullopt;
-    const Row r = head.first();
-    using H = CountHeader;
-    static const ColumnFields<H> fields = {{"BillNum", &H::billNum},   {"WhCode", &H::warehouse},
-                                           {"BillDate", &H::date},     {"DeptCode", &H::dept},
-                                           {"InClass", &H::inClass},   {"OutClass", &H::outClass},
-                                           {"PersonCode", &H::person}, {"Remark", &H::remark, ColumnText::AsStored},
-                                           {"PrjCode", &H::project}};
-    StockCount c;
-    c.header.id = id;
-    fields.read(r, c.header);
-    ViewLineColumns v;
-    v.area = "MArea";
-    v.areaName = "MAreaName";
-    v.batchManaged = "ispcgl";
-    v.shelfLife = "isbzqgl";
-    v.grade = "GradeCode";
-    v.gradeName = "GradeName";
-    v.batch = "batchnum";
-    v.bookQuantity = "AccQuan";
-    v.countedQuantity = "QuanInve";
-    v.planPrice = "PlanPrice";
-    v.price = "price";
-    v.planAmount = "PlanMoney";
-    v.amount = "EMoney";
-    v.cause = "Cause";
-    v.expiry = "InvalidDate";
-    c.lines = viewStockLines(loadOwnDocument(conn, countTables(), QStringLiteral("KF_V_PDD"), id), v);
-    return c;
-}
-
 StockOutcome activateStockCount(Connection& conn, qint64 id, const CountContext& ctx)
 {
     // Activated again when it is already: the warehouse frozen once more.

@@ -96,9 +96,6 @@ QString countChangeRefusal(Connection& conn, qint64 id);
 // else Changed).
 StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountContext& ctx);
 
-// The stored count; nothing when there is none.
-std::optional<StockCount> loadStockCount(Connection& conn, qint64 id);
-
 // Activation: the count marked activated and, with KF_Forbid 1, its warehouse frozen, in one
 // transaction. A posted count, or one without a warehouse, is left as it is (Refused).
 StockOutcome activateStockCount(Connection& conn, qint64 id, const CountContext& ctx);

@@ -479,28 +479,6 @@ QVector<CoverLine> storedLines(Connection& conn, const StockPolicy& kind, qint64
     return out;
 }
 
-// The lines of `doc` as its save wrote them (writeLines), as storedLines reads them back.
-QVector<CoverLine> writtenLines(const StockPolicy& kind, const StockDocument& doc)
-{
-    QVector<CoverLine> out;
-    out.reserve(doc.lines.size());
-    const double stored = doc.header.red ? -1 : 1;
-    const double outward = kind.family == StockFamily::Issue ? 1 : -1;
-    for (int i = 0; i < doc.lines.size(); ++i) {
-        const StockLine& l = doc.lines.at(i);
-        out << CoverLine {i + 1,
-                          l.material.trimmed(),
-                          l.areaName.trimmed().isEmpty() ? QString() : l.area.trimmed(),
-                          l.batch.trimmed(),
-                          kind.storeAssiUnits ? l.assiUnit.trimmed() : QString(),
-                          l.gradeName.trimmed().isEmpty() ? QString() : l.grade.trimmed(),
-                          outward * stored * l.quantity,
-                          l.batchManaged,
-                          false};
-    }
-    return out;
-}
-
 // The issue's batches: each line's quantity charged to (audit) or taken back from (unaudit)
 // the source lines of its batch, the whole document's in a few statements.
 void chargeBatches(Connection& conn, const QString& warehouse, const QVector<CoverLine>& lines, bool audit)
@@ -1196,11 +1174,7 @@ StockOutcome deleteStockDocument(Connection& conn, const StockPolicy& kind, qint
     return {};
 }
 
-namespace {
-
-// The audit; `saved`: the document as this transaction saved it (its lines not read back).
-StockOutcome audit(Connection& conn, const StockPolicy& kind, qint64 id, const StockContext& ctx,
-                   const StockDocument* saved)
+StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint64 id, const StockContext& ctx)
 {
     StockAudit a;
     a.documentId = id;
@@ -1223,9 +1197,7 @@ StockOutcome audit(Connection& conn, const StockPolicy& kind, qint64 id, const S
         // The lines are for the stock check and an issue's batches; only the check needs those of
         // a receipt, and only when one of them takes goods out.
         const bool batches = kind.family == StockFamily::Issue && kind.batchRule == BatchRule::ByBatch;
-        if (saved && !kind.directPurchasesExempt)
-            lines = writtenLines(kind, *saved);
-        else if (kind.coverOnAudit || batches)
+        if (kind.coverOnAudit || batches)
             lines = storedLines(c, kind, id, !batches);
     };
     a.beforePosting = [&](Connection& c) {
@@ -1261,19 +1233,6 @@ StockOutcome audit(Connection& conn, const StockPolicy& kind, qint64 id, const S
     return postingOutcome(
         conn, kind, id, StockPosting::Audit, [&] { return postStockAudit(conn, a); }, warnings,
         documentAuditFailedText);
-}
-
-}   // namespace
-
-StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint64 id, const StockContext& ctx)
-{
-    return audit(conn, kind, id, ctx, nullptr);
-}
-
-StockOutcome auditSavedStockDocument(Connection& conn, const StockPolicy& kind, const StockDocument& doc,
-                                     const StockContext& ctx)
-{
-    return audit(conn, kind, doc.header.id, ctx, &doc);
 }
 
 StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qint64 id, const StockContext& ctx)

@@ -482,13 +482,6 @@ StockOutcome deleteStockDocument(Connection& conn, const StockPolicy& kind, qint
 // month refuses it (and the unaudit) only as the kind's `takes.closedMonth` says.
 StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint64 id, const StockContext& ctx);
 
-// The same audit of a document the caller's transaction has just saved from `doc`
-// (saveStockDocument set its id): the stock check and the batches take the lines as `doc` holds
-// them, batch flags included, instead of reading them back. A kind that exempts directly bought
-// materials reads them.
-StockOutcome auditSavedStockDocument(Connection& conn, const StockPolicy& kind, const StockDocument& doc,
-                                     const StockContext& ctx);
-
 // The unaudit: refused while settled, and while closed, costed or posted for a kind that takes
 // those guards; otherwise takes all of the audit back (refused when that would take stock below
 // what the options allow).

@@ -3,6 +3,8 @@
 #include "common/forms/layout/grid_layout.h"
 #include "platform/grid/grid.h"
 
+#include <QColor>
+
 namespace qorv {
 
 void AddSumRow(Grid& grid, const GridLayout& layout, int titleCol, const SumRowOptions& options)
@@ -18,7 +20,7 @@ void AddSumRow(Grid& grid, const GridLayout& layout, int titleCol, const SumRowO
         return;
     s.caption = QStringLiteral("合计");
     s.captionCol = titleCol;
-    s.backColor = sumRowColor();
+    s.backColor = QColor(234, 249, 210);
     s.emptyWhenZero = options.emptyZeroTotals;
     grid.subtotal(s);
 }

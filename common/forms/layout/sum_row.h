@@ -8,8 +8,6 @@
 //   AddSumRow(grid, layout, 1);                              // zero totals shown empty
 //   AddSumRow(grid, layout, 1, {.emptyZeroTotals = false});  // the purchasing build keeps them
 
-#include <QColor>
-
 namespace qorv {
 
 class Grid;
@@ -21,9 +19,6 @@ struct SumRowOptions
     // as the grid formats it).
     bool emptyZeroTotals = true;
 };
-
-// The colour of the total row.
-inline QColor sumRowColor() { return QColor(234, 249, 210); }
 
 void AddSumRow(Grid& grid, const GridLayout& layout, int titleCol, const SumRowOptions& options = {});
 

@@ -616,12 +616,6 @@ bool WarehouseWorkOrderLookup(LibraryFrame& frame, HandOver& handOver, QWidget* 
     return true;
 }
 
-std::optional<OrderPick> ShowFinanceWorkOrderLookup(LibraryFrame& frame, QWidget* parent, const QString& customer,
-                                                    const QString& customerTag)
-{
-    return showPicker(pickerOf(frame, OrderPickerOptions::financeWorkOrders(), customer, customerTag), parent);
-}
-
 std::optional<OrderPick> ShowOrderPicker(OrderPicker& picker) { return showPicker(picker, nullptr); }
 
 std::optional<OrderPick> ShowSalesOrderPicker(LibraryFrame& frame, QWidget* parent)

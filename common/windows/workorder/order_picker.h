@@ -185,11 +185,6 @@ bool WarehouseWorkOrderLookup(LibraryFrame& frame, HandOver& handOver, QWidget* 
 std::optional<OrderPick> ShowOrderPicker(OrderPicker& picker);
 // The library's sales order picker.
 std::optional<OrderPick> ShowSalesOrderPicker(LibraryFrame& frame, QWidget* parent = nullptr);
-// The finance library's work order lookup, its customer box starting with the receiving
-// window's customer.
-std::optional<OrderPick> ShowFinanceWorkOrderLookup(LibraryFrame& frame, QWidget* parent = nullptr,
-                                                    const QString& customer = QString(),
-                                                    const QString& customerTag = QString());
 // The library's picker of the kind, as it stands (none before the first opening or after an
 // unload).
 OrderPicker* currentOrderPicker(LibraryFrame& frame, const QString& objectName);

@@ -83,18 +83,4 @@ QString printedPrice(const QString& cell, int decimals)
 
 QString printedNumber(const QString& cell) { return Val(cell.trimmed()) == 0 ? QString() : cell.trimmed(); }
 
-QString printedTotal(double total, const QStringList& lineCells)
-{
-    if (total == 0)
-        return QString();
-    int decimals = 0;
-    for (const QString& cell : lineCells) {
-        const QString t = cell.trimmed();
-        const int dot = t.lastIndexOf(QLatin1Char('.'));
-        if (dot >= 0)
-            decimals = std::max(decimals, int(t.size() - dot - 1));
-    }
-    return decimals == 0 ? numberText(total) : QString::number(total, 'f', decimals);
-}
-
 }   // namespace qorv::buyvale

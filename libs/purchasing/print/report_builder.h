@@ -50,8 +50,5 @@ private:
 QString printedPrice(const QString& cell, int decimals);
 // A number cell as printed: blank for 0, else as the grid holds it.
 QString printedNumber(const QString& cell);
-// A column's total as printed under its lines: blank for 0, else with as many decimals as the
-// line that shows the most (the lines print as the grid holds them).
-QString printedTotal(double total, const QStringList& lineCells);
 
 }   // namespace qorv::buyvale

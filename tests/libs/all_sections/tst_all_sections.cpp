@@ -253,8 +253,8 @@ private slots:
         QFETCH(QString, library);
         QFETCH(int, profile);
         QFETCH(bool, granted);
-        if (!QFileInfo::exists(sectionLibraryFile(library)))
-            QSKIP(qPrintable(library + QStringLiteral(" is not built in this branch: its plugin file is missing")));
+        QVERIFY2(QFileInfo::exists(sectionLibraryFile(library)),
+                 qPrintable(sectionLibraryFile(library) + QStringLiteral(" is missing: the library was not built")));
 
         saveLogin();
         QStringList rights;

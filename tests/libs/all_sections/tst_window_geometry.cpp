@@ -214,7 +214,10 @@ public:
         for (QPushButton* b : window.findChildren<QPushButton*>())
             if (b->isVisible() && b->isEnabled() && b->window() == &window)
                 keys.append({keyCaption(b->text()), [b] { b->click(); }});
-        for (const auto& [caption, press] : keys) {
+        for (const auto& key : keys) {
+            // Named, not bound: a lambda below captures the caption.
+            const QString& caption = key.first;
+            const std::function<void()>& press = key.second;
             if (!window.isVisible() || !kOpeningKeys.contains(caption))
                 continue;
             // A window shown again by the key (a list's conditions, kept hidden between uses) is
@@ -563,8 +566,8 @@ private slots:
         QFETCH(QString, library);
         QFETCH(QString, key);
         QFETCH(QString, caption);
-        if (!QFileInfo::exists(sectionLibraryFile(library)))
-            QSKIP(qPrintable(library + QStringLiteral(" is not built in this branch: its plugin file is missing")));
+        QVERIFY2(QFileInfo::exists(sectionLibraryFile(library)),
+                 qPrintable(sectionLibraryFile(library) + QStringLiteral(" is missing: the library was not built")));
         bool seen = false;
         QStringList faults = openOnce(classIdOf(library), key, seen);
         // The opening-stock functions refuse once the initialisation is done: opened before it.

@@ -3,7 +3,6 @@
 // as the shell opens it, its visible labels and its settings read.
 
 #include <QFile>
-#include <QGroupBox>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
@@ -17,6 +16,7 @@
 #include "libs/base/public_common.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
+#include "tests/support/test_files.h"
 
 using namespace qorv;
 using namespace qorv::rootvale;
@@ -59,6 +59,9 @@ const QStringList kKeys = {"Gy_UnitSet",  "Gy_ForeignCurrency", "Gy_InOutClass",
                            "Gy_Person",   "Gy_Warehouse",       "Gy_Area",        "Gy_TransferCompany",
                            "Gy_Supplier", "Gy_DiffSort",        "Gy_baozhuangfs", "Gy_printProcessSet",
                            "Gy_setGGCC",  "Gy_setPaperGD",      "Gy_ProjectSort", "Gy_project"};
+
+// The names and texts each base-data window is set up with, a line a window.
+const QString kRecordTexts = QStringLiteral("tests/libs/base/record_texts.tsv");
 
 }   // namespace
 
@@ -162,8 +165,13 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("form");
         QTest::addColumn<QStringList>("texts");
-        QFile file(qEnvironmentVariable("QORV_SOURCE_DIR") + QStringLiteral("/tests/libs/base/record_texts.tsv"));
-        QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
+        const test::RequiredFile found = test::sourceFile(kRecordTexts);
+        QFile file(found.path);
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            // One row, so that the test function runs and fails on the missing file.
+            QTest::newRow("no record_texts.tsv") << QString() << QString() << QStringList();
+            return;
+        }
         for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             if (line.startsWith(QLatin1Char('#')))
                 continue;
@@ -177,6 +185,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, form);
         QFETCH(QStringList, texts);
+        QORV_VERIFY_FILE(test::sourceFile(kRecordTexts));
         QString error;
         QVERIFY2(rootvaleFrame().InitLibrary(&error), qPrintable(error));
         std::optional<MasterDataSettings> settings;
@@ -206,7 +215,8 @@ private slots:
     }
 
     // The material card's boxes that hold a value without being seen, on
-    // the frames outside their pages, show no caption; its pages' boxes do.
+    // the frames outside their pages, show no caption and cannot be seen on
+    // their page; its pages' boxes do.
     void materialCardHiddenBoxes()
     {
         Gy_MaterialSet w(*frame);
@@ -221,8 +231,23 @@ private slots:
              "积压标准:",     "累计提前期:",       "经济批量:",   "统计检验指标:", "综合库存量:",   "订货策略:",
              "辅助换算率:",   "进项增值税科目:",   "采购换算率:", "采购提前期:",   "采购计量单位:", "销售换算率:",
              "销售收入科目:", "销售计量单位:",     "零件号:"});
-        for (const QGroupBox* g : w.findChildren<QGroupBox*>())
-            QVERIFY2(!(g->isVisibleTo(&w) && g->title() == QStringLiteral("提前期设置(作废)")), "frame shown");
+        // "废字段1" on the general page; "废字段2" and the lead times on the auxiliary page.
+        const QStringList held = {"LrText_4",  "LrText_5",  "LrText_6",  "LrText_7",  "LrText_8",  "LrText_9",
+                                  "LrText_10", "LrText_46", "LrText_47", "LrText_53", "LrText_54", "LrText_60",
+                                  "Lrcheck_9", "LrText_28", "LrText_30", "LrText_31", "LrText_32", "LrText_33",
+                                  "LrText_36", "LrText_41", "LrText_48", "LrText_49", "LrText_50", "LrText_51",
+                                  "LrText_52", "Lrcomb_0",  "Lrcomb_2",  "Frame4",    "Frame5",    "CboOrderType"};
+        auto* tabs = w.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        QVERIFY(tabs);
+        for (const QString& name : held) {
+            const QWidget* box = w.findChild<QWidget*>(name);
+            QVERIFY2(box, qPrintable(name + QStringLiteral(" missing")));
+            const QWidget* page = box;
+            while (page && tabs->indexOf(const_cast<QWidget*>(page)) < 0)
+                page = page->parentWidget();
+            QVERIFY2(page, qPrintable(name + QStringLiteral(" is on no page")));
+            QVERIFY2(!box->isVisibleTo(page), qPrintable(name + QStringLiteral(" can be seen")));
+        }
     }
 };
 

@@ -9,6 +9,7 @@
 #include "platform/db/sqlite_master.h"
 #include "platform/security/password_hash.h"
 #include "tests/support/installation.h"
+#include "tests/support/test_files.h"
 #include "tests/support/test_server.h"
 
 #include <QDir>
@@ -716,9 +717,7 @@ void TestServerAdmin::restoredDatabaseHasStatistics()
 
 void TestServerAdmin::templateBecomesAccountSet()
 {
-    const QString file = Installation::templateFile();
-    if (file.isEmpty())
-        QSKIP("no systemData.bak in the program folder");
+    QORV_REQUIRE_FILE(file, qorv::test::programFile(QStringLiteral("systemData.bak")));
     Installation inst;
     const BackupInfo info = inst.admin().inspectBackup(file);
     QVERIFY(info.restorable);
