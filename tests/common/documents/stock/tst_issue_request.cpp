@@ -261,6 +261,38 @@ private slots:
         QCOMPARE(reserved("A"), 0.0);
     }
 
+    // A remark its column cannot take (5 MB pasted, one character too many, a NUL) is refused as
+    // the header's, named by its box's caption, on a new request and on a change of a stored
+    // one, and nothing is stored.
+    void remarkRefused_data()
+    {
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<QString>("message");   // what the refusal begins with
+        const QString tooLong = QStringLiteral("“备注”的内容太长");
+        QTest::newRow("5 MB") << QString(5 * 1024 * 1024, QLatin1Char('x')) << tooLong;
+        QTest::newRow("one character too many") << QString(201, QChar(0x5b57)) << tooLong;
+        QTest::newRow("NUL") << QStringLiteral("前") + QChar(0) + QStringLiteral("后")
+                             << QStringLiteral("“备注”中含有不能保存的空字符!");
+    }
+    void remarkRefused()
+    {
+        QFETCH(QString, remark);
+        QFETCH(QString, message);
+        for (const bool stored : {false, true}) {
+            init();
+            IssueRequest r = request({line("A", 5)});
+            if (stored)
+                QVERIFY(saveIssueRequest(*conn_, r, {auditor}).ok());
+            r.header.remark = remark;
+            const StockOutcome o = saveIssueRequest(*conn_, r, {auditor});
+            QVERIFY2(o.message.startsWith(message), qPrintable(o.message.left(60)));
+            QCOMPARE(o.why, StockRefusalReason::HeaderRule);
+            QCOMPARE(o.line, 0);
+            QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_IssueMain").toInt(), stored ? 1 : 0);
+            QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_IssueMain WHERE Remark <> ''").toInt(), 0);
+        }
+    }
+
     void saveRefusals()
     {
         IssueRequest r = request({});
