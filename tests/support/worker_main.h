@@ -148,6 +148,15 @@ inline int raceRounds(int full)
     return std::max(3, full / 10);
 }
 
+// The workstations of a race beyond its usual counts: the number QORV_RACE_PROCESSES sets where
+// it is more than `above` (QORV_RACE_PROCESSES=32, as far as the machine has the room), else 0.
+// A race's table takes it as one more row.
+inline int moreRaceProcesses(int above)
+{
+    const int more = qEnvironmentVariableIntValue("QORV_RACE_PROCESSES");
+    return more > above ? more : 0;
+}
+
 // Removes the marks workers of an earlier race left beside `go`.
 inline void clearReadyMarks(const QString& go)
 {

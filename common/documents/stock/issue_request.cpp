@@ -111,10 +111,23 @@ void reserve(Connection& c, qint64 id, int sign)
 
 QString overflowText(int line) { return QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(line); }
 
+// The header's typed texts as the shared check of written values judges them: a text its column
+// cannot take is the header's refusal, named by its box's caption, not a line's overflow.
+std::optional<StockOutcome> headerValueRefusal(const IssueRequestHeader& h)
+{
+    const QString main = QStringLiteral("Kf_IssueMain");
+    return stockValueRefused(
+        firstRefusedValue({{QStringLiteral("单据号"), main, QStringLiteral("BillNum"), h.billNum.trimmed()},
+                           {QStringLiteral("备注"), main, QStringLiteral("Remark"), h.remark.trimmed()}}),
+        overflowText);
+}
+
 }   // namespace
 
 StockOutcome checkIssueRequest(Connection& conn, IssueRequest& r, const IssueRequestContext& ctx)
 {
+    if (auto refused = headerValueRefusal(r.header))
+        return *refused;
     int year = 0, period = 0;
     if (r.header.date.isNull())
         return stockRefusal(QStringLiteral("单据日期不能为空!"));

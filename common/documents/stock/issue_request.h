@@ -65,8 +65,9 @@ struct IssueRequestContext
     std::function<std::optional<QPair<QString, QString>>(const StockLine&)> lineRules = {};
 };
 
-// The checks of the save that need no window: the period of the date, the warehouse's
-// closing of the month, the lines' layout rules, at least one line. Reads, writes nothing.
+// The checks of the save that need no window: the header's texts (number, remark) fit their
+// columns (a refusal names the box), the period of the date, the warehouse's closing of the
+// month, the lines' layout rules, at least one line. Reads, writes nothing.
 StockOutcome checkIssueRequest(Connection& conn, IssueRequest& r, const IssueRequestContext& ctx);
 
 // The checks, then one transaction: a new request draws its number and id; a stored one is

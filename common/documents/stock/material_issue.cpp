@@ -58,6 +58,7 @@ struct StoredLine
     qint64 sub = 0;
     QString material, area, batch, assiUnit, grade;
     double quantity = 0;   // FactIssueQuan as stored (negative on a red issue)
+    double due = 0;        // QuanIssue: what the line was to issue (0 for none)
     bool batchManaged = false;
     bool direct = false;   // bought directly for the issue
 };
@@ -70,17 +71,17 @@ QVector<StoredLine> storedLines(Connection& conn, qint64 id)
             "SELECT s.InOutSubID, TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
             "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, TRIM(COALESCE(s.AssiUnitCode, '')) AS AssiUnitCode, "
             "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.FactIssueQuan, 0) AS Quan, "
+            "COALESCE(s.QuanIssue, 0) AS Due, "
             "COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.IsDgtMnumber, 0) AS IsDgt "
             "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
             "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
         {id});
     // The texts are trimmed by the statement already.
     using L = StoredLine;
-    static const ColumnFields<L> fields =
-        ColumnFields<L> {{"InOutSubID", &L::sub}, {"MNumber", &L::material},      {"MArea", &L::area},
-                         {"BatchNum", &L::batch}, {"AssiUnitCode", &L::assiUnit}, {"GradeCode", &L::grade},
-                         {"Quan", &L::quantity},  {"ispcgl", &L::batchManaged}}
-            .withTexts(ColumnText::AsStored);
+    static const ColumnFields<L> fields = ColumnFields<L> {
+        {"InOutSubID", &L::sub},        {"MNumber", &L::material}, {"MArea", &L::area},    {"BatchNum", &L::batch},
+        {"AssiUnitCode", &L::assiUnit}, {"GradeCode", &L::grade},  {"Quan", &L::quantity}, {"Due", &L::due},
+        {"ispcgl", &L::batchManaged}}.withTexts(ColumnText::AsStored);
     for (const Row& r : rs) {
         StoredLine l;
         fields.read(r, l);
@@ -209,15 +210,21 @@ qint64 requestOf(Connection& conn, qint64 issueId)
 
 // The issue request's lines follow what the issue gave out (`sign` -1 takes it back), and the
 // materials' reservation gives up what the request's lines held of it: no more than the
-// request reserved, so an issue beyond the request leaves other requests' reservations alone.
-void chargeRequest(Connection& conn, qint64 requestId, const QVector<StoredLine>& lines, double sign)
+// request reserved, so an issue beyond the request (KF_Exceed on, or a line without a quantity
+// to issue) leaves other requests' reservations alone. While `limited` a blue line that was to
+// issue a quantity takes no more than the request's lines of its material still lack, read on
+// the lines locked: the cell check judged it against what the fill showed, which another
+// issue's audit may have taken since.
+void chargeRequest(Connection& conn, qint64 requestId, const QVector<StoredLine>& lines, double sign, bool limited)
 {
     SourceLines request(conn, issueFromRequest(), requestId);
     for (const StoredLine& l : lines) {
         if (!request.holds(l.material) || l.quantity == 0)
             continue;
+        const double quantity = sign * l.quantity;
         const double reservedBefore = request.lacking(l.material, SourceLines::Saved);
-        request.spread(l.material, SourceLines::Saved, sign * l.quantity, false);
+        if (!request.spread(l.material, SourceLines::Saved, quantity, limited && quantity > 0 && l.due != 0))
+            throw StockRefusal {stockRefusal(StockRefusalReason::OverSource, issueOverRequestText)};
         const double released = reservedBefore - request.lacking(l.material, SourceLines::Saved);
         if (released != 0)
             execFitting(conn,
@@ -314,7 +321,7 @@ QStringList issueAudited(Connection& c, qint64 id, const StockContext& ctx)
     if (!h.workOrder.isEmpty())
         c.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '是' WHERE scdh = ?"), {h.workOrder});
     if (const qint64 request = requestOf(c, id); ctx.options.KF_Check != 0 && request != 0)
-        chargeRequest(c, request, storedLines(c, id), 1);
+        chargeRequest(c, request, storedLines(c, id), 1, ctx.options.KF_Exceed != 1);
     return makeDirectPurchaseReceipts(c, id, h, ctx);
 }
 
@@ -334,7 +341,7 @@ QStringList issueUnaudited(Connection& c, qint64 id, const StockContext& ctx)
         ctx.options.KF_Check != 0 && !h.applyCode.isEmpty() && c.tableExists(QStringLiteral("WS_ApplyIOSub"));
     const qint64 request = requestOf(c, id);
     if (ctx.options.KF_Check != 0 && request != 0)
-        chargeRequest(c, request, storedLines(c, id), -1);
+        chargeRequest(c, request, storedLines(c, id), -1, false);
     if (applications) {
         for (const StoredLine& l : storedLines(c, id)) {
             execFitting(c,
@@ -375,6 +382,8 @@ const StockPolicy& materialIssuePolicy()
         k.materialRequired = true;
         k.checkAssiUnits = false;
         k.lineColumns = {QStringLiteral("CostObjectCode"), QStringLiteral("ProjectCode")};
+        for (const auto& column : issueHeaderColumns({}))
+            k.headerColumns << column.first;
         k.dueColumn = QStringLiteral("QuanIssue");
         k.outGasStored = true;
         // IssueId is written as the source box names it: a modified issue whose box names a work

@@ -32,6 +32,11 @@ class Connection;
 
 inline const QString issueBillCode = QStringLiteral("1204");
 
+// A line issuing more than it was to issue while KF_Exceed is off: refused by the quantity
+// cell against what the fill showed, and by the audit against what the issue request's lines
+// still lack as stored then (two issues filled from the same open quantity: the second audit).
+inline const QString issueOverRequestText = QStringLiteral("实发数量大于请领数量,不允许超限额领料!");
+
 // The issue's own header columns as its save writes them: IssueNum (box 0: a work order's
 // scdh, or an issue request's number), ApplyIOMainCode (box 12), IssueUse, OldBillNum, and the
 // issue request the document answers (IssueId; 0 for none, which a modified issue keeps).
@@ -49,7 +54,9 @@ QVariantList issueLineColumns(const QString& costObject, const QString& project)
 // - save: the warehouse and the date given, audited or closed since shown, the store's checks
 //   of every line (the material required), the stock of every blue line not bought directly;
 //   the stock-level warnings of an issue for a work order;
-// - audit: the work order marked supplied ('是'); with KF_Check on the issue request charged;
+// - audit: the work order marked supplied ('是'); with KF_Check on the issue request charged
+//   (with KF_Exceed off a blue line that has a quantity to issue no more than the request's
+//   lines of its material still lack, read locked: issueOverRequestText);
 //   the purchase receipts of directly bought lines made (and posted with KF_Check on), their
 //   period's refusal a warning; the unaudit takes all of it back;
 // - change and unaudit refused by the store's guards.

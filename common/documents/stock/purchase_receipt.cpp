@@ -523,11 +523,15 @@ std::optional<StockOutcome> redStockRefusal(Connection& conn, const StockDocumen
 }
 
 // The saved lines' quantities go onto the SaveQuan of their notice, refused beyond what it still
-// lacks; the notice must be audited still.
-void takeFromNotice(Connection& conn, qint64, const StockDocument& doc)
+// lacks; the notice must be audited still. A change that names no notice keeps the stored one
+// (the save writes no ReceiptID then, or keeps it for Null): its lines are taken from that
+// notice, which the save gave the stored lines back to.
+void takeFromNotice(Connection& conn, qint64 id, const StockDocument& doc)
 {
-    NoticeLines notice(conn, noticeIdOf(extraValue(doc.header, QStringLiteral("ReceiptID")).toString()),
-                       doc.header.red);
+    QVariant link = extraValue(doc.header, QStringLiteral("ReceiptID"));
+    if (doc.header.id != 0 && link.isNull())
+        link = conn.scalar(QStringLiteral("SELECT ReceiptID FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
+    NoticeLines notice(conn, noticeIdOf(link.toString()), doc.header.red);
     notice.requireOpen();
     for (int i = 0; i < doc.lines.size(); ++i) {
         const StockLine& l = doc.lines.at(i);
@@ -632,6 +636,8 @@ const StockPolicy& purchaseReceiptPolicy()
         k.defaultOperType = QStringLiteral("采购入库");
         k.keepOperBillNumWhenEmpty = true;
         k.keptWhenNull = {QStringLiteral("ReceiptNum"), QStringLiteral("ReceiptID"), QStringLiteral("OldBillNum")};
+        for (const auto& column : receiptHeaderColumns({}))
+            k.headerColumns << column.first;
         k.dueColumn = QStringLiteral("QuanReceipt");
         // The posting keeps stock apart by the unit code and adds the auxiliary quantity.
         k.storeAssiUnits = true;

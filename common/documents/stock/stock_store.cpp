@@ -1008,6 +1008,13 @@ std::optional<StockDocument> loadStockDocument(Connection& conn, const StockPoli
     d.remark = h.string("Remark");
     d.red = h.toInt("RedBlueFlag") == 1;
     d.checker = h.string("KFChecker").trimmed();
+    for (const QString& c : kind.headerColumns) {
+        const QVariant v = h.value(c);
+        d.extra.append({c,
+                        h.isNull(c)                            ? QVariant()
+                            : v.typeId() == QMetaType::QString ? QVariant(v.toString().trimmed())
+                                                               : v});
+    }
     d.storedVersion = storedDocumentVersion(conn, id);
     const double sign = d.red ? -1 : 1;
     const RecordSet lines = conn.query(storedLineJoins(QStringLiteral("Gy_InOutSub"))

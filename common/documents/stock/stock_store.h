@@ -344,6 +344,10 @@ struct StockPolicy
     bool coverOnAudit = true;
     // Own header columns (StockHeader::extra) a modified document keeps when their value is Null.
     QStringList keptWhenNull;
+    // The kind's own header columns (StockHeader::extra) the generic load reads back (a text
+    // trimmed, Null as Null): a document loadStockDocument() gave and saved again writes the
+    // columns that link it to its source as stored, and the kind's steps of the save find them.
+    QStringList headerColumns;
     // The kind's message for a save that failed; empty: the store's.
     QString saveFailedText;
     // Documents booked into the account set's opening period (the Gy_kjrlb row with beginflag 1,
@@ -429,7 +433,8 @@ struct StockSave
 // the writes run. Refused or failed as the first document that is, with nothing of any kept.
 StockOutcome saveStockDocuments(Connection& conn, const QVector<StockSave>& saves, const StockContext& ctx);
 
-// The stored document of the kind (lines positive as the grid shows them); none when missing.
+// The stored document of the kind (lines positive as the grid shows them, the kind's own header
+// and line columns with them); none when missing.
 std::optional<StockDocument> loadStockDocument(Connection& conn, const StockPolicy& kind, qint64 id);
 
 // The columns of a stored line that differ between the tables of stock documents.

@@ -61,7 +61,7 @@ StockLineRules issueLineRules(const StockFormOptions& o, const StockFormMap& m)
     r.expiryColumn = ExpiryColumn::AsOptions;   // the issue rules hide it
     r.materialEffects << MaterialEffect::AveragePrice;
     r.due.key = key("007");
-    r.due.refusal = QStringLiteral("实发数量大于请领数量,不允许超限额领料!");
+    r.due.refusal = issueOverRequestText;
     r.due.exceed = DueLimit::Exceed::ByOption;
     return r;
 }

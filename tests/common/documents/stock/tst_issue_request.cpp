@@ -2,12 +2,15 @@
 // quantities reserved on the materials) and unaudited, the guards (audited, system-made,
 // used); a material issue made from it takes its open lines, consumes the reservation and makes
 // it used; two processes auditing one request reserve once; several processes auditing issues
-// of one request release no more than it reserved.
+// of one request release no more than it reserved; with KF_Exceed off the audits of issues
+// filled from one request's open quantity at once issue no more than it asks for, and a
+// workstation killed inside such an audit leaves nothing of it.
 #include "common/documents/stock/issue_request.h"
 #include "common/documents/stock/material_issue.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/common/documents/stock/store_workers.h"
 #include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
@@ -47,10 +50,13 @@ IssueRequest request(const QVector<StockLine>& lines)
     return r;
 }
 
-StockContext issueContext()
+// KF_Exceed on unless a test says otherwise: the issues of the tests that show what an issue
+// beyond its request releases go beyond it.
+StockContext issueContext(int exceed = 1)
 {
     StockContext ctx;
     ctx.options.KF_Check = 1;
+    ctx.options.KF_Exceed = exceed;
     ctx.operatorName = auditor;
     ctx.accYear = 2026;
     ctx.accPeriod = 3;
@@ -67,6 +73,47 @@ int issuing(const QStringList& args)
                 int(auditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), issueContext()).kind));
     return 0;
 }
+
+// A new material issue from W1 answering request `requestId` with `lines`.
+StockDocument issueOf(qint64 requestId, const QVector<StockLine>& lines)
+{
+    StockDocument d;
+    d.header.warehouse = QStringLiteral("W1");
+    d.header.date = QDate(2026, 3, 5);
+    d.header.dept = QStringLiteral("D1");
+    d.header.extra = issueHeaderColumns({.requestId = requestId});
+    d.lines = lines;
+    return d;
+}
+
+// "--clerk <database> <request id> <go file> <audit go file> <most>": as a clerk with KF_Exceed
+// off, once the go file exists, fills an issue from the request's open lines, takes no more than
+// `most` of each (0: all of it; the line's quantity to issue stays what the fill showed), and
+// saves it; once the audit go file exists, audits it. Prints the save's status, the audit's
+// (-1 when there was none) and whether a refused audit said the over-request text (1 or 0).
+int clerk(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    const qint64 request = args.at(1).toLongLong();
+    const double most = args.at(4).toDouble();
+    test::waitForGo(args.at(2));
+    StockDocument d = issueOf(request, issueFromIssueRequest(c, request).lines);
+    for (StockLine& l : d.lines)
+        if (most > 0 && l.quantity > most)
+            l.quantity = most;
+    const StockOutcome saved = saveStockDocument(c, materialIssuePolicy(), d, issueContext(0));
+    test::waitForGo(args.at(3));
+    StockOutcome audited;
+    if (saved.ok())
+        audited = auditStockDocument(c, materialIssuePolicy(), d.header.id, issueContext(0));
+    std::printf("%d %d %d\n", int(saved.kind), saved.ok() ? int(audited.kind) : -1,
+                audited.message == issueOverRequestText ? 1 : 0);
+    return 0;
+}
+
+// "--hold <database> <issue id>": audits the issue with KF_Exceed off and stops inside the
+// transaction, the request's lines charged and held, until it is killed.
+int holder(const QStringList& args) { return test::auditAndHold(materialIssuePolicy(), issueContext(0), args); }
 
 // "--audit <database> <id>": audits the request once and prints whether it was done.
 int auditing(const QStringList& args)
@@ -152,6 +199,10 @@ private slots:
         conn_->exec("DELETE FROM Kf_IssueSub");
         conn_->exec("DELETE FROM Kf_IssueMain");
         conn_->exec("UPDATE Gy_Material SET allocatestorage = 0");
+        // The stock the receipt brought in, whatever the issues of the test before took.
+        conn_->exec("DELETE FROM Kf_NowQuanMove");
+        conn_->exec("DELETE FROM Kf_NowQuan");
+        postStockDocument(*conn_, 900, StockPosting::Audit);
     }
 
     // Saved with its number; changed: lines numbered again, the purpose kept; audited: each
@@ -261,6 +312,38 @@ private slots:
         QCOMPARE(reserved("A"), 0.0);
     }
 
+    // A remark its column cannot take (5 MB pasted, one character too many, a NUL) is refused as
+    // the header's, named by its box's caption, on a new request and on a change of a stored
+    // one, and nothing is stored.
+    void remarkRefused_data()
+    {
+        QTest::addColumn<QString>("remark");
+        QTest::addColumn<QString>("message");   // what the refusal begins with
+        const QString tooLong = QStringLiteral("“备注”的内容太长");
+        QTest::newRow("5 MB") << QString(5 * 1024 * 1024, QLatin1Char('x')) << tooLong;
+        QTest::newRow("one character too many") << QString(201, QChar(0x5b57)) << tooLong;
+        QTest::newRow("NUL") << QStringLiteral("前") + QChar(0) + QStringLiteral("后")
+                             << QStringLiteral("“备注”中含有不能保存的空字符!");
+    }
+    void remarkRefused()
+    {
+        QFETCH(QString, remark);
+        QFETCH(QString, message);
+        for (const bool stored : {false, true}) {
+            init();
+            IssueRequest r = request({line("A", 5)});
+            if (stored)
+                QVERIFY(saveIssueRequest(*conn_, r, {auditor}).ok());
+            r.header.remark = remark;
+            const StockOutcome o = saveIssueRequest(*conn_, r, {auditor});
+            QVERIFY2(o.message.startsWith(message), qPrintable(o.message.left(60)));
+            QCOMPARE(o.why, StockRefusalReason::HeaderRule);
+            QCOMPARE(o.line, 0);
+            QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_IssueMain").toInt(), stored ? 1 : 0);
+            QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_IssueMain WHERE Remark <> ''").toInt(), 0);
+        }
+    }
+
     void saveRefusals()
     {
         IssueRequest r = request({});
@@ -322,6 +405,171 @@ private slots:
         QCOMPARE(reserved("B"), 0.0);
     }
 
+    // With KF_Exceed off an issue's audit takes no more of the request than its lines of the
+    // material still lack after the issues audited before it (both lines of A together), whatever
+    // the fill showed; a refusal says the quantity cell's words and charges nothing. With the
+    // option on, or for a line without a quantity to issue, the audit takes what it issues.
+    void auditWithinTheRequest_data()
+    {
+        QTest::addColumn<double>("second");
+        QTest::addColumn<double>("due");
+        QTest::addColumn<int>("exceed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("what is left") << 10.0 << 10.0 << 0 << false;
+        QTest::newRow("beyond what is left") << 15.0 << 30.0 << 0 << true;
+        QTest::newRow("beyond, a hair") << 10.001 << 30.0 << 0 << true;
+        QTest::newRow("beyond, the option on") << 15.0 << 30.0 << 1 << false;
+        QTest::newRow("beyond, nothing to issue") << 15.0 << 0.0 << 0 << false;
+    }
+    void auditWithinTheRequest()
+    {
+        QFETCH(double, second);
+        QFETCH(double, due);
+        QFETCH(int, exceed);
+        QFETCH(bool, refused);
+        const qint64 id = saved({line("A", 12), line("B", 4), line("A", 18)});
+        QVERIFY(auditIssueRequest(*conn_, id, auditor).ok());
+        StockLine a = line("A", 20);
+        a.quantityDue = 30;
+        StockDocument first = issueOf(id, {a});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), first, issueContext(0)).ok());
+        QVERIFY(auditStockDocument(*conn_, materialIssuePolicy(), first.header.id, issueContext(0)).ok());
+        a = line("A", second);
+        a.quantityDue = due;
+        StockLine b = line("B", 4);
+        b.quantityDue = 4;
+        StockDocument next = issueOf(id, {b, a});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), next, issueContext(exceed)).ok());
+        const StockOutcome r = auditStockDocument(*conn_, materialIssuePolicy(), next.header.id, issueContext(exceed));
+        QCOMPARE(r.ok(), !refused);
+        QCOMPARE(r.message, refused ? issueOverRequestText : QString());
+        QCOMPARE(r.why, refused ? StockRefusalReason::OverSource : StockRefusalReason::None);
+        const double issuedA = refused ? 20 : 20 + second;
+        QCOMPARE(issuedOn(id, 1) + issuedOn(id, 3), issuedA);
+        QCOMPARE(issuedOn(id, 2), refused ? 0.0 : 4.0);
+        QCOMPARE(reserved("A"), std::max(0.0, 30 - issuedA));
+        QCOMPARE(reserved("B"), refused ? 4.0 : 0.0);
+        QCOMPARE(
+            conn_->scalar("SELECT COALESCE(KFChecker, '') FROM Gy_InOutMain WHERE InOutMainID = ?", {next.header.id})
+                .toString()
+                .isEmpty(),
+            refused);
+        QCOMPARE(conn_->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'A'").toDouble(),
+                 100 - issuedA);
+    }
+
+    // Clerks fill issues from one audited request at once (each sees all of it open), save them,
+    // then audit them at once, with KF_Exceed off: the audited issues take no more than the
+    // request asks for, the request's lines hold exactly what they took, and every refused
+    // audit says why in the quantity cell's words.
+    void clerksFillFromOneRequest_data()
+    {
+        QTest::addColumn<int>("clerks");
+        QTest::newRow("8") << 8;
+        if (const int more = test::moreRaceProcesses(8))
+            QTest::newRow("QORV_RACE_PROCESSES") << more;
+    }
+    void clerksFillFromOneRequest()
+    {
+        QFETCH(int, clerks);
+        for (int round = 0, rounds = test::raceRounds(20); round < rounds; ++round) {
+            init();
+            const qint64 id = saved({line("A", 30), line("B", 12)});
+            QVERIFY(auditIssueRequest(*conn_, id, auditor).ok());
+            QTemporaryDir dir;
+            const QString go = dir.filePath(QStringLiteral("go")), audit = dir.filePath(QStringLiteral("audit"));
+            QList<QStringList> workers;
+            for (int i = 0; i < clerks; ++i)
+                workers << QStringList {"--clerk", db_, QString::number(id), go, audit, QString::number((i % 3) * 4)};
+            test::clearReadyMarks(go);
+            test::clearReadyMarks(audit);
+            QList<QByteArray> outputs;
+            const auto start = [&](const QString& file) {
+                if (!test::waitUntilReady(file, clerks))
+                    return;
+                QFile f(file);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+            };
+            QVERIFY(test::runWorkers(workers, 600000, outputs, [&] {
+                start(go);
+                if (!QTest::currentTestFailed())
+                    start(audit);
+            }));
+            int done = 0, refused = 0;
+            for (const QString& o : test::printedLines(outputs)) {
+                const QStringList parts = o.split(QLatin1Char(' '));
+                QCOMPARE(parts.value(0).toInt(), int(StockOutcome::Done));   // every fill saw the request open
+                if (parts.value(1).toInt() == int(StockOutcome::Done))
+                    ++done;
+                else {
+                    QCOMPARE(parts.value(1).toInt(), int(StockOutcome::Refused));
+                    QCOMPARE(parts.value(2), QStringLiteral("1"));
+                    ++refused;
+                }
+            }
+            QCOMPARE(done + refused, clerks);
+            QVERIFY(done >= 1);
+            QVERIFY(refused >= 2);   // of the three or more issues of all of A, one at most
+            for (const char* m : {"A", "B"}) {
+                const QString material = QString::fromLatin1(m);
+                const double asked = conn_
+                                         ->scalar("SELECT SUM(IssueQuan) FROM Kf_IssueSub WHERE IssueMainId = ? "
+                                                  "AND MNumber = ?",
+                                                  {id, material})
+                                         .toDouble();
+                const double onRequest = conn_
+                                             ->scalar("SELECT SUM(factIssueQuan) FROM Kf_IssueSub WHERE "
+                                                      "IssueMainId = ? AND MNumber = ?",
+                                                      {id, material})
+                                             .toDouble();
+                const double took = conn_
+                                        ->scalar("SELECT COALESCE(SUM(s.FactIssueQuan), 0) FROM Gy_InOutSub s "
+                                                 "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+                                                 "WHERE h.BillCode = '1204' AND COALESCE(h.KFChecker, '') <> '' "
+                                                 "AND s.MNumber = ?",
+                                                 {material})
+                                        .toDouble();
+                QVERIFY2(took <= asked + 1e-9,
+                         qPrintable(QStringLiteral("%1: %2 of %3").arg(material).arg(took).arg(asked)));
+                QCOMPARE(onRequest, took);
+                QCOMPARE(reserved(material), asked - took);
+            }
+            QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_IssueSub WHERE factIssueQuan > IssueQuan").toInt(), 0);
+        }
+    }
+
+    // A workstation killed inside the audit of an issue of the whole request, the request's lines
+    // held: the issue stays unaudited, the request and the reservation as they were; another
+    // issue of the whole request is then audited, and the first is refused.
+    void killedInTheMiddleOfAnAudit()
+    {
+        const qint64 id = saved({line("A", 30)});
+        QVERIFY(auditIssueRequest(*conn_, id, auditor).ok());
+        StockDocument one = issueOf(id, issueFromIssueRequest(*conn_, id).lines);
+        StockDocument two = issueOf(id, issueFromIssueRequest(*conn_, id).lines);
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), one, issueContext(0)).ok());
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), two, issueContext(0)).ok());
+        const auto stock = [&] {
+            return conn_->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'A'").toDouble();
+        };
+        const double before = stock();
+        QVERIFY(test::killWhenHolding({"--hold", db_, QString::number(one.header.id)}));
+        QCOMPARE(issuedOn(id, 1), 0.0);
+        QCOMPARE(reserved("A"), 30.0);
+        QCOMPARE(stock(), before);
+        QCOMPARE(conn_
+                     ->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204' "
+                              "AND COALESCE(KFChecker, '') <> ''")
+                     .toInt(),
+                 0);
+        QVERIFY(auditStockDocument(*conn_, materialIssuePolicy(), two.header.id, issueContext(0)).ok());
+        QCOMPARE(auditStockDocument(*conn_, materialIssuePolicy(), one.header.id, issueContext(0)).message,
+                 issueOverRequestText);
+        QCOMPARE(issuedOn(id, 1), 30.0);
+        QCOMPARE(reserved("A"), 0.0);
+        QCOMPARE(stock(), before - 30);
+    }
+
     // Two workstations audit one request at once: it is reserved once.
     void oneRequestAuditedTwice()
     {
@@ -343,6 +591,10 @@ int main(int argc, char** argv)
     if (const auto code = test::runAsWorker(app, "--audit", auditing))
         return *code;
     if (const auto code = test::runAsWorker(app, "--issue", issuing))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--clerk", clerk))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--hold", holder))
         return *code;
     TstIssueRequest tc;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -472,6 +472,49 @@ private slots:
         QCOMPARE(count("Gy_InOutSub"), 0);
     }
 
+    // A receipt of a notice changed through the store's generic load and save keeps its notice:
+    // the load gives the receipt's own header columns back, and a change that names no notice
+    // (a caller that leaves them out) takes its lines from the notice it is stored with. Each
+    // change gives the stored quantity back and takes the new one, up to what the notice lacks.
+    void changedThroughTheGenericLoad_data()
+    {
+        QTest::addColumn<bool>("ownColumns");
+        QTest::newRow("as loaded") << true;
+        QTest::newRow("without its own columns") << false;
+    }
+    void changedThroughTheGenericLoad()
+    {
+        QFETCH(bool, ownColumns);
+        addNotice(*conn_, 7, "1104", {{"M1", 10, 0, 2}});
+        const StockContext ctx = context();
+        StockDocument doc = receiptFromNotice(*conn_, 7, false, ctx, billDate);
+        doc.lines[0].quantity = 6;
+        doc.lines[0].batch = QStringLiteral("B1");
+        QVERIFY(saveStockDocument(*conn_, purchaseReceiptPolicy(), doc, ctx).ok());
+        const qint64 id = doc.header.id;
+        QCOMPARE(notice("SaveQuan", 7, 1), 6.0);
+        if (ownColumns)
+            QCOMPARE(extraValue(loadStockDocument(*conn_, purchaseReceiptPolicy(), id)->header, "ReceiptID").toString(),
+                     QStringLiteral("7"));
+        const auto change = [&](double quantity) {
+            StockDocument loaded = loadStockDocument(*conn_, purchaseReceiptPolicy(), id).value();
+            if (!ownColumns)
+                loaded.header.extra.clear();
+            loaded.lines[0].quantity = quantity;
+            return saveStockDocument(*conn_, purchaseReceiptPolicy(), loaded, ctx);
+        };
+        QVERIFY(change(8).ok());
+        QCOMPARE(notice("SaveQuan", 7, 1), 8.0);
+        QVERIFY(change(8).ok());
+        QCOMPARE(notice("SaveQuan", 7, 1), 8.0);
+        QCOMPARE(change(11).message, QStringLiteral("(第 1 行分录)-实收数量不能大于应收数量!"));
+        QCOMPARE(notice("SaveQuan", 7, 1), 8.0);
+        QCOMPARE(value("SELECT ReceiptID FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed(),
+                 QStringLiteral("7"));
+        QVERIFY(deleteStockDocument(*conn_, purchaseReceiptPolicy(), id).ok());
+        QCOMPARE(notice("SaveQuan", 7, 1), 0.0);
+    }
+
     // A line's auxiliary unit, rates and quantity are stored with it while the auxiliary-unit
     // option keeps them, come back on loading (so the loaded receipt saves again), and the
     // audit posts stock by the unit code with the auxiliary quantity; the unaudit takes it out
