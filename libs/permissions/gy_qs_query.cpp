@@ -2,6 +2,7 @@
 #include "libs/permissions/permission_rows.h"
 #include "common/documents/rights/rights_store.h"
 #include "common/forms/controls/dialog_keys.h"
+#include "common/forms/controls/enter_to_tab.h"
 
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/wait_notice.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
@@ -66,26 +66,11 @@ Gy_QsQuery::Gy_QsQuery(LibraryFrame& frame, Gy_QsQueryList* list) : QDialog(list
     for (const Row& r : rights::rightsRows(conn, rights::RightsRows::RoleNames))
         Combo2->addItem(r.string("RoleCode").trimmed() + QLatin1Char('-') + r.string("RoleName").trimmed(),
                         r.string("RoleCode").trimmed());
-    for (QWidget* w : {static_cast<QWidget*>(Combo1), static_cast<QWidget*>(Combo2), static_cast<QWidget*>(QdCommand),
-                       static_cast<QWidget*>(QxCommand)})
-        w->installEventFilter(this);
+    // The dialog sees each key first: Enter moves on as Tab does, an apostrophe is dropped.
+    enterToTab(*this);
     // A fixed border of 4695 by 1890 twips, wider when an entry needs it: a
     // few short sections must not shrink the dialog below its caption.
     setFixedSize(sizeHint().expandedTo(QSize(twipsToPixels(4695), twipsToPixels(1890))));
-}
-
-bool Gy_QsQuery::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-        if (key->text() == QLatin1String("'"))
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 QString Gy_QsQuery::sectionCode() const { return Combo1->currentText().trimmed().left(2); }

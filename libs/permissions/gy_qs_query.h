@@ -35,10 +35,6 @@ public:
     QPushButton* QxCommand = nullptr;
     QString sectionCode() const;
     QString roleCode() const;
-
-protected:
-    // The dialog sees each key first: Enter moves on as Tab does, an apostrophe is dropped.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 class Gy_QsQueryList : public QWidget

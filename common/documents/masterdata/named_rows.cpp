@@ -1,8 +1,33 @@
 #include "common/documents/masterdata/named_rows.h"
 
+#include "common/documents/values/written_values.h"
+#include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 
 namespace qorv {
+
+namespace {
+
+// The values as the columns take them: a text for a column of numbers becomes the number it
+// stands for; one that stands for none fails the write, as the engine fails to convert it.
+QVariantList columnValues(const NamedRowTable& t, const QStringList& columns, const QVariantList& values)
+{
+    QVariantList taken;
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values.at(i);
+        if (v.typeId() != QMetaType::QString || i >= columns.size()) {
+            taken << v;
+            continue;
+        }
+        const std::optional<QVariant> value = columnValueOfText(v.toString(), WrittenColumn(t.table, columns.at(i)));
+        if (!value)
+            throw DbError(DbError::Other, QStringLiteral("“%1”不能转换为%2的数值").arg(v.toString(), columns.at(i)));
+        taken << *value;
+    }
+    return taken;
+}
+
+}   // namespace
 
 QStringList readRowNames(Connection& conn, const NamedRowTable& t)
 {
@@ -37,7 +62,7 @@ void addNamedRow(Connection& conn, const NamedRowTable& t, const QStringList& co
     conn.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(t.table, columns.join(QStringLiteral(", ")),
                        QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-              values);
+              columnValues(t, columns, values));
     tx.commit();
 }
 
@@ -56,7 +81,7 @@ NamedRowChange changeNamedRow(Connection& conn, const NamedRowTable& t, const QS
         QStringList sets;
         for (const QString& c : columns)
             sets << c + QStringLiteral(" = ?");
-        QVariantList params = values;
+        QVariantList params = columnValues(t, columns, values);
         params << loadedName;
         conn.exec(
             QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?").arg(t.table, sets.join(QStringLiteral(", ")), t.nameColumn),

@@ -28,6 +28,11 @@ RecordSet readSystemFlag(Connection& conn, const NamedRowTable& t, const QString
 // Whether a row of the name is stored. Throws DbError.
 bool rowNameStored(Connection& conn, const NamedRowTable& t, const QString& name);
 
+// A text among the values of the two writes below that goes into a column of numbers is written
+// as the number it stands for (columnValueOfText, common/documents/values/written_values.h); one
+// that stands for none fails the write inside its transaction, as a DbError, and nothing is
+// written.
+
 // Adds a row of `values` to `columns`. Throws DbError.
 void addNamedRow(Connection& conn, const NamedRowTable& t, const QStringList& columns, const QVariantList& values);
 

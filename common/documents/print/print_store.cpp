@@ -1,5 +1,6 @@
 #include "common/documents/print/print_store.h"
 
+#include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 
 namespace qorv {
@@ -9,9 +10,13 @@ RecordSet PageSetupRow(Connection& conn, const QString& reportCode)
     return conn.query(QStringLiteral("SELECT * FROM Xt_Dybbcs WHERE bbbm = ?"), {reportCode});
 }
 
-void RepairPaperSize(Connection& conn, const QString& reportCode)
+void RepairPaperSize(Connection& conn)
 {
-    conn.exec(QStringLiteral("UPDATE Xt_Dybbcs SET papersize = 9 WHERE bbbm = ? AND papersize <= 0"), {reportCode});
+    withRetry(conn, [&] {
+        Transaction tx(conn);
+        conn.exec(QStringLiteral("UPDATE Xt_Dybbcs SET papersize = 9 WHERE papersize <= 0"));
+        tx.commit();
+    });
 }
 
 void StorePageSetupRow(Connection& conn, const QString& reportCode, const QString& reportName, int repeatedColumns,

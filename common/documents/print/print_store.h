@@ -19,9 +19,10 @@ namespace qorv {
 // The row of the report code; empty when it has none.
 RecordSet PageSetupRow(Connection& conn, const QString& reportCode);
 
-// Sets the stored paper code of the report's row to 9 (A4) where it is 0 or
-// negative; the rows of other reports stay as they are.
-void RepairPaperSize(Connection& conn, const QString& reportCode);
+// Sets the stored paper code to 9 (A4) in every report's row where it is 0 or
+// negative, not only in the row of the report being loaded; a null code
+// stays null.
+void RepairPaperSize(Connection& conn);
 
 // Writes the settings into the report's row in one transaction, inserting
 // the row with the report name and the repeated-column count when the code

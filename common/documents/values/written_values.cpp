@@ -5,6 +5,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/schema.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <cmath>
@@ -208,6 +209,31 @@ double typedNumber(const QString& typed)
     if (word.compare(u"inf", Qt::CaseInsensitive) == 0 || word.compare(u"infinity", Qt::CaseInsensitive) == 0)
         return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     return Val(t);
+}
+
+std::optional<QVariant> columnValueOfText(const QString& text, const WrittenColumn& column)
+{
+    const ColumnDef* c = column.def;
+    if (!c || !isNumberColumn(c->type))
+        return QVariant(text);
+    const bool whole = c->type != ColumnType::Decimal && c->type != ColumnType::Float;
+    static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression decimalNumber(
+        QStringLiteral("^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?$"));
+    const QString t = halfWidthNumberText(text).trimmed();
+    if (!(whole ? wholeNumber : decimalNumber).match(t).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    if (whole) {
+        const qint64 n = t.toLongLong(&ok);
+        if (!ok || numberRefusal(double(n), c, false) != ValueRefusalKind::None)
+            return std::nullopt;
+        return QVariant(n);
+    }
+    const double v = t.toDouble(&ok);
+    if (!ok || numberRefusal(v, c, false) != ValueRefusalKind::None)
+        return std::nullopt;
+    return QVariant(v);
 }
 
 }   // namespace qorv

@@ -112,6 +112,15 @@ QString halfWidthNumberText(const QString& text);
 //   typedNumber("NaN") NaN        typedNumber("-inf") -infinity
 double typedNumber(const QString& typed);
 
+// The value a column takes for a text, as an engine converts a text it is given: a column of
+// numbers takes the number the whole text stands for (blanks around it aside; full-width digits,
+// point and signs read as theirs), with no point in a column of whole numbers, finite and within
+// the column's range: a double, or a qint64 for whole numbers; any other column takes the text
+// as it is. Nothing when a column of numbers is given no such number ("12ab", "2.5" for a whole
+// number, "7x", "1e400").
+//   columnValueOfText("-4", whole numbers) -4   columnValueOfText(" 594.5 ", floating) 594.5
+std::optional<QVariant> columnValueOfText(const QString& text, const WrittenColumn& column);
+
 // The message of a refusal of `kind` for `box`; `limit` is the column's length (TooLong).
 //   NotFinite, OutOfRange  "“数量”录入数据超出允许范围!"
 //   Negative               "“数量”不能为负数!"

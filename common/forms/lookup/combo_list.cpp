@@ -26,11 +26,10 @@ ComboFill comboFill(const QStringList& items, const QString& defaultText, int bl
     if (blankFirst == 1)
         fill.items.append(blankItem);
     fill.items.append(items);
-    // The stored items are trimmed, so the default is compared trimmed too:
-    // a default with blanks around it still finds its item.
-    const QString wanted = defaultText.trimmed();
+    // Each item is compared trimmed, the default as it is given: a default
+    // with blanks around it matches no item, and the first item is chosen.
     for (int i = fill.items.size() - 1; i >= 0; --i) {
-        if (fill.items.at(i).trimmed() == wanted) {
+        if (fill.items.at(i).trimmed() == defaultText) {
             fill.chosen = i;
             break;
         }

@@ -22,7 +22,8 @@ struct ComboFill
 
 // The items of list `comboCode` (trimmed) in item_index order, trimmed, with
 // a first blank item `blankItem` when blankFirst is 1. The chosen item is the
-// last one whose text equals the trimmed default, else the first item.
+// last one whose trimmed text equals the default as given (not trimmed: " 免检"
+// matches nothing), else the first item.
 // Throws DbError when the list cannot be read.
 ComboFill readComboList(Connection& conn, const QString& comboCode, const QString& defaultText, int blankFirst,
                         const QString& blankItem = QStringLiteral(" "));

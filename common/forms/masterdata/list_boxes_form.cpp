@@ -10,7 +10,6 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QGroupBox>
-#include <QLocale>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,9 +17,7 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
-#include <optional>
 
 namespace qorv {
 
@@ -29,18 +26,11 @@ namespace {
 // Twips to pixels at 15 twips a pixel.
 int px(int twips) { return twips / 15; }
 
-// The number a box holds: for a count a whole number above 0, for a size a
-// number above 0; nothing when the text is neither.
-std::optional<double> positiveNumber(const QString& text, ListBoxField::Kind kind)
-{
-    bool ok = false;
-    const double v = QLocale::c().toDouble(text, &ok);
-    if (!ok || !std::isfinite(v) || v <= 0)
-        return std::nullopt;
-    if (kind == ListBoxField::Count && (v != std::floor(v) || v > 2147483647.0))
-        return std::nullopt;
-    return v;
-}
+// The runtime's error of reading a row that is not there (no current record):
+// a name removed meanwhile by another user.
+constexpr int kNoCurrentRecordNumber = 3021;
+const QString kNoCurrentRecordText =
+    QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前记录已被删除，所需的操作要求一个当前的记录。");
 
 }   // namespace
 
@@ -187,8 +177,8 @@ void ListBoxesForm::SelectName(const QString& name)
     try {
         const RecordSet rs = readNamedRow(db(), rows(), name);
         if (rs.isEmpty()) {
-            // Removed meanwhile by another user: the list catches up.
-            RefreshNameList();
+            // Removed meanwhile by another user: an error of the selection like any other.
+            selectionFailed(kNoCurrentRecordNumber, kNoCurrentRecordText);
             return;
         }
         const Row r = rs.first();
@@ -198,13 +188,18 @@ void ListBoxesForm::SelectName(const QString& name)
         loadedName_ = LrText[0]->text().trimmed();
         entryMode_ = 0;
     } catch (const DbError& e) {
-        // A failed selection has a box of its own: title "提示", the error's
-        // number behind "8004-" (two minus signs for the data layer's
-        // negative numbers), then its description on a line of its own.
-        ShowMsg(QStringLiteral("提示"),
-                QStringLiteral("程序错误！错误代码(8004-%1)：\n%2").arg(QString::number(e.adoNumber()), e.text()),
-                kMsgOk, kIconError, this);
+        selectionFailed(e.adoNumber(), e.text());
     }
+}
+
+// A failed selection has a box of its own: title "提示", the error's number
+// behind "8004-" (two minus signs for the data layer's negative numbers), then
+// its description on a line of its own. Boxes and entry mode stay as they were.
+void ListBoxesForm::selectionFailed(int number, const QString& description)
+{
+    ShowMsg(QStringLiteral("提示"),
+            QStringLiteral("程序错误！错误代码(8004-%1)：\n%2").arg(QString::number(number), description), kMsgOk,
+            kIconError, this);
 }
 
 void ListBoxesForm::NewEntry()
@@ -219,7 +214,10 @@ bool ListBoxesForm::editAllowed()
     return frame_.CheckFunctionRight(s_.editRightKey, frame_.login().OperatorCode, 1, true, true);
 }
 
-// The boxes' checks in box order; `values` receives what is written.
+// The boxes' checks in box order; `values` receives the trimmed texts that are
+// written. A count whose leading number is 0 is refused; any other count and
+// every size go to the write as typed, which takes what stands for a number of
+// its column and fails on what does not ("12ab", "7x").
 bool ListBoxesForm::checkBoxes(QVariantList& values)
 {
     for (int i = 0; i < s_.fields.size(); ++i) {
@@ -230,21 +228,12 @@ bool ListBoxesForm::checkBoxes(QVariantList& values)
             why = f.caption + QStringLiteral("不能为空!");
         else if (f.kind == ListBoxField::Count && Val(t) == 0)
             why = f.caption + QStringLiteral("不能为零!");
-        else if (f.kind == ListBoxField::Count && !positiveNumber(t, f.kind))
-            why = f.caption + QStringLiteral("必须是大于零的整数!");
-        else if (f.kind == ListBoxField::Size && !positiveNumber(t, f.kind))
-            why = f.caption + QStringLiteral("必须是大于零的数字!");
         if (!why.isEmpty()) {
             message(why, 1);
             focusBox(i);
             return false;
         }
-        if (f.kind == ListBoxField::Count)
-            values << qint64(*positiveNumber(t, f.kind));
-        else if (f.kind == ListBoxField::Size)
-            values << *positiveNumber(t, f.kind);
-        else
-            values << t;
+        values << t;
     }
     return true;
 }

@@ -11,7 +11,9 @@
 // change to another row's name (unique names) and the delete of a name that
 // other tables name. Rows whose system flag is 1 come with the account set
 // and can be neither changed nor deleted. Every value reaches its statement
-// as a parameter; numbers are checked in the window and written as numbers.
+// as a parameter, as its trimmed text: a count whose leading number is 0 is
+// refused in the window, and the write takes a number as its column does or
+// fails (a size of 0 is kept; "12ab" in a count fails the save).
 //
 //   ListBoxesSettings s;
 //   s.caption = "开纸设置"; s.table = "Gy_printSetKaiZhi"; s.nameColumn = "item_name";
@@ -40,9 +42,9 @@ class LibraryFrame;
 
 struct ListBoxField
 {
-    // Text: anything; Count: a whole number above 0 (only digits can be
-    // typed); Size: a number above 0 (digits and points can be typed, or
-    // anything when `freeTyping`).
+    // Text: anything; Count: a number whose leading number is not 0 (only
+    // digits can be typed); Size: a number (digits and points can be typed,
+    // or anything when `freeTyping`).
     enum Kind { Text, Count, Size };
     ListBoxField(QString caption, QString column, Kind kind = Text, bool freeTyping = false)
         : caption(std::move(caption)), column(std::move(column)), kind(kind), freeTyping(freeTyping)
@@ -108,6 +110,7 @@ private:
     int message(const QString& text, int icon = 1, int kind = 0);
     bool editAllowed();
     bool checkBoxes(QVariantList& values);
+    void selectionFailed(int number, const QString& description);
     void emptyBoxes();
     void focusBox(int i);
 

@@ -33,7 +33,6 @@ PageSetupLoad loadPageSetup(Connection& conn, const QString& reportCode, PageSet
     setup.blockGap = qBound(1, row.toInt(QStringLiteral("bjjg")), 50);
     setup.ruleInterval = qBound(1, row.toInt(QStringLiteral("bbbxjg")), 32767);
 
-    const bool paperNull = row.isNull(QStringLiteral("papersize"));
     const int paper = row.toInt(QStringLiteral("papersize"));
     switch (profile.paperFallback) {
     case PaperFallback::ZeroOrLessRepair:
@@ -41,11 +40,10 @@ PageSetupLoad loadPageSetup(Connection& conn, const QString& reportCode, PageSet
             setup.paperSize = paper;
         } else {
             setup.paperSize = kPaperA4;
-            // Only this report's row is repaired; a missing code stays missing.
-            if (!paperNull) {
-                RepairPaperSize(conn, reportCode);
-                result.paperRepaired = true;
-            }
+            // The repair reaches every report's row of 0 or less, also when
+            // this report's own code is missing (it stays missing).
+            RepairPaperSize(conn);
+            result.paperRepaired = true;
         }
         break;
     case PaperFallback::NegativeOnly: setup.paperSize = paper < 0 ? kPaperA4 : paper; break;

@@ -14,13 +14,14 @@ class Connection;
 struct PageSetupLoad
 {
     bool found = false;           // the report code has a row
-    bool paperRepaired = false;   // its stored paper code was set to 9
+    bool paperRepaired = false;   // the stored paper codes of 0 or less were set to 9
 };
 
 // Reads the row of `reportCode` into `setup` (left as it is when there is
 // none). A stored paper code of 0, a negative one or none becomes 9 (A4) by
-// the profile's rule; where the rule repairs, only this report's row is
-// updated. Database errors are thrown (DbError).
+// the profile's rule; where the rule repairs, every report's row with a code
+// of 0 or less is updated (a null code stays null). Database errors are
+// thrown (DbError).
 PageSetupLoad loadPageSetup(Connection& conn, const QString& reportCode, PageSetup& setup,
                             const PrintProfile& profile = PrintProfile::forLibrary(Library::Rootvale));
 

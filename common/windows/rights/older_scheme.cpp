@@ -153,14 +153,6 @@ bool Frm_Authorization::Auth_Sq()
 
 namespace {
 
-QWidget* memberBox(QWidget* parent, const QString& title, const QString& inCaption, QListWidget* in,
-                   const QString& outCaption, QListWidget* out)
-{
-    auto* box = new QGroupBox(title, parent);
-    placeMemberLists(new QGridLayout(box), box, inCaption, in, outCaption, out);
-    return box;
-}
-
 void addEntry(QListWidget* list, const QString& text, const QVariant& carried)
 {
     auto* item = new QListWidgetItem(text, list);
@@ -204,8 +196,8 @@ Frm_NewUser::Frm_NewUser(const RightsContext& ctx, Mode mode, const QString& key
     userForm->addRow(QStringLiteral("说明:"), UserExplain);
     List3 = new QListWidget(userPage);
     List4 = new QListWidget(userPage);
-    userLayout->addWidget(memberBox(userPage, QStringLiteral("所属组"), QStringLiteral("用户所属:"), List3,
-                                    QStringLiteral("用户不属:"), List4));
+    userLayout->addWidget(memberFrame(userPage, QStringLiteral("所属组"), QStringLiteral("用户所属:"), List3,
+                                      QStringLiteral("用户不属:"), List4));
     SSTab->addTab(userPage, QStringLiteral("用户"));
     auto* groupPage = new QWidget(SSTab);
     auto* groupForm = new QFormLayout(groupPage);
@@ -217,8 +209,8 @@ Frm_NewUser::Frm_NewUser(const RightsContext& ctx, Mode mode, const QString& key
     groupForm->addRow(QStringLiteral("说明:"), GroupExplain);
     List1 = new QListWidget(groupPage);
     List2 = new QListWidget(groupPage);
-    groupForm->addRow(memberBox(groupPage, QStringLiteral("用户成员"), QStringLiteral("隶属于该组:"), List1,
-                                QStringLiteral("不隶属于该组:"), List2));
+    groupForm->addRow(memberFrame(groupPage, QStringLiteral("用户成员"), QStringLiteral("隶属于该组:"), List1,
+                                  QStringLiteral("不隶属于该组:"), List2));
     SSTab->addTab(groupPage, QStringLiteral("用户组"));
     layout->addWidget(SSTab);
     // 确定 saves first.

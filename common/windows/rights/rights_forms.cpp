@@ -3,6 +3,7 @@
 #include "common/forms/frame/plain_save_answer.h"
 #include "common/forms/controls/color_inputs.h"
 #include "common/forms/controls/dialog_keys.h"
+#include "common/forms/controls/enter_to_tab.h"
 #include "common/forms/controls/key_filters.h"
 #include "common/forms/controls/splitter_limits.h"
 #include "common/documents/frame/frame_services.h"
@@ -24,6 +25,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -611,6 +613,16 @@ QList<QPushButton*> placeMemberLists(QGridLayout* grid, QWidget* parent, const Q
     return buttons;
 }
 
+QGroupBox* memberFrame(QWidget* parent, const QString& title, const QString& inCaption, QListWidget* in,
+                       const QString& outCaption, QListWidget* out, QList<QPushButton*>* keys)
+{
+    auto* frame = new QGroupBox(title, parent);
+    const QList<QPushButton*> made = placeMemberLists(new QGridLayout(frame), frame, inCaption, in, outCaption, out);
+    if (keys)
+        *keys = made;
+    return frame;
+}
+
 // ---------------------------------------------------------------- groups
 
 BS_Set_GroupFrm::BS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent)
@@ -674,13 +686,14 @@ BS_Set_RoleFrm::BS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
     Combo1 = new QComboBox(editArea_);
     deptRow->addWidget(Combo1, 1);
     extra->addLayout(deptRow);
-    auto* members = new QGridLayout;
+    // The member groups in the frame "用户成员".
     Lst_In = new QListWidget(editArea_);
     Lst_Out = new QListWidget(editArea_);
-    for (QPushButton* key : placeMemberLists(members, editArea_, QStringLiteral("隶属于该组:"), Lst_In,
-                                             QStringLiteral("不隶属于该组:"), Lst_Out))
+    QList<QPushButton*> moves;
+    extra->addWidget(memberFrame(editArea_, QStringLiteral("用户成员"), QStringLiteral("隶属于该组:"), Lst_In,
+                                 QStringLiteral("不隶属于该组:"), Lst_Out, &moves));
+    for (QPushButton* key : moves)
         key->setAutoDefault(false);
-    extra->addLayout(members);
     form->insertLayout(1, extra, 1);
 
     try {
@@ -935,6 +948,9 @@ BS_Set_OldMMFrm::BS_Set_OldMMFrm(const RightsContext& ctx, const QString& stored
     Cmd_OK = keys.ok;
     Cmd_Cancel = keys.cancel;
     connect(Cmd_OK, &QPushButton::clicked, this, &BS_Set_OldMMFrm::ok);
+    // Enter moves on to 确定 and 取消 in turn and presses neither; the
+    // apostrophe is never typed.
+    enterToTab(*this);
 }
 
 void BS_Set_OldMMFrm::ok()

@@ -30,6 +30,7 @@ class QAction;
 class QBoxLayout;
 class QComboBox;
 class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -74,6 +75,11 @@ void moveListItems(QListWidget* from, QListWidget* to, bool all);
 // the keys are returned.
 QList<QPushButton*> placeMemberLists(QGridLayout* grid, QWidget* parent, const QString& inCaption, QListWidget* in,
                                      const QString& outCaption, QListWidget* out);
+
+// The member lists of placeMemberLists() in a frame captioned `title` (as "用户成员"), made on
+// `parent`; the frame is returned, its keys in `keys` when it is given.
+QGroupBox* memberFrame(QWidget* parent, const QString& title, const QString& inCaption, QListWidget* in,
+                       const QString& outCaption, QListWidget* out, QList<QPushButton*>* keys = nullptr);
 
 // ---------------------------------------------------------------- the frame
 

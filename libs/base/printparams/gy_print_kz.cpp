@@ -30,7 +30,7 @@ ListBoxesSettings paperSizeSettings()
     s.nameColumn = QStringLiteral("zdName");
     s.orderColumn = QStringLiteral("zdID");
     s.editRightKey = QStringLiteral("Gy_setPaperGD_Edit");
-    // The width box takes any key; what is not a number is refused at saving.
+    // The width box takes any key; what is not a number fails the save in its write.
     s.fields = {{QStringLiteral("规格名称"), QStringLiteral("zdName")},
                 {QStringLiteral("原纸长"), QStringLiteral("zdChang"), ListBoxField::Size},
                 {QStringLiteral("原纸宽"), QStringLiteral("zdKuan"), ListBoxField::Size, true}};

@@ -114,6 +114,64 @@ private slots:
             QCOMPARE(r->kind, ValueRefusalKind::NotFinite);
     }
 
+    // A text written into a column as an engine converts it: a column of numbers takes the
+    // number the whole text stands for (a whole one where the column holds whole numbers, within
+    // its range), a column of texts the text; anything else is no value of the column.
+    void textsIntoColumns_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariant>("taken");   // invalid: no value of the column
+        const QString cut = QStringLiteral("Gy_printSetKaiZhi"), paper = QStringLiteral("Gy_printSetZhiDu");
+        QTest::newRow("whole") << cut << "item_value"
+                               << " 24 " << QVariant(qint64(24));
+        QTest::newRow("whole, signed") << cut << "item_value"
+                                       << "-4" << QVariant(qint64(-4));
+        QTest::newRow("whole, full-width") << cut << "item_value" << QStringLiteral("１２") << QVariant(qint64(12));
+        QTest::newRow("whole, a fraction") << cut << "item_value"
+                                           << "2.5" << QVariant();
+        QTest::newRow("whole, letters after") << cut << "item_value"
+                                              << "12ab" << QVariant();
+        QTest::newRow("whole, beyond 32 bits") << cut << "item_value"
+                                               << "2147483648" << QVariant();
+        QTest::newRow("whole, empty") << cut << "item_value"
+                                      << "" << QVariant();
+        QTest::newRow("floating") << paper << "zdKuan"
+                                  << "594.5" << QVariant(594.5);
+        QTest::newRow("floating, zero") << paper << "zdChang"
+                                        << "0" << QVariant(0.0);
+        QTest::newRow("floating, point first") << paper << "zdChang"
+                                               << ".5" << QVariant(0.5);
+        QTest::newRow("floating, exponent") << paper << "zdChang"
+                                            << "1e3" << QVariant(1000.0);
+        QTest::newRow("floating, letters") << paper << "zdKuan"
+                                           << "7x" << QVariant();
+        QTest::newRow("floating, two points") << paper << "zdChang"
+                                              << "7.8.5" << QVariant();
+        QTest::newRow("floating, a group separator") << paper << "zdChang"
+                                                     << "1,092" << QVariant();
+        QTest::newRow("floating, not finite") << paper << "zdChang"
+                                              << "1e400" << QVariant();
+        QTest::newRow("floating, inf") << paper << "zdChang"
+                                       << "inf" << QVariant();
+        QTest::newRow("a text column") << paper << "zdName"
+                                       << " 7x " << QVariant(QStringLiteral(" 7x "));
+    }
+    void textsIntoColumns()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(QString, text);
+        QFETCH(QVariant, taken);
+        const std::optional<QVariant> v = columnValueOfText(text, WrittenColumn(table, column));
+        QCOMPARE(v.has_value(), taken.isValid());
+        if (v) {
+            QCOMPARE(v->typeId(), taken.typeId());
+            QCOMPARE(*v, taken);
+        }
+    }
+
     // The first refused value of a list, and of a document's lines with the line said.
     void firstOfListsAndLines()
     {

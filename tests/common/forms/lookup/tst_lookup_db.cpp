@@ -398,12 +398,20 @@ void TstLookupDb::comboListDefaultAndBlank()
     for (const QStringList& r : rows)
         c.exec("INSERT INTO xt_combolist (combo_code, item_index, item_content) VALUES (?, ?, ?)", {r[0], r[1], r[2]});
     QComboBox combo;
-    fillComboList(c, &combo, " Gy_TestMode ", " 弱检验 ");   // an untrimmed default still finds its item
-    QCOMPARE(combo.count(), 4);
-    QCOMPARE(combo.itemText(0), QString("强检验"));
-    QCOMPARE(combo.currentText(), QString("弱检验"));
-    fillComboList(c, &combo, "Gy_TestMode", "免检");
-    QCOMPARE(combo.currentIndex(), 3);   // the later of two equal items
+    // The items are trimmed and the default is not: with blanks around it a
+    // default matches nothing, and the first item is chosen.
+    const struct
+    {
+        const char* defaultText;
+        int chosen;
+    } defaults[] = {{"弱检验", 1}, {" 弱检验 ", 0}, {"弱检验 ", 0}, {"免检", 3} /* the later of two */};
+    for (const auto& d : defaults) {
+        fillComboList(c, &combo, " Gy_TestMode ", QString::fromUtf8(d.defaultText));
+        QCOMPARE(combo.count(), 4);
+        QCOMPARE(combo.itemText(0), QString("强检验"));
+        QVERIFY2(combo.currentIndex() == d.chosen, d.defaultText);
+        QCOMPARE(combo.currentText(), combo.itemText(d.chosen));
+    }
     fillComboList(c, &combo, "Gy_TestMode", "nothing", 1);
     QCOMPARE(combo.itemText(0), QString(" "));
     QCOMPARE(combo.currentIndex(), 0);   // no match: the first item

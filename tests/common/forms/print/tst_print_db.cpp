@@ -139,7 +139,7 @@ private slots:
         clearInstalledPrinters();
     }
 
-    void paperFallbackRepairsOnlyTheLoadedReport();
+    void paperFallbackRepairsEveryReport();
     void loadReadsEveryColumn();
     void saveRoundTripAndInsert();
     void setupWindowKeys();
@@ -155,22 +155,30 @@ private slots:
     void billPrintAtOnce();
 };
 
-void TstPrintDb::paperFallbackRepairsOnlyTheLoadedReport()
+// A stored paper code of 0 or less, or none, loads as 9; the repair sets every
+// report's code of 0 or less to 9, not only the loaded one's, and leaves a null
+// code null. Keepdesk's and Gatevale's builds repair nothing.
+void TstPrintDb::paperFallbackRepairsEveryReport()
 {
     Connection c = open();
-    addPageSetupRow(c, "Z0", 0);
-    addPageSetupRow(c, "ZN", -3);
-    addPageSetupRow(c, "ZX", QVariant());
-
-    PageSetup s;
     const PrintProfile libs = PrintProfile::forLibrary(Library::Rootvale);
-    QVERIFY(loadPageSetup(c, "Z0", s, libs).paperRepaired);
-    QCOMPARE(s.paperSize, 9);
-    QCOMPARE(paperOf(c, "Z0").toInt(), 9);
-    QCOMPARE(paperOf(c, "ZN").toInt(), -3);   // other reports are left alone
-    QVERIFY(!loadPageSetup(c, "ZX", s, libs).paperRepaired);
-    QCOMPARE(s.paperSize, 9);
-    QVERIFY(paperOf(c, "ZX").isNull());
+    PageSetup s;
+    for (const char* loaded : {"Z0", "ZN", "ZX"}) {
+        addPageSetupRow(c, "Z0", 0);
+        addPageSetupRow(c, "ZN", -3);
+        addPageSetupRow(c, "ZX", QVariant());
+        addPageSetupRow(c, "ZA", 5);
+        QVERIFY2(loadPageSetup(c, loaded, s, libs).paperRepaired, loaded);
+        QCOMPARE(s.paperSize, 9);
+        QCOMPARE(paperOf(c, "Z0").toInt(), 9);
+        QCOMPARE(paperOf(c, "ZN").toInt(), 9);
+        QVERIFY(paperOf(c, "ZX").isNull());
+        QCOMPARE(paperOf(c, "ZA").toInt(), 5);
+    }
+    addPageSetupRow(c, "ZN", -3);
+    QVERIFY(!loadPageSetup(c, "ZA", s, libs).paperRepaired);   // a code above 0 repairs nothing
+    QCOMPARE(s.paperSize, 5);
+    QCOMPARE(paperOf(c, "ZN").toInt(), -3);
 
     const PrintProfile keepdesk = PrintProfile::forLibrary(Library::Keepdesk);
     addPageSetupRow(c, "Z0", 0);

@@ -225,9 +225,10 @@ private slots:
     }
 
     // The keys of the user's properties stand at the right of a row at its foot, those of the
-    // old password's check across their row; 取消 rejects each dialog; the check's 确定 refuses
-    // a wrong password, the dialog left open, and accepts the right one. A maintenance frame's
-    // keys stand in a column.
+    // old password's check across their row; 取消 rejects each dialog; in the check Enter moves
+    // the focus and presses no key, an apostrophe is not typed, and 确定 refuses a wrong
+    // password, the dialog left open, and accepts the right one. A maintenance frame's keys
+    // stand in a column.
     void dialogKeyRows()
     {
         Frm_NewUser user(ctx(), Frm_NewUser::NewUser);
@@ -252,6 +253,21 @@ private slots:
         }
         old.show();
         old.setResult(-1);
+        {   // Enter moves the focus on from the box and from each key, pressing none; the
+            // apostrophe is not typed. No message comes.
+            TestDialogScript script;
+            old.txt_OldMM->setFocus();
+            QTest::keyClicks(old.txt_OldMM, "o'ld3");
+            QCOMPARE(old.txt_OldMM->text(), QStringLiteral("old3"));
+            const QWidget* const focusAfterEnter[] = {old.Cmd_OK, old.Cmd_Cancel, old.txt_OldMM};
+            for (const QWidget* next : focusAfterEnter) {
+                QTest::keyClick(old.focusWidget(), Qt::Key_Return);
+                QCOMPARE(old.focusWidget(), next);
+                QVERIFY(old.isVisible());
+            }
+            QCOMPARE(old.result(), -1);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
         for (const char* typed : {"wrong", "old3"}) {
             const bool right = qstrcmp(typed, "old3") == 0;
             TestDialogScript script;
@@ -859,7 +875,8 @@ private slots:
     }
 
     // The roles window keeps the list and the edit area on two pages: the
-    // list's page while browsing, the edit page while adding or modifying.
+    // list's page while browsing, the edit page (its member lists in their
+    // frame) while adding or modifying.
     void rolePages()
     {
         BS_Set_RoleFrm form(ctx());
@@ -880,6 +897,13 @@ private slots:
         QVERIFY(!form.StTab->isTabEnabled(0));
         QVERIFY(!form.CzxsGrid->isEnabled());
         QVERIFY(form.LrText[0]->isVisible());
+        // Both member lists stand in the frame "用户成员" of the edit page.
+        for (QListWidget* list : {form.Lst_In, form.Lst_Out}) {
+            const auto* frame = qobject_cast<QGroupBox*>(list->parentWidget());
+            QVERIFY(frame);
+            QCOMPARE(frame->title(), QStringLiteral("用户成员"));
+            QVERIFY(frame->isVisible());
+        }
         form.CancelEdit();
         browsing();
     }

@@ -132,87 +132,172 @@ private slots:
     }
 
     // A selection that fails has its own box: "程序错误！错误代码(8004-"
-    // with the error's number, then the description; the boxes keep what
-    // they showed.
+    // with the error's number, then the description: a table gone (the data
+    // layer's negative number, so two minus signs) or the row removed
+    // meanwhile by another user. The boxes, the entry mode and the list keep
+    // what they showed.
     void selectError_data()
     {
         QTest::addColumn<bool>("paper");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("rowGone");   // else the table is renamed away
+        QTest::addColumn<QString>("box");
         QTest::newRow("cut ways") << false << "Gy_printSetKaiZhi"
-                                  << "对开";
+                                  << "对开" << false << "程序错误！错误代码(8004--";
         QTest::newRow("raw paper sizes") << true << "Gy_printSetZhiDu"
-                                         << "正度";
+                                         << "正度" << false << "程序错误！错误代码(8004--";
+        QTest::newRow("cut way gone") << false << "Gy_printSetKaiZhi"
+                                      << "双开" << true << "程序错误！错误代码(8004-3021)：\nBOF 或 EOF";
+        QTest::newRow("paper size gone") << true << "Gy_printSetZhiDu"
+                                         << "A0" << true << "程序错误！错误代码(8004-3021)：\nBOF 或 EOF";
     }
     void selectError()
     {
         QFETCH(bool, paper);
         QFETCH(QString, table);
         QFETCH(QString, name);
+        QFETCH(bool, rowGone);
+        QFETCH(QString, box);
+        if (rowGone)
+            conn->exec(paper ? "INSERT INTO Gy_printSetZhiDu (zdName, zdChang, zdKuan) VALUES (?, 841, 1189)"
+                             : "INSERT INTO Gy_printSetKaiZhi (item_name, item_value) VALUES (?, 2)",
+                       {name});
         std::unique_ptr<ListBoxesForm> w;
         if (paper)
             w = std::make_unique<Gy_setPaperGD>(*frame);
         else
             w = std::make_unique<Gy_printKZ>(*frame);
+        const QStringList listed = names(*w);
         w->LrText[0]->setText(QStringLiteral("原样"));
-        conn->exec(QStringLiteral("ALTER TABLE %1 RENAME TO qorv_moved_away").arg(table));
+        if (rowGone)
+            conn->exec(paper ? "DELETE FROM Gy_printSetZhiDu WHERE zdName = ?"
+                             : "DELETE FROM Gy_printSetKaiZhi WHERE item_name = ?",
+                       {name});
+        else
+            conn->exec(QStringLiteral("ALTER TABLE %1 RENAME TO qorv_moved_away").arg(table));
         {
             TestDialogScript script;
-            script.message(QStringLiteral("程序错误！错误代码(8004--"));
+            script.message(box);
             w->SelectName(name);
             const bool finished = script.finished();
-            conn->exec(QStringLiteral("ALTER TABLE qorv_moved_away RENAME TO %1").arg(table));
+            if (!rowGone)
+                conn->exec(QStringLiteral("ALTER TABLE qorv_moved_away RENAME TO %1").arg(table));
             QVERIFY2(finished, qPrintable(script.report()));
         }
         QCOMPARE(w->LrText[0]->text(), QStringLiteral("原样"));
         QCOMPARE(w->entryMode(), 1);
+        QCOMPARE(names(*w), listed);
     }
 
-    // Refused values, in the order the boxes are checked; nothing is written.
+    // Refused values, in the order the boxes are checked, and values the
+    // write cannot take as its column's number (the save fails inside its
+    // transaction and is rolled back): nothing is written, and the boxes and
+    // the entry mode stay as they were, also in a change of a loaded row.
     void refusedValues_data()
     {
+        const QString failed = QStringLiteral("保存过程中出现错误,程序自动恢复保存前状态!");
         QTest::addColumn<bool>("paper");
+        QTest::addColumn<QString>("loaded");   // the row picked first; empty: a new row
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<QString>("message");
         QTest::newRow("cut: empty description")
-            << false << QStringList {"  ", "4"} << QStringLiteral("开纸描述不能为空!");
-        QTest::newRow("cut: empty count") << false << QStringList {"X", " "} << QStringLiteral("开数不能为空!");
-        QTest::newRow("cut: zero count") << false << QStringList {"X", "00"} << QStringLiteral("开数不能为零!");
-        QTest::newRow("cut: letters") << false << QStringList {"X", "ab"} << QStringLiteral("开数不能为零!");
-        QTest::newRow("cut: digits then letters")
-            << false << QStringList {"X", "12ab"} << QStringLiteral("开数必须是大于零的整数!");
-        QTest::newRow("cut: fraction") << false << QStringList {"X", "2.5"}
-                                       << QStringLiteral("开数必须是大于零的整数!");
-        QTest::newRow("cut: negative") << false << QStringList {"X", "-4"} << QStringLiteral("开数必须是大于零的整数!");
-        QTest::newRow("cut: existing") << false << QStringList {QStringLiteral(" 对开 "), "2"}
+            << false << "" << QStringList {"  ", "4"} << QStringLiteral("开纸描述不能为空!");
+        QTest::newRow("cut: empty count") << false << "" << QStringList {"X", " "} << QStringLiteral("开数不能为空!");
+        QTest::newRow("cut: zero count") << false << "" << QStringList {"X", "00"} << QStringLiteral("开数不能为零!");
+        QTest::newRow("cut: letters") << false << "" << QStringList {"X", "ab"} << QStringLiteral("开数不能为零!");
+        QTest::newRow("cut: digits then letters") << false << "" << QStringList {"X", "12ab"} << failed;
+        QTest::newRow("cut: fraction") << false << "" << QStringList {"X", "2.5"} << failed;
+        QTest::newRow("cut: beyond its column") << false << "" << QStringList {"X", "99999999999"} << failed;
+        QTest::newRow("cut: existing") << false << "" << QStringList {QStringLiteral(" 对开 "), "2"}
                                        << QStringLiteral("开纸描述重复!");
-        QTest::newRow("paper: empty name") << true << QStringList {"", "1", "1"} << QStringLiteral("规格名称不能为空!");
-        QTest::newRow("paper: empty length") << true << QStringList {"A", "", "1"} << QStringLiteral("原纸长不能为空!");
-        QTest::newRow("paper: empty width") << true << QStringList {"A", "1", ""} << QStringLiteral("原纸宽不能为空!");
-        QTest::newRow("paper: zero length")
-            << true << QStringList {"A", "0", "1"} << QStringLiteral("原纸长必须是大于零的数字!");
-        QTest::newRow("paper: letters in width")
-            << true << QStringList {"A", "1", "7x"} << QStringLiteral("原纸宽必须是大于零的数字!");
-        QTest::newRow("paper: negative width")
-            << true << QStringList {"A", "1", "-1"} << QStringLiteral("原纸宽必须是大于零的数字!");
-        QTest::newRow("paper: existing") << true << QStringList {QStringLiteral("正度"), "1", "1"}
+        QTest::newRow("cut: change to letters")
+            << false << "双开" << QStringList {QStringLiteral("双开"), "2x"} << failed;
+        QTest::newRow("paper: empty name")
+            << true << "" << QStringList {"", "1", "1"} << QStringLiteral("规格名称不能为空!");
+        QTest::newRow("paper: empty length")
+            << true << "" << QStringList {"A", "", "1"} << QStringLiteral("原纸长不能为空!");
+        QTest::newRow("paper: empty width")
+            << true << "" << QStringList {"A", "1", ""} << QStringLiteral("原纸宽不能为空!");
+        QTest::newRow("paper: letters in width") << true << "" << QStringList {"A", "1", "7x"} << failed;
+        QTest::newRow("paper: two points in length") << true << "" << QStringList {"A", "7.8.5", "1"} << failed;
+        QTest::newRow("paper: existing") << true << "" << QStringList {QStringLiteral("正度"), "1", "1"}
                                          << QStringLiteral("规格名称重复!");
+        QTest::newRow("paper: change to letters")
+            << true << "正度" << QStringList {QStringLiteral("正度"), "1092", "787mm"} << failed;
     }
     void refusedValues()
     {
         QFETCH(bool, paper);
+        QFETCH(QString, loaded);
         QFETCH(QStringList, boxes);
         QFETCH(QString, message);
+        conn->exec("INSERT INTO Gy_printSetKaiZhi (item_name, item_value) VALUES ('双开', 2)");
         std::unique_ptr<ListBoxesForm> w;
         if (paper)
             w = std::make_unique<Gy_setPaperGD>(*frame);
         else
             w = std::make_unique<Gy_printKZ>(*frame);
-        const int before =
-            count("SELECT COUNT(*) FROM Gy_printSetKaiZhi") + count("SELECT COUNT(*) FROM Gy_printSetZhiDu");
+        if (!loaded.isEmpty())
+            pick(*w, loaded);
+        const int mode = w->entryMode();
+        auto stored = [this] {
+            QStringList rows;
+            for (const char* sql : {"SELECT item_name, item_value FROM Gy_printSetKaiZhi ORDER BY I_ID",
+                                    "SELECT zdName, zdChang, zdKuan FROM Gy_printSetZhiDu ORDER BY zdID"}) {
+                const RecordSet rs = conn->query(QString::fromLatin1(sql));
+                for (int i = 0; i < rs.count(); ++i) {
+                    QStringList values;
+                    for (int c = 0; c < rs.columnCount(); ++c)
+                        values << rs.row(i).value(c).toString();
+                    rows << values.join(QLatin1Char('|'));
+                }
+            }
+            return rows;
+        };
+        const QStringList before = stored();
         save(*w, boxes, message);
-        QCOMPARE(count("SELECT COUNT(*) FROM Gy_printSetKaiZhi") + count("SELECT COUNT(*) FROM Gy_printSetZhiDu"),
-                 before);
+        QCOMPARE(stored(), before);
+        QCOMPARE(w->entryMode(), mode);
+        for (int i = 0; i < boxes.size(); ++i)
+            QCOMPARE(w->LrText[i]->text(), boxes[i]);
+    }
+
+    // What the checks let pass is written as the number its column takes: a
+    // negative count, a size of 0 or below zero like any other value.
+    void savedAsTyped_data()
+    {
+        QTest::addColumn<bool>("paper");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QString>("stored");   // the number columns, "|" between them
+        QTest::newRow("cut: negative") << false << QStringList {"X", "-4"} << "-4";
+        QTest::newRow("cut: blanks around") << false << QStringList {" X ", " 24 "} << "24";
+        QTest::newRow("paper: zero length") << true << QStringList {"X", "0", "1"} << "0|1";
+        QTest::newRow("paper: zero width") << true << QStringList {"X", "889", "0"} << "889|0";
+        QTest::newRow("paper: negative width") << true << QStringList {"X", "1", "-1"} << "1|-1";
+        QTest::newRow("paper: full-width width")
+            << true << QStringList {"X", "1092", QStringLiteral("７８７")} << "1092|787";
+    }
+    void savedAsTyped()
+    {
+        QFETCH(bool, paper);
+        QFETCH(QStringList, boxes);
+        QFETCH(QString, stored);
+        std::unique_ptr<ListBoxesForm> w;
+        if (paper)
+            w = std::make_unique<Gy_setPaperGD>(*frame);
+        else
+            w = std::make_unique<Gy_printKZ>(*frame);
+        save(*w, boxes, QStringLiteral("保存完毕!"));
+        const RecordSet rs = conn->query(paper ? "SELECT zdChang, zdKuan FROM Gy_printSetZhiDu WHERE zdName = 'X'"
+                                               : "SELECT item_value FROM Gy_printSetKaiZhi WHERE item_name = 'X'");
+        QCOMPARE(rs.count(), 1);
+        QStringList numbers;
+        for (int i = 0; i < (paper ? 2 : 1); ++i)
+            numbers << QString::number(rs.first().value(i).toDouble());
+        QCOMPARE(numbers.join(QLatin1Char('|')), stored);
+        QCOMPARE(w->LrText[0]->text(), QString());
+        QCOMPARE(w->entryMode(), 1);
     }
 
     // The count box takes digits only; the length box digits and points; the
