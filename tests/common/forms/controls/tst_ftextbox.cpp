@@ -205,6 +205,49 @@ private slots:
         QCOMPARE(g.box->Text(), QStringLiteral("200503-08"));
     }
 
+    // Digit forms reach a numeric box as a keyboard sends them (a key per character, one beyond
+    // 16 bits in a key of its own), as one key of several characters, through an input method
+    // and pasted: the box lets in the ASCII digits and the point, never a digit it cannot read.
+    void digitForms_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        for (const char* way : {"keys", "one key", "input method", "pasted"}) {
+            const auto row = [&](const char* name, const QString& text, const QString& expected) {
+                QTest::addRow("%s, %s", way, name) << way << text << expected;
+            };
+            row("ASCII digits and point", QStringLiteral("12.5"), QStringLiteral("12.5"));
+            row("mathematical bold digits", QStringLiteral("𝟏𝟐"), QString());
+            row("bold among ASCII", QStringLiteral("1𝟐3"), QStringLiteral("13"));
+            row("full-width digits", QStringLiteral("１２"), QString());
+            row("Arabic-Indic digits", QStringLiteral("١٢"), QString());
+            row("minus sign U+2212", QStringLiteral("−5"), QStringLiteral("5"));
+        }
+    }
+    void digitForms()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        Fixture f;
+        f.box->setisNumber(true);
+        f.box->setMaxLength(10);
+        f.box->setafterdecimal(2);
+        if (way == QLatin1String("keys")) {
+            for (const char32_t c : text.toUcs4())
+                QTest::sendKeyEvent(QTest::Click, f.field, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
+        } else if (way == QLatin1String("one key")) {
+            QTest::sendKeyEvent(QTest::Click, f.field, Qt::Key_unknown, text, Qt::NoModifier);
+        } else if (way == QLatin1String("input method")) {
+            f.commit(text);
+        } else {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(f.field, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(f.box->Text(), expected);
+    }
+
     // A header box wired with the type rules: typed and pasted text alike.
     void typeFilterOnABox_data()
     {
