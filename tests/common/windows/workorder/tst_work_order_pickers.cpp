@@ -59,10 +59,51 @@ class TstWorkOrderPickers : public QObject, public test::AccountSetFixture
 
     std::shared_ptr<Connection> conn_;
     std::unique_ptr<LibraryFrame> frame_;
-    int fullWidthOrders_ = 0;
-    int digitFormOrders_ = 0;
+    int typedOrders_ = 0;
 
     int count(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toInt(); }
+    // Opens the receipts window of a new audited work order of 1000 receivable (its number in
+    // `no`), enters `typed` into the amount box `way` ("keys": a key per character, one beyond 16
+    // bits in a key of its own; "one key"; "input method"; "pasted"), checks that the box shows
+    // `shown`, and saves, answered by `message`.
+    void receiptTyped(const QString& way, const QString& typed, const QString& shown, const QString& message,
+                      QString& no)
+    {
+        no = QStringLiteral("SCD20310699%1").arg(++typedOrders_, 2, 10, QLatin1Char('0'));
+        conn_->exec(
+            "INSERT INTO YW_printGD (scdh, khmc, yjmc, yszj, Checker) VALUES (?, '客户', '画册', 1000, '审核人')",
+            {no});
+        TestDialogScript script;
+        script
+            .form<frmGDJS>([&](frmGDJS& w) {
+                QLineEdit* box = w.Text1[1];
+                box->setFocus();
+                const auto key = [box](const QString& t) {
+                    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, t);
+                    QApplication::sendEvent(box, &press);
+                };
+                if (way == QLatin1String("keys")) {
+                    for (const char32_t c : typed.toUcs4())
+                        key(QString::fromUcs4(&c, 1));
+                } else if (way == QLatin1String("one key")) {
+                    key(typed);
+                } else if (way == QLatin1String("input method")) {
+                    QInputMethodEvent commit;
+                    commit.setCommitString(typed);
+                    QApplication::sendEvent(box, &commit);
+                } else {
+                    QApplication::clipboard()->setText(typed);
+                    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                }
+                QCOMPARE(box->text(), shown);
+                w.Text1[3]->setText(QStringLiteral("李会计"));
+                w.Command1->click();
+                w.reject();
+            })
+            .message(message);
+        OpenWorkOrderReceipts(*frame_, no, nullptr);
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
 
     void addOrder(const char* table, const Order& o)
     {
@@ -503,35 +544,10 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(double, stored);
-        const QString no = QStringLiteral("SCD20310699%1").arg(++fullWidthOrders_, 2, 10, QLatin1Char('0'));
-        conn_->exec(
-            "INSERT INTO YW_printGD (scdh, khmc, yjmc, yszj, Checker) VALUES (?, '客户', '画册', 1000, '审核人')",
-            {no});
-        TestDialogScript script;
-        script
-            .form<frmGDJS>([&](frmGDJS& w) {
-                QLineEdit* box = w.Text1[1];
-                box->setFocus();
-                if (way == QLatin1String("keys")) {
-                    for (const QChar c : typed) {
-                        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-                        QApplication::sendEvent(box, &press);
-                    }
-                } else if (way == QLatin1String("input method")) {
-                    QInputMethodEvent commit;
-                    commit.setCommitString(typed);
-                    QApplication::sendEvent(box, &commit);
-                } else {
-                    box->insert(typed);
-                }
-                QCOMPARE(box->text(), shown);
-                w.Text1[3]->setText(QStringLiteral("李会计"));
-                w.Command1->click();
-                w.reject();
-            })
-            .message(QStringLiteral("保存完毕!"));
-        OpenWorkOrderReceipts(*frame_, no, nullptr);
-        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QString no;
+        receiptTyped(way, typed, shown, QStringLiteral("保存完毕!"), no);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(conn_->scalar("SELECT Dmoney FROM YW_receiveMeony WHERE gdh = ?", {no}).toDouble(), stored);
     }
 
@@ -584,36 +600,10 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, message);
         QFETCH(double, stored);
-        const QString no = QStringLiteral("SCD20310697%1").arg(++digitFormOrders_, 2, 10, QLatin1Char('0'));
-        conn_->exec(
-            "INSERT INTO YW_printGD (scdh, khmc, yjmc, yszj, Checker) VALUES (?, '客户', '画册', 1000, '审核人')",
-            {no});
-        TestDialogScript script;
-        script
-            .form<frmGDJS>([&](frmGDJS& w) {
-                QLineEdit* box = w.Text1[1];
-                box->setFocus();
-                const auto key = [box](const QString& t) {
-                    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, t);
-                    QApplication::sendEvent(box, &press);
-                };
-                if (way == QLatin1String("keys")) {
-                    for (const char32_t c : typed.toUcs4())
-                        key(QString::fromUcs4(&c, 1));
-                } else if (way == QLatin1String("one key")) {
-                    key(typed);
-                } else {
-                    QApplication::clipboard()->setText(typed);
-                    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-                }
-                QCOMPARE(box->text(), shown);
-                w.Text1[3]->setText(QStringLiteral("李会计"));
-                w.Command1->click();
-                w.reject();
-            })
-            .message(message);
-        OpenWorkOrderReceipts(*frame_, no, nullptr);
-        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QString no;
+        receiptTyped(way, typed, shown, message, no);
+        if (QTest::currentTestFailed())
+            return;
         const RecordSet rows = conn_->query("SELECT Dmoney FROM YW_receiveMeony WHERE gdh = ?", {no});
         QCOMPARE(rows.count(), std::isnan(stored) ? 0 : 1);
         if (!std::isnan(stored))
