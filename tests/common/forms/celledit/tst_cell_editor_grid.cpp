@@ -238,31 +238,17 @@ private slots:
             return true;
         };
         grid->select(1, col);
-        const QList<uint> chars = text.toUcs4();
-        const auto key = [](QWidget* to, const QString& t) {
-            QTest::sendKeyEvent(QTest::Click, to, Qt::Key_unknown, t, Qt::NoModifier);
-        };
         if (way == QLatin1String("keys")) {
-            for (int i = 0; i < chars.size(); ++i) {
-                const char32_t c = chars.at(i);
-                // The first character on the grid; one the cell refuses opens no editor.
-                key(i == 0 || !textEditor(*grid) ? static_cast<QWidget*>(grid) : textEditor(*grid),
-                    QString::fromUcs4(&c, 1));
+            // The first character on the grid; one the cell refuses opens no editor.
+            for (const char32_t c : text.toUcs4()) {
+                QLineEdit* line = textEditor(*grid);
+                test::keyWithText(line ? static_cast<QWidget*>(line) : grid, QString::fromUcs4(&c, 1));
             }
         } else {
             QTest::keyClick(grid, Qt::Key_F2);
             QLineEdit* line = textEditor(*grid);
             QVERIFY(line);
-            if (way == QLatin1String("one key")) {
-                key(line, text);
-            } else if (way == QLatin1String("input method")) {
-                QInputMethodEvent commit;
-                commit.setCommitString(text);
-                QApplication::sendEvent(line, &commit);
-            } else {
-                QApplication::clipboard()->setText(text);
-                QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
-            }
+            test::enterText(line, way, text);
         }
         if (QLineEdit* line = textEditor(*grid))
             QTest::keyClick(line, Qt::Key_Return);

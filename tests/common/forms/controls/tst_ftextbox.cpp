@@ -7,6 +7,7 @@
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/controls/key_filters.h"
+#include "tests/support/typing.h"
 
 using namespace qorv;
 
@@ -234,17 +235,7 @@ private slots:
         f.box->setisNumber(true);
         f.box->setMaxLength(10);
         f.box->setafterdecimal(2);
-        if (way == QLatin1String("keys")) {
-            for (const char32_t c : text.toUcs4())
-                QTest::sendKeyEvent(QTest::Click, f.field, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
-        } else if (way == QLatin1String("one key")) {
-            QTest::sendKeyEvent(QTest::Click, f.field, Qt::Key_unknown, text, Qt::NoModifier);
-        } else if (way == QLatin1String("input method")) {
-            f.commit(text);
-        } else {
-            QApplication::clipboard()->setText(text);
-            QTest::keyClick(f.field, Qt::Key_V, Qt::ControlModifier);
-        }
+        test::enterText(f.field, way, text);
         QCOMPARE(f.box->Text(), expected);
     }
 

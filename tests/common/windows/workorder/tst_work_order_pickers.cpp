@@ -18,6 +18,7 @@
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/key_rows.h"
+#include "tests/support/typing.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -78,23 +79,7 @@ class TstWorkOrderPickers : public QObject, public test::AccountSetFixture
             .form<frmGDJS>([&](frmGDJS& w) {
                 QLineEdit* box = w.Text1[1];
                 box->setFocus();
-                const auto key = [box](const QString& t) {
-                    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, t);
-                    QApplication::sendEvent(box, &press);
-                };
-                if (way == QLatin1String("keys")) {
-                    for (const char32_t c : typed.toUcs4())
-                        key(QString::fromUcs4(&c, 1));
-                } else if (way == QLatin1String("one key")) {
-                    key(typed);
-                } else if (way == QLatin1String("input method")) {
-                    QInputMethodEvent commit;
-                    commit.setCommitString(typed);
-                    QApplication::sendEvent(box, &commit);
-                } else {
-                    QApplication::clipboard()->setText(typed);
-                    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-                }
+                test::enterText(box, way, typed);
                 QCOMPARE(box->text(), shown);
                 w.Text1[3]->setText(QStringLiteral("李会计"));
                 w.Command1->click();
