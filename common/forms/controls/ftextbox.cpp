@@ -63,12 +63,19 @@ FTextBoxEdit::FTextBoxEdit(FTextBox* box) : QLineEdit(box), box_(box)
 void FTextBoxEdit::offerCharacters(const QString& text)
 {
     // One key per character; one beyond 16 bits (𝟏, held as two halves) is one the code page
-    // lacks, so it comes as the key "?", which the numeric filters swallow.
+    // lacks, so it comes as the key "?": the numeric filters swallow it, a box that takes it
+    // gets the character itself.
     for (const char32_t c : text.toUcs4()) {
         if (c < 32)
             continue;   // line breaks and tabs do not belong in a one-line box
-        const qint16 code = box_->filterCharacter(c > 0xFFFF ? qint16('?') : KeyCodeOf(QChar(char16_t(c))));
-        if (code != 0)
+        const bool wide = c > 0xFFFF;
+        const qint16 offered = wide ? qint16('?') : KeyCodeOf(QChar(char16_t(c)));
+        const qint16 code = box_->filterCharacter(offered);
+        if (code == 0)
+            continue;
+        if (wide && code == offered && !isReadOnly())
+            insert(QString::fromUcs4(&c, 1));
+        else
             box_->insertCode(code);
     }
 }

@@ -225,6 +225,9 @@ private slots:
             row("Arabic-Indic digits", QStringLiteral("١٢"), QString());
             row("minus sign U+2212", QStringLiteral("−5"), QStringLiteral("5"));
         }
+        // A box without the numeric mode takes a character beyond 16 bits as it is.
+        QTest::newRow("plain box, pasted") << "pasted, plain" << QStringLiteral("𠀀纸") << QStringLiteral("𠀀纸");
+        QTest::newRow("plain box, keys") << "keys, plain" << QStringLiteral("𠀀纸") << QStringLiteral("𠀀纸");
     }
     void digitForms()
     {
@@ -232,10 +235,11 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         Fixture f;
-        f.box->setisNumber(true);
+        const bool plain = way.endsWith(QLatin1String(", plain"));
+        f.box->setisNumber(!plain);
         f.box->setMaxLength(10);
         f.box->setafterdecimal(2);
-        test::enterText(f.field, way, text);
+        test::enterText(f.field, way.section(u',', 0, 0), text);
         QCOMPARE(f.box->Text(), expected);
     }
 
