@@ -6,11 +6,13 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPointer>
@@ -950,6 +952,31 @@ public:
         emit q->keyPressEdit(editRow, editCol, key);
         return key;
     }
+    // The editor's text field (an editable list's too); null for a list.
+    QLineEdit* editField() const { return editLine ? editLine : (editCombo ? editCombo->lineEdit() : nullptr); }
+    // Types `code` (a character code, 8 Backspace) into the editor's text field.
+    void typeCode(int code)
+    {
+        QLineEdit* line = editField();
+        if (!line)
+            return;
+        if (code == 8) {
+            line->backspace();
+        } else if (code >= 32) {
+            const char32_t c = char32_t(code);
+            line->insert(QString::fromUcs4(&c, 1));
+        }
+    }
+    // Offers each character of `text` (typed several at once, composed, pasted) to keyPressEdit
+    // as a typed key, by whole characters (one beyond 16 bits as one code), and types what
+    // passes: no way into the editor bypasses the filter of its column.
+    void typeIntoEditor(const QString& text)
+    {
+        for (const char32_t c : text.toUcs4())
+            if (c >= 32)
+                typeCode(filterEditKey(int(c)));
+    }
+    void pasteIntoEditor() { typeIntoEditor(QApplication::clipboard()->text()); }
     bool openEditor(int initialKey)
     {
         if (editor || row < 0 || col < 0 || cols[size_t(col)].hidden || !rows[size_t(row)].shown())
@@ -986,6 +1013,7 @@ public:
                 if (gc.maxLength > 0)
                     combo->lineEdit()->setMaxLength(gc.maxLength);
                 combo->lineEdit()->installEventFilter(q);
+                combo->lineEdit()->setAcceptDrops(false);   // a drop would bypass the key filter
             } else {
                 combo->setCurrentIndex(at < 0 ? 0 : at);
             }
@@ -1000,6 +1028,7 @@ public:
             line->setText(current);
             line->selectAll();
             line->installEventFilter(q);
+            line->setAcceptDrops(false);   // a drop would bypass the key filter
             editLine = line;
             if (list == QLatin1String("...")) {
                 auto* box = new QWidget(q->viewport());
@@ -1037,8 +1066,7 @@ public:
         if (initialKey > 0 && editLine) {
             editLine->clear();
             const int k = filterEditKey(initialKey);
-            if (k >= 32)
-                editLine->insert(QString(QChar(k)));
+            typeCode(k >= 32 ? k : 0);
         }
         repaint();
         return true;
@@ -2766,7 +2794,7 @@ void Grid::keyPressEvent(QKeyEvent* event)
     else if (key == Qt::Key_Backspace)
         ascii = 8;
     else if (!event->text().isEmpty() && !ctrl)
-        ascii = event->text().at(0).unicode();
+        ascii = int(event->text().toUcs4().value(0));   // a whole character, never half of one
     if (ascii == 0) {
         QAbstractScrollArea::keyPressEvent(event);
         return;
@@ -2834,10 +2862,38 @@ bool Grid::eventFilter(QObject* watched, QEvent* event)
             });
         return false;
     }
+    if (event->type() == QEvent::InputMethod) {
+        // Committed characters are typed through the filter; the composition goes on as it is.
+        auto* im = static_cast<QInputMethodEvent*>(event);
+        if (im->commitString().isEmpty() || !d->editField())
+            return false;
+        QInputMethodEvent rest(im->preeditString(), im->attributes());
+        QApplication::sendEvent(watched, &rest);
+        d->typeIntoEditor(im->commitString());
+        return true;
+    }
+    if (event->type() == QEvent::ContextMenu && d->editField() && watched == d->editField()) {
+        QLineEdit* line = d->editField();
+        QMenu* menu = line->createStandardContextMenu();
+        if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+            disconnect(paste, &QAction::triggered, nullptr, nullptr);
+            connect(paste, &QAction::triggered, this, [this] {
+                if (d->editor)
+                    d->pasteIntoEditor();
+            });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* ke = static_cast<QKeyEvent*>(event);
     const int key = ke->key();
+    if (ke->matches(QKeySequence::Paste) && d->editField()) {
+        d->pasteIntoEditor();
+        return true;
+    }
     const int r = d->editRow;
     const int c = d->editCol;
     auto commitAndMove = [&](int dr, int dc) {
@@ -2891,24 +2947,26 @@ bool Grid::eventFilter(QObject* watched, QEvent* event)
         return false;
     default: break;
     }
+    const QString text = ke->text();
     int ascii = 0;
-    if (key == Qt::Key_Backspace)
+    if (key == Qt::Key_Backspace) {
         ascii = 8;
-    else if (!ke->text().isEmpty() && !(ke->modifiers() & Qt::ControlModifier) && ke->text().at(0).isPrint())
-        ascii = ke->text().at(0).unicode();
+    } else if (!text.isEmpty() && !(ke->modifiers() & Qt::ControlModifier)
+               && (text.at(0).isPrint() || text.at(0).isHighSurrogate())) {
+        if (text.size() > 1) {
+            // Several characters in one key, or one of two halves (𝟏): each through the filter.
+            d->typeIntoEditor(text);
+            return true;
+        }
+        ascii = text.at(0).unicode();
+    }
     if (ascii == 0)
         return false;
     const int k = d->filterEditKey(ascii);
     if (k == 0)
         return true;
     if (k != ascii) {
-        QLineEdit* line = d->editLine ? d->editLine : (d->editCombo ? d->editCombo->lineEdit() : nullptr);
-        if (line) {
-            if (k == 8)
-                line->backspace();
-            else if (k >= 32)
-                line->insert(QString(QChar(k)));
-        }
+        d->typeCode(k);
         return true;
     }
     return false;

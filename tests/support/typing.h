@@ -3,6 +3,9 @@
 // What a form test does as the user: type into a box and click a control.
 // Header only; for tests that link Qt6::Widgets and Qt6::Test.
 
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QString>
 #include <QTest>
@@ -21,6 +24,33 @@ inline void type(QLineEdit* box, const QString& text)
         QTest::keyClicks(box, text);
     else
         box->insert(text);
+}
+
+// One key press carrying `text` (a character, or several at once), as a keyboard or an input
+// method without composition sends it.
+inline void keyWithText(QWidget* to, const QString& text)
+{
+    QTest::sendKeyEvent(QTest::Click, to, Qt::Key_unknown, text, Qt::NoModifier);
+}
+
+// Enters `text` into `box` one of the ways a clerk's text arrives: "keys", a key per character
+// (one beyond 16 bits, such as 𝟏, in a key of its own); "one key", all of it in one key;
+// "input method", committed at once; "pasted", from the clipboard with Ctrl+V.
+inline void enterText(QWidget* box, const QString& way, const QString& text)
+{
+    if (way == QLatin1String("keys")) {
+        for (const char32_t c : text.toUcs4())
+            keyWithText(box, QString::fromUcs4(&c, 1));
+    } else if (way == QLatin1String("one key")) {
+        keyWithText(box, text);
+    } else if (way == QLatin1String("input method")) {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(box, &commit);
+    } else {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    }
 }
 
 // The text box of a grid's open cell editor: the editor itself or the box

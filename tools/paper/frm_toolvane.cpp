@@ -370,11 +370,11 @@ bool frmToolvane::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && (watched == Text1_ || watched == Text2_ || watched == Text3_)) {
         auto* k = static_cast<QKeyEvent*>(event);
-        // Only typed characters are filtered; moving keys pass.
-        if (!k->text().isEmpty()) {
-            int code = k->text().at(0).unicode();
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
-                code = 13;
+        // Only typed characters are filtered; moving keys pass. A key bringing several characters
+        // (or one beyond 16 bits, as two halves) passes only when every one of them does.
+        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+        for (const QChar c : k->text()) {
+            int code = enter ? 13 : c.unicode();
             decimalFilter(code);
             if (code == 0)
                 return true;

@@ -91,7 +91,11 @@ void giveBack(Connection& c, qint64 id, LinksWithoutNote withoutNote)
 // of the delivery line it was made from, in turn, until its quantity is allotted. That line is
 // the one the return line names when it holds the line's goods (read on the locked note), else
 // the note's first line of those goods: a line whose goods were changed after the fill never
-// goes back to the order line of other goods.
+// goes back to the order line of other goods. Each link takes at most what it still holds:
+// its quantity less what the returns saved against the note (this one's lines before, too)
+// took from it already. The note stays locked until the save ends, so of two returns saved at
+// once the second reads what the first took; no order line is taken below what the note gave
+// it while another of its links still has some.
 void takeFromNote(Connection& c, qint64 id, const QVector<ReturnLine>& lines)
 {
     const qint64 source = storedSource(c, id);
@@ -116,19 +120,29 @@ void takeFromNote(Connection& c, qint64 id, const QVector<ReturnLine>& lines)
                                   "AND ConsignBillSubID = ?"),
                    {made, id, n + 1});
         double rest = l.quantity;
-        const RecordSet links =
-            c.query(QStringLiteral("SELECT orderBillMainID, orderBillsubID, COALESCE(quantity, 0) "
-                                   "FROM Xs_OrderConsign WHERE ConsignBillMainID = ? "
-                                   "AND consignbillsubid = ? ORDER BY orderBillMainID, orderBillsubID"),
-                    {source, made});
+        // A return's links are stored negative: adding them to the link's own quantity leaves
+        // what it still holds.
+        const RecordSet links = c.query(
+            QStringLiteral("SELECT l.orderBillMainID, l.orderBillsubID, COALESCE(l.quantity, 0) + COALESCE(("
+                           "SELECT SUM(o.quantity) FROM Xs_OrderConsign o JOIN Xs_ConsignBillSub s "
+                           "ON s.ConsignBillMainID = o.ConsignBillMainID AND s.ConsignBillSubID = o.consignbillsubid "
+                           "JOIN Xs_ConsignBillMain m ON m.ConsignBillMainID = o.ConsignBillMainID "
+                           "WHERE m.BillType = 1 AND m.returnsource = ? AND s.returnsourcesub = ? "
+                           "AND o.orderBillMainID = l.orderBillMainID AND o.orderBillsubID = l.orderBillsubID), 0) "
+                           "FROM Xs_OrderConsign l WHERE l.ConsignBillMainID = ? "
+                           "AND l.consignbillsubid = ? ORDER BY l.orderBillMainID, l.orderBillsubID"),
+            {source, made, source, made});
         for (const Row& link : links) {
             if (rest <= sourceQuantityTolerance)
                 break;
-            const double linked = link.toDouble(2);
+            const double holds = link.toDouble(2);
+            if (holds <= sourceQuantityTolerance)
+                continue;
+            const double allotted = holds >= rest ? rest : holds;
             c.exec(QStringLiteral("INSERT INTO Xs_OrderConsign (ConsignBillMainID, consignbillsubid, orderBillMainID, "
                                   "orderBillsubID, mnumber, quantity) VALUES (?, ?, ?, ?, ?, ?)"),
-                   {id, n + 1, link.value(0), link.value(1), l.wareCode, -(linked >= rest ? rest : linked)});
-            rest -= linked;
+                   {id, n + 1, link.value(0), link.value(1), l.wareCode, -allotted});
+            rest -= allotted;
         }
     }
 }

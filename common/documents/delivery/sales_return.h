@@ -14,7 +14,8 @@
 // transaction (the note locked, the returned quantity backquantity of its lines raised, never
 // above what was delivered: of two workstations returning the last pieces of a line at once one
 // is refused), and writes, per return line, the sales order lines the quantity goes back to
-// (Xs_OrderConsign, taken from the links of the delivery line the return line names). A delete
+// (Xs_OrderConsign, taken from the links of the delivery line the return line names, each up
+// to what it still holds after the returns saved against the note before). A delete
 // or a save over the return gives the quantities back and removes its links with it. The audit
 // is one conditional update of Checker together with the posting of the linked quantities and
 // amounts to the sales order lines (Xs_OrderBillsub); the unaudit reverses exactly that and is

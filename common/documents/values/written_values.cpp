@@ -197,9 +197,51 @@ QString halfWidthNumberText(const QString& text)
     return t;
 }
 
+namespace {
+
+bool asciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+// Whether `t` (its full-width forms read as their own) holds a number the old runtime's reading
+// does not see: a digit or other number of another script (𝟏, ٣, ①, ½), or digits behind a
+// sign or word that its leading number does not take ("−5" with the minus sign U+2212, "元5").
+bool holdsUnreadNumber(const QString& t)
+{
+    bool digits = false;
+    for (const char32_t c : t.toUcs4()) {
+        if (asciiDigit(c))
+            digits = true;
+        else if (QChar::isNumber(c))
+            return true;
+    }
+    if (!digits)
+        return false;
+    // Where the leading number begins: blanks, one sign, blanks, a point, blanks; "&" is the
+    // runtime's radix form.
+    const auto blank = [&](qsizetype i) { return t.at(i) == u' ' || t.at(i) == u'\t' || t.at(i) == u'\n'; };
+    qsizetype i = 0;
+    const auto skipBlanks = [&] {
+        while (i < t.size() && blank(i))
+            ++i;
+    };
+    skipBlanks();
+    if (i < t.size() && t.at(i) == u'&')
+        return false;
+    if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+'))
+        ++i;
+    skipBlanks();
+    if (i < t.size() && t.at(i) == u'.')
+        ++i;
+    skipBlanks();
+    return !(i < t.size() && asciiDigit(t.at(i).unicode()));
+}
+
+}   // namespace
+
 double typedNumber(const QString& typed)
 {
     const QString t = halfWidthNumberText(typed);
+    if (holdsUnreadNumber(t))
+        return std::numeric_limits<double>::quiet_NaN();
     QStringView word = QStringView(t).trimmed();
     const bool negative = word.startsWith(u'-');
     if (negative || word.startsWith(u'+'))

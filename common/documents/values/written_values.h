@@ -107,9 +107,12 @@ QString halfWidthNumberText(const QString& text);
 // The number a clerk typed into a number box, as a write takes it: the runtime's leading number
 // (Val) of the text, with full-width digits, point and signs read as the ones they are, and a
 // text naming a value that is not finite ("NaN", "inf", "Infinity", signed, in any case) read as
-// that value, for the check above to refuse it rather than a write storing 0.
+// that value, for the check above to refuse it rather than a write storing 0. A text holding a
+// number the leading number does not read (digits of another script, or digits behind a sign or
+// word it stops at) reads as NaN too: the clerk meant a number, and 0 is not it.
 //   typedNumber("12.5abc") 12.5   typedNumber("１２") 12   typedNumber("abc") 0
 //   typedNumber("NaN") NaN        typedNumber("-inf") -infinity
+//   typedNumber("𝟏𝟐") NaN         typedNumber("−5") NaN (U+2212)   typedNumber("1٣") NaN
 double typedNumber(const QString& typed);
 
 // The value a column takes for a text, as an engine converts a text it is given: a column of

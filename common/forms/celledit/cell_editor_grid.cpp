@@ -46,7 +46,9 @@ void filterCellKey(LayoutGrid& grid, int col, int& key, bool baseDataBuild)
     if (key == 13 || key == 27 || grid.layout().column(col).Combo)
         return;
     QLineEdit* line = lineOf(grid.editWindow());
-    qint16 k = key > 0xFFFF ? 0 : KeyCodeOf(QChar(key));
+    // A character beyond 16 bits (𝟏) is one the code page lacks: the key "?", which only the
+    // columns that take any character let through (as the character itself).
+    qint16 k = key > 0xFFFF ? qint16(u'?') : KeyCodeOf(QChar(key));
     if (key == 8)
         k = 8;
     FilterKeyByType(line ? line->text() : QString(), line ? line->cursorPosition() : 0,
@@ -153,7 +155,7 @@ CellEditorGrid::CellEditorGrid(LibraryFrame& frame, QWidget* parent) : LayoutGri
             editCell();
             return;
         }
-        qint16 k = key > 0xFFFF ? 0 : KeyCodeOf(QChar(key));
+        qint16 k = key > 0xFFFF ? qint16(u'?') : KeyCodeOf(QChar(key));
         FilterKeyByType(QString(), 0, lc.DataType, k, baseDataBuild());
         if (k == 0)
             key = 0;

@@ -60,18 +60,30 @@ FTextBoxEdit::FTextBoxEdit(FTextBox* box) : QLineEdit(box), box_(box)
     setAcceptDrops(false);
 }
 
-void FTextBoxEdit::pasteFiltered()
+void FTextBoxEdit::offerCharacters(const QString& text)
 {
-    if (isReadOnly())
-        return;
-    const QString pasted = QApplication::clipboard()->text();
-    for (const QChar c : pasted) {
-        if (c.unicode() < 32)
+    // One key per character; one beyond 16 bits (𝟏, held as two halves) is one the code page
+    // lacks, so it comes as the key "?": the numeric filters swallow it, a box that takes it
+    // gets the character itself.
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 32)
             continue;   // line breaks and tabs do not belong in a one-line box
-        const qint16 code = box_->filterCharacter(KeyCodeOf(c));
-        if (code != 0)
+        const bool wide = c > 0xFFFF;
+        const qint16 offered = wide ? qint16('?') : KeyCodeOf(QChar(char16_t(c)));
+        const qint16 code = box_->filterCharacter(offered);
+        if (code == 0)
+            continue;
+        if (wide && code == offered && !isReadOnly())
+            insert(QString::fromUcs4(&c, 1));
+        else
             box_->insertCode(code);
     }
+}
+
+void FTextBoxEdit::pasteFiltered()
+{
+    if (!isReadOnly())
+        offerCharacters(QApplication::clipboard()->text());
 }
 
 void FTextBoxEdit::keyPressEvent(QKeyEvent* event)
@@ -93,17 +105,15 @@ void FTextBoxEdit::keyPressEvent(QKeyEvent* event)
         key = 8;
     else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         key = 13;
-    else if (!text.isEmpty() && text[0].isPrint() && !(event->modifiers() & Qt::ControlModifier))
-        key = KeyCodeOf(text[0]);
+    else if (!text.isEmpty() && (text[0].isPrint() || text[0].isHighSurrogate())
+             && !(event->modifiers() & Qt::ControlModifier))
+        key = text[0].isHighSurrogate() ? qint16('?') : KeyCodeOf(text[0]);
 
     if (key != 0) {
         if (key != 8 && key != 13 && text.size() > 1) {
-            // Several characters in one event (composed input): one key each.
-            for (const QChar c : text) {
-                const qint16 out = box_->filterCharacter(KeyCodeOf(c));
-                if (out != 0)
-                    box_->insertCode(out);
-            }
+            // Several characters in one event (composed input), or one of two halves: one key
+            // each, never the text let through whole.
+            offerCharacters(text);
             event->accept();
             return;
         }
@@ -150,11 +160,7 @@ void FTextBoxEdit::inputMethodEvent(QInputMethodEvent* event)
     QLineEdit::inputMethodEvent(&rest);
     if (isReadOnly())
         return;
-    for (const QChar c : commit) {
-        const qint16 out = box_->filterCharacter(KeyCodeOf(c));
-        if (out != 0)
-            box_->insertCode(out);
-    }
+    offerCharacters(commit);
     event->accept();
 }
 

@@ -32,6 +32,8 @@ class FTextBoxEdit : public QLineEdit
 public:
     explicit FTextBoxEdit(FTextBox* box);
     void pasteFiltered();
+    // Offers each character of `text` to the box's filters as a typed key, inserting what passes.
+    void offerCharacters(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -167,6 +167,26 @@ void FilterKeyByType(const QString& text, int caret, int dataType, qint16& key, 
     }
 }
 
+bool typeKeyTextThrough(QLineEdit* box, const QString& text, const std::function<void(qint16& key)>& filter)
+{
+    if (text.size() <= 1)
+        return false;
+    for (const char32_t c : text.toUcs4()) {
+        if (c < 32)
+            continue;
+        const qint16 code = c > 0xFFFF ? qint16('?') : KeyCodeOf(QChar(char16_t(c)));
+        qint16 key = code;
+        filter(key);
+        if (key == 0)
+            continue;
+        if (key == code)
+            box->insert(QString::fromUcs4(&c, 1));
+        else if (const QChar other = CharOfKeyCode(key); !other.isNull())
+            box->insert(QString(other));
+    }
+    return true;
+}
+
 bool IsNumericText(const QString& text)
 {
     const QString t = text.trimmed();

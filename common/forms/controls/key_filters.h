@@ -10,6 +10,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 class QKeyEvent;
 class QLineEdit;
 
@@ -104,6 +106,14 @@ void LimitNumberDigits(QLineEdit* box, int wholeDigits, int decimals);
 //   installTypeFilter(box, 11, login.AmountDigits - login.AmountDecimals - 1,
 //                     login.AmountDecimals);
 void installTypeFilter(FTextBox* box, int dataType, int wholeDigits, int decimals, CleanOptions options = {});
+
+// A key of a plain line box that brings more than one UTF-16 unit (several characters at once,
+// or one beyond 16 bits as its two halves): each character is run through `filter` as a typed
+// key of its own (one beyond 16 bits as "?", a character the code page lacks) and what passes
+// is typed into `box`, so that no such key passes the filter whole. Returns false, doing
+// nothing, for a key of one unit or none, which the caller filters as one key.
+//   if (typeKeyTextThrough(box, press->text(), [](qint16& k) { FilterDigitKey(k); })) return true;
+bool typeKeyTextThrough(QLineEdit* box, const QString& text, const std::function<void(qint16& key)>& filter);
 
 // True when `text` reads as a number (optional blanks and sign, digits with
 // at most one point, at least one digit).

@@ -140,15 +140,21 @@ bool ListBoxesForm::eventFilter(QObject* watched, QEvent* event)
         static const int kPassing[] = {Qt::Key_Tab,    Qt::Key_Backtab, Qt::Key_Delete,
                                        Qt::Key_Escape, Qt::Key_Return,  Qt::Key_Enter};
         const bool passing = std::find(std::begin(kPassing), std::end(kPassing), press->key()) != std::end(kPassing);
-        if (i >= 0 && !passing && s_.fields[i].kind != ListBoxField::Text && !s_.fields[i].freeTyping
-            && press->text().size() == 1) {
-            qint16 key = KeyCodeOf(press->text().at(0));
-            if (s_.fields[i].kind == ListBoxField::Count)
-                FilterDigitKey(key);
-            else
-                FilterDecimalKey(LrText[i]->text(), key);
-            if (key == 0)
+        if (i >= 0 && !passing && s_.fields[i].kind != ListBoxField::Text && !s_.fields[i].freeTyping) {
+            const auto filter = [&](qint16& key) {
+                if (s_.fields[i].kind == ListBoxField::Count)
+                    FilterDigitKey(key);
+                else
+                    FilterDecimalKey(LrText[i]->text(), key);
+            };
+            if (typeKeyTextThrough(LrText[i], press->text(), filter))
                 return true;
+            if (press->text().size() == 1) {
+                qint16 key = KeyCodeOf(press->text().at(0));
+                filter(key);
+                if (key == 0)
+                    return true;
+            }
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -10,6 +10,8 @@
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 
+#include <algorithm>
+
 #include <QDateEdit>
 #include <QInputMethodEvent>
 #include <QGridLayout>
@@ -249,10 +251,14 @@ bool MoneyEntryWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // The amount takes digits, ".", "-" and backspace; other characters are swallowed. A
     // full-width digit goes in as its digit, from the keyboard and from an input method alike.
+    // A key may carry several characters, or one beyond 16 bits (𝟏, as two halves): all of
+    // them are filtered, never let through because they are more than one unit.
     if (watched == Text1[1] && event->type() == QEvent::KeyPress) {
         const auto* k = static_cast<QKeyEvent*>(event);
         const QString t = k->text();
-        if (t.size() == 1 && t.at(0).isPrint()) {
+        const bool characters =
+            std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() != 0x7f; });
+        if (characters && !(k->modifiers() & Qt::ControlModifier)) {
             const QString kept = amountCharacters(t);
             if (kept == t)
                 return QDialog::eventFilter(watched, event);

@@ -239,9 +239,12 @@ bool MaintenanceFrame::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
             // A typed character passes the key filter of the box's data type.
+            const auto filter = [&](qint16& key) { FilterKeyByType(LrText[i], text_.box(i).DataType, key); };
+            if (typeKeyTextThrough(LrText[i], k->text(), filter))
+                return true;
             if (k->text().size() == 1 && k->text().at(0).isPrint()) {
                 qint16 key = qint16(k->text().at(0).unicode());
-                FilterKeyByType(LrText[i], text_.box(i).DataType, key);
+                filter(key);
                 if (key == 0)
                     return true;
             }

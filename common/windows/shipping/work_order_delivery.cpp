@@ -260,7 +260,8 @@ bool WorkOrderDeliveryNote::eventFilter(QObject* watched, QEvent* event)
     if (row >= 0 && event->type() == QEvent::FocusOut)
         RecalcRow(row);
     if (row >= 0 && event->type() == QEvent::KeyPress) {
-        // Quantities and prices take digits and points; Enter moves on as Tab does.
+        // Quantities and prices take digits and points (the ASCII ones the amounts are read
+        // from, no digit of another script); Enter moves on as Tab does.
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             focusNextChild();
@@ -269,7 +270,8 @@ bool WorkOrderDeliveryNote::eventFilter(QObject* watched, QEvent* event)
         const QString t = key->text();
         const bool passes = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab
             || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Left || key->key() == Qt::Key_Right
-            || key->key() == Qt::Key_Delete || (t.size() == 1 && (t.at(0).isDigit() || t.at(0) == QLatin1Char('.')));
+            || key->key() == Qt::Key_Delete
+            || (t.size() == 1 && ((t.at(0) >= u'0' && t.at(0) <= u'9') || t.at(0) == QLatin1Char('.')));
         if (!passes)
             return true;
     }

@@ -207,6 +207,10 @@ private slots:
         auto* perTon = child<QLineEdit>(w, "Text1");
         typeInto(perTon, QStringLiteral("1a-2.5x"));
         QCOMPARE(perTon->text(), QStringLiteral("12.5"));
+        // Nor a digit beyond 16 bits, nor a key of several characters one of which is refused.
+        for (const QString& key : {QStringLiteral("𝟏"), QStringLiteral("3a")})
+            QTest::sendKeyEvent(QTest::Click, perTon, Qt::Key_unknown, key, Qt::NoModifier);
+        QCOMPARE(perTon->text(), QStringLiteral("12.5"));
         perTon->setFocus();
         QTest::keyClick(perTon, Qt::Key_Return);
         QCOMPARE(perTon->text(), QStringLiteral("12.5"));

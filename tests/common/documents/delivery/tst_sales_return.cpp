@@ -407,6 +407,90 @@ private slots:
         QCOMPARE(written, allotted);
     }
 
+    // Returns against the note's line 1, whose links are the order lines (1, 1) for 6 and (1, 2)
+    // for 4: each link gives at most what it still holds after the returns saved before, so
+    // after every step no order line is below zero, no link is taken beyond its quantity, and
+    // the two order lines together lost what the audited returns took. Steps: "save 4" (a new
+    // return; "save 4+5" one of two lines), "audit k", "unaudit k", "delete k", "change k 1"
+    // (k the k-th return saved, from 0); the order lines at the end.
+    void returnsOverSeveralOrderLines_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QList<double>>("orderLines");
+        QTest::newRow("the second return past the first link's rest")
+            << QStringList {"save 4", "save 5", "audit 0", "audit 1"} << QList<double> {0, 1};
+        QTest::newRow("audited in the other order, then unaudited")
+            << QStringList {"save 4", "save 5", "audit 1", "audit 0", "unaudit 0", "unaudit 1"} << QList<double> {6, 4};
+        QTest::newRow("three returns of 3")
+            << QStringList {"save 3", "save 3", "save 3", "audit 2", "audit 0", "audit 1"} << QList<double> {0, 1};
+        QTest::newRow("the first link whole, then the second")
+            << QStringList {"save 6", "save 4", "audit 0", "unaudit 0", "audit 1", "audit 0"} << QList<double> {0, 0};
+        QTest::newRow("the first deleted, a third takes its room")
+            << QStringList {"save 4", "save 5", "delete 0", "save 5", "audit 1", "audit 2"} << QList<double> {0, 0};
+        QTest::newRow("the first lowered after the second")
+            << QStringList {"save 4", "save 5", "change 0 1", "audit 0", "audit 1"} << QList<double> {3, 1};
+        QTest::newRow("two lines of one return on one note line")
+            << QStringList {"save 4+5", "audit 0", "save 1", "audit 1"} << QList<double> {0, 0};
+    }
+    void returnsOverSeveralOrderLines()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QList<double>, orderLines);
+        const qint64 note = auditedNote();
+        QVERIFY(note > 0);
+        QVector<qint64> ids;
+        QVector<double> quantities;
+        QSet<int> audited;
+        for (const QString& step : steps) {
+            const QStringList w = step.split(' ');
+            const int k = w.at(1).toInt();
+            if (w.at(0) == QLatin1String("save")) {
+                SalesReturn r = returnOf(note, 0);
+                r.lines.clear();
+                double total = 0;
+                for (const QString& q : w.at(1).split('+')) {
+                    r.lines += returnOf(note, q.toDouble()).lines;
+                    total += q.toDouble();
+                }
+                ids << saved(r);
+                quantities << total;
+                QVERIFY2(ids.last() > 0, qPrintable(step));
+            } else if (w.at(0) == QLatin1String("audit")) {
+                QVERIFY2(AuditSalesReturn(*conn_, ids.at(k), QStringLiteral("李四")).ok(), qPrintable(step));
+                audited << k;
+            } else if (w.at(0) == QLatin1String("unaudit")) {
+                QVERIFY2(UnauditSalesReturn(*conn_, ids.at(k)).ok(), qPrintable(step));
+                audited.remove(k);
+            } else if (w.at(0) == QLatin1String("delete")) {
+                QVERIFY2(DeleteSalesReturn(*conn_, ids.at(k)).kind != OwnDeleteResult::Refused, qPrintable(step));
+            } else {
+                SalesReturn r = *LoadSalesReturn(*conn_, ids.at(k));
+                r.lines[0].quantity = w.at(2).toDouble();
+                QCOMPARE(SaveSalesReturn(*conn_, r, login()).kind, OwnSaveResult::Done);
+                quantities[k] = w.at(2).toDouble();
+            }
+            double took = 0;
+            for (const int a : audited)
+                took += quantities.at(a);
+            for (const auto& [sub, linked] : {std::pair {1, 6.0}, {2, 4.0}}) {
+                QVERIFY2(consigned(sub) >= 0,
+                         qPrintable(QStringLiteral("%1: (1, %2) at %3").arg(step).arg(sub).arg(consigned(sub))));
+                const double left = linked
+                    + value("SELECT COALESCE(SUM(o.quantity), 0) FROM Xs_OrderConsign o JOIN Xs_ConsignBillMain m "
+                            "ON m.ConsignBillMainID = o.ConsignBillMainID WHERE m.BillType = 1 "
+                            "AND o.orderBillsubID = ?",
+                            {sub})
+                          .toDouble();
+                QVERIFY2(left >= 0,
+                         qPrintable(QStringLiteral("%1: link (1, %2) over by %3").arg(step).arg(sub).arg(-left)));
+            }
+            QCOMPARE(consigned(1) + consigned(2), 10.0 - took);
+            QCOMPARE(consigned(1, "ConsignMoney") + consigned(2, "ConsignMoney"), 100.0 - 10 * took);
+        }
+        QCOMPARE(consigned(1), orderLines.at(0));
+        QCOMPARE(consigned(2), orderLines.at(1));
+    }
+
     // A save over a stored return keeps its number, id, order and source note, and its currency
     // when none is given; the maker and the date become those of who saved it last. Its links are
     // written again from its lines. A return without a note writes no link and keeps the links
@@ -696,7 +780,9 @@ private slots:
     }
 
     // Four workstations returning 3 each of a line of 10 at once, three rounds: three returns
-    // stored each time, the fourth refused, and the line never returned beyond its delivery.
+    // stored each time, the fourth refused, and the line never returned beyond its delivery;
+    // each return went back to the line's order lines (6 and 4) up to what they still held
+    // after the others, so once all are audited neither order line is below zero.
     void returnsFromFourStations()
     {
         for (int round = 0; round < 3; ++round) {
@@ -709,6 +795,14 @@ private slots:
                            "ON m.ConsignBillMainID = s.ConsignBillMainID WHERE m.BillType = 1")
                          .toDouble(),
                      -9.0);
+            QVector<qint64> returns;
+            for (const Row& r : conn_->query("SELECT ConsignBillMainID FROM Xs_ConsignBillMain WHERE BillType = 1"))
+                returns << r.toInt64(0);
+            for (const qint64 id : returns)
+                QVERIFY(AuditSalesReturn(*conn_, id, QStringLiteral("李四")).ok());
+            QVERIFY2(consigned(1) >= 0 && consigned(2) >= 0,
+                     qPrintable(QStringLiteral("%1 and %2").arg(consigned(1)).arg(consigned(2))));
+            QCOMPARE(consigned(1) + consigned(2), 1.0);
         }
     }
 

@@ -98,6 +98,16 @@ private slots:
         QTest::newRow("-inf") << "-inf" << -inf;
         QTest::newRow("a word beginning with inf") << "info" << 0.0;
         QTest::newRow("a number before nan") << "1nan" << 1.0;
+        // A number the leading number does not read is not 0 but refused.
+        QTest::newRow("mathematical bold digits") << QStringLiteral("𝟏𝟐") << qQNaN();
+        QTest::newRow("an Arabic-Indic digit behind one") << QStringLiteral("1٣") << qQNaN();
+        QTest::newRow("a circled digit") << QStringLiteral("①") << qQNaN();
+        QTest::newRow("the minus sign U+2212") << QStringLiteral("−5") << qQNaN();
+        QTest::newRow("a word before the digits") << QStringLiteral("元5") << qQNaN();
+        QTest::newRow("a sign alone") << "-" << 0.0;
+        QTest::newRow("a point first") << " .5" << 0.5;
+        QTest::newRow("plus sign") << "+5" << 5.0;
+        QTest::newRow("radix form") << "&H10" << 16.0;
     }
     void typedNumbers()
     {

@@ -2,11 +2,15 @@
 // the login's number formats, a lookup column that takes the looked-up name,
 // a plain text column, and the save hook called when a changed row is left.
 
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
 
 #include "common/forms/celledit/cell_editor_grid.h"
 #include "common/forms/lookup/lookup_service.h"
+#include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
@@ -195,6 +199,65 @@ private slots:
         }
         QCOMPARE(grid->textMatrix(1, 2), refused ? QStringLiteral("0") : QString());
         QCOMPARE(grid->cellChecked(), !refused);
+    }
+
+    // Digit forms reach an amount cell as a keyboard sends them (the first character typed on
+    // the grid opens the editor, a key per character after it, one beyond 16 bits in a key of
+    // its own), as one key of several characters, through an input method and pasted: the cell
+    // takes the ASCII digits and the point, never a digit the save would read as 0; what it
+    // takes is saved as its number, and a cell that took nothing saves nothing. A text cell
+    // keeps every character.
+    void digitForms_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        for (const char* way : {"keys", "one key", "input method", "pasted"}) {
+            const auto row = [&](const char* name, int col, const QString& text, const QString& expected) {
+                QTest::addRow("%s, %s", way, name) << way << col << text << expected;
+            };
+            row("ASCII digits and point", 2, QStringLiteral("12.5"), QStringLiteral("12.5"));
+            row("mathematical bold digits", 2, QStringLiteral("𝟏𝟐"), QString());
+            row("bold among ASCII", 2, QStringLiteral("1𝟐3"), QStringLiteral("13"));
+            row("full-width digits", 2, QStringLiteral("１２"), QString());
+            row("Arabic-Indic digits", 2, QStringLiteral("١٢"), QString());
+            row("a sign the amount does not take", 2, QStringLiteral("-5"), QStringLiteral("5"));
+            row("text cell", 4, QStringLiteral("a𝟏𝟐"), QStringLiteral("a𝟏𝟐"));
+        }
+    }
+    void digitForms()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, col);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QList<double> read;
+        grid->hooks.saveRow = [&](int row) {
+            read << Val(grid->textMatrix(row, 2));
+            return true;
+        };
+        grid->select(1, col);
+        if (way == QLatin1String("keys")) {
+            // The first character on the grid; one the cell refuses opens no editor.
+            for (const char32_t c : text.toUcs4()) {
+                QLineEdit* line = textEditor(*grid);
+                test::keyWithText(line ? static_cast<QWidget*>(line) : grid, QString::fromUcs4(&c, 1));
+            }
+        } else {
+            QTest::keyClick(grid, Qt::Key_F2);
+            QLineEdit* line = textEditor(*grid);
+            QVERIFY(line);
+            test::enterText(line, way, text);
+        }
+        if (QLineEdit* line = textEditor(*grid))
+            QTest::keyClick(line, Qt::Key_Return);
+        QCOMPARE(grid->textMatrix(1, col), expected);
+        grid->select(2, col);   // leaving the row saves it when it changed
+        if (expected.isEmpty())
+            QVERIFY(read.isEmpty());
+        else if (col == 2)
+            QCOMPARE(read, QList<double> {expected.toDouble()});
     }
 
     // A refused save keeps the cursor in the changed row.

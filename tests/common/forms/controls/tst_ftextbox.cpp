@@ -7,6 +7,7 @@
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/controls/key_filters.h"
+#include "tests/support/typing.h"
 
 using namespace qorv;
 
@@ -203,6 +204,43 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("2005.03-08x"));
         QTest::keyClick(g.field, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(g.box->Text(), QStringLiteral("200503-08"));
+    }
+
+    // Digit forms reach a numeric box as a keyboard sends them (a key per character, one beyond
+    // 16 bits in a key of its own), as one key of several characters, through an input method
+    // and pasted: the box lets in the ASCII digits and the point, never a digit it cannot read.
+    void digitForms_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        for (const char* way : {"keys", "one key", "input method", "pasted"}) {
+            const auto row = [&](const char* name, const QString& text, const QString& expected) {
+                QTest::addRow("%s, %s", way, name) << way << text << expected;
+            };
+            row("ASCII digits and point", QStringLiteral("12.5"), QStringLiteral("12.5"));
+            row("mathematical bold digits", QStringLiteral("𝟏𝟐"), QString());
+            row("bold among ASCII", QStringLiteral("1𝟐3"), QStringLiteral("13"));
+            row("full-width digits", QStringLiteral("１２"), QString());
+            row("Arabic-Indic digits", QStringLiteral("١٢"), QString());
+            row("minus sign U+2212", QStringLiteral("−5"), QStringLiteral("5"));
+        }
+        // A box without the numeric mode takes a character beyond 16 bits as it is.
+        QTest::newRow("plain box, pasted") << "pasted, plain" << QStringLiteral("𠀀纸") << QStringLiteral("𠀀纸");
+        QTest::newRow("plain box, keys") << "keys, plain" << QStringLiteral("𠀀纸") << QStringLiteral("𠀀纸");
+    }
+    void digitForms()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        Fixture f;
+        const bool plain = way.endsWith(QLatin1String(", plain"));
+        f.box->setisNumber(!plain);
+        f.box->setMaxLength(10);
+        f.box->setafterdecimal(2);
+        test::enterText(f.field, way.section(u',', 0, 0), text);
+        QCOMPARE(f.box->Text(), expected);
     }
 
     // A header box wired with the type rules: typed and pasted text alike.

@@ -11,14 +11,17 @@
 #include "common/windows/workorder/work_order_receipts_window.h"
 #include "common/windows/workorder/work_order_viewer.h"
 #include "platform/db/connection.h"
+#include "platform/db/record_set.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/grid/grid.h"
 #include "tests/support/grid_columns.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/key_rows.h"
+#include "tests/support/typing.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QInputMethodEvent>
@@ -57,9 +60,35 @@ class TstWorkOrderPickers : public QObject, public test::AccountSetFixture
 
     std::shared_ptr<Connection> conn_;
     std::unique_ptr<LibraryFrame> frame_;
-    int fullWidthOrders_ = 0;
+    int typedOrders_ = 0;
 
     int count(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toInt(); }
+    // Opens the receipts window of a new audited work order of 1000 receivable (its number in
+    // `no`), enters `typed` into the amount box `way` ("keys": a key per character, one beyond 16
+    // bits in a key of its own; "one key"; "input method"; "pasted"), checks that the box shows
+    // `shown`, and saves, answered by `message`.
+    void receiptTyped(const QString& way, const QString& typed, const QString& shown, const QString& message,
+                      QString& no)
+    {
+        no = QStringLiteral("SCD20310699%1").arg(++typedOrders_, 2, 10, QLatin1Char('0'));
+        conn_->exec(
+            "INSERT INTO YW_printGD (scdh, khmc, yjmc, yszj, Checker) VALUES (?, '客户', '画册', 1000, '审核人')",
+            {no});
+        TestDialogScript script;
+        script
+            .form<frmGDJS>([&](frmGDJS& w) {
+                QLineEdit* box = w.Text1[1];
+                box->setFocus();
+                test::enterText(box, way, typed);
+                QCOMPARE(box->text(), shown);
+                w.Text1[3]->setText(QStringLiteral("李会计"));
+                w.Command1->click();
+                w.reject();
+            })
+            .message(message);
+        OpenWorkOrderReceipts(*frame_, no, nullptr);
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
 
     void addOrder(const char* table, const Order& o)
     {
@@ -500,36 +529,70 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(double, stored);
-        const QString no = QStringLiteral("SCD20310699%1").arg(++fullWidthOrders_, 2, 10, QLatin1Char('0'));
-        conn_->exec(
-            "INSERT INTO YW_printGD (scdh, khmc, yjmc, yszj, Checker) VALUES (?, '客户', '画册', 1000, '审核人')",
-            {no});
-        TestDialogScript script;
-        script
-            .form<frmGDJS>([&](frmGDJS& w) {
-                QLineEdit* box = w.Text1[1];
-                box->setFocus();
-                if (way == QLatin1String("keys")) {
-                    for (const QChar c : typed) {
-                        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-                        QApplication::sendEvent(box, &press);
-                    }
-                } else if (way == QLatin1String("input method")) {
-                    QInputMethodEvent commit;
-                    commit.setCommitString(typed);
-                    QApplication::sendEvent(box, &commit);
-                } else {
-                    box->insert(typed);
-                }
-                QCOMPARE(box->text(), shown);
-                w.Text1[3]->setText(QStringLiteral("李会计"));
-                w.Command1->click();
-                w.reject();
-            })
-            .message(QStringLiteral("保存完毕!"));
-        OpenWorkOrderReceipts(*frame_, no, nullptr);
-        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QString no;
+        receiptTyped(way, typed, shown, QStringLiteral("保存完毕!"), no);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(conn_->scalar("SELECT Dmoney FROM YW_receiveMeony WHERE gdh = ?", {no}).toDouble(), stored);
+    }
+
+    // Digit forms typed into the amount box as a keyboard sends them (a key per character, one
+    // beyond 16 bits in a key of its own), as one key of several characters, and pasted: each
+    // is saved as the digits it holds, or refused (the empty box, or the range text of a number
+    // the box cannot read); none is a receipt of 0.
+    void amountBoxDigitForms_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<double>("stored");   // NaN: nothing stored
+        const QString saved = QStringLiteral("保存完毕!");
+        const QString empty = QStringLiteral("本次收款不能为空");
+        const QString range = QStringLiteral("“本次收款”录入数据超出允许范围!");
+        const QString bold = QStringLiteral("𝟏𝟐"), arabic = QStringLiteral("١٢"), minus = QStringLiteral("−5");
+        for (const char* way : {"keys", "one key"}) {
+            const auto row = [&](const char* name, const QString& typed, const QString& shown, const QString& message,
+                                 double stored) {
+                QTest::addRow("%s, %s", way, name) << way << typed << shown << message << stored;
+            };
+            row("ASCII digits and point", "12.5", "12.5", saved, 12.5);
+            row("mathematical bold digits", bold, "", empty, qQNaN());
+            row("bold behind ASCII", QStringLiteral("1𝟐"), "1", saved, 1.0);
+            row("full-width digits", QStringLiteral("１２"), "12", saved, 12.0);
+            row("Arabic-Indic digits", arabic, "", empty, qQNaN());
+            row("minus", "-5", "-5", saved, -5.0);
+            row("minus sign U+2212", minus, "5", saved, 5.0);
+            row("full-width minus and point", QStringLiteral("－．５"), "-.5", saved, -0.5);
+        }
+        const auto pasted = [&](const char* name, const QString& typed, const QString& message, double stored) {
+            QTest::addRow("pasted, %s", name) << "pasted" << typed << typed << message << stored;
+        };
+        pasted("ASCII digits and point", "12.5", saved, 12.5);
+        pasted("mathematical bold digits", bold, range, qQNaN());
+        pasted("bold behind ASCII", QStringLiteral("1𝟐"), range, qQNaN());
+        pasted("full-width digits", QStringLiteral("１２"), saved, 12.0);
+        pasted("Arabic-Indic digits", arabic, range, qQNaN());
+        pasted("circled digit", QStringLiteral("①"), range, qQNaN());
+        pasted("minus", "-5", saved, -5.0);
+        pasted("minus sign U+2212", minus, range, qQNaN());
+        pasted("full-width minus and point", QStringLiteral("－．５"), saved, -0.5);
+    }
+    void amountBoxDigitForms()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, message);
+        QFETCH(double, stored);
+        QString no;
+        receiptTyped(way, typed, shown, message, no);
+        if (QTest::currentTestFailed())
+            return;
+        const RecordSet rows = conn_->query("SELECT Dmoney FROM YW_receiveMeony WHERE gdh = ?", {no});
+        QCOMPARE(rows.count(), std::isnan(stored) ? 0 : 1);
+        if (!std::isnan(stored))
+            QCOMPARE(rows.first().toDouble(0), stored);
     }
 
     // The product name lookup lists one customer's products and positions while typing.

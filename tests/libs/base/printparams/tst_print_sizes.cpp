@@ -319,6 +319,11 @@ private slots:
         Gy_setPaperGD paper(*frame);
         QTest::keyClicks(paper.LrText[1], "7x8.5.");
         QCOMPARE(paper.LrText[1]->text(), QStringLiteral("78.5"));
+        // A digit of another script never passes, alone, beyond 16 bits in a key of its own, or
+        // beside one the box takes in one key.
+        for (const QString& key : {QStringLiteral("٣"), QStringLiteral("𝟏"), QStringLiteral("𝟏2")})
+            QTest::sendKeyEvent(QTest::Click, paper.LrText[1], Qt::Key_unknown, key, Qt::NoModifier);
+        QCOMPARE(paper.LrText[1]->text(), QStringLiteral("78.52"));
         QTest::keyClicks(paper.LrText[2], "7x");
         QCOMPARE(paper.LrText[2]->text(), QStringLiteral("7x"));
     }
