@@ -1,7 +1,8 @@
 // Every function of the function tree opened as the shell's tree opens it
 // (its section library created by class identifier, then Zxxymk with the
 // key) on a 1366x768 screen, on an account set that holds a row of the
-// longest texts in each main table (long_rows.h), and every window, dialog
+// longest texts in each main table (long_rows.h) and stock and money documents
+// over them (long_documents.h), and every window, dialog
 // and list it shows measured while it is on the screen: it fails when a
 // window is larger than the screen, a control lies outside its window or
 // under another control, a toolbar hides keys, a text is wider than its
@@ -37,6 +38,7 @@
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
 #include "tests/libs/all_sections/function_tree.h"
+#include "tests/libs/all_sections/long_documents.h"
 #include "tests/libs/all_sections/long_rows.h"
 #include "tests/libs/all_sections/window_measure.h"
 #include "tests/support/library_fixture.h"
@@ -123,6 +125,18 @@ const QSet<QString> kOpeningKeys = {
     QStringLiteral("打印二"),   QStringLiteral("送货单"), QStringLiteral("入库单"), QStringLiteral("发票"),
 };
 
+// The lists, ledgers and settlement windows that show the documents of long texts
+// (long_documents.h): each must open with rows, so that what is measured there is measured
+// over them.
+const QSet<QString> kListsWithRows = {
+    QStringLiteral("Kf_StockInList"),    QStringLiteral("Kf_OtherInList"), QStringLiteral("Kf_MaterialOutList"),
+    QStringLiteral("Kf_OtherOutList"),   QStringLiteral("Kf_DbbList"),     QStringLiteral("Kf_NowQuan"),
+    QStringLiteral("Kf_HandBalance"),    QStringLiteral("Kf_InSum"),       QStringLiteral("Kf_OutSum"),
+    QStringLiteral("Kf_InOutSum"),       QStringLiteral("Kf_WaterLedger"), QStringLiteral("Kf_DeskLedger"),
+    QStringLiteral("Kf_MaterialLedger"), QStringLiteral("KF_DayReport"),   QStringLiteral("Kf_MonthReport"),
+    QStringLiteral("CWGL_cgfk"),         QStringLiteral("CWGL_gdsk"),      QStringLiteral("CWGL_gdjs"),
+};
+
 // The keys among them that open the card or document of the current row.
 const QSet<QString> kCardKeys = {QStringLiteral("客户"), QStringLiteral("单据"), QStringLiteral("修改")};
 
@@ -167,6 +181,7 @@ public:
 
     int measured = 0;
     int keysPressed = 0;
+    int rowsShown = 0;   // the most rows a window of the function itself showed
 
     QString key;         // the function opened, for the pictures' names
     QString pdfFolder;   // where the first preview is printed to a PDF file
@@ -188,6 +203,8 @@ public:
                                 .toUtf8());
         }
         QStringList found = measureWindow(w);
+        if (pressing_.isEmpty())
+            rowsShown = std::max(rowsShown, shownRows(w));
         if (w.inherits("qorv::DY_Tybbyldy")) {
             // The caption names the report of the page setup; a report code without its page
             // setup row leaves the bare prefix.
@@ -443,6 +460,28 @@ const KnownDefect kKnownDefects[] = {
     {"Gy_Customer ywgl_Customer", R"("报表预览" .*printed page 1: right margin)",
      "the customer card prints its header fields at their stored places, each value as long as it is, so the ink "
      "ends where the longest value ends, well short of the right margin of its landscape sheet"},
+    {"Kf_StockInList Kf_OtherInList Kf_MaterialOutList Kf_OtherOutList Kf_DbbList Kf_NowQuan Kf_HandBalance "
+     "Kf_AgeAssay Kf_InOutSum Kf_InOutTypeSum Kf_TransactSum Kf_InSum Kf_OutSum KF_DayReport Kf_MonthReport "
+     "Kf_InOutAssay Kf_WaterLedger Kf_DeskLedger Kf_MaterialLedger CWGL_gdjs CWGL_gdsk CWGL_cgfk CWGL_ywyyjkh",
+     R"x(cell \([0-9]+,[0-9]+\) "(华光印刷包装股份有限公司|北京市朝阳区东三环中路88号|1234567891|2026-05-20)" needs)x",
+     "the stock lists, reports, ledgers and the finance lists over stock documents and receipts give a name column "
+     "1100 to 1500 twips and a date column 68 px: a works' full name of 12 characters, a ten-digit code or a date "
+     "is cut in the grid and on the printed page"},
+    {"Kf_StockIn Kf_StockInList Kf_OtherInList Kf_MaterialOutList Kf_OtherOutList Kf_DbbList Kf_WaterLedger "
+     "CWGL_cgfk",
+     R"x("报表预览_(采购入库单|其它入库单|其它出库单|材料出库单|调拨单)" .*printed page 1: left margin)x",
+     "a stock document printed from its entry window starts 8 to 10 mm right of its page setup's left margin"},
+    {"Kf_NowQuan Kf_SafeAlart Kf_OverAlart Kf_DzjyAssay CWGL_lrfxb", R"x("-?[0-9]+\.[0-9]{6,}")x",
+     "a figure column without a format shows a sum with its binary remainder (10000.059999999998)"},
+    {"Kf_NowQuan Kf_StockForecastAssay", R"x("(9999800001|10999796000\.94|109999\.06|102499\.015)" needs)x",
+     "the current stock's amount and the forecast's figures have a 62 to 68 px column: a ten-digit amount or a "
+     "six-digit figure with decimals is cut"},
+    {"Kf_NowQuan Kf_WaterLedger CWGL_lrfxb", R"x(figure \([0-9]+,[0-9]+\) .* has [0-9]+ decimals, its column)x",
+     "the current stock's quantity and amount, the journal's amounts and the profit analysis have no format: a "
+     "figure shows its own decimals (3029.50 as 3029.5)"},
+    {"KF_DayReport Kf_MonthReport", R"x(figure .* under title "物料编码" stands left)x",
+     "the daily and monthly reports write the count of their rows (12) left in the material code column of the "
+     "total row"},
 };
 
 QString knownDefect(const QString& key, const QString& fault)
@@ -462,10 +501,11 @@ class TstWindowGeometry : public QObject, public LibraryFixture
 
     QTemporaryDir pdfFolder_;
     int keysPressed_ = 0;
+    LongDocuments documents_;
 
     // Opens the function once; its faults, each naming the window and the
     // control. `seen` says whether any window showed.
-    QStringList openOnce(const QString& classId, const QString& key, bool& seen)
+    QStringList openOnce(const QString& classId, const QString& key, bool& seen, int& rows)
     {
         SectionCreation created = createSectionLibrary(classId);
         if (!created)
@@ -491,6 +531,7 @@ class TstWindowGeometry : public QObject, public LibraryFixture
                 MeasuringScript::closeWindow(*w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         seen = script.measured > 0;
+        rows = script.rowsShown;
         keysPressed_ += script.keysPressed;
         return script.faults;
     }
@@ -539,6 +580,10 @@ private slots:
              conn->query(QStringLiteral("SELECT DISTINCT gnsy FROM Xt_xtgnb WHERE gnsy IS NOT NULL AND gnsy <> ''")))
             rights << r.string("gnsy").trimmed();
         grantOnly(rights);
+        // The operator keeps every warehouse, as the stock lists show only his.
+        for (const Row& r : conn->query(QStringLiteral("SELECT WhCode FROM Gy_Warehouse")))
+            conn->exec(QStringLiteral("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', ?)"), {r.value("WhCode")});
+        documents_ = addLongDocuments(*conn, loginName);
     }
 
     void cleanupTestCase()
@@ -566,15 +611,18 @@ private slots:
         if (!QFileInfo::exists(sectionLibraryFile(library)))
             QSKIP(qPrintable(library + QStringLiteral(" is not built in this branch: its plugin file is missing")));
         bool seen = false;
-        QStringList faults = openOnce(classIdOf(library), key, seen);
+        int rows = 0;
+        QStringList faults = openOnce(classIdOf(library), key, seen, rows);
         // The opening-stock functions refuse once the initialisation is done: opened before it.
         if (!seen) {
             setInitialised(false);
-            faults = openOnce(classIdOf(library), key, seen);
+            faults = openOnce(classIdOf(library), key, seen, rows);
             setInitialised(true);
         }
         if (!seen)
             qInfo("%s %s: no window (a refusal at the start)", qPrintable(key), qPrintable(caption));
+        if (kListsWithRows.contains(key) && rows == 0)
+            faults << QStringLiteral("opened without rows: the documents of long texts are not listed");
         QStringList known, reasons;
         for (qsizetype i = faults.size() - 1; i >= 0; --i) {
             const QString why = knownDefect(key, faults.at(i));

@@ -608,4 +608,32 @@ private:
 
 QStringList measureWindow(QWidget& window) { return Measure(window).run(); }
 
+int shownRows(QWidget& window)
+{
+    int most = 0;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        int rows = 0;
+        if (Grid* grid = asGrid(w)) {
+            for (int r = grid->fixedRows(); r < grid->rows(); ++r) {
+                if (grid->rowHidden(r) || grid->isSubtotal(r))
+                    continue;
+                bool total = false, shown = false;
+                for (int c = grid->fixedCols(); c < grid->cols(); ++c) {
+                    if (grid->colHidden(c))
+                        continue;
+                    QString text = grid->textMatrix(r, c);
+                    total = total || text.remove(QLatin1Char(' ')) == QStringLiteral("合计");
+                    shown = shown || !text.trimmed().isEmpty();
+                }
+                rows += shown && !total ? 1 : 0;
+            }
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model())
+            rows = view->model()->rowCount(view->rootIndex());
+        most = std::max(most, rows);
+    }
+    return most;
+}
+
 }   // namespace qorv::test

@@ -21,4 +21,8 @@ inline constexpr QSize kClerkScreen(1366, 768);
 
 QStringList measureWindow(QWidget& window);
 
+// The rows of the window's fullest grid or table that show something beside their fixed
+// columns, total rows left out.
+int shownRows(QWidget& window);
+
 }   // namespace qorv::test

@@ -1,0 +1,157 @@
+#pragma once
+
+// Documents over the rows of long texts (long_rows.h), saved and audited through their data
+// layers as their windows save them, so that the stock document lists, the ledgers, the
+// settlement and the money lists open with rows: a purchase receipt of the longest material
+// into the longest warehouse, a material issue and a transfer of part of it, and a receipt of
+// money against the longest work order. Their texts are the longest their columns take; their
+// figures carry decimals (kLongFigures), so that a list showing them rounded, cut or in another
+// column shows another figure than its document holds.
+
+#include <QDate>
+#include <QString>
+#include <QTest>
+
+#include "common/documents/accountset/stock_options.h"
+#include "common/documents/payment/payment_ledger.h"
+#include "common/documents/stock/material_issue.h"
+#include "common/documents/stock/purchase_receipt.h"
+#include "common/documents/stock/stock_store.h"
+#include "common/documents/stock/stock_transfer.h"
+#include "platform/db/connection.h"
+#include "tests/libs/all_sections/long_rows.h"
+
+namespace qorv::test {
+
+// The figures of the documents: quantities, prices and amounts with all the decimals the
+// account set shows (two, four for a price), none of them whole.
+struct LongFigures
+{
+    double received = 12345.67;   // the purchase receipt's quantity
+    double price = 8.7654;        // its price
+    double issued = 2345.61;      // the material issue's quantity
+    double moved = 345.62;        // the transfer's quantity
+    QString money = QStringLiteral("4321.09");   // the money received against the work order
+    double amount() const { return std::round(received * price * 100) / 100; }
+};
+inline const LongFigures kLongFigures;
+
+// The longest text `table`.`column` takes (a code referring elsewhere: the longest key there).
+inline QString longText(Connection& c, const QString& table, const QString& column)
+{
+    for (const CatalogueEntry& e : catalogue(c))
+        if (e.kind == QLatin1String("table") && e.name.compare(table, Qt::CaseInsensitive) == 0) {
+            const Table t = Table::fromJson(e.definition);
+            for (const ColumnDef& col : t.columns())
+                if (col.name.compare(column, Qt::CaseInsensitive) == 0)
+                    return longValue(c, t, col).toString();
+        }
+    return {};
+}
+
+// The stored document numbers, for the checks that find a document's row in its list.
+struct LongDocuments
+{
+    QString receipt, issue, transfer, workOrder, moneyReceipt;
+};
+
+// Saves and audits the documents as operator `operatorName` in the login's period 2026-05.
+// Fails the running test (and returns what it stored so far) when a data layer refuses.
+inline LongDocuments addLongDocuments(Connection& c, const QString& operatorName)
+{
+    LongDocuments stored;
+    const LongFigures& f = kLongFigures;
+    StockContext ctx;
+    LoadStockOptions(c, ctx.options);
+    ctx.operatorName = operatorName;
+    ctx.accYear = 2026;
+    ctx.accPeriod = 5;
+    const QDate day(2026, 5, 20);
+    const QString warehouse = longestKey(c, QStringLiteral("Gy_Warehouse"), QStringLiteral("WhCode")).toString();
+    const QString material = longestKey(c, QStringLiteral("Gy_Material"), QStringLiteral("MNumber")).toString();
+    const auto text = [&](const char* column) {
+        return longText(c, QStringLiteral("Gy_InOutMain"), QString::fromLatin1(column));
+    };
+    const auto refused = [](const char* what, const StockOutcome& r) {
+        if (r.ok())
+            return false;
+        QTest::qFail(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(what), r.message)), __FILE__, __LINE__);
+        return true;
+    };
+
+    StockLine line;
+    line.material = material;
+    line.quantity = f.received;
+    line.price = f.price;
+    line.amount = f.amount();
+    StockDocument receipt;
+    receipt.header.date = day;
+    receipt.header.warehouse = warehouse;
+    receipt.header.person = longestKey(c, QStringLiteral("Gy_Person"), QStringLiteral("PersonCode")).toString();
+    receipt.header.remark = text("Remark");
+    receipt.header.extra = receiptHeaderColumns(
+        {.supplier = longestKey(c, QStringLiteral("Gy_Supplier"), QStringLiteral("SupplierCode")).toString(),
+         .oldBillNum = text("OldBillNum")});
+    receipt.lines = {line};
+    if (refused("purchase receipt", saveStockDocument(c, purchaseReceiptPolicy(), receipt, ctx))
+        || refused("its audit", auditStockDocument(c, purchaseReceiptPolicy(), receipt.header.id, ctx)))
+        return stored;
+    stored.receipt = receipt.header.billNum;
+
+    StockDocument issue;
+    issue.header = receipt.header;
+    issue.header.id = 0;
+    issue.header.billNum.clear();
+    // The work order of long texts: the one whose customer has the longest name.
+    stored.workOrder =
+        c.scalar(QStringLiteral("SELECT scdh FROM YW_printGD ORDER BY LENGTH(khmc) DESC, scdh")).toString();
+    issue.header.extra = issueHeaderColumns({.workOrder = stored.workOrder, .oldBillNum = text("OldBillNum")});
+    line.quantity = f.issued;
+    line.amount = std::round(f.issued * f.price * 100) / 100;
+    line.extra = issueLineColumns({}, {});
+    issue.lines = {line};
+    if (refused("material issue", saveStockDocument(c, materialIssuePolicy(), issue, ctx))
+        || refused("its audit", auditStockDocument(c, materialIssuePolicy(), issue.header.id, ctx)))
+        return stored;
+    stored.issue = issue.header.billNum;
+
+    TransferContext tctx;
+    tctx.options = ctx.options;
+    tctx.operatorName = operatorName;
+    tctx.accYear = ctx.accYear;
+    tctx.accPeriod = ctx.accPeriod;
+    tctx.loginDate = day;
+    Transfer move;
+    move.header.date = day;
+    move.header.whOut = warehouse;
+    move.header.whIn = QStringLiteral("W01");
+    move.header.remark = longText(c, QStringLiteral("KF_MoveMain"), QStringLiteral("Remark"));
+    line.quantity = f.moved;
+    line.amount = std::round(f.moved * f.price * 100) / 100;
+    line.extra.clear();
+    move.lines = {line};
+    if (refused("transfer", saveTransfer(c, move, tctx)) || refused("its audit", auditTransfer(c, move.header.id, tctx)))
+        return stored;
+    stored.transfer = move.header.billNum;
+
+    // The long work order's settler is a long text too: its discount settlement is taken back
+    // first, as the finance window does, so that money may be received against it.
+    UndoDiscount(c, stored.workOrder);
+    WorkOrderReceiptLine paid;
+    paid.workOrder = stored.workOrder;
+    paid.amountText = f.money;
+    paid.remark = longText(c, QStringLiteral("YW_receiveMeony"), QStringLiteral("by1"));
+    WorkOrderReceiptInput receiving;
+    receiving.date = day;
+    receiving.receiver = longText(c, QStringLiteral("YW_receiveMeony"), QStringLiteral("Sman"));
+    receiving.lines = {paid};
+    const WorkOrderReceiptResult money = SaveWorkOrderReceipt(c, receiving, {});
+    if (!money.ok()) {
+        QTest::qFail(qPrintable(QStringLiteral("money receipt refused (%1): %2").arg(int(money.why)).arg(money.message)), __FILE__, __LINE__);
+        return stored;
+    }
+    stored.moneyReceipt = money.receiptId;
+    return stored;
+}
+
+}   // namespace qorv::test
