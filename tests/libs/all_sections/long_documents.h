@@ -27,10 +27,10 @@ namespace qorv::test {
 // account set shows (two, four for a price), none of them whole.
 struct LongFigures
 {
-    double received = 12345.67;   // the purchase receipt's quantity
-    double price = 8.7654;        // its price
-    double issued = 2345.61;      // the material issue's quantity
-    double moved = 345.62;        // the transfer's quantity
+    double received = 12345.67;                  // the purchase receipt's quantity
+    double price = 8.7654;                       // its price
+    double issued = 2345.61;                     // the material issue's quantity
+    double moved = 345.62;                       // the transfer's quantity
     QString money = QStringLiteral("4321.09");   // the money received against the work order
     double amount() const { return std::round(received * price * 100) / 100; }
 };
@@ -130,7 +130,8 @@ inline LongDocuments addLongDocuments(Connection& c, const QString& operatorName
     line.amount = std::round(f.moved * f.price * 100) / 100;
     line.extra.clear();
     move.lines = {line};
-    if (refused("transfer", saveTransfer(c, move, tctx)) || refused("its audit", auditTransfer(c, move.header.id, tctx)))
+    if (refused("transfer", saveTransfer(c, move, tctx))
+        || refused("its audit", auditTransfer(c, move.header.id, tctx)))
         return stored;
     stored.transfer = move.header.billNum;
 
@@ -147,7 +148,9 @@ inline LongDocuments addLongDocuments(Connection& c, const QString& operatorName
     receiving.lines = {paid};
     const WorkOrderReceiptResult money = SaveWorkOrderReceipt(c, receiving, {});
     if (!money.ok()) {
-        QTest::qFail(qPrintable(QStringLiteral("money receipt refused (%1): %2").arg(int(money.why)).arg(money.message)), __FILE__, __LINE__);
+        QTest::qFail(
+            qPrintable(QStringLiteral("money receipt refused (%1): %2").arg(int(money.why)).arg(money.message)),
+            __FILE__, __LINE__);
         return stored;
     }
     stored.moneyReceipt = money.receiptId;

@@ -6,8 +6,8 @@
 // and list it shows measured while it is on the screen: it fails when a
 // window is larger than the screen, a control lies outside its window or
 // under another control, a toolbar hides keys, a text is wider than its
-// control, box, combo box, tab, grid cell or column, a figure is not in its
-// column's decimals, or a printed page does not keep its page setup's left
+// control, box, combo box, tab, grid cell or column, a caption ending in ":"
+// has no value after it, a figure is not in its column's decimals, or a printed page does not keep its page setup's left
 // and right margins. Prompts are answered No/Cancel; a list's query dialog is
 // answered OK once, so that the list it loads is measured too. On the
 // function's window each toolbar key that opens a dialog, a card or a
@@ -114,6 +114,44 @@ bool allowed(const QString& key, const QString& fault)
     return false;
 }
 
+// Captions ending in ":" that their window leaves without a value while nothing is chosen
+// (the measure names them "with nothing after it"): the functions (keys parted by blanks), the
+// window's title, the caption, and when it stays empty.
+struct EmptyCaption
+{
+    const char* keys;
+    const char* window;
+    const char* caption;
+    const char* why;
+};
+
+const EmptyCaption kEmptyCaptions[] = {
+    {"Kf_DeskLedger Kf_BatchLedger Kf_MaterialLedger Kf_MaterialSum Kf_BatchSum Kf_MateMrea Kf_MreaMate",
+     "^(帐簿分析_(库存|批次|材料)台帐|(货区物料|物料货区|物料批次|批次物料)汇总表)查询条件$", "物料名称:",
+     "the bordered label beside the caption shows the name of the material typed in 物料编码, empty while none is"},
+    {"Kf_DeskLedger Kf_BatchLedger Kf_MaterialLedger", "^帐簿分析_(库存|批次|材料)台帐$",
+     "物料分类:", "the page's material class name follows the caption: the long material's class code names no class"},
+    {"Kf_BatchLedger", "^帐簿分析_批次台帐$",
+     "(物料编码|批号|质量等级):", "a query that finds no batch leaves the page labels at their captions"},
+    {"Cg_sltjb", "^采购收料统计表$", "(供应商|物料名称):",
+     "the value label beside each caption shows the condition of the last query, empty when none was given"},
+    {"OpAcc_RS_Role", "^角色权限设置$", "当前角色:",
+     "the first group of roles is chosen at opening and named after it; roles without a department have a "
+     "group without a name"},
+};
+
+bool emptyByRule(const QString& key, const QWidget& w, const QString& fault)
+{
+    for (const EmptyCaption& e : kEmptyCaptions)
+        if (QString::fromLatin1(e.keys).split(QLatin1Char(' ')).contains(key)
+            && QRegularExpression(QString::fromUtf8(e.window)).match(w.windowTitle()).hasMatch()
+            && QRegularExpression(QStringLiteral("\"(%1)\" with nothing after it$").arg(QString::fromUtf8(e.caption)))
+                   .match(fault)
+                   .hasMatch())
+            return true;
+    return false;
+}
+
 // The toolbar keys that open a dialog, a card or a preview, by caption (blanks
 // and the mnemonic left out). Every other key (增加, 保存, 删除, 审核, 弃审, 退出 ...)
 // writes, deletes, quits or only moves, and is not pressed.
@@ -213,7 +251,7 @@ public:
             found << measurePrint(static_cast<DY_Tybbyldy&>(w));
         }
         for (const QString& f : found)
-            if (!allowed(key, f))
+            if (!allowed(key, f) && !emptyByRule(key, w, f))
                 faults << titled(w) + QLatin1Char(' ') + f;
     }
 
@@ -457,6 +495,9 @@ const KnownDefect kKnownDefects[] = {
     {"ywgl_gdcx scgl_xjscgd", R"("工单预览" .*printed page 1: right margin)",
      "the work order prints on its own layout, margins of 100 twips and its frame from x 50 to x 10420 of its "
      "11323-twip width, so an A4 sheet keeps 24 mm blank on the right"},
+    {"ywgl_xxddlb ywgl_gdcx scgl_xjscgd Cg_orderlist",
+     R"x("(工单预览|采购单预览|销售订单)" .*"打印机:" with nothing after it)x",
+     "the previews of the work order, the sales order and the purchase order name no printer after 打印机:"},
     {"Gy_Customer ywgl_Customer", R"("报表预览" .*printed page 1: right margin)",
      "the customer card prints its header fields at their stored places, each value as long as it is, so the ink "
      "ends where the longest value ends, well short of the right margin of its landscape sheet"},

@@ -8,7 +8,10 @@
 //  - a label's or button's text is wider (or taller) than the control;
 //  - a grid's columns are wider than the grid and no horizontal scroll bar can
 //    be reached (none shown, or one under another control);
-//  - a grid's title or cell text is wider than its column.
+//  - a grid's title or cell text is wider than its column;
+//  - a caption ending in ":" (a status panel, a label) has no value after it:
+//    none in its own text, and no box, list or value label right of it or just
+//    under it; a window title ending in ":" likewise.
 
 #include <QSize>
 #include <QStringList>
