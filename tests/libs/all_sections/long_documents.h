@@ -4,7 +4,7 @@
 // layers as their windows save them, so that the stock document lists, the ledgers, the
 // settlement and the money lists open with rows: a purchase receipt of the longest material
 // into the longest warehouse, a material issue and a transfer of part of it, and a receipt of
-// money against the longest work order. Their texts are the longest their columns take; their
+// money against the longest work order and a delivery note of it. Their texts are the longest their columns take; their
 // figures carry decimals (kLongFigures), so that a list showing them rounded, cut or in another
 // column shows another figure than its document holds.
 
@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "common/documents/accountset/stock_options.h"
+#include "common/documents/delivery/delivery_note.h"
 #include "common/documents/payment/payment_ledger.h"
 #include "common/documents/stock/material_issue.h"
 #include "common/documents/stock/purchase_receipt.h"
@@ -32,6 +33,9 @@ struct LongFigures
     double issued = 2345.61;                     // the material issue's quantity
     double moved = 345.62;                       // the transfer's quantity
     QString money = QStringLiteral("4321.09");   // the money received against the work order
+    double shipped = 1234.56;                    // the delivery note's quantity
+    double shippedPrice = 12.3456;               // its price with tax
+    double shippedAmount() const { return std::round(shipped * shippedPrice * 100) / 100; }
     double amount() const { return std::round(received * price * 100) / 100; }
 };
 inline const LongFigures kLongFigures;
@@ -52,7 +56,7 @@ inline QString longText(Connection& c, const QString& table, const QString& colu
 // The stored document numbers, for the checks that find a document's row in its list.
 struct LongDocuments
 {
-    QString receipt, issue, transfer, workOrder, moneyReceipt;
+    QString receipt, issue, transfer, workOrder, moneyReceipt, deliveryNote;
 };
 
 // Saves and audits the documents as operator `operatorName` in the login's period 2026-05.
@@ -154,6 +158,35 @@ inline LongDocuments addLongDocuments(Connection& c, const QString& operatorName
         return stored;
     }
     stored.moneyReceipt = money.receiptId;
+
+    DeliveryNote note;
+    note.ConsignDate = day;
+    note.cuscode = longestKey(c, QStringLiteral("Gy_Customer"), QStringLiteral("CusCode")).toString();
+    note.PersonCode = receipt.header.person;
+    note.storagecode = warehouse;
+    note.ConsignAddress = longText(c, QStringLiteral("Xs_ConsignBillMain"), QStringLiteral("ConsignAddress"));
+    note.Remark = longText(c, QStringLiteral("Xs_ConsignBillMain"), QStringLiteral("Remark"));
+    DeliveryLine goods;
+    goods.wareCode = material;
+    goods.quantity = f.shipped;
+    goods.scdh = stored.workOrder;
+    goods.taxUnitPrice = f.shippedPrice;
+    goods.wholeMoney = f.shippedAmount();
+    note.lines = {goods};
+    DeliveryLogin deliveryLogin;
+    deliveryLogin.operatorLabel = operatorName;
+    deliveryLogin.loginDate = day;
+    const OwnSaveResult delivered = SaveDeliveryNote(c, note, deliveryLogin);
+    if (!delivered.ok()) {
+        QTest::qFail(qPrintable(QStringLiteral("delivery note: ") + delivered.message), __FILE__, __LINE__);
+        return stored;
+    }
+    const StateResult audited = AuditDeliveryNote(c, note.id, operatorName, 2);
+    if (!audited.ok()) {
+        QTest::qFail(qPrintable(QStringLiteral("its audit: ") + audited.message), __FILE__, __LINE__);
+        return stored;
+    }
+    stored.deliveryNote = note.number;
     return stored;
 }
 

@@ -1,17 +1,21 @@
 // Every function of the function tree opened as the shell's tree opens it
 // (its section library created by class identifier, then Zxxymk with the
 // key) on a 1366x768 screen, on an account set that holds a row of the
-// longest texts in each main table (long_rows.h) and stock and money documents
-// over them (long_documents.h), and every window, dialog
+// longest texts in each main table (long_rows.h) and stock, money and
+// delivery documents over them (long_documents.h), and every window, dialog
 // and list it shows measured while it is on the screen: it fails when a
 // window is larger than the screen, a control lies outside its window or
 // under another control, a toolbar hides keys, a text is wider than its
 // control, box, combo box, tab, grid cell or column, a caption ending in ":"
-// has no value after it, a figure is not in its column's decimals, or a printed page does not keep its page setup's left
-// and right margins. Prompts are answered No/Cancel; a list's query dialog is
-// answered OK once, so that the list it loads is measured too. On the
-// function's window each toolbar key that opens a dialog, a card or a
-// preview (kOpeningKeys) is pressed once and what it opens measured.
+// has no value after it, a figure is not in its column's decimals, a printed
+// page does not keep its page setup's left and right margins, or a list that
+// shows the documents opens without rows. Prompts are answered No/Cancel; a
+// list's query dialog is answered OK once, so that the list it loads is
+// measured too. On the function's window each toolbar key that opens a
+// dialog, a card or a preview (kOpeningKeys) is pressed once and what it
+// opens measured. One list of each family (a stock document, the work order,
+// the delivery note, the money received) shows the figures of its document
+// of long texts as the document holds them.
 
 #include <QAction>
 #include <QApplication>
@@ -35,6 +39,7 @@
 #include "common/forms/frame/queryable_list.h"
 #include "common/forms/print/preview_window.h"
 #include "platform/dialogs/dialog_test.h"
+#include "platform/grid/grid.h"
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
 #include "tests/libs/all_sections/function_tree.h"
@@ -503,9 +508,11 @@ const KnownDefect kKnownDefects[] = {
      "ends where the longest value ends, well short of the right margin of its landscape sheet"},
     {"Kf_StockInList Kf_OtherInList Kf_MaterialOutList Kf_OtherOutList Kf_DbbList Kf_NowQuan Kf_HandBalance "
      "Kf_AgeAssay Kf_InOutSum Kf_InOutTypeSum Kf_TransactSum Kf_InSum Kf_OutSum KF_DayReport Kf_MonthReport "
-     "Kf_InOutAssay Kf_WaterLedger Kf_DeskLedger Kf_MaterialLedger CWGL_gdjs CWGL_gdsk CWGL_cgfk CWGL_ywyyjkh",
+     "Kf_InOutAssay Kf_WaterLedger Kf_DeskLedger Kf_MaterialLedger CWGL_gdjs CWGL_gdsk CWGL_cgfk CWGL_ywyyjkh "
+     "ywgl_sdbilllist",
      R"x(cell \([0-9]+,[0-9]+\) "(华光印刷包装股份有限公司|北京市朝阳区东三环中路88号|1234567891|2026-05-20)" needs)x",
-     "the stock lists, reports, ledgers and the finance lists over stock documents and receipts give a name column "
+     "the stock lists, reports, ledgers, the delivery note list and the finance lists over stock documents and "
+     "receipts give a name column "
      "1100 to 1500 twips and a date column 68 px: a works' full name of 12 characters, a ten-digit code or a date "
      "is cut in the grid and on the printed page"},
     {"Kf_StockIn Kf_StockInList Kf_OtherInList Kf_MaterialOutList Kf_OtherOutList Kf_DbbList Kf_WaterLedger "
@@ -534,7 +541,64 @@ QString knownDefect(const QString& key, const QString& fault)
     return {};
 }
 
+// Opens a list as the walk does, its query dialog answered OK, and hands each window the
+// function shows (a free one left open, or a modal one while it is shown) to `look`.
+class ListScript : public DialogScript
+{
+public:
+    std::function<void(QWidget&)> look;
+
+    int message(const QString&, const QString&, int kind, int) override
+    {
+        return kind == kMsgYesNo ? kAnswerNo : kind == kMsgOkCancel ? kAnswerCancel : kAnswerOk;
+    }
+
+    int modal(QWidget& form, bool isDialog) override
+    {
+        form.show();
+        settle();
+        if (isDialog && dynamic_cast<QueryableList*>(form.parentWidget())) {
+            static_cast<QDialog&>(form).accept();
+            return QDialog::Accepted;
+        }
+        look(form);
+        form.hide();
+        return QDialog::Rejected;
+    }
+};
+
+// The figures of one document in its list's row: the list's column title and the figure as
+// the document holds it, with the decimals it is kept in.
+struct ListedFigure
+{
+    QString title;
+    double value;
+    int decimals;
+};
+
+// The row of `grid` that shows `number` in some cell; -1 for none.
+int rowShowing(Grid& grid, const QString& number)
+{
+    for (int r = grid.fixedRows(); r < grid.rows(); ++r)
+        for (int c = 0; c < grid.cols(); ++c)
+            if (grid.textDisplay(r, c).trimmed() == number)
+                return r;
+    return -1;
+}
+
+// The column titled `title` in a fixed row of `grid`; -1 for none.
+int columnTitled(Grid& grid, const QString& title)
+{
+    for (int c = 0; c < grid.cols(); ++c)
+        for (int r = 0; r < grid.fixedRows(); ++r)
+            if (!grid.colHidden(c) && grid.textDisplay(r, c).trimmed().remove(QLatin1Char(' ')) == title)
+                return c;
+    return -1;
+}
+
 }   // namespace
+
+Q_DECLARE_METATYPE(ListedFigure)
 
 class TstWindowGeometry : public QObject, public LibraryFixture
 {
@@ -631,6 +695,106 @@ private slots:
     {
         qInfo("%d toolbar keys pressed", keysPressed_);
         closeAccountSet();
+    }
+
+    // The figures a list shows of a document are those the document holds, at its decimals:
+    // one list of each family, its row found by the document's number.
+    void listFigures_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QList<ListedFigure>>("figures");
+        const LongFigures& f = kLongFigures;
+        QTest::newRow("purchase receipt list") << "Stockvale"
+                                               << "Kf_StockInList" << documents_.receipt
+                                               << QList<ListedFigure> {{QStringLiteral("实收数量"), f.received, 2},
+                                                                       {QStringLiteral("单价"), f.price, 4},
+                                                                       {QStringLiteral("金额"), f.amount(), 2}};
+        // The work order's money as the payment ledger keeps it.
+        const double received = ReceivedTotal(*conn, documents_.workOrder);
+        const double unpaid = UnpaidRest(*conn, documents_.workOrder, 2);
+        QTest::newRow("work order list") << "Ordervale"
+                                         << "ywgl_gdcx" << documents_.workOrder
+                                         << QList<ListedFigure> {{QStringLiteral("应收金额"), received + unpaid, 2},
+                                                                 {QStringLiteral("已收金额"), received, 2},
+                                                                 {QStringLiteral("未收金额"), unpaid, 2}};
+        QTest::newRow("delivery note list") << "Ordervale"
+                                            << "ywgl_sdbilllist" << documents_.deliveryNote
+                                            << QList<ListedFigure> {{QStringLiteral("数量"), f.shipped, 2},
+                                                                    {QStringLiteral("含税单价"), f.shippedPrice, 4},
+                                                                    {QStringLiteral("金额"), f.shippedAmount(), 2}};
+        QTest::newRow("money list") << "Ledgervale"
+                                    << "CWGL_gdsk" << documents_.workOrder
+                                    << QList<ListedFigure> {{QStringLiteral("工单金额"), received + unpaid, 2},
+                                                            {QStringLiteral("收款金额"), received, 2}};
+    }
+
+    void listFigures()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, key);
+        QFETCH(QString, number);
+        QFETCH(QList<ListedFigure>, figures);
+        if (!QFileInfo::exists(sectionLibraryFile(library)))
+            QSKIP(qPrintable(library + QStringLiteral(" is not built in this branch: its plugin file is missing")));
+        QVERIFY2(!number.isEmpty(), "the document was not stored");
+        SectionCreation created = createSectionLibrary(classIdOf(library));
+        QVERIFY2(created, qPrintable(created.error));
+        QSet<QWidget*> before;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            before.insert(w);
+        QStringList found, rows;
+        const auto look = [&](QWidget& window) {
+            for (QWidget* w : window.findChildren<QWidget*>()) {
+                if (!w->inherits("qorv::Grid") || !w->isVisible())
+                    continue;
+                Grid& grid = *static_cast<Grid*>(w);
+                const int r = rowShowing(grid, number);
+                if (r < 0)
+                    continue;
+                QStringList cells;
+                for (int c = 0; c < grid.cols(); ++c)
+                    if (!grid.colHidden(c))
+                        cells << grid.textDisplay(0, c).trimmed() + QLatin1Char('=') + grid.textDisplay(r, c).trimmed();
+                rows << cells.join(QLatin1String(" | "));
+                for (const ListedFigure& fig : figures) {
+                    const int c = columnTitled(grid, fig.title);
+                    if (c < 0) {
+                        found << QStringLiteral("no column \"%1\"").arg(fig.title);
+                        continue;
+                    }
+                    const QString shown = grid.textDisplay(r, c).trimmed();
+                    QString plain = shown;
+                    plain.remove(QLatin1Char(','));
+                    bool ok = false;
+                    const double value = plain.toDouble(&ok);
+                    // The document's figure at its decimals; what stands beyond them is zeros.
+                    const qsizetype point = plain.indexOf(QLatin1Char('.'));
+                    const QString beyond = point < 0 ? QString() : plain.mid(point + 1 + fig.decimals);
+                    if (!ok || std::abs(value - fig.value) >= 0.5 * std::pow(10.0, -fig.decimals)
+                        || beyond.count(QLatin1Char('0')) != beyond.size())
+                        found << QStringLiteral("\"%1\" shows \"%2\", its document %3")
+                                     .arg(fig.title, shown, QString::number(fig.value, 'f', fig.decimals));
+                }
+            }
+        };
+        ListScript script;
+        script.look = look;
+        created.instance->Zxxymk(key);
+        settle();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!before.contains(w) && w->isVisible())
+                look(*w);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!before.contains(w) && w->isVisible())
+                MeasuringScript::closeWindow(*w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(!rows.isEmpty(), qPrintable(QStringLiteral("no list row shows %1").arg(number)));
+        // The row as shown, title by title, beside what differs.
+        QVERIFY2(found.isEmpty(),
+                 qPrintable(found.join(QStringLiteral("; ")) + QStringLiteral("\n    ")
+                            + rows.join(QStringLiteral("\n    "))));
     }
 
     void function_data()
