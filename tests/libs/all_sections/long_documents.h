@@ -16,6 +16,9 @@
 #include "common/documents/delivery/delivery_note.h"
 #include "common/documents/payment/payment_ledger.h"
 #include "common/documents/stock/material_issue.h"
+#include "common/documents/stock/material_receipt.h"
+#include "common/documents/stock/opening_documents.h"
+#include "common/documents/stock/product_receipt.h"
 #include "common/documents/stock/purchase_receipt.h"
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/stock_transfer.h"
@@ -57,6 +60,7 @@ inline QString longText(Connection& c, const QString& table, const QString& colu
 struct LongDocuments
 {
     QString receipt, issue, transfer, workOrder, moneyReceipt, deliveryNote;
+    QStringList others;   // the other receipts: finished product, consignment, material, opening
 };
 
 // Saves and audits the documents as operator `operatorName` in the login's period 2026-05.
@@ -101,6 +105,48 @@ inline LongDocuments addLongDocuments(Connection& c, const QString& operatorName
         || refused("its audit", auditStockDocument(c, purchaseReceiptPolicy(), receipt.header.id, ctx)))
         return stored;
     stored.receipt = receipt.header.billNum;
+
+    // The other receipts of the store, each of its kind's own columns as its window writes them.
+    struct OtherReceipt
+    {
+        const char* what;
+        const StockPolicy& kind;
+        QVector<QPair<QString, QVariant>> header;
+        QVariantList line;
+    };
+    const QString oldBill = text("OldBillNum");
+    const OtherReceipt others[] = {
+        {"finished-product receipt", productReceiptPolicy(), productReceiptHeader(day, {}, oldBill),
+         productLineExtra(longestKey(c, QStringLiteral("YW_printGD"), QStringLiteral("scdh")).toString(), 0, 0, 0)},
+        {"consignment receipt", consignmentReceiptPolicy(), {}, {}},
+        {"material receipt", settlementReceiptPolicy(), {}, {}},
+        {"opening purchase receipt", openingReceiptPolicy(), receipt.header.extra, {}},
+    };
+    const auto initialised = [&](bool done) {
+        c.exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = ? WHERE ItemCode = 'KFInit'"),
+               {done ? QStringLiteral("1") : QStringLiteral("0")});
+    };
+    for (const OtherReceipt& o : others) {
+        // An opening document is entered while the warehouse initialisation is not finished yet.
+        const bool opening = &o.kind == &openingReceiptPolicy();
+        if (opening)
+            initialised(false);
+        StockDocument doc;
+        doc.header = receipt.header;
+        doc.header.id = 0;
+        doc.header.billNum.clear();
+        doc.header.extra = o.header;
+        StockLine l = line;
+        l.extra = o.line;
+        doc.lines = {l};
+        const bool done = !refused(o.what, saveStockDocument(c, o.kind, doc, ctx))
+            && !refused(o.what, auditStockDocument(c, o.kind, doc.header.id, ctx));
+        if (opening)
+            initialised(true);
+        if (!done)
+            return stored;
+        stored.others << doc.header.billNum;
+    }
 
     StockDocument issue;
     issue.header = receipt.header;

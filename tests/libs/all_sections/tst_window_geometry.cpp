@@ -507,6 +507,7 @@ const KnownDefect kKnownDefects[] = {
      "the customer card prints its header fields at their stored places, each value as long as it is, so the ink "
      "ends where the longest value ends, well short of the right margin of its landscape sheet"},
     {"Kf_StockInList Kf_OtherInList Kf_MaterialOutList Kf_OtherOutList Kf_DbbList Kf_NowQuan Kf_HandBalance "
+     "Kf_StartStockInList Kf_ConsignmentList Kf_ProductInList Kf_MaterialInList "
      "Kf_AgeAssay Kf_InOutSum Kf_InOutTypeSum Kf_TransactSum Kf_InSum Kf_OutSum KF_DayReport Kf_MonthReport "
      "Kf_InOutAssay Kf_WaterLedger Kf_DeskLedger Kf_MaterialLedger CWGL_gdjs CWGL_gdsk CWGL_cgfk CWGL_ywyyjkh "
      "ywgl_sdbilllist",
@@ -516,12 +517,13 @@ const KnownDefect kKnownDefects[] = {
      "1100 to 1500 twips and a date column 68 px: a works' full name of 12 characters, a ten-digit code or a date "
      "is cut in the grid and on the printed page"},
     {"Kf_StockIn Kf_StockInList Kf_OtherInList Kf_MaterialOutList Kf_OtherOutList Kf_DbbList Kf_WaterLedger "
-     "CWGL_cgfk",
-     R"x("报表预览_(采购入库单|其它入库单|其它出库单|材料出库单|调拨单)" .*printed page 1: left margin)x",
+     "CWGL_cgfk Kf_StartStockInList Kf_ConsignmentList Kf_ProductInList Kf_MaterialInList",
+     R"x("报表预览_[^ ]*(入库单|出库单|调拨单)" .*printed page 1: left margin)x",
      "a stock document printed from its entry window starts 8 to 10 mm right of its page setup's left margin"},
-    {"Kf_NowQuan Kf_SafeAlart Kf_OverAlart Kf_DzjyAssay CWGL_lrfxb", R"x("-?[0-9]+\.[0-9]{6,}")x",
-     "a figure column without a format shows a sum with its binary remainder (10000.059999999998)"},
-    {"Kf_NowQuan Kf_StockForecastAssay", R"x("(9999800001|10999796000\.94|109999\.06|102499\.015)" needs)x",
+    {"Kf_NowQuan Kf_SafeAlart Kf_OverAlart Kf_DzjyAssay Kf_AgeAssay Kf_InSum Kf_WaterLedger CWGL_lrfxb",
+     R"x("-?[0-9]+\.[0-9]{6,}")x",
+     "a figure column or total row without a format shows a sum with its binary remainder (10000.059999999998)"},
+    {"Kf_NowQuan Kf_StockForecastAssay", R"x("[0-9]{6,}(\.[0-9]+)?" needs)x",
      "the current stock's amount and the forecast's figures have a 62 to 68 px column: a ten-digit amount or a "
      "six-digit figure with decimals is cut"},
     {"Kf_NowQuan Kf_WaterLedger CWGL_lrfxb", R"x(figure \([0-9]+,[0-9]+\) .* has [0-9]+ decimals, its column)x",
