@@ -2,11 +2,13 @@
 
 // Documents over the rows of long texts (long_rows.h), saved and audited through their data
 // layers as their windows save them, so that the stock document lists, the ledgers, the
-// settlement and the money lists open with rows: a purchase receipt of the longest material
-// into the longest warehouse, a material issue and a transfer of part of it, and a receipt of
-// money against the longest work order and a delivery note of it. Their texts are the longest their columns take; their
-// figures carry decimals (kLongFigures), so that a list showing them rounded, cut or in another
-// column shows another figure than its document holds.
+// settlement, delivery and money lists open with rows: a purchase receipt of the longest
+// material into the longest warehouse with the store's other receipts beside it (finished
+// product, consignment, material, opening), the opening stock, an issue request, a material
+// issue, a transfer and a count of part of it, a receipt of money against the longest work order,
+// and a delivery note of that work order with its finished-goods issue. Their texts are the
+// longest their columns take; their figures carry decimals (kLongFigures), so that a list
+// showing them rounded, cut or in another column shows another figure than its document holds.
 
 #include <QDate>
 #include <QString>
@@ -15,11 +17,14 @@
 #include "common/documents/accountset/stock_options.h"
 #include "common/documents/delivery/delivery_note.h"
 #include "common/documents/payment/payment_ledger.h"
+#include "common/documents/shipping/finished_goods_issue.h"
+#include "common/documents/stock/issue_request.h"
 #include "common/documents/stock/material_issue.h"
 #include "common/documents/stock/material_receipt.h"
 #include "common/documents/stock/opening_documents.h"
 #include "common/documents/stock/product_receipt.h"
 #include "common/documents/stock/purchase_receipt.h"
+#include "common/documents/stock/stock_count.h"
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/stock_transfer.h"
 #include "platform/db/connection.h"
@@ -61,6 +66,7 @@ struct LongDocuments
 {
     QString receipt, issue, transfer, workOrder, moneyReceipt, deliveryNote;
     QStringList others;   // the other receipts: finished product, consignment, material, opening
+    QString openingStock, issueRequest, count, finishedGoodsIssue;
 };
 
 // Saves and audits the documents as operator `operatorName` in the login's period 2026-05.
@@ -148,6 +154,54 @@ inline LongDocuments addLongDocuments(Connection& c, const QString& operatorName
         stored.others << doc.header.billNum;
     }
 
+    // The opening stock, entered before the initialisation was finished, as its window saves it.
+    initialised(false);
+    StockDocument opening;
+    opening.header = receipt.header;
+    opening.header.id = 0;
+    opening.header.billNum.clear();
+    opening.lines = {line};
+    const StockOutcome openingSaved = saveOpeningStock(c, opening, ctx, day);
+    initialised(true);
+    if (refused("opening stock", openingSaved))
+        return stored;
+    stored.openingStock = opening.header.billNum;
+
+    IssueRequest request;
+    request.header.warehouse = warehouse;
+    request.header.date = day;
+    request.header.person = receipt.header.person;
+    request.header.remark = longText(c, QStringLiteral("KF_IssueMain"), QStringLiteral("Remark"));
+    StockLine wanted = line;
+    wanted.quantity = f.issued;
+    request.lines = {wanted};
+    IssueRequestContext requesting;
+    requesting.operatorName = operatorName;
+    if (refused("issue request", saveIssueRequest(c, request, requesting))
+        || refused("its audit", auditIssueRequest(c, request.header.id, operatorName)))
+        return stored;
+    stored.issueRequest = request.header.billNum;
+
+    // A count of the received material that finds less than the books hold.
+    StockCount count;
+    count.header.warehouse = warehouse;
+    count.header.date = day;
+    count.header.person = receipt.header.person;
+    count.header.remark = longText(c, QStringLiteral("Kf_InventoryMain"), QStringLiteral("Remark"));
+    StockLine counted = line;
+    counted.bookQuantity = f.received;
+    counted.countedQuantity = f.received - f.moved;
+    counted.quantity = counted.difference();
+    counted.amount = std::round(counted.difference() * f.price * 100) / 100;
+    count.lines = {counted};
+    CountContext counting;
+    counting.options = ctx.options;
+    counting.operatorName = operatorName;
+    counting.loginDate = day;
+    if (refused("stock count", saveStockCount(c, count, counting)))
+        return stored;
+    stored.count = count.header.billNum;
+
     StockDocument issue;
     issue.header = receipt.header;
     issue.header.id = 0;
@@ -233,6 +287,27 @@ inline LongDocuments addLongDocuments(Connection& c, const QString& operatorName
         return stored;
     }
     stored.deliveryNote = note.number;
+
+    // The delivered goods issued out of the warehouse against the note.
+    FinishedGoodsIssue out;
+    out.doc.header = receipt.header;
+    out.doc.header.id = 0;
+    out.doc.header.billNum.clear();
+    out.doc.header.extra.clear();
+    out.noteId = note.id;
+    out.noteNumber = note.number;
+    out.customer = note.cuscode;
+    out.oldBillNum = text("OldBillNum");
+    FinishedGoodsLine sent;
+    sent.stock = line;
+    sent.stock.quantity = f.shipped;
+    sent.stock.amount = std::round(f.shipped * f.price * 100) / 100;
+    sent.due = f.shipped;
+    out.lines = {sent};
+    if (refused("finished-goods issue", saveFinishedGoodsIssue(c, out, ctx))
+        || refused("its audit", auditStockDocument(c, finishedGoodsIssuePolicy(), out.doc.header.id, ctx)))
+        return stored;
+    stored.finishedGoodsIssue = out.doc.header.billNum;
     return stored;
 }
 

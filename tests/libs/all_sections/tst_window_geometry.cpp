@@ -507,7 +507,8 @@ const KnownDefect kKnownDefects[] = {
      "the customer card prints its header fields at their stored places, each value as long as it is, so the ink "
      "ends where the longest value ends, well short of the right margin of its landscape sheet"},
     {"Kf_StockInList Kf_OtherInList Kf_MaterialOutList Kf_OtherOutList Kf_DbbList Kf_NowQuan Kf_HandBalance "
-     "Kf_StartStockInList Kf_ConsignmentList Kf_ProductInList Kf_MaterialInList "
+     "Kf_StartStockInList Kf_ConsignmentList Kf_ProductInList Kf_MaterialInList Kf_StartInputList Kf_MRList "
+     "Kf_SellOutList Kf_PddList "
      "Kf_AgeAssay Kf_InOutSum Kf_InOutTypeSum Kf_TransactSum Kf_InSum Kf_OutSum KF_DayReport Kf_MonthReport "
      "Kf_InOutAssay Kf_WaterLedger Kf_DeskLedger Kf_MaterialLedger CWGL_gdjs CWGL_gdsk CWGL_cgfk CWGL_ywyyjkh "
      "ywgl_sdbilllist",
@@ -517,18 +518,24 @@ const KnownDefect kKnownDefects[] = {
      "1100 to 1500 twips and a date column 68 px: a works' full name of 12 characters, a ten-digit code or a date "
      "is cut in the grid and on the printed page"},
     {"Kf_StockIn Kf_StockInList Kf_OtherInList Kf_MaterialOutList Kf_OtherOutList Kf_DbbList Kf_WaterLedger "
-     "CWGL_cgfk Kf_StartStockInList Kf_ConsignmentList Kf_ProductInList Kf_MaterialInList",
-     R"x("报表预览_[^ ]*(入库单|出库单|调拨单)" .*printed page 1: left margin)x",
+     "CWGL_cgfk Kf_StartStockInList Kf_ConsignmentList Kf_ProductInList Kf_MaterialInList Kf_StartInputList "
+     "Kf_MRList Kf_SellOutList Kf_PddList",
+     R"x("报表预览_[^ ]*(入库单|出库单|调拨单|申请单|盘点单|期初数据)" .*printed page 1: left margin)x",
      "a stock document printed from its entry window starts 8 to 10 mm right of its page setup's left margin"},
-    {"Kf_NowQuan Kf_SafeAlart Kf_OverAlart Kf_DzjyAssay Kf_AgeAssay Kf_InSum Kf_WaterLedger CWGL_lrfxb",
+    {"Kf_NowQuan Kf_SafeAlart Kf_OverAlart Kf_DzjyAssay Kf_AgeAssay Kf_InSum Kf_WaterLedger Kf_PddList "
+     "KF_DayReport Kf_MonthReport CWGL_lrfxb",
      R"x("-?[0-9]+\.[0-9]{6,}")x",
      "a figure column or total row without a format shows a sum with its binary remainder (10000.059999999998)"},
     {"Kf_NowQuan Kf_StockForecastAssay", R"x("[0-9]{6,}(\.[0-9]+)?" needs)x",
      "the current stock's amount and the forecast's figures have a 62 to 68 px column: a ten-digit amount or a "
      "six-digit figure with decimals is cut"},
-    {"Kf_NowQuan Kf_WaterLedger CWGL_lrfxb", R"x(figure \([0-9]+,[0-9]+\) .* has [0-9]+ decimals, its column)x",
+    {"Kf_NowQuan Kf_WaterLedger Kf_AgeAssay CWGL_lrfxb",
+     R"x(figure \([0-9]+,[0-9]+\) .* has [0-9]+ decimals, its column)x",
      "the current stock's quantity and amount, the journal's amounts and the profit analysis have no format: a "
      "figure shows its own decimals (3029.50 as 3029.5)"},
+    {"Kf_StartInputList", R"x(cell \([0-9]+,[0-9]+\) "操作员\.张三" needs)x",
+     "the opening stock list shows its maker as stored, the role before the name (操作员.张三), in a column "
+     "the other stock lists fill with the name alone"},
     {"KF_DayReport Kf_MonthReport", R"x(figure .* under title "物料编码" stands left)x",
      "the daily and monthly reports write the count of their rows (12) left in the material code column of the "
      "total row"},
