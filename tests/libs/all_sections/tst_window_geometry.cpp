@@ -172,12 +172,16 @@ const QSet<QString> kOpeningKeys = {
 // (long_documents.h): each must open with rows, so that what is measured there is measured
 // over them.
 const QSet<QString> kListsWithRows = {
-    QStringLiteral("Kf_StockInList"),    QStringLiteral("Kf_OtherInList"), QStringLiteral("Kf_MaterialOutList"),
-    QStringLiteral("Kf_OtherOutList"),   QStringLiteral("Kf_DbbList"),     QStringLiteral("Kf_NowQuan"),
-    QStringLiteral("Kf_HandBalance"),    QStringLiteral("Kf_InSum"),       QStringLiteral("Kf_OutSum"),
-    QStringLiteral("Kf_InOutSum"),       QStringLiteral("Kf_WaterLedger"), QStringLiteral("Kf_DeskLedger"),
-    QStringLiteral("Kf_MaterialLedger"), QStringLiteral("KF_DayReport"),   QStringLiteral("Kf_MonthReport"),
-    QStringLiteral("CWGL_cgfk"),         QStringLiteral("CWGL_gdsk"),      QStringLiteral("CWGL_gdjs"),
+    QStringLiteral("Kf_StartInputList"), QStringLiteral("Kf_StartStockInList"), QStringLiteral("Kf_ConsignmentList"),
+    QStringLiteral("Kf_StockInList"),    QStringLiteral("Kf_ProductInList"),    QStringLiteral("Kf_OtherInList"),
+    QStringLiteral("Kf_MaterialInList"), QStringLiteral("Kf_MRList"),           QStringLiteral("Kf_MaterialOutList"),
+    QStringLiteral("Kf_SellOutList"),    QStringLiteral("Kf_OtherOutList"),     QStringLiteral("Kf_DbbList"),
+    QStringLiteral("Kf_PddList"),        QStringLiteral("Kf_NowQuan"),          QStringLiteral("Kf_HandBalance"),
+    QStringLiteral("Kf_BanlanceList"),   QStringLiteral("Kf_InOutSum"),         QStringLiteral("Kf_InSum"),
+    QStringLiteral("Kf_OutSum"),         QStringLiteral("KF_DayReport"),        QStringLiteral("Kf_MonthReport"),
+    QStringLiteral("Kf_WaterLedger"),    QStringLiteral("Kf_DeskLedger"),       QStringLiteral("Kf_MaterialLedger"),
+    QStringLiteral("CWGL_cgfk"),         QStringLiteral("CWGL_gdsk"),           QStringLiteral("CWGL_gdjs"),
+    QStringLiteral("ywgl_sdbilllist"),
 };
 
 // The keys among them that open the card or document of the current row.
@@ -536,6 +540,10 @@ const KnownDefect kKnownDefects[] = {
     {"Kf_StartInputList", R"x(cell \([0-9]+,[0-9]+\) "操作员\.张三" needs)x",
      "the opening stock list shows its maker as stored, the role before the name (操作员.张三), in a column "
      "the other stock lists fill with the name alone"},
+    {"Kf_BanlanceList", "^opened without rows",
+     "the settlement bill list shows no bill, though the automatic settlement of the long purchase receipt with "
+     "its invoice wrote one (KF_V_Banlance holds it, dated the login date): its warehouse term or the bill is "
+     "at fault"},
     {"KF_DayReport Kf_MonthReport", R"x(figure .* under title "物料编码" stands left)x",
      "the daily and monthly reports write the count of their rows (12) left in the material code column of the "
      "total row"},
