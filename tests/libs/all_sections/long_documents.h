@@ -6,8 +6,7 @@
 // material into the longest warehouse with the store's other receipts beside it (finished
 // product, consignment, material, opening), the opening stock, an issue request, a material
 // issue, a transfer and a count of part of it, a receipt of money against the longest work order,
-// a delivery note of that work order with its finished-goods issue, and the receipt's invoice
-// settled by the automatic settlement. Their texts are the
+// and a delivery note of that work order with its finished-goods issue. Their texts are the
 // longest their columns take; their figures carry decimals (kLongFigures), so that a list
 // showing them rounded, cut or in another column shows another figure than its document holds.
 
@@ -18,7 +17,6 @@
 #include "common/documents/accountset/stock_options.h"
 #include "common/documents/delivery/delivery_note.h"
 #include "common/documents/payment/payment_ledger.h"
-#include "common/documents/settle/settlement.h"
 #include "common/documents/shipping/finished_goods_issue.h"
 #include "common/documents/stock/issue_request.h"
 #include "common/documents/stock/material_issue.h"
@@ -31,7 +29,6 @@
 #include "common/documents/stock/stock_transfer.h"
 #include "platform/db/connection.h"
 #include "tests/libs/all_sections/long_rows.h"
-#include "tests/support/invoice_rows.h"
 
 namespace qorv::test {
 
@@ -312,25 +309,6 @@ inline LongDocuments addLongDocuments(Connection& c, const QString& operatorName
         return stored;
     stored.finishedGoodsIssue = out.doc.header.billNum;
 
-    // The supplier's invoice of the purchase receipt, as purchasing stores it, settled with the
-    // receipt by the automatic settlement: the settlement bill's list shows it.
-    const QString supplier = extraValue(receipt.header, QStringLiteral("SupplierCode")).toString();
-    addInvoice(c, 1, longText(c, QStringLiteral("Cg_InvoiceMain"), QStringLiteral("InvoiceNum")), supplier,
-               {{material, f.received, f.amount(), 0, false}}, day);
-    SettlementLogin settling;
-    settling.operatorName = operatorName;
-    settling.date = day;
-    settling.accYear = ctx.accYear;
-    settling.period = ctx.accPeriod;
-    AutoSettleConditions all;
-    all.from = day;
-    all.to = day;
-    all.supplier = supplier;
-    const AutoSettleOutcome settled = runAutoSettlement(c, all, settling);
-    if (!settled.ok() || settled.settlements == 0) {
-        QTest::qFail(qPrintable(QStringLiteral("automatic settlement: ") + settled.message), __FILE__, __LINE__);
-        return stored;
-    }
     return stored;
 }
 

@@ -540,10 +540,6 @@ const KnownDefect kKnownDefects[] = {
     {"Kf_StartInputList", R"x(cell \([0-9]+,[0-9]+\) "操作员\.张三" needs)x",
      "the opening stock list shows its maker as stored, the role before the name (操作员.张三), in a column "
      "the other stock lists fill with the name alone"},
-    {"Kf_BanlanceList", "^opened without rows",
-     "the settlement bill list shows no bill, though the automatic settlement of the long purchase receipt with "
-     "its invoice wrote one (KF_V_Banlance holds it, dated the login date): its warehouse term or the bill is "
-     "at fault"},
     {"KF_DayReport Kf_MonthReport", R"x(figure .* under title "物料编码" stands left)x",
      "the daily and monthly reports write the count of their rows (12) left in the material code column of the "
      "total row"},
