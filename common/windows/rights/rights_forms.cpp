@@ -1258,6 +1258,13 @@ RS_Set_RoleFrm::RS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
     if (ctx_.gatevale)
         Trv_SubRole->hide();
     fillRoleTree(Trv_Role, ctx_.conn(), QString(), false);
+    // The first group of roles stands chosen, its name in the status bar; it carries no role, so
+    // the trees stay disabled until a role is clicked.
+    if (QTreeWidgetItem* first = Trv_Role->topLevelItem(0)->child(0);
+        first && first->data(0, Qt::UserRole).toString().isEmpty()) {
+        Trv_Role->setCurrentItem(first);
+        curRole->setText(QStringLiteral("当前角色:") + first->text(0));
+    }
     SQ->setEnabled(false);
     Trv_Function->setEnabled(false);
     Trv_SubRole->setEnabled(false);

@@ -1,16 +1,21 @@
 // Every function of the function tree opened as the shell's tree opens it
 // (its section library created by class identifier, then Zxxymk with the
 // key) on a 1366x768 screen, on an account set that holds a row of the
-// longest texts in each main table (long_rows.h), and every window, dialog
+// longest texts in each main table (long_rows.h) and stock, money and
+// delivery documents over them (long_documents.h), and every window, dialog
 // and list it shows measured while it is on the screen: it fails when a
 // window is larger than the screen, a control lies outside its window or
 // under another control, a toolbar hides keys, a text is wider than its
-// control, box, combo box, tab, grid cell or column, a figure is not in its
-// column's decimals, or a printed page does not keep its page setup's left
-// and right margins. Prompts are answered No/Cancel; a list's query dialog is
-// answered OK once, so that the list it loads is measured too. On the
-// function's window each toolbar key that opens a dialog, a card or a
-// preview (kOpeningKeys) is pressed once and what it opens measured.
+// control, box, combo box, tab, grid cell or column, a caption ending in ":"
+// has no value after it, a figure is not in its column's decimals, a printed
+// page does not keep its page setup's left and right margins, or a list that
+// shows the documents opens without rows. Prompts are answered No/Cancel; a
+// list's query dialog is answered OK once, so that the list it loads is
+// measured too. On the function's window each toolbar key that opens a
+// dialog, a card or a preview (kOpeningKeys) is pressed once and what it
+// opens measured. One list of each family (a stock document, the work order,
+// the delivery note, the money received) shows the figures of its document
+// of long texts as the document holds them.
 
 #include <QAction>
 #include <QApplication>
@@ -34,9 +39,11 @@
 #include "common/forms/frame/queryable_list.h"
 #include "common/forms/print/preview_window.h"
 #include "platform/dialogs/dialog_test.h"
+#include "platform/grid/grid.h"
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
 #include "tests/libs/all_sections/function_tree.h"
+#include "tests/libs/all_sections/long_documents.h"
 #include "tests/libs/all_sections/long_rows.h"
 #include "tests/libs/all_sections/window_measure.h"
 #include "tests/support/library_fixture.h"
@@ -112,6 +119,44 @@ bool allowed(const QString& key, const QString& fault)
     return false;
 }
 
+// Captions ending in ":" that their window leaves without a value while nothing is chosen
+// (the measure names them "with nothing after it"): the functions (keys parted by blanks), the
+// window's title, the caption, and when it stays empty.
+struct EmptyCaption
+{
+    const char* keys;
+    const char* window;
+    const char* caption;
+    const char* why;
+};
+
+const EmptyCaption kEmptyCaptions[] = {
+    {"Kf_DeskLedger Kf_BatchLedger Kf_MaterialLedger Kf_MaterialSum Kf_BatchSum Kf_MateMrea Kf_MreaMate",
+     "^(帐簿分析_(库存|批次|材料)台帐|(货区物料|物料货区|物料批次|批次物料)汇总表)查询条件$", "物料名称:",
+     "the bordered label beside the caption shows the name of the material typed in 物料编码, empty while none is"},
+    {"Kf_DeskLedger Kf_BatchLedger Kf_MaterialLedger", "^帐簿分析_(库存|批次|材料)台帐$",
+     "物料分类:", "the page's material class name follows the caption: the long material's class code names no class"},
+    {"Kf_BatchLedger", "^帐簿分析_批次台帐$",
+     "(物料编码|批号|质量等级):", "a query that finds no batch leaves the page labels at their captions"},
+    {"Cg_sltjb", "^采购收料统计表$", "(供应商|物料名称):",
+     "the value label beside each caption shows the condition of the last query, empty when none was given"},
+    {"OpAcc_RS_Role", "^角色权限设置$", "当前角色:",
+     "the first group of roles is chosen at opening and named after it; roles without a department have a "
+     "group without a name"},
+};
+
+bool emptyByRule(const QString& key, const QWidget& w, const QString& fault)
+{
+    for (const EmptyCaption& e : kEmptyCaptions)
+        if (QString::fromLatin1(e.keys).split(QLatin1Char(' ')).contains(key)
+            && QRegularExpression(QString::fromUtf8(e.window)).match(w.windowTitle()).hasMatch()
+            && QRegularExpression(QStringLiteral("\"(%1)\" with nothing after it$").arg(QString::fromUtf8(e.caption)))
+                   .match(fault)
+                   .hasMatch())
+            return true;
+    return false;
+}
+
 // The toolbar keys that open a dialog, a card or a preview, by caption (blanks
 // and the mnemonic left out). Every other key (增加, 保存, 删除, 审核, 弃审, 退出 ...)
 // writes, deletes, quits or only moves, and is not pressed.
@@ -121,6 +166,22 @@ const QSet<QString> kOpeningKeys = {
     QStringLiteral("联系"),     QStringLiteral("产品"),   QStringLiteral("变更"),   QStringLiteral("访履"),
     QStringLiteral("收款查询"), QStringLiteral("备注"),   QStringLiteral("过滤"),   QStringLiteral("打印一"),
     QStringLiteral("打印二"),   QStringLiteral("送货单"), QStringLiteral("入库单"), QStringLiteral("发票"),
+};
+
+// The lists, ledgers and settlement windows that show the documents of long texts
+// (long_documents.h): each must open with rows, so that what is measured there is measured
+// over them.
+const QSet<QString> kListsWithRows = {
+    QStringLiteral("Kf_StartInputList"), QStringLiteral("Kf_StartStockInList"), QStringLiteral("Kf_ConsignmentList"),
+    QStringLiteral("Kf_StockInList"),    QStringLiteral("Kf_ProductInList"),    QStringLiteral("Kf_OtherInList"),
+    QStringLiteral("Kf_MaterialInList"), QStringLiteral("Kf_MRList"),           QStringLiteral("Kf_MaterialOutList"),
+    QStringLiteral("Kf_SellOutList"),    QStringLiteral("Kf_OtherOutList"),     QStringLiteral("Kf_DbbList"),
+    QStringLiteral("Kf_PddList"),        QStringLiteral("Kf_NowQuan"),          QStringLiteral("Kf_HandBalance"),
+    QStringLiteral("Kf_BanlanceList"),   QStringLiteral("Kf_InOutSum"),         QStringLiteral("Kf_InSum"),
+    QStringLiteral("Kf_OutSum"),         QStringLiteral("KF_DayReport"),        QStringLiteral("Kf_MonthReport"),
+    QStringLiteral("Kf_WaterLedger"),    QStringLiteral("Kf_DeskLedger"),       QStringLiteral("Kf_MaterialLedger"),
+    QStringLiteral("CWGL_cgfk"),         QStringLiteral("CWGL_gdsk"),           QStringLiteral("CWGL_gdjs"),
+    QStringLiteral("ywgl_sdbilllist"),
 };
 
 // The keys among them that open the card or document of the current row.
@@ -167,6 +228,7 @@ public:
 
     int measured = 0;
     int keysPressed = 0;
+    int rowsShown = 0;   // the most rows a window of the function itself showed
 
     QString key;         // the function opened, for the pictures' names
     QString pdfFolder;   // where the first preview is printed to a PDF file
@@ -188,6 +250,8 @@ public:
                                 .toUtf8());
         }
         QStringList found = measureWindow(w);
+        if (pressing_.isEmpty())
+            rowsShown = std::max(rowsShown, shownRows(w));
         if (w.inherits("qorv::DY_Tybbyldy")) {
             // The caption names the report of the page setup; a report code without its page
             // setup row leaves the bare prefix.
@@ -196,7 +260,7 @@ public:
             found << measurePrint(static_cast<DY_Tybbyldy&>(w));
         }
         for (const QString& f : found)
-            if (!allowed(key, f))
+            if (!allowed(key, f) && !emptyByRule(key, w, f))
                 faults << titled(w) + QLatin1Char(' ') + f;
     }
 
@@ -443,9 +507,45 @@ const KnownDefect kKnownDefects[] = {
     {"ywgl_gdcx scgl_xjscgd", R"("工单预览" .*printed page 1: right margin)",
      "the work order prints on its own layout, margins of 100 twips and its frame from x 50 to x 10420 of its "
      "11323-twip width, so an A4 sheet keeps 24 mm blank on the right"},
+    {"ywgl_xxddlb ywgl_gdcx scgl_xjscgd Cg_orderlist",
+     R"x("(工单预览|采购单预览|销售订单)" .*"打印机:" with nothing after it)x",
+     "the previews of the work order, the sales order and the purchase order name no printer after 打印机:"},
     {"Gy_Customer ywgl_Customer", R"("报表预览" .*printed page 1: right margin)",
      "the customer card prints its header fields at their stored places, each value as long as it is, so the ink "
      "ends where the longest value ends, well short of the right margin of its landscape sheet"},
+    {"Kf_StockInList Kf_OtherInList Kf_MaterialOutList Kf_OtherOutList Kf_DbbList Kf_NowQuan Kf_HandBalance "
+     "Kf_StartStockInList Kf_ConsignmentList Kf_ProductInList Kf_MaterialInList Kf_StartInputList Kf_MRList "
+     "Kf_SellOutList Kf_PddList "
+     "Kf_AgeAssay Kf_InOutSum Kf_InOutTypeSum Kf_TransactSum Kf_InSum Kf_OutSum KF_DayReport Kf_MonthReport "
+     "Kf_InOutAssay Kf_WaterLedger Kf_DeskLedger Kf_MaterialLedger CWGL_gdjs CWGL_gdsk CWGL_cgfk CWGL_ywyyjkh "
+     "ywgl_sdbilllist",
+     R"x(cell \([0-9]+,[0-9]+\) "(华光印刷包装股份有限公司|北京市朝阳区东三环中路88号|1234567891|2026-05-20)" needs)x",
+     "the stock lists, reports, ledgers, the delivery note list and the finance lists over stock documents and "
+     "receipts give a name column "
+     "1100 to 1500 twips and a date column 68 px: a works' full name of 12 characters, a ten-digit code or a date "
+     "is cut in the grid and on the printed page"},
+    {"Kf_StockIn Kf_StockInList Kf_OtherInList Kf_MaterialOutList Kf_OtherOutList Kf_DbbList Kf_WaterLedger "
+     "CWGL_cgfk Kf_StartStockInList Kf_ConsignmentList Kf_ProductInList Kf_MaterialInList Kf_StartInputList "
+     "Kf_MRList Kf_SellOutList Kf_PddList",
+     R"x("报表预览_[^ ]*(入库单|出库单|调拨单|申请单|盘点单|期初数据)" .*printed page 1: left margin)x",
+     "a stock document printed from its entry window starts 8 to 10 mm right of its page setup's left margin"},
+    {"Kf_NowQuan Kf_SafeAlart Kf_OverAlart Kf_DzjyAssay Kf_AgeAssay Kf_InSum Kf_WaterLedger Kf_PddList "
+     "KF_DayReport Kf_MonthReport CWGL_lrfxb",
+     R"x("-?[0-9]+\.[0-9]{6,}")x",
+     "a figure column or total row without a format shows a sum with its binary remainder (10000.059999999998)"},
+    {"Kf_NowQuan Kf_StockForecastAssay", R"x("[0-9]{6,}(\.[0-9]+)?" needs)x",
+     "the current stock's amount and the forecast's figures have a 62 to 68 px column: a ten-digit amount or a "
+     "six-digit figure with decimals is cut"},
+    {"Kf_NowQuan Kf_WaterLedger Kf_AgeAssay CWGL_lrfxb",
+     R"x(figure \([0-9]+,[0-9]+\) .* has [0-9]+ decimals, its column)x",
+     "the current stock's quantity and amount, the journal's amounts and the profit analysis have no format: a "
+     "figure shows its own decimals (3029.50 as 3029.5)"},
+    {"Kf_StartInputList", R"x(cell \([0-9]+,[0-9]+\) "操作员\.张三" needs)x",
+     "the opening stock list shows its maker as stored, the role before the name (操作员.张三), in a column "
+     "the other stock lists fill with the name alone"},
+    {"KF_DayReport Kf_MonthReport", R"x(figure .* under title "物料编码" stands left)x",
+     "the daily and monthly reports write the count of their rows (12) left in the material code column of the "
+     "total row"},
 };
 
 QString knownDefect(const QString& key, const QString& fault)
@@ -457,7 +557,64 @@ QString knownDefect(const QString& key, const QString& fault)
     return {};
 }
 
+// Opens a list as the walk does, its query dialog answered OK, and hands each window the
+// function shows (a free one left open, or a modal one while it is shown) to `look`.
+class ListScript : public DialogScript
+{
+public:
+    std::function<void(QWidget&)> look;
+
+    int message(const QString&, const QString&, int kind, int) override
+    {
+        return kind == kMsgYesNo ? kAnswerNo : kind == kMsgOkCancel ? kAnswerCancel : kAnswerOk;
+    }
+
+    int modal(QWidget& form, bool isDialog) override
+    {
+        form.show();
+        settle();
+        if (isDialog && dynamic_cast<QueryableList*>(form.parentWidget())) {
+            static_cast<QDialog&>(form).accept();
+            return QDialog::Accepted;
+        }
+        look(form);
+        form.hide();
+        return QDialog::Rejected;
+    }
+};
+
+// The figures of one document in its list's row: the list's column title and the figure as
+// the document holds it, with the decimals it is kept in.
+struct ListedFigure
+{
+    QString title;
+    double value;
+    int decimals;
+};
+
+// The row of `grid` that shows `number` in some cell; -1 for none.
+int rowShowing(Grid& grid, const QString& number)
+{
+    for (int r = grid.fixedRows(); r < grid.rows(); ++r)
+        for (int c = 0; c < grid.cols(); ++c)
+            if (grid.textDisplay(r, c).trimmed() == number)
+                return r;
+    return -1;
+}
+
+// The column titled `title` in a fixed row of `grid`; -1 for none.
+int columnTitled(Grid& grid, const QString& title)
+{
+    for (int c = 0; c < grid.cols(); ++c)
+        for (int r = 0; r < grid.fixedRows(); ++r)
+            if (!grid.colHidden(c) && grid.textDisplay(r, c).trimmed().remove(QLatin1Char(' ')) == title)
+                return c;
+    return -1;
+}
+
 }   // namespace
+
+Q_DECLARE_METATYPE(ListedFigure)
 
 class TstWindowGeometry : public QObject, public LibraryFixture
 {
@@ -465,10 +622,11 @@ class TstWindowGeometry : public QObject, public LibraryFixture
 
     QTemporaryDir pdfFolder_;
     int keysPressed_ = 0;
+    LongDocuments documents_;
 
     // Opens the function once; its faults, each naming the window and the
     // control. `seen` says whether any window showed.
-    QStringList openOnce(const QString& classId, const QString& key, bool& seen)
+    QStringList openOnce(const QString& classId, const QString& key, bool& seen, int& rows)
     {
         SectionCreation created = createSectionLibrary(classId);
         if (!created)
@@ -494,6 +652,7 @@ class TstWindowGeometry : public QObject, public LibraryFixture
                 MeasuringScript::closeWindow(*w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         seen = script.measured > 0;
+        rows = script.rowsShown;
         keysPressed_ += script.keysPressed;
         return script.faults;
     }
@@ -542,12 +701,116 @@ private slots:
              conn->query(QStringLiteral("SELECT DISTINCT gnsy FROM Xt_xtgnb WHERE gnsy IS NOT NULL AND gnsy <> ''")))
             rights << r.string("gnsy").trimmed();
         grantOnly(rights);
+        // The operator keeps every warehouse, as the stock lists show only his.
+        for (const Row& r : conn->query(QStringLiteral("SELECT WhCode FROM Gy_Warehouse")))
+            conn->exec(QStringLiteral("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', ?)"), {r.value("WhCode")});
+        documents_ = addLongDocuments(*conn, loginName);
     }
 
     void cleanupTestCase()
     {
         qInfo("%d toolbar keys pressed", keysPressed_);
         closeAccountSet();
+    }
+
+    // The figures a list shows of a document are those the document holds, at its decimals:
+    // one list of each family, its row found by the document's number.
+    void listFigures_data()
+    {
+        QTest::addColumn<QString>("library");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QList<ListedFigure>>("figures");
+        const LongFigures& f = kLongFigures;
+        QTest::newRow("purchase receipt list") << "Stockvale"
+                                               << "Kf_StockInList" << documents_.receipt
+                                               << QList<ListedFigure> {{QStringLiteral("实收数量"), f.received, 2},
+                                                                       {QStringLiteral("单价"), f.price, 4},
+                                                                       {QStringLiteral("金额"), f.amount(), 2}};
+        // The work order's money as the payment ledger keeps it.
+        const double received = ReceivedTotal(*conn, documents_.workOrder);
+        const double unpaid = UnpaidRest(*conn, documents_.workOrder, 2);
+        QTest::newRow("work order list") << "Ordervale"
+                                         << "ywgl_gdcx" << documents_.workOrder
+                                         << QList<ListedFigure> {{QStringLiteral("应收金额"), received + unpaid, 2},
+                                                                 {QStringLiteral("已收金额"), received, 2},
+                                                                 {QStringLiteral("未收金额"), unpaid, 2}};
+        QTest::newRow("delivery note list") << "Ordervale"
+                                            << "ywgl_sdbilllist" << documents_.deliveryNote
+                                            << QList<ListedFigure> {{QStringLiteral("数量"), f.shipped, 2},
+                                                                    {QStringLiteral("含税单价"), f.shippedPrice, 4},
+                                                                    {QStringLiteral("金额"), f.shippedAmount(), 2}};
+        QTest::newRow("money list") << "Ledgervale"
+                                    << "CWGL_gdsk" << documents_.workOrder
+                                    << QList<ListedFigure> {{QStringLiteral("工单金额"), received + unpaid, 2},
+                                                            {QStringLiteral("收款金额"), received, 2}};
+    }
+
+    void listFigures()
+    {
+        QFETCH(QString, library);
+        QFETCH(QString, key);
+        QFETCH(QString, number);
+        QFETCH(QList<ListedFigure>, figures);
+        if (!QFileInfo::exists(sectionLibraryFile(library)))
+            QSKIP(qPrintable(library + QStringLiteral(" is not built in this branch: its plugin file is missing")));
+        QVERIFY2(!number.isEmpty(), "the document was not stored");
+        SectionCreation created = createSectionLibrary(classIdOf(library));
+        QVERIFY2(created, qPrintable(created.error));
+        QSet<QWidget*> before;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            before.insert(w);
+        QStringList found, rows;
+        const auto look = [&](QWidget& window) {
+            for (QWidget* w : window.findChildren<QWidget*>()) {
+                if (!w->inherits("qorv::Grid") || !w->isVisible())
+                    continue;
+                Grid& grid = *static_cast<Grid*>(w);
+                const int r = rowShowing(grid, number);
+                if (r < 0)
+                    continue;
+                QStringList cells;
+                for (int c = 0; c < grid.cols(); ++c)
+                    if (!grid.colHidden(c))
+                        cells << grid.textDisplay(0, c).trimmed() + QLatin1Char('=') + grid.textDisplay(r, c).trimmed();
+                rows << cells.join(QLatin1String(" | "));
+                for (const ListedFigure& fig : figures) {
+                    const int c = columnTitled(grid, fig.title);
+                    if (c < 0) {
+                        found << QStringLiteral("no column \"%1\"").arg(fig.title);
+                        continue;
+                    }
+                    const QString shown = grid.textDisplay(r, c).trimmed();
+                    QString plain = shown;
+                    plain.remove(QLatin1Char(','));
+                    bool ok = false;
+                    const double value = plain.toDouble(&ok);
+                    // The document's figure at its decimals; what stands beyond them is zeros.
+                    const qsizetype point = plain.indexOf(QLatin1Char('.'));
+                    const QString beyond = point < 0 ? QString() : plain.mid(point + 1 + fig.decimals);
+                    if (!ok || std::abs(value - fig.value) >= 0.5 * std::pow(10.0, -fig.decimals)
+                        || beyond.count(QLatin1Char('0')) != beyond.size())
+                        found << QStringLiteral("\"%1\" shows \"%2\", its document %3")
+                                     .arg(fig.title, shown, QString::number(fig.value, 'f', fig.decimals));
+                }
+            }
+        };
+        ListScript script;
+        script.look = look;
+        created.instance->Zxxymk(key);
+        settle();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!before.contains(w) && w->isVisible())
+                look(*w);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!before.contains(w) && w->isVisible())
+                MeasuringScript::closeWindow(*w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY2(!rows.isEmpty(), qPrintable(QStringLiteral("no list row shows %1").arg(number)));
+        // The row as shown, title by title, beside what differs.
+        QVERIFY2(found.isEmpty(),
+                 qPrintable(found.join(QStringLiteral("; ")) + QStringLiteral("\n    ")
+                            + rows.join(QStringLiteral("\n    "))));
     }
 
     void function_data()
@@ -569,15 +832,18 @@ private slots:
         QVERIFY2(QFileInfo::exists(sectionLibraryFile(library)),
                  qPrintable(sectionLibraryFile(library) + QStringLiteral(" is missing: the library was not built")));
         bool seen = false;
-        QStringList faults = openOnce(classIdOf(library), key, seen);
+        int rows = 0;
+        QStringList faults = openOnce(classIdOf(library), key, seen, rows);
         // The opening-stock functions refuse once the initialisation is done: opened before it.
         if (!seen) {
             setInitialised(false);
-            faults = openOnce(classIdOf(library), key, seen);
+            faults = openOnce(classIdOf(library), key, seen, rows);
             setInitialised(true);
         }
         if (!seen)
             qInfo("%s %s: no window (a refusal at the start)", qPrintable(key), qPrintable(caption));
+        if (kListsWithRows.contains(key) && rows == 0)
+            faults << QStringLiteral("opened without rows: the documents of long texts are not listed");
         QStringList known, reasons;
         for (qsizetype i = faults.size() - 1; i >= 0; --i) {
             const QString why = knownDefect(key, faults.at(i));

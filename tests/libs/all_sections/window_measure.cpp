@@ -124,11 +124,76 @@ public:
                     .arg(s.height())
                     .arg(kClerkScreen.height()));
         walk(&window_);
+        checkCaptions();
         return faults_;
     }
 
 private:
     void say(const QWidget* w, const QString& what) { faults_ << nameOf(w) + QStringLiteral(": ") + what; }
+
+    static bool endsInColon(const QString& text)
+    {
+        const QString t = text.trimmed();
+        return t.endsWith(QLatin1Char(':')) || t.endsWith(QChar(0xFF1A));
+    }
+
+    // A control that holds a value for a caption before it: a box, a list, a check (empty or
+    // not: the clerk fills it), or a label showing a value of its own (a text that is no
+    // caption "名称:值" itself).
+    static bool holdsValue(const QWidget* w)
+    {
+        if (auto* label = qobject_cast<const QLabel*>(w)) {
+            const QString text = shownText(label->text()).trimmed();
+            return !text.isEmpty() && !text.contains(QLatin1Char(':')) && !text.contains(QChar(0xFF1A));
+        }
+        return !qobject_cast<const QPushButton*>(w) && !qobject_cast<const QToolBar*>(w)
+            && !qobject_cast<const QGroupBox*>(w) && !qobject_cast<const QTabBar*>(w) && isLeaf(w);
+    }
+
+    // A caption ending in ":" (a status panel, a label before a box) has its value after it: in
+    // its own text, or in a control right of it on its line or just under it. The window's
+    // title names something after a colon too.
+    void checkCaptions()
+    {
+        if (endsInColon(window_.windowTitle()))
+            say(&window_, QStringLiteral("title \"%1\" with nothing after it").arg(window_.windowTitle()));
+        QList<std::pair<QWidget*, QRect>> controls;   // visible leaves in the window's coordinates
+        for (QWidget* w : window_.findChildren<QWidget*>()) {
+            if (!w->isVisible() || isQtPart(w) || !isLeaf(w) || w->window() != &window_)
+                continue;
+            const QWidget* p = w->parentWidget();
+            bool hiddenInside = false;   // the part of a composite control (a combo's box)
+            for (; p && p != &window_; p = p->parentWidget())
+                hiddenInside = hiddenInside || (p != w->parentWidget() && isLeaf(p));
+            if (!hiddenInside)
+                controls.append({w, QRect(w->mapTo(&window_, QPoint(0, 0)), w->size())});
+        }
+        for (const auto& [w, at] : controls) {
+            auto* label = qobject_cast<QLabel*>(w);
+            if (!label || label->textFormat() == Qt::RichText || !endsInColon(shownText(label->text())))
+                continue;
+            const QString text = shownText(label->text()).trimmed();
+            // Where the caption's text ends: a right-aligned caption ends at its label's edge.
+            const int textEnd = label->alignment() & Qt::AlignRight
+                ? at.right()
+                : at.left() + label->contentsMargins().left() + label->fontMetrics().horizontalAdvance(text);
+            bool found = false;
+            for (const auto& [v, vat] : controls) {
+                if (v == w || !holdsValue(v))
+                    continue;
+                const bool sameLine = vat.top() <= at.center().y() && at.center().y() <= vat.bottom()
+                    && vat.left() >= textEnd - 4 && vat.left() - textEnd <= 240;
+                const bool under = vat.top() >= at.bottom() - 2 && vat.top() - at.bottom() <= 24
+                    && vat.left() < at.right() && at.left() < vat.right();
+                if (sameLine || under) {
+                    found = true;
+                    break;
+                }
+            }
+            if (!found)
+                say(w, QStringLiteral("\"%1\" with nothing after it").arg(text));
+        }
+    }
 
     QList<QWidget*> controlsOf(const QWidget* parent) const
     {
@@ -607,5 +672,33 @@ private:
 }   // namespace
 
 QStringList measureWindow(QWidget& window) { return Measure(window).run(); }
+
+int shownRows(QWidget& window)
+{
+    int most = 0;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        int rows = 0;
+        if (Grid* grid = asGrid(w)) {
+            for (int r = grid->fixedRows(); r < grid->rows(); ++r) {
+                if (grid->rowHidden(r) || grid->isSubtotal(r))
+                    continue;
+                bool total = false, shown = false;
+                for (int c = grid->fixedCols(); c < grid->cols(); ++c) {
+                    if (grid->colHidden(c))
+                        continue;
+                    QString text = grid->textMatrix(r, c);
+                    total = total || text.remove(QLatin1Char(' ')) == QStringLiteral("合计");
+                    shown = shown || !text.trimmed().isEmpty();
+                }
+                rows += shown && !total ? 1 : 0;
+            }
+        } else if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model())
+            rows = view->model()->rowCount(view->rootIndex());
+        most = std::max(most, rows);
+    }
+    return most;
+}
 
 }   // namespace qorv::test

@@ -8,7 +8,10 @@
 //  - a label's or button's text is wider (or taller) than the control;
 //  - a grid's columns are wider than the grid and no horizontal scroll bar can
 //    be reached (none shown, or one under another control);
-//  - a grid's title or cell text is wider than its column.
+//  - a grid's title or cell text is wider than its column;
+//  - a caption ending in ":" (a status panel, a label) has no value after it:
+//    none in its own text, and no box, list or value label right of it or just
+//    under it; a window title ending in ":" likewise.
 
 #include <QSize>
 #include <QStringList>
@@ -20,5 +23,9 @@ namespace qorv::test {
 inline constexpr QSize kClerkScreen(1366, 768);
 
 QStringList measureWindow(QWidget& window);
+
+// The rows of the window's fullest grid or table that show something beside their fixed
+// columns, total rows left out.
+int shownRows(QWidget& window);
 
 }   // namespace qorv::test

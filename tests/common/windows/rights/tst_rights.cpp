@@ -785,8 +785,15 @@ private slots:
     void roleRightsFrame()
     {
         QCOMPARE(saveRole(*conn, true, "140", "审计", "", "", {}), Saved::Ok);
+        // The first role by code stands in a department: its group is the one chosen at opening,
+        // named in the status bar before any role is clicked.
+        QCOMPARE(saveRole(*conn, true, "00", "总账", "", "财务部", {}), Saved::Ok);
         RS_Set_RoleFrm form(ctx());
         form.show();
+        deleteRole(*conn, "00");
+        QCOMPARE(form.curRole->text(), QStringLiteral("当前角色:财务部"));
+        QCOMPARE(form.Trv_Role->currentItem()->text(0), QStringLiteral("财务部"));
+        QVERIFY(!form.Trv_Function->isEnabled());
         QVERIFY(form.chooseRole("140"));
         QCOMPARE(form.curRole->text(), QStringLiteral("当前角色:审计"));
         QTreeWidgetItem* dept = nodeOf(form.functions(), "Gy_Department");
