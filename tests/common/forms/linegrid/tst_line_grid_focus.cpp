@@ -5,7 +5,9 @@
 // box, a click into another cell of the line or of another line) on a cell its check refuses, on
 // a line its check refuses and on a line that passes: what is said, where the clerk is put back
 // and what the cells keep.
+#include <QAction>
 #include <QApplication>
+#include <QToolBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -63,28 +65,91 @@ const QString kUngraded = QStringLiteral("此物料需要等级管理，质量�
 const QVector<WindowCase>& windowCases()
 {
     static const QVector<WindowCase> cases = {
-        {ReceiptNotice, "receipt notice", -1, {{"001=M1"}, "006", "-5"}, QStringLiteral("数量不能小于零!"), "-5",
-         {{"001=M1"}, "005", "B1"}, QStringLiteral("数量不能为零!"), "006", {{"001=M1"}, "006", "5"}, "5"},
-        {ReturnNotice, "return notice", -1, {{"001=M1"}, "006", "-5"}, QStringLiteral("数量不能小于零!"), "-5",
-         {{"001=M1"}, "009", "V1"}, QStringLiteral("数量不能为零!"), "006", {{"001=M1"}, "006", "5"}, "5"},
-        {OtherIn, "other receipt", 1, {{}, "001", "ZZ9"}, kUnknown, "ZZ9", {{"001=MG"}, "007", "1"}, kUngraded, "017",
-         {{"001=MK"}, "007", "1"}, "1"},
-        {OtherOut, "other issue", 1, {{"001=M1"}, "007", "5"}, QStringLiteral("您要出库的数量大于现存量,现存量为:0"),
-         "5", {{"001=MG"}, "007", "1"}, kUngraded, "017", {{"001=MK"}, "007", "1"}, "1"},
-        {Consignment, "consignment receipt", 3, {{}, "001", "ZZ9"}, QStringLiteral("此物料编码不存在或不具有采购属性!"),
-         "ZZ9", {{"001=MG"}, "011", "1"}, kUngraded, "018", {{"001=MK"}, "011", "1"}, "1"},
-        {OpeningReceipt, "opening receipt", 3, {{}, "001", "ZZ9"}, kUnknown, "ZZ9", {{"001=MG"}, "011", "1"}, kUngraded,
-         "014", {{"001=MK"}, "011", "1"}, "1"},
-        {OpeningStock, "opening stock", 1, {{}, "001", "ZZ9"}, kUnknown, "ZZ9", {{"001=MG"}, "007", "1"}, kUngraded,
-         "017", {{"001=MK"}, "007", "1"}, "1"},
+        {ReceiptNotice,
+         "receipt notice",
+         -1,
+         {{"001=M1"}, "006", "-5"},
+         QStringLiteral("数量不能小于零!"),
+         "-5",
+         {{"001=M1"}, "005", "B1"},
+         QStringLiteral("数量不能为零!"),
+         "006",
+         {{"001=M1"}, "006", "5"},
+         "5"},
+        {ReturnNotice,
+         "return notice",
+         -1,
+         {{"001=M1"}, "006", "-5"},
+         QStringLiteral("数量不能小于零!"),
+         "-5",
+         {{"001=M1"}, "009", "V1"},
+         QStringLiteral("数量不能为零!"),
+         "006",
+         {{"001=M1"}, "006", "5"},
+         "5"},
+        {OtherIn,
+         "other receipt",
+         1,
+         {{}, "001", "ZZ9"},
+         kUnknown,
+         "ZZ9",
+         {{"001=MG"}, "007", "1"},
+         kUngraded,
+         "017",
+         {{"001=MK"}, "007", "1"},
+         "1"},
+        {OtherOut,
+         "other issue",
+         1,
+         {{"001=M1"}, "007", "5"},
+         QStringLiteral("您要出库的数量大于现存量,现存量为:0"),
+         "5",
+         {{"001=MG"}, "007", "1"},
+         kUngraded,
+         "017",
+         {{"001=MK"}, "007", "1"},
+         "1"},
+        {Consignment,
+         "consignment receipt",
+         3,
+         {{}, "001", "ZZ9"},
+         QStringLiteral("此物料编码不存在或不具有采购属性!"),
+         "ZZ9",
+         {{"001=MG"}, "011", "1"},
+         kUngraded,
+         "018",
+         {{"001=MK"}, "011", "1"},
+         "1"},
+        {OpeningReceipt,
+         "opening receipt",
+         3,
+         {{}, "001", "ZZ9"},
+         kUnknown,
+         "ZZ9",
+         {{"001=MG"}, "011", "1"},
+         kUngraded,
+         "014",
+         {{"001=MK"}, "011", "1"},
+         "1"},
+        {OpeningStock,
+         "opening stock",
+         1,
+         {{}, "001", "ZZ9"},
+         kUnknown,
+         "ZZ9",
+         {{"001=MG"}, "007", "1"},
+         kUngraded,
+         "017",
+         {{"001=MK"}, "007", "1"},
+         "1"},
     };
     return cases;
 }
 
 const char* wayName(Way way)
 {
-    static const char* const names[] = {"Enter", "Tab", "Down", "Right", "header box", "cell of the line",
-                                        "cell of another line"};
+    static const char* const names[] = {
+        "Enter", "Tab", "Down", "Right", "header box", "cell of the line", "cell of another line"};
     return names[way];
 }
 
@@ -286,6 +351,49 @@ private slots:
             if (way == HeaderBox)   // and he stays where he clicked
                 QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(remarkBox(*f)->textField()));
         }
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        f->close();
+    }
+
+    // The save key pressed over a refused cell's open editor, by F6 or a click on the toolbar:
+    // the refusal is said once, nothing is saved, and the clerk is back in the cell.
+    void saveKeyOverAnOpenEditor_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<bool>("clicked");
+        for (const Window w : {ReceiptNotice, OtherOut})
+            for (const bool clicked : {false, true})
+                QTest::addRow("%s, %s", windowCases()[w].name, clicked ? "toolbar" : "F6") << int(w) << clicked;
+    }
+    void saveKeyOverAnOpenEditor()
+    {
+        QFETCH(int, window);
+        QFETCH(bool, clicked);
+        const WindowCase& wc = windowCases()[window];
+        auto f = openWindow(wc.window);
+        QVERIFY(f);
+        QTest::qWait(5);
+        if (wc.warehouseBox >= 0)
+            test::typeBox(*f, wc.warehouseBox, QStringLiteral("01"));
+        typeLeavingOpen(*f, wc.refusedCell);
+        LineGrid& g = f->lines();
+        {
+            TestDialogScript script;
+            script.message(wc.cellRefusal);
+            if (clicked)
+                QTest::mouseClick(
+                    f->toolbar()->widgetForAction(f->toolbar()->findChild<QAction*>(QStringLiteral("bc"))),
+                    Qt::LeftButton);
+            else
+                QTest::keyClick(test::cellEditor(g), Qt::Key_F6);
+            QTest::qWait(1);
+            QCoreApplication::processEvents();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(f->documentId(), 0);
+        QVERIFY(test::cellEditor(g));
+        QCOMPARE(g.editCol(), g.findColumn(wc.refusedCell.key));
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存,是否退出?"));
         f->close();
