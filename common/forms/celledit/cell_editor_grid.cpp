@@ -16,8 +16,6 @@
 #include <QLineEdit>
 #include <QTimer>
 
-#include <utility>
-
 namespace qorv {
 
 namespace {
@@ -68,7 +66,6 @@ CellEditorGrid::CellEditorGrid(LibraryFrame& frame, QWidget* parent) : LayoutGri
         }
         editRow_ = row;
         editCol_ = col;
-        editorLeft_ = false;
         textBeforeEdit_ = textMatrix(row, col).trimmed();
     });
 
@@ -100,7 +97,7 @@ CellEditorGrid::CellEditorGrid(LibraryFrame& frame, QWidget* parent) : LayoutGri
         // A check box leaves no editor open: its cell is checked at once.
         if (toggled)
             checkChangedCell();
-        if (options.saveAfterCommit || (options.saveWhenEditorLeft && editorLeft_))
+        if (options.saveAfterCommit)
             scheduleSave();
     });
 
@@ -313,11 +310,41 @@ void CellEditorGrid::scheduleSave()
     // Once the event that committed has ended (a key move has moved the cursor).
     QTimer::singleShot(0, this, [this] {
         saveScheduled_ = false;
-        const bool left = std::exchange(editorLeft_, false);
-        if (!rowSaved_ && savedAtCommit_ != commits_ && !isEditing()
-            && (options.saveAfterCommit || (options.saveWhenEditorLeft && left)))
+        if (!rowSaved_ && savedAtCommit_ != commits_ && !isEditing() && options.saveAfterCommit)
             saveChangedRow();
     });
+}
+
+bool CellEditorGrid::editorLeftByUser(const QFocusEvent& event) const
+{
+    // A click, Tab or a label's shortcut; the focus the form's code moves (a toolbar key, a
+    // refusal pointing at a box), a popup and another window (a lookup, a message box) are
+    // none of the user's leaving.
+    QWidget* now = QApplication::focusWidget();
+    if (!now || now->window() != window())
+        return false;
+    switch (event.reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+        // The window's tab order may lead back to the grid itself: no cursor moves then.
+        return now == this || !isAncestorOf(now);
+    case Qt::MouseFocusReason:
+    case Qt::ShortcutFocusReason:
+        // A click into the grid moves the cursor, and the move checks what it leaves.
+        return !isAncestorOf(now);
+    default: return false;
+    }
+}
+
+void CellEditorGrid::finishLeftEditor(bool list)
+{
+    // An editor open again: its text was refused (the commit's own check) or the focus came back.
+    if (isEditing() || !isVisible())
+        return;
+    if (!list && !checkChangedCell())
+        return;
+    if (!rowSaved_)
+        saveChangedRow();
 }
 
 bool CellEditorGrid::checkRequiredCells(int row)
@@ -477,22 +504,22 @@ bool CellEditorGrid::eventFilter(QObject* watched, QEvent* event)
     if (!editor || !w || !(w == editor || editor->isAncestorOf(w)))
         return LayoutGrid::eventFilter(watched, event);
 
-    if (event->type() == QEvent::FocusOut) {
-        // The focus gone to a control outside the grid: the commit that
-        // follows is the editor's own leaving.
-        QWidget* now = QApplication::focusWidget();
-        editorLeft_ = now && now != this && !isAncestorOf(now) && now->window() == window();
-    }
-
     QLineEdit* line = lineOf(editor);
     if (line && line != wired_)
         wireEditor(line);
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    const bool list = combo && !combo->isEditable();
+    if (event->type() == QEvent::FocusOut) {
+        // The grid commits once the event has ended; the checks come after that commit.
+        const bool handled = LayoutGrid::eventFilter(watched, event);
+        if (options.saveWhenEditorLeft && editorLeftByUser(*static_cast<QFocusEvent*>(event)))
+            QTimer::singleShot(0, this, [this, list] { finishLeftEditor(list); });
+        return handled;
+    }
     if (event->type() != QEvent::KeyPress)
         return LayoutGrid::eventFilter(watched, event);
 
     auto* ke = static_cast<QKeyEvent*>(event);
-    auto* combo = qobject_cast<QComboBox*>(editor);
-    const bool list = combo && !combo->isEditable();
     switch (ke->key()) {
     case Qt::Key_F2: openCellLookup(); return true;
     case Qt::Key_Return:

@@ -29,7 +29,9 @@
 // data row, BeginCol); the grid losing it to another control of its window
 // with no editor open puts the cursor on the fixed corner (0, 0), so that no
 // data cell stays marked and the changed row left is saved (options
-// focusEntersData, focusLeavesToCorner).
+// focusEntersData, focusLeavesToCorner). The user taking the focus from an
+// open editor to another control of the window checks the cell and saves a
+// changed row, as leaving the row would (option saveWhenEditorLeft).
 //
 // Saving: a commit whose trimmed text differs from the cell's text before the
 // edit marks the row unsaved. The form's saveRow runs when the cursor leaves
@@ -56,6 +58,7 @@
 #include <functional>
 #include <memory>
 
+class QFocusEvent;
 class QLineEdit;
 
 namespace qorv {
@@ -112,8 +115,14 @@ public:
         // corner (0, 0) current: no data cell stays marked, and the move
         // checks the cell and saves the row left as any move does.
         bool focusLeavesToCorner = true;
-        // A commit made because the editor lost the focus to a control outside
-        // the grid saves the changed row, also without saveAfterCommit.
+        // The user taking the focus from the open editor to another control of
+        // the grid's window (a click, Tab) ends the edit as leaving the row
+        // would, also without saveAfterCommit: once the commit is made, the
+        // changed cell is checked (checkLeftCell; not after a list, whose cell
+        // waits for the cursor to leave it) and, when it passes, a row holding
+        // a change is saved (saveRow). A refusal says its message and reopens
+        // the cell as it does when the cursor leaves it. A click into another
+        // cell of the grid is the cursor's move, checked as a move is.
         bool saveWhenEditorLeft = false;
     };
 
@@ -210,6 +219,10 @@ private:
     bool zeroShownEmpty(int col, const QString& text) const;
     void wireEditor(QLineEdit* line);
     void scheduleSave();
+    // The focus the editor lost went, by the user's hand, to another control of the window.
+    bool editorLeftByUser(const QFocusEvent& event) const;
+    // After the commit of an editor the user left: the checks of saveWhenEditorLeft.
+    void finishLeftEditor(bool list);
 
     LibraryFrame& frame_;
     std::unique_ptr<LookupService> lookups_;
@@ -228,7 +241,6 @@ private:
     int savedAtCommit_ = 0;       // the commit count when a save was last tried
     bool saveScheduled_ = false;
     bool scrollingBack_ = false;   // the scroll of an open editor is being put back
-    bool editorLeft_ = false;      // the editor lost the focus outside the grid: its commit saves
 };
 
 }   // namespace qorv

@@ -694,7 +694,7 @@ bool DocumentEntryForm::finishLineEntry()
 {
     if (state_ == State::Browse || options_.headerOnly)
         return true;
-    return lines_->finishEditing();
+    return lines_->commitAndCheck();
 }
 
 // ------------------------------------------------------------------ documents
@@ -1129,7 +1129,7 @@ void DocumentEntryForm::runCommand(const QString& key)
         DY_Dyymsz setup(&connection(), design_.printCode, PrintProfile::of(frame_), this);
         execModal(setup);
     } else if (key == QLatin1String("zh")) {
-        if (lines_->finishEditing())
+        if (lines_->commitAndCheck())
             lines_->insertLine();
     } else if (key == QLatin1String("sh"))
         lines_->deleteLine();

@@ -43,6 +43,9 @@ LineGrid::LineGrid(LibraryFrame& frame, LineGridOptions options, LineGridHooks h
     CellEditorGrid::options.cleanEditorText = true;
     // A document's grid keeps its cursor when the focus goes elsewhere.
     CellEditorGrid::options.focusLeavesToCorner = false;
+    // The clerk leaving the open editor for a header box or another control: the cell and its
+    // line are checked then, not only when the cursor later leaves them or at the save.
+    CellEditorGrid::options.saveWhenEditorLeft = true;
     CellEditorGrid::hooks.checkLeftCell = [this](int row, int col) {
         return !lineHooks.checkCell || lineHooks.checkCell(row, col);
     };
@@ -327,8 +330,6 @@ void LineGrid::hideEditor()
         Grid::finishEditing(true);
 }
 
-bool LineGrid::finishEditing() { return finishEditAndSave(); }
-
 void LineGrid::openLookup()
 {
     if (!isEditMode() || row() < fixedRows() || !layout().column(col()).Help)
@@ -402,7 +403,7 @@ void LineGrid::connectLines()
 
 void LineGrid::insertLine()
 {
-    if ((lineHooks.linesFixed && lineHooks.linesFixed()) || isEditing() || !finishEditing() || row() < fixedRows())
+    if ((lineHooks.linesFixed && lineHooks.linesFixed()) || isEditing() || !commitAndCheck() || row() < fixedRows())
         return;
     const int at = row();
     const int c0 = col();

@@ -31,11 +31,13 @@
 //                   .checkLine = [this](int r) { return checkLine(r); }}, this);
 //   lines.load("KF_FrmPDD");
 //   lines.ensureRows();                      // after the lines are shown
-//   if (!lines.finishEditing()) return;      // before save, print, preview
+//   if (!lines.commitAndCheck()) return;     // before save, print, preview
 //
 // A committed text is trimmed; a changed cell is checked (checkCell) when it
-// is left, a changed line (checkLine) when its row is left; a refusal keeps
-// the cursor where it was (a lookup of the form's own goes into
+// is left, a changed line (checkLine) when its row is left, and both when the
+// clerk takes the focus from the open editor to another control of the window
+// (a header box, Tab); a refusal keeps the cursor where it was, or brings the
+// clerk back to the cell (a lookup of the form's own goes into
 // CellEditorGrid's hooks.lookup). With `saveLineOnLeave` the line hook is the line's
 // save, run whenever a used row is left, changed or not.
 
@@ -136,8 +138,9 @@ public:
     void hideEditor();
     // Before a toolbar action (save, print, insert ...): commits the editor and
     // runs the cell and line checks; false when refused.
-    bool finishEditing();
-    // The grid's own: commits (through validateEdit) or with `cancel` drops the open edit.
+    bool commitAndCheck() { return finishEditAndSave(); }
+    // The grid's own, without the checks: commits (through validateEdit) or with `cancel`
+    // drops the open edit. The argument is always written.
     bool finishEditing(bool cancel) { return Grid::finishEditing(cancel); }
     // Opens the lookup of the current cell (the editor first).
     void openLookup();

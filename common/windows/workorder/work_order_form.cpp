@@ -1358,7 +1358,7 @@ bool FrmGongDan::save()
             lr_[refusal->focus.mid(7).chopped(1).toInt()]->setFocus();
         return false;
     }
-    if (!grids_->finishEditing())
+    if (!grids_->commitAndCheck())
         return false;
     QVector<MaterialLine> materials;
     QVector<StepLine> steps;

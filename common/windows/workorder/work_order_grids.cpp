@@ -309,7 +309,7 @@ QVector<GridLine> WorkOrderGrids::stepLines() const { return lines(*steps_, step
 
 QVector<GridLine> WorkOrderGrids::materialLines() const { return lines(*materials_, materialFields()); }
 
-bool WorkOrderGrids::finishEditing() { return materials_->finishEditing() && steps_->finishEditing(); }
+bool WorkOrderGrids::commitAndCheck() { return materials_->commitAndCheck() && steps_->commitAndCheck(); }
 
 // ---- the buttons -------------------------------------------------------------------
 
@@ -325,7 +325,7 @@ void WorkOrderGrids::addRow(LineGrid& g)
         return;
     }
     // The row being left passes its checks first; a refusal keeps it.
-    if (!g.finishEditing())
+    if (!g.commitAndCheck())
         return;
     const int n = g.appendEmptyRow();
     setText(g, n, "002", component);

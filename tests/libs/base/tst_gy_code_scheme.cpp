@@ -315,7 +315,7 @@ private slots:
         QLineEdit* editor = editorOn(f, rowOf(f, "KF_MArea"), g.findColumn("005"));
         QVERIFY(editor);
         retype(editor, "2222");
-        other->setFocus();
+        QTest::mouseClick(other, Qt::LeftButton);   // the clerk clicks away from the editor
         QTRY_COMPARE(stored("KF_MArea"), QStringLiteral("2222"));
         QVERIFY(!g.isEditing());
     }

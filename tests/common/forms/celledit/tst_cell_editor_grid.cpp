@@ -313,18 +313,22 @@ private slots:
         QTest::addColumn<bool>("editorOpen");
         QTest::addColumn<bool>("saveAfterCommit");
         QTest::addColumn<bool>("saveWhenEditorLeft");
+        QTest::addColumn<bool>("byCode");   // the focus moved by the code, not clicked away
         QTest::addColumn<int>("rowAfter");
         QTest::addColumn<bool>("saves");
-        QTest::newRow("grid left, row saved") << false << false << false << 0 << true;
-        QTest::newRow("editor left, saves after commits") << true << true << false << 1 << true;
-        QTest::newRow("editor left, saves when left") << true << false << true << 1 << true;
-        QTest::newRow("editor left, saves on leaving the row") << true << false << false << 1 << false;
+        QTest::newRow("grid left, row saved") << false << false << false << false << 0 << true;
+        QTest::newRow("editor left, saves after commits") << true << true << false << false << 1 << true;
+        QTest::newRow("editor left, saves when left") << true << false << true << false << 1 << true;
+        QTest::newRow("editor left, saves on leaving the row") << true << false << false << false << 1 << false;
+        // The window's code moving the focus is not the user leaving the editor: the commit alone.
+        QTest::newRow("editor left by the code") << true << false << true << true << 1 << false;
     }
     void focusLeaving()
     {
         QFETCH(bool, editorOpen);
         QFETCH(bool, saveAfterCommit);
         QFETCH(bool, saveWhenEditorLeft);
+        QFETCH(bool, byCode);
         QFETCH(int, rowAfter);
         QFETCH(bool, saves);
         grid->options.saveAfterCommit = saveAfterCommit;
@@ -342,7 +346,10 @@ private slots:
         }
         QTest::qWait(10);
         saved.clear();
-        other->setFocus();
+        if (byCode)
+            other->setFocus();
+        else
+            QTest::mouseClick(other, Qt::LeftButton);
         QTest::qWait(20);
         QVERIFY(!grid->isEditing());
         QCOMPARE(grid->textMatrix(1, 3), QStringLiteral("d"));
