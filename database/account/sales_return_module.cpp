@@ -96,6 +96,7 @@ QVector<ViewDef> views()
              "LEFT JOIN Gy_Warehouse w ON w.WhCode = m.storagecode "
              "LEFT JOIN Gy_TransferCompany t ON t.TranCompanyCode = m.TranCompanyCode "
              "LEFT JOIN Gy_TransferWay tw ON tw.TransferWayCode = m.TransferWayCode "
+             // The cast joins the currency of an account set made when the column held numbers too.
              "LEFT JOIN Gy_ForeignCurrency f ON f.ForeignCurrCode = CAST(m.foreigncurrcode AS VARCHAR(10)) "
              "LEFT JOIN Gy_Material g ON g.MNumber = s.wareCode "
              "LEFT JOIN Gy_UnitConver u ON u.mnumber = s.wareCode AND u.AssiUnitCode = s.Assiunitcode")},

@@ -35,6 +35,12 @@ DbError::DbError(Kind kind, const QString& text, const QString& nativeCode)
                  .toUtf8();
 }
 
+QString failureText(const std::exception& e)
+{
+    const auto* db = dynamic_cast<const DbError*>(&e);
+    return db ? db->text() : QString::fromUtf8(e.what());
+}
+
 DbError DbError::valueTooLong(const QString& column, const QString& nativeCode)
 {
     DbError e(ValueTooLong, valueTooLongText(column), nativeCode);

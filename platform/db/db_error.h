@@ -83,4 +83,8 @@ private:
     QByteArray m_what;
 };
 
+// What a failure says of itself, for a window to show: a DbError's text, another exception's
+// what().
+QString failureText(const std::exception& e);
+
 }   // namespace qorv

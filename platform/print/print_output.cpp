@@ -86,6 +86,12 @@ QString defaultPrinterName()
     return QPrinterInfo::defaultPrinterName();
 }
 
+void nameDefaultPrinter(PrintDocument& doc)
+{
+    if (doc.device().isEmpty())
+        doc.setDevice(defaultPrinterName());
+}
+
 void overrideInstalledPrinters(const QStringList& names) { printerOverride() = names; }
 
 void clearInstalledPrinters() { printerOverride().reset(); }

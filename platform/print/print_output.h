@@ -56,6 +56,9 @@ QStringList installedPrinters();
 QString defaultPrinterName();
 QString pdfPrinterName();
 bool isPdfPrinter(const QString& name);
+// A document that names no printer yet prints on the default one (the PDF printer on a machine
+// without a printer): a preview's status bar then names where its print goes.
+void nameDefaultPrinter(PrintDocument& doc);
 // Replaces the printer list that installedPrinters and defaultPrinterName
 // report (the first name is the default), so that tests run the same on
 // machines with and without printers; clearInstalledPrinters goes back to the

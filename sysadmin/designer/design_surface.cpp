@@ -809,8 +809,7 @@ bool DesignerDialog::writeInOneTransaction(const std::function<void()>& writes, 
         tx.commit();
     } catch (const std::exception& e) {
         if (error)
-            *error =
-                dynamic_cast<const DbError*>(&e) ? static_cast<const DbError&>(e).text() : QString::fromUtf8(e.what());
+            *error = failureText(e);
         return false;
     }
     return true;

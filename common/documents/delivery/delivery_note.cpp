@@ -1,5 +1,7 @@
 #include "common/documents/delivery/delivery_note.h"
 
+#include "common/documents/accountset/account_options.h"
+
 #include "platform/compat/format.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
@@ -118,6 +120,9 @@ OwnSaveResult SaveDeliveryNote(Connection& conn, DeliveryNote& note, const Deliv
     doc.number = note.number;
     doc.storedVersion = note.storedVersion;
     const QDate date = note.ConsignDate;
+    // A note is in the account set's base currency: its code names a currency the sales return
+    // made from the note reads, shows and stores again.
+    const std::optional<StandardCurrency> base = ReadStandardCurrency(conn);
     doc.header = {{QStringLiteral("BillType"), 0},
                   {QStringLiteral("kjyear"), date.isValid() ? QVariant(date.year()) : QVariant()},
                   {QStringLiteral("Period"), date.isValid() ? QVariant(date.month()) : QVariant()},
@@ -128,7 +133,7 @@ OwnSaveResult SaveDeliveryNote(Connection& conn, DeliveryNote& note, const Deliv
                   {QStringLiteral("DeptCode"), textOrNull(note.DeptCode)},
                   {QStringLiteral("PersonCode"), textOrNull(note.PersonCode)},
                   {QStringLiteral("ConsignAddress"), note.ConsignAddress.trimmed()},
-                  {QStringLiteral("foreigncurrcode"), 11},
+                  {QStringLiteral("foreigncurrcode"), textOrNull(base ? base->code : QString())},
                   {QStringLiteral("storagecode"), note.storagecode.trimmed()},
                   {QStringLiteral("maker"), login.operatorLabel},
                   {QStringLiteral("Remark"), note.Remark.trimmed()},

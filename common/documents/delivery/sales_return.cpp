@@ -23,7 +23,7 @@ QVariant codeOrNull(const QString& s)
     return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
 }
 
-// A code kept in a number column (sales type, currency): its number, or null.
+// A code kept in a number column (the sales type): its number, or null.
 QVariant numberOrNull(const QString& s)
 {
     bool ok = false;
@@ -314,7 +314,7 @@ OwnSaveResult SaveSalesReturn(Connection& conn, SalesReturn& r, const ReturnLogi
                   {QStringLiteral("maker"), login.operatorName},
                   {QStringLiteral("makedate"), login.loginDate}};
     if (currency)
-        doc.header += {{QStringLiteral("foreigncurrcode"), numberOrNull(r.currency)},
+        doc.header += {{QStringLiteral("foreigncurrcode"), codeOrNull(r.currency)},
                        {QStringLiteral("exchrate"), r.exchrate},
                        {QStringLiteral("ConVertFlag"), r.convertDivides ? 1 : 0}};
     if (r.id == 0)

@@ -120,8 +120,7 @@ PrintDocument* startedDocument(DY_Tybbyldy& preview, bool needsPrinter)
         return nullptr;
     }
     PrintDocument& doc = preview.resetDocument();
-    if (doc.device().isEmpty())
-        doc.setDevice(defaultPrinterName());
+    nameDefaultPrinter(doc);
     return &doc;
 }
 

@@ -266,8 +266,7 @@ GridPrintResult BuildGridPrint(DY_Tybbyldy& preview, const PageSetup& settings, 
     }
 
     doc.setPageSetup(settings);
-    if (doc.device().isEmpty())
-        doc.setDevice(defaultPrinterName());
+    nameDefaultPrinter(doc);
     preview.fillStatus();
     const QString dateText = QStringLiteral("打印日期:") + QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));
 

@@ -395,11 +395,11 @@ void StoredReport::showPreview(const LibraryFrame& frame, QWidget* parent)
     if (m_layout.previewMaximised)
         preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     PrintDocument& doc = preview.resetDocument();
-    // The preview prints where the other prints go: the default printer, the PDF file when
-    // there is none; its status bar names it.
-    if (doc.device().isEmpty())
-        doc.setDevice(defaultPrinterName());
     print(doc);
+    // The preview prints where the other prints go: the default printer, the PDF file when
+    // there is none; its status bar names it. The print took the report's own page setup,
+    // which names no printer.
+    nameDefaultPrinter(doc);
     preview.fillStatus();
     preview.setupPageBar();
     execModal(preview);

@@ -541,8 +541,7 @@ void Frm_GroupUser::deleteSelected(bool users)
         }
         list->removeRow(list->currentRow());
     } catch (const std::exception& e) {
-        const auto* db = dynamic_cast<const DbError*>(&e);
-        ctx_.msg(db ? db->text() : QString::fromUtf8(e.what()), kMsgOk, kIconError, this);
+        ctx_.msg(failureText(e), kMsgOk, kIconError, this);
     }
 }
 

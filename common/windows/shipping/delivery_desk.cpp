@@ -19,8 +19,7 @@ void previewDeliveryNote(LibraryFrame& frame, DeliveryForm form, const DeliveryP
     PrintDocument& doc = preview.resetDocument();
     // The preview prints where the other prints go: the default printer, the PDF file when
     // there is none.
-    if (doc.device().isEmpty())
-        doc.setDevice(defaultPrinterName());
+    nameDefaultPrinter(doc);
     printDeliveryNote(frame.connection(), form, paper, options, doc);
     if (doc.isDocOpen())
         doc.endDoc();

@@ -1560,8 +1560,9 @@ void OpenWorkOrderView(LibraryFrame& frame, const QString& number, QWidget* pare
 {
     try {
         ShowWorkOrderViewer(frame, number, WorkOrderViewerOptions::finance(), parent);
-    } catch (const std::exception&) {
-        frame.ShowMsg(frame.profile().notFinishedText, kMsgOk, frame.profile().notFinishedIcon, parent);
+    } catch (const std::exception& e) {
+        // A view that cannot be read (a lost connection, say) says why, not that it is unfinished.
+        frame.ShowMsg(failureText(e), kMsgOk, kIconError, parent);
     }
 }
 

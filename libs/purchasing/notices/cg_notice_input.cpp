@@ -78,7 +78,6 @@ const NoticeForm& NoticeForm::receipt()
         n.gradeKey = QStringLiteral("013");
         n.completedNumbers = {{2, QStringLiteral("1101")}, {3, QStringLiteral("1102")}};
         n.orderLookupBySupplier = true;
-        n.storedNumbersShown = true;
         n.clearedWithMaterial = {QStringLiteral("002"), QStringLiteral("003"), QStringLiteral("004"),
                                  QStringLiteral("011"), QStringLiteral("014"), QStringLiteral("015"),
                                  QStringLiteral("017"), QStringLiteral("018")};
@@ -246,17 +245,17 @@ void Cg_NoticeInput::showMaterial(int row, const QString& material)
     g.setTextMatrix(row, kBatchFlagCol, flagText(m.first().toInt("ispcgl") != 0));
 }
 
-void Cg_NoticeInput::showNumber(int row, const QString& key, double v, const QString& text)
+void Cg_NoticeInput::showNumber(int row, const QString& key, double v)
 {
     if (!key.isEmpty())
-        setCell(row, key, v == 0 ? QString() : text);
+        setCell(row, key, v == 0 ? QString() : numberText(v));
 }
 
 void Cg_NoticeInput::showUnit(int row, const NoticeLine& l)
 {
     lines().setTextMatrix(row, kAssiUnitCodeCol, l.assiUnitCode);
-    showNumber(row, form_.conv1Key, l.conversion1, numberText(l.conversion1));
-    showNumber(row, form_.conv2Key, l.conversion2, numberText(l.conversion2));
+    showNumber(row, form_.conv1Key, l.conversion1);
+    showNumber(row, form_.conv2Key, l.conversion2);
     if (form_.assiUnitKey.isEmpty())
         return;
     const QVariant name =
@@ -267,23 +266,16 @@ void Cg_NoticeInput::showUnit(int row, const NoticeLine& l)
 void Cg_NoticeInput::showLine(int row, const NoticeLine& l)
 {
     LineGrid& g = lines();
-    const NumberFormats n = frame().numbers();
     showMaterial(row, l.material);
     g.setTextMatrix(row, kInspectedCol, l.inspected ? QStringLiteral("1") : QStringLiteral("0"));
     setCell(row, form_.batchKey, l.batch);
-    // A receipt notice shows the stored numbers themselves (2.5 as 2.5); a return notice in
-    // the login's decimals.
-    const auto shown = [&](double v, int decimals) {
-        return form_.storedNumbersShown ? numberText(v) : priceOrQuantityText(v, decimals);
-    };
-    showNumber(row, form_.quantityKey, l.quantity, shown(l.quantity, n.QuantityDecimals));
-    showNumber(row, form_.priceKey, l.price, shown(l.price, n.PriceDecimals));
-    showNumber(row, form_.amountKey, l.amount,
-               form_.storedNumbersShown ? numberText(l.amount) : amountText(l.amount, n.AmountDecimals));
+    showNumber(row, form_.quantityKey, l.quantity);
+    showNumber(row, form_.priceKey, l.price);
+    showNumber(row, form_.amountKey, l.amount);
     if (!form_.expiryKey.isEmpty())
         setCell(row, form_.expiryKey, l.expiry.isValid() ? l.expiry.toString(kDateFormat) : QString());
     setCell(row, form_.vehicleKey, l.vehicle);
-    showNumber(row, form_.assiQtyKey, l.assiQuantity, shown(l.assiQuantity, n.QuantityDecimals));
+    showNumber(row, form_.assiQtyKey, l.assiQuantity);
     showUnit(row, l);
     setCell(row, form_.resultKey, l.checkResult);
     setCell(row, form_.gradeKey, l.gradeName);
@@ -689,7 +681,6 @@ void Cg_NoticeInput::fillFromSource(Source source, qint64 id)
 void Cg_NoticeInput::fillLine(int row, const NoticeLine& l, Source source)
 {
     LineGrid& g = lines();
-    const NumberFormats n = frame().numbers();
     const bool returned = form_.kind->noticeSource != nullptr;
     g.setTextMatrix(row, 0, QStringLiteral("*"));
     // The material brings what typing it brings (names, flags, its default auxiliary unit); a
@@ -703,15 +694,15 @@ void Cg_NoticeInput::fillLine(int row, const NoticeLine& l, Source source)
         checkCell(row, g.findColumn(QStringLiteral("001")));
         setCell(row, QStringLiteral("001"), l.material);
     }
-    // Then the source's own cells, over what the check wrote.
-    showNumber(row, form_.quantityKey, l.quantity, priceOrQuantityText(l.quantity, n.QuantityDecimals));
+    // Then the source's own cells, over what the check wrote, as the source holds them.
+    showNumber(row, form_.quantityKey, l.quantity);
     if (source == Source::Plan)
         return;
     if (!(returned && source == Source::Order)) {
-        showNumber(row, form_.priceKey, l.price, priceOrQuantityText(l.price, n.PriceDecimals));
-        showNumber(row, form_.amountKey, l.amount, amountText(l.amount, n.AmountDecimals));
+        showNumber(row, form_.priceKey, l.price);
+        showNumber(row, form_.amountKey, l.amount);
     }
-    setCell(row, form_.assiQtyKey, l.assiQuantity == 0 ? QString() : numberText(l.assiQuantity));
+    showNumber(row, form_.assiQtyKey, l.assiQuantity);
     if (source == Source::ReceiptNotice) {
         setCell(row, form_.batchKey, l.batch);
         setCell(row, form_.vehicleKey, l.vehicle);

@@ -55,9 +55,6 @@ struct NoticeForm
     QVector<QPair<int, QString>> completedNumbers;
     // The order box's lookup lists the orders of the supplier box's supplier.
     bool orderLookupBySupplier = false;
-    // A stored line's quantity, price, amount and auxiliary quantity are shown as stored, not
-    // in the login's decimals.
-    bool storedNumbersShown = false;
     // What emptying the material empties: cells by layout key, and the hidden positions.
     QStringList clearedWithMaterial;
     QVector<int> positionsClearedWithMaterial;
@@ -99,8 +96,9 @@ private:
     void showLine(int row, const NoticeLine& l);
     // The material's code, names and batch flag as stored for it.
     void showMaterial(int row, const QString& material);
-    // A number cell of `key` (none: nothing): `text`, empty for 0.
-    void showNumber(int row, const QString& key, double v, const QString& text);
+    // A number cell of `key` (none: nothing) as the number is stored or its source holds it
+    // (2.5 as "2.5", 10 as "10"), empty for 0.
+    void showNumber(int row, const QString& key, double v);
     // The line's auxiliary unit: its code, name and rates.
     void showUnit(int row, const NoticeLine& l);
     // Line `row` filled from a line of `source`: the material's own check first, then the

@@ -349,6 +349,35 @@ private slots:
         }
     }
 
+    // The view a double click opens cannot read its work order (the library's connection is
+    // lost meanwhile): the clerk reads why, the failure's own message, not that the function is
+    // unfinished.
+    void viewFailureSaysWhy()
+    {
+        frmGDSelect list(*frame_);
+        list.applyQuery({});
+        settle(list);
+        QVERIFY(list.selectOrder(QStringLiteral("SCD2031060001")));
+        auto lost = std::make_shared<Connection>(open());
+        lost->close();
+        frame_->setConnection(lost);
+        QString why;
+        try {
+            frame_->connection();
+        } catch (const DbError& e) {
+            why = e.text();
+        }
+        QVERIFY(!why.isEmpty());
+        {
+            TestDialogScript script;
+            script.message(why);
+            list.OpenCurrentOrder();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QVERIFY(!script.messages().join(QString()).contains(frame_->profile().notFinishedText));
+        }
+        frame_->setConnection(conn_);
+    }
+
     // The receipt entry's cells are typed through the cell editors by their layout: the amount
     // received keeps only what makes a signed amount, the remark takes any text, the other
     // columns open no editor; the sum row follows a typed amount.

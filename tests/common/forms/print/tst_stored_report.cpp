@@ -1,8 +1,12 @@
 // Stored report layouts without a database: controls found by name without regard to case, what
 // prints and what does not (hidden labels, growing and clipped labels, one-character-wide boxes,
-// pictures), page breaks of sections and of a section taller than the page, and the PDF.
+// pictures), page breaks of sections and of a section taller than the page, the PDF, and the
+// preview's status bar naming the printer.
 #include "common/forms/print/stored_report.h"
+#include "common/forms/frame/library_frame.h"
 #include "common/forms/print/preview_window.h"
+#include "platform/dialogs/dialog_test.h"
+#include "platform/print/print_output.h"
 #include "print_test_util.h"
 
 #include <QApplication>
@@ -261,6 +265,36 @@ private slots:
         for (const QString& ch :
              {QStringLiteral("印"), QStringLiteral("刷"), QStringLiteral("要"), QStringLiteral("求")})
             QVERIFY(text.contains(ch));
+    }
+
+    // The preview of a stored report (the work order's, the sales order's, the purchase order's)
+    // names the printer its print goes to, though the report's page setup names none: the
+    // default printer, the PDF printer on a machine without one.
+    void previewNamesItsPrinter_data()
+    {
+        QTest::addColumn<QStringList>("printers");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a printer") << QStringList {QStringLiteral("测试打印机"), QStringLiteral("另一台")}
+                                   << QStringLiteral("打印机:测试打印机");
+        QTest::newRow("none but the PDF file") << QStringList {pdfPrinterName()} << QStringLiteral("打印机:PDF 文件");
+    }
+    void previewNamesItsPrinter()
+    {
+        QFETCH(QStringList, printers);
+        QFETCH(QString, shown);
+        overrideInstalledPrinters(printers);
+        StoredReport report(layoutOf({label(QStringLiteral("Label1"), 100, 100, 2000, 300, QStringLiteral("工单"))}));
+        QString status;
+        {
+            TestDialogScript script;
+            script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
+                status = p.panelText(1);
+                p.reject();
+            });
+            report.showPreview(LibraryFrame::of(Library::Ordervale));
+        }
+        clearInstalledPrinters();
+        QCOMPARE(status, shown);
     }
 
     // A layout's preview size holds where the screen has room for it; a

@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_document.h"
+#include "platform/print/print_output.h"
 #include "tests/common/forms/print/print_test_util.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
@@ -574,6 +575,9 @@ private slots:
         int shownPages = 0;
         script.form<DY_Tybbyldy>([&](DY_Tybbyldy& preview) {
             QCOMPARE(preview.windowTitle(), QStringLiteral("工单预览"));
+            // The status bar names the printer the print goes to.
+            QCOMPARE(preview.panelText(1), QStringLiteral("打印机:") + defaultPrinterName());
+            QVERIFY(!defaultPrinterName().isEmpty());
             shownPages = preview.Tydy().pageCount();
             for (const PrintOp& op : preview.Tydy().page(0).ops)
                 if (op.kind == PrintOpKind::TextBox && op.rect.top() < 1200 && op.rect.left() > 700

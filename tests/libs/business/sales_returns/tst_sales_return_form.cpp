@@ -269,10 +269,11 @@ private slots:
         c.exec("INSERT INTO Gy_UnitConver (mnumber, AssiUnitCode, AssiUnitName, ConverRate1, ConverRate2) "
                "VALUES ('P001', 'X', ?, 5, 1)",
                {QStringLiteral("箱")});
-        c.exec("UPDATE Xs_ConsignBillMain SET SellTypeCode = 3, foreigncurrcode = 12, exchrate = 6.4, ConVertFlag = 0, "
-               "fetchperson = ?, FinallyCusCode = 'C02', TransferWayCode = '01', TranCompanyCode = 'T01' "
-               "WHERE ConsignBillMainID = ?",
-               {QStringLiteral("王五"), note_});
+        c.exec(
+            "UPDATE Xs_ConsignBillMain SET SellTypeCode = 3, foreigncurrcode = '12', exchrate = 6.4, ConVertFlag = 0, "
+            "fetchperson = ?, FinallyCusCode = 'C02', TransferWayCode = '01', TranCompanyCode = 'T01' "
+            "WHERE ConsignBillMainID = ?",
+            {QStringLiteral("王五"), note_});
         c.exec("UPDATE Xs_ConsignBillSub SET Assiunitcode = 'X', AssiQuan = 2, ConverRate1 = 5, ConverRate2 = 1, "
                "consultcost = 8 WHERE ConsignBillMainID = ? AND wareCode = 'P001'",
                {note_});
@@ -325,7 +326,7 @@ private slots:
     // known currency leaves the return's currency and rate.
     void modifyKeepsItsNote()
     {
-        conn->exec("UPDATE Xs_ConsignBillMain SET remark = ? WHERE ConsignBillMainID = ?",
+        conn->exec("UPDATE Xs_ConsignBillMain SET remark = ?, foreigncurrcode = '11' WHERE ConsignBillMainID = ?",
                    {QStringLiteral("整单备注"), note_});
         conn->exec("UPDATE Xs_ConsignBillSub SET remark = ? WHERE ConsignBillMainID = ?",
                    {QStringLiteral("行备注"), note_});
@@ -814,6 +815,64 @@ private slots:
         QCOMPARE(h.text(X::RateBox), QString());
         QCOMPARE(h.tag(X::RateBox), QString());
         conn->exec("DELETE FROM Gy_ForeignCurrency WHERE ForeignCurrCode = '13'");
+    }
+
+    // A return made from a note stores the currency it shows, and shows it again when opened
+    // from the database: the note's own (a note is in the base currency, whose code it stores),
+    // the return's base currency where the note names a currency the account set lacks, or the
+    // note's foreign currency with its rate.
+    void currencyStoredAsShown_data()
+    {
+        QTest::addColumn<QString>("noteCode");   // empty: as the note's save stored it
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<double>("rate");
+        QTest::newRow("the note's base currency") << QString() << QStringLiteral("人民币") << "RMB" << 1.0;
+        QTest::newRow("a currency the account set lacks") << "11" << QStringLiteral("人民币") << "RMB" << 1.0;
+        QTest::newRow("a foreign currency") << "12" << QStringLiteral("美元") << "12" << 6.4;
+    }
+    void currencyStoredAsShown()
+    {
+        QFETCH(QString, noteCode);
+        QFETCH(QString, name);
+        QFETCH(QString, code);
+        QFETCH(double, rate);
+        Connection& c = *conn;
+        // The note's save names a currency of the account set.
+        QCOMPARE(value("SELECT f.ForeignCurrName FROM Xs_ConsignBillMain m JOIN Gy_ForeignCurrency f "
+                       "ON f.ForeignCurrCode = m.foreigncurrcode WHERE m.ConsignBillMainID = ?",
+                       {note_})
+                     .toString(),
+                 QStringLiteral("人民币"));
+        c.exec("DELETE FROM Gy_ForeignCurrency WHERE ForeignCurrCode = '12'");
+        c.exec("INSERT INTO Gy_ForeignCurrency (ForeignCurrCode, ForeignCurrName, AccRate, ConVertFlag) "
+               "VALUES ('12', ?, 6.5, 0)",
+               {QStringLiteral("美元")});
+        if (!noteCode.isEmpty())
+            c.exec("UPDATE Xs_ConsignBillMain SET foreigncurrcode = ?, exchrate = ?, ConVertFlag = 0 "
+                   "WHERE ConsignBillMainID = ?",
+                   {noteCode, noteCode == QLatin1String("12") ? QVariant(6.4) : QVariant(), note_});
+        auto f = returnAgainstNote();
+        HeaderBoxPanel& h = f->header();
+        QCOMPARE(h.text(X::CurrencyBox), name);
+        QCOMPARE(h.tag(X::CurrencyBox), code);
+        QCOMPARE(Val(h.text(X::RateBox)), rate);
+        pressWith(*f, "bc", {salesReturnSavedText + h.text(X::NumberBox)});
+        const qint64 id = f->documentId();
+        QVERIFY(id > 0);
+        const RecordSet rs =
+            c.query("SELECT foreigncurrcode, exchrate FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id});
+        QVERIFY(!rs.isEmpty());
+        const Row& stored = rs.first();
+        QCOMPARE(stored.string("foreigncurrcode").trimmed(), code);
+        QCOMPARE(stored.toDouble("exchrate"), rate);
+        f.reset();
+        auto again = openForm({.mode = QStringLiteral("2"), .id = id});
+        QCOMPARE(again->header().text(X::CurrencyBox), name);
+        QCOMPARE(again->header().tag(X::CurrencyBox), code);
+        QCOMPARE(Val(again->header().text(X::RateBox)), rate);
+        again.reset();
+        c.exec("DELETE FROM Gy_ForeignCurrency WHERE ForeignCurrCode = '12'");
     }
 
     // A customer typed: department and salesman where they are empty, the final customer

@@ -477,10 +477,11 @@ private slots:
         const int row = f->lines().fixedRows();
         QCOMPARE(cell(*f, row, "001"), QStringLiteral("M1"));
         QCOMPARE(cell(*f, row, "002"), QStringLiteral("铜版纸"));
-        QCOMPARE(cell(*f, row, "006"), QStringLiteral("10.00"));
-        // The order's price and amount; the material's own check brought its default unit.
-        QCOMPARE(Val(cell(*f, row, "007")), 2.5);
-        QCOMPARE(Val(cell(*f, row, "008")), 25.0);
+        // The order's quantity, price and amount as it holds them; the material's own check
+        // brought its default unit.
+        QCOMPARE(cell(*f, row, "006"), QStringLiteral("10"));
+        QCOMPARE(cell(*f, row, "007"), QStringLiteral("2.5"));
+        QCOMPARE(cell(*f, row, "008"), QStringLiteral("25"));
         QCOMPARE(cell(*f, row, "011"), QStringLiteral("强检验"));
         QCOMPARE(cell(*f, row, "014"), QStringLiteral("箱"));
         QCOMPARE(f->lines().textMatrix(row, 5), QStringLiteral("BOX"));
@@ -515,8 +516,8 @@ private slots:
         QCOMPARE(rh.text(1), QStringLiteral("TH00000001"));
         typeBox(*r, 2, QStringLiteral("SL00000001"));
         QCOMPARE(rh.tag(2), QString::number(notice));
-        QCOMPARE(rh.tag(4), QString::number(order.id));   // the order the receipt notice names
-        QCOMPARE(cell(*r, row, "006"), QStringLiteral("6.00"));
+        QCOMPARE(rh.tag(4), QString::number(order.id));         // the order the receipt notice names
+        QCOMPARE(cell(*r, row, "006"), QStringLiteral("6"));    // as the receipt notice holds it
         QCOMPARE(cell(*r, row, "010"), QStringLiteral("箱"));   // the receipt notice line's unit
         typeCell(*r, row, "006", QStringLiteral("2"));
         r->lines().setFocus();
@@ -528,7 +529,7 @@ private slots:
         QCOMPARE(value("SELECT Quantity FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND Mnumber = 'M1'", {notice})
                      .toDouble(),
                  6.0);   // the receipt notice's line as it was: nothing goes back to it
-        QCOMPARE(cell(*r, row, "006"), QStringLiteral("2.00"));   // shown without its sign
+        QCOMPARE(cell(*r, row, "006"), QStringLiteral("2"));   // as stored, shown without its sign
         QVERIFY(r->press(QStringLiteral("shsh")));
         QCOMPARE(value("SELECT speakquan FROM Gy_Material WHERE MNumber = 'M1'").toDouble(), 12.0);   // 8 + 2 x 2
         r.reset();
@@ -1322,39 +1323,49 @@ private slots:
         QVERIFY(deleteNotice(c, receiptNoticeKind(), n.id).ok());
     }
 
-    // A stored line shows its quantity, price, amount and auxiliary quantity as stored, not in
-    // the login's decimals; a zero shows an empty cell.
+    // A stored line of either notice shows its quantity, price, amount and auxiliary quantity as
+    // stored, not in the login's decimals (a return notice's stored negative quantity and amount
+    // without their sign); a zero shows an empty cell. The cells' own texts are read.
     void storedNumbersShown_data()
     {
+        QTest::addColumn<bool>("receipt");
         QTest::addColumn<double>("quantity");
         QTest::addColumn<double>("price");
         QTest::addColumn<double>("amount");
         QTest::addColumn<double>("assi");
-        QTest::addColumn<QStringList>("shown");   // "006", "007", "008", "016"
-        QTest::newRow("two and a half") << 2.5 << 1.4 << 3.5 << 2.5 << QStringList {"2.5", "1.4", "3.5", "2.5"};
-        QTest::newRow("twelve and a half")
-            << 12.5 << 2.125 << 26.5625 << 12.5 << QStringList {"12.5", "2.125", "26.5625", "12.5"};
-        QTest::newRow("whole") << 3.0 << 2.0 << 6.0 << 0.0 << QStringList {"3", "2", "6", ""};
+        QTest::addColumn<QStringList>("shown");   // quantity, price, amount, auxiliary quantity
+        for (const bool receipt : {true, false}) {
+            const double sign = receipt ? 1 : -1;
+            const char* kind = receipt ? "receipt notice, " : "return notice, ";
+            QTest::addRow("%stwo and a half", kind)
+                << receipt << 2.5 * sign << 1.4 << 3.5 * sign << 2.5 << QStringList {"2.5", "1.4", "3.5", "2.5"};
+            QTest::addRow("%stwelve and a half", kind) << receipt << 12.5 * sign << 2.125 << 26.5625 * sign << 12.5
+                                                       << QStringList {"12.5", "2.125", "26.5625", "12.5"};
+            QTest::addRow("%swhole", kind)
+                << receipt << 3.0 * sign << 2.0 << 6.0 * sign << 0.0 << QStringList {"3", "2", "6", ""};
+        }
     }
     void storedNumbersShown()
     {
+        QFETCH(bool, receipt);
         QFETCH(double, quantity);
         QFETCH(double, price);
         QFETCH(double, amount);
         QFETCH(double, assi);
         QFETCH(QStringList, shown);
+        const NoticeForm& form = receipt ? NoticeForm::receipt() : NoticeForm::returned();
         Notice n;
-        QVERIFY(savedNotice(n));
+        QVERIFY(savedNotice(n, *form.kind));
         conn->exec("UPDATE Cg_PurReciptSub SET Quantity = ?, Price = ?, PurReciptMoney = ?, AssiQuan = ? "
                    "WHERE PurReciptMainID = ?",
                    {quantity, price, amount, assi, n.id});
-        auto f = openForm(NoticeForm::receipt(), stored(n.id));
+        auto f = openForm(form, stored(n.id));
         const int row = f->lines().fixedRows();
-        const char* keys[] = {"006", "007", "008", "016"};
+        const QString keys[] = {form.quantityKey, form.priceKey, form.amountKey, form.assiQtyKey};
         for (int i = 0; i < 4; ++i)
-            QVERIFY2(cell(*f, row, keys[i]) == shown.at(i), keys[i]);
+            QVERIFY2(f->cell(row, keys[i]) == shown.at(i), qPrintable(keys[i]));
         f.reset();
-        QVERIFY(deleteNotice(*conn, receiptNoticeKind(), n.id).ok());
+        QVERIFY(deleteNotice(*conn, *form.kind, n.id).ok());
     }
 
     // The exemption from inspection is set outside the window: a change keeps it.
