@@ -38,6 +38,17 @@ StockLine line(const QString& material, double quantity)
     return l;
 }
 
+// A login's context of a document: KF_Check on, the clerk, period `period` of 2026.
+template <class Context> Context loginContext(int period)
+{
+    Context c;
+    c.options.KF_Check = 1;
+    c.operatorName = clerk;
+    c.accYear = 2026;
+    c.accPeriod = period;
+    return c;
+}
+
 // A stored document as a window shows it: a save of it as shown with one more change (each call
 // adds one to its first line), its delete and its stored state now (empty: gone).
 struct Shown
@@ -59,11 +70,7 @@ class TstOwnStockSave : public QObject
 
     Shown transfer()
     {
-        TransferContext ctx;
-        ctx.options.KF_Check = 1;
-        ctx.operatorName = clerk;
-        ctx.accYear = 2026;
-        ctx.accPeriod = 3;
+        TransferContext ctx = loginContext<TransferContext>(3);
         ctx.loginDate = billDate;
         auto t = std::make_shared<Transfer>();
         t->header.date = billDate;
@@ -132,11 +139,7 @@ class TstOwnStockSave : public QObject
 
     Shown opening()
     {
-        StockContext ctx;
-        ctx.options.KF_Check = 1;
-        ctx.operatorName = clerk;
-        ctx.accYear = 2026;
-        ctx.accPeriod = 1;
+        StockContext ctx = loginContext<StockContext>(1);
         ctx.areaColumnShown = false;
         const QDate loginDate(2026, 1, 10);
         auto d = std::make_shared<StockDocument>();
