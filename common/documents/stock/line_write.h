@@ -35,7 +35,7 @@ struct LineTooLong
 // transfer's, the issue request's and the opening stock's.
 QString lineTooLongText(int line);        // "单据中第  3 行分录录入数据超出允许范围!"
 QString countLineTooLongText(int line);   // "单据中第3条分录录入数据超出允许范围!"
-QString entryLineTooLongText(int line);   // "单据中第  3 条分录录入数据超出允许范围!""
+QString entryLineTooLongText(int line);   // "单据中第  3 条分录录入数据超出允许范围!"
 
 // Writes lines 0 .. count-1 through `write(first, last)` (the lines first .. last-1, in one or
 // more statements), `batch` lines at a time, inside the open transaction. A value too long for
