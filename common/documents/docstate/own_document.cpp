@@ -182,8 +182,8 @@ OwnSaveResult saveOwnDocument(Connection& conn, const OwnDocumentTables& t, OwnD
                                             which)
                              .isEmpty()
                         && ownDocumentVersion(conn, t, id) != doc.storedVersion)
-                        return {OwnSaveResult::Refused,  documentChangedText, 0, {},
-                                OwnRefusalSource::State, RefusalShows::Stored};
+                        return {OwnSaveResult::Refused,    documentChangedText, 0, {},
+                                OwnRefusalSource::Changed, RefusalShows::Stored};
                 }
                 if (steps.beforeHeaderRewritten)
                     steps.beforeHeaderRewritten(conn, id);

@@ -93,16 +93,17 @@ struct OwnDocument
 };
 
 // What refused a save or a delete of an own document: its state columns (changeRefusal,
-// deleteRefusals), a step of the caller (OwnDocumentSteps, OwnRefusal), a delete guard, or the
-// check of written values before anything was written (a NUL: the message names the box; `line`
-// the line, 0 for the header). A value that does not fit its column (not finite, beyond its
-// range, too long) is a TooLarge of its line (0: the header), as a value the engine refused, by
-// Value, its message naming the box.
-enum class OwnRefusalSource { None, State, Step, Guard, Value };
+// deleteRefusals), a change another workstation saved since the window showed the document
+// (OwnDocument::storedVersion, documentChangedText), a step of the caller (OwnDocumentSteps,
+// OwnRefusal), a delete guard, or the check of written values before anything was written (a
+// NUL: the message names the box; `line` the line, 0 for the header). A value that does not fit
+// its column (not finite, beyond its range, too long) is a TooLarge of its line (0: the header),
+// as a value the engine refused, by Value, its message naming the box.
+enum class OwnRefusalSource { None, State, Changed, Step, Guard, Value };
 
-// A save's answer: Done; Refused: the stored document's state, a step or the check of written
-// values forbids the change (`message`, `line`, what refused in `why`; shown again as stored
-// but for the check of written values); Missing: the stored
+// A save's answer: Done; Refused: the stored document's state, a change saved meanwhile, a step
+// or the check of written values forbids the change (`message`, `line`, what refused in `why`;
+// shown again as stored but for the check of written values); Missing: the stored
 // document was deleted meanwhile; Failed: a value does not fit its column (`line` from 1 the
 // line being written, 0 the header; `why` Value when the check of written values foresaw it,
 // its message naming the box). Nothing is written unless Done.

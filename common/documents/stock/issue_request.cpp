@@ -4,6 +4,8 @@
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/doclink/source_link.h"
+#include "common/documents/stock/line_write.h"
+#include "common/documents/stock/own_stock_save.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/values/failure_texts.h"
 #include "platform/db/column_range.h"
@@ -109,8 +111,6 @@ void reserve(Connection& c, qint64 id, int sign)
                 {sign, id, id});
 }
 
-QString overflowText(int line) { return QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(line); }
-
 // The header's typed texts as the shared check of written values judges them: a text its column
 // cannot take is the header's refusal, named by its box's caption, not a line's overflow.
 std::optional<StockOutcome> headerValueRefusal(const IssueRequestHeader& h)
@@ -119,7 +119,7 @@ std::optional<StockOutcome> headerValueRefusal(const IssueRequestHeader& h)
     return stockValueRefused(
         firstRefusedValue({{QStringLiteral("单据号"), main, QStringLiteral("BillNum"), h.billNum.trimmed()},
                            {QStringLiteral("备注"), main, QStringLiteral("Remark"), h.remark.trimmed()}}),
-        overflowText);
+        entryLineTooLongText);
 }
 
 }   // namespace
@@ -196,35 +196,12 @@ StockOutcome saveIssueRequest(Connection& conn, IssueRequest& r, const IssueRequ
         if (const QString why = systemOrUsedRefusal(c, id); !why.isEmpty())
             throw OwnRefusal {why};
     };
-    OwnSaveResult saved;
-    try {
-        saved = saveOwnDocument(conn, issueRequestTables(), doc, steps);
-    } catch (const StockRefusal& e) {
-        return e.outcome;
-    } catch (const DbError&) {
-        return stockRefusal(saveFailedText);
+    const StockOutcome o = saveOwnStockDocument(conn, issueRequestTables(), doc, steps, entryLineTooLongText);
+    if (o.ok()) {
+        h.id = doc.id;
+        h.billNum = doc.number;
     }
-    switch (saved.kind) {
-    case OwnSaveResult::Done: break;
-    case OwnSaveResult::Already:   // a save is never put in a state by another workstation
-    case OwnSaveResult::Refused: {
-        // A value the check refused is the typed document's: it stays as typed.
-        const bool typed = saved.why == OwnRefusalSource::Value;
-        StockOutcome o = stockRefusal(saved.message, !typed);
-        o.shows = typed ? RefusalShows::Typed : RefusalShows::Stored;
-        o.line = saved.line;
-        return o;
-    }
-    case OwnSaveResult::Missing: return stockRefusal(saveFailedText);
-    case OwnSaveResult::Failed: {
-        StockOutcome o = stockRefusal(overflowText(saved.line > 0 ? saved.line : int(r.lines.size()) + 1));
-        o.line = saved.line;
-        return o;
-    }
-    }
-    h.id = doc.id;
-    h.billNum = doc.number;
-    return stockSaved(h.billNum);
+    return o;
 }
 
 std::optional<IssueRequest> loadIssueRequest(Connection& conn, qint64 id)
@@ -309,7 +286,7 @@ StockOutcome auditIssueRequest(Connection& conn, qint64 id, const QString& opera
     StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), operatorName, alreadyAuditedText);
     audit.conditions = {{QStringLiteral("mrpflag"), false, QStringLiteral("该单据是系统传递单据,不能审核!"), true}};
     audit.steps = [](Connection& c, qint64 request) { reserve(c, request, 1); };
-    audit.overflowText = overflowText;
+    audit.overflowText = entryLineTooLongText;
     return changeRequestState(conn, audit, id, documentAuditFailedText);
 }
 
@@ -319,7 +296,7 @@ StockOutcome unauditIssueRequest(Connection& conn, qint64 id)
     unaudit.conditions = {{QStringLiteral("mrpflag"), false, QStringLiteral("该单据是系统传递单据,不能弃审!"), true}};
     unaudit.laterDocuments = {{usedQuery, QStringLiteral("该单据已被使用,不能弃审!")}};
     unaudit.steps = [](Connection& c, qint64 request) { reserve(c, request, -1); };
-    unaudit.overflowText = overflowText;
+    unaudit.overflowText = entryLineTooLongText;
     return changeRequestState(conn, unaudit, id, documentUnauditFailedText);
 }
 

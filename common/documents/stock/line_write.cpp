@@ -10,6 +10,8 @@ namespace qorv {
 
 QString countLineTooLongText(int line) { return QStringLiteral("单据中第%1条分录录入数据超出允许范围!").arg(line); }
 
+QString entryLineTooLongText(int line) { return QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(line); }
+
 namespace {
 
 bool tooLong(const DbError& e) { return e.kind() == DbError::ValueTooLong; }

@@ -31,8 +31,10 @@ struct LineTooLong
     int line = 0;
 };
 
-// The stock count's message.
+// The saves' messages: the stock count's; the transfer's, the issue request's and the opening
+// stock's.
 QString countLineTooLongText(int line);   // "单据中第3条分录录入数据超出允许范围!"
+QString entryLineTooLongText(int line);   // "单据中第  3 条分录录入数据超出允许范围!"
 
 // Writes lines 0 .. count-1 through `write(first, last)` (the lines first .. last-1, in one or
 // more statements), `batch` lines at a time, inside the open transaction. A value too long for

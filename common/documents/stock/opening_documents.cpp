@@ -4,6 +4,8 @@
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/accountset/stock_options.h"
+#include "common/documents/stock/line_write.h"
+#include "common/documents/stock/own_stock_save.h"
 #include "common/documents/stock/purchase_receipt.h"
 #include "common/documents/stock/unit_conversions.h"
 #include "common/documents/values/failure_texts.h"
@@ -159,8 +161,9 @@ OwnDocumentSteps openingStockSteps(const QString& warehouse)
 {
     OwnDocumentSteps s;
     const auto entryAllowed = [warehouse](Connection& c) {
+        // Of the warehouse's opening, not of the document: the document stays as typed.
         if (const QString why = openingEntryRefusal(c, warehouse); !why.isEmpty())
-            throw OwnRefusal {why, 0};
+            throw StockRefusal {refusal(why)};
     };
     s.beforeLinesRemoved = [](Connection& c, qint64 id) {
         c.exec(QStringLiteral("DELETE FROM kf_batch WHERE FatherTableNum = ? AND isqc = 0"), {id});
@@ -367,30 +370,13 @@ StockOutcome saveOpeningStock(Connection& conn, StockDocument& doc, const StockC
     if (doc.lines.isEmpty())
         return refusal(QStringLiteral("单据分录行数不能为零!"));
     OwnDocument own = ownOf(doc, ctx);
-    try {
-        const OwnSaveResult r =
-            saveOwnDocument(conn, openingStockTables(), own, openingStockSteps(doc.header.warehouse));
-        switch (r.kind) {
-        case OwnSaveResult::Done: break;
-        case OwnSaveResult::Already:   // a save is never put in a state by another workstation
-        case OwnSaveResult::Refused: return refusal(r.message, r.why == OwnRefusalSource::State);
-        case OwnSaveResult::Missing: {
-            StockOutcome g = refusal(documentDeletedText, true);
-            g.kind = StockOutcome::Missing;
-            return g;
-        }
-        case OwnSaveResult::Failed: {
-            StockOutcome t = refusal(QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(r.line));
-            t.line = r.line;
-            return t;
-        }
-        }
-    } catch (const DbError&) {
-        return refusal(saveFailedText);
+    const StockOutcome r = saveOwnStockDocument(conn, openingStockTables(), own,
+                                                openingStockSteps(doc.header.warehouse), entryLineTooLongText);
+    if (r.ok()) {
+        doc.header.id = own.id;
+        doc.header.billNum = own.number;
     }
-    doc.header.id = own.id;
-    doc.header.billNum = own.number;
-    return stockSaved(own.number);
+    return r;
 }
 
 OwnDeleteResult deleteOpeningStockDocument(Connection& conn, qint64 id, const QString& closedRefusal)

@@ -6,6 +6,7 @@
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/line_write.h"
+#include "common/documents/stock/own_stock_save.h"
 #include "common/documents/stock/stock_audit.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/unit_conversions.h"
@@ -160,12 +161,6 @@ ColumnValues lineValues(const StockLine& l)
             {QStringLiteral("InvalidDate"), l.expiry.isValid() ? QVariant(l.expiry) : QVariant()}};
 }
 
-// A refusal of the count thrown through the save's or the delete's transaction, which it rolls back.
-struct CountRefusal
-{
-    StockOutcome outcome;
-};
-
 // The line of a stock position, as both fills write it.
 struct LineMapping
 {
@@ -312,11 +307,11 @@ StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
     steps.beforeWritten = [&](Connection& c, OwnDocument& d) {
         int year = 0, period = 0;
         if (auto r = documentPeriodRefusal(c, h.date, year, period))
-            throw CountRefusal {stockRefusal(*r)};
+            throw StockRefusal {stockRefusal(*r)};
         if (auto r = warehouseClosedRefusal(c, h.warehouse, h.date))
-            throw CountRefusal {stockRefusal(*r)};
+            throw StockRefusal {stockRefusal(*r)};
         if (auto r = lineRefusal())
-            throw CountRefusal {*r};
+            throw StockRefusal {*r};
         d.header = headerValues(h, year, period, ctx);
         d.lines.clear();
         d.lines.reserve(count.lines.size());
@@ -326,41 +321,22 @@ StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
     steps.beforeHeaderRewritten = [&](Connection& c, qint64 id) {
         const RecordSet row = lockCount(c, id);
         if (row.isEmpty())
-            throw CountRefusal {missing()};
+            throw StockRefusal {missing()};
         // Its state first: a count activated or posted meanwhile is told so, not as changed.
         if (auto r = lockedStateRefusal(row.first()))
-            throw CountRefusal {*r};
+            throw StockRefusal {*r};
         // Read under the row's lock: another workstation's save of the count waits for this one.
         if (!h.storedVersion.isEmpty()
             && storedDocumentVersion(c, id, StoredDocumentKind::StockCount) != h.storedVersion)
-            throw CountRefusal {
+            throw StockRefusal {
                 stockOvertaken(StockOutcome::Refused, documentChangedText, StockRefusalReason::Changed)};
     };
-    OwnSaveResult saved;
-    try {
-        saved = saveOwnDocument(conn, countTables(), doc, steps);
-    } catch (const CountRefusal& r) {
-        return r.outcome;
+    const StockOutcome r = saveOwnStockDocument(conn, countTables(), doc, steps, countLineTooLongText);
+    if (r.ok()) {
+        count.header.id = doc.id;
+        count.header.billNum = doc.number;
     }
-    switch (saved.kind) {
-    case OwnSaveResult::Done: break;
-    case OwnSaveResult::Already:   // a save is never put in a state by another workstation
-    case OwnSaveResult::Refused:
-        // A value the count's own check lets through and the engine does not take (a NUL in a
-        // code): the failure the binding of it would be.
-        throw DbError(DbError::Other, saved.message);
-    case OwnSaveResult::Failed:
-        if (saved.line > 0) {
-            // The message names the line itself; the window selects it.
-            return stockCellRefusal(saved.line, QString(), countLineTooLongText(saved.line));
-        }
-        // A header's value no column takes fails the save as the engine's refusal would.
-        throw DbError(DbError::ValueTooLong, saved.message);
-    case OwnSaveResult::Missing: return missing();
-    }
-    count.header.id = doc.id;
-    count.header.billNum = doc.number;
-    return {};
+    return r;
 }
 
 StockOutcome activateStockCount(Connection& conn, qint64 id, const CountContext& ctx)
@@ -518,13 +494,13 @@ StockOutcome deleteStockCount(Connection& conn, qint64 id)
         const RecordSet locked = lockCount(c, count);
         const Row row = locked.first();
         if (auto r = lockedStateRefusal(row))
-            throw CountRefusal {*r};
+            throw StockRefusal {*r};
         releaseWarehouse(c, row.string("WhCode"), count);
     };
     try {
         if (deleteOwnDocument(conn, countTables(), id, steps).kind == OwnDeleteResult::Missing)
             return missing();
-    } catch (const CountRefusal& r) {
+    } catch (const StockRefusal& r) {
         return r.outcome;
     }
     return {};

@@ -4,6 +4,8 @@
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/line_stock.h"
+#include "common/documents/stock/line_write.h"
+#include "common/documents/stock/own_stock_save.h"
 #include "common/documents/stock/stock_cover.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_store.h"
@@ -399,12 +401,6 @@ StockOutcome changeTransferState(Connection& conn, qint64 id, StateTransition ch
     }
 }
 
-// The transfer's words for a line whose value does not fit its column.
-QString transferLineTooLongText(int line)
-{
-    return QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!").arg(line);
-}
-
 // What the transfer writes, as the shared check of written values judges it: its header's
 // number and remark, then each line's numbers and batch.
 std::optional<ValueRefusal> writtenValueRefusal(const Transfer& t)
@@ -445,7 +441,7 @@ void findTransferColumns()
 StockOutcome checkTransfer(Connection& conn, Transfer& t, const TransferContext& ctx)
 {
     const TransferHeader& h = t.header;
-    if (auto r = stockValueRefused(writtenValueRefusal(t), transferLineTooLongText))
+    if (auto r = stockValueRefused(writtenValueRefusal(t), entryLineTooLongText))
         return *r;
     const bool sameSides = h.deptOut.trimmed() == h.deptIn.trimmed() && h.whOut.trimmed() == h.whIn.trimmed();
     if (sameSides && ctx.options.KF_Area == 0)
@@ -522,44 +518,16 @@ StockOutcome saveTransfer(Connection& conn, Transfer& t, const TransferContext& 
         h.receiptId = links.first().toInt64(0);
         h.issueId = links.first().toInt64(1);
     };
-    OwnSaveResult saved;
-    try {
-        saved = saveOwnDocument(conn, transferTables(), doc, steps);
-    } catch (const Refusal& r) {
+    const StockOutcome r = saveOwnStockDocument(conn, transferTables(), doc, steps, entryLineTooLongText);
+    if (!r.ok()) {
         const Transfer checked = t;
         t = before;
         keepEmptiedAssiCells(t.lines, checked.lines);
-        return r.outcome;
-    } catch (const DbError&) {
-        t = before;
-        return stockRefusal(StockRefusalReason::Failed, saveFailedText);
-    }
-    switch (saved.kind) {
-    case OwnSaveResult::Done: break;
-    case OwnSaveResult::Already:   // a save is never put in a state by another workstation
-    case OwnSaveResult::Refused:
-        t = before;
-        if (saved.why == OwnRefusalSource::State) {
-            StockOutcome r = stockOvertaken(StockOutcome::Refused, auditedOrPostedText);
-            r.why = StockRefusalReason::AuditedOrPosted;
-            return r;
-        }
-        // A value the transfer's own check lets through and no column takes: as the engine's
-        // refusal of it, a failed save.
-        return stockRefusal(StockRefusalReason::Failed, saveFailedText);
-    case OwnSaveResult::Missing: t = before; return stockOvertaken(StockOutcome::Missing, documentDeletedText);
-    case OwnSaveResult::Failed: {
-        t = before;
-        if (saved.line == 0)
-            return stockRefusal(StockRefusalReason::Failed, saveFailedText);
-        StockOutcome r = stockRefusal(StockRefusalReason::LineRule, transferLineTooLongText(saved.line));
-        r.line = saved.line;
         return r;
-    }
     }
     t.header.id = doc.id;
     t.header.billNum = doc.number;
-    return stockSaved(t.header.billNum);
+    return r;
 }
 
 std::optional<Transfer> loadTransfer(Connection& conn, qint64 id)

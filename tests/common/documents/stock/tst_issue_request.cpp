@@ -203,6 +203,9 @@ private slots:
         conn_->exec("DELETE FROM Kf_NowQuanMove");
         conn_->exec("DELETE FROM Kf_NowQuan");
         postStockDocument(*conn_, 900, StockPosting::Audit);
+        conn_->exec("DELETE FROM Gy_kjrlb WHERE KjYear <> 2026");
+        conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 0");
+        conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0, EndDealFlagChhs = 0");
     }
 
     // Saved with its number; changed: lines numbered again, the purpose kept; audited: each
@@ -352,6 +355,54 @@ private slots:
         r.header.date = QDate(2025, 3, 5);
         QCOMPARE(saveIssueRequest(*conn_, r, {auditor}).message, QStringLiteral("所选年度不正确!"));
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_IssueMain").toInt(), 0);
+    }
+
+    // The warehouse's period end refuses a request dated in the month after the last closed
+    // period of the calendar's latest year (none closed: January; after December: January), by
+    // the warehouse's own closing first, then by its costing's; any other month passes.
+    void warehouseClosing_data()
+    {
+        QTest::addColumn<QStringList>("closed");   // "year.period", or a whole year
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("message");   // empty: saved
+        const QString stock = QStringLiteral("本仓库在所选会计期间已经结帐,不能再填制单据!");
+        const QString costing = QStringLiteral("本仓库在所选会计期间核算系统已经期末处理,不能再填制单据!");
+        const QDate march(2026, 3, 5), january(2026, 1, 12);
+        QTest::newRow("stock closed") << QStringList {"2026.1", "2026.2"} << "EndDealFlagWh" << march << stock;
+        QTest::newRow("costing closed") << QStringList {"2026.1", "2026.2"} << "EndDealFlagChhs" << march << costing;
+        QTest::newRow("both closed") << QStringList {"2026.2"} << "EndDealFlagWh, EndDealFlagChhs" << march << stock;
+        QTest::newRow("another month") << QStringList {"2026.1"} << "EndDealFlagWh" << march << QString();
+        QTest::newRow("not closed") << QStringList {"2026.2"} << "" << march << QString();
+        QTest::newRow("none closed: January") << QStringList {} << "EndDealFlagWh" << january << stock;
+        QTest::newRow("none closed: March") << QStringList {} << "EndDealFlagWh" << march << QString();
+        QTest::newRow("after December: January") << QStringList {"2025"} << "EndDealFlagChhs" << january << costing;
+        QTest::newRow("a year later") << QStringList {"2025", "2026.1", "2026.2"} << "EndDealFlagWh" << march << stock;
+    }
+    void warehouseClosing()
+    {
+        QFETCH(QStringList, closed);
+        QFETCH(QString, flag);
+        QFETCH(QDate, date);
+        QFETCH(QString, message);
+        for (const QString& c : closed) {
+            const int year = c.section(QLatin1Char('.'), 0, 0).toInt();
+            if (year != 2026 && conn_->scalar("SELECT COUNT(*) FROM Gy_kjrlb WHERE KjYear = ?", {year}).toInt() == 0)
+                test::addPeriods(*conn_, year);
+            if (c.contains(QLatin1Char('.')))
+                conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 1 WHERE KjYear = ? AND Period = ?",
+                            {year, c.section(QLatin1Char('.'), 1).toInt()});
+            else
+                conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 1 WHERE KjYear = ?", {year});
+        }
+        for (const QString& column : flag.split(QStringLiteral(", "), Qt::SkipEmptyParts))
+            conn_->exec(QStringLiteral("UPDATE Gy_Warehouse SET %1 = 1 WHERE WhCode = 'W1'").arg(column));
+        IssueRequest r = request({line("A", 1)});
+        r.header.date = date;
+        const StockOutcome o = saveIssueRequest(*conn_, r, {auditor});
+        QCOMPARE(o.message, message.isEmpty() ? QStringLiteral("单据保存完毕! 单据号:") + r.header.billNum : message);
+        QCOMPARE(o.information, true);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_IssueMain").toInt(), message.isEmpty() ? 1 : 0);
     }
 
     // The lines a material issue made from a request takes: what each request line has not yet

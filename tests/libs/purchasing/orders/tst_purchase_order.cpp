@@ -332,7 +332,7 @@ private slots:
         const OwnSaveResult r = saveOwnDocument(*conn_, orderTables(), stale);
         QCOMPARE(r.kind, OwnSaveResult::Refused);
         QCOMPARE(r.message, documentChangedText);
-        QCOMPARE(r.why, OwnRefusalSource::State);
+        QCOMPARE(r.why, OwnRefusalSource::Changed);
         QCOMPARE(value("SELECT COUNT(*) FROM Cg_OrderFormSub WHERE OrderFormMainID = ?", {id}).toInt(), 3);
         QCOMPARE(
             value("SELECT Quantity FROM Cg_OrderFormSub WHERE OrderFormMainID = ? AND MNumber = 'M1'", {id}).toDouble(),
