@@ -27,7 +27,7 @@ constexpr int kTemplateVersion = 8;
 // What the template holds at kTemplateVersion, "<version>:<digest>": the digest of its tables'
 // and views' definitions and of its seed rows. tests/database/tst_template_version.cpp fails
 // while the template holds anything else, and says what to write here once the version rose.
-constexpr const char* kTemplateDigest = "7:0094c28b4455f3e05487389327b179dba36a3abb81024f76a2aac68f86289292";
+constexpr const char* kTemplateDigest = "8:b8f3618d83b1988aee51ff09c6c0c5265d916f1a9ebc90c12a3bbb0b6c0c0ec1";
 
 // The first role and operator of a new account set. The operator manages the
 // account set (ManagerFlag 1) and its role holds every right of the function

@@ -48,6 +48,17 @@ const QVector<Policy>& policies()
     return list;
 }
 
+// The columns whose type the template changed since account sets were first made, with the
+// reason: an account set made before gets the template's type at its next upgrade.
+const QVector<QPair<const char*, const char*>>& retypedColumns()
+{
+    static const QVector<QPair<const char*, const char*>> list = {
+        // A delivery note's or sales return's currency is a currency's code, a text ("RMB").
+        {"Xs_ConsignBillMain", "foreigncurrcode"},
+    };
+    return list;
+}
+
 std::optional<Table> templateTable(const QString& name)
 {
     for (const TemplateModule& m : templateModules())
@@ -263,6 +274,10 @@ UpgradeCount upgradeAccountSet(Connection& conn)
                 TableUpgrade(conn, source, p, *t).run(count);
         sizeEmptyPrintSurfaces(conn);
         placeUnplacedDocumentGrids(conn);
+        // The views a column's change dropped are made again below, as views the set lacks.
+        for (const auto& [table, column] : retypedColumns())
+            if (const std::optional<Table> t = templateTable(QString::fromLatin1(table)))
+                retypeColumn(conn, *t, QString::fromLatin1(column));
         count.views = refreshChangedViews(conn);
         conn.exec("INSERT INTO qorv_template (TemplateVersion, BuiltAt) VALUES (?, ?)",
                   {kTemplateVersion, conn.serverNow()});

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <optional>
 
 namespace qorv {
@@ -864,6 +865,90 @@ void dropObject(Connection& conn, const QString& name)
     }
     conn.exec(QStringLiteral("DELETE FROM qorv_schema WHERE lower(name) = lower(?)"), {name});
     tx.commit();
+}
+
+QStringList retypeColumn(Connection& conn, const Table& table, const QString& column)
+{
+    const auto wanted = std::find_if(table.columns().cbegin(), table.columns().cend(), [&](const ColumnDef& c) {
+        return c.name.compare(column, Qt::CaseInsensitive) == 0;
+    });
+    if (wanted == table.columns().cend())
+        return {};
+    Transaction tx(conn);
+    ensureCatalogue(conn);
+    const RecordSet entry =
+        conn.query(QStringLiteral("SELECT definition FROM qorv_schema WHERE lower(name) = lower(?) AND kind = 'table'"),
+                   {table.name()});
+    if (entry.isEmpty())
+        return {};
+    QJsonObject stored = QJsonDocument::fromJson(entry.first().string(QStringLiteral("definition")).toUtf8()).object();
+    QJsonArray columns = stored.value(QStringLiteral("columns")).toArray();
+    const QJsonArray templateColumns = table.toJson().value(QStringLiteral("columns")).toArray();
+    const QJsonObject wantedJson = templateColumns.at(int(wanted - table.columns().cbegin())).toObject();
+    int at = -1;
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).toObject().value(QStringLiteral("name")).toString().compare(column, Qt::CaseInsensitive) == 0)
+            at = i;
+    if (at < 0 || columns.at(at).toObject() == wantedJson)
+        return {};
+    QStringList dropped;
+    if (conn.isPostgres()) {
+        auto names = [](const RecordSet& rs) {
+            QStringList out;
+            for (const Row& r : rs)
+                out << r.string(0);
+            return out;
+        };
+        // The views over the column, then the views over those, until none is left.
+        QStringList found = names(conn.query(QStringLiteral("SELECT DISTINCT v.relname FROM pg_depend d "
+                                                            "JOIN pg_rewrite r ON r.oid = d.objid "
+                                                            "JOIN pg_class v ON v.oid = r.ev_class "
+                                                            "JOIN pg_class t ON t.oid = d.refobjid "
+                                                            "JOIN pg_attribute a ON a.attrelid = t.oid "
+                                                            "AND a.attnum = d.refobjsubid "
+                                                            "WHERE t.relname = lower(?) AND a.attname = lower(?) "
+                                                            "AND v.oid <> t.oid"),
+                                             {table.name(), column}));
+        while (!found.isEmpty()) {
+            QStringList next;
+            for (const QString& view : found) {
+                if (dropped.contains(view, Qt::CaseInsensitive))
+                    continue;
+                dropped << view;
+                next << names(conn.query(QStringLiteral("SELECT DISTINCT v.relname FROM pg_depend d "
+                                                        "JOIN pg_rewrite r ON r.oid = d.objid "
+                                                        "JOIN pg_class v ON v.oid = r.ev_class "
+                                                        "WHERE d.refobjid = to_regclass(?) AND v.oid <> d.refobjid"),
+                                         {ident(view, true)}));
+            }
+            found = next;
+        }
+        if (!dropped.isEmpty()) {
+            QStringList views;
+            for (const QString& v : dropped)
+                views << ident(v, true);
+            conn.exec(QStringLiteral("DROP VIEW %1").arg(views.join(QStringLiteral(", "))));
+            for (const QString& v : dropped)
+                conn.exec(QStringLiteral("DELETE FROM qorv_schema WHERE lower(name) = lower(?)"), {v});
+        }
+        const ColumnDef& c = *wanted;
+        QString type = columnType(c, true);
+        if (hasLengthCheck(c)) {
+            type = ident(lengthDomainName(table.name(), c.name), true);
+            conn.exec(QStringLiteral("DROP DOMAIN IF EXISTS %1").arg(type));
+            conn.exec(QStringLiteral("CREATE DOMAIN %1 AS citext CONSTRAINT %2 CHECK (char_length(VALUE) <= %3)")
+                          .arg(type, ident(derivedName(QStringLiteral("qorv_len"), table.name(), {c.name}), true))
+                          .arg(c.length));
+        }
+        conn.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 USING CAST(CAST(%2 AS text) AS %3)")
+                      .arg(ident(table.name(), true), ident(c.name, true), type));
+    }
+    columns.replace(at, wantedJson);
+    stored.insert(QStringLiteral("columns"), columns);
+    conn.exec(QStringLiteral("UPDATE qorv_schema SET definition = ? WHERE lower(name) = lower(?) AND kind = 'table'"),
+              {QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)), table.name()});
+    tx.commit();
+    return dropped;
 }
 
 QVector<CatalogueEntry> catalogue(Connection& conn)

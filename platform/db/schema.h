@@ -222,6 +222,15 @@ void createFromCatalogue(Connection& conn, const CatalogueEntry& entry);
 // Drops a table or view and removes it from the catalogue.
 void dropObject(Connection& conn, const QString& name);
 
+// Gives the stored `table`'s column `column` the type `table` declares for it, where the
+// catalogue records another (a column of whole numbers that now keeps codes): on PostgreSQL the
+// column is changed in place, its values kept as their texts, and the views that read it, and
+// those that read them, are dropped first; on SQLite the column keeps what it is given as it
+// stands, so only the catalogue's record changes. Answers the views dropped (none when the
+// column was of its type already), which the caller makes again. Runs in the caller's
+// transaction, or one of its own.
+QStringList retypeColumn(Connection& conn, const Table& table, const QString& column);
+
 // Creates the catalogue table when missing (createTable/createView do it themselves).
 void ensureCatalogue(Connection& conn);
 // The catalogue in creation order (empty when the database has none).

@@ -1,9 +1,12 @@
 // An account set of an older template brought up to the current one at login: the layout and
 // option rows it lacks come from the template, the rows it holds stay as they are.
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QtTest>
 
 #include "database/account/account_template.h"
 #include "database/account/account_upgrade.h"
+#include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "tests/database/scratch_database.h"
@@ -238,6 +241,54 @@ private slots:
 
         QCOMPARE(account::upgradeAccountSet(c).views, 1);
         QCOMPARE(names(), (QStringList {"生产领用", "印刷用"}));
+    }
+
+    // An older template kept a delivery note's currency as a whole number. The upgrade makes the
+    // column a text again on the engine's own terms (PostgreSQL: the views over it dropped and
+    // made again), keeps the numbers it held as their texts, and then takes a currency's code.
+    void makesTheCurrencyColumnAText()
+    {
+        ScratchDatabase set;
+        buildTemplate(set.conn);
+        Connection& c = set.conn;
+        const std::optional<Table> now = []() -> std::optional<Table> {
+            for (const account::TemplateModule& m : account::templateModules())
+                if (m.tables)
+                    for (const Table& t : m.tables())
+                        if (t.name() == QLatin1String("Xs_ConsignBillMain"))
+                            return t;
+            return std::nullopt;
+        }();
+        QVERIFY(now);
+        QJsonObject older = now->toJson();
+        QJsonArray columns = older.value("columns").toArray();
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns.at(i).toObject().value("name").toString() == QLatin1String("foreigncurrcode"))
+                columns.replace(i, QJsonObject {{"name", "foreigncurrcode"}, {"type", "int"}});
+        older.insert("columns", columns);
+        const QStringList dropped = retypeColumn(c, Table::fromJson(older), "foreigncurrcode");
+        for (const CatalogueEntry& e : catalogue(set.conn))
+            QVERIFY(e.kind != QLatin1String("view") || !dropped.contains(e.name, Qt::CaseInsensitive));
+        const int viewsGone = int(dropped.size());
+        for (const account::TemplateModule& m : account::templateModules())
+            if (m.views)
+                for (const account::ViewDef& v : m.views())
+                    if (dropped.contains(v.name, Qt::CaseInsensitive))
+                        createView(c, v.name, v.sql);
+        c.exec("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, BillType, ConsignFlag, foreigncurrcode) "
+               "VALUES (901, 0, 0, 11)");
+        c.exec("DELETE FROM qorv_template");
+        c.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
+
+        QCOMPARE(account::upgradeAccountSet(c).views, viewsGone);
+        c.exec("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, BillType, ConsignFlag, foreigncurrcode) "
+               "VALUES (902, 0, 0, 'RMB')");
+        QStringList codes;
+        for (const Row& r : c.query("SELECT foreigncurrcode FROM Xs_ConsignBillMain ORDER BY ConsignBillMainID"))
+            codes << r.string(0).trimmed();
+        QCOMPARE(codes, (QStringList {"11", "RMB"}));
+        QCOMPARE(c.scalar("SELECT COUNT(*) FROM Xs_V_ConsignBill").toInt(), 0);
+        QVERIFY(retypeColumn(c, *now, "foreigncurrcode").isEmpty());
     }
 
     // An older template left every document's grid without a place. The upgrade gives each grid
