@@ -45,9 +45,10 @@ OwnDocument document(const QVector<double>& quantities, const QString& remark = 
     OwnDocument d;
     d.header = {{QStringLiteral("BillDate"), QDate(2026, 3, 5)}, {QStringLiteral("remark"), remark}};
     for (int i = 0; i < quantities.size(); ++i)
-        d.lines.append(
-            {{QStringLiteral("MNumber"), QStringLiteral("M%1").arg(i + 1)}, {QStringLiteral("Quantity"), quantities.at(i)}});
-    d.captions = {{QStringLiteral("remark"), QStringLiteral("备注")}, {QStringLiteral("Quantity"), QStringLiteral("数量")}};
+        d.lines.append({{QStringLiteral("MNumber"), QStringLiteral("M%1").arg(i + 1)},
+                        {QStringLiteral("Quantity"), quantities.at(i)}});
+    d.captions = {{QStringLiteral("remark"), QStringLiteral("备注")},
+                  {QStringLiteral("Quantity"), QStringLiteral("数量")}};
     return d;
 }
 
@@ -62,7 +63,10 @@ class TstOwnDocument : public QObject
     std::unique_ptr<test::Installation> inst_;
     std::unique_ptr<Connection> conn_;
 
-    int count(const QString& table) { return conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt(); }
+    int count(const QString& table)
+    {
+        return conn_->scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+    }
     // The stored lines' quantities of document `id`, in line order, checked to be numbered from 1.
     QVector<double> storedQuantities(qint64 id)
     {
@@ -126,27 +130,28 @@ private slots:
         const QString lineNotFinite = QStringLiteral("(第 2 条单据分录)-")
             + valueRefusalText(ValueRefusalKind::NotFinite, QStringLiteral("数量"));
         const QVector<double> notFinite {1, notANumber, 3};
-        QTest::newRow("new") << false << "" << remark << three << false << int(R::Done) << int(S::None) << ""
-                             << 0 << false;
-        QTest::newRow("over the stored") << true << "" << remark << three << false << int(R::Done) << int(S::None)
-                                         << "" << 0 << false;
+        QTest::newRow("new") << false << "" << remark << three << false << int(R::Done) << int(S::None) << "" << 0
+                             << false;
+        QTest::newRow("over the stored") << true << "" << remark << three << false << int(R::Done) << int(S::None) << ""
+                                         << 0 << false;
         QTest::newRow("changed meanwhile") << true << "changed" << remark << three << false << int(R::Refused)
                                            << int(S::Changed) << documentChangedText << 0 << true;
-        QTest::newRow("deleted meanwhile") << true << "deleted" << remark << three << false << int(R::Missing)
-                                           << int(S::None) << "" << 0 << true;
+        QTest::newRow("deleted meanwhile")
+            << true << "deleted" << remark << three << false << int(R::Missing) << int(S::None) << "" << 0 << true;
         QTest::newRow("audited meanwhile") << true << "audited" << remark << three << false << int(R::Refused)
                                            << int(S::State) << changeRefusal << 0 << true;
-        QTest::newRow("refused by a step") << true << "" << remark << three << true << int(R::Refused)
-                                           << int(S::Step) << stepRefusal << 2 << true;
-        QTest::newRow("header too long")
-            << false << "" << longRemark << three << false << int(R::Failed) << int(S::Value)
-            << valueRefusalText(ValueRefusalKind::TooLong, QStringLiteral("备注"), 200) << 0 << false;
-        QTest::newRow("header with NUL")
-            << true << "" << nulRemark << three << false << int(R::Refused) << int(S::Value)
-            << valueRefusalText(ValueRefusalKind::NulCharacter, QStringLiteral("备注")) << 0 << false;
-        QTest::newRow("line not finite")
-            << true << "" << remark << notFinite << false << int(R::Failed) << int(S::Value)
-            << lineNotFinite << 2 << false;
+        QTest::newRow("refused by a step")
+            << true << "" << remark << three << true << int(R::Refused) << int(S::Step) << stepRefusal << 2 << true;
+        QTest::newRow("header too long") << false << "" << longRemark << three << false << int(R::Failed)
+                                         << int(S::Value)
+                                         << valueRefusalText(ValueRefusalKind::TooLong, QStringLiteral("备注"), 200)
+                                         << 0 << false;
+        QTest::newRow("header with NUL") << true << "" << nulRemark << three << false << int(R::Refused)
+                                         << int(S::Value)
+                                         << valueRefusalText(ValueRefusalKind::NulCharacter, QStringLiteral("备注"))
+                                         << 0 << false;
+        QTest::newRow("line not finite") << true << "" << remark << notFinite << false << int(R::Failed)
+                                         << int(S::Value) << lineNotFinite << 2 << false;
     }
     void save()
     {
