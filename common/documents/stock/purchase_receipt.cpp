@@ -13,6 +13,7 @@
 #include "database/procedures/stock_posting.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/retry.h"
 
 #include <QMap>
@@ -151,7 +152,7 @@ const QString receivedInOneStatement = QStringLiteral(
 // none of whose lines the receipt takes, or a receipt NoticeLines must fill).
 bool receivedInOneGo(Connection& conn, qint64 id, qint64 noticeId, bool red)
 {
-    if (!conn.isSqlite())
+    if (!writeLocksWholeDatabase(conn))
         return false;
     // Only from a notice receipts may still take from; NoticeLines refuses the others.
     const LinkKind& link = receiptSourceLink(red);
