@@ -8,6 +8,7 @@
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -373,10 +374,7 @@ void Gy_Supplier::writtenValues(bool adding, QVector<QPair<QString, QVariant>>& 
 {
     auto text = [this](int box) { return card.text(box).trimmed(); };
     auto put = [&values](const char* column, const QVariant& v) { values.append({QString::fromLatin1(column), v}); };
-    auto tagOrNull = [&](int box) {
-        const QString t = card.tag(box).trimmed();
-        return t.isEmpty() ? QVariant() : QVariant(t);
-    };
+    auto tagOrNull = [&](int box) { return orNull(card.tag(box)); };
     // A date box that does not read as a date stores nothing.
     auto dateOrNull = [&](int box) {
         const std::optional<QDate> d = parseDateText(text(box));

@@ -6,6 +6,7 @@
 #include "common/documents/doclink/source_link.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/values/failure_texts.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 
@@ -45,12 +46,6 @@ const OwnDocumentTables& issueRequestTables()
 }
 
 namespace {
-
-QVariant orNull(const QString& text)
-{
-    const QString t = text.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
 
 // Refused outright: a request the system passed in, one a material issue was made from.
 enum class RequestHold { Free, SystemMade, Used };

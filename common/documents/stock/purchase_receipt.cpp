@@ -11,6 +11,7 @@
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "database/procedures/stock_posting.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
@@ -37,8 +38,6 @@ StockOutcome tooMuchOn(int line)
     r.why = StockRefusalReason::OverSource;
     return r;
 }
-
-QVariant textOrNull(const QString& text) { return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed()); }
 
 qint64 noticeIdOf(const QString& tag) { return qint64(Val(tag.trimmed())); }
 
@@ -310,12 +309,12 @@ const QString& receiptNoticeHeaderSql()
 QVector<QPair<QString, QVariant>> receiptHeaderColumns(const ReceiptHeaderCodes& c)
 {
     const bool fromNotice = !c.noticeNumber.trimmed().isEmpty();
-    return {{QStringLiteral("ReceiptNum"), textOrNull(c.noticeNumber)},
-            {QStringLiteral("ReceiptID"), fromNotice ? textOrNull(c.noticeId) : QVariant()},
+    return {{QStringLiteral("ReceiptNum"), orNull(c.noticeNumber)},
+            {QStringLiteral("ReceiptID"), fromNotice ? orNull(c.noticeId) : QVariant()},
             {QStringLiteral("SupplierCode"), c.supplier.trimmed()},
-            {QStringLiteral("TransferWayCode"), textOrNull(c.transferWay)},
-            {QStringLiteral("TranCompanyCode"), textOrNull(c.carrier)},
-            {QStringLiteral("OldBillNum"), textOrNull(c.oldBillNum)}};
+            {QStringLiteral("TransferWayCode"), orNull(c.transferWay)},
+            {QStringLiteral("TranCompanyCode"), orNull(c.carrier)},
+            {QStringLiteral("OldBillNum"), orNull(c.oldBillNum)}};
 }
 
 namespace {
