@@ -3,7 +3,7 @@
 // pictures), page breaks of sections and of a section taller than the page, and the PDF.
 #include "common/forms/print/stored_report.h"
 #include "common/forms/print/preview_window.h"
-#include "print_test_util.h"
+#include "tests/support/print_test_util.h"
 
 #include <QApplication>
 #include <QScreen>
