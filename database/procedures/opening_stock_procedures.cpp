@@ -3,14 +3,13 @@
 #include "platform/compat/numbers.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 
 namespace qorv {
 
 namespace {
 
 [[noreturn]] void refuse(const QString& text) { throw DbError(DbError::Other, text); }
-
-QString shareLockOf(const Connection& conn) { return conn.isPostgres() ? QStringLiteral(" FOR SHARE") : QString(); }
 
 // The opening stock lines summed by stock position (codes trimmed, the empty text for none), as
 // new positions of current stock; carryStatement adds them to the positions it holds already.
@@ -65,8 +64,7 @@ int carryOpeningStock(Connection& conn)
     // Current stock held still while the opening stock goes in (PostgreSQL: postings wait for the
     // carry; SQLite's write lock holds it already): into an empty table the lines go as new
     // positions, else added to those there are.
-    if (conn.isPostgres())
-        conn.exec(QStringLiteral("LOCK TABLE Kf_NowQuan IN SHARE ROW EXCLUSIVE MODE"));
+    lockTableAgainstWriters(conn, QStringLiteral("Kf_NowQuan"));
     const bool empty = conn.query(QStringLiteral("SELECT 1 FROM Kf_NowQuan LIMIT 1")).isEmpty();
     const int positions = conn.exec(empty ? carryIntoEmpty : carryStatement);
     tx.commit();
@@ -77,7 +75,7 @@ bool initialisationFinishedLocked(Connection& conn)
 {
     const RecordSet rs = conn.query(
         QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'")
-            + shareLockOf(conn),
+            + readLockClause(conn),
         {}, 1);
     if (rs.isEmpty() || rs.first().isNull("ItemValue"))
         return false;
@@ -114,7 +112,7 @@ QString openingEntryRefusal(Connection& conn, const QString& whcode)
         return openingEntryRefusedText;
     const RecordSet rs =
         conn.query(QStringLiteral("SELECT COALESCE(EndDealFlagWh, 0) AS closed FROM Gy_Warehouse WHERE WhCode = ?")
-                       + shareLockOf(conn),
+                       + readLockClause(conn),
                    {whcode.trimmed()}, 1);
     if (!rs.isEmpty() && rs.first().toInt(0) != 0)
         return warehouseOpeningClosedText;

@@ -2,6 +2,7 @@
 
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 
 #include <QHash>
 #include <QStringList>
@@ -102,11 +103,7 @@ const QString addToStock =
 
 // Whether `e` is the engine refusing a quantity out of range: PostgreSQL's numeric overflow, or
 // the Null a sum beyond the range became (fittingSum()) meeting the NOT NULL column.
-bool overflowed(const DbError& e)
-{
-    const QString code = e.nativeCode();
-    return isOutOfRange(e) || code == QLatin1String("23502") || code == QLatin1String("1299");
-}
+bool overflowed(const DbError& e) { return isOutOfRange(e) || isNullRefused(e); }
 
 // Adds what the document posted to current stock, position by position in that order.
 const QString addPosted =
@@ -150,7 +147,7 @@ DbError postingError(const QString& text) { return DbError(DbError::Other, text)
 // transaction holds the database's write lock already.
 void refuseFrozenWarehouse(Connection& conn, const QString& whCode)
 {
-    const QString sql = warehouseFlag + (conn.isPostgres() ? QStringLiteral(" FOR SHARE") : QString());
+    const QString sql = warehouseFlag + readLockClause(conn);
     const RecordSet rs = conn.query(sql, {whCode.trimmed()});
     for (const Row& r : rs)
         if (r.value(0).toInt() != 0)
@@ -160,7 +157,7 @@ void refuseFrozenWarehouse(Connection& conn, const QString& whCode)
 // The header values a posting needs, read from the stored document with its warehouse guard.
 StockDocumentHeader storedHeader(Connection& conn, qint64 id)
 {
-    const RecordSet rs = conn.query(QStringLiteral("SELECT ") + stockDocumentHeaderColumns(conn.engine())
+    const RecordSet rs = conn.query(QStringLiteral("SELECT ") + stockDocumentHeaderColumns(conn)
                                         + QStringLiteral(" FROM Gy_InOutMain WHERE InOutMainID = ?"),
                                     {id});
     if (rs.isEmpty())
@@ -180,7 +177,7 @@ int audit(Connection& conn, qint64 id, const StockDocumentHeader* given)
         // Without the warehouse's posting lock its row is read under a share lock first.
         if (!header.guarded)
             refuseFrozenWarehouse(conn, header.whCode);
-        if (conn.isPostgres()) {
+        if (!writeLocksWholeDatabase(conn)) {
             const int positions = frozenKnown
                 ? conn.exec(postLines, {header.whCode, header.prjCode, id})
                 : conn.exec(postLinesUnlessFrozen, {header.whCode, header.prjCode, id, header.whCode.trimmed()});
@@ -357,7 +354,7 @@ int stockOverflowLine(Connection& conn, qint64 id, StockPosting direction)
     return first;
 }
 
-QString stockDocumentHeaderColumns(Engine engine)
+QString stockDocumentHeaderColumns(const Connection& conn)
 {
     static const QString columns =
         QStringLiteral("TRIM(COALESCE(WhCode, '')) AS WhCode, TRIM(COALESCE(PrjCode, '')) AS PrjCode, ");
@@ -367,7 +364,7 @@ QString stockDocumentHeaderColumns(Engine engine)
     static const QString flagged = columns
         + QStringLiteral("COALESCE((SELECT MAX(w.FreezeFlag) FROM Gy_Warehouse w "
                          "WHERE w.WhCode = TRIM(Gy_InOutMain.WhCode)), 0) AS WhFrozen");
-    return engine == Engine::PostgreSql ? locked : flagged;
+    return writeLocksWholeDatabase(conn) ? flagged : locked;
 }
 
 StockDocumentHeader stockDocumentHeader(const Row& row)
@@ -384,7 +381,7 @@ void lockWarehouseAgainstPostings(Connection& conn, const QString& whCode)
     // Outside a transaction the lock would end with its own statement and guard nothing.
     if (!conn.inTransaction())
         throw postingError(QStringLiteral("Locking a warehouse against postings needs an open transaction."));
-    if (conn.isPostgres())
+    if (!writeLocksWholeDatabase(conn))
         conn.exec(QStringLiteral("SELECT pg_advisory_xact_lock(") + postingLockKey(QStringLiteral("?"))
                       + QLatin1Char(')'),
                   {whCode});

@@ -105,9 +105,9 @@ int postStockDocument(Connection& conn, qint64 documentId, StockPosting directio
 // or RETURNING list of a statement on one row of Gy_InOutMain inside the audit's write
 // transaction:
 //   conn.query("UPDATE Gy_InOutMain SET KFChecker = ? WHERE ... RETURNING "
-//                  + stockDocumentHeaderColumns(conn.engine()), ...)
+//                  + stockDocumentHeaderColumns(conn), ...)
 //   postStockDocument(conn, id, StockPosting::Audit, stockDocumentHeader(rows.first()));
-QString stockDocumentHeaderColumns(Engine engine);
+QString stockDocumentHeaderColumns(const Connection& conn);
 StockDocumentHeader stockDocumentHeader(const Row& row);
 
 // Inside the transaction that freezes warehouse `whCode` for a stock count, before it sets the

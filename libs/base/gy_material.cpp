@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
@@ -175,14 +174,9 @@ void Gy_Material::buildWindow()
 void Gy_Material::wireKeys()
 {
     auto shortcut = [this](QKeySequence seq, const char* k) {
-        auto* s = new QShortcut(seq, this);
-        s->setContext(Qt::WindowShortcut);
         const QString name = QString::fromLatin1(k);
-        connect(s, &QShortcut::activated, this, [this, name] {
-            QAction* a = key(name);
-            if (a && a->isVisible() && a->isEnabled())
-                a->trigger();
-        });
+        addKeyShortcut(
+            this, seq, [this, name] { return key(name); }, [this, name] { key(name)->trigger(); });
     };
     shortcut(QKeySequence(Qt::Key_F5), "zj");
     shortcut(QKeySequence(Qt::Key_F3), "xg");

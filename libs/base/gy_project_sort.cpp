@@ -5,6 +5,7 @@
 #include "common/documents/accountset/hierarchical_code.h"
 #include "common/documents/masterdata/master_data_store.h"
 #include "common/forms/masterdata/base_data_settings.h"
+#include "common/forms/masterdata/window_keys.h"
 #include "libs/base/code_schemes.h"
 #include "libs/base/gy_project.h"
 #include "platform/compat/twips.h"
@@ -56,8 +57,7 @@ Gy_ProjectSort::Gy_ProjectSort(LibraryFrame& frame, QWidget* parent) : MasterDat
             if (!this->frame().CheckFunctionRight(settings().editRightKey, this->frame().login().OperatorCode, 1, true,
                                                   true))
                 return;
-            QAction* a = key(QStringLiteral("zj"));
-            if (a && a->isVisible() && a->isEnabled())
+            if (keyActs(key(QStringLiteral("zj"))))
                 BeginAdd();
         });
     });

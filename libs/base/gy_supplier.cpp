@@ -3,11 +3,13 @@
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/masterdata/base_data_settings.h"
+#include "common/forms/masterdata/window_keys.h"
 #include "libs/base/gy_supplier_query.h"
 #include "libs/base/supplier/supplier_store.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -17,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include "common/forms/masterdata/window_keys.h"
+
 #include <QShortcut>
 #include <QTimer>
 
@@ -130,12 +134,9 @@ Gy_Supplier::Gy_Supplier(LibraryFrame& frame, QWidget* parent) : MasterDataForm(
     listFrame->setTitle(QString());
     addKey(QStringLiteral("cx"), QStringLiteral("查询"), QStringLiteral("点击或按Ctrl+F查询"), QStringLiteral("sx"));
     ownKeys_ << QStringLiteral("cx");
-    auto* find = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
-    connect(find, &QShortcut::activated, this, [this] {
-        QAction* a = key(QStringLiteral("cx"));
-        if (a && a->isVisible() && a->isEnabled())
-            a->trigger();
-    });
+    addKeyShortcut(
+        this, QKeySequence(Qt::CTRL | Qt::Key_F), [this] { return key(QStringLiteral("cx")); },
+        [this] { key(QStringLiteral("cx"))->trigger(); });
 
     LrCheck2 = onCard(new QCheckBox(QStringLiteral("停用标志"), cardArea), "LrCheck2", 6360, 240 + 11 * 420, 1500);
     LrCheck1 = new QCheckBox(QStringLiteral("评估合格标志"), cardArea);
@@ -373,10 +374,7 @@ void Gy_Supplier::writtenValues(bool adding, QVector<QPair<QString, QVariant>>& 
 {
     auto text = [this](int box) { return card.text(box).trimmed(); };
     auto put = [&values](const char* column, const QVariant& v) { values.append({QString::fromLatin1(column), v}); };
-    auto tagOrNull = [&](int box) {
-        const QString t = card.tag(box).trimmed();
-        return t.isEmpty() ? QVariant() : QVariant(t);
-    };
+    auto tagOrNull = [&](int box) { return orNull(card.tag(box)); };
     // A date box that does not read as a date stores nothing.
     auto dateOrNull = [&](int box) {
         const std::optional<QDate> d = parseDateText(text(box));

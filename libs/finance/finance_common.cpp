@@ -8,7 +8,7 @@
 
 namespace qorv::ledgervale {
 
-int GetLineStock(Connection& conn, const StockLine& line, double& stock, const LineStockOptions& options)
+int GetLineStock(Connection& conn, const StockTestLine& line, double& stock, const LineStockOptions& options)
 {
     // The finance library reads stock kept by other libraries, whose key columns may be NULL
     // or padded, and lets a failing statement reach its caller.

@@ -28,7 +28,7 @@ class LibraryFrame;
 namespace ledgervale {
 
 // One line of a stock document as the stock test reads it.
-struct StockLine
+struct StockTestLine
 {
     QString whCode;     // warehouse
     QString mNumber;    // material
@@ -60,7 +60,7 @@ struct LineStockOptions
 // receives the sum, 0 when no row matches; the result is 1 when the stock
 // less the quantity is not negative, else 0. A material that is not in
 // Gy_Material gives 0 with stock 0. Throws DbError when a query fails.
-int GetLineStock(Connection& conn, const StockLine& line, double& stock, const LineStockOptions& options = {});
+int GetLineStock(Connection& conn, const StockTestLine& line, double& stock, const LineStockOptions& options = {});
 
 // Shows the picture held in a binary column in `label`. A null or empty value
 // leaves the label as it is; a value that is no picture is reported in the

@@ -32,6 +32,22 @@ bool isOutOfRange(const DbError& e)
     return dynamic_cast<const SumOutOfRangeError*>(&e) != nullptr || e.nativeCode() == QLatin1String("22003");
 }
 
+bool valueDoesNotFit(const DbError& e)
+{
+    // PostgreSQL's SQLSTATEs: numeric value out of range, invalid text representation, string
+    // data right truncation.
+    const QString code = e.nativeCode();
+    return e.kind() == DbError::ValueTooLong || code == QLatin1String("22003") || code == QLatin1String("22P02")
+        || code == QLatin1String("22001");
+}
+
+bool isNullRefused(const DbError& e)
+{
+    // PostgreSQL's not_null_violation; SQLite's SQLITE_CONSTRAINT_NOTNULL.
+    const QString code = e.nativeCode();
+    return code == QLatin1String("23502") || code == QLatin1String("1299");
+}
+
 int execFitting(Connection& conn, const QString& sql, const QVariantList& params, int line)
 {
     RecordSet written;

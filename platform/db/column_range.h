@@ -48,6 +48,13 @@ private:
 // number out of its column's range (SQLSTATE 22003).
 bool isOutOfRange(const DbError& e);
 
+// Whether `e` says a value does not fit its column: a text too long, a number too large, or a
+// text that is no number.
+bool valueDoesNotFit(const DbError& e);
+
+// Whether `e` is the engine refusing NULL in a column that takes none.
+bool isNullRefused(const DbError& e);
+
 // Runs `sql`, a write whose RETURNING clause lists the sums it wrote: the number of rows it
 // returned. Throws SumOutOfRangeError(line) when a sum came back Null or beyond a float column's
 // range (SQLite stored it so; the caller's rollback takes it back), or when the server refused

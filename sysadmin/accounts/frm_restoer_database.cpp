@@ -2,6 +2,7 @@
 
 #include "database/system/system_database.h"
 #include "platform/compat/numbers.h"
+#include "platform/db/engine_sql.h"
 #include "platform/host/host.h"
 #include "sysadmin/accounts/frm_path.h"
 #include "sysadmin/accounts/keepdesk.h"
@@ -33,7 +34,7 @@ std::optional<QString> notRestorable(const QString& file)
     case BackupFormat::Missing:
     case BackupFormat::SQLite: return std::nullopt;
     case BackupFormat::PgDump:
-        if (InstallSettings::current().engine == Engine::PostgreSql)
+        if (isServerEngine(InstallSettings::current().engine))
             return std::nullopt;
         return QStringLiteral("“%1”是PostgreSQL数据服务器的备份文件,本机的数据服务不能恢复它!").arg(shown);
     case BackupFormat::Unknown: break;

@@ -2,6 +2,7 @@
 
 #include "database/system/system_database.h"
 #include "platform/compat/codepage.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/schema.h"
 #include "platform/db/transaction.h"
 #include "platform/db/server_address.h"
@@ -472,7 +473,7 @@ void recordAccountSet(Connection& sys, const QString& database, const QString& n
 QString defaultAccountSetFolder()
 {
     const InstallSettings settings = InstallSettings::current();
-    if (settings.engine == Engine::PostgreSql)
+    if (isServerEngine(settings.engine))
         return QDir::toNativeSeparators(programDir());
     return QDir::toNativeSeparators(QDir(settings.dataFolder).absolutePath());
 }

@@ -1,6 +1,7 @@
 #include "sysadmin/app/form_user.h"
 
 #include "database/system/system_database.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/server_address.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/host/host.h"
@@ -142,7 +143,7 @@ void Form_user::LoadLoginSettings()
     // What logs in on the engine in use when nothing is remembered: on SQLite
     // the installation's "sa" with its default password; on PostgreSQL the
     // server's own superuser, whose password the server keeps and the user types.
-    const bool postgres = InstallSettings::current().engine == Engine::PostgreSql;
+    const bool postgres = isServerEngine(InstallSettings::current().engine);
     const QString proposedUser = postgres ? QStringLiteral("postgres") : QStringLiteral("sa");
     const QString proposedPassword = postgres ? QString() : defaultServerPassword();
     txtSqlUser->setText(remembered.user.isEmpty() ? proposedUser : remembered.user);

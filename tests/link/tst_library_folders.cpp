@@ -291,6 +291,31 @@ private slots:
         QVERIFY2(found.isEmpty(), qPrintable(QStringLiteral("%1 connection calls in windows").arg(found.size())));
     }
 
+    // What differs between the engines lives in platform/db/ (and the administration of each
+    // server in platform/admin/): above them no source branches on the engine or reads the
+    // engine's own error codes; it asks platform/db/ by the name of what differs.
+    void engineDifferencesStayInPlatformDb_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("engine branch") << QStringLiteral(
+            "\\bis(Postgres|Sqlite)\\(|[=!]=\\s*Engine::|Engine::\\w+\\s*[=!]=|case\\s+Engine::|engine\\(\\)\\s*[=!]=");
+        QTest::newRow("engine's error code")
+            << QStringLiteral("nativeCode\\(\\)|\"(08|0A|22|23|25|40|42|53|55|57|58|XX)[0-9A-Z]{3}\"|SQLSTATE\"");
+    }
+    void engineDifferencesStayInPlatformDb()
+    {
+        QFETCH(QString, pattern);
+        const QRegularExpression matches(pattern);
+        QVERIFY(matches.isValid());
+        QStringList found;
+        for (const char* top : {"common", "database", "libs", "platform", "shell", "sysadmin", "tools"})
+            for (const QString& path : sourcesOf(QLatin1String(top)))
+                if (!path.startsWith(QStringLiteral("platform/db/"))
+                    && !path.startsWith(QStringLiteral("platform/admin/")))
+                    found << matchingLines(path, matches);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
     // A data layer reaches no widget: no header of Qt's widget or print modules, of the print
     // engine and no window, directly or through any header of the tree it includes.
     void dataLayersReachNoWidget()

@@ -29,7 +29,7 @@
 #include "libs/business/sales_returns/xs_q_quit_ware.h"
 #include "platform/db/connection.h"
 #include "platform/print/print_output.h"
-#include "tests/common/forms/print/print_test_util.h"
+#include "tests/support/print_test_util.h"
 #include "tests/road/order_window_walk.h"
 #include "tests/road/road_walk.h"
 #include "tests/support/entry_form.h"

@@ -3,6 +3,7 @@
 #include "common/documents/accountset/account_options.h"
 
 #include "platform/compat/format.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
@@ -13,12 +14,6 @@
 namespace qorv {
 
 namespace {
-
-QVariant textOrNull(const QString& s)
-{
-    const QString t = s.trimmed();
-    return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
-}
 
 bool exists(Connection& conn, const QString& sql, qint64 id) { return !conn.query(sql, {id}, 1).isEmpty(); }
 
@@ -129,9 +124,9 @@ OwnSaveResult SaveDeliveryNote(Connection& conn, DeliveryNote& note, const Deliv
                   {QStringLiteral("ConsignFlag"), note.credit ? 1 : 0},
                   {QStringLiteral("ConsignDate"), date},
                   {QStringLiteral("SellTypeCode"), 10},
-                  {QStringLiteral("cuscode"), textOrNull(note.cuscode)},
-                  {QStringLiteral("DeptCode"), textOrNull(note.DeptCode)},
-                  {QStringLiteral("PersonCode"), textOrNull(note.PersonCode)},
+                  {QStringLiteral("cuscode"), orNull(note.cuscode)},
+                  {QStringLiteral("DeptCode"), orNull(note.DeptCode)},
+                  {QStringLiteral("PersonCode"), orNull(note.PersonCode)},
                   {QStringLiteral("ConsignAddress"), note.ConsignAddress.trimmed()},
                   {QStringLiteral("foreigncurrcode"), textOrNull(base ? base->code : QString())},
                   {QStringLiteral("storagecode"), note.storagecode.trimmed()},
@@ -140,8 +135,8 @@ OwnSaveResult SaveDeliveryNote(Connection& conn, DeliveryNote& note, const Deliv
                   {QStringLiteral("SendPerson"), note.SendPerson.trimmed()},
                   {QStringLiteral("lxPerson"), note.lxPerson.trimmed()},
                   {QStringLiteral("lxTyope"), note.lxTyope.trimmed()},
-                  {QStringLiteral("TranCompanyCode"), textOrNull(note.TranCompanyCode)},
-                  {QStringLiteral("VehicleNum"), textOrNull(note.VehicleNum)}};
+                  {QStringLiteral("TranCompanyCode"), orNull(note.TranCompanyCode)},
+                  {QStringLiteral("VehicleNum"), orNull(note.VehicleNum)}};
     if (note.id == 0)
         doc.header.append({QStringLiteral("makedate"), login.loginDate});
     for (const DeliveryLine& l : note.lines)

@@ -4,6 +4,7 @@
 #include "common/documents/delivery/return_amounts.h"
 
 #include "platform/compat/format.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
@@ -16,12 +17,6 @@
 namespace qorv {
 
 namespace {
-
-QVariant codeOrNull(const QString& s)
-{
-    const QString t = s.trimmed();
-    return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
-}
 
 // A code kept in a number column (the sales type): its number, or null.
 QVariant numberOrNull(const QString& s)
@@ -302,19 +297,19 @@ OwnSaveResult SaveSalesReturn(Connection& conn, SalesReturn& r, const ReturnLogi
                   {QStringLiteral("kjyear"), date.isValid() ? QVariant(date.year()) : QVariant()},
                   {QStringLiteral("Period"), date.isValid() ? QVariant(date.month()) : QVariant()},
                   {QStringLiteral("SellTypeCode"), numberOrNull(r.SellTypeCode)},
-                  {QStringLiteral("cuscode"), codeOrNull(r.cuscode)},
-                  {QStringLiteral("DeptCode"), codeOrNull(r.DeptCode)},
-                  {QStringLiteral("PersonCode"), codeOrNull(r.PersonCode)},
-                  {QStringLiteral("FinallyCusCode"), codeOrNull(r.FinallyCusCode)},
-                  {QStringLiteral("TransferWayCode"), codeOrNull(r.TransferWayCode)},
-                  {QStringLiteral("TranCompanyCode"), codeOrNull(r.TranCompanyCode)},
+                  {QStringLiteral("cuscode"), orNull(r.cuscode)},
+                  {QStringLiteral("DeptCode"), orNull(r.DeptCode)},
+                  {QStringLiteral("PersonCode"), orNull(r.PersonCode)},
+                  {QStringLiteral("FinallyCusCode"), orNull(r.FinallyCusCode)},
+                  {QStringLiteral("TransferWayCode"), orNull(r.TransferWayCode)},
+                  {QStringLiteral("TranCompanyCode"), orNull(r.TranCompanyCode)},
                   {QStringLiteral("fetchperson"), r.fetchperson.trimmed()},
-                  {QStringLiteral("storagecode"), codeOrNull(r.storagecode)},
+                  {QStringLiteral("storagecode"), orNull(r.storagecode)},
                   {QStringLiteral("Remark"), r.Remark.trimmed()},
                   {QStringLiteral("maker"), login.operatorName},
                   {QStringLiteral("makedate"), login.loginDate}};
     if (currency)
-        doc.header += {{QStringLiteral("foreigncurrcode"), codeOrNull(r.currency)},
+        doc.header += {{QStringLiteral("foreigncurrcode"), orNull(r.currency)},
                        {QStringLiteral("exchrate"), r.exchrate},
                        {QStringLiteral("ConVertFlag"), r.convertDivides ? 1 : 0}};
     if (r.id == 0)
@@ -323,7 +318,7 @@ OwnSaveResult SaveSalesReturn(Connection& conn, SalesReturn& r, const ReturnLogi
             {{QStringLiteral("returnsource"), r.sourceNote != 0 ? QVariant(r.sourceNote) : QVariant()},
              {QStringLiteral("returnsourceCode"), r.sourceNote != 0 ? QVariant(r.sourceNoteCode) : QVariant()},
              {QStringLiteral("orderbillmainid"), r.orderId != 0 ? QVariant(r.orderId) : QVariant()},
-             {QStringLiteral("OrderCode"), codeOrNull(r.orderCode)}};
+             {QStringLiteral("OrderCode"), orNull(r.orderCode)}};
     for (const ReturnLine& l : r.lines) {
         ColumnValues row {
             {QStringLiteral("wareCode"), l.wareCode.trimmed()},
@@ -340,7 +335,7 @@ OwnSaveResult SaveSalesReturn(Connection& conn, SalesReturn& r, const ReturnLogi
             {QStringLiteral("AssiQuan"), l.AssiQuan},
             {QStringLiteral("ConverRate1"), l.ConverRate1},
             {QStringLiteral("ConverRate2"), l.ConverRate2},
-            {QStringLiteral("Assiunitcode"), codeOrNull(l.Assiunitcode)},
+            {QStringLiteral("Assiunitcode"), orNull(l.Assiunitcode)},
             {QStringLiteral("returnsourcesub"), l.sourceLine > 0 ? QVariant(l.sourceLine) : nullNumber()}};
         if (currency)
             row += {{QStringLiteral("CapitalTaxUnitPrice"), roundByFormat(base(l.taxUnitPrice), pd)},

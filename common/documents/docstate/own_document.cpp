@@ -5,6 +5,7 @@
 
 #include "common/documents/numbering/numbering.h"
 #include "platform/db/connection.h"
+#include "platform/db/column_range.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/db/retry.h"
@@ -41,14 +42,6 @@ QString ofKind(const OwnDocument& doc, QVariantList& params)
         params << value;
     }
     return terms.join(QStringLiteral(" AND "));
-}
-
-// A value the column cannot hold: too long, too large, not a number.
-bool doesNotFit(const DbError& e)
-{
-    const QString code = e.nativeCode();
-    return e.kind() == DbError::ValueTooLong || code == QLatin1String("22003") || code == QLatin1String("22P02")
-        || code == QLatin1String("22001");
 }
 
 struct LineFailure
@@ -239,7 +232,7 @@ OwnSaveResult saveOwnDocument(Connection& conn, const OwnDocumentTables& t, OwnD
                     written = count;
                     batches.release();
                 } catch (const DbError& e) {
-                    if (!doesNotFit(e))
+                    if (!valueDoesNotFit(e))
                         throw;
                     batches.rollback();
                     written = 0;
@@ -265,7 +258,7 @@ OwnSaveResult saveOwnDocument(Connection& conn, const OwnDocumentTables& t, OwnD
                         insertRow(conn, t.lines, lineRow(t, doc, id, n));
                     }
                 } catch (const DbError& e) {
-                    if (doesNotFit(e))
+                    if (valueDoesNotFit(e))
                         throw LineFailure {n + 1, e};
                     throw;
                 }
@@ -282,7 +275,7 @@ OwnSaveResult saveOwnDocument(Connection& conn, const OwnDocumentTables& t, OwnD
     } catch (const OwnRefusal& r) {
         return {OwnSaveResult::Refused, r.message, r.line, {}, r.by, refusalShows(r)};
     } catch (const DbError& e) {
-        if (doesNotFit(e))
+        if (valueDoesNotFit(e))
             return {OwnSaveResult::Failed, e.text(), 0, {}, OwnRefusalSource::None};
         throw;
     }

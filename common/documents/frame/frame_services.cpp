@@ -4,6 +4,7 @@
 #include "platform/compat/numbers.h"
 #include "platform/compat/text_routines.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/transaction.h"
 
 #include <QRegularExpression>
@@ -100,8 +101,7 @@ QString NextNumericCode(Connection& conn, const QString& table, const QString& f
     if (!plainName.match(table).hasMatch() || !plainName.match(field).hasMatch())
         return QString();
     try {
-        if (conn.inTransaction() && conn.isPostgres())
-            conn.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
+        lockTableAgainstWriters(conn, table);
         // SQLite: the transaction began with the database's write lock.
         std::optional<qint64> greatest;   // none: the table has no rows
         bool failed = false;

@@ -1,6 +1,7 @@
 #include "common/documents/lookup/lookup_queries.h"
 
 #include "platform/db/db_error.h"
+#include "platform/db/engine_sql.h"
 #include "platform/compat/text_routines.h"
 #include "platform/db/names.h"
 #include "platform/db/text_index.h"
@@ -68,7 +69,8 @@ BoundQuery listLookupQuery(Connection& conn, const QString& storedSql, const QSt
                            int rowLimit, const QString& conditionMarker, const std::optional<QString>& operatorCode)
 {
     const BoundQuery q = bindLookupQuery(storedSql, seed, condition, conditionMarker, operatorCode);
-    if (!conn.isSqlite() || rowLimit <= 0 || seed.trimmed().isEmpty() || !storedSql.contains(QLatin1Char('@')))
+    if (searchesByColumnTrigrams(conn) || rowLimit <= 0 || seed.trimmed().isEmpty()
+        || !storedSql.contains(QLatin1Char('@')))
         return q;
     const QString unordered = withoutClosingOrder(q.sql);
     if (unordered.isEmpty())
@@ -268,8 +270,8 @@ BoundQuery narrowLookupQuery(Connection& conn, const BoundQuery& listed, const Q
     if (words.isEmpty() || fields.isEmpty())
         return plain;
     try {
-        return conn.isPostgres() ? narrowedByGrams(conn, listed, plain, fields, words)
-                                 : narrowedByTextIndex(conn, listed, plain, fields, words);
+        return searchesByColumnTrigrams(conn) ? narrowedByGrams(conn, listed, plain, fields, words)
+                                              : narrowedByTextIndex(conn, listed, plain, fields, words);
     } catch (const DbError&) {
         return plain;
     }

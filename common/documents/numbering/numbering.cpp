@@ -1,6 +1,7 @@
 #include "common/documents/numbering/numbering.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/names.h"
 #include "platform/db/retry.h"
 #include "platform/db/transaction.h"
@@ -176,7 +177,7 @@ RecordSet advanceBillType(Connection& conn, const QString& code, qint64 step, st
                                                  "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber "
                                                  "WHERE BillCode = ?)");
     static const QString returning = QStringLiteral(" RETURNING BillCode, IDNow");
-    if (conn.isPostgres() && !onlyAt) {
+    if (!writeLocksWholeDatabase(conn) && !onlyAt) {
         // One statement: the UPDATE writes only rules its locking part handed out, and that part
         // locks them in the order of their codes; each is advanced from its latest committed
         // IDNow.
@@ -189,7 +190,7 @@ RecordSet advanceBillType(Connection& conn, const QString& code, qint64 step, st
     }
     // A step taken only while the rule stands at `onlyAt` reads that IDNow in a statement after
     // the lock, which sees what the transaction it waited for committed.
-    if (conn.isPostgres())
+    if (!writeLocksWholeDatabase(conn))
         conn.query(QStringLiteral("SELECT BillCode FROM Gy_BillNumber WHERE ") + ofType
                        + QStringLiteral(" ORDER BY BillCode FOR UPDATE"),
                    {code});

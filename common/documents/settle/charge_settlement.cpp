@@ -7,6 +7,7 @@
 #include "common/documents/accountset/stock_options.h"
 #include "common/documents/numbering/numbering.h"
 #include "database/procedures/stock_posting.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/db/transaction.h"

@@ -4,6 +4,7 @@
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/stock_accounts.h"
 #include "platform/compat/format.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
@@ -29,12 +30,6 @@ double averagePrice(const ReceiptLine& r, int decimals)
 }
 
 }   // namespace
-
-QVariant orNull(const QString& text)
-{
-    const QString t = text.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
 
 void lockSettlementWriters(Connection& conn) { conn.lockName(QStringLiteral("settlement writers")); }
 

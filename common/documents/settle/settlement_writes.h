@@ -26,9 +26,6 @@ namespace settle {
 // Quantities equal to six decimals are one quantity.
 inline constexpr double sameQuantity = 0.0000005;
 
-// A trimmed text, or Null when it is empty.
-QVariant orNull(const QString& text);
-
 // Taken first in its transaction by every writer of settlement marks (the automatic run, a
 // manual settlement, a write-off and its cancellation, a bill's delete); they then lock invoice
 // headers in id order and write receipt lines last. One order, so none of them waits for

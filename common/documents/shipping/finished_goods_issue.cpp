@@ -8,6 +8,7 @@
 #include "common/documents/stock/stock_level.h"
 #include "common/documents/stock/unit_conversions.h"
 #include "platform/compat/format.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
@@ -19,12 +20,6 @@ namespace {
 // order columns of the lines are read), then FinishedGoodsLine's cells.
 const QStringList ownLineColumns {QStringLiteral("gdh"), QStringLiteral("QuanIssue"), QStringLiteral("SellNetW"),
                                   QStringLiteral("SellChroma")};
-
-QVariant textOrNull(const QString& s)
-{
-    const QString t = s.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
 
 QVariant numberOrNull(double d) { return d == 0 ? QVariant() : QVariant(d); }
 
@@ -208,18 +203,18 @@ StockDocument storeDocument(const FinishedGoodsIssue& issue)
     StockDocument d = issue.doc;
     const bool sourced = !issue.noteNumber.trimmed().isEmpty() && issue.noteId != 0;
     d.header.operType = QStringLiteral("销售出库");
-    d.header.extra = {{QStringLiteral("ConsignbillNum"), sourced ? textOrNull(issue.noteNumber) : QVariant()},
+    d.header.extra = {{QStringLiteral("ConsignbillNum"), sourced ? orNull(issue.noteNumber) : QVariant()},
                       {QStringLiteral("Consignbillid"), sourced ? QVariant(QString::number(issue.noteId)) : QVariant()},
-                      {QStringLiteral("CusCode"), textOrNull(issue.customer)},
-                      {QStringLiteral("TransferWayCode"), textOrNull(issue.transferWay)},
-                      {QStringLiteral("TranCompanyCode"), textOrNull(issue.carrier)},
+                      {QStringLiteral("CusCode"), orNull(issue.customer)},
+                      {QStringLiteral("TransferWayCode"), orNull(issue.transferWay)},
+                      {QStringLiteral("TranCompanyCode"), orNull(issue.carrier)},
                       {QStringLiteral("BusNum"), issue.busNum.trimmed()},
                       {QStringLiteral("OldBillNum"), issue.oldBillNum.trimmed()}};
     const double sign = d.header.red ? -1 : 1;
     d.lines.clear();
     for (const FinishedGoodsLine& l : issue.lines) {
         StockLine s = l.stock;
-        s.extra = {textOrNull(s.batch), numberOrNull(sign * l.due), numberOrNull(l.netWeight), numberOrNull(l.chroma)};
+        s.extra = {orNull(s.batch), numberOrNull(sign * l.due), numberOrNull(l.netWeight), numberOrNull(l.chroma)};
         d.lines << s;
     }
     return d;

@@ -1,6 +1,7 @@
 #include "common/documents/stock/batch_sources.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 
 #include <QHash>
 #include <QSet>
@@ -113,7 +114,7 @@ void ChargeBatchSources(Connection& conn, const QString& warehouse, const QList<
             params << warehouse.trimmed() << c.material.trimmed() << c.batch.trimmed();
         }
         const QString where = QStringLiteral(" WHERE (") + terms.join(QStringLiteral(" OR ")) + QStringLiteral(")");
-        const QString lock = conn.isPostgres() ? QStringLiteral(" FOR UPDATE OF s") : QString();
+        const QString lock = updateLockOfClause(conn, QStringLiteral("s"));
         // The source lines of one table (`total` and `issued` its quantity columns, `main` and
         // `sub` its key), those of stock documents (isqc not 0) or of opening stock.
         const auto sourceLines = [&](const char* table, const char* total, const char* issued, const char* main,

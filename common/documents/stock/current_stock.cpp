@@ -3,6 +3,7 @@
 #include "common/documents/accountset/operator_rights.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/retry.h"
 
 #include <QDateTime>
@@ -65,7 +66,7 @@ CorrectionResult correctCurrentStock(Connection& conn, const StockCorrection& c)
             return CorrectionResult::Missing;
         const QString whCode = position.first().string("WhCode").trimmed();
         const RecordSet warehouse = conn.query(
-            QStringLiteral("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?") + shareLock(conn), {whCode});
+            QStringLiteral("SELECT EndDealFlagWh FROM Gy_Warehouse WHERE WhCode = ?") + readLockClause(conn), {whCode});
         const RecordSet row = conn.lockForUpdate(
             QStringLiteral("SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan "
                            "FROM Kf_NowQuan WHERE NowQuanID = ?"),

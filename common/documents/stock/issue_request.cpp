@@ -8,6 +8,7 @@
 #include "common/documents/stock/own_stock_save.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/values/failure_texts.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 
@@ -47,12 +48,6 @@ const OwnDocumentTables& issueRequestTables()
 }
 
 namespace {
-
-QVariant orNull(const QString& text)
-{
-    const QString t = text.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
 
 // Refused outright: a request the system passed in, one a material issue was made from.
 enum class RequestHold { Free, SystemMade, Used };

@@ -13,6 +13,7 @@
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_level.h"
 #include "database/procedures/stock_posting.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
@@ -20,12 +21,6 @@
 namespace qorv {
 
 namespace {
-
-QVariant orNull(const QString& text)
-{
-    const QString t = text.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
 
 StockOutcome headerRefused(const QString& message)
 {

@@ -10,6 +10,7 @@
 #include "common/documents/stock/unit_conversions.h"
 #include "common/documents/values/failure_texts.h"
 #include "database/procedures/opening_stock_procedures.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 
@@ -20,12 +21,6 @@
 namespace qorv {
 
 namespace {
-
-QVariant codeOrNull(const QString& text)
-{
-    const QString t = text.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
 
 // Thrown inside a save or delete of an opening purchase receipt once the initialisation is
 // finished (the option read under lock): nothing is written.
@@ -125,7 +120,7 @@ OwnDocument ownOf(const StockDocument& doc, const StockContext& ctx)
     d.storedVersion = h.storedVersion;
     d.header = {{QStringLiteral("BillCode"), QStringLiteral("1213")},
                 {QStringLiteral("WhCode"), h.warehouse.trimmed()},
-                {QStringLiteral("PrjCode"), codeOrNull(h.project)},
+                {QStringLiteral("PrjCode"), orNull(h.project)},
                 {QStringLiteral("Maker"), ctx.operatorName},
                 {QStringLiteral("remark"), h.remark.trimmed()}};
     // A new document leaves an empty supplier, department or person at the column's default;
@@ -138,8 +133,8 @@ OwnDocument ownOf(const StockDocument& doc, const StockContext& ctx)
             d.header.append({QString::fromLatin1(column), value});
     for (const StockLine& l : doc.lines) {
         ColumnValues v {{QStringLiteral("MNumber"), l.material.trimmed()},
-                        {QStringLiteral("MArea"), l.areaName.trimmed().isEmpty() ? QVariant() : codeOrNull(l.area)},
-                        {QStringLiteral("BatchNum"), codeOrNull(l.batch)},
+                        {QStringLiteral("MArea"), l.areaName.trimmed().isEmpty() ? QVariant() : orNull(l.area)},
+                        {QStringLiteral("BatchNum"), orNull(l.batch)},
                         {QStringLiteral("AssiQuan"),
                          ctx.options.AssiUnit == 1 && l.hasAssiUnit ? QVariant(l.assiQuantity) : QVariant()},
                         {QStringLiteral("Quan"), l.quantity},
@@ -147,7 +142,7 @@ OwnDocument ownOf(const StockDocument& doc, const StockContext& ctx)
                         {QStringLiteral("EMoney"), l.amount},
                         {QStringLiteral("InvalidDate"), l.expiry.isValid() ? QVariant(l.expiry) : QVariant()},
                         {QStringLiteral("gradecode"), l.gradeName.trimmed().isEmpty() ? QVariant() : QVariant(l.grade)},
-                        {QStringLiteral("AssiMeterage"), codeOrNull(l.assiUnit)},
+                        {QStringLiteral("AssiMeterage"), orNull(l.assiUnit)},
                         {QStringLiteral("PlanPrice"),
                          ctx.planColumnsShown && l.planPrice != 0 ? QVariant(l.planPrice) : QVariant()},
                         {QStringLiteral("PlanMoney"),
@@ -309,10 +304,10 @@ QVector<QPair<QString, QVariant>> consignmentHeader(qint64 noticeId, const QStri
                                                     const QString& carrier)
 {
     return {{QStringLiteral("ReceiptID"), noticeId == 0 ? QVariant() : QVariant(noticeId)},
-            {QStringLiteral("ReceiptNum"), codeOrNull(noticeNumber)},
-            {QStringLiteral("SupplierCode"), codeOrNull(supplier)},
-            {QStringLiteral("TransferWayCode"), codeOrNull(transferWay)},
-            {QStringLiteral("TranCompanyCode"), codeOrNull(carrier)}};
+            {QStringLiteral("ReceiptNum"), orNull(noticeNumber)},
+            {QStringLiteral("SupplierCode"), orNull(supplier)},
+            {QStringLiteral("TransferWayCode"), orNull(transferWay)},
+            {QStringLiteral("TranCompanyCode"), orNull(carrier)}};
 }
 
 QString consignmentInspectionQuestion(Connection& conn, qint64 noticeId, const QStringList& materials)

@@ -5,6 +5,7 @@
 #include "common/documents/stock/unit_conversions.h"
 #include "common/documents/values/failure_texts.h"
 #include "platform/compat/numbers.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
@@ -17,12 +18,6 @@ namespace {
 // The kind's own line columns, in the order of StockLine::extra.
 const QStringList ownLineColumns {QStringLiteral("gdh"), QStringLiteral("Volume"), QStringLiteral("PH"),
                                   QStringLiteral("Proportion"), QStringLiteral("SellChroma")};
-
-QVariant textOrNull(const QString& s)
-{
-    const QString t = s.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
 
 QVariant numberOrNull(double d) { return d == 0 ? QVariant() : QVariant(d); }
 
@@ -155,7 +150,7 @@ void setSourceIssue(StockHeader& h, qint64 issueId, const QString& issueNumber)
             extra << c;
     extra << QPair<QString, QVariant> {QStringLiteral("IssueId"),
                                        issueId == 0 ? QVariant() : QVariant(QString::number(issueId))}
-          << QPair<QString, QVariant> {QStringLiteral("IssueNum"), textOrNull(issueNumber)};
+          << QPair<QString, QVariant> {QStringLiteral("IssueNum"), orNull(issueNumber)};
     h.extra = extra;
 }
 
@@ -312,13 +307,13 @@ QVector<QPair<QString, QVariant>> productReceiptHeader(const QDate& produceDate,
 {
     return {{QStringLiteral("ProduceDate"),
              produceDate.isValid() ? QVariant(produceDate) : QVariant(QMetaType(QMetaType::QDate))},
-            {QStringLiteral("ApplyCheckCode"), textOrNull(requestNumber)},
-            {QStringLiteral("OldBillNum"), textOrNull(oldBillNum)}};
+            {QStringLiteral("ApplyCheckCode"), orNull(requestNumber)},
+            {QStringLiteral("OldBillNum"), orNull(oldBillNum)}};
 }
 
 QVariantList productLineExtra(const QString& workOrder, double volume, double ph, double proportion)
 {
-    return {textOrNull(workOrder), numberOrNull(volume), ph == 0 ? QVariant() : QVariant(QString::number(ph, 'g', 15)),
+    return {orNull(workOrder), numberOrNull(volume), ph == 0 ? QVariant() : QVariant(QString::number(ph, 'g', 15)),
             numberOrNull(proportion), numberOrNull(ph)};
 }
 

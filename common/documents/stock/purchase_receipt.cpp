@@ -11,8 +11,10 @@
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
 #include "database/procedures/stock_posting.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/retry.h"
 
 #include <QMap>
@@ -36,8 +38,6 @@ StockOutcome tooMuchOn(int line)
     r.why = StockRefusalReason::OverSource;
     return r;
 }
-
-QVariant textOrNull(const QString& text) { return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed()); }
 
 qint64 noticeIdOf(const QString& tag) { return qint64(Val(tag.trimmed())); }
 
@@ -151,7 +151,7 @@ const QString receivedInOneStatement = QStringLiteral(
 // none of whose lines the receipt takes, or a receipt NoticeLines must fill).
 bool receivedInOneGo(Connection& conn, qint64 id, qint64 noticeId, bool red)
 {
-    if (!conn.isSqlite())
+    if (!writeLocksWholeDatabase(conn))
         return false;
     // Only from a notice receipts may still take from; NoticeLines refuses the others.
     const LinkKind& link = receiptSourceLink(red);
@@ -309,12 +309,12 @@ const QString& receiptNoticeHeaderSql()
 QVector<QPair<QString, QVariant>> receiptHeaderColumns(const ReceiptHeaderCodes& c)
 {
     const bool fromNotice = !c.noticeNumber.trimmed().isEmpty();
-    return {{QStringLiteral("ReceiptNum"), textOrNull(c.noticeNumber)},
-            {QStringLiteral("ReceiptID"), fromNotice ? textOrNull(c.noticeId) : QVariant()},
+    return {{QStringLiteral("ReceiptNum"), orNull(c.noticeNumber)},
+            {QStringLiteral("ReceiptID"), fromNotice ? orNull(c.noticeId) : QVariant()},
             {QStringLiteral("SupplierCode"), c.supplier.trimmed()},
-            {QStringLiteral("TransferWayCode"), textOrNull(c.transferWay)},
-            {QStringLiteral("TranCompanyCode"), textOrNull(c.carrier)},
-            {QStringLiteral("OldBillNum"), textOrNull(c.oldBillNum)}};
+            {QStringLiteral("TransferWayCode"), orNull(c.transferWay)},
+            {QStringLiteral("TranCompanyCode"), orNull(c.carrier)},
+            {QStringLiteral("OldBillNum"), orNull(c.oldBillNum)}};
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "common/documents/docstate/stored_version.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 
 namespace qorv {
 
@@ -108,11 +109,11 @@ namespace {
 // The update returns what the posting needs of the header with the warehouse's freeze guard,
 // and the period the document belongs to, so neither the posting nor the closed-month check
 // reads the header again.
-QString markText(Engine engine, bool postStock, const QString& markColumns)
+QString markText(const Connection& conn, bool postStock, const QString& markColumns)
 {
     return QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ? "
                           "WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) = '' RETURNING ")
-        + (postStock ? stockDocumentHeaderColumns(engine) : QStringLiteral("WhCode")) + QStringLiteral(", ")
+        + (postStock ? stockDocumentHeaderColumns(conn) : QStringLiteral("WhCode")) + QStringLiteral(", ")
         + periodColumns + (markColumns.isEmpty() ? QString() : QStringLiteral(", ") + markColumns);
 }
 
@@ -121,10 +122,14 @@ QString markText(Engine engine, bool postStock, const QString& markColumns)
 QString stockAuditMark(const Connection& conn, const StockAudit& audit)
 {
     if (!audit.postStock || !audit.markColumns.isEmpty())
-        return markText(conn.engine(), audit.postStock, audit.markColumns);
+        return markText(conn, audit.postStock, audit.markColumns);
     // The common statement, put together once an engine.
-    static const QString common[] = {markText(Engine::Sqlite, true, {}), markText(Engine::PostgreSql, true, {})};
-    return common[conn.isPostgres() ? 1 : 0];
+    if (writeLocksWholeDatabase(conn)) {
+        static const QString wholeDatabase = markText(conn, true, {});
+        return wholeDatabase;
+    }
+    static const QString rowLocks = markText(conn, true, {});
+    return rowLocks;
 }
 
 StockAuditResult postStockAudit(Connection& conn, const StockAudit& audit)

@@ -1,6 +1,7 @@
 #include "common/documents/stock/stock_balance.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/record_set.h"
 
 #include <QHash>
@@ -580,7 +581,7 @@ QVector<BalanceKey> ledgerRowKeys(const LedgerQuery& q)
 // the sum of its Kind 0 rows' Rcv - Iss (ARcv - AIss). One material's whose pages are the
 // material alone adds MName, Model and PrimaryUnitName, given on its one Kind -1 row. Without
 // `withText` only the values are added to `params` and the text is empty.
-QString ledgerStatement(const LedgerQuery& q, bool postgres, QVariantList& params, bool withText = true)
+QString ledgerStatement(const LedgerQuery& q, bool estimatesRows, QVariantList& params, bool withText = true)
 {
     const bool withClass = needsMaterialClass(q.page, q.filter);
     const QVector<BalanceKey> rowKeys = ledgerRowKeys(q);
@@ -601,11 +602,11 @@ QString ledgerStatement(const LedgerQuery& q, bool postgres, QVariantList& param
         // the trimmed one besides, with which it expects few lines and reads them by the index
         // (with the stored test alone it planned a hash join over every header).
         BalanceFilter tested = q.filter;
-        if (!postgres)
+        if (!estimatesRows)
             tested.material.clear();
-        const QString source =
-            filteredSource(q.span, q.filter, withClass, params, QString(),
-                           withText ? ledgerColumns(rowKeys, tested, withClass) : QStringList(), postgres, withText);
+        const QString source = filteredSource(q.span, q.filter, withClass, params, QString(),
+                                              withText ? ledgerColumns(rowKeys, tested, withClass) : QStringList(),
+                                              estimatesRows, withText);
         // Pages of the material alone are one page with the material's names: they come in the
         // same statement, as a row of their own ahead of the lines (Kind -1), and not in a
         // statement after it (a round trip more than a plain reading of the lines and names).
@@ -657,12 +658,12 @@ QString ledgerStatement(const LedgerQuery& q, bool postgres, QVariantList& param
 // What the text of a ledger's statement follows from: the page keys, whether the span is of
 // periods, and of the filter which values are given (their number for the warehouses) and its
 // conditions' texts. The values themselves are bound, so ledgers of one shape share one text.
-QString ledgerShape(const LedgerQuery& q, bool postgres)
+QString ledgerShape(const LedgerQuery& q, bool estimatesRows)
 {
     const BalanceFilter& f = q.filter;
     QString shape;
     shape.reserve(64 + f.where.size() + f.listWhere.size());
-    shape += QLatin1Char(postgres ? 'p' : 's');
+    shape += QLatin1Char(estimatesRows ? 'p' : 's');
     shape += QLatin1Char(q.span.byPeriods() ? 'p' : 'd');
     shape += QLatin1Char(f.book == DocumentBook::Stock ? 's' : 'm');
     shape += QLatin1Char(f.operatorWarehouses ? 'o' : '-');
@@ -683,15 +684,15 @@ QString ledgerShape(const LedgerQuery& q, bool postgres)
 // The ledger's statement with its values in `params`: the text made once a shape (ledgerShape)
 // and kept, as the statement it names stays prepared on the connection; a ledger asked for again,
 // or of another material, binds its values alone.
-QString keptLedgerStatement(const LedgerQuery& q, bool postgres, QVariantList& params)
+QString keptLedgerStatement(const LedgerQuery& q, bool estimatesRows, QVariantList& params)
 {
     thread_local QHash<QString, QString> kept;
-    const QString shape = ledgerShape(q, postgres);
+    const QString shape = ledgerShape(q, estimatesRows);
     if (const auto it = kept.constFind(shape); it != kept.constEnd()) {
-        ledgerStatement(q, postgres, params, false);
+        ledgerStatement(q, estimatesRows, params, false);
         return *it;
     }
-    const QString sql = ledgerStatement(q, postgres, params);
+    const QString sql = ledgerStatement(q, estimatesRows, params);
     // Bounded: a shape is a choice of the ledger's dialog, and there are few in use.
     if (kept.size() >= 64)
         kept.clear();
@@ -717,7 +718,7 @@ void pageNames(Connection& conn, const QVector<BalanceKey>& keys, QVector<Ledger
 {
     QString joins;
     const QString names = namesOf(keys, joins);
-    const QString code = conn.isPostgres() ? QStringLiteral("citext") : QStringLiteral("VARCHAR(40)");
+    const QString code = caseBlindTextType(conn, 40);
     QStringList values;
     for (int i = 0; i < keys.size(); ++i)
         values << QStringLiteral("CAST(? AS %1) AS k%2").arg(code).arg(i);
@@ -736,7 +737,7 @@ void pageNames(Connection& conn, const QVector<BalanceKey>& keys, QVector<Ledger
 QVector<LedgerPage> stockLedger(Connection& conn, const LedgerQuery& q)
 {
     QVariantList params;
-    const QString sql = keptLedgerStatement(q, conn.isPostgres(), params);
+    const QString sql = keptLedgerStatement(q, plannerEstimatesRows(conn), params);
     const int n = int(ledgerRowKeys(q).size());
     const QString material = q.filter.material.trimmed();
     // The rows' columns by position: the row keys, then these (at WhName the material's MName,

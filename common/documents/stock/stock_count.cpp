@@ -11,6 +11,7 @@
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/unit_conversions.h"
 #include "database/procedures/stock_posting.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 
@@ -24,12 +25,6 @@ namespace {
 
 const QString postedText = QStringLiteral("该单据已记帐,不能修改或删除!");
 const QString activatedText = QStringLiteral("该单据已激活,不能修改或删除!");
-
-QVariant orNull(const QString& text)
-{
-    const QString t = text.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
 
 // The refusal of the cell `column` of line `line` (1 for the first), said as the count names a line.
 StockOutcome lineRefused(int line, const QString& column, const QString& message)

@@ -3,30 +3,16 @@
 #include "common/documents/accountset/stock_options.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 
 namespace qorv {
-
-QString shareLock(const Connection& conn) { return conn.isPostgres() ? QStringLiteral(" FOR SHARE") : QString(); }
-
-namespace {
-
-// `sql` as the engine takes it, with the share lock PostgreSQL reads it under: both texts made
-// once (every save of a document asks).
-struct SharedRead
-{
-    explicit SharedRead(const QString& sql) : plain(sql), locked(sql + QStringLiteral(" FOR SHARE")) { }
-    const QString& of(const Connection& conn) const { return conn.isPostgres() ? locked : plain; }
-    QString plain, locked;
-};
-
-}   // namespace
 
 std::optional<QString> documentPeriodRefusal(Connection& conn, const QDate& date, int& year, int& period)
 {
     if (!date.isValid())
         return QStringLiteral("所选年度不正确!");
-    static const SharedRead sql(QStringLiteral("SELECT KjYear, Period, kfjzbz FROM Gy_kjrlb WHERE qsrq <= ? "
-                                               "AND zzrq >= ? AND KjYear = ? ORDER BY KjYear, Period"));
+    static const ReadLockedSelect sql(QStringLiteral("SELECT KjYear, Period, kfjzbz FROM Gy_kjrlb WHERE qsrq <= ? "
+                                                     "AND zzrq >= ? AND KjYear = ? ORDER BY KjYear, Period"));
     const RecordSet rs = conn.query(sql.of(conn), {date, date, date.year()}, 1);
     if (rs.isEmpty())
         return QStringLiteral("所选年度不正确!");
@@ -50,7 +36,7 @@ WarehouseClosed warehouseClosure(Connection& conn, const QString& whCode, const 
     if (closed == 12)
         closed = 0;
     // The row is read (under its share lock) whatever the month.
-    static const SharedRead sql(
+    static const ReadLockedSelect sql(
         QStringLiteral("SELECT EndDealFlagWh, EndDealFlagChhs FROM Gy_Warehouse WHERE WhCode = ?"));
     const RecordSet wh = conn.query(sql.of(conn), {whCode.trimmed()});
     if (wh.isEmpty() || date.month() != closed + 1)
@@ -76,7 +62,7 @@ std::optional<QString> warehouseClosedRefusal(Connection& conn, const QString& w
 std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period, const QString& whCode,
                                           std::optional<bool>* frozen)
 {
-    static const SharedRead sql(QStringLiteral("SELECT kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?"));
+    static const ReadLockedSelect sql(QStringLiteral("SELECT kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?"));
     const RecordSet cal = conn.query(sql.of(conn), {year, period});
     if (!cal.isEmpty() && cal.first().toBool("kfjzbz"))
         return closedMonthText;
@@ -96,7 +82,7 @@ std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period
 
 std::optional<QString> frozenWarehouseRefusal(Connection& conn, const QString& whCode)
 {
-    static const SharedRead sql(QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?"));
+    static const ReadLockedSelect sql(QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?"));
     const QVariant flag = conn.scalar(sql.of(conn), {whCode.trimmed()});
     if (flag.toInt() != 0)
         return frozenWarehouseText;

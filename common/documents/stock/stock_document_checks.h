@@ -53,12 +53,6 @@ enum class WarehouseClosed { Open, ByStock, ByCosting };
 WarehouseClosed warehouseClosure(Connection& conn, const QString& whCode, const QDate& date,
                                  WarehouseClosing closing = WarehouseClosing::StockAndCosting);
 
-// " FOR SHARE" on PostgreSQL, to end a SELECT of the rows a check reads inside the save's
-// transaction: a period or warehouse closed by another workstation waits until the save is
-// done, and a save that comes after the closing sees it. Empty on SQLite, whose write
-// transaction holds the database's write lock already.
-QString shareLock(const Connection& conn);
-
 // The audit or unaudit of a stored document of period `year`/`period` and warehouse `whCode`
 // (as its locked header holds them) in a closed month: its period closed (kfjzbz), or, once the
 // warehouse initialisation is done, its warehouse already closed inside the open period the

@@ -14,6 +14,7 @@
 #include "database/account/settlement_terms.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/compat/numbers.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
@@ -49,12 +50,6 @@ StockOutcome overtaken(StockOutcome::Kind kind, const QString& message,
                        StockRefusalReason why = StockRefusalReason::None)
 {
     return stockOvertaken(kind, message, why);
-}
-
-QVariant orNull(const QString& text)
-{
-    const QString t = text.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
 bool filled(const Row& r, const char* column) { return !r.string(column).trimmed().isEmpty(); }

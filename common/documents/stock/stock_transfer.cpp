@@ -11,6 +11,7 @@
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/values/failure_texts.h"
 #include "database/account/account_template.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 
@@ -69,12 +70,7 @@ StockOutcome fromStore(StockOutcome s, const QString& failedText)
     return s;
 }
 
-QVariant orNull(const QString& text)
-{
-    const QString t = text.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
-}
-
+using qorv::orNull;   // a text trimmed, or NULL
 QVariant orNull(double value) { return value == 0 ? QVariant() : QVariant(value); }
 
 bool generatedBySave(const TransferContext& ctx) { return ctx.options.KF_Check != 1; }

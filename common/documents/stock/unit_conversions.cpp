@@ -37,18 +37,25 @@ std::optional<double> ConvertByRates(double quantity, double baseUnits, double o
     return direction == 1 ? quantity / ratio : quantity * ratio;
 }
 
-double ConvertAuxiliaryUnit(Connection& conn, double quantity, const QString& material, const QString& unitCode,
-                            int direction)
+std::optional<UnitRates> auxiliaryUnitRates(Connection& conn, const QString& material, const QString& unitCode)
 {
     const RecordSet rs = conn.query(QStringLiteral("SELECT ConverRate1, ConverRate2 FROM Gy_UnitConver "
                                                    "WHERE mnumber = ? AND AssiUnitCode = ?"),
                                     {material.trimmed(), unitCode.trimmed()}, 1);
     if (rs.isEmpty())
+        return std::nullopt;
+    return UnitRates {rs.first().toDouble("ConverRate1"), rs.first().toDouble("ConverRate2")};
+}
+
+double ConvertAuxiliaryUnit(Connection& conn, double quantity, const QString& material, const QString& unitCode,
+                            int direction)
+{
+    const std::optional<UnitRates> rates = auxiliaryUnitRates(conn, material, unitCode);
+    if (!rates)
         throw DbError(
             DbError::Other,
             QStringLiteral("物料%1没有辅计量单位%2,不能换算数量!").arg(material.trimmed(), unitCode.trimmed()));
-    const std::optional<double> q =
-        ConvertByRates(quantity, rs.first().toDouble("ConverRate1"), rs.first().toDouble("ConverRate2"), direction);
+    const std::optional<double> q = ConvertByRates(quantity, rates->baseUnits, rates->otherUnits, direction);
     if (!q)
         throw DbError(DbError::Other, QStringLiteral("物料%1的换算率为0,不能换算数量!").arg(material.trimmed()));
     return *q;

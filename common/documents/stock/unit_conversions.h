@@ -35,6 +35,16 @@ double ConvertPurchaseUnit(Connection& conn, double quantity, const QString& mat
 // The same with the sale unit (SaleInvCon1, SaleInvCon2).
 double ConvertSaleUnit(Connection& conn, double quantity, const QString& material, int direction);
 
+// The two rates of the auxiliary unit `unitCode` of the material, as Gy_UnitConver keeps
+// them (ConverRate1 base units make ConverRate2 auxiliary units); none when the material has
+// no such unit.
+struct UnitRates
+{
+    double baseUnits = 0;
+    double otherUnits = 0;
+};
+std::optional<UnitRates> auxiliaryUnitRates(Connection& conn, const QString& material, const QString& unitCode);
+
 // The same with the auxiliary unit `unitCode` of the material (Gy_UnitConver:
 // ConverRate1 base units make ConverRate2 auxiliary units). A unit the
 // material does not have or a rate of 0 throws DbError.

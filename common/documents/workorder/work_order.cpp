@@ -5,6 +5,7 @@
 #include "common/documents/numbering/numbering.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/retry.h"
 
 #include <QDateTime>
@@ -296,8 +297,8 @@ std::optional<WorkOrder> LoadWorkOrder(Connection& conn, const QString& number, 
     // One consistent state: a save of another clerk lands wholly before or wholly after.
     const bool outermost = !conn.inTransaction();
     Transaction tx(conn, Transaction::Read);
-    if (outermost && conn.isPostgres())
-        conn.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+    if (outermost)
+        readOneSnapshot(conn);
     const RecordSet head = OrderHeaderRow(conn, family.header, no);
     if (head.isEmpty())
         return std::nullopt;

@@ -219,25 +219,25 @@ void MasterDataForm::wireKeys()
         s->setContext(Qt::WindowShortcut);
         connect(s, &QShortcut::activated, this, fn);
     };
-    auto through = [this](const char* k) {
-        QAction* a = key(QString::fromLatin1(k));
-        if (a && a->isVisible() && a->isEnabled())
-            a->trigger();
+    // The key's own action, while the key is shown and enabled.
+    auto through = [this](QKeySequence seq, const char* k) {
+        const QString name = QString::fromLatin1(k);
+        addKeyShortcut(
+            this, seq, [this, name] { return key(name); }, [this, name] { key(name)->trigger(); });
     };
     // F5 tests the right first, even while "zj" is disabled.
     shortcut(QKeySequence(Qt::Key_F5), [this] {
         guarded([this] {
             if (!frame_.CheckFunctionRight(s_.editRightKey, frame_.login().OperatorCode, 1, true, true))
                 return;
-            QAction* a = key(QStringLiteral("zj"));
-            if (a && a->isVisible() && a->isEnabled())
+            if (keyActs(key(QStringLiteral("zj"))))
                 BeginAdd();
         });
     });
-    shortcut(QKeySequence(Qt::Key_F3), [through] { through("xg"); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), [through] { through("dy"); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_D), [through] { through("sc"); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_X), [through] { through("fh"); });
+    through(QKeySequence(Qt::Key_F3), "xg");
+    through(QKeySequence(Qt::CTRL | Qt::Key_P), "dy");
+    through(QKeySequence(Qt::CTRL | Qt::Key_D), "sc");
+    through(QKeySequence(Qt::CTRL | Qt::Key_X), "fh");
 }
 
 void MasterDataForm::runKey(const QString& k)

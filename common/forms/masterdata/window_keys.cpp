@@ -47,11 +47,19 @@ QAction* toolKey(const QToolBar* bar, const QString& name)
     return nullptr;
 }
 
+bool keyActs(const QAction* key) { return key && key->isVisible() && key->isEnabled(); }
+
 void addKeyShortcut(QWidget* window, const QKeySequence& sequence, QAction* key, std::function<void()> run)
 {
+    addKeyShortcut(window, sequence, std::function<QAction*()>([key] { return key; }), std::move(run));
+}
+
+void addKeyShortcut(QWidget* window, const QKeySequence& sequence, std::function<QAction*()> find,
+                    std::function<void()> run)
+{
     auto* shortcut = new QShortcut(sequence, window);
-    QObject::connect(shortcut, &QShortcut::activated, window, [key, run = std::move(run)] {
-        if (key && key->isVisible() && key->isEnabled())
+    QObject::connect(shortcut, &QShortcut::activated, window, [find = std::move(find), run = std::move(run)] {
+        if (keyActs(find()))
             run();
     });
 }

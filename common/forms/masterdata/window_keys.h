@@ -55,8 +55,14 @@ void addToolKeys(QToolBar* bar, std::initializer_list<ToolKey> keys, QObject* co
 // The key of the bar with that object name; nullptr when the bar has none.
 QAction* toolKey(const QToolBar* bar, const QString& name);
 
+// Whether `key` acts: it is there, shown and enabled.
+bool keyActs(const QAction* key);
+
 // A shortcut of the window that runs only while `key` is shown and enabled.
 void addKeyShortcut(QWidget* window, const QKeySequence& sequence, QAction* key, std::function<void()> run);
+// The same with the key found by `find` each time the shortcut is pressed.
+void addKeyShortcut(QWidget* window, const QKeySequence& sequence, std::function<QAction*()> find,
+                    std::function<void()> run);
 
 // Stores the grid's column widths; a database failure is passed over, the
 // widths being a convenience.

@@ -17,7 +17,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QShortcut>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -89,17 +88,15 @@ void CustomerSubRecordForm::buildWindow()
     resize(twipsToPixels(11400), twipsToPixels(7725));
 
     auto shortcut = [this](QKeySequence seq, const char* k) {
-        auto* s = new QShortcut(seq, this);
         const QString name = QString::fromLatin1(k);
-        connect(s, &QShortcut::activated, this, [this, name] {
-            QAction* a = key(name);
-            if (!a || !a->isVisible() || !a->isEnabled())
-                return;
-            if (name == QLatin1String("dy"))
-                PrintLines(false);   // Ctrl+P prints without ending an open edit
-            else
-                runKey(name);
-        });
+        addKeyShortcut(
+            this, seq, [this, name] { return key(name); },
+            [this, name] {
+                if (name == QLatin1String("dy"))
+                    PrintLines(false);   // Ctrl+P prints without ending an open edit
+                else
+                    runKey(name);
+            });
     };
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_P), "dy");
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_X), "fh");

@@ -9,6 +9,7 @@
 #include "common/forms/masterdata/record_steps.h"
 #include "platform/compat/format.h"
 #include "platform/compat/numbers.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
@@ -69,12 +70,6 @@ double numberOf(const QVariant& v)
     if (v.isNull() || !v.isValid())
         return 0;
     return Val(v.toString());
-}
-
-QVariant tagOrNull(const QString& tag)
-{
-    const QString t = tag.trimmed();
-    return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
 }   // namespace
@@ -1049,7 +1044,7 @@ QVector<QPair<QString, QVariant>> Gy_MaterialSet::materialValues(bool newMateria
     auto text = [this](int i) { return card.text(i).trimmed(); };
     auto num = [this](int i) { return QVariant(Val(card.text(i))); };
     auto flag = [this](int i) { return QVariant(Lrcheck[i]->isChecked() ? 1 : 0); };
-    auto unitTag = [&](int i) { return newMaterial ? QVariant(card.tag(i).trimmed()) : tagOrNull(card.tag(i)); };
+    auto unitTag = [&](int i) { return newMaterial ? QVariant(card.tag(i).trimmed()) : orNull(card.tag(i)); };
     auto saleRate = [&](int i) {
         if (newMaterial && options_.strictSaleRates && !text(i).isEmpty() && !CDbl(text(i)))
             throw std::runtime_error("sales rate is no number");   // out of the column's range
@@ -1069,9 +1064,9 @@ QVector<QPair<QString, QVariant>> Gy_MaterialSet::materialValues(bool newMateria
     v.append({QStringLiteral("saleunitname"), text(7)});
     v.append({QStringLiteral("saleinvcon1"), saleRate(8)});
     v.append({QStringLiteral("saleinvcon2"), saleRate(9)});
-    v.append({QStringLiteral("invsortcode"), tagOrNull(card.tag(11))});
-    v.append({QStringLiteral("pursortcode"), tagOrNull(card.tag(11))});
-    v.append({QStringLiteral("whcode"), tagOrNull(card.tag(12))});
+    v.append({QStringLiteral("invsortcode"), orNull(card.tag(11))});
+    v.append({QStringLiteral("pursortcode"), orNull(card.tag(11))});
+    v.append({QStringLiteral("whcode"), orNull(card.tag(12))});
     v.append({QStringLiteral("cess"), num(13)});
     v.append({QStringLiteral("caizhi"), text(14)});
     v.append({QStringLiteral("SellAccCode"), QVariant()});
@@ -1114,13 +1109,13 @@ QVector<QPair<QString, QVariant>> Gy_MaterialSet::materialValues(bool newMateria
     v.append({QStringLiteral("OrderType"), CboOrderType->currentIndex()});
     v.append({QStringLiteral("BatchAdd"), num(53)});
     v.append({QStringLiteral("LowNum"), num(54)});
-    v.append({QStringLiteral("DgtSupplierCode"), tagOrNull(card.tag(55))});
-    v.append({QStringLiteral("Customer"), tagOrNull(card.tag(56))});
+    v.append({QStringLiteral("DgtSupplierCode"), orNull(card.tag(55))});
+    v.append({QStringLiteral("Customer"), orNull(card.tag(56))});
     v.append({QStringLiteral("Proportion"), num(57)});
     v.append({QStringLiteral("Chroma"), Val(card.text(58)) / 100});
     v.append({QStringLiteral("Safety"), num(59)});
     if (newMaterial || !card.tag(60).trimmed().isEmpty())
-        v.append({QStringLiteral("QcItemCode"), tagOrNull(card.tag(60))});
+        v.append({QStringLiteral("QcItemCode"), orNull(card.tag(60))});
     v.append({QStringLiteral("StandardPGas"), num(61)});
     // The shelf life is kept as a number with its fraction (a year and a half).
     v.append({QStringLiteral("ExpireYear"), num(62)});

@@ -8,6 +8,7 @@
 #include "common/forms/docform/outcome_answer.h"
 #include "common/forms/docform/line_amounts.h"
 #include "common/forms/frame/library_frame.h"
+#include "platform/db/bound_values.h"
 #include "platform/compat/text_routines.h"
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/numbering/numbering.h"
@@ -649,8 +650,7 @@ StockDocument StockStoreForm::documentFromForm()
         l.assiQuantity = num(k.assiQuantity);
         for (const StockExtraCell& c : m.extraCells) {
             if (c.text) {
-                const QString t = cell(row, c.key).trimmed();
-                l.extra << (t.isEmpty() ? QVariant() : QVariant(t));
+                l.extra << orNull(cell(row, c.key));
             } else if (c.nullWhenZero && num(c.key) == 0) {
                 l.extra << QVariant();
             } else {

@@ -14,6 +14,7 @@
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/record_set.h"
 #include "platform/db/text_index.h"
 #include "platform/dialogs/dialogs.h"
@@ -45,20 +46,6 @@ const QColor kFullColour(255, 255, 192);
 const QColor kOverColour(239, 255, 192);
 const QColor kPartlyColour(255, 224, 192);
 const QColor kNoneColour(192, 255, 192);
-
-// The receipt columns are texts; a condition reads their leading number (0 for none or NULL).
-// PostgreSQL: a text that is a plain number (as the suite writes them) is cast as it is; only
-// another text is searched for its leading number, which costs a row three times as much.
-QString numberOfText(const QString& column, Engine engine)
-{
-    if (engine == Engine::PostgreSql)
-        return QStringLiteral(
-                   "CASE WHEN CAST(%1 AS TEXT) ~ '^[0-9]+([.][0-9]+)?$' THEN CAST(CAST(%1 AS TEXT) AS DOUBLE PRECISION) "
-                   "ELSE COALESCE(CAST(NULLIF(SUBSTRING(TRIM(%1) FROM '^[-+]?[0-9]*[.]?[0-9]+'), '') "
-                   "AS DOUBLE PRECISION), 0) END")
-            .arg(column);
-    return QStringLiteral("COALESCE(CAST(TRIM(%1) AS REAL), 0)").arg(column);
-}
 
 QString numberOf(const QString& column) { return QStringLiteral("COALESCE(%1, 0)").arg(column); }
 
@@ -124,7 +111,7 @@ QueryConditions workOrderConditions(const WorkOrderQuery& q, Engine engine, bool
         // as "IS TRUE" (the same rows), which the planner does not take to the index: there it
         // would add every trigram of the text again.
         const QString narrowing =
-            engine == Engine::PostgreSql && indexedColumns.contains(column) ? trigramNarrowing(t) : QString();
+            searchesByColumnTrigrams(engine) && indexedColumns.contains(column) ? trigramNarrowing(t) : QString();
         if (!narrowing.isEmpty()) {
             terms << QStringLiteral("(%1 LIKE ?) IS TRUE AND %1 LIKE ?").arg(column);
             params << pattern << narrowing;
@@ -179,8 +166,9 @@ QueryConditions workOrderConditions(const WorkOrderQuery& q, Engine engine, bool
     case WorkOrderQuery::Audit::Unaudited: terms << QStringLiteral("COALESCE(TRIM(endCheck), '') <> ''"); break;
     }
 
-    const QString paid = numberOfText(QStringLiteral("jieqing"), engine);
-    const QString open = numberOfText(QStringLiteral("bfjq"), engine);
+    // The receipt columns are texts; a condition reads their leading number.
+    const QString paid = leadingNumberOf(QStringLiteral("jieqing"), engine);
+    const QString open = leadingNumberOf(QStringLiteral("bfjq"), engine);
     const QString due = numberOf(QStringLiteral("yszj"));
     auto sub = [](QString t, const QString& paid, const QString& open, const QString& due) {
         return t.replace(QStringLiteral("{J}"), paid)

@@ -6,6 +6,7 @@
 #include "common/forms/lookup/picture_field.h"
 #include "common/forms/masterdata/base_data_settings.h"
 #include "libs/base/printparams/frm_tpxz.h"
+#include "platform/db/bound_values.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
@@ -220,10 +221,7 @@ void Gy_setGGCC::writtenValues(bool, QVector<QPair<QString, QVariant>>& values)
     auto number = [this](int box) {
         return positive(card.text(box)) ? QVariant(*positive(card.text(box))) : QVariant();
     };
-    auto name = [](const QComboBox* combo) {
-        const QString t = combo->currentText().trimmed();
-        return t.isEmpty() ? QVariant() : QVariant(t);
-    };
+    auto name = [](const QComboBox* combo) { return orNull(combo->currentText()); };
     const std::optional<double> cuts = positive(card.text(5));
     values.append({QStringLiteral("YinJianSizeX"), number(2)});
     values.append({QStringLiteral("YinJianSizeY"), number(3)});

@@ -2,6 +2,7 @@
 
 #include "platform/compat/text_routines.h"
 #include "common/documents/stock/line_rules.h"
+#include "common/documents/stock/unit_conversions.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
@@ -157,12 +158,10 @@ std::optional<WorkOrderProduct> producibleProduct(Connection& conn, const QStrin
 
 std::optional<double> auxiliaryRate(Connection& conn, const QString& product, const QString& assiUnitCode)
 {
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT ConverRate1, ConverRate2 FROM Gy_UnitConver WHERE mnumber = ? AND AssiUnitCode = ?"),
-        {product.trimmed(), assiUnitCode.trimmed()}, 1);
-    if (rs.isEmpty())
+    const std::optional<UnitRates> rates = auxiliaryUnitRates(conn, product, assiUnitCode);
+    if (!rates)
         return std::nullopt;
-    const double r1 = rs.first().toDouble("ConverRate1"), r2 = rs.first().toDouble("ConverRate2");
+    const double r1 = rates->baseUnits, r2 = rates->otherUnits;
     // A rate of 0 either way gives no auxiliary quantity rather than a division by zero.
     if (r1 == 0 || r2 == 0)
         return std::nullopt;

@@ -2,6 +2,7 @@
 #include "common/documents/values/failure_texts.h"
 
 #include "libs/purchasing/orders/purchase_order.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
@@ -21,8 +22,6 @@ const QString audited = QStringLiteral("TRIM(COALESCE(Checker, '')) <> ''");
 
 // The notice's id as the text columns of later documents keep it.
 const QString asText = QStringLiteral("CAST(? AS VARCHAR(20))");
-
-QVariant textOrNull(const QString& text) { return text.trimmed().isEmpty() ? QVariant() : QVariant(text.trimmed()); }
 
 QVariant dateOrNull(const QDate& date) { return date.isValid() ? QVariant(date) : QVariant(); }
 
@@ -504,17 +503,17 @@ NoticeOutcome saveNotice(Connection& conn, const NoticeKind& kind, Notice& n, co
         {QStringLiteral("PurPlanNum"), planNum},
         {QStringLiteral("OrderFormMainID"), orderId},
         {QStringLiteral("OrderFormNum"), orderNum},
-        {QStringLiteral("SupplierCode"), textOrNull(n.supplierCode)},
-        {QStringLiteral("PurTypeCode"), textOrNull(n.purTypeCode)},
-        {QStringLiteral("DeptCode"), textOrNull(n.deptCode)},
-        {QStringLiteral("PersonCode"), textOrNull(n.personCode)},
-        {QStringLiteral("WhCode"), textOrNull(n.whCode)},
-        {QStringLiteral("InOutClassCode"), textOrNull(n.inOutClassCode)},
-        {QStringLiteral("TransferWayCode"), textOrNull(n.transferWayCode)},
-        {QStringLiteral("TranCompanyCode"), textOrNull(n.tranCompanyCode)},
+        {QStringLiteral("SupplierCode"), orNull(n.supplierCode)},
+        {QStringLiteral("PurTypeCode"), orNull(n.purTypeCode)},
+        {QStringLiteral("DeptCode"), orNull(n.deptCode)},
+        {QStringLiteral("PersonCode"), orNull(n.personCode)},
+        {QStringLiteral("WhCode"), orNull(n.whCode)},
+        {QStringLiteral("InOutClassCode"), orNull(n.inOutClassCode)},
+        {QStringLiteral("TransferWayCode"), orNull(n.transferWayCode)},
+        {QStringLiteral("TranCompanyCode"), orNull(n.tranCompanyCode)},
         {QStringLiteral("CompactMainID"), compactId},
         {QStringLiteral("CompactNum"), compactNum},
-        {QStringLiteral("ProjectCode"), textOrNull(n.projectCode)},
+        {QStringLiteral("ProjectCode"), orNull(n.projectCode)},
         {QStringLiteral("Remark"), n.remark.trimmed()},
         {QStringLiteral("KjYear"), year},
         {QStringLiteral("Period"), period},

@@ -34,7 +34,7 @@
 #include "libs/base/public_common.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_output.h"
-#include "tests/common/forms/print/print_test_util.h"
+#include "tests/support/print_test_util.h"
 #include "tests/libs/base/card_test.h"
 #include "tests/support/cell_room.h"
 #include "tests/support/installation.h"

@@ -37,7 +37,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_output.h"
-#include "tests/common/forms/print/print_test_util.h"
+#include "tests/support/print_test_util.h"
 #include "tests/libs/base/card_test.h"
 #include "tests/support/installation.h"
 #include "tests/support/key_rows.h"

@@ -301,7 +301,7 @@ private slots:
         }
         Connection c = inst->admin().open(name);
         double got = -1;
-        ledgervale::StockLine line;
+        ledgervale::StockTestLine line;
         line.whCode = QStringLiteral(" 01");
         line.mNumber = material;
         line.mArea = area;

@@ -34,7 +34,7 @@
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
 #include "platform/settings/settings.h"
-#include "tests/common/forms/print/print_test_util.h"
+#include "tests/support/print_test_util.h"
 #include "tests/support/key_rows.h"
 #include "tests/support/library_fixture.h"
 

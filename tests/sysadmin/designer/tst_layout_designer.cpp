@@ -30,7 +30,7 @@
 #include "common/forms/print/preview_window.h"
 #include "platform/print/print_output.h"
 #include "sysadmin/accounts/keepdesk.h"
-#include "tests/common/forms/print/print_test_util.h"
+#include "tests/support/print_test_util.h"
 #include "tests/sysadmin/designer/surface_drag.h"
 #include "tests/support/installation.h"
 

@@ -18,7 +18,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_output.h"
 #include "sysadmin/designer/print_designer.h"
-#include "tests/common/forms/print/print_test_util.h"
+#include "tests/support/print_test_util.h"
 #include "tests/support/entry_form.h"
 #include "tests/sysadmin/designer/surface_drag.h"
 #include "tests/support/stock_window_fixture.h"

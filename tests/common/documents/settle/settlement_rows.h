@@ -6,7 +6,7 @@
 #include "common/documents/settle/settlement.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 
 #include <QDate>
 #include <QHash>

@@ -13,7 +13,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "tests/common/documents/settle/settlement_rows.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 

@@ -7,7 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 #include "platform/db/transaction.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/invoice_rows.h"
 #include "tests/support/worker_main.h"

@@ -11,7 +11,7 @@
 #include "common/documents/shipping/finished_goods_issue.h"
 #include "common/documents/stock/product_receipt.h"
 #include "platform/db/connection.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/common/documents/stock/store_workers.h"
 #include "tests/support/installation.h"
 #include "tests/support/sales_return_rows.h"

@@ -2,7 +2,7 @@
 // The worker processes of the multi-process tests of the stock document store's kinds: one
 // audit run to its end, and one held inside its transaction until the test kills it.
 #include "common/documents/stock/stock_store.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/support/worker_main.h"
 #include "platform/db/retry.h"
 

@@ -3,7 +3,7 @@
 // lines that keep it, and the quantity a percentage makes.
 #include "common/documents/stock/line_rules.h"
 #include "platform/db/connection.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 

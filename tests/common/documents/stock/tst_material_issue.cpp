@@ -9,7 +9,7 @@
 #include "database/procedures/template_procedures.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 

@@ -5,7 +5,7 @@
 #include "common/documents/doclink/source_link.h"
 #include "common/documents/stock/material_receipt.h"
 #include "platform/db/connection.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/invoice_rows.h"
 #include "tests/support/worker_main.h"

@@ -14,7 +14,7 @@
 #include "common/documents/stock/stock_store.h"
 #include "database/procedures/warehouse_period.h"
 #include "platform/db/connection.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 

@@ -10,7 +10,7 @@
 #include "common/documents/stock/purchase_receipt.h"
 #include "database/procedures/opening_stock_procedures.h"
 #include "platform/db/connection.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/common/documents/stock/store_workers.h"
 #include "database/procedures/warehouse_period.h"
 #include "tests/support/installation.h"

@@ -6,7 +6,7 @@
 #include "common/documents/stock/stock_balance.h"
 #include "database/procedures/warehouse_period.h"
 #include "platform/db/connection.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/support/installation.h"
 
 #include <QtTest>

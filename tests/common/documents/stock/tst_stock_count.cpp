@@ -15,7 +15,7 @@
 #include "platform/print/page_setup.h"
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"

@@ -9,7 +9,7 @@
 #include "common/documents/stock/purchase_receipt.h"
 #include "common/documents/stock/stock_store.h"
 #include "platform/db/connection.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/support/installation.h"
 
 #include <QtTest>

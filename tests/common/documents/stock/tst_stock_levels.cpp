@@ -5,7 +5,7 @@
 #include "common/documents/stock/stock_level.h"
 #include "database/procedures/maker_role.h"
 #include "platform/db/connection.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 

@@ -5,7 +5,7 @@
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/template_procedures.h"
 #include "platform/db/connection.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"

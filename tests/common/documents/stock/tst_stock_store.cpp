@@ -7,7 +7,7 @@
 #include "database/account/account_template.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/common/documents/stock/store_workers.h"
 #include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"

@@ -9,7 +9,7 @@
 #include "common/documents/stock/stock_transfer.h"
 #include "database/account/account_template.h"
 #include "platform/db/connection.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"

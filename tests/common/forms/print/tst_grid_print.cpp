@@ -19,7 +19,7 @@
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
 #include "platform/print/print_preview.h"
-#include "print_test_util.h"
+#include "tests/support/print_test_util.h"
 
 using namespace qorv;
 

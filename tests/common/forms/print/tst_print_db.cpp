@@ -22,7 +22,7 @@
 #include "platform/grid/grid.h"
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
-#include "print_test_util.h"
+#include "tests/support/print_test_util.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"

@@ -7,7 +7,7 @@
 #include "common/forms/print/preview_window.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_output.h"
-#include "print_test_util.h"
+#include "tests/support/print_test_util.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -18,7 +18,7 @@
 #include "platform/db/connection.h"
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
-#include "tests/common/forms/print/print_test_util.h"
+#include "tests/support/print_test_util.h"
 #include "tests/support/account_set_fixture.h"
 
 using namespace qorv;

@@ -33,7 +33,7 @@
 #include "platform/print/print_output.h"
 #include "platform/security/password_hash.h"
 #include "sysadmin/console/xt_control.h"
-#include "tests/common/forms/print/print_test_util.h"
+#include "tests/support/print_test_util.h"
 #include "tests/support/installation.h"
 #include "tests/support/key_rows.h"
 

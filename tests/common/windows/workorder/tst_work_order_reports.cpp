@@ -10,7 +10,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
-#include "tests/common/forms/print/print_test_util.h"
+#include "tests/support/print_test_util.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
 

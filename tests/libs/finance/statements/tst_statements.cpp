@@ -20,7 +20,7 @@
 #include "platform/db/record_set.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_output.h"
-#include "tests/common/forms/print/print_test_util.h"
+#include "tests/support/print_test_util.h"
 #include "tests/libs/finance/finance_clerk.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/document_list_test.h"

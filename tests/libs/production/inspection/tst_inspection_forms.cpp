@@ -32,7 +32,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
-#include "tests/common/forms/print/print_test_util.h"
+#include "tests/support/print_test_util.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"

@@ -9,7 +9,7 @@
 #include "libs/production/inspection/inspection_request.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/worker_main.h"
 

@@ -27,7 +27,7 @@
 #include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/libs/purchasing/purchasing_rows.h"
 #include "tests/support/document_list_test.h"
 #include "tests/support/installation.h"

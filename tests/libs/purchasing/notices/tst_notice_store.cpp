@@ -9,7 +9,7 @@
 #include "libs/purchasing/orders/purchase_order.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/stored_lines.h"
 #include "tests/support/worker_main.h"

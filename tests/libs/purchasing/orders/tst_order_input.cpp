@@ -25,7 +25,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
-#include "tests/common/forms/print/print_test_util.h"
+#include "tests/support/print_test_util.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"

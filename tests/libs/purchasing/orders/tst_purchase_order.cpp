@@ -8,7 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/worker_main.h"
 

@@ -26,7 +26,7 @@
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_output.h"
-#include "tests/common/forms/print/print_test_util.h"
+#include "tests/support/print_test_util.h"
 #include "tests/libs/base/card_test.h"
 #include "tests/libs/purchasing/purchasing_rows.h"
 #include "tests/support/document_list_test.h"

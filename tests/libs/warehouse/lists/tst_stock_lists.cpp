@@ -22,7 +22,7 @@
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
 #include "tests/support/worker_main.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 
 #include <QPushButton>
 #include <QRadioButton>

@@ -8,7 +8,7 @@
 
 #include "database/procedures/warehouse_period.h"
 #include "platform/db/connection.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/support/installation.h"
 
 #include <QtTest>

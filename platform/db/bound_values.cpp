@@ -1,0 +1,11 @@
+#include "platform/db/bound_values.h"
+
+namespace qorv {
+
+QVariant orNull(const QString& text)
+{
+    const QString t = text.trimmed();
+    return t.isEmpty() ? QVariant() : QVariant(t);
+}
+
+}   // namespace qorv

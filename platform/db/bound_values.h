@@ -1,0 +1,12 @@
+// Values as a statement binds them.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace qorv {
+
+// `text` trimmed, or NULL when nothing is left: a code or text a column keeps as NULL for none.
+QVariant orNull(const QString& text);
+
+}   // namespace qorv

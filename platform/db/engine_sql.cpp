@@ -1,0 +1,56 @@
+#include "platform/db/engine_sql.h"
+
+#include "platform/db/connection.h"
+
+namespace qorv {
+
+bool writeLocksWholeDatabase(const Connection& conn) { return conn.isSqlite(); }
+
+QString readLockClause(const Connection& conn) { return conn.isPostgres() ? QStringLiteral(" FOR SHARE") : QString(); }
+
+ReadLockedSelect::ReadLockedSelect(const QString& sql) : plain(sql), locked(sql + QStringLiteral(" FOR SHARE")) { }
+
+const QString& ReadLockedSelect::of(const Connection& conn) const { return conn.isPostgres() ? locked : plain; }
+
+QString updateLockOfClause(const Connection& conn, const QString& alias)
+{
+    return conn.isPostgres() ? QStringLiteral(" FOR UPDATE OF ") + alias : QString();
+}
+
+void lockTableAgainstWriters(Connection& conn, const QString& table)
+{
+    if (conn.inTransaction() && conn.isPostgres())
+        conn.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
+}
+
+void readOneSnapshot(Connection& conn)
+{
+    if (conn.isPostgres())
+        conn.exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+}
+
+QString caseBlindTextType(const Connection& conn, int length)
+{
+    return conn.isPostgres() ? QStringLiteral("citext") : QStringLiteral("VARCHAR(%1)").arg(length);
+}
+
+bool searchesByColumnTrigrams(const Connection& conn) { return searchesByColumnTrigrams(conn.engine()); }
+
+bool searchesByColumnTrigrams(Engine engine) { return engine == Engine::PostgreSql; }
+
+QString leadingNumberOf(const QString& column, Engine engine)
+{
+    if (engine == Engine::PostgreSql)
+        return QStringLiteral(
+                   "CASE WHEN CAST(%1 AS TEXT) ~ '^[0-9]+([.][0-9]+)?$' THEN CAST(CAST(%1 AS TEXT) AS DOUBLE PRECISION) "
+                   "ELSE COALESCE(CAST(NULLIF(SUBSTRING(TRIM(%1) FROM '^[-+]?[0-9]*[.]?[0-9]+'), '') "
+                   "AS DOUBLE PRECISION), 0) END")
+            .arg(column);
+    return QStringLiteral("COALESCE(CAST(TRIM(%1) AS REAL), 0)").arg(column);
+}
+
+bool isServerEngine(Engine engine) { return engine == Engine::PostgreSql; }
+
+bool plannerEstimatesRows(const Connection& conn) { return conn.isPostgres(); }
+
+}   // namespace qorv

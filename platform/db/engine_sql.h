@@ -1,0 +1,81 @@
+// Where the two engines part, each under the name of what it does, so that a statement above
+// platform/db/ is written once and asks here for the one clause, lock or type that differs:
+//
+//   conn.query("SELECT kfjzbz FROM Gy_kjrlb WHERE KjYear = ?" + readLockClause(conn), {year});
+//   lockTableAgainstWriters(conn, "Kf_NowQuan");      // inside the writing transaction
+//
+// SQLite's write transaction takes the database's write lock at its begin (transaction.h), so
+// what PostgreSQL holds by a lock of rows or of a table is held there already: the clauses and
+// locks below are empty or nothing on SQLite.
+#pragma once
+
+#include "platform/db/install_settings.h"
+
+#include <QString>
+
+namespace qorv {
+
+class Connection;
+
+// Whether a writing transaction holds the whole database from its begin (SQLite) rather than
+// the rows and tables it writes or locks (PostgreSQL): a statement that relies on nothing
+// changing between its read and its write needs no lock of its own there.
+bool writeLocksWholeDatabase(const Connection& conn);
+
+// " FOR SHARE" on PostgreSQL, to end a SELECT of the rows a check reads inside a writing
+// transaction: a writer of those rows waits until the transaction ends, and one that came
+// first is seen. Empty on SQLite.
+QString readLockClause(const Connection& conn);
+
+// A SELECT with and without its read lock (readLockClause), both put together once, for a text
+// kept in a static that every save asks for.
+struct ReadLockedSelect
+{
+    explicit ReadLockedSelect(const QString& sql);
+    const QString& of(const Connection& conn) const;
+    QString plain, locked;
+};
+
+// " FOR UPDATE OF <alias>" on PostgreSQL: a SELECT over a join locks for update only the rows
+// of the table named `alias`. Empty on SQLite.
+QString updateLockOfClause(const Connection& conn, const QString& alias);
+
+// Locks `table` against other writers (PostgreSQL: SHARE ROW EXCLUSIVE, readers go on) until the
+// open transaction ends: for read-then-write over a whole table, such as its highest number or
+// its every row. Nothing outside a transaction, nothing on SQLite.
+void lockTableAgainstWriters(Connection& conn, const QString& table);
+
+// Makes the open read transaction, just begun as the outermost one, read one snapshot through
+// all its statements (PostgreSQL: REPEATABLE READ), so that another workstation's commit lands
+// wholly before or wholly after it. SQLite's read transaction reads one snapshot already.
+void readOneSnapshot(Connection& conn);
+
+// The type of a text of `length` characters that compares without regard to letter case as the
+// stored codes do (PostgreSQL citext; SQLite VARCHAR, whose columns compare NOCASE), for a
+// value cast to meet such a column by its index.
+QString caseBlindTextType(const Connection& conn, int length);
+
+// Whether the text searches of a table's search columns are served by trigram indexes of the
+// columns themselves (PostgreSQL's pg_trgm, like_text.h) rather than by a full-text index beside
+// the table (SQLite, text_index.h).
+bool searchesByColumnTrigrams(const Connection& conn);
+bool searchesByColumnTrigrams(Engine engine);
+
+// The leading number of the text in `column` as a number, 0 for none or NULL, as `engine`
+// spells it. PostgreSQL: a text that is a plain number (as the suite writes them) is cast as it
+// is; only another text is searched for its leading number, which costs a row three times as
+// much.
+QString leadingNumberOf(const QString& column, Engine engine);
+
+// Whether `engine` is a database server of its own, with its own logins, passwords and backup
+// archives (PostgreSQL), rather than database files the suite keeps in the installation's data
+// folder (SQLite).
+bool isServerEngine(Engine engine);
+
+// Whether the engine's planner chooses a plan by its estimate of the rows each term keeps
+// (PostgreSQL), so that a statement may add a narrower term beside the one that decides, for the
+// planner to weigh; SQLite's planner chooses by the indexes a term can use, and such a term only
+// costs there.
+bool plannerEstimatesRows(const Connection& conn);
+
+}   // namespace qorv
