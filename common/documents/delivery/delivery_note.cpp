@@ -128,7 +128,7 @@ OwnSaveResult SaveDeliveryNote(Connection& conn, DeliveryNote& note, const Deliv
                   {QStringLiteral("DeptCode"), orNull(note.DeptCode)},
                   {QStringLiteral("PersonCode"), orNull(note.PersonCode)},
                   {QStringLiteral("ConsignAddress"), note.ConsignAddress.trimmed()},
-                  {QStringLiteral("foreigncurrcode"), textOrNull(base ? base->code : QString())},
+                  {QStringLiteral("foreigncurrcode"), orNull(base ? base->code : QString())},
                   {QStringLiteral("storagecode"), note.storagecode.trimmed()},
                   {QStringLiteral("maker"), login.operatorLabel},
                   {QStringLiteral("Remark"), note.Remark.trimmed()},

@@ -12,7 +12,7 @@
 #include "common/documents/stock/stock_transfer.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
-#include "tests/common/documents/stock/stock_fixture.h"
+#include "tests/support/stock_fixture.h"
 #include "tests/support/installation.h"
 
 #include <QtTest>
