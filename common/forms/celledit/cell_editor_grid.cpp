@@ -493,6 +493,10 @@ void CellEditorGrid::focusOutEvent(QFocusEvent* event)
         return;
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
         return;
+    // A grid whose leaving checks what was typed goes to the corner only when the user leaves it
+    // (a click, Tab), as for its open editor: not when the form's code moves the focus.
+    if (options.saveWhenEditorLeft && !editorLeftByUser(*event))
+        return;
     if (row() != 0 || col() != 0)
         selectCorner();
 }

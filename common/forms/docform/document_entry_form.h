@@ -129,6 +129,10 @@ struct DocumentFormOptions
     // A new document's grid takes no typed character and no double click while the warehouse
     // box is empty: "请先输入仓库!", the focus to the box; F2 opens the editor unasked.
     bool warehouseBeforeTyping = false;
+    // The line grid losing the focus to another control of the window with no editor open puts
+    // its cursor on the fixed corner (0, 0): the line left is checked then, as leaving its row
+    // would (a line finished with Enter, then a click into a header box).
+    bool gridLeavesToCorner = false;
     // Cell lookups other than the calendar are narrowed through KF_SP_Xthelp:
     // the auxiliary-unit lookup (auxUnitLookup) to the line's material
     // (materialKey), every other one to the warehouse (warehouseCode()) when

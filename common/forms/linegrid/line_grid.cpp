@@ -41,8 +41,9 @@ LineGrid::LineGrid(LibraryFrame& frame, LineGridOptions options, LineGridHooks h
     // Lines are checked as a whole when their row is left, not after each cell.
     CellEditorGrid::options.saveAfterCommit = false;
     CellEditorGrid::options.cleanEditorText = true;
-    // A document's grid keeps its cursor when the focus goes elsewhere.
-    CellEditorGrid::options.focusLeavesToCorner = false;
+    // A document's grid keeps its cursor when the focus goes elsewhere, unless the form asks
+    // for the corner.
+    CellEditorGrid::options.focusLeavesToCorner = lineOptions_.focusLeavesToCorner;
     // The clerk leaving the open editor for a header box or another control: the cell and its
     // line are checked then, not only when the cursor later leaves them or at the save.
     CellEditorGrid::options.saveWhenEditorLeft = true;

@@ -85,6 +85,9 @@ struct LineGridOptions
     bool spareRows = true;          // the grid is kept as high as it is shown, plus AssistantRows
     bool lineKeys = true;           // Insert, Delete and Alt+C work on the lines
     bool warehouseFirst = false;    // no line before the warehouse hook names one
+    // The grid losing the focus (no editor open) to another control of its window, by the
+    // user: the cursor goes to the fixed corner (0, 0) and the line left is checked.
+    bool focusLeavesToCorner = false;
     // The warehouse is asked for only when a character is typed on the grid or a cell is
     // double-clicked: F2 and the editor's own keys open the editor unasked.
     bool warehouseOnTyping = false;

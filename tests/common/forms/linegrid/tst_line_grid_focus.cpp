@@ -27,8 +27,9 @@ namespace {
 
 enum Window { ReceiptNotice, ReturnNotice, OtherIn, OtherOut, Consignment, OpeningReceipt, OpeningStock };
 
-// How the clerk leaves the open editor.
-enum Way { Enter, Tab, Down, Right, HeaderBox, SameLine, OtherLine };
+// How the clerk leaves the open editor; EnterThenHeaderBox: Enter, then a click into a header box
+// while the grid holds the focus with no editor open.
+enum Way { Enter, Tab, Down, Right, HeaderBox, SameLine, OtherLine, EnterThenHeaderBox };
 
 // What the line holds when he leaves it.
 enum What { CellRefused, LineRefused, Passes };
@@ -148,8 +149,14 @@ const QVector<WindowCase>& windowCases()
 
 const char* wayName(Way way)
 {
-    static const char* const names[] = {
-        "Enter", "Tab", "Down", "Right", "header box", "cell of the line", "cell of another line"};
+    static const char* const names[] = {"Enter",
+                                        "Tab",
+                                        "Down",
+                                        "Right",
+                                        "header box",
+                                        "cell of the line",
+                                        "cell of another line",
+                                        "Enter, then a header box"};
     return names[way];
 }
 
@@ -166,7 +173,13 @@ bool sameValue(const QString& shown, const QString& typed)
 }
 
 // Ways that leave the line: its check runs.
-bool leavesTheLine(Way way) { return way == Tab || way == Down || way == HeaderBox || way == OtherLine; }
+bool leavesTheLine(Way way)
+{
+    return way == Tab || way == Down || way == HeaderBox || way == OtherLine || way == EnterThenHeaderBox;
+}
+
+// Ways that end at the remark box.
+bool endsInHeaderBox(Way way) { return way == HeaderBox || way == EnterThenHeaderBox; }
 
 // The header box of the remark: a box whose own check has nothing to say.
 FTextBox* remarkBox(DocumentEntryForm& f)
@@ -263,6 +276,16 @@ class TstLineGridFocus : public QObject, public test::StockWindowFixture
         }
         case SameLine: clickCell(g, row, otherColumn(g, col)); break;
         case OtherLine: clickCell(g, row + 1, col); break;
+        case EnterThenHeaderBox: {
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTest::qWait(1);
+            QVERIFY(!test::cellEditor(g));
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&g));
+            FTextBox* box = remarkBox(f);
+            QVERIFY(box);
+            QTest::mouseClick(box->textField(), Qt::LeftButton);
+            break;
+        }
         }
         // The commit and the checks that follow a focus lost come once the click has ended.
         QTest::qWait(1);
@@ -300,9 +323,11 @@ private slots:
         QTest::addColumn<int>("what");
         for (int w = 0; w < windowCases().size(); ++w)
             for (const What what : {CellRefused, LineRefused, Passes})
-                for (const Way way : {Enter, Tab, Down, Right, HeaderBox, SameLine, OtherLine})
-                    QTest::addRow("%s, %s, %s", windowCases()[w].name, whatName(what), wayName(way))
-                        << w << int(way) << int(what);
+                for (const Way way : {Enter, Tab, Down, Right, HeaderBox, SameLine, OtherLine, EnterThenHeaderBox})
+                    // A refused cell keeps its editor open at Enter: no grid without one to leave.
+                    if (what != CellRefused || way != EnterThenHeaderBox)
+                        QTest::addRow("%s, %s, %s", windowCases()[w].name, whatName(what), wayName(way))
+                            << w << int(way) << int(what);
     }
     void leavingACell()
     {
@@ -348,8 +373,13 @@ private slots:
             QVERIFY(g.isLineUsed(row));
             // The line left is checked and passed; a line the clerk stays in waits for him.
             QCOMPARE(g.lineChecked(), leavesTheLine(Way(way)));
-            if (way == HeaderBox)   // and he stays where he clicked
+            if (endsInHeaderBox(Way(way)))   // and he stays where he clicked
                 QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(remarkBox(*f)->textField()));
+            // The grid left with no editor open shows no data cell as current.
+            if (way == EnterThenHeaderBox) {
+                QCOMPARE(g.row(), 0);
+                QCOMPARE(g.col(), 0);
+            }
         }
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存,是否退出?"));
