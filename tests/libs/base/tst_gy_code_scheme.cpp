@@ -304,7 +304,8 @@ private slots:
         g.setFocus();
         QVERIFY(typeScheme(f, "Gy_Depar", "223"));
         QVERIFY(g.hasFocus());
-        other->setFocus();
+        QTest::mouseClick(other, Qt::LeftButton);
+        QVERIFY(other->hasFocus());
         QCOMPARE(g.row(), 0);
         QCOMPARE(g.col(), 0);
         QCOMPARE(stored("Gy_Depar"), QStringLiteral("223"));
