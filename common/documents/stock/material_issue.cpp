@@ -163,21 +163,18 @@ QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const I
         }
         // The issue's line as the receipt takes it in: what was to be issued is what was to be
         // received.
+        using L = StockLine;
+        static const ColumnFields<L> fields = {{"MNumber", &L::material},      {"MArea", &L::area},
+                                               {"BatchNum", &L::batch},        {"QuanIssue", &L::quantityDue},
+                                               {"Price", &L::price},           {"IssueMoney", &L::amount},
+                                               {"PlanMoney", &L::planAmount},  {"factIssueQuan", &L::quantity},
+                                               {"AssiUnitCode", &L::assiUnit}, {"ConverRate1", &L::rate1},
+                                               {"ConverRate2", &L::rate2},     {"Assiissuequan", &L::assiQuantity},
+                                               {"InvalidDate", &L::expiry},    {"GradeCode", &L::grade}};
         StockLine l;
-        l.material = r.string("MNumber").trimmed();
-        l.area = l.areaName = r.string("MArea").trimmed();
-        l.batch = r.string("BatchNum").trimmed();
-        l.quantityDue = r.toDouble("QuanIssue");
-        l.price = r.toDouble("Price");
-        l.amount = r.toDouble("IssueMoney");
-        l.planAmount = r.toDouble("PlanMoney");
-        l.quantity = r.toDouble("factIssueQuan");
-        l.assiUnit = r.string("AssiUnitCode").trimmed();
-        l.rate1 = r.toDouble("ConverRate1");
-        l.rate2 = r.toDouble("ConverRate2");
-        l.assiQuantity = r.toDouble("Assiissuequan");
-        l.expiry = r.isNull("InvalidDate") ? QDate() : r.date("InvalidDate");
-        l.grade = l.gradeName = r.string("GradeCode").trimmed();
+        fields.read(r, l);
+        l.areaName = l.area;
+        l.gradeName = l.grade;
         receipts.last().lines << l;
     }
     // Numbered by their own rule (1280) among the purchase receipts (1201): a number a receipt

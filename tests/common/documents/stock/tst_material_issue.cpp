@@ -64,24 +64,18 @@ StockDocument issue(const QVector<StockLine>& lines, const QString& workOrder = 
     return d;
 }
 
-// "--issue <database> <document id>": audits the issue once and prints its outcome.
+// "--issue <database> <document id> [hold]": audits the issue once and prints its outcome; with
+// "hold" it stops inside the audit's transaction, after the receipts of its directly bought lines
+// are written and posted, until it is killed.
 int issuer(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
-    const StockOutcome r = auditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), context());
+    StockContext ctx = context();
+    if (args.value(2) == QLatin1String("hold"))
+        ctx.alsoInAudit = [](Connection&) { test::holdUntilKilled(); };
+    const StockOutcome r = auditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), ctx);
     std::printf("%d\n", int(r.kind));
     return 0;
-}
-
-// "--hold <database> <document id>": audits the issue and stops inside the audit's transaction,
-// after the receipts of its directly bought lines are written and posted, until it is killed.
-int holder(const QStringList& args)
-{
-    Connection c = openSuite(args.at(0));
-    StockContext ctx = context();
-    ctx.alsoInAudit = [](Connection&) { test::holdUntilKilled(); };
-    auditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), ctx);
-    return 3;
 }
 
 }   // namespace
@@ -398,7 +392,7 @@ private slots:
             receive(9001, {{"M1", 5}});
             StockDocument d = issue({line("M5", 2), line("M1", 1), line("M6", 3)});
             QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
-            QVERIFY(test::killWhenHolding({"--hold", db_, QString::number(d.header.id)}));
+            QVERIFY(test::killWhenHolding({"--issue", db_, QString::number(d.header.id), "hold"}));
             QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1201'").toInt(), 1);
             QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM KF_MateToStockINInfo").toInt(), 0);
             QCOMPARE(
@@ -505,8 +499,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, "--issue", issuer))
-        return *code;
-    if (const auto code = test::runAsWorker(app, "--hold", holder))
         return *code;
     TstMaterialIssue tc;
     QTEST_SET_MAIN_SOURCE_PATH
