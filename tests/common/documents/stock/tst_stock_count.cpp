@@ -5,6 +5,7 @@
 #include "common/forms/print/preview_window.h"
 #include "common/windows/stockforms/count_sheet.h"
 #include "common/documents/stock/material_issue.h"
+#include "common/documents/stock/month_close.h"
 #include "common/documents/stock/stock_audit.h"
 #include "common/documents/stock/stock_count.h"
 #include "database/account/account_template.h"
@@ -441,8 +442,9 @@ private slots:
     }
 
     // The documents of a posting are stored as every stock document is: a code left empty (area,
-    // batch, grade, auxiliary unit) is Null on the surplus and the shortage lines alike, and the
-    // document is unaudited with an empty auditor, so that the month's unaudited documents find it.
+    // batch, grade, auxiliary unit) is Null on the surplus and the shortage lines alike, the
+    // document blue, and unaudited with an empty auditor, so that the month end finds it among the
+    // documents still to audit.
     void differencesStoredAsStockDocuments()
     {
         receive(9001, "W1", {{"M1", 10}, {"M2", 5}});
@@ -451,17 +453,23 @@ private slots:
         CountPosting made;
         QVERIFY(postStockCount(*conn_, c.header.id, context(), &made).ok());
         const RecordSet lines = conn_->query(
-            "SELECT s.MArea, s.BatchNum, s.GradeCode, s.AssiUnitCode, h.KFChecker, h.RedBlueFlag FROM Gy_InOutSub s "
+            "SELECT s.MArea, s.BatchNum, s.GradeCode, s.AssiUnitCode, h.RedBlueFlag FROM Gy_InOutSub s "
             "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID WHERE h.InOutMainID IN (?, ?) ORDER BY h.BillCode",
             {made.surplusId, made.shortageId});
         QCOMPARE(lines.count(), 2);
         for (const Row& r : lines) {
             for (const char* code : {"MArea", "BatchNum", "GradeCode", "AssiUnitCode"})
                 QVERIFY2(r.isNull(code), code);
-            QCOMPARE(r.string("KFChecker"), QString());
-            QVERIFY(!r.isNull("KFChecker"));
+            QVERIFY(!r.isNull("RedBlueFlag"));
             QCOMPARE(r.toInt("RedBlueFlag"), 0);
         }
+        ClosingPeriod march;
+        march.year = 2026;
+        march.period = 3;
+        QStringList unaudited;
+        for (const UnauditedDocument& d : unauditedDocuments(*conn_, march, {"W1"}, false))
+            unaudited << d.kind;
+        QCOMPARE(unaudited, (QStringList {"其它入库单", "其它出库单"}));
     }
 
     // Workstations post the same counts at once while another saves other receipts: each count is
