@@ -110,6 +110,19 @@ const QString headColumns = QStringLiteral(
     "TRIM(COALESCE(WhCode, '')) AS WhCode, TRIM(COALESCE(PrjCode, '')) AS PrjCode, IssueNum, ApplyIOMainCode, "
     "BillNum, DeptCode, PersonCode, Remark, BillDate, RedBlueFlag");
 
+// The receipt of materials bought directly for an issue as the store writes it: a purchase
+// receipt (1201), its lines with what they were to receive and their auxiliary units.
+const StockPolicy& directPurchasePolicy()
+{
+    static const StockPolicy p = [] {
+        StockPolicy k = stockKind(QStringLiteral("1201"), StockFamily::Receipt, BatchRule::ByBatch);
+        k.dueColumn = QStringLiteral("QuanReceipt");
+        storeLineAssiUnits(k);
+        return k;
+    }();
+    return p;
+}
+
 // The audited purchase receipts (1201, generated) of the issue's directly bought lines, one per
 // supplier, linked to the issue; posted into stock with the issue while KF_Check is on, so that
 // what was bought for the issue and went out with it leaves stock as it was.
@@ -125,58 +138,57 @@ QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const I
             "Assiissuequan, InvalidDate, GradeCode FROM Kf_V_MateOut WHERE InOutMainID = ? AND IsDgtMnumber = 1 "
             "ORDER BY TRIM(COALESCE(DgtSupplierCode, '')), InOutSubID"),
         {issueId});
-    const double sign = h.red ? -1 : 1;
+    // One receipt per supplier, in the order of the suppliers.
+    QVector<StockDocument> receipts;
     QString current = QStringLiteral(" ");
-    qint64 receiptId = 0;
-    int lineNo = 0;
-    QList<qint64> receipts;
     for (const Row& r : rows) {
         const QString supplier = r.string("Supplier");
-        if (supplier != current) {
+        if (supplier != current || receipts.isEmpty()) {
             current = supplier;
-            // Numbered by their own rule (1280) among the purchase receipts (1201): a number a
-            // receipt holds already is passed over.
-            receiptId = 0;
-            InsertUnderFreeBillNumber(
-                conn, QStringLiteral("1280"), ctx.accYear, ctx.accPeriod, h.warehouse,
-                QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, kjYear, Period, OperType, InOutFlag, "
-                               "OperbillNum, BillDate, BillNum, WhCode, SupplierCode, InOutClassCode, DeptCode, "
-                               "PersonCode, Remark, Maker, KFChecker, RedBlueFlag, PrjCode, DcFlag) "
-                               "VALUES (?, '1201', ?, ?, ?, 1, ?, ?, ?, ?, ?, '01', ?, ?, ?, ?, ?, ?, ?, '1')"),
-                [&](const QVariant& number) -> QVariantList {
-                    if (receiptId == 0)
-                        receiptId = NextBillId(conn, QStringLiteral("1201"));
-                    return {receiptId,        year,
-                            period,           QStringLiteral("采购入库"),
-                            h.billNum,        h.date,
-                            number,           h.warehouse,
-                            supplier,         orNull(h.dept),
-                            orNull(h.person), h.remark,
-                            ctx.operatorName, ctx.operatorName,
-                            h.red ? 1 : 0,    orNull(r.string("PrjCode"))};
-                });
-            receipts << receiptId;
-            lineNo = 0;
+            StockDocument d;
+            StockHeader& rh = d.header;
+            rh.date = h.date;
+            rh.warehouse = h.warehouse;
+            rh.operType = QStringLiteral("采购入库");
+            rh.operBillNum = h.billNum;
+            rh.inOutClass = QStringLiteral("01");
+            rh.dept = h.dept;
+            rh.person = h.person;
+            rh.remark = h.remark;
+            rh.project = r.string("PrjCode");
+            rh.red = h.red;
+            rh.checker = ctx.operatorName;
+            rh.extra = {{QStringLiteral("SupplierCode"), supplier}, {QStringLiteral("DcFlag"), QStringLiteral("1")}};
+            receipts << d;
         }
-        ++lineNo;
-        const double plan = r.toDouble("PlanMoney");
-        conn.exec(
-            QStringLiteral(
-                "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, QuanReceipt, Price, "
-                "EMoney, PlanMoney, FactReceiptQuan, AssiUnitCode, ConverRate1, ConverRate2, AssiReceiptQuan, "
-                "InvalidDate, GradeCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {lineNo, receiptId, r.string("MNumber").trimmed(), orNull(r.string("MArea")),
-             r.string("BatchNum").trimmed(), sign * r.toDouble("QuanIssue"), r.toDouble("Price"),
-             sign * r.toDouble("IssueMoney"), ctx.planColumnsShown && plan != 0 ? QVariant(sign * plan) : QVariant(),
-             sign * r.toDouble("factIssueQuan"), r.string("AssiUnitCode").trimmed(), r.toDouble("ConverRate1"),
-             r.toDouble("ConverRate2"), sign * r.toDouble("Assiissuequan"),
-             r.isNull("InvalidDate") ? QVariant() : QVariant(r.date("InvalidDate")), orNull(r.string("GradeCode"))});
-        conn.exec(QStringLiteral("INSERT INTO KF_MateToStockINInfo (MateOutID, StockINID) VALUES (?, ?)"),
-                  {issueId, receiptId});
+        // The issue's line as the receipt takes it in: what was to be issued is what was to be
+        // received.
+        using L = StockLine;
+        static const ColumnFields<L> fields = {{"MNumber", &L::material},      {"MArea", &L::area},
+                                               {"BatchNum", &L::batch},        {"QuanIssue", &L::quantityDue},
+                                               {"Price", &L::price},           {"IssueMoney", &L::amount},
+                                               {"PlanMoney", &L::planAmount},  {"factIssueQuan", &L::quantity},
+                                               {"AssiUnitCode", &L::assiUnit}, {"ConverRate1", &L::rate1},
+                                               {"ConverRate2", &L::rate2},     {"Assiissuequan", &L::assiQuantity},
+                                               {"InvalidDate", &L::expiry},    {"GradeCode", &L::grade}};
+        StockLine l;
+        fields.read(r, l);
+        l.areaName = l.area;
+        l.gradeName = l.grade;
+        receipts.last().lines << l;
+    }
+    // Numbered by their own rule (1280) among the purchase receipts (1201): a number a receipt
+    // holds already is passed over.
+    const StockNumbering numbering {QStringLiteral("1280"), ctx.accYear, ctx.accPeriod, h.warehouse};
+    for (StockDocument& d : receipts) {
+        writeGeneratedStockDocument(conn, directPurchasePolicy(), d, ctx, year, period, numbering);
+        for (int i = 0; i < d.lines.size(); ++i)
+            conn.exec(QStringLiteral("INSERT INTO KF_MateToStockINInfo (MateOutID, StockINID) VALUES (?, ?)"),
+                      {issueId, d.header.id});
     }
     if (ctx.options.KF_Check != 0)
-        for (qint64 id : receipts)
-            postStockDocument(conn, id, StockPosting::Audit);
+        for (const StockDocument& d : receipts)
+            postStockDocument(conn, d.header.id, StockPosting::Audit);
     return {};
 }
 

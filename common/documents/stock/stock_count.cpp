@@ -18,6 +18,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <utility>
 
 namespace qorv {
 
@@ -262,6 +263,41 @@ std::optional<StockOutcome> writtenValueRefusal(const StockCount& count)
     return stockValueRefused(r, countLineTooLongText);
 }
 
+// The surplus (`side` 1) or shortage (-1) document of the count `c` (its locked row) from the
+// lines `lineSql` reads of it: the differences of quantities and amounts, taken so that the
+// document's quantities are positive, dated the login date, on the count's warehouse and codes.
+StockDocument differenceDocument(Connection& conn, const Row& c, const QString& lineSql, qint64 id,
+                                 const CountContext& ctx, double side)
+{
+    StockDocument d;
+    StockHeader& h = d.header;
+    h.date = ctx.loginDate;
+    h.warehouse = c.string("WhCode").trimmed();
+    h.operBillNum = c.string("BillNum").trimmed();
+    h.dept = c.string("DeptCode");
+    h.person = c.string("PersonCode");
+    h.remark = c.string("Remark");
+    h.project = c.string("PrjCode");
+    conn.eachRow(lineSql, {id}, [&](const Row& r) {
+        StockLine l;
+        l.material = r.string("MNumber").trimmed();
+        l.area = l.areaName = r.string("MArea").trimmed();
+        l.batch = r.string("batchnum").trimmed();
+        l.quantity = side * (r.toDouble("QuanInve") - r.toDouble("AccQuan"));
+        l.assiQuantity = side * (r.toDouble("AssiQuanInve") - r.toDouble("AssiAccQuan"));
+        l.planPrice = r.toDouble("PlanPrice");
+        l.price = r.toDouble("price");
+        l.planAmount = side * r.toDouble("PlanMoney");
+        l.amount = side * r.toDouble("EMoney");
+        l.rate1 = r.toDouble("ConverRate1");
+        l.rate2 = r.toDouble("ConverRate2");
+        l.assiUnit = r.string("AssiUnitCode").trimmed();
+        l.grade = l.gradeName = r.string("GradeCode").trimmed();
+        d.lines << l;
+    });
+    return d;
+}
+
 }   // namespace
 
 StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountContext& ctx)
@@ -378,66 +414,44 @@ StockOutcome postStockCount(Connection& conn, qint64 id, const CountContext& ctx
         CountPosting out;
         out.surplusId = NextBillId(conn, QStringLiteral("1203"));
         out.shortageId = NextBillId(conn, QStringLiteral("1206"));
-        const QString surplusNumber = NextBillNumber(conn, QStringLiteral("1203"), true, 0, 0, QString());
-        const QString shortageNumber = NextBillNumber(conn, QStringLiteral("1206"), true, 0, 0, QString());
         const QString lineSql = QStringLiteral(
             "SELECT MNumber, MArea, batchnum, QuanInve, AccQuan, PlanPrice, price, PlanMoney, EMoney, AssiQuanInve, "
             "AssiAccQuan, ConverRate1, ConverRate2, AssiUnitCode, GradeCode FROM KF_V_PDD WHERE InventoryMainId = ? AND "
             "QuanInve %1 AccQuan ORDER BY InventorySubId");
-        const RecordSet surplus = conn.query(lineSql.arg(QLatin1Char('>')), {id});
-        const RecordSet shortage = conn.query(lineSql.arg(QLatin1Char('<')), {id});
-        const QString warehouse = c.string("WhCode").trimmed();
-        const auto header = [&](qint64 docId, const char* bill, const QString& operType, int inOut,
-                                const QString& number, const QString& cls) {
-            conn.exec(
-                QStringLiteral("INSERT INTO Gy_InOutMain (OperType, InOutMainID, BillCode, BillNum, InOutFlag, Maker, "
-                               "BillDate, kjYear, Period, WhCode, OperbillNum, InOutClassCode, DeptCode, PersonCode, "
-                               "Remark, PrjCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {operType, docId, QString::fromLatin1(bill), number, inOut, ctx.operatorName, ctx.loginDate, year,
-                 period, warehouse, c.string("BillNum").trimmed(), orNull(cls), orNull(c.string("DeptCode")),
-                 orNull(c.string("PersonCode")), c.string("Remark"), orNull(c.string("PrjCode"))});
-        };
-        if (!surplus.isEmpty())
-            header(out.surplusId, "1203", QStringLiteral("盘盈入库"), 1, surplusNumber, c.string("InClass"));
-        if (!shortage.isEmpty())
-            header(out.shortageId, "1206", QStringLiteral("盘亏出库"), 0, shortageNumber, c.string("OutClass"));
-        const int total = int(surplus.count() + shortage.count());
-        int done = 0;
-        int n = 0;
-        for (const Row& r : surplus) {
-            const QString area = r.string("MArea").trimmed(), batch = r.string("batchnum").trimmed();
-            conn.exec(QStringLiteral(
-                          "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, "
-                          "FactReceiptQuan, AssiReceiptQuan, PlanPrice, Price, PlanMoney, EMoney, ConverRate1, "
-                          "ConverRate2, AssiUnitCode, GradeCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {++n, out.surplusId, r.string("MNumber").trimmed(), orNull(area), orNull(batch),
-                       r.toDouble("QuanInve") - r.toDouble("AccQuan"),
-                       r.toDouble("AssiQuanInve") - r.toDouble("AssiAccQuan"), r.toDouble("PlanPrice"),
-                       r.toDouble("price"), r.toDouble("PlanMoney"), r.toDouble("EMoney"), r.toDouble("ConverRate1"),
-                       r.toDouble("ConverRate2"), r.string("AssiUnitCode").trimmed(), r.string("GradeCode").trimmed()});
-            if (progress)
-                progress(++done, total);
-        }
-        n = 0;
-        for (const Row& r : shortage) {
-            conn.exec(QStringLiteral(
-                          "INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, BatchNum, "
-                          "FactIssueQuan, AssiIssueQuan, PlanPrice, Price, PlanMoney, IssueMoney, ConverRate1, "
-                          "ConverRate2, AssiUnitCode, GradeCode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                      {++n, out.shortageId, r.string("MNumber").trimmed(), r.string("MArea").trimmed(),
-                       r.string("batchnum").trimmed(), r.toDouble("AccQuan") - r.toDouble("QuanInve"),
-                       r.toDouble("AssiAccQuan") - r.toDouble("AssiQuanInve"), r.toDouble("PlanPrice"),
-                       r.toDouble("price"), -r.toDouble("PlanMoney"), -r.toDouble("EMoney"), r.toDouble("ConverRate1"),
-                       r.toDouble("ConverRate2"), r.string("AssiUnitCode").trimmed(), r.string("GradeCode").trimmed()});
-            if (progress)
-                progress(++done, total);
+        StockDocument surplus = differenceDocument(conn, c, lineSql.arg(QLatin1Char('>')), id, ctx, 1);
+        StockDocument shortage = differenceDocument(conn, c, lineSql.arg(QLatin1Char('<')), id, ctx, -1);
+        surplus.header.id = out.surplusId;
+        surplus.header.operType = QStringLiteral("盘盈入库");
+        surplus.header.inOutClass = c.string("InClass");
+        shortage.header.id = out.shortageId;
+        shortage.header.operType = QStringLiteral("盘亏出库");
+        shortage.header.inOutClass = c.string("OutClass");
+        StockContext sc;
+        sc.operatorName = ctx.operatorName;
+        sc.planColumnsShown = true;   // the view's plan price and amount are written
+        const int total = int(surplus.lines.size() + shortage.lines.size());
+        int before = 0;   // the lines of the documents written so far
+        // Both counters advance, whether or not the kind gets a document; the count's numbers are
+        // drawn without year, period or warehouse.
+        const StockNumbering numbering;
+        for (auto [doc, kind] :
+             {std::pair {&surplus, &otherReceiptPolicy()}, std::pair {&shortage, &otherIssuePolicy()}}) {
+            if (doc->lines.isEmpty()) {
+                NextBillNumber(conn, kind->billCode, true, numbering.year, numbering.period, numbering.warehouse);
+                continue;
+            }
+            writeGeneratedStockDocument(conn, *kind, *doc, sc, year, period, numbering, [&](int lines) {
+                if (progress)
+                    progress(before + lines, total);
+            });
+            before += int(doc->lines.size());
         }
         conn.exec(QStringLiteral("UPDATE Kf_InventoryMain SET InMainId = ?, OutMainId = ? WHERE InventoryMainId = ?"),
                   {out.surplusId, out.shortageId, id});
-        releaseWarehouse(conn, warehouse, id);
-        if (surplus.isEmpty())
+        releaseWarehouse(conn, c.string("WhCode").trimmed(), id);
+        if (surplus.lines.isEmpty())
             out.surplusId = 0;
-        if (shortage.isEmpty())
+        if (shortage.lines.isEmpty())
             out.shortageId = 0;
         posted = out;
     };

@@ -279,8 +279,8 @@ QString makeHeaderInsert(const StockHeader& h)
     return QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker, kjYear, Period, "
                           "OperType, InOutFlag, BillDate, BillNum, WhCode, InOutClassCode, DeptCode, "
                           "OperbillNum, PersonCode, Remark, PrjCode, Maker, RedBlueFlag")
-        + extraColumns(h, QStringLiteral(", "), QString()) + QStringLiteral(") VALUES (?, ?, '', ")
-        + QStringList(15 + int(h.extra.size()), QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(")");
+        + extraColumns(h, QStringLiteral(", "), QString()) + QStringLiteral(") VALUES (")
+        + QStringList(18 + int(h.extra.size()), QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(")");
 }
 
 // The INSERT of a new document's header: a header without columns of its kind's own has the
@@ -376,7 +376,9 @@ LineInserts& lineInserts(const StockPolicy& kind)
     return shapes.emplace_back(kind);
 }
 
-void writeLines(Connection& conn, const StockPolicy& kind, qint64 id, const StockDocument& doc, const StockContext& ctx)
+// `written` (may be empty) hears the number of lines written so far after each statement.
+void writeLines(Connection& conn, const StockPolicy& kind, qint64 id, const StockDocument& doc, const StockContext& ctx,
+                const std::function<void(int lines)>& written = {})
 {
     const double sign = doc.header.red ? -1 : 1;
     LineInserts& inserts = lineInserts(kind);
@@ -404,6 +406,8 @@ void writeLines(Connection& conn, const StockPolicy& kind, qint64 id, const Stoc
                 v << orNull(l.assiUnit) << l.rate1 << l.rate2 << sign * l.assiQuantity;
         }
         conn.exec(inserts.insertOf(last - first), v);
+        if (written)
+            written(last);
     });
 }
 
@@ -837,6 +841,23 @@ StockOutcome checkStockDocument(Connection& conn, const StockPolicy& kind, Stock
 
 namespace {
 
+// The header of a new document of `kind` under the next number of `numbering` that no document
+// of the kind holds (the number first, then the id, drawn while `id` is 0), audited by `checker`
+// (empty: not audited); sets h.billNum and `id`.
+void insertHeader(Connection& conn, const StockPolicy& kind, StockHeader& h, const StockContext& ctx, int year,
+                  int period, const StockNumbering& numbering, const QString& checker, qint64& id)
+{
+    const QString& rule = numbering.rule.isEmpty() ? kind.billCode : numbering.rule;
+    h.billNum = InsertUnderFreeBillNumber(conn, rule, numbering.year, numbering.period, numbering.warehouse,
+                                          headerInsert(h), [&](const QVariant& number) -> QVariantList {
+                                              DrawBillIdOnce(conn, kind.billCode, id, noNumberRuleText(kind.billCode));
+                                              QVariantList v {id, kind.billCode, checker};
+                                              v += headerValues(kind, h, ctx, year, period);
+                                              v[8] = number;   // BillNum
+                                              return v;
+                                          });
+}
+
 // Writes document `doc` of `kind` that its checks let through (the period `year`/`period` they
 // read): a new one draws its number and id, a saved one is written over under its lock and has
 // its lines replaced. Sets doc.header.id.
@@ -850,16 +871,8 @@ void writeCheckedDocument(Connection& conn, const StockPolicy& kind, StockDocume
     if (kind.beforeSave && id == 0)
         kind.beforeSave(conn, 0, doc);
     if (id == 0) {
-        // The number first, then the id; a number another document holds is passed over.
-        h.billNum =
-            InsertUnderFreeBillNumber(conn, kind.billCode, ctx.accYear, ctx.accPeriod, h.warehouse.trimmed(),
-                                      headerInsert(h), [&](const QVariant& number) -> QVariantList {
-                                          DrawBillIdOnce(conn, kind.billCode, id, noNumberRuleText(kind.billCode));
-                                          QVariantList v {id, kind.billCode};
-                                          v += headerValues(kind, h, ctx, year, period);
-                                          v[7] = number;   // BillNum
-                                          return v;
-                                      });
+        insertHeader(conn, kind, h, ctx, year, period,
+                     {kind.billCode, ctx.accYear, ctx.accPeriod, h.warehouse.trimmed()}, QString(), id);
     } else {
         lockChangeable(conn, kind, id);
         if (!h.storedVersion.isEmpty() && storedDocumentVersion(conn, id) != h.storedVersion)
@@ -976,6 +989,22 @@ StockOutcome saveStockDocument(Connection& conn, const StockPolicy& kind, StockD
     done = stockSaved(doc.header.billNum);
     done.warnings = warnings;
     return done;
+}
+
+void writeGeneratedStockDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx,
+                                 int year, int period, const StockNumbering& numbering,
+                                 const std::function<void(int lines)>& written)
+{
+    StockHeader& h = doc.header;
+    qint64 id = h.id;
+    insertHeader(conn, kind, h, ctx, year, period, numbering, h.checker, id);
+    try {
+        writeLines(conn, kind, id, doc, ctx, written);
+    } catch (const LineTooLong& t) {
+        // No clerk typed the line: its value too long is the caller's failure.
+        throw DbError(DbError::ValueTooLong, kind.takes.words.overflowing(t.line));
+    }
+    h.id = id;
 }
 
 StockOutcome saveStockDocuments(Connection& conn, const QVector<StockSave>& saves, const StockContext& ctx)

@@ -433,6 +433,29 @@ struct StockSave
 // the writes run. Refused or failed as the first document that is, with nothing of any kept.
 StockOutcome saveStockDocuments(Connection& conn, const QVector<StockSave>& saves, const StockContext& ctx);
 
+// Where a new document's number comes from: the counter of numbering rule `rule` (the kind's bill
+// code when empty) in the scope of `year`, `period` and `warehouse`, as the rule keeps them.
+struct StockNumbering
+{
+    QString rule;
+    int year = 0;
+    int period = 0;
+    QString warehouse;
+};
+
+// A new document that another document's function makes and answers for itself (a count's
+// surplus and shortage, the receipt of what an issue bought directly), written as the save
+// writes a new document of `kind`: under the next number of `numbering` that no document of the
+// kind holds, with the id in doc.header.id when one was drawn for it before (else drawn), booked
+// into `year` and `period`, audited by doc.header.checker (empty: unaudited), its lines as the
+// kind stores them (the plan price and amount only with ctx.planColumnsShown). None of the
+// kind's checks or steps runs: the caller's transaction holds what they guard. `written` (may
+// be empty) hears the number of lines written so far. A value its column cannot take is a
+// DbError; sets doc.header.id and billNum.
+void writeGeneratedStockDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx,
+                                 int year, int period, const StockNumbering& numbering,
+                                 const std::function<void(int lines)>& written = {});
+
 // The stored document of the kind (lines positive as the grid shows them, the kind's own header
 // and line columns with them); none when missing.
 std::optional<StockDocument> loadStockDocument(Connection& conn, const StockPolicy& kind, qint64 id);

@@ -64,11 +64,16 @@ StockDocument issue(const QVector<StockLine>& lines, const QString& workOrder = 
     return d;
 }
 
-// "--issue <database> <document id>": audits the issue once and prints its outcome.
+// "--issue <database> <document id> [hold]": audits the issue once and prints its outcome; with
+// "hold" it stops inside the audit's transaction, after the receipts of its directly bought lines
+// are written and posted, until it is killed.
 int issuer(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
-    const StockOutcome r = auditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), context());
+    StockContext ctx = context();
+    if (args.value(2) == QLatin1String("hold"))
+        ctx.alsoInAudit = [](Connection&) { test::holdUntilKilled(); };
+    const StockOutcome r = auditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), ctx);
     std::printf("%d\n", int(r.kind));
     return 0;
 }
@@ -374,6 +379,43 @@ private slots:
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM KF_MateToStockINInfo").toInt(), 0);
         QCOMPARE(stock("M5"), 0.0);
         QCOMPARE(stock("M1"), 5.0);
+    }
+
+    // Several workstations audit one issue with directly bought lines at once: one audits it and
+    // makes its receipts, the others find it audited; an audit killed after the receipts were
+    // written leaves none of them, and the issue unaudited.
+    void directPurchasesOnceUnderRaceAndKill()
+    {
+        const int processes = 4, rounds = test::raceRounds(10);
+        for (int round = 0; round < rounds; ++round) {
+            init();
+            receive(9001, {{"M1", 5}});
+            StockDocument d = issue({line("M5", 2), line("M1", 1), line("M6", 3)});
+            QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
+            QVERIFY(test::killWhenHolding({"--issue", db_, QString::number(d.header.id), "hold"}));
+            QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1201'").toInt(), 1);
+            QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM KF_MateToStockINInfo").toInt(), 0);
+            QCOMPARE(
+                conn_->scalar("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {d.header.id}).toString(),
+                QString());
+            QCOMPARE(stock("M1"), 5.0);
+            QList<QStringList> workers;
+            for (int w = 0; w < processes; ++w)
+                workers << QStringList {"--issue", db_, QString::number(d.header.id)};
+            QList<QByteArray> outputs;
+            if (!test::runWorkers(workers, 120000, outputs))
+                return;
+            QList<int> outcomes;
+            for (const QByteArray& o : outputs)
+                outcomes << o.trimmed().toInt();
+            std::sort(outcomes.begin(), outcomes.end());
+            QCOMPARE(outcomes.count(int(StockOutcome::Done)), 1);
+            QCOMPARE(outcomes.count(int(StockOutcome::Already)), processes - 1);
+            QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1201'").toInt(), 3);
+            QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM KF_MateToStockINInfo").toInt(), 2);
+            QCOMPARE(stock("M5"), 0.0);
+            QCOMPARE(stock("M1"), 4.0);
+        }
     }
 
     // What an entered cell recomputes: quantity 4, price 3, amount 12, plan price 2, 1 base unit

@@ -5,6 +5,7 @@
 #include "common/forms/print/preview_window.h"
 #include "common/windows/stockforms/count_sheet.h"
 #include "common/documents/stock/material_issue.h"
+#include "common/documents/stock/month_close.h"
 #include "common/documents/stock/stock_audit.h"
 #include "common/documents/stock/stock_count.h"
 #include "database/account/account_template.h"
@@ -27,8 +28,10 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 using namespace qorv;
 using test::auditOf;
@@ -75,6 +78,54 @@ int auditor(const QStringList& args)
     }
     std::printf("%d %d\n", posted, refused);
     return 0;
+}
+
+// "--poster <database> <count ids, comma-separated>": posts each count once, in the order given;
+// prints how many postings it made and how many found the count posted already.
+int poster(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    int posted = 0, refused = 0;
+    for (const QString& id : args.at(1).split(QLatin1Char(',')))
+        ++(postStockCount(c, id.toLongLong(), context()).ok() ? posted : refused);
+    std::printf("%d %d\n", posted, refused);
+    return 0;
+}
+
+// "--receipts <database> <count>": saves that many other receipts into W2, their numbers drawn
+// from the counter the counts' surplus receipts draw from.
+int receiver(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    StockContext ctx;
+    ctx.operatorName = QStringLiteral("主管.李四");
+    ctx.accYear = 2026;
+    ctx.accPeriod = 3;
+    ctx.areaColumnShown = false;
+    int saved = 0;
+    for (int i = 0; i < args.at(1).toInt(); ++i) {
+        StockDocument d;
+        d.header.warehouse = QStringLiteral("W2");
+        d.header.date = QDate(2026, 3, 20);
+        d.lines = {StockLine {}};
+        d.lines[0].material = QStringLiteral("M3");
+        d.lines[0].quantity = 1;
+        saved += saveStockDocument(c, otherReceiptPolicy(), d, ctx).ok() ? 1 : 0;
+    }
+    std::printf("%d\n", saved);
+    return 0;
+}
+
+// "--hold <database> <count id>": posts the count and stops inside the posting's transaction once
+// every line of its documents is written, until it is killed.
+int holder(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    postStockCount(c, args.at(1).toLongLong(), context(), nullptr, [](int done, int total) {
+        if (done == total)
+            test::holdUntilKilled();
+    });
+    return 3;
 }
 
 }   // namespace
@@ -390,6 +441,107 @@ private slots:
         QVERIFY(undoStockCountPosting(*conn_, c.header.id, context(0)).ok());
     }
 
+    // The documents of a posting are stored as every stock document is: a code left empty (area,
+    // batch, grade, auxiliary unit) is Null on the surplus and the shortage lines alike, the
+    // document blue, and unaudited with an empty auditor, so that the month end finds it among the
+    // documents still to audit.
+    void differencesStoredAsStockDocuments()
+    {
+        receive(9001, "W1", {{"M1", 10}, {"M2", 5}});
+        StockCount c = savedCount("W1", {{"M1", 12}, {"M2", 3}});
+        QVERIFY(activateStockCount(*conn_, c.header.id, context()).ok());
+        CountPosting made;
+        QVERIFY(postStockCount(*conn_, c.header.id, context(), &made).ok());
+        const RecordSet lines = conn_->query(
+            "SELECT s.MArea, s.BatchNum, s.GradeCode, s.AssiUnitCode, h.RedBlueFlag FROM Gy_InOutSub s "
+            "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID WHERE h.InOutMainID IN (?, ?) ORDER BY h.BillCode",
+            {made.surplusId, made.shortageId});
+        QCOMPARE(lines.count(), 2);
+        for (const Row& r : lines) {
+            for (const char* code : {"MArea", "BatchNum", "GradeCode", "AssiUnitCode"})
+                QVERIFY2(r.isNull(code), code);
+            QVERIFY(!r.isNull("RedBlueFlag"));
+            QCOMPARE(r.toInt("RedBlueFlag"), 0);
+        }
+        ClosingPeriod march;
+        march.year = 2026;
+        march.period = 3;
+        QStringList unaudited;
+        for (const UnauditedDocument& d : unauditedDocuments(*conn_, march, {"W1"}, false))
+            unaudited << d.kind;
+        QCOMPARE(unaudited, (QStringList {"其它入库单", "其它出库单"}));
+    }
+
+    // Workstations post the same counts at once while another saves other receipts: each count is
+    // posted once, with one surplus and one shortage document of its own lines, and every
+    // document keeps a number of its own.
+    void severalProcessesPost()
+    {
+        const int counts = 3, processes = 4, rounds = test::raceRounds(10);
+        for (int round = 0; round < rounds; ++round) {
+            init();
+            receive(9001, "W1", {{"M1", 10}, {"M2", 5}});
+            QStringList ids;
+            for (int i = 0; i < counts; ++i) {
+                const StockCount c = savedCount("W1", {{"M1", 11 + i}, {"M2", 4 - i}});
+                QVERIFY(activateStockCount(*conn_, c.header.id, context()).ok());
+                ids << QString::number(c.header.id);
+            }
+            QList<QStringList> workers;
+            for (int w = 0; w < processes; ++w) {
+                QStringList order = ids;
+                std::rotate(order.begin(), order.begin() + w % counts, order.end());
+                workers << QStringList {"--poster", db_, order.join(QLatin1Char(','))};
+            }
+            workers << QStringList {"--receipts", db_, QStringLiteral("10")};
+            QList<QByteArray> outputs;
+            if (!test::runWorkers(workers, 120000, outputs))
+                return;
+            const QByteArray receipts = outputs.takeLast();
+            QCOMPARE(receipts.trimmed().toInt(), 10);
+            const QVector<int> sums = test::summedCounts(outputs, 2);
+            QCOMPARE(sums, (QVector<int> {counts, counts * (processes - 1)}));
+            QCOMPARE(frozen(), 0);
+            for (const char* code : {"1203", "1206"})
+                QCOMPARE(
+                    conn_
+                        ->scalar("SELECT COUNT(DISTINCT h.InOutMainID) FROM Gy_InOutMain h JOIN Kf_InventoryMain c "
+                                 "ON h.InOutMainID IN (c.InMainId, c.OutMainId) AND h.OperbillNum = c.BillNum "
+                                 "WHERE h.BillCode = ?",
+                                 {QString::fromLatin1(code)})
+                        .toInt(),
+                    counts);
+            QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1203'").toInt(), counts + 10);
+            QCOMPARE(conn_->scalar("SELECT COUNT(DISTINCT BillNum) FROM Gy_InOutMain WHERE BillCode = '1203'").toInt(),
+                     counts + 10);
+            QCOMPARE(conn_
+                         ->scalar("SELECT COUNT(*) FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = "
+                                  "s.InOutMainID WHERE h.OperType IN ('盘盈入库', '盘亏出库')")
+                         .toInt(),
+                     2 * counts);
+        }
+    }
+
+    // A posting killed once its documents are written leaves none of them: the count stays
+    // activated and its warehouse frozen, and a posting after it writes them.
+    void postingKilledInTheMiddle()
+    {
+        receive(9001, "W1", {{"M1", 10}, {"M2", 5}});
+        StockCount c = savedCount("W1", {{"M1", 12}, {"M2", 3}});
+        QVERIFY(activateStockCount(*conn_, c.header.id, context()).ok());
+        QVERIFY(test::killWhenHolding({"--hold", db_, QString::number(c.header.id)}));
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode IN ('1203', '1206')").toInt(), 0);
+        QCOMPARE(stockCountState(*conn_, c.header.id), CountState::Activated);
+        QCOMPARE(frozen(), 1);
+        CountPosting made;
+        QVERIFY(postStockCount(*conn_, c.header.id, context(), &made).ok());
+        QCOMPARE(conn_
+                     ->scalar("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID IN (?, ?)",
+                              {made.surplusId, made.shortageId})
+                     .toInt(),
+                 2);
+    }
+
     // Two counts of one warehouse: the warehouse stays frozen while either runs.
     void secondRunningCountKeepsTheFreeze()
     {
@@ -541,10 +693,13 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && qstrcmp(argv[1], "--auditor") == 0) {
-        QCoreApplication app(argc, argv);
-        return *test::runAsWorker(app, "--auditor", auditor);
-    }
+    const std::pair<const char*, int (*)(const QStringList&)> workers[] = {
+        {"--auditor", auditor}, {"--poster", poster}, {"--receipts", receiver}, {"--hold", holder}};
+    for (const auto& [flag, worker] : workers)
+        if (argc > 1 && qstrcmp(argv[1], flag) == 0) {
+            QCoreApplication app(argc, argv);
+            return *test::runAsWorker(app, flag, worker);
+        }
     QApplication app(argc, argv);
     TstStockCount tc;
     QTEST_SET_MAIN_SOURCE_PATH
