@@ -164,7 +164,7 @@ const StockPolicy& financeReceiptPolicy()
 {
     static const StockPolicy p = [] {
         StockPolicy k = purchaseReceiptPolicy();
-        k.settlementGuard = true;
+        k.settled = SettledStops::ChangeAndUnaudit;
         k.settledUnauditText = QStringLiteral("该单据已结算,不能修改或删除!");
         return k;
     }();
