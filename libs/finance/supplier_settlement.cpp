@@ -3,6 +3,7 @@
 
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/doclist/entry_opening.h"
+#include "common/forms/doclist/list_state_key.h"
 
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
@@ -164,7 +165,7 @@ const StockPolicy& financeReceiptPolicy()
 {
     static const StockPolicy p = [] {
         StockPolicy k = purchaseReceiptPolicy();
-        k.settlementGuard = true;
+        k.settled = SettledStops::ChangeAndUnaudit;
         k.settledUnauditText = QStringLiteral("该单据已结算,不能修改或删除!");
         return k;
     }();
@@ -232,39 +233,41 @@ void KF_FrmStockInList::changeSettlement(bool settle)
     // The texts of the two directions: already in the state, the question, done, failed.
     const QString already =
         settle ? QStringLiteral("该单已结帐,不需要再结帐!") : QStringLiteral("该单没有结帐,不需要反结帐!");
-    const QString question = settle ? QStringLiteral("请确认是否对该采购单结帐，结帐后该采购单单将不准再付款?")
-                                    : QStringLiteral("请确认是否对该结帐采购单恢复，恢复后该采购单可以进行付款?");
-    const QString done = settle ? QStringLiteral("结帐完毕!") : QStringLiteral("反结帐完毕!");
-    const QString failed = settle ? QStringLiteral("结帐时出错,数据被恢复!") : QStringLiteral("反结帐时出错!");
-    const qint64 id = currentId();
-    if (id == 0)
-        return;
-    LibraryFrame& f = frame();
-    if (!f.CheckFunctionRight(kPayRight, f.login().OperatorCode, 1, true, true))
-        return;
-    const RecordSet rs = purchaseReceiptSettler(f.connection(), id);
-    if (rs.isEmpty())
-        return;
-    const bool settled = !rs.first().string("jzr").trimmed().isEmpty();
-    if (settled == settle) {
-        say(f, this, already, kIconInformation);
-        return;
-    }
-    if (say(f, this, question, kIconQuestion, kMsgOkCancel) == kAnswerOk) {
-        try {
-            // One conditional update: a receipt another clerk settled meanwhile is said to be so.
-            const SettleOutcome r = settle
-                ? SettlePurchaseReceipt(f.connection(), id, TextAfterLastDot(f.login().OperatorName))
-                : UnsettlePurchaseReceipt(f.connection(), id);
-            if (r == SettleOutcome::Missing)
-                return;
-            say(f, this, r == SettleOutcome::Done ? done : already, kIconInformation);
-        } catch (const DbError&) {
-            say(f, this, failed, kIconError);
-            return;
+    ListStateKey k;
+    k.right = kPayRight;
+    k.current = [](DocumentListWindow& l) {
+        const qint64 id = l.currentId();
+        return id == 0 ? QString() : QString::number(id);
+    };
+    // Settling and unsettling decide by the settler.
+    k.refusal = [settle, already](LibraryFrame& f, const QString& id) -> Outcome<> {
+        const RecordSet rs = purchaseReceiptSettler(f.connection(), id.toLongLong());
+        if (rs.isEmpty())
+            return {Outcome<>::Missing};
+        const bool settled = !rs.first().string("jzr").trimmed().isEmpty();
+        if (settled == settle)
+            return {Outcome<>::Refused, already};
+        return {};
+    };
+    k.ask = settle ? QStringLiteral("请确认是否对该采购单结帐，结帐后该采购单单将不准再付款?")
+                   : QStringLiteral("请确认是否对该结帐采购单恢复，恢复后该采购单可以进行付款?");
+    // One conditional update: a receipt another clerk settled meanwhile is said to be so.
+    k.change = [settle, already](LibraryFrame& f, const QString& id) -> Outcome<> {
+        const SettleOutcome r = settle
+            ? SettlePurchaseReceipt(f.connection(), id.toLongLong(), TextAfterLastDot(f.login().OperatorName))
+            : UnsettlePurchaseReceipt(f.connection(), id.toLongLong());
+        switch (r) {
+        case SettleOutcome::Done: return {};
+        case SettleOutcome::AlreadyInState: return {Outcome<>::Refused, already};
+        case SettleOutcome::Missing: return {Outcome<>::Missing};
         }
-    }
-    requestReload();
+        return {};
+    };
+    k.done = settle ? QStringLiteral("结帐完毕!") : QStringLiteral("反结帐完毕!");
+    k.failed = settle ? QStringLiteral("结帐时出错,数据被恢复!") : QStringLiteral("反结帐时出错!");
+    k.afterCancel = ListStateKey::AfterCancel::Reloaded;
+    k.gone = ListStateKey::Gone::Unsaid;
+    runStateKey(*this, k);
 }
 
 }   // namespace qorv::ledgervale

@@ -115,18 +115,180 @@ std::optional<ValueRefusal> writtenValueRefusal(const OwnDocumentTables& t, cons
     return firstRefusedLine(int(doc.lines.size()), [&](int i) { return writtenValues(doc, t.lines, doc.lines.at(i)); });
 }
 
+// A value that does not fit is an overflow of its line (or the header), as the engine's refusal
+// of it would be; the message names the box.
+OwnSaveResult valueRefused(const ValueRefusal& r)
+{
+    if (r.overflows())
+        return {OwnSaveResult::Failed, r.message, r.line, {}, OwnRefusalSource::Value};
+    return {OwnSaveResult::Refused, r.message, r.line, {}, OwnRefusalSource::Value};
+}
+
+// The assignments "column = ?" of `values`, their values appended to `params`.
+QStringList assignments(const ColumnValues& values, QVariantList& params)
+{
+    QStringList sets;
+    for (const auto& [name, value] : values) {
+        sets << name + QStringLiteral(" = ?");
+        params << value;
+    }
+    return sets;
+}
+
+// A new document: its number and id drawn, its header written with every state column empty.
+// Returns the number; `id` holds the id.
+QString insertNewHeader(Connection& conn, const OwnDocumentTables& t, const OwnDocument& doc, qint64& id)
+{
+    const QString idCode = t.idBillCode.isEmpty() ? t.billCode : t.idBillCode;
+    const auto newRow = [&](const QVariant& n) {
+        ColumnValues row {{t.idColumn, id}, {t.numberColumn, n}};
+        row += doc.header;
+        for (const QString& c : t.stateColumns)
+            row.append({c, QString()});
+        return row;
+    };
+    if (t.freeNumber)
+        return InsertUnderFreeBillNumber(conn, t.billCode, 0, 0, QString(), insertSql(t.header, newRow(QVariant())),
+                                         [&](const QVariant& n) {
+                                             DrawBillIdOnce(conn, idCode, id, t.noRuleText);
+                                             return valuesOf(newRow(n));
+                                         });
+    const QString number = NextBillNumber(conn, t.billCode, true, 0, 0, QString());
+    id = NextBillId(conn, idCode);
+    if (id == 0)
+        throw DbError(DbError::Other, QStringLiteral("bill code %1 has no numbering rule").arg(t.billCode));
+    insertRow(conn, t.header, newRow(number));
+    return number;
+}
+
+// Whether another workstation changed the stored document since the window showed it: the header
+// locked while it may still be changed, then its state compared with the one the window showed.
+// A document whose state is set or that is gone passes here: the rewrite tells those apart.
+bool changedSinceShown(Connection& conn, const OwnDocumentTables& t, const OwnDocument& doc)
+{
+    if (doc.storedVersion.isEmpty())
+        return false;
+    QVariantList which {doc.id};
+    const QString sameKind = ofKind(doc, which);
+    return !conn.lockForUpdate(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? AND %3 AND %4")
+                                   .arg(t.idColumn, t.header, stateEmpty(t), sameKind),
+                               which)
+                .isEmpty()
+        && ownDocumentVersion(conn, t, doc.id) != doc.storedVersion;
+}
+
+// The stored header rewritten in one conditional update, only while no state is set and it is of
+// the document's kind; else the refusal of its state, or Missing when it is gone.
+std::optional<OwnSaveResult> rewriteHeader(Connection& conn, const OwnDocumentTables& t, const OwnDocument& doc)
+{
+    QVariantList params;
+    QStringList sets = assignments(doc.header, params);
+    for (const QString& c : t.stateColumns) {
+        sets << c + QStringLiteral(" = ?");
+        params << QString();
+    }
+    params << doc.id;
+    const QString kindTerm = ofKind(doc, params);
+    if (conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 AND %5")
+                      .arg(t.header, sets.join(QStringLiteral(", ")), t.idColumn, stateEmpty(t), kindTerm),
+                  params)
+        != 0)
+        return std::nullopt;
+    QVariantList which {doc.id};
+    const QString sameKind = ofKind(doc, which);
+    const bool exists =
+        !conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? AND %3").arg(t.idColumn, t.header, sameKind), which,
+                    1)
+             .isEmpty();
+    return exists
+        ? OwnSaveResult {OwnSaveResult::Refused, t.changeRefusal, 0, {}, OwnRefusalSource::State, RefusalShows::Stored}
+        : OwnSaveResult {OwnSaveResult::Missing, QString(), 0, {}, OwnRefusalSource::None};
+}
+
+// A save over the stored document: refused when changed since shown, its state set or gone;
+// else its header rewritten and, unless they are rewritten in place, its lines removed. `number`
+// becomes the stored number.
+std::optional<OwnSaveResult> rewriteStored(Connection& conn, const OwnDocumentTables& t, const OwnDocument& doc,
+                                           const OwnDocumentSteps& steps, QString& number)
+{
+    if (changedSinceShown(conn, t, doc))
+        return OwnSaveResult {OwnSaveResult::Refused,    documentChangedText, 0, {},
+                              OwnRefusalSource::Changed, RefusalShows::Stored};
+    if (steps.beforeHeaderRewritten)
+        steps.beforeHeaderRewritten(conn, doc.id);
+    if (auto refused = rewriteHeader(conn, t, doc))
+        return refused;
+    number = conn.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.numberColumn, t.header, t.idColumn),
+                         {doc.id})
+                 .toString()
+                 .trimmed();
+    if (steps.beforeLinesRemoved)
+        steps.beforeLinesRemoved(conn, doc.id);
+    if (!t.lines.isEmpty() && !doc.linesInPlace)
+        conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.idColumn), {doc.id});
+    return std::nullopt;
+}
+
+// The new lines in batches of linesPerStatement under one savepoint: a batch with a value that
+// does not fit is taken back with the others, for the lines to be written one by one, which
+// names the line. The number of lines written.
+int insertLineBatches(Connection& conn, const OwnDocumentTables& t, const OwnDocument& doc, qint64 id)
+{
+    const int count = int(doc.lines.size());
+    if (t.linesPerStatement <= 1 || count <= 1)
+        return 0;
+    Savepoint batches(conn);
+    try {
+        for (int first = 0; first < count; first += t.linesPerStatement)
+            insertLines(conn, t, doc, id, first, std::min(count, first + t.linesPerStatement));
+        batches.release();
+        return count;
+    } catch (const DbError& e) {
+        if (!valueDoesNotFit(e))
+            throw;
+        batches.rollback();
+        return 0;
+    }
+}
+
+// Stored line `n` (from 0) rewritten in place by its number, the columns it does not name kept;
+// a line that is not stored refuses the save.
+void rewriteLineInPlace(Connection& conn, const OwnDocumentTables& t, const OwnDocument& doc, qint64 id, int n)
+{
+    QVariantList params;
+    const QStringList sets = assignments(doc.lines.at(n), params);
+    params << id << n + 1;
+    if (conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
+                      .arg(t.lines, sets.join(QStringLiteral(", ")), t.idColumn, t.lineNumberColumn),
+                  params)
+        == 0)
+        throw OwnRefusal {t.changeRefusal, n + 1, OwnRefusalSource::State};
+}
+
+// The document's lines: in place over the stored ones, or new, in batches where the tables say
+// so and then one by one; a value that does not fit fails with its line.
+void writeLines(Connection& conn, const OwnDocumentTables& t, const OwnDocument& doc, qint64 id, bool inPlace)
+{
+    const int count = int(doc.lines.size());
+    for (int n = inPlace ? 0 : insertLineBatches(conn, t, doc, id); n < count; ++n) {
+        try {
+            if (inPlace)
+                rewriteLineInPlace(conn, t, doc, id, n);
+            else
+                insertRow(conn, t.lines, lineRow(t, doc, id, n));
+        } catch (const DbError& e) {
+            if (valueDoesNotFit(e))
+                throw LineFailure {n + 1, e};
+            throw;
+        }
+    }
+}
+
 }   // namespace
 
 OwnSaveResult saveOwnDocument(Connection& conn, const OwnDocumentTables& t, OwnDocument& doc,
                               const OwnDocumentSteps& steps)
 {
-    // A value that does not fit is an overflow of its line (or the header), as the engine's
-    // refusal of it would be; the message names the box.
-    const auto valueRefused = [](const ValueRefusal& r) -> OwnSaveResult {
-        if (r.overflows())
-            return {OwnSaveResult::Failed, r.message, r.line, {}, OwnRefusalSource::Value};
-        return {OwnSaveResult::Refused, r.message, r.line, {}, OwnRefusalSource::Value};
-    };
     if (!steps.beforeWritten)
         if (const auto r = writtenValueRefusal(t, doc))
             return valueRefused(*r);
@@ -140,129 +302,11 @@ OwnSaveResult saveOwnDocument(Connection& conn, const OwnDocumentTables& t, OwnD
             }
             qint64 id = doc.id;
             QString number = doc.number;
-            if (id == 0) {
-                const QString idCode = t.idBillCode.isEmpty() ? t.billCode : t.idBillCode;
-                const auto newRow = [&](const QVariant& n) {
-                    ColumnValues row {{t.idColumn, id}, {t.numberColumn, n}};
-                    row += doc.header;
-                    for (const QString& c : t.stateColumns)
-                        row.append({c, QString()});
-                    return row;
-                };
-                if (t.freeNumber) {
-                    number = InsertUnderFreeBillNumber(conn, t.billCode, 0, 0, QString(),
-                                                       insertSql(t.header, newRow(QVariant())), [&](const QVariant& n) {
-                                                           DrawBillIdOnce(conn, idCode, id, t.noRuleText);
-                                                           return valuesOf(newRow(n));
-                                                       });
-                } else {
-                    number = NextBillNumber(conn, t.billCode, true, 0, 0, QString());
-                    id = NextBillId(conn, idCode);
-                    if (id == 0)
-                        throw DbError(DbError::Other,
-                                      QStringLiteral("bill code %1 has no numbering rule").arg(t.billCode));
-                    insertRow(conn, t.header, newRow(number));
-                }
-            } else {
-                if (!doc.storedVersion.isEmpty()) {
-                    // The header locked while it may still be changed, then its state compared
-                    // with the one the window showed; a document whose state is set or that is
-                    // gone goes on to the update below, which tells those apart.
-                    QVariantList which {id};
-                    const QString sameKind = ofKind(doc, which);
-                    if (!conn.lockForUpdate(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? AND %3 AND %4")
-                                                .arg(t.idColumn, t.header, stateEmpty(t), sameKind),
-                                            which)
-                             .isEmpty()
-                        && ownDocumentVersion(conn, t, id) != doc.storedVersion)
-                        return {OwnSaveResult::Refused,    documentChangedText, 0, {},
-                                OwnRefusalSource::Changed, RefusalShows::Stored};
-                }
-                if (steps.beforeHeaderRewritten)
-                    steps.beforeHeaderRewritten(conn, id);
-                // One conditional update: rewritten only while no state is set.
-                QStringList sets;
-                QVariantList params;
-                for (const auto& [name, value] : doc.header) {
-                    sets << name + QStringLiteral(" = ?");
-                    params << value;
-                }
-                for (const QString& c : t.stateColumns) {
-                    sets << c + QStringLiteral(" = ?");
-                    params << QString();
-                }
-                params << id;
-                const QString kindTerm = ofKind(doc, params);
-                const int changed =
-                    conn.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 AND %5")
-                                  .arg(t.header, sets.join(QStringLiteral(", ")), t.idColumn, stateEmpty(t), kindTerm),
-                              params);
-                if (changed == 0) {
-                    QVariantList which {id};
-                    const QString sameKind = ofKind(doc, which);
-                    const bool exists = !conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? AND %3")
-                                                        .arg(t.idColumn, t.header, sameKind),
-                                                    which, 1)
-                                             .isEmpty();
-                    return exists ? OwnSaveResult {OwnSaveResult::Refused,  t.changeRefusal,     0, {},
-                                                   OwnRefusalSource::State, RefusalShows::Stored}
-                                  : OwnSaveResult {OwnSaveResult::Missing, QString(), 0, {}, OwnRefusalSource::None};
-                }
-                number =
-                    conn.scalar(
-                            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(t.numberColumn, t.header, t.idColumn),
-                            {id})
-                        .toString()
-                        .trimmed();
-                if (steps.beforeLinesRemoved)
-                    steps.beforeLinesRemoved(conn, id);
-                if (!t.lines.isEmpty() && !doc.linesInPlace)
-                    conn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(t.lines, t.idColumn), {id});
-            }
-            const bool inPlace = doc.linesInPlace && doc.id != 0;
-            const int count = int(doc.lines.size());
-            int written = 0;   // the lines written in batches; the rest go one by one
-            if (!inPlace && t.linesPerStatement > 1 && count > 1) {
-                // One savepoint for all the batches: a batch with a value that does not fit is
-                // taken back and written line by line, which names the line.
-                Savepoint batches(conn);
-                try {
-                    for (; written < count; written += t.linesPerStatement)
-                        insertLines(conn, t, doc, id, written, std::min(count, written + t.linesPerStatement));
-                    written = count;
-                    batches.release();
-                } catch (const DbError& e) {
-                    if (!valueDoesNotFit(e))
-                        throw;
-                    batches.rollback();
-                    written = 0;
-                }
-            }
-            for (int n = written; n < count; ++n) {
-                try {
-                    if (inPlace) {
-                        QStringList sets;
-                        QVariantList params;
-                        for (const auto& [name, value] : doc.lines.at(n)) {
-                            sets << name + QStringLiteral(" = ?");
-                            params << value;
-                        }
-                        params << id << n + 1;
-                        if (conn.exec(
-                                QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND %4 = ?")
-                                    .arg(t.lines, sets.join(QStringLiteral(", ")), t.idColumn, t.lineNumberColumn),
-                                params)
-                            == 0)
-                            throw OwnRefusal {t.changeRefusal, n + 1, OwnRefusalSource::State};
-                    } else {
-                        insertRow(conn, t.lines, lineRow(t, doc, id, n));
-                    }
-                } catch (const DbError& e) {
-                    if (valueDoesNotFit(e))
-                        throw LineFailure {n + 1, e};
-                    throw;
-                }
-            }
+            if (id == 0)
+                number = insertNewHeader(conn, t, doc, id);
+            else if (auto refused = rewriteStored(conn, t, doc, steps, number))
+                return *refused;
+            writeLines(conn, t, doc, id, doc.linesInPlace && doc.id != 0);
             if (steps.afterLinesWritten)
                 steps.afterLinesWritten(conn, id);
             tx.commit();

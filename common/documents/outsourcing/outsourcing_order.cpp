@@ -390,32 +390,50 @@ OutsourcingStateResult unsettleOutsourcingOrder(Connection& conn, const QString&
     return changeAndUpdate(conn, number, t, QStringLiteral("UPDATE yw_wxgdMain SET ifJZ = 0 WHERE ID = ?"));
 }
 
-QString outsourcingCommandRefusal(Connection& conn, const QString& number, OutsourcingCommand command)
+namespace {
+
+// What the stored order `o` refuses `command` with, in the order the list tells it; empty: none.
+QString storedOrderRefusal(Connection& conn, const OutsourcingOrder& o, OutsourcingCommand command)
 {
-    const std::optional<OutsourcingOrder> o = loadOutsourcingOrder(conn, number);
-    if (!o)
-        return outsourcing::missingText;
     switch (command) {
     case OutsourcingCommand::Unaudit:
-        if (o->Checker.isEmpty())
+        if (o.Checker.isEmpty())
             return outsourcing::notAuditedText;
-        if (!o->wcr.isEmpty())
+        if (!o.wcr.isEmpty())
             return outsourcing::finishedText;
-        if (o->ifJZ)
+        if (o.ifJZ)
             return outsourcing::settledText;
         if (conn.scalar(QStringLiteral("SELECT COUNT(*) FROM YW_receiveMeony WHERE gdh = ? AND skbz = 'wxd'"),
-                        {o->wxsgd})
+                        {o.wxsgd})
                 .toInt()
             > 0)
             return outsourcing::paidText;
         return {};
-    case OutsourcingCommand::Restore: return o->wcr.isEmpty() ? outsourcing::notFinishedText : QString();
+    case OutsourcingCommand::Restore: return o.wcr.isEmpty() ? outsourcing::notFinishedText : QString();
     case OutsourcingCommand::Settle:
-        if (!o->jzr.isEmpty())
+        if (!o.jzr.isEmpty())
             return outsourcing::alreadySettledText;
-        return o->Checker.isEmpty() ? outsourcing::settleNotAuditedText : QString();
-    case OutsourcingCommand::Unsettle: return o->jzr.isEmpty() ? outsourcing::notSettledText : QString();
+        return o.Checker.isEmpty() ? outsourcing::settleNotAuditedText : QString();
+    case OutsourcingCommand::Unsettle: return o.jzr.isEmpty() ? outsourcing::notSettledText : QString();
     }
+    return {};
+}
+
+}   // namespace
+
+QString outsourcingCommandRefusal(Connection& conn, const QString& number, OutsourcingCommand command)
+{
+    return outsourcingCommandCheck(conn, number, command).message;
+}
+
+OutsourcingStateResult outsourcingCommandCheck(Connection& conn, const QString& number, OutsourcingCommand command)
+{
+    const std::optional<OutsourcingOrder> o = loadOutsourcingOrder(conn, number);
+    if (!o)
+        return {OutsourcingStateResult::Missing, outsourcing::missingText};
+    const QString refusal = storedOrderRefusal(conn, *o, command);
+    if (!refusal.isEmpty())
+        return {OutsourcingStateResult::Refused, refusal};
     return {};
 }
 

@@ -152,6 +152,8 @@ enum class OutsourcingCommand { Unaudit, Restore, Settle, Unsettle };
 // What the order as stored now refuses `command` with, in the order the list tells it (empty:
 // the list asks its question); the change itself tests the stored state again.
 QString outsourcingCommandRefusal(Connection& conn, const QString& number, OutsourcingCommand command);
+// The same as an outcome: Refused with that text, Missing when the order is not stored.
+OutsourcingStateResult outsourcingCommandCheck(Connection& conn, const QString& number, OutsourcingCommand command);
 
 // The sum of the charges of the work order's audited orders as its profit summary keeps it.
 double outsourcingCost(Connection& conn, const QString& workOrder);

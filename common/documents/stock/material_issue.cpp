@@ -384,15 +384,15 @@ const StockPolicy& materialIssuePolicy()
         StockPolicy k = stockKind(issueBillCode, StockFamily::Issue, BatchRule::ByBatch);
         k.columns = StockColumns::wideGrid();
         k.defaultOperType = QStringLiteral("材料出库");
-        k.directPurchasesExempt = true;
-        k.keepOperBillNumWhenEmpty = true;
-        k.materialRequired = true;
-        k.checkAssiUnits = false;
+        k.auditCover = AuditCover::ButDirectPurchases;
+        k.operBillNum = OperBillNumWhenEmpty::StoredKept;
+        k.emptyMaterial = EmptyMaterial::Refused;
+        k.auxiliaryCells = AuxiliaryCells::Unchecked;
         k.lineColumns = {QStringLiteral("CostObjectCode"), QStringLiteral("ProjectCode")};
         for (const auto& column : issueHeaderColumns({}))
             k.headerColumns << column.first;
         k.dueColumn = QStringLiteral("QuanIssue");
-        k.outGasStored = true;
+        k.outGas = OutGasColumn::Stored;
         // IssueId is written as the source box names it: a modified issue whose box names a work
         // order, or nothing, answers no request any more.
         k.checkHeader = headerRefusal;

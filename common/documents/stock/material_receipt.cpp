@@ -90,7 +90,7 @@ StockPolicy receiptKind(bool marksInvoice)
 {
     StockPolicy k = stockKind(kBillCode, StockFamily::Receipt, BatchRule::None);
     k.columns.quantity = QStringLiteral("005");
-    k.postsStock = false;
+    k.posting = AuditPosting::MarkOnly;
     k.changeRefusedText = receiptChangeRefusedText;
     // Of the store's rules the receipt takes only the period of its date, the warehouse's own
     // closing of the month after the last closed one and the freeze: an invoice may hold one

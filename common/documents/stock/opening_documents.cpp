@@ -239,18 +239,18 @@ const StockPolicy& openingReceiptPolicy()
         k.defaultOperType = QStringLiteral("采购入库");
         k.columns.quantity = QStringLiteral("011");
         k.lineColumns = {QStringLiteral("QuanReceipt"), QStringLiteral("OutGasQuan")};
-        k.postsStock = false;
+        k.posting = AuditPosting::MarkOnly;
         k.takes.closedMonth = ClosedMonthCheck::Never;
-        k.openingPeriod = true;
+        k.period = BookingPeriod::Opening;
         // Its unaudit only takes the auditor off: a settlement stops it, nothing else does.
-        k.settlementGuard = true;
+        k.settled = SettledStops::ChangeAndUnaudit;
         k.takes.unauditStateGuards = false;
         k.keptWhenNull = {QStringLiteral("ReceiptID"), QStringLiteral("ReceiptNum")};
         // Its save checks no repeated material and no expiry date before the document's.
         k.takes.oneLinePerMaterial = false;
-        k.expiryFromDocumentDate = false;
+        k.receiptExpiry = ReceiptExpiry::AnyDate;
         // Its lines have no auxiliary-unit cells.
-        k.checkAssiUnits = false;
+        k.auxiliaryCells = AuxiliaryCells::Unchecked;
         // Not saved or deleted once the initialisation is finished (read inside the transaction).
         k.beforeSave = [](Connection& c, qint64, const StockDocument&) { refuseOnceInitialised(c); };
         k.onDelete = [](Connection& c, qint64) { refuseOnceInitialised(c); };
@@ -265,9 +265,9 @@ const StockPolicy& consignmentReceiptPolicy()
         StockPolicy k = stockKind(QStringLiteral("1220"), StockFamily::Receipt, BatchRule::ByBatch);
         k.defaultOperType = QStringLiteral("代储入库");
         k.columns = StockColumns::wideGrid();
-        k.settlementGuard = true;
+        k.settled = SettledStops::ChangeAndUnaudit;
         k.lineColumns = {QStringLiteral("QuanReceipt"), QStringLiteral("OutGasQuan")};
-        storeLineAssiUnits(k);
+        k.auxiliaryCells = AuxiliaryCells::StoredOrNull;
         // A modified receipt whose notice box is empty keeps its notice.
         k.keptWhenNull = {QStringLiteral("ReceiptID"), QStringLiteral("ReceiptNum")};
         k.onPostedAudit = [](Connection& c, qint64 id) { noticeReceived(c, id, 1); };

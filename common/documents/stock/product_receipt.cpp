@@ -275,12 +275,12 @@ const StockPolicy& productReceiptPolicy()
 {
     static const StockPolicy p = [] {
         StockPolicy k = stockKind(productReceiptBillCode, StockFamily::Receipt, BatchRule::ByBatch);
-        k.batchChroma = true;
+        k.batchRows = BatchRowValues::Chroma;
         k.batchMissingText = QStringLiteral("物料设置为批次管理对应工单,工单号不能为空!");
         k.defaultOperType = QStringLiteral("产品入库");
-        k.settlementGuard = true;
+        k.settled = SettledStops::ChangeAndUnaudit;
         k.settledUnauditText = QStringLiteral("该单据已结算,不能弃审!");
-        k.storeAssiUnits = true;
+        k.auxiliaryCells = AuxiliaryCells::Stored;
         // A red receipt takes its products back out of stock, of their work orders while
         // batches are kept; the quantity cell "007" said.
         k.checkLine = [](Connection& c, const StockDocument& doc, int i, const StockContext& ctx) {

@@ -629,19 +629,18 @@ const StockPolicy& purchaseReceiptPolicy()
 {
     static const StockPolicy p = [] {
         StockPolicy k = stockKind(billCode, StockFamily::Receipt, BatchRule::ByBatch);
-        k.batchPrices = true;
+        k.batchRows = BatchRowValues::WholePrice;
         // A red receipt's stock is checked by its save.
-        k.coverOnAudit = false;
+        k.auditCover = AuditCover::None;
         k.columns = StockColumns::wideGrid();
         k.defaultOperType = QStringLiteral("采购入库");
-        k.keepOperBillNumWhenEmpty = true;
+        k.operBillNum = OperBillNumWhenEmpty::StoredKept;
         k.keptWhenNull = {QStringLiteral("ReceiptNum"), QStringLiteral("ReceiptID"), QStringLiteral("OldBillNum")};
         for (const auto& column : receiptHeaderColumns({}))
             k.headerColumns << column.first;
         k.dueColumn = QStringLiteral("QuanReceipt");
         // The posting keeps stock apart by the unit code and adds the auxiliary quantity.
-        k.storeAssiUnits = true;
-        k.assiUnitsNullWithoutUnit = true;
+        k.auxiliaryCells = AuxiliaryCells::StoredOrNull;
         k.zeroPriceText = QStringLiteral("单价不能为零!如果确实单价为零或为空请从 [ 其他入库单 ] 录入");
         k.checkLine = redStockRefusal;
         k.onSave = takeFromNotice;
@@ -653,9 +652,9 @@ const StockPolicy& purchaseReceiptPolicy()
         k.onAudit = receiveIntoNotice;
         k.onUnaudit = takeBackFromNotice;
         k.unauditGuard = receiptUnauditGuard;
-        k.unauditGuardLast = true;
+        k.unauditGuardTurn = KindGuardTurn::AfterStore;
         // Settled (a run may take it unaudited) or written off: its lines stay as settled.
-        k.settledUnchangeable = true;
+        k.settled = SettledStops::Change;
         k.saveFailedText = saveFailed;
         return k;
     }();

@@ -89,7 +89,7 @@ std::optional<Why> changeRefusalOf(Connection& conn, const StockPolicy& kind, qi
 {
     if (auto why = changeRefusalOf(kind, h))
         return why;
-    if ((kind.settledUnchangeable || kind.settlementGuard) && stockDocumentSettled(conn, id))
+    if (kind.settled != SettledStops::Nothing && stockDocumentSettled(conn, id))
         return Why {StockRefusalReason::Settled, kind.settledChangeText};
     return std::nullopt;
 }
@@ -104,20 +104,21 @@ std::optional<Why> kindUnauditRefusal(Connection& conn, const StockPolicy& kind,
 
 std::optional<Why> unauditRefusalOf(Connection& conn, const StockPolicy& kind, qint64 id, const Row& h)
 {
-    if (!kind.unauditGuardLast)
+    const bool guardLast = kind.unauditGuardTurn == KindGuardTurn::AfterStore;
+    if (kind.unauditGuardTurn == KindGuardTurn::BeforeStore)
         if (auto why = kindUnauditRefusal(conn, kind, id))
             return why;
-    if (kind.settlementGuard && stockDocumentSettled(conn, id))
+    if (kind.settled == SettledStops::ChangeAndUnaudit && stockDocumentSettled(conn, id))
         return Why {StockRefusalReason::Settled, kind.settledUnauditText};
     if (!kind.takes.unauditStateGuards)
-        return kind.unauditGuardLast ? kindUnauditRefusal(conn, kind, id) : std::nullopt;
+        return guardLast ? kindUnauditRefusal(conn, kind, id) : std::nullopt;
     if (flagSet(h, "CheckFlag"))
         return Why {StockRefusalReason::Closed, QStringLiteral("该单据已结帐,不能弃审!")};
     if (filled(h, "ChhsChecker"))
         return Why {StockRefusalReason::Costed, QStringLiteral("该单据在物料核算系统已经审核,不能修改或删除!")};
     if (filled(h, "ChalkitupMan"))
         return Why {StockRefusalReason::Posted, QStringLiteral("该单据在物料核算系统已经记帐,不能修改或删除!")};
-    if (kind.unauditGuardLast)
+    if (guardLast)
         return kindUnauditRefusal(conn, kind, id);
     return std::nullopt;
 }
@@ -190,7 +191,7 @@ std::optional<StockOutcome> lineRefusal(Connection& /*conn*/, const StockPolicy&
     for (int j = 0; j < doc.lines.size() && kind.takes.oneLinePerMaterial; ++j)
         if (j != n - 1 && doc.lines.at(j).material == l.material)
             return lineRefused(c.material, QStringLiteral("物料编码重复!"));
-    if (kind.materialRequired && l.material.trimmed().isEmpty())
+    if (kind.emptyMaterial == EmptyMaterial::Refused && l.material.trimmed().isEmpty())
         return lineRefused(c.material, QStringLiteral("物料编码不能为空!"));
     if (ctx.lineRules)
         if (const auto rule = ctx.lineRules(l))
@@ -212,10 +213,10 @@ std::optional<StockOutcome> lineRefusal(Connection& /*conn*/, const StockPolicy&
     if (kind.family == StockFamily::Receipt && o.KF_Quan == 1 && l.shelfLife) {
         if (!l.expiry.isValid())
             return lineRefused(c.expiry, QStringLiteral("物料设置为保质期管理,失效日期不能为空!"));
-        if (kind.expiryFromDocumentDate && doc.header.date > l.expiry)
+        if (kind.receiptExpiry == ReceiptExpiry::NotBeforeDocumentDate && doc.header.date > l.expiry)
             return lineRefused(c.expiry, QStringLiteral("失效日期不能小于单据日期!"));
     }
-    if (!kind.checkAssiUnits)
+    if (kind.auxiliaryCells == AuxiliaryCells::Unchecked)
         return std::nullopt;
     if (o.AssiUnit != 1 || !l.hasAssiUnit) {
         l.assiUnit.clear();
@@ -303,6 +304,12 @@ QString extraUpdate(const StockPolicy& kind, const StockHeader& h)
     return s;
 }
 
+// Whether the kind stores its lines' auxiliary cells.
+bool auxiliaryCellsStored(const StockPolicy& kind)
+{
+    return kind.auxiliaryCells == AuxiliaryCells::Stored || kind.auxiliaryCells == AuxiliaryCells::StoredOrNull;
+}
+
 // The columns a kind writes its lines in, and the INSERTs of a number of lines of them: they
 // follow from the kind's family, its own line columns, its due column and whether it stores the
 // gas taken out and the auxiliary units.
@@ -311,15 +318,15 @@ struct LineInserts
     StockFamily family;
     QStringList lineColumns;
     QString dueColumn;
-    bool outGasStored;
-    bool storeAssiUnits;
+    OutGasColumn outGas;
+    bool auxiliaryStored;
     QString columns;
     int width = 0;
     std::vector<std::pair<int, QString>> texts;   // by the number of lines
 
     explicit LineInserts(const StockPolicy& kind)
-        : family(kind.family), lineColumns(kind.lineColumns), dueColumn(kind.dueColumn),
-          outGasStored(kind.outGasStored), storeAssiUnits(kind.storeAssiUnits)
+        : family(kind.family), lineColumns(kind.lineColumns), dueColumn(kind.dueColumn), outGas(kind.outGas),
+          auxiliaryStored(auxiliaryCellsStored(kind))
     {
         columns = QStringLiteral("InOutSubID, InOutMainID, MNumber, MArea, BatchNum, Price, %1, PlanMoney, %2, "
                                  "InvalidDate, PlanPrice, GradeCode")
@@ -332,11 +339,11 @@ struct LineInserts
             columns += QStringLiteral(", ") + kind.dueColumn;
             ++width;
         }
-        if (kind.outGasStored) {
+        if (kind.outGas == OutGasColumn::Stored) {
             columns += QStringLiteral(", OutGasQuan");
             ++width;
         }
-        if (kind.storeAssiUnits) {
+        if (auxiliaryStored) {
             columns += QStringLiteral(", AssiUnitCode, ConverRate1, ConverRate2, %1")
                            .arg(QLatin1String(assiQuantityColumn(kind)));
             width += 4;
@@ -345,7 +352,7 @@ struct LineInserts
 
     bool serves(const StockPolicy& kind) const
     {
-        return family == kind.family && outGasStored == kind.outGasStored && storeAssiUnits == kind.storeAssiUnits
+        return family == kind.family && outGas == kind.outGas && auxiliaryStored == auxiliaryCellsStored(kind)
             && dueColumn == kind.dueColumn && lineColumns == kind.lineColumns;
     }
 
@@ -398,11 +405,11 @@ void writeLines(Connection& conn, const StockPolicy& kind, qint64 id, const Stoc
                 v << (k < l.extra.size() ? l.extra.at(k) : QVariant());
             if (!kind.dueColumn.isEmpty())
                 v << (l.quantityDue != 0 ? QVariant(sign * l.quantityDue) : QVariant());
-            if (kind.outGasStored)
+            if (kind.outGas == OutGasColumn::Stored)
                 v << (l.outGas != 0 ? QVariant(l.outGas) : QVariant());
-            if (kind.storeAssiUnits && kind.assiUnitsNullWithoutUnit && l.assiUnit.trimmed().isEmpty())
+            if (kind.auxiliaryCells == AuxiliaryCells::StoredOrNull && l.assiUnit.trimmed().isEmpty())
                 v << QVariant() << QVariant() << QVariant() << QVariant();
-            else if (kind.storeAssiUnits)
+            else if (auxiliaryCellsStored(kind))
                 v << orNull(l.assiUnit) << l.rate1 << l.rate2 << sign * l.assiQuantity;
         }
         conn.exec(inserts.insertOf(last - first), v);
@@ -474,7 +481,7 @@ QVector<CoverLine> storedLines(Connection& conn, const StockPolicy& kind, qint64
                           r.string(5),
                           outward * r.toDouble(6),
                           r.toInt(7) != 0,
-                          kind.directPurchasesExempt && r.toInt(8) == 1};
+                          kind.auditCover == AuditCover::ButDirectPurchases && r.toInt(8) == 1};
     return out;
 }
 
@@ -491,22 +498,24 @@ void chargeBatches(Connection& conn, const QString& warehouse, const QVector<Cov
 
 // The receipt's batches: a kf_batch row for each stored line with a batch number, in one
 // statement; the line's position is its stored number, its OutGasQuan the line's.
-// With prices, the price is rounded to a whole number, halves to the even neighbour, as
+// With whole prices, the price is rounded to a whole number, halves to the even neighbour, as
 // Round() does: ROUND() takes halves away from zero on SQLite and to the even neighbour on
 // PostgreSQL, but half of a half (x.25, x.75) is never a tie, so twice the rounded half is the
 // even neighbour on both.
 void recordBatches(Connection& conn, const StockPolicy& kind, qint64 id, const QString& warehouse)
 {
+    const bool wholePrice = kind.batchRows == BatchRowValues::WholePrice;
+    const bool chroma = kind.batchRows == BatchRowValues::Chroma;
     conn.exec(QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, OutGasQuan")
-                  + (kind.batchPrices ? QStringLiteral(", inprice") : QString())
-                  + (kind.batchChroma ? QStringLiteral(", SellChroma") : QString())
+                  + (wholePrice ? QStringLiteral(", inprice") : QString())
+                  + (chroma ? QStringLiteral(", SellChroma") : QString())
                   + QStringLiteral(
                       ") SELECT InOutMainID, InOutSubID, ?, TRIM(MNumber), TRIM(BatchNum), COALESCE(OutGasQuan, 0)")
-                  + (kind.batchPrices
+                  + (wholePrice
                          ? QStringLiteral(", CASE WHEN ABS(COALESCE(Price, 0) - ROUND(COALESCE(Price, 0))) = 0.5 "
                                           "THEN 2 * ROUND(COALESCE(Price, 0) / 2) ELSE ROUND(COALESCE(Price, 0)) END")
                          : QString())
-                  + (kind.batchChroma ? QStringLiteral(", COALESCE(SellChroma, 0)") : QString())
+                  + (chroma ? QStringLiteral(", COALESCE(SellChroma, 0)") : QString())
                   + QStringLiteral(" FROM Gy_InOutSub "
                                    "WHERE InOutMainID = ? AND TRIM(COALESCE(BatchNum, '')) <> '' ORDER BY InOutSubID"),
               {warehouse, id});
@@ -811,7 +820,7 @@ StockOutcome checkDocument(Connection& conn, const StockPolicy& kind, StockDocum
     if (kind.checkHeader)
         if (auto r = kind.checkHeader(conn, doc, ctx))
             return *r;
-    if (!kind.openingPeriod) {
+    if (kind.period == BookingPeriod::OfDate) {
         if (auto r = documentPeriodRefusal(conn, h.date, year, period))
             return stockRefusal(StockRefusalReason::Period, *r);
         if (auto r = warehouseClosedRefusal(conn, h.warehouse.trimmed(), h.date, kind.takes.warehouseClosing))
@@ -864,7 +873,7 @@ void insertHeader(Connection& conn, const StockPolicy& kind, StockHeader& h, con
 void writeCheckedDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx,
                           int year, int period)
 {
-    if (kind.openingPeriod)
+    if (kind.period == BookingPeriod::Opening)
         openingBookingPeriod(conn, year, period);
     StockHeader& h = doc.header;
     qint64 id = h.id;
@@ -883,8 +892,9 @@ void writeCheckedDocument(Connection& conn, const StockPolicy& kind, StockDocume
         v << id;
         conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET kjYear = ?, Period = ?, OperType = ?, InOutFlag = ?, "
                                  "BillDate = ?, BillNum = ?, WhCode = ?, InOutClassCode = ?, DeptCode = ?, ")
-                      + (kind.keepOperBillNumWhenEmpty ? QStringLiteral("OperbillNum = COALESCE(?, OperbillNum), ")
-                                                       : QStringLiteral("OperbillNum = ?, "))
+                      + (kind.operBillNum == OperBillNumWhenEmpty::StoredKept
+                             ? QStringLiteral("OperbillNum = COALESCE(?, OperbillNum), ")
+                             : QStringLiteral("OperbillNum = ?, "))
                       + QStringLiteral("PersonCode = ?, Remark = ?, PrjCode = ?, Maker = ?, RedBlueFlag = ?")
                       + extraUpdate(kind, h) + QStringLiteral(", KFChecker = '' WHERE InOutMainID = ?"),
                   v);
@@ -1054,7 +1064,7 @@ std::optional<StockDocument> loadStockDocument(Connection& conn, const StockPoli
             l.extra << r.value(c);
         if (!kind.dueColumn.isEmpty())
             l.quantityDue = sign * r.toDouble(kind.dueColumn);
-        if (kind.outGasStored)
+        if (kind.outGas == OutGasColumn::Stored)
             l.outGas = r.toDouble("OutGasQuan");
         doc.lines << l;
     }
@@ -1210,8 +1220,9 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
     StockAudit a;
     a.documentId = id;
     a.auditor = ctx.operatorName;
-    a.postStock = kind.postsStock && ctx.options.KF_Check != 0;
+    a.postStock = kind.posting == AuditPosting::Stock && ctx.options.KF_Check != 0;
     a.checkPeriod = checksClosedMonth(kind, a);
+    const bool covered = kind.auditCover != AuditCover::None;
     // The lines read once per run of the transaction, after the mark.
     QVector<CoverLine> lines;
     QStringList warnings;   // the kind's, of the last run
@@ -1228,14 +1239,14 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
         // The lines are for the stock check and an issue's batches; only the check needs those of
         // a receipt, and only when one of them takes goods out.
         const bool batches = kind.family == StockFamily::Issue && kind.batchRule == BatchRule::ByBatch;
-        if (kind.coverOnAudit || batches)
+        if (covered || batches)
             lines = storedLines(c, kind, id, !batches);
     };
     a.beforePosting = [&](Connection& c) {
         readDocument(c);
         // Only what takes goods out is checked: a blue issue's lines, a red receipt's.
         QVector<CoverLine> outgoing;
-        if (kind.coverOnAudit)
+        if (covered)
             for (const CoverLine& l : lines)
                 if (l.quantity > 0)
                     outgoing << l;
@@ -1296,7 +1307,7 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
     }
     StockAudit a;
     a.documentId = id;
-    a.postStock = kind.postsStock && ctx.options.KF_Check != 0;
+    a.postStock = kind.posting == AuditPosting::Stock && ctx.options.KF_Check != 0;
     a.checkPeriod = checksClosedMonth(kind, a);
     // Audited, the document cannot change: its colour read before the transaction holds.
     a.negativeStock = onlyGivesBack ? NegativeStock::Allowed : unauditStockRule(ctx.options);
@@ -1399,26 +1410,20 @@ StockPolicy kindOf(const char* billCode, StockFamily family, const char* assiUni
 
 }   // namespace
 
-void storeLineAssiUnits(StockPolicy& kind)
-{
-    kind.storeAssiUnits = true;
-    kind.assiUnitsNullWithoutUnit = true;
-}
-
 const StockPolicy& otherReceiptPolicy()
 {
     static const StockPolicy p = [] {
         StockPolicy k = kindOf("1203", StockFamily::Receipt, "013", "014", "016");
         k.generatedOperTypes = {QStringLiteral("调拨入库"), QStringLiteral("盘盈入库")};
-        k.settlementGuard = true;
-        k.keepOperBillNumWhenEmpty = true;
+        k.settled = SettledStops::ChangeAndUnaudit;
+        k.operBillNum = OperBillNumWhenEmpty::StoredKept;
         // A transfer's receipt waits for its issue.
         k.onAudit = [](Connection& c, qint64 id, const StockContext&) -> QStringList {
             if (const QString why = transferReceiptAuditRefusal(c, id); !why.isEmpty())
                 throw Refusal {stockRefusal(StockRefusalReason::KindGuard, why, true)};
             return {};
         };
-        storeLineAssiUnits(k);
+        k.auxiliaryCells = AuxiliaryCells::StoredOrNull;
         return k;
     }();
     return p;
@@ -1431,7 +1436,7 @@ const StockPolicy& otherIssuePolicy()
         k.generatedOperTypes = {QStringLiteral("调拨出库"), QStringLiteral("盘亏出库")};
         // A transfer's issue is not taken back while its receipt holds the goods.
         k.unauditGuard = transferIssueUnauditRefusal;
-        storeLineAssiUnits(k);
+        k.auxiliaryCells = AuxiliaryCells::StoredOrNull;
         return k;
     }();
     return p;

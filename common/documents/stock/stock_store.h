@@ -232,7 +232,7 @@ struct StockStoreRules
     // refused ("物料编码重复!" at the material's cell).
     bool oneLinePerMaterial = true;
     // The store's checks of a line's stock position: its storage area (KF_Area), batch
-    // (KF_Batch), expiry date (KF_Quan) and auxiliary unit (AssiUnit, with checkAssiUnits).
+    // (KF_Batch), expiry date (KF_Quan) and auxiliary unit (AssiUnit, as the kind's auxiliaryCells say).
     bool positionChecks = true;
     // The save's test of the warehouse's period end (warehouseClosedRefusal).
     WarehouseClosing warehouseClosing = WarehouseClosing::StockAndCosting;
@@ -243,6 +243,95 @@ struct StockStoreRules
     bool unauditStateGuards = true;
     StockLineWords words;
 };
+
+// What a settlement stops of a kind's document (a KF_BalanceRelation row naming it, or a line
+// written off). The guards read it on the header they hold locked (the unaudit after its update
+// holds the header's row), and every settlement writer and the write-off lock that header before
+// they write, so of a settlement and a change or unaudit at the same moment one waits for the
+// other and sees what it did.
+enum class SettledStops {
+    Nothing,
+    // A change or delete, audited or not (settledChangeText).
+    Change,
+    // A change or delete, and the unaudit (settledUnauditText).
+    ChangeAndUnaudit,
+};
+
+// When the kind's own unaudit guard (unauditGuard) is asked: before the store's guards, or after
+// them.
+enum class KindGuardTurn { BeforeStore, AfterStore };
+
+// What the save does with a line's auxiliary cells (the unit, the rate's numerator and
+// denominator, the auxiliary quantity).
+enum class AuxiliaryCells {
+    // Neither checked nor stored.
+    Unchecked,
+    // Checked (unit and rates) on the lines of materials that keep an auxiliary unit under the
+    // option AssiUnit, emptied on the others; not stored.
+    Checked,
+    // Checked so, and stored as given.
+    Stored,
+    // Checked so, and stored; a line without a unit stores Null in all four cells. The posting
+    // keeps stock apart by the unit's code, so the audit posts and checks the stock of the same
+    // position the window's cell check read.
+    StoredOrNull,
+};
+
+// What the audit does while it posts (KF_Check on).
+enum class AuditPosting {
+    // Posts the stock and keeps the batches by the kind's batch rule.
+    Stock,
+    // Only marks the document: no stock posted, no batches kept.
+    MarkOnly,
+};
+
+// Which lines the audit checks, under lock, against the stock of their positions: those that
+// take goods out (an issue's blue lines, a red receipt's).
+enum class AuditCover {
+    AllLines,
+    // All but the lines of materials bought directly for the document (Gy_Material.IsDgtMnumber),
+    // which come in with it through a receipt of its own.
+    ButDirectPurchases,
+    // None: the save checked them, and the posting may not refuse.
+    None,
+};
+
+// What a receipt's batch rows carry besides the line's position and its out-gas quantity.
+enum class BatchRowValues {
+    Position,
+    // The line's price rounded to a whole number (halves to the even neighbour).
+    WholePrice,
+    // The line's SellChroma (a finished product's measured value, kept with its batch).
+    Chroma,
+};
+
+// What a modified header writes in OperbillNum when it gives none.
+enum class OperBillNumWhenEmpty { Emptied, StoredKept };
+
+// The period a document is booked into.
+enum class BookingPeriod {
+    // The period of its date: the save checks that period and the warehouse's month closing and
+    // freeze.
+    OfDate,
+    // The account set's opening period (the Gy_kjrlb row with beginflag 1, whatever the date;
+    // year and period 0 without one): the date's period and the warehouse's month closing and
+    // freeze are not checked.
+    Opening,
+};
+
+// A line without a material code at the save.
+enum class EmptyMaterial {
+    // Goes on to the other checks.
+    Passes,
+    // Refused ("物料编码不能为空!") after the duplicate test, before the other checks.
+    Refused,
+};
+
+// The expiry date of a receipt's line of a shelf-life material (KF_Quan on), which may not be empty.
+enum class ReceiptExpiry { NotBeforeDocumentDate, AnyDate };
+
+// StockLine::outGas: stored in OutGasQuan (Null for 0) and read back by the load, or not kept.
+enum class OutGasColumn { NotStored, Stored };
 
 // A kind of stock document.
 struct StockPolicy
@@ -255,28 +344,22 @@ struct StockPolicy
     // Operation kinds whose documents another function of the system made: they are not changed
     // or deleted here ("该单据由其它业务生成,不能修改或删除!").
     QStringList generatedOperTypes;
-    // A KF_BalanceRelation row or a written-off line refuses the unaudit. The unaudit reads them
-    // after its update holds the header's row; every settlement writer and the write-off lock the
-    // same header row before they write, so of a settlement and an unaudit at the same moment one
-    // waits for the other and sees what it did.
-    bool settlementGuard = false;
-    // The words of that refusal.
+    SettledStops settled = SettledStops::Nothing;
+    // The words of the refusals of a settled document's unaudit and change.
     QString settledUnauditText = QStringLiteral("该单据已结算,不能修改或删除!");
-    // A document settled against invoices (a KF_BalanceRelation row) or with a line written off
-    // is neither changed nor deleted, audited or not (always so with settlementGuard). The save
-    // and the delete read both on the header they hold locked; every settlement writer locks
-    // that header before it writes, so one of the two waits for the other and sees what it did.
-    bool settledUnchangeable = false;
     QString settledChangeText = QStringLiteral("该单据已结算,不能修改或删除!");
     // The store's own rules the kind takes.
     StockStoreRules takes;
-    bool keepOperBillNumWhenEmpty = false;   // a modified header keeps a stored OperbillNum
-    bool storeAssiUnits = false;             // the auxiliary cells are stored, not only checked
-    // Lines of materials bought directly for the document (Gy_Material.IsDgtMnumber) come in
-    // with it through a receipt of its own: the stock cover does not check them.
-    bool directPurchasesExempt = false;
-    // A receipt's line of a shelf-life material may not expire before the document date.
-    bool expiryFromDocumentDate = true;
+    BookingPeriod period = BookingPeriod::OfDate;
+    OperBillNumWhenEmpty operBillNum = OperBillNumWhenEmpty::Emptied;
+    EmptyMaterial emptyMaterial = EmptyMaterial::Passes;
+    ReceiptExpiry receiptExpiry = ReceiptExpiry::NotBeforeDocumentDate;
+    AuxiliaryCells auxiliaryCells = AuxiliaryCells::Checked;
+    OutGasColumn outGas = OutGasColumn::NotStored;
+    AuditPosting posting = AuditPosting::Stock;
+    AuditCover auditCover = AuditCover::AllLines;
+    BatchRowValues batchRows = BatchRowValues::Position;
+    KindGuardTurn unauditGuardTurn = KindGuardTurn::BeforeStore;
     // Steps of the kind inside the transaction (after the store's own), which may run more than
     // once and throw to refuse: after a save wrote the lines, before a delete removes them,
     // after an audit or an unaudit posted.
@@ -294,8 +377,6 @@ struct StockPolicy
     // stored document (id; 0 for a new one) is still as it was (a stored one locked, its header
     // and lines as stored); may run more than once; throws StockRefusal to refuse.
     std::function<void(Connection&, qint64 id, const StockDocument&)> beforeSave;
-    // Off: the audit only marks the document (no stock posted, no batches kept).
-    bool postsStock = true;
     // The one refusal of a change or delete of an audited or posted document (KFChecker,
     // ChalkitupMan), when the kind does not tell the two apart; a closed document (CheckFlag) is
     // not refused then. Empty: the store's own texts and the closed document's refusal.
@@ -303,22 +384,12 @@ struct StockPolicy
     // Columns of Gy_InOutSub the kind writes besides the store's, from StockLine::extra (a line
     // with fewer values writes Null for the rest), and read back into it by the load.
     QStringList lineColumns;
-    // A line without a material code is refused after the duplicate test, before the other checks.
-    bool materialRequired = false;
-    // The auxiliary cells are checked (unit, rates) on lines of materials that keep them.
-    bool checkAssiUnits = true;
-    // With storeAssiUnits: a line without an auxiliary unit stores Null in all four cells.
-    bool assiUnitsNullWithoutUnit = false;
     // The Gy_InOutSub column of StockLine::quantityDue (written with the red sign, Null for 0, and
     // read back by the load); empty: not stored.
     QString dueColumn;
-    // StockLine::outGas is stored in OutGasQuan (Null for 0) and read back by the load.
-    bool outGasStored = false;
     // A line without a price is refused with this message (after the caller's rules of the line);
     // empty: a price may be 0.
     QString zeroPriceText;
-    // The kind's unaudit guard is asked after the store's instead of before them.
-    bool unauditGuardLast = false;
     // Checks of the kind that read what they need (they run inside the save's transaction too):
     // of the header before the store's period checks, of a line after the store's checks of
     // it (`line` counts from 0), and of the whole document after all lines; a refusal or
@@ -329,19 +400,9 @@ struct StockPolicy
     std::function<std::optional<StockOutcome>(Connection&, const StockDocument&, int line, const StockContext&)>
         checkLine;
     std::function<StockOutcome(Connection&, const StockDocument&, const StockContext&)> warnings;
-    // The kind's own guard of the unaudit, asked before the store's (the refusal text, empty when
-    // it may); asked again inside the unaudit's transaction.
+    // The kind's own guard of the unaudit, asked in its turn (unauditGuardTurn: the refusal
+    // text, empty when it may); asked again inside the unaudit's transaction.
     std::function<QString(Connection&, qint64 id)> unauditGuard;
-    // The receipt's batch rows also carry the line's out-gas quantity and its price rounded to a
-    // whole number (halves to the even neighbour).
-    bool batchPrices = false;
-    // The receipt's batch rows also carry the line's SellChroma (a finished product's measured
-    // value, kept with its batch).
-    bool batchChroma = false;
-    // The audit checks the stock of what the document takes out (an issue's blue lines, a red
-    // receipt's) under lock; off for a kind whose save checked it and whose posting may not
-    // refuse.
-    bool coverOnAudit = true;
     // Own header columns (StockHeader::extra) a modified document keeps when their value is Null.
     QStringList keptWhenNull;
     // The kind's own header columns (StockHeader::extra) the generic load reads back (a text
@@ -350,10 +411,6 @@ struct StockPolicy
     QStringList headerColumns;
     // The kind's message for a save that failed; empty: the store's.
     QString saveFailedText;
-    // Documents booked into the account set's opening period (the Gy_kjrlb row with beginflag 1,
-    // whatever the date; year and period 0 without one): the date's period and the warehouse's
-    // month closing and freeze are not checked.
-    bool openingPeriod = false;
 };
 
 // Thrown by a kind's or a caller's step inside a transaction of the store to refuse with this
@@ -533,11 +590,6 @@ QString systemOperationRefusal(Connection& conn, const QString& operType);
 // A kind of the store by its bill code, its direction and its batch rule; the rest as a
 // StockPolicy starts, for the kind to set what it does otherwise.
 StockPolicy stockKind(const QString& billCode, StockFamily family, BatchRule batchRule);
-
-// A kind whose lines keep the auxiliary unit the stock position is looked up by: the unit's
-// code, rates and quantity are stored (all Null on a line without a unit), so that the audit
-// posts and checks the stock of the same position the window's cell check read.
-void storeLineAssiUnits(StockPolicy& kind);
 
 // The kinds configured on the store.
 const StockPolicy& otherReceiptPolicy();   // 1203 其它入库单

@@ -690,7 +690,7 @@ StockPolicy generatedKind(const StockPolicy& base, const char* operType)
     k.unauditGuard = nullptr;
     k.defaultOperType = QString::fromUtf8(operType);
     k.takes.oneLinePerMaterial = false;
-    k.storeAssiUnits = true;
+    k.auxiliaryCells = AuxiliaryCells::StoredOrNull;
     return k;
 }
 

@@ -2,6 +2,7 @@
 #include "common/windows/outsourcing/outsourcing_sheet_viewer.h"
 
 #include "common/forms/controls/dialog_keys.h"
+#include "common/forms/doclist/list_state_key.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/accountset/operator_rights.h"
 #include "platform/compat/text_routines.h"
@@ -62,60 +63,40 @@ QString currentNumber(DocumentListWindow& list)
     return list.isDataRow(row) ? list.cellText(row, QStringLiteral("001")) : QString();
 }
 
-// A state command of the current order: right, data row, (question), the change, its message
-// and the reload.
-void stateCommand(DocumentListWindow& list, const char* right, const QString& ask,
-                  std::optional<OutsourcingCommand> asked,
-                  const std::function<OutsourcingStateResult(LibraryFrame&, const QString&)>& change,
-                  const QString& doneText, const QString& failedText)
-{
-    if (right && !granted(list, right))
-        return;
-    const QString number = currentNumber(list);
-    if (number.isEmpty())
-        return;
-    // A command with a question tells first why the order as stored refuses it.
-    if (asked) {
-        const QString refusal = outsourcingCommandRefusal(list.frame().connection(), number, *asked);
-        if (!refusal.isEmpty()) {
-            say(list, refusal, kIconInformation);
-            return;
-        }
-    }
-    if (!ask.isEmpty() && say(list, ask, kIconQuestion, kMsgOkCancel) != kAnswerOk)
-        return;
-    try {
-        const OutsourcingStateResult r = change(list.frame(), number);
-        if (!r.ok()) {
-            say(list, r.message, kIconInformation);
-            return;
-        }
-    } catch (const DbError&) {
-        say(list, failedText, kIconError);
-        return;
-    }
-    say(list, doneText, kIconInformation);
-    list.requestReload();
-}
-
-// A key of a state command: its right, question, change, and the texts of success and failure.
+// A key of a state command of the current order: its right, the stored state it asks about
+// before its question, the change, the texts of success and failure, and how the list meets a
+// cancelled question and an order gone since it was read.
 struct StateKey
 {
     const char *key, *caption, *right, *ask;
     std::optional<OutsourcingCommand> asked;
     std::function<OutsourcingStateResult(LibraryFrame&, const QString&)> change;
     const char *done, *failed;
+    ListStateKey::AfterCancel afterCancel = ListStateKey::AfterCancel::Kept;
+    ListStateKey::Gone gone = ListStateKey::Gone::Said;
 };
 
 QVector<ListKey> stateKeys(const QVector<StateKey>& keys)
 {
     QVector<ListKey> made;
-    for (const StateKey& k : keys)
-        made.append(
-            {QString::fromLatin1(k.key), QString::fromUtf8(k.caption), QString(), [k](DocumentListWindow& list) {
-                 stateCommand(list, k.right, QString::fromUtf8(k.ask), k.asked, k.change, QString::fromUtf8(k.done),
-                              QString::fromUtf8(k.failed));
-             }});
+    for (const StateKey& k : keys) {
+        ListStateKey run;
+        run.right = k.right ? QString::fromLatin1(k.right) : QString();
+        run.current = currentNumber;
+        // A command with a question tells first why the order as stored refuses it.
+        if (const std::optional<OutsourcingCommand> asked = k.asked)
+            run.refusal = [asked](LibraryFrame& f, const QString& number) {
+                return outsourcingCommandCheck(f.connection(), number, *asked);
+            };
+        run.ask = QString::fromUtf8(k.ask);
+        run.change = k.change;
+        run.done = QString::fromUtf8(k.done);
+        run.failed = QString::fromUtf8(k.failed);
+        run.afterCancel = k.afterCancel;
+        run.gone = k.gone;
+        made.append({QString::fromLatin1(k.key), QString::fromUtf8(k.caption), QString(),
+                     [run](DocumentListWindow& list) { runStateKey(list, run); }});
+    }
     return made;
 }
 
@@ -399,11 +380,13 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
                         [](LibraryFrame& f, const QString& no) {
                             return settleOutsourcingOrder(f.connection(), no, operatorName(f));
                         },
-                        "结帐完毕!", "结帐时出错,数据恢复到结账前状态!"},
+                        "结帐完毕!", "结帐时出错,数据恢复到结账前状态!", ListStateKey::AfterCancel::Reloaded,
+                        ListStateKey::Gone::Unsaid},
                        {"wxfj", "反结", "CWGL_wxfk", "请确认是否对该结帐外协单恢复，恢复后该外协单可以进行付款?",
                         OutsourcingCommand::Unsettle,
                         [](LibraryFrame& f, const QString& no) { return unsettleOutsourcingOrder(f.connection(), no); },
-                        "反结帐完毕!", "反结帐时出错,数据恢复到反结帐前状态!"}});
+                        "反结帐完毕!", "反结帐时出错,数据恢复到反结帐前状态!", ListStateKey::AfterCancel::Reloaded,
+                        ListStateKey::Gone::Unsaid}});
         return o;
     }
 

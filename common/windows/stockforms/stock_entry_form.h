@@ -487,6 +487,23 @@ protected:
 private:
     void buildStockMenu();
     StepResult runStep(RuleStep step, int row, int col, const QString& text);
+    // A step run at the cell (row, col) of layout key `code` left with `text`.
+    struct CellAt
+    {
+        RuleStep at;
+        int row, col;
+        const QString& text;
+        QString code;
+    };
+    // The steps of one kind, as runStep() runs them; none for a step of another kind.
+    std::optional<StepResult> turnStep(const CellAt& c);
+    std::optional<StepResult> materialCellStep(const CellAt& c);
+    std::optional<StepResult> positionStep(const CellAt& c);
+    std::optional<StepResult> quantityStep(const CellAt& c);
+    std::optional<StepResult> expiryStep(const CellAt& c);
+    std::optional<StepResult> auxiliaryStep(const CellAt& c);
+    std::optional<StepResult> gradeStep(const CellAt& c);
+    std::optional<StepResult> amountStep(const CellAt& c);
     StepResult materialStep(int row, const QString& text);
     void afterMaterial(int row);
     void zerosEmptied(int row, const QStringList& cells);

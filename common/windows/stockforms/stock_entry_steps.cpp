@@ -195,169 +195,261 @@ void StockEntryForm::warnLevel(int row)
 
 StockEntryForm::StepResult StockEntryForm::runStep(RuleStep at, int row, int col, const QString& text)
 {
-    const CellStep step = at.step;
-    const bool in = at.side == StockSide::In;
+    if (at.step == CellStep::FormStep)
+        return formStep(at.formStep, row, col, text);
+    const CellAt c {at, row, col, text, lines().layout().column(col).ColIndex};
+    using Steps = std::optional<StepResult> (StockEntryForm::*)(const CellAt&);
+    static constexpr Steps kinds[] = {&StockEntryForm::turnStep,     &StockEntryForm::materialCellStep,
+                                      &StockEntryForm::positionStep, &StockEntryForm::quantityStep,
+                                      &StockEntryForm::expiryStep,   &StockEntryForm::auxiliaryStep,
+                                      &StockEntryForm::gradeStep,    &StockEntryForm::amountStep};
+    for (const Steps steps : kinds)
+        if (const std::optional<StepResult> r = (this->*steps)(c))
+            return *r;
+    return StepResult::Next;
+}
+
+// The steps that decide whether the cell's further steps run: the cell typed, the line in use,
+// a number other than 0, the warehouse and the material given first.
+std::optional<StockEntryForm::StepResult> StockEntryForm::turnStep(const CellAt& c)
+{
     LineGrid& grid = lines();
-    const LineAmountKeys& k = formOptions().lineKeys;
     const StockRulePlaces& m = rules_.places;
-    const QString code = grid.layout().column(col).ColIndex;
-    const StockOptions& o = frame().stockOptions();
+    const CellStep step = c.at.step;
     switch (step) {
-    case CellStep::TypedOnly: return text.isEmpty() ? StepResult::Pass : StepResult::Next;
+    case CellStep::TypedOnly: return c.text.isEmpty() ? StepResult::Pass : StepResult::Next;
     case CellStep::UsedLineOnly:
-        return grid.textMatrix(row, 0) == QLatin1String("*") ? StepResult::Next : StepResult::Pass;
-    case CellStep::MaterialFirst: return refuse(row, materialGiven(ruleContext(), ruleLine(row)));
+        return grid.textMatrix(c.row, 0) == QLatin1String("*") ? StepResult::Next : StepResult::Pass;
+    case CellStep::NonZeroOnly: return Val(c.text) == 0 ? StepResult::Pass : StepResult::Next;
+    case CellStep::WarehouseTypedOnly:
+        return boxText(c.at.side == StockSide::In ? m.incoming.warehouseBox : formOptions().warehouseBox).isEmpty()
+            ? StepResult::Pass
+            : StepResult::Next;
+    case CellStep::WarehouseFirst: return warehouseFirst(c.at.side);
+    case CellStep::MaterialFirst: return refuse(c.row, materialGiven(ruleContext(), ruleLine(c.row)));
     case CellStep::MaterialFirstSaid:
-    case CellStep::MaterialFirstSaidEvenEmpty:
-        if ((text.isEmpty() && step == CellStep::MaterialFirstSaid) || !cell(row, key("001")).trimmed().isEmpty())
+    case CellStep::MaterialFirstSaidEvenEmpty: {
+        if ((c.text.isEmpty() && step == CellStep::MaterialFirstSaid) || !cell(c.row, key("001")).trimmed().isEmpty())
             return StepResult::Next;
         frame().ShowMsg(rules_.materialFirstSaid.isEmpty() ? rules_.texts.materialFirst : rules_.materialFirstSaid,
                         kMsgOk, kIconError, this);
-        grid.setTextMatrix(row, col, QString());
-        if (code == k.assiUnit)
-            setCell(row, k.rate1, QString());   // the unit's rate goes with it
+        grid.setTextMatrix(c.row, c.col, QString());
+        const LineAmountKeys& k = formOptions().lineKeys;
+        if (c.code == k.assiUnit)
+            setCell(c.row, k.rate1, QString());   // the unit's rate goes with it
         return StepResult::Pass;
-    case CellStep::TakeMaterial: return materialStep(row, text);
-    case CellStep::UngradedClears:
-        if (!materialGraded(connection(), cell(row, key("001")).trimmed()).value_or(true))
-            setCell(row, m.grade, QString());
-        return StepResult::Next;
+    }
+    default: return std::nullopt;
+    }
+}
+
+// The material typed, or the work order whose product it takes, and the lot columns the
+// material asks for.
+std::optional<StockEntryForm::StepResult> StockEntryForm::materialCellStep(const CellAt& c)
+{
+    switch (c.at.step) {
+    case CellStep::TakeMaterial: return materialStep(c.row, c.text);
+    case CellStep::TakeWorkOrder: return workOrderStep(c.row, c.text);
+    case CellStep::LotColumns: showLotColumns(c.row); return StepResult::Next;
+    default: return std::nullopt;
+    }
+}
+
+// The line's stock position: its storage area and batch, typed before the quantity, and the
+// batch's price.
+std::optional<StockEntryForm::StepResult> StockEntryForm::positionStep(const CellAt& c)
+{
+    LineGrid& grid = lines();
+    const StockRulePlaces& m = rules_.places;
+    const CellStep step = c.at.step;
+    switch (step) {
     case CellStep::TakeArea: {
         QString areaCode, name;
-        if (text.isEmpty())
+        if (c.text.isEmpty())
             return StepResult::Next;
-        if (refuse(row, areaInWarehouse(ruleContext(at.side), text, areaCode, name)) == StepResult::Refused)
+        if (refuse(c.row, areaInWarehouse(ruleContext(c.at.side), c.text, areaCode, name)) == StepResult::Refused)
             return StepResult::Refused;
-        setCell(row, in ? m.incoming.area : m.area, name.trimmed());
-        grid.setTextMatrix(row, in ? m.incoming.areaCode : codes().areaCode, areaCode.trimmed());
+        const bool in = c.at.side == StockSide::In;
+        setCell(c.row, in ? m.incoming.area : m.area, name.trimmed());
+        grid.setTextMatrix(c.row, in ? m.incoming.areaCode : codes().areaCode, areaCode.trimmed());
         return StepResult::Next;
     }
     case CellStep::BatchApplies:
-        if (o.KF_Batch == 1 && !grid.textMatrix(row, codes().batchFlag).trimmed().isEmpty()
-            && !flagOn(row, codes().batchFlag)) {
-            setCell(row, m.batch, QString());
+        if (frame().stockOptions().KF_Batch == 1 && !grid.textMatrix(c.row, codes().batchFlag).trimmed().isEmpty()
+            && !flagOn(c.row, codes().batchFlag)) {
+            setCell(c.row, m.batch, QString());
             return StepResult::Pass;
         }
         return StepResult::Next;
-    case CellStep::BatchKnown: return refuse(row, batchKnown(ruleContext(), ruleLine(row)));
+    case CellStep::BatchKnown: return refuse(c.row, batchKnown(ruleContext(), ruleLine(c.row)));
     case CellStep::AreaFirst:
     case CellStep::AreaFirstKeepsQuantity:
     case CellStep::BatchFirst:
     case CellStep::BatchFirstKeepsQuantity: {
-        const LineRuleContext ctx = ruleContext(at.side);
-        const RuleLine line = ruleLine(row, at.side);
+        const LineRuleContext ctx = ruleContext(c.at.side);
+        const RuleLine line = ruleLine(c.row, c.at.side);
         const bool area = step == CellStep::AreaFirst || step == CellStep::AreaFirstKeepsQuantity;
         const std::optional<RuleRefusal> r = area ? areaBeforeQuantity(ctx, line) : batchBeforeQuantity(ctx, line);
         if (r && step != CellStep::AreaFirstKeepsQuantity && step != CellStep::BatchFirstKeepsQuantity)
-            setCell(row, k.quantity, QString());
-        return refuse(row, r);
+            setCell(c.row, formOptions().lineKeys.quantity, QString());
+        return refuse(c.row, r);
     }
-    case CellStep::WarehouseTypedOnly:
-        return boxText(in ? m.incoming.warehouseBox : formOptions().warehouseBox).isEmpty() ? StepResult::Pass
-                                                                                            : StepResult::Next;
-    case CellStep::WarehouseFirst: return warehouseFirst(at.side);
-    case CellStep::SignsAgree: return refuse(row, signsAgree(ruleContext(), ruleLine(row), code == k.quantity));
-    case CellStep::QuantityNotZero: return refuse(row, quantityNotZero(ruleContext(), ruleLine(row)));
-    case CellStep::StockCover: return stockStep(row);
-    case CellStep::StockLevel: warnLevel(row); return StepResult::Next;
+    case CellStep::BatchPrice: return batchPrice(c.row);
+    default: return std::nullopt;
+    }
+}
+
+// The quantity: its sign and 0, the stock that covers it and its stock-level warning, the due
+// quantity that holds it, the percentage that gives it, and an emptied one.
+std::optional<StockEntryForm::StepResult> StockEntryForm::quantityStep(const CellAt& c)
+{
+    const LineAmountKeys& k = formOptions().lineKeys;
+    const CellStep step = c.at.step;
+    switch (step) {
+    case CellStep::SignsAgree: return refuse(c.row, signsAgree(ruleContext(), ruleLine(c.row), c.code == k.quantity));
+    case CellStep::QuantityNotZero: return refuse(c.row, quantityNotZero(ruleContext(), ruleLine(c.row)));
+    case CellStep::StockCover: return stockStep(c.row);
+    case CellStep::StockLevel: warnLevel(c.row); return StepResult::Next;
     case CellStep::StockAfterArea:
-    case CellStep::StockAfterBatch: {
-        const RuleLine line = ruleLine(row);
-        const bool settled = step == CellStep::StockAfterArea
-            ? (o.KF_Batch != 1 || !line.batchManaged || !line.batch.trimmed().isEmpty())
-            : (o.KF_Area != 1 || !line.area.trimmed().isEmpty());
+    case CellStep::StockAfterBatch:
+    case CellStep::StockWithQuantity: {
+        // With a quantity, and after the area or the batch only with the other one settled.
+        const StockOptions& o = frame().stockOptions();
+        const RuleLine line = ruleLine(c.row);
+        bool settled = true;
+        if (step == CellStep::StockAfterArea)
+            settled = o.KF_Batch != 1 || !line.batchManaged || !line.batch.trimmed().isEmpty();
+        else if (step == CellStep::StockAfterBatch)
+            settled = o.KF_Area != 1 || !line.area.trimmed().isEmpty();
         if (Val(line.quantity) == 0 || !settled)
             return StepResult::Next;
-        if (stockStep(row) == StepResult::Refused)
+        if (stockStep(c.row) == StepResult::Refused)
             return StepResult::Refused;
-        warnLevel(row);
+        warnLevel(c.row);
         return StepResult::Next;
     }
-    case CellStep::Expiry:
-        if (o.KF_Quan != 1)
+    case CellStep::QuantityWithinDue: return withinDue(c.row, c.text);
+    case CellStep::QuantityFromPercent: return percentStep(c.row, c.code, c.text);
+    case CellStep::EmptyQuantityClears:
+        if (!c.text.isEmpty() && lines().textMatrix(c.row, 0) == QLatin1String("*"))
             return StepResult::Next;
-        if (grid.textMatrix(row, codes().shelfLifeFlag).trimmed() != QLatin1String("True")) {
-            setCell(row, m.expiry, QString());
+        setCell(c.row, k.planAmount, QString());
+        setCell(c.row, rules_.places.amount, QString());
+        return StepResult::Pass;
+    default: return std::nullopt;
+    }
+}
+
+// The expiry date of a shelf-life material, emptied for another.
+std::optional<StockEntryForm::StepResult> StockEntryForm::expiryStep(const CellAt& c)
+{
+    LineGrid& grid = lines();
+    const StockRulePlaces& m = rules_.places;
+    const bool kept = frame().stockOptions().KF_Quan == 1;
+    const auto shelfLife = [&] {
+        return grid.textMatrix(c.row, codes().shelfLifeFlag).trimmed() == QLatin1String("True");
+    };
+    switch (c.at.step) {
+    case CellStep::Expiry:
+        if (!kept)
+            return StepResult::Next;
+        if (!shelfLife()) {
+            setCell(c.row, m.expiry, QString());
             return StepResult::Pass;
         }
-        return refuse(row, expiryValid(ruleContext(), ruleLine(row)));
+        return refuse(c.row, expiryValid(ruleContext(), ruleLine(c.row)));
     case CellStep::ExpiryTyped:
-        if (o.KF_Quan == 1 && grid.textMatrix(row, codes().shelfLifeFlag).trimmed() != QLatin1String("True")) {
-            setCell(row, m.expiry, QString());
+        if (kept && !shelfLife()) {
+            setCell(c.row, m.expiry, QString());
             return StepResult::Pass;
         }
-        if (o.KF_Quan != 1)
-            grid.setColHidden(col, true);
-        return refuse(row, expiryDateValid(ruleContext(), ruleLine(row)));
+        if (!kept)
+            grid.setColHidden(c.col, true);
+        return refuse(c.row, expiryDateValid(ruleContext(), ruleLine(c.row)));
     case CellStep::ExpiryApplies:
-        if (o.KF_Quan == 1 && !grid.textMatrix(row, codes().shelfLifeFlag).trimmed().isEmpty()
-            && !flagOn(row, codes().shelfLifeFlag))
-            setCell(row, m.expiry, QString());
+        if (kept && !grid.textMatrix(c.row, codes().shelfLifeFlag).trimmed().isEmpty()
+            && !flagOn(c.row, codes().shelfLifeFlag))
+            setCell(c.row, m.expiry, QString());
         return StepResult::Next;
+    default: return std::nullopt;
+    }
+}
+
+// The auxiliary unit, its rates and the auxiliary quantity.
+std::optional<StockEntryForm::StepResult> StockEntryForm::auxiliaryStep(const CellAt& c)
+{
+    const LineAmountKeys& k = formOptions().lineKeys;
+    const CellStep step = c.at.step;
+    switch (step) {
     case CellStep::TakeAssiUnit:
     case CellStep::TakeAssiUnitShowsName:
         if (const std::optional<CellRefusal> refused =
-                takeAssiUnit(row, text, rules_.texts.assiUnitUnknown, step == CellStep::TakeAssiUnitShowsName)) {
-            fail(row, refused->message, refused->key);
+                takeAssiUnit(c.row, c.text, rules_.texts.assiUnitUnknown, step == CellStep::TakeAssiUnitShowsName)) {
+            fail(c.row, refused->message, refused->key);
             return StepResult::Refused;
         }
         return StepResult::Next;
     case CellStep::AssiQuantityOfUnit:
-        if (const double rate1 = Val(cell(row, k.rate1).trimmed()); rate1 != 0)
-            setCell(row, k.assiQuantity,
-                    numberText(Val(cell(row, k.quantity).trimmed()) * Val(cell(row, k.rate2).trimmed()) / rate1));
+        if (const double rate1 = Val(cell(c.row, k.rate1).trimmed()); rate1 != 0)
+            setCell(c.row, k.assiQuantity,
+                    numberText(Val(cell(c.row, k.quantity).trimmed()) * Val(cell(c.row, k.rate2).trimmed()) / rate1));
         return StepResult::Next;
     case CellStep::AssiQuantityNeeded:
-        if (text.isEmpty() || !cell(row, k.assiQuantity).trimmed().isEmpty())
+        if (c.text.isEmpty() || !cell(c.row, k.assiQuantity).trimmed().isEmpty())
             return StepResult::Next;
-        fail(row, rules_.texts.assiQuantityTyped, k.assiQuantity);
+        fail(c.row, rules_.texts.assiQuantityTyped, k.assiQuantity);
         return StepResult::Refused;
-    case CellStep::UnitRatesTyped: return refuse(row, unitRatesTyped(ruleContext(), ruleLine(row)));
+    case CellStep::UnitRatesTyped: return refuse(c.row, unitRatesTyped(ruleContext(), ruleLine(c.row)));
     case CellStep::ZeroAssiQuantity:
-        if (Val(text) != 0)
+        if (Val(c.text) != 0)
             return StepResult::Next;
-        setCell(row, k.quantity, QStringLiteral("0"));
+        setCell(c.row, k.quantity, QStringLiteral("0"));
         return StepResult::Pass;
+    default: return std::nullopt;
+    }
+}
+
+// The quality grade, of a material kept by grade.
+std::optional<StockEntryForm::StepResult> StockEntryForm::gradeStep(const CellAt& c)
+{
+    const QString& grade = rules_.places.grade;
+    const auto graded = [&] { return materialGraded(connection(), cell(c.row, key("001")).trimmed()).value_or(true); };
+    switch (c.at.step) {
+    case CellStep::UngradedClears:
+        if (!graded())
+            setCell(c.row, grade, QString());
+        return StepResult::Next;
     case CellStep::GradedOnly:
-        if (!materialGraded(connection(), cell(row, key("001")).trimmed()).value_or(true)) {
-            setCell(row, m.grade, QString());
+        if (!graded()) {
+            setCell(c.row, grade, QString());
             return StepResult::PassNow;
         }
-        return text.isEmpty() ? StepResult::PassNow : StepResult::Next;
+        return c.text.isEmpty() ? StepResult::PassNow : StepResult::Next;
     case CellStep::TakeGrade:
-        if (text.isEmpty())
+        if (c.text.isEmpty())
             return StepResult::PassNow;
-        if (const std::optional<CellRefusal> refused = takeGrade(row, text, m.grade)) {
-            fail(row, refused->message, refused->key);
+        if (const std::optional<CellRefusal> refused = takeGrade(c.row, c.text, grade)) {
+            fail(c.row, refused->message, refused->key);
             return StepResult::Refused;
         }
         return StepResult::Next;
-    case CellStep::StockWithQuantity:
-        if (Val(cell(row, k.quantity).trimmed()) == 0)
-            return StepResult::Next;
-        if (stockStep(row) == StepResult::Refused)
-            return StepResult::Refused;
-        warnLevel(row);
-        return StepResult::Next;
-    case CellStep::BatchPrice: return batchPrice(row);
-    case CellStep::QuantityWithinDue: return withinDue(row, text);
-    case CellStep::Recompute: recompute(row, code); return StepResult::Next;
-    case CellStep::RecomputeQuantity: recompute(row, k.quantity); return StepResult::Next;
-    case CellStep::RecomputePrice: recompute(row, m.price); return StepResult::Next;
-    case CellStep::RecomputeAmount: recompute(row, m.amount); return StepResult::Next;
-    case CellStep::PlanZerosEmptied: zerosEmptied(row, {k.planPrice, k.planAmount}); return StepResult::Next;
-    case CellStep::PriceZerosEmptied: zerosEmptied(row, {m.price, m.amount}); return StepResult::Next;
-    case CellStep::NonZeroOnly: return Val(text) == 0 ? StepResult::Pass : StepResult::Next;
-    case CellStep::LotColumns: showLotColumns(row); return StepResult::Next;
-    case CellStep::TakeWorkOrder: return workOrderStep(row, text);
-    case CellStep::EmptyQuantityClears:
-        if (!text.isEmpty() && grid.textMatrix(row, 0) == QLatin1String("*"))
-            return StepResult::Next;
-        setCell(row, k.planAmount, QString());
-        setCell(row, m.amount, QString());
-        return StepResult::Pass;
-    case CellStep::QuantityFromPercent: return percentStep(row, code, text);
-    case CellStep::FormStep: return formStep(at.formStep, row, col, text);
+    default: return std::nullopt;
+    }
+}
+
+// The line's amounts after a cell, and the zeros its price and plan cells show empty.
+std::optional<StockEntryForm::StepResult> StockEntryForm::amountStep(const CellAt& c)
+{
+    const LineAmountKeys& k = formOptions().lineKeys;
+    const StockRulePlaces& m = rules_.places;
+    switch (c.at.step) {
+    case CellStep::Recompute: recompute(c.row, c.code); break;
+    case CellStep::RecomputeQuantity: recompute(c.row, k.quantity); break;
+    case CellStep::RecomputePrice: recompute(c.row, m.price); break;
+    case CellStep::RecomputeAmount: recompute(c.row, m.amount); break;
+    case CellStep::PlanZerosEmptied: zerosEmptied(c.row, {k.planPrice, k.planAmount}); break;
+    case CellStep::PriceZerosEmptied: zerosEmptied(c.row, {m.price, m.amount}); break;
+    default: return std::nullopt;
     }
     return StepResult::Next;
 }

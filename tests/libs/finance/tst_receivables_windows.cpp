@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -499,6 +500,64 @@ private slots:
         QCOMPARE(rowOf(g, "001", "CP2031080001"), -1);
         QCOMPARE(rowOf(g, "001", "CK2031080001"), -1);
         conn_->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID IN (9101, 9102, 9103)");
+    }
+
+    // The settle and unsettle keys: the right comes first, even without a data row; a cancelled
+    // question has the list read again; a receipt deleted since the list was read is passed over
+    // in silence, the list kept.
+    void settlementKeyEdges_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("settler");   // of the stored receipt; none: no receipt listed
+        QTest::addColumn<bool>("gone");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("reloaded");
+        QTest::newRow("right before the row")
+            << QStringLiteral("jz") << QString() << false << QStringLiteral("没有权限") << int(kAnswerOk) << false;
+        QTest::newRow("settle cancelled") << QStringLiteral("jz") << QStringLiteral("") << false
+                                          << QStringLiteral("请确认是否对该采购单结帐") << int(kAnswerCancel) << true;
+        QTest::newRow("unsettle gone") << QStringLiteral("fjz") << QStringLiteral("李会计") << true << QString()
+                                       << int(kAnswerOk) << false;
+    }
+    void settlementKeyEdges()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, settler);
+        QFETCH(bool, gone);
+        QFETCH(QString, said);
+        QFETCH(int, answer);
+        QFETCH(bool, reloaded);
+        KF_FrmStockInList list(*frame_);
+        const QString role = frame_->login().RoleCode;
+        const auto restored = qScopeGuard([&] {
+            frame_->login().RoleCode = role;
+            conn_->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = 9201");
+        });
+        if (settler.isNull()) {
+            frame_->login().RoleCode = QStringLiteral("99");   // a role without the settlement's right
+        } else {
+            conn_->exec(
+                "INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, RedBlueFlag, KFChecker, "
+                "allMoney, jieqing, bfjq, ifJZ, jzr) VALUES (9201, '1201', 'RK2031070201', ?, 0, '仓库.审核人', "
+                "100, 0, 100, ?, ?)",
+                {QDate(2031, 7, 2), settler.isEmpty() ? 0 : 1, settler});
+            list.applyQuery({});
+            settle(list);
+            QVERIFY(list.selectId(9201));
+            if (gone)
+                conn_->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = 9201");
+        }
+        {
+            TestDialogScript script;
+            if (!said.isEmpty())
+                script.message(said, answer);
+            list.runKey(key);
+        }
+        QCOMPARE(list.Timer1->isActive(), reloaded);
+        if (!settler.isNull() && !gone)   // the receipt as it was
+            QCOMPARE(conn_->scalar("SELECT jzr FROM Gy_InOutMain WHERE InOutMainID = 9201").toString().trimmed(),
+                     settler);
     }
 
     void settlementRoad()

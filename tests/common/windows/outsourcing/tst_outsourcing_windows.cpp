@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -330,6 +331,61 @@ private slots:
         }
         shot(list, "frmWXDCX_payables");
         QCOMPARE(test::previewPages(list, QStringLiteral("outsourcing_payables")), 2);   // its columns over two widths
+    }
+
+    // A state key of either list on an audited order: a cancelled question has the payables read
+    // again but leaves the business list as it is; an order deleted since the list was read is
+    // told on the business list and passed over in silence on the payables, the list kept.
+    void stateKeyCancelledOrGone_data()
+    {
+        QTest::addColumn<QString>("no");
+        QTest::addColumn<bool>("finance");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("gone");
+        QTest::addColumn<QString>("said");   // the question, or what a gone order is told
+        QTest::addColumn<bool>("reloaded");
+        const QString settle = QStringLiteral("请确认是否对该外协单结帐，结帐后该外协单将不准再付款?");
+        QTest::newRow("payables settle cancelled")
+            << QStringLiteral("WX2098120001") << true << QStringLiteral("wxjz") << false << settle << true;
+        QTest::newRow("payables settle gone")
+            << QStringLiteral("WX2098120002") << true << QStringLiteral("wxjz") << true << QString() << false;
+        QTest::newRow("business unaudit cancelled") << QStringLiteral("WX2098120003") << false << QStringLiteral("qsa")
+                                                    << false << QStringLiteral("确认要弃审!") << false;
+        QTest::newRow("business unaudit gone") << QStringLiteral("WX2098120004") << false << QStringLiteral("qsa")
+                                               << true << outsourcing::missingText << false;
+    }
+    void stateKeyCancelledOrGone()
+    {
+        QFETCH(QString, no);
+        QFETCH(bool, finance);
+        QFETCH(QString, key);
+        QFETCH(bool, gone);
+        QFETCH(QString, said);
+        QFETCH(bool, reloaded);
+        conn_->exec("INSERT INTO yw_wxgdMain (wxsgd, sgd, wxdw, jgzje, Checker, ifJZ) VALUES (?, 'SCD2031070001', "
+                    "'丰华覆膜厂', 100, '审核人', 0)",
+                    {no});
+        const auto removed = qScopeGuard([&] { conn_->exec("DELETE FROM yw_wxgdMain WHERE wxsgd = ?", {no}); });
+        std::unique_ptr<DocumentListWindow> list;
+        if (finance)
+            list = std::make_unique<OutsourcingList<OutsourcingListKind::Payables>>(*finance_);
+        else
+            list = std::make_unique<OutsourcingList<OutsourcingListKind::Orders>>(*business_);
+        list->applyQuery({});
+        settle(*list);
+        list->CxbbGrid.select(rowOf(*list, "001", no), 1);
+        if (gone)
+            conn_->exec("DELETE FROM yw_wxgdMain WHERE wxsgd = ?", {no});
+        {
+            TestDialogScript script;
+            if (!said.isEmpty())
+                script.message(said, gone ? kAnswerOk : kAnswerCancel);
+            list->runKey(key);
+        }
+        QCOMPARE(list->Timer1->isActive(), reloaded);
+        QCOMPARE(
+            count(*conn_, "SELECT COUNT(*) FROM yw_wxgdMain WHERE wxsgd = ? AND Checker = '审核人' AND ifJZ = 0", no),
+            gone ? 0 : 1);
     }
 
     // The payment window of either desk says "付款" throughout but keeps the receipt's caption of
