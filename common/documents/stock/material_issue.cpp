@@ -117,7 +117,7 @@ const StockPolicy& directPurchasePolicy()
     static const StockPolicy p = [] {
         StockPolicy k = stockKind(QStringLiteral("1201"), StockFamily::Receipt, BatchRule::ByBatch);
         k.dueColumn = QStringLiteral("QuanReceipt");
-        storeLineAssiUnits(k);
+        k.auxiliaryCells = AuxiliaryCells::StoredOrNull;
         return k;
     }();
     return p;
