@@ -73,7 +73,8 @@ QString systemOrUsedRefusal(Connection& c, qint64 id)
 }
 
 // The reservation of the request's lines on their materials: added (+1) or taken back (-1),
-// one statement for all lines.
+// one statement for all lines. The lines' codes are stored trimmed and meet the materials' key
+// as stored, so that only the request's materials are read and written.
 void reserve(Connection& c, qint64 id, int sign)
 {
     // A material whose reservation would leave its column's range is refused at the request's
@@ -83,7 +84,7 @@ void reserve(Connection& c, qint64 id, int sign)
     QStringList order;
     int line = 0;
     c.eachRow(QStringLiteral("SELECT TRIM(s.MNumber), COALESCE(s.IssueQuan, 0), COALESCE(m.allocatestorage, 0) "
-                             "FROM Kf_IssueSub s JOIN Gy_Material m ON m.MNumber = TRIM(s.MNumber) "
+                             "FROM Kf_IssueSub s JOIN Gy_Material m ON m.MNumber = s.MNumber "
                              "WHERE s.IssueMainId = ? ORDER BY s.IssueSubId"),
               {id}, [&](const Row& r) {
                   ++line;
@@ -100,8 +101,8 @@ void reserve(Connection& c, qint64 id, int sign)
     execFitting(c,
                 QStringLiteral("UPDATE Gy_Material SET allocatestorage = COALESCE(allocatestorage, 0) + ? * "
                                "(SELECT SUM(COALESCE(s.IssueQuan, 0)) FROM Kf_IssueSub s WHERE s.IssueMainId = ? "
-                               "AND TRIM(s.MNumber) = Gy_Material.MNumber) "
-                               "WHERE MNumber IN (SELECT TRIM(MNumber) FROM Kf_IssueSub WHERE IssueMainId = ?) "
+                               "AND s.MNumber = Gy_Material.MNumber) "
+                               "WHERE MNumber IN (SELECT MNumber FROM Kf_IssueSub WHERE IssueMainId = ?) "
                                "RETURNING allocatestorage"),
                 {sign, id, id});
 }
