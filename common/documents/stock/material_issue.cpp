@@ -61,26 +61,28 @@ struct StoredLine
 QVector<StoredLine> storedLines(Connection& conn, qint64 id)
 {
     QVector<StoredLine> out;
-    const RecordSet rs = conn.query(
+    static const QString sql =
         QStringLiteral(
             "SELECT s.InOutSubID, TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
             "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, TRIM(COALESCE(s.AssiUnitCode, '')) AS AssiUnitCode, "
             "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.FactIssueQuan, 0) AS Quan, "
-            "COALESCE(s.QuanIssue, 0) AS Due, "
-            "COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.IsDgtMnumber, 0) AS IsDgt "
-            "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
-            "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
-        {id});
-    // The texts are trimmed by the statement already.
+            "COALESCE(s.QuanIssue, 0) AS Due, %1 AS Flags "
+            "FROM Gy_InOutSub s WHERE s.InOutMainID = ? ORDER BY s.InOutSubID")
+            .arg(lineMaterialFlags);
+    const RecordSet rs = conn.query(sql, {id});
+    // The texts are trimmed by the statement already; the materials' flags asked for line by line.
     using L = StoredLine;
-    static const ColumnFields<L> fields = ColumnFields<L> {
-        {"InOutSubID", &L::sub},        {"MNumber", &L::material}, {"MArea", &L::area},    {"BatchNum", &L::batch},
-        {"AssiUnitCode", &L::assiUnit}, {"GradeCode", &L::grade},  {"Quan", &L::quantity}, {"Due", &L::due},
-        {"ispcgl", &L::batchManaged}}.withTexts(ColumnText::AsStored);
+    static const ColumnFields<L> fields =
+        ColumnFields<L> {
+            {"InOutSubID", &L::sub},        {"MNumber", &L::material}, {"MArea", &L::area},    {"BatchNum", &L::batch},
+            {"AssiUnitCode", &L::assiUnit}, {"GradeCode", &L::grade},  {"Quan", &L::quantity}, {"Due", &L::due}}
+            .withTexts(ColumnText::AsStored);
     for (const Row& r : rs) {
         StoredLine l;
         fields.read(r, l);
-        l.direct = r.toInt("IsDgt") == 1;
+        const int flags = r.isNull("Flags") ? 0 : r.toInt("Flags");
+        l.batchManaged = (flags & lineMaterialBatches) != 0;
+        l.direct = (flags & lineMaterialDirect) != 0;
         out << l;
     }
     return out;
