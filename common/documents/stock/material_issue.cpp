@@ -120,12 +120,20 @@ QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const I
     int year = 0, period = 0;
     if (auto r = documentPeriodRefusal(conn, h.date, year, period))
         return {*r};
+    // The issue's lines of materials bought directly, read from the lines themselves rather than
+    // from the issue's line view, whose ten joins cost more to plan than the statement to run,
+    // each line's material asked for by its key (a join has PostgreSQL's planner hash every
+    // material while they are a few thousand).
     const RecordSet rows = conn.query(
         QStringLiteral(
-            "SELECT TRIM(COALESCE(DgtSupplierCode, '')) AS Supplier, PrjCode, MNumber, MArea, BatchNum, "
-            "QuanIssue, Price, IssueMoney, PlanMoney, factIssueQuan, AssiUnitCode, ConverRate1, ConverRate2, "
-            "Assiissuequan, InvalidDate, GradeCode FROM Kf_V_MateOut WHERE InOutMainID = ? AND IsDgtMnumber = 1 "
-            "ORDER BY TRIM(COALESCE(DgtSupplierCode, '')), InOutSubID"),
+            "SELECT TRIM(COALESCE((SELECT m.DgtSupplierCode FROM Gy_Material m WHERE m.MNumber = s.MNumber), '')) "
+            "AS Supplier, h.PrjCode, s.MNumber, s.MArea, s.BatchNum, s.QuanIssue, s.Price, s.IssueMoney, s.PlanMoney, "
+            "s.FactIssueQuan AS factIssueQuan, s.AssiUnitCode, s.ConverRate1, s.ConverRate2, "
+            "s.AssiIssueQuan AS Assiissuequan, s.InvalidDate, s.GradeCode "
+            "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
+            "WHERE h.InOutMainID = ? AND h.BillCode = '1204' "
+            "AND (SELECT m.IsDgtMnumber FROM Gy_Material m WHERE m.MNumber = s.MNumber) = 1 "
+            "ORDER BY Supplier, s.InOutSubID"),
         {issueId});
     const double sign = h.red ? -1 : 1;
     QString current = QStringLiteral(" ");
