@@ -114,7 +114,8 @@ const QString addPosted =
         "FROM Kf_NowQuanMove WHERE InOutMainID = ?")
     + positionOrder + addToStock;
 
-const QString warehouseFlag = QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE LOWER(WhCode) = LOWER(?)");
+// The warehouse's code compares without regard to case as it is stored, so its key finds the row.
+const QString warehouseFlag = QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?");
 
 // PostgreSQL: the lines summed into Kf_NowQuanMove unless the warehouse is frozen. Its
 // parameters are the warehouse, the project, the document and the warehouse again. The
@@ -338,11 +339,11 @@ int stockOverflowLine(Connection& conn, qint64 id, StockPosting direction)
     for (const Position& p : positions) {
         bool over = !fits(p.quantity) || !fits(p.assiQuantity);
         if (!over) {
+            // The stock key's columns compare without regard to case (as LOWER() on both sides
+            // would), so the position is found through the key.
             const RecordSet stock = conn.query(
-                QStringLiteral("SELECT EndQuan, AssiQuan FROM Kf_NowQuan WHERE LOWER(MNumber) = LOWER(?) "
-                               "AND LOWER(WhCode) = LOWER(?) AND LOWER(MArea) = LOWER(?) AND LOWER(BatchNum) = "
-                               "LOWER(?) AND LOWER(PrjCode) = LOWER(?) AND LOWER(GradeCode) = LOWER(?) AND "
-                               "LOWER(AssiUnitCode) = LOWER(?)"),
+                QStringLiteral("SELECT EndQuan, AssiQuan FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = ? "
+                               "AND MArea = ? AND BatchNum = ? AND PrjCode = ? AND GradeCode = ? AND AssiUnitCode = ?"),
                 {p.codes.at(0), header.first().string(0), p.codes.at(1), p.codes.at(2), header.first().string(1),
                  p.codes.at(3), p.codes.at(4)});
             for (const Row& r : stock)
@@ -363,7 +364,7 @@ QString stockDocumentHeaderColumns(const Connection& conn)
     // The warehouse's key compares without regard to case, as LOWER() on both sides would.
     static const QString flagged = columns
         + QStringLiteral("COALESCE((SELECT MAX(w.FreezeFlag) FROM Gy_Warehouse w "
-                         "WHERE w.WhCode = TRIM(Gy_InOutMain.WhCode)), 0) AS WhFrozen");
+                         "WHERE w.WhCode = Gy_InOutMain.WhCode), 0) AS WhFrozen");
     return writeLocksWholeDatabase(conn) ? flagged : locked;
 }
 

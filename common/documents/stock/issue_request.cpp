@@ -73,7 +73,8 @@ QString systemOrUsedRefusal(Connection& c, qint64 id)
 }
 
 // The reservation of the request's lines on their materials: added (+1) or taken back (-1),
-// one statement for all lines.
+// one statement for all lines. The lines' codes are stored trimmed and meet the materials' key
+// as stored, so that only the request's materials are read and written.
 void reserve(Connection& c, qint64 id, int sign)
 {
     // A material whose reservation would leave its column's range is refused at the request's
@@ -82,10 +83,15 @@ void reserve(Connection& c, qint64 id, int sign)
     QHash<QString, int> firstLine;
     QStringList order;
     int line = 0;
-    c.eachRow(QStringLiteral("SELECT TRIM(s.MNumber), COALESCE(s.IssueQuan, 0), COALESCE(m.allocatestorage, 0) "
-                             "FROM Kf_IssueSub s JOIN Gy_Material m ON m.MNumber = TRIM(s.MNumber) "
-                             "WHERE s.IssueMainId = ? ORDER BY s.IssueSubId"),
+    // Each line's material is asked for by its key (NULL for one the master does not know, which
+    // reserves nothing): for a join PostgreSQL's planner hashes every material while they are a
+    // few thousand.
+    c.eachRow(QStringLiteral("SELECT TRIM(s.MNumber), COALESCE(s.IssueQuan, 0), "
+                             "(SELECT COALESCE(m.allocatestorage, 0) FROM Gy_Material m WHERE m.MNumber = s.MNumber) "
+                             "FROM Kf_IssueSub s WHERE s.IssueMainId = ? ORDER BY s.IssueSubId"),
               {id}, [&](const Row& r) {
+                  if (r.isNull(2))
+                      return;
                   ++line;
                   const QString material = r.string(0);
                   if (!firstLine.contains(material)) {
@@ -95,15 +101,20 @@ void reserve(Connection& c, qint64 id, int sign)
                   }
                   moved[material] += sign * static_cast<long double>(r.toDouble(1));
               });
-    for (const QString& material : order)
+    QVariantList params {sign, id};
+    for (const QString& material : order) {
         requireFitting({double(moved.value(material))}, firstLine.value(material));
+        params << material;
+    }
+    if (order.isEmpty())
+        return;
+    // The materials named by their codes, so that their key finds them whatever their number.
     execFitting(c,
                 QStringLiteral("UPDATE Gy_Material SET allocatestorage = COALESCE(allocatestorage, 0) + ? * "
                                "(SELECT SUM(COALESCE(s.IssueQuan, 0)) FROM Kf_IssueSub s WHERE s.IssueMainId = ? "
-                               "AND TRIM(s.MNumber) = Gy_Material.MNumber) "
-                               "WHERE MNumber IN (SELECT TRIM(MNumber) FROM Kf_IssueSub WHERE IssueMainId = ?) "
-                               "RETURNING allocatestorage"),
-                {sign, id, id});
+                               "AND s.MNumber = Gy_Material.MNumber) WHERE MNumber IN (%1) RETURNING allocatestorage")
+                    .arg(QStringList(order.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                params);
 }
 
 // The header's typed texts as the shared check of written values judges them: a text its column

@@ -61,26 +61,28 @@ struct StoredLine
 QVector<StoredLine> storedLines(Connection& conn, qint64 id)
 {
     QVector<StoredLine> out;
-    const RecordSet rs = conn.query(
+    static const QString sql =
         QStringLiteral(
             "SELECT s.InOutSubID, TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
             "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, TRIM(COALESCE(s.AssiUnitCode, '')) AS AssiUnitCode, "
             "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.FactIssueQuan, 0) AS Quan, "
-            "COALESCE(s.QuanIssue, 0) AS Due, "
-            "COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.IsDgtMnumber, 0) AS IsDgt "
-            "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
-            "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
-        {id});
-    // The texts are trimmed by the statement already.
+            "COALESCE(s.QuanIssue, 0) AS Due, %1 AS Flags "
+            "FROM Gy_InOutSub s WHERE s.InOutMainID = ? ORDER BY s.InOutSubID")
+            .arg(lineMaterialFlags);
+    const RecordSet rs = conn.query(sql, {id});
+    // The texts are trimmed by the statement already; the materials' flags asked for line by line.
     using L = StoredLine;
-    static const ColumnFields<L> fields = ColumnFields<L> {
-        {"InOutSubID", &L::sub},        {"MNumber", &L::material}, {"MArea", &L::area},    {"BatchNum", &L::batch},
-        {"AssiUnitCode", &L::assiUnit}, {"GradeCode", &L::grade},  {"Quan", &L::quantity}, {"Due", &L::due},
-        {"ispcgl", &L::batchManaged}}.withTexts(ColumnText::AsStored);
+    static const ColumnFields<L> fields =
+        ColumnFields<L> {
+            {"InOutSubID", &L::sub},        {"MNumber", &L::material}, {"MArea", &L::area},    {"BatchNum", &L::batch},
+            {"AssiUnitCode", &L::assiUnit}, {"GradeCode", &L::grade},  {"Quan", &L::quantity}, {"Due", &L::due}}
+            .withTexts(ColumnText::AsStored);
     for (const Row& r : rs) {
         StoredLine l;
         fields.read(r, l);
-        l.direct = r.toInt("IsDgt") == 1;
+        const int flags = r.isNull("Flags") ? 0 : r.toInt("Flags");
+        l.batchManaged = (flags & lineMaterialBatches) != 0;
+        l.direct = (flags & lineMaterialDirect) != 0;
         out << l;
     }
     return out;
@@ -131,12 +133,20 @@ QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const I
     int year = 0, period = 0;
     if (auto r = documentPeriodRefusal(conn, h.date, year, period))
         return {*r};
+    // The issue's lines of materials bought directly, read from the lines themselves rather than
+    // from the issue's line view, whose ten joins cost more to plan than the statement to run,
+    // each line's material asked for by its key (a join has PostgreSQL's planner hash every
+    // material while they are a few thousand).
     const RecordSet rows = conn.query(
         QStringLiteral(
-            "SELECT TRIM(COALESCE(DgtSupplierCode, '')) AS Supplier, PrjCode, MNumber, MArea, BatchNum, "
-            "QuanIssue, Price, IssueMoney, PlanMoney, factIssueQuan, AssiUnitCode, ConverRate1, ConverRate2, "
-            "Assiissuequan, InvalidDate, GradeCode FROM Kf_V_MateOut WHERE InOutMainID = ? AND IsDgtMnumber = 1 "
-            "ORDER BY TRIM(COALESCE(DgtSupplierCode, '')), InOutSubID"),
+            "SELECT TRIM(COALESCE((SELECT m.DgtSupplierCode FROM Gy_Material m WHERE m.MNumber = s.MNumber), '')) "
+            "AS Supplier, h.PrjCode, s.MNumber, s.MArea, s.BatchNum, s.QuanIssue, s.Price, s.IssueMoney, s.PlanMoney, "
+            "s.FactIssueQuan AS factIssueQuan, s.AssiUnitCode, s.ConverRate1, s.ConverRate2, "
+            "s.AssiIssueQuan AS Assiissuequan, s.InvalidDate, s.GradeCode "
+            "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID "
+            "WHERE h.InOutMainID = ? AND h.BillCode = '1204' "
+            "AND (SELECT m.IsDgtMnumber FROM Gy_Material m WHERE m.MNumber = s.MNumber) = 1 "
+            "ORDER BY Supplier, s.InOutSubID"),
         {issueId});
     // One receipt per supplier, in the order of the suppliers.
     QVector<StockDocument> receipts;

@@ -46,11 +46,13 @@ void noticeReceived(Connection& conn, qint64 id, double sign)
     if (notice == 0)
         return;
     SourceLines lines(conn, receiptSourceLink(false), notice);
+    // The material's factors asked for line by line by its key: a join has PostgreSQL's planner
+    // hash every material while they are a few thousand.
     const RecordSet rs = conn.query(
-        QStringLiteral(
-            "SELECT TRIM(s.MNumber) AS MNumber, COALESCE(s.FactReceiptQuan, 0) AS Quan, "
-            "COALESCE(m.purinvcon1, 0) AS con1, COALESCE(m.purinvcon2, 0) AS con2 FROM Gy_InOutSub s "
-            "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
+        QStringLiteral("SELECT TRIM(s.MNumber) AS MNumber, COALESCE(s.FactReceiptQuan, 0) AS Quan, "
+                       "COALESCE((SELECT m.purinvcon1 FROM Gy_Material m WHERE m.MNumber = s.MNumber), 0) AS con1, "
+                       "COALESCE((SELECT m.purinvcon2 FROM Gy_Material m WHERE m.MNumber = s.MNumber), 0) AS con2 "
+                       "FROM Gy_InOutSub s WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
         {id});
     for (const Row& r : rs)
         if (const auto q = ConvertByRates(r.toDouble(1), r.toDouble(2), r.toDouble(3), 1))

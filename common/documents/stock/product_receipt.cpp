@@ -33,9 +33,10 @@ void moveRequestQuantities(Connection& conn, qint64 id, int direction)
         QStringLiteral("SELECT TRIM(COALESCE(ApplyCheckCode, '')) FROM Gy_InOutMain WHERE InOutMainID = ?"), {id}, 1);
     if (head.isEmpty() || head.first().string(0).isEmpty())
         return;
-    const RecordSet request = conn.query(
-        QStringLiteral("SELECT ApplyIOMainID FROM PP_ApplyIOMain WHERE billcode = '2414' AND TRIM(BillNum) = ?"),
-        {head.first().string(0)}, 1);
+    // The request's number is stored as drawn, trimmed: the key of kind and number finds it.
+    const RecordSet request =
+        conn.query(QStringLiteral("SELECT ApplyIOMainID FROM PP_ApplyIOMain WHERE billcode = '2414' AND BillNum = ?"),
+                   {head.first().string(0)}, 1);
     if (request.isEmpty())
         return;   // a number of no request: nothing to receive against
     const qint64 requestId = request.first().toInt64(0);

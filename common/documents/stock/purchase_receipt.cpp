@@ -182,16 +182,18 @@ struct StoredLine
 
 QVector<StoredLine> storedLines(Connection& conn, qint64 id)
 {
-    // Read by position, in the order of the select list, straight into the lines; whether the
-    // material exists as a number, not its code again.
+    // Read by position, in the order of the select list, straight into the lines. The material's
+    // factors are asked for line by line by its key (a join has PostgreSQL's planner hash every
+    // material while they are a few thousand); the first is NULL only for a material the master
+    // does not know.
     QVector<StoredLine> lines;
     conn.eachRow(QStringLiteral("SELECT s.InOutSubID, s.MNumber, s.FactReceiptQuan, s.EMoney, "
-                                "CASE WHEN m.MNumber IS NULL THEN 0 ELSE 1 END AS Known, m.purinvcon1, m.purinvcon2 "
-                                "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
-                                "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
+                                "(SELECT COALESCE(m.purinvcon1, 0) FROM Gy_Material m WHERE m.MNumber = s.MNumber), "
+                                "(SELECT m.purinvcon2 FROM Gy_Material m WHERE m.MNumber = s.MNumber) "
+                                "FROM Gy_InOutSub s WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
                  {id}, [&](const Row& r) {
-                     lines.append({r.toInt(0), r.string(1), r.toDouble(2), r.toDouble(3), r.toInt(4) != 0,
-                                   r.toDouble(5), r.toDouble(6)});
+                     lines.append({r.toInt(0), r.string(1), r.toDouble(2), r.toDouble(3), !r.isNull(4), r.toDouble(4),
+                                   r.toDouble(5)});
                  });
     return lines;
 }

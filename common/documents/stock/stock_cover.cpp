@@ -62,16 +62,22 @@ std::optional<StockShortfall> firstUncoveredLine(Connection& conn, qint64 docume
     // The stock of each stored line's position as GetLineStock reads it: material, warehouse and
     // project always; the grade for a graded material (IsGrade empty or not 0); the area when the
     // line has one; the auxiliary unit and the batch by the options. A material the master does
-    // not know has none.
+    // not know has none, nor has a line without stock rows (no row here, none held).
+    // The lines' codes are stored trimmed (NULL for none), so they meet current stock's key and
+    // the materials' as stored: a trimmed copy of a code (a text, not the case-blind column) read
+    // every material and every stock row of the warehouse. Each line's material is asked for by
+    // its key in a subquery of its own rather than joined: for a join PostgreSQL's planner hashes
+    // every material while they are a few thousand, which costs most of the statement.
     const RecordSet rs = conn.query(
         QStringLiteral("SELECT s.InOutSubID, SUM(q.EndQuan) AS Quan FROM Gy_InOutSub s "
-                       "JOIN Gy_Material m ON m.MNumber = TRIM(s.MNumber) "
-                       "LEFT JOIN Kf_NowQuan q ON q.MNumber = TRIM(s.MNumber) AND q.WhCode = ? AND q.PrjCode = ? "
-                       "AND (COALESCE(m.IsGrade, 1) = 0 OR q.GradeCode = TRIM(COALESCE(s.GradeCode, ''))) "
-                       "AND (TRIM(COALESCE(s.MArea, '')) = '' OR q.MArea = TRIM(s.MArea)) "
-                       "AND (? = 0 OR q.AssiUnitCode = TRIM(COALESCE(s.AssiUnitCode, ''))) "
-                       "AND (? = 0 OR q.BatchNum = TRIM(COALESCE(s.BatchNum, ''))) "
-                       "WHERE s.InOutMainID = ? GROUP BY s.InOutSubID ORDER BY s.InOutSubID"),
+                       "JOIN Kf_NowQuan q ON q.MNumber = s.MNumber AND q.WhCode = ? AND q.PrjCode = ? "
+                       "AND (q.GradeCode = COALESCE(s.GradeCode, '') "
+                       "OR (SELECT COALESCE(m.IsGrade, 1) FROM Gy_Material m WHERE m.MNumber = s.MNumber) = 0) "
+                       "AND (s.MArea IS NULL OR s.MArea = '' OR q.MArea = s.MArea) "
+                       "AND (? = 0 OR q.AssiUnitCode = COALESCE(s.AssiUnitCode, '')) "
+                       "AND (? = 0 OR q.BatchNum = COALESCE(s.BatchNum, '')) "
+                       "WHERE s.InOutMainID = ? AND (SELECT 1 FROM Gy_Material m WHERE m.MNumber = s.MNumber) = 1 "
+                       "GROUP BY s.InOutSubID"),
         {warehouse.trimmed(), project.trimmed(), o.AssiUnit == 1 ? 1 : 0, o.KF_Batch == 1 ? 1 : 0, documentId});
     QHash<qint64, double> held;
     held.reserve(rs.count());

@@ -28,6 +28,17 @@ struct CoverLine
     bool exempt = false;   // comes in with the document itself (bought directly for it): not checked
 };
 
+// What a stored line of Gy_InOutSub `s` needs of its material, for a statement's select list:
+// one number asked for by the material's key line by line (for a join PostgreSQL's planner
+// hashes every material while they are a few thousand), lineMaterialBatches set when the
+// material is kept by batch (ispcgl), lineMaterialDirect when it is bought directly for its
+// issue (IsDgtMnumber 1); NULL for a material the master does not know.
+inline const QString lineMaterialFlags =
+    QStringLiteral("(SELECT CASE WHEN COALESCE(m.ispcgl, 0) <> 0 THEN 1 ELSE 0 END "
+                   "+ CASE WHEN m.IsDgtMnumber = 1 THEN 2 ELSE 0 END FROM Gy_Material m WHERE m.MNumber = s.MNumber)");
+constexpr int lineMaterialBatches = 1;
+constexpr int lineMaterialDirect = 2;
+
 // "您要出库的数量大于现存量,现存量为:<stock>"
 QString stockRefusalText(double stock);
 

@@ -438,7 +438,8 @@ struct StoredHead
 // `onlyWhenTakingOut`, none unless a line takes goods out (what a receipt's stock check needs:
 // a receipt bringing in only is not read line by line).
 // The statement of storedLines() for a kind of `family`: one text for each family, with and
-// without the test that the document takes something out, made once.
+// without the test that the document takes something out, made once; the materials' flags are
+// asked for line by line (lineMaterialFlags).
 QString makeStoredLinesQuery(StockFamily family, bool onlyWhenTakingOut)
 {
     const QLatin1String quantity(family == StockFamily::Receipt ? "FactReceiptQuan" : "FactIssueQuan");
@@ -446,11 +447,9 @@ QString makeStoredLinesQuery(StockFamily family, bool onlyWhenTakingOut)
         QStringLiteral("SELECT s.InOutSubID, TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
                        "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, "
                        "TRIM(COALESCE(s.AssiUnitCode, '')) AS AssiUnitCode, "
-                       "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.%1, 0) AS Quan, "
-                       "COALESCE(m.ispcgl, 0) AS ispcgl, COALESCE(m.IsDgtMnumber, 0) AS IsDgt "
-                       "FROM Gy_InOutSub s LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber "
-                       "WHERE s.InOutMainID = ?")
-            .arg(quantity);
+                       "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.%1, 0) AS Quan, %2 AS Flags "
+                       "FROM Gy_InOutSub s WHERE s.InOutMainID = ?")
+            .arg(quantity, lineMaterialFlags);
     // Not correlated: asked once for the document, not once a line.
     if (onlyWhenTakingOut)
         sql += QStringLiteral(
@@ -472,7 +471,8 @@ QVector<CoverLine> storedLines(Connection& conn, const StockPolicy& kind, qint64
         params << id;
     const RecordSet rs = conn.query(sql, params);
     out.reserve(rs.count());
-    for (const Row& r : rs)
+    for (const Row& r : rs) {
+        const int flags = r.isNull(7) ? 0 : r.toInt(7);
         out << CoverLine {r.toInt64(0),
                           r.string(1),
                           r.string(2),
@@ -480,8 +480,9 @@ QVector<CoverLine> storedLines(Connection& conn, const StockPolicy& kind, qint64
                           r.string(4),
                           r.string(5),
                           outward * r.toDouble(6),
-                          r.toInt(7) != 0,
-                          kind.auditCover == AuditCover::ButDirectPurchases && r.toInt(8) == 1};
+                          (flags & lineMaterialBatches) != 0,
+                          kind.auditCover == AuditCover::ButDirectPurchases && (flags & lineMaterialDirect) != 0};
+    }
     return out;
 }
 

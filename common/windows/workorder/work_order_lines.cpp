@@ -103,7 +103,11 @@ std::optional<QString> MaterialLinesFromGrid(const GridLayout& layout, const Lin
                                              QVector<MaterialLine>& lines)
 {
     return linesFromGrid(layout, cells, lines, [](LineReader& in, MaterialLine& m) {
-        in.read(m.sx, m.bjname, m.wlbm, m.wlmc, m.wlgg, m.wldw, m.zs, m.jfs);
+        // The material's code is trimmed once here, as every code is written, so that what
+        // reads it finds the material through its key.
+        in.read(m.sx, m.bjname);
+        in.readTrimmed(m.wlbm);
+        in.read(m.wlmc, m.wlgg, m.wldw, m.zs, m.jfs);
         in.readTrimmed(m.batchnum);
         in.read(m.wldj, m.wlje, m.sfzdz);
         in.readTrimmed(m.beizhu);

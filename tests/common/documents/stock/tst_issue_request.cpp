@@ -245,6 +245,18 @@ private slots:
         QVERIFY(!loadIssueRequest(*conn_, r.header.id));
     }
 
+    // A line naming its material in other letters reserves on that material, on both engines
+    // (codes compare without regard to case), and its unaudit takes the reservation back.
+    void reservedWhateverTheLetterCase()
+    {
+        const qint64 id = saved({line("a", 4)});
+        QVERIFY(id != 0);
+        QVERIFY(auditIssueRequest(*conn_, id, auditor).ok());
+        QCOMPARE(reserved("A"), 4.0);
+        QVERIFY(unauditIssueRequest(*conn_, id).ok());
+        QCOMPARE(reserved("A"), 0.0);
+    }
+
     // An audit whose reservation would take a material's reserved quantity beyond its float
     // column is refused at the request's first line of that material and reserves nothing, on
     // both engines.

@@ -348,6 +348,18 @@ private slots:
         QCOMPARE(stock("M1"), -3.0);
     }
 
+    // Codes compare without regard to letter case, as their columns do, on both engines: a
+    // line naming its material in other letters finds the material and the stock it covers.
+    void auditFindsStockWhateverTheLetterCase()
+    {
+        receive(9001, {{"M1", 5}});
+        StockDocument a = issue({line("m1", 4)});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), a, context()).ok());
+        const StockOutcome r = auditStockDocument(*conn_, materialIssuePolicy(), a.header.id, context());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(stock("M1"), 1.0);
+    }
+
     // Directly bought lines become audited, generated receipts, one per supplier, linked to the
     // issue and posted with it: the material bought for the issue leaves stock as it was. The
     // unaudit takes them away again.

@@ -842,6 +842,11 @@ private slots:
         QStringList noYesNo = keys;
         noYesNo.removeAll("012");
         QVERIFY(MaterialLinesFromGrid(layoutOf(noYesNo), cellsOf({row}), lines));
+        // The material's code is taken trimmed, as every code is stored.
+        QStringList blankCode = row;
+        blankCode[3] = " M01 ";
+        QVERIFY(!MaterialLinesFromGrid(layout, cellsOf({blankCode}), lines));
+        QCOMPARE(lines.first().wlbm, QStringLiteral("M01"));
         // Steps: the given-out and fixed flags.
         const GridLayout stepLayout = layoutOf(
             {"001", "002", "003", "004", "005", "006", "007", "008", "009", "010", "011", "012", "013", "014", "015"});
