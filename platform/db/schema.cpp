@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -556,6 +557,24 @@ QString lengthCheckColumn(const QString& constraintName, const QStringList& word
     return QString();
 }
 
+namespace {
+
+// The name of a declared index: its own, or one derived from the table and its columns.
+QString indexName(const Table& t, const IndexDef& i)
+{
+    return i.name.isEmpty() ? derivedName(QStringLiteral("ix"), t.name(), i.columns) : i.name;
+}
+
+QString indexDdl(const Table& t, const IndexDef& i, bool pg, bool unlessHeld = false)
+{
+    return QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
+        .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(),
+             unlessHeld ? QStringLiteral("IF NOT EXISTS ") : QString(), ident(indexName(t, i), pg), ident(t.name(), pg),
+             identList(i.columns, pg));
+}
+
+}   // namespace
+
 QStringList tableDdl(const Table& t, bool pg)
 {
     if (t.columns().isEmpty())
@@ -672,12 +691,8 @@ QStringList tableDdl(const Table& t, bool pg)
         }
         out << wholeNumberTriggers(t);
     }
-    for (const IndexDef& i : t.indexes()) {
-        const QString name = i.name.isEmpty() ? derivedName(QStringLiteral("ix"), t.name(), i.columns) : i.name;
-        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                   .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), ident(name, pg), table,
-                        identList(i.columns, pg));
-    }
+    for (const IndexDef& i : t.indexes())
+        out << indexDdl(t, i, pg);
     for (const QString& column : t.searchColumns()) {
         const ColumnDef* c = t.findColumn(column);
         if (!c || !isText(c->type))
@@ -949,6 +964,46 @@ QStringList retypeColumn(Connection& conn, const Table& table, const QString& co
               {QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)), table.name()});
     tx.commit();
     return dropped;
+}
+
+int createMissingIndexes(Connection& conn, const Table& table)
+{
+    Transaction tx(conn);
+    ensureCatalogue(conn);
+    const RecordSet entry =
+        conn.query(QStringLiteral("SELECT definition FROM qorv_schema WHERE lower(name) = lower(?) AND kind = 'table'"),
+                   {table.name()});
+    if (entry.isEmpty())
+        return 0;
+    QJsonObject stored = QJsonDocument::fromJson(entry.first().string(QStringLiteral("definition")).toUtf8()).object();
+    const Table held = Table::fromJson(stored);
+    QSet<QString> heldNames;
+    for (const IndexDef& i : held.indexes())
+        heldNames.insert(indexName(held, i).toLower());
+    QJsonArray recorded = stored.value(QStringLiteral("indexes")).toArray();
+    const QJsonArray declared = table.toJson().value(QStringLiteral("indexes")).toArray();
+    int made = 0;
+    for (int n = 0; n < table.indexes().size(); ++n) {
+        const IndexDef& i = table.indexes().at(n);
+        // Rows stored before may break a unique index: that wants a step of its own.
+        if (i.unique || heldNames.contains(indexName(table, i).toLower()))
+            continue;
+        const bool columnsHeld = std::all_of(i.columns.cbegin(), i.columns.cend(),
+                                             [&](const QString& c) { return held.findColumn(c) != nullptr; });
+        if (!columnsHeld)
+            continue;
+        conn.exec(indexDdl(table, i, conn.isPostgres(), true));
+        recorded.append(declared.at(n));
+        ++made;
+    }
+    if (made > 0) {
+        stored.insert(QStringLiteral("indexes"), recorded);
+        conn.exec(
+            QStringLiteral("UPDATE qorv_schema SET definition = ? WHERE lower(name) = lower(?) AND kind = 'table'"),
+            {QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)), table.name()});
+    }
+    tx.commit();
+    return made;
 }
 
 QVector<CatalogueEntry> catalogue(Connection& conn)

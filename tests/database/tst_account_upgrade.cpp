@@ -1,6 +1,7 @@
 // An account set of an older template brought up to the current one at login: the layout and
 // option rows it lacks come from the template, the rows it holds stay as they are.
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
 
@@ -44,6 +45,34 @@ QString withValue(const QString& row, const QString& column, const QString& valu
 int count(Connection& c, const QString& table)
 {
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
+}
+
+// The names of a table's indexes as the engine holds them, in lower case.
+QStringList indexNames(Connection& c, const QString& table)
+{
+    const RecordSet rs = c.isPostgres()
+        ? c.query("SELECT indexname FROM pg_indexes WHERE tablename = lower(?) ORDER BY 1", {table})
+        : c.query("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE "
+                  "AND sql IS NOT NULL ORDER BY 1",
+                  {table});
+    QStringList names;
+    for (const Row& r : rs)
+        names << r.string(0).toLower();
+    return names;
+}
+
+// The names of the indexes the catalogue records for a table.
+QStringList recordedIndexes(Connection& c, const QString& table)
+{
+    for (const CatalogueEntry& e : catalogue(c))
+        if (e.name.compare(table, Qt::CaseInsensitive) == 0) {
+            QStringList names;
+            const Table t = Table::fromJson(e.definition);
+            for (const IndexDef& i : t.indexes())
+                names << i.columns.join(QLatin1Char('+')).toLower();
+            return names;
+        }
+    return {};
 }
 
 // An account set made from the template, without a password for its first operator.
@@ -193,6 +222,55 @@ private slots:
 
         QCOMPARE(account::upgradeAccountSet(c).refreshed, 1);
         QCOMPARE(rowText(c, "Xt_text_input", where, {}), moved);
+    }
+
+    // A set made before the template indexed the transfers by their generated documents and the
+    // issues by their request: the upgrade makes those indexes and records them, and a second
+    // upgrade makes nothing more; an index the set already holds is left as it is.
+    void makesAnIndexTheSetLacks()
+    {
+        ScratchDatabase set;
+        buildTemplate(set.conn);
+        Connection& c = set.conn;
+        const QStringList lacked = {"ix_kf_movemain_inmainid", "ix_kf_movemain_outmainid", "ix_gy_inoutmain_issueid"};
+        const QStringList transfers = indexNames(c, "KF_MoveMain");
+        const QStringList documents = indexNames(c, "Gy_InOutMain");
+        const QStringList recordedTransfers = recordedIndexes(c, "KF_MoveMain");
+        for (const QString& name : lacked) {
+            QVERIFY2(transfers.contains(name) || documents.contains(name), qPrintable(name));
+            c.exec(QStringLiteral("DROP INDEX %1").arg(name));
+        }
+        // The catalogue as the older template recorded the two tables.
+        for (const CatalogueEntry& e : catalogue(c)) {
+            if (e.name.compare(QLatin1String("KF_MoveMain"), Qt::CaseInsensitive) != 0
+                && e.name.compare(QLatin1String("Gy_InOutMain"), Qt::CaseInsensitive) != 0)
+                continue;
+            QJsonObject o = QJsonDocument::fromJson(e.definition.toUtf8()).object();
+            QJsonArray kept;
+            for (const QJsonValue& v : o.value(QStringLiteral("indexes")).toArray()) {
+                const QJsonArray cols = v.toObject().value(QStringLiteral("columns")).toArray();
+                const QString first = cols.first().toString();
+                if (!(cols.size() == 1 && (first == "InMainId" || first == "OutMainId" || first == "IssueId")))
+                    kept.append(v);
+            }
+            o.insert(QStringLiteral("indexes"), kept);
+            c.exec("UPDATE qorv_schema SET definition = ? WHERE seq = ?",
+                   {QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)), e.sequence});
+        }
+        QCOMPARE(recordedIndexes(c, "KF_MoveMain").size(), recordedTransfers.size() - 2);
+        c.exec("DELETE FROM qorv_template");
+        c.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
+
+        QCOMPARE(account::upgradeAccountSet(c).indexes, int(lacked.size()));
+        QCOMPARE(indexNames(c, "KF_MoveMain"), transfers);
+        QCOMPARE(indexNames(c, "Gy_InOutMain"), documents);
+        QCOMPARE(recordedIndexes(c, "KF_MoveMain"), recordedTransfers);
+
+        c.exec("DELETE FROM qorv_template");
+        c.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
+        QCOMPARE(account::upgradeAccountSet(c).indexes, 0);
+        QCOMPARE(indexNames(c, "KF_MoveMain"), transfers);
+        QCOMPARE(indexNames(c, "Gy_InOutMain"), documents);
     }
 
     // A view the template changed since the set was made: the material issue's lines once gave
