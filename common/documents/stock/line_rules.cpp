@@ -7,7 +7,6 @@
 #include "common/documents/stock/stock_level.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
-#include "platform/compat/text_routines.h"
 #include "platform/db/connection.h"
 
 namespace qorv {
@@ -27,8 +26,7 @@ RecordSet findMaterial(Connection& conn, const QString& text, const MaterialFilt
         return {};
     QString sql = QStringLiteral(
         "SELECT MNumber, MName, model, primaryunitname, saleunitname, ispcgl, isbzqgl, IsAssiUnit, IsGrade, "
-        "ispurchase, planprice, avgpurprice, consultprice FROM Gy_Material WHERE (MNumber = ? OR MName LIKE ? "
-        "ESCAPE '!')");
+        "ispurchase, planprice, avgpurprice, consultprice FROM Gy_Material WHERE (MNumber = ? OR MName = ?)");
     if (filter.active)
         sql += QStringLiteral(" AND stopflag = 0");
     if (filter.purchasable)
@@ -39,11 +37,9 @@ RecordSet findMaterial(Connection& conn, const QString& text, const MaterialFilt
         sql += QStringLiteral(" AND COALESCE(ischarge, 0) = 0");
     if (filter.soldOrProduced)
         sql += QStringLiteral(" AND (issale = 1 OR isproduce = 1)");
-    // A code before a name shared by several materials. The name is matched whole, as a pattern
-    // without wildcards: the name's search index serves that on both engines, where an equality
-    // of the name finds no index on PostgreSQL and reads every material.
+    // A code before a name shared by several materials.
     sql += QStringLiteral(" ORDER BY CASE WHEN MNumber = ? THEN 0 ELSE 1 END, MNumber");
-    return conn.query(sql, {t, likeLiteral(t), t}, 1);
+    return conn.query(sql, {t, t, t}, 1);
 }
 
 RecordSet findWorkOrderProduct(Connection& conn, const QString& workOrder)
