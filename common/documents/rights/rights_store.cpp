@@ -263,12 +263,12 @@ void deleteRole(Connection& conn, const QString& code)
 {
     const QString role = code.trimmed();
     Transaction tx(conn);
-    // Its own sub-role rows, member rows and rights go with it; an operator
-    // that has the role, or a role that has it below itself, refuses the
-    // delete (the references of the template).
+    // Its own sub-role rows and member rows go with it; its rights stay (a
+    // role made again under the code has them rebuilt at its first save). An
+    // operator that has the role, or a role that has it below itself, refuses
+    // the delete (the references of the template).
     conn.exec(QStringLiteral("DELETE FROM Sys_RoleRole WHERE RoleCode = ?"), {role});
     conn.exec(QStringLiteral("DELETE FROM Sys_RoleGroup WHERE RoleCode = ?"), {role});
-    conn.exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = ?"), {role});
     conn.exec(QStringLiteral("DELETE FROM Sys_Role WHERE RoleCode = ?"), {role});
     // A login keeps the role it was opened with; with the role gone its
     // session is over, so that a role made later under this code is not

@@ -92,6 +92,7 @@ void deleteGroup(Connection& conn, const QString& code);
 // rights of those groups. A new role becomes its own sub-role.
 Saved saveRole(Connection& conn, bool add, const QString& code, const QString& name, const QString& remark,
                const QString& department, const QStringList& groupCodes);
+// Deletes a role with its member groups and the sub-role rows it heads; its rights rows stay.
 void deleteRole(Connection& conn, const QString& code);
 QStringList memberGroups(Connection& conn, const QString& roleCode);
 

@@ -140,10 +140,18 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, deleteRole(*conn, "110"));
         QCOMPARE(column("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = '110'").size(), 3);
 
+        // A role deleted takes its member groups and its own sub-role row along; its rights stay
+        // until a role made again under its code is saved with its own groups.
         deleteOperator(*conn, "110");
         deleteRole(*conn, "110");
-        QVERIFY(column("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = '110'").isEmpty());
+        QCOMPARE(column("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = '110'").size(), 3);
         QVERIFY(column("SELECT GroupCode FROM Sys_RoleGroup WHERE RoleCode = '110'").isEmpty());
+        QVERIFY(column("SELECT RoleCodeSub FROM Sys_RoleRole WHERE RoleCode = '110'").isEmpty());
+        QCOMPARE(saveRole(*conn, true, "110", "出纳", "", "", {"102"}), Saved::Ok);
+        QCOMPARE(column("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = '110' ORDER BY FunctionCode"),
+                 (QStringList {"Gy_Person", "Gy_Warehouse"}));
+        deleteRole(*conn, "110");
+        conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = '110'"));
         deleteGroup(*conn, "101");
         QVERIFY(column("SELECT FunctionCode FROM Sys_GroupFunction WHERE GroupCode = '101'").isEmpty());
         // The administrator is never deleted.
