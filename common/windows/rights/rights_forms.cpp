@@ -943,7 +943,9 @@ BS_Set_OldMMFrm::BS_Set_OldMMFrm(const RightsContext& ctx, const QString& stored
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("旧密码:"), this));
     txt_OldMM = new QLineEdit(this);
+    txt_OldMM->setObjectName(QStringLiteral("txt_OldMM"));
     txt_OldMM->setEchoMode(QLineEdit::Password);
+    txt_OldMM->setMaxLength(6);
     row->addWidget(txt_OldMM);
     layout->addLayout(row);
     // 确定 checks the old password first; the keys share the row's width.

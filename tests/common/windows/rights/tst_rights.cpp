@@ -267,6 +267,8 @@ private slots:
             old.txt_OldMM->setFocus();
             QTest::keyClicks(old.txt_OldMM, "o'ld3");
             QCOMPARE(old.txt_OldMM->text(), QStringLiteral("old3"));
+            QTest::keyClicks(old.txt_OldMM, "4567");   // six characters at most
+            QCOMPARE(old.txt_OldMM->text(), QStringLiteral("old345"));
             const QWidget* const focusAfterEnter[] = {old.Cmd_OK, old.Cmd_Cancel, old.txt_OldMM};
             for (const QWidget* next : focusAfterEnter) {
                 QTest::keyClick(old.focusWidget(), Qt::Key_Return);
