@@ -140,6 +140,8 @@ MaintenanceFrame::MaintenanceFrame(const RightsContext& ctx, const QString& func
     edit->addLayout(form, 1);
     OkCancelRowOptions keyOptions = cardKeys();
     keyOptions.plainKeys = true;   // Enter moves between the boxes
+    keyOptions.okName = QStringLiteral("BcCommand");
+    keyOptions.cancelName = QStringLiteral("QxCommand");
     const OkCancelKeys keys = addOkCancelRow(*editArea_, *edit, keyOptions);
     BcCommand = keys.ok;
     QxCommand = keys.cancel;
@@ -194,6 +196,10 @@ void MaintenanceFrame::boxChanged(int i)
     if (ctx_.frame->numbers().boxLimits(l.DataType, l.IntLength, l.DeciLength, whole, decimals))
         LimitNumberDigits(LrText[i], whole, decimals);
 }
+
+QHBoxLayout* MaintenanceFrame::editRow() const { return qobject_cast<QHBoxLayout*>(editArea_->layout()); }
+
+QFormLayout* MaintenanceFrame::boxForm() const { return qobject_cast<QFormLayout*>(editRow()->itemAt(0)->layout()); }
 
 void MaintenanceFrame::closeEvent(QCloseEvent* e)
 {
@@ -681,30 +687,40 @@ BS_Set_RoleFrm::BS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
                        {QStringLiteral("编码:"), QStringLiteral("名称:"), QStringLiteral("描述:")}, parent)
 {
     arrangeAsPages(QStringLiteral("角色列表"), QStringLiteral("角色编辑"));
-    // The edit area gains the department and the member groups.
-    auto* form = qobject_cast<QHBoxLayout*>(editArea_->layout());
-    auto* extra = new QVBoxLayout;
-    auto* deptRow = new QHBoxLayout;
-    deptRow->addWidget(new QLabel(QStringLiteral("部门:"), editArea_));
+    // The department stands between the name and the description; the member
+    // groups follow the boxes in the frame "用户成员".
     Combo1 = new QComboBox(editArea_);
-    deptRow->addWidget(Combo1, 1);
-    extra->addLayout(deptRow);
-    // The member groups in the frame "用户成员".
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    boxForm()->insertRow(2, QStringLiteral("部门:"), Combo1);
     Lst_In = new QListWidget(editArea_);
+    Lst_In->setObjectName(QStringLiteral("Lst_In"));
     Lst_Out = new QListWidget(editArea_);
+    Lst_Out->setObjectName(QStringLiteral("Lst_Out"));
     QList<QPushButton*> moves;
-    extra->addWidget(memberFrame(editArea_, QStringLiteral("用户成员"), QStringLiteral("隶属于该组:"), Lst_In,
-                                 QStringLiteral("不隶属于该组:"), Lst_Out, &moves));
-    for (QPushButton* key : moves)
-        key->setAutoDefault(false);
-    form->insertLayout(1, extra, 1);
-
-    try {
-        for (const Row& r : rightsRows(ctx_.conn(), RightsRows::Departments))
-            Combo1->addItem(r.string("deptname").trimmed());
-    } catch (const DbError&) {
-        // An account set without departments: roles are filed under none.
+    editRow()->insertWidget(1,
+                            memberFrame(editArea_, QStringLiteral("用户成员"), QStringLiteral("隶属于该组:"), Lst_In,
+                                        QStringLiteral("不隶属于该组:"), Lst_Out, &moves),
+                            1);
+    for (int i = 0; i < moves.size(); ++i) {
+        moves[i]->setObjectName(QStringLiteral("Cmd_Move_%1").arg(i));
+        moves[i]->setAutoDefault(false);
     }
+    // Tab: the boxes and the department in their reading order, 保存 and 取消,
+    // then the member keys and the two lists.
+    QList<QWidget*> order {LrText[0], LrText[1], Combo1, LrText[2], BcCommand, QxCommand};
+    for (QPushButton* key : moves)
+        order << key;
+    order << Lst_In << Lst_Out;
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
+    // Roles are filed under a department, the first one at the start: an
+    // account set without any department cannot open the window.
+    for (const Row& r : rightsRows(ctx_.conn(), RightsRows::Departments))
+        Combo1->addItem(r.string("deptname").trimmed());
+    if (Combo1->count() == 0)
+        throw std::runtime_error("no department to file roles under");
+    Combo1->setCurrentIndex(0);
     LoadList();
     enterBrowseState();
 }
@@ -791,7 +807,7 @@ BS_Set_OperatorFrm::BS_Set_OperatorFrm(const RightsContext& ctx, QWidget* parent
     LrText[2]->installEventFilter(this);
     LrText[3]->installEventFilter(this);
     // The role box: the roles by name, the code kept with each.
-    auto* form = qobject_cast<QFormLayout*>(qobject_cast<QHBoxLayout*>(editArea_->layout())->itemAt(0)->layout());
+    QFormLayout* form = boxForm();
     RoleCombo = new QComboBox(editArea_);
     form->setRowVisible(4, false);
     form->insertRow(4, QStringLiteral("角色:"), RoleCombo);

@@ -29,7 +29,9 @@
 class QAction;
 class QBoxLayout;
 class QComboBox;
+class QFormLayout;
 class QGridLayout;
+class QHBoxLayout;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -165,6 +167,9 @@ protected:
     void arrangeAsPages(const QString& listPage, const QString& editPage);
     void enterEditState();
     void enterBrowseState();
+    // The edit area's row: the boxes' form at its left, then the keys' column.
+    QHBoxLayout* editRow() const;
+    QFormLayout* boxForm() const;
     // Keepdesk paints a disabled box in the menu-bar colour, the others in the
     // window colour; Gatevale's copies leave the boxes as they are.
     void colorBoxes();

@@ -93,6 +93,13 @@ class TstRights : public QObject
         return conn->scalar(QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = ?"), {op}).toString();
     }
 
+    // The departments roles are filed under, in the order they are stored.
+    void addDepartments()
+    {
+        conn->exec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', ?), ('D2', ?)"),
+                   {QStringLiteral("办公室"), QStringLiteral("印刷车间")});
+    }
+
     // The tree node of a function key.
     QTreeWidgetItem* nodeOf(FunctionTree& tree, const QString& key)
     {
@@ -106,6 +113,7 @@ private slots:
         inst->createSystemDatabase();
         const QString db = inst->createAccountSet(QStringLiteral("DBRIGHTS"));
         conn = std::make_shared<Connection>(inst->openAsSuite(db));
+        addDepartments();
     }
 
     void cleanupTestCase()
@@ -291,7 +299,7 @@ private slots:
         // A maintenance frame's 保存 and 取消 at the head of a column beside its boxes.
         BS_Set_OperatorFrm operators(ctx());
         QCOMPARE(test::keyRow(operators, operators.BcCommand),
-                 (QStringList {"保存(&S) plain", "取消(&C) plain", "~", "foot"}));
+                 (QStringList {"保存(&S) BcCommand plain", "取消(&C) QxCommand plain", "~", "foot"}));
     }
 
     // The boxes follow their layout rows: required boxes, and a box with a
@@ -923,6 +931,72 @@ private slots:
         }
         form.CancelEdit();
         browsing();
+    }
+
+    // Tab walks the role's edit page in the order the clerk reads it, the department between the
+    // name and the description; Enter moves on in the same order as far as the member keys.
+    void roleTabOrder_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("focused");
+        const QStringList order = {"LrText_0",   "LrText_1",   "Combo1",     "LrText_2",   "BcCommand", "QxCommand",
+                                   "Cmd_Move_0", "Cmd_Move_1", "Cmd_Move_2", "Cmd_Move_3", "Lst_In",    "Lst_Out"};
+        QTest::newRow("Tab") << int(Qt::Key_Tab) << order;
+        QTest::newRow("Enter") << int(Qt::Key_Return) << order.mid(0, 11);
+    }
+    void roleTabOrder()
+    {
+        QFETCH(int, key);
+        QFETCH(QStringList, focused);
+        BS_Set_RoleFrm form(ctx());
+        form.show();
+        form.StartAdd();
+        QStringList seen {form.focusWidget()->objectName()};
+        {
+            TestDialogScript script;   // neither key saves nor cancels
+            while (seen.size() < focused.size()) {
+                QTest::keyClick(form.focusWidget(), Qt::Key(key));
+                seen << form.focusWidget()->objectName();
+            }
+        }
+        QCOMPARE(seen, focused);
+        QCOMPARE(form.editMode(), int(MaintenanceFrame::Add));
+    }
+
+    // Roles are filed under a department: in an account set without any the role window does
+    // not open, and the console, which granted and logged the opening, says the function is not
+    // finished; with departments the window opens on the first one.
+    void roleWindowNeedsADepartment_data()
+    {
+        QTest::addColumn<bool>("departments");
+        QTest::newRow("none") << false;
+        QTest::newRow("two") << true;
+    }
+    void roleWindowNeedsADepartment()
+    {
+        QFETCH(bool, departments);
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        if (!departments)
+            conn->exec(QStringLiteral("DELETE FROM Gy_Department"));
+        Xt_Control console(ctx());
+        {
+            TestDialogScript script;
+            if (departments)
+                script.form<BS_Set_RoleFrm>([](BS_Set_RoleFrm& f) {
+                    QCOMPARE(f.Combo1->count(), 2);
+                    QCOMPARE(f.Combo1->currentText(), QStringLiteral("办公室"));
+                    f.close();
+                });
+            else
+                script.message("此项系统功能需要等待完善!");
+            console.Zxxymk("OpAcc_BS_Role");
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        if (!departments)
+            addDepartments();
+        QCOMPARE(column("SELECT State FROM System_Log WHERE userid = '000' AND SystemName = ?",
+                        {QStringLiteral("用户管理")}),
+                 QStringList {"进入"});
     }
 
     // The toolbar of both rights editors: "全选" ticks every function and the untick key (its
