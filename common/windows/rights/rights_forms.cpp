@@ -5,6 +5,7 @@
 #include "common/forms/controls/dialog_keys.h"
 #include "common/forms/controls/enter_to_tab.h"
 #include "common/forms/controls/key_filters.h"
+#include "common/forms/controls/password_mask.h"
 #include "common/forms/controls/splitter_limits.h"
 #include "common/documents/frame/frame_services.h"
 #include "common/documents/layout/layout_store.h"
@@ -802,8 +803,8 @@ BS_Set_OperatorFrm::BS_Set_OperatorFrm(const RightsContext& ctx, QWidget* parent
                         QStringLiteral("验证:"), QStringLiteral("角色:"), QStringLiteral("描述:")},
                        parent)
 {
-    LrText[2]->setEchoMode(QLineEdit::Password);
-    LrText[3]->setEchoMode(QLineEdit::Password);
+    maskText(*LrText[2], QStringLiteral("*"));
+    maskText(*LrText[3], QStringLiteral("*"));
     LrText[2]->installEventFilter(this);
     LrText[3]->installEventFilter(this);
     // The role box: the roles by name, the code kept with each.
@@ -960,7 +961,7 @@ BS_Set_OldMMFrm::BS_Set_OldMMFrm(const RightsContext& ctx, const QString& stored
     row->addWidget(new QLabel(QStringLiteral("旧密码:"), this));
     txt_OldMM = new QLineEdit(this);
     txt_OldMM->setObjectName(QStringLiteral("txt_OldMM"));
-    txt_OldMM->setEchoMode(QLineEdit::Password);
+    maskText(*txt_OldMM, QStringLiteral("*"));
     txt_OldMM->setMaxLength(6);
     row->addWidget(txt_OldMM);
     layout->addLayout(row);

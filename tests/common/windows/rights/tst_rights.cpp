@@ -205,6 +205,7 @@ private slots:
         QVERIFY(form.selectCode("201"));
         form.BeginModify();
         QCOMPARE(form.LrText[2]->text(), QStringLiteral("******"));
+        QCOMPARE(form.LrText[3]->displayText(), QStringLiteral("******"));
         form.LrText[2]->selectAll();
         QTest::keyClicks(form.LrText[2], "new99");
         QVERIFY(form.passwordEdited());
@@ -277,6 +278,7 @@ private slots:
             QCOMPARE(old.txt_OldMM->text(), QStringLiteral("old3"));
             QTest::keyClicks(old.txt_OldMM, "4567");   // six characters at most
             QCOMPARE(old.txt_OldMM->text(), QStringLiteral("old345"));
+            QCOMPARE(old.txt_OldMM->displayText(), QStringLiteral("******"));
             const QWidget* const focusAfterEnter[] = {old.Cmd_OK, old.Cmd_Cancel, old.txt_OldMM};
             for (const QWidget* next : focusAfterEnter) {
                 QTest::keyClick(old.focusWidget(), Qt::Key_Return);
