@@ -967,7 +967,8 @@ private slots:
 
     // Roles are filed under a department: in an account set without any the role window does
     // not open, and the console, which granted and logged the opening, says the function is not
-    // finished; with departments the window opens on the first one.
+    // finished. With departments the window opens on the first one, and a new role takes the
+    // department chosen last.
     void roleWindowNeedsADepartment_data()
     {
         QTest::addColumn<bool>("departments");
@@ -983,19 +984,37 @@ private slots:
         Xt_Control console(ctx());
         {
             TestDialogScript script;
-            if (departments)
+            if (departments) {
                 script.form<BS_Set_RoleFrm>([](BS_Set_RoleFrm& f) {
                     QCOMPARE(f.Combo1->count(), 2);
+                    f.StartAdd();
                     QCOMPARE(f.Combo1->currentText(), QStringLiteral("办公室"));
+                    for (const char* code : {"180", "181"}) {
+                        f.LrText[0]->setText(QString::fromLatin1(code));
+                        f.LrText[1]->setText(QStringLiteral("文员") + QString::fromLatin1(code));
+                        f.BcCommand->click();
+                        f.Combo1->setCurrentIndex(1);
+                    }
+                    f.StartAdd();
+                    QCOMPARE(f.Combo1->currentText(), QStringLiteral("印刷车间"));
                     f.close();
                 });
-            else
+                script.message("保存完毕!");
+                script.message("保存完毕!");
+            } else {
                 script.message("此项系统功能需要等待完善!");
+            }
             console.Zxxymk("OpAcc_BS_Role");
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        if (!departments)
+        if (departments) {
+            QCOMPARE(column("SELECT Sys FROM Sys_Role WHERE RoleCode IN ('180', '181') ORDER BY RoleCode"),
+                     (QStringList {"办公室", "印刷车间"}));
+            deleteRole(*conn, "180");
+            deleteRole(*conn, "181");
+        } else {
             addDepartments();
+        }
         QCOMPARE(column("SELECT State FROM System_Log WHERE userid = '000' AND SystemName = ?",
                         {QStringLiteral("用户管理")}),
                  QStringList {"进入"});
