@@ -198,6 +198,12 @@ void MaintenanceFrame::boxChanged(int i)
         LimitNumberDigits(LrText[i], whole, decimals);
 }
 
+void MaintenanceFrame::chainTabOrder(const QList<QWidget*>& order)
+{
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
 QHBoxLayout* MaintenanceFrame::editRow() const { return qobject_cast<QHBoxLayout*>(editArea_->layout()); }
 
 QFormLayout* MaintenanceFrame::boxForm() const { return qobject_cast<QFormLayout*>(editRow()->itemAt(0)->layout()); }
@@ -299,7 +305,7 @@ void MaintenanceFrame::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (e->key() == Qt::Key_Escape) {
-        if (mode_ != Browse)
+        if (escCancels_ && mode_ != Browse)
             CancelEdit();
         return;
     }
@@ -639,6 +645,10 @@ BS_Set_GroupFrm::BS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent)
     : MaintenanceFrame(ctx, QStringLiteral("OpAcc_BS_Group"), QStringLiteral("权限组设置"),
                        {QStringLiteral("编码:"), QStringLiteral("名称:"), QStringLiteral("描述:")}, parent)
 {
+    // Tab starts at the description, then code and name, 取消 before 保存;
+    // Esc leaves an edit alone here.
+    chainTabOrder({LrText[2], LrText[0], LrText[1], QxCommand, BcCommand});
+    escCancels_ = false;
     LoadList();
     enterBrowseState();
 }
@@ -712,8 +722,7 @@ BS_Set_RoleFrm::BS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
     for (QPushButton* key : moves)
         order << key;
     order << Lst_In << Lst_Out;
-    for (int i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
+    chainTabOrder(order);
 
     // Roles are filed under a department, the first one at the start: an
     // account set without any department cannot open the window.

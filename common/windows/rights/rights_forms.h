@@ -167,6 +167,8 @@ protected:
     void arrangeAsPages(const QString& listPage, const QString& editPage);
     void enterEditState();
     void enterBrowseState();
+    // Tab (and Enter) runs through `order`, one control after the other.
+    static void chainTabOrder(const QList<QWidget*>& order);
     // The edit area's row: the boxes' form at its left, then the keys' column.
     QHBoxLayout* editRow() const;
     QFormLayout* boxForm() const;
@@ -186,6 +188,8 @@ protected:
     QVector<bool> boxChecked_;
     QWidget* editArea_ = nullptr;
     int mode_ = Browse;
+    // Esc cancels an add or a modification (the group window leaves it alone).
+    bool escCancels_ = true;
 
 private:
     void trigger(const QString& key);

@@ -935,34 +935,74 @@ private slots:
         browsing();
     }
 
-    // Tab walks the role's edit page in the order the clerk reads it, the department between the
-    // name and the description; Enter moves on in the same order as far as the member keys.
-    void roleTabOrder_data()
+    // A maintenance window of `kind` ("group", "role", "operator").
+    std::unique_ptr<MaintenanceFrame> maintenanceWindow(const QString& kind)
     {
+        if (kind == QLatin1String("group"))
+            return std::make_unique<BS_Set_GroupFrm>(ctx());
+        if (kind == QLatin1String("role"))
+            return std::make_unique<BS_Set_RoleFrm>(ctx());
+        return std::make_unique<BS_Set_OperatorFrm>(ctx());
+    }
+
+    // Tab walks the edit area in each window's own order: the role's as the clerk reads it, the
+    // department between the name and the description; the group's from the description, 取消
+    // before 保存. Enter moves on in the same order, in the role window as far as the member keys.
+    void editTabOrder_data()
+    {
+        QTest::addColumn<QString>("window");
         QTest::addColumn<int>("key");
         QTest::addColumn<QStringList>("focused");
-        const QStringList order = {"LrText_0",   "LrText_1",   "Combo1",     "LrText_2",   "BcCommand", "QxCommand",
-                                   "Cmd_Move_0", "Cmd_Move_1", "Cmd_Move_2", "Cmd_Move_3", "Lst_In",    "Lst_Out"};
-        QTest::newRow("Tab") << int(Qt::Key_Tab) << order;
-        QTest::newRow("Enter") << int(Qt::Key_Return) << order.mid(0, 11);
+        const QStringList role = {"LrText_0",   "LrText_1",   "Combo1",     "LrText_2",   "BcCommand", "QxCommand",
+                                  "Cmd_Move_0", "Cmd_Move_1", "Cmd_Move_2", "Cmd_Move_3", "Lst_In",    "Lst_Out"};
+        const QStringList group = {"LrText_2", "LrText_0", "LrText_1", "QxCommand", "BcCommand"};
+        QTest::newRow("role, Tab") << "role" << int(Qt::Key_Tab) << role;
+        QTest::newRow("role, Enter") << "role" << int(Qt::Key_Return) << role.mid(0, 11);
+        QTest::newRow("group, Tab") << "group" << int(Qt::Key_Tab) << group;
+        QTest::newRow("group, Enter") << "group" << int(Qt::Key_Return) << group;
     }
-    void roleTabOrder()
+    void editTabOrder()
     {
+        QFETCH(QString, window);
         QFETCH(int, key);
         QFETCH(QStringList, focused);
-        BS_Set_RoleFrm form(ctx());
-        form.show();
-        form.StartAdd();
-        QStringList seen {form.focusWidget()->objectName()};
+        const std::unique_ptr<MaintenanceFrame> form = maintenanceWindow(window);
+        form->show();
+        form->StartAdd();
+        form->findChild<QWidget*>(focused.first())->setFocus();
+        QStringList seen {form->focusWidget()->objectName()};
         {
             TestDialogScript script;   // neither key saves nor cancels
             while (seen.size() < focused.size()) {
-                QTest::keyClick(form.focusWidget(), Qt::Key(key));
-                seen << form.focusWidget()->objectName();
+                QTest::keyClick(form->focusWidget(), Qt::Key(key));
+                seen << form->focusWidget()->objectName();
             }
         }
         QCOMPARE(seen, focused);
-        QCOMPARE(form.editMode(), int(MaintenanceFrame::Add));
+        QCOMPARE(form->editMode(), int(MaintenanceFrame::Add));
+    }
+
+    // Esc cancels an add in the role and operator windows; the group window's 取消 is no cancel
+    // key, so Esc leaves its add as it is.
+    void escapeCancels_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("cancels");
+        QTest::newRow("group") << "group" << false;
+        QTest::newRow("role") << "role" << true;
+        QTest::newRow("operator") << "operator" << true;
+    }
+    void escapeCancels()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, cancels);
+        const std::unique_ptr<MaintenanceFrame> form = maintenanceWindow(window);
+        form->show();
+        form->StartAdd();
+        form->LrText[1]->setText(QStringLiteral("新名"));
+        QTest::keyClick(form->LrText[1], Qt::Key_Escape);
+        QCOMPARE(form->editMode(), cancels ? int(MaintenanceFrame::Browse) : int(MaintenanceFrame::Add));
+        QCOMPARE(form->LrText[1]->text().isEmpty(), cancels && window != QLatin1String("role"));
     }
 
     // Roles are filed under a department: in an account set without any the role window does
