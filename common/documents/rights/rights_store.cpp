@@ -4,6 +4,8 @@
 #include "platform/compat/password_code.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/engine_sql.h"
+#include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 #include "platform/security/password_hash.h"
 
@@ -187,27 +189,33 @@ bool operatorNameTaken(Connection& conn, const QString& name, const QString& cod
 
 Saved addGroup(Connection& conn, const QString& code, const QString& name, const QString& remark)
 {
-    Transaction tx(conn);
-    if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Group WHERE GroupCode = ?"), {code.trimmed()}))
-        return Saved::DuplicateCode;
-    if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Group WHERE GroupName = ?"), {name.trimmed()}))
-        return Saved::DuplicateName;
-    conn.exec(QStringLiteral("INSERT INTO Sys_Group (GroupCode, GroupName, Remark) VALUES (?, ?, ?)"),
-              {code.trimmed(), name.trimmed(), remark.trimmed()});
-    tx.commit();
-    return Saved::Ok;
+    return withRetry(conn, [&] {
+        Transaction tx(conn);
+        lockTableAgainstWriters(conn, QStringLiteral("Sys_Group"));
+        if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Group WHERE GroupCode = ?"), {code.trimmed()}))
+            return Saved::DuplicateCode;
+        if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Group WHERE GroupName = ?"), {name.trimmed()}))
+            return Saved::DuplicateName;
+        conn.exec(QStringLiteral("INSERT INTO Sys_Group (GroupCode, GroupName, Remark) VALUES (?, ?, ?)"),
+                  {code.trimmed(), name.trimmed(), remark.trimmed()});
+        tx.commit();
+        return Saved::Ok;
+    });
 }
 
 Saved modifyGroup(Connection& conn, const QString& code, const QString& name, const QString& remark)
 {
-    Transaction tx(conn);
-    if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Group WHERE GroupName = ? AND GroupCode <> ?"),
-               {name.trimmed(), code.trimmed()}))
-        return Saved::DuplicateName;
-    conn.exec(QStringLiteral("UPDATE Sys_Group SET GroupName = ?, Remark = ? WHERE GroupCode = ?"),
-              {name.trimmed(), remark.trimmed(), code.trimmed()});
-    tx.commit();
-    return Saved::Ok;
+    return withRetry(conn, [&] {
+        Transaction tx(conn);
+        lockTableAgainstWriters(conn, QStringLiteral("Sys_Group"));
+        if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Group WHERE GroupName = ? AND GroupCode <> ?"),
+                   {name.trimmed(), code.trimmed()}))
+            return Saved::DuplicateName;
+        conn.exec(QStringLiteral("UPDATE Sys_Group SET GroupName = ?, Remark = ? WHERE GroupCode = ?"),
+                  {name.trimmed(), remark.trimmed(), code.trimmed()});
+        tx.commit();
+        return Saved::Ok;
+    });
 }
 
 void deleteGroup(Connection& conn, const QString& code)
@@ -224,39 +232,44 @@ Saved saveRole(Connection& conn, bool add, const QString& code, const QString& n
                const QString& department, const QStringList& groupCodes)
 {
     const QString role = code.trimmed();
-    Transaction tx(conn);
-    if (add) {
-        if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Role WHERE RoleCode = ?"), {role}))
-            return Saved::DuplicateCode;
-        if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Role WHERE RoleName = ?"), {name.trimmed()}))
-            return Saved::DuplicateName;
-        conn.exec(QStringLiteral("INSERT INTO Sys_Role (RoleCode, RoleName, Remark, Sys) VALUES (?, ?, ?, ?)"),
-                  {role, name.trimmed(), remark.trimmed(), department.trimmed()});
-        conn.exec(QStringLiteral("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES (?, ?)"), {role, role});
-    } else {
-        if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Role WHERE RoleName = ? AND RoleCode <> ?"),
-                   {name.trimmed(), role}))
-            return Saved::DuplicateName;
-        conn.exec(QStringLiteral("UPDATE Sys_Role SET RoleName = ?, Remark = ?, Sys = ? WHERE RoleCode = ?"),
-                  {name.trimmed(), remark.trimmed(), department.trimmed(), role});
-    }
-    const QStringList groups = distinctKeys(groupCodes);
-    conn.exec(QStringLiteral("DELETE FROM Sys_RoleGroup WHERE RoleCode = ?"), {role});
-    for (const QString& g : groups)
-        conn.exec(QStringLiteral("INSERT INTO Sys_RoleGroup (RoleCode, GroupCode) VALUES (?, ?)"), {role, g});
-    // The role's rights are the distinct rights of its groups, read inside
-    // this transaction.
-    conn.exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = ?"), {role});
-    QStringList keys;
-    for (const QString& g : groups)
-        for (const Row& r : conn.query(QStringLiteral("SELECT FunctionCode FROM Sys_GroupFunction WHERE GroupCode = ? "
-                                                      "ORDER BY FunctionCode"),
-                                       {g}))
-            keys << r.string("FunctionCode");
-    for (const QString& key : distinctKeys(keys))
-        conn.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) VALUES (?, ?)"), {role, key});
-    tx.commit();
-    return Saved::Ok;
+    return withRetry(conn, [&] {
+        Transaction tx(conn);
+        lockTableAgainstWriters(conn, QStringLiteral("Sys_Role"));
+        if (add) {
+            if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Role WHERE RoleCode = ?"), {role}))
+                return Saved::DuplicateCode;
+            if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Role WHERE RoleName = ?"), {name.trimmed()}))
+                return Saved::DuplicateName;
+            conn.exec(QStringLiteral("INSERT INTO Sys_Role (RoleCode, RoleName, Remark, Sys) VALUES (?, ?, ?, ?)"),
+                      {role, name.trimmed(), remark.trimmed(), department.trimmed()});
+            conn.exec(QStringLiteral("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES (?, ?)"), {role, role});
+        } else {
+            if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Role WHERE RoleName = ? AND RoleCode <> ?"),
+                       {name.trimmed(), role}))
+                return Saved::DuplicateName;
+            conn.exec(QStringLiteral("UPDATE Sys_Role SET RoleName = ?, Remark = ?, Sys = ? WHERE RoleCode = ?"),
+                      {name.trimmed(), remark.trimmed(), department.trimmed(), role});
+        }
+        const QStringList groups = distinctKeys(groupCodes);
+        conn.exec(QStringLiteral("DELETE FROM Sys_RoleGroup WHERE RoleCode = ?"), {role});
+        for (const QString& g : groups)
+            conn.exec(QStringLiteral("INSERT INTO Sys_RoleGroup (RoleCode, GroupCode) VALUES (?, ?)"), {role, g});
+        // The role's rights are the distinct rights of its groups, read inside
+        // this transaction.
+        conn.exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = ?"), {role});
+        QStringList keys;
+        for (const QString& g : groups)
+            for (const Row& r :
+                 conn.query(QStringLiteral("SELECT FunctionCode FROM Sys_GroupFunction WHERE GroupCode = ? "
+                                           "ORDER BY FunctionCode"),
+                            {g}))
+                keys << r.string("FunctionCode");
+        for (const QString& key : distinctKeys(keys))
+            conn.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) VALUES (?, ?)"),
+                      {role, key});
+        tx.commit();
+        return Saved::Ok;
+    });
 }
 
 void deleteRole(Connection& conn, const QString& code)
@@ -292,33 +305,40 @@ Saved addOperator(Connection& conn, const QString& code, const QString& name, co
                   const QString& roleCode, const QString& remark)
 {
     const QString hash = hashPassword(password);   // before the transaction: it takes a moment
-    Transaction tx(conn);
-    if (exists(conn, QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czybm = ?"), {code.trimmed()}))
-        return Saved::DuplicateCode;
-    if (exists(conn, QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czymc = ?"), {name.trimmed()}))
-        return Saved::DuplicateName;
-    conn.exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czmm, RoleCode, czymc, Remark) VALUES (?, ?, ?, ?, ?)"),
-              {code.trimmed(), hash, roleCode.trimmed(), name.trimmed(), remark.trimmed()});
-    tx.commit();
-    return Saved::Ok;
+    return withRetry(conn, [&] {
+        Transaction tx(conn);
+        lockTableAgainstWriters(conn, QStringLiteral("Gy_Czygl"));
+        if (exists(conn, QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czybm = ?"), {code.trimmed()}))
+            return Saved::DuplicateCode;
+        if (exists(conn, QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czymc = ?"), {name.trimmed()}))
+            return Saved::DuplicateName;
+        conn.exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czmm, RoleCode, czymc, Remark) VALUES (?, ?, ?, ?, ?)"),
+                  {code.trimmed(), hash, roleCode.trimmed(), name.trimmed(), remark.trimmed()});
+        tx.commit();
+        return Saved::Ok;
+    });
 }
 
 Saved modifyOperator(Connection& conn, const QString& code, const QString& name,
                      const std::optional<QString>& newPassword, const QString& roleCode, const QString& remark)
 {
     const std::optional<QString> hash = newPassword ? std::optional<QString>(hashPassword(*newPassword)) : std::nullopt;
-    Transaction tx(conn);
-    if (exists(conn, QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czymc = ? AND czybm <> ?"),
-               {name.trimmed(), code.trimmed()}))
-        return Saved::DuplicateName;
-    if (hash)
-        conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czymc = ?, czmm = ?, RoleCode = ?, Remark = ? WHERE czybm = ?"),
-                  {name.trimmed(), *hash, roleCode.trimmed(), remark.trimmed(), code.trimmed()});
-    else
-        conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czymc = ?, RoleCode = ?, Remark = ? WHERE czybm = ?"),
-                  {name.trimmed(), roleCode.trimmed(), remark.trimmed(), code.trimmed()});
-    tx.commit();
-    return Saved::Ok;
+    return withRetry(conn, [&] {
+        Transaction tx(conn);
+        lockTableAgainstWriters(conn, QStringLiteral("Gy_Czygl"));
+        if (exists(conn, QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czymc = ? AND czybm <> ?"),
+                   {name.trimmed(), code.trimmed()}))
+            return Saved::DuplicateName;
+        if (hash)
+            conn.exec(
+                QStringLiteral("UPDATE Gy_Czygl SET czymc = ?, czmm = ?, RoleCode = ?, Remark = ? WHERE czybm = ?"),
+                {name.trimmed(), *hash, roleCode.trimmed(), remark.trimmed(), code.trimmed()});
+        else
+            conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czymc = ?, RoleCode = ?, Remark = ? WHERE czybm = ?"),
+                      {name.trimmed(), roleCode.trimmed(), remark.trimmed(), code.trimmed()});
+        tx.commit();
+        return Saved::Ok;
+    });
 }
 
 void deleteOperator(Connection& conn, const QString& code)
