@@ -11,6 +11,7 @@
 
 #include <QSet>
 
+#include <functional>
 #include <stdexcept>
 
 namespace qorv::rights {
@@ -78,6 +79,43 @@ QStringList distinctKeys(const QStringList& keys)
 bool exists(Connection& conn, const QString& sql, const QVariantList& params)
 {
     return !conn.query(sql, params, 1).isEmpty();
+}
+
+// A table whose rows are kept under a code and a name, each unique.
+struct CodedTable
+{
+    const char* table;
+    const char* code;
+    const char* name;
+};
+constexpr CodedTable kGroups {"Sys_Group", "GroupCode", "GroupName"};
+constexpr CodedTable kRoles {"Sys_Role", "RoleCode", "RoleName"};
+constexpr CodedTable kOperators {"Gy_Czygl", "czybm", "czymc"};
+
+// The save of a row of `t`: refuses an add whose code another row has, then a name another row
+// has (the row's own name aside when it is changed), else runs `write` and commits. The table is
+// locked against other writers before the tests, so that workstations saving one code or name
+// at once are tested one after the other; a conflict with another workstation runs it again.
+Saved savedWithoutDuplicate(Connection& conn, const CodedTable& t, bool adding, const QString& code,
+                            const QString& name, const std::function<void()>& write)
+{
+    const QString table = QString::fromLatin1(t.table), codeColumn = QString::fromLatin1(t.code),
+                  nameColumn = QString::fromLatin1(t.name);
+    const QString select = QStringLiteral("SELECT 1 FROM %1 WHERE ").arg(table);
+    return withRetry(conn, [&] {
+        Transaction tx(conn);
+        lockTableAgainstWriters(conn, table);
+        if (adding && exists(conn, select + codeColumn + QStringLiteral(" = ?"), {code}))
+            return Saved::DuplicateCode;
+        if (adding
+                ? exists(conn, select + nameColumn + QStringLiteral(" = ?"), {name})
+                : exists(conn, select + nameColumn + QStringLiteral(" = ? AND ") + codeColumn + QStringLiteral(" <> ?"),
+                         {name, code}))
+            return Saved::DuplicateName;
+        write();
+        tx.commit();
+        return Saved::Ok;
+    });
 }
 
 // Locks the row of the role or group whose rights are about to be replaced;
@@ -189,32 +227,17 @@ bool operatorNameTaken(Connection& conn, const QString& name, const QString& cod
 
 Saved addGroup(Connection& conn, const QString& code, const QString& name, const QString& remark)
 {
-    return withRetry(conn, [&] {
-        Transaction tx(conn);
-        lockTableAgainstWriters(conn, QStringLiteral("Sys_Group"));
-        if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Group WHERE GroupCode = ?"), {code.trimmed()}))
-            return Saved::DuplicateCode;
-        if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Group WHERE GroupName = ?"), {name.trimmed()}))
-            return Saved::DuplicateName;
+    return savedWithoutDuplicate(conn, kGroups, true, code.trimmed(), name.trimmed(), [&] {
         conn.exec(QStringLiteral("INSERT INTO Sys_Group (GroupCode, GroupName, Remark) VALUES (?, ?, ?)"),
                   {code.trimmed(), name.trimmed(), remark.trimmed()});
-        tx.commit();
-        return Saved::Ok;
     });
 }
 
 Saved modifyGroup(Connection& conn, const QString& code, const QString& name, const QString& remark)
 {
-    return withRetry(conn, [&] {
-        Transaction tx(conn);
-        lockTableAgainstWriters(conn, QStringLiteral("Sys_Group"));
-        if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Group WHERE GroupName = ? AND GroupCode <> ?"),
-                   {name.trimmed(), code.trimmed()}))
-            return Saved::DuplicateName;
+    return savedWithoutDuplicate(conn, kGroups, false, code.trimmed(), name.trimmed(), [&] {
         conn.exec(QStringLiteral("UPDATE Sys_Group SET GroupName = ?, Remark = ? WHERE GroupCode = ?"),
                   {name.trimmed(), remark.trimmed(), code.trimmed()});
-        tx.commit();
-        return Saved::Ok;
     });
 }
 
@@ -232,21 +255,12 @@ Saved saveRole(Connection& conn, bool add, const QString& code, const QString& n
                const QString& department, const QStringList& groupCodes)
 {
     const QString role = code.trimmed();
-    return withRetry(conn, [&] {
-        Transaction tx(conn);
-        lockTableAgainstWriters(conn, QStringLiteral("Sys_Role"));
+    return savedWithoutDuplicate(conn, kRoles, add, role, name.trimmed(), [&] {
         if (add) {
-            if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Role WHERE RoleCode = ?"), {role}))
-                return Saved::DuplicateCode;
-            if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Role WHERE RoleName = ?"), {name.trimmed()}))
-                return Saved::DuplicateName;
             conn.exec(QStringLiteral("INSERT INTO Sys_Role (RoleCode, RoleName, Remark, Sys) VALUES (?, ?, ?, ?)"),
                       {role, name.trimmed(), remark.trimmed(), department.trimmed()});
             conn.exec(QStringLiteral("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES (?, ?)"), {role, role});
         } else {
-            if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Role WHERE RoleName = ? AND RoleCode <> ?"),
-                       {name.trimmed(), role}))
-                return Saved::DuplicateName;
             conn.exec(QStringLiteral("UPDATE Sys_Role SET RoleName = ?, Remark = ?, Sys = ? WHERE RoleCode = ?"),
                       {name.trimmed(), remark.trimmed(), department.trimmed(), role});
         }
@@ -267,8 +281,6 @@ Saved saveRole(Connection& conn, bool add, const QString& code, const QString& n
         for (const QString& key : distinctKeys(keys))
             conn.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) VALUES (?, ?)"),
                       {role, key});
-        tx.commit();
-        return Saved::Ok;
     });
 }
 
@@ -305,17 +317,9 @@ Saved addOperator(Connection& conn, const QString& code, const QString& name, co
                   const QString& roleCode, const QString& remark)
 {
     const QString hash = hashPassword(password);   // before the transaction: it takes a moment
-    return withRetry(conn, [&] {
-        Transaction tx(conn);
-        lockTableAgainstWriters(conn, QStringLiteral("Gy_Czygl"));
-        if (exists(conn, QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czybm = ?"), {code.trimmed()}))
-            return Saved::DuplicateCode;
-        if (exists(conn, QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czymc = ?"), {name.trimmed()}))
-            return Saved::DuplicateName;
+    return savedWithoutDuplicate(conn, kOperators, true, code.trimmed(), name.trimmed(), [&] {
         conn.exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czmm, RoleCode, czymc, Remark) VALUES (?, ?, ?, ?, ?)"),
                   {code.trimmed(), hash, roleCode.trimmed(), name.trimmed(), remark.trimmed()});
-        tx.commit();
-        return Saved::Ok;
     });
 }
 
@@ -323,12 +327,7 @@ Saved modifyOperator(Connection& conn, const QString& code, const QString& name,
                      const std::optional<QString>& newPassword, const QString& roleCode, const QString& remark)
 {
     const std::optional<QString> hash = newPassword ? std::optional<QString>(hashPassword(*newPassword)) : std::nullopt;
-    return withRetry(conn, [&] {
-        Transaction tx(conn);
-        lockTableAgainstWriters(conn, QStringLiteral("Gy_Czygl"));
-        if (exists(conn, QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czymc = ? AND czybm <> ?"),
-                   {name.trimmed(), code.trimmed()}))
-            return Saved::DuplicateName;
+    return savedWithoutDuplicate(conn, kOperators, false, code.trimmed(), name.trimmed(), [&] {
         if (hash)
             conn.exec(
                 QStringLiteral("UPDATE Gy_Czygl SET czymc = ?, czmm = ?, RoleCode = ?, Remark = ? WHERE czybm = ?"),
@@ -336,8 +335,6 @@ Saved modifyOperator(Connection& conn, const QString& code, const QString& name,
         else
             conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czymc = ?, RoleCode = ?, Remark = ? WHERE czybm = ?"),
                       {name.trimmed(), roleCode.trimmed(), remark.trimmed(), code.trimmed()});
-        tx.commit();
-        return Saved::Ok;
     });
 }
 
