@@ -32,9 +32,10 @@
 // (a works' products are mostly made for one customer each: 5,000 customers at 50,000
 // materials), a supplier for every fifty, as many work orders as materials (a year of orders,
 // each its own product), every material in stock in W1 and every second one in W2 (1.5 stock
-// rows a material), and the audited documents of the months before: one of four lines for
-// every material, so that the lines' table holds four lines a material and the server plans
-// for books in use. It is written in bulk (one transaction, multi-row inserts), seconds at
+// rows a material), and the audited documents of the months before: a stock document of four
+// lines for every material (four lines a material in the lines' table), a purchase notice and
+// a delivery note for every ten materials and a transfer for every twenty, each of four lines,
+// so that the server plans every statement for books in use. It is written in bulk (one transaction, multi-row inserts), seconds at
 // 50,000. The documents timed are on the same 1,000 materials at every size, spread evenly
 // over the whole set (material k × size/1000), and the deliveries over the customers; so the
 // sizes differ only in the base data around the same work, and a cost per document that grows
@@ -273,6 +274,56 @@ void addBaseData(Connection& c)
                 moves.add({id, m, QStringLiteral("W1"), QString(), QString(), QString(), QString(), QString(), 10, 0});
             }
         }
+    }
+    // The purchase notices and delivery notes of the months before (one for every ten materials)
+    // and the transfers (one for every twenty), each of four lines, received, issued and audited.
+    {
+        const QDate day(2026, 2, 10);
+        const int sources = std::max(1, materials / 10);
+        bench::BulkInsert notices(c,
+                                  QStringLiteral("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, "
+                                                 "PurReciptNum, WhCode, Checker)"),
+                                  5);
+        bench::BulkInsert notes(c,
+                                QStringLiteral("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, ConsignCode, "
+                                               "ConsignDate, cuscode, storagecode, Checker)"),
+                                6);
+        bench::BulkInsert transfers(c,
+                                    QStringLiteral("INSERT INTO KF_MoveMain (MoveMainID, BillNum, BillDate, WhCode1, "
+                                                   "WhCode2, kjyear, period, Checker)"),
+                                    8);
+        for (int k = 1; k <= sources; ++k) {
+            notices.add(
+                {700000 + k, QStringLiteral("1104"), QStringLiteral("SLE%1").arg(k), QStringLiteral("W1"), auditor});
+            notes.add({700000 + k, QStringLiteral("FHE%1").arg(k), day, customer(k % customers()), QStringLiteral("W1"),
+                       auditor});
+            if (k % 2 == 0)
+                transfers.add({700000 + k, QStringLiteral("DBE%1").arg(k), day, QStringLiteral("W1"),
+                               QStringLiteral("W2"), 2026, 2, auditor});
+        }
+        notices.flush();
+        notes.flush();
+        transfers.flush();
+        bench::BulkInsert noticeLines(c,
+                                      QStringLiteral("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, "
+                                                     "Mnumber, RegularQuan, SaveQuan, FactReceiptQuan)"),
+                                      6);
+        bench::BulkInsert noteLines(c,
+                                    QStringLiteral("INSERT INTO Xs_ConsignBillSub (ConsignBillMainID, "
+                                                   "ConsignBillSubID, wareCode, quantity, emergequantity)"),
+                                    5);
+        bench::BulkInsert transferLines(c,
+                                        QStringLiteral("INSERT INTO KF_MoveSub (MoveMainID, MoveSubID, MNumber, "
+                                                       "Quan, Price, EMoney)"),
+                                        6);
+        for (int k = 1; k <= sources; ++k)
+            for (int l = 1; l <= 4; ++l) {
+                const QString m = material((k * 40 + l * 7919) % materials);
+                noticeLines.add({700000 + k, l, m, 5, 5, 5});
+                noteLines.add({700000 + k, l, m, 4, 4});
+                if (k % 2 == 0)
+                    transferLines.add({700000 + k, l, m, 2, 2, 4});
+            }
     }
     tx.commit();
 }

@@ -20,8 +20,8 @@ DbError refused(const QString& why) { return DbError(DbError::Other, why); }
 // "(?, ?, …)" of `columns` places, `rows` times, comma-separated.
 QString valueRows(int columns, qsizetype rows)
 {
-    const QString row = QLatin1Char('(') + QStringList(columns, QStringLiteral("?")).join(QStringLiteral(", "))
-        + QLatin1Char(')');
+    const QString row =
+        QLatin1Char('(') + QStringList(columns, QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')');
     return QStringList(rows, row).join(QStringLiteral(", "));
 }
 
@@ -136,18 +136,18 @@ void PlainClerk::audit(PlainKind kind, qint64 id)
 PlainClerk::Header PlainClerk::markStockDocument(PlainKind kind, qint64 id)
 {
     const char* source = kind == PlainKind::Receipt ? "ReceiptID" : kind == PlainKind::Delivery ? "Consignbillid" : "0";
-    const QString text = QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ?%1 WHERE InOutMainID = ? "
-                                        "AND COALESCE(KFChecker, '') = '' RETURNING WhCode, COALESCE(PrjCode, ''), "
-                                        "kjYear, Period, COALESCE(RedBlueFlag, 0), %2%3")
-                             .arg(kind == PlainKind::Receipt
-                                      ? QStringLiteral(", allMoney = (SELECT SUM(EMoney) FROM Gy_InOutSub "
-                                                       "WHERE InOutMainID = ?)")
-                                      : QString(),
-                                  QLatin1String(source),
-                                  c_.isPostgres() ? QStringLiteral(", (SELECT 1 FROM pg_advisory_xact_lock_shared("
-                                                                   "hashtextextended('stock posting ' || LOWER(WhCode), "
-                                                                   "0)))")
-                                                  : QString());
+    const QString text =
+        QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ?%1 WHERE InOutMainID = ? "
+                       "AND COALESCE(KFChecker, '') = '' RETURNING WhCode, COALESCE(PrjCode, ''), "
+                       "kjYear, Period, COALESCE(RedBlueFlag, 0), %2%3")
+            .arg(kind == PlainKind::Receipt ? QStringLiteral(", allMoney = (SELECT SUM(EMoney) FROM Gy_InOutSub "
+                                                             "WHERE InOutMainID = ?)")
+                                            : QString(),
+                 QLatin1String(source),
+                 c_.isPostgres() ? QStringLiteral(", (SELECT 1 FROM pg_advisory_xact_lock_shared("
+                                                  "hashtextextended('stock posting ' || LOWER(WhCode), "
+                                                  "0)))")
+                                 : QString());
     QSqlQuery& q = prepared(text);
     if (kind == PlainKind::Receipt)
         execBound(q, login_.auditor, id, id);
@@ -176,7 +176,7 @@ void PlainClerk::checkPeriodAndWarehouse(const Header& h)
     QSqlQuery& q = prepared(QStringLiteral("SELECT COALESCE(k.kfjzbz, 0), COALESCE(w.EndDealFlagWh, 0), "
                                            "COALESCE(w.FreezeFlag, 0) FROM Gy_kjrlb k JOIN Gy_Warehouse w "
                                            "ON w.WhCode = ? WHERE k.KjYear = ? AND k.Period = ?")
-                           + (serverLocks_ ? QStringLiteral(" FOR SHARE OF k") : QString()));
+                            + (serverLocks_ ? QStringLiteral(" FOR SHARE OF k") : QString()));
     execBound(q, h.warehouse, h.year, h.period);
     if (!q.next())
         throw refused(QStringLiteral("no period or warehouse for document %1").arg(h.id));
@@ -309,9 +309,9 @@ void PlainClerk::postStockDocument(PlainKind kind, qint64 id)
                                     + valueRows(7, batched.size()));
             int b = 0;
             for (const StockLine* l : batched)
-                for (const QVariant& v : {QVariant(id), QVariant(l->id), QVariant(h.warehouse), QVariant(l->material),
-                                          QVariant(l->key.batch), QVariant(l->outGas),
-                                          QVariant(int(std::nearbyint(l->price)))})
+                for (const QVariant& v :
+                     {QVariant(id), QVariant(l->id), QVariant(h.warehouse), QVariant(l->material),
+                      QVariant(l->key.batch), QVariant(l->outGas), QVariant(int(std::nearbyint(l->price)))})
                     q.bindValue(b++, v);
             mustExec(q);
         }
@@ -323,12 +323,12 @@ void PlainClerk::postStockDocument(PlainKind kind, qint64 id)
         return;
     const bool receipt = kind == PlainKind::Receipt;
     {
-        QSqlQuery& q = prepared(
-            (receipt ? QStringLiteral("SELECT COALESCE(Checker, ''), 0, '' FROM Cg_PurReciptMain "
-                                      "WHERE PurReciptMainID = ?")
-                     : QStringLiteral("SELECT COALESCE(Checker, ''), BillType, COALESCE(AccountOpt, '') "
-                                      "FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?"))
-            + (serverLocks_ ? QStringLiteral(" FOR UPDATE") : QString()));
+        QSqlQuery& q =
+            prepared((receipt ? QStringLiteral("SELECT COALESCE(Checker, ''), 0, '' FROM Cg_PurReciptMain "
+                                               "WHERE PurReciptMainID = ?")
+                              : QStringLiteral("SELECT COALESCE(Checker, ''), BillType, COALESCE(AccountOpt, '') "
+                                               "FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?"))
+                     + (serverLocks_ ? QStringLiteral(" FOR UPDATE") : QString()));
         execBound(q, h.source);
         if (!q.next())
             throw refused(QStringLiteral("the document %1 comes from is missing").arg(id));
@@ -350,8 +350,8 @@ void PlainClerk::postStockDocument(PlainKind kind, qint64 id)
             + (serverLocks_ ? QStringLiteral(" FOR UPDATE") : QString()));
         execBound(q, h.source);
         while (q.next())
-            source.push_back({q.value(0).toInt(), q.value(1).toString().toLower(), q.value(2).toDouble(),
-                              q.value(3).toDouble()});
+            source.push_back(
+                {q.value(0).toInt(), q.value(1).toString().toLower(), q.value(2).toDouble(), q.value(3).toDouble()});
         q.finish();
     }
     for (const StockLine& l : lines) {
@@ -364,15 +364,15 @@ void PlainClerk::postStockDocument(PlainKind kind, qint64 id)
         for (const SourceLine& s : source)
             if (s.done > s.due + 1e-9)
                 throw refused(QStringLiteral("more issued than the delivery note holds"));
-    QSqlQuery& q = prepared(
-        (receipt ? QStringLiteral("UPDATE Cg_PurReciptSub SET FactReceiptQuan = v.column2 FROM (VALUES ")
-                 : QStringLiteral("UPDATE Xs_ConsignBillSub SET emergequantity = v.column2 FROM (VALUES "))
-        + QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION))")
-        + (source.size() > 1 ? QStringLiteral(", ") + valueRows(2, source.size() - 1) : QString())
-        + (receipt ? QStringLiteral(") AS v WHERE Cg_PurReciptSub.PurReciptMainID = ? "
-                                    "AND Cg_PurReciptSub.PurReciptSubID = v.column1")
-                   : QStringLiteral(") AS v WHERE Xs_ConsignBillSub.ConsignBillMainID = ? "
-                                    "AND Xs_ConsignBillSub.ConsignBillSubID = v.column1")));
+    QSqlQuery& q =
+        prepared((receipt ? QStringLiteral("UPDATE Cg_PurReciptSub SET FactReceiptQuan = v.column2 FROM (VALUES ")
+                          : QStringLiteral("UPDATE Xs_ConsignBillSub SET emergequantity = v.column2 FROM (VALUES "))
+                 + QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION))")
+                 + (source.size() > 1 ? QStringLiteral(", ") + valueRows(2, source.size() - 1) : QString())
+                 + (receipt ? QStringLiteral(") AS v WHERE Cg_PurReciptSub.PurReciptMainID = ? "
+                                             "AND Cg_PurReciptSub.PurReciptSubID = v.column1")
+                            : QStringLiteral(") AS v WHERE Xs_ConsignBillSub.ConsignBillMainID = ? "
+                                             "AND Xs_ConsignBillSub.ConsignBillSubID = v.column1")));
     int p = 0;
     for (const SourceLine& s : source) {
         q.bindValue(p++, s.id);
@@ -460,10 +460,17 @@ void PlainClerk::postTransfer(qint64 id)
     qint64 receiptId = 0;
     QString receiptNumber, issueNumber;
     {
-        QSqlQuery& q = prepared(QStringLiteral("UPDATE Gy_BillNumber SET IDNow = IDNow + 2 WHERE BillType = "
-                                               "(SELECT BillType FROM Gy_BillNumber WHERE BillCode = '1203') "
-                                               "RETURNING BillCode, IDNow, BillCodeMode, Glida, "
-                                               "COALESCE(Profix, ''), CodeLen"));
+        // Every rule of the bill type moves together: on PostgreSQL their rows are locked in the
+        // key's order first, so that two transfers wait on each other rather than deadlock.
+        const QString sameType =
+            QStringLiteral("BillType = (SELECT BillType FROM Gy_BillNumber WHERE BillCode = '1203')");
+        QSqlQuery& q = prepared(
+            (serverLocks_
+                 ? QStringLiteral("WITH locked AS MATERIALIZED (SELECT BillCode FROM Gy_BillNumber WHERE ") + sameType
+                     + QStringLiteral(" ORDER BY BillCode FOR UPDATE) UPDATE Gy_BillNumber SET IDNow = IDNow + 2 "
+                                      "WHERE BillCode IN (SELECT BillCode FROM locked)")
+                 : QStringLiteral("UPDATE Gy_BillNumber SET IDNow = IDNow + 2 WHERE ") + sameType)
+            + QStringLiteral(" RETURNING BillCode, IDNow, BillCodeMode, Glida, COALESCE(Profix, ''), CodeLen"));
         mustExec(q);
         qint64 issueIds = 0;
         QHash<QString, std::pair<QString, int>> rules;   // bill code: prefix, length
@@ -480,6 +487,7 @@ void PlainClerk::postTransfer(qint64 id)
         receiptId -= 1;
         if (receiptId <= 0 || issueIds != receiptId + 1)
             throw refused(QStringLiteral("the other receipt and issue draw their ids apart"));
+        // The counters' rows are written behind the rules' locks: no two transfers meet on them.
         QSqlQuery& n = prepared(QStringLiteral("UPDATE Gy_Maxnum SET NowNumber = COALESCE(NowNumber, 0) + 1 "
                                                "WHERE BillCode IN ('1203', '1206') RETURNING BillCode, NowNumber"));
         mustExec(n);
@@ -506,10 +514,9 @@ void PlainClerk::postTransfer(qint64 id)
                                 const QString& wh, const QString& cls, const QString& dept) {
             for (const QVariant& v : {QVariant(doc), QVariant(QLatin1String(code)), QVariant(QString()),
                                       QVariant(login_.year), QVariant(period), QVariant(QString::fromUtf8(operType)),
-                                      QVariant(flag), QVariant(login_.date.startOfDay()), QVariant(own),
-                                      QVariant(wh), QVariant(cls), QVariant(dept), QVariant(number),
-                                      QVariant(person), QVariant(remark), QVariant(project), QVariant(login_.auditor),
-                                      QVariant(0)})
+                                      QVariant(flag), QVariant(login_.date.startOfDay()), QVariant(own), QVariant(wh),
+                                      QVariant(cls), QVariant(dept), QVariant(number), QVariant(person),
+                                      QVariant(remark), QVariant(project), QVariant(login_.auditor), QVariant(0)})
                 q.bindValue(p++, v);
         };
         header(receiptId, "1203", "调拨入库", 1, receiptNumber, whIn, classIn, deptIn);

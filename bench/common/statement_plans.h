@@ -4,7 +4,8 @@
 // EXPLAIN on PostgreSQL (the plan for its values and, where it differs, the generic plan a
 // statement prepared and run often ends on) and its EXPLAIN QUERY PLAN on SQLite, with every
 // step that reads a whole table flagged when the table has an index whose leading column the
-// statement names (the step a key could have served).
+// statement names (the step a key could have served), unless the table holds fewer than 1,000
+// rows, which the engine reads faster whole.
 //
 //   bench::PlanPrinter plans(c);
 //   plans.print(statement);          // the plan, its flagged steps marked "<< SCAN"
@@ -42,7 +43,7 @@ public:
         bool flagged = printPlan(st.text, plan, steps);
         if (c_.isPostgres()) {
             const QStringList generic = genericPlan(st);
-            if (!generic.isEmpty() && stripCosts(generic) != stripCosts(plan)) {
+            if (!generic.isEmpty() && planSteps(generic) != planSteps(plan)) {
                 std::printf("  generic plan:\n");
                 flagged = printPlan(st.text, generic, steps) || flagged;
             }
@@ -135,7 +136,6 @@ private:
         QStringList values;
         for (const QVariant& v : st.values)
             values << literal(v);
-        rows(QStringLiteral("DEALLOCATE ALL"), 0);
         QSqlQuery q(c_.qtDatabase());
         if (!q.exec(QStringLiteral("PREPARE qorv_bench_plan AS ") + text))
             return {};
@@ -147,12 +147,15 @@ private:
         return plan;
     }
 
-    static QStringList stripCosts(const QStringList& plan)
+    // The plan's steps without their costs and conditions (which name the values one way and
+    // the places the other), to tell whether two plans take the same way.
+    static QStringList planSteps(const QStringList& plan)
     {
         static const QRegularExpression costs(QStringLiteral("\\s*\\(cost=[^)]*\\)"));
         QStringList out;
         for (QString l : plan)
-            out << l.remove(costs);
+            if (l.contains(QLatin1String("->")) || out.isEmpty())
+                out << l.remove(costs);
         return out;
     }
 
@@ -196,12 +199,20 @@ private:
                 std::printf("    %s\n", qPrintable(step));
                 continue;
             }
+            // A table of a few pages is read whole faster than through an index: the planner is
+            // right, and a table the books fill is not that small.
+            if (rowsOf(table) < smallTable) {
+                std::printf("    %s  (a table of %lld rows)\n", qPrintable(step),
+                            static_cast<long long>(rowsOf(table)));
+                continue;
+            }
             const QString note = QStringLiteral("<< SCAN of %1 (%2 rows), an index leads with %3")
                                      .arg(table)
                                      .arg(rowsOf(table))
                                      .arg(served.join(QStringLiteral(", ")));
             std::printf("    %s  %s\n", qPrintable(step), qPrintable(note));
-            steps << step.trimmed() + QStringLiteral("  ") + note;
+            if (!steps.contains(step.trimmed() + QStringLiteral("  ") + note))
+                steps << step.trimmed() + QStringLiteral("  ") + note;
             flagged = true;
         }
         return flagged;
@@ -211,9 +222,10 @@ private:
     {
         if (!rowCounts_.contains(table)) {
             QSqlQuery q(c_.qtDatabase());
-            rowCounts_.insert(table, q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) && q.next()
-                                         ? q.value(0).toLongLong()
-                                         : -1);
+            rowCounts_.insert(table,
+                              q.exec(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)) && q.next()
+                                  ? q.value(0).toLongLong()
+                                  : -1);
         }
         return rowCounts_.value(table);
     }
@@ -233,6 +245,8 @@ private:
         while (q.next())
             indexed_[q.value(0).toString().toLower()].insert(q.value(1).toString().toLower());
     }
+
+    static constexpr qint64 smallTable = 1000;
 
     Connection& c_;
     QHash<QString, QSet<QString>> indexed_;
