@@ -197,6 +197,10 @@ bool unaudit(Connection& c, Kind k, qint64 id)
 // clerks do, and every size's documents are on as many materials.
 QString lineMaterial(int n, int l) { return material((n * 7 + l) % workingMaterials * (materials / workingMaterials)); }
 
+// The rows of one multi-row insert while the account set is written: within both engines'
+// limits on a statement's places at ten columns a row.
+constexpr int seedChunk = 1000;
+
 // The base data and the books of the months before, in one transaction of multi-row inserts.
 void addBaseData(Connection& c)
 {
@@ -204,12 +208,12 @@ void addBaseData(Connection& c)
     c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W1', '成品库'), ('W2', '材料库')");
     c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', '仓储部'), ('D2', '印刷车间')");
     {
-        bench::BulkInsert rows(c, QStringLiteral("INSERT INTO Gy_Customer (CusCode, CusName)"), 2);
+        bench::BulkInsert rows(c, QStringLiteral("INSERT INTO Gy_Customer (CusCode, CusName)"), 2, seedChunk);
         for (int k = 0; k < customers(); ++k)
             rows.add({customer(k), QStringLiteral("客户%1").arg(k)});
     }
     {
-        bench::BulkInsert rows(c, QStringLiteral("INSERT INTO Gy_Supplier (suppliercode, suppliername)"), 2);
+        bench::BulkInsert rows(c, QStringLiteral("INSERT INTO Gy_Supplier (suppliercode, suppliername)"), 2, seedChunk);
         for (int k = 0; k < std::max(1, materials / 50); ++k)
             rows.add({QStringLiteral("S%1").arg(k, 5, 10, QLatin1Char('0')), QStringLiteral("供应商%1").arg(k)});
     }
@@ -217,7 +221,7 @@ void addBaseData(Connection& c)
         bench::BulkInsert rows(c,
                                QStringLiteral("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, "
                                               "saleinvcon1, saleinvcon2, issale)"),
-                               7);
+                               7, seedChunk);
         for (int m = 0; m < materials; ++m)
             rows.add({material(m), QStringLiteral("物料%1").arg(m), 1, 1, 1, 1, 1});
     }
@@ -225,7 +229,7 @@ void addBaseData(Connection& c)
         bench::BulkInsert rows(c,
                                QStringLiteral("INSERT INTO YW_printGD (scdh, kdrq, jhrq, khmc, yjmc, jbr, Checker, "
                                               "ddbh)"),
-                               8);
+                               8, seedChunk);
         for (int w = 0; w < materials; ++w) {
             const QDate day = QDate(2025, 3, 1).addDays(w % 365);
             rows.add({QStringLiteral("GD%1").arg(w, 8, 10, QLatin1Char('0')), day, day.addDays(10),
@@ -236,7 +240,7 @@ void addBaseData(Connection& c)
     // Current stock: every material in W1, enough for every issue, delivery and transfer of every
     // round, and every second one in W2.
     {
-        bench::BulkInsert rows(c, QStringLiteral("INSERT INTO Kf_NowQuan (MNumber, WhCode, EndQuan)"), 3);
+        bench::BulkInsert rows(c, QStringLiteral("INSERT INTO Kf_NowQuan (MNumber, WhCode, EndQuan)"), 3, seedChunk);
         for (int m = 0; m < materials; ++m) {
             rows.add({material(m), QStringLiteral("W1"), 1e6});
             if (m % 2 == 0)
@@ -252,15 +256,15 @@ void addBaseData(Connection& c)
         bench::BulkInsert headers(c,
                                   QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, "
                                                  "kjyear, period, WhCode, InOutFlag, KFChecker, RedBlueFlag, Maker)"),
-                                  11);
+                                  11, seedChunk);
         bench::BulkInsert lines(c,
                                 QStringLiteral("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, "
                                                "FactReceiptQuan, Price, EMoney)"),
-                                6);
+                                6, seedChunk);
         bench::BulkInsert moves(c,
                                 QStringLiteral("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, "
                                                "BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan)"),
-                                10);
+                                10, seedChunk);
         const QDateTime day(QDate(2026, 1, 15), QTime(0, 0));
         for (int k = 1; k <= materials; ++k)
             headers.add({900000 + k, QStringLiteral("1201"), QStringLiteral("LS%1").arg(k), day, 2026, 1,
@@ -283,15 +287,15 @@ void addBaseData(Connection& c)
         bench::BulkInsert notices(c,
                                   QStringLiteral("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, "
                                                  "PurReciptNum, WhCode, Checker)"),
-                                  5);
+                                  5, seedChunk);
         bench::BulkInsert notes(c,
                                 QStringLiteral("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, ConsignCode, "
                                                "ConsignDate, cuscode, storagecode, Checker)"),
-                                6);
+                                6, seedChunk);
         bench::BulkInsert transfers(c,
                                     QStringLiteral("INSERT INTO KF_MoveMain (MoveMainID, BillNum, BillDate, WhCode1, "
                                                    "WhCode2, kjyear, period, Checker)"),
-                                    8);
+                                    8, seedChunk);
         for (int k = 1; k <= sources; ++k) {
             notices.add(
                 {700000 + k, QStringLiteral("1104"), QStringLiteral("SLE%1").arg(k), QStringLiteral("W1"), auditor});
@@ -307,15 +311,15 @@ void addBaseData(Connection& c)
         bench::BulkInsert noticeLines(c,
                                       QStringLiteral("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, "
                                                      "Mnumber, RegularQuan, SaveQuan, FactReceiptQuan)"),
-                                      6);
+                                      6, seedChunk);
         bench::BulkInsert noteLines(c,
                                     QStringLiteral("INSERT INTO Xs_ConsignBillSub (ConsignBillMainID, "
                                                    "ConsignBillSubID, wareCode, quantity, emergequantity)"),
-                                    5);
+                                    5, seedChunk);
         bench::BulkInsert transferLines(c,
                                         QStringLiteral("INSERT INTO KF_MoveSub (MoveMainID, MoveSubID, MNumber, "
                                                        "Quan, Price, EMoney)"),
-                                        6);
+                                        6, seedChunk);
         for (int k = 1; k <= sources; ++k)
             for (int l = 1; l <= 4; ++l) {
                 const QString m = material((k * 40 + l * 7919) % materials);
