@@ -208,28 +208,26 @@ void addBaseData(Connection& c)
     c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W1', '成品库'), ('W2', '材料库')");
     c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', '仓储部'), ('D2', '印刷车间')");
     {
-        bench::BulkInsert rows(c, QStringLiteral("INSERT INTO Gy_Customer (CusCode, CusName)"), 2, seedChunk);
+        bench::BulkInsert rows(c, QStringLiteral("Gy_Customer"), QLatin1String("CusCode, CusName"), seedChunk);
         for (int k = 0; k < customers(); ++k)
             rows.add({customer(k), QStringLiteral("客户%1").arg(k)});
     }
     {
-        bench::BulkInsert rows(c, QStringLiteral("INSERT INTO Gy_Supplier (suppliercode, suppliername)"), 2, seedChunk);
+        bench::BulkInsert rows(c, QStringLiteral("Gy_Supplier"), QLatin1String("suppliercode, suppliername"),
+                               seedChunk);
         for (int k = 0; k < std::max(1, materials / 50); ++k)
             rows.add({QStringLiteral("S%1").arg(k, 5, 10, QLatin1Char('0')), QStringLiteral("供应商%1").arg(k)});
     }
     {
-        bench::BulkInsert rows(c,
-                               QStringLiteral("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, "
-                                              "saleinvcon1, saleinvcon2, issale)"),
-                               7, seedChunk);
+        bench::BulkInsert rows(
+            c, QStringLiteral("Gy_Material"),
+            QLatin1String("MNumber, MName, purinvcon1, purinvcon2, saleinvcon1, saleinvcon2, issale"), seedChunk);
         for (int m = 0; m < materials; ++m)
             rows.add({material(m), QStringLiteral("物料%1").arg(m), 1, 1, 1, 1, 1});
     }
     {
-        bench::BulkInsert rows(c,
-                               QStringLiteral("INSERT INTO YW_printGD (scdh, kdrq, jhrq, khmc, yjmc, jbr, Checker, "
-                                              "ddbh)"),
-                               8, seedChunk);
+        bench::BulkInsert rows(c, QStringLiteral("YW_printGD"),
+                               QLatin1String("scdh, kdrq, jhrq, khmc, yjmc, jbr, Checker, ddbh"), seedChunk);
         for (int w = 0; w < materials; ++w) {
             const QDate day = QDate(2025, 3, 1).addDays(w % 365);
             rows.add({QStringLiteral("GD%1").arg(w, 8, 10, QLatin1Char('0')), day, day.addDays(10),
@@ -240,7 +238,7 @@ void addBaseData(Connection& c)
     // Current stock: every material in W1, enough for every issue, delivery and transfer of every
     // round, and every second one in W2.
     {
-        bench::BulkInsert rows(c, QStringLiteral("INSERT INTO Kf_NowQuan (MNumber, WhCode, EndQuan)"), 3, seedChunk);
+        bench::BulkInsert rows(c, QStringLiteral("Kf_NowQuan"), QLatin1String("MNumber, WhCode, EndQuan"), seedChunk);
         for (int m = 0; m < materials; ++m) {
             rows.add({material(m), QStringLiteral("W1"), 1e6});
             if (m % 2 == 0)
@@ -253,18 +251,19 @@ void addBaseData(Connection& c)
     // few documents the runs write. Each has four lines, on materials spread over the set, and
     // the moves its audit wrote.
     {
-        bench::BulkInsert headers(c,
-                                  QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, "
-                                                 "kjyear, period, WhCode, InOutFlag, KFChecker, RedBlueFlag, Maker)"),
-                                  11, seedChunk);
-        bench::BulkInsert lines(c,
-                                QStringLiteral("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, "
-                                               "FactReceiptQuan, Price, EMoney)"),
-                                6, seedChunk);
-        bench::BulkInsert moves(c,
-                                QStringLiteral("INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, "
-                                               "BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan)"),
-                                10, seedChunk);
+        bench::BulkInsert headers(
+            c, QStringLiteral("Gy_InOutMain"),
+            QLatin1String(
+                "InOutMainID, BillCode, BillNum, BillDate, kjyear, period, WhCode, InOutFlag, KFChecker, RedBlueFlag, Maker"),
+            seedChunk);
+        bench::BulkInsert lines(c, QStringLiteral("Gy_InOutSub"),
+                                QLatin1String("InOutMainID, InOutSubID, MNumber, FactReceiptQuan, Price, EMoney"),
+                                seedChunk);
+        bench::BulkInsert moves(
+            c, QStringLiteral("Kf_NowQuanMove"),
+            QLatin1String(
+                "InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan"),
+            seedChunk);
         const QDateTime day(QDate(2026, 1, 15), QTime(0, 0));
         for (int k = 1; k <= materials; ++k)
             headers.add({900000 + k, QStringLiteral("1201"), QStringLiteral("LS%1").arg(k), day, 2026, 1,
@@ -284,18 +283,14 @@ void addBaseData(Connection& c)
     {
         const QDate day(2026, 2, 10);
         const int sources = std::max(1, materials / 10);
-        bench::BulkInsert notices(c,
-                                  QStringLiteral("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, "
-                                                 "PurReciptNum, WhCode, Checker)"),
-                                  5, seedChunk);
-        bench::BulkInsert notes(c,
-                                QStringLiteral("INSERT INTO Xs_ConsignBillMain (ConsignBillMainID, ConsignCode, "
-                                               "ConsignDate, cuscode, storagecode, Checker)"),
-                                6, seedChunk);
-        bench::BulkInsert transfers(c,
-                                    QStringLiteral("INSERT INTO KF_MoveMain (MoveMainID, BillNum, BillDate, WhCode1, "
-                                                   "WhCode2, kjyear, period, Checker)"),
-                                    8, seedChunk);
+        bench::BulkInsert notices(c, QStringLiteral("Cg_PurReciptMain"),
+                                  QLatin1String("PurReciptMainID, BillCode, PurReciptNum, WhCode, Checker"), seedChunk);
+        bench::BulkInsert notes(
+            c, QStringLiteral("Xs_ConsignBillMain"),
+            QLatin1String("ConsignBillMainID, ConsignCode, ConsignDate, cuscode, storagecode, Checker"), seedChunk);
+        bench::BulkInsert transfers(
+            c, QStringLiteral("KF_MoveMain"),
+            QLatin1String("MoveMainID, BillNum, BillDate, WhCode1, WhCode2, kjyear, period, Checker"), seedChunk);
         for (int k = 1; k <= sources; ++k) {
             notices.add(
                 {700000 + k, QStringLiteral("1104"), QStringLiteral("SLE%1").arg(k), QStringLiteral("W1"), auditor});
@@ -308,18 +303,16 @@ void addBaseData(Connection& c)
         notices.flush();
         notes.flush();
         transfers.flush();
-        bench::BulkInsert noticeLines(c,
-                                      QStringLiteral("INSERT INTO Cg_PurReciptSub (PurReciptMainID, PurReciptSubID, "
-                                                     "Mnumber, RegularQuan, SaveQuan, FactReceiptQuan)"),
-                                      6, seedChunk);
-        bench::BulkInsert noteLines(c,
-                                    QStringLiteral("INSERT INTO Xs_ConsignBillSub (ConsignBillMainID, "
-                                                   "ConsignBillSubID, wareCode, quantity, emergequantity)"),
-                                    5, seedChunk);
-        bench::BulkInsert transferLines(c,
-                                        QStringLiteral("INSERT INTO KF_MoveSub (MoveMainID, MoveSubID, MNumber, "
-                                                       "Quan, Price, EMoney)"),
-                                        6, seedChunk);
+        bench::BulkInsert noticeLines(
+            c, QStringLiteral("Cg_PurReciptSub"),
+            QLatin1String("PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, SaveQuan, FactReceiptQuan"),
+            seedChunk);
+        bench::BulkInsert noteLines(
+            c, QStringLiteral("Xs_ConsignBillSub"),
+            QLatin1String("ConsignBillMainID, ConsignBillSubID, wareCode, quantity, emergequantity"), seedChunk);
+        bench::BulkInsert transferLines(c, QStringLiteral("KF_MoveSub"),
+                                        QLatin1String("MoveMainID, MoveSubID, MNumber, Quan, Price, EMoney"),
+                                        seedChunk);
         for (int k = 1; k <= sources; ++k)
             for (int l = 1; l <= 4; ++l) {
                 const QString m = material((k * 40 + l * 7919) % materials);
