@@ -419,7 +419,8 @@ qint64 addDocument(Connection& c, Kind k, int n)
 
 // What the audits write, summed: current stock, the moves, the batches, the notices' received
 // and the delivery notes' issued quantities, the stock documents (the generated ones with
-// their lines) and the transfers' links; ids and numbers left out, which each run draws anew.
+// their lines), the transfers' links and the counters' rows (one a bill code); ids and numbers
+// left out, which each run draws anew.
 QString books(Connection& c)
 {
     QStringList out;
@@ -435,7 +436,8 @@ QString books(Connection& c)
           "ROUND(SUM(COALESCE(EMoney, 0) + COALESCE(IssueMoney, 0)), 3) FROM Gy_InOutSub",
           "SELECT SUM(CASE WHEN InMainId <> 0 THEN 1 ELSE 0 END), COALESCE(SUM(OutMainId - InMainId), 0) "
           "FROM KF_MoveMain",
-          "SELECT COALESCE(SUM(InOutSubId1 + InOutSubId2), 0) FROM KF_MoveSub"}) {
+          "SELECT COALESCE(SUM(InOutSubId1 + InOutSubId2), 0) FROM KF_MoveSub",
+          "SELECT COUNT(*), COUNT(DISTINCT BillCode) FROM Gy_Maxnum"}) {
         const RecordSet rs = c.query(QString::fromLatin1(sql));
         QStringList cells;
         for (int i = 0; i < rs.first().columnCount(); ++i)
@@ -478,10 +480,14 @@ QString caseFile(const QString& dir, const QString& name, const char* what)
     return dir + QLatin1Char('/') + QLatin1String(what) + QLatin1Char('-') + name;
 }
 
-// Every document's audit once, its statements recorded; then every audit taken back.
+// Every document's audit once, its statements recorded; then every audit taken back. The first
+// audit of a kind makes the rows of the counters it draws from (a transfer's numbers), which a
+// replay would make again beside them: one audit is made and taken back before the recording.
 bool record(Connection& c, Kind k, const QVector<qint64>& ids, QVector<Recording>& recordings)
 {
     recordings.clear();
+    if (ids.isEmpty() || !audit(c, k, ids.first()) || !unaudit(c, k, ids.first()))
+        return false;
     for (const qint64 id : ids) {
         Recording r;
         if (!bench::recordStatements(c, r, [&] { return audit(c, k, id); }))
