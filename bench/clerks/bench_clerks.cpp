@@ -23,9 +23,9 @@
 //    transaction's begin and commit to a recorder, Connection::setStatementObserver; the audits
 //    then taken back) and sent again through plain prepared queries (bench/common/replay.h).
 //    Suite ÷ replay is what the suite spends on the client between its statements.
-// After every run the books are compared with the suite's (current stock, the moves, batches,
-// the notices' and delivery notes' quantities, the generated documents): a side that wrote
-// other rows is printed WRONG.
+// Every run starts from the same books, and the books it leaves (current stock, the moves,
+// batches, the notices' and delivery notes' quantities, the generated documents, the counters'
+// rows) are compared with the first run's: a side that wrote other rows is printed WRONG.
 //
 // The account set is sized by its materials ("--materials 1000,5000,50000"; 1000 when not
 // given), with the base data a works of that size keeps: a customer for every ten materials
@@ -35,8 +35,8 @@
 // rows a material), and the audited documents of the months before: a stock document of four
 // lines for every material (four lines a material in the lines' table), a purchase notice and
 // a delivery note for every ten materials and a transfer for every twenty, each of four lines,
-// so that the server plans every statement for books in use. It is written in bulk (one transaction, multi-row inserts), seconds at
-// 50,000. The documents timed are on the same 1,000 materials at every size, spread evenly
+// so that the server plans every statement for books in use. It is written in bulk (one
+// transaction, multi-row inserts): seconds at 50,000. The documents timed are on the same 1,000 materials at every size, spread evenly
 // over the whole set (material k × size/1000), and the deliveries over the customers; so the
 // sizes differ only in the base data around the same work, and a cost per document that grows
 // with the size is the suite's statements finding their rows by scanning.
@@ -56,7 +56,8 @@
 // when the login may change it, once more with fsync on (durable).
 //
 // Arguments: documents per kind (256, a multiple of 32), then optionally the kinds to run
-// ("receipt", "issue", "delivery", "transfer", "mixed"; all four and mixed when none is named);
+// ("receipt", "issue", "delivery", "transfer", and "mixed" for the kinds named, or all four, in
+// one run; all four and mixed when none is named);
 // "--materials N[,N...]" the sizes of the account set; "--clerks N[,N...]" the numbers of
 // workstations (8,32); "--rounds N" the rounds of each case (1 at least, 3 when not given);
 // "--fsync off" no durable runs; "--postgres" the server only; "--profile" runs the suite's
