@@ -63,9 +63,10 @@
 // "--fsync off" no durable runs; "--postgres" the server only; "--profile" runs the suite's
 // audits and the bare replays in turn in the one process, for a profiler, and prints each
 // statement's time on both; "--plans" (50,000 materials unless "--materials" says otherwise)
-// times nothing: it records every distinct statement the suite sends on these paths and prints
-// its plan (bench/common/statement_plans.h), every step that scans a whole table an index could
-// serve flagged, and a list of those statements at the end.
+// times nothing: it records every distinct statement the suite sends on these paths, then the
+// plain program's for the same documents, and prints each one's plan
+// (bench/common/statement_plans.h), every step that scans a whole table an index could serve
+// flagged, and a list of those statements at the end of each.
 #include "bench/clerks/plain_clerk.h"
 #include "bench/common/account_set.h"
 #include "bench/common/bulk_insert.h"
@@ -869,7 +870,27 @@ bool runSize(const char* engine, int documents)
             return false;
         }
     if (plansOnly) {
+        // The plain program's statements for the same documents beside the suite's, each
+        // audit taken back again through the suite's unaudit.
+        std::map<Kind, QVector<Recording>> plain;
+        bench::PlainClerk clerk(c, StockAudit().retry, plainLogin());
+        for (const Kind k : kinds)
+            for (const qint64 id : ids[k]) {
+                Recording r;
+                clerk.setStatementObserver([&r](const QString& text, const QVariantList& values) {
+                    r.push_back({text, values});
+                });
+                clerk.audit(plainKind(k), id);
+                clerk.setStatementObserver({});
+                plain[k].push_back(r);
+                if (!unaudit(c, k, id))
+                    return false;
+            }
+        clerk.clear();
+        std::printf("\nThe suite's statements\n");
         printPlans(c, recorded);
+        std::printf("\nThe plain program's statements\n");
+        printPlans(c, plain);
         return true;
     }
     std::vector<Case> cases;

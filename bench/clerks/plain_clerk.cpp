@@ -120,6 +120,13 @@ QSqlQuery& PlainClerk::prepared(const QString& text)
     return *it;
 }
 
+void PlainClerk::exec(QSqlQuery& q)
+{
+    if (observer_)
+        observer_(q.lastQuery(), q.boundValues());
+    mustExec(q);
+}
+
 void PlainClerk::audit(PlainKind kind, qint64 id)
 {
     bareTransaction(c_, retry_, [&] {
@@ -150,9 +157,9 @@ PlainClerk::Header PlainClerk::markStockDocument(PlainKind kind, qint64 id)
                                  : QString());
     QSqlQuery& q = prepared(text);
     if (kind == PlainKind::Receipt)
-        execBound(q, login_.auditor, id, id);
+        execWith(q, login_.auditor, id, id);
     else
-        execBound(q, login_.auditor, id);
+        execWith(q, login_.auditor, id);
     if (!q.next())
         throw refused(QStringLiteral("document %1 is missing or audited already").arg(id));
     Header h;
@@ -177,7 +184,7 @@ void PlainClerk::checkPeriodAndWarehouse(const Header& h)
                                            "COALESCE(w.FreezeFlag, 0) FROM Gy_kjrlb k JOIN Gy_Warehouse w "
                                            "ON w.WhCode = ? WHERE k.KjYear = ? AND k.Period = ?")
                             + (serverLocks_ ? QStringLiteral(" FOR SHARE OF k") : QString()));
-    execBound(q, h.warehouse, h.year, h.period);
+    execWith(q, h.warehouse, h.year, h.period);
     if (!q.next())
         throw refused(QStringLiteral("no period or warehouse for document %1").arg(h.id));
     if (q.value(0).toInt() != 0)
@@ -205,7 +212,7 @@ void PlainClerk::postStockDocument(PlainKind kind, qint64 id)
             "COALESCE(m.purinvcon1, 0), COALESCE(m.purinvcon2, 0), COALESCE(m.saleinvcon1, 0), "
             "COALESCE(m.saleinvcon2, 0) FROM Gy_InOutSub s JOIN Gy_Material m ON m.MNumber = s.MNumber "
             "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"));
-        execBound(q, id);
+        execWith(q, id);
         while (q.next()) {
             StockLine l;
             l.id = q.value(0).toInt();
@@ -250,7 +257,7 @@ void PlainClerk::postStockDocument(PlainKind kind, qint64 id)
         q.bindValue(0, h.warehouse);
         for (int i = 0; i < materials.size(); ++i)
             q.bindValue(i + 1, materials.at(i));
-        mustExec(q);
+        exec(q);
         std::map<PositionKey, double> available;
         while (q.next()) {
             if (q.value(3).toString() != h.project)
@@ -293,8 +300,8 @@ void PlainClerk::postStockDocument(PlainKind kind, qint64 id)
                                       QVariant(key.assiUnit), QVariant(p.quantity), QVariant(p.assiQuantity)})
                 stock.bindValue(s++, v);
         }
-        mustExec(moves);
-        mustExec(stock);
+        exec(moves);
+        exec(stock);
     }
 
     if (kind == PlainKind::Receipt) {
@@ -313,7 +320,7 @@ void PlainClerk::postStockDocument(PlainKind kind, qint64 id)
                      {QVariant(id), QVariant(l->id), QVariant(h.warehouse), QVariant(l->material),
                       QVariant(l->key.batch), QVariant(l->outGas), QVariant(int(std::nearbyint(l->price)))})
                     q.bindValue(b++, v);
-            mustExec(q);
+            exec(q);
         }
     }
 
@@ -329,7 +336,7 @@ void PlainClerk::postStockDocument(PlainKind kind, qint64 id)
                               : QStringLiteral("SELECT COALESCE(Checker, ''), BillType, COALESCE(AccountOpt, '') "
                                                "FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?"))
                      + (serverLocks_ ? QStringLiteral(" FOR UPDATE") : QString()));
-        execBound(q, h.source);
+        execWith(q, h.source);
         if (!q.next())
             throw refused(QStringLiteral("the document %1 comes from is missing").arg(id));
         if (q.value(0).toString().trimmed().isEmpty() || q.value(1).toInt() != 0
@@ -348,7 +355,7 @@ void PlainClerk::postStockDocument(PlainKind kind, qint64 id)
                                       "COALESCE(emergequantity, 0) FROM Xs_ConsignBillSub "
                                       "WHERE ConsignBillMainID = ? ORDER BY ConsignBillSubID"))
             + (serverLocks_ ? QStringLiteral(" FOR UPDATE") : QString()));
-        execBound(q, h.source);
+        execWith(q, h.source);
         while (q.next())
             source.push_back(
                 {q.value(0).toInt(), q.value(1).toString().toLower(), q.value(2).toDouble(), q.value(3).toDouble()});
@@ -379,7 +386,7 @@ void PlainClerk::postStockDocument(PlainKind kind, qint64 id)
         q.bindValue(p++, s.done);
     }
     q.bindValue(p, h.source);
-    mustExec(q);
+    exec(q);
 }
 
 // A transfer's audit: its other receipt (into the second warehouse) and other issue (out of
@@ -393,7 +400,7 @@ void PlainClerk::postTransfer(qint64 id)
             "AND COALESCE(ChalkitupMan, '') = '' RETURNING COALESCE(BillNum, ''), WhCode1, WhCode2, "
             "COALESCE(DeptCode1, ''), COALESCE(DeptCode2, ''), COALESCE(Outclass, ''), COALESCE(Inclass, ''), "
             "COALESCE(PersonCode, ''), COALESCE(PrjCode, ''), COALESCE(Remark, '')"));
-        execBound(q, login_.auditor, id);
+        execWith(q, login_.auditor, id);
         if (!q.next())
             throw refused(QStringLiteral("transfer %1 is missing, audited or posted").arg(id));
         number = q.value(0).toString();
@@ -417,7 +424,7 @@ void PlainClerk::postTransfer(qint64 id)
                                                "ON w.WhCode IN (?, ?) WHERE k.KjYear = ? AND k.qsrq <= ? "
                                                "AND k.zzrq >= ? ORDER BY k.Period")
                                 + readLockClause(c_));
-        execBound(q, whOut, whIn, login_.year, login_.date, login_.date);
+        execWith(q, whOut, whIn, login_.year, login_.date, login_.date);
         int warehouses = 0;
         while (q.next()) {
             if (q.value(1).toInt() != 0)
@@ -445,7 +452,7 @@ void PlainClerk::postTransfer(qint64 id)
             "SELECT MoveSubID, MNumber, MArea1, MArea2, BatchNum, Quan, PlanPrice, Price, PlanMoney, EMoney, "
             "InvalidDate, GradeCode, AssiUnitCode, ConverRate1, ConverRate2, AssiQuan FROM KF_MoveSub "
             "WHERE MoveMainID = ? ORDER BY MoveSubID"));
-        execBound(q, id);
+        execWith(q, id);
         while (q.next())
             lines.push_back({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6),
                              q.value(7), q.value(8), q.value(9), q.value(10), q.value(11), q.value(12), q.value(13),
@@ -471,7 +478,7 @@ void PlainClerk::postTransfer(qint64 id)
                                       "WHERE BillCode IN (SELECT BillCode FROM locked)")
                  : QStringLiteral("UPDATE Gy_BillNumber SET IDNow = IDNow + 2 WHERE ") + sameType)
             + QStringLiteral(" RETURNING BillCode, IDNow, BillCodeMode, Glida, COALESCE(Profix, ''), CodeLen"));
-        mustExec(q);
+        exec(q);
         qint64 issueIds = 0;
         QHash<QString, std::pair<QString, int>> rules;   // bill code: prefix, length
         while (q.next()) {
@@ -490,7 +497,7 @@ void PlainClerk::postTransfer(qint64 id)
         // The counters' rows are written behind the rules' locks: no two transfers meet on them.
         QSqlQuery& n = prepared(QStringLiteral("UPDATE Gy_Maxnum SET NowNumber = COALESCE(NowNumber, 0) + 1 "
                                                "WHERE BillCode IN ('1203', '1206') RETURNING BillCode, NowNumber"));
-        mustExec(n);
+        exec(n);
         while (n.next()) {
             const QString code = n.value(0).toString();
             const auto rule = rules.value(code);
@@ -521,7 +528,7 @@ void PlainClerk::postTransfer(qint64 id)
         };
         header(receiptId, "1203", "调拨入库", 1, receiptNumber, whIn, classIn, deptIn);
         header(receiptId + 1, "1206", "调拨出库", 0, issueNumber, whOut, classOut, deptOut);
-        mustExec(q);
+        exec(q);
     }
     {
         QSqlQuery& q = prepared(QStringLiteral("INSERT INTO Gy_InOutSub (InOutSubID, InOutMainID, MNumber, MArea, "
@@ -539,15 +546,15 @@ void PlainClerk::postTransfer(qint64 id)
                       in ? none : l.quantity, l.invalid, l.planPrice, l.grade, l.assiUnit, l.rate1, l.rate2,
                       in ? l.assiQuantity : none, in ? none : l.assiQuantity})
                     q.bindValue(p++, v);
-        mustExec(q);
+        exec(q);
     }
     {
         QSqlQuery& q = prepared(QStringLiteral(
             "UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID WHERE MoveMainID = ?"));
-        execBound(q, id);
+        execWith(q, id);
         QSqlQuery& link =
             prepared(QStringLiteral("UPDATE KF_MoveMain SET InMainId = ?, OutMainId = ? WHERE MoveMainID = ?"));
-        execBound(link, receiptId, receiptId + 1, id);
+        execWith(link, receiptId, receiptId + 1, id);
     }
 }
 

@@ -32,6 +32,9 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariantList>
+
+#include <functional>
 
 namespace qorv::bench {
 
@@ -56,9 +59,22 @@ public:
     // The prepared queries given back, before the connection closes.
     void clear() { prepared_.clear(); }
 
+    // Each statement sent, with its bound values, handed to `observer` (none while empty), as
+    // Connection::setStatementObserver hands the suite's.
+    using StatementObserver = std::function<void(const QString& sql, const QVariantList& values)>;
+    void setStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
+
 private:
     struct Header;
     QSqlQuery& prepared(const QString& text);
+    void exec(QSqlQuery& q);
+    // Binds `values` to the statement's first places, in order, and runs it.
+    template <typename... Values> void execWith(QSqlQuery& q, const Values&... values)
+    {
+        int place = 0;
+        (q.bindValue(place++, values), ...);
+        exec(q);
+    }
     Header markStockDocument(PlainKind kind, qint64 id);
     void checkPeriodAndWarehouse(const Header& h);
     void postStockDocument(PlainKind kind, qint64 id);
@@ -69,6 +85,7 @@ private:
     PlainLogin login_;
     bool serverLocks_;   // rows are locked one by one (PostgreSQL), not the whole database
     QHash<QString, QSqlQuery> prepared_;
+    StatementObserver observer_;
 };
 
 }   // namespace qorv::bench
