@@ -95,7 +95,7 @@ private slots:
         QTest::newRow("materials") << "Gy_Material" << QStringList {"MNumber", "MName"}
                                    << QStringList {"ixs_gy_material_mname"};
         QTest::newRow("customers") << "Gy_Customer" << QStringList {"CusCode", "CusName"}
-                                   << QStringList {"ixs_gy_customer_cusname"};
+                                   << QStringList {};   // the name's own index (a check's) serves it
         QTest::newRow("units (code list)") << "Gy_UnitSet" << QStringList {"UnitCode", "UnitName"} << QStringList {};
         QTest::newRow("work orders") << "YW_printGD"
                                      << QStringList {"scdh", "khmc", "yjmc", "yjbh"}
