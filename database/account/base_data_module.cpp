@@ -279,6 +279,9 @@ Table gyMaterial()
         .index({"Customer"})
         .index({"gdh"})
         .index({"invsortcode"})
+        // A material typed by code or name (MNumber = ? OR MName = ?) in a document's line, as
+        // a customer's.
+        .index({"MName"})
         .searchIndex({"MNumber", "MName"})
         // The material lookup lists the first 1000 rows by code of what a name prefix matches.
         .lookupIndex();
