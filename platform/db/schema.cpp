@@ -521,6 +521,15 @@ bool leadsAnIndex(const Table& t, const QString& column)
     return false;
 }
 
+// The CREATE INDEX of one of the table's plain indexes; `ifMissing` adds IF NOT EXISTS.
+QString indexDdl(const Table& t, const IndexDef& i, bool pg, bool ifMissing = false)
+{
+    const QString name = i.name.isEmpty() ? derivedName(QStringLiteral("ix"), t.name(), i.columns) : i.name;
+    return QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
+        .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(),
+             ident(name, pg), ident(t.name(), pg), identList(i.columns, pg));
+}
+
 }   // namespace
 
 const ColumnDef* declaredColumn(const QVector<Table>& tables, const QString& table, const QString& column)
@@ -672,12 +681,8 @@ QStringList tableDdl(const Table& t, bool pg)
         }
         out << wholeNumberTriggers(t);
     }
-    for (const IndexDef& i : t.indexes()) {
-        const QString name = i.name.isEmpty() ? derivedName(QStringLiteral("ix"), t.name(), i.columns) : i.name;
-        out << QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                   .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), ident(name, pg), table,
-                        identList(i.columns, pg));
-    }
+    for (const IndexDef& i : t.indexes())
+        out << indexDdl(t, i, pg);
     for (const QString& column : t.searchColumns()) {
         const ColumnDef* c = t.findColumn(column);
         if (!c || !isText(c->type))
@@ -867,6 +872,28 @@ void dropObject(Connection& conn, const QString& name)
     tx.commit();
 }
 
+namespace {
+
+// The catalogue's record of the stored table `name` (none when it holds none), and the record
+// written back; both inside the caller's transaction.
+std::optional<QJsonObject> storedTableDefinition(Connection& conn, const QString& name)
+{
+    ensureCatalogue(conn);
+    const RecordSet entry = conn.query(
+        QStringLiteral("SELECT definition FROM qorv_schema WHERE lower(name) = lower(?) AND kind = 'table'"), {name});
+    if (entry.isEmpty())
+        return std::nullopt;
+    return QJsonDocument::fromJson(entry.first().string(QStringLiteral("definition")).toUtf8()).object();
+}
+
+void recordTableDefinition(Connection& conn, const QString& name, const QJsonObject& definition)
+{
+    conn.exec(QStringLiteral("UPDATE qorv_schema SET definition = ? WHERE lower(name) = lower(?) AND kind = 'table'"),
+              {QString::fromUtf8(QJsonDocument(definition).toJson(QJsonDocument::Compact)), name});
+}
+
+}   // namespace
+
 QStringList retypeColumn(Connection& conn, const Table& table, const QString& column)
 {
     const auto wanted = std::find_if(table.columns().cbegin(), table.columns().cend(), [&](const ColumnDef& c) {
@@ -875,13 +902,10 @@ QStringList retypeColumn(Connection& conn, const Table& table, const QString& co
     if (wanted == table.columns().cend())
         return {};
     Transaction tx(conn);
-    ensureCatalogue(conn);
-    const RecordSet entry =
-        conn.query(QStringLiteral("SELECT definition FROM qorv_schema WHERE lower(name) = lower(?) AND kind = 'table'"),
-                   {table.name()});
-    if (entry.isEmpty())
+    const std::optional<QJsonObject> held = storedTableDefinition(conn, table.name());
+    if (!held)
         return {};
-    QJsonObject stored = QJsonDocument::fromJson(entry.first().string(QStringLiteral("definition")).toUtf8()).object();
+    QJsonObject stored = *held;
     QJsonArray columns = stored.value(QStringLiteral("columns")).toArray();
     const QJsonArray templateColumns = table.toJson().value(QStringLiteral("columns")).toArray();
     const QJsonObject wantedJson = templateColumns.at(int(wanted - table.columns().cbegin())).toObject();
@@ -945,8 +969,7 @@ QStringList retypeColumn(Connection& conn, const Table& table, const QString& co
     }
     columns.replace(at, wantedJson);
     stored.insert(QStringLiteral("columns"), columns);
-    conn.exec(QStringLiteral("UPDATE qorv_schema SET definition = ? WHERE lower(name) = lower(?) AND kind = 'table'"),
-              {QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)), table.name()});
+    recordTableDefinition(conn, table.name(), stored);
     tx.commit();
     return dropped;
 }
@@ -960,6 +983,46 @@ QVector<CatalogueEntry> catalogue(Connection& conn)
         out.push_back(CatalogueEntry {r.string(QStringLiteral("name")), r.string(QStringLiteral("kind")),
                                       r.string(QStringLiteral("definition")), r.toInt(QStringLiteral("seq"))});
     return out;
+}
+
+int addMissingIndexes(Connection& conn, const Table& table)
+{
+    Transaction tx(conn);
+    const std::optional<QJsonObject> held = storedTableDefinition(conn, table.name());
+    if (!held)
+        return 0;
+    QJsonObject stored = *held;
+    QJsonArray indexes = stored.value(QStringLiteral("indexes")).toArray();
+    const auto folded = [](const QStringList& columns) {
+        QStringList out;
+        for (const QString& c : columns)
+            out << c.trimmed().toLower();
+        return out;
+    };
+    QList<QStringList> present;
+    for (const QJsonValue& v : indexes)
+        present << folded(fromArray(v.toObject().value(QStringLiteral("columns"))));
+    // SQLite made each search column an index of its own, or found a key or index it leads: an
+    // index of that column alone is there already in all but name.
+    if (!conn.isPostgres())
+        for (const QString& c : fromArray(stored.value(QStringLiteral("searchIndexes"))))
+            present << folded({c});
+    const QJsonArray declared = table.toJson().value(QStringLiteral("indexes")).toArray();
+    int added = 0;
+    for (qsizetype n = 0; n < table.indexes().size(); ++n) {
+        const IndexDef& i = table.indexes().at(n);
+        if (i.unique || present.contains(folded(i.columns)))
+            continue;
+        conn.exec(indexDdl(table, i, conn.isPostgres(), true));
+        indexes.append(declared.at(n));
+        ++added;
+    }
+    if (added > 0) {
+        stored.insert(QStringLiteral("indexes"), indexes);
+        recordTableDefinition(conn, table.name(), stored);
+    }
+    tx.commit();
+    return added;
 }
 
 void resetIdentity(Connection& conn, const QString& table)

@@ -1,6 +1,7 @@
 // An account set of an older template brought up to the current one at login: the layout and
 // option rows it lacks come from the template, the rows it holds stay as they are.
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
 
@@ -289,6 +290,76 @@ private slots:
         QCOMPARE(codes, (QStringList {"11", "RMB"}));
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM Xs_V_ConsignBill").toInt(), 0);
         QVERIFY(retypeColumn(c, *now, "foreigncurrcode").isEmpty());
+    }
+
+    // An older template gave a table fewer indexes. The upgrade makes the one the set lacks and
+    // records it with the table, once; on SQLite a column that is a search column has an index
+    // of its own already, so it gets no second one.
+    void addsTheIndexesAnOlderTemplateLacked_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("searchColumn");
+        QTest::newRow("a note's number") << "Xs_ConsignBillMain"
+                                         << "ConsignCode" << false;
+        QTest::newRow("a customer's name") << "Gy_Customer"
+                                           << "CusName" << true;
+    }
+    void addsTheIndexesAnOlderTemplateLacked()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(bool, searchColumn);
+        ScratchDatabase set;
+        buildTemplate(set.conn);
+        Connection& c = set.conn;
+        const bool pg = c.isPostgres();
+        const QString index = QStringLiteral("ix_%1_%2").arg(table, column).toLower();
+        const auto present = [&](const QString& name) {
+            return (pg ? c.query("SELECT 1 FROM pg_indexes WHERE indexname = ?", {name})
+                       : c.query("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {name}))
+                .count();
+        };
+        const auto recorded = [&] {
+            const RecordSet rs =
+                c.query("SELECT definition FROM qorv_schema WHERE lower(name) = lower(?) AND kind = 'table'", {table});
+            const Table stored = Table::fromJson(rs.first().string(0));
+            int n = 0;
+            for (const IndexDef& i : stored.indexes())
+                n += i.columns == QStringList {column} ? 1 : 0;
+            return n;
+        };
+        QCOMPARE(present(index), 1);
+        // As the older template left it: the index gone and not recorded; SQLite's search index
+        // on the column, which the new one stands in for, there instead.
+        c.exec("DROP INDEX " + index);
+        const RecordSet rs =
+            c.query("SELECT definition FROM qorv_schema WHERE lower(name) = lower(?) AND kind = 'table'", {table});
+        QJsonObject older = Table::fromJson(rs.first().string(0)).toJson();
+        QJsonArray indexes;
+        for (const QJsonValue& v : older.value("indexes").toArray())
+            if (v.toObject().value("columns").toArray() != QJsonArray {column})
+                indexes.append(v);
+        older.insert("indexes", indexes);
+        c.exec("UPDATE qorv_schema SET definition = ? WHERE lower(name) = lower(?) AND kind = 'table'",
+               {QString::fromUtf8(QJsonDocument(older).toJson(QJsonDocument::Compact)), table});
+        const QString searchIndex = QStringLiteral("ixs_%1_%2").arg(table, column).toLower();
+        if (searchColumn && !pg)
+            c.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(searchIndex, table, column));
+        c.exec("DELETE FROM qorv_template");
+        c.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
+
+        const bool made = pg || !searchColumn;
+        QCOMPARE(account::upgradeAccountSet(c).indexes, made ? 1 : 0);
+        QCOMPARE(present(index), made ? 1 : 0);
+        QCOMPARE(recorded(), made ? 1 : 0);
+        if (!made)
+            QCOMPARE(present(searchIndex), 1);
+        for (const account::TemplateModule& m : account::templateModules())
+            if (m.tables)
+                for (const Table& t : m.tables())
+                    QCOMPARE(addMissingIndexes(c, t), 0);
+        QCOMPARE(recorded(), made ? 1 : 0);
     }
 
     // An older template left every document's grid without a place. The upgrade gives each grid
