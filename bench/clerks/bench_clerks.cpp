@@ -1,42 +1,77 @@
-// Clerks posting at once: 8 and 32 workstations audit documents of ten lines each, every one
-// of four kinds in its own run: purchase receipts made from a notice (the notice's received
-// quantities, batches, the amount), material issues (stock read under lock and taken out),
-// finished-goods issues against an audited delivery note (the note's issued quantities) and
-// transfers from W1 to W2 (their other issue and other receipt generated and linked). Each
+// Clerks posting at once: 8 and 32 workstations audit documents of ten lines each, of four
+// kinds: purchase receipts made from a notice (the notice's received quantities, batches, the
+// amount), material issues (stock read under lock and taken out), finished-goods issues against
+// an audited delivery note (the note's issued quantities) and transfers from W1 to W2 (their
+// other issue and other receipt generated and linked). Each kind runs on its own, then all of
+// them mixed in one run ("mixed": every workstation audits a receipt, an issue, a delivery and a
+// transfer in turn), so that the kinds meet on the same stock rows as a works' clerks do. Each
 // workstation audits its share of the documents through the kind's own audit, as its window
 // calls it.
 //
-// The bare baseline sends exactly the statements the suite sent: every document is audited
-// once beforehand, one after the other, with the connection handing each statement, its bound
-// values and the transaction's begin and commit to a recorder (Connection::setStatementObserver);
-// the audits are then taken back. The bare workers replay each document's statements
-// (bench/common/replay.h) through plain prepared queries (each text prepared once a connection,
-// as the suite keeps its statements prepared), read every row a statement
-// returns, and run each transaction under the same retry policy as the suite's audit. The
-// account set holds the audited documents of earlier months, so that both are planned for
-// books in use rather than for a table of a few documents. So the two send the same statements with the same
-// values, rows, locks and transaction sizes, and the ratio shows what the suite spends on the
-// client between its statements.
+// Three sides are timed on the same documents:
+//  - the suite: the kind's audit;
+//  - the plain program (bench/clerks/plain_clerk.h): the same work with statements of its own,
+//    written as a careful engineer would write them against these tables, prepared once a
+//    connection: the same rows read and written, the same locks (the header's row, the
+//    warehouse's posting lock, the stock rows FOR UPDATE, the notice's and the delivery note's
+//    rows), the same checks (the document's state, the month and the warehouse, stock
+//    sufficient, the source document audited and open) and one transaction a document under
+//    the suite's retry policy. Suite ÷ plain says what the suite costs beyond the work itself,
+//    on the client and in its statements' plans;
+//  - the replay: the statements the suite sent, recorded once (every document audited one after
+//    the other, with the connection handing each statement, its bound values and the
+//    transaction's begin and commit to a recorder, Connection::setStatementObserver; the audits
+//    then taken back) and sent again through plain prepared queries (bench/common/replay.h).
+//    Suite ÷ replay is what the suite spends on the client between its statements.
+// Every run starts from the same books, and the books it leaves (current stock, the moves,
+// batches, the notices' and delivery notes' quantities, the generated documents, the counters'
+// rows) are compared with the first run's: a side that wrote other rows is printed WRONG.
 //
-// Each figure is the median of three rounds (or of "--rounds N"), the suite's run and the bare's
-// taking turns to go first; between runs the audits are taken back through the suite's unaudit
-// and, on PostgreSQL, the tables the audits write are vacuumed and a checkpoint is made, so that
-// every run starts from the same state of the pages and the counters' rows.
-// Printed per kind and number of workstations: documents per second of both, the suite's time ÷
-// the bare's and the p99 ratio (the median of each round's ratio of its two runs, and every
-// round's ratios on a line of their own), the 99th percentile of one audit's time of both (the
-// median of the rounds', and that of all the rounds' audits taken together), the client's
-// processor time an audit, and on PostgreSQL the transactions rolled back during a run (a
-// conflict that was run again counts one each time), which says how much of a run's time went
-// on waiting and running again. On PostgreSQL the runs are made with the server's fsync off (as
-// the test server starts) and, when the login may change it, once more with fsync on (durable).
+// The account set is sized by its materials ("--materials 1000,5000,50000"; 1000 when not
+// given), with the base data a works of that size keeps: a customer for every ten materials
+// (a works' products are mostly made for one customer each: 5,000 customers at 50,000
+// materials), a supplier for every fifty, as many work orders as materials (a year of orders,
+// each its own product), every material in stock in W1 and every second one in W2 (1.5 stock
+// rows a material), and the audited documents of the months before: a stock document of four
+// lines for every material (four lines a material in the lines' table), a purchase notice and
+// a delivery note for every ten materials and a transfer for every twenty, each of four lines,
+// so that the server plans every statement for books in use. It is written in bulk (one
+// transaction, multi-row inserts): seconds at 50,000. The documents timed are on the same 1,000 materials at every size, spread evenly
+// over the whole set (material k × size/1000), and the deliveries over the customers; so the
+// sizes differ only in the base data around the same work, and a cost per document that grows
+// with the size is the suite's statements finding their rows by scanning.
+//
+// Each figure is the median of three rounds (or of "--rounds N"), the sides taking turns to go
+// first; between runs the audits are taken back through the suite's unaudit and, on
+// PostgreSQL, the tables the audits write are vacuumed and a checkpoint is made, so that every
+// run starts from the same state of the pages and the counters' rows.
+// Printed per size, kind and number of workstations: documents per second of the three sides,
+// the suite's time ÷ the plain program's and ÷ the replay's (the median of each round's ratio),
+// the cost of a document (a workstation's time for one: workstations ÷ documents per second),
+// the 99th percentile of one audit's time, the client's processor time an audit, and on
+// PostgreSQL the transactions rolled back during a run (a conflict run again counts each time).
+// A table per engine closes the run: for each kind, workstations and durability, every size's
+// documents per second of the three sides, suite ÷ plain and the cost of a document. On
+// PostgreSQL the runs are made with the server's fsync off (as the test server starts) and,
+// when the login may change it, once more with fsync on (durable).
 //
 // Arguments: documents per kind (256, a multiple of 32), then optionally the kinds to run
-// ("receipt", "issue", "delivery", "transfer"); "--profile" runs the suite's audits and the bare
-// replays in turn in the one process, for a profiler, and prints each statement's time on both;
-// "--postgres" measures the server only; "--rounds N" measures each case in N rounds (3 at least).
+// ("receipt", "issue", "delivery", "transfer", and "mixed" for the kinds named, or all four, in
+// one run; all four and mixed when none is named);
+// "--materials N[,N...]" the sizes of the account set; "--clerks N[,N...]" the numbers of
+// workstations (8,32); "--rounds N" the rounds of each case (1 at least, 3 when not given);
+// "--fsync off" no durable runs; "--postgres" the server only; "--profile" runs the suite's
+// audits and the bare replays in turn in the one process, for a profiler, and prints each
+// statement's time on both; "--plans" (50,000 materials unless "--materials" says otherwise)
+// times nothing: it records every distinct statement the suite sends on these paths, then the
+// plain program's for the same documents, and prints each one's plan
+// (bench/common/statement_plans.h), every step that scans a whole table an index could serve
+// flagged, and a list of those statements at the end of each.
+#include "bench/clerks/plain_clerk.h"
 #include "bench/common/account_set.h"
+#include "bench/common/bulk_insert.h"
 #include "bench/common/replay.h"
+#include "bench/common/statement_plans.h"
 #include "bench/common/timing.h"
 #include "bench/common/workers.h"
 #include "common/documents/delivery/delivery_note.h"
@@ -62,6 +97,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <vector>
 
 using namespace qorv;
@@ -69,12 +105,17 @@ using namespace qorv;
 namespace {
 
 constexpr int linesPerDocument = 10;
-constexpr int materials = 1000;
-constexpr int earlierDocuments = 5000;
+// The materials the timed documents are on, at every size of the account set.
+constexpr int workingMaterials = 1000;
 const QString auditor = QStringLiteral("主管.张三");
 const QDate billDate(2026, 3, 5);
 
-QString material(int m) { return QStringLiteral("M%1").arg(m, 4, 10, QLatin1Char('0')); }
+// The account set's materials ("--materials"), 1,000 at least.
+int materials = workingMaterials;
+
+QString material(int m) { return QStringLiteral("M%1").arg(m, 5, 10, QLatin1Char('0')); }
+QString customer(int c) { return QStringLiteral("C%1").arg(c, 5, 10, QLatin1Char('0')); }
+int customers() { return std::max(1, materials / 10); }
 
 // The clerks' login as a data layer's context takes it: posting and batches on, the auditor,
 // period 3 of 2026.
@@ -97,6 +138,8 @@ TransferContext transferContext()
     ctx.loginDate = billDate;
     return ctx;
 }
+
+bench::PlainLogin plainLogin() { return {auditor, billDate, 2026, 3}; }
 
 // ----- the kinds ---------------------------------------------------------------------------
 
@@ -151,51 +194,137 @@ bool unaudit(Connection& c, Kind k, qint64 id)
 
 // ----- the account set ---------------------------------------------------------------------
 
-// The materials of document `n`'s line `l`: ten neighbours, the documents spread over all
-// materials, so that workstations meet on a material now and then, as clerks do.
-QString lineMaterial(int n, int l) { return material((n * 7 + l) % materials); }
+// The materials of document `n`'s line `l`: ten neighbours among the working materials, which
+// lie evenly over the whole set, so that workstations meet on a material now and then, as
+// clerks do, and every size's documents are on as many materials.
+QString lineMaterial(int n, int l) { return material((n * 7 + l) % workingMaterials * (materials / workingMaterials)); }
 
+// The rows of one multi-row insert while the account set is written: within both engines'
+// limits on a statement's places at ten columns a row.
+constexpr int seedChunk = 1000;
+
+// The base data and the books of the months before, in one transaction of multi-row inserts.
 void addBaseData(Connection& c)
 {
     Transaction tx(c);
     c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W1', '成品库'), ('W2', '材料库')");
     c.exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', '仓储部'), ('D2', '印刷车间')");
-    c.exec("INSERT INTO Gy_Customer (CusCode, CusName) VALUES ('C1', '华光印业')");
-    for (int m = 0; m < materials; ++m)
-        c.exec("INSERT INTO Gy_Material (MNumber, MName, purinvcon1, purinvcon2, saleinvcon1, saleinvcon2, issale) "
-               "VALUES (?, ?, 1, 1, 1, 1, 1)",
-               {material(m), QStringLiteral("物料%1").arg(m)});
+    {
+        bench::BulkInsert rows(c, QStringLiteral("Gy_Customer"), QLatin1String("CusCode, CusName"), seedChunk);
+        for (int k = 0; k < customers(); ++k)
+            rows.add({customer(k), QStringLiteral("客户%1").arg(k)});
+    }
+    {
+        bench::BulkInsert rows(c, QStringLiteral("Gy_Supplier"), QLatin1String("suppliercode, suppliername"),
+                               seedChunk);
+        for (int k = 0; k < std::max(1, materials / 50); ++k)
+            rows.add({QStringLiteral("S%1").arg(k, 5, 10, QLatin1Char('0')), QStringLiteral("供应商%1").arg(k)});
+    }
+    {
+        bench::BulkInsert rows(
+            c, QStringLiteral("Gy_Material"),
+            QLatin1String("MNumber, MName, purinvcon1, purinvcon2, saleinvcon1, saleinvcon2, issale"), seedChunk);
+        for (int m = 0; m < materials; ++m)
+            rows.add({material(m), QStringLiteral("物料%1").arg(m), 1, 1, 1, 1, 1});
+    }
+    {
+        bench::BulkInsert rows(c, QStringLiteral("YW_printGD"),
+                               QLatin1String("scdh, kdrq, jhrq, khmc, yjmc, jbr, Checker, ddbh"), seedChunk);
+        for (int w = 0; w < materials; ++w) {
+            const QDate day = QDate(2025, 3, 1).addDays(w % 365);
+            rows.add({QStringLiteral("GD%1").arg(w, 8, 10, QLatin1Char('0')), day, day.addDays(10),
+                      QStringLiteral("客户%1").arg(w % customers()), QStringLiteral("产品%1").arg(w),
+                      QStringLiteral("业务.李四"), auditor, QStringLiteral("DD%1").arg(w)});
+        }
+    }
+    // Current stock: every material in W1, enough for every issue, delivery and transfer of every
+    // round, and every second one in W2.
+    {
+        bench::BulkInsert rows(c, QStringLiteral("Kf_NowQuan"), QLatin1String("MNumber, WhCode, EndQuan"), seedChunk);
+        for (int m = 0; m < materials; ++m) {
+            rows.add({material(m), QStringLiteral("W1"), 1e6});
+            if (m % 2 == 0)
+                rows.add({material(m), QStringLiteral("W2"), 1000});
+        }
+    }
     bench::addCalendar2026(c);
     // The audited documents of the months before, as the books of a works in use hold them: the
-    // server plans what looks a document up (a number taken, the key check of a document's line
-    // on its header) for a table of thousands, not for the few documents the runs write.
-    c.exec(QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, kjyear, period, WhCode, "
-                          "InOutFlag, KFChecker, RedBlueFlag, Maker) "
-                          "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) "
-                          "SELECT 900000 + k, '1201', 'LS' || k, '2026-01-15 00:00:00', 2026, 1, 'W1', 1, ?, 0, ? "
-                          "FROM n")
-               .arg(earlierDocuments),
-           {auditor, auditor});
-    tx.commit();
-}
-
-// Stock enough for every issue, delivery and transfer of every round: an audited other receipt.
-bool addOpeningStock(Connection& c)
-{
-    StockDocument in;
-    in.header.warehouse = QStringLiteral("W1");
-    in.header.date = billDate;
-    in.header.operType = QStringLiteral("其它入库");
-    for (int m = 0; m < materials; ++m) {
-        StockLine l;
-        l.material = material(m);
-        l.quantity = 1e6;
-        l.price = 2;
-        l.amount = 2e6;
-        in.lines << l;
+    // server plans what looks a document or its lines up for tables of that size, not for the
+    // few documents the runs write. Each has four lines, on materials spread over the set, and
+    // the moves its audit wrote.
+    {
+        bench::BulkInsert headers(
+            c, QStringLiteral("Gy_InOutMain"),
+            QLatin1String(
+                "InOutMainID, BillCode, BillNum, BillDate, kjyear, period, WhCode, InOutFlag, KFChecker, RedBlueFlag, Maker"),
+            seedChunk);
+        bench::BulkInsert lines(c, QStringLiteral("Gy_InOutSub"),
+                                QLatin1String("InOutMainID, InOutSubID, MNumber, FactReceiptQuan, Price, EMoney"),
+                                seedChunk);
+        bench::BulkInsert moves(
+            c, QStringLiteral("Kf_NowQuanMove"),
+            QLatin1String(
+                "InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, Quan, AssiQuan"),
+            seedChunk);
+        const QDateTime day(QDate(2026, 1, 15), QTime(0, 0));
+        for (int k = 1; k <= materials; ++k)
+            headers.add({900000 + k, QStringLiteral("1201"), QStringLiteral("LS%1").arg(k), day, 2026, 1,
+                         QStringLiteral("W1"), 1, auditor, 0, auditor});
+        headers.flush();   // before the lines that name them
+        for (int k = 1; k <= materials; ++k) {
+            const qint64 id = 900000 + k;
+            for (int l = 1; l <= 4; ++l) {
+                const QString m = material((k * 4 + l * 7919) % materials);
+                lines.add({id, l, m, 10, 2, 20});
+                moves.add({id, m, QStringLiteral("W1"), QString(), QString(), QString(), QString(), QString(), 10, 0});
+            }
+        }
     }
-    return saveStockDocument(c, otherReceiptPolicy(), in, stockContext()).ok()
-        && auditStockDocument(c, otherReceiptPolicy(), in.header.id, stockContext()).ok();
+    // The purchase notices and delivery notes of the months before (one for every ten materials)
+    // and the transfers (one for every twenty), each of four lines, received, issued and audited.
+    {
+        const QDate day(2026, 2, 10);
+        const int sources = std::max(1, materials / 10);
+        bench::BulkInsert notices(c, QStringLiteral("Cg_PurReciptMain"),
+                                  QLatin1String("PurReciptMainID, BillCode, PurReciptNum, WhCode, Checker"), seedChunk);
+        bench::BulkInsert notes(
+            c, QStringLiteral("Xs_ConsignBillMain"),
+            QLatin1String("ConsignBillMainID, ConsignCode, ConsignDate, cuscode, storagecode, Checker"), seedChunk);
+        bench::BulkInsert transfers(
+            c, QStringLiteral("KF_MoveMain"),
+            QLatin1String("MoveMainID, BillNum, BillDate, WhCode1, WhCode2, kjyear, period, Checker"), seedChunk);
+        for (int k = 1; k <= sources; ++k) {
+            notices.add(
+                {700000 + k, QStringLiteral("1104"), QStringLiteral("SLE%1").arg(k), QStringLiteral("W1"), auditor});
+            notes.add({700000 + k, QStringLiteral("FHE%1").arg(k), day, customer(k % customers()), QStringLiteral("W1"),
+                       auditor});
+            if (k % 2 == 0)
+                transfers.add({700000 + k, QStringLiteral("DBE%1").arg(k), day, QStringLiteral("W1"),
+                               QStringLiteral("W2"), 2026, 2, auditor});
+        }
+        notices.flush();
+        notes.flush();
+        transfers.flush();
+        bench::BulkInsert noticeLines(
+            c, QStringLiteral("Cg_PurReciptSub"),
+            QLatin1String("PurReciptMainID, PurReciptSubID, Mnumber, RegularQuan, SaveQuan, FactReceiptQuan"),
+            seedChunk);
+        bench::BulkInsert noteLines(
+            c, QStringLiteral("Xs_ConsignBillSub"),
+            QLatin1String("ConsignBillMainID, ConsignBillSubID, wareCode, quantity, emergequantity"), seedChunk);
+        bench::BulkInsert transferLines(c, QStringLiteral("KF_MoveSub"),
+                                        QLatin1String("MoveMainID, MoveSubID, MNumber, Quan, Price, EMoney"),
+                                        seedChunk);
+        for (int k = 1; k <= sources; ++k)
+            for (int l = 1; l <= 4; ++l) {
+                const QString m = material((k * 40 + l * 7919) % materials);
+                noticeLines.add({700000 + k, l, m, 5, 5, 5});
+                noteLines.add({700000 + k, l, m, 4, 4});
+                if (k % 2 == 0)
+                    transferLines.add({700000 + k, l, m, 2, 2, 4});
+            }
+    }
+    tx.commit();
 }
 
 // Receipt n (ids from 100001) made from its own notice (the same id), whose lines it receives in
@@ -241,12 +370,13 @@ qint64 addIssue(Connection& c, int n)
     return saveStockDocument(c, materialIssuePolicy(), d, stockContext()).ok() ? d.header.id : 0;
 }
 
-// An audited delivery note of ten lines, and the finished-goods issue made from it.
+// An audited delivery note of ten lines to one of the customers, and the finished-goods issue
+// made from it.
 qint64 addDelivery(Connection& c, int n)
 {
     DeliveryNote note;
     note.ConsignDate = billDate;
-    note.cuscode = QStringLiteral("C1");
+    note.cuscode = customer(n * 37 % customers());
     note.storagecode = QStringLiteral("W1");
     for (int l = 1; l <= linesPerDocument; ++l)
         note.lines << DeliveryLine {lineMaterial(n, l), 4, QString(), 5, 20, {}};
@@ -259,7 +389,7 @@ qint64 addDelivery(Connection& c, int n)
     return saveFinishedGoodsIssue(c, issue, stockContext()).ok() ? issue.doc.header.id : 0;
 }
 
-qint64 addTransfer(Connection& c)
+qint64 addTransfer(Connection& c, int n)
 {
     Transfer t;
     t.header.date = billDate;
@@ -267,7 +397,6 @@ qint64 addTransfer(Connection& c)
     t.header.whIn = QStringLiteral("W2");
     t.header.deptOut = QStringLiteral("D1");
     t.header.deptIn = QStringLiteral("D2");
-    static int n = 0;
     for (int l = 1; l <= linesPerDocument; ++l) {
         StockLine s;
         s.material = lineMaterial(n, l);
@@ -276,26 +405,91 @@ qint64 addTransfer(Connection& c)
         s.amount = 4;
         t.lines << s;
     }
-    ++n;
     return saveTransfer(c, t, transferContext()).ok() ? t.header.id : 0;
 }
 
-// ----- recording and replaying -------------------------------------------------------------
+qint64 addDocument(Connection& c, Kind k, int n)
+{
+    switch (k) {
+    case Kind::Receipt: return addReceipt(c, n);
+    case Kind::Issue: return addIssue(c, n);
+    case Kind::Delivery: return addDelivery(c, n);
+    case Kind::Transfer: return addTransfer(c, n);
+    }
+    return 0;
+}
+
+// What the audits write, summed: current stock, the moves, the batches, the notices' received
+// and the delivery notes' issued quantities, the stock documents (the generated ones with
+// their lines), the transfers' links and the counters' rows (one a bill code); ids and numbers
+// left out, which each run draws anew.
+QString books(Connection& c)
+{
+    QStringList out;
+    for (const char* sql :
+         {"SELECT COUNT(*), ROUND(SUM(EndQuan), 3), ROUND(SUM(AssiQuan), 3) FROM Kf_NowQuan",
+          "SELECT COUNT(*), ROUND(SUM(Quan), 3) FROM Kf_NowQuanMove",
+          "SELECT COUNT(*), SUM(SubTableNum), SUM(inprice) FROM kf_batch",
+          "SELECT ROUND(SUM(COALESCE(FactReceiptQuan, 0)), 3) FROM Cg_PurReciptSub",
+          "SELECT ROUND(SUM(COALESCE(emergequantity, 0)), 3) FROM Xs_ConsignBillSub",
+          "SELECT COUNT(*), ROUND(SUM(COALESCE(allMoney, 0)), 3), SUM(CASE WHEN COALESCE(KFChecker, '') <> '' THEN 1 "
+          "ELSE 0 END), SUM(InOutFlag), SUM(kjYear * 100 + Period) FROM Gy_InOutMain",
+          "SELECT COUNT(*), ROUND(SUM(COALESCE(FactReceiptQuan, 0) + COALESCE(FactIssueQuan, 0)), 3), "
+          "ROUND(SUM(COALESCE(EMoney, 0) + COALESCE(IssueMoney, 0)), 3) FROM Gy_InOutSub",
+          "SELECT SUM(CASE WHEN InMainId <> 0 THEN 1 ELSE 0 END), COALESCE(SUM(OutMainId - InMainId), 0) "
+          "FROM KF_MoveMain",
+          "SELECT COALESCE(SUM(InOutSubId1 + InOutSubId2), 0) FROM KF_MoveSub",
+          "SELECT COUNT(*), COUNT(DISTINCT BillCode) FROM Gy_Maxnum"}) {
+        const RecordSet rs = c.query(QString::fromLatin1(sql));
+        QStringList cells;
+        for (int i = 0; i < rs.first().columnCount(); ++i)
+            cells << QString::number(rs.first().toDouble(i), 'f', 3);
+        out << cells.join(QLatin1Char('/'));
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+// ----- the cases ---------------------------------------------------------------------------
 
 using bench::medianOf;
 using bench::Recording;
 using bench::Replayer;
 
-QString idsFile(const QString& dir, Kind k) { return dir + QStringLiteral("/ids-") + QLatin1String(nameOf(k)); }
-QString recordingFile(const QString& dir, Kind k)
+// A document of a case: its kind and id, in the order the workstations take them.
+using Document = QPair<int, qint64>;
+
+// A case: one kind on its own, or all kinds mixed (a workstation's share holds every kind in turn).
+struct Case
 {
-    return dir + QStringLiteral("/statements-") + QLatin1String(nameOf(k));
+    QString name;
+    QVector<Document> documents;
+    QVector<Recording> recordings;   // the suite's statements for each document, in the same order
+};
+
+bench::PlainKind plainKind(Kind k)
+{
+    switch (k) {
+    case Kind::Receipt: return bench::PlainKind::Receipt;
+    case Kind::Issue: return bench::PlainKind::Issue;
+    case Kind::Delivery: return bench::PlainKind::Delivery;
+    case Kind::Transfer: return bench::PlainKind::Transfer;
+    }
+    return bench::PlainKind::Receipt;
 }
 
-// Every document's audit once, its statements recorded; then every audit taken back.
+QString caseFile(const QString& dir, const QString& name, const char* what)
+{
+    return dir + QLatin1Char('/') + QLatin1String(what) + QLatin1Char('-') + name;
+}
+
+// Every document's audit once, its statements recorded; then every audit taken back. The first
+// audit of a kind makes the rows of the counters it draws from (a transfer's numbers), which a
+// replay would make again beside them: one audit is made and taken back before the recording.
 bool record(Connection& c, Kind k, const QVector<qint64>& ids, QVector<Recording>& recordings)
 {
     recordings.clear();
+    if (ids.isEmpty() || !audit(c, k, ids.first()) || !unaudit(c, k, ids.first()))
+        return false;
     for (const qint64 id : ids) {
         Recording r;
         if (!bench::recordStatements(c, r, [&] { return audit(c, k, id); }))
@@ -308,55 +502,66 @@ bool record(Connection& c, Kind k, const QVector<qint64>& ids, QVector<Recording
     return true;
 }
 
-// "--suite <database> <dir> <kind> <first> <count>" and "--bare ...": the documents first to
-// first + count - 1 of the kind (counting from 1), each timed.
-int worker(bool bare, const QStringList& args)
+enum class Side { Suite, Plain, Replay };
+const char* sideName(Side s) { return s == Side::Suite ? "--suite" : s == Side::Plain ? "--plain" : "--replay"; }
+
+// "--suite <database> <dir> <case> <first> <count>", "--plain ..." and "--replay ...": the
+// documents first to first + count - 1 of the case (counting from 1), each timed.
+int worker(Side side, const QStringList& args)
 {
     Connection c = bench::openWorkerConnection(args.at(0));
-    const QString dir = args.at(1);
-    const Kind k = kindNamed(args.at(2));
+    const QString dir = args.at(1), name = args.at(2);
     const int first = args.at(3).toInt(), count = args.at(4).toInt();
-    const QVector<qint64> ids = bench::readFile<QVector<qint64>>(idsFile(dir, k));
+    const QVector<Document> documents = bench::readFile<QVector<Document>>(caseFile(dir, name, "documents"));
     QVector<Recording> recordings;
-    if (bare)
-        recordings = bench::readFile<QVector<Recording>>(recordingFile(dir, k));
+    if (side == Side::Replay)
+        recordings = bench::readFile<QVector<Recording>>(caseFile(dir, name, "statements"));
     Replayer replayer(c, StockAudit().retry);
+    bench::PlainClerk clerk(c, StockAudit().retry, plainLogin());
     std::vector<qint64> latencies;
     latencies.reserve(count);
     bench::waitForStart();
     const qint64 began = bench::nowUs(), cpuBefore = bench::cpuUs();
     for (int n = first - 1; n < first - 1 + count; ++n) {
+        const Kind k = allKinds[documents.at(n).first];
         const qint64 start = bench::nowUs();
-        if (bare)
-            replayer.replay(recordings.at(n));
-        else if (!audit(c, k, ids.at(n)))
-            return 2;
+        switch (side) {
+        case Side::Suite:
+            if (!audit(c, k, documents.at(n).second))
+                return 2;
+            break;
+        case Side::Plain: clerk.audit(plainKind(k), documents.at(n).second); break;
+        case Side::Replay: replayer.replay(recordings.at(n)); break;
+        }
         latencies.push_back(bench::nowUs() - start);
     }
     bench::printSpan(began, cpuBefore, latencies);
+    clerk.clear();
+    replayer.clear();
     return 0;
 }
 
 // ----- the runs ----------------------------------------------------------------------------
 
-bool unauditAll(Connection& c, Kind k, const QVector<qint64>& ids)
+bool unauditAll(Connection& c, const QVector<Document>& documents)
 {
-    for (const qint64 id : ids)
-        if (!unaudit(c, k, id))
+    for (const Document& d : documents)
+        if (!unaudit(c, allKinds[d.first], d.second))
             return false;
     return true;
 }
 
-// The audited documents of the kind's ids, which every run must leave at all of them.
-int auditedCount(Connection& c, Kind k, const QVector<qint64>& ids)
+// The audited documents of the case, which every run must leave at all of them.
+int auditedCount(Connection& c, const QVector<Document>& documents)
 {
     int n = 0;
-    for (const qint64 id : ids)
-        n += k == Kind::Transfer
-            ? c.scalar("SELECT COUNT(*) FROM KF_MoveMain WHERE MoveMainID = ? AND COALESCE(Checker, '') <> ''", {id})
+    for (const Document& d : documents)
+        n += allKinds[d.first] == Kind::Transfer
+            ? c.scalar("SELECT COUNT(*) FROM KF_MoveMain WHERE MoveMainID = ? AND COALESCE(Checker, '') <> ''",
+                       {d.second})
                   .toInt()
             : c.scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ? AND COALESCE(KFChecker, '') <> ''",
-                       {id})
+                       {d.second})
                   .toInt();
     return n;
 }
@@ -392,60 +597,121 @@ void settleBeforeRun(Connection& c)
     }
 }
 
-// The rounds each case is measured in ("--rounds N", at least three).
+// The rounds each case is measured in ("--rounds N"), the workstations ("--clerks") and whether
+// the durable runs are made ("--fsync off": not).
 int rounds = 3;
+QVector<int> clerkCounts = {8, 32};
+bool durableRuns = true;
 
-bool runKind(Connection& c, const QString& db, const QString& dir, Kind k, const QVector<qint64>& ids,
-             const char* durability)
+// One line of the closing table: a case's figures at one size.
+struct Figures
+{
+    QString kind, durability;
+    int clerks = 0, size = 0;
+    double suite = 0, plain = 0, replay = 0, suiteByPlain = 0, suiteMs = 0, plainMs = 0;
+    bool checked = false;
+};
+std::vector<Figures> table;
+
+bool runCase(Connection& c, const QString& db, const QString& dir, const Case& cs, const char* durability)
 {
     bool ok = true;
-    for (const int processes : {8, 32}) {
-        std::vector<double> suiteRate, bareRate, suiteP99, bareP99, suiteCpu, bareCpu, suiteUndone, bareUndone;
-        // Each round's two runs follow one another, so the round's ratios compare runs made
-        // under the same conditions of the machine (its disk's flush times drift over minutes).
-        std::vector<double> timeRatio, p99Ratio;
-        // Every audit of every round, of each side: the 99th percentile of a round's 256 audits is
-        // the third slowest, which the order the audits meet at the rows they all lock decides.
-        bench::WorkerRun suiteAll, bareAll;
+    for (const int processes : clerkCounts) {
+        struct SideFigures
+        {
+            std::vector<double> rate, p99, cpu, undone;
+            bench::WorkerRun all;   // every audit of every round
+        };
+        std::map<Side, SideFigures> sides;
+        std::vector<double> byPlain, byReplay;
+        QString expected;   // the books after the first run
+        bool same = true;
         for (int round = 0; round < rounds; ++round) {
-            const auto one = [&](bool bare) {
+            std::map<Side, double> rate;
+            const auto one = [&](Side side) {
                 // Every run starts from the same state of the tables the audits write: the
                 // versions the last run and its unaudit left (the counters' rows above all,
                 // which every audit updates) vacuumed away, the written pages flushed.
                 settleBeforeRun(c);
                 const qint64 undoneBefore = rolledBack(c);
-                const bench::WorkerRun r =
-                    bench::runWorkers({QLatin1String(bare ? "--bare" : "--suite"), db, dir, QLatin1String(nameOf(k))},
-                                      processes, int(ids.size()));
-                (bare ? bareUndone : suiteUndone).push_back(double(rolledBack(c) - undoneBefore));
-                ok = ok && r.perSecond > 0 && auditedCount(c, k, ids) == ids.size() && unauditAll(c, k, ids);
-                (bare ? bareRate : suiteRate).push_back(r.perSecond);
-                (bare ? bareP99 : suiteP99).push_back(r.percentileMs(0.99));
-                (bare ? bareCpu : suiteCpu).push_back(r.cpuUsPerAudit);
-                std::vector<qint64>& all = (bare ? bareAll : suiteAll).latenciesUs;
-                all.insert(all.end(), r.latenciesUs.begin(), r.latenciesUs.end());
+                const bench::WorkerRun r = bench::runWorkers({QLatin1String(sideName(side)), db, dir, cs.name},
+                                                             processes, int(cs.documents.size()));
+                SideFigures& f = sides[side];
+                f.undone.push_back(double(rolledBack(c) - undoneBefore));
+                ok = ok && r.perSecond > 0 && auditedCount(c, cs.documents) == cs.documents.size();
+                // Every run starts from the same books, so every side must leave the same.
+                if (r.perSecond > 0) {
+                    const QString now = books(c);
+                    if (expected.isEmpty())
+                        expected = now;
+                    else if (now != expected) {
+                        same = false;
+                        std::printf("    the books after the %s run differ: %s against %s\n", sideName(side) + 2,
+                                    qPrintable(now), qPrintable(expected));
+                    }
+                }
+                ok = ok && unauditAll(c, cs.documents);
+                rate[side] = r.perSecond;
+                f.rate.push_back(r.perSecond);
+                f.p99.push_back(r.percentileMs(0.99));
+                f.cpu.push_back(r.cpuUsPerAudit);
+                f.all.latenciesUs.insert(f.all.latenciesUs.end(), r.latenciesUs.begin(), r.latenciesUs.end());
             };
-            one(round % 2 == 1);
-            one(round % 2 == 0);
-            timeRatio.push_back(suiteRate.back() > 0 ? bareRate.back() / suiteRate.back() : 0.0);
-            p99Ratio.push_back(bareP99.back() > 0 ? suiteP99.back() / bareP99.back() : 0.0);
+            // The sides take turns to go first.
+            const Side order[3][3] = {{Side::Suite, Side::Plain, Side::Replay},
+                                      {Side::Plain, Side::Replay, Side::Suite},
+                                      {Side::Replay, Side::Suite, Side::Plain}};
+            for (const Side s : order[round % 3])
+                one(s);
+            byPlain.push_back(rate[Side::Suite] > 0 ? rate[Side::Plain] / rate[Side::Suite] : 0.0);
+            byReplay.push_back(rate[Side::Suite] > 0 ? rate[Side::Replay] / rate[Side::Suite] : 0.0);
         }
-        std::printf("  %-8s %-9s %2d processes  suite %7.1f/s  bare %7.1f/s  suite time ÷ bare time %.2f  "
-                    "p99 of an audit %6.2f ms, bare %6.2f ms (÷ %.2f)  client CPU an audit %4.0f µs, bare %4.0f µs  "
-                    "transactions rolled back %.0f, bare %.0f  %s\n",
-                    nameOf(k), durability, processes, medianOf(suiteRate), medianOf(bareRate), medianOf(timeRatio),
-                    medianOf(suiteP99), medianOf(bareP99), medianOf(p99Ratio), medianOf(suiteCpu), medianOf(bareCpu),
-                    medianOf(suiteUndone), medianOf(bareUndone), ok ? "checked" : "WRONG");
-        std::printf("    each round's suite time ÷ bare time:");
-        for (std::size_t i = 0; i < timeRatio.size(); ++i)
-            std::printf(" %.2f (p99 %.2f)", timeRatio[i], p99Ratio[i]);
-        const double suitePooled = suiteAll.percentileMs(0.99), barePooled = bareAll.percentileMs(0.99);
-        std::printf("\n    p99 of all %zu audits of the rounds: suite %.2f ms, bare %.2f ms (÷ %.2f)\n",
-                    suiteAll.latenciesUs.size(), suitePooled, barePooled,
-                    barePooled > 0 ? suitePooled / barePooled : 0.0);
+        const double suite = medianOf(sides[Side::Suite].rate), plain = medianOf(sides[Side::Plain].rate),
+                     replay = medianOf(sides[Side::Replay].rate);
+        const bool checked = ok && same;
+        std::printf("  %6d materials  %-8s %-9s %2d clerks  suite %7.1f/s  plain %7.1f/s  replay %7.1f/s  "
+                    "suite ÷ plain %.2f  suite ÷ replay %.2f  a document costs %.2f ms, plain %.2f ms, replay %.2f ms  "
+                    "%s\n",
+                    materials, qPrintable(cs.name), durability, processes, suite, plain, replay, medianOf(byPlain),
+                    medianOf(byReplay), suite > 0 ? processes * 1000.0 / suite : 0.0,
+                    plain > 0 ? processes * 1000.0 / plain : 0.0, replay > 0 ? processes * 1000.0 / replay : 0.0,
+                    checked ? "checked" : "WRONG");
+        std::printf("    p99 of an audit: suite %.2f ms, plain %.2f ms, replay %.2f ms  client CPU an audit: %.0f µs, "
+                    "%.0f µs, %.0f µs  transactions rolled back: %.0f, %.0f, %.0f\n",
+                    sides[Side::Suite].all.percentileMs(0.99), sides[Side::Plain].all.percentileMs(0.99),
+                    sides[Side::Replay].all.percentileMs(0.99), medianOf(sides[Side::Suite].cpu),
+                    medianOf(sides[Side::Plain].cpu), medianOf(sides[Side::Replay].cpu),
+                    medianOf(sides[Side::Suite].undone), medianOf(sides[Side::Plain].undone),
+                    medianOf(sides[Side::Replay].undone));
+        std::printf("    each round's suite ÷ plain:");
+        for (const double r : byPlain)
+            std::printf(" %.2f", r);
+        std::printf("\n");
         std::fflush(stdout);
+        table.push_back({cs.name, QLatin1String(durability), processes, materials, suite, plain, replay,
+                         medianOf(byPlain), suite > 0 ? processes * 1000.0 / suite : 0.0,
+                         plain > 0 ? processes * 1000.0 / plain : 0.0, checked});
+        ok = checked;
     }
     return ok;
+}
+
+// The closing table: every case's sizes side by side.
+void printTable(const char* engine)
+{
+    std::printf("\n%s: documents per second by the account set's materials\n", engine);
+    std::printf("  %-8s %-9s %6s %8s %9s %9s %9s %13s %12s %12s\n", "kind", "", "clerks", "materials", "suite/s",
+                "plain/s", "replay/s", "suite ÷ plain", "suite ms/doc", "plain ms/doc");
+    std::vector<Figures> sorted = table;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Figures& a, const Figures& b) {
+        return std::tie(a.kind, a.durability, a.clerks) < std::tie(b.kind, b.durability, b.clerks);
+    });
+    for (const Figures& f : sorted)
+        std::printf("  %-8s %-9s %6d %8d %9.1f %9.1f %9.1f %13.2f %12.2f %12.2f %s\n", qPrintable(f.kind),
+                    qPrintable(f.durability), f.clerks, f.size, f.suite, f.plain, f.replay, f.suiteByPlain, f.suiteMs,
+                    f.plainMs, f.checked ? "" : "WRONG");
+    std::fflush(stdout);
+    table.clear();
 }
 
 // PostgreSQL: the server's fsync set through its superuser login; false when it may not be.
@@ -468,8 +734,13 @@ bool setFsync(bool on)
 // that sent as many statements as the last one (the first audits of a kind also make their
 // counters' rows), each statement's mean time of both sides from its send to the next one's:
 // the statement's own time on the server and the client's work until the next is sent.
-bool profileKind(Connection& c, Kind k, const QVector<qint64>& ids, const QVector<Recording>& recordings)
+// A mixed case sends no one shape of statements, and is left out.
+bool profileCase(Connection& c, const Case& cs)
 {
+    if (cs.name == QLatin1String("mixed"))
+        return true;
+    const Kind k = allKinds[cs.documents.first().first];
+    const QVector<Recording>& recordings = cs.recordings;
     Replayer replayer(c, StockAudit().retry);
     const Recording& shape = recordings.last();
     const qsizetype n = shape.size();
@@ -485,14 +756,14 @@ bool profileKind(Connection& c, Kind k, const QVector<qint64>& ids, const QVecto
     std::vector<qint64> sent;
     for (int round = 0; round < 3; ++round) {
         c.setStatementObserver([&](const QString&, const QVariantList&) { sent.push_back(bench::nowUs()); });
-        for (const qint64 id : ids) {
+        for (const Document& d : cs.documents) {
             sent.clear();
-            if (!audit(c, k, id))
+            if (!audit(c, k, d.second))
                 return false;
             add(suite, sent, suiteDocuments);
         }
         c.setStatementObserver({});
-        if (!unauditAll(c, k, ids))
+        if (!unauditAll(c, cs.documents))
             return false;
         replayer.stampStatements(&sent);
         for (const Recording& r : recordings) {
@@ -501,7 +772,7 @@ bool profileKind(Connection& c, Kind k, const QVector<qint64>& ids, const QVecto
             add(bare, sent, bareDocuments);
         }
         replayer.stampStatements(nullptr);
-        if (!unauditAll(c, k, ids))
+        if (!unauditAll(c, cs.documents))
             return false;
     }
     if (suiteDocuments == 0 || bareDocuments == 0)
@@ -519,56 +790,170 @@ bool profileKind(Connection& c, Kind k, const QVector<qint64>& ids, const QVecto
     return true;
 }
 
-bool run(const char* engine, int documents, const QVector<Kind>& kinds, bool profile)
+// "--plans": every distinct statement the suite sent while recording, in the order first sent,
+// each with the kinds that sent it and its plan for the values it was first sent with.
+void printPlans(Connection& c, const std::map<Kind, QVector<Recording>>& recorded)
 {
-    registerTemplateProcedures();
-    bench::BenchAccountSet set(engine, QStringLiteral("BENCHCLERKS"));
-    Connection c = set.open();
-    addBaseData(c);
-    if (!addOpeningStock(c)) {
-        std::printf("  the opening stock was refused\n");
-        return false;
+    QVector<QString> order;
+    QHash<QString, bench::Statement> first;
+    QHash<QString, QStringList> senders;
+    for (const auto& [k, recordings] : recorded)
+        for (const Recording& r : recordings)
+            for (const bench::Statement& st : r) {
+                if (st.text == QLatin1String("BEGIN") || st.text == QLatin1String("COMMIT")
+                    || st.text == QLatin1String("ROLLBACK") || st.text.startsWith(QLatin1String("SAVEPOINT"))
+                    || st.text.startsWith(QLatin1String("RELEASE")) || st.text.startsWith(QLatin1String("ROLLBACK TO")))
+                    continue;
+                if (!first.contains(st.text)) {
+                    first.insert(st.text, st);
+                    order << st.text;
+                }
+                QStringList& by = senders[st.text];
+                if (!by.contains(QLatin1String(nameOf(k))))
+                    by << QLatin1String(nameOf(k));
+            }
+    std::printf("%lld distinct statements on the audits' paths at %d materials\n", static_cast<long long>(order.size()),
+                materials);
+    bench::PlanPrinter plans(c);
+    for (const QString& text : order)
+        plans.print(first.value(text), senders.value(text).join(QLatin1Char(',')));
+    std::printf("\n%lld of %lld statements read a whole table an index could serve:\n",
+                static_cast<long long>(plans.flagged().size()), static_cast<long long>(order.size()));
+    for (const auto& [statement, steps] : plans.flagged()) {
+        std::printf("- %s\n", qPrintable(statement));
+        for (const QString& step : steps)
+            std::printf("    %s\n", qPrintable(step));
     }
+    std::fflush(stdout);
+}
+
+QVector<Kind> kinds;
+bool mixed = false;
+bool profile = false, plansOnly = false;
+
+bool runSize(const char* engine, int documents)
+{
+    bench::BenchAccountSet set(engine, QStringLiteral("BENCHCLERKS%1").arg(materials));
+    Connection c = set.open();
+    bench::timedFill(engine,
+                     QStringLiteral("%1 materials, %2 customers, %1 work orders, %3 stock rows, %1 earlier documents")
+                         .arg(materials)
+                         .arg(customers())
+                         .arg(materials + materials / 2),
+                     [&] { addBaseData(c); });
+    bench::settleOnServer(c,
+                          {"Gy_Material", "Gy_Customer", "Gy_Supplier", "YW_printGD", "Kf_NowQuan", "Kf_NowQuanMove",
+                           "Gy_InOutMain", "Gy_InOutSub"});
     QTemporaryDir dir;
-    std::printf("engine: %s, %d documents of %d lines a kind, shared out among the processes\n", engine, documents,
-                linesPerDocument);
-    bool ok = true;
+    std::printf("engine: %s, %d materials, %d documents of %d lines a kind, shared out among the processes\n", engine,
+                materials, documents, linesPerDocument);
+    std::map<Kind, QVector<qint64>> ids;
+    std::map<Kind, QVector<Recording>> recorded;
     for (const Kind k : kinds) {
-        QVector<qint64> ids;
         for (int n = 0; n < documents; ++n) {
-            const qint64 id = k == Kind::Receipt ? addReceipt(c, n)
-                : k == Kind::Issue               ? addIssue(c, n)
-                : k == Kind::Delivery            ? addDelivery(c, n)
-                                                 : addTransfer(c);
+            const qint64 id = addDocument(c, k, n);
             if (id == 0) {
                 std::printf("  %s %d could not be saved\n", nameOf(k), n);
                 return false;
             }
-            ids << id;
+            ids[k] << id;
         }
-        // Documents are saved long before they are audited: the server has settled the new rows
-        // by then, as its background vacuum does.
-        bench::settleOnServer(c,
-                              {"Gy_InOutMain", "Gy_InOutSub", "Cg_PurReciptMain", "Cg_PurReciptSub", "Kf_NowQuan",
-                               "kf_batch", "KF_MoveMain", "KF_MoveSub", "Xs_ConsignBillMain", "Xs_ConsignBillSub"});
-        QVector<Recording> recordings;
-        if (!record(c, k, ids, recordings)) {
+    }
+    // Documents are saved long before they are audited: the server has settled the new rows by
+    // then, as its background vacuum does.
+    bench::settleOnServer(c,
+                          {"Gy_InOutMain", "Gy_InOutSub", "Cg_PurReciptMain", "Cg_PurReciptSub", "Kf_NowQuan",
+                           "kf_batch", "KF_MoveMain", "KF_MoveSub", "Xs_ConsignBillMain", "Xs_ConsignBillSub"});
+    for (const Kind k : kinds)
+        if (!record(c, k, ids[k], recorded[k])) {
             std::printf("  %s: an audit was refused while recording\n", nameOf(k));
             return false;
         }
+    if (plansOnly) {
+        // The plain program's statements for the same documents beside the suite's, each
+        // audit taken back again through the suite's unaudit.
+        std::map<Kind, QVector<Recording>> plain;
+        bench::PlainClerk clerk(c, StockAudit().retry, plainLogin());
+        for (const Kind k : kinds)
+            for (const qint64 id : ids[k]) {
+                Recording r;
+                clerk.setStatementObserver([&r](const QString& text, const QVariantList& values) {
+                    r.push_back({text, values});
+                });
+                clerk.audit(plainKind(k), id);
+                clerk.setStatementObserver({});
+                plain[k].push_back(r);
+                if (!unaudit(c, k, id))
+                    return false;
+            }
+        clerk.clear();
+        std::printf("\nThe suite's statements\n");
+        printPlans(c, recorded);
+        std::printf("\nThe plain program's statements\n");
+        printPlans(c, plain);
+        return true;
+    }
+    std::vector<Case> cases;
+    for (const Kind k : kinds) {
+        Case cs {QLatin1String(nameOf(k)), {}, recorded[k]};
+        for (const qint64 id : ids[k])
+            cs.documents.push_back({int(k), id});
+        cases.push_back(cs);
+    }
+    if (mixed) {
+        // Each workstation's share holds every kind in turn: document n of the case is kind n mod
+        // the kinds, its n / kinds-th document.
+        Case cs {QStringLiteral("mixed"), {}, {}};
+        for (int n = 0; n < documents; ++n)
+            for (const Kind k : kinds) {
+                cs.documents.push_back({int(k), ids[k].at(n)});
+                cs.recordings.push_back(recorded[k].at(n));
+            }
+        cases.push_back(cs);
+    }
+    bool ok = true;
+    for (const Case& cs : cases) {
         if (profile) {
-            ok = profileKind(c, k, ids, recordings) && ok;
+            ok = profileCase(c, cs) && ok;
             continue;
         }
-        bench::writeFile(idsFile(dir.path(), k), ids);
-        bench::writeFile(recordingFile(dir.path(), k), recordings);
-        ok = runKind(c, set.database(), dir.path(), k, ids, c.isPostgres() ? "fsync off" : "") && ok;
-        if (c.isPostgres() && setFsync(true)) {
-            ok = runKind(c, set.database(), dir.path(), k, ids, "durable") && ok;
+        bench::writeFile(caseFile(dir.path(), cs.name, "documents"), cs.documents);
+        bench::writeFile(caseFile(dir.path(), cs.name, "statements"), cs.recordings);
+        ok = runCase(c, set.database(), dir.path(), cs, c.isPostgres() ? "fsync off" : "") && ok;
+        if (c.isPostgres() && durableRuns && setFsync(true)) {
+            ok = runCase(c, set.database(), dir.path(), cs, "durable") && ok;
             setFsync(false);
         }
     }
     return ok;
+}
+
+QVector<int> sizes = {workingMaterials};
+
+bool run(const char* engine, int documents)
+{
+    registerTemplateProcedures();
+    bool ok = true;
+    for (const int size : sizes) {
+        materials = size;
+        ok = runSize(engine, documents) && ok;
+    }
+    if (!profile && !plansOnly)
+        printTable(engine);
+    return ok;
+}
+
+// The numbers of a "--name 1,2,3" option, taken out of `args`; `fallback` when it is not given.
+QVector<int> listOption(QStringList& args, const QString& name, const QVector<int>& fallback)
+{
+    const qsizetype at = args.indexOf(name);
+    if (at < 0 || at + 1 >= args.size())
+        return fallback;
+    QVector<int> out;
+    for (const QString& n : args.at(at + 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
+        out << n.toInt();
+    args.remove(at, 2);
+    return out;
 }
 
 }   // namespace
@@ -578,32 +963,42 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     try {
-        if (!args.isEmpty() && (args.first() == QLatin1String("--suite") || args.first() == QLatin1String("--bare"))) {
-            registerTemplateProcedures();
-            return worker(args.first() == QLatin1String("--bare"), args.mid(1));
-        }
+        for (const Side side : {Side::Suite, Side::Plain, Side::Replay})
+            if (!args.isEmpty() && args.first() == QLatin1String(sideName(side))) {
+                registerTemplateProcedures();
+                return worker(side, args.mid(1));
+            }
     } catch (const DbError& e) {
         std::fprintf(stderr, "%s\n", qPrintable(e.text()));
         return 1;
     }
     QStringList rest = args;
-    // "--profile": no workers, every run in this process, for a profiler.
-    const bool profile = rest.removeAll(QStringLiteral("--profile")) > 0;
-    // "--postgres": the server only (named by the environment), without the SQLite run first.
+    profile = rest.removeAll(QStringLiteral("--profile")) > 0;
+    plansOnly = rest.removeAll(QStringLiteral("--plans")) > 0;
     const bool postgresOnly = rest.removeAll(QStringLiteral("--postgres")) > 0;
-    if (const qsizetype at = rest.indexOf(QStringLiteral("--rounds")); at >= 0 && at + 1 < rest.size()) {
-        rounds = std::max(3, rest.at(at + 1).toInt());
+    rounds = std::max(1, listOption(rest, QStringLiteral("--rounds"), {3}).value(0, 3));
+    clerkCounts = listOption(rest, QStringLiteral("--clerks"), {8, 32});
+    if (const qsizetype at = rest.indexOf(QStringLiteral("--fsync")); at >= 0 && at + 1 < rest.size()) {
+        durableRuns = rest.at(at + 1) != QLatin1String("off");
         rest.remove(at, 2);
     }
+    sizes = listOption(rest, QStringLiteral("--materials"), {plansOnly ? 50000 : workingMaterials});
+    for (int& s : sizes)
+        s = std::max(workingMaterials, s / workingMaterials * workingMaterials);
     const int documents = rest.isEmpty() ? 256 : std::max(32, rest.first().toInt() / 32 * 32);
-    QVector<Kind> kinds;
-    for (const QString& a : rest.mid(1))
-        kinds << kindNamed(a);
-    if (kinds.isEmpty())
+    for (const QString& a : rest.mid(1)) {
+        if (a == QLatin1String("mixed"))
+            mixed = true;
+        else
+            kinds << kindNamed(a);
+    }
+    if (kinds.isEmpty()) {
         kinds = {Kind::Receipt, Kind::Issue, Kind::Delivery, Kind::Transfer};
+        mixed = mixed || rest.size() <= 1;
+    }
     if (postgresOnly) {
         test::defaultProgramDir(app);
-        return run("postgresql", documents, kinds, profile) ? 0 : 1;
+        return run("postgresql", documents) ? 0 : 1;
     }
-    return test::runOnEngines(app, [&](const char* engine) { return run(engine, documents, kinds, profile); });
+    return test::runOnEngines(app, [&](const char* engine) { return run(engine, documents); });
 }

@@ -2,6 +2,9 @@
 
 // Rows of one table written in multi-row INSERTs of `chunk` rows, every value bound; flush()
 // writes what is left (and the destructor does). Header-only.
+//
+//   bench::BulkInsert rows(c, QStringLiteral("Gy_Customer"), QLatin1String("CusCode, CusName"));
+//   rows.add({code, name});
 
 #include "platform/db/connection.h"
 
@@ -20,6 +23,10 @@ public:
     {
         row_ = QLatin1Char('(') + QStringList(columns, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
     }
+    // The same for `columns` of `table`, named as the INSERT names them ("CusCode, CusName").
+    BulkInsert(Connection& c, const QString& table, QLatin1StringView columns, int chunk = 400)
+        : BulkInsert(c, QStringLiteral("INSERT INTO %1 (%2)").arg(table, columns), int(columns.count(',')) + 1, chunk)
+    { }
     // Not while an error unwinds: the statement would fail again and end the program.
     ~BulkInsert()
     {

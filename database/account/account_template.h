@@ -22,12 +22,12 @@ namespace qorv::account {
 
 // Raised whenever tables, columns, views or seed rows of the template change: an account set of a
 // lower version gets the template's rows it lacks at its next login (account_upgrade.h).
-constexpr int kTemplateVersion = 9;
+constexpr int kTemplateVersion = 10;
 
 // What the template holds at kTemplateVersion, "<version>:<digest>": the digest of its tables'
 // and views' definitions and of its seed rows. tests/database/tst_template_version.cpp fails
 // while the template holds anything else, and says what to write here once the version rose.
-constexpr const char* kTemplateDigest = "9:9a67be5a223a9ac0d69384f5d52a5bec66056e2a09f642276e5578a211136fde";
+constexpr const char* kTemplateDigest = "10:28b14aa0dfb708b45016aa519e47c7e665073fad1908147c775175b84480cecf";
 
 // The first role and operator of a new account set. The operator manages the
 // account set (ManagerFlag 1) and its role holds every right of the function

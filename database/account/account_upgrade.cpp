@@ -279,10 +279,11 @@ UpgradeCount upgradeAccountSet(Connection& conn)
             if (const std::optional<Table> t = templateTable(QString::fromLatin1(table)))
                 retypeColumn(conn, *t, QString::fromLatin1(column));
         count.views = refreshChangedViews(conn);
+        // An index the template gives a table now, so that its statements find their rows by it.
         for (const TemplateModule& m : templateModules())
             if (m.tables)
                 for (const Table& t : m.tables())
-                    count.indexes += createMissingIndexes(conn, t);
+                    count.indexes += addMissingIndexes(conn, t);
         conn.exec("INSERT INTO qorv_template (TemplateVersion, BuiltAt) VALUES (?, ?)",
                   {kTemplateVersion, conn.serverNow()});
         tx.commit();

@@ -16,7 +16,7 @@
 //    check and lookup (not its place, tab order or whether it is shown), a page setup's report
 //    name (not its paper, margins, fonts or options);
 //  - makes again each view whose statement the template has changed, and a view it lacks;
-//  - makes each plain index of a template table that the held table lacks;
+//  - adds each plain index the template gives a table and the account set lacks;
 //  - leaves every other column and row alone.
 // It runs while the account set's template version is below kTemplateVersion, then records
 // that version, so later logins skip it.
@@ -36,7 +36,7 @@ struct UpgradeCount
     int added = 0;       // rows inserted
     int refreshed = 0;   // held rows whose template columns were brought up to date
     int views = 0;       // views made again from the template's statement
-    int indexes = 0;     // indexes of the template's tables made where the held table lacked them
+    int indexes = 0;     // indexes of the template's tables the set lacked
 };
 
 // The step, in one transaction under a lock, so that two workstations logging in at once do it

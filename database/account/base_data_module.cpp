@@ -86,6 +86,9 @@ Table gyCustomer()
         .bit("stopflag").notNull().defaultValue(0)
         .bit("VirFlag").notNull().defaultValue(0)
         .primaryKey({"CusCode"})
+        // A customer typed by code or name (CusCode = ? OR CusName = ?): PostgreSQL's search
+        // indexes hold the name lower-cased, which serves no equality, so the name has its own.
+        .index({"CusName"})
         .searchIndex({"CusCode", "CusName"});
     // clang-format on
 }
@@ -276,6 +279,9 @@ Table gyMaterial()
         .index({"Customer"})
         .index({"gdh"})
         .index({"invsortcode"})
+        // A material typed by code or name (MNumber = ? OR MName = ?) in a document's line, as
+        // a customer's.
+        .index({"MName"})
         .searchIndex({"MNumber", "MName"})
         // The material lookup lists the first 1000 rows by code of what a name prefix matches.
         .lookupIndex();
@@ -612,6 +618,7 @@ Table gySupplier()
         .bit("evalflag").notNull().defaultValue(0)
         .bit("stopflag").notNull().defaultValue(0)
         .primaryKey({"suppliercode"})
+        .index({"suppliername"})   // a supplier typed by code or name, as a customer
         .searchIndex({"suppliercode", "suppliername"});
     // clang-format on
 }

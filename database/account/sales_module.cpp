@@ -72,7 +72,9 @@ Table xsConsignBillMain()
         .nvarchar("fetchperson", 50).floating("exchrate").smallint("ConVertFlag").bit("ReturnMoneyFlag").defaultValue(0)
         .primaryKey({"ConsignBillMainID"})
         .index({"returnsource"})
-        .index({"ConsignDate"});
+        .index({"ConsignDate"})
+        // A note or return typed by its number, and a return's source note, found by it.
+        .index({"ConsignCode"});
     // clang-format on
 }
 

@@ -46,10 +46,11 @@ inline QString invoiceOpenToReceipt(const QString& invoice)
         .arg(invoice);
 }
 
-// A warehouse code column holding one of the operator's warehouses; binds the operator code.
+// A warehouse code column holding one of the operator's warehouses; binds the operator code,
+// trimmed, which meets the rights' key as stored.
 inline QString operatorWarehouse(const QString& column)
 {
-    return QStringLiteral("%1 IN (SELECT whcode FROM KF_V_WhLimit WHERE TRIM(Czybm) = ?)").arg(column);
+    return QStringLiteral("%1 IN (SELECT whcode FROM KF_V_WhLimit WHERE Czybm = ?)").arg(column);
 }
 
 }   // namespace qorv::settlement_terms

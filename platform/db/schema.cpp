@@ -6,7 +6,6 @@
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -522,6 +521,15 @@ bool leadsAnIndex(const Table& t, const QString& column)
     return false;
 }
 
+// The CREATE INDEX of one of the table's plain indexes; `ifMissing` adds IF NOT EXISTS.
+QString indexDdl(const Table& t, const IndexDef& i, bool pg, bool ifMissing = false)
+{
+    const QString name = i.name.isEmpty() ? derivedName(QStringLiteral("ix"), t.name(), i.columns) : i.name;
+    return QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
+        .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(), ifMissing ? QStringLiteral("IF NOT EXISTS ") : QString(),
+             ident(name, pg), ident(t.name(), pg), identList(i.columns, pg));
+}
+
 }   // namespace
 
 const ColumnDef* declaredColumn(const QVector<Table>& tables, const QString& table, const QString& column)
@@ -556,24 +564,6 @@ QString lengthCheckColumn(const QString& constraintName, const QStringList& word
     }
     return QString();
 }
-
-namespace {
-
-// The name of a declared index: its own, or one derived from the table and its columns.
-QString indexName(const Table& t, const IndexDef& i)
-{
-    return i.name.isEmpty() ? derivedName(QStringLiteral("ix"), t.name(), i.columns) : i.name;
-}
-
-QString indexDdl(const Table& t, const IndexDef& i, bool pg, bool unlessHeld = false)
-{
-    return QStringLiteral("CREATE %1INDEX %2%3 ON %4 (%5)")
-        .arg(i.unique ? QStringLiteral("UNIQUE ") : QString(),
-             unlessHeld ? QStringLiteral("IF NOT EXISTS ") : QString(), ident(indexName(t, i), pg), ident(t.name(), pg),
-             identList(i.columns, pg));
-}
-
-}   // namespace
 
 QStringList tableDdl(const Table& t, bool pg)
 {
@@ -882,6 +872,28 @@ void dropObject(Connection& conn, const QString& name)
     tx.commit();
 }
 
+namespace {
+
+// The catalogue's record of the stored table `name` (none when it holds none), and the record
+// written back; both inside the caller's transaction.
+std::optional<QJsonObject> storedTableDefinition(Connection& conn, const QString& name)
+{
+    ensureCatalogue(conn);
+    const RecordSet entry = conn.query(
+        QStringLiteral("SELECT definition FROM qorv_schema WHERE lower(name) = lower(?) AND kind = 'table'"), {name});
+    if (entry.isEmpty())
+        return std::nullopt;
+    return QJsonDocument::fromJson(entry.first().string(QStringLiteral("definition")).toUtf8()).object();
+}
+
+void recordTableDefinition(Connection& conn, const QString& name, const QJsonObject& definition)
+{
+    conn.exec(QStringLiteral("UPDATE qorv_schema SET definition = ? WHERE lower(name) = lower(?) AND kind = 'table'"),
+              {QString::fromUtf8(QJsonDocument(definition).toJson(QJsonDocument::Compact)), name});
+}
+
+}   // namespace
+
 QStringList retypeColumn(Connection& conn, const Table& table, const QString& column)
 {
     const auto wanted = std::find_if(table.columns().cbegin(), table.columns().cend(), [&](const ColumnDef& c) {
@@ -890,13 +902,10 @@ QStringList retypeColumn(Connection& conn, const Table& table, const QString& co
     if (wanted == table.columns().cend())
         return {};
     Transaction tx(conn);
-    ensureCatalogue(conn);
-    const RecordSet entry =
-        conn.query(QStringLiteral("SELECT definition FROM qorv_schema WHERE lower(name) = lower(?) AND kind = 'table'"),
-                   {table.name()});
-    if (entry.isEmpty())
+    const std::optional<QJsonObject> held = storedTableDefinition(conn, table.name());
+    if (!held)
         return {};
-    QJsonObject stored = QJsonDocument::fromJson(entry.first().string(QStringLiteral("definition")).toUtf8()).object();
+    QJsonObject stored = *held;
     QJsonArray columns = stored.value(QStringLiteral("columns")).toArray();
     const QJsonArray templateColumns = table.toJson().value(QStringLiteral("columns")).toArray();
     const QJsonObject wantedJson = templateColumns.at(int(wanted - table.columns().cbegin())).toObject();
@@ -960,50 +969,9 @@ QStringList retypeColumn(Connection& conn, const Table& table, const QString& co
     }
     columns.replace(at, wantedJson);
     stored.insert(QStringLiteral("columns"), columns);
-    conn.exec(QStringLiteral("UPDATE qorv_schema SET definition = ? WHERE lower(name) = lower(?) AND kind = 'table'"),
-              {QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)), table.name()});
+    recordTableDefinition(conn, table.name(), stored);
     tx.commit();
     return dropped;
-}
-
-int createMissingIndexes(Connection& conn, const Table& table)
-{
-    Transaction tx(conn);
-    ensureCatalogue(conn);
-    const RecordSet entry =
-        conn.query(QStringLiteral("SELECT definition FROM qorv_schema WHERE lower(name) = lower(?) AND kind = 'table'"),
-                   {table.name()});
-    if (entry.isEmpty())
-        return 0;
-    QJsonObject stored = QJsonDocument::fromJson(entry.first().string(QStringLiteral("definition")).toUtf8()).object();
-    const Table held = Table::fromJson(stored);
-    QSet<QString> heldNames;
-    for (const IndexDef& i : held.indexes())
-        heldNames.insert(indexName(held, i).toLower());
-    QJsonArray recorded = stored.value(QStringLiteral("indexes")).toArray();
-    const QJsonArray declared = table.toJson().value(QStringLiteral("indexes")).toArray();
-    int made = 0;
-    for (int n = 0; n < table.indexes().size(); ++n) {
-        const IndexDef& i = table.indexes().at(n);
-        // Rows stored before may break a unique index: that wants a step of its own.
-        if (i.unique || heldNames.contains(indexName(table, i).toLower()))
-            continue;
-        const bool columnsHeld = std::all_of(i.columns.cbegin(), i.columns.cend(),
-                                             [&](const QString& c) { return held.findColumn(c) != nullptr; });
-        if (!columnsHeld)
-            continue;
-        conn.exec(indexDdl(table, i, conn.isPostgres(), true));
-        recorded.append(declared.at(n));
-        ++made;
-    }
-    if (made > 0) {
-        stored.insert(QStringLiteral("indexes"), recorded);
-        conn.exec(
-            QStringLiteral("UPDATE qorv_schema SET definition = ? WHERE lower(name) = lower(?) AND kind = 'table'"),
-            {QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)), table.name()});
-    }
-    tx.commit();
-    return made;
 }
 
 QVector<CatalogueEntry> catalogue(Connection& conn)
@@ -1015,6 +983,46 @@ QVector<CatalogueEntry> catalogue(Connection& conn)
         out.push_back(CatalogueEntry {r.string(QStringLiteral("name")), r.string(QStringLiteral("kind")),
                                       r.string(QStringLiteral("definition")), r.toInt(QStringLiteral("seq"))});
     return out;
+}
+
+int addMissingIndexes(Connection& conn, const Table& table)
+{
+    Transaction tx(conn);
+    const std::optional<QJsonObject> held = storedTableDefinition(conn, table.name());
+    if (!held)
+        return 0;
+    QJsonObject stored = *held;
+    QJsonArray indexes = stored.value(QStringLiteral("indexes")).toArray();
+    const auto folded = [](const QStringList& columns) {
+        QStringList out;
+        for (const QString& c : columns)
+            out << c.trimmed().toLower();
+        return out;
+    };
+    QList<QStringList> present;
+    for (const QJsonValue& v : indexes)
+        present << folded(fromArray(v.toObject().value(QStringLiteral("columns"))));
+    // SQLite made each search column an index of its own, or found a key or index it leads: an
+    // index of that column alone is there already in all but name.
+    if (!conn.isPostgres())
+        for (const QString& c : fromArray(stored.value(QStringLiteral("searchIndexes"))))
+            present << folded({c});
+    const QJsonArray declared = table.toJson().value(QStringLiteral("indexes")).toArray();
+    int added = 0;
+    for (qsizetype n = 0; n < table.indexes().size(); ++n) {
+        const IndexDef& i = table.indexes().at(n);
+        if (i.unique || present.contains(folded(i.columns)))
+            continue;
+        conn.exec(indexDdl(table, i, conn.isPostgres(), true));
+        indexes.append(declared.at(n));
+        ++added;
+    }
+    if (added > 0) {
+        stored.insert(QStringLiteral("indexes"), indexes);
+        recordTableDefinition(conn, table.name(), stored);
+    }
+    tx.commit();
+    return added;
 }
 
 void resetIdentity(Connection& conn, const QString& table)

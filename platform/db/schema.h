@@ -231,12 +231,11 @@ void dropObject(Connection& conn, const QString& name);
 // transaction, or one of its own.
 QStringList retypeColumn(Connection& conn, const Table& table, const QString& column);
 
-// Creates each plain index `table` declares that the stored table (as the catalogue records it)
-// lacks, where the stored table has its columns, and records it in the catalogue; a unique
-// index is left alone, as rows stored before may break it. Answers how many it made: none for
-// a table the catalogue does not hold, and none a second time. Runs in the caller's
-// transaction, or one of its own.
-int createMissingIndexes(Connection& conn, const Table& table);
+// Creates the plain indexes (Table::index) that `table` declares and the stored table lacks, by
+// the catalogue's record of it, and records them there: an index a newer declaration gives a
+// table made before. A unique one is left out, as rows stored meanwhile could break it. Answers
+// how many were made. Runs in the caller's transaction, or one of its own.
+int addMissingIndexes(Connection& conn, const Table& table);
 
 // Creates the catalogue table when missing (createTable/createView do it themselves).
 void ensureCatalogue(Connection& conn);

@@ -47,34 +47,6 @@ int count(Connection& c, const QString& table)
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
 }
 
-// The names of a table's indexes as the engine holds them, in lower case.
-QStringList indexNames(Connection& c, const QString& table)
-{
-    const RecordSet rs = c.isPostgres()
-        ? c.query("SELECT indexname FROM pg_indexes WHERE tablename = lower(?) ORDER BY 1", {table})
-        : c.query("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? COLLATE NOCASE "
-                  "AND sql IS NOT NULL ORDER BY 1",
-                  {table});
-    QStringList names;
-    for (const Row& r : rs)
-        names << r.string(0).toLower();
-    return names;
-}
-
-// The names of the indexes the catalogue records for a table.
-QStringList recordedIndexes(Connection& c, const QString& table)
-{
-    for (const CatalogueEntry& e : catalogue(c))
-        if (e.name.compare(table, Qt::CaseInsensitive) == 0) {
-            QStringList names;
-            const Table t = Table::fromJson(e.definition);
-            for (const IndexDef& i : t.indexes())
-                names << i.columns.join(QLatin1Char('+')).toLower();
-            return names;
-        }
-    return {};
-}
-
 // An account set made from the template, without a password for its first operator.
 void buildTemplate(Connection& c)
 {
@@ -224,55 +196,6 @@ private slots:
         QCOMPARE(rowText(c, "Xt_text_input", where, {}), moved);
     }
 
-    // A set made before the template indexed the transfers by their generated documents and the
-    // issues by their request: the upgrade makes those indexes and records them, and a second
-    // upgrade makes nothing more; an index the set already holds is left as it is.
-    void makesAnIndexTheSetLacks()
-    {
-        ScratchDatabase set;
-        buildTemplate(set.conn);
-        Connection& c = set.conn;
-        const QStringList lacked = {"ix_kf_movemain_inmainid", "ix_kf_movemain_outmainid", "ix_gy_inoutmain_issueid"};
-        const QStringList transfers = indexNames(c, "KF_MoveMain");
-        const QStringList documents = indexNames(c, "Gy_InOutMain");
-        const QStringList recordedTransfers = recordedIndexes(c, "KF_MoveMain");
-        for (const QString& name : lacked) {
-            QVERIFY2(transfers.contains(name) || documents.contains(name), qPrintable(name));
-            c.exec(QStringLiteral("DROP INDEX %1").arg(name));
-        }
-        // The catalogue as the older template recorded the two tables.
-        for (const CatalogueEntry& e : catalogue(c)) {
-            if (e.name.compare(QLatin1String("KF_MoveMain"), Qt::CaseInsensitive) != 0
-                && e.name.compare(QLatin1String("Gy_InOutMain"), Qt::CaseInsensitive) != 0)
-                continue;
-            QJsonObject o = QJsonDocument::fromJson(e.definition.toUtf8()).object();
-            QJsonArray kept;
-            for (const QJsonValue& v : o.value(QStringLiteral("indexes")).toArray()) {
-                const QJsonArray cols = v.toObject().value(QStringLiteral("columns")).toArray();
-                const QString first = cols.first().toString();
-                if (!(cols.size() == 1 && (first == "InMainId" || first == "OutMainId" || first == "IssueId")))
-                    kept.append(v);
-            }
-            o.insert(QStringLiteral("indexes"), kept);
-            c.exec("UPDATE qorv_schema SET definition = ? WHERE seq = ?",
-                   {QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)), e.sequence});
-        }
-        QCOMPARE(recordedIndexes(c, "KF_MoveMain").size(), recordedTransfers.size() - 2);
-        c.exec("DELETE FROM qorv_template");
-        c.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
-
-        QCOMPARE(account::upgradeAccountSet(c).indexes, int(lacked.size()));
-        QCOMPARE(indexNames(c, "KF_MoveMain"), transfers);
-        QCOMPARE(indexNames(c, "Gy_InOutMain"), documents);
-        QCOMPARE(recordedIndexes(c, "KF_MoveMain"), recordedTransfers);
-
-        c.exec("DELETE FROM qorv_template");
-        c.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
-        QCOMPARE(account::upgradeAccountSet(c).indexes, 0);
-        QCOMPARE(indexNames(c, "KF_MoveMain"), transfers);
-        QCOMPARE(indexNames(c, "Gy_InOutMain"), documents);
-    }
-
     // A view the template changed since the set was made: the material issue's lines once gave
     // the purpose's code as its name. The upgrade makes that view again from the template, and
     // only that one; the issue then shows the purpose's name, and a purpose typed without a code
@@ -367,6 +290,80 @@ private slots:
         QCOMPARE(codes, (QStringList {"11", "RMB"}));
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM Xs_V_ConsignBill").toInt(), 0);
         QVERIFY(retypeColumn(c, *now, "foreigncurrcode").isEmpty());
+    }
+
+    // An older template gave a table fewer indexes. The upgrade makes the one the set lacks and
+    // records it with the table, once; on SQLite a column that is a search column has an index
+    // of its own already, so it gets no second one.
+    void addsTheIndexesAnOlderTemplateLacked_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<bool>("searchColumn");
+        QTest::newRow("a note's number") << "Xs_ConsignBillMain"
+                                         << "ConsignCode" << false;
+        QTest::newRow("a customer's name") << "Gy_Customer"
+                                           << "CusName" << true;
+        QTest::newRow("a transfer's generated receipt") << "KF_MoveMain"
+                                                        << "InMainId" << false;
+        QTest::newRow("the request an issue answers") << "Gy_InOutMain"
+                                                      << "IssueId" << false;
+    }
+    void addsTheIndexesAnOlderTemplateLacked()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        QFETCH(bool, searchColumn);
+        ScratchDatabase set;
+        buildTemplate(set.conn);
+        Connection& c = set.conn;
+        const bool pg = c.isPostgres();
+        const QString index = QStringLiteral("ix_%1_%2").arg(table, column).toLower();
+        const auto present = [&](const QString& name) {
+            return (pg ? c.query("SELECT 1 FROM pg_indexes WHERE indexname = ?", {name})
+                       : c.query("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {name}))
+                .count();
+        };
+        const auto recorded = [&] {
+            const RecordSet rs =
+                c.query("SELECT definition FROM qorv_schema WHERE lower(name) = lower(?) AND kind = 'table'", {table});
+            const Table stored = Table::fromJson(rs.first().string(0));
+            int n = 0;
+            for (const IndexDef& i : stored.indexes())
+                n += i.columns == QStringList {column} ? 1 : 0;
+            return n;
+        };
+        QCOMPARE(present(index), 1);
+        // As the older template left it: the index gone and not recorded; SQLite's search index
+        // on the column, which the new one stands in for, there instead.
+        c.exec("DROP INDEX " + index);
+        const RecordSet rs =
+            c.query("SELECT definition FROM qorv_schema WHERE lower(name) = lower(?) AND kind = 'table'", {table});
+        QJsonObject older = Table::fromJson(rs.first().string(0)).toJson();
+        QJsonArray indexes;
+        for (const QJsonValue& v : older.value("indexes").toArray())
+            if (v.toObject().value("columns").toArray() != QJsonArray {column})
+                indexes.append(v);
+        older.insert("indexes", indexes);
+        c.exec("UPDATE qorv_schema SET definition = ? WHERE lower(name) = lower(?) AND kind = 'table'",
+               {QString::fromUtf8(QJsonDocument(older).toJson(QJsonDocument::Compact)), table});
+        const QString searchIndex = QStringLiteral("ixs_%1_%2").arg(table, column).toLower();
+        if (searchColumn && !pg)
+            c.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(searchIndex, table, column));
+        c.exec("DELETE FROM qorv_template");
+        c.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
+
+        const bool made = pg || !searchColumn;
+        QCOMPARE(account::upgradeAccountSet(c).indexes, made ? 1 : 0);
+        QCOMPARE(present(index), made ? 1 : 0);
+        QCOMPARE(recorded(), made ? 1 : 0);
+        if (!made)
+            QCOMPARE(present(searchIndex), 1);
+        for (const account::TemplateModule& m : account::templateModules())
+            if (m.tables)
+                for (const Table& t : m.tables())
+                    QCOMPARE(addMissingIndexes(c, t), 0);
+        QCOMPARE(recorded(), made ? 1 : 0);
     }
 
     // An older template left every document's grid without a place. The upgrade gives each grid

@@ -33,7 +33,8 @@ const QVector<LaterDocument>& followingDocuments()
 {
     static const QVector<LaterDocument> later = {
         {QStringLiteral("SELECT 1 FROM Xs_Invoice_Consign WHERE ConsignBillMainID = ?"), salesReturnInvoicedText},
-        {QStringLiteral("SELECT 1 FROM Xs_MoneyWare w JOIN Xs_ConsignBillMain m ON w.BillCode = TRIM(m.ConsignCode) "
+        // The number as stored meets the write-offs' index on PostgreSQL (TRIM's text would not).
+        {QStringLiteral("SELECT 1 FROM Xs_MoneyWare w JOIN Xs_ConsignBillMain m ON w.BillCode = m.ConsignCode "
                         "WHERE m.ConsignBillMainID = ?"),
          salesReturnWrittenOffText},
     };

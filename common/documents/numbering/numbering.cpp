@@ -363,7 +363,8 @@ QString drawFromMonthlyCounter(Connection& conn, const QString& prefix, const QS
     for (;;) {
         const qint64 serial = conn.nextValue(counters, keys, values, QStringLiteral("NowNumber"), 1, start);
         const QString number = head + QString::number(serial).rightJustified(4, QLatin1Char('0'));
-        if (!conn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE TRIM(%2) = ?").arg(table, column), {number}).isValid())
+        // The number as stored, so that the column's key finds it among the table's rows.
+        if (!conn.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(table, column), {number}).isValid())
             return number;
     }
 }

@@ -4,11 +4,14 @@
 #include "platform/compat/password_code.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/engine_sql.h"
+#include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 #include "platform/security/password_hash.h"
 
 #include <QSet>
 
+#include <functional>
 #include <stdexcept>
 
 namespace qorv::rights {
@@ -76,6 +79,43 @@ QStringList distinctKeys(const QStringList& keys)
 bool exists(Connection& conn, const QString& sql, const QVariantList& params)
 {
     return !conn.query(sql, params, 1).isEmpty();
+}
+
+// A table whose rows are kept under a code and a name, each unique.
+struct CodedTable
+{
+    const char* table;
+    const char* code;
+    const char* name;
+};
+constexpr CodedTable kGroups {"Sys_Group", "GroupCode", "GroupName"};
+constexpr CodedTable kRoles {"Sys_Role", "RoleCode", "RoleName"};
+constexpr CodedTable kOperators {"Gy_Czygl", "czybm", "czymc"};
+
+// The save of a row of `t`: refuses an add whose code another row has, then a name another row
+// has (the row's own name aside when it is changed), else runs `write` and commits. The table is
+// locked against other writers before the tests, so that workstations saving one code or name
+// at once are tested one after the other; a conflict with another workstation runs it again.
+Saved savedWithoutDuplicate(Connection& conn, const CodedTable& t, bool adding, const QString& code,
+                            const QString& name, const std::function<void()>& write)
+{
+    const QString table = QString::fromLatin1(t.table), codeColumn = QString::fromLatin1(t.code),
+                  nameColumn = QString::fromLatin1(t.name);
+    const QString select = QStringLiteral("SELECT 1 FROM %1 WHERE ").arg(table);
+    return withRetry(conn, [&] {
+        Transaction tx(conn);
+        lockTableAgainstWriters(conn, table);
+        if (adding && exists(conn, select + codeColumn + QStringLiteral(" = ?"), {code}))
+            return Saved::DuplicateCode;
+        if (adding
+                ? exists(conn, select + nameColumn + QStringLiteral(" = ?"), {name})
+                : exists(conn, select + nameColumn + QStringLiteral(" = ? AND ") + codeColumn + QStringLiteral(" <> ?"),
+                         {name, code}))
+            return Saved::DuplicateName;
+        write();
+        tx.commit();
+        return Saved::Ok;
+    });
 }
 
 // Locks the row of the role or group whose rights are about to be replaced;
@@ -187,27 +227,18 @@ bool operatorNameTaken(Connection& conn, const QString& name, const QString& cod
 
 Saved addGroup(Connection& conn, const QString& code, const QString& name, const QString& remark)
 {
-    Transaction tx(conn);
-    if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Group WHERE GroupCode = ?"), {code.trimmed()}))
-        return Saved::DuplicateCode;
-    if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Group WHERE GroupName = ?"), {name.trimmed()}))
-        return Saved::DuplicateName;
-    conn.exec(QStringLiteral("INSERT INTO Sys_Group (GroupCode, GroupName, Remark) VALUES (?, ?, ?)"),
-              {code.trimmed(), name.trimmed(), remark.trimmed()});
-    tx.commit();
-    return Saved::Ok;
+    return savedWithoutDuplicate(conn, kGroups, true, code.trimmed(), name.trimmed(), [&] {
+        conn.exec(QStringLiteral("INSERT INTO Sys_Group (GroupCode, GroupName, Remark) VALUES (?, ?, ?)"),
+                  {code.trimmed(), name.trimmed(), remark.trimmed()});
+    });
 }
 
 Saved modifyGroup(Connection& conn, const QString& code, const QString& name, const QString& remark)
 {
-    Transaction tx(conn);
-    if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Group WHERE GroupName = ? AND GroupCode <> ?"),
-               {name.trimmed(), code.trimmed()}))
-        return Saved::DuplicateName;
-    conn.exec(QStringLiteral("UPDATE Sys_Group SET GroupName = ?, Remark = ? WHERE GroupCode = ?"),
-              {name.trimmed(), remark.trimmed(), code.trimmed()});
-    tx.commit();
-    return Saved::Ok;
+    return savedWithoutDuplicate(conn, kGroups, false, code.trimmed(), name.trimmed(), [&] {
+        conn.exec(QStringLiteral("UPDATE Sys_Group SET GroupName = ?, Remark = ? WHERE GroupCode = ?"),
+                  {name.trimmed(), remark.trimmed(), code.trimmed()});
+    });
 }
 
 void deleteGroup(Connection& conn, const QString& code)
@@ -224,51 +255,45 @@ Saved saveRole(Connection& conn, bool add, const QString& code, const QString& n
                const QString& department, const QStringList& groupCodes)
 {
     const QString role = code.trimmed();
-    Transaction tx(conn);
-    if (add) {
-        if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Role WHERE RoleCode = ?"), {role}))
-            return Saved::DuplicateCode;
-        if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Role WHERE RoleName = ?"), {name.trimmed()}))
-            return Saved::DuplicateName;
-        conn.exec(QStringLiteral("INSERT INTO Sys_Role (RoleCode, RoleName, Remark, Sys) VALUES (?, ?, ?, ?)"),
-                  {role, name.trimmed(), remark.trimmed(), department.trimmed()});
-        conn.exec(QStringLiteral("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES (?, ?)"), {role, role});
-    } else {
-        if (exists(conn, QStringLiteral("SELECT 1 FROM Sys_Role WHERE RoleName = ? AND RoleCode <> ?"),
-                   {name.trimmed(), role}))
-            return Saved::DuplicateName;
-        conn.exec(QStringLiteral("UPDATE Sys_Role SET RoleName = ?, Remark = ?, Sys = ? WHERE RoleCode = ?"),
-                  {name.trimmed(), remark.trimmed(), department.trimmed(), role});
-    }
-    const QStringList groups = distinctKeys(groupCodes);
-    conn.exec(QStringLiteral("DELETE FROM Sys_RoleGroup WHERE RoleCode = ?"), {role});
-    for (const QString& g : groups)
-        conn.exec(QStringLiteral("INSERT INTO Sys_RoleGroup (RoleCode, GroupCode) VALUES (?, ?)"), {role, g});
-    // The role's rights are the distinct rights of its groups, read inside
-    // this transaction.
-    conn.exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = ?"), {role});
-    QStringList keys;
-    for (const QString& g : groups)
-        for (const Row& r : conn.query(QStringLiteral("SELECT FunctionCode FROM Sys_GroupFunction WHERE GroupCode = ? "
-                                                      "ORDER BY FunctionCode"),
-                                       {g}))
-            keys << r.string("FunctionCode");
-    for (const QString& key : distinctKeys(keys))
-        conn.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) VALUES (?, ?)"), {role, key});
-    tx.commit();
-    return Saved::Ok;
+    return savedWithoutDuplicate(conn, kRoles, add, role, name.trimmed(), [&] {
+        if (add) {
+            conn.exec(QStringLiteral("INSERT INTO Sys_Role (RoleCode, RoleName, Remark, Sys) VALUES (?, ?, ?, ?)"),
+                      {role, name.trimmed(), remark.trimmed(), department.trimmed()});
+            conn.exec(QStringLiteral("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES (?, ?)"), {role, role});
+        } else {
+            conn.exec(QStringLiteral("UPDATE Sys_Role SET RoleName = ?, Remark = ?, Sys = ? WHERE RoleCode = ?"),
+                      {name.trimmed(), remark.trimmed(), department.trimmed(), role});
+        }
+        const QStringList groups = distinctKeys(groupCodes);
+        conn.exec(QStringLiteral("DELETE FROM Sys_RoleGroup WHERE RoleCode = ?"), {role});
+        for (const QString& g : groups)
+            conn.exec(QStringLiteral("INSERT INTO Sys_RoleGroup (RoleCode, GroupCode) VALUES (?, ?)"), {role, g});
+        // The role's rights are the distinct rights of its groups, read inside
+        // this transaction.
+        conn.exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = ?"), {role});
+        QStringList keys;
+        for (const QString& g : groups)
+            for (const Row& r :
+                 conn.query(QStringLiteral("SELECT FunctionCode FROM Sys_GroupFunction WHERE GroupCode = ? "
+                                           "ORDER BY FunctionCode"),
+                            {g}))
+                keys << r.string("FunctionCode");
+        for (const QString& key : distinctKeys(keys))
+            conn.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) VALUES (?, ?)"),
+                      {role, key});
+    });
 }
 
 void deleteRole(Connection& conn, const QString& code)
 {
     const QString role = code.trimmed();
     Transaction tx(conn);
-    // Its own sub-role rows, member rows and rights go with it; an operator
-    // that has the role, or a role that has it below itself, refuses the
-    // delete (the references of the template).
+    // Its own sub-role rows and member rows go with it; its rights stay (a
+    // role made again under the code has them rebuilt at its first save). An
+    // operator that has the role, or a role that has it below itself, refuses
+    // the delete (the references of the template).
     conn.exec(QStringLiteral("DELETE FROM Sys_RoleRole WHERE RoleCode = ?"), {role});
     conn.exec(QStringLiteral("DELETE FROM Sys_RoleGroup WHERE RoleCode = ?"), {role});
-    conn.exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = ?"), {role});
     conn.exec(QStringLiteral("DELETE FROM Sys_Role WHERE RoleCode = ?"), {role});
     // A login keeps the role it was opened with; with the role gone its
     // session is over, so that a role made later under this code is not
@@ -292,33 +317,25 @@ Saved addOperator(Connection& conn, const QString& code, const QString& name, co
                   const QString& roleCode, const QString& remark)
 {
     const QString hash = hashPassword(password);   // before the transaction: it takes a moment
-    Transaction tx(conn);
-    if (exists(conn, QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czybm = ?"), {code.trimmed()}))
-        return Saved::DuplicateCode;
-    if (exists(conn, QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czymc = ?"), {name.trimmed()}))
-        return Saved::DuplicateName;
-    conn.exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czmm, RoleCode, czymc, Remark) VALUES (?, ?, ?, ?, ?)"),
-              {code.trimmed(), hash, roleCode.trimmed(), name.trimmed(), remark.trimmed()});
-    tx.commit();
-    return Saved::Ok;
+    return savedWithoutDuplicate(conn, kOperators, true, code.trimmed(), name.trimmed(), [&] {
+        conn.exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czmm, RoleCode, czymc, Remark) VALUES (?, ?, ?, ?, ?)"),
+                  {code.trimmed(), hash, roleCode.trimmed(), name.trimmed(), remark.trimmed()});
+    });
 }
 
 Saved modifyOperator(Connection& conn, const QString& code, const QString& name,
                      const std::optional<QString>& newPassword, const QString& roleCode, const QString& remark)
 {
     const std::optional<QString> hash = newPassword ? std::optional<QString>(hashPassword(*newPassword)) : std::nullopt;
-    Transaction tx(conn);
-    if (exists(conn, QStringLiteral("SELECT 1 FROM Gy_Czygl WHERE czymc = ? AND czybm <> ?"),
-               {name.trimmed(), code.trimmed()}))
-        return Saved::DuplicateName;
-    if (hash)
-        conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czymc = ?, czmm = ?, RoleCode = ?, Remark = ? WHERE czybm = ?"),
-                  {name.trimmed(), *hash, roleCode.trimmed(), remark.trimmed(), code.trimmed()});
-    else
-        conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czymc = ?, RoleCode = ?, Remark = ? WHERE czybm = ?"),
-                  {name.trimmed(), roleCode.trimmed(), remark.trimmed(), code.trimmed()});
-    tx.commit();
-    return Saved::Ok;
+    return savedWithoutDuplicate(conn, kOperators, false, code.trimmed(), name.trimmed(), [&] {
+        if (hash)
+            conn.exec(
+                QStringLiteral("UPDATE Gy_Czygl SET czymc = ?, czmm = ?, RoleCode = ?, Remark = ? WHERE czybm = ?"),
+                {name.trimmed(), *hash, roleCode.trimmed(), remark.trimmed(), code.trimmed()});
+        else
+            conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czymc = ?, RoleCode = ?, Remark = ? WHERE czybm = ?"),
+                      {name.trimmed(), roleCode.trimmed(), remark.trimmed(), code.trimmed()});
+    });
 }
 
 void deleteOperator(Connection& conn, const QString& code)

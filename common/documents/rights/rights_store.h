@@ -83,6 +83,11 @@ enum class RightsRows {
 };
 RecordSet rightsRows(Connection& conn, RightsRows which, const QString& code = {});
 
+// The saves of groups, roles and operators refuse a code or name another row has. Each locks
+// its table against other writers before it looks, so that workstations saving one name at
+// once are told the duplicate one after the other; a conflict with another workstation runs
+// the save again.
+
 // Permission groups.
 Saved addGroup(Connection& conn, const QString& code, const QString& name, const QString& remark);
 Saved modifyGroup(Connection& conn, const QString& code, const QString& name, const QString& remark);
@@ -92,6 +97,7 @@ void deleteGroup(Connection& conn, const QString& code);
 // rights of those groups. A new role becomes its own sub-role.
 Saved saveRole(Connection& conn, bool add, const QString& code, const QString& name, const QString& remark,
                const QString& department, const QStringList& groupCodes);
+// Deletes a role with its member groups and the sub-role rows it heads; its rights rows stay.
 void deleteRole(Connection& conn, const QString& code);
 QStringList memberGroups(Connection& conn, const QString& roleCode);
 

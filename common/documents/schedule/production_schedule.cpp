@@ -302,9 +302,12 @@ ScheduleResult releaseSteps(Connection& conn, const QVector<StepRelease>& steps)
 {
     const StepTransition& t = stepTransition(StepAction::Release);
     // Only a step of a work order that is still audited is released (the unaudit resets the steps).
+    // The work order is found by its key from the step's own: a list of every audited work order
+    // (scdh IN (SELECT ...)) was read whole for each step on SQLite.
     const QString update =
         QStringLiteral("UPDATE YW_printGDsubGX SET wcFlag = %1 WHERE gdid = ? AND wcFlag IN (%2) AND "
-                       "scdh IN (SELECT scdh FROM YW_printGD WHERE TRIM(COALESCE(Checker, '')) <> '')")
+                       "EXISTS (SELECT 1 FROM YW_printGD g WHERE g.scdh = YW_printGDsubGX.scdh "
+                       "AND TRIM(COALESCE(g.Checker, '')) <> '')")
             .arg(t.stepTo)
             .arg(inList(t.stepFrom));
     const auto dated = [](const QDateTime& d) {

@@ -2,6 +2,7 @@
 
 #include "common/forms/controls/key_filters.h"
 #include "common/forms/controls/mouse_signal.h"
+#include "common/forms/controls/password_mask.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProxyStyle>
 
 namespace qorv {
 
@@ -23,23 +23,6 @@ constexpr int px(int twips) { return (twips + 7) / 15; }
 constexpr int kHeightTwips = 300;
 constexpr int kDesignWidthTwips = 2325;
 const QColor kFrameColor(10, 36, 106);
-
-// The password mask is a style hint in Qt; each box carries the hint it needs.
-class MaskStyle : public QProxyStyle
-{
-public:
-    explicit MaskStyle(QChar mask) : mask_(mask) { }
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override
-    {
-        if (hint == SH_LineEdit_PasswordCharacter)
-            return mask_.unicode();
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-
-private:
-    QChar mask_;
-};
 
 // `font` with one of its properties set by `set` (a setter of QFont) to `value`.
 template <class V, class Value> QFont withProperty(QFont font, void (QFont::*set)(V), Value value)
@@ -286,18 +269,7 @@ void FTextBox::setSelText(const QString& text) { edit_->insert(text); }
 void FTextBox::setPasswordChar(const QString& mask)
 {
     passwordChar_ = mask.left(1);
-    QStyle* old = edit_->style();
-    if (passwordChar_.isEmpty()) {
-        edit_->setEchoMode(QLineEdit::Normal);
-        edit_->setStyle(nullptr);
-    } else {
-        auto* style = new MaskStyle(passwordChar_[0]);
-        style->setParent(edit_);
-        edit_->setStyle(style);
-        edit_->setEchoMode(QLineEdit::Password);
-    }
-    if (dynamic_cast<MaskStyle*>(old))
-        old->deleteLater();
+    maskText(*edit_, passwordChar_);
 }
 
 void FTextBox::setMaxLength(int length)

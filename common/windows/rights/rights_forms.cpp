@@ -5,6 +5,7 @@
 #include "common/forms/controls/dialog_keys.h"
 #include "common/forms/controls/enter_to_tab.h"
 #include "common/forms/controls/key_filters.h"
+#include "common/forms/controls/password_mask.h"
 #include "common/forms/controls/splitter_limits.h"
 #include "common/documents/frame/frame_services.h"
 #include "common/documents/layout/layout_store.h"
@@ -140,6 +141,8 @@ MaintenanceFrame::MaintenanceFrame(const RightsContext& ctx, const QString& func
     edit->addLayout(form, 1);
     OkCancelRowOptions keyOptions = cardKeys();
     keyOptions.plainKeys = true;   // Enter moves between the boxes
+    keyOptions.okName = QStringLiteral("BcCommand");
+    keyOptions.cancelName = QStringLiteral("QxCommand");
     const OkCancelKeys keys = addOkCancelRow(*editArea_, *edit, keyOptions);
     BcCommand = keys.ok;
     QxCommand = keys.cancel;
@@ -194,6 +197,16 @@ void MaintenanceFrame::boxChanged(int i)
     if (ctx_.frame->numbers().boxLimits(l.DataType, l.IntLength, l.DeciLength, whole, decimals))
         LimitNumberDigits(LrText[i], whole, decimals);
 }
+
+void MaintenanceFrame::chainTabOrder(const QList<QWidget*>& order)
+{
+    for (int i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+QHBoxLayout* MaintenanceFrame::editRow() const { return qobject_cast<QHBoxLayout*>(editArea_->layout()); }
+
+QFormLayout* MaintenanceFrame::boxForm() const { return qobject_cast<QFormLayout*>(editRow()->itemAt(0)->layout()); }
 
 void MaintenanceFrame::closeEvent(QCloseEvent* e)
 {
@@ -292,7 +305,7 @@ void MaintenanceFrame::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (e->key() == Qt::Key_Escape) {
-        if (mode_ != Browse)
+        if (escCancels_ && mode_ != Browse)
             CancelEdit();
         return;
     }
@@ -632,6 +645,10 @@ BS_Set_GroupFrm::BS_Set_GroupFrm(const RightsContext& ctx, QWidget* parent)
     : MaintenanceFrame(ctx, QStringLiteral("OpAcc_BS_Group"), QStringLiteral("权限组设置"),
                        {QStringLiteral("编码:"), QStringLiteral("名称:"), QStringLiteral("描述:")}, parent)
 {
+    // Tab starts at the description, then code and name, 取消 before 保存;
+    // Esc leaves an edit alone here.
+    chainTabOrder({LrText[2], LrText[0], LrText[1], QxCommand, BcCommand});
+    escCancels_ = false;
     LoadList();
     enterBrowseState();
 }
@@ -681,30 +698,39 @@ BS_Set_RoleFrm::BS_Set_RoleFrm(const RightsContext& ctx, QWidget* parent)
                        {QStringLiteral("编码:"), QStringLiteral("名称:"), QStringLiteral("描述:")}, parent)
 {
     arrangeAsPages(QStringLiteral("角色列表"), QStringLiteral("角色编辑"));
-    // The edit area gains the department and the member groups.
-    auto* form = qobject_cast<QHBoxLayout*>(editArea_->layout());
-    auto* extra = new QVBoxLayout;
-    auto* deptRow = new QHBoxLayout;
-    deptRow->addWidget(new QLabel(QStringLiteral("部门:"), editArea_));
+    // The department stands between the name and the description; the member
+    // groups follow the boxes in the frame "用户成员".
     Combo1 = new QComboBox(editArea_);
-    deptRow->addWidget(Combo1, 1);
-    extra->addLayout(deptRow);
-    // The member groups in the frame "用户成员".
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    boxForm()->insertRow(2, QStringLiteral("部门:"), Combo1);
     Lst_In = new QListWidget(editArea_);
+    Lst_In->setObjectName(QStringLiteral("Lst_In"));
     Lst_Out = new QListWidget(editArea_);
+    Lst_Out->setObjectName(QStringLiteral("Lst_Out"));
     QList<QPushButton*> moves;
-    extra->addWidget(memberFrame(editArea_, QStringLiteral("用户成员"), QStringLiteral("隶属于该组:"), Lst_In,
-                                 QStringLiteral("不隶属于该组:"), Lst_Out, &moves));
-    for (QPushButton* key : moves)
-        key->setAutoDefault(false);
-    form->insertLayout(1, extra, 1);
-
-    try {
-        for (const Row& r : rightsRows(ctx_.conn(), RightsRows::Departments))
-            Combo1->addItem(r.string("deptname").trimmed());
-    } catch (const DbError&) {
-        // An account set without departments: roles are filed under none.
+    editRow()->insertWidget(1,
+                            memberFrame(editArea_, QStringLiteral("用户成员"), QStringLiteral("隶属于该组:"), Lst_In,
+                                        QStringLiteral("不隶属于该组:"), Lst_Out, &moves),
+                            1);
+    for (int i = 0; i < moves.size(); ++i) {
+        moves[i]->setObjectName(QStringLiteral("Cmd_Move_%1").arg(i));
+        moves[i]->setAutoDefault(false);
     }
+    // Tab: the boxes and the department in their reading order, 保存 and 取消,
+    // then the member keys and the two lists.
+    QList<QWidget*> order {LrText[0], LrText[1], Combo1, LrText[2], BcCommand, QxCommand};
+    for (QPushButton* key : moves)
+        order << key;
+    order << Lst_In << Lst_Out;
+    chainTabOrder(order);
+
+    // Roles are filed under a department, the first one at the start: an
+    // account set without any department cannot open the window.
+    for (const Row& r : rightsRows(ctx_.conn(), RightsRows::Departments))
+        Combo1->addItem(r.string("deptname").trimmed());
+    if (Combo1->count() == 0)
+        throw std::runtime_error("no department to file roles under");
+    Combo1->setCurrentIndex(0);
     LoadList();
     enterBrowseState();
 }
@@ -786,12 +812,12 @@ BS_Set_OperatorFrm::BS_Set_OperatorFrm(const RightsContext& ctx, QWidget* parent
                         QStringLiteral("验证:"), QStringLiteral("角色:"), QStringLiteral("描述:")},
                        parent)
 {
-    LrText[2]->setEchoMode(QLineEdit::Password);
-    LrText[3]->setEchoMode(QLineEdit::Password);
+    maskText(*LrText[2], QStringLiteral("*"));
+    maskText(*LrText[3], QStringLiteral("*"));
     LrText[2]->installEventFilter(this);
     LrText[3]->installEventFilter(this);
     // The role box: the roles by name, the code kept with each.
-    auto* form = qobject_cast<QFormLayout*>(qobject_cast<QHBoxLayout*>(editArea_->layout())->itemAt(0)->layout());
+    QFormLayout* form = boxForm();
     RoleCombo = new QComboBox(editArea_);
     form->setRowVisible(4, false);
     form->insertRow(4, QStringLiteral("角色:"), RoleCombo);
@@ -943,7 +969,9 @@ BS_Set_OldMMFrm::BS_Set_OldMMFrm(const RightsContext& ctx, const QString& stored
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("旧密码:"), this));
     txt_OldMM = new QLineEdit(this);
-    txt_OldMM->setEchoMode(QLineEdit::Password);
+    txt_OldMM->setObjectName(QStringLiteral("txt_OldMM"));
+    maskText(*txt_OldMM, QStringLiteral("*"));
+    txt_OldMM->setMaxLength(6);
     row->addWidget(txt_OldMM);
     layout->addLayout(row);
     // 确定 checks the old password first; the keys share the row's width.

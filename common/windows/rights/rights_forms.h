@@ -29,7 +29,9 @@
 class QAction;
 class QBoxLayout;
 class QComboBox;
+class QFormLayout;
 class QGridLayout;
+class QHBoxLayout;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -165,6 +167,11 @@ protected:
     void arrangeAsPages(const QString& listPage, const QString& editPage);
     void enterEditState();
     void enterBrowseState();
+    // Tab (and Enter) runs through `order`, one control after the other.
+    static void chainTabOrder(const QList<QWidget*>& order);
+    // The edit area's row: the boxes' form at its left, then the keys' column.
+    QHBoxLayout* editRow() const;
+    QFormLayout* boxForm() const;
     // Keepdesk paints a disabled box in the menu-bar colour, the others in the
     // window colour; Gatevale's copies leave the boxes as they are.
     void colorBoxes();
@@ -181,6 +188,8 @@ protected:
     QVector<bool> boxChecked_;
     QWidget* editArea_ = nullptr;
     int mode_ = Browse;
+    // Esc cancels an add or a modification (the group window leaves it alone).
+    bool escCancels_ = true;
 
 private:
     void trigger(const QString& key);

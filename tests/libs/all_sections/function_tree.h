@@ -66,7 +66,8 @@ inline QList<TreeKey> treeKeysOf(Connection& conn, const QString& section)
 // warehouse's and purchasing's months before the login's (2026-05) closed, so
 // the login date lies in their current period; the initialisation marked
 // done; a customer, a product class, a unit and a warehouse (what a new work
-// order is chosen from, else its window first names what is missing).
+// order is chosen from, else its window first names what is missing); a
+// department (what the role window files roles under, else it does not open).
 inline void readyForDailyWork(Connection& c)
 {
     c.exec(QStringLiteral("UPDATE Gy_kjrlb SET Kfjzbz = 1, CgJzbz = 1 WHERE KjYear = 2026 AND Period < 5"));
@@ -75,6 +76,7 @@ inline void readyForDailyWork(Connection& c)
     c.exec(QStringLiteral("INSERT INTO Kf_InvSort (InvSortCode, InvSortName) VALUES ('0201', '书刊')"));
     c.exec(QStringLiteral("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('U1', '本')"));
     c.exec(QStringLiteral("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W01', '成品仓')"));
+    c.exec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D01', '办公室')"));
 }
 
 }   // namespace qorv::test

@@ -139,6 +139,9 @@ private slots:
                 c.exec(QStringLiteral("INSERT INTO Gy_kjrlb (KjYear, Period, qsrq, zzrq) VALUES (?, ?, ?, ?)"),
                        {year, p, start, start.addMonths(1).addDays(-1)});
             }
+            // The department the roles are filed under.
+            c.exec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', ?)"),
+                   {QStringLiteral("仓库部")});
         });
         Connection sys = inst->openAsSuite(test::Installation::systemDatabaseName());
         sys.exec(

@@ -93,9 +93,9 @@ private slots:
         QTest::addColumn<QStringList>("columns");
         QTest::addColumn<QStringList>("sqliteIndexes");   // a key serves the code there
         QTest::newRow("materials") << "Gy_Material" << QStringList {"MNumber", "MName"}
-                                   << QStringList {"ixs_gy_material_mname"};
+                                   << QStringList {};   // the name's own index (a check's) serves it
         QTest::newRow("customers") << "Gy_Customer" << QStringList {"CusCode", "CusName"}
-                                   << QStringList {"ixs_gy_customer_cusname"};
+                                   << QStringList {};   // the name's own index (a check's) serves it
         QTest::newRow("units (code list)") << "Gy_UnitSet" << QStringList {"UnitCode", "UnitName"} << QStringList {};
         QTest::newRow("work orders") << "YW_printGD"
                                      << QStringList {"scdh", "khmc", "yjmc", "yjbh"}
@@ -150,10 +150,10 @@ private slots:
         QTest::addColumn<QStringList>("sqlite");
         QTest::newRow("code typed") << "m1001"
                                     << "" << QStringList {"ixs_gy_material_mnumber", "ixs_gy_material_mname"}
-                                    << QStringList {"sqlite_autoindex_Gy_Material_1", "ixs_gy_material_mname"};
+                                    << QStringList {"sqlite_autoindex_Gy_Material_1", "ix_gy_material_mname"};
         QTest::newRow("name typed") << "KRAFT 1999"
                                     << "" << QStringList {"ixs_gy_material_mnumber", "ixs_gy_material_mname"}
-                                    << QStringList {"sqlite_autoindex_Gy_Material_1", "ixs_gy_material_mname"};
+                                    << QStringList {"sqlite_autoindex_Gy_Material_1", "ix_gy_material_mname"};
         QTest::newRow("narrowed by a part")
             << ""
             << "0123" << QStringList {"ixt_gy_material_mnumber", "ixt_gy_material_mname"}

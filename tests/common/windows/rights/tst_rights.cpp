@@ -11,11 +11,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <cstdio>
 #include <memory>
 
 #include "common/forms/controls/color_inputs.h"
@@ -28,14 +31,17 @@
 #include "platform/compat/password_code.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/grid/grid.h"
 #include "platform/print/print_output.h"
 #include "platform/security/password_hash.h"
 #include "sysadmin/console/xt_control.h"
+#include "tests/support/account_set_fixture.h"
 #include "tests/support/print_test_util.h"
 #include "tests/support/installation.h"
 #include "tests/support/key_rows.h"
+#include "tests/support/worker_main.h"
 
 using namespace qorv;
 using namespace qorv::rights;
@@ -52,6 +58,92 @@ void shot(QWidget& w, const QString& name)
     w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
+// Keepdesk's rights console on `conn`.
+RightsContext rightsContext(const std::shared_ptr<Connection>& conn)
+{
+    LibraryFrame& frame = LibraryFrame::of(Library::Keepdesk);
+    frame.setConnection(conn);
+    return RightsContext {&frame, conn, false};
+}
+
+// A maintenance window of `kind` ("group", "role", "operator").
+std::unique_ptr<MaintenanceFrame> maintenanceWindow(const QString& kind, const RightsContext& c)
+{
+    if (kind == QLatin1String("group"))
+        return std::make_unique<BS_Set_GroupFrm>(c);
+    if (kind == QLatin1String("role"))
+        return std::make_unique<BS_Set_RoleFrm>(c);
+    return std::make_unique<BS_Set_OperatorFrm>(c);
+}
+
+// The window of `kind` shown and adding `code` called `name`; an operator with the password
+// "pw" and the role `role`.
+std::unique_ptr<MaintenanceFrame> addingIn(const QString& kind, const RightsContext& c, const QString& code,
+                                           const QString& name, const QString& role = QStringLiteral("000"))
+{
+    std::unique_ptr<MaintenanceFrame> form = maintenanceWindow(kind, c);
+    form->show();
+    form->StartAdd();
+    form->LrText[0]->setText(code);
+    form->LrText[1]->setText(name);
+    if (auto* op = qobject_cast<BS_Set_OperatorFrm*>(form.get())) {
+        op->LrText[2]->setText(QStringLiteral("pw"));
+        op->LrText[3]->setText(QStringLiteral("pw"));
+        op->RoleCombo->setCurrentIndex(op->RoleCombo->findData(role));
+    }
+    return form;
+}
+
+// Adds `code` called `name` as the window of `kind` saves it: a role with the member group
+// 190, an operator with the administrators' role.
+Saved added(Connection& conn, const QString& kind, const QString& code, const QString& name)
+{
+    if (kind == QLatin1String("group"))
+        return addGroup(conn, code, name, QString());
+    if (kind == QLatin1String("role"))
+        return saveRole(conn, true, code, name, QString(), QString(), {QStringLiteral("190")});
+    return addOperator(conn, code, name, QStringLiteral("pw"), QStringLiteral("000"), QString());
+}
+
+// "--save <database> <kind> <add|rename> <code> <name> <go file>": a workstation of its own
+// adds `code` called `name` in the window of `kind`, or renames the stored `code` to `name`,
+// saving once the go file exists, and prints the messages the save showed, "|" between them.
+int saving(const QStringList& args)
+{
+    const auto conn = std::make_shared<Connection>(test::openSuiteConnection(args.at(0)));
+    const RightsContext c = rightsContext(conn);
+    const QString& kind = args.at(1);
+    std::unique_ptr<MaintenanceFrame> form;
+    if (args.at(2) == QLatin1String("add")) {
+        form = addingIn(kind, c, args.at(3), args.at(4));
+    } else {
+        form = maintenanceWindow(kind, c);
+        form->show();
+        if (!form->selectCode(args.at(3)))
+            return 5;
+        form->BeginModify();
+        form->LrText[1]->setText(args.at(4));
+    }
+    test::waitForGo(args.at(5));
+    DialogScript script;
+    script.message(QString());
+    form->BcCommand->click();
+    std::printf("%s\n", qPrintable(script.messages().join(QLatin1Char('|'))));
+    return 0;
+}
+
+// "--hold <database> <kind> <code> <name>": adds `code` called `name` and stops before the
+// add's transaction ends, until it is killed.
+int holding(const QStringList& args)
+{
+    Connection conn = test::openSuiteConnection(args.at(0));
+    Transaction tx(conn);
+    if (added(conn, args.at(1), args.at(2), args.at(3)) != Saved::Ok)
+        return 4;
+    test::holdUntilKilled();
+    return 0;
+}
+
 }   // namespace
 
 class TstRights : public QObject
@@ -59,6 +151,7 @@ class TstRights : public QObject
     Q_OBJECT
 
     std::unique_ptr<test::Installation> inst;
+    QString db;
     std::shared_ptr<Connection> conn;
 
     // The role rights editor on the role `code`, or the group rights editor on the group; none
@@ -73,12 +166,7 @@ class TstRights : public QObject
         return f->chooseGroup(code) ? std::move(f) : nullptr;
     }
 
-    RightsContext ctx()
-    {
-        LibraryFrame& frame = LibraryFrame::of(Library::Keepdesk);
-        frame.setConnection(conn);
-        return RightsContext {&frame, conn, false};
-    }
+    RightsContext ctx() { return rightsContext(conn); }
 
     QStringList column(const QString& sql, const QVariantList& params = {})
     {
@@ -93,6 +181,13 @@ class TstRights : public QObject
         return conn->scalar(QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = ?"), {op}).toString();
     }
 
+    // The departments roles are filed under, in the order they are stored.
+    void addDepartments()
+    {
+        conn->exec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', ?), ('D2', ?)"),
+                   {QStringLiteral("办公室"), QStringLiteral("印刷车间")});
+    }
+
     // The tree node of a function key.
     QTreeWidgetItem* nodeOf(FunctionTree& tree, const QString& key)
     {
@@ -104,8 +199,9 @@ private slots:
     {
         inst = std::make_unique<test::Installation>();
         inst->createSystemDatabase();
-        const QString db = inst->createAccountSet(QStringLiteral("DBRIGHTS"));
+        db = inst->createAccountSet(QStringLiteral("DBRIGHTS"));
         conn = std::make_shared<Connection>(inst->openAsSuite(db));
+        addDepartments();
     }
 
     void cleanupTestCase()
@@ -140,10 +236,18 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, deleteRole(*conn, "110"));
         QCOMPARE(column("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = '110'").size(), 3);
 
+        // A role deleted takes its member groups and its own sub-role row along; its rights stay
+        // until a role made again under its code is saved with its own groups.
         deleteOperator(*conn, "110");
         deleteRole(*conn, "110");
-        QVERIFY(column("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = '110'").isEmpty());
+        QCOMPARE(column("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = '110'").size(), 3);
         QVERIFY(column("SELECT GroupCode FROM Sys_RoleGroup WHERE RoleCode = '110'").isEmpty());
+        QVERIFY(column("SELECT RoleCodeSub FROM Sys_RoleRole WHERE RoleCode = '110'").isEmpty());
+        QCOMPARE(saveRole(*conn, true, "110", "出纳", "", "", {"102"}), Saved::Ok);
+        QCOMPARE(column("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = '110' ORDER BY FunctionCode"),
+                 (QStringList {"Gy_Person", "Gy_Warehouse"}));
+        deleteRole(*conn, "110");
+        conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = '110'"));
         deleteGroup(*conn, "101");
         QVERIFY(column("SELECT FunctionCode FROM Sys_GroupFunction WHERE GroupCode = '101'").isEmpty());
         // The administrator is never deleted.
@@ -189,6 +293,7 @@ private slots:
         QVERIFY(form.selectCode("201"));
         form.BeginModify();
         QCOMPARE(form.LrText[2]->text(), QStringLiteral("******"));
+        QCOMPARE(form.LrText[3]->displayText(), QStringLiteral("******"));
         form.LrText[2]->selectAll();
         QTest::keyClicks(form.LrText[2], "new99");
         QVERIFY(form.passwordEdited());
@@ -259,6 +364,9 @@ private slots:
             old.txt_OldMM->setFocus();
             QTest::keyClicks(old.txt_OldMM, "o'ld3");
             QCOMPARE(old.txt_OldMM->text(), QStringLiteral("old3"));
+            QTest::keyClicks(old.txt_OldMM, "4567");   // six characters at most
+            QCOMPARE(old.txt_OldMM->text(), QStringLiteral("old345"));
+            QCOMPARE(old.txt_OldMM->displayText(), QStringLiteral("******"));
             const QWidget* const focusAfterEnter[] = {old.Cmd_OK, old.Cmd_Cancel, old.txt_OldMM};
             for (const QWidget* next : focusAfterEnter) {
                 QTest::keyClick(old.focusWidget(), Qt::Key_Return);
@@ -281,7 +389,7 @@ private slots:
         // A maintenance frame's 保存 and 取消 at the head of a column beside its boxes.
         BS_Set_OperatorFrm operators(ctx());
         QCOMPARE(test::keyRow(operators, operators.BcCommand),
-                 (QStringList {"保存(&S) plain", "取消(&C) plain", "~", "foot"}));
+                 (QStringList {"保存(&S) BcCommand plain", "取消(&C) QxCommand plain", "~", "foot"}));
     }
 
     // The boxes follow their layout rows: required boxes, and a box with a
@@ -847,28 +955,12 @@ private slots:
         QCOMPARE(addGroup(*conn, "170", "旧组", ""), Saved::Ok);
         QCOMPARE(saveRole(*conn, true, "170", "旧角色", "", "", {}), Saved::Ok);
         QCOMPARE(addOperator(*conn, "170", "旧员", "pw", "170", ""), Saved::Ok);
-        std::unique_ptr<MaintenanceFrame> form;
-        QString kept;
-        if (window == QLatin1String("group")) {
-            form = std::make_unique<BS_Set_GroupFrm>(ctx());
-            kept = QStringLiteral("旧组");
-        } else if (window == QLatin1String("role")) {
-            form = std::make_unique<BS_Set_RoleFrm>(ctx());
-            kept = QStringLiteral("旧角色");
-        } else {
-            auto op = std::make_unique<BS_Set_OperatorFrm>(ctx());
-            op->RoleCombo->setCurrentIndex(op->RoleCombo->findData("170"));
-            form = std::move(op);
-            kept = QStringLiteral("旧员");
-        }
-        form->show();
-        form->StartAdd();
-        form->LrText[0]->setText(sameCode ? QStringLiteral("170") : QStringLiteral("171"));
-        form->LrText[1]->setText(sameCode ? QStringLiteral("新名") : kept);
-        if (window == QLatin1String("operator")) {
-            form->LrText[2]->setText("pw");
-            form->LrText[3]->setText("pw");
-        }
+        const QString kept = window == QLatin1String("group") ? QStringLiteral("旧组")
+            : window == QLatin1String("role")                 ? QStringLiteral("旧角色")
+                                                              : QStringLiteral("旧员");
+        std::unique_ptr<MaintenanceFrame> form =
+            addingIn(window, ctx(), sameCode ? QStringLiteral("170") : QStringLiteral("171"),
+                     sameCode ? QStringLiteral("新名") : kept, QStringLiteral("170"));
         {
             TestDialogScript script;
             script.message(message);
@@ -879,6 +971,118 @@ private slots:
         deleteOperator(*conn, "170");
         deleteRole(*conn, "170");
         deleteGroup(*conn, "170");
+    }
+
+    // Workstations saving one name (or adding one code) at once in the window of a group, a role
+    // or an operator: one is saved, every other is told the duplicate; a workstation killed
+    // before its add ends leaves nothing of it, and the name is free for the next.
+    void oneNameAtOnce_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("save");   // "add", "code" (all add one code), "rename"
+        QTest::addColumn<int>("workstations");
+        QTest::addColumn<QString>("message");
+        const struct
+        {
+            const char* row;
+            const char* window;
+            const char* save;
+            const char* message;
+        } rows[] = {
+            {"group name", "group", "add", "组名称重复!"},
+            {"group code", "group", "code", "组编码重复!"},
+            {"group rename", "group", "rename", "组名称重复!"},
+            {"role name", "role", "add", "角色名称重复!"},
+            {"role rename", "role", "rename", "角色名称重复!"},
+            {"operator name", "operator", "add", "操作员名称重复!"},
+            {"operator rename", "operator", "rename", "操作员名称重复!"},
+        };
+        for (const auto& r : rows)
+            QTest::newRow(r.row) << QString::fromLatin1(r.window) << QString::fromLatin1(r.save) << 6
+                                 << QString::fromUtf8(r.message);
+        if (const int more = test::moreRaceProcesses(6))
+            QTest::newRow("QORV_RACE_PROCESSES")
+                << QStringLiteral("role") << QStringLiteral("add") << more << QStringLiteral("角色名称重复!");
+    }
+    void oneNameAtOnce()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, save);
+        QFETCH(int, workstations);
+        QFETCH(QString, message);
+        const QString name = QStringLiteral("同名");
+        const bool rename = save == QLatin1String("rename"), role = window == QLatin1String("role");
+        const auto codeOf = [](int i) { return QStringLiteral("9%1").arg(i, 2, 10, QLatin1Char('0')); };
+        // Deletes the rows an add of `code` writes, the role's last; how many there were.
+        const auto cleared = [&](const QString& code) {
+            const QStringList tables = window == QLatin1String("group") ? QStringList {"Sys_Group.GroupCode"}
+                : role ? QStringList {"Sys_RoleRole.RoleCode", "Sys_RoleGroup.RoleCode", "Sys_RoleFunction.RoleCode",
+                                      "Sys_Role.RoleCode"}
+                       : QStringList {"Gy_Czygl.czybm"};
+            int rows = 0;
+            for (const QString& t : tables) {
+                const QStringList tc = t.split(QLatin1Char('.'));
+                rows += conn->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(tc[0], tc[1]), {code})
+                            .toInt();
+                conn->exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(tc[0], tc[1]), {code});
+            }
+            return rows;
+        };
+        const auto named = [&] {
+            const QString sql = window == QLatin1String("group")
+                ? QStringLiteral("SELECT COUNT(*) FROM Sys_Group WHERE GroupName = ?")
+                : role ? QStringLiteral("SELECT COUNT(*) FROM Sys_Role WHERE RoleName = ?")
+                       : QStringLiteral("SELECT COUNT(*) FROM Gy_Czygl WHERE czymc = ?");
+            return conn->scalar(sql, {name}).toInt();
+        };
+        // The rows of an add by `added`: a role with its sub-role row, its group and the group's
+        // two rights.
+        const int rowsAdded = role ? 5 : 1;
+        QCOMPARE(addGroup(*conn, "190", "有权组", ""), Saved::Ok);
+        saveGroupRights(*conn, "190", {"Gy_Person", "Gy_Department"});
+        const auto cleanup = qScopeGuard([&] {
+            for (int i = 0; i <= workstations; ++i)
+                cleared(codeOf(i));
+            deleteGroup(*conn, "190");
+        });
+
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        for (int round = 0, rounds = test::raceRounds(20); round < rounds; ++round) {
+            QFile::remove(go);
+            QList<QStringList> workers;
+            for (int i = 1; i <= workstations; ++i) {
+                if (rename)
+                    QCOMPARE(added(*conn, window, codeOf(i), QStringLiteral("旧名%1").arg(i)), Saved::Ok);
+                workers << QStringList {"--save",
+                                        db,
+                                        window,
+                                        rename ? QStringLiteral("rename") : QStringLiteral("add"),
+                                        codeOf(save == QLatin1String("code") ? 1 : i),
+                                        name,
+                                        go};
+            }
+            QStringList outcomes;
+            if (!test::raceWorkers(workers, go, outcomes))
+                return;
+            QCOMPARE(outcomes.count(rename ? QString() : QStringLiteral("保存完毕!")), 1);
+            QCOMPARE(outcomes.count(message), workstations - 1);
+            QCOMPARE(named(), 1);
+            int rows = 0;
+            for (int i = 1; i <= workstations; ++i)
+                rows += cleared(codeOf(i));
+            // The windows add a role without groups, its own sub-role.
+            QCOMPARE(rows, rename ? workstations * rowsAdded : role ? 2 : 1);
+        }
+        if (save != QLatin1String("add"))
+            return;
+
+        QVERIFY(test::killWhenHolding({"--hold", db, window, codeOf(0), name}));
+        QCOMPARE(named(), 0);
+        QCOMPARE(cleared(codeOf(0)), 0);
+        QCOMPARE(added(*conn, window, codeOf(0), name), Saved::Ok);
+        QCOMPARE(named(), 1);
+        QCOMPARE(cleared(codeOf(0)), rowsAdded);
     }
 
     // The roles window keeps the list and the edit area on two pages: the
@@ -913,6 +1117,121 @@ private slots:
         }
         form.CancelEdit();
         browsing();
+    }
+
+    // Tab walks the edit area in each window's own order: the role's as the clerk reads it, the
+    // department between the name and the description; the group's from the description, 取消
+    // before 保存. Enter moves on in the same order, in the role window as far as the member keys.
+    void editTabOrder_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("focused");
+        const QStringList role = {"LrText_0",   "LrText_1",   "Combo1",     "LrText_2",   "BcCommand", "QxCommand",
+                                  "Cmd_Move_0", "Cmd_Move_1", "Cmd_Move_2", "Cmd_Move_3", "Lst_In",    "Lst_Out"};
+        const QStringList group = {"LrText_2", "LrText_0", "LrText_1", "QxCommand", "BcCommand"};
+        QTest::newRow("role, Tab") << "role" << int(Qt::Key_Tab) << role;
+        QTest::newRow("role, Enter") << "role" << int(Qt::Key_Return) << role.mid(0, 11);
+        QTest::newRow("group, Tab") << "group" << int(Qt::Key_Tab) << group;
+        QTest::newRow("group, Enter") << "group" << int(Qt::Key_Return) << group;
+    }
+    void editTabOrder()
+    {
+        QFETCH(QString, window);
+        QFETCH(int, key);
+        QFETCH(QStringList, focused);
+        const std::unique_ptr<MaintenanceFrame> form = maintenanceWindow(window, ctx());
+        form->show();
+        form->StartAdd();
+        form->findChild<QWidget*>(focused.first())->setFocus();
+        QStringList seen {form->focusWidget()->objectName()};
+        {
+            TestDialogScript script;   // neither key saves nor cancels
+            while (seen.size() < focused.size()) {
+                QTest::keyClick(form->focusWidget(), Qt::Key(key));
+                seen << form->focusWidget()->objectName();
+            }
+        }
+        QCOMPARE(seen, focused);
+        QCOMPARE(form->editMode(), int(MaintenanceFrame::Add));
+    }
+
+    // Esc cancels an add in the role and operator windows; the group window's 取消 is no cancel
+    // key, so Esc leaves its add as it is.
+    void escapeCancels_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<bool>("cancels");
+        QTest::newRow("group") << "group" << false;
+        QTest::newRow("role") << "role" << true;
+        QTest::newRow("operator") << "operator" << true;
+    }
+    void escapeCancels()
+    {
+        QFETCH(QString, window);
+        QFETCH(bool, cancels);
+        const std::unique_ptr<MaintenanceFrame> form = maintenanceWindow(window, ctx());
+        form->show();
+        form->StartAdd();
+        form->LrText[1]->setText(QStringLiteral("新名"));
+        QTest::keyClick(form->LrText[1], Qt::Key_Escape);
+        QCOMPARE(form->editMode(), cancels ? int(MaintenanceFrame::Browse) : int(MaintenanceFrame::Add));
+        QCOMPARE(form->LrText[1]->text().isEmpty(), cancels && window != QLatin1String("role"));
+    }
+
+    // Roles are filed under a department: in an account set without any the role window does
+    // not open, and the console, which granted and logged the opening, says the function is not
+    // finished. With departments the window opens on the first one, and a new role takes the
+    // department chosen last.
+    void roleWindowNeedsADepartment_data()
+    {
+        QTest::addColumn<bool>("departments");
+        QTest::newRow("none") << false;
+        QTest::newRow("two") << true;
+    }
+    void roleWindowNeedsADepartment()
+    {
+        QFETCH(bool, departments);
+        conn->exec(QStringLiteral("DELETE FROM System_Log"));
+        if (!departments)
+            conn->exec(QStringLiteral("DELETE FROM Gy_Department"));
+        Xt_Control console(ctx());
+        {
+            TestDialogScript script;
+            if (departments) {
+                script.form<BS_Set_RoleFrm>([](BS_Set_RoleFrm& f) {
+                    QCOMPARE(f.Combo1->count(), 2);
+                    f.StartAdd();
+                    QCOMPARE(f.Combo1->currentText(), QStringLiteral("办公室"));
+                    for (const char* code : {"180", "181"}) {
+                        f.LrText[0]->setText(QString::fromLatin1(code));
+                        f.LrText[1]->setText(QStringLiteral("文员") + QString::fromLatin1(code));
+                        f.BcCommand->click();
+                        f.Combo1->setCurrentIndex(1);
+                    }
+                    f.StartAdd();
+                    QCOMPARE(f.Combo1->currentText(), QStringLiteral("印刷车间"));
+                    f.close();
+                });
+                script.message("保存完毕!");
+                script.message("保存完毕!");
+            } else {
+                script.message("此项系统功能需要等待完善!");
+            }
+            console.Zxxymk("OpAcc_BS_Role");
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        if (departments) {
+            QCOMPARE(column("SELECT Sys FROM Sys_Role WHERE RoleCode IN ('180', '181') ORDER BY RoleCode"),
+                     (QStringList {"办公室", "印刷车间"}));
+            deleteRole(*conn, "180");
+            deleteRole(*conn, "181");
+        } else {
+            addDepartments();
+        }
+        QCOMPARE(column("SELECT State FROM System_Log WHERE userid = '000' AND SystemName = ?",
+                        {QStringLiteral("用户管理")}),
+                 QStringList {"进入"});
     }
 
     // The toolbar of both rights editors: "全选" ticks every function and the untick key (its
@@ -1364,5 +1683,15 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstRights)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (const auto code = test::runAsWorker(app, "--save", saving))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--hold", holding))
+        return *code;
+    TstRights tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_rights.moc"
