@@ -22,12 +22,12 @@ namespace qorv::account {
 
 // Raised whenever tables, columns, views or seed rows of the template change: an account set of a
 // lower version gets the template's rows it lacks at its next login (account_upgrade.h).
-constexpr int kTemplateVersion = 8;
+constexpr int kTemplateVersion = 9;
 
 // What the template holds at kTemplateVersion, "<version>:<digest>": the digest of its tables'
 // and views' definitions and of its seed rows. tests/database/tst_template_version.cpp fails
 // while the template holds anything else, and says what to write here once the version rose.
-constexpr const char* kTemplateDigest = "8:b8f3618d83b1988aee51ff09c6c0c5265d916f1a9ebc90c12a3bbb0b6c0c0ec1";
+constexpr const char* kTemplateDigest = "9:700be4b7b5d8be3750e6ac64a785144beeaa0213941ef7190cb54e143838c151";
 
 // The first role and operator of a new account set. The operator manages the
 // account set (ManagerFlag 1) and its role holds every right of the function

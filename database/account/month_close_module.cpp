@@ -131,7 +131,6 @@ QVector<ViewDef> views()
 // material, each showing the name and keeping the code.
 void seedAlerts(Connection& conn)
 {
-    const int R = kAlignRight;
     const struct
     {
         const char *grid, *title, *limit, *difference;
@@ -141,10 +140,10 @@ void seedAlerts(Connection& conn)
                   {"kf_alertmin", "低储预警", "最低储备量", "短缺数量", true}};
     for (const auto& a : alerts) {
         QVector<ListColumn> columns = {
-            {"001", "物料编码", nullptr, kCodeWidth}, {"002", "物料名称", nullptr, kNameWidth},
-            {"003", "规格型号", nullptr, kNameWidth}, {"004", "主单位", nullptr, kNameWidth},
-            {"005", a.limit, nullptr, 1100, R},       {"006", "结存数量", nullptr, 1100, R},
-            {"007", a.difference, nullptr, 1100, R}};
+            {"001", "物料编码", nullptr, kCodeWidth},    {"002", "物料名称", nullptr, kNameWidth},
+            {"003", "规格型号", nullptr, kNameWidth},    {"004", "主单位", nullptr, kNameWidth},
+            figureColumn("005", a.limit, kQuantity),     figureColumn("006", "结存数量", kQuantity),
+            figureColumn("007", a.difference, kQuantity)};
         if (a.areas)
             columns.append({"008", "货区", nullptr, 1000});
         listGrid(conn, QString::fromLatin1(a.grid), columns, {.beginCol = 1});

@@ -96,7 +96,8 @@ void seed(Connection& conn, const TemplateOptions&)
 {
     openingStockLayout(conn);
     const int R = kAlignRight;
-    // The opening stock list: column 1 (key "024") the document's running number.
+    // The opening stock list: column 1 (key "024") the document's running number; its maker is
+    // shown as stored, the role before the name ("操作员.张三").
     documentListGrid(conn, "KF_StartCxjg", "期初数据列表", 1,
                      {{"024", "序号", nullptr, 600},        {"001", "仓库", nullptr, 1200},
                       {"002", "物料编码", nullptr, 1200},   {"003", "单据号", nullptr, kDocumentNumberWidth},
@@ -107,7 +108,7 @@ void seed(Connection& conn, const TemplateOptions&)
                       {"013", "辅数量", nullptr, 900, R},   {"014", "主单位", nullptr, 700},
                       {"015", "规格型号", nullptr, 1000},   {"016", "质量等级", nullptr, 800},
                       {"017", "经手人", nullptr, 800},      {"018", "项目", nullptr, 1000},
-                      {"019", "失效日期", nullptr, 1100},   {"020", "制单人", nullptr, 1000},
+                      {"019", "失效日期", nullptr, 1100},   {"020", "制单人", nullptr, 1500},
                       {"021", "计划单价", nullptr, 900, R}, {"022", "计划金额", nullptr, 1000, R},
                       {"023", "辅单位", nullptr, 700}},
                      true);

@@ -100,6 +100,8 @@ void layout(Connection& conn, const char* grid, int beginCol, const QVector<Col>
         g.hidden = c.hidden ? 1 : 0;
         g.alignment = c.amount || c.figure ? kAlignRight : kAlignLeft;
         g.sum = c.amount ? 1 : 0;
+        // An amount is shown grouped at two decimals, whatever a sum of it left in its last digits.
+        g.format = c.amount ? 1 : 0;
         g.edit = c.edit ? 1 : 0;
         // A typed amount is a signed amount of the login's digits; a typed text takes any
         // character.

@@ -102,6 +102,8 @@ void listGrid(Connection& conn, const QString& grid, const QVector<ListColumn>& 
                            .width = c.width,
                            .defaultWidth = c.width,
                            .alignment = c.alignment >= 0 ? c.alignment : alignment,
+                           .format = c.figure != 0,
+                           .dataType = c.figure != 0 ? c.figure : 1,
                            .sum = c.sum,
                            .boolean = c.boolean};
     });
