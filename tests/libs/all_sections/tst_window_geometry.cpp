@@ -522,34 +522,20 @@ const KnownDefect kKnownDefects[] = {
     {"Gy_Customer ywgl_Customer", R"("报表预览" .*printed page 1: right margin)",
      "the customer card prints its header fields at their stored places, each value as long as it is, so the ink "
      "ends where the longest value ends, well short of the right margin of its landscape sheet"},
-    {"Kf_StockInList Kf_OtherInList Kf_MaterialOutList Kf_OtherOutList Kf_DbbList Kf_NowQuan Kf_HandBalance "
+    {"Kf_StockInList Kf_OtherInList Kf_MaterialOutList Kf_OtherOutList Kf_DbbList Kf_HandBalance "
      "Kf_StartStockInList Kf_ConsignmentList Kf_ProductInList Kf_MaterialInList Kf_StartInputList Kf_MRList "
-     "Kf_SellOutList Kf_PddList "
-     "Kf_AgeAssay Kf_InOutSum Kf_InOutTypeSum Kf_TransactSum Kf_InSum Kf_OutSum KF_DayReport Kf_MonthReport "
-     "Kf_InOutAssay Kf_WaterLedger Kf_DeskLedger Kf_MaterialLedger CWGL_gdjs CWGL_gdsk CWGL_cgfk CWGL_ywyyjkh "
-     "ywgl_sdbilllist Gy_Area Kf_BanlanceList Kf_BalanceMateIn Kf_QualityAlart Kf_LowerAlart Kf_MaterialSum "
-     "Kf_BatchSum Kf_MateMrea Kf_MreaMate Kf_BatchLedger CWGL_cgfkcx",
+     "Kf_SellOutList Kf_PddList Kf_InOutSum Kf_InOutTypeSum Kf_TransactSum Kf_WaterLedger CWGL_gdjs CWGL_cgfk "
+     "ywgl_sdbilllist Gy_Area Kf_BanlanceList Kf_BalanceMateIn",
      R"x(cell \([0-9]+,[0-9]+\) "(华光印刷包装股份有限公司|北京市朝阳区东三环中路88号|1234567891|2026-0[56]-[23]0)" needs)x",
-     "the stock lists, reports, ledgers, the delivery note list and the finance lists over stock documents and "
-     "receipts give a name column "
-     "1100 to 1500 twips and a date column 68 px: a works' full name of 12 characters, a ten-digit code or a date "
-     "is cut in the grid and on the printed page"},
+     "the stock documents' line grids (and the documents printed from them), the receipt and issue sheets, the "
+     "settlement grids, the storage areas, the delivery note list and the work-order settlement give a name "
+     "column 1100 to 1500 twips and a date column 68 px: a works' full name of 12 characters, a ten-digit code "
+     "or a date is cut in the grid and on the printed page"},
     {"Kf_StockIn Kf_StockInList Kf_OtherInList Kf_MaterialOutList Kf_OtherOutList Kf_DbbList Kf_WaterLedger "
      "CWGL_cgfk Kf_StartStockInList Kf_ConsignmentList Kf_ProductInList Kf_MaterialInList Kf_StartInputList "
      "Kf_MRList Kf_SellOutList Kf_PddList Kf_BanlanceList Kf_BalanceMateIn",
      R"x("报表预览_[^ ]*(入库单|出库单|调拨单|申请单|盘点单|期初数据|结算单)" .*printed page 1: left margin)x",
      "a stock document printed from its entry window starts 8 to 10 mm right of its page setup's left margin"},
-    {"Kf_NowQuan Kf_SafeAlart Kf_OverAlart Kf_DzjyAssay Kf_AgeAssay Kf_InSum Kf_WaterLedger Kf_PddList "
-     "KF_DayReport Kf_MonthReport CWGL_lrfxb",
-     R"x("-?[0-9]+\.[0-9]{6,}")x",
-     "a figure column or total row without a format shows a sum with its binary remainder (10000.059999999998)"},
-    {"Kf_NowQuan Kf_StockForecastAssay", R"x("[0-9]{6,}(\.[0-9]+)?" needs)x",
-     "the current stock's amount and the forecast's figures have a 62 to 68 px column: a ten-digit amount or a "
-     "six-digit figure with decimals is cut"},
-    {"Kf_NowQuan Kf_WaterLedger Kf_AgeAssay CWGL_lrfxb",
-     R"x(figure \([0-9]+,[0-9]+\) .* has [0-9]+ decimals, its column)x",
-     "the current stock's quantity and amount, the journal's amounts and the profit analysis have no format: a "
-     "figure shows its own decimals (3029.50 as 3029.5)"},
 };
 
 QString knownDefect(const QString& key, const QString& fault)
