@@ -531,11 +531,6 @@ const KnownDefect kKnownDefects[] = {
      "settlement grids, the storage areas, the delivery note list and the work-order settlement give a name "
      "column 1100 to 1500 twips and a date column 68 px: a works' full name of 12 characters, a ten-digit code "
      "or a date is cut in the grid and on the printed page"},
-    {"Kf_StockIn Kf_StockInList Kf_OtherInList Kf_MaterialOutList Kf_OtherOutList Kf_DbbList Kf_WaterLedger "
-     "CWGL_cgfk Kf_StartStockInList Kf_ConsignmentList Kf_ProductInList Kf_MaterialInList Kf_StartInputList "
-     "Kf_MRList Kf_SellOutList Kf_PddList Kf_BanlanceList Kf_BalanceMateIn",
-     R"x("报表预览_[^ ]*(入库单|出库单|调拨单|申请单|盘点单|期初数据|结算单)" .*printed page 1: left margin)x",
-     "a stock document printed from its entry window starts 8 to 10 mm right of its page setup's left margin"},
 };
 
 QString knownDefect(const QString& key, const QString& fault)
