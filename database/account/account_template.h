@@ -27,7 +27,7 @@ constexpr int kTemplateVersion = 9;
 // What the template holds at kTemplateVersion, "<version>:<digest>": the digest of its tables'
 // and views' definitions and of its seed rows. tests/database/tst_template_version.cpp fails
 // while the template holds anything else, and says what to write here once the version rose.
-constexpr const char* kTemplateDigest = "9:2b6c5a4a153e33f9e297a862b4028324f0d3f4f281ce2d8aeea20d5c15ed123a";
+constexpr const char* kTemplateDigest = "9:2a2a6a4c0e5ff91d0b4f764df060b1da62c2cd8148d6e635076b3376e5907672";
 
 // The first role and operator of a new account set. The operator manages the
 // account set (ManagerFlag 1) and its role holds every right of the function

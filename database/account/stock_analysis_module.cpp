@@ -153,7 +153,8 @@ void seed(Connection& conn, const TemplateOptions&)
                {date0, date1, classBox(2), materialBox(3), {4, QueryBox::Quantity}, {5, QueryBox::Quantity}});
 
     listGrid(conn, QStringLiteral("KF_Collate"),
-             {{"001", "物料", nullptr, 2200},
+             // The material as its code, a dash and its name.
+             {{"001", "物料", nullptr, kCodeWidth + kNameWidth},
               {"002", "核算期初", nullptr, 1000, R},
               {"003", "核算入库", nullptr, 1000, R},
               {"004", "核算出库", nullptr, 1000, R},
