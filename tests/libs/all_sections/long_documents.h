@@ -363,6 +363,12 @@ inline LongDocuments addLongDocuments(Connection& c, const QString& operatorName
            {receipt.header.id, f.received, f.amount()});
     stored.settlementBill = settlementText("BillNum");
 
+    // The cost accounting's quantities of the long material, which no program writes: they
+    // differ from the stock ledger's, so that the reconciliation lists the material.
+    c.exec(QStringLiteral("INSERT INTO Chhs_Mate (KjYear, Period, WhCode, MNumber, StartQuan, InQuan, OutQuan) "
+                          "VALUES (2026, 5, ?, ?, 0, ?, ?)"),
+           {warehouse, material, f.received, f.issued});
+
     // The material's minimum lies above what it now holds: the low-stock alert lists it.
     c.exec(QStringLiteral("UPDATE Gy_Material SET lowstorage = COALESCE((SELECT SUM(EndQuan) FROM Kf_NowQuan "
                           "WHERE MNumber = ?), 0) + ? WHERE MNumber = ?"),

@@ -193,7 +193,7 @@ const QSet<QString> kListsWithRows = {
     QStringLiteral("Kf_BatchSum"),        QStringLiteral("Kf_MateMrea"),
     QStringLiteral("Kf_MreaMate"),        QStringLiteral("Kf_BalanceMateIn"),
     QStringLiteral("Kf_LowerAlart"),      QStringLiteral("Kf_QualityAlart"),
-    QStringLiteral("CWGL_cgfkcx"),
+    QStringLiteral("CWGL_cgfkcx"),        QStringLiteral("Kf_Collate"),
 };
 
 // The keys among them that open the card or document of the current row.
