@@ -17,21 +17,20 @@ QVector<ViewDef> views() { return {}; }
 
 void seed(Connection& conn, const TemplateOptions&)
 {
-    const int R = kAlignRight;
     // Column "001" holds the group and, at BeginCol, the "合计" caption.
     const auto grid = [&](const char* code, const char* c1, const char* c2, const char* c5) {
         const bool nameSecond = QByteArray(c2) == "物料名称";
         listGrid(conn, QString::fromLatin1(code),
-                 {{"001", c1, nullptr, 1200},
-                  {"002", c2, nullptr, nameSecond ? 1800 : 1200},
-                  {"003", nameSecond ? "规格型号" : "物料名称", nullptr, nameSecond ? 1200 : 1800},
-                  {"004", nameSecond ? "主单位" : "规格型号", nullptr, nameSecond ? 700 : 1200},
-                  {"005", c5, nullptr, nameSecond ? 1200 : 700},
-                  {"006", "仓库", nullptr, 1200},
-                  {"007", "期初数量", nullptr, 1400, R},
-                  {"008", "入库数量", nullptr, 1400, R},
-                  {"009", "出库数量", nullptr, 1400, R},
-                  {"010", "结存数量", nullptr, 1400, R},
+                 {{"001", c1, nullptr, kNameWidth},
+                  {"002", c2, nullptr, kNameWidth},
+                  {"003", nameSecond ? "规格型号" : "物料名称", nullptr, kNameWidth},
+                  {"004", nameSecond ? "主单位" : "规格型号", nullptr, kNameWidth},
+                  {"005", c5, nullptr, kNameWidth},
+                  {"006", "仓库", nullptr, kNameWidth},
+                  figureColumn("007", "期初数量", kQuantity, 1),
+                  figureColumn("008", "入库数量", kQuantity, 1),
+                  figureColumn("009", "出库数量", kQuantity, 1),
+                  figureColumn("010", "结存数量", kQuantity, 1),
                   {"011", "质量等级", nullptr, 800}},
                  {.beginCol = 1});
     };

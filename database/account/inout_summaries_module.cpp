@@ -63,15 +63,15 @@ void seed(Connection& conn, const TemplateOptions&)
     for (const bool receipts : {true, false}) {
         const QString grid = receipts ? QStringLiteral("KF_InList") : QStringLiteral("KF_OutList");
         listGrid(conn, grid,
-                 {{"001", receipts ? "供应商" : "客户", nullptr, 1800},
-                  {"002", "部门", nullptr, 1400},
-                  {"003", "物料编码", nullptr, 1200},
-                  {"004", "物料名称", nullptr, 1800},
-                  {"005", "规格型号", nullptr, 1200},
-                  {"006", "计量单位", nullptr, 800},
+                 {{"001", receipts ? "供应商" : "客户", nullptr, kNameWidth},
+                  {"002", "部门", nullptr, kNameWidth},
+                  {"003", "物料编码", nullptr, kCodeWidth},
+                  {"004", "物料名称", nullptr, kNameWidth},
+                  {"005", "规格型号", nullptr, kNameWidth},
+                  {"006", "计量单位", nullptr, kNameWidth},
                   {"009", "质量等级", nullptr, 800},
-                  {"007", receipts ? "入库数量" : "出库数量", nullptr, 1100, R},
-                  {"008", receipts ? "入库金额" : "出库金额", nullptr, 1200, R}},
+                  figureColumn("007", receipts ? "入库数量" : "出库数量", kQuantity, 1),
+                  figureColumn("008", receipts ? "入库金额" : "出库金额", kAmount, 1)},
                  {.beginCol = 1});
         pageSetup(conn, receipts ? "KF_InList" : "KF_OutList", receipts ? "入库汇总表" : "出库汇总表");
         using B = QueryBox;
@@ -88,9 +88,9 @@ void seed(Connection& conn, const TemplateOptions&)
     }
     listGrid(conn, QStringLiteral("Kf_FrmInOutAssay"),
              {{"001", "物料编码", nullptr, 1200},
-              {"002", "物料名称", nullptr, 1800},
-              {"003", "规格型号", nullptr, 1200},
-              {"004", "计量单位", nullptr, 800},
+              {"002", "物料名称", nullptr, kNameWidth},
+              {"003", "规格型号", nullptr, kNameWidth},
+              {"004", "计量单位", nullptr, kNameWidth},
               {"005", "本期入库", nullptr, 1000, R},
               {"006", "本期领用", nullptr, 1000, R},
               {"007", "上期入库", nullptr, 1000, R},

@@ -274,21 +274,22 @@ void receiptListGrid(Connection& conn, const char* grid)
     {
         const char *key, *title;
         int width, alignment;
+        int figure = 0;   // kAmount, kQuantity, kPrice
     } columns[] = {
-        {"001", "单据日期", 1100, kAlignLeft},
-        {"002", "仓库", 1200, kAlignLeft},
+        {"001", "单据日期", kDateWidth, kAlignLeft},
+        {"002", "仓库", kNameWidth, kAlignLeft},
         {"003", "单据号", kDocumentNumberWidth, kAlignLeft},
         {"004", "发票号", 1200, kAlignLeft},
-        {"017", "供应商", 1600, kAlignLeft},
-        {"005", "部门", 1000, kAlignLeft},
+        {"017", "供应商", kNameWidth, kAlignLeft},
+        {"005", "部门", kNameWidth, kAlignLeft},
         {"006", "物料编码", 1200, kAlignLeft},
-        {"007", "物料名称", 1600, kAlignLeft},
-        {"008", "规格型号", 1000, kAlignLeft},
-        {"009", "计划单价", 900, R},
-        {"010", "数量", 1000, R},
-        {"011", "单价", 900, R},
-        {"012", "金额", 1100, R},
-        {"016", "计划金额", 1000, R},
+        {"007", "物料名称", kNameWidth, kAlignLeft},
+        {"008", "规格型号", kNameWidth, kAlignLeft},
+        {"009", "计划单价", kFigureWidth, R, kPrice},
+        {"010", "数量", kFigureWidth, R, kQuantity},
+        {"011", "单价", kFigureWidth, R, kPrice},
+        {"012", "金额", kFigureWidth, R, kAmount},
+        {"016", "计划金额", kFigureWidth, R, kAmount},
         {"013", "制单人", 800, kAlignLeft},
         {"014", "审核人", 800, kAlignLeft},
         {"015", "记帐人", 800, kAlignLeft},
@@ -301,6 +302,8 @@ void receiptListGrid(Connection& conn, const char* grid)
                     .title = QString::fromUtf8(c.title),
                     .width = c.width,
                     .alignment = c.alignment,
+                    .format = c.figure != 0,
+                    .dataType = c.figure != 0 ? c.figure : 1,
                     .sum = QByteArray(c.key) == "010" || QByteArray(c.key) == "012" || QByteArray(c.key) == "016"});
     pageSetupOnce(conn, grid, "材料入库单列表");
 }

@@ -131,7 +131,6 @@ QVector<ViewDef> views()
 // material, each showing the name and keeping the code.
 void seedAlerts(Connection& conn)
 {
-    const int R = kAlignRight;
     const struct
     {
         const char *grid, *title, *limit, *difference;
@@ -141,12 +140,12 @@ void seedAlerts(Connection& conn)
                   {"kf_alertmin", "低储预警", "最低储备量", "短缺数量", true}};
     for (const auto& a : alerts) {
         QVector<ListColumn> columns = {
-            {"001", "物料编码", nullptr, kCodeWidth}, {"002", "物料名称", nullptr, kNameWidth},
-            {"003", "规格型号", nullptr, kNameWidth}, {"004", "主单位", nullptr, kNameWidth},
-            {"005", a.limit, nullptr, 1100, R},       {"006", "结存数量", nullptr, 1100, R},
-            {"007", a.difference, nullptr, 1100, R}};
+            {"001", "物料编码", nullptr, kCodeWidth},    {"002", "物料名称", nullptr, kNameWidth},
+            {"003", "规格型号", nullptr, kNameWidth},    {"004", "主单位", nullptr, kNameWidth},
+            figureColumn("005", a.limit, kQuantity),     figureColumn("006", "结存数量", kQuantity),
+            figureColumn("007", a.difference, kQuantity)};
         if (a.areas)
-            columns.append({"008", "货区", nullptr, 1000});
+            columns.append({"008", "货区", nullptr, kNameWidth});
         listGrid(conn, QString::fromLatin1(a.grid), columns, {.beginCol = 1});
         pageSetup(conn, a.grid, a.title);
     }
@@ -183,35 +182,33 @@ void seedAlerts(Connection& conn)
 // condition boxes "KF_GliadCxtj" and its page setup.
 void seedJournal(Connection& conn)
 {
-    const int R = kAlignRight;
     listGrid(conn, QStringLiteral("Kf_Gliad"),
              {{"001", "日期", nullptr, 1250},
-              {"002", "仓库", nullptr, 1100},
+              {"002", "仓库", nullptr, kNameWidth},
               {"003", "单据号", nullptr, kDocumentNumberWidth},
-              {"004", "部门", nullptr, 1000},
+              {"004", "部门", nullptr, kNameWidth},
               {"005", "业务单号", nullptr, kDocumentNumberWidth},
               {"006", "物料编码", nullptr, 1200},
-              {"007", "物料名称", nullptr, 1600},
-              {"008", "规格型号", nullptr, 1000},
-              {"009", "批号", nullptr, 900},
-              {"010", "货区", nullptr, 900},
-              {"027", "主单位", nullptr, 700},
-              {"025", "辅单位", nullptr, 700},
-              {"011", "入库数量", nullptr, 1000, R, 1},
-              {"012", "入库单价", nullptr, 900, R},
-              {"013", "入库金额", nullptr, 1100, R, 1},
-              {"017", "出库数量", nullptr, 1000, R, 1},
-              {"018", "出库单价", nullptr, 900, R},
-              {"019", "出库金额", nullptr, 1100, R, 1},
-              {"026", "辅数量", nullptr, 900, R},
-              // A company name of ten characters shows whole, on screen and on paper.
-              {"024", "供应商", nullptr, 2000},
+              {"007", "物料名称", nullptr, kNameWidth},
+              {"008", "规格型号", nullptr, kNameWidth},
+              {"009", "批号", nullptr, kCodeWidth},
+              {"010", "货区", nullptr, kNameWidth},
+              {"027", "主单位", nullptr, kNameWidth},
+              {"025", "辅单位", nullptr, kNameWidth},
+              figureColumn("011", "入库数量", kQuantity, 1),
+              figureColumn("012", "入库单价", kPrice),
+              figureColumn("013", "入库金额", kAmount, 1),
+              figureColumn("017", "出库数量", kQuantity, 1),
+              figureColumn("018", "出库单价", kPrice),
+              figureColumn("019", "出库金额", kAmount, 1),
+              figureColumn("026", "辅数量", kQuantity),
+              {"024", "供应商", nullptr, kNameWidth},
               {"014", "制单人", nullptr, 800},
               {"015", "审核人", nullptr, 800},
               {"016", "记帐人", nullptr, 800},
-              {"020", "收发类别", nullptr, 1000},
-              {"021", "客户", nullptr, 2000},
-              {"022", "项目", nullptr, 1000},
+              {"020", "收发类别", nullptr, kNameWidth},
+              {"021", "客户", nullptr, kNameWidth},
+              {"022", "项目", nullptr, kNameWidth},
               {"023", "质量等级", nullptr, 800}},
              {.beginCol = 1});
     pageSetup(conn, "KF_Gliad", "库存流水帐");

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qorv::account {
@@ -102,6 +103,8 @@ void listGrid(Connection& conn, const QString& grid, const QVector<ListColumn>& 
                            .width = c.width,
                            .defaultWidth = c.width,
                            .alignment = c.alignment >= 0 ? c.alignment : alignment,
+                           .format = c.figure != 0,
+                           .dataType = c.figure != 0 ? c.figure : 1,
                            .sum = c.sum,
                            .boolean = c.boolean};
     });
@@ -234,10 +237,15 @@ void printLayout(Connection& conn, const char* textGroup, const char* grid, cons
                                              .toString()
                                              .trimmed()
                                          + QLatin1Char(':'));
+    // The page setup's left margin is where the print begins: the labels of the first column of
+    // fields and the grid start at 0, every value a little after the longest label before it.
+    int firstValue = 0;
+    for (int n = 0; n < labelWidths.size(); n += 3)
+        firstValue = std::max(firstValue, labelWidths.at(n) + kPrintedLabelGap);
     for (const char* kind : {"default", "plan"}) {
         int n = 0;
         for (int index : fields) {
-            const int left = 1500 + (n % 3) * 3600;
+            const int left = firstValue + (n % 3) * 3600;
             const int top = 1100 + (n / 3) * 330;
             printedBox(conn, group, index, QString::fromLatin1(kind), top, left, 2200,
                        left - labelWidths.at(n) - kPrintedLabelGap);
@@ -246,14 +254,14 @@ void printLayout(Connection& conn, const char* textGroup, const char* grid, cons
         const int gridTop = 1100 + ((n + 2) / 3) * 330 + 200;
         conn.exec("INSERT INTO Xt_BillGridPrint (Grid_Code, ColIndex, PrintGridCode, PrintGridTop, PrintGridLeft, "
                   "PrintDataRows, PrintDataRowHeight, BillTitlePrint, BillTitleLeft, BillTitleTop, PrintColWidth, "
-                  "YNPrint) VALUES (?, '000', ?, ?, 600, 10, 300, ?, 4200, 300, 0, 0)",
+                  "YNPrint) VALUES (?, '000', ?, ?, 0, 10, 300, ?, 4200, 300, 0, 0)",
                   {QString::fromLatin1(grid), QString::fromLatin1(kind), gridTop, QString::fromUtf8(title)});
         for (const char* key : columns) {
             // YNPrint 1 leaves a column out: the plan columns print only with the plan template.
             const bool planOnly = planKeys.contains(QByteArray(key));
             conn.exec("INSERT INTO Xt_BillGridPrint (Grid_Code, ColIndex, PrintGridCode, PrintGridTop, "
                       "PrintGridLeft, PrintDataRows, PrintDataRowHeight, BillTitlePrint, BillTitleLeft, BillTitleTop, "
-                      "PrintColWidth, YNPrint) VALUES (?, ?, ?, ?, 600, 10, 300, ?, 4200, 300, 1200, ?)",
+                      "PrintColWidth, YNPrint) VALUES (?, ?, ?, ?, 0, 10, 300, ?, 4200, 300, 1200, ?)",
                       {QString::fromLatin1(grid), QString::fromLatin1(key), QString::fromLatin1(kind), gridTop,
                        QString::fromUtf8(title), (planOnly && QByteArray(kind) == "default") ? 1 : 0});
         }

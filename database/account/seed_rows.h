@@ -205,7 +205,25 @@ struct ListColumn
     int alignment = -1;   // -1: the list's own
     int sum = 0;          // 1: totalled by the list's total row
     int boolean = 0;      // 1: a flag column, shown as a tick (the stored 0/1 unchanged)
+    int figure = 0;       // kAmount, kQuantity, kPrice: grouped at the login's decimals of its kind
 };
+
+// The kinds of a list's figure column (the header boxes' and line grids' data types).
+inline constexpr int kAmount = 8;
+inline constexpr int kQuantity = 9;
+inline constexpr int kPrice = 10;
+
+// The width (twips) of a list's amount column: a stock value of eleven places with its groups
+// and decimals ("13,345,450,544.16").
+inline constexpr int kAmountWidth = 1900;
+
+// A figure column of a plain list: right-aligned and shown at the login's decimals of its kind;
+// kAmountWidth wide for an amount, else kFigureWidth, or kTotalWidth where the list totals it.
+inline ListColumn figureColumn(const char* key, const char* title, int kind, int sum = 0)
+{
+    const int width = kind == kAmount ? kAmountWidth : sum ? kTotalWidth : kFigureWidth;
+    return {key, title, nullptr, width, kAlignRight, sum, 0, kind};
+}
 
 // A plain list: the settings row, then its columns numbered from 1.
 void listGrid(Connection& conn, const QString& grid, const QVector<ListColumn>& columns,

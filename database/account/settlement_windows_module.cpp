@@ -41,23 +41,24 @@ void billListGrid(Connection& conn)
     {
         const char *key, *title;
         int width, alignment, sum;
+        int figure = 0;   // kAmount, kQuantity, kPrice
     } columns[] = {
-        {"001", "结算日期", 1100, L, 0},
-        {"002", "业务类型", 1000, L, 0},
+        {"001", "结算日期", kDateWidth, L, 0},
+        {"002", "业务类型", kNameWidth, L, 0},
         {"003", "结算单号", kDocumentNumberWidth, L, 0},
-        {"004", "供应商", 1600, L, 0},
-        {"005", "部门", 1000, L, 0},
-        {"006", "经手人", 900, L, 0},
+        {"004", "供应商", kNameWidth, L, 0},
+        {"005", "部门", kNameWidth, L, 0},
+        {"006", "经手人", kNameWidth, L, 0},
         {"007", "制单人", 800, L, 0},
         {"008", "审核人", 800, L, 0},
-        {"009", "物料编码", 1200, L, 0},
-        {"010", "物料名称", 1600, L, 0},
-        {"011", "规格型号", 1000, L, 0},
-        {"012", "计量单位", 800, L, 0},
-        {"013", "数量", 1000, R, 1},
-        {"014", "单价", 900, R, 0},
-        {"015", "金额", 1100, R, 1},
-        {"016", "项目", 1200, L, 0},
+        {"009", "物料编码", kCodeWidth, L, 0},
+        {"010", "物料名称", kNameWidth, L, 0},
+        {"011", "规格型号", kNameWidth, L, 0},
+        {"012", "计量单位", kNameWidth, L, 0},
+        {"013", "数量", kFigureWidth, R, 1, kQuantity},
+        {"014", "单价", kFigureWidth, R, 0, kPrice},
+        {"015", "金额", kFigureWidth, R, 1, kAmount},
+        {"016", "项目", kNameWidth, L, 0},
     };
     int id = 4;
     for (const auto& c : columns)
@@ -67,6 +68,8 @@ void billListGrid(Connection& conn)
                     .title = QString::fromUtf8(c.title),
                     .width = c.width,
                     .alignment = c.alignment,
+                    .format = c.figure != 0,
+                    .dataType = c.figure != 0 ? c.figure : 1,
                     .sum = c.sum});
     pageSetupOnce(conn, "KF_BalanceBillList", "结算单列表");
 }

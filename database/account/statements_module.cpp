@@ -80,7 +80,7 @@ QVector<ViewDef> views()
     };
 }
 
-// A statement column: key, title, width; amounts right-aligned, and summed when `sum`.
+// A statement column: key, title, width; figures right-aligned, and summed (money) when `sum`.
 struct Col
 {
     const char* key;
@@ -96,7 +96,9 @@ void statementGrid(Connection& conn, const char* grid, const QVector<Col>& cols,
     if (!hasGrid(conn, code)) {
         QVector<ListColumn> columns;
         for (const Col& c : cols)
-            columns.append({c.key, c.title, nullptr, c.width, c.amount ? kAlignRight : kAlignLeft, c.sum ? 1 : 0});
+            // A summed column holds money: shown grouped at the login's amount decimals.
+            columns.append({c.key, c.title, nullptr, c.width, c.amount ? kAlignRight : kAlignLeft, c.sum ? 1 : 0, 0,
+                            c.sum ? kAmount : 0});
         listGrid(conn, code, columns, {.beginCol = 1, .showSum = 1, .explorerbar = 1});
     }
     pageSetupOnce(conn, report, title);
@@ -139,13 +141,13 @@ void seed(Connection& conn, const TemplateOptions&)
     statementGrid(conn, "CWGL_gdskcx",
                   {{"001", "工单编号", kDocumentNumberWidth},
                    {"002", "收款日期", 1250},
-                   {"003", "客户名称", 2000},
-                   {"004", "印件名称", 2000},
-                   {"005", "数量", 900, true},
-                   {"006", "单位", 600},
-                   {"007", "工单金额", 1200, true},
-                   {"008", "收款金额", 1200, true, true},
-                   {"009", "收款人", 900}},
+                   {"003", "客户名称", kNameWidth},
+                   {"004", "印件名称", kNameWidth},
+                   {"005", "数量", kFigureWidth, true},
+                   {"006", "单位", kNameWidth},
+                   {"007", "工单金额", kFigureWidth, true},
+                   {"008", "收款金额", kFigureWidth, true, true},
+                   {"009", "收款人", kNameWidth}},
                   "CWGL_gdskcx", "工单收款情况表");
     const QVector<Col> summary = {{"001", "序号", 600},
                                   {"002", "名称", 2400},
@@ -158,10 +160,10 @@ void seed(Connection& conn, const TemplateOptions&)
     statementGrid(conn, "CWGL_gysskcx",
                   {{"001", "采购单号", kDocumentNumberWidth},
                    {"002", "付款日期", 1250},
-                   {"003", "供应商名称", 2200},
-                   {"004", "单据金额", 1200, true},
-                   {"005", "付款金额", 1200, true, true},
-                   {"006", "付款人", 900}},
+                   {"003", "供应商名称", kNameWidth},
+                   {"004", "单据金额", kFigureWidth, true},
+                   {"005", "付款金额", kFigureWidth, true, true},
+                   {"006", "付款人", kNameWidth}},
                   "CWGL_gysjsbb", "供应商结算报表");
     QVector<Col> suppliers = summary;
     suppliers[3].title = "应付金额";
@@ -170,32 +172,43 @@ void seed(Connection& conn, const TemplateOptions&)
     suppliers[6].title = "结帐余额";
     statementGrid(conn, "CWGL_gysjshzb", suppliers, "CWGL_gysjshzb", "供应商结算汇总表");
     statementGrid(conn, "CWGL_yjkhlb",
-                  {{"001", "业务员", 900},
+                  {{"001", "业务员", kNameWidth},
                    {"002", "工单编号", kDocumentNumberWidth},
-                   {"003", "客户名称", 2000},
-                   {"004", "印件名称", 2000},
-                   {"005", "交货日期", 1100},
-                   {"006", "数量", 900, true},
-                   {"007", "单位", 600},
-                   {"008", "工单金额", 1200, true},
-                   {"009", "回款日期", 1100},
-                   {"010", "回款金额", 1200, true, true},
+                   {"003", "客户名称", kNameWidth},
+                   {"004", "印件名称", kNameWidth},
+                   {"005", "交货日期", kDateWidth},
+                   {"006", "数量", kFigureWidth, true},
+                   {"007", "单位", kNameWidth},
+                   {"008", "工单金额", kFigureWidth, true},
+                   {"009", "回款日期", kDateWidth},
+                   {"010", "回款金额", kFigureWidth, true, true},
                    {"012", "回款周期", 900, true},
                    {"013", "提成比例", 900, true},
-                   {"014", "提成金额", 1100, true, true},
-                   {"015", "开单日期", 1100}},
+                   {"014", "提成金额", kFigureWidth, true, true},
+                   {"015", "开单日期", kDateWidth}},
                   "CWGL_yjkhlb", "业绩考核列表");
-    statementGrid(conn, "CWGL_lrfxb", {{"001", "工单号", kDocumentNumberWidth}, {"002", "印件名称", kNameWidth},
-                                       {"003", "客户名称", kNameWidth},         {"004", "设计费", 900, true, true},
-                                       {"005", "版费", 900, true, true},        {"006", "印刷费", 900, true, true},
-                                       {"007", "材料费", 900, true, true},      {"008", "加工费", 900, true, true},
-                                       {"009", "运输费", 900, true, true},      {"010", "其他费用", 900, true, true},
-                                       {"011", "应收金额", 1100, true, true},   {"012", "材料成本", 1000, true, true},
-                                       {"013", "外协成本", 1000, true, true},   {"014", "人工成本", 1000, true, true},
-                                       {"015", "总成本", 1100, true, true},     {"016", "实收利润", 1100, true, true},
-                                       {"017", "已收金额", 1100, true, true},   {"018", "未收金额", 1100, true, true},
-                                       {"019", "应收利润", 1100, true, true},   {"020", "业务员", kNameWidth},
-                                       {"021", "优惠金额", 1100, true, true}},
+    statementGrid(conn, "CWGL_lrfxb",
+                  {{"001", "工单号", kDocumentNumberWidth},
+                   {"002", "印件名称", kNameWidth},
+                   {"003", "客户名称", kNameWidth},
+                   {"004", "设计费", kFigureWidth, true, true},
+                   {"005", "版费", kFigureWidth, true, true},
+                   {"006", "印刷费", kFigureWidth, true, true},
+                   {"007", "材料费", kFigureWidth, true, true},
+                   {"008", "加工费", kFigureWidth, true, true},
+                   {"009", "运输费", kFigureWidth, true, true},
+                   {"010", "其他费用", kFigureWidth, true, true},
+                   {"011", "应收金额", kTotalWidth, true, true},
+                   {"012", "材料成本", kTotalWidth, true, true},
+                   {"013", "外协成本", kTotalWidth, true, true},
+                   {"014", "人工成本", kTotalWidth, true, true},
+                   {"015", "总成本", kTotalWidth, true, true},
+                   {"016", "实收利润", kTotalWidth, true, true},
+                   {"017", "已收金额", kTotalWidth, true, true},
+                   {"018", "未收金额", kTotalWidth, true, true},
+                   {"019", "应收利润", kTotalWidth, true, true},
+                   {"020", "业务员", kNameWidth},
+                   {"021", "优惠金额", kTotalWidth, true, true}},
                   "CWGL_lrfxb", "利润分析表");
 
     dialogBoxes(conn, "frmGDskCXTJ",

@@ -102,34 +102,34 @@ void seed(Connection& conn, const TemplateOptions&)
 {
     const int R = kAlignRight;
     listGrid(conn, QStringLiteral("kf_alerttime"),
-             {{"001", "物料编码", nullptr, 1200},
-              {"002", "物料名称", nullptr, 1800},
-              {"003", "规格型号", nullptr, 1200},
-              {"004", "主单位", nullptr, 700},
-              {"005", "仓库", nullptr, 1100},
-              {"006", "批号", nullptr, 1000},
-              {"007", "失效日期", nullptr, 1100},
+             {{"001", "物料编码", nullptr, kCodeWidth},
+              {"002", "物料名称", nullptr, kNameWidth},
+              {"003", "规格型号", nullptr, kNameWidth},
+              {"004", "主单位", nullptr, kNameWidth},
+              {"005", "仓库", nullptr, kNameWidth},
+              {"006", "批号", nullptr, kCodeWidth},
+              {"007", "失效日期", nullptr, kDateWidth},
               {"008", "状态", nullptr, 700},
               {"009", "天数", nullptr, 700, R},
-              {"010", "供应商", nullptr, 1600},
-              {"011", "结存数量", nullptr, 1100, R}},
+              {"010", "供应商", nullptr, kNameWidth},
+              figureColumn("011", "结存数量", kQuantity)},
              {.beginCol = 1});
     pageSetup(conn, "kf_alerttime", "保质期预警");
     const QueryBox date0 {0, QueryBox::Date}, date1 {1, QueryBox::Date};
     queryBoxes(conn, "Kf_alerttime", {date0, date1, anyWarehouseBox(2), classBox(3), materialBox(4), {5}});
 
     listGrid(conn, QStringLiteral("kf_alertwareage"),
-             {{"001", "单据日期", nullptr, 1100},
+             {{"001", "单据日期", nullptr, kDateWidth},
               {"002", "单据号", nullptr, kDocumentNumberWidth},
-              {"003", "仓库", nullptr, 1100},
-              {"004", "物料编码", nullptr, 1200},
-              {"005", "物料名称", nullptr, 1800},
-              {"006", "规格型号", nullptr, 1200},
-              {"007", "主单位", nullptr, 700},
-              {"008", "批号", nullptr, 1000},
-              {"009", "结存数量", nullptr, 1100, R},
+              {"003", "仓库", nullptr, kNameWidth},
+              {"004", "物料编码", nullptr, kCodeWidth},
+              {"005", "物料名称", nullptr, kNameWidth},
+              {"006", "规格型号", nullptr, kNameWidth},
+              {"007", "主单位", nullptr, kNameWidth},
+              {"008", "批号", nullptr, kCodeWidth},
+              figureColumn("009", "结存数量", kQuantity),
               {"010", "库龄(天)", nullptr, 900, R},
-              {"011", "供应商", nullptr, 1600}},
+              {"011", "供应商", nullptr, kNameWidth}},
              {.beginCol = 1});
     pageSetup(conn, "kf_alertwareage", "库龄分析");
     queryBoxes(conn, "kf_alertwareage", {date0, anyWarehouseBox(1), classBox(2), materialBox(3), {4}});
@@ -139,13 +139,13 @@ void seed(Connection& conn, const TemplateOptions&)
               {"002", "物料名称", nullptr, kNameWidth},
               {"003", "规格型号", nullptr, kNameWidth},
               {"004", "主单位", nullptr, kNameWidth},
-              {"005", "最高储备量", nullptr, 1100, R},
-              {"006", "安全库存量", nullptr, 1100, R},
-              {"007", "现存量", nullptr, 1100, R},
-              {"008", "超储数量", nullptr, 1100, R},
+              figureColumn("005", "最高储备量", kQuantity),
+              figureColumn("006", "安全库存量", kQuantity),
+              figureColumn("007", "现存量", kQuantity),
+              figureColumn("008", "超储数量", kQuantity),
               {"009", "期间天数", nullptr, 900, R},
-              {"010", "周转率", nullptr, 900, R},
-              {"011", "周转天数", nullptr, 900, R},
+              figureColumn("010", "周转率", kPrice),
+              figureColumn("011", "周转天数", kQuantity),
               {"012", "状态", nullptr, 700}},
              {.beginCol = 1});
     pageSetup(conn, "kf_alertdzjy", "呆滞积压分析");
@@ -153,7 +153,8 @@ void seed(Connection& conn, const TemplateOptions&)
                {date0, date1, classBox(2), materialBox(3), {4, QueryBox::Quantity}, {5, QueryBox::Quantity}});
 
     listGrid(conn, QStringLiteral("KF_Collate"),
-             {{"001", "物料", nullptr, 2200},
+             // The material as its code, a dash and its name.
+             {{"001", "物料", nullptr, kCodeWidth + kNameWidth},
               {"002", "核算期初", nullptr, 1000, R},
               {"003", "核算入库", nullptr, 1000, R},
               {"004", "核算出库", nullptr, 1000, R},
@@ -168,17 +169,17 @@ void seed(Connection& conn, const TemplateOptions&)
 
     // Current stock: the position's warehouse, area, material, batch, quantity, price, amount.
     listGrid(conn, QStringLiteral("KF_NowQuan"),
-             {{"001", "仓库", nullptr, 1000},
-              {"002", "货区", nullptr, 900},
-              {"003", "物料编码", nullptr, 1200},
-              {"004", "物料名称", nullptr, 1800},
-              {"005", "规格型号", nullptr, 1200},
-              {"006", "主单位", nullptr, 700},
-              {"007", "批号", nullptr, 1000},
-              {"008", "结存数量", nullptr, 1100, R},
-              {"016", "单价", nullptr, 900, R},
-              {"017", "金额", nullptr, 1100, R},
-              {"018", "供应商", nullptr, 1600}},
+             {{"001", "仓库", nullptr, kNameWidth},
+              {"002", "货区", nullptr, kNameWidth},
+              {"003", "物料编码", nullptr, kCodeWidth},
+              {"004", "物料名称", nullptr, kNameWidth},
+              {"005", "规格型号", nullptr, kNameWidth},
+              {"006", "主单位", nullptr, kNameWidth},
+              {"007", "批号", nullptr, kCodeWidth},
+              figureColumn("008", "结存数量", kQuantity, 1),
+              figureColumn("016", "单价", kPrice),
+              figureColumn("017", "金额", kAmount, 1),
+              {"018", "供应商", nullptr, kNameWidth}},
              {.beginCol = 2});
     pageSetup(conn, "KF_NowQuan", "现存量");
     queryBoxes(conn, "KF_NowQuanCxtj", {warehouseBox(0), areaBox(1), classBox(2), {3}, projectBox(4), {5}, {6}});

@@ -15,20 +15,22 @@ namespace {
 
 void seed(Connection& conn, const TemplateOptions&)
 {
-    const int R = kAlignRight;
-    const QVector<ListColumn> common {
-        {"001", "日期", nullptr, 1200},        {"002", "单据号", nullptr, kDocumentNumberWidth},
-        {"003", "摘要", nullptr, 2000},        {"004", "仓库", nullptr, 1000},
-        {"005", "收入数量", nullptr, 1100, R}, {"006", "发出数量", nullptr, 1100, R},
-        {"007", "结存数量", nullptr, 1100, R}, {"008", "货区", nullptr, 900}};
+    const QVector<ListColumn> common {{"001", "日期", nullptr, 1200},
+                                      {"002", "单据号", nullptr, kDocumentNumberWidth},
+                                      {"003", "摘要", nullptr, kNameWidth},
+                                      {"004", "仓库", nullptr, kNameWidth},
+                                      figureColumn("005", "收入数量", kQuantity),
+                                      figureColumn("006", "发出数量", kQuantity),
+                                      figureColumn("007", "结存数量", kQuantity),
+                                      {"008", "货区", nullptr, kNameWidth}};
     const QVector<ListColumn> auxiliary {
-        {"012", "辅发出", nullptr, 900, R},      {"013", "辅结存", nullptr, 900, R},
-        {"014", "默认辅收入", nullptr, 1000, R}, {"015", "默认辅发出", nullptr, 1000, R},
-        {"016", "默认辅结存", nullptr, 1000, R}, {"017", "辅单位", nullptr, 700}};
+        figureColumn("012", "辅发出", kQuantity),     figureColumn("013", "辅结存", kQuantity),
+        figureColumn("014", "默认辅收入", kQuantity), figureColumn("015", "默认辅发出", kQuantity),
+        figureColumn("016", "默认辅结存", kQuantity), {"017", "辅单位", nullptr, kNameWidth}};
     listGrid(conn, QStringLiteral("KF_StockAcc"),
-             common + QVector<ListColumn> {{"011", "辅收入", nullptr, 900, R}} + auxiliary, {.beginCol = 2});
+             common + QVector<ListColumn> {figureColumn("011", "辅收入", kQuantity)} + auxiliary, {.beginCol = 2});
     listGrid(conn, QStringLiteral("KF_BatchAcc"),
-             common + QVector<ListColumn> {{"009", "备注", nullptr, 800}, {"010", "辅收入", nullptr, 900, R}}
+             common + QVector<ListColumn> {{"009", "备注", nullptr, 800}, figureColumn("010", "辅收入", kQuantity)}
                  + auxiliary,
              {.beginCol = 2});
     listGrid(conn, QStringLiteral("KF_Digest"), {{"001", "摘要项目", nullptr, 2200}, {"002", "选择", nullptr, 900}},

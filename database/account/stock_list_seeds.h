@@ -32,7 +32,8 @@ QueryBox classBox(int i);
 QueryBox projectBox(int i);
 QueryBox projectSortBox(int i);
 
-// A list grid: column 0 (and the fixed columns before `beginCol`) hidden, the columns by key;
+// A list grid: column 0 (and the fixed columns before `beginCol`) hidden, the columns by key (a
+// figure column at the login's decimals of its kind);
 // its page setup (the report code is the grid's) names the list by its title.
 void documentListGrid(Connection& conn, const char* grid, const char* title, int beginCol,
                       const QVector<ListColumn>& columns, bool showSum);

@@ -16,16 +16,15 @@ QVector<ViewDef> views() { return {}; }
 
 void seed(Connection& conn, const TemplateOptions&)
 {
-    const int R = kAlignRight;
     listGrid(conn, QStringLiteral("KF_DayReport"),
-             {{"001", "物料编码", nullptr, 1200},
-              {"002", "物料名称", nullptr, 1800},
-              {"003", "规格型号", nullptr, 1200},
-              {"004", "主单位", nullptr, 700},
-              {"005", "期初数量", nullptr, 1100, R, 1},
-              {"006", "入库数量", nullptr, 1100, R, 1},
-              {"007", "出库数量", nullptr, 1100, R, 1},
-              {"008", "结存数量", nullptr, 1100, R, 1},
+             {{"001", "物料编码", nullptr, kCodeWidth},
+              {"002", "物料名称", nullptr, kNameWidth},
+              {"003", "规格型号", nullptr, kNameWidth},
+              {"004", "主单位", nullptr, kNameWidth},
+              figureColumn("005", "期初数量", kQuantity, 1),
+              figureColumn("006", "入库数量", kQuantity, 1),
+              figureColumn("007", "出库数量", kQuantity, 1),
+              figureColumn("008", "结存数量", kQuantity, 1),
               {"009", "质量等级", nullptr, 800}},
              // Before its columns: an empty one, one per class level (five, as the class coding
              // scheme allows), the outline's.

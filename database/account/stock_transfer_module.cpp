@@ -365,32 +365,31 @@ void transferLayout(Connection& conn)
 // BeginCol 3; and its condition dialog's boxes 0-15.
 void transferListLayout(Connection& conn)
 {
-    const int R = kAlignRight;
     const QVector<ListColumn> columns = {
-        {"001", "转出仓库", nullptr, 1100},
-        {"002", "转入仓库", nullptr, 1100},
+        {"001", "转出仓库", nullptr, kNameWidth},
+        {"002", "转入仓库", nullptr, kNameWidth},
         {"003", "单据号", nullptr, kDocumentNumberWidth},
-        {"004", "调拨日期", nullptr, 1100},
+        {"004", "调拨日期", nullptr, kDateWidth},
         {"005", "物料编码", nullptr, 1200},
-        {"006", "物料名称", nullptr, 1600},
-        {"007", "规格型号", nullptr, 1000},
-        {"008", "批号", nullptr, 900},
-        {"009", "转出部门", nullptr, 1000},
-        {"010", "转入部门", nullptr, 1000},
-        {"011", "转出货区", nullptr, 900},
-        {"012", "转入货区", nullptr, 900},
-        {"013", "失效日期", nullptr, 1100},
+        {"006", "物料名称", nullptr, kNameWidth},
+        {"007", "规格型号", nullptr, kNameWidth},
+        {"008", "批号", nullptr, kCodeWidth},
+        {"009", "转出部门", nullptr, kNameWidth},
+        {"010", "转入部门", nullptr, kNameWidth},
+        {"011", "转出货区", nullptr, kNameWidth},
+        {"012", "转入货区", nullptr, kNameWidth},
+        {"013", "失效日期", nullptr, kDateWidth},
         {"014", "制单人", nullptr, 800},
         {"015", "审核人", nullptr, 800},
         {"016", "记帐人", nullptr, 800},
-        {"022", "主单位", nullptr, 700},
-        {"023", "辅单位", nullptr, 700},
-        {"025", "辅数量", nullptr, 900, R},
-        {"017", "数量", nullptr, 1000, R},
-        {"018", "计划单价", nullptr, 900, R},
-        {"019", "单价", nullptr, 900, R},
-        {"020", "计划金额", nullptr, 1000, R},
-        {"021", "金额", nullptr, 1100, R},
+        {"022", "主单位", nullptr, kNameWidth},
+        {"023", "辅单位", nullptr, kNameWidth},
+        figureColumn("025", "辅数量", kQuantity),
+        figureColumn("017", "数量", kQuantity),
+        figureColumn("018", "计划单价", kPrice),
+        figureColumn("019", "单价", kPrice),
+        figureColumn("020", "计划金额", kAmount),
+        figureColumn("021", "金额", kAmount),
         {"026", "质量等级", nullptr, 800},
     };
     documentListGrid(conn, "KF_DBDCxjg", "调拨单列表", 3, columns, true);
@@ -527,24 +526,23 @@ void issueRequestLayout(Connection& conn)
 // The issue request list and its condition dialog's boxes 0-14.
 void issueRequestListLayout(Connection& conn)
 {
-    const int R = kAlignRight;
     const QVector<ListColumn> columns = {
-        {"001", "单据日期", nullptr, 1100},
-        {"002", "仓库", nullptr, 1100},
+        {"001", "单据日期", nullptr, kDateWidth},
+        {"002", "仓库", nullptr, kNameWidth},
         {"003", "单据号", nullptr, kDocumentNumberWidth},
         {"005", "领料部门", nullptr, 1000},
         {"006", "物料编码", nullptr, 1200},
-        {"007", "物料名称", nullptr, 1600},
-        {"008", "规格型号", nullptr, 1000},
-        {"018", "项目", nullptr, 1000},
-        {"010", "申请数量", nullptr, 1000, R},
-        {"011", "单价", nullptr, 900, R},
-        {"012", "金额", nullptr, 1100, R},
+        {"007", "物料名称", nullptr, kNameWidth},
+        {"008", "规格型号", nullptr, kNameWidth},
+        {"018", "项目", nullptr, kNameWidth},
+        figureColumn("010", "申请数量", kQuantity),
+        figureColumn("011", "单价", kPrice),
+        figureColumn("012", "金额", kAmount),
         {"013", "制单人", nullptr, 800},
         {"014", "审核人", nullptr, 800},
         {"015", "记帐人", nullptr, 800},
-        {"016", "辅单位", nullptr, 700},
-        {"017", "辅数量", nullptr, 900, R},
+        {"016", "辅单位", nullptr, kNameWidth},
+        figureColumn("017", "辅数量", kQuantity),
     };
     documentListGrid(conn, "KF_IssueApplyCxjg", "领料申请单列表", 1, columns, true);
     const struct

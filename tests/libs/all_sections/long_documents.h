@@ -66,7 +66,7 @@ struct LongDocuments
 {
     QString receipt, issue, transfer, workOrder, moneyReceipt, deliveryNote;
     QStringList others;   // the other receipts: finished product, consignment, material, opening
-    QString openingStock, issueRequest, count, finishedGoodsIssue;
+    QString openingStock, issueRequest, count, finishedGoodsIssue, settlementBill;
 };
 
 // Saves and audits the documents as operator `operatorName` in the login's period 2026-05.
@@ -83,6 +83,21 @@ inline LongDocuments addLongDocuments(Connection& c, const QString& operatorName
     const QDate day(2026, 5, 20);
     const QString warehouse = longestKey(c, QStringLiteral("Gy_Warehouse"), QStringLiteral("WhCode")).toString();
     const QString material = longestKey(c, QStringLiteral("Gy_Material"), QStringLiteral("MNumber")).toString();
+    // Stock kept by storage area, batch and expiry date, and material receipts made by the
+    // warehouse, so that the batch ledger, the area and batch summaries, the shelf-life alert
+    // and the material receipts for settlement have something to list; the long material is
+    // kept by batch and expiry date, and is a product made and sold (the product sales).
+    for (const char* item : {"KF_Area", "KF_Batch", "KF_Quan", "Chhs_ClrkdKfsc"})
+        c.exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE ItemCode = ?"),
+               {QString::fromLatin1(item)});
+    c.exec(
+        QStringLiteral("UPDATE Gy_Material SET ispcgl = 1, isbzqgl = 1, isproduce = 1, issale = 1 WHERE MNumber = ?"),
+        {material});
+    c.exec(QStringLiteral("UPDATE Gy_Warehouse SET ishqgl = 1"));
+    const QString area = longestKey(c, QStringLiteral("KF_MArea"), QStringLiteral("MArea")).toString();
+    const QString areaName =
+        c.scalar(QStringLiteral("SELECT MAreaName FROM KF_MArea WHERE MArea = ?"), {area}).toString();
+    c.exec(QStringLiteral("INSERT INTO KF_MArea (MArea, MAreaName, WhCode) VALUES ('01', '一号货区', 'W01')"));
     const auto text = [&](const char* column) {
         return longText(c, QStringLiteral("Gy_InOutMain"), QString::fromLatin1(column));
     };
@@ -95,17 +110,23 @@ inline LongDocuments addLongDocuments(Connection& c, const QString& operatorName
 
     StockLine line;
     line.material = material;
+    line.area = area;
+    line.areaName = areaName;
+    line.batch = longText(c, QStringLiteral("Gy_InOutSub"), QStringLiteral("BatchNum"));
+    line.batchManaged = true;
+    line.shelfLife = true;
+    line.expiry = QDate(2026, 6, 30);
     line.quantity = f.received;
     line.price = f.price;
     line.amount = f.amount();
+    const QString receiptSupplier =
+        longestKey(c, QStringLiteral("Gy_Supplier"), QStringLiteral("SupplierCode")).toString();
     StockDocument receipt;
     receipt.header.date = day;
     receipt.header.warehouse = warehouse;
     receipt.header.person = longestKey(c, QStringLiteral("Gy_Person"), QStringLiteral("PersonCode")).toString();
     receipt.header.remark = text("Remark");
-    receipt.header.extra = receiptHeaderColumns(
-        {.supplier = longestKey(c, QStringLiteral("Gy_Supplier"), QStringLiteral("SupplierCode")).toString(),
-         .oldBillNum = text("OldBillNum")});
+    receipt.header.extra = receiptHeaderColumns({.supplier = receiptSupplier, .oldBillNum = text("OldBillNum")});
     receipt.lines = {line};
     if (refused("purchase receipt", saveStockDocument(c, purchaseReceiptPolicy(), receipt, ctx))
         || refused("its audit", auditStockDocument(c, purchaseReceiptPolicy(), receipt.header.id, ctx)))
@@ -233,6 +254,8 @@ inline LongDocuments addLongDocuments(Connection& c, const QString& operatorName
     line.quantity = f.moved;
     line.amount = std::round(f.moved * f.price * 100) / 100;
     line.extra.clear();
+    line.areaIn = QStringLiteral("01");
+    line.areaInName = QStringLiteral("一号货区");
     move.lines = {line};
     if (refused("transfer", saveTransfer(c, move, tctx))
         || refused("its audit", auditTransfer(c, move.header.id, tctx)))
@@ -308,6 +331,48 @@ inline LongDocuments addLongDocuments(Connection& c, const QString& operatorName
         || refused("its audit", auditStockDocument(c, finishedGoodsIssuePolicy(), out.doc.header.id, ctx)))
         return stored;
     stored.finishedGoodsIssue = out.doc.header.billNum;
+
+    // A payment to the supplier against the purchase receipt.
+    SupplierPaymentInput paying;
+    paying.receiptNo = stored.receipt;
+    paying.date = day;
+    paying.payer = longText(c, QStringLiteral("YW_supReceiveMeony"), QStringLiteral("Sman"));
+    paying.amountText = f.money;
+    paying.remark = longText(c, QStringLiteral("YW_supReceiveMeony"), QStringLiteral("by1"));
+    const SupplierPaymentResult payment = SaveSupplierPayment(c, paying, 2);
+    if (!payment.ok()) {
+        QTest::qFail(qPrintable(QStringLiteral("supplier payment: ") + payment.message), __FILE__, __LINE__);
+        return stored;
+    }
+
+    // A settlement bill of the purchase receipt's goods, dated, as the settlement writes one for
+    // receipts made by the warehouse (RkdFlag 1).
+    const auto settlementText = [&](const char* column) {
+        return longText(c, QStringLiteral("Kf_BalanceMain"), QString::fromLatin1(column));
+    };
+    c.exec(QStringLiteral("INSERT INTO Kf_BalanceMain (BalanceMainId, BillNum, BillCode, SupplierCode, OperType, "
+                          "PersonCode, Maker, BillDate, KjYear, Period, RkdFlag, Remark) "
+                          "VALUES (1, ?, '1210', ?, ?, ?, ?, ?, 2026, 5, 1, ?)"),
+           {settlementText("BillNum"), receiptSupplier, settlementText("OperType"), receipt.header.person, operatorName,
+            day, settlementText("Remark")});
+    c.exec(QStringLiteral("INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, WhCode, Quan, Price, "
+                          "EMoney, TaxMoney, TotalMoney) VALUES (1, 1, ?, ?, ?, ?, ?, 0, ?)"),
+           {material, warehouse, f.received, f.price, f.amount(), f.amount()});
+    c.exec(QStringLiteral("INSERT INTO Kf_BalanceRelation (BalanceMainID, InOutMainID, InOutSubID, BalanceQuan, "
+                          "BalanceMoney) VALUES (1, ?, 1, ?, ?)"),
+           {receipt.header.id, f.received, f.amount()});
+    stored.settlementBill = settlementText("BillNum");
+
+    // The cost accounting's quantities of the long material, which no program writes: they
+    // differ from the stock ledger's, so that the reconciliation lists the material.
+    c.exec(QStringLiteral("INSERT INTO Chhs_Mate (KjYear, Period, WhCode, MNumber, StartQuan, InQuan, OutQuan) "
+                          "VALUES (2026, 5, ?, ?, 0, ?, ?)"),
+           {warehouse, material, f.received, f.issued});
+
+    // The material's minimum lies above what it now holds: the low-stock alert lists it.
+    c.exec(QStringLiteral("UPDATE Gy_Material SET lowstorage = COALESCE((SELECT SUM(EndQuan) FROM Kf_NowQuan "
+                          "WHERE MNumber = ?), 0) + ? WHERE MNumber = ?"),
+           {material, f.received, material});
 
     return stored;
 }

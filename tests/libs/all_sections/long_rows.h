@@ -29,9 +29,9 @@ inline constexpr int kLongestCode = 10;   // 0101001001, a material code three l
 
 // The tables, in an order where what a row refers to is filled before it.
 inline const char* const kLongRowTables[] = {
-    "Gy_Person",   "Gy_UnitSet",       "Gy_Warehouse",       "Gy_Customer",        "Gy_Supplier",
-    "Gy_Material", "Gy_Linkman",       "Gy_TransferCompany", "Gy_printProcessSet", "YW_xsdd",
-    "YW_printGD",  "Cg_OrderFormMain", "Cg_OrderFormSub",    "Kf_NowQuan",         "System_Log",
+    "Gy_Person",        "Gy_UnitSet",      "Gy_Warehouse",       "KF_MArea",           "Gy_Customer", "Gy_Supplier",
+    "Gy_Material",      "Gy_Linkman",      "Gy_TransferCompany", "Gy_printProcessSet", "YW_xsdd",     "YW_printGD",
+    "Cg_OrderFormMain", "Cg_OrderFormSub", "Kf_NowQuan",         "System_Log",
 };
 
 // The longest Chinese text a column of n characters is given: an address

@@ -105,6 +105,12 @@ const Allowance kAllowed[] = {
      "the three component keys are 650 twips wide each in the 1890-twip panel"},
     {"ywgl_xxdd ywgl_printGD ywgl_xxddlb ywgl_gdcx scgl_xjscgd", "QWidget Picture6", "outside its parent",
      "the price panel reaches to 10120 twips of a 10065-twip client area"},
+    {"Kf_InOutSum Kf_InOutTypeSum Kf_TransactSum", "qorv::LayoutGrid CxbbGrid|printed page [0-9]+", " needs ",
+     "the receipt and issue sheets build their columns at each query: the figure columns six data rows wide, the "
+     "material's code, name, model and unit at the grid's default width, which cuts a long one"},
+    {"KF_DayReport Kf_MonthReport", "qorv::LayoutGrid CxbbGrid", "under title \"物料编码\" stands left",
+     "summed by class, a subtotal row writes its class code (the long material's first level, 12) into the "
+     "material code column"},
 };
 
 bool allowed(const QString& key, const QString& fault)
@@ -112,8 +118,8 @@ bool allowed(const QString& key, const QString& fault)
     for (const Allowance& a : kAllowed) {
         if (!QString::fromLatin1(a.keys).split(QLatin1Char(' ')).contains(key))
             continue;
-        const QRegularExpression control(QStringLiteral("^(%1): ").arg(QString::fromLatin1(a.control)));
-        if (control.match(fault).hasMatch() && fault.contains(QString::fromLatin1(a.finding)))
+        const QRegularExpression control(QStringLiteral("^(%1): ").arg(QString::fromUtf8(a.control)));
+        if (control.match(fault).hasMatch() && fault.contains(QString::fromUtf8(a.finding)))
             return true;
     }
     return false;
@@ -185,7 +191,12 @@ const QSet<QString> kListsWithRows = {
     QStringLiteral("Kf_WaterLedger"),     QStringLiteral("Kf_DeskLedger"),
     QStringLiteral("Kf_MaterialLedger"),  QStringLiteral("CWGL_cgfk"),
     QStringLiteral("CWGL_gdsk"),          QStringLiteral("CWGL_gdjs"),
-    QStringLiteral("ywgl_sdbilllist"),
+    QStringLiteral("ywgl_sdbilllist"),    QStringLiteral("Kf_BanlanceList"),
+    QStringLiteral("Kf_BatchLedger"),     QStringLiteral("Kf_MaterialSum"),
+    QStringLiteral("Kf_BatchSum"),        QStringLiteral("Kf_MateMrea"),
+    QStringLiteral("Kf_MreaMate"),        QStringLiteral("Kf_BalanceMateIn"),
+    QStringLiteral("Kf_LowerAlart"),      QStringLiteral("Kf_QualityAlart"),
+    QStringLiteral("CWGL_cgfkcx"),        QStringLiteral("Kf_Collate"),
 };
 
 // The keys among them that open the card or document of the current row.
@@ -514,39 +525,14 @@ const KnownDefect kKnownDefects[] = {
     {"Gy_Customer ywgl_Customer", R"("报表预览" .*printed page 1: right margin)",
      "the customer card prints its header fields at their stored places, each value as long as it is, so the ink "
      "ends where the longest value ends, well short of the right margin of its landscape sheet"},
-    {"Kf_StockInList Kf_OtherInList Kf_MaterialOutList Kf_OtherOutList Kf_DbbList Kf_NowQuan Kf_HandBalance "
+    {"Kf_StockInList Kf_OtherInList Kf_MaterialOutList Kf_OtherOutList Kf_DbbList Kf_HandBalance "
      "Kf_StartStockInList Kf_ConsignmentList Kf_ProductInList Kf_MaterialInList Kf_StartInputList Kf_MRList "
-     "Kf_SellOutList Kf_PddList "
-     "Kf_AgeAssay Kf_InOutSum Kf_InOutTypeSum Kf_TransactSum Kf_InSum Kf_OutSum KF_DayReport Kf_MonthReport "
-     "Kf_InOutAssay Kf_WaterLedger Kf_DeskLedger Kf_MaterialLedger CWGL_gdjs CWGL_gdsk CWGL_cgfk CWGL_ywyyjkh "
-     "ywgl_sdbilllist",
-     R"x(cell \([0-9]+,[0-9]+\) "(华光印刷包装股份有限公司|北京市朝阳区东三环中路88号|1234567891|2026-05-20)" needs)x",
-     "the stock lists, reports, ledgers, the delivery note list and the finance lists over stock documents and "
-     "receipts give a name column "
-     "1100 to 1500 twips and a date column 68 px: a works' full name of 12 characters, a ten-digit code or a date "
-     "is cut in the grid and on the printed page"},
-    {"Kf_StockIn Kf_StockInList Kf_OtherInList Kf_MaterialOutList Kf_OtherOutList Kf_DbbList Kf_WaterLedger "
-     "CWGL_cgfk Kf_StartStockInList Kf_ConsignmentList Kf_ProductInList Kf_MaterialInList Kf_StartInputList "
-     "Kf_MRList Kf_SellOutList Kf_PddList",
-     R"x("报表预览_[^ ]*(入库单|出库单|调拨单|申请单|盘点单|期初数据)" .*printed page 1: left margin)x",
-     "a stock document printed from its entry window starts 8 to 10 mm right of its page setup's left margin"},
-    {"Kf_NowQuan Kf_SafeAlart Kf_OverAlart Kf_DzjyAssay Kf_AgeAssay Kf_InSum Kf_WaterLedger Kf_PddList "
-     "KF_DayReport Kf_MonthReport CWGL_lrfxb",
-     R"x("-?[0-9]+\.[0-9]{6,}")x",
-     "a figure column or total row without a format shows a sum with its binary remainder (10000.059999999998)"},
-    {"Kf_NowQuan Kf_StockForecastAssay", R"x("[0-9]{6,}(\.[0-9]+)?" needs)x",
-     "the current stock's amount and the forecast's figures have a 62 to 68 px column: a ten-digit amount or a "
-     "six-digit figure with decimals is cut"},
-    {"Kf_NowQuan Kf_WaterLedger Kf_AgeAssay CWGL_lrfxb",
-     R"x(figure \([0-9]+,[0-9]+\) .* has [0-9]+ decimals, its column)x",
-     "the current stock's quantity and amount, the journal's amounts and the profit analysis have no format: a "
-     "figure shows its own decimals (3029.50 as 3029.5)"},
-    {"Kf_StartInputList", R"x(cell \([0-9]+,[0-9]+\) "操作员\.张三" needs)x",
-     "the opening stock list shows its maker as stored, the role before the name (操作员.张三), in a column "
-     "the other stock lists fill with the name alone"},
-    {"KF_DayReport Kf_MonthReport", R"x(figure .* under title "物料编码" stands left)x",
-     "the daily and monthly reports write the count of their rows (12) left in the material code column of the "
-     "total row"},
+     "Kf_SellOutList Kf_PddList Kf_WaterLedger CWGL_gdjs CWGL_cgfk "
+     "ywgl_sdbilllist Gy_Area Kf_BanlanceList Kf_BalanceMateIn",
+     R"x(cell \([0-9]+,[0-9]+\) "(华光印刷包装股份有限公司|北京市朝阳区东三环中路88号|1234567891|2026-0[56]-[23]0)" needs)x",
+     "the stock documents' line grids (and the documents printed from them), the settlement grids, the storage areas, the delivery note list and the work-order settlement give a name "
+     "column 1100 to 1500 twips and a date column 68 px: a works' full name of 12 characters, a ten-digit code "
+     "or a date is cut in the grid and on the printed page"},
 };
 
 QString knownDefect(const QString& key, const QString& fault)

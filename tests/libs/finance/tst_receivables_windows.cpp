@@ -165,7 +165,7 @@ private slots:
                             ++quantities;
                             rightQuantities += (op.align & Qt::AlignRight) ? 1 : 0;
                         }
-                        total = total || op.text == QStringLiteral("1600.00");
+                        total = total || op.text == QStringLiteral("1,600.00");
                     }
                 test::keepPreview(p, QStringLiteral("receivables_list"));
                 p.key(QStringLiteral("fh"))->trigger();

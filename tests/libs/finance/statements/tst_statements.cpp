@@ -212,7 +212,8 @@ private slots:
         test::runListQuery(o);
         QCOMPARE(o.list->lblNum->text(), QStringLiteral("共有记录: 3 条"));
         shot(*o.list, "receipt_statement");
-        QCOMPARE(test::previewPages(*o.list, QStringLiteral("receipt_statement")), 1);
+        // Its names and dates whole, the statement prints over two sheets across.
+        QCOMPARE(test::previewPages(*o.list, QStringLiteral("receipt_statement")), 2);
         // Only the to date, a number part, a receiver, a customer part; nothing found.
         const struct
         {

@@ -521,12 +521,12 @@ private slots:
         if (option == 0 && unticked.isEmpty()) {
             test::keepShot(*j.list, "stock_journal");
             // The preview prints the grid as it stands under the journal's title (its 27
-            // columns, the document numbers whole, over three page widths), and the company
+            // columns, the document numbers and names whole, over four page widths), and the company
             // names whole in their cells.
             QStringList cut, names;
             TestDialogScript script;
             script.form<DY_Tybbyldy>([&](DY_Tybbyldy& p) {
-                QCOMPARE(p.Tydy().pageCount(), 3);
+                QCOMPARE(p.Tydy().pageCount(), 4);
                 for (int n = 0; n < p.Tydy().pageCount(); ++n)
                     for (const PrintOp& op : p.Tydy().page(n).ops) {
                         if (op.kind != PrintOpKind::TableCell || (op.text != kSupplier && op.text != kCustomer))

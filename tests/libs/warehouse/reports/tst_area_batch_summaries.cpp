@@ -431,7 +431,8 @@ private slots:
                 test::keepShot(*r.list, "material_batch_summary");
             if (project.isEmpty() && AreaBatchSummary(kind) == AreaBatchSummary::AreaMaterial) {
                 test::keepShot(*r.list, "area_material_summary");
-                QCOMPARE(test::previewPages(*r.list, QStringLiteral("area_material_summary")), 1);
+                // Its names whole, the summary prints over two sheets across.
+                QCOMPARE(test::previewPages(*r.list, QStringLiteral("area_material_summary")), 2);
             }
         };
         if (AreaBatchSummary(kind) == AreaBatchSummary::AreaMaterial)

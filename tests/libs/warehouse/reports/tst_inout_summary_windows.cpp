@@ -241,7 +241,8 @@ private slots:
         test::runListQuery(r);
         QCOMPARE(rows(r), QStringList({"新华书店||M1/ 30 300", "合计||/ 30 300"}));
         test::keepShot(*r.list, "issue_summary");
-        QCOMPARE(test::previewPages(*r.list, QStringLiteral("issue_summary")), 1);
+        // Its names whole, the summary prints over two sheets across.
+        QCOMPARE(test::previewPages(*r.list, QStringLiteral("issue_summary")), 2);
     }
 
     // The balance summary of April and May, a sheet per warehouse of the operator: the opening

@@ -140,7 +140,8 @@ private slots:
         QCOMPARE(levels, QStringList({"|01|0101|", "|01|0102|", "|01|0102|", "|||"}));
         QVERIFY(g.colHidden(1) && g.colHidden(2) && r.list->CxbbGrid.beginCol() > 3);
         test::keepShot(*r.list, "stock_month_report");
-        QCOMPARE(test::previewPages(*r.list, QStringLiteral("stock_month_report")), 1);
+        // Its names whole, the report prints over two sheets across.
+        QCOMPARE(test::previewPages(*r.list, QStringLiteral("stock_month_report")), 2);
 
         // The material class 0102 and the code range.
         r.query->setText(2, QStringLiteral("胶版纸类"));
@@ -371,7 +372,7 @@ private slots:
         if (fold == 1) {
             test::keepShot(*r.list, "stock_month_report_folded");
             // Print and preview show what the outline shows.
-            QCOMPARE(test::previewPages(*r.list, QStringLiteral("stock_month_report_folded")), 1);
+            QCOMPARE(test::previewPages(*r.list, QStringLiteral("stock_month_report_folded")), 2);
         }
         g.outline(-1);
         for (int i = first; i < g.rows(); ++i)
@@ -402,7 +403,7 @@ private slots:
         QCOMPARE(g.subtotalGroupOn(g.fixedRows()), -1);
         g.outline(2);
         test::keepShot(*r.list, "stock_day_report_folded");
-        QCOMPARE(test::previewPages(*r.list, QStringLiteral("stock_day_report_folded")), 1);
+        QCOMPARE(test::previewPages(*r.list, QStringLiteral("stock_day_report_folded")), 2);
     }
 
     // OK refuses an empty date box (the monthly report's start box first) and a start date in

@@ -195,7 +195,7 @@ private slots:
         QCOMPARE(test::listedCell(*o.list, kWideId, "014"), QString());
         test::keepShot(*o.list, QStringLiteral("settlement_bill_list"));
         QCOMPARE(test::previewPages(*o.list, QStringLiteral("settlement_bill_list")),
-                 2);   // its columns over two widths
+                 3);   // its columns, names and dates whole, over three widths
     }
 
     // The bill opened from the list: read-only boxes and lines, "bc" starts nothing; the audit
