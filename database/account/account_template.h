@@ -22,12 +22,12 @@ namespace qorv::account {
 
 // Raised whenever tables, columns, views or seed rows of the template change: an account set of a
 // lower version gets the template's rows it lacks at its next login (account_upgrade.h).
-constexpr int kTemplateVersion = 9;
+constexpr int kTemplateVersion = 10;
 
 // What the template holds at kTemplateVersion, "<version>:<digest>": the digest of its tables'
 // and views' definitions and of its seed rows. tests/database/tst_template_version.cpp fails
 // while the template holds anything else, and says what to write here once the version rose.
-constexpr const char* kTemplateDigest = "9:68d548b135bedfbe5a7f519d29a0bfadb831034098075030251c02a5480df0c5";
+constexpr const char* kTemplateDigest = "10:f1bca4706f60bc8629bd2ccfe84d2c13cda4df89407fb6b39feb927dd61e202d";
 
 // The first role and operator of a new account set. The operator manages the
 // account set (ManagerFlag 1) and its role holds every right of the function

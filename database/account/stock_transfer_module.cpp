@@ -40,7 +40,10 @@ Table kfMoveMain()
         .bigint("OutMainId").notNull().defaultValue(0)
         .primaryKey({"MoveMainID"})
         .uniqueKey({"BillCode", "BillNum"})
-        .index({"BillDate", "MoveMainID"});
+        .index({"BillDate", "MoveMainID"})
+        // A generated document's audit and unaudit find the transfer that made it.
+        .index({"InMainId"})
+        .index({"OutMainId"});
     // clang-format on
 }
 

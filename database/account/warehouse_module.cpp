@@ -75,6 +75,10 @@ Table gyInOutMain()
         // The document lists read one kind in id order: its first screen comes from the index
         // without the whole kind read and sorted first.
         .index({"BillCode", "InOutMainID"})
+        // A request's unaudit finds the issues answering it, a work order's issue unaudit the
+        // issues of the work order.
+        .index({"IssueId"})
+        .index({"BillCode", "IssueNum"})
         .fillFactor(70);
     // clang-format on
 }

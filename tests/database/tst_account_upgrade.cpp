@@ -304,6 +304,10 @@ private slots:
                                          << "ConsignCode" << false;
         QTest::newRow("a customer's name") << "Gy_Customer"
                                            << "CusName" << true;
+        QTest::newRow("a transfer's generated receipt") << "KF_MoveMain"
+                                                        << "InMainId" << false;
+        QTest::newRow("the request an issue answers") << "Gy_InOutMain"
+                                                      << "IssueId" << false;
     }
     void addsTheIndexesAnOlderTemplateLacked()
     {

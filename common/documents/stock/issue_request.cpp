@@ -22,8 +22,10 @@ namespace {
 const QString systemMadeText = QStringLiteral("该单据是系统传递单据,不能修改或删除!");
 const QString usedText = QStringLiteral("该单据已被使用,不能修改或删除!");
 
-// A material issue names the request it answers in IssueId, a text column.
-const QString usedQuery = QStringLiteral("SELECT 1 FROM Gy_InOutMain WHERE IssueId = CAST(? AS VARCHAR(20))");
+// A material issue names the request it answers in IssueId, a text column: the id bound as a
+// number meets it as a text of the column's own kind on both engines, so its index serves (a
+// cast to another text type would compare every row's text instead).
+const QString usedQuery = QStringLiteral("SELECT 1 FROM Gy_InOutMain WHERE IssueId = ?");
 
 const DocumentStateTable requestTable {QStringLiteral("Kf_IssueMain"), QStringLiteral("IssueMainId")};
 

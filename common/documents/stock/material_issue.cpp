@@ -448,29 +448,34 @@ StockDocument issueFromIssueRequest(Connection& conn, qint64 requestId, bool red
     StockDocument doc;
     if (red || requestId == 0)
         return doc;
-    openSourceLines(conn, issueFromRequest(), QStringLiteral("KF_V_IssueApply"), requestId,
-                    [&](const OpenSourceLine& s) {
-                        if (s.open <= sourceQuantityTolerance)
-                            return;
-                        const Row& r = s.row;
-                        StockLine l;
-                        l.material = r.string("MNumber").trimmed();
-                        l.materialName = r.string("MName").trimmed();
-                        l.model = r.string("Model").trimmed();
-                        l.unitName = r.string("PrimaryUnitName").trimmed();
-                        l.hasAssiUnit = r.toInt("IsAssiUnit") != 0;
-                        l.quantity = l.quantityDue = s.open;
-                        l.price = r.toDouble("Price");
-                        l.amount = l.price * s.open;
-                        l.extra = issueLineColumns(r.string("CostobjectCode"), r.string("ProjectCode"));
-                        doc.lines << l;
-                    });
+    // The request's own lines, each line's material then asked for by its key: the request's
+    // line view joins every material in, which PostgreSQL hashes while they are a few thousand.
+    openSourceLines(conn, issueFromRequest(), issueFromRequest().lines, requestId, [&](const OpenSourceLine& s) {
+        if (s.open <= sourceQuantityTolerance)
+            return;
+        const Row& r = s.row;
+        StockLine l;
+        l.material = r.string("MNumber").trimmed();
+        l.quantity = l.quantityDue = s.open;
+        l.price = r.toDouble("Price");
+        l.amount = l.price * s.open;
+        l.extra = issueLineColumns(r.string("CostobjectCode"), r.string("ProjectCode"));
+        doc.lines << l;
+    });
     for (StockLine& l : doc.lines) {
         const RecordSet m = conn.query(
-            QStringLiteral("SELECT COALESCE(ispcgl, 0), COALESCE(isbzqgl, 0) FROM Gy_Material WHERE MNumber = ?"),
+            QStringLiteral("SELECT COALESCE(ispcgl, 0), COALESCE(isbzqgl, 0), COALESCE(IsAssiUnit, 0), MName, model, "
+                           "primaryunitname FROM Gy_Material WHERE MNumber = ?"),
             {l.material}, 1);
-        l.batchManaged = !m.isEmpty() && m.first().toInt(0) != 0;
-        l.shelfLife = !m.isEmpty() && m.first().toInt(1) != 0;
+        if (m.isEmpty())
+            continue;
+        const Row& r = m.first();
+        l.batchManaged = r.toInt(0) != 0;
+        l.shelfLife = r.toInt(1) != 0;
+        l.hasAssiUnit = r.toInt(2) != 0;
+        l.materialName = r.string(3).trimmed();
+        l.model = r.string(4).trimmed();
+        l.unitName = r.string(5).trimmed();
     }
     return doc;
 }

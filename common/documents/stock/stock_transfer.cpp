@@ -336,6 +336,8 @@ void deleteGenerated(Connection& c, qint64 receipt, qint64 issue, const QString&
                 throw Refusal {fromStore(r, failedText)};
 }
 
+std::optional<Transfer> storedTransfer(Connection& conn, qint64 id, bool forPosting);
+
 // The audit's steps after Checker was set, while KF_Check is on: the login date's open period,
 // then both generated documents written unaudited and linked.
 void generate(Connection& c, qint64 id, const TransferContext& ctx)
@@ -346,7 +348,7 @@ void generate(Connection& c, qint64 id, const TransferContext& ctx)
         {ctx.loginDate.year(), ctx.loginDate, ctx.loginDate, ctx.accYear});
     if (period.isNull())
         throw Refusal {stockRefusal(StockRefusalReason::Period, loginPeriodText)};
-    const std::optional<Transfer> t = loadTransfer(c, id);
+    const std::optional<Transfer> t = storedTransfer(c, id, true);
     if (!t)
         throw Refusal {stockOvertaken(StockOutcome::Missing, documentDeletedText)};
     writeGenerated(c, id, *t, ctx, WrittenBy::Audit, 0, 0, documentAuditFailedText);
@@ -526,7 +528,13 @@ StockOutcome saveTransfer(Connection& conn, Transfer& t, const TransferContext& 
     return r;
 }
 
-std::optional<Transfer> loadTransfer(Connection& conn, qint64 id)
+namespace {
+
+// Transfer `id` with its lines: the window's from the transfer's line view, with the names of
+// its codes; the audit's (`forPosting`) from the line table, each line's material flags asked
+// for by its key, as the view's fifteen joins cost more to plan than the generated documents
+// need of them (the same lines, without the names).
+std::optional<Transfer> storedTransfer(Connection& conn, qint64 id, bool forPosting)
 {
     const RecordSet head = conn.query(QStringLiteral("SELECT * FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
     if (head.isEmpty())
@@ -570,9 +578,28 @@ std::optional<Transfer> loadTransfer(Connection& conn, qint64 id)
     c.assiQuantity = "AssiQuan";
     c.batchManaged = "Ispcgl";
     c.hasAssiUnit = "IsAssiUnit";
+    if (forPosting) {
+        c.materialName = c.model = c.unitName = nullptr;
+        c.areaName = c.areaInName = nullptr;
+        t.lines = viewStockLines(
+            conn.query(
+                QStringLiteral(
+                    "SELECT s.MNumber, s.MArea1, s.MArea2, s.GradeCode, s.BatchNum, s.Quan, s.PlanPrice, s.Price, "
+                    "s.PlanMoney, s.EMoney, s.InvalidDate, s.AssiUnitCode, s.ConverRate1, s.ConverRate2, s.AssiQuan, "
+                    "COALESCE((SELECT m.ispcgl FROM Gy_Material m WHERE m.MNumber = s.MNumber), 0) AS Ispcgl, "
+                    "COALESCE((SELECT m.IsAssiUnit FROM Gy_Material m WHERE m.MNumber = s.MNumber), 0) AS IsAssiUnit "
+                    "FROM KF_MoveSub s WHERE s.MoveMainID = ? ORDER BY s.MoveSubID"),
+                {id}),
+            c);
+        return t;
+    }
     t.lines = viewStockLines(loadOwnDocument(conn, transferTables(), QStringLiteral("KF_V_DBD"), id), c);
     return t;
 }
+
+}   // namespace
+
+std::optional<Transfer> loadTransfer(Connection& conn, qint64 id) { return storedTransfer(conn, id, false); }
 
 QVector<qint64> transfersOfDate(Connection& conn, const QDate& date)
 {

@@ -438,6 +438,13 @@ private slots:
         QCOMPARE(d.lines.at(1).material, QStringLiteral("B"));
         QCOMPARE(d.lines.at(1).quantity, 4.0);
         QCOMPARE(issueFromIssueRequest(*conn_, id, true).lines.size(), 0);
+        // Each line shows its material as the material's record holds it.
+        conn_->exec(
+            "UPDATE Gy_Material SET MName = 'Paper B', model = '70g', primaryunitname = 'ream', IsAssiUnit = 1, "
+            "ispcgl = 1 WHERE MNumber = 'B'");
+        const StockLine b = issueFromIssueRequest(*conn_, id).lines.at(1);
+        QCOMPARE(QStringList({b.materialName, b.model, b.unitName}), QStringList({"Paper B", "70g", "ream"}));
+        QVERIFY(b.hasAssiUnit && b.batchManaged && !d.lines.at(0).hasAssiUnit);
     }
 
     // Several workstations audit issues of one request at once: each issue is audited, the
