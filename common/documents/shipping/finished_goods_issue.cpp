@@ -69,9 +69,13 @@ void moveNoteQuantities(Connection& conn, qint64 id, int direction)
     if (direction > 0 && !source.open())
         throw StockRefusal {stockRefusal(kind->closedMessage)};
     int n = 0;
-    for (const Row& r : conn.query(QStringLiteral("SELECT TRIM(MNumber), COALESCE(FactIssueQuan, 0) FROM Gy_InOutSub "
-                                                  "WHERE InOutMainID = ? ORDER BY InOutSubID"),
-                                   {id})) {
+    // The lines come with their materials' sale-unit counts: one statement for the document
+    // rather than one a line.
+    static const QString lines =
+        QStringLiteral("SELECT TRIM(s.MNumber), COALESCE(s.FactIssueQuan, 0), %1 FROM Gy_InOutSub s "
+                       "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID")
+            .arg(lineSaleRateColumns);
+    for (const Row& r : conn.query(lines, {id})) {
         ++n;
         const QString material = r.string(0);
         if (!source.holds(material)) {
@@ -79,7 +83,10 @@ void moveNoteQuantities(Connection& conn, qint64 id, int direction)
                 continue;
             throw StockRefusal {stockLineRefused(n, QStringLiteral("001"), noteLacksGoodsText)};
         }
-        const double quantity = (returns ? -direction : direction) * ConvertSaleUnit(conn, r.toDouble(1), material, 1);
+        const std::optional<UnitRates> rates =
+            r.isNull(2) ? std::nullopt : std::optional<UnitRates>(UnitRates {r.toDouble(2), r.toDouble(3)});
+        const double quantity =
+            (returns ? -direction : direction) * ConvertByMaterialRates(r.toDouble(1), rates, material, 1);
         if (!source.spread(material, column, quantity, direction > 0)) {
             throw StockRefusal {stockLineRefused(n, QStringLiteral("011"), noteOverIssuedText)};
         }

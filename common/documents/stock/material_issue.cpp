@@ -93,6 +93,7 @@ struct IssueHead
     QString warehouse, project, workOrder, applyCode, billNum, dept, person, remark;
     QDate date;
     bool red = false;
+    qint64 request = 0;   // the issue request it answers (IssueId), 0 for none
 };
 
 IssueHead headOf(const Row& r)
@@ -105,12 +106,13 @@ IssueHead headOf(const Row& r)
     IssueHead h;
     fields.read(r, h);
     h.red = r.toInt("RedBlueFlag") == 1;
+    h.request = r.value("IssueId").toString().toLongLong();
     return h;
 }
 
 const QString headColumns = QStringLiteral(
     "TRIM(COALESCE(WhCode, '')) AS WhCode, TRIM(COALESCE(PrjCode, '')) AS PrjCode, IssueNum, ApplyIOMainCode, "
-    "BillNum, DeptCode, PersonCode, Remark, BillDate, RedBlueFlag");
+    "BillNum, DeptCode, PersonCode, Remark, BillDate, RedBlueFlag, IssueId");
 
 // The receipt of materials bought directly for an issue as the store writes it: a purchase
 // receipt (1201), its lines with what they were to receive and their auxiliary units.
@@ -215,14 +217,6 @@ void deleteDirectPurchaseReceipts(Connection& conn, qint64 issueId, bool unpost)
         conn.exec(QStringLiteral("DELETE FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
     }
     conn.exec(QStringLiteral("DELETE FROM KF_MateToStockINInfo WHERE MateOutID = ?"), {issueId});
-}
-
-// The issue request the stored issue answers (IssueId), 0 for none.
-qint64 requestOf(Connection& conn, qint64 issueId)
-{
-    return conn.scalar(QStringLiteral("SELECT IssueId FROM Gy_InOutMain WHERE InOutMainID = ?"), {issueId})
-        .toString()
-        .toLongLong();
 }
 
 // The issue request's lines follow what the issue gave out (`sign` -1 takes it back), and the
@@ -337,8 +331,8 @@ QStringList issueAudited(Connection& c, qint64 id, const StockContext& ctx)
     const IssueHead h = storedIssueHead(c, id);
     if (!h.workOrder.isEmpty())
         c.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '是' WHERE scdh = ?"), {h.workOrder});
-    if (const qint64 request = requestOf(c, id); ctx.options.KF_Check != 0 && request != 0)
-        chargeRequest(c, request, storedLines(c, id), 1, ctx.options.KF_Exceed != 1);
+    if (ctx.options.KF_Check != 0 && h.request != 0)
+        chargeRequest(c, h.request, storedLines(c, id), 1, ctx.options.KF_Exceed != 1);
     return makeDirectPurchaseReceipts(c, id, h, ctx);
 }
 
@@ -356,9 +350,8 @@ QStringList issueUnaudited(Connection& c, qint64 id, const StockContext& ctx)
     }
     const bool applications =
         ctx.options.KF_Check != 0 && !h.applyCode.isEmpty() && c.tableExists(QStringLiteral("WS_ApplyIOSub"));
-    const qint64 request = requestOf(c, id);
-    if (ctx.options.KF_Check != 0 && request != 0)
-        chargeRequest(c, request, storedLines(c, id), -1, false);
+    if (ctx.options.KF_Check != 0 && h.request != 0)
+        chargeRequest(c, h.request, storedLines(c, id), -1, false);
     if (applications) {
         for (const StoredLine& l : storedLines(c, id)) {
             execFitting(c,

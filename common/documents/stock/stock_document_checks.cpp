@@ -62,15 +62,25 @@ std::optional<QString> warehouseClosedRefusal(Connection& conn, const QString& w
 std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period, const QString& whCode,
                                           std::optional<bool>* frozen)
 {
-    static const ReadLockedSelect sql(QStringLiteral("SELECT kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?"));
-    const RecordSet cal = conn.query(sql.of(conn), {year, period});
-    if (!cal.isEmpty() && cal.first().toBool("kfjzbz"))
+    // The period's row, read locked, comes with the warehouse's two flags (each NULL for a
+    // warehouse that is not there): one statement where the period is in the calendar. The
+    // lock is the period row's alone: the flags' subqueries lock nothing.
+    static const ReadLockedSelect sql(QStringLiteral(
+        "SELECT k.kfjzbz, (SELECT w.EndDealFlagWh FROM Gy_Warehouse w WHERE w.WhCode = ?) AS EndDealFlagWh, "
+        "(SELECT w.FreezeFlag FROM Gy_Warehouse w WHERE w.WhCode = ?) AS FreezeFlag "
+        "FROM Gy_kjrlb k WHERE k.KjYear = ? AND k.Period = ?"));
+    const QString wh = whCode.trimmed();
+    const RecordSet cal = conn.query(sql.of(conn), {wh, wh, year, period});
+    if (!cal.isEmpty() && cal.first().toBool(0))   // kfjzbz
         return closedMonthText;
-    const RecordSet warehouse = conn.query(
-        QStringLiteral("SELECT EndDealFlagWh, FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?"), {whCode.trimmed()});
-    const QVariant flag = warehouse.isEmpty() ? QVariant() : warehouse.first().value(0);
+    const RecordSet warehouse = !cal.isEmpty()
+        ? cal
+        : conn.query(QStringLiteral("SELECT NULL AS kfjzbz, EndDealFlagWh, FreezeFlag FROM Gy_Warehouse "
+                                    "WHERE WhCode = ?"),
+                     {wh});
+    const QVariant flag = warehouse.isEmpty() ? QVariant() : warehouse.first().value(1);
     if (frozen)
-        *frozen = !warehouse.isEmpty() && warehouse.first().toInt("FreezeFlag") != 0;
+        *frozen = !warehouse.isEmpty() && warehouse.first().toInt(2) != 0;
     if (flag.toInt() == 0 || !IsStockInitDone(conn))
         return std::nullopt;
     const RecordSet open = conn.query(

@@ -18,16 +18,25 @@ QString ratesQuery(const char* stockColumn, const char* otherColumn)
 double convert(Connection& conn, double quantity, const QString& material, int direction, const QString& ratesSql)
 {
     const RecordSet rs = conn.query(ratesSql, {material.trimmed()}, 1);
-    if (rs.isEmpty())
+    return ConvertByMaterialRates(
+        quantity,
+        rs.isEmpty() ? std::nullopt
+                     : std::optional<UnitRates>(UnitRates {rs.first().toDouble(0), rs.first().toDouble(1)}),
+        material, direction);
+}
+
+}   // namespace
+
+double ConvertByMaterialRates(double quantity, const std::optional<UnitRates>& rates, const QString& material,
+                              int direction)
+{
+    if (!rates)
         throw DbError(DbError::Other, QStringLiteral("物料%1不存在,不能换算数量!").arg(material.trimmed()));
-    const std::optional<double> q =
-        ConvertByRates(quantity, rs.first().toDouble(0), rs.first().toDouble(1), direction);   // stock, other
+    const std::optional<double> q = ConvertByRates(quantity, rates->baseUnits, rates->otherUnits, direction);
     if (!q)
         throw DbError(DbError::Other, QStringLiteral("物料%1的换算率为0,不能换算数量!").arg(material.trimmed()));
     return *q;
 }
-
-}   // namespace
 
 std::optional<double> ConvertByRates(double quantity, double baseUnits, double otherUnits, int direction)
 {

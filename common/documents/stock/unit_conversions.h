@@ -43,6 +43,19 @@ struct UnitRates
     double baseUnits = 0;
     double otherUnits = 0;
 };
+// The conversion of ConvertPurchaseUnit and ConvertSaleUnit from a material's two counts read
+// already (`rates`, nothing for a material that does not exist), with the same refusals: for a
+// document whose lines' counts come with the lines in one statement.
+double ConvertByMaterialRates(double quantity, const std::optional<UnitRates>& rates, const QString& material,
+                              int direction);
+
+// The select list's two columns of the sale unit's counts (SaleInvCon1 AS SaleStock, SaleInvCon2
+// AS SaleOther) of the material of the stored line `s` (Gy_InOutSub), each asked for by the
+// material's key: NULL for a material the master does not know, 0 for an empty count.
+inline const QString lineSaleRateColumns =
+    QStringLiteral("(SELECT COALESCE(m.SaleInvCon1, 0) FROM Gy_Material m WHERE m.MNumber = s.MNumber) AS SaleStock, "
+                   "(SELECT COALESCE(m.SaleInvCon2, 0) FROM Gy_Material m WHERE m.MNumber = s.MNumber) AS SaleOther");
+
 std::optional<UnitRates> auxiliaryUnitRates(Connection& conn, const QString& material, const QString& unitCode);
 
 // The same with the auxiliary unit `unitCode` of the material (Gy_UnitConver:

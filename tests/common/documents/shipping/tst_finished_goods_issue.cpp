@@ -9,6 +9,7 @@
 #include "common/documents/delivery/delivery_note.h"
 #include "common/documents/delivery/sales_return.h"
 #include "common/documents/shipping/finished_goods_issue.h"
+#include "common/documents/values/failure_texts.h"
 #include "common/documents/stock/product_receipt.h"
 #include "platform/db/connection.h"
 #include "tests/support/stock_fixture.h"
@@ -450,17 +451,22 @@ private slots:
         QTest::addColumn<QString>("material");
         QTest::addColumn<double>("quantity");
         QTest::addColumn<bool>("noteAudited");
+        QTest::addColumn<bool>("saleRate");
         QTest::addColumn<QString>("message");
         QTest::newRow("more than the note still lacks")
-            << "P1" << 11.0 << true << "(第 1 行分录)-" + noteOverIssuedText;
-        QTest::newRow("goods not on the note") << "P3" << 1.0 << true << "(第 1 行分录)-" + noteLacksGoodsText;
-        QTest::newRow("note closed after the save") << "P1" << 1.0 << false << deliveryNoteSource().closedMessage;
+            << "P1" << 11.0 << true << true << "(第 1 行分录)-" + noteOverIssuedText;
+        QTest::newRow("goods not on the note") << "P3" << 1.0 << true << true << "(第 1 行分录)-" + noteLacksGoodsText;
+        QTest::newRow("note closed after the save")
+            << "P1" << 1.0 << false << true << deliveryNoteSource().closedMessage;
+        // The quantity cannot be put into the note's unit: nothing is written rather than 0.
+        QTest::newRow("no sale unit count") << "P1" << 1.0 << true << false << documentAuditFailedText;
     }
     void auditRefusals()
     {
         QFETCH(QString, material);
         QFETCH(double, quantity);
         QFETCH(bool, noteAudited);
+        QFETCH(bool, saleRate);
         QFETCH(QString, message);
         FinishedGoodsIssue issue = issueOf(note_, noteNumber_, {{material, quantity}});
         issue.lines[0].stock.grade = issue.lines[0].stock.gradeName = material == QLatin1String("P3") ? "A" : "";
@@ -469,6 +475,12 @@ private slots:
         // A note settled at the month's end while the issue waits for its audit.
         if (!noteAudited)
             conn_->exec("UPDATE Xs_ConsignBillMain SET AccountOpt = 'X' WHERE ConsignBillMainID = ?", {note_});
+        const QVariant count = value("SELECT SaleInvCon2 FROM Gy_Material WHERE MNumber = ?", {material});
+        if (!saleRate)
+            conn_->exec("UPDATE Gy_Material SET SaleInvCon2 = NULL WHERE MNumber = ?", {material});
+        const auto restore = qScopeGuard([&] {
+            conn_->exec("UPDATE Gy_Material SET SaleInvCon2 = ? WHERE MNumber = ?", {count, material});
+        });
         const StockOutcome r = auditStockDocument(*conn_, finishedGoodsIssuePolicy(), id, context());
         QCOMPARE(r.kind, StockOutcome::Refused);
         QCOMPARE(r.message, message);
