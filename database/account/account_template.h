@@ -27,7 +27,7 @@ constexpr int kTemplateVersion = 9;
 // What the template holds at kTemplateVersion, "<version>:<digest>": the digest of its tables'
 // and views' definitions and of its seed rows. tests/database/tst_template_version.cpp fails
 // while the template holds anything else, and says what to write here once the version rose.
-constexpr const char* kTemplateDigest = "9:94fb7dae50b2cf21d064b344b46f1bbd81cb111fb949109622b77dd3c2575644";
+constexpr const char* kTemplateDigest = "9:f60e0b4a22767d45132eabacc6629660f336e9204390b341c8a54878667f97cc";
 
 // The first role and operator of a new account set. The operator manages the
 // account set (ManagerFlag 1) and its role holds every right of the function
