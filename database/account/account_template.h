@@ -27,7 +27,7 @@ constexpr int kTemplateVersion = 9;
 // What the template holds at kTemplateVersion, "<version>:<digest>": the digest of its tables'
 // and views' definitions and of its seed rows. tests/database/tst_template_version.cpp fails
 // while the template holds anything else, and says what to write here once the version rose.
-constexpr const char* kTemplateDigest = "9:f60e0b4a22767d45132eabacc6629660f336e9204390b341c8a54878667f97cc";
+constexpr const char* kTemplateDigest = "9:0bc71f91f7dd4218328cd359bee4fb48cf4364524cae3d1fd4333c0e462aab09";
 
 // The first role and operator of a new account set. The operator manages the
 // account set (ManagerFlag 1) and its role holds every right of the function

@@ -606,9 +606,9 @@ const KnownDefect kKnownDefects[] = {
      "ends where the longest value ends, well short of the right margin of its landscape sheet"},
     {"Kf_StockInList Kf_OtherInList Kf_MaterialOutList Kf_OtherOutList Kf_DbbList Kf_HandBalance "
      "Kf_StartStockInList Kf_ConsignmentList Kf_ProductInList Kf_MaterialInList Kf_StartInputList Kf_MRList "
-     "Kf_SellOutList Kf_PddList Kf_WaterLedger CWGL_cgfk Kf_BanlanceList Kf_BalanceMateIn",
+     "Kf_SellOutList Kf_PddList Kf_WaterLedger CWGL_cgfk Kf_BalanceMateIn",
      R"x(cell \([0-9]+,[0-9]+\) "(华光印刷包装股份有限公司|北京市朝阳区东三环中路88号|1234567891|2026-0[56]-[23]0)" needs)x",
-     "the stock documents' line grids (and the documents printed from them) and the settlement grids give a name "
+     "the stock documents' line grids (and the documents printed from them) and the material receipts for settlement give a name "
      "column 1100 to 1500 twips and a date column 68 px: a works' full name of 12 characters, a ten-digit code "
      "or a date is cut in the grid and on the printed page"},
 };
