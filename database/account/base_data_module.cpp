@@ -887,8 +887,8 @@ void seedAreas(Connection& conn)
              .showCodeName = 1});
     listGrid(conn, "Gy_MArea",
              {{"001", "货区编码", "MArea", 1400},
-              {"002", "货区名称", "MAreaName", 2000},
-              {"003", "所属仓库", "WhName", 1800},
+              {"002", "货区名称", "MAreaName", kNameWidth},
+              {"003", "所属仓库", "WhName", kNameWidth},
               {"004", "级次", "CodeLevel", 600},
               {"005", "末级", "EndFlag", 600},
               {"006", "仓库编码", "WhCode", 1200}});

@@ -166,7 +166,7 @@ void seed(Connection& conn, const TemplateOptions&)
             {"007", "已收金额", "Ymoney", kFigureWidth, true},
             {"010", "未收金额", "account", kFigureWidth, true},
             {"008", "本次收款", "Dmoney", 1100, true},
-            {"009", "备注", "by1", 1600},
+            {"009", "备注", "by1", kNameWidth},
             {"012", "收款人", "Sman", kNameWidth},
             {"014", "收款日期", "Fdate", kDateWidth},
             {"013", "序号", "rid", 700, false, false, true}});

@@ -21,9 +21,12 @@ void billWindow(Connection& conn)
         {9, "备注", 3, 0, 0, 200, 0, 0},
     };
     const QVector<StockWindowColumn> columns = {
-        {"001", "物料编码", "MNumber", 1300, 0, 0, 0, 0, 0}, {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0},
-        {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0},   {"004", "计量单位", "PrimaryUnitName", 900, 0, 0, 0, 0, 0},
-        {"005", "结算数量", "Quan", 1200, 0, 9, 1, 0, 0},    {"006", "单价", "Price", 1100, 0, 10, 0, 0, 0},
+        {"001", "物料编码", "MNumber", 1300, 0, 0, 0, 0, 0},
+        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0},
+        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0},
+        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0},
+        {"005", "结算数量", "Quan", 1200, 0, 9, 1, 0, 0},
+        {"006", "单价", "Price", 1100, 0, 10, 0, 0, 0},
         {"007", "金额", "EMoney", 1300, 0, 8, 1, 0, 0},
     };
     stockWindowLayout(conn, "1210", "Balance_KF_Bill", "结算单", 8400, boxes, columns, 1);

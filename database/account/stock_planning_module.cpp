@@ -114,18 +114,18 @@ void seed(Connection& conn, const TemplateOptions&)
     queryBoxes(conn, "Kf_frmStockForecastA", {{0}, warehouseBox(1), classBox(2), {3}});
 
     listGrid(conn, QStringLiteral("Kf_FrmProduceSellAss"),
-             {{"001", "客户编码", nullptr, 1200}, {"002", "客户名称", nullptr, 2000}}, {.beginCol = 1});
+             {{"001", "客户编码", nullptr, kCodeWidth}, {"002", "客户名称", nullptr, kNameWidth}}, {.beginCol = 1});
     pageSetup(conn, "Kf_FrmProduceSellAss", "产品销售统计分析");
     queryBoxes(conn, "Kf_FrmProduceSellAss", {warehouseBox(0), classBox(1), {2}, projectSortBox(3), projectBox(4)});
 
     listGrid(conn, QStringLiteral("Mrp_OtherPlanExecuteList"),
              {{"001", "计划年度", nullptr, 800},
               {"002", "计划月份", nullptr, 800},
-              {"003", "生产部门", nullptr, 1200},
-              {"004", "物料编码", nullptr, 1200},
-              {"005", "物料名称", nullptr, 1800},
-              {"006", "规格型号", nullptr, 1200},
-              {"007", "主单位", nullptr, 700},
+              {"003", "生产部门", nullptr, kNameWidth},
+              {"004", "物料编码", nullptr, kCodeWidth},
+              {"005", "物料名称", nullptr, kNameWidth},
+              {"006", "规格型号", nullptr, kNameWidth},
+              {"007", "主单位", nullptr, kNameWidth},
               {"008", "需求数量", nullptr, 1400, R},
               {"009", "申领数量", nullptr, 1100, R},
               {"010", "实发数量", nullptr, 1100, R},

@@ -5,7 +5,7 @@
 // settlement, delivery and money lists open with rows: a purchase receipt of the longest
 // material into the longest warehouse with the store's other receipts beside it (finished
 // product, consignment, material, opening), the opening stock, an issue request, a material
-// issue, a transfer and a count of part of it, a receipt of money against the longest work order,
+// issue with the month's plan lines of its material, a transfer and a count of part of it, a receipt of money against the longest work order,
 // and a delivery note of that work order with its finished-goods issue. Their texts are the
 // longest their columns take; their figures carry decimals (kLongFigures), so that a list
 // showing them rounded, cut or in another column shows another figure than its document holds.
@@ -239,6 +239,17 @@ inline LongDocuments addLongDocuments(Connection& c, const QString& operatorName
         || refused("its audit", auditStockDocument(c, materialIssuePolicy(), issue.header.id, ctx)))
         return stored;
     stored.issue = issue.header.billNum;
+
+    // Monthly plan lines of the long material, which no window writes: one of the issue's month,
+    // department and project, so that its issued quantities stand beside the demand, and one of
+    // the longest department.
+    c.exec(QStringLiteral("INSERT INTO PP_OtherPlan (PlanID, kjYear, period, deptcode, MNumber, DemandNumber, prjcode) "
+                          "SELECT 1, kjYear, Period, COALESCE(DeptCode, ''), ?, ?, COALESCE(PrjCode, '') "
+                          "FROM Gy_InOutMain WHERE InOutMainID = ?"),
+           {material, f.received, issue.header.id});
+    c.exec(QStringLiteral("INSERT INTO PP_OtherPlan (PlanID, kjYear, period, deptcode, MNumber, DemandNumber) "
+                          "VALUES (2, 2026, 5, ?, ?, ?)"),
+           {longestKey(c, QStringLiteral("Gy_Department"), QStringLiteral("DeptCode")), material, f.issued});
 
     TransferContext tctx;
     tctx.options = ctx.options;

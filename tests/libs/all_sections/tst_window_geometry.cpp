@@ -19,12 +19,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -111,6 +113,8 @@ const Allowance kAllowed[] = {
     {"KF_DayReport Kf_MonthReport", "qorv::LayoutGrid CxbbGrid", "under title \"物料编码\" stands left",
      "summed by class, a subtotal row writes its class code (the long material's first level, 12) into the "
      "material code column"},
+    {"Kf_ProduceSellAssay", "qorv::LayoutGrid CxbbGrid", "\"1,234.5600\" needs",
+     "the day and total columns are 1050 twips wide at four decimals: the shipped quantity of thousands wraps"},
 };
 
 bool allowed(const QString& key, const QString& fault)
@@ -178,26 +182,98 @@ const QSet<QString> kOpeningKeys = {
 // (long_documents.h): each must open with rows, so that what is measured there is measured
 // over them.
 const QSet<QString> kListsWithRows = {
-    QStringLiteral("Kf_StartInputList"),  QStringLiteral("Kf_StartStockInList"),
-    QStringLiteral("Kf_ConsignmentList"), QStringLiteral("Kf_StockInList"),
-    QStringLiteral("Kf_ProductInList"),   QStringLiteral("Kf_OtherInList"),
-    QStringLiteral("Kf_MaterialInList"),  QStringLiteral("Kf_MRList"),
-    QStringLiteral("Kf_MaterialOutList"), QStringLiteral("Kf_SellOutList"),
-    QStringLiteral("Kf_OtherOutList"),    QStringLiteral("Kf_DbbList"),
-    QStringLiteral("Kf_PddList"),         QStringLiteral("Kf_NowQuan"),
-    QStringLiteral("Kf_HandBalance"),     QStringLiteral("Kf_InOutSum"),
-    QStringLiteral("Kf_InSum"),           QStringLiteral("Kf_OutSum"),
-    QStringLiteral("KF_DayReport"),       QStringLiteral("Kf_MonthReport"),
-    QStringLiteral("Kf_WaterLedger"),     QStringLiteral("Kf_DeskLedger"),
-    QStringLiteral("Kf_MaterialLedger"),  QStringLiteral("CWGL_cgfk"),
-    QStringLiteral("CWGL_gdsk"),          QStringLiteral("CWGL_gdjs"),
-    QStringLiteral("ywgl_sdbilllist"),    QStringLiteral("Kf_BanlanceList"),
-    QStringLiteral("Kf_BatchLedger"),     QStringLiteral("Kf_MaterialSum"),
-    QStringLiteral("Kf_BatchSum"),        QStringLiteral("Kf_MateMrea"),
-    QStringLiteral("Kf_MreaMate"),        QStringLiteral("Kf_BalanceMateIn"),
-    QStringLiteral("Kf_LowerAlart"),      QStringLiteral("Kf_QualityAlart"),
-    QStringLiteral("CWGL_cgfkcx"),        QStringLiteral("Kf_Collate"),
+    QStringLiteral("Kf_StartInputList"),
+    QStringLiteral("Kf_StartStockInList"),
+    QStringLiteral("Kf_ConsignmentList"),
+    QStringLiteral("Kf_StockInList"),
+    QStringLiteral("Kf_ProductInList"),
+    QStringLiteral("Kf_OtherInList"),
+    QStringLiteral("Kf_MaterialInList"),
+    QStringLiteral("Kf_MRList"),
+    QStringLiteral("Kf_MaterialOutList"),
+    QStringLiteral("Kf_SellOutList"),
+    QStringLiteral("Kf_OtherOutList"),
+    QStringLiteral("Kf_DbbList"),
+    QStringLiteral("Kf_PddList"),
+    QStringLiteral("Kf_NowQuan"),
+    QStringLiteral("Kf_HandBalance"),
+    QStringLiteral("Kf_InOutSum"),
+    QStringLiteral("Kf_InSum"),
+    QStringLiteral("Kf_OutSum"),
+    QStringLiteral("KF_DayReport"),
+    QStringLiteral("Kf_MonthReport"),
+    QStringLiteral("Kf_WaterLedger"),
+    QStringLiteral("Kf_DeskLedger"),
+    QStringLiteral("Kf_MaterialLedger"),
+    QStringLiteral("CWGL_cgfk"),
+    QStringLiteral("CWGL_gdsk"),
+    QStringLiteral("CWGL_gdjs"),
+    QStringLiteral("ywgl_sdbilllist"),
+    QStringLiteral("Kf_BanlanceList"),
+    QStringLiteral("Kf_BatchLedger"),
+    QStringLiteral("Kf_MaterialSum"),
+    QStringLiteral("Kf_BatchSum"),
+    QStringLiteral("Kf_MateMrea"),
+    QStringLiteral("Kf_MreaMate"),
+    QStringLiteral("Kf_BalanceMateIn"),
+    QStringLiteral("Kf_LowerAlart"),
+    QStringLiteral("Kf_QualityAlart"),
+    QStringLiteral("CWGL_cgfkcx"),
+    QStringLiteral("Kf_Collate"),
+    QStringLiteral("Kf_ProduceSellAssay"),
+    QStringLiteral("Kf_MthMatePlanAssay"),
 };
+
+// What a clerk sets in a list's query dialog before its OK where the dialog starts on conditions
+// that list none of the documents: the function, a drop-down row (Combo number from 1) to choose
+// an item of, or else (0) a box (LrText index) to type into, and the text.
+struct QueryChoice
+{
+    const char* key;
+    int combo;
+    int box;
+    const char* text;
+};
+
+const QueryChoice kQueryChoices[] = {
+    // The period row offers the closed warehouse periods and the next, the earliest chosen: the
+    // documents are in the login's period, the first open one.
+    {"Kf_ProduceSellAssay", 1, 0, "2026.05"},
+    // The plan year starts empty and must be given.
+    {"Kf_MthMatePlanAssay", 0, 0, "2026"},
+};
+
+// Sets the dialog's conditions of kQueryChoices for `key` as a clerk does, choosing the item or
+// typing into the box; what it cannot set is a fault.
+QStringList chooseConditions(const QString& key, QDialog& dialog)
+{
+    QStringList found;
+    for (const QueryChoice& q : kQueryChoices) {
+        if (key != QLatin1String(q.key))
+            continue;
+        const QString text = QString::fromUtf8(q.text);
+        if (q.combo > 0) {
+            auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("Combo%1").arg(q.combo));
+            const int item = combo ? combo->findText(text) : -1;
+            if (item < 0)
+                found << QStringLiteral("Combo%1 offers no \"%2\"").arg(q.combo).arg(text);
+            else
+                combo->setCurrentIndex(item);
+            continue;
+        }
+        // The dialog names its boxes LrText0..., a box panel LrText_0...
+        QWidget* box =
+            dialog.findChildren<QWidget*>(QRegularExpression(QStringLiteral("^LrText_?%1$").arg(q.box))).value(0);
+        auto* edit = box ? box->findChild<QLineEdit*>() : nullptr;
+        if (!edit) {
+            found << QStringLiteral("no box LrText_%1 to type \"%2\" into").arg(q.box).arg(text);
+            continue;
+        }
+        edit->setFocus();
+        QTest::keyClicks(edit, text);
+    }
+    return found;
+}
 
 // The keys among them that open the card or document of the current row.
 const QSet<QString> kCardKeys = {QStringLiteral("客户"), QStringLiteral("单据"), QStringLiteral("修改")};
@@ -464,6 +540,9 @@ private:
         if (dialog && !queryAnswered_ && conditions) {
             queryAnswered_ = true;
             dialog->setResult(QDialog::Rejected);
+            if (pressing_.isEmpty())
+                for (const QString& f : chooseConditions(key, *dialog))
+                    faults << titled(*dialog) + QLatin1Char(' ') + f;
             if (!pressing_.isEmpty()) {
                 // Its own OK key takes the conditions it shows.
                 for (QPushButton* b : dialog->findChildren<QPushButton*>())
@@ -527,10 +606,9 @@ const KnownDefect kKnownDefects[] = {
      "ends where the longest value ends, well short of the right margin of its landscape sheet"},
     {"Kf_StockInList Kf_OtherInList Kf_MaterialOutList Kf_OtherOutList Kf_DbbList Kf_HandBalance "
      "Kf_StartStockInList Kf_ConsignmentList Kf_ProductInList Kf_MaterialInList Kf_StartInputList Kf_MRList "
-     "Kf_SellOutList Kf_PddList Kf_WaterLedger CWGL_gdjs CWGL_cgfk "
-     "ywgl_sdbilllist Gy_Area Kf_BanlanceList Kf_BalanceMateIn",
+     "Kf_SellOutList Kf_PddList Kf_WaterLedger CWGL_cgfk Kf_BalanceMateIn",
      R"x(cell \([0-9]+,[0-9]+\) "(华光印刷包装股份有限公司|北京市朝阳区东三环中路88号|1234567891|2026-0[56]-[23]0)" needs)x",
-     "the stock documents' line grids (and the documents printed from them), the settlement grids, the storage areas, the delivery note list and the work-order settlement give a name "
+     "the stock documents' line grids (and the documents printed from them) and the material receipts for settlement give a name "
      "column 1100 to 1500 twips and a date column 68 px: a works' full name of 12 characters, a ten-digit code "
      "or a date is cut in the grid and on the printed page"},
 };

@@ -391,7 +391,8 @@ private slots:
         o.query->setText(1, QString());
         o.query->setText(2, QString());
         test::runListQuery(o);
-        QCOMPARE(test::previewPages(*o.list, QStringLiteral("material_plan_trace")), 1);
+        // Its names and texts whole, the columns take two sheets across.
+        QCOMPARE(test::previewPages(*o.list, QStringLiteral("material_plan_trace")), 2);
         test::keepShot(*o.list, "material_plan_trace");
         // Closed, it logs "完成" under the plan list's function too.
         c.exec("INSERT INTO Xt_xtgnb (gnbm, sjgnbm, gnmc, gnsy, gnms) VALUES ('129901', '12', '计划执行', "
