@@ -793,8 +793,7 @@ bool profileCase(Connection& c, const Case& cs)
     return true;
 }
 
-// The recordings of each path by its name, in the order printed.
-using Paths = std::vector<std::pair<QString, QVector<Recording>>>;
+using bench::Paths;
 
 Paths byKind(const std::map<Kind, QVector<Recording>>& recorded)
 {
@@ -823,43 +822,6 @@ bool recordMonthClose(Connection& c, QVector<Recording>& recordings)
     });
     recordings.push_back(r);
     return ok;
-}
-
-// "--plans": every distinct statement the paths sent while recording, in the order first sent,
-// each with the paths that sent it and its plan for the values it was first sent with.
-void printPlans(Connection& c, const Paths& recorded)
-{
-    QVector<QString> order;
-    QHash<QString, bench::Statement> first;
-    QHash<QString, QStringList> senders;
-    for (const auto& [path, recordings] : recorded)
-        for (const Recording& r : recordings)
-            for (const bench::Statement& st : r) {
-                if (st.text == QLatin1String("BEGIN") || st.text == QLatin1String("COMMIT")
-                    || st.text == QLatin1String("ROLLBACK") || st.text.startsWith(QLatin1String("SAVEPOINT"))
-                    || st.text.startsWith(QLatin1String("RELEASE")) || st.text.startsWith(QLatin1String("ROLLBACK TO")))
-                    continue;
-                if (!first.contains(st.text)) {
-                    first.insert(st.text, st);
-                    order << st.text;
-                }
-                QStringList& by = senders[st.text];
-                if (!by.contains(path))
-                    by << path;
-            }
-    std::printf("%lld distinct statements on these paths at %d materials\n", static_cast<long long>(order.size()),
-                materials);
-    bench::PlanPrinter plans(c);
-    for (const QString& text : order)
-        plans.print(first.value(text), senders.value(text).join(QLatin1Char(',')));
-    std::printf("\n%lld of %lld statements read a whole table an index could serve:\n",
-                static_cast<long long>(plans.flagged().size()), static_cast<long long>(order.size()));
-    for (const auto& [statement, steps] : plans.flagged()) {
-        std::printf("- %s\n", qPrintable(statement));
-        for (const QString& step : steps)
-            std::printf("    %s\n", qPrintable(step));
-    }
-    std::fflush(stdout);
 }
 
 QVector<Kind> kinds;
@@ -928,10 +890,11 @@ bool runSize(const char* engine, int documents)
             std::printf("  the month close was refused while recording\n");
             return false;
         }
+        const QString where = QStringLiteral("at %1 materials").arg(materials);
         std::printf("\nThe suite's statements\n");
-        printPlans(c, suite);
+        bench::printPlans(c, suite, where);
         std::printf("\nThe plain program's statements\n");
-        printPlans(c, byKind(plain));
+        bench::printPlans(c, byKind(plain), where);
         return true;
     }
     std::vector<Case> cases;
