@@ -63,8 +63,10 @@
 // "--fsync off" no durable runs; "--postgres" the server only; "--profile" runs the suite's
 // audits and the bare replays in turn in the one process, for a profiler, and prints each
 // statement's time on both; "--plans" (50,000 materials unless "--materials" says otherwise)
-// times nothing: it records every distinct statement the suite sends on these paths, then the
-// plain program's for the same documents, and prints each one's plan
+// times nothing: it records every distinct statement the suite sends on these paths and on the
+// month close of the documents' period (its check for unaudited documents, the warehouses
+// closed, their ledgers written, and the reopening), then the plain program's for the same
+// documents, and prints each one's plan
 // (bench/common/statement_plans.h), every step that scans a whole table an index could serve
 // flagged, and a list of those statements at the end of each.
 #include "bench/clerks/plain_clerk.h"
@@ -77,6 +79,7 @@
 #include "common/documents/delivery/delivery_note.h"
 #include "common/documents/shipping/finished_goods_issue.h"
 #include "common/documents/stock/material_issue.h"
+#include "common/documents/stock/month_close.h"
 #include "common/documents/stock/purchase_receipt.h"
 #include "common/documents/stock/stock_audit.h"
 #include "common/documents/stock/stock_store.h"
@@ -790,41 +793,35 @@ bool profileCase(Connection& c, const Case& cs)
     return true;
 }
 
-// "--plans": every distinct statement the suite sent while recording, in the order first sent,
-// each with the kinds that sent it and its plan for the values it was first sent with.
-void printPlans(Connection& c, const std::map<Kind, QVector<Recording>>& recorded)
+using bench::Paths;
+
+Paths byKind(const std::map<Kind, QVector<Recording>>& recorded)
 {
-    QVector<QString> order;
-    QHash<QString, bench::Statement> first;
-    QHash<QString, QStringList> senders;
+    Paths paths;
     for (const auto& [k, recordings] : recorded)
-        for (const Recording& r : recordings)
-            for (const bench::Statement& st : r) {
-                if (st.text == QLatin1String("BEGIN") || st.text == QLatin1String("COMMIT")
-                    || st.text == QLatin1String("ROLLBACK") || st.text.startsWith(QLatin1String("SAVEPOINT"))
-                    || st.text.startsWith(QLatin1String("RELEASE")) || st.text.startsWith(QLatin1String("ROLLBACK TO")))
-                    continue;
-                if (!first.contains(st.text)) {
-                    first.insert(st.text, st);
-                    order << st.text;
-                }
-                QStringList& by = senders[st.text];
-                if (!by.contains(QLatin1String(nameOf(k))))
-                    by << QLatin1String(nameOf(k));
-            }
-    std::printf("%lld distinct statements on the audits' paths at %d materials\n", static_cast<long long>(order.size()),
-                materials);
-    bench::PlanPrinter plans(c);
-    for (const QString& text : order)
-        plans.print(first.value(text), senders.value(text).join(QLatin1Char(',')));
-    std::printf("\n%lld of %lld statements read a whole table an index could serve:\n",
-                static_cast<long long>(plans.flagged().size()), static_cast<long long>(order.size()));
-    for (const auto& [statement, steps] : plans.flagged()) {
-        std::printf("- %s\n", qPrintable(statement));
-        for (const QString& step : steps)
-            std::printf("    %s\n", qPrintable(step));
-    }
-    std::fflush(stdout);
+        paths.push_back({QLatin1String(nameOf(k)), recordings});
+    return paths;
+}
+
+// The month close of the documents' period over both warehouses as its window runs it, the
+// documents audited or not: first with the check for unaudited documents (refused while the
+// timed documents wait for their audit), then without it, so that each warehouse is closed
+// and its ledger written; then reopened, as the books were.
+bool recordMonthClose(Connection& c, QVector<Recording>& recordings)
+{
+    MonthRun run;
+    run.operatorName = auditor;
+    run.period = {2026, 3, true};
+    run.warehouses = {QStringLiteral("W1"), QStringLiteral("W2")};
+    run.selected = {true, true};
+    Recording r;
+    const bool ok = bench::recordStatements(c, r, [&] {
+        closeMonth(c, run);
+        run.checkUnaudited = false;
+        return closeMonth(c, run).ok() && reopenMonth(c, run).ok();
+    });
+    recordings.push_back(r);
+    return ok;
 }
 
 QVector<Kind> kinds;
@@ -887,10 +884,17 @@ bool runSize(const char* engine, int documents)
                     return false;
             }
         clerk.clear();
+        Paths suite = byKind(recorded);
+        suite.push_back({QStringLiteral("close"), {}});
+        if (!recordMonthClose(c, suite.back().second)) {
+            std::printf("  the month close was refused while recording\n");
+            return false;
+        }
+        const QString where = QStringLiteral("at %1 materials").arg(materials);
         std::printf("\nThe suite's statements\n");
-        printPlans(c, recorded);
+        bench::printPlans(c, suite, where);
         std::printf("\nThe plain program's statements\n");
-        printPlans(c, plain);
+        bench::printPlans(c, byKind(plain), where);
         return true;
     }
     std::vector<Case> cases;

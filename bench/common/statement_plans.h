@@ -10,6 +10,7 @@
 //   bench::PlanPrinter plans(c);
 //   plans.print(statement);          // the plan, its flagged steps marked "<< SCAN"
 //   plans.flagged();                 // the statements with a flagged step, with the steps
+//   bench::printPlans(c, {{"close", recordings}}, "at 50000 materials");   // every distinct one
 //
 // Header-only. The statements are explained, never run.
 
@@ -26,6 +27,8 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace qorv::bench {
 
@@ -253,5 +256,47 @@ private:
     QHash<QString, qint64> rowCounts_;
     QVector<std::pair<QString, QStringList>> flagged_;
 };
+
+// The recordings of each path by its name, in the order printed.
+using Paths = std::vector<std::pair<QString, QVector<Recording>>>;
+
+// Every distinct statement the paths sent while recording (no transaction's or savepoint's), in
+// the order first sent, each with the paths that sent it and its plan for the values it was
+// first sent with; then the list of those with a flagged step. `where` names the books
+// ("at 50000 materials").
+inline void printPlans(Connection& c, const Paths& recorded, const QString& where)
+{
+    QVector<QString> order;
+    QHash<QString, Statement> first;
+    QHash<QString, QStringList> senders;
+    for (const auto& [path, recordings] : recorded)
+        for (const Recording& r : recordings)
+            for (const Statement& st : r) {
+                if (st.text == QLatin1String("BEGIN") || st.text == QLatin1String("COMMIT")
+                    || st.text == QLatin1String("ROLLBACK") || st.text.startsWith(QLatin1String("SAVEPOINT"))
+                    || st.text.startsWith(QLatin1String("RELEASE")) || st.text.startsWith(QLatin1String("ROLLBACK TO")))
+                    continue;
+                if (!first.contains(st.text)) {
+                    first.insert(st.text, st);
+                    order << st.text;
+                }
+                QStringList& by = senders[st.text];
+                if (!by.contains(path))
+                    by << path;
+            }
+    std::printf("%lld distinct statements on these paths %s\n", static_cast<long long>(order.size()),
+                qPrintable(where));
+    PlanPrinter plans(c);
+    for (const QString& text : order)
+        plans.print(first.value(text), senders.value(text).join(QLatin1Char(',')));
+    std::printf("\n%lld of %lld statements read a whole table an index could serve:\n",
+                static_cast<long long>(plans.flagged().size()), static_cast<long long>(order.size()));
+    for (const auto& [statement, steps] : plans.flagged()) {
+        std::printf("- %s\n", qPrintable(statement));
+        for (const QString& step : steps)
+            std::printf("    %s\n", qPrintable(step));
+    }
+    std::fflush(stdout);
+}
 
 }   // namespace qorv::bench

@@ -32,10 +32,14 @@
 // (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The
 // account sets are restored from the template of the program folder (QORV_PROGRAM_DIR, else
 // ../bin beside this program). The record's size (statements, an estimate of its bytes) and the
-// process's peak memory are printed.
+// process's peak memory are printed. "--plans" times nothing: at F = 1 (or the first factor given)
+// it records the check before a run, the run, and a settlement bill's audit, unaudit and delete,
+// and prints the plan of every distinct statement they sent (bench/common/statement_plans.h),
+// every step that reads a whole table an index could serve flagged.
 #include "bench/common/account_set.h"
 #include "bench/common/bulk_insert.h"
 #include "bench/common/replay.h"
+#include "bench/common/statement_plans.h"
 #include "bench/common/timing.h"
 #include "bench/common/workers.h"
 #include "common/documents/numbering/numbering.h"
@@ -226,6 +230,37 @@ Timed firstRun(test::Installation& inst, const QString& name, int f, const bench
 
 std::vector<int> factors;
 
+// "--plans": the settlement's statements at size f recorded on one account set, then their plans.
+bool printSettlementPlans(const char* engine, int f)
+{
+    test::useEngine(engine);
+    test::Installation inst;
+    inst.createSystemDatabase();
+    const QString db = restoreFilled(inst, QStringLiteral("BENCHSETTLEPLANS"), f);
+    Connection c = inst.openAsSuite(db);
+    bench::Paths paths {{QStringLiteral("run"), {{}}}, {QStringLiteral("bill"), {{}}}};
+    const bool ran = bench::recordStatements(c, paths.at(0).second[0], [&] {
+        return receiptsToSettle(c, {})
+            && runAutoSettlement(c, {}, login(), [](qint64, qint64) { return true; }).settlements
+            == qint64(invoicesPerF) * f;
+    });
+    const qint64 bill = c.scalar("SELECT MIN(BalanceMainID) FROM Kf_BalanceMain").toLongLong();
+    const bool billed = bench::recordStatements(c, paths.at(1).second[0], [&] {
+        return auditSettlementBill(c, bill, login().operatorName).ok() && unauditSettlementBill(c, bill).ok()
+            && deleteSettlementBill(c, bill).ok();
+    });
+    if (!ran || !billed) {
+        std::printf("engine: %s, the settlement was refused while recording\n", engine);
+        return false;
+    }
+    std::printf("engine: %s\n", engine);
+    bench::printPlans(c, paths,
+                      QStringLiteral("at %1 invoice lines against %2 receipt lines")
+                          .arg(invoicesPerF * invoiceLines * f)
+                          .arg(receiptsPerF * receiptLines * f));
+    return true;
+}
+
 bool run(const char* engine)
 {
     test::useEngine(engine);
@@ -281,9 +316,16 @@ bool run(const char* engine)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    bool plans = false;
     for (int i = 1; i < argc; ++i)
         if (const int f = std::atoi(argv[i]); f > 0)
             factors.push_back(f);
+        else
+            plans = plans || QByteArray(argv[i]) == "--plans";
+    if (plans)
+        return test::runOnEngines(app, [](const char* engine) {
+            return printSettlementPlans(engine, factors.empty() ? 1 : factors.front());
+        });
     if (factors.empty())
         factors = {1, 3, 10};
     return test::runOnEngines(app, run);

@@ -22,12 +22,12 @@ namespace qorv::account {
 
 // Raised whenever tables, columns, views or seed rows of the template change: an account set of a
 // lower version gets the template's rows it lacks at its next login (account_upgrade.h).
-constexpr int kTemplateVersion = 10;
+constexpr int kTemplateVersion = 11;
 
 // What the template holds at kTemplateVersion, "<version>:<digest>": the digest of its tables'
 // and views' definitions and of its seed rows. tests/database/tst_template_version.cpp fails
 // while the template holds anything else, and says what to write here once the version rose.
-constexpr const char* kTemplateDigest = "10:2abdb4af21d95825b07a388212df1b8763d485e71e9751130d93f13d49d3b903";
+constexpr const char* kTemplateDigest = "11:15c8e18f7d743a5b9036174dd6a64d549b4c41fe64c88c683181e25e060ae25d";
 
 // The first role and operator of a new account set. The operator manages the
 // account set (ManagerFlag 1) and its role holds every right of the function

@@ -79,6 +79,10 @@ Table gyInOutMain()
         // issues of the work order.
         .index({"IssueId"})
         .index({"BillCode", "IssueNum"})
+        // The month close looks for the period's documents nobody audited: it reads the one
+        // month's headers, not the books of every month before it. An audit changes neither
+        // column, so its update of the header stays in place.
+        .index({"kjYear", "Period"})
         .fillFactor(70);
     // clang-format on
 }

@@ -298,27 +298,24 @@ private slots:
     void addsTheIndexesAnOlderTemplateLacked_data()
     {
         QTest::addColumn<QString>("table");
-        QTest::addColumn<QString>("column");
+        QTest::addColumn<QStringList>("columns");
         QTest::addColumn<bool>("searchColumn");
-        QTest::newRow("a note's number") << "Xs_ConsignBillMain"
-                                         << "ConsignCode" << false;
-        QTest::newRow("a customer's name") << "Gy_Customer"
-                                           << "CusName" << true;
-        QTest::newRow("a transfer's generated receipt") << "KF_MoveMain"
-                                                        << "InMainId" << false;
-        QTest::newRow("the request an issue answers") << "Gy_InOutMain"
-                                                      << "IssueId" << false;
+        QTest::newRow("a note's number") << "Xs_ConsignBillMain" << QStringList {"ConsignCode"} << false;
+        QTest::newRow("a customer's name") << "Gy_Customer" << QStringList {"CusName"} << true;
+        QTest::newRow("a transfer's generated receipt") << "KF_MoveMain" << QStringList {"InMainId"} << false;
+        QTest::newRow("the request an issue answers") << "Gy_InOutMain" << QStringList {"IssueId"} << false;
+        QTest::newRow("the documents of a period") << "Gy_InOutMain" << QStringList {"kjYear", "Period"} << false;
     }
     void addsTheIndexesAnOlderTemplateLacked()
     {
         QFETCH(QString, table);
-        QFETCH(QString, column);
+        QFETCH(QStringList, columns);
         QFETCH(bool, searchColumn);
         ScratchDatabase set;
         buildTemplate(set.conn);
         Connection& c = set.conn;
         const bool pg = c.isPostgres();
-        const QString index = QStringLiteral("ix_%1_%2").arg(table, column).toLower();
+        const QString index = QStringLiteral("ix_%1_%2").arg(table, columns.join(QLatin1Char('_'))).toLower();
         const auto present = [&](const QString& name) {
             return (pg ? c.query("SELECT 1 FROM pg_indexes WHERE indexname = ?", {name})
                        : c.query("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?", {name}))
@@ -330,7 +327,7 @@ private slots:
             const Table stored = Table::fromJson(rs.first().string(0));
             int n = 0;
             for (const IndexDef& i : stored.indexes())
-                n += i.columns == QStringList {column} ? 1 : 0;
+                n += i.columns == columns ? 1 : 0;
             return n;
         };
         QCOMPARE(present(index), 1);
@@ -342,14 +339,14 @@ private slots:
         QJsonObject older = Table::fromJson(rs.first().string(0)).toJson();
         QJsonArray indexes;
         for (const QJsonValue& v : older.value("indexes").toArray())
-            if (v.toObject().value("columns").toArray() != QJsonArray {column})
+            if (v.toObject().value("columns").toArray() != QJsonArray::fromStringList(columns))
                 indexes.append(v);
         older.insert("indexes", indexes);
         c.exec("UPDATE qorv_schema SET definition = ? WHERE lower(name) = lower(?) AND kind = 'table'",
                {QString::fromUtf8(QJsonDocument(older).toJson(QJsonDocument::Compact)), table});
-        const QString searchIndex = QStringLiteral("ixs_%1_%2").arg(table, column).toLower();
+        const QString searchIndex = QStringLiteral("ixs_%1_%2").arg(table, columns.join(QLatin1Char('_'))).toLower();
         if (searchColumn && !pg)
-            c.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(searchIndex, table, column));
+            c.exec(QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(searchIndex, table, columns.join(", ")));
         c.exec("DELETE FROM qorv_template");
         c.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
 
