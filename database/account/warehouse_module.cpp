@@ -83,6 +83,9 @@ Table gyInOutMain()
         // month's headers, not the books of every month before it. An audit changes neither
         // column, so its update of the header stays in place.
         .index({"kjYear", "Period"})
+        // A settlement bill's audit, unaudit and delete find the material receipts it wrote by
+        // its id; the settlement only inserts them, so no update of a header pays for it.
+        .index({"BanlanceId"})
         .fillFactor(70);
     // clang-format on
 }

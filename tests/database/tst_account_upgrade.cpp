@@ -305,6 +305,7 @@ private slots:
         QTest::newRow("a transfer's generated receipt") << "KF_MoveMain" << QStringList {"InMainId"} << false;
         QTest::newRow("the request an issue answers") << "Gy_InOutMain" << QStringList {"IssueId"} << false;
         QTest::newRow("the documents of a period") << "Gy_InOutMain" << QStringList {"kjYear", "Period"} << false;
+        QTest::newRow("a settlement's receipts") << "Gy_InOutMain" << QStringList {"BanlanceId"} << false;
     }
     void addsTheIndexesAnOlderTemplateLacked()
     {
