@@ -297,6 +297,30 @@ QString freshNumber(Connection& c, const StockPolicy& kind, const StockHeader& h
     throw DbError(DbError::Other, QStringLiteral("单据%1没有可用的单据号!").arg(kind.billCode));
 }
 
+// Writes the new generated documents `docs` of a transfer: each checked as the store's save
+// checks it, then all written together (their counters, shared by every stock document, locked
+// from the first draw to the commit). Throws the refusal as the store's save tells it.
+void writeNewGenerated(Connection& c, const QVector<std::pair<const StockPolicy*, StockDocument*>>& docs,
+                       const StockContext& sc, const QString& failedText)
+{
+    try {
+        QVector<GeneratedStockDocument> written;
+        for (const auto& [kind, doc] : docs) {
+            int year = 0, period = 0;
+            if (const StockOutcome checked = checkStockDocument(c, *kind, *doc, sc, year, period); !checked.ok())
+                throw Refusal {fromStore(checked, failedText)};
+            written.push_back(
+                {kind, doc, year, period, {kind->billCode, sc.accYear, sc.accPeriod, doc->header.warehouse.trimmed()}});
+        }
+        writeGeneratedStockDocuments(c, written, sc);
+    } catch (const DbError& e) {
+        // A conflict with another workstation runs the caller's transaction again.
+        if (e.isRetryable())
+            throw;
+        throw Refusal {fromStore(stockRefusal(StockRefusalReason::Failed, saveFailedText), failedText)};
+    }
+}
+
 // Writes the generated receipt and issue of transfer `id` from `t` and links them: new ones
 // while `receiptId` and `issueId` are 0, else those two rewritten under new numbers (their
 // lines replaced). Throws the refusal.
@@ -313,15 +337,19 @@ void writeGenerated(Connection& c, qint64 id, const Transfer& t, const TransferC
     c.exec(
         QStringLiteral("UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID WHERE MoveMainID = ?"),
         {id});
-    // A rewritten document takes a new number once both are checked.
-    const auto renumber = [&sc](Connection& conn, const StockPolicy& kind, StockDocument& d) {
-        if (d.header.id != 0)
-            d.header.billNum = freshNumber(conn, kind, d.header, sc);
-    };
-    const QVector<StockSave> saves {{&transferReceiptPolicy(), &receipt, renumber},
-                                    {&transferIssuePolicy(), &issue, renumber}};
-    if (const StockOutcome r = saveStockDocuments(c, saves, sc); !r.ok())
-        throw Refusal {fromStore(r, failedText)};
+    if (receiptId == 0 && issueId == 0) {
+        writeNewGenerated(c, {{&transferReceiptPolicy(), &receipt}, {&transferIssuePolicy(), &issue}}, sc, failedText);
+    } else {
+        // A rewritten document takes a new number once both are checked.
+        const auto renumber = [&sc](Connection& conn, const StockPolicy& kind, StockDocument& d) {
+            if (d.header.id != 0)
+                d.header.billNum = freshNumber(conn, kind, d.header, sc);
+        };
+        const QVector<StockSave> saves {{&transferReceiptPolicy(), &receipt, renumber},
+                                        {&transferIssuePolicy(), &issue, renumber}};
+        if (const StockOutcome r = saveStockDocuments(c, saves, sc); !r.ok())
+            throw Refusal {fromStore(r, failedText)};
+    }
     c.exec(QStringLiteral("UPDATE KF_MoveMain SET InMainId = ?, OutMainId = ? WHERE MoveMainID = ?"),
            {receipt.header.id, issue.header.id, id});
 }

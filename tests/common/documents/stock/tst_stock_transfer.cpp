@@ -5,6 +5,7 @@
 // other, the receipt only after the issue), the transfer's unaudit, change and delete refused
 // once one of them is audited; the save's refusals; several processes auditing and unauditing
 // transfers and their generated documents at random; a process killed in the middle.
+#include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/stock_transfer.h"
 #include "database/account/account_template.h"
@@ -599,6 +600,50 @@ private slots:
         QVERIFY2(lastCheck < firstOf("Gy_Maxnum") && firstOf("Gy_Maxnum") < int(sent.size()),
                  qPrintable(sent.join(QLatin1Char('\n'))));
         QCOMPARE(generated(), 2);
+    }
+
+    // A generated document whose next number another document of its kind holds passes over it
+    // to the following one; the other side keeps its own, and both get the ids in order.
+    void generatedNumberTakenPassedOver_data()
+    {
+        QTest::addColumn<int>("check");
+        QTest::addColumn<bool>("receiptTaken");
+        QTest::newRow("audit, receipt's taken") << 1 << true;
+        QTest::newRow("audit, issue's taken") << 1 << false;
+        QTest::newRow("save, receipt's taken") << 0 << true;
+    }
+    void generatedNumberTakenPassedOver()
+    {
+        QFETCH(int, check);
+        QFETCH(bool, receiptTaken);
+        const qint64 id = check ? saved({line("M1", 4), line("M2", 1)}) : 0;
+        const QString code = receiptTaken ? QStringLiteral("1203") : QStringLiteral("1206");
+        const QString wh = receiptTaken ? QStringLiteral("W2") : QStringLiteral("W1");
+        const QString taken = NextBillNumber(*conn_, code, false, 2026, 3, wh);
+        const QString other =
+            NextBillNumber(*conn_, receiptTaken ? "1206" : "1203", false, 2026, 3, receiptTaken ? "W1" : "W2");
+        const qint64 firstId = value("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = '1203'").toLongLong();
+        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, OperType) "
+                    "VALUES (-7, ?, ?, ?, '其它')",
+                    {code, taken, wh});
+        const auto cleanup = qScopeGuard([this] { conn_->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = -7"); });
+        qint64 moved = id;
+        if (check) {
+            const StockOutcome r = auditTransfer(*conn_, id, context(1));
+            QVERIFY2(r.ok(), qPrintable(r.message));
+        } else {
+            Transfer t = transfer({line("M1", 4), line("M2", 1)});
+            QVERIFY(saveTransfer(*conn_, t, context(0)).ok());
+            moved = t.header.id;
+        }
+        const auto [receipt, issue] = generatedOf(*conn_, moved);
+        QCOMPARE(std::pair(receipt, issue), std::pair(firstId, firstId + 1));
+        const QString numberOf = QStringLiteral("SELECT BillNum FROM Gy_InOutMain WHERE InOutMainID = ?");
+        const QString passedTo = value(numberOf, {receiptTaken ? receipt : issue}).toString().trimmed();
+        QVERIFY2(passedTo != taken && passedTo.size() == taken.size() && passedTo > taken, qPrintable(passedTo));
+        QCOMPARE(value(numberOf, {receiptTaken ? issue : receipt}).toString().trimmed(), other);
+        for (const qint64 doc : {receipt, issue})
+            QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {doc}).toInt(), 2);
     }
 
     // Two workstations audit one transfer at once: its documents are written once, unaudited.
