@@ -819,7 +819,7 @@ std::optional<ValueRefusal> writtenValueRefusal(const StockPolicy& kind, const S
 }
 
 StockOutcome checkDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx,
-                           int& year, int& period)
+                           int& year, int& period, const DocumentDateRead* read = nullptr)
 {
     const StockHeader& h = doc.header;
     const auto overflowing = [&](int line) { return kind.takes.words.overflowing(line); };
@@ -829,11 +829,13 @@ StockOutcome checkDocument(Connection& conn, const StockPolicy& kind, StockDocum
         if (auto r = kind.checkHeader(conn, doc, ctx))
             return *r;
     if (kind.period == BookingPeriod::OfDate) {
-        if (auto r = documentPeriodRefusal(conn, h.date, year, period))
+        if (auto r = read ? documentPeriodRefusal(h.date, *read, year, period)
+                          : documentPeriodRefusal(conn, h.date, year, period))
             return stockRefusal(StockRefusalReason::Period, *r);
-        if (auto r = warehouseClosedRefusal(conn, h.warehouse.trimmed(), h.date, kind.takes.warehouseClosing))
+        if (auto r = read ? warehouseClosedRefusal(*read, h.date, kind.takes.warehouseClosing)
+                          : warehouseClosedRefusal(conn, h.warehouse.trimmed(), h.date, kind.takes.warehouseClosing))
             return stockRefusal(StockRefusalReason::ClosedMonth, *r, true);
-        if (auto r = frozenWarehouseRefusal(conn, h.warehouse.trimmed()))
+        if (auto r = read ? frozenWarehouseRefusal(*read) : frozenWarehouseRefusal(conn, h.warehouse.trimmed()))
             return stockRefusal(StockRefusalReason::FrozenWarehouse, *r);
     }
     for (int i = 0; i < doc.lines.size(); ++i) {
@@ -857,9 +859,9 @@ StockOutcome checkStockDocument(Connection& conn, const StockPolicy& kind, Stock
 }
 
 StockOutcome checkStockDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx,
-                                int& year, int& period)
+                                int& year, int& period, const DocumentDateRead* read)
 {
-    return checkDocument(conn, kind, doc, ctx, year, period);
+    return checkDocument(conn, kind, doc, ctx, year, period, read);
 }
 
 namespace {

@@ -455,9 +455,10 @@ std::optional<StockOutcome> redReceiptStockRefusal(Connection& conn, const Stock
 StockOutcome checkStockDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx);
 
 // The same checks, the period they read in `year` and `period`: a document another document's
-// function makes is booked there.
+// function makes is booked there. With `read` (readDocumentDate() of the document's date and
+// warehouse) the period's and the warehouse's checks answer from it instead of reading.
 StockOutcome checkStockDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx,
-                                int& year, int& period);
+                                int& year, int& period, const DocumentDateRead* read = nullptr);
 
 // After a refused save the document is as it was, except that the auxiliary cells the checks
 // emptied stay empty: `lines` (as before the save) take them from `checked`.

@@ -300,14 +300,21 @@ QString freshNumber(Connection& c, const StockPolicy& kind, const StockHeader& h
 // Writes the new generated documents `docs` of a transfer: each checked as the store's save
 // checks it, then all written together (their counters, shared by every stock document, locked
 // from the first draw to the commit). Throws the refusal as the store's save tells it.
-void writeNewGenerated(Connection& c, const QVector<std::pair<const StockPolicy*, StockDocument*>>& docs,
-                       const StockContext& sc, const QString& failedText)
+struct NewGenerated
+{
+    const StockPolicy* kind;
+    StockDocument* doc;
+    const DocumentDateRead* read;   // what the checks read of its date and warehouse; none: they read it
+};
+
+void writeNewGenerated(Connection& c, const QVector<NewGenerated>& docs, const StockContext& sc,
+                       const QString& failedText)
 {
     try {
         QVector<GeneratedStockDocument> written;
-        for (const auto& [kind, doc] : docs) {
+        for (const auto& [kind, doc, read] : docs) {
             int year = 0, period = 0;
-            if (const StockOutcome checked = checkStockDocument(c, *kind, *doc, sc, year, period); !checked.ok())
+            if (const StockOutcome checked = checkStockDocument(c, *kind, *doc, sc, year, period, read); !checked.ok())
                 throw Refusal {fromStore(checked, failedText)};
             written.push_back(
                 {kind, doc, year, period, {kind->billCode, sc.accYear, sc.accPeriod, doc->header.warehouse.trimmed()}});
@@ -323,9 +330,11 @@ void writeNewGenerated(Connection& c, const QVector<std::pair<const StockPolicy*
 
 // Writes the generated receipt and issue of transfer `id` from `t` and links them: new ones
 // while `receiptId` and `issueId` are 0, else those two rewritten under new numbers (their
-// lines replaced). Throws the refusal.
+// lines replaced). `reads`: what the new ones' checks read of their date and warehouses, the
+// receipt's and the issue's, read before (none: the checks read it). Throws the refusal.
 void writeGenerated(Connection& c, qint64 id, const Transfer& t, const TransferContext& ctx, WrittenBy by,
-                    qint64 receiptId, qint64 issueId, const QString& failedText)
+                    qint64 receiptId, qint64 issueId, const QString& failedText,
+                    const std::pair<const DocumentDateRead*, const DocumentDateRead*>& reads = {})
 {
     const StockContext sc = storeContext(ctx);
     StockDocument receipt = generatedDocument(t, false, ctx, by);
@@ -338,7 +347,9 @@ void writeGenerated(Connection& c, qint64 id, const Transfer& t, const TransferC
         QStringLiteral("UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID WHERE MoveMainID = ?"),
         {id});
     if (receiptId == 0 && issueId == 0) {
-        writeNewGenerated(c, {{&transferReceiptPolicy(), &receipt}, {&transferIssuePolicy(), &issue}}, sc, failedText);
+        writeNewGenerated(
+            c, {{&transferReceiptPolicy(), &receipt, reads.first}, {&transferIssuePolicy(), &issue, reads.second}}, sc,
+            failedText);
     } else {
         // A rewritten document takes a new number once both are checked.
         const auto renumber = [&sc](Connection& conn, const StockPolicy& kind, StockDocument& d) {
@@ -370,16 +381,17 @@ std::optional<Transfer> storedTransfer(Connection& conn, qint64 id, bool forPost
 // then both generated documents written unaudited and linked.
 void generate(Connection& c, qint64 id, const TransferContext& ctx)
 {
-    const QVariant period = c.scalar(
-        QStringLiteral("SELECT MIN(Period) FROM Gy_kjrlb WHERE KjYear = ? AND qsrq <= ? AND zzrq >= ? AND Period IN "
-                       "(SELECT Period FROM Gy_kjrlb WHERE COALESCE(kfjzbz, 0) = 0 AND KjYear = ?)"),
-        {ctx.loginDate.year(), ctx.loginDate, ctx.loginDate, ctx.accYear});
-    if (period.isNull())
-        throw Refusal {stockRefusal(StockRefusalReason::Period, loginPeriodText)};
     const std::optional<Transfer> t = storedTransfer(c, id, true);
     if (!t)
         throw Refusal {stockOvertaken(StockOutcome::Missing, documentDeletedText)};
-    writeGenerated(c, id, *t, ctx, WrittenBy::Audit, 0, 0, documentAuditFailedText);
+    // Both documents are dated the login date: each side's checks read its calendar rows and its
+    // warehouse's row in one statement, the receipt's also whether the date's period is open in
+    // the login's year.
+    const DocumentDateRead receiptRead = readDocumentDate(c, ctx.loginDate, t->header.whIn, ctx.accYear);
+    if (!receiptRead.openInYear)
+        throw Refusal {stockRefusal(StockRefusalReason::Period, loginPeriodText)};
+    const DocumentDateRead issueRead = readDocumentDate(c, ctx.loginDate, t->header.whOut);
+    writeGenerated(c, id, *t, ctx, WrittenBy::Audit, 0, 0, documentAuditFailedText, {&receiptRead, &issueRead});
 }
 
 // The unaudit's steps after Checker was emptied: refused while a generated document is audited

@@ -646,6 +646,87 @@ private slots:
             QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {doc}).toInt(), 2);
     }
 
+    // The audit checks each side's document as its own save would: the receipt's (incoming)
+    // first, then the issue's; refused, nothing is written and the transfer stays unaudited.
+    void auditRefusedBySide_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("incoming frozen") << "UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = 'W2'"
+                                         << frozenWarehouseText;
+        QTest::newRow("incoming closed") << "UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode = 'W2'"
+                                         << warehouseClosedText;
+        QTest::newRow("outgoing costing closed")
+            << "UPDATE Gy_Warehouse SET EndDealFlagChhs = 1 WHERE WhCode = 'W1'" << warehouseCostingClosedText;
+        QTest::newRow("incoming closed, outgoing frozen")
+            << "UPDATE Gy_Warehouse SET EndDealFlagWh = CASE WHEN WhCode = 'W2' THEN 1 ELSE 0 END, FreezeFlag = "
+               "CASE WHEN WhCode = 'W1' THEN 1 ELSE 0 END"
+            << warehouseClosedText;
+        QTest::newRow("login's period closed")
+            << "UPDATE Gy_kjrlb SET kfjzbz = 1 WHERE Period = 3" << QStringLiteral("系统登陆日期应在当前会计期间内!");
+    }
+    void auditRefusedBySide()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        const qint64 id = saved({line("M1", 2), line("M2", 1)});
+        QVERIFY(id != 0);
+        const auto reset = qScopeGuard(
+            [this] { conn_->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0, EndDealFlagWh = 0, EndDealFlagChhs = 0"); });
+        conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 1 WHERE Period = 2");   // March follows
+        conn_->exec(setup);
+        QCOMPARE(auditTransfer(*conn_, id, context(1)).message, message);
+        QCOMPARE(generated(), 0);
+        QCOMPARE(loadTransfer(*conn_, id)->header.checker, QString());
+    }
+
+    // What the checks read of a date and a warehouse in one statement answers them as their own
+    // reads do, the period open in the login's year as the calendar says.
+    void dateReadAsTheChecksRead_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<QString>("setup");
+        const QString none = QStringLiteral("SELECT 1");
+        QTest::newRow("open") << loginDate << "W1" << none;
+        QTest::newRow("month after the closed one, closed")
+            << loginDate << "W2"
+            << "UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode = 'W2'";
+        QTest::newRow("costing closed") << loginDate << "W2"
+                                        << "UPDATE Gy_Warehouse SET EndDealFlagChhs = 1 WHERE WhCode = 'W2'";
+        QTest::newRow("frozen") << loginDate << "W1"
+                                << "UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = 'W1'";
+        QTest::newRow("closed period") << QDate(2026, 2, 3) << "W1" << none;
+        QTest::newRow("no calendar") << QDate(2027, 1, 5) << "W1" << none;
+        QTest::newRow("no such warehouse") << loginDate << "W9" << none;
+        QTest::newRow("not a date") << QDate() << "W1" << none;
+        QTest::newRow("period open, not in the login's year") << loginDate << "W1"
+                                                              << "UPDATE Gy_kjrlb SET kfjzbz = 1 WHERE Period = 3";
+    }
+    void dateReadAsTheChecksRead()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, warehouse);
+        QFETCH(QString, setup);
+        const auto reset = qScopeGuard(
+            [this] { conn_->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0, EndDealFlagWh = 0, EndDealFlagChhs = 0"); });
+        conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 1 WHERE Period = 2");
+        conn_->exec(setup);
+        const DocumentDateRead read = readDocumentDate(*conn_, date, warehouse, 2026);
+        int year = 0, period = 0, readYear = 0, readPeriod = 0;
+        QCOMPARE(documentPeriodRefusal(date, read, readYear, readPeriod),
+                 documentPeriodRefusal(*conn_, date, year, period));
+        QCOMPARE(std::pair(readYear, readPeriod), std::pair(year, period));
+        for (const WarehouseClosing closing : {WarehouseClosing::StockAndCosting, WarehouseClosing::StockOnly})
+            QCOMPARE(warehouseClosure(read, date, closing), warehouseClosure(*conn_, warehouse, date, closing));
+        QCOMPARE(frozenWarehouseRefusal(read), frozenWarehouseRefusal(*conn_, warehouse));
+        const QVariant open =
+            value("SELECT MIN(Period) FROM Gy_kjrlb WHERE KjYear = ? AND qsrq <= ? AND zzrq >= ? AND Period IN "
+                  "(SELECT Period FROM Gy_kjrlb WHERE COALESCE(kfjzbz, 0) = 0 AND KjYear = ?)",
+                  {date.year(), date, date, 2026});
+        QCOMPARE(read.openInYear, !open.isNull());
+    }
+
     // Two workstations audit one transfer at once: its documents are written once, unaudited.
     void oneTransferAuditedTwice()
     {
