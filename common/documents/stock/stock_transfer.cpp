@@ -375,23 +375,25 @@ void deleteGenerated(Connection& c, qint64 receipt, qint64 issue, const QString&
                 throw Refusal {fromStore(r, failedText)};
 }
 
-std::optional<Transfer> storedTransfer(Connection& conn, qint64 id, bool forPosting);
+TransferHeader headerOf(const Row& r, qint64 id);
+QVector<StockLine> postingLines(Connection& conn, qint64 id);
+const QString& headerColumns();
 
 // The audit's steps after Checker was set, while KF_Check is on: the login date's open period,
 // then both generated documents written unaudited and linked.
-void generate(Connection& c, qint64 id, const TransferContext& ctx)
+void generate(Connection& c, qint64 id, const Row& header, const TransferContext& ctx)
 {
-    const std::optional<Transfer> t = storedTransfer(c, id, true);
-    if (!t)
-        throw Refusal {stockOvertaken(StockOutcome::Missing, documentDeletedText)};
+    Transfer t;
+    t.header = headerOf(header, id);
     // Both documents are dated the login date: each side's checks read its calendar rows and its
     // warehouse's row in one statement, the receipt's also whether the date's period is open in
     // the login's year.
-    const DocumentDateRead receiptRead = readDocumentDate(c, ctx.loginDate, t->header.whIn, ctx.accYear);
+    const DocumentDateRead receiptRead = readDocumentDate(c, ctx.loginDate, t.header.whIn, ctx.accYear);
     if (!receiptRead.openInYear)
         throw Refusal {stockRefusal(StockRefusalReason::Period, loginPeriodText)};
-    const DocumentDateRead issueRead = readDocumentDate(c, ctx.loginDate, t->header.whOut);
-    writeGenerated(c, id, *t, ctx, WrittenBy::Audit, 0, 0, documentAuditFailedText, {&receiptRead, &issueRead});
+    const DocumentDateRead issueRead = readDocumentDate(c, ctx.loginDate, t.header.whOut);
+    t.lines = postingLines(c, id);
+    writeGenerated(c, id, t, ctx, WrittenBy::Audit, 0, 0, documentAuditFailedText, {&receiptRead, &issueRead});
 }
 
 // The unaudit's steps after Checker was emptied: refused while a generated document is audited
@@ -570,18 +572,19 @@ StockOutcome saveTransfer(Connection& conn, Transfer& t, const TransferContext& 
 
 namespace {
 
-// Transfer `id` with its lines: the window's from the transfer's line view, with the names of
-// its codes; the audit's (`forPosting`) from the line table, each line's material flags asked
-// for by its key, as the view's fifteen joins cost more to plan than the generated documents
-// need of them (the same lines, without the names).
-std::optional<Transfer> storedTransfer(Connection& conn, qint64 id, bool forPosting)
+// The header columns a transfer is shown and audited from.
+const QString& headerColumns()
 {
-    const RecordSet head = conn.query(QStringLiteral("SELECT * FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
-    if (head.isEmpty())
-        return std::nullopt;
-    const Row r = head.first();
-    Transfer t;
-    TransferHeader& h = t.header;
+    static const QString columns =
+        QStringLiteral("BillNum, BillDate, DeptCode1, DeptCode2, WhCode1, WhCode2, Outclass, Inclass, PersonCode, "
+                       "PrjCode, Remark, Maker, Checker, ChalkitupMan, InMainId, OutMainId");
+    return columns;
+}
+
+// Transfer `id`'s header from its row `r` (headerColumns() at least).
+TransferHeader headerOf(const Row& r, qint64 id)
+{
+    TransferHeader h;
     h.id = id;
     h.billNum = r.string("BillNum").trimmed();
     h.date = r.date("BillDate");
@@ -599,7 +602,13 @@ std::optional<Transfer> storedTransfer(Connection& conn, qint64 id, bool forPost
     h.chalkitupMan = r.string("ChalkitupMan").trimmed();
     h.receiptId = r.toInt64("InMainId");
     h.issueId = r.toInt64("OutMainId");
-    // The outgoing goods area is the line's area, the incoming one its areaIn.
+    return h;
+}
+
+// The columns of the transfer's lines as the stock document store reads them: the outgoing
+// goods area is the line's area, the incoming one its areaIn.
+ViewLineColumns transferLineColumns()
+{
     ViewLineColumns c;
     c.area = "MArea1";
     c.areaName = "MAreaName1";
@@ -618,28 +627,44 @@ std::optional<Transfer> storedTransfer(Connection& conn, qint64 id, bool forPost
     c.assiQuantity = "AssiQuan";
     c.batchManaged = "Ispcgl";
     c.hasAssiUnit = "IsAssiUnit";
-    if (forPosting) {
-        c.materialName = c.model = c.unitName = nullptr;
-        c.areaName = c.areaInName = nullptr;
-        t.lines = viewStockLines(
-            conn.query(
-                QStringLiteral(
-                    "SELECT s.MNumber, s.MArea1, s.MArea2, s.GradeCode, s.BatchNum, s.Quan, s.PlanPrice, s.Price, "
-                    "s.PlanMoney, s.EMoney, s.InvalidDate, s.AssiUnitCode, s.ConverRate1, s.ConverRate2, s.AssiQuan, "
-                    "COALESCE((SELECT m.ispcgl FROM Gy_Material m WHERE m.MNumber = s.MNumber), 0) AS Ispcgl, "
-                    "COALESCE((SELECT m.IsAssiUnit FROM Gy_Material m WHERE m.MNumber = s.MNumber), 0) AS IsAssiUnit "
-                    "FROM KF_MoveSub s WHERE s.MoveMainID = ? ORDER BY s.MoveSubID"),
-                {id}),
-            c);
-        return t;
-    }
-    t.lines = viewStockLines(loadOwnDocument(conn, transferTables(), QStringLiteral("KF_V_DBD"), id), c);
+    return c;
+}
+
+// The audit's lines of transfer `id`, from the line table, each line's material flags asked for
+// by its key, as the line view's fifteen joins cost more to plan than the generated documents
+// need of them (the same lines, without the names).
+QVector<StockLine> postingLines(Connection& conn, qint64 id)
+{
+    ViewLineColumns c = transferLineColumns();
+    c.materialName = c.model = c.unitName = nullptr;
+    c.areaName = c.areaInName = nullptr;
+    return viewStockLines(
+        conn.query(QStringLiteral(
+                       "SELECT s.MNumber, s.MArea1, s.MArea2, s.GradeCode, s.BatchNum, s.Quan, s.PlanPrice, s.Price, "
+                       "s.PlanMoney, s.EMoney, s.InvalidDate, s.AssiUnitCode, s.ConverRate1, s.ConverRate2, "
+                       "s.AssiQuan, COALESCE((SELECT m.ispcgl FROM Gy_Material m WHERE m.MNumber = s.MNumber), 0) "
+                       "AS Ispcgl, COALESCE((SELECT m.IsAssiUnit FROM Gy_Material m WHERE m.MNumber = s.MNumber), 0) "
+                       "AS IsAssiUnit FROM KF_MoveSub s WHERE s.MoveMainID = ? ORDER BY s.MoveSubID"),
+                   {id}),
+        c);
+}
+
+// Transfer `id` with its lines from the transfer's line view, with the names of its codes.
+std::optional<Transfer> storedTransfer(Connection& conn, qint64 id)
+{
+    const RecordSet head = conn.query(QStringLiteral("SELECT * FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
+    if (head.isEmpty())
+        return std::nullopt;
+    Transfer t;
+    t.header = headerOf(head.first(), id);
+    t.lines =
+        viewStockLines(loadOwnDocument(conn, transferTables(), QStringLiteral("KF_V_DBD"), id), transferLineColumns());
     return t;
 }
 
 }   // namespace
 
-std::optional<Transfer> loadTransfer(Connection& conn, qint64 id) { return storedTransfer(conn, id, false); }
+std::optional<Transfer> loadTransfer(Connection& conn, qint64 id) { return storedTransfer(conn, id); }
 
 QVector<qint64> transfersOfDate(Connection& conn, const QDate& date)
 {
@@ -679,9 +704,11 @@ StockOutcome auditTransfer(Connection& conn, qint64 id, const TransferContext& c
 {
     findTransferColumns();
     StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), ctx.operatorName, alreadyAuditedText);
-    audit.steps = [&](Connection& c, qint64 transfer) {
+    // The header comes with the change: the generated documents are written from it.
+    audit.returning = headerColumns();
+    audit.stepsOnRow = [&](Connection& c, qint64 transfer, const Row& header) {
         if (!generatedBySave(ctx))
-            generate(c, transfer, ctx);
+            generate(c, transfer, header, ctx);
         if (ctx.alsoInAudit)
             ctx.alsoInAudit(c);
     };
