@@ -125,9 +125,11 @@ WarehouseClosed warehouseClosure(Connection& conn, const QString& whCode, const 
     return warehouseClosure(read, date, closing);
 }
 
-std::optional<QString> warehouseClosedRefusal(const DocumentDateRead& read, const QDate& date, WarehouseClosing closing)
+namespace {
+
+std::optional<QString> closedText(WarehouseClosed by)
 {
-    switch (warehouseClosure(read, date, closing)) {
+    switch (by) {
     case WarehouseClosed::Open: break;
     case WarehouseClosed::ByStock: return warehouseClosedText;
     case WarehouseClosed::ByCosting: return warehouseCostingClosedText;
@@ -135,15 +137,17 @@ std::optional<QString> warehouseClosedRefusal(const DocumentDateRead& read, cons
     return std::nullopt;
 }
 
+}   // namespace
+
+std::optional<QString> warehouseClosedRefusal(const DocumentDateRead& read, const QDate& date, WarehouseClosing closing)
+{
+    return closedText(warehouseClosure(read, date, closing));
+}
+
 std::optional<QString> warehouseClosedRefusal(Connection& conn, const QString& whCode, const QDate& date,
                                               WarehouseClosing closing)
 {
-    switch (warehouseClosure(conn, whCode, date, closing)) {
-    case WarehouseClosed::Open: break;
-    case WarehouseClosed::ByStock: return warehouseClosedText;
-    case WarehouseClosed::ByCosting: return warehouseCostingClosedText;
-    }
-    return std::nullopt;
+    return closedText(warehouseClosure(conn, whCode, date, closing));
 }
 
 std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period, const QString& whCode,
