@@ -1066,53 +1066,75 @@ bool sameLineColumns(const StockPolicy& a, const StockPolicy& b)
 // The lines of every document of `docs` (kinds of sameLineColumns()) in as few INSERTs as
 // linesPerStatement allows: each line in its own kind's columns, NULL in the other direction's.
 // Those columns have no default in the template, so the row is the one its own INSERT writes.
-void writeLinesTogether(Connection& conn, const QVector<GeneratedStockDocument>& docs, const StockContext& ctx)
+// The values are put together before the documents' ids are drawn (the counters are held the
+// shorter), and take them in write().
+class LinesTogether
 {
-    QStringList columns;
-    QVector<QVector<int>> places;   // per document, where each of its columns is in `columns`
-    for (const GeneratedStockDocument& d : docs) {
-        QVector<int> at;
-        for (const QString& c : lineInserts(*d.kind).columns.split(QStringLiteral(", "))) {
-            qsizetype i = columns.indexOf(c);
-            if (i < 0) {
-                i = columns.size();
-                columns << c;
+public:
+    LinesTogether(const QVector<GeneratedStockDocument>& docs, const StockContext& ctx) : docs_(docs)
+    {
+        QStringList columns;
+        QVector<QVector<int>> places;   // per document, where each of its columns is in `columns`
+        for (const GeneratedStockDocument& d : docs) {
+            QVector<int> at;
+            for (const QString& c : lineInserts(*d.kind).columns.split(QStringLiteral(", "))) {
+                qsizetype i = columns.indexOf(c);
+                if (i < 0) {
+                    i = columns.size();
+                    columns << c;
+                }
+                at << int(i);
             }
-            at << int(i);
+            places << at;
         }
-        places << at;
+        shape_ = columns.join(QStringLiteral(", "));
+        width_ = int(columns.size());
+        QVariantList own;
+        for (int k = 0; k < docs.size(); ++k) {
+            const GeneratedStockDocument& d = docs.at(k);
+            for (int i = 0; i < d.doc->lines.size(); ++i) {
+                if (statements_.isEmpty() || statements_.last().rows == linesPerStatement)
+                    statements_.push_back({});
+                Statement& st = statements_.last();
+                own.clear();
+                appendLineValues(*d.kind, *d.doc, i, 0, ctx, own);
+                const qsizetype start = st.values.size();
+                st.values.resize(start + width_);
+                for (int c = 0; c < own.size(); ++c)
+                    st.values[start + places.at(k).at(c)] = own.at(c);
+                // InOutMainID, the second of a kind's columns.
+                st.ids.push_back({int(start + places.at(k).at(1)), k});
+                ++st.rows;
+            }
+        }
     }
-    const QString shape = columns.join(QStringLiteral(", "));
-    const int width = int(columns.size());
-    QVariantList v, own;
-    int rows = 0;
-    const auto flush = [&] {
-        if (rows == 0)
-            return;
-        conn.exec(textOf(shape, rows,
-                         [&] {
-                             return QStringLiteral("INSERT INTO Gy_InOutSub (") + shape + QStringLiteral(") VALUES ")
-                                 + valueRows(width, rows);
-                         }),
-                  v);
-        v.clear();
-        rows = 0;
+
+    void write(Connection& conn)
+    {
+        for (Statement& st : statements_) {
+            for (const auto& [at, doc] : st.ids)
+                st.values[at] = docs_.at(doc).doc->header.id;
+            conn.exec(textOf(shape_, st.rows,
+                             [&] {
+                                 return QStringLiteral("INSERT INTO Gy_InOutSub (") + shape_
+                                     + QStringLiteral(") VALUES ") + valueRows(width_, st.rows);
+                             }),
+                      st.values);
+        }
+    }
+
+private:
+    struct Statement
+    {
+        QVariantList values;
+        std::vector<std::pair<int, int>> ids;   // where a document's id goes, and whose
+        int rows = 0;
     };
-    for (int k = 0; k < docs.size(); ++k) {
-        const GeneratedStockDocument& d = docs.at(k);
-        for (int i = 0; i < d.doc->lines.size(); ++i) {
-            own.clear();
-            appendLineValues(*d.kind, *d.doc, i, d.doc->header.id, ctx, own);
-            const qsizetype start = v.size();
-            v.resize(start + width);
-            for (int c = 0; c < own.size(); ++c)
-                v[start + places.at(k).at(c)] = own.at(c);
-            if (++rows == linesPerStatement)
-                flush();
-        }
-    }
-    flush();
-}
+    const QVector<GeneratedStockDocument>& docs_;
+    QString shape_;
+    int width_ = 0;
+    QVector<Statement> statements_;
+};
 
 }   // namespace
 
@@ -1122,7 +1144,19 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
     const int n = int(docs.size());
     if (n == 0)
         return;
-    // The rules first, while no counter is locked; then each number, then the ids.
+    // The lines' values are made and the rules read while no counter is locked; then each
+    // number, then the ids.
+    const bool together = n > 1 && std::all_of(docs.begin(), docs.end(), [&](const GeneratedStockDocument& d) {
+                              return sameLineColumns(*d.kind, *docs.first().kind);
+                          });
+    std::optional<LinesTogether> lines;
+    if (together)
+        lines.emplace(docs, ctx);
+    QVector<QVariantList> heads;   // each header's values, its id and number set once drawn
+    for (const GeneratedStockDocument& d : docs) {
+        const StockHeader& h = d.doc->header;
+        heads << (QVariantList {0, d.kind->billCode, h.checker} + headerValues(*d.kind, h, ctx, d.year, d.period));
+    }
     QStringList rules, drawFor;
     for (const GeneratedStockDocument& d : docs)
         rules << (d.numbering.rule.isEmpty() ? d.kind->billCode : d.numbering.rule);
@@ -1149,21 +1183,19 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
     }
 
     const auto headerRow = [&](int i, const QVariant& number) {
-        const GeneratedStockDocument& d = docs.at(i);
-        StockHeader& h = d.doc->header;
-        QVariantList v {h.id, d.kind->billCode, h.checker};
-        v += headerValues(*d.kind, h, ctx, d.year, d.period);
-        v[8] = number;   // BillNum
+        QVariantList& v = heads[i];
+        v[0] = docs.at(i).doc->header.id;   // InOutMainID
+        v[8] = number;                      // BillNum
         return v;
     };
     const auto numberOf = [&](int i) { return numbers.at(i).isEmpty() ? QVariant() : QVariant(numbers.at(i)); };
     // A number another document holds already writes nothing (see InsertUnderFreeBillNumber).
     const QString passOver = QStringLiteral(" ON CONFLICT (BillCode, BillNum) DO NOTHING");
     QVector<bool> stored(n, false);
-    const bool together = n > 1 && std::all_of(docs.begin(), docs.end(), [](const GeneratedStockDocument& d) {
-                              return d.doc->header.extra.isEmpty();
-                          });
-    if (together) {
+    const bool oneInsert = n > 1 && std::all_of(docs.begin(), docs.end(), [](const GeneratedStockDocument& d) {
+                               return d.doc->header.extra.isEmpty();
+                           });
+    if (oneInsert) {
         QVariantList v;
         for (int i = 0; i < n; ++i)
             v += headerRow(i, numberOf(i));
@@ -1192,10 +1224,8 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
                                               [&](const QVariant& number) { return headerRow(i, number); });
     }
 
-    if (n > 1 && std::all_of(docs.begin(), docs.end(), [&](const GeneratedStockDocument& d) {
-            return sameLineColumns(*d.kind, *docs.first().kind);
-        })) {
-        writeLinesTogether(conn, docs, ctx);
+    if (together) {
+        lines->write(conn);
         return;
     }
     for (const GeneratedStockDocument& d : docs) {
