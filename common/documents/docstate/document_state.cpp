@@ -34,7 +34,7 @@ struct UpdateShape
 {
     UpdateShape(const DocumentStateTable& table, const StateTransition& change)
         : header(table.header), idColumn(table.idColumn), column(change.column), set(change.set),
-          repeatable(change.repeatable), flag(change.flag)
+          repeatable(change.repeatable), flag(change.flag), returning(change.returning)
     {
         for (const StateCondition& c : change.conditions)
             conditions.push_back({c.column, c.filled, c.flag});
@@ -47,6 +47,7 @@ struct UpdateShape
 
     QString header, idColumn, column;
     bool set, repeatable, flag;
+    QString returning;
     QVector<std::tuple<QString, bool, bool>> conditions;
     QStringList alsoSet, ofKind;
 };
@@ -63,7 +64,11 @@ QString makeUpdate(const UpdateShape& s)
         sets += QStringLiteral(", %1 = ?").arg(column);
     for (const QString& column : s.ofKind)
         where << QStringLiteral("TRIM(%1) = ?").arg(column);
-    return QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(s.header, sets, where.join(QStringLiteral(" AND ")));
+    QString update =
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(s.header, sets, where.join(QStringLiteral(" AND ")));
+    if (!s.returning.isEmpty())
+        update += QStringLiteral(" RETURNING ") + s.returning;
+    return update;
 }
 
 // The UPDATE of `change` on `table`: the text of the last shape a thread sent, kept.
@@ -128,7 +133,10 @@ StateResult changeDocumentState(Connection& conn, const DocumentStateTable& tabl
         conn,
         [&]() -> StateResult {
             Transaction tx(conn);
-            const int changed = conn.exec(update, values);
+            RecordSet returned;
+            if (!change.returning.isEmpty())
+                returned = conn.query(update, values);
+            const int changed = change.returning.isEmpty() ? conn.exec(update, values) : returned.count();
             if (changed == 0) {
                 // Why not: read inside the same transaction.
                 QStringList columns {change.column};
@@ -155,9 +163,12 @@ StateResult changeDocumentState(Connection& conn, const DocumentStateTable& tabl
             for (const LaterDocument& later : change.laterDocuments)
                 if (!conn.query(later.query, {id}, 1).isEmpty())
                     return {StateResult::Refused, later.message};
-            if (change.steps && numeric) {
+            if ((change.steps || change.stepsOnRow) && numeric) {
                 try {
-                    change.steps(conn, id.toLongLong());
+                    if (change.stepsOnRow)
+                        change.stepsOnRow(conn, id.toLongLong(), returned.first());
+                    else
+                        change.steps(conn, id.toLongLong());
                 } catch (const SumOutOfRangeError& e) {
                     if (!change.overflowText)
                         throw;

@@ -36,6 +36,7 @@
 namespace qorv {
 
 class Connection;
+class Row;
 
 // What a workstation is told when another one changed the document first; the window then
 // shows the document as it is stored now.
@@ -94,6 +95,11 @@ struct StateTransition
     // and is told as missing.
     QVector<QPair<QString, QVariant>> ofKind;
     std::function<void(Connection&, qint64 id)> steps;
+    // Columns of the changed row the update returns (a list of plain column names), handed to
+    // `stepsOnRow`, which then runs in place of `steps`: steps that need the document's header
+    // read it with the change instead of after it.
+    QString returning;
+    std::function<void(Connection&, qint64 id, const Row& changed)> stepsOnRow;
     // A sum the steps would take beyond its column (SumOutOfRangeError, column_range.h) refuses the
     // change, rolled back, with this text of the sum's line (0 when the steps named none); without
     // it the error goes to the caller.

@@ -27,6 +27,33 @@ std::optional<BillNumberRule> readBillNumberRule(Connection& conn, const QString
     return rule;
 }
 
+QHash<QString, BillNumberRule> readBillNumberRules(Connection& conn, const QStringList& billCodes)
+{
+    QHash<QString, BillNumberRule> rules;
+    if (billCodes.isEmpty())
+        return rules;
+    QVariantList codes;
+    for (const QString& c : billCodes)
+        codes << c.trimmed();
+    const RecordSet rs =
+        conn.query(QStringLiteral("SELECT BillCode, BillCodeMode, Profix, Glida, CodeLen FROM Gy_BillNumber "
+                                  "WHERE BillCode IN (")
+                       + QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')',
+                   codes);
+    for (const Row& r : rs) {
+        BillNumberRule rule;
+        rule.billCode = r.string(0).trimmed();
+        rule.mode = r.toInt(1);   // BillCodeMode
+        rule.prefix = r.string(2).trimmed();
+        rule.glida = r.toInt(3);
+        rule.codeLength = r.toInt(4);
+        // The first row of a code, as readBillNumberRule takes it.
+        if (!rules.contains(rule.billCode.toLower()))
+            rules.insert(rule.billCode.toLower(), rule);
+    }
+    return rules;
+}
+
 QString composeBillNumber(const BillNumberRule& rule, qint64 serial, int year, int period, const QString& warehouse)
 {
     const QString warehousePart = rule.mode == 1 ? warehouse.trimmed() : QString();
@@ -74,12 +101,10 @@ CounterScope counterScope(const BillNumberRule& rule, int year, int period, cons
     return s;
 }
 
-}   // namespace
-
-QString NextBillNumber(Connection& conn, const QString& billCode, bool advance, int year, int period,
+// The number of `rule` (see NextBillNumber): taken when `advance`, else only looked at.
+QString nextBillNumber(Connection& conn, const std::optional<BillNumberRule>& rule, bool advance, int year, int period,
                        const QString& warehouse)
 {
-    const std::optional<BillNumberRule> rule = readBillNumberRule(conn, billCode);
     if (!rule || !rule->isUsable())
         return QString();
     const CounterScope scope = counterScope(*rule, year, period, warehouse);
@@ -102,6 +127,20 @@ QString NextBillNumber(Connection& conn, const QString& billCode, bool advance, 
     if (own)
         own->commit();
     return number;
+}
+
+}   // namespace
+
+QString NextBillNumber(Connection& conn, const QString& billCode, bool advance, int year, int period,
+                       const QString& warehouse)
+{
+    return nextBillNumber(conn, readBillNumberRule(conn, billCode), advance, year, period, warehouse);
+}
+
+QString NextBillNumber(Connection& conn, const std::optional<BillNumberRule>& rule, int year, int period,
+                       const QString& warehouse)
+{
+    return nextBillNumber(conn, rule, true, year, period, warehouse);
 }
 
 BillNumberBlock::BillNumberBlock(const QString& billCode, int year, int period, const QString& warehouse, qint64 size)
@@ -240,6 +279,40 @@ qint64 NextBillId(Connection& conn, const QString& billCode)
     if (own)
         own->commit();
     return id;
+}
+
+QVector<qint64> NextBillIds(Connection& conn, const QStringList& billCodes)
+{
+    QVector<qint64> ids;
+    if (billCodes.isEmpty())
+        return ids;
+    std::optional<Transaction> own;
+    if (!conn.inTransaction())
+        own.emplace(conn);
+    // The i-th of successive draws of one bill type takes its rule's IDNow after i steps: one
+    // step of all of them together hands out the same ids.
+    const qint64 count = billCodes.size();
+    const QString first = billCodes.first().trimmed();
+    const RecordSet moved = advanceBillType(conn, first, count);
+    const QHash<QString, qint64> before = idsBefore(moved, count);
+    for (int i = 0; i < billCodes.size(); ++i) {
+        const auto at = before.constFind(billCodes.at(i).trimmed().toLower());
+        if (at == before.cend())
+            break;
+        ids << *at + i;
+    }
+    if (ids.size() < billCodes.size()) {
+        // A code of another bill type, or without a rule: the step is taken back (the rules stay
+        // this transaction's) and each code draws its own.
+        ids.clear();
+        if (!moved.isEmpty())
+            advanceBillType(conn, first, -count);
+        for (const QString& code : billCodes)
+            ids << NextBillId(conn, code);
+    }
+    if (own)
+        own->commit();
+    return ids;
 }
 
 BillIdReservation BillIdReservation::take(Connection& conn, const QString& billCode, qint64 count)

@@ -19,7 +19,9 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
+#include <QVector>
 
 #include <functional>
 #include <optional>
@@ -44,6 +46,10 @@ struct BillNumberRule
 // The rule of a bill code (blanks around it do not count); none when there is no row.
 std::optional<BillNumberRule> readBillNumberRule(Connection& conn, const QString& billCode);
 
+// The rules of several bill codes in one statement, by their codes trimmed and in lower case; a
+// code without a row has none.
+QHash<QString, BillNumberRule> readBillNumberRules(Connection& conn, const QStringList& billCodes);
+
 // The number of `serial` under `rule`: the prefix, the trimmed warehouse code (mode 1), the
 // year in decimal digits (Glida 1 and 2), the period as two digits (Glida 2), zeros, the serial;
 // everything after the prefix is CodeLen characters (the period counts as two). A number that
@@ -58,6 +64,11 @@ QString composeBillNumber(const BillNumberRule& rule, qint64 serial, int year, i
 // earlier rule), all advance and the highest serial is taken. A number that does not fit its
 // length throws DbError, and this call's counter changes are undone.
 QString NextBillNumber(Connection& conn, const QString& billCode, bool advance, int year, int period,
+                       const QString& warehouse);
+
+// The same number taken under `rule` read before (none: no rule, an empty text), so that a
+// transaction that numbers several documents reads their rules at once, before it locks a counter.
+QString NextBillNumber(Connection& conn, const std::optional<BillNumberRule>& rule, int year, int period,
                        const QString& warehouse);
 
 // The numbers of one counter for a long transaction that stores many documents of one bill code
@@ -110,6 +121,11 @@ QString InsertUnderFreeBillNumber(Connection& conn, const QString& billCode, int
 // IDNow of every rule of the same BillType advances by one in the same statement (kinds that
 // share a header table share one sequence). 0 and no change when the bill code has no rule.
 qint64 NextBillId(Connection& conn, const QString& billCode);
+
+// The ids that NextBillId would give `billCodes` drawn one after the other, in one statement when
+// they all share the first one's bill type (else one draw each); 0 for a code without a rule.
+// Inside the caller's transaction (one of its own when none is open).
+QVector<qint64> NextBillIds(Connection& conn, const QStringList& billCodes);
 
 // Ids of one bill type taken ahead for a long transaction, so that it holds no rule of
 // Gy_BillNumber while it runs: take() advances every rule of the type by `count` in a short

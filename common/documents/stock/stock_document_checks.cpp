@@ -7,56 +7,147 @@
 
 namespace qorv {
 
+namespace {
+
+const QString periodColumns = QStringLiteral("k.KjYear, k.Period, k.kfjzbz");
+const QString periodRows = QStringLiteral("FROM Gy_kjrlb k WHERE k.qsrq <= ? AND k.zzrq >= ? AND k.KjYear = ?");
+const QString openInYearColumn =
+    QStringLiteral(", EXISTS (SELECT 1 FROM Gy_kjrlb o WHERE o.KjYear = ? AND o.Period = k.Period "
+                   "AND COALESCE(o.kfjzbz, 0) = 0) AS OpenInYear");
+const QString lastClosedAnyYear = QStringLiteral("SELECT MAX(Period) FROM Gy_kjrlb WHERE kfjzbz = 1");
+const QString lastClosedLatestYear = QStringLiteral("SELECT MAX(Period) FROM Gy_kjrlb WHERE kfjzbz = 1 "
+                                                    "AND KjYear = (SELECT MAX(KjYear) FROM Gy_kjrlb)");
+
+// The date's calendar rows (read locked), the first of them kept in `read`.
+void takePeriods(const RecordSet& rows, bool withOpenInYear, DocumentDateRead& read)
+{
+    if (rows.isEmpty())
+        return;
+    const Row first = rows.first();
+    read.periodFound = true;
+    read.year = first.toInt(0);
+    read.period = first.toInt(1);
+    read.periodClosed = first.toBool(2);   // kfjzbz
+    if (withOpenInYear)
+        for (const Row& r : rows)
+            read.openInYear = read.openInYear || r.toBool("OpenInYear");
+}
+
+}   // namespace
+
+std::optional<QString> documentPeriodRefusal(const QDate& date, const DocumentDateRead& read, int& year, int& period)
+{
+    if (!date.isValid() || !read.periodFound)
+        return QStringLiteral("所选年度不正确!");
+    if (read.periodClosed)
+        return QStringLiteral("所选会计期间已经结帐,不能再填制单据!");
+    year = read.year;
+    period = read.period;
+    return std::nullopt;
+}
+
 std::optional<QString> documentPeriodRefusal(Connection& conn, const QDate& date, int& year, int& period)
 {
+    DocumentDateRead read;
+    if (date.isValid()) {
+        static const ReadLockedSelect sql(QStringLiteral("SELECT KjYear, Period, kfjzbz FROM Gy_kjrlb WHERE qsrq <= ? "
+                                                         "AND zzrq >= ? AND KjYear = ? ORDER BY KjYear, Period"));
+        takePeriods(conn.query(sql.of(conn), {date, date, date.year()}, 1), false, read);
+    }
+    return documentPeriodRefusal(date, read, year, period);
+}
+
+DocumentDateRead readDocumentDate(Connection& conn, const QDate& date, const QString& whCode, int openInYear)
+{
+    DocumentDateRead read;
     if (!date.isValid())
-        return QStringLiteral("所选年度不正确!");
-    static const ReadLockedSelect sql(QStringLiteral("SELECT KjYear, Period, kfjzbz FROM Gy_kjrlb WHERE qsrq <= ? "
-                                                     "AND zzrq >= ? AND KjYear = ? ORDER BY KjYear, Period"));
-    const RecordSet rs = conn.query(sql.of(conn), {date, date, date.year()}, 1);
-    if (rs.isEmpty())
-        return QStringLiteral("所选年度不正确!");
-    const Row row = rs.first();
-    if (row.toBool(2))   // kfjzbz
-        return QStringLiteral("所选会计期间已经结帐,不能再填制单据!");
-    year = row.toInt(0);
-    period = row.toInt(1);
-    return std::nullopt;
+        return read;
+    const bool withOpen = openInYear != 0;
+    // The calendar rows and the warehouse's row are locked as the checks' own reads lock them;
+    // the last closed periods come from subqueries, which lock nothing.
+    static const ReadLockedSelect joined(
+        QStringLiteral("SELECT ") + periodColumns + QStringLiteral(", (") + lastClosedAnyYear
+        + QStringLiteral(") AS LastClosed, (") + lastClosedLatestYear
+        + QStringLiteral(") AS LastClosedOfLatestYear, w.EndDealFlagWh, w.EndDealFlagChhs, w.FreezeFlag")
+        + openInYearColumn + QStringLiteral(" FROM Gy_kjrlb k JOIN Gy_Warehouse w ON w.WhCode = ? ")
+        + periodRows.mid(periodRows.indexOf(QLatin1String("WHERE"))) + QStringLiteral(" ORDER BY k.KjYear, k.Period"));
+    const RecordSet rows = conn.query(joined.of(conn), {openInYear, whCode.trimmed(), date, date, date.year()});
+    if (rows.isEmpty()) {
+        // No row of the warehouse, or no period of the date: the calendar alone tells which.
+        static const ReadLockedSelect calendar(QStringLiteral("SELECT ") + periodColumns + openInYearColumn + u' '
+                                               + periodRows + QStringLiteral(" ORDER BY k.KjYear, k.Period"));
+        takePeriods(conn.query(calendar.of(conn), {openInYear, date, date, date.year()}), withOpen, read);
+        return read;
+    }
+    takePeriods(rows, withOpen, read);
+    const Row first = rows.first();
+    read.warehouseFound = true;
+    read.lastClosed = first.value("LastClosed");
+    read.lastClosedOfLatestYear = first.value("LastClosedOfLatestYear");
+    read.stockClosed = first.toBool("EndDealFlagWh");
+    read.costingClosed = first.toBool("EndDealFlagChhs");
+    read.frozen = first.toInt("FreezeFlag") != 0;
+    return read;
+}
+
+WarehouseClosed warehouseClosure(const DocumentDateRead& read, const QDate& date, WarehouseClosing closing)
+{
+    const bool withCosting = closing == WarehouseClosing::StockAndCosting;
+    const QVariant& last = withCosting ? read.lastClosedOfLatestYear : read.lastClosed;
+    // No period closed: January follows for the one, no month for the other.
+    int closed = last.isNull() ? (withCosting ? 0 : -1) : last.toInt();
+    if (closed == 12)
+        closed = 0;
+    if (!read.warehouseFound || date.month() != closed + 1)
+        return WarehouseClosed::Open;
+    if (read.stockClosed)
+        return WarehouseClosed::ByStock;
+    if (withCosting && read.costingClosed)
+        return WarehouseClosed::ByCosting;
+    return WarehouseClosed::Open;
 }
 
 WarehouseClosed warehouseClosure(Connection& conn, const QString& whCode, const QDate& date, WarehouseClosing closing)
 {
     const bool withCosting = closing == WarehouseClosing::StockAndCosting;
-    const QVariant last =
-        conn.scalar(withCosting ? QStringLiteral("SELECT MAX(Period) FROM Gy_kjrlb WHERE kfjzbz = 1 "
-                                                 "AND KjYear = (SELECT MAX(KjYear) FROM Gy_kjrlb)")
-                                : QStringLiteral("SELECT MAX(Period) FROM Gy_kjrlb WHERE kfjzbz = 1"));
-    // No period closed: January follows for the one, no month for the other.
-    int closed = last.isNull() ? (withCosting ? 0 : -1) : last.toInt();
-    if (closed == 12)
-        closed = 0;
+    DocumentDateRead read;
+    (withCosting ? read.lastClosedOfLatestYear : read.lastClosed) =
+        conn.scalar(withCosting ? lastClosedLatestYear : lastClosedAnyYear);
     // The row is read (under its share lock) whatever the month.
     static const ReadLockedSelect sql(
         QStringLiteral("SELECT EndDealFlagWh, EndDealFlagChhs FROM Gy_Warehouse WHERE WhCode = ?"));
     const RecordSet wh = conn.query(sql.of(conn), {whCode.trimmed()});
-    if (wh.isEmpty() || date.month() != closed + 1)
-        return WarehouseClosed::Open;
-    if (wh.first().toBool(0))   // EndDealFlagWh
-        return WarehouseClosed::ByStock;
-    if (withCosting && wh.first().toBool(1))   // EndDealFlagChhs
-        return WarehouseClosed::ByCosting;
-    return WarehouseClosed::Open;
+    read.warehouseFound = !wh.isEmpty();
+    if (read.warehouseFound) {
+        read.stockClosed = wh.first().toBool(0);     // EndDealFlagWh
+        read.costingClosed = wh.first().toBool(1);   // EndDealFlagChhs
+    }
+    return warehouseClosure(read, date, closing);
 }
 
-std::optional<QString> warehouseClosedRefusal(Connection& conn, const QString& whCode, const QDate& date,
-                                              WarehouseClosing closing)
+namespace {
+
+std::optional<QString> closedText(WarehouseClosed by)
 {
-    switch (warehouseClosure(conn, whCode, date, closing)) {
+    switch (by) {
     case WarehouseClosed::Open: break;
     case WarehouseClosed::ByStock: return warehouseClosedText;
     case WarehouseClosed::ByCosting: return warehouseCostingClosedText;
     }
     return std::nullopt;
+}
+
+}   // namespace
+
+std::optional<QString> warehouseClosedRefusal(const DocumentDateRead& read, const QDate& date, WarehouseClosing closing)
+{
+    return closedText(warehouseClosure(read, date, closing));
+}
+
+std::optional<QString> warehouseClosedRefusal(Connection& conn, const QString& whCode, const QDate& date,
+                                              WarehouseClosing closing)
+{
+    return closedText(warehouseClosure(conn, whCode, date, closing));
 }
 
 std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period, const QString& whCode,
@@ -90,13 +181,19 @@ std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period
     return std::nullopt;
 }
 
+std::optional<QString> frozenWarehouseRefusal(const DocumentDateRead& read)
+{
+    if (read.frozen)
+        return frozenWarehouseText;
+    return std::nullopt;
+}
+
 std::optional<QString> frozenWarehouseRefusal(Connection& conn, const QString& whCode)
 {
     static const ReadLockedSelect sql(QStringLiteral("SELECT FreezeFlag FROM Gy_Warehouse WHERE WhCode = ?"));
-    const QVariant flag = conn.scalar(sql.of(conn), {whCode.trimmed()});
-    if (flag.toInt() != 0)
-        return frozenWarehouseText;
-    return std::nullopt;
+    DocumentDateRead read;
+    read.frozen = conn.scalar(sql.of(conn), {whCode.trimmed()}).toInt() != 0;
+    return frozenWarehouseRefusal(read);
 }
 
 }   // namespace qorv

@@ -12,6 +12,7 @@
 // Failed statements reach the caller (DbError).
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <optional>
 
@@ -68,6 +69,31 @@ inline const QString closedMonthText = QStringLiteral("单据所在会计期间�
 
 // A warehouse whose stock count is running (FreezeFlag set) takes no document.
 std::optional<QString> frozenWarehouseRefusal(Connection& conn, const QString& whCode);
+
+// What the three checks above read for a new document of `date` in warehouse `whCode`, read in
+// one statement under the same share locks (the date's calendar rows and the warehouse's row),
+// for a save that makes several documents: each check then answers from it, as it answers from
+// its own reads. With `openInYear` (not 0) it also tells whether one of the date's periods is
+// open in the calendar of that accounting year.
+struct DocumentDateRead
+{
+    bool periodFound = false;    // a period of the date's year holds the date
+    int year = 0, period = 0;    // the first such period (KjYear, Period)
+    bool periodClosed = false;   // its kfjzbz
+    bool openInYear = false;     // a period of the date open in the year asked for
+    bool warehouseFound = false;
+    bool stockClosed = false, costingClosed = false, frozen = false;   // EndDealFlagWh, EndDealFlagChhs, FreezeFlag
+    QVariant lastClosed, lastClosedOfLatestYear;   // the last closed period, in any year and in the latest
+};
+DocumentDateRead readDocumentDate(Connection& conn, const QDate& date, const QString& whCode, int openInYear = 0);
+
+// The checks above on what readDocumentDate() read.
+std::optional<QString> documentPeriodRefusal(const QDate& date, const DocumentDateRead& read, int& year, int& period);
+WarehouseClosed warehouseClosure(const DocumentDateRead& read, const QDate& date,
+                                 WarehouseClosing closing = WarehouseClosing::StockAndCosting);
+std::optional<QString> warehouseClosedRefusal(const DocumentDateRead& read, const QDate& date,
+                                              WarehouseClosing closing = WarehouseClosing::StockAndCosting);
+std::optional<QString> frozenWarehouseRefusal(const DocumentDateRead& read);
 
 // A stored document audited or posted into stock is neither changed nor deleted.
 inline const QString auditedOrPostedText = QStringLiteral("该单据已审核或记帐,不能修改或删除!");

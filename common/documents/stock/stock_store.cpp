@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -383,35 +384,41 @@ LineInserts& lineInserts(const StockPolicy& kind)
     return shapes.emplace_back(kind);
 }
 
+// Line `i` of `doc` as `kind` writes it, in the columns of its LineInserts, onto `v`.
+void appendLineValues(const StockPolicy& kind, const StockDocument& doc, int i, qint64 id, const StockContext& ctx,
+                      QVariantList& v)
+{
+    const double sign = doc.header.red ? -1 : 1;
+    const StockLine& l = doc.lines.at(i);
+    v << i + 1 << id << l.material.trimmed() << (l.areaName.trimmed().isEmpty() ? QVariant() : orNull(l.area))
+      << orNull(l.batch) << l.price << sign * l.amount
+      << (ctx.planColumnsShown && l.planAmount != 0 ? QVariant(sign * l.planAmount) : QVariant()) << sign * l.quantity
+      << (l.expiry.isValid() ? QVariant(l.expiry) : QVariant())
+      << (ctx.planColumnsShown && l.planPrice != 0 ? QVariant(l.planPrice) : QVariant())
+      << (l.gradeName.trimmed().isEmpty() ? QVariant() : orNull(l.grade));
+    for (int k = 0; k < kind.lineColumns.size(); ++k)
+        v << (k < l.extra.size() ? l.extra.at(k) : QVariant());
+    if (!kind.dueColumn.isEmpty())
+        v << (l.quantityDue != 0 ? QVariant(sign * l.quantityDue) : QVariant());
+    if (kind.outGas == OutGasColumn::Stored)
+        v << (l.outGas != 0 ? QVariant(l.outGas) : QVariant());
+    if (kind.auxiliaryCells == AuxiliaryCells::StoredOrNull && l.assiUnit.trimmed().isEmpty())
+        v << QVariant() << QVariant() << QVariant() << QVariant();
+    else if (auxiliaryCellsStored(kind))
+        v << orNull(l.assiUnit) << l.rate1 << l.rate2 << sign * l.assiQuantity;
+}
+
 // `written` (may be empty) hears the number of lines written so far after each statement.
 void writeLines(Connection& conn, const StockPolicy& kind, qint64 id, const StockDocument& doc, const StockContext& ctx,
                 const std::function<void(int lines)>& written = {})
 {
-    const double sign = doc.header.red ? -1 : 1;
     LineInserts& inserts = lineInserts(kind);
     const int width = inserts.width;
     writeDocumentLines(conn, int(doc.lines.size()), linesPerStatement, [&](int first, int last) {
         QVariantList v;
         v.reserve((last - first) * width);
-        for (int i = first; i < last; ++i) {
-            const StockLine& l = doc.lines.at(i);
-            v << i + 1 << id << l.material.trimmed() << (l.areaName.trimmed().isEmpty() ? QVariant() : orNull(l.area))
-              << orNull(l.batch) << l.price << sign * l.amount
-              << (ctx.planColumnsShown && l.planAmount != 0 ? QVariant(sign * l.planAmount) : QVariant())
-              << sign * l.quantity << (l.expiry.isValid() ? QVariant(l.expiry) : QVariant())
-              << (ctx.planColumnsShown && l.planPrice != 0 ? QVariant(l.planPrice) : QVariant())
-              << (l.gradeName.trimmed().isEmpty() ? QVariant() : orNull(l.grade));
-            for (int k = 0; k < kind.lineColumns.size(); ++k)
-                v << (k < l.extra.size() ? l.extra.at(k) : QVariant());
-            if (!kind.dueColumn.isEmpty())
-                v << (l.quantityDue != 0 ? QVariant(sign * l.quantityDue) : QVariant());
-            if (kind.outGas == OutGasColumn::Stored)
-                v << (l.outGas != 0 ? QVariant(l.outGas) : QVariant());
-            if (kind.auxiliaryCells == AuxiliaryCells::StoredOrNull && l.assiUnit.trimmed().isEmpty())
-                v << QVariant() << QVariant() << QVariant() << QVariant();
-            else if (auxiliaryCellsStored(kind))
-                v << orNull(l.assiUnit) << l.rate1 << l.rate2 << sign * l.assiQuantity;
-        }
+        for (int i = first; i < last; ++i)
+            appendLineValues(kind, doc, i, id, ctx, v);
         conn.exec(inserts.insertOf(last - first), v);
         if (written)
             written(last);
@@ -812,7 +819,7 @@ std::optional<ValueRefusal> writtenValueRefusal(const StockPolicy& kind, const S
 }
 
 StockOutcome checkDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx,
-                           int& year, int& period)
+                           int& year, int& period, const DocumentDateRead* read = nullptr)
 {
     const StockHeader& h = doc.header;
     const auto overflowing = [&](int line) { return kind.takes.words.overflowing(line); };
@@ -822,11 +829,13 @@ StockOutcome checkDocument(Connection& conn, const StockPolicy& kind, StockDocum
         if (auto r = kind.checkHeader(conn, doc, ctx))
             return *r;
     if (kind.period == BookingPeriod::OfDate) {
-        if (auto r = documentPeriodRefusal(conn, h.date, year, period))
+        if (auto r = read ? documentPeriodRefusal(h.date, *read, year, period)
+                          : documentPeriodRefusal(conn, h.date, year, period))
             return stockRefusal(StockRefusalReason::Period, *r);
-        if (auto r = warehouseClosedRefusal(conn, h.warehouse.trimmed(), h.date, kind.takes.warehouseClosing))
+        if (auto r = read ? warehouseClosedRefusal(*read, h.date, kind.takes.warehouseClosing)
+                          : warehouseClosedRefusal(conn, h.warehouse.trimmed(), h.date, kind.takes.warehouseClosing))
             return stockRefusal(StockRefusalReason::ClosedMonth, *r, true);
-        if (auto r = frozenWarehouseRefusal(conn, h.warehouse.trimmed()))
+        if (auto r = read ? frozenWarehouseRefusal(*read) : frozenWarehouseRefusal(conn, h.warehouse.trimmed()))
             return stockRefusal(StockRefusalReason::FrozenWarehouse, *r);
     }
     for (int i = 0; i < doc.lines.size(); ++i) {
@@ -847,6 +856,12 @@ StockOutcome checkStockDocument(Connection& conn, const StockPolicy& kind, Stock
 {
     int year = 0, period = 0;
     return checkDocument(conn, kind, doc, ctx, year, period);
+}
+
+StockOutcome checkStockDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx,
+                                int& year, int& period, const DocumentDateRead* read)
+{
+    return checkDocument(conn, kind, doc, ctx, year, period, read);
 }
 
 namespace {
@@ -1016,6 +1031,210 @@ void writeGeneratedStockDocument(Connection& conn, const StockPolicy& kind, Stoc
         throw DbError(DbError::ValueTooLong, kind.takes.words.overflowing(t.line));
     }
     h.id = id;
+}
+
+namespace {
+
+// A statement's text of `count` rows, made once per thread for each of the few shapes and
+// counts a thread sends.
+template <typename Make> const QString& textOf(const QString& shape, int count, Make make)
+{
+    thread_local std::vector<std::tuple<QString, int, QString>> texts;
+    for (const auto& [s, n, text] : texts)
+        if (n == count && s == shape)
+            return text;
+    if (texts.size() >= 16)
+        texts.erase(texts.begin());
+    texts.emplace_back(shape, count, make());
+    return std::get<2>(texts.back());
+}
+
+QString valueRows(int width, int count)
+{
+    const QString row = QStringLiteral("(") + QStringList(width, QStringLiteral("?")).join(QStringLiteral(", ")) + u')';
+    return QStringList(count, row).join(QStringLiteral(", "));
+}
+
+// Whether two kinds write their lines in the same columns but for their direction's quantity,
+// money and auxiliary quantity.
+bool sameLineColumns(const StockPolicy& a, const StockPolicy& b)
+{
+    return a.lineColumns == b.lineColumns && a.dueColumn == b.dueColumn && a.outGas == b.outGas
+        && auxiliaryCellsStored(a) == auxiliaryCellsStored(b);
+}
+
+// The lines of every document of `docs` (kinds of sameLineColumns()) in as few INSERTs as
+// linesPerStatement allows: each line in its own kind's columns, NULL in the other direction's.
+// Those columns have no default in the template, so the row is the one its own INSERT writes.
+// The values are put together before the documents' ids are drawn (the counters are held the
+// shorter), and take them in write().
+class LinesTogether
+{
+public:
+    LinesTogether(const QVector<GeneratedStockDocument>& docs, const StockContext& ctx) : docs_(docs)
+    {
+        QStringList columns;
+        QVector<QVector<int>> places;   // per document, where each of its columns is in `columns`
+        for (const GeneratedStockDocument& d : docs) {
+            QVector<int> at;
+            for (const QString& c : lineInserts(*d.kind).columns.split(QStringLiteral(", "))) {
+                qsizetype i = columns.indexOf(c);
+                if (i < 0) {
+                    i = columns.size();
+                    columns << c;
+                }
+                at << int(i);
+            }
+            places << at;
+        }
+        shape_ = columns.join(QStringLiteral(", "));
+        width_ = int(columns.size());
+        QVariantList own;
+        for (int k = 0; k < docs.size(); ++k) {
+            const GeneratedStockDocument& d = docs.at(k);
+            for (int i = 0; i < d.doc->lines.size(); ++i) {
+                if (statements_.isEmpty() || statements_.last().rows == linesPerStatement)
+                    statements_.push_back({});
+                Statement& st = statements_.last();
+                own.clear();
+                appendLineValues(*d.kind, *d.doc, i, 0, ctx, own);
+                const qsizetype start = st.values.size();
+                st.values.resize(start + width_);
+                for (int c = 0; c < own.size(); ++c)
+                    st.values[start + places.at(k).at(c)] = own.at(c);
+                // InOutMainID, the second of a kind's columns.
+                st.ids.push_back({int(start + places.at(k).at(1)), k});
+                ++st.rows;
+            }
+        }
+    }
+
+    void write(Connection& conn)
+    {
+        for (Statement& st : statements_) {
+            for (const auto& [at, doc] : st.ids)
+                st.values[at] = docs_.at(doc).doc->header.id;
+            conn.exec(textOf(shape_, st.rows,
+                             [&] {
+                                 return QStringLiteral("INSERT INTO Gy_InOutSub (") + shape_
+                                     + QStringLiteral(") VALUES ") + valueRows(width_, st.rows);
+                             }),
+                      st.values);
+        }
+    }
+
+private:
+    struct Statement
+    {
+        QVariantList values;
+        std::vector<std::pair<int, int>> ids;   // where a document's id goes, and whose
+        int rows = 0;
+    };
+    const QVector<GeneratedStockDocument>& docs_;
+    QString shape_;
+    int width_ = 0;
+    QVector<Statement> statements_;
+};
+
+}   // namespace
+
+void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStockDocument>& docs,
+                                  const StockContext& ctx)
+{
+    const int n = int(docs.size());
+    if (n == 0)
+        return;
+    // The lines' values are made and the rules read while no counter is locked; then each
+    // number, then the ids.
+    const bool together = n > 1 && std::all_of(docs.begin(), docs.end(), [&](const GeneratedStockDocument& d) {
+                              return sameLineColumns(*d.kind, *docs.first().kind);
+                          });
+    std::optional<LinesTogether> lines;
+    if (together)
+        lines.emplace(docs, ctx);
+    QVector<QVariantList> heads;   // each header's values, its id and number set once drawn
+    for (const GeneratedStockDocument& d : docs) {
+        const StockHeader& h = d.doc->header;
+        heads << (QVariantList {0, d.kind->billCode, h.checker} + headerValues(*d.kind, h, ctx, d.year, d.period));
+    }
+    QStringList rules, drawFor;
+    for (const GeneratedStockDocument& d : docs)
+        rules << (d.numbering.rule.isEmpty() ? d.kind->billCode : d.numbering.rule);
+    const QHash<QString, BillNumberRule> found = readBillNumberRules(conn, rules);
+    QStringList numbers;
+    for (int i = 0; i < n; ++i) {
+        const StockNumbering& s = docs.at(i).numbering;
+        const auto rule = found.constFind(rules.at(i).trimmed().toLower());
+        numbers << NextBillNumber(conn, rule == found.cend() ? std::nullopt : std::optional(*rule), s.year, s.period,
+                                  s.warehouse);
+    }
+    QVector<int> drawn;
+    for (int i = 0; i < n; ++i)
+        if (docs.at(i).doc->header.id == 0) {
+            drawFor << docs.at(i).kind->billCode;
+            drawn << i;
+        }
+    const QVector<qint64> ids = NextBillIds(conn, drawFor);
+    for (int j = 0; j < drawn.size(); ++j) {
+        const StockPolicy& kind = *docs.at(drawn.at(j)).kind;
+        if (ids.at(j) == 0)
+            throw DbError(DbError::Other, noNumberRuleText(kind.billCode));
+        docs.at(drawn.at(j)).doc->header.id = ids.at(j);
+    }
+
+    const auto headerRow = [&](int i, const QVariant& number) {
+        QVariantList& v = heads[i];
+        v[0] = docs.at(i).doc->header.id;   // InOutMainID
+        v[8] = number;                      // BillNum
+        return v;
+    };
+    const auto numberOf = [&](int i) { return numbers.at(i).isEmpty() ? QVariant() : QVariant(numbers.at(i)); };
+    // A number another document holds already writes nothing (see InsertUnderFreeBillNumber).
+    const QString passOver = QStringLiteral(" ON CONFLICT (BillCode, BillNum) DO NOTHING");
+    QVector<bool> stored(n, false);
+    const bool oneInsert = n > 1 && std::all_of(docs.begin(), docs.end(), [](const GeneratedStockDocument& d) {
+                               return d.doc->header.extra.isEmpty();
+                           });
+    if (oneInsert) {
+        QVariantList v;
+        for (int i = 0; i < n; ++i)
+            v += headerRow(i, numberOf(i));
+        const QString& insert = textOf(QStringLiteral("Gy_InOutMain"), n, [&] {
+            return headerInsert(docs.first().doc->header) + QStringLiteral(", ") + valueRows(18, n - 1) + passOver
+                + QStringLiteral(" RETURNING InOutMainID");
+        });
+        for (const Row& r : conn.query(insert, v))
+            for (int i = 0; i < n; ++i)
+                if (docs.at(i).doc->header.id == r.toInt64(0))
+                    stored[i] = true;
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const QString insert = headerInsert(docs.at(i).doc->header);
+            stored[i] = conn.exec(numbers.at(i).isEmpty() ? insert : insert + passOver, headerRow(i, numberOf(i))) != 0;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        StockHeader& h = docs.at(i).doc->header;
+        if (stored.at(i)) {
+            h.billNum = numbers.at(i);
+            continue;
+        }
+        const StockNumbering& s = docs.at(i).numbering;
+        h.billNum = InsertUnderFreeBillNumber(conn, rules.at(i), s.year, s.period, s.warehouse, headerInsert(h),
+                                              [&](const QVariant& number) { return headerRow(i, number); });
+    }
+
+    if (together) {
+        lines->write(conn);
+        return;
+    }
+    for (const GeneratedStockDocument& d : docs) {
+        try {
+            writeLines(conn, *d.kind, d.doc->header.id, *d.doc, ctx);
+        } catch (const LineTooLong& t) {
+            throw DbError(DbError::ValueTooLong, d.kind->takes.words.overflowing(t.line));
+        }
+    }
 }
 
 StockOutcome saveStockDocuments(Connection& conn, const QVector<StockSave>& saves, const StockContext& ctx)

@@ -454,6 +454,12 @@ std::optional<StockOutcome> redReceiptStockRefusal(Connection& conn, const Stock
 // of lines that keep none. Reads, writes nothing.
 StockOutcome checkStockDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx);
 
+// The same checks, the period they read in `year` and `period`: a document another document's
+// function makes is booked there. With `read` (readDocumentDate() of the document's date and
+// warehouse) the period's and the warehouse's checks answer from it instead of reading.
+StockOutcome checkStockDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx,
+                                int& year, int& period, const DocumentDateRead* read = nullptr);
+
 // After a refused save the document is as it was, except that the auxiliary cells the checks
 // emptied stay empty: `lines` (as before the save) take them from `checked`.
 template <typename Line> void keepEmptiedAssiCells(QVector<Line>& lines, const QVector<Line>& checked)
@@ -512,6 +518,25 @@ struct StockNumbering
 void writeGeneratedStockDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx,
                                  int year, int period, const StockNumbering& numbering,
                                  const std::function<void(int lines)>& written = {});
+
+// One of several new documents that another document's function writes together.
+struct GeneratedStockDocument
+{
+    const StockPolicy* kind = nullptr;
+    StockDocument* doc = nullptr;
+    int year = 0;
+    int period = 0;
+    StockNumbering numbering;
+};
+
+// Several documents written as writeGeneratedStockDocument writes each (a transfer's receipt and
+// issue), with the same numbers, ids and rows, in fewer statements: their numbering rules read in
+// one before any counter is locked, then each one's number in order, their ids in one draw where
+// their kinds share a bill type, their headers in one INSERT and their lines in one where the
+// kinds write the same columns but for the direction's. A number another document holds is passed
+// over as a single document's is. No savepoint: a failed statement is the caller's DbError.
+void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStockDocument>& docs,
+                                  const StockContext& ctx);
 
 // The stored document of the kind (lines positive as the grid shows them, the kind's own header
 // and line columns with them); none when missing.

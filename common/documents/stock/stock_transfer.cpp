@@ -297,11 +297,44 @@ QString freshNumber(Connection& c, const StockPolicy& kind, const StockHeader& h
     throw DbError(DbError::Other, QStringLiteral("单据%1没有可用的单据号!").arg(kind.billCode));
 }
 
+// Writes the new generated documents `docs` of a transfer: each checked as the store's save
+// checks it, then all written together (their counters, shared by every stock document, locked
+// from the first draw to the commit). Throws the refusal as the store's save tells it.
+struct NewGenerated
+{
+    const StockPolicy* kind;
+    StockDocument* doc;
+    const DocumentDateRead* read;   // what the checks read of its date and warehouse; none: they read it
+};
+
+void writeNewGenerated(Connection& c, const QVector<NewGenerated>& docs, const StockContext& sc,
+                       const QString& failedText)
+{
+    try {
+        QVector<GeneratedStockDocument> written;
+        for (const auto& [kind, doc, read] : docs) {
+            int year = 0, period = 0;
+            if (const StockOutcome checked = checkStockDocument(c, *kind, *doc, sc, year, period, read); !checked.ok())
+                throw Refusal {fromStore(checked, failedText)};
+            written.push_back(
+                {kind, doc, year, period, {kind->billCode, sc.accYear, sc.accPeriod, doc->header.warehouse.trimmed()}});
+        }
+        writeGeneratedStockDocuments(c, written, sc);
+    } catch (const DbError& e) {
+        // A conflict with another workstation runs the caller's transaction again.
+        if (e.isRetryable())
+            throw;
+        throw Refusal {fromStore(stockRefusal(StockRefusalReason::Failed, saveFailedText), failedText)};
+    }
+}
+
 // Writes the generated receipt and issue of transfer `id` from `t` and links them: new ones
 // while `receiptId` and `issueId` are 0, else those two rewritten under new numbers (their
-// lines replaced). Throws the refusal.
+// lines replaced). `reads`: what the new ones' checks read of their date and warehouses, the
+// receipt's and the issue's, read before (none: the checks read it). Throws the refusal.
 void writeGenerated(Connection& c, qint64 id, const Transfer& t, const TransferContext& ctx, WrittenBy by,
-                    qint64 receiptId, qint64 issueId, const QString& failedText)
+                    qint64 receiptId, qint64 issueId, const QString& failedText,
+                    const std::pair<const DocumentDateRead*, const DocumentDateRead*>& reads = {})
 {
     const StockContext sc = storeContext(ctx);
     StockDocument receipt = generatedDocument(t, false, ctx, by);
@@ -313,15 +346,21 @@ void writeGenerated(Connection& c, qint64 id, const Transfer& t, const TransferC
     c.exec(
         QStringLiteral("UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID WHERE MoveMainID = ?"),
         {id});
-    // A rewritten document takes a new number once both are checked.
-    const auto renumber = [&sc](Connection& conn, const StockPolicy& kind, StockDocument& d) {
-        if (d.header.id != 0)
-            d.header.billNum = freshNumber(conn, kind, d.header, sc);
-    };
-    const QVector<StockSave> saves {{&transferReceiptPolicy(), &receipt, renumber},
-                                    {&transferIssuePolicy(), &issue, renumber}};
-    if (const StockOutcome r = saveStockDocuments(c, saves, sc); !r.ok())
-        throw Refusal {fromStore(r, failedText)};
+    if (receiptId == 0 && issueId == 0) {
+        writeNewGenerated(
+            c, {{&transferReceiptPolicy(), &receipt, reads.first}, {&transferIssuePolicy(), &issue, reads.second}}, sc,
+            failedText);
+    } else {
+        // A rewritten document takes a new number once both are checked.
+        const auto renumber = [&sc](Connection& conn, const StockPolicy& kind, StockDocument& d) {
+            if (d.header.id != 0)
+                d.header.billNum = freshNumber(conn, kind, d.header, sc);
+        };
+        const QVector<StockSave> saves {{&transferReceiptPolicy(), &receipt, renumber},
+                                        {&transferIssuePolicy(), &issue, renumber}};
+        if (const StockOutcome r = saveStockDocuments(c, saves, sc); !r.ok())
+            throw Refusal {fromStore(r, failedText)};
+    }
     c.exec(QStringLiteral("UPDATE KF_MoveMain SET InMainId = ?, OutMainId = ? WHERE MoveMainID = ?"),
            {receipt.header.id, issue.header.id, id});
 }
@@ -336,22 +375,25 @@ void deleteGenerated(Connection& c, qint64 receipt, qint64 issue, const QString&
                 throw Refusal {fromStore(r, failedText)};
 }
 
-std::optional<Transfer> storedTransfer(Connection& conn, qint64 id, bool forPosting);
+TransferHeader headerOf(const Row& r, qint64 id);
+QVector<StockLine> postingLines(Connection& conn, qint64 id);
+const QString& headerColumns();
 
 // The audit's steps after Checker was set, while KF_Check is on: the login date's open period,
 // then both generated documents written unaudited and linked.
-void generate(Connection& c, qint64 id, const TransferContext& ctx)
+void generate(Connection& c, qint64 id, const Row& header, const TransferContext& ctx)
 {
-    const QVariant period = c.scalar(
-        QStringLiteral("SELECT MIN(Period) FROM Gy_kjrlb WHERE KjYear = ? AND qsrq <= ? AND zzrq >= ? AND Period IN "
-                       "(SELECT Period FROM Gy_kjrlb WHERE COALESCE(kfjzbz, 0) = 0 AND KjYear = ?)"),
-        {ctx.loginDate.year(), ctx.loginDate, ctx.loginDate, ctx.accYear});
-    if (period.isNull())
+    Transfer t;
+    t.header = headerOf(header, id);
+    // Both documents are dated the login date: each side's checks read its calendar rows and its
+    // warehouse's row in one statement, the receipt's also whether the date's period is open in
+    // the login's year.
+    const DocumentDateRead receiptRead = readDocumentDate(c, ctx.loginDate, t.header.whIn, ctx.accYear);
+    if (!receiptRead.openInYear)
         throw Refusal {stockRefusal(StockRefusalReason::Period, loginPeriodText)};
-    const std::optional<Transfer> t = storedTransfer(c, id, true);
-    if (!t)
-        throw Refusal {stockOvertaken(StockOutcome::Missing, documentDeletedText)};
-    writeGenerated(c, id, *t, ctx, WrittenBy::Audit, 0, 0, documentAuditFailedText);
+    const DocumentDateRead issueRead = readDocumentDate(c, ctx.loginDate, t.header.whOut);
+    t.lines = postingLines(c, id);
+    writeGenerated(c, id, t, ctx, WrittenBy::Audit, 0, 0, documentAuditFailedText, {&receiptRead, &issueRead});
 }
 
 // The unaudit's steps after Checker was emptied: refused while a generated document is audited
@@ -530,18 +572,19 @@ StockOutcome saveTransfer(Connection& conn, Transfer& t, const TransferContext& 
 
 namespace {
 
-// Transfer `id` with its lines: the window's from the transfer's line view, with the names of
-// its codes; the audit's (`forPosting`) from the line table, each line's material flags asked
-// for by its key, as the view's fifteen joins cost more to plan than the generated documents
-// need of them (the same lines, without the names).
-std::optional<Transfer> storedTransfer(Connection& conn, qint64 id, bool forPosting)
+// The header columns a transfer is shown and audited from.
+const QString& headerColumns()
 {
-    const RecordSet head = conn.query(QStringLiteral("SELECT * FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
-    if (head.isEmpty())
-        return std::nullopt;
-    const Row r = head.first();
-    Transfer t;
-    TransferHeader& h = t.header;
+    static const QString columns =
+        QStringLiteral("BillNum, BillDate, DeptCode1, DeptCode2, WhCode1, WhCode2, Outclass, Inclass, PersonCode, "
+                       "PrjCode, Remark, Maker, Checker, ChalkitupMan, InMainId, OutMainId");
+    return columns;
+}
+
+// Transfer `id`'s header from its row `r` (headerColumns() at least).
+TransferHeader headerOf(const Row& r, qint64 id)
+{
+    TransferHeader h;
     h.id = id;
     h.billNum = r.string("BillNum").trimmed();
     h.date = r.date("BillDate");
@@ -559,7 +602,13 @@ std::optional<Transfer> storedTransfer(Connection& conn, qint64 id, bool forPost
     h.chalkitupMan = r.string("ChalkitupMan").trimmed();
     h.receiptId = r.toInt64("InMainId");
     h.issueId = r.toInt64("OutMainId");
-    // The outgoing goods area is the line's area, the incoming one its areaIn.
+    return h;
+}
+
+// The columns of the transfer's lines as the stock document store reads them: the outgoing
+// goods area is the line's area, the incoming one its areaIn.
+ViewLineColumns transferLineColumns()
+{
     ViewLineColumns c;
     c.area = "MArea1";
     c.areaName = "MAreaName1";
@@ -578,28 +627,44 @@ std::optional<Transfer> storedTransfer(Connection& conn, qint64 id, bool forPost
     c.assiQuantity = "AssiQuan";
     c.batchManaged = "Ispcgl";
     c.hasAssiUnit = "IsAssiUnit";
-    if (forPosting) {
-        c.materialName = c.model = c.unitName = nullptr;
-        c.areaName = c.areaInName = nullptr;
-        t.lines = viewStockLines(
-            conn.query(
-                QStringLiteral(
-                    "SELECT s.MNumber, s.MArea1, s.MArea2, s.GradeCode, s.BatchNum, s.Quan, s.PlanPrice, s.Price, "
-                    "s.PlanMoney, s.EMoney, s.InvalidDate, s.AssiUnitCode, s.ConverRate1, s.ConverRate2, s.AssiQuan, "
-                    "COALESCE((SELECT m.ispcgl FROM Gy_Material m WHERE m.MNumber = s.MNumber), 0) AS Ispcgl, "
-                    "COALESCE((SELECT m.IsAssiUnit FROM Gy_Material m WHERE m.MNumber = s.MNumber), 0) AS IsAssiUnit "
-                    "FROM KF_MoveSub s WHERE s.MoveMainID = ? ORDER BY s.MoveSubID"),
-                {id}),
-            c);
-        return t;
-    }
-    t.lines = viewStockLines(loadOwnDocument(conn, transferTables(), QStringLiteral("KF_V_DBD"), id), c);
+    return c;
+}
+
+// The audit's lines of transfer `id`, from the line table, each line's material flags asked for
+// by its key, as the line view's fifteen joins cost more to plan than the generated documents
+// need of them (the same lines, without the names).
+QVector<StockLine> postingLines(Connection& conn, qint64 id)
+{
+    ViewLineColumns c = transferLineColumns();
+    c.materialName = c.model = c.unitName = nullptr;
+    c.areaName = c.areaInName = nullptr;
+    return viewStockLines(
+        conn.query(QStringLiteral(
+                       "SELECT s.MNumber, s.MArea1, s.MArea2, s.GradeCode, s.BatchNum, s.Quan, s.PlanPrice, s.Price, "
+                       "s.PlanMoney, s.EMoney, s.InvalidDate, s.AssiUnitCode, s.ConverRate1, s.ConverRate2, "
+                       "s.AssiQuan, COALESCE((SELECT m.ispcgl FROM Gy_Material m WHERE m.MNumber = s.MNumber), 0) "
+                       "AS Ispcgl, COALESCE((SELECT m.IsAssiUnit FROM Gy_Material m WHERE m.MNumber = s.MNumber), 0) "
+                       "AS IsAssiUnit FROM KF_MoveSub s WHERE s.MoveMainID = ? ORDER BY s.MoveSubID"),
+                   {id}),
+        c);
+}
+
+// Transfer `id` with its lines from the transfer's line view, with the names of its codes.
+std::optional<Transfer> storedTransfer(Connection& conn, qint64 id)
+{
+    const RecordSet head = conn.query(QStringLiteral("SELECT * FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
+    if (head.isEmpty())
+        return std::nullopt;
+    Transfer t;
+    t.header = headerOf(head.first(), id);
+    t.lines =
+        viewStockLines(loadOwnDocument(conn, transferTables(), QStringLiteral("KF_V_DBD"), id), transferLineColumns());
     return t;
 }
 
 }   // namespace
 
-std::optional<Transfer> loadTransfer(Connection& conn, qint64 id) { return storedTransfer(conn, id, false); }
+std::optional<Transfer> loadTransfer(Connection& conn, qint64 id) { return storedTransfer(conn, id); }
 
 QVector<qint64> transfersOfDate(Connection& conn, const QDate& date)
 {
@@ -639,9 +704,11 @@ StockOutcome auditTransfer(Connection& conn, qint64 id, const TransferContext& c
 {
     findTransferColumns();
     StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), ctx.operatorName, alreadyAuditedText);
-    audit.steps = [&](Connection& c, qint64 transfer) {
+    // The header comes with the change: the generated documents are written from it.
+    audit.returning = headerColumns();
+    audit.stepsOnRow = [&](Connection& c, qint64 transfer, const Row& header) {
         if (!generatedBySave(ctx))
-            generate(c, transfer, ctx);
+            generate(c, transfer, header, ctx);
         if (ctx.alsoInAudit)
             ctx.alsoInAudit(c);
     };

@@ -279,6 +279,47 @@ private slots:
         conn_->exec("DELETE FROM Gy_BillNumber WHERE BillCode = 'T6'");
     }
 
+    // Ids drawn for several codes at once are those of successive draws, and leave every rule's
+    // IDNow where those draws leave it: in one step when the codes share a bill type, drawn one
+    // by one when one of them is of another type or has no rule.
+    void nextBillIdsAsSuccessiveDraws_data()
+    {
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("one type") << QStringList {"T7", "T6"};
+        QTest::newRow("one type, the other first") << QStringList {"T6", "T7"};
+        QTest::newRow("one code twice") << QStringList {"T7", "T7"};
+        QTest::newRow("another type") << QStringList {"T7", "T8"};
+        QTest::newRow("no rule") << QStringList {"T7", "NOSUCH"};
+    }
+    void nextBillIdsAsSuccessiveDraws()
+    {
+        QFETCH(QStringList, codes);
+        putRule(*conn_, "T7", 0, "A", 0, 6);
+        putRule(*conn_, "T8", 0, "C", 0, 6);
+        conn_->exec(
+            "INSERT INTO Gy_BillNumber (BillCode, BillType, Profix, CodeLen, IDNow) VALUES ('T6', 'T7', 'B', 6, 40)");
+        const auto cleanup = qScopeGuard([this] { conn_->exec("DELETE FROM Gy_BillNumber WHERE BillCode = 'T6'"); });
+        const QString idNow = QStringLiteral("SELECT BillCode, IDNow FROM Gy_BillNumber WHERE BillCode IN "
+                                             "('T6', 'T7', 'T8') ORDER BY BillCode");
+        const auto rules = [&] {
+            QStringList r;
+            for (const Row& row : conn_->query(idNow))
+                r << row.string(0) + u'=' + QString::number(row.toInt64(1));
+            return r;
+        };
+        QVector<qint64> successive;
+        QStringList after;
+        {
+            Transaction tx(*conn_);
+            for (const QString& code : codes)
+                successive << NextBillId(*conn_, code);
+            after = rules();
+        }
+        Transaction tx(*conn_);
+        QCOMPARE(NextBillIds(*conn_, codes), successive);
+        QCOMPARE(rules(), after);
+    }
+
     void expandBillNumber_data()
     {
         QTest::addColumn<int>("mode");

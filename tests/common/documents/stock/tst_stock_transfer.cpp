@@ -5,6 +5,7 @@
 // other, the receipt only after the issue), the transfer's unaudit, change and delete refused
 // once one of them is audited; the save's refusals; several processes auditing and unauditing
 // transfers and their generated documents at random; a process killed in the middle.
+#include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/stock_transfer.h"
 #include "database/account/account_template.h"
@@ -599,6 +600,131 @@ private slots:
         QVERIFY2(lastCheck < firstOf("Gy_Maxnum") && firstOf("Gy_Maxnum") < int(sent.size()),
                  qPrintable(sent.join(QLatin1Char('\n'))));
         QCOMPARE(generated(), 2);
+    }
+
+    // A generated document whose next number another document of its kind holds passes over it
+    // to the following one; the other side keeps its own, and both get the ids in order.
+    void generatedNumberTakenPassedOver_data()
+    {
+        QTest::addColumn<int>("check");
+        QTest::addColumn<bool>("receiptTaken");
+        QTest::newRow("audit, receipt's taken") << 1 << true;
+        QTest::newRow("audit, issue's taken") << 1 << false;
+        QTest::newRow("save, receipt's taken") << 0 << true;
+    }
+    void generatedNumberTakenPassedOver()
+    {
+        QFETCH(int, check);
+        QFETCH(bool, receiptTaken);
+        const qint64 id = check ? saved({line("M1", 4), line("M2", 1)}) : 0;
+        const QString code = receiptTaken ? QStringLiteral("1203") : QStringLiteral("1206");
+        const QString wh = receiptTaken ? QStringLiteral("W2") : QStringLiteral("W1");
+        const QString taken = NextBillNumber(*conn_, code, false, 2026, 3, wh);
+        const QString other =
+            NextBillNumber(*conn_, receiptTaken ? "1206" : "1203", false, 2026, 3, receiptTaken ? "W1" : "W2");
+        const qint64 firstId = value("SELECT IDNow FROM Gy_BillNumber WHERE BillCode = '1203'").toLongLong();
+        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, OperType) "
+                    "VALUES (-7, ?, ?, ?, '其它')",
+                    {code, taken, wh});
+        const auto cleanup = qScopeGuard([this] { conn_->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = -7"); });
+        qint64 moved = id;
+        if (check) {
+            const StockOutcome r = auditTransfer(*conn_, id, context(1));
+            QVERIFY2(r.ok(), qPrintable(r.message));
+        } else {
+            Transfer t = transfer({line("M1", 4), line("M2", 1)});
+            QVERIFY(saveTransfer(*conn_, t, context(0)).ok());
+            moved = t.header.id;
+        }
+        const auto [receipt, issue] = generatedOf(*conn_, moved);
+        QCOMPARE(std::pair(receipt, issue), std::pair(firstId, firstId + 1));
+        const QString numberOf = QStringLiteral("SELECT BillNum FROM Gy_InOutMain WHERE InOutMainID = ?");
+        const QString passedTo = value(numberOf, {receiptTaken ? receipt : issue}).toString().trimmed();
+        QVERIFY2(passedTo != taken && passedTo.size() == taken.size() && passedTo > taken, qPrintable(passedTo));
+        QCOMPARE(value(numberOf, {receiptTaken ? issue : receipt}).toString().trimmed(), other);
+        for (const qint64 doc : {receipt, issue})
+            QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {doc}).toInt(), 2);
+    }
+
+    // The audit checks each side's document as its own save would: the receipt's (incoming)
+    // first, then the issue's; refused, nothing is written and the transfer stays unaudited.
+    void auditRefusedBySide_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("incoming frozen") << "UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = 'W2'"
+                                         << frozenWarehouseText;
+        QTest::newRow("incoming closed") << "UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode = 'W2'"
+                                         << warehouseClosedText;
+        QTest::newRow("outgoing costing closed")
+            << "UPDATE Gy_Warehouse SET EndDealFlagChhs = 1 WHERE WhCode = 'W1'" << warehouseCostingClosedText;
+        QTest::newRow("incoming closed, outgoing frozen")
+            << "UPDATE Gy_Warehouse SET EndDealFlagWh = CASE WHEN WhCode = 'W2' THEN 1 ELSE 0 END, FreezeFlag = "
+               "CASE WHEN WhCode = 'W1' THEN 1 ELSE 0 END"
+            << warehouseClosedText;
+        QTest::newRow("login's period closed")
+            << "UPDATE Gy_kjrlb SET kfjzbz = 1 WHERE Period = 3" << QStringLiteral("系统登陆日期应在当前会计期间内!");
+    }
+    void auditRefusedBySide()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        const qint64 id = saved({line("M1", 2), line("M2", 1)});
+        QVERIFY(id != 0);
+        const auto reset = qScopeGuard(
+            [this] { conn_->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0, EndDealFlagWh = 0, EndDealFlagChhs = 0"); });
+        conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 1 WHERE Period = 2");   // March follows
+        conn_->exec(setup);
+        QCOMPARE(auditTransfer(*conn_, id, context(1)).message, message);
+        QCOMPARE(generated(), 0);
+        QCOMPARE(loadTransfer(*conn_, id)->header.checker, QString());
+    }
+
+    // What the checks read of a date and a warehouse in one statement answers them as their own
+    // reads do, the period open in the login's year as the calendar says.
+    void dateReadAsTheChecksRead_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<QString>("setup");
+        const QString none = QStringLiteral("SELECT 1");
+        QTest::newRow("open") << loginDate << "W1" << none;
+        QTest::newRow("month after the closed one, closed")
+            << loginDate << "W2"
+            << "UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode = 'W2'";
+        QTest::newRow("costing closed") << loginDate << "W2"
+                                        << "UPDATE Gy_Warehouse SET EndDealFlagChhs = 1 WHERE WhCode = 'W2'";
+        QTest::newRow("frozen") << loginDate << "W1"
+                                << "UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = 'W1'";
+        QTest::newRow("closed period") << QDate(2026, 2, 3) << "W1" << none;
+        QTest::newRow("no calendar") << QDate(2027, 1, 5) << "W1" << none;
+        QTest::newRow("no such warehouse") << loginDate << "W9" << none;
+        QTest::newRow("not a date") << QDate() << "W1" << none;
+        QTest::newRow("period open, not in the login's year") << loginDate << "W1"
+                                                              << "UPDATE Gy_kjrlb SET kfjzbz = 1 WHERE Period = 3";
+    }
+    void dateReadAsTheChecksRead()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, warehouse);
+        QFETCH(QString, setup);
+        const auto reset = qScopeGuard(
+            [this] { conn_->exec("UPDATE Gy_Warehouse SET FreezeFlag = 0, EndDealFlagWh = 0, EndDealFlagChhs = 0"); });
+        conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 1 WHERE Period = 2");
+        conn_->exec(setup);
+        const DocumentDateRead read = readDocumentDate(*conn_, date, warehouse, 2026);
+        int year = 0, period = 0, readYear = 0, readPeriod = 0;
+        QCOMPARE(documentPeriodRefusal(date, read, readYear, readPeriod),
+                 documentPeriodRefusal(*conn_, date, year, period));
+        QCOMPARE(std::pair(readYear, readPeriod), std::pair(year, period));
+        for (const WarehouseClosing closing : {WarehouseClosing::StockAndCosting, WarehouseClosing::StockOnly})
+            QCOMPARE(warehouseClosure(read, date, closing), warehouseClosure(*conn_, warehouse, date, closing));
+        QCOMPARE(frozenWarehouseRefusal(read), frozenWarehouseRefusal(*conn_, warehouse));
+        const QVariant open =
+            value("SELECT MIN(Period) FROM Gy_kjrlb WHERE KjYear = ? AND qsrq <= ? AND zzrq >= ? AND Period IN "
+                  "(SELECT Period FROM Gy_kjrlb WHERE COALESCE(kfjzbz, 0) = 0 AND KjYear = ?)",
+                  {date.year(), date, date, 2026});
+        QCOMPARE(read.openInYear, !open.isNull());
     }
 
     // Two workstations audit one transfer at once: its documents are written once, unaudited.
