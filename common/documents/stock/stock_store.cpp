@@ -473,15 +473,19 @@ QVector<CoverLine> storedLines(Connection& conn, const StockPolicy& kind, qint64
     out.reserve(rs.count());
     for (const Row& r : rs) {
         const int flags = r.isNull(7) ? 0 : r.toInt(7);
-        out << CoverLine {r.toInt64(0),
-                          r.string(1),
-                          r.string(2),
-                          r.string(3),
-                          r.string(4),
-                          r.string(5),
-                          outward * r.toDouble(6),
-                          (flags & lineMaterialBatches) != 0,
-                          kind.auditCover == AuditCover::ButDirectPurchases && (flags & lineMaterialDirect) != 0};
+        CoverLine l;
+        l.sub = r.toInt64(0);
+        l.material = r.string(1);
+        l.area = r.string(2);
+        l.batch = r.string(3);
+        l.assiUnit = r.string(4);
+        l.grade = r.string(5);
+        l.quantity = outward * r.toDouble(6);
+        l.batchManaged = (flags & lineMaterialBatches) != 0;
+        l.exempt = kind.auditCover == AuditCover::ButDirectPurchases && (flags & lineMaterialDirect) != 0;
+        l.known = !r.isNull(7);
+        l.graded = (flags & lineMaterialGraded) != 0;
+        out << l;
     }
     return out;
 }
@@ -1246,15 +1250,9 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
     a.beforePosting = [&](Connection& c) {
         readDocument(c);
         // Only what takes goods out is checked: a blue issue's lines, a red receipt's.
-        QVector<CoverLine> outgoing;
-        if (covered)
-            for (const CoverLine& l : lines)
-                if (l.quantity > 0)
-                    outgoing << l;
-        if (outgoing.isEmpty())
+        if (!covered)
             return;
-        lockStockRows(c, head.warehouse, outgoing);
-        if (const auto shortfall = firstUncoveredLine(c, id, head.warehouse, head.project, lines, ctx.options)) {
+        if (const auto shortfall = lockAndFindUncoveredLine(c, head.warehouse, head.project, lines, ctx.options)) {
             StockOutcome r = stockRefusal(StockRefusalReason::OverStock, stockRefusalText(shortfall->stock));
             r.line = shortfall->index + 1;
             r.column = kind.columns.quantity;
