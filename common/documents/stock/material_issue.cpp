@@ -96,23 +96,74 @@ struct IssueHead
     qint64 request = 0;   // the issue request it answers (IssueId), 0 for none
 };
 
-IssueHead headOf(const Row& r)
+// The issue's own columns of its header (ownHeadColumns) into `h`.
+void ownHeadOf(const Row& r, IssueHead& h)
 {
     using H = IssueHead;
-    static const ColumnFields<H> fields = {
-        {"WhCode", &H::warehouse},          {"PrjCode", &H::project}, {"IssueNum", &H::workOrder},
-        {"ApplyIOMainCode", &H::applyCode}, {"BillNum", &H::billNum}, {"DeptCode", &H::dept},
-        {"PersonCode", &H::person},         {"Remark", &H::remark},   {"BillDate", &H::date}};
-    IssueHead h;
+    static const ColumnFields<H> fields = {{"IssueNum", &H::workOrder}, {"ApplyIOMainCode", &H::applyCode},
+                                           {"BillNum", &H::billNum},    {"DeptCode", &H::dept},
+                                           {"PersonCode", &H::person},  {"Remark", &H::remark},
+                                           {"BillDate", &H::date}};
     fields.read(r, h);
-    h.red = r.toInt("RedBlueFlag") == 1;
     h.request = r.value("IssueId").toString().toLongLong();
+}
+
+IssueHead headOf(const Row& r)
+{
+    IssueHead h;
+    h.warehouse = r.string("WhCode");
+    h.project = r.string("PrjCode");
+    h.red = r.toInt("RedBlueFlag") == 1;
+    ownHeadOf(r, h);
     return h;
 }
 
-const QString headColumns = QStringLiteral(
-    "TRIM(COALESCE(WhCode, '')) AS WhCode, TRIM(COALESCE(PrjCode, '')) AS PrjCode, IssueNum, ApplyIOMainCode, "
-    "BillNum, DeptCode, PersonCode, Remark, BillDate, RedBlueFlag, IssueId");
+// What the issue's audit reads of its header beside the warehouse, project and colour.
+const QString ownHeadColumns =
+    QStringLiteral("IssueNum, ApplyIOMainCode, BillNum, DeptCode, PersonCode, Remark, BillDate, IssueId");
+const QString headColumns =
+    QStringLiteral("TRIM(COALESCE(WhCode, '')) AS WhCode, TRIM(COALESCE(PrjCode, '')) AS PrjCode, RedBlueFlag, ")
+    + ownHeadColumns;
+
+// The header as the audit's mark returned it.
+IssueHead auditedHead(const AuditedDocument& d)
+{
+    IssueHead h;
+    h.warehouse = d.warehouse;
+    h.project = d.project;
+    h.red = d.red;
+    ownHeadOf(*d.header, h);
+    return h;
+}
+
+// What the issue's audit reads of each line beside the store's columns.
+const QString ownLineColumns = QStringLiteral("COALESCE(s.QuanIssue, 0) AS Due");
+
+// The stored lines as the audit read them (the issue's cover exempts exactly the directly
+// bought lines); read here when it did not read them all.
+QVector<StoredLine> storedLines(Connection& conn, const AuditedDocument& d)
+{
+    if (!d.lines)
+        return storedLines(conn, d.id);
+    QVector<StoredLine> out;
+    out.reserve(d.lines->size());
+    for (int i = 0; i < d.lines->size(); ++i) {
+        const CoverLine& c = d.lines->at(i);
+        StoredLine l;
+        l.sub = c.sub;
+        l.material = c.material;
+        l.area = c.area;
+        l.batch = c.batch;
+        l.assiUnit = c.assiUnit;
+        l.grade = c.grade;
+        l.quantity = c.quantity;
+        l.due = d.lineRows->row(i).toDouble("Due");
+        l.batchManaged = c.batchManaged;
+        l.direct = c.exempt;
+        out << l;
+    }
+    return out;
+}
 
 // The receipt of materials bought directly for an issue as the store writes it: a purchase
 // receipt (1201), its lines with what they were to receive and their auxiliary units.
@@ -326,19 +377,20 @@ StockOutcome stockLevelWarnings(Connection& conn, const StockDocument& doc, cons
 // The audit's steps after the store marked the issue, checked its stock on locked rows,
 // posted it and charged its batches: the work order's mark, the issue request, the purchase
 // receipts of the directly bought lines (a refused period of theirs is a warning).
-QStringList issueAudited(Connection& c, qint64 id, const StockContext& ctx)
+QStringList issueAudited(Connection& c, const AuditedDocument& d, const StockContext& ctx)
 {
-    const IssueHead h = storedIssueHead(c, id);
+    const IssueHead h = auditedHead(d);
     if (!h.workOrder.isEmpty())
         c.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '是' WHERE scdh = ?"), {h.workOrder});
     if (ctx.options.KF_Check != 0 && h.request != 0)
-        chargeRequest(c, h.request, storedLines(c, id), 1, ctx.options.KF_Exceed != 1);
-    return makeDirectPurchaseReceipts(c, id, h, ctx);
+        chargeRequest(c, h.request, storedLines(c, d), 1, ctx.options.KF_Exceed != 1);
+    return makeDirectPurchaseReceipts(c, d.id, h, ctx);
 }
 
 // The unaudit's steps after the store took the posting and the batches back.
-QStringList issueUnaudited(Connection& c, qint64 id, const StockContext& ctx)
+QStringList issueUnaudited(Connection& c, const AuditedDocument& d, const StockContext& ctx)
 {
+    const qint64 id = d.id;
     const IssueHead h = storedIssueHead(c, id);
     if (!h.workOrder.isEmpty()) {
         const int carriers = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204' "
@@ -401,6 +453,8 @@ const StockPolicy& materialIssuePolicy()
         k.checkHeader = headerRefusal;
         k.checkLine = coverRefusal;
         k.warnings = stockLevelWarnings;
+        k.auditColumns = ownHeadColumns;
+        k.auditLineColumns = ownLineColumns;
         k.onAudit = issueAudited;
         k.onUnaudit = issueUnaudited;
         return k;

@@ -440,16 +440,16 @@ struct StoredHead
 // The statement of storedLines() for a kind of `family`: one text for each family, with and
 // without the test that the document takes something out, made once; the materials' flags are
 // asked for line by line (lineMaterialFlags).
-QString makeStoredLinesQuery(StockFamily family, bool onlyWhenTakingOut)
+QString makeStoredLinesQuery(StockFamily family, bool onlyWhenTakingOut, const QString& ownColumns = {})
 {
     const QLatin1String quantity(family == StockFamily::Receipt ? "FactReceiptQuan" : "FactIssueQuan");
     QString sql =
         QStringLiteral("SELECT s.InOutSubID, TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
                        "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, "
                        "TRIM(COALESCE(s.AssiUnitCode, '')) AS AssiUnitCode, "
-                       "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.%1, 0) AS Quan, %2 AS Flags "
+                       "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.%1, 0) AS Quan, %2 AS Flags%3 "
                        "FROM Gy_InOutSub s WHERE s.InOutMainID = ?")
-            .arg(quantity, lineMaterialFlags);
+            .arg(quantity, lineMaterialFlags, ownColumns.isEmpty() ? QString() : QStringLiteral(", ") + ownColumns);
     // Not correlated: asked once for the document, not once a line.
     if (onlyWhenTakingOut)
         sql += QStringLiteral(
@@ -458,18 +458,26 @@ QString makeStoredLinesQuery(StockFamily family, bool onlyWhenTakingOut)
     return sql + QStringLiteral(" ORDER BY s.InOutSubID");
 }
 
-QVector<CoverLine> storedLines(Connection& conn, const StockPolicy& kind, qint64 id, bool onlyWhenTakingOut = false)
+// With `rows`, the kind's auditLineColumns are read too, and the rows are kept there.
+QVector<CoverLine> storedLines(Connection& conn, const StockPolicy& kind, qint64 id, bool onlyWhenTakingOut = false,
+                               RecordSet* rows = nullptr)
 {
     static const QString queries[2][2] = {
         {makeStoredLinesQuery(StockFamily::Receipt, false), makeStoredLinesQuery(StockFamily::Receipt, true)},
         {makeStoredLinesQuery(StockFamily::Issue, false), makeStoredLinesQuery(StockFamily::Issue, true)}};
     QVector<CoverLine> out;
     const double outward = kind.family == StockFamily::Issue ? 1 : -1;
-    const QString& sql = queries[kind.family == StockFamily::Receipt ? 0 : 1][onlyWhenTakingOut ? 1 : 0];
+    const QString own = rows && !kind.auditLineColumns.isEmpty()
+        ? makeStoredLinesQuery(kind.family, onlyWhenTakingOut, kind.auditLineColumns)
+        : QString();
+    const QString& sql =
+        own.isEmpty() ? queries[kind.family == StockFamily::Receipt ? 0 : 1][onlyWhenTakingOut ? 1 : 0] : own;
     QVariantList params {id};
     if (onlyWhenTakingOut)
         params << id;
-    const RecordSet rs = conn.query(sql, params);
+    RecordSet kept;
+    RecordSet& rs = rows ? *rows : kept;
+    rs = conn.query(sql, params);
     out.reserve(rs.count());
     for (const Row& r : rs) {
         const int flags = r.isNull(7) ? 0 : r.toInt(7);
@@ -589,15 +597,15 @@ StockOutcome outcomeOf(StockAuditResult r)
 
 // The end of an audit's or an unaudit's transaction: the kind's steps (what they return is that
 // run's warnings), its steps after the posting while the document posts, then the caller's.
-QStringList closingSteps(Connection& c, const StockPolicy& kind, qint64 id, const StockContext& ctx, bool posts,
-                         StockPosting direction)
+QStringList closingSteps(Connection& c, const StockPolicy& kind, const AuditedDocument& document,
+                         const StockContext& ctx, bool posts, StockPosting direction)
 {
     const bool audit = direction == StockPosting::Audit;
     QStringList warnings;
     if (const auto& own = audit ? kind.onAudit : kind.onUnaudit)
-        warnings = own(c, id, ctx);
+        warnings = own(c, document, ctx);
     if (const auto& posted = audit ? kind.onPostedAudit : kind.onPostedUnaudit; posts && posted)
-        posted(c, id);
+        posted(c, document);
     if (const auto& caller = audit ? ctx.alsoInAudit : ctx.alsoInUnaudit)
         caller(c);
     return warnings;
@@ -1228,15 +1236,22 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
     a.postStock = kind.posting == AuditPosting::Stock && ctx.options.KF_Check != 0;
     a.checkPeriod = checksClosedMonth(kind, a);
     const bool covered = kind.auditCover != AuditCover::None;
-    // The lines read once per run of the transaction, after the mark.
+    // The lines read once per run of the transaction, after the mark, with the kind's columns.
     QVector<CoverLine> lines;
-    QStringList warnings;   // the kind's, of the last run
+    RecordSet lineRows;
+    bool everyLine = false;   // `lines` are all the document's
+    QStringList warnings;     // the kind's, of the last run
     StoredHead head;
+    // The header's row of the mark, valid for the rest of its run.
+    std::optional<Row> markRow;
     // The header comes with the audit's mark: what the steps need of it is read once.
     a.markColumns = QStringLiteral("TRIM(BillCode) AS StoreBillCode, TRIM(COALESCE(WhCode, '')) AS StoreWhCode, "
-                                   "TRIM(COALESCE(PrjCode, '')) AS StorePrjCode, RedBlueFlag AS StoreRed");
+                                   "TRIM(COALESCE(PrjCode, '')) AS StorePrjCode, RedBlueFlag AS StoreRed")
+        + (kind.auditColumns.isEmpty() ? QString() : QStringLiteral(", ") + kind.auditColumns);
     a.marked = [&](const Row& r) {
         head = {r.string("StoreBillCode"), r.string("StoreWhCode"), r.string("StorePrjCode"), r.toInt("StoreRed") == 1};
+        markRow.emplace(r);
+        everyLine = false;
     };
     const auto readDocument = [&](Connection& c) {
         if (head.billCode != kind.billCode)
@@ -1244,8 +1259,23 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
         // The lines are for the stock check and an issue's batches; only the check needs those of
         // a receipt, and only when one of them takes goods out.
         const bool batches = kind.family == StockFamily::Issue && kind.batchRule == BatchRule::ByBatch;
-        if (covered || batches)
-            lines = storedLines(c, kind, id, !batches);
+        if (covered || batches) {
+            lines = storedLines(c, kind, id, !batches, &lineRows);
+            everyLine = batches || !lines.isEmpty();
+        }
+    };
+    const auto audited = [&] {
+        AuditedDocument d;
+        d.id = id;
+        d.warehouse = head.warehouse;
+        d.project = head.project;
+        d.red = head.red;
+        d.header = &*markRow;
+        if (everyLine) {
+            d.lines = &lines;
+            d.lineRows = &lineRows;
+        }
+        return d;
     };
     a.beforePosting = [&](Connection& c) {
         readDocument(c);
@@ -1269,7 +1299,7 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
             else
                 chargeBatches(c, head.warehouse, lines, true);
         }
-        warnings = closingSteps(c, kind, id, ctx, a.postStock, StockPosting::Audit);
+        warnings = closingSteps(c, kind, audited(), ctx, a.postStock, StockPosting::Audit);
     };
     return postingOutcome(
         conn, kind, id, StockPosting::Audit, [&] { return postStockAudit(conn, a); }, warnings,
@@ -1323,7 +1353,9 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
                 chargeBatches(c, warehouse, storedLines(c, kind, id), false);
             }
         }
-        warnings = closingSteps(c, kind, id, ctx, a.postStock, StockPosting::Unaudit);
+        AuditedDocument d;
+        d.id = id;
+        warnings = closingSteps(c, kind, d, ctx, a.postStock, StockPosting::Unaudit);
     };
     return postingOutcome(
         conn, kind, id, StockPosting::Unaudit, [&] { return postStockUnaudit(conn, a); }, warnings,
@@ -1417,8 +1449,8 @@ const StockPolicy& otherReceiptPolicy()
         k.settled = SettledStops::ChangeAndUnaudit;
         k.operBillNum = OperBillNumWhenEmpty::StoredKept;
         // A transfer's receipt waits for its issue.
-        k.onAudit = [](Connection& c, qint64 id, const StockContext&) -> QStringList {
-            if (const QString why = transferReceiptAuditRefusal(c, id); !why.isEmpty())
+        k.onAudit = [](Connection& c, const AuditedDocument& d, const StockContext&) -> QStringList {
+            if (const QString why = transferReceiptAuditRefusal(c, d.id); !why.isEmpty())
                 throw Refusal {stockRefusal(StockRefusalReason::KindGuard, why, true)};
             return {};
         };
