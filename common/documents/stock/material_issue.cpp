@@ -18,6 +18,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 
+#include <algorithm>
+
 namespace qorv {
 
 namespace {
@@ -181,11 +183,16 @@ const StockPolicy& directPurchasePolicy()
 // The audited purchase receipts (1201, generated) of the issue's directly bought lines, one per
 // supplier, linked to the issue; posted into stock with the issue while KF_Check is on, so that
 // what was bought for the issue and went out with it leaves stock as it was.
-QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const IssueHead& h, const StockContext& ctx)
+// Without `anyDirect` (the lines' read found no line bought directly) no receipt is to be made:
+// the period is still checked first, its refusal said as always.
+QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const IssueHead& h, const StockContext& ctx,
+                                       bool anyDirect)
 {
     int year = 0, period = 0;
     if (auto r = documentPeriodRefusal(conn, h.date, year, period))
         return {*r};
+    if (!anyDirect)
+        return {};
     // The issue's lines of materials bought directly, read from the lines themselves rather than
     // from the issue's line view, whose ten joins cost more to plan than the statement to run,
     // each line's material asked for by its key (a join has PostgreSQL's planner hash every
@@ -384,7 +391,9 @@ QStringList issueAudited(Connection& c, const AuditedDocument& d, const StockCon
         c.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '是' WHERE scdh = ?"), {h.workOrder});
     if (ctx.options.KF_Check != 0 && h.request != 0)
         chargeRequest(c, h.request, storedLines(c, d), 1, ctx.options.KF_Exceed != 1);
-    return makeDirectPurchaseReceipts(c, d.id, h, ctx);
+    const bool anyDirect =
+        !d.lines || std::any_of(d.lines->cbegin(), d.lines->cend(), [](const CoverLine& l) { return l.exempt; });
+    return makeDirectPurchaseReceipts(c, d.id, h, ctx, anyDirect);
 }
 
 // The unaudit's steps after the store took the posting and the batches back.
