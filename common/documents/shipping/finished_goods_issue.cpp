@@ -52,6 +52,29 @@ qint64 noteOfIssue(Connection& conn, qint64 id)
     return head.isEmpty() ? 0 : head.first().string(0).trimmed().toLongLong();
 }
 
+// The note of an issue locked (its header, before its lines, as every writer of the note
+// locks), by its own kind as sourceKindOf() finds it, with whether it is open for that kind;
+// no kind for a note that is gone.
+struct LockedNote
+{
+    const LinkKind* kind = nullptr;
+    bool open = false;
+};
+LockedNote lockNote(Connection& conn, qint64 note)
+{
+    const LinkKind& deliveries = issueNoteSource(false);
+    const LinkKind& returns = issueNoteSource(true);
+    static const QString sql =
+        QStringLiteral("SELECT BillType, CASE WHEN %1 THEN 1 ELSE 0 END, CASE WHEN %2 THEN 1 ELSE 0 END "
+                       "FROM %3 WHERE %4 = ?")
+            .arg(deliveries.openCondition, returns.openCondition, deliveries.header, deliveries.idColumn);
+    const RecordSet rs = conn.lockForUpdate(sql, {note});
+    if (rs.isEmpty())
+        return {};
+    const bool isReturn = rs.first().toInt(0) == 1;
+    return {&issueNoteSource(isReturn), rs.first().toInt(isReturn ? 2 : 1) == 1};
+}
+
 // The issued quantities of the stored issue `id` moved onto its note: `direction` 1 takes them
 // from what the note's lines still lack (the audit), -1 gives them back (the unaudit). Each
 // line's quantity is converted into the material's sales unit. Against a delivery note a red
@@ -62,12 +85,13 @@ void moveNoteQuantities(Connection& conn, const AuditedDocument& d, int directio
     const qint64 id = d.id;
     // The audit's mark returned the note, its read of the lines their sale-unit counts.
     const qint64 note = d.header ? d.header->string("Consignbillid").trimmed().toLongLong() : noteOfIssue(conn, id);
-    const LinkKind* kind = note == 0 ? nullptr : sourceKindOf(conn, note);
+    const LockedNote locked = note == 0 ? LockedNote {} : lockNote(conn, note);
+    const LinkKind* kind = locked.kind;
     if (!kind)
         return;
     const bool returns = kind == &issueNoteSource(true);
     const SourceLines::Column column = returns ? SourceLines::Received : SourceLines::Saved;
-    SourceLines source(conn, *kind, note);
+    SourceLines source(conn, *kind, note, locked.open);
     if (direction > 0 && !source.open())
         throw StockRefusal {stockRefusal(kind->closedMessage)};
     // Each line's material, its issued quantity and its material's sale-unit counts (NULL for
