@@ -98,51 +98,33 @@ struct IssueHead
     qint64 request = 0;   // the issue request it answers (IssueId), 0 for none
 };
 
-// The issue's own columns of its header (ownHeadColumns) into `h`.
-void ownHeadOf(const Row& r, IssueHead& h)
+// What the issue's audit and unaudit read of its header beside the warehouse, project and
+// colour, with their mark.
+const QString ownHeadColumns =
+    QStringLiteral("IssueNum, ApplyIOMainCode, BillNum, DeptCode, PersonCode, Remark, BillDate, IssueId");
+
+// The header as the audit's or the unaudit's mark returned it.
+IssueHead auditedHead(const AuditedDocument& d)
 {
     using H = IssueHead;
     static const ColumnFields<H> fields = {{"IssueNum", &H::workOrder}, {"ApplyIOMainCode", &H::applyCode},
                                            {"BillNum", &H::billNum},    {"DeptCode", &H::dept},
                                            {"PersonCode", &H::person},  {"Remark", &H::remark},
                                            {"BillDate", &H::date}};
-    fields.read(r, h);
-    h.request = r.value("IssueId").toString().toLongLong();
-}
-
-IssueHead headOf(const Row& r)
-{
-    IssueHead h;
-    h.warehouse = r.string("WhCode");
-    h.project = r.string("PrjCode");
-    h.red = r.toInt("RedBlueFlag") == 1;
-    ownHeadOf(r, h);
-    return h;
-}
-
-// What the issue's audit reads of its header beside the warehouse, project and colour.
-const QString ownHeadColumns =
-    QStringLiteral("IssueNum, ApplyIOMainCode, BillNum, DeptCode, PersonCode, Remark, BillDate, IssueId");
-const QString headColumns =
-    QStringLiteral("TRIM(COALESCE(WhCode, '')) AS WhCode, TRIM(COALESCE(PrjCode, '')) AS PrjCode, RedBlueFlag, ")
-    + ownHeadColumns;
-
-// The header as the audit's mark returned it.
-IssueHead auditedHead(const AuditedDocument& d)
-{
     IssueHead h;
     h.warehouse = d.warehouse;
     h.project = d.project;
     h.red = d.red;
-    ownHeadOf(*d.header, h);
+    fields.read(*d.header, h);
+    h.request = d.header->value("IssueId").toString().toLongLong();
     return h;
 }
 
-// What the issue's audit reads of each line beside the store's columns.
+// What the issue's audit and unaudit read of each line beside the store's columns.
 const QString ownLineColumns = QStringLiteral("COALESCE(s.QuanIssue, 0) AS Due");
 
-// The stored lines as the audit read them (the issue's cover exempts exactly the directly
-// bought lines); read here when it did not read them all.
+// The stored lines as the audit or the unaudit read them (the issue's cover exempts exactly the
+// directly bought lines); read here when it did not read them all.
 QVector<StoredLine> storedLines(Connection& conn, const AuditedDocument& d)
 {
     if (!d.lines)
@@ -308,14 +290,6 @@ void chargeRequest(Connection& conn, qint64 requestId, const QVector<StoredLine>
 
 namespace {
 
-IssueHead storedIssueHead(Connection& conn, qint64 id)
-{
-    return headOf(
-        conn.query(QStringLiteral("SELECT ") + headColumns + QStringLiteral(" FROM Gy_InOutMain WHERE InOutMainID = ?"),
-                   {id})
-            .first());
-}
-
 // The issue's own checks of the save: the warehouse and the date given; the stock of every blue
 // line not bought directly (within the stock of its position, as KF_Allow and KF_Batch say); the
 // stock-level warnings of an issue for a work order.
@@ -400,7 +374,7 @@ QStringList issueAudited(Connection& c, const AuditedDocument& d, const StockCon
 QStringList issueUnaudited(Connection& c, const AuditedDocument& d, const StockContext& ctx)
 {
     const qint64 id = d.id;
-    const IssueHead h = storedIssueHead(c, id);
+    const IssueHead h = auditedHead(d);
     if (!h.workOrder.isEmpty()) {
         const int carriers = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204' "
                                                      "AND IssueNum = ?"),
@@ -412,9 +386,9 @@ QStringList issueUnaudited(Connection& c, const AuditedDocument& d, const StockC
     const bool applications =
         ctx.options.KF_Check != 0 && !h.applyCode.isEmpty() && c.tableExists(QStringLiteral("WS_ApplyIOSub"));
     if (ctx.options.KF_Check != 0 && h.request != 0)
-        chargeRequest(c, h.request, storedLines(c, id), -1, false);
+        chargeRequest(c, h.request, storedLines(c, d), -1, false);
     if (applications) {
-        for (const StoredLine& l : storedLines(c, id)) {
+        for (const StoredLine& l : storedLines(c, d)) {
             execFitting(c,
                         QStringLiteral("UPDATE WS_ApplyIOSub SET quantity = quantity - ? WHERE mnumber = ? AND "
                                        "ApplyIOMainID IN (SELECT ApplyIOMainID FROM WS_ApplyIOmain "

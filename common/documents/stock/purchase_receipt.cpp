@@ -614,9 +614,8 @@ QStringList takeBackFromNotice(Connection& c, const AuditedDocument& d, const St
 {
     const qint64 id = d.id;
     if (ctx.options.KF_Check != 0) {
-        const RecordSet header =
-            c.query(QStringLiteral("SELECT ReceiptID, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
-        NoticeLines notice(c, noticeIdOf(header.first().string("ReceiptID")), header.first().toInt("RedBlueFlag") == 1);
+        // The notice and the colour come with the unaudit's mark (auditColumns).
+        NoticeLines notice(c, noticeIdOf(d.header->string("ReceiptID")), d.red);
         for (const StoredLine& l : storedLines(c, id))
             if (notice.holds(l.material))
                 notice.spread(l.material, NoticeLines::Received, -purchaseQuantity(l), false);

@@ -1341,20 +1341,35 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
     // Audited, the document cannot change: its colour read before the transaction holds.
     a.negativeStock = onlyGivesBack ? NegativeStock::Allowed : unauditStockRule(ctx.options);
     QStringList warnings;   // the kind's, of the last run
+    // The header comes with the unaudit's mark: what the steps need of it is read once. Its row
+    // is valid for the rest of the mark's run.
+    std::optional<Row> markRow;
+    a.markColumns = QStringLiteral("TRIM(COALESCE(PrjCode, '')) AS StorePrjCode, RedBlueFlag AS StoreRed")
+        + (kind.auditColumns.isEmpty() ? QString() : QStringLiteral(", ") + kind.auditColumns);
+    a.marked = [&](const Row& r) { markRow.emplace(r); };
     a.alsoInTransaction = [&](Connection& c) {
         if (auto r = guards(c))
             throw Refusal {*r};
+        AuditedDocument d;
+        d.id = id;
+        d.warehouse = warehouse;
+        d.project = markRow->string("StorePrjCode");
+        d.red = markRow->toInt("StoreRed") == 1;
+        d.header = &*markRow;
+        QVector<CoverLine> lines;
+        RecordSet lineRows;
         if (a.postStock && kind.batchRule == BatchRule::ByBatch) {
             if (kind.family == StockFamily::Receipt) {
                 // Opening-stock rows (isqc 0) carry opening-document ids in the same column:
                 // never theirs to remove.
                 c.exec(QStringLiteral("DELETE FROM kf_batch WHERE FatherTableNum = ? AND isqc <> 0"), {id});
             } else {
-                chargeBatches(c, warehouse, storedLines(c, kind, id), false);
+                lines = storedLines(c, kind, id, false, &lineRows);
+                chargeBatches(c, warehouse, lines, false);
+                d.lines = &lines;
+                d.lineRows = &lineRows;
             }
         }
-        AuditedDocument d;
-        d.id = id;
         warnings = closingSteps(c, kind, d, ctx, a.postStock, StockPosting::Unaudit);
     };
     return postingOutcome(

@@ -212,7 +212,8 @@ struct CoverLine;
 // do not read it again: the header's warehouse, project and colour, the header's row as the
 // audit's mark returned it (with the kind's auditColumns), and the stored lines in their order
 // as the audit read them (`lineRows` with the kind's auditLineColumns, row by row with `lines`;
-// both null when the audit did not read every line). An unaudit's steps get the id alone.
+// both null when the audit did not read every line). An unaudit's steps get the same of the
+// unaudit's mark, and the lines when it read them for an issue's batches.
 struct AuditedDocument
 {
     qint64 id = 0;
@@ -390,9 +391,9 @@ struct StockPolicy
     std::function<QStringList(Connection&, const AuditedDocument&, const StockContext&)> onAudit, onUnaudit;
     // The same after the posting of an audit or an unaudit, only while it posts (KF_Check on).
     std::function<void(Connection&, const AuditedDocument&)> onPostedAudit, onPostedUnaudit;
-    // What the kind's steps of the audit need of the document beyond the store's: select-list
-    // items of Gy_InOutMain the audit's mark returns, and of the stored line `s` (Gy_InOutSub)
-    // the audit's read of the lines returns (AuditedDocument).
+    // What the kind's steps of the audit and the unaudit need of the document beyond the
+    // store's: select-list items of Gy_InOutMain their mark returns, and of the stored line `s`
+    // (Gy_InOutSub) their read of the lines returns (AuditedDocument).
     QString auditColumns, auditLineColumns;
     // The refusal of a batch-managed line without a batch (KF_Batch on).
     QString batchMissingText = QStringLiteral("物料设置为批次管理,批号不能为空!");
