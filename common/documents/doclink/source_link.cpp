@@ -77,7 +77,21 @@ SourceLines::SourceLines(Connection& conn, const LinkKind& kind, qint64 sourceId
     const SourceTexts texts = textsOf(kind_);   // a copy: the kept texts may change meanwhile
     const RecordSet header = conn.lockForUpdate(texts.header, {id_});
     open_ = !header.isEmpty() && header.first().toInt(1) == 1;
-    conn.eachLockedRow(texts.lines, {id_}, [&](const Row& r) {
+    readLines(texts.lines);
+}
+
+SourceLines::SourceLines(Connection& conn, const LinkKind& kind, qint64 sourceId, bool headerOpen)
+    : conn_(conn), kind_(kind), id_(sourceId), open_(headerOpen)
+{
+    if (id_ == 0)
+        return;
+    const QString lines = textsOf(kind_).lines;   // a copy: the kept texts may change meanwhile
+    readLines(lines);
+}
+
+void SourceLines::readLines(const QString& sql)
+{
+    conn_.eachLockedRow(sql, {id_}, [&](const Row& r) {
         const int index = int(lines_.size());
         lines_.append({r.toInt64(0), r.string(1), r.toDouble(2), r.toDouble(3), r.toDouble(4), false, -1});
         OfMaterial& of = byMaterial_[lines_.last().material];

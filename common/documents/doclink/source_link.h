@@ -76,6 +76,9 @@ public:
 
     // A source id of 0 is no source: nothing is read, held or written.
     SourceLines(Connection& conn, const LinkKind& kind, qint64 sourceId);
+    // The same for a source whose header the caller locked already in its transaction and found
+    // open or not (`headerOpen`): only the lines are read and locked.
+    SourceLines(Connection& conn, const LinkKind& kind, qint64 sourceId, bool headerOpen);
 
     const LinkKind& kind() const { return kind_; }
     qint64 sourceId() const { return id_; }
@@ -119,6 +122,7 @@ private:
         int last = -1;
     };
 
+    void readLines(const QString& sql);
     QVarLengthArray<int, 8> linesOf(const QString& material) const;
     double taken(int line, Column column) const;
 

@@ -52,44 +52,77 @@ qint64 noteOfIssue(Connection& conn, qint64 id)
     return head.isEmpty() ? 0 : head.first().string(0).trimmed().toLongLong();
 }
 
+// The note of an issue locked (its header, before its lines, as every writer of the note
+// locks), by its own kind as sourceKindOf() finds it, with whether it is open for that kind;
+// no kind for a note that is gone.
+struct LockedNote
+{
+    const LinkKind* kind = nullptr;
+    bool open = false;
+};
+LockedNote lockNote(Connection& conn, qint64 note)
+{
+    const LinkKind& deliveries = issueNoteSource(false);
+    const LinkKind& returns = issueNoteSource(true);
+    static const QString sql =
+        QStringLiteral("SELECT BillType, CASE WHEN %1 THEN 1 ELSE 0 END, CASE WHEN %2 THEN 1 ELSE 0 END "
+                       "FROM %3 WHERE %4 = ?")
+            .arg(deliveries.openCondition, returns.openCondition, deliveries.header, deliveries.idColumn);
+    const RecordSet rs = conn.lockForUpdate(sql, {note});
+    if (rs.isEmpty())
+        return {};
+    const bool isReturn = rs.first().toInt(0) == 1;
+    return {&issueNoteSource(isReturn), rs.first().toInt(isReturn ? 2 : 1) == 1};
+}
+
 // The issued quantities of the stored issue `id` moved onto its note: `direction` 1 takes them
 // from what the note's lines still lack (the audit), -1 gives them back (the unaudit). Each
 // line's quantity is converted into the material's sales unit. Against a delivery note a red
 // issue's stored quantities are negative and give back on audit; against a return note (its
 // issued quantity stored negative) the red issue's quantity is what it takes.
-void moveNoteQuantities(Connection& conn, qint64 id, int direction)
+void moveNoteQuantities(Connection& conn, const AuditedDocument& d, int direction)
 {
-    const qint64 note = noteOfIssue(conn, id);
-    const LinkKind* kind = note == 0 ? nullptr : sourceKindOf(conn, note);
+    const qint64 id = d.id;
+    // The audit's mark returned the note, its read of the lines their sale-unit counts.
+    const qint64 note = d.header ? d.header->string("Consignbillid").trimmed().toLongLong() : noteOfIssue(conn, id);
+    const LockedNote locked = note == 0 ? LockedNote {} : lockNote(conn, note);
+    const LinkKind* kind = locked.kind;
     if (!kind)
         return;
     const bool returns = kind == &issueNoteSource(true);
     const SourceLines::Column column = returns ? SourceLines::Received : SourceLines::Saved;
-    SourceLines source(conn, *kind, note);
+    SourceLines source(conn, *kind, note, locked.open);
     if (direction > 0 && !source.open())
         throw StockRefusal {stockRefusal(kind->closedMessage)};
-    int n = 0;
-    // The lines come with their materials' sale-unit counts: one statement for the document
-    // rather than one a line.
-    static const QString lines =
-        QStringLiteral("SELECT TRIM(s.MNumber), COALESCE(s.FactIssueQuan, 0), %1 FROM Gy_InOutSub s "
-                       "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID")
-            .arg(lineSaleRateColumns);
-    for (const Row& r : conn.query(lines, {id})) {
-        ++n;
-        const QString material = r.string(0);
+    // Each line's material, its issued quantity and its material's sale-unit counts (NULL for
+    // a material the master does not know), from line `n` (from 1) on.
+    const auto moveLine = [&](int n, const QString& material, double issued, const Row& counts, int at) {
         if (!source.holds(material)) {
             if (direction < 0)
-                continue;
+                return;
             throw StockRefusal {stockLineRefused(n, QStringLiteral("001"), noteLacksGoodsText)};
         }
-        const std::optional<UnitRates> rates =
-            r.isNull(2) ? std::nullopt : std::optional<UnitRates>(UnitRates {r.toDouble(2), r.toDouble(3)});
-        const double quantity =
-            (returns ? -direction : direction) * ConvertByMaterialRates(r.toDouble(1), rates, material, 1);
-        if (!source.spread(material, column, quantity, direction > 0)) {
+        const std::optional<UnitRates> rates = counts.isNull(at)
+            ? std::nullopt
+            : std::optional<UnitRates>(UnitRates {counts.toDouble(at), counts.toDouble(at + 1)});
+        const double quantity = (returns ? -direction : direction) * ConvertByMaterialRates(issued, rates, material, 1);
+        if (!source.spread(material, column, quantity, direction > 0))
             throw StockRefusal {stockLineRefused(n, QStringLiteral("011"), noteOverIssuedText)};
-        }
+    };
+    if (d.lines) {
+        const int at = d.lineRows->isEmpty() ? 0 : d.lineRows->requireColumn("SaleStock");
+        for (int i = 0; i < d.lines->size(); ++i)
+            moveLine(i + 1, d.lines->at(i).material, d.lines->at(i).quantity, d.lineRows->row(i), at);
+    } else {
+        // The lines come with their materials' sale-unit counts: one statement for the document
+        // rather than one a line.
+        static const QString lines =
+            QStringLiteral("SELECT TRIM(s.MNumber), COALESCE(s.FactIssueQuan, 0), %1 FROM Gy_InOutSub s "
+                           "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID")
+                .arg(lineSaleRateColumns);
+        int n = 0;
+        for (const Row& r : conn.query(lines, {id}))
+            moveLine(++n, r.string(0), r.toDouble(1), r, 2);
     }
     source.flush();
 }
@@ -195,8 +228,10 @@ const StockPolicy& finishedGoodsIssuePolicy()
                 : QString();
         };
         k.beforeSave = [](Connection& c, qint64, const StockDocument& d) { noteStillOpen(c, d); };
-        k.onPostedAudit = [](Connection& c, qint64 id) { moveNoteQuantities(c, id, 1); };
-        k.onPostedUnaudit = [](Connection& c, qint64 id) { moveNoteQuantities(c, id, -1); };
+        k.auditColumns = QStringLiteral("Consignbillid");
+        k.auditLineColumns = lineSaleRateColumns;
+        k.onPostedAudit = [](Connection& c, const AuditedDocument& d) { moveNoteQuantities(c, d, 1); };
+        k.onPostedUnaudit = [](Connection& c, const AuditedDocument& d) { moveNoteQuantities(c, d, -1); };
         return k;
     }();
     return p;

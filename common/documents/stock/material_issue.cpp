@@ -18,6 +18,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 
+#include <algorithm>
+
 namespace qorv {
 
 namespace {
@@ -96,23 +98,56 @@ struct IssueHead
     qint64 request = 0;   // the issue request it answers (IssueId), 0 for none
 };
 
-IssueHead headOf(const Row& r)
+// What the issue's audit and unaudit read of its header beside the warehouse, project and
+// colour, with their mark.
+const QString ownHeadColumns =
+    QStringLiteral("IssueNum, ApplyIOMainCode, BillNum, DeptCode, PersonCode, Remark, BillDate, IssueId");
+
+// The header as the audit's or the unaudit's mark returned it.
+IssueHead auditedHead(const AuditedDocument& d)
 {
     using H = IssueHead;
-    static const ColumnFields<H> fields = {
-        {"WhCode", &H::warehouse},          {"PrjCode", &H::project}, {"IssueNum", &H::workOrder},
-        {"ApplyIOMainCode", &H::applyCode}, {"BillNum", &H::billNum}, {"DeptCode", &H::dept},
-        {"PersonCode", &H::person},         {"Remark", &H::remark},   {"BillDate", &H::date}};
+    static const ColumnFields<H> fields = {{"IssueNum", &H::workOrder}, {"ApplyIOMainCode", &H::applyCode},
+                                           {"BillNum", &H::billNum},    {"DeptCode", &H::dept},
+                                           {"PersonCode", &H::person},  {"Remark", &H::remark},
+                                           {"BillDate", &H::date}};
     IssueHead h;
-    fields.read(r, h);
-    h.red = r.toInt("RedBlueFlag") == 1;
-    h.request = r.value("IssueId").toString().toLongLong();
+    h.warehouse = d.warehouse;
+    h.project = d.project;
+    h.red = d.red;
+    fields.read(*d.header, h);
+    h.request = d.header->value("IssueId").toString().toLongLong();
     return h;
 }
 
-const QString headColumns = QStringLiteral(
-    "TRIM(COALESCE(WhCode, '')) AS WhCode, TRIM(COALESCE(PrjCode, '')) AS PrjCode, IssueNum, ApplyIOMainCode, "
-    "BillNum, DeptCode, PersonCode, Remark, BillDate, RedBlueFlag, IssueId");
+// What the issue's audit and unaudit read of each line beside the store's columns.
+const QString ownLineColumns = QStringLiteral("COALESCE(s.QuanIssue, 0) AS Due");
+
+// The stored lines as the audit or the unaudit read them (the issue's cover exempts exactly the
+// directly bought lines); read here when it did not read them all.
+QVector<StoredLine> storedLines(Connection& conn, const AuditedDocument& d)
+{
+    if (!d.lines)
+        return storedLines(conn, d.id);
+    QVector<StoredLine> out;
+    out.reserve(d.lines->size());
+    for (int i = 0; i < d.lines->size(); ++i) {
+        const CoverLine& c = d.lines->at(i);
+        StoredLine l;
+        l.sub = c.sub;
+        l.material = c.material;
+        l.area = c.area;
+        l.batch = c.batch;
+        l.assiUnit = c.assiUnit;
+        l.grade = c.grade;
+        l.quantity = c.quantity;
+        l.due = d.lineRows->row(i).toDouble("Due");
+        l.batchManaged = c.batchManaged;
+        l.direct = c.exempt;
+        out << l;
+    }
+    return out;
+}
 
 // The receipt of materials bought directly for an issue as the store writes it: a purchase
 // receipt (1201), its lines with what they were to receive and their auxiliary units.
@@ -130,11 +165,16 @@ const StockPolicy& directPurchasePolicy()
 // The audited purchase receipts (1201, generated) of the issue's directly bought lines, one per
 // supplier, linked to the issue; posted into stock with the issue while KF_Check is on, so that
 // what was bought for the issue and went out with it leaves stock as it was.
-QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const IssueHead& h, const StockContext& ctx)
+// Without `anyDirect` (the lines' read found no line bought directly) no receipt is to be made:
+// the period is still checked first, its refusal said as always.
+QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const IssueHead& h, const StockContext& ctx,
+                                       bool anyDirect)
 {
     int year = 0, period = 0;
     if (auto r = documentPeriodRefusal(conn, h.date, year, period))
         return {*r};
+    if (!anyDirect)
+        return {};
     // The issue's lines of materials bought directly, read from the lines themselves rather than
     // from the issue's line view, whose ten joins cost more to plan than the statement to run,
     // each line's material asked for by its key (a join has PostgreSQL's planner hash every
@@ -250,14 +290,6 @@ void chargeRequest(Connection& conn, qint64 requestId, const QVector<StoredLine>
 
 namespace {
 
-IssueHead storedIssueHead(Connection& conn, qint64 id)
-{
-    return headOf(
-        conn.query(QStringLiteral("SELECT ") + headColumns + QStringLiteral(" FROM Gy_InOutMain WHERE InOutMainID = ?"),
-                   {id})
-            .first());
-}
-
 // The issue's own checks of the save: the warehouse and the date given; the stock of every blue
 // line not bought directly (within the stock of its position, as KF_Allow and KF_Batch say); the
 // stock-level warnings of an issue for a work order.
@@ -326,20 +358,23 @@ StockOutcome stockLevelWarnings(Connection& conn, const StockDocument& doc, cons
 // The audit's steps after the store marked the issue, checked its stock on locked rows,
 // posted it and charged its batches: the work order's mark, the issue request, the purchase
 // receipts of the directly bought lines (a refused period of theirs is a warning).
-QStringList issueAudited(Connection& c, qint64 id, const StockContext& ctx)
+QStringList issueAudited(Connection& c, const AuditedDocument& d, const StockContext& ctx)
 {
-    const IssueHead h = storedIssueHead(c, id);
+    const IssueHead h = auditedHead(d);
     if (!h.workOrder.isEmpty())
         c.exec(QStringLiteral("UPDATE YW_printGD SET clckddy = '是' WHERE scdh = ?"), {h.workOrder});
     if (ctx.options.KF_Check != 0 && h.request != 0)
-        chargeRequest(c, h.request, storedLines(c, id), 1, ctx.options.KF_Exceed != 1);
-    return makeDirectPurchaseReceipts(c, id, h, ctx);
+        chargeRequest(c, h.request, storedLines(c, d), 1, ctx.options.KF_Exceed != 1);
+    const bool anyDirect =
+        !d.lines || std::any_of(d.lines->cbegin(), d.lines->cend(), [](const CoverLine& l) { return l.exempt; });
+    return makeDirectPurchaseReceipts(c, d.id, h, ctx, anyDirect);
 }
 
 // The unaudit's steps after the store took the posting and the batches back.
-QStringList issueUnaudited(Connection& c, qint64 id, const StockContext& ctx)
+QStringList issueUnaudited(Connection& c, const AuditedDocument& d, const StockContext& ctx)
 {
-    const IssueHead h = storedIssueHead(c, id);
+    const qint64 id = d.id;
+    const IssueHead h = auditedHead(d);
     if (!h.workOrder.isEmpty()) {
         const int carriers = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204' "
                                                      "AND IssueNum = ?"),
@@ -351,9 +386,9 @@ QStringList issueUnaudited(Connection& c, qint64 id, const StockContext& ctx)
     const bool applications =
         ctx.options.KF_Check != 0 && !h.applyCode.isEmpty() && c.tableExists(QStringLiteral("WS_ApplyIOSub"));
     if (ctx.options.KF_Check != 0 && h.request != 0)
-        chargeRequest(c, h.request, storedLines(c, id), -1, false);
+        chargeRequest(c, h.request, storedLines(c, d), -1, false);
     if (applications) {
-        for (const StoredLine& l : storedLines(c, id)) {
+        for (const StoredLine& l : storedLines(c, d)) {
             execFitting(c,
                         QStringLiteral("UPDATE WS_ApplyIOSub SET quantity = quantity - ? WHERE mnumber = ? AND "
                                        "ApplyIOMainID IN (SELECT ApplyIOMainID FROM WS_ApplyIOmain "
@@ -401,6 +436,8 @@ const StockPolicy& materialIssuePolicy()
         k.checkHeader = headerRefusal;
         k.checkLine = coverRefusal;
         k.warnings = stockLevelWarnings;
+        k.auditColumns = ownHeadColumns;
+        k.auditLineColumns = ownLineColumns;
         k.onAudit = issueAudited;
         k.onUnaudit = issueUnaudited;
         return k;

@@ -272,8 +272,8 @@ const StockPolicy& consignmentReceiptPolicy()
         k.auxiliaryCells = AuxiliaryCells::StoredOrNull;
         // A modified receipt whose notice box is empty keeps its notice.
         k.keptWhenNull = {QStringLiteral("ReceiptID"), QStringLiteral("ReceiptNum")};
-        k.onPostedAudit = [](Connection& c, qint64 id) { noticeReceived(c, id, 1); };
-        k.onPostedUnaudit = [](Connection& c, qint64 id) { noticeReceived(c, id, -1); };
+        k.onPostedAudit = [](Connection& c, const AuditedDocument& d) { noticeReceived(c, d.id, 1); };
+        k.onPostedUnaudit = [](Connection& c, const AuditedDocument& d) { noticeReceived(c, d.id, -1); };
         return k;
     }();
     return p;

@@ -290,13 +290,13 @@ const StockPolicy& productReceiptPolicy()
         k.columns.rateDenominator = QStringLiteral("015");
         k.lineColumns = ownLineColumns;
         k.saveFailedText = saveFailedText;
-        k.onPostedAudit = [](Connection& c, qint64 id) {
-            moveRequestQuantities(c, id, 1);
-            moveIssueQuantities(c, id, 1);
+        k.onPostedAudit = [](Connection& c, const AuditedDocument& d) {
+            moveRequestQuantities(c, d.id, 1);
+            moveIssueQuantities(c, d.id, 1);
         };
-        k.onPostedUnaudit = [](Connection& c, qint64 id) {
-            moveRequestQuantities(c, id, -1);
-            moveIssueQuantities(c, id, -1);
+        k.onPostedUnaudit = [](Connection& c, const AuditedDocument& d) {
+            moveRequestQuantities(c, d.id, -1);
+            moveIssueQuantities(c, d.id, -1);
         };
         return k;
     }();

@@ -570,13 +570,13 @@ void giveBackStored(Connection& conn, qint64 id)
 
 // The audit's steps after the store marked and posted the receipt and recorded its batches:
 // the notice's received quantities (while it posts) and the payable amount.
-QStringList receiveIntoNotice(Connection& c, qint64 id, const StockContext& ctx)
+QStringList receiveIntoNotice(Connection& c, const AuditedDocument& d, const StockContext& ctx)
 {
+    const qint64 id = d.id;
     const bool postStock = ctx.options.KF_Check != 0;
-    const RecordSet header =
-        c.query(QStringLiteral("SELECT ReceiptID, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
-    const bool red = header.first().toInt("RedBlueFlag") == 1;
-    const qint64 noticeId = noticeIdOf(header.first().string("ReceiptID"));
+    // The notice and the colour come with the audit's mark (auditColumns).
+    const bool red = d.red;
+    const qint64 noticeId = noticeIdOf(d.header->string("ReceiptID"));
     if (postStock && noticeId != 0 && receivedInOneGo(c, id, noticeId, red)) {
         // The payable amount as the window shows it, without the red sign: the lines'
         // amounts added up in line order, as the loop below adds them (an SQLite from 3.43 on
@@ -610,12 +610,12 @@ QStringList receiveIntoNotice(Connection& c, qint64 id, const StockContext& ctx)
 }
 
 // The unaudit's steps after the store took the posting and the batch rows back.
-QStringList takeBackFromNotice(Connection& c, qint64 id, const StockContext& ctx)
+QStringList takeBackFromNotice(Connection& c, const AuditedDocument& d, const StockContext& ctx)
 {
+    const qint64 id = d.id;
     if (ctx.options.KF_Check != 0) {
-        const RecordSet header =
-            c.query(QStringLiteral("SELECT ReceiptID, RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?"), {id});
-        NoticeLines notice(c, noticeIdOf(header.first().string("ReceiptID")), header.first().toInt("RedBlueFlag") == 1);
+        // The notice and the colour come with the unaudit's mark (auditColumns).
+        NoticeLines notice(c, noticeIdOf(d.header->string("ReceiptID")), d.red);
         for (const StoredLine& l : storedLines(c, id))
             if (notice.holds(l.material))
                 notice.spread(l.material, NoticeLines::Received, -purchaseQuantity(l), false);
@@ -651,6 +651,7 @@ const StockPolicy& purchaseReceiptPolicy()
                 giveBackStored(c, id);
         };
         k.onDelete = giveBackStored;
+        k.auditColumns = QStringLiteral("ReceiptID");
         k.onAudit = receiveIntoNotice;
         k.onUnaudit = takeBackFromNotice;
         k.unauditGuard = receiptUnauditGuard;

@@ -22,7 +22,8 @@ StockAuditResult run(Connection& conn, const StockAudit& a, StockPosting directi
                 ? conn.query(stockAuditMark(conn, a), {a.auditor.trimmed(), a.documentId})
                 : conn.query(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = '' WHERE InOutMainID = ? "
                                             "AND TRIM(COALESCE(KFChecker, '')) <> '' RETURNING WhCode, ")
-                                 + periodColumns,
+                                 + periodColumns
+                                 + (a.markColumns.isEmpty() ? QString() : QStringLiteral(", ") + a.markColumns),
                              {a.documentId});
             if (marked.isEmpty()) {
                 const bool exists =
@@ -45,7 +46,7 @@ StockAuditResult run(Connection& conn, const StockAudit& a, StockPosting directi
                     : closedMonthRefusal(conn, header.toInt("MarkYear"), header.toInt("MarkPeriod"),
                                          header.string("WhCode"), &frozen))
                 throw PostingRefusedError(PostingRefusedError::ClosedMonth, *closed);
-            if (direction == StockPosting::Audit && a.marked)
+            if (a.marked)
                 a.marked(header);
             if (a.postStock && direction == StockPosting::Audit && a.beforePosting)
                 a.beforePosting(conn);

@@ -55,8 +55,9 @@ struct StockAudit
     // Audit with postStock: runs after the mark and before the posting, inside the transaction
     // (an issue's stock check on locked stock rows); may run more than once; throws to refuse.
     std::function<void(Connection&)> beforePosting;
-    // Audit: further columns of the header the mark returns (select-list items of Gy_InOutMain),
-    // handed to `marked` with the mark's own in each run of the transaction, before anything else.
+    // Further columns of the header the mark of the audit or the unaudit returns (select-list
+    // items of Gy_InOutMain), handed to `marked` with the mark's own in each run of the
+    // transaction, before anything else.
     QString markColumns;
     std::function<void(const Row& header)> marked;
     RetryPolicy retry = {8, 5, 40};

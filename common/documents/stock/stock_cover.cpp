@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <QSet>
 #include <QStringList>
 
@@ -25,11 +26,21 @@ bool overIssueRefused(const StockOptions& o, bool batchManaged, double stock, do
     return stock < quantity && shortageRefused(o, batchManaged);
 }
 
-void lockStockRows(Connection& conn, const QString& warehouse, const QVector<CoverLine>& lines)
+namespace {
+
+bool sameCode(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
+
+}   // namespace
+
+std::optional<StockShortfall> lockAndFindUncoveredLine(Connection& conn, const QString& warehouse,
+                                                       const QString& project, const QVector<CoverLine>& lines,
+                                                       const StockOptions& o)
 {
     QVariantList params {warehouse};
     QSet<QString> seen;
     for (const CoverLine& l : lines) {
+        if (l.quantity <= 0)
+            continue;
         const QString m = l.material.toLower();
         if (seen.contains(m))
             continue;
@@ -38,12 +49,14 @@ void lockStockRows(Connection& conn, const QString& warehouse, const QVector<Cov
     }
     const int materials = int(params.size()) - 1;
     if (materials == 0)
-        return;
+        return std::nullopt;
     // The codes compare without regard to case (SQLite NOCASE, PostgreSQL citext), so the
     // columns as stored find the rows through the warehouse's index, and their own order is
-    // the order of their lower-case forms, in which every posting locks.
+    // the order of their lower-case forms, in which every posting locks. The rows come back
+    // with their position and stock as locked: what they hold cannot change before the posting.
     const auto text = [](int count) {
-        return QStringLiteral("SELECT NowQuanID FROM Kf_NowQuan WHERE WhCode = ? AND MNumber IN (%1) "
+        return QStringLiteral("SELECT MNumber, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan "
+                              "FROM Kf_NowQuan WHERE WhCode = ? AND MNumber IN (%1) "
                               "ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode")
             .arg(QStringList(count, QStringLiteral("?")).join(QStringLiteral(", ")));
     };
@@ -52,44 +65,37 @@ void lockStockRows(Connection& conn, const QString& warehouse, const QVector<Cov
     auto known = texts.constFind(materials);
     if (known == texts.constEnd())
         known = texts.insert(materials, text(materials));
-    conn.lockForUpdate(*known, params);
-}
-
-std::optional<StockShortfall> firstUncoveredLine(Connection& conn, qint64 documentId, const QString& warehouse,
-                                                 const QString& project, const QVector<CoverLine>& lines,
-                                                 const StockOptions& o)
-{
-    // The stock of each stored line's position as GetLineStock reads it: material, warehouse and
-    // project always; the grade for a graded material (IsGrade empty or not 0); the area when the
-    // line has one; the auxiliary unit and the batch by the options. A material the master does
-    // not know has none, nor has a line without stock rows (no row here, none held).
-    // The lines' codes are stored trimmed (NULL for none), so they meet current stock's key and
-    // the materials' as stored: a trimmed copy of a code (a text, not the case-blind column) read
-    // every material and every stock row of the warehouse. Each line's material is asked for by
-    // its key in a subquery of its own rather than joined: for a join PostgreSQL's planner hashes
-    // every material while they are a few thousand, which costs most of the statement.
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT s.InOutSubID, SUM(q.EndQuan) AS Quan FROM Gy_InOutSub s "
-                       "JOIN Kf_NowQuan q ON q.MNumber = s.MNumber AND q.WhCode = ? AND q.PrjCode = ? "
-                       "AND (q.GradeCode = COALESCE(s.GradeCode, '') "
-                       "OR (SELECT COALESCE(m.IsGrade, 1) FROM Gy_Material m WHERE m.MNumber = s.MNumber) = 0) "
-                       "AND (s.MArea IS NULL OR s.MArea = '' OR q.MArea = s.MArea) "
-                       "AND (? = 0 OR q.AssiUnitCode = COALESCE(s.AssiUnitCode, '')) "
-                       "AND (? = 0 OR q.BatchNum = COALESCE(s.BatchNum, '')) "
-                       "WHERE s.InOutMainID = ? AND (SELECT 1 FROM Gy_Material m WHERE m.MNumber = s.MNumber) = 1 "
-                       "GROUP BY s.InOutSubID"),
-        {warehouse.trimmed(), project.trimmed(), o.AssiUnit == 1 ? 1 : 0, o.KF_Batch == 1 ? 1 : 0, documentId});
-    QHash<qint64, double> held;
-    held.reserve(rs.count());
-    for (const Row& r : rs)
-        held.insert(r.toInt64(0), r.isNull(1) ? 0.0 : r.toDouble(1));
+    const RecordSet rows = conn.lockForUpdate(*known, params);
+    QHash<QString, QVarLengthArray<int, 8>> rowsOf;   // by the material's lower-case code
+    for (int i = 0; i < rows.count(); ++i)
+        rowsOf[rows.row(i).string(0).toLower()].append(i);
+    // The stock of a line's position as GetLineStock reads it: material, warehouse and project
+    // always; the grade for a graded material; the area when the line has one; the auxiliary
+    // unit and the batch by the options. A material the master does not know has none, nor has
+    // a line without stock rows. The lines' codes are stored trimmed (empty for none).
+    const QString prj = project.trimmed();
+    const bool byAssiUnit = o.AssiUnit == 1, byBatch = o.KF_Batch == 1;
+    const auto stockOf = [&](const CoverLine& l) {
+        double sum = 0;
+        if (!l.known)
+            return sum;
+        for (const int i : rowsOf.value(l.material.toLower())) {
+            const Row r = rows.row(i);
+            if (!sameCode(r.string(3), prj) || (l.graded && !sameCode(r.string(4), l.grade))
+                || (!l.area.isEmpty() && !sameCode(r.string(1), l.area))
+                || (byAssiUnit && !sameCode(r.string(5), l.assiUnit)) || (byBatch && !sameCode(r.string(2), l.batch)))
+                continue;
+            sum += r.toDouble(6);
+        }
+        return sum;
+    };
     for (int i = 0; i < lines.size(); ++i) {
         const CoverLine& l = lines.at(i);
         if (l.quantity <= 0 || l.exempt)
             continue;
         if (o.KF_Batch == 1 && l.batchManaged && l.batch.isEmpty())
             continue;
-        const double stock = held.value(l.sub, 0.0);
+        const double stock = stockOf(l);
         if (overIssueRefused(o, l.batchManaged, stock, l.quantity))
             return StockShortfall {i, stock};
     }

@@ -1,11 +1,11 @@
 #pragma once
 
-// The stock an issue's audit finds for its lines, read inside the audit's transaction with the
-// stock rows of its materials locked, so that what it reads cannot change before it posts: of
-// two workstations issuing the last units of one position only the first gets them.
+// The stock an issue's audit finds for its lines, read inside the audit's transaction from the
+// stock rows of its materials as it locks them, so that what it reads cannot change before it
+// posts: of two workstations issuing the last units of one position only the first gets them.
 //
-//   qorv::lockStockRows(conn, wh, lines);                 // in the order every posting locks
-//   if (auto short_ = qorv::firstUncoveredLine(conn, id, wh, project, lines, options))
+//   // in the order every posting locks
+//   if (auto short_ = qorv::lockAndFindUncoveredLine(conn, wh, project, lines, options))
 //       refuse(qorv::stockRefusalText(short_->stock), short_->index);
 #include "common/documents/accountset/stock_options.h"
 
@@ -26,18 +26,24 @@ struct CoverLine
     double quantity = 0;
     bool batchManaged = false;
     bool exempt = false;   // comes in with the document itself (bought directly for it): not checked
+    bool known = false;    // the material master holds its material
+    bool graded = false;   // its material keeps grades (IsGrade empty or not 0): stock of its grade only
 };
 
 // What a stored line of Gy_InOutSub `s` needs of its material, for a statement's select list:
 // one number asked for by the material's key line by line (for a join PostgreSQL's planner
 // hashes every material while they are a few thousand), lineMaterialBatches set when the
 // material is kept by batch (ispcgl), lineMaterialDirect when it is bought directly for its
-// issue (IsDgtMnumber 1); NULL for a material the master does not know.
+// issue (IsDgtMnumber 1), lineMaterialGraded when it keeps grades (IsGrade empty or not 0);
+// NULL for a material the master does not know.
 inline const QString lineMaterialFlags =
     QStringLiteral("(SELECT CASE WHEN COALESCE(m.ispcgl, 0) <> 0 THEN 1 ELSE 0 END "
-                   "+ CASE WHEN m.IsDgtMnumber = 1 THEN 2 ELSE 0 END FROM Gy_Material m WHERE m.MNumber = s.MNumber)");
+                   "+ CASE WHEN m.IsDgtMnumber = 1 THEN 2 ELSE 0 END "
+                   "+ CASE WHEN COALESCE(m.IsGrade, 1) <> 0 THEN 4 ELSE 0 END "
+                   "FROM Gy_Material m WHERE m.MNumber = s.MNumber)");
 constexpr int lineMaterialBatches = 1;
 constexpr int lineMaterialDirect = 2;
+constexpr int lineMaterialGraded = 4;
 
 // "您要出库的数量大于现存量,现存量为:<stock>"
 QString stockRefusalText(double stock);
@@ -50,22 +56,19 @@ bool shortageRefused(const StockOptions& options, bool batchManaged);
 // by batch (KF_Batch on) never takes more than its batch holds; any other only with KF_Allow.
 bool overIssueRefused(const StockOptions& options, bool batchManaged, double stock, double quantity);
 
-// Locks the stock rows of the lines' materials in `warehouse`, in the order every posting locks
-// stock rows.
-void lockStockRows(Connection& conn, const QString& warehouse, const QVector<CoverLine>& lines);
-
 struct StockShortfall
 {
     int index = 0;      // of the line in `lines`
     double stock = 0;   // what its position holds
 };
 
-// The first issuing line (positive quantity, not exempt, with its batch when kept by batch) the
+// Locks the stock rows in `warehouse` of the materials of the lines taking goods out (positive
+// quantity), in the order every posting locks stock rows, and finds on the rows locked the
+// first issuing line (positive quantity, not exempt, with its batch when kept by batch) the
 // stock of its position does not cover as the options say; nothing when all are covered.
-// `lines` are stored lines of document `documentId`; the stock of
-// every line's position (as GetLineStock finds it) is read in one statement.
-std::optional<StockShortfall> firstUncoveredLine(Connection& conn, qint64 documentId, const QString& warehouse,
-                                                 const QString& project, const QVector<CoverLine>& lines,
-                                                 const StockOptions& options);
+// `lines` are the stored lines of one document in their order, `project` its header's.
+std::optional<StockShortfall> lockAndFindUncoveredLine(Connection& conn, const QString& warehouse,
+                                                       const QString& project, const QVector<CoverLine>& lines,
+                                                       const StockOptions& options);
 
 }   // namespace qorv

@@ -447,16 +447,16 @@ struct StoredHead
 // The statement of storedLines() for a kind of `family`: one text for each family, with and
 // without the test that the document takes something out, made once; the materials' flags are
 // asked for line by line (lineMaterialFlags).
-QString makeStoredLinesQuery(StockFamily family, bool onlyWhenTakingOut)
+QString makeStoredLinesQuery(StockFamily family, bool onlyWhenTakingOut, const QString& ownColumns = {})
 {
     const QLatin1String quantity(family == StockFamily::Receipt ? "FactReceiptQuan" : "FactIssueQuan");
     QString sql =
         QStringLiteral("SELECT s.InOutSubID, TRIM(s.MNumber) AS MNumber, TRIM(COALESCE(s.MArea, '')) AS MArea, "
                        "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, "
                        "TRIM(COALESCE(s.AssiUnitCode, '')) AS AssiUnitCode, "
-                       "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.%1, 0) AS Quan, %2 AS Flags "
+                       "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.%1, 0) AS Quan, %2 AS Flags%3 "
                        "FROM Gy_InOutSub s WHERE s.InOutMainID = ?")
-            .arg(quantity, lineMaterialFlags);
+            .arg(quantity, lineMaterialFlags, ownColumns.isEmpty() ? QString() : QStringLiteral(", ") + ownColumns);
     // Not correlated: asked once for the document, not once a line.
     if (onlyWhenTakingOut)
         sql += QStringLiteral(
@@ -465,30 +465,42 @@ QString makeStoredLinesQuery(StockFamily family, bool onlyWhenTakingOut)
     return sql + QStringLiteral(" ORDER BY s.InOutSubID");
 }
 
-QVector<CoverLine> storedLines(Connection& conn, const StockPolicy& kind, qint64 id, bool onlyWhenTakingOut = false)
+// With `rows`, the kind's auditLineColumns are read too, and the rows are kept there.
+QVector<CoverLine> storedLines(Connection& conn, const StockPolicy& kind, qint64 id, bool onlyWhenTakingOut = false,
+                               RecordSet* rows = nullptr)
 {
     static const QString queries[2][2] = {
         {makeStoredLinesQuery(StockFamily::Receipt, false), makeStoredLinesQuery(StockFamily::Receipt, true)},
         {makeStoredLinesQuery(StockFamily::Issue, false), makeStoredLinesQuery(StockFamily::Issue, true)}};
     QVector<CoverLine> out;
     const double outward = kind.family == StockFamily::Issue ? 1 : -1;
-    const QString& sql = queries[kind.family == StockFamily::Receipt ? 0 : 1][onlyWhenTakingOut ? 1 : 0];
+    const QString own = rows && !kind.auditLineColumns.isEmpty()
+        ? makeStoredLinesQuery(kind.family, onlyWhenTakingOut, kind.auditLineColumns)
+        : QString();
+    const QString& sql =
+        own.isEmpty() ? queries[kind.family == StockFamily::Receipt ? 0 : 1][onlyWhenTakingOut ? 1 : 0] : own;
     QVariantList params {id};
     if (onlyWhenTakingOut)
         params << id;
-    const RecordSet rs = conn.query(sql, params);
+    RecordSet kept;
+    RecordSet& rs = rows ? *rows : kept;
+    rs = conn.query(sql, params);
     out.reserve(rs.count());
     for (const Row& r : rs) {
         const int flags = r.isNull(7) ? 0 : r.toInt(7);
-        out << CoverLine {r.toInt64(0),
-                          r.string(1),
-                          r.string(2),
-                          r.string(3),
-                          r.string(4),
-                          r.string(5),
-                          outward * r.toDouble(6),
-                          (flags & lineMaterialBatches) != 0,
-                          kind.auditCover == AuditCover::ButDirectPurchases && (flags & lineMaterialDirect) != 0};
+        CoverLine l;
+        l.sub = r.toInt64(0);
+        l.material = r.string(1);
+        l.area = r.string(2);
+        l.batch = r.string(3);
+        l.assiUnit = r.string(4);
+        l.grade = r.string(5);
+        l.quantity = outward * r.toDouble(6);
+        l.batchManaged = (flags & lineMaterialBatches) != 0;
+        l.exempt = kind.auditCover == AuditCover::ButDirectPurchases && (flags & lineMaterialDirect) != 0;
+        l.known = !r.isNull(7);
+        l.graded = (flags & lineMaterialGraded) != 0;
+        out << l;
     }
     return out;
 }
@@ -592,15 +604,15 @@ StockOutcome outcomeOf(StockAuditResult r)
 
 // The end of an audit's or an unaudit's transaction: the kind's steps (what they return is that
 // run's warnings), its steps after the posting while the document posts, then the caller's.
-QStringList closingSteps(Connection& c, const StockPolicy& kind, qint64 id, const StockContext& ctx, bool posts,
-                         StockPosting direction)
+QStringList closingSteps(Connection& c, const StockPolicy& kind, const AuditedDocument& document,
+                         const StockContext& ctx, bool posts, StockPosting direction)
 {
     const bool audit = direction == StockPosting::Audit;
     QStringList warnings;
     if (const auto& own = audit ? kind.onAudit : kind.onUnaudit)
-        warnings = own(c, id, ctx);
+        warnings = own(c, document, ctx);
     if (const auto& posted = audit ? kind.onPostedAudit : kind.onPostedUnaudit; posts && posted)
-        posted(c, id);
+        posted(c, document);
     if (const auto& caller = audit ? ctx.alsoInAudit : ctx.alsoInUnaudit)
         caller(c);
     return warnings;
@@ -1443,15 +1455,22 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
     a.postStock = kind.posting == AuditPosting::Stock && ctx.options.KF_Check != 0;
     a.checkPeriod = checksClosedMonth(kind, a);
     const bool covered = kind.auditCover != AuditCover::None;
-    // The lines read once per run of the transaction, after the mark.
+    // The lines read once per run of the transaction, after the mark, with the kind's columns.
     QVector<CoverLine> lines;
-    QStringList warnings;   // the kind's, of the last run
+    RecordSet lineRows;
+    bool everyLine = false;   // `lines` are all the document's
+    QStringList warnings;     // the kind's, of the last run
     StoredHead head;
+    // The header's row of the mark, valid for the rest of its run.
+    std::optional<Row> markRow;
     // The header comes with the audit's mark: what the steps need of it is read once.
     a.markColumns = QStringLiteral("TRIM(BillCode) AS StoreBillCode, TRIM(COALESCE(WhCode, '')) AS StoreWhCode, "
-                                   "TRIM(COALESCE(PrjCode, '')) AS StorePrjCode, RedBlueFlag AS StoreRed");
+                                   "TRIM(COALESCE(PrjCode, '')) AS StorePrjCode, RedBlueFlag AS StoreRed")
+        + (kind.auditColumns.isEmpty() ? QString() : QStringLiteral(", ") + kind.auditColumns);
     a.marked = [&](const Row& r) {
         head = {r.string("StoreBillCode"), r.string("StoreWhCode"), r.string("StorePrjCode"), r.toInt("StoreRed") == 1};
+        markRow.emplace(r);
+        everyLine = false;
     };
     const auto readDocument = [&](Connection& c) {
         if (head.billCode != kind.billCode)
@@ -1459,21 +1478,30 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
         // The lines are for the stock check and an issue's batches; only the check needs those of
         // a receipt, and only when one of them takes goods out.
         const bool batches = kind.family == StockFamily::Issue && kind.batchRule == BatchRule::ByBatch;
-        if (covered || batches)
-            lines = storedLines(c, kind, id, !batches);
+        if (covered || batches) {
+            lines = storedLines(c, kind, id, !batches, &lineRows);
+            everyLine = batches || !lines.isEmpty();
+        }
+    };
+    const auto audited = [&] {
+        AuditedDocument d;
+        d.id = id;
+        d.warehouse = head.warehouse;
+        d.project = head.project;
+        d.red = head.red;
+        d.header = &*markRow;
+        if (everyLine) {
+            d.lines = &lines;
+            d.lineRows = &lineRows;
+        }
+        return d;
     };
     a.beforePosting = [&](Connection& c) {
         readDocument(c);
         // Only what takes goods out is checked: a blue issue's lines, a red receipt's.
-        QVector<CoverLine> outgoing;
-        if (covered)
-            for (const CoverLine& l : lines)
-                if (l.quantity > 0)
-                    outgoing << l;
-        if (outgoing.isEmpty())
+        if (!covered)
             return;
-        lockStockRows(c, head.warehouse, outgoing);
-        if (const auto shortfall = firstUncoveredLine(c, id, head.warehouse, head.project, lines, ctx.options)) {
+        if (const auto shortfall = lockAndFindUncoveredLine(c, head.warehouse, head.project, lines, ctx.options)) {
             StockOutcome r = stockRefusal(StockRefusalReason::OverStock, stockRefusalText(shortfall->stock));
             r.line = shortfall->index + 1;
             r.column = kind.columns.quantity;
@@ -1490,7 +1518,7 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
             else
                 chargeBatches(c, head.warehouse, lines, true);
         }
-        warnings = closingSteps(c, kind, id, ctx, a.postStock, StockPosting::Audit);
+        warnings = closingSteps(c, kind, audited(), ctx, a.postStock, StockPosting::Audit);
     };
     return postingOutcome(
         conn, kind, id, StockPosting::Audit, [&] { return postStockAudit(conn, a); }, warnings,
@@ -1532,19 +1560,36 @@ StockOutcome unauditStockDocument(Connection& conn, const StockPolicy& kind, qin
     // Audited, the document cannot change: its colour read before the transaction holds.
     a.negativeStock = onlyGivesBack ? NegativeStock::Allowed : unauditStockRule(ctx.options);
     QStringList warnings;   // the kind's, of the last run
+    // The header comes with the unaudit's mark: what the steps need of it is read once. Its row
+    // is valid for the rest of the mark's run.
+    std::optional<Row> markRow;
+    a.markColumns = QStringLiteral("TRIM(COALESCE(PrjCode, '')) AS StorePrjCode, RedBlueFlag AS StoreRed")
+        + (kind.auditColumns.isEmpty() ? QString() : QStringLiteral(", ") + kind.auditColumns);
+    a.marked = [&](const Row& r) { markRow.emplace(r); };
     a.alsoInTransaction = [&](Connection& c) {
         if (auto r = guards(c))
             throw Refusal {*r};
+        AuditedDocument d;
+        d.id = id;
+        d.warehouse = warehouse;
+        d.project = markRow->string("StorePrjCode");
+        d.red = markRow->toInt("StoreRed") == 1;
+        d.header = &*markRow;
+        QVector<CoverLine> lines;
+        RecordSet lineRows;
         if (a.postStock && kind.batchRule == BatchRule::ByBatch) {
             if (kind.family == StockFamily::Receipt) {
                 // Opening-stock rows (isqc 0) carry opening-document ids in the same column:
                 // never theirs to remove.
                 c.exec(QStringLiteral("DELETE FROM kf_batch WHERE FatherTableNum = ? AND isqc <> 0"), {id});
             } else {
-                chargeBatches(c, warehouse, storedLines(c, kind, id), false);
+                lines = storedLines(c, kind, id, false, &lineRows);
+                chargeBatches(c, warehouse, lines, false);
+                d.lines = &lines;
+                d.lineRows = &lineRows;
             }
         }
-        warnings = closingSteps(c, kind, id, ctx, a.postStock, StockPosting::Unaudit);
+        warnings = closingSteps(c, kind, d, ctx, a.postStock, StockPosting::Unaudit);
     };
     return postingOutcome(
         conn, kind, id, StockPosting::Unaudit, [&] { return postStockUnaudit(conn, a); }, warnings,
@@ -1638,8 +1683,8 @@ const StockPolicy& otherReceiptPolicy()
         k.settled = SettledStops::ChangeAndUnaudit;
         k.operBillNum = OperBillNumWhenEmpty::StoredKept;
         // A transfer's receipt waits for its issue.
-        k.onAudit = [](Connection& c, qint64 id, const StockContext&) -> QStringList {
-            if (const QString why = transferReceiptAuditRefusal(c, id); !why.isEmpty())
+        k.onAudit = [](Connection& c, const AuditedDocument& d, const StockContext&) -> QStringList {
+            if (const QString why = transferReceiptAuditRefusal(c, d.id); !why.isEmpty())
                 throw Refusal {stockRefusal(StockRefusalReason::KindGuard, why, true)};
             return {};
         };

@@ -204,6 +204,26 @@ struct StockContext
     std::function<void(Connection&)> alsoInUnaudit;
 };
 
+class Row;
+class RecordSet;
+struct CoverLine;
+
+// What an audit's transaction read of the document before the kind's steps run, so that they
+// do not read it again: the header's warehouse, project and colour, the header's row as the
+// audit's mark returned it (with the kind's auditColumns), and the stored lines in their order
+// as the audit read them (`lineRows` with the kind's auditLineColumns, row by row with `lines`;
+// both null when the audit did not read every line). An unaudit's steps get the same of the
+// unaudit's mark, and the lines when it read them for an issue's batches.
+struct AuditedDocument
+{
+    qint64 id = 0;
+    QString warehouse, project;   // trimmed
+    bool red = false;
+    const Row* header = nullptr;
+    const QVector<CoverLine>* lines = nullptr;
+    const RecordSet* lineRows = nullptr;
+};
+
 // When a kind's audit and unaudit refuse a document of a closed month (closedMonthRefusal:
 // "单据所在会计期间已经结帐,不能审核或弃审!").
 enum class ClosedMonthCheck {
@@ -368,9 +388,13 @@ struct StockPolicy
     // The kind's steps of an audit and an unaudit (whether or not it posts), after the store's
     // own and before the caller's; what they return is shown and gone past (the outcome's
     // warnings of the run that committed).
-    std::function<QStringList(Connection&, qint64 id, const StockContext&)> onAudit, onUnaudit;
+    std::function<QStringList(Connection&, const AuditedDocument&, const StockContext&)> onAudit, onUnaudit;
     // The same after the posting of an audit or an unaudit, only while it posts (KF_Check on).
-    std::function<void(Connection&, qint64 id)> onPostedAudit, onPostedUnaudit;
+    std::function<void(Connection&, const AuditedDocument&)> onPostedAudit, onPostedUnaudit;
+    // What the kind's steps of the audit and the unaudit need of the document beyond the
+    // store's: select-list items of Gy_InOutMain their mark returns, and of the stored line `s`
+    // (Gy_InOutSub) their read of the lines returns (AuditedDocument).
+    QString auditColumns, auditLineColumns;
     // The refusal of a batch-managed line without a batch (KF_Batch on).
     QString batchMissingText = QStringLiteral("物料设置为批次管理,批号不能为空!");
     // A step of the kind inside the save's transaction before the header is written: the

@@ -587,6 +587,11 @@ private slots:
         QVERIFY(unauditStockDocument(*conn_, finishedGoodsIssuePolicy(), id, context()).ok());
         QCOMPARE(stock("P2"), 20.0);
         QCOMPARE(returned(), 0.0);
+        // A return settled meanwhile is closed by its own condition: the audit is refused.
+        conn_->exec("UPDATE Xs_ConsignBillMain SET AccountOpt = 'X' WHERE ConsignBillMainID = ?", {back.id});
+        const StockOutcome closed = auditStockDocument(*conn_, finishedGoodsIssuePolicy(), id, context());
+        QCOMPARE(closed.message, returnNoteClosedText);
+        QCOMPARE(stock("P2"), 20.0);
     }
 
     // Two workstations audit two issues of the note's whole remaining quantity at once: one

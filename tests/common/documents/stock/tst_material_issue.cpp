@@ -393,6 +393,30 @@ private slots:
         QCOMPARE(stock("M1"), 5.0);
     }
 
+    // The audit checks the period of the issue's date for the receipts of directly bought lines
+    // whether or not a line is bought so: a closed period is said as a warning, no receipt made.
+    void directPurchasesPeriodClosed_data()
+    {
+        QTest::addColumn<QString>("material");
+        QTest::newRow("bought directly") << "M5";
+        QTest::newRow("from stock") << "M1";
+    }
+    void directPurchasesPeriodClosed()
+    {
+        QFETCH(QString, material);
+        receive(9001, {{"M1", 5}});
+        StockDocument d = issue({line(material, 1)});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
+        conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE Period = 3");
+        StockContext ctx = context();
+        ctx.options.KF_Check = 0;   // not posted: the closed month does not refuse the audit
+        const StockOutcome r = auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, ctx);
+        conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 0");
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(r.warnings, QStringList {QStringLiteral("所选会计期间已经结帐,不能再填制单据!")});
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1201'").toInt(), 1);
+    }
+
     // Several workstations audit one issue with directly bought lines at once: one audits it and
     // makes its receipts, the others find it audited; an audit killed after the receipts were
     // written leaves none of them, and the issue unaudited.

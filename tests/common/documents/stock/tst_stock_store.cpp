@@ -121,6 +121,7 @@ private slots:
         test::addWarehouse(*conn_, "W1");
         for (int i = 1; i <= 6; ++i)
             test::addMaterial(*conn_, QStringLiteral("M%1").arg(i));
+        test::addMaterial(*conn_, QStringLiteral("M7"), 1);   // keeps grades
         conn_->exec("UPDATE Gy_Material SET ispcgl = 1 WHERE MNumber = 'M3'");
         conn_->exec("UPDATE Gy_Material SET Isbzqgl = 1 WHERE MNumber = 'M4'");
         conn_->exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', '印刷车间')");
@@ -370,6 +371,80 @@ private slots:
             QCOMPARE(r.column, QStringLiteral("007"));
             QCOMPARE(value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), QString());
         }
+    }
+
+    // The stock the audit finds for a line is its position's: the line's grade where the
+    // material keeps grades, its area when it names one, the header's project; codes compare
+    // without regard to letter case. The refusal says what the position holds, summed over
+    // its rows, at its line.
+    void stockCoverOfAPosition_data()
+    {
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QString>("grade");
+        QTest::addColumn<QString>("project");
+        QTest::addColumn<QString>("stock");
+        QTest::newRow("graded, no area: its grade in every area") << "M7"
+                                                                  << ""
+                                                                  << "G1"
+                                                                  << ""
+                                                                  << "5";
+        QTest::newRow("graded, its area") << "M7"
+                                          << "A2"
+                                          << "G1"
+                                          << ""
+                                          << "1";
+        QTest::newRow("graded, another grade") << "M7"
+                                               << "A1"
+                                               << "G3"
+                                               << ""
+                                               << "0";
+        QTest::newRow("ungraded: every grade") << "M2"
+                                               << ""
+                                               << "G1"
+                                               << ""
+                                               << "9";
+        QTest::newRow("ungraded, its area") << "M2"
+                                            << "A1"
+                                            << ""
+                                            << ""
+                                            << "8";
+        QTest::newRow("the header's project") << "M7"
+                                              << ""
+                                              << "G1"
+                                              << "P1"
+                                              << "50";
+        QTest::newRow("other letters") << "m7"
+                                       << "a2"
+                                       << "g1"
+                                       << ""
+                                       << "1";
+    }
+    void stockCoverOfAPosition()
+    {
+        QFETCH(QString, material);
+        QFETCH(QString, area);
+        QFETCH(QString, grade);
+        QFETCH(QString, project);
+        QFETCH(QString, stock);
+        for (const QString& m : {QStringLiteral("M1"), QStringLiteral("M7"), QStringLiteral("M2")}) {
+            const QVariantList rows[] = {
+                {"A1", "G1", "", 4}, {"A2", "G1", "", 1}, {"A1", "G2", "", 4}, {"A1", "G1", "P1", 50}};
+            for (const QVariantList& r : rows)
+                conn_->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
+                            "AssiUnitCode, EndQuan) VALUES (?, 'W1', ?, '', ?, ?, '', ?)",
+                            {m, r.at(0), r.at(2), r.at(1), r.at(3)});
+        }
+        StockLine l = line(material, 100);
+        l.area = l.areaName = area;
+        l.grade = l.gradeName = grade;
+        StockDocument d = document({line("M1", 0.5), l});
+        d.header.project = project;
+        const StockOutcome saved = saveStockDocument(*conn_, otherIssuePolicy(), d, context());
+        QVERIFY2(saved.ok(), qPrintable(saved.message));
+        const StockOutcome r = auditStockDocument(*conn_, otherIssuePolicy(), d.header.id, context());
+        QCOMPARE(r.message, QStringLiteral("您要出库的数量大于现存量,现存量为:") + stock);
+        QCOMPARE(r.line, 2);
     }
 
     // A receipt is checked where it takes goods out (a red one, or a line of negative quantity),
