@@ -231,7 +231,7 @@ QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const I
     }
     // Numbered by their own rule (1280) among the purchase receipts (1201): a number a receipt
     // holds already is passed over.
-    const StockNumbering numbering {QStringLiteral("1280"), ctx.accYear, ctx.accPeriod, h.warehouse};
+    const StockNumbering numbering {QStringLiteral("1280"), ctx.accYear, ctx.accPeriod, h.warehouse, {}};
     for (StockDocument& d : receipts) {
         writeGeneratedStockDocument(conn, directPurchasePolicy(), d, ctx, year, period, numbering);
         for (int i = 0; i < d.lines.size(); ++i)

@@ -411,6 +411,16 @@ StockOutcome postStockCount(Connection& conn, qint64 id, const CountContext& ctx
         const int period = periods.first().toInt("Period");
         const int year = ctx.loginDate.year();
 
+        // Both counters advance, whether or not the kind gets a document; the count's numbers are
+        // drawn without year, period or warehouse. They are drawn before the ids, in the order
+        // every save and the transfer lock a number's counter and then the id counter: drawn
+        // after, a posting holding the ids waited for a receipt's number while the receipt's
+        // save, holding that number, waited for the ids.
+        const StockNumbering numbering;
+        QStringList numbers;
+        for (const StockPolicy* kind : {&otherReceiptPolicy(), &otherIssuePolicy()})
+            numbers << NextBillNumber(conn, kind->billCode, true, numbering.year, numbering.period,
+                                      numbering.warehouse);
         CountPosting out;
         out.surplusId = NextBillId(conn, QStringLiteral("1203"));
         out.shortageId = NextBillId(conn, QStringLiteral("1206"));
@@ -431,16 +441,14 @@ StockOutcome postStockCount(Connection& conn, qint64 id, const CountContext& ctx
         sc.planColumnsShown = true;   // the view's plan price and amount are written
         const int total = int(surplus.lines.size() + shortage.lines.size());
         int before = 0;   // the lines of the documents written so far
-        // Both counters advance, whether or not the kind gets a document; the count's numbers are
-        // drawn without year, period or warehouse.
-        const StockNumbering numbering;
+        int k = 0;
         for (auto [doc, kind] :
              {std::pair {&surplus, &otherReceiptPolicy()}, std::pair {&shortage, &otherIssuePolicy()}}) {
-            if (doc->lines.isEmpty()) {
-                NextBillNumber(conn, kind->billCode, true, numbering.year, numbering.period, numbering.warehouse);
+            StockNumbering drawn = numbering;
+            drawn.drawn = numbers.at(k++);
+            if (doc->lines.isEmpty())
                 continue;
-            }
-            writeGeneratedStockDocument(conn, *kind, *doc, sc, year, period, numbering, [&](int lines) {
+            writeGeneratedStockDocument(conn, *kind, *doc, sc, year, period, drawn, [&](int lines) {
                 if (progress)
                     progress(before + lines, total);
             });

@@ -885,14 +885,24 @@ void insertHeader(Connection& conn, const StockPolicy& kind, StockHeader& h, con
                   int period, const StockNumbering& numbering, const QString& checker, qint64& id)
 {
     const QString& rule = numbering.rule.isEmpty() ? kind.billCode : numbering.rule;
+    const auto values = [&](const QVariant& number) -> QVariantList {
+        DrawBillIdOnce(conn, kind.billCode, id, noNumberRuleText(kind.billCode));
+        QVariantList v {id, kind.billCode, checker};
+        v += headerValues(kind, h, ctx, year, period);
+        v[8] = number;   // BillNum
+        return v;
+    };
+    // A number drawn before is written unless another document holds it (the key then writes
+    // nothing), as InsertUnderFreeBillNumber writes each number it draws.
+    if (!numbering.drawn.isEmpty()
+        && conn.exec(headerInsert(h) + QStringLiteral(" ON CONFLICT (BillCode, BillNum) DO NOTHING"),
+                     values(numbering.drawn))
+            != 0) {
+        h.billNum = numbering.drawn;
+        return;
+    }
     h.billNum = InsertUnderFreeBillNumber(conn, rule, numbering.year, numbering.period, numbering.warehouse,
-                                          headerInsert(h), [&](const QVariant& number) -> QVariantList {
-                                              DrawBillIdOnce(conn, kind.billCode, id, noNumberRuleText(kind.billCode));
-                                              QVariantList v {id, kind.billCode, checker};
-                                              v += headerValues(kind, h, ctx, year, period);
-                                              v[8] = number;   // BillNum
-                                              return v;
-                                          });
+                                          headerInsert(h), values);
 }
 
 // Writes document `doc` of `kind` that its checks let through (the period `year`/`period` they
@@ -909,7 +919,7 @@ void writeCheckedDocument(Connection& conn, const StockPolicy& kind, StockDocume
         kind.beforeSave(conn, 0, doc);
     if (id == 0) {
         insertHeader(conn, kind, h, ctx, year, period,
-                     {kind.billCode, ctx.accYear, ctx.accPeriod, h.warehouse.trimmed()}, QString(), id);
+                     {kind.billCode, ctx.accYear, ctx.accPeriod, h.warehouse.trimmed(), {}}, QString(), id);
     } else {
         lockChangeable(conn, kind, id);
         if (!h.storedVersion.isEmpty() && storedDocumentVersion(conn, id) != h.storedVersion)

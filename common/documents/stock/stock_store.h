@@ -528,6 +528,11 @@ struct StockNumbering
     int year = 0;
     int period = 0;
     QString warehouse;
+    // A number of the rule the caller drew before the document's id (empty: none), tried first
+    // and passed over like any other when a document holds it. Every save locks a number's
+    // counter before the id counter; a caller that draws its ids first draws its numbers before
+    // them, so that two workstations never each hold one counter and wait for the other's.
+    QString drawn;
 };
 
 // A new document that another document's function makes and answers for itself (a count's

@@ -316,8 +316,11 @@ void writeNewGenerated(Connection& c, const QVector<NewGenerated>& docs, const S
             int year = 0, period = 0;
             if (const StockOutcome checked = checkStockDocument(c, *kind, *doc, sc, year, period, read); !checked.ok())
                 throw Refusal {fromStore(checked, failedText)};
-            written.push_back(
-                {kind, doc, year, period, {kind->billCode, sc.accYear, sc.accPeriod, doc->header.warehouse.trimmed()}});
+            written.push_back({kind,
+                               doc,
+                               year,
+                               period,
+                               {kind->billCode, sc.accYear, sc.accPeriod, doc->header.warehouse.trimmed(), {}}});
         }
         writeGeneratedStockDocuments(c, written, sc);
     } catch (const DbError& e) {
