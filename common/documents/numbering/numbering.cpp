@@ -10,6 +10,22 @@
 
 namespace qorv {
 
+namespace {
+
+// The rule of `code` from a row holding BillCodeMode, Profix, Glida and CodeLen from column `at` on.
+BillNumberRule ruleOf(const QString& code, const Row& r, int at)
+{
+    BillNumberRule rule;
+    rule.billCode = code;
+    rule.mode = r.toInt(at);   // BillCodeMode
+    rule.prefix = r.string(at + 1).trimmed();
+    rule.glida = r.toInt(at + 2);
+    rule.codeLength = r.toInt(at + 3);
+    return rule;
+}
+
+}   // namespace
+
 std::optional<BillNumberRule> readBillNumberRule(Connection& conn, const QString& billCode)
 {
     const QString code = billCode.trimmed();
@@ -17,14 +33,7 @@ std::optional<BillNumberRule> readBillNumberRule(Connection& conn, const QString
         QStringLiteral("SELECT BillCodeMode, Profix, Glida, CodeLen FROM Gy_BillNumber WHERE BillCode = ?"), {code}, 1);
     if (rs.isEmpty())
         return std::nullopt;
-    const Row r = rs.first();
-    BillNumberRule rule;
-    rule.billCode = code;
-    rule.mode = r.toInt(0);   // BillCodeMode
-    rule.prefix = r.string(1).trimmed();
-    rule.glida = r.toInt(2);
-    rule.codeLength = r.toInt(3);
-    return rule;
+    return ruleOf(code, rs.first(), 0);
 }
 
 QHash<QString, BillNumberRule> readBillNumberRules(Connection& conn, const QStringList& billCodes)
@@ -41,12 +50,7 @@ QHash<QString, BillNumberRule> readBillNumberRules(Connection& conn, const QStri
                        + QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", ")) + u')',
                    codes);
     for (const Row& r : rs) {
-        BillNumberRule rule;
-        rule.billCode = r.string(0).trimmed();
-        rule.mode = r.toInt(1);   // BillCodeMode
-        rule.prefix = r.string(2).trimmed();
-        rule.glida = r.toInt(3);
-        rule.codeLength = r.toInt(4);
+        const BillNumberRule rule = ruleOf(r.string(0).trimmed(), r, 1);
         // The first row of a code, as readBillNumberRule takes it.
         if (!rules.contains(rule.billCode.toLower()))
             rules.insert(rule.billCode.toLower(), rule);
@@ -179,16 +183,24 @@ void BillNumberBlock::settle(Connection& conn)
     end_ = serial_;
 }
 
+const QString& passOverTakenNumber()
+{
+    static const QString clause = QStringLiteral(" ON CONFLICT (BillCode, BillNum) DO NOTHING");
+    return clause;
+}
+
 QString InsertUnderFreeBillNumber(Connection& conn, const QString& billCode, int year, int period,
                                   const QString& warehouse, const QString& insertSql,
                                   const std::function<QVariantList(const QVariant& number)>& paramsFor,
-                                  BillNumberBlock* numbers)
+                                  BillNumberBlock* numbers, const QString& drawn)
 {
     // A number the table's unique key holds already makes the insert write nothing, with no
     // look beforehand and no failed statement to take back: a number of another counter, or
     // one another workstation stored meanwhile (the insert waits for its transaction to end).
     // Any other key still refuses the row.
-    const QString underFreeNumber = insertSql + QStringLiteral(" ON CONFLICT (BillCode, BillNum) DO NOTHING");
+    const QString underFreeNumber = insertSql + passOverTakenNumber();
+    if (!drawn.isEmpty() && conn.exec(underFreeNumber, paramsFor(drawn)) != 0)
+        return drawn;
     for (;;) {
         const QString number =
             numbers ? numbers->next(conn) : NextBillNumber(conn, billCode, true, year, period, warehouse);

@@ -111,11 +111,17 @@ private:
 // 1st are one text): a number the table holds already under the row's BillCode is passed over
 // and the counter advances to the next one, and so is a number that another workstation
 // stores at the same moment. With `numbers` (a block of the same bill code and scope) the
-// numbers come from it. Needs the caller's open transaction; returns the number stored.
+// numbers come from it. A non-empty `drawn` (a number of the counter the caller drew before, so
+// that the counter is locked before the id counter) is tried first and passed over alike. Needs
+// the caller's open transaction; returns the number stored.
 QString InsertUnderFreeBillNumber(Connection& conn, const QString& billCode, int year, int period,
                                   const QString& warehouse, const QString& insertSql,
                                   const std::function<QVariantList(const QVariant& number)>& paramsFor,
-                                  BillNumberBlock* numbers = nullptr);
+                                  BillNumberBlock* numbers = nullptr, const QString& drawn = QString());
+
+// The clause an INSERT of a document's header takes so that a number another document of its
+// bill code holds writes nothing (see InsertUnderFreeBillNumber).
+const QString& passOverTakenNumber();
 
 // The next internal id of the bill code's bill type: the IDNow of the bill code's rule, while
 // IDNow of every rule of the same BillType advances by one in the same statement (kinds that

@@ -892,17 +892,8 @@ void insertHeader(Connection& conn, const StockPolicy& kind, StockHeader& h, con
         v[8] = number;   // BillNum
         return v;
     };
-    // A number drawn before is written unless another document holds it (the key then writes
-    // nothing), as InsertUnderFreeBillNumber writes each number it draws.
-    if (!numbering.drawn.isEmpty()
-        && conn.exec(headerInsert(h) + QStringLiteral(" ON CONFLICT (BillCode, BillNum) DO NOTHING"),
-                     values(numbering.drawn))
-            != 0) {
-        h.billNum = numbering.drawn;
-        return;
-    }
     h.billNum = InsertUnderFreeBillNumber(conn, rule, numbering.year, numbering.period, numbering.warehouse,
-                                          headerInsert(h), values);
+                                          headerInsert(h), values, nullptr, numbering.drawn);
 }
 
 // Writes document `doc` of `kind` that its checks let through (the period `year`/`period` they
@@ -1212,7 +1203,7 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
     };
     const auto numberOf = [&](int i) { return numbers.at(i).isEmpty() ? QVariant() : QVariant(numbers.at(i)); };
     // A number another document holds already writes nothing (see InsertUnderFreeBillNumber).
-    const QString passOver = QStringLiteral(" ON CONFLICT (BillCode, BillNum) DO NOTHING");
+    const QString& passOver = passOverTakenNumber();
     QVector<bool> stored(n, false);
     const bool oneInsert = n > 1 && std::all_of(docs.begin(), docs.end(), [](const GeneratedStockDocument& d) {
                                return d.doc->header.extra.isEmpty();
