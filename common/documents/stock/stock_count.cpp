@@ -340,7 +340,7 @@ StockOutcome saveStockCount(Connection& conn, StockCount& count, const CountCont
         if (auto r = documentPeriodRefusal(c, h.date, year, period))
             throw StockRefusal {stockRefusal(*r)};
         if (auto r = warehouseClosedRefusal(c, h.warehouse, h.date))
-            throw StockRefusal {stockRefusal(*r)};
+            throw StockRefusal {stockRefusal(StockRefusalReason::ClosedMonth, *r, true)};
         if (auto r = lineRefusal())
             throw StockRefusal {*r};
         d.header = headerValues(h, year, period, ctx);

@@ -14,9 +14,10 @@ const QString periodRows = QStringLiteral("FROM Gy_kjrlb k WHERE k.qsrq <= ? AND
 const QString openInYearColumn =
     QStringLiteral(", EXISTS (SELECT 1 FROM Gy_kjrlb o WHERE o.KjYear = ? AND o.Period = k.Period "
                    "AND COALESCE(o.kfjzbz, 0) = 0) AS OpenInYear");
-const QString lastClosedAnyYear = QStringLiteral("SELECT MAX(Period) FROM Gy_kjrlb WHERE kfjzbz = 1");
-const QString lastClosedLatestYear = QStringLiteral("SELECT MAX(Period) FROM Gy_kjrlb WHERE kfjzbz = 1 "
-                                                    "AND KjYear = (SELECT MAX(KjYear) FROM Gy_kjrlb)");
+// The period of the last closed (year, period): the month-end close works on the one after it,
+// in this year or the next, whether or not the next year's periods have been made.
+const QString lastClosedPeriod =
+    QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE kfjzbz = 1 ORDER BY KjYear DESC, Period DESC LIMIT 1");
 
 // The date's calendar rows (read locked), the first of them kept in `read`.
 void takePeriods(const RecordSet& rows, bool withOpenInYear, DocumentDateRead& read)
@@ -66,10 +67,9 @@ DocumentDateRead readDocumentDate(Connection& conn, const QDate& date, const QSt
     // The calendar rows and the warehouse's row are locked as the checks' own reads lock them;
     // the last closed periods come from subqueries, which lock nothing.
     static const ReadLockedSelect joined(
-        QStringLiteral("SELECT ") + periodColumns + QStringLiteral(", (") + lastClosedAnyYear
-        + QStringLiteral(") AS LastClosed, (") + lastClosedLatestYear
-        + QStringLiteral(") AS LastClosedOfLatestYear, w.EndDealFlagWh, w.EndDealFlagChhs, w.FreezeFlag")
-        + openInYearColumn + QStringLiteral(" FROM Gy_kjrlb k JOIN Gy_Warehouse w ON w.WhCode = ? ")
+        QStringLiteral("SELECT ") + periodColumns + QStringLiteral(", (") + lastClosedPeriod
+        + QStringLiteral(") AS LastClosed, w.EndDealFlagWh, w.EndDealFlagChhs, w.FreezeFlag") + openInYearColumn
+        + QStringLiteral(" FROM Gy_kjrlb k JOIN Gy_Warehouse w ON w.WhCode = ? ")
         + periodRows.mid(periodRows.indexOf(QLatin1String("WHERE"))) + QStringLiteral(" ORDER BY k.KjYear, k.Period"));
     const RecordSet rows = conn.query(joined.of(conn), {openInYear, whCode.trimmed(), date, date, date.year()});
     if (rows.isEmpty()) {
@@ -83,7 +83,6 @@ DocumentDateRead readDocumentDate(Connection& conn, const QDate& date, const QSt
     const Row first = rows.first();
     read.warehouseFound = true;
     read.lastClosed = first.value("LastClosed");
-    read.lastClosedOfLatestYear = first.value("LastClosedOfLatestYear");
     read.stockClosed = first.toBool("EndDealFlagWh");
     read.costingClosed = first.toBool("EndDealFlagChhs");
     read.frozen = first.toInt("FreezeFlag") != 0;
@@ -93,9 +92,9 @@ DocumentDateRead readDocumentDate(Connection& conn, const QDate& date, const QSt
 WarehouseClosed warehouseClosure(const DocumentDateRead& read, const QDate& date, WarehouseClosing closing)
 {
     const bool withCosting = closing == WarehouseClosing::StockAndCosting;
-    const QVariant& last = withCosting ? read.lastClosedOfLatestYear : read.lastClosed;
-    // No period closed: January follows for the one, no month for the other.
-    int closed = last.isNull() ? (withCosting ? 0 : -1) : last.toInt();
+    // The month after the last closed period (after 12, January); with none closed, January for
+    // the one, no month for the other. The date's year is not compared.
+    int closed = read.lastClosed.isNull() ? (withCosting ? 0 : -1) : read.lastClosed.toInt();
     if (closed == 12)
         closed = 0;
     if (!read.warehouseFound || date.month() != closed + 1)
@@ -109,18 +108,17 @@ WarehouseClosed warehouseClosure(const DocumentDateRead& read, const QDate& date
 
 WarehouseClosed warehouseClosure(Connection& conn, const QString& whCode, const QDate& date, WarehouseClosing closing)
 {
-    const bool withCosting = closing == WarehouseClosing::StockAndCosting;
+    // The warehouse's row (under its share lock, whatever the month) with the calendar's last
+    // closed period, from a subquery that locks nothing.
+    static const ReadLockedSelect sql(QStringLiteral("SELECT EndDealFlagWh, EndDealFlagChhs, (") + lastClosedPeriod
+                                      + QStringLiteral(") AS LastClosed FROM Gy_Warehouse WHERE WhCode = ?"));
     DocumentDateRead read;
-    (withCosting ? read.lastClosedOfLatestYear : read.lastClosed) =
-        conn.scalar(withCosting ? lastClosedLatestYear : lastClosedAnyYear);
-    // The row is read (under its share lock) whatever the month.
-    static const ReadLockedSelect sql(
-        QStringLiteral("SELECT EndDealFlagWh, EndDealFlagChhs FROM Gy_Warehouse WHERE WhCode = ?"));
     const RecordSet wh = conn.query(sql.of(conn), {whCode.trimmed()});
     read.warehouseFound = !wh.isEmpty();
     if (read.warehouseFound) {
         read.stockClosed = wh.first().toBool(0);     // EndDealFlagWh
         read.costingClosed = wh.first().toBool(1);   // EndDealFlagChhs
+        read.lastClosed = wh.first().value(2);
     }
     return warehouseClosure(read, date, closing);
 }

@@ -26,21 +26,21 @@ class Connection;
 std::optional<QString> documentPeriodRefusal(Connection& conn, const QDate& date, int& year, int& period);
 
 // Which of the warehouse's period ends refuse a document dated in the month after the last
-// closed period, and how that period is found.
+// closed period. That period is the one of the last closed (year, period) of the calendar, for
+// every stock document alike: the month-end close works on the period after it, whether or not
+// the next year's periods have been made meanwhile (they have none closed).
 enum class WarehouseClosing {
-    // The last period closed in the latest year of the calendar (none counts as 0, so January
-    // follows it); the warehouse's own closing (EndDealFlagWh), then its costing's
-    // (EndDealFlagChhs).
+    // With no period closed, January follows; the warehouse's own closing (EndDealFlagWh), then
+    // its costing's (EndDealFlagChhs).
     StockAndCosting,
-    // The last period closed in any year (none: no month follows, nothing is read); the
-    // warehouse's own closing only.
+    // With no period closed no month follows; the warehouse's own closing only.
     StockOnly,
 };
 
 // The warehouse's own period end: when the date's month follows the last closed period (after
-// period 12, January), a warehouse that closed it ("本仓库在所选会计期间已经结帐,不能再填制单据!")
+// period 12, January; the year is not compared), a warehouse that closed it ("本仓库在所选会计期间已经结帐,不能再填制单据!")
 // or, with StockAndCosting, whose costing closed it ("本仓库在所选会计期间核算系统已经期末处理,不能再填制单据!")
-// takes no document.
+// takes no document. This one function serves every stock document's save.
 std::optional<QString> warehouseClosedRefusal(Connection& conn, const QString& whCode, const QDate& date,
                                               WarehouseClosing closing = WarehouseClosing::StockAndCosting);
 
@@ -83,7 +83,7 @@ struct DocumentDateRead
     bool openInYear = false;     // a period of the date open in the year asked for
     bool warehouseFound = false;
     bool stockClosed = false, costingClosed = false, frozen = false;   // EndDealFlagWh, EndDealFlagChhs, FreezeFlag
-    QVariant lastClosed, lastClosedOfLatestYear;   // the last closed period, in any year and in the latest
+    QVariant lastClosed;   // the Period of the last closed (KjYear, Period); NULL: none closed
 };
 DocumentDateRead readDocumentDate(Connection& conn, const QDate& date, const QString& whCode, int openInYear = 0);
 

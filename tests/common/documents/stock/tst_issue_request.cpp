@@ -370,11 +370,12 @@ private slots:
     }
 
     // The warehouse's period end refuses a request dated in the month after the last closed
-    // period of the calendar's latest year (none closed: January; after December: January), by
-    // the warehouse's own closing first, then by its costing's; any other month passes.
+    // period (none closed: January; after December: January), by the warehouse's own closing
+    // first, then by its costing's; any other month passes. Next year's periods made, none of
+    // them closed, change nothing: a December the warehouse closed stays closed.
     void warehouseClosing_data()
     {
-        QTest::addColumn<QStringList>("closed");   // "year.period", or a whole year
+        QTest::addColumn<QStringList>("closed");   // "year.period", a whole year, or "+year": made, none closed
         QTest::addColumn<QString>("flag");
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("message");   // empty: saved
@@ -390,6 +391,19 @@ private slots:
         QTest::newRow("none closed: March") << QStringList {} << "EndDealFlagWh" << march << QString();
         QTest::newRow("after December: January") << QStringList {"2025"} << "EndDealFlagChhs" << january << costing;
         QTest::newRow("a year later") << QStringList {"2025", "2026.1", "2026.2"} << "EndDealFlagWh" << march << stock;
+        QStringList toNovember;
+        for (int p = 1; p <= 11; ++p)
+            toNovember << QStringLiteral("2026.%1").arg(p);
+        const QDate december(2026, 12, 10);
+        QTest::newRow("December") << toNovember << "EndDealFlagWh" << december << stock;
+        QTest::newRow("December, next year made")
+            << toNovember + QStringList {"+2027"} << "EndDealFlagWh" << december << stock;
+        QTest::newRow("December's costing, next year made")
+            << toNovember + QStringList {"+2027"} << "EndDealFlagChhs" << december << costing;
+        QTest::newRow("after December, next year made: January")
+            << QStringList {"2026", "+2027"} << "EndDealFlagWh" << QDate(2027, 1, 12) << stock;
+        QTest::newRow("next year made, another month")
+            << toNovember + QStringList {"+2027"} << "EndDealFlagWh" << QDate(2027, 3, 5) << QString();
     }
     void warehouseClosing()
     {
@@ -399,6 +413,10 @@ private slots:
         QFETCH(QString, message);
         for (const QString& c : closed) {
             const int year = c.section(QLatin1Char('.'), 0, 0).toInt();
+            if (c.startsWith(QLatin1Char('+'))) {
+                test::addPeriods(*conn_, year);
+                continue;
+            }
             if (year != 2026 && conn_->scalar("SELECT COUNT(*) FROM Gy_kjrlb WHERE KjYear = ?", {year}).toInt() == 0)
                 test::addPeriods(*conn_, year);
             if (c.contains(QLatin1Char('.')))

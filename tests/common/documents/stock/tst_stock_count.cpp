@@ -289,6 +289,59 @@ private slots:
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_InventoryMain").toInt(), 0);
     }
 
+    // A count dated in the month after the last closed period of a warehouse that closed it (or
+    // whose costing did) is refused with the information icon and nothing is stored, also once
+    // next year's periods are made; another month is saved.
+    void warehouseClosed_data()
+    {
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<int>("lastClosed");   // of 2026
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<bool>("nextYear");     // 2027's periods made, none closed
+        QTest::addColumn<QString>("message");   // empty: saved
+        const QString stock = QStringLiteral("本仓库在所选会计期间已经结帐,不能再填制单据!");
+        const QString costing = QStringLiteral("本仓库在所选会计期间核算系统已经期末处理,不能再填制单据!");
+        const QDate march(2026, 3, 20), december(2026, 12, 10);
+        QTest::newRow("stock") << "EndDealFlagWh" << 2 << march << false << stock;
+        QTest::newRow("costing") << "EndDealFlagChhs" << 2 << march << false << costing;
+        QTest::newRow("another month") << "EndDealFlagWh" << 1 << march << false << QString();
+        QTest::newRow("December") << "EndDealFlagWh" << 11 << december << false << stock;
+        QTest::newRow("December, next year made") << "EndDealFlagWh" << 11 << december << true << stock;
+        QTest::newRow("December's costing, next year made") << "EndDealFlagChhs" << 11 << december << true << costing;
+    }
+    void warehouseClosed()
+    {
+        QFETCH(QString, flag);
+        QFETCH(int, lastClosed);
+        QFETCH(QDate, date);
+        QFETCH(bool, nextYear);
+        QFETCH(QString, message);
+        const auto reset = qScopeGuard([this] {
+            conn_->exec("DELETE FROM Gy_kjrlb WHERE KjYear = 2027");
+            conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 0");
+            conn_->exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0, EndDealFlagChhs = 0");
+        });
+        if (nextYear)
+            test::addPeriods(*conn_, 2027);
+        conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 1 WHERE KjYear = 2026 AND Period <= ?", {lastClosed});
+        conn_->exec(QStringLiteral("UPDATE Gy_Warehouse SET %1 = 1 WHERE WhCode = 'W1'").arg(flag));
+        receive(9001, "W1", {{"M1", 10}});
+        StockCount c;
+        c.header.warehouse = QStringLiteral("W1");
+        c.header.date = date;
+        c.header.inClass = QStringLiteral("01");
+        fillCountFromStock(*conn_, fillOf("W1"), c.lines);
+        CountContext ctx = context();
+        ctx.loginDate = date;
+        const StockOutcome r = saveStockCount(*conn_, c, ctx);
+        QCOMPARE(r.ok() ? QString() : r.message, message);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_InventoryMain").toInt(), message.isEmpty() ? 1 : 0);
+        if (!message.isEmpty()) {
+            QVERIFY(r.information);
+            QCOMPARE(r.why, StockRefusalReason::ClosedMonth);
+        }
+    }
+
     // Counted, frozen, posted, audited: stock equals the counted quantities; undone.
     void countFrozenPostedAndUndone()
     {

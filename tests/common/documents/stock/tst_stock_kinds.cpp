@@ -171,8 +171,10 @@ private slots:
     }
 
     // The warehouse's period end: its own closing of the month after the last closed period
-    // refuses every kind; its costing's only the kinds that read it; with no period closed,
-    // January follows for the kinds that count from the latest year, and no month for the others.
+    // refuses every kind, with the information icon; its costing's only the kinds that read it;
+    // with no period closed, January follows for the kinds that count from the latest year, and
+    // no month for the others. Next year's periods made (none of them closed) change nothing: the
+    // month after the last closed period of 2026 stays closed.
     void warehouseClosing_data()
     {
         QTest::addColumn<int>("kind");
@@ -180,17 +182,25 @@ private slots:
         QTest::addColumn<QString>("flag");
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("message");   // empty: saved
+        QTest::addColumn<bool>("nextYear");     // 2027's periods made
         const QString stock = QStringLiteral("本仓库在所选会计期间已经结帐,不能再填制单据!");
         const QString costing = QStringLiteral("本仓库在所选会计期间核算系统已经期末处理,不能再填制单据!");
-        eachKind("stock closed", [&](QTestData& row, const Kind&) { row << 2 << "EndDealFlagWh" << march << stock; });
+        eachKind("stock closed",
+                 [&](QTestData& row, const Kind&) { row << 2 << "EndDealFlagWh" << march << stock << false; });
         eachKind("costing closed", [&](QTestData& row, const Kind& k) {
-            row << 2 << "EndDealFlagChhs" << march << (k.costingClosing ? costing : QString());
+            row << 2 << "EndDealFlagChhs" << march << (k.costingClosing ? costing : QString()) << false;
         });
         eachKind("stock closed, no period closed", [&](QTestData& row, const Kind& k) {
-            row << 0 << "EndDealFlagWh" << QDate(2026, 1, 12) << (k.latestYearClosing ? stock : QString());
+            row << 0 << "EndDealFlagWh" << QDate(2026, 1, 12) << (k.latestYearClosing ? stock : QString()) << false;
         });
-        eachKind("stock closed, other month",
-                 [&](QTestData& row, const Kind&) { row << 2 << "EndDealFlagWh" << QDate(2026, 4, 2) << QString(); });
+        eachKind("stock closed, other month", [&](QTestData& row, const Kind&) {
+            row << 2 << "EndDealFlagWh" << QDate(2026, 4, 2) << QString() << false;
+        });
+        eachKind("stock closed, next year made",
+                 [&](QTestData& row, const Kind&) { row << 2 << "EndDealFlagWh" << march << stock << true; });
+        eachKind("December closed, next year made", [&](QTestData& row, const Kind&) {
+            row << 11 << "EndDealFlagWh" << QDate(2026, 12, 10) << stock << true;
+        });
     }
     void warehouseClosing()
     {
@@ -199,6 +209,10 @@ private slots:
         QFETCH(QString, flag);
         QFETCH(QDate, date);
         QFETCH(QString, message);
+        QFETCH(bool, nextYear);
+        const auto dropNextYear = qScopeGuard([this] { conn_->exec("DELETE FROM Gy_kjrlb WHERE KjYear = 2027"); });
+        if (nextYear)
+            test::addPeriods(*conn_, 2027);
         conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 1 WHERE KjYear = 2026 AND Period <= ?", {lastClosed});
         conn_->exec(QStringLiteral("UPDATE Gy_Warehouse SET %1 = 1 WHERE WhCode = 'W1'").arg(flag));
         StockDocument d = document({line("M1", 3)}, date);
@@ -207,8 +221,10 @@ private slots:
         const StockOutcome r = saveStockDocument(*conn_, kinds[kind].policy(), d, ctx);
         QCOMPARE(r.message, message.isEmpty() ? QStringLiteral("单据保存完毕! 单据号:") + d.header.billNum : message);
         QCOMPARE(documents(), message.isEmpty() ? 1 : 0);
-        if (!message.isEmpty())
+        if (!message.isEmpty()) {
             QCOMPARE(r.why, StockRefusalReason::ClosedMonth);
+            QVERIFY(r.information);
+        }
     }
 
     // The kind's words of a line: a value no column takes on line 2 is the line's overflow; a
