@@ -94,7 +94,7 @@ void SourceLines::readLines(const QString& sql)
     conn_.eachLockedRow(sql, {id_}, [&](const Row& r) {
         const int index = int(lines_.size());
         lines_.append({r.toInt64(0), r.string(1), r.toDouble(2), r.toDouble(3), r.toDouble(4), false, -1});
-        OfMaterial& of = byMaterial_[lines_.last().material];
+        OfMaterial& of = byMaterial_[codeKey(lines_.last().material)];
         if (of.first < 0)
             of.first = index;
         else
@@ -106,7 +106,7 @@ void SourceLines::readLines(const QString& sql)
 QVarLengthArray<int, 8> SourceLines::linesOf(const QString& material) const
 {
     QVarLengthArray<int, 8> of;
-    const auto lines = byMaterial_.constFind(material.trimmed());
+    const auto lines = byMaterial_.constFind(codeKey(material));
     if (lines != byMaterial_.constEnd())
         for (int i = lines->first; i >= 0; i = lines_.at(i).nextOfMaterial)
             of.append(i);

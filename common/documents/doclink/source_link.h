@@ -85,14 +85,16 @@ public:
     // The source exists and its header meets the kind's open condition.
     bool open() const { return open_; }
 
-    // Whether the source has lines of `material` (trimmed).
-    bool holds(const QString& material) const { return id_ != 0 && byMaterial_.contains(material.trimmed()); }
+    // Whether the source has lines of `material`. Codes are compared as the stock compares them:
+    // trimmed and without regard to letter case, so that a line coded "a" or " A " takes from
+    // the source's line of "A" as a line coded "A" does.
+    bool holds(const QString& material) const { return id_ != 0 && byMaterial_.contains(codeKey(material)); }
 
-    // Changes the column of the lines of `material` (trimmed) by `quantity` (without sign;
-    // negative gives back). The lines are filled in line order up to what each announces, and
-    // emptied the other way round. With `limit`, more than the lines still lack refuses (false,
-    // nothing changed); without it the rest goes to the last line filled. A material the
-    // source does not hold changes nothing.
+    // Changes the column of the lines of `material` (compared as holds() compares) by
+    // `quantity` (without sign; negative gives back). The lines are filled in line order up to
+    // what each announces, and emptied the other way round. With `limit`, more than the lines
+    // still lack refuses (false, nothing changed); without it the rest goes to the last line
+    // filled. A material the source does not hold changes nothing.
     bool spread(const QString& material, Column column, double quantity, bool limit);
 
     // The line of `material` a later document's line was made from: `named` when that line
@@ -122,6 +124,8 @@ private:
         int last = -1;
     };
 
+    // A code as the lines are found by: trimmed, letter case folded.
+    static QString codeKey(const QString& material) { return material.trimmed().toLower(); }
     void readLines(const QString& sql);
     QVarLengthArray<int, 8> linesOf(const QString& material) const;
     double taken(int line, Column column) const;

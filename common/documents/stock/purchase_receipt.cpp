@@ -115,8 +115,10 @@ QString trimmedCharacters()
 // SQLite: an audit's received quantities written into its notice by one statement, for the
 // common case of a receipt made from its notice line by line, so that neither the notice's lines
 // nor the receipt's are read, and the notice is not written back value by value. Each receipt
-// line pairs with the notice's lines of its material as NoticeLines::holds() compares it (the
-// receipt's code trimmed of what QString::trimmed() takes off, letter case counting). The
+// line pairs with the notice's lines of its material as NoticeLines::holds() compares it (both
+// codes trimmed of what QString::trimmed() takes off, letter case not counting: NOCASE folds
+// ASCII letters, so a receipt line without a pair whose code holds any other character writes
+// nothing, for NoticeLines to pair as it folds). The
 // statement writes only when the pairs are one to one, each paired line's material converts
 // into the purchase unit (known, ratios not 0), and each quantity is 0 or more than the link's tolerance
 // and fits into what its notice line still lacks: filling in line order then adds each
@@ -129,22 +131,25 @@ QString trimmedCharacters()
 // line finds its notice lines through an index instead of walking the notice (the outer join
 // keeps the receipt's lines the outer loop, whatever the statistics; lines without a notice
 // line have no `sub` and take no part). Its parameters:
-// the notice, red (1 or 0), the sign of the received column (-1 for a return notice), the
-// characters to trim, the document, the sign again, the notice again, the tolerance.
+// the characters to trim, the notice, red (1 or 0), the sign of the received column (-1 for a
+// return notice), the characters to trim again, the document, the sign again, the notice again,
+// the tolerance.
 const QString receivedInOneStatement = QStringLiteral(
-    "WITH n AS MATERIALIZED (SELECT PurReciptSubID, Mnumber COLLATE BINARY AS Mnumber, RegularQuan, IsPonderation, "
-    "HshNetW, FactReceiptQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = ?), "
+    "WITH n AS MATERIALIZED (SELECT PurReciptSubID, TRIM(Mnumber, ?) COLLATE NOCASE AS Mnumber, RegularQuan, "
+    "IsPonderation, HshNetW, FactReceiptQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = ?), "
     "p AS MATERIALIZED (SELECT s.InOutSubID AS line, n.PurReciptSubID AS sub, "
     "CASE WHEN m.purinvcon1 <> 0 AND m.purinvcon2 <> 0 "
     "THEN ABS(COALESCE(s.FactReceiptQuan, 0)) / (CAST(m.purinvcon1 AS REAL) / m.purinvcon2) END AS q, "
     "CASE WHEN ? <> 0 THEN ABS(COALESCE(n.RegularQuan, 0)) WHEN n.IsPonderation <> 0 THEN COALESCE(n.HshNetW, 0) "
-    "ELSE COALESCE(n.RegularQuan, 0) END - ? * n.FactReceiptQuan AS room "
-    "FROM Gy_InOutSub s LEFT JOIN n ON n.Mnumber = TRIM(s.MNumber, ?) COLLATE BINARY "
+    "ELSE COALESCE(n.RegularQuan, 0) END - ? * n.FactReceiptQuan AS room, "
+    "s.MNumber GLOB '*[^ -~]*' AS unfolded "
+    "FROM Gy_InOutSub s LEFT JOIN n ON n.Mnumber = TRIM(s.MNumber, ?) COLLATE NOCASE "
     "LEFT JOIN Gy_Material m ON m.MNumber = s.MNumber WHERE s.InOutMainID = ?) "
     "UPDATE Cg_PurReciptSub SET FactReceiptQuan = Cg_PurReciptSub.FactReceiptQuan + ? * p.q FROM p "
     "WHERE Cg_PurReciptSub.PurReciptMainID = ? AND Cg_PurReciptSub.PurReciptSubID = p.sub "
     "AND (SELECT COUNT(*) = COUNT(DISTINCT line) AND COUNT(sub) = COUNT(DISTINCT sub) "
-    "AND SUM(CASE WHEN sub IS NULL OR (q <= room AND (q = 0 OR q > ?)) THEN 0 ELSE 1 END) = 0 FROM p)");
+    "AND SUM(CASE WHEN sub IS NULL AND NOT unfolded OR (q <= room AND (q = 0 OR q > ?)) THEN 0 ELSE 1 END) = 0 "
+    "FROM p)");
 
 // Writes the received quantities of document `id` into its notice by receivedInOneStatement
 // where that gives NoticeLines' result; false when it wrote nothing (another engine, a notice
@@ -163,7 +168,7 @@ bool receivedInOneGo(Connection& conn, qint64 id, qint64 noticeId, bool red)
     static const QString blanks = trimmedCharacters();
     const int sign = red ? -1 : 1;
     return conn.exec(receivedInOneStatement,
-                     {noticeId, red ? 1 : 0, sign, blanks, id, sign, noticeId, sourceQuantityTolerance})
+                     {blanks, noticeId, red ? 1 : 0, sign, blanks, id, sign, noticeId, sourceQuantityTolerance})
         > 0;
 }
 

@@ -830,9 +830,50 @@ std::optional<ValueRefusal> writtenValueRefusal(const StockPolicy& kind, const S
     });
 }
 
+// The lines' material codes as the material master holds them, trimmed. Codes compare without
+// regard to letter case on both engines, so a line coded "a" or " A " names the material "A":
+// the line then carries "A", and the checks, the source links, the stock and every later
+// statement meet one spelling. A code the master does not know stays as it was given. The
+// distinct codes are asked for in one statement per few hundred, by the master's key.
+void spellMaterialsAsStored(Connection& conn, QVector<StockLine>& lines)
+{
+    constexpr int codesPerStatement = 400;
+    QStringList codes;
+    QHash<QString, QString> stored;   // folded code -> the master's code; empty until read
+    for (const StockLine& l : lines) {
+        const QString code = l.material.trimmed();
+        const QString key = code.toLower();
+        if (!code.isEmpty() && !stored.contains(key)) {
+            stored.insert(key, QString());
+            codes << code;
+        }
+    }
+    for (qsizetype first = 0; first < codes.size(); first += codesPerStatement) {
+        const qsizetype count = std::min<qsizetype>(codesPerStatement, codes.size() - first);
+        QVariantList params;
+        params.reserve(count);
+        for (qsizetype i = first; i < first + count; ++i)
+            params << codes.at(i);
+        QString marks = QStringLiteral("?");
+        for (qsizetype i = 1; i < count; ++i)
+            marks += QStringLiteral(", ?");
+        conn.eachRow(QStringLiteral("SELECT MNumber FROM Gy_Material WHERE MNumber IN (%1)").arg(marks), params,
+                     [&](const Row& r) {
+                         const QString code = r.string(0).trimmed();
+                         stored.insert(code.toLower(), code);
+                     });
+    }
+    for (StockLine& l : lines) {
+        const QString master = stored.value(l.material.trimmed().toLower());
+        if (!master.isEmpty())
+            l.material = master;
+    }
+}
+
 StockOutcome checkDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx,
                            int& year, int& period, const DocumentDateRead* read = nullptr)
 {
+    spellMaterialsAsStored(conn, doc.lines);
     const StockHeader& h = doc.header;
     const auto overflowing = [&](int line) { return kind.takes.words.overflowing(line); };
     if (auto r = stockValueRefused(writtenValueRefusal(kind, doc), overflowing))

@@ -305,6 +305,41 @@ private slots:
         QVERIFY(deleteStockDocument(*conn_, finishedGoodsIssuePolicy(), id).ok());
     }
 
+    // An issue line coding the note's product in other letters or with blanks is stored in the
+    // product's own code and issues against the note as a line coded as the note codes it: its
+    // audit counts the note's line issued, more than the note's line still asks for is refused,
+    // and the unaudit gives it back.
+    void issuedWhateverTheSpelling_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("as the note") << "P1";
+        QTest::newRow("other letters") << "p1";
+        QTest::newRow("blanks") << " P1 ";
+    }
+    void issuedWhateverTheSpelling()
+    {
+        QFETCH(QString, code);
+        FinishedGoodsIssue issue = issueOf(note_, noteNumber_, {{"P1", 2}});
+        issue.lines[0].stock.material = code;
+        const qint64 id = saved(issue);
+        QVERIFY(id != 0);
+        QCOMPARE(value("SELECT MNumber FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toString(), QStringLiteral("P1"));
+        const StockOutcome a = auditStockDocument(*conn_, finishedGoodsIssuePolicy(), id, context());
+        QVERIFY2(a.ok(), qPrintable(a.message));
+        QCOMPARE(stock("P1"), 18.0);
+        QCOMPARE(issuedOnNote("P1"), 2.0);
+        FinishedGoodsIssue more = issueOf(note_, noteNumber_, {{"P1", 9}});
+        more.lines[0].stock.material = code;
+        const qint64 over = saved(more);
+        QVERIFY(over != 0);
+        QVERIFY(!auditStockDocument(*conn_, finishedGoodsIssuePolicy(), over, context()).ok());
+        QCOMPARE(issuedOnNote("P1"), 2.0);
+        QCOMPARE(stock("P1"), 18.0);
+        QVERIFY(unauditStockDocument(*conn_, finishedGoodsIssuePolicy(), id, context()).ok());
+        QCOMPARE(issuedOnNote("P1"), 0.0);
+        QCOMPARE(stock("P1"), 20.0);
+    }
+
     // A red issue against the note gives back what a blue one took.
     void redIssueGivesBack()
     {
@@ -595,13 +630,19 @@ private slots:
     }
 
     // Two workstations audit two issues of the note's whole remaining quantity at once: one
-    // issues it, the other is refused; the note never counts more than it asked for.
+    // issues it, the other is refused; the note never counts more than it asked for, however
+    // each issue codes the product ("P1", "p1", " P1 " by rounds).
     void twoIssuesOfOneNote()
     {
+        const QStringList codes {"P1", "p1", " P1 "};
         for (int round = 0; round < 3; ++round) {
             init();
-            const qint64 a = saved(issueOf(note_, noteNumber_, {{"P1", 10}}));
-            const qint64 b = saved(issueOf(note_, noteNumber_, {{"P1", 7}}));
+            FinishedGoodsIssue first = issueOf(note_, noteNumber_, {{"P1", 10}});
+            FinishedGoodsIssue second = issueOf(note_, noteNumber_, {{"P1", 7}});
+            first.lines[0].stock.material = codes.at(round);
+            second.lines[0].stock.material = codes.at((round + 1) % 3);
+            const qint64 a = saved(first);
+            const qint64 b = saved(second);
             QVERIFY(a != 0 && b != 0);
             QList<QByteArray> outputs;
             QVERIFY(test::runWorkers({{"--audit", db_, QString::number(a)}, {"--audit", db_, QString::number(b)}},

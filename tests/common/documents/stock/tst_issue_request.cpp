@@ -86,21 +86,28 @@ StockDocument issueOf(qint64 requestId, const QVector<StockLine>& lines)
     return d;
 }
 
-// "--clerk <database> <request id> <go file> <audit go file> <most>": as a clerk with KF_Exceed
-// off, once the go file exists, fills an issue from the request's open lines, takes no more than
-// `most` of each (0: all of it; the line's quantity to issue stays what the fill showed), and
-// saves it; once the audit go file exists, audits it. Prints the save's status, the audit's
+// "--clerk <database> <request id> <go file> <audit go file> <most> <spelling>": as a clerk with
+// KF_Exceed off, once the go file exists, fills an issue from the request's open lines, takes no
+// more than `most` of each (0: all of it; the line's quantity to issue stays what the fill
+// showed), codes each line as the fill did (spelling 0), in small letters (1) or between blanks
+// (2), and saves it; once the audit go file exists, audits it. Prints the save's status, the audit's
 // (-1 when there was none) and whether a refused audit said the over-request text (1 or 0).
 int clerk(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     const qint64 request = args.at(1).toLongLong();
     const double most = args.at(4).toDouble();
+    const int spelling = args.at(5).toInt();
     test::waitForGo(args.at(2));
     StockDocument d = issueOf(request, issueFromIssueRequest(c, request).lines);
-    for (StockLine& l : d.lines)
+    for (StockLine& l : d.lines) {
         if (most > 0 && l.quantity > most)
             l.quantity = most;
+        if (spelling == 1)
+            l.material = l.material.toLower();
+        else if (spelling == 2)
+            l.material = QStringLiteral(" %1 ").arg(l.material);
+    }
     const StockOutcome saved = saveStockDocument(c, materialIssuePolicy(), d, issueContext(0));
     test::waitForGo(args.at(3));
     StockOutcome audited;
@@ -546,10 +553,55 @@ private slots:
                  100 - issuedA);
     }
 
+    // An issue line coding the request's material in other letters or with blanks is stored in
+    // the material's own code and charges the request as a line coded as the request codes it:
+    // with KF_Exceed off more than the request asks for is refused and charges nothing, what it
+    // asks for is issued, recorded on the request's line and taken off the reservation.
+    void issuedWhateverTheSpelling_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("as the request") << "A";
+        QTest::newRow("other letters") << "a";
+        QTest::newRow("blanks") << " A ";
+    }
+    void issuedWhateverTheSpelling()
+    {
+        QFETCH(QString, code);
+        const qint64 id = saved({line("A", 30)});
+        QVERIFY(auditIssueRequest(*conn_, id, auditor).ok());
+        StockLine l = line(code, 40);
+        l.quantityDue = 30;
+        StockDocument over = issueOf(id, {l});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), over, issueContext(0)).ok());
+        QCOMPARE(over.lines.at(0).material, QStringLiteral("A"));
+        QCOMPARE(conn_->scalar("SELECT MNumber FROM Gy_InOutSub WHERE InOutMainID = ?", {over.header.id}).toString(),
+                 QStringLiteral("A"));
+        StockOutcome r = auditStockDocument(*conn_, materialIssuePolicy(), over.header.id, issueContext(0));
+        QCOMPARE(r.message, issueOverRequestText);
+        QCOMPARE(issuedOn(id, 1), 0.0);
+        QCOMPARE(reserved("A"), 30.0);
+        QCOMPARE(conn_->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'A'").toDouble(),
+                 100.0);
+
+        l.quantity = 20;
+        StockDocument within = issueOf(id, {l});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), within, issueContext(0)).ok());
+        r = auditStockDocument(*conn_, materialIssuePolicy(), within.header.id, issueContext(0));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(issuedOn(id, 1), 20.0);
+        QCOMPARE(reserved("A"), 10.0);
+        QCOMPARE(conn_->scalar("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'A'").toDouble(),
+                 80.0);
+        QVERIFY(unauditStockDocument(*conn_, materialIssuePolicy(), within.header.id, issueContext(0)).ok());
+        QCOMPARE(issuedOn(id, 1), 0.0);
+        QCOMPARE(reserved("A"), 30.0);
+    }
+
     // Clerks fill issues from one audited request at once (each sees all of it open), save them,
     // then audit them at once, with KF_Exceed off: the audited issues take no more than the
     // request asks for, the request's lines hold exactly what they took, and every refused
-    // audit says why in the quantity cell's words.
+    // audit says why in the quantity cell's words. Some clerks code the lines in small letters
+    // or between blanks: their issues are stored in the materials' own codes and count alike.
     void clerksFillFromOneRequest_data()
     {
         QTest::addColumn<int>("clerks");
@@ -568,7 +620,13 @@ private slots:
             const QString go = dir.filePath(QStringLiteral("go")), audit = dir.filePath(QStringLiteral("audit"));
             QList<QStringList> workers;
             for (int i = 0; i < clerks; ++i)
-                workers << QStringList {"--clerk", db_, QString::number(id), go, audit, QString::number((i % 3) * 4)};
+                workers << QStringList {"--clerk",
+                                        db_,
+                                        QString::number(id),
+                                        go,
+                                        audit,
+                                        QString::number((i % 3) * 4),
+                                        QString::number((i / 3) % 3)};
             test::clearReadyMarks(go);
             test::clearReadyMarks(audit);
             QList<QByteArray> outputs;
@@ -623,6 +681,8 @@ private slots:
                 QCOMPARE(reserved(material), asked - took);
             }
             QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_IssueSub WHERE factIssueQuan > IssueQuan").toInt(), 0);
+            for (const Row& r : conn_->query("SELECT MNumber FROM Gy_InOutSub WHERE InOutMainID <> 900"))
+                QVERIFY2(QStringList({"A", "B"}).contains(r.string(0)), qPrintable(r.string(0)));
         }
     }
 

@@ -39,9 +39,10 @@ StockContext context(int check = 1)
     return ctx;
 }
 
-// A receipt of `quantity` units of P1 made under work order WO1 against request `number`
-// (empty: none).
-StockDocument receipt(const QString& number, double quantity, bool red = false)
+// A receipt of `quantity` units of P1 (its line coded `code`) made under work order WO1 against
+// request `number` (empty: none).
+StockDocument receipt(const QString& number, double quantity, bool red = false,
+                      const QString& code = QStringLiteral("P1"))
 {
     StockDocument d;
     d.header.warehouse = QStringLiteral("W1");
@@ -49,7 +50,7 @@ StockDocument receipt(const QString& number, double quantity, bool red = false)
     d.header.red = red;
     d.header.extra = productReceiptHeader(day, number, QString());
     StockLine l;
-    l.material = QStringLiteral("P1");
+    l.material = code;
     l.batch = QStringLiteral("WO1");
     l.batchManaged = true;
     l.quantity = quantity;
@@ -64,12 +65,13 @@ int auditor(const QStringList& args) { return test::auditOnce(productReceiptPoli
 
 int holder(const QStringList& args) { return test::auditAndHold(productReceiptPolicy(), context(), args); }
 
-// "--save-audit <database> <go> <quantity>": at the start line, saves a receipt of `quantity`
-// against BJ5 and audits it; prints the save's status and the audit's (-1 when not saved).
+// "--save-audit <database> <go> <quantity> <code>": at the start line, saves a receipt of
+// `quantity` against BJ5, its line coded `code`, and audits it; prints the save's status and the
+// audit's (-1 when not saved).
 int saverAuditor(const QStringList& args)
 {
     Connection c = test::openSuite(args.at(0));
-    StockDocument d = receipt(QStringLiteral("BJ5"), args.at(2).toDouble());
+    StockDocument d = receipt(QStringLiteral("BJ5"), args.at(2).toDouble(), false, args.at(3));
     test::waitForGo(args.at(1));
     const StockOutcome saved = saveStockDocument(c, productReceiptPolicy(), d, context());
     const int audited =
@@ -384,6 +386,36 @@ private slots:
         QCOMPARE(received(2), 0.0);
     }
 
+    // A receipt line coding the request's product in other letters or with blanks is stored in
+    // the product's own code and receives against the request as a line coded as the request
+    // codes it: what is open is received, more is refused, the unaudit gives it back.
+    void receivedWhateverTheSpelling_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("as the request") << "P1";
+        QTest::newRow("other letters") << "p1";
+        QTest::newRow("blanks") << " P1 ";
+    }
+    void receivedWhateverTheSpelling()
+    {
+        QFETCH(QString, code);
+        const qint64 id = saved(receipt(QStringLiteral("BJ5"), 12, false, code));
+        QVERIFY(id != 0);
+        QCOMPARE(value("SELECT MNumber FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toString(), QStringLiteral("P1"));
+        StockOutcome r = auditStockDocument(*conn_, productReceiptPolicy(), id, context());
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(received(1) + received(3), 12.0);
+        const qint64 over = saved(receipt(QStringLiteral("BJ5"), 3, false, code));
+        QVERIFY(over != 0);
+        r = auditStockDocument(*conn_, productReceiptPolicy(), over, context());
+        QCOMPARE(r.message, QStringLiteral("(第 1 行分录)-") + inspectionOverReceivedText);
+        QCOMPARE(received(1) + received(3), 12.0);
+        QCOMPARE(stock("P1", "WO1"), 12.0);
+        QVERIFY(unauditStockDocument(*conn_, productReceiptPolicy(), id, context()).ok());
+        QCOMPARE(received(1) + received(3), 0.0);
+        QCOMPARE(stock("P1", "WO1"), 0.0);
+    }
+
     // Two workstations audit a receipt of 8 each against the 14 the request's P1 lines
     // announce: one is audited, the other refused; the request receives 8 and stock holds 8.
     void twoReceiptsAgainstOneLine()
@@ -405,9 +437,10 @@ private slots:
         }
     }
 
-    // Many workstations each save a receipt of 3 of P1 against BJ5 and audit it at once: every
-    // receipt is saved, no more are audited than the 14 the request's P1 lines announce, and
-    // the request has received exactly what the audited receipts hold, as has stock.
+    // Many workstations each save a receipt of 3 of P1 against BJ5 and audit it at once, some
+    // coding P1 in small letters or between blanks: every receipt is saved, no more are audited
+    // than the 14 the request's P1 lines announce, and the request has received exactly what
+    // the audited receipts hold, as has stock.
     void receiptsSavedAndAuditedAtOnce_data()
     {
         QTest::addColumn<int>("workstations");
@@ -425,7 +458,8 @@ private slots:
         const QString go = dir.filePath(QStringLiteral("go"));
         QList<QStringList> args;
         for (int n = 0; n < workstations; ++n)
-            args << QStringList {QStringLiteral("--save-audit"), db_, go, QStringLiteral("3")};
+            args << QStringList {QStringLiteral("--save-audit"), db_, go, QStringLiteral("3"),
+                                 QStringList {"P1", "p1", " P1 "}.at(n % 3)};
         QStringList outcomes;
         QVERIFY(test::raceWorkers(args, go, outcomes));
         int done = 0;

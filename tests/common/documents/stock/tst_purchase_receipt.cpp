@@ -71,9 +71,9 @@ void addNotice(Connection& c, qint64 id, const QString& billCode, const QVector<
 }
 
 // A workstation: "--receiver <database> <seed> <rounds> <notice>" makes receipts from the
-// notice, each for a few units of the notice's first line, and saves them, or audits, unaudits
-// or deletes any clerk's receipt, at random; prints how many saves were refused for want of
-// quantity and how many failed otherwise.
+// notice, each for a few units of the notice's first line (M1, coded "M1", "m1" or " M1 " by
+// turns), and saves them, or audits, unaudits or deletes any clerk's receipt, at random; prints
+// how many saves were refused for want of quantity and how many failed otherwise.
 int receiver(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
@@ -89,7 +89,7 @@ int receiver(const QStringList& args)
         if (what <= 1 || ids.isEmpty()) {
             StockDocument doc = receiptFromNotice(c, notice, false, ctx, billDate);
             doc.lines.resize(1);
-            doc.lines[0].material = QStringLiteral("M1");
+            doc.lines[0].material = QStringList {"M1", "m1", " M1 "}.at(i % 3);
             doc.lines[0].price = 2;
             doc.lines[0].batch = QStringLiteral("B%1").arg(i);
             doc.lines[0].quantity = 1 + random.bounded(4);
@@ -470,6 +470,46 @@ private slots:
         QCOMPARE(notice("SaveQuan", 7, 2), 0.0);
         QCOMPARE(count("Gy_InOutMain"), 0);
         QCOMPARE(count("Gy_InOutSub"), 0);
+    }
+
+    // A receipt line coding the notice's material in other letters or with blanks is stored in
+    // the material's own code and takes from the notice as a line coded as the notice codes it:
+    // its saved quantity at the save, its received quantity at the audit, both given back by the
+    // unaudit and the delete; more than the notice lacks is refused at the save.
+    void receivedWhateverTheSpelling_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::newRow("as the notice") << "M2";
+        QTest::newRow("other letters") << "m2";
+        QTest::newRow("blanks") << " M2 ";
+    }
+    void receivedWhateverTheSpelling()
+    {
+        QFETCH(QString, code);
+        addNotice(*conn_, 7, "1104", {{"M2", 1, 0, 0.4}});
+        const StockContext ctx = context();
+        StockDocument doc = receiptFromNotice(*conn_, 7, false, ctx, billDate);
+        QCOMPARE(doc.lines.size(), 1);
+        doc.lines[0].material = code;
+        doc.lines[0].quantity = 1500;
+        StockOutcome r = saveStockDocument(*conn_, purchaseReceiptPolicy(), doc, ctx);
+        QCOMPARE(r.message, QStringLiteral("(第 1 行分录)-实收数量不能大于应收数量!"));
+        QCOMPARE(notice("SaveQuan", 7, 1), 0.0);
+        doc.lines[0].quantity = 500;
+        doc.lines[0].amount = 200;
+        r = saveStockDocument(*conn_, purchaseReceiptPolicy(), doc, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        const qint64 id = doc.header.id;
+        QCOMPARE(value("SELECT MNumber FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toString(), QStringLiteral("M2"));
+        QCOMPARE(notice("SaveQuan", 7, 1), 0.5);
+        r = auditStockDocument(*conn_, purchaseReceiptPolicy(), id, ctx);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(notice("FactReceiptQuan", 7, 1), 0.5);
+        QCOMPARE(stock("M2"), 500.0);
+        QVERIFY(unauditStockDocument(*conn_, purchaseReceiptPolicy(), id, ctx).ok());
+        QCOMPARE(notice("FactReceiptQuan", 7, 1), 0.0);
+        QVERIFY(deleteStockDocument(*conn_, purchaseReceiptPolicy(), id).ok());
+        QCOMPARE(notice("SaveQuan", 7, 1), 0.0);
     }
 
     // A receipt of a notice changed through the store's generic load and save keeps its notice:
@@ -1138,6 +1178,17 @@ private slots:
                                       << "M1:6"
                                       << "6"
                                       << "";
+        QTest::newRow("in other letters") << false << "M1:10:4,M2:1:0"
+                                          << "m1:6,m2:250"
+                                          << "10,0.25"
+                                          << "";
+        QTest::newRow("the notice in other letters") << false << "m1:10:4,m2:1:0"
+                                                     << "M1:6,M2:250"
+                                                     << "10,0.25"
+                                                     << "";
+        QTest::newRow("in other letters, more than the notice lacks") << false << "M2:1:0,M1:5:2"
+                                                                      << "m2:500,m1:4"
+                                                                      << "0,2" << tooMuch.arg(2);
         QTest::newRow("lines the notice does not hold") << false << "M1:10:0"
                                                         << "M3:5,M1:2"
                                                         << "2"
