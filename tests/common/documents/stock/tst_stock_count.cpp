@@ -118,21 +118,24 @@ int receiver(const QStringList& args)
     return 0;
 }
 
-// "--count-race <database> <go> <post|activate> <count ids, comma-separated>": once the start
-// line's `go` is there, posts or activates each count in the order given; prints how many went.
+// "--count-race <database> <go> <steps>": once the start line's `go` is there, runs the steps
+// one after the other, each "post:<count id>", "activate:<count id>" or "pause:<milliseconds>",
+// comma-separated; prints how many postings and activations went.
 int countRacer(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
-    const bool post = args.at(2) == QLatin1String("post");
-    const QStringList ids = args.at(3).split(QLatin1Char(','));
+    const QStringList steps = args.at(2).split(QLatin1Char(','));
     test::waitForGo(args.at(1));
     int done = 0;
-    for (const QString& id : ids)
-        done +=
-            (post ? postStockCount(c, id.toLongLong(), context()) : activateStockCount(c, id.toLongLong(), context()))
-                .ok()
-            ? 1
-            : 0;
+    for (const QString& step : steps) {
+        const qint64 id = step.section(QLatin1Char(':'), 1).toLongLong();
+        if (step.startsWith(QLatin1String("pause:")))
+            QThread::msleep(id);
+        else if (step.startsWith(QLatin1String("post:")))
+            done += postStockCount(c, id, context()).ok() ? 1 : 0;
+        else
+            done += activateStockCount(c, id, context()).ok() ? 1 : 0;
+    }
     std::printf("%d\n", done);
     return 0;
 }
@@ -593,8 +596,9 @@ private slots:
     }
 
     // Workstations in pairs, each pair on a warehouse of its own: one posts a running count of
-    // the warehouse while the other activates a second count of it, at the same time. Every
-    // warehouse ends frozen: its second count runs.
+    // the warehouse while the other activates a second count of it, at the same time (each pair
+    // a few milliseconds later than the one before, so that some activation meets the posting's
+    // end). Every warehouse ends frozen: its second count runs.
     void postingAndActivationAtOnce_data()
     {
         QTest::addColumn<int>("processes");
@@ -616,11 +620,13 @@ private slots:
                 const QString wh = QStringLiteral("R%1").arg(++warehouses_);
                 codes << QStringLiteral("'") + wh + QStringLiteral("'");
                 test::addWarehouse(*conn_, wh);
-                receive(++receipt, wh, {{"M1", 10}});
-                const StockCount a = savedCount(wh, {{"M1", 9}}), b = savedCount(wh, {});
-                QVERIFY(activateStockCount(*conn_, a.header.id, context()).ok());
-                workers << QStringList {"--count-race", db_, go, "post", QString::number(a.header.id)}
-                        << QStringList {"--count-race", db_, go, "activate", QString::number(b.header.id)};
+                receive(++receipt, wh, {{"M1", 10}, {"M2", 10}, {"M3", 10}, {"M5", 10}, {"M6", 10}});
+                const StockCount posted = savedCount(wh, {{"M1", 9}, {"M2", 11}, {"M3", 8}, {"M5", 12}, {"M6", 7}});
+                QVERIFY(activateStockCount(*conn_, posted.header.id, context()).ok());
+                const StockCount second = savedCount(wh, {});
+                workers << QStringList {"--count-race", db_, go, QStringLiteral("post:%1").arg(posted.header.id)}
+                        << QStringList {"--count-race", db_, go,
+                                        QStringLiteral("pause:%1,activate:%2").arg(p % 10 * 3).arg(second.header.id)};
             }
             QStringList outcomes;
             if (!test::raceWorkers(workers, go, outcomes))
