@@ -7,6 +7,7 @@
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
+#include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 
 #include <QMap>
@@ -197,6 +198,27 @@ std::optional<DeliveryNote> LoadDeliveryNote(Connection& conn, qint64 id)
     return n;
 }
 
+namespace {
+
+// With no note and no return left, the next note takes the first serial again. The counter's rows
+// are locked first: a note saved meanwhile draws its number under that lock and commits with it,
+// and the update, a statement begun after the lock is granted, then finds the note. An update
+// that waited for the counter itself would still read the notes as they stood when it began, and
+// hand the new note's number out once more.
+void restartNumbersWhenNoNoteLeft(Connection& conn)
+{
+    withRetry(conn, [&] {
+        Transaction tx(conn);
+        conn.lockForUpdate(QStringLiteral("SELECT BillCode FROM Gy_Maxnum WHERE BillCode = ?"), {deliveryNoteBillCode});
+        conn.exec(QStringLiteral("UPDATE Gy_Maxnum SET NowNumber = 1 WHERE BillCode = ? "
+                                 "AND NOT EXISTS (SELECT 1 FROM Xs_ConsignBillMain)"),
+                  {deliveryNoteBillCode});
+        tx.commit();
+    });
+}
+
+}   // namespace
+
 OwnDeleteResult DeleteDeliveryNote(Connection& conn, qint64 id)
 {
     OwnDocumentSteps steps;
@@ -205,10 +227,7 @@ OwnDeleteResult DeleteDeliveryNote(Connection& conn, qint64 id)
     };
     const OwnDeleteResult r = deleteOwnDocument(conn, deliveryNoteTables(), id, steps);
     if (r.kind != OwnDeleteResult::Refused)
-        // With no note and no return left, the next note takes the first serial again.
-        conn.exec(QStringLiteral("UPDATE Gy_Maxnum SET NowNumber = 1 WHERE BillCode = ? "
-                                 "AND NOT EXISTS (SELECT 1 FROM Xs_ConsignBillMain)"),
-                  {deliveryNoteBillCode});
+        restartNumbersWhenNoNoteLeft(conn);
     return r;
 }
 

@@ -73,6 +73,17 @@ bool applyTransition(Connection& conn, OutsourcedLineAction action, const QStrin
         > 0;
 }
 
+// The order's header row, locked until the transaction ends. Every change of a line takes it
+// before it touches the line, so that changes of one order's lines run one after the other: what
+// the header gets from the other lines (the order completed when none stays open) is then read
+// after the change before it has committed. Read without it, by a statement begun before that
+// commit, a line completed at the same moment would still count as open, and the order with
+// every line completed would stay uncompleted.
+void lockOrder(Connection& conn, const QString& number)
+{
+    conn.lockForUpdate(QStringLiteral("SELECT wxsgd FROM yw_wxgdMain WHERE wxsgd = ?"), {number});
+}
+
 QString normalisedDate(const QString& text)
 {
     const QDate d = QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
@@ -132,6 +143,7 @@ OutsourcedLineResult sendOutLine(Connection& conn, const QString& number, int li
     const QString day = sendDate.toString(QStringLiteral("yyyy-MM-dd"));
     return withRetry(conn, [&]() -> OutsourcedLineResult {
         Transaction tx(conn);
+        lockOrder(conn, no);
         const StoredLine s = readLine(conn, no, line);
         if (!s.found)
             return {{OutsourcedLineResult::Missing, outsourcing::sendFailedText}};
@@ -172,6 +184,7 @@ OutsourcedLineResult completeLine(Connection& conn, const QString& number, int l
     const QString no = number.trimmed();
     return withRetry(conn, [&]() -> OutsourcedLineResult {
         Transaction tx(conn);
+        lockOrder(conn, no);
         if (!applyTransition(conn, OutsourcedLineAction::Complete, no, line,
                              {quantity, when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), name.trimmed()})) {
             const StoredLine now = readLine(conn, no, line);
@@ -179,7 +192,7 @@ OutsourcedLineResult completeLine(Connection& conn, const QString& number, int l
                 return {{OutsourcedLineResult::Missing, outsourcing::lineGoneText}};
             return {{OutsourcedLineResult::Refused, completedText(no, now)}, now.state};
         }
-        // The order is complete with its last open line: one update that finds no open line.
+        // The order is complete with its last open line: the other lines read after the lock.
         conn.exec(QStringLiteral("UPDATE yw_wxgdMain SET wcr = ?, wcrq = ? WHERE wxsgd = ? AND NOT EXISTS "
                                  "(SELECT 1 FROM yw_wxgdSub s WHERE s.wxsgd = ? AND ")
                       + kEmpty.arg(QStringLiteral("s.subwcr")) + QStringLiteral(")"),
@@ -194,6 +207,7 @@ OutsourcedLineResult restoreLine(Connection& conn, const QString& number, int li
     const QString no = number.trimmed();
     return withRetry(conn, [&]() -> OutsourcedLineResult {
         Transaction tx(conn);
+        lockOrder(conn, no);
         const StoredLine s = readLine(conn, no, line);
         if (!s.found)
             return {{OutsourcedLineResult::Missing, outsourcing::lineGoneText}};

@@ -9,7 +9,10 @@
 // Every change is a row of outsourcedLineTransitions(): one conditional update of the line's
 // STORED state together with the header's, in one transaction. A line that another workstation
 // moved meanwhile is not changed again: of two workstations sending out one line, the second is
-// refused with the stored state's text and writes nothing.
+// refused with the stored state's text and writes nothing. Each change locks the order's header
+// row before it touches its line, so that changes of one order's lines run one after the other and
+// the header's state is decided from lines that are not being changed meanwhile: two
+// workstations completing the last two open lines at once complete the order.
 //
 //   const qorv::OutsourcedLineResult r = qorv::sendOutLine(conn, "WX2031070001", 1, day, "王五");
 //   if (!r.ok()) showMsg(r.message);

@@ -3,6 +3,7 @@
 #include "common/documents/values/written_values.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/record_set.h"
 #include "platform/db/transaction.h"
 
@@ -310,6 +311,9 @@ ScheduleResult releaseSteps(Connection& conn, const QVector<StepRelease>& steps)
                        "AND TRIM(COALESCE(g.Checker, '')) <> '')")
             .arg(t.stepTo)
             .arg(inList(t.stepFrom));
+    static const ReadLockedSelect lockWorkOrder(
+        QStringLiteral("SELECT g.scdh FROM YW_printGD g WHERE g.scdh = (SELECT s.scdh FROM YW_printGDsubGX s "
+                       "WHERE s.gdid = ?)"));
     const auto dated = [](const QDateTime& d) {
         // Minute precision; a date not given is the day that stands for it.
         if (!d.isValid())
@@ -327,6 +331,12 @@ ScheduleResult releaseSteps(Connection& conn, const QVector<StepRelease>& steps)
             Transaction tx(conn);
             for (int i = 0; i < steps.size(); ++i) {
                 const StepRelease& s = steps.at(i);
+                // The step's work order first, held against an unaudit until the release ends:
+                // an unaudit under way ends before the update reads whether the work order is
+                // still audited (an update that waited for the step row the unaudit resets would
+                // still read the work order as it stood when the update began, audited), and an
+                // unaudit after it finds the released step.
+                conn.query(lockWorkOrder.of(conn), {s.stepId});
                 if (conn.exec(update, {s.stepId}) == 0)
                     return refusedAt(i, storedStepState(conn, s.stepId));
                 conn.exec(

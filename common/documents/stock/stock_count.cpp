@@ -90,14 +90,28 @@ StockOutcome changeCountState(Connection& conn, qint64 id, const StateTransition
     }
 }
 
+// The warehouse's row, locked until the transaction ends. Whatever activates a count of the
+// warehouse or decides from its other counts whether it stays frozen takes it first, so that
+// the two run one after the other.
+void lockWarehouse(Connection& conn, const QString& warehouse)
+{
+    conn.lockForUpdate(QStringLiteral("SELECT WhCode FROM Gy_Warehouse WHERE WhCode = ?"), {warehouse});
+}
+
 // Frees the count's warehouse unless another count of it is still running (activated and not
-// posted): that count keeps the warehouse frozen until it is done.
+// posted): that count keeps the warehouse frozen until it is done. The warehouse's row is locked
+// before the update reads the other counts: a count activated meanwhile holds the row until it
+// commits, and the update, a statement begun after the lock is granted, then sees it activated.
+// An update that waited for the row itself would still read the other counts as they stood when
+// it began, and free a warehouse another count has just frozen.
 void releaseWarehouse(Connection& conn, const QString& warehouse, qint64 countId)
 {
+    const QString code = warehouse.trimmed();
+    lockWarehouse(conn, code);
     conn.exec(QStringLiteral("UPDATE Gy_Warehouse SET FreezeFlag = 0 WHERE WhCode = ? AND NOT EXISTS ("
                              "SELECT 1 FROM Kf_InventoryMain c WHERE c.WhCode = ? AND c.InventoryMainId <> ? "
                              "AND c.actstate <> 0 AND c.investate = 'A' AND TRIM(COALESCE(c.ChalkitupMan, '')) = '')"),
-              {warehouse.trimmed(), warehouse.trimmed(), countId});
+              {code, code, countId});
 }
 
 // The count's tables as the own-table store writes them: the states (activated, posted) are
@@ -383,10 +397,15 @@ StockOutcome activateStockCount(Connection& conn, qint64 id, const CountContext&
         const QString warehouse = lockCount(c, count).first().string("WhCode").trimmed();
         if (warehouse.isEmpty())
             throw StepRefusal {};   // nothing to activate, nothing to say
+        // The warehouse's row is held until the activation commits, with the freeze off too: a
+        // count of the warehouse posted, undone or deleted meanwhile decides whether the
+        // warehouse stays frozen once it sees this count activated.
         if (ctx.options.KF_Forbid == 1) {
             // The postings into the warehouse under way end first; those after see the flag.
             lockWarehouseAgainstPostings(c, warehouse);
             c.exec(QStringLiteral("UPDATE Gy_Warehouse SET FreezeFlag = 1 WHERE WhCode = ?"), {warehouse});
+        } else {
+            lockWarehouse(c, warehouse);
         }
     };
     return changeCountState(conn, id, activate);

@@ -10,10 +10,12 @@
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
+#include "tests/support/lock_waits.h"
 #include "tests/support/worker_main.h"
 
 #include <QCoreApplication>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
 
@@ -40,15 +42,18 @@ DeliveryNote note(int count = 1)
 //  "save <db> <count>": saves `count` new notes, prints each "<id> <number>";
 //  "audit <db> <id>", "unaudit <db> <id>", "delete <db> <id>": prints "done" or "refused";
 //  "hold <db> <id>": saves note `id` again with three lines inside an open transaction and
-//  holds it until killed.
+//  holds it until killed;
+//  a fourth argument <go>: the start line of a race (waitForGo), waited at before the first step.
 int worker(const QStringList& args)
 {
     QTextStream out(stdout);
-    if (args.size() != 3)
+    if (args.size() != 3 && args.size() != 4)
         return 2;
     Connection c = test::openSuiteConnection(args.at(1));
     const QString op = args.at(0);
     const qint64 id = args.at(2).toLongLong();
+    if (args.size() == 4)
+        test::waitForGo(args.at(3));
     if (op == QLatin1String("save")) {
         for (int i = 0, n = args.at(2).toInt(); i < n; ++i) {
             DeliveryNote d = note();
@@ -95,6 +100,12 @@ class TstDeliveryNote : public QObject, public test::AccountSetFixture
     QVariant value(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params); }
     int count(const QString& sql, const QVariantList& params = {}) { return value(sql, params).toInt(); }
     double shipped() { return value("SELECT fhsl FROM YW_printGD WHERE scdh = 'GD1'").toDouble(); }
+
+    // The numbers start again at the first, as they do once no note is left.
+    void firstNumberNext()
+    {
+        conn_->exec("UPDATE Gy_Maxnum SET NowNumber = 1 WHERE BillCode = ?", {deliveryNoteBillCode});
+    }
 
     qint64 savedNote(int lines = 1)
     {
@@ -177,6 +188,71 @@ private slots:
         QCOMPARE(count("SELECT COUNT(DISTINCT ConsignCode) FROM Xs_ConsignBillSub"), 4 * each);
         for (int i = 1; i <= 4 * each; ++i)
             QVERIFY(numbers.contains(QStringLiteral("FH") + QString::number(i).rightJustified(8, QLatin1Char('0'))));
+    }
+
+    // The only note deleted while other workstations save new ones: the numbers start again at
+    // the first only while no note is stored, so every note, those saved after the race too,
+    // keeps a number of its own.
+    void lastNoteDeletedWhileNotesAreSaved_data()
+    {
+        QTest::addColumn<int>("processes");
+        QTest::newRow("8") << 8;
+        if (const int more = test::moreRaceProcesses(8))
+            QTest::newRow("QORV_RACE_PROCESSES") << more;
+    }
+    void lastNoteDeletedWhileNotesAreSaved()
+    {
+        QFETCH(int, processes);
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        for (int round = 0, rounds = test::raceRounds(30); round < rounds; ++round) {
+            init();
+            firstNumberNext();
+            const qint64 id = savedNote();
+            QVERIFY(id > 0);
+            QList<QStringList> args {{"--worker", "delete", db_, QString::number(id), go}};
+            for (int i = 1; i < processes; ++i)
+                args << QStringList {"--worker", "save", db_, QStringLiteral("3"), go};
+            QStringList outcomes;
+            QVERIFY(test::raceWorkers(args, go, outcomes));
+            QFile::remove(go);
+            QCOMPARE(outcomes.first(), QStringLiteral("done"));
+            for (int i = 0; i < 3; ++i)
+                QVERIFY(savedNote() > 0);
+            const int notes = 3 * processes;
+            QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillMain"), notes);
+            QCOMPARE(count("SELECT COUNT(DISTINCT ConsignCode) FROM Xs_ConsignBillMain"), notes);
+        }
+    }
+
+    // The only note deleted while a note saved on another workstation is held before its commit
+    // until the delete waits for it: the numbers do not start again, and the next note takes the
+    // number after the held one.
+    void lastNoteDeletedWhileANoteIsHeld()
+    {
+        init();
+        firstNumberNext();
+        const qint64 id = savedNote();
+        QVERIFY(id > 0);
+        Connection other = test::openSuiteConnection(db_);
+        QString heldNumber;
+        {
+            Transaction held(other);
+            DeliveryNote n = note();
+            QCOMPARE(SaveDeliveryNote(other, n, login()).kind, OwnSaveResult::Done);
+            heldNumber = n.number;
+            QProcess deleter;
+            deleter.start(QCoreApplication::applicationFilePath(), {"--worker", "delete", db_, QString::number(id)});
+            QVERIFY(deleter.waitForStarted());
+            QVERIFY(test::waitUntilWaitingOrDone(*conn_, deleter));
+            held.commit();
+            QVERIFY(test::waitUntilEnded(deleter));
+            QCOMPARE(deleter.readAllStandardOutput().trimmed(), QByteArray("done"));
+        }
+        DeliveryNote next = note();
+        QCOMPARE(SaveDeliveryNote(*conn_, next, login()).kind, OwnSaveResult::Done);
+        QVERIFY2(next.number > heldNumber, qPrintable(next.number));
+        QCOMPARE(count("SELECT COUNT(DISTINCT ConsignCode) FROM Xs_ConsignBillMain"), 2);
     }
 
     // A delete from the list racing an audit on another workstation: one of them goes through;

@@ -14,11 +14,13 @@
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
+#include "tests/support/lock_waits.h"
 #include "tests/support/worker_main.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QtTest>
 
@@ -73,7 +75,8 @@ OutsourcingOrder asTheWindowSavesIt(Connection& c, const QString& number)
 //  "send <db> <order> <line>": one send-out of the line, "sent" or "refused" printed;
 //  "resave <db> <order> <count>": the stored order saved again `count` times as the window
 //   saves it (its lines without the follow-up's marks), "saved" or "refused" printed each time;
-//  "resave-held <db> <order>": one such save inside a transaction that holds until killed.
+//  "resave-held <db> <order>": one such save inside a transaction that holds until killed;
+//  "complete <db> <order> <line> [<go>]": one completion of the line, "completed" or "refused".
 int worker(const QStringList& args)
 {
     QTextStream out(stdout);
@@ -124,6 +127,17 @@ int worker(const QStringList& args)
         const OutsourcedLineResult r = sendOutLine(c, args.at(2), args.at(3).toInt(), kToday,
                                                    QStringLiteral("发料员%1").arg(QCoreApplication::applicationPid()));
         out << (r.ok() ? "sent" : "refused") << '\n';
+        return 0;
+    }
+    if ((args.size() == 4 || args.size() == 5) && args.at(0) == QLatin1String("complete")) {
+        // "complete <db> <order> <line> [<go>]": the line completed, once the start line's `go`
+        // is there when one is given.
+        Connection c = test::openSuiteConnection(args.at(1));
+        if (args.size() == 5)
+            test::waitForGo(args.at(4));
+        const OutsourcedLineResult r = completeLine(c, args.at(2), args.at(3).toInt(), 5,
+                                                    QDateTime(kToday, QTime(9, 0)), QStringLiteral("完成人"), kToday);
+        out << (r.ok() ? "completed" : "refused") << '\n';
         return 0;
     }
     return 2;
@@ -692,6 +706,85 @@ private slots:
         QVERIFY(saveOutsourcingOrder(*conn_, again, kToday).ok());
         QCOMPARE(lineValue(o.wxsgd, 1, "subfcr").toString(), QStringLiteral("发料员"));
         QVERIFY(lineValue(o.wxsgd, 2, "subfcr").toString().trimmed().isEmpty());
+    }
+
+    // The last open line of an order completed by another workstation while this one's change of
+    // the other line is held until that workstation waits for it: completing line 1 leaves the
+    // order complete with line 2 completed after it; restoring line 1 from completed leaves it
+    // open, the order with it.
+    void lineCompletedWhileAnotherChangeIsHeld_data()
+    {
+        QTest::addColumn<bool>("restoreFirst");
+        QTest::addColumn<bool>("completed");
+        QTest::newRow("line 1 completed") << false << true;
+        QTest::newRow("line 1 restored from completed") << true << false;
+    }
+    void lineCompletedWhileAnotherChangeIsHeld()
+    {
+        QFETCH(bool, restoreFirst);
+        QFETCH(bool, completed);
+        const QString no = auditedOrder(10);
+        QVERIFY(!no.isEmpty());
+        const QDateTime when(kToday, QTime(8, 0));
+        if (restoreFirst)
+            QVERIFY(completeLine(*conn_, no, 1, 5, when, "完成人", kToday).ok());
+        Connection other = test::openSuiteConnection(db_);
+        {
+            Transaction held(other);
+            if (restoreFirst)
+                QVERIFY(restoreLine(other, no, 1, OutsourcedLineState::Completed).ok());
+            else
+                QVERIFY(completeLine(other, no, 1, 5, when, "完成人", kToday).ok());
+            QProcess worker;
+            worker.start(QCoreApplication::applicationFilePath(), {"--worker", "complete", db_, no, "2"});
+            QVERIFY(worker.waitForStarted());
+            QVERIFY(test::waitUntilWaitingOrDone(*conn_, worker));
+            held.commit();
+            QVERIFY(test::waitUntilEnded(worker));
+            QVERIFY(worker.readAllStandardOutput().contains("completed"));
+        }
+        QCOMPARE(lineValue(no, 1, "subwcr").toString().trimmed().isEmpty(), restoreFirst);
+        QCOMPARE(lineValue(no, 2, "subwcr").toString().trimmed(), QStringLiteral("完成人"));
+        QCOMPARE(head(no, "wcr").toString().trimmed().isEmpty(), !completed);
+        QCOMPARE(head(no, "wcrq").toString().trimmed().isEmpty(), !completed);
+    }
+
+    // Workstations in pairs complete the two lines of an order of their own at once: every order
+    // ends complete, with both its lines.
+    void lastLinesCompletedAtOnce_data()
+    {
+        QTest::addColumn<int>("processes");
+        QTest::newRow("8") << 8;
+        if (const int more = test::moreRaceProcesses(8))
+            QTest::newRow("QORV_RACE_PROCESSES") << more;
+    }
+    void lastLinesCompletedAtOnce()
+    {
+        QFETCH(int, processes);
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        for (int round = 0, rounds = test::raceRounds(30); round < rounds; ++round) {
+            QList<QStringList> workers;
+            QStringList orders;
+            for (int p = 0; p < processes / 2; ++p) {
+                const QString no = auditedOrder(10);
+                QVERIFY(!no.isEmpty());
+                orders << no;
+                for (const char* line : {"1", "2"})
+                    workers << QStringList {"--worker", "complete", db_, no, QString::fromLatin1(line), go};
+            }
+            QStringList outcomes;
+            if (!test::raceWorkers(workers, go, outcomes))
+                return;
+            QCOMPARE(outcomes, QStringList(processes, QStringLiteral("completed")));
+            QFile::remove(go);
+            for (const QString& no : orders) {
+                QCOMPARE(
+                    count("SELECT COUNT(*) FROM yw_wxgdSub WHERE wxsgd = ? AND TRIM(COALESCE(subwcr, '')) <> ''", {no}),
+                    2);
+                QVERIFY2(!head(no, "wcr").toString().trimmed().isEmpty(), qPrintable(no));
+            }
+        }
     }
 
     // One line sent out from several workstations at once: sent once, by one of them.

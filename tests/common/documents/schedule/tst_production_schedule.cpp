@@ -2,16 +2,19 @@
 // and back, each transition and each refusal checked against the stored rows; a start over
 // several steps that one step refuses writes nothing; two workstations finishing one step at
 // once, one wins; a workstation killed while its start over several steps is open leaves every
-// step as it was.
+// step as it was; steps released while their work order is unaudited on another workstation.
 #include "common/documents/schedule/production_schedule.h"
+#include "common/documents/workorder/work_order_audit.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "tests/support/stock_fixture.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/hostile_values.h"
+#include "tests/support/lock_waits.h"
 #include "tests/support/worker_main.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -80,6 +83,28 @@ int holdStart(const QStringList& args)
         return 2;
     test::holdUntilKilled();
     return 3;
+}
+
+// "--release <database> <step: 0 first cover, 1 second cover, 2 inside> [<go>]": releases the step
+// of W1, once the go file exists when one is given; prints "done" or "refused".
+int releaseWorker(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    const StepKey steps[] = {kCover1, kCover2, kInside1};
+    const StepRelease r = release(c, steps[args.at(1).toInt() % 3]);
+    if (args.size() > 2)
+        test::waitForGo(args.at(2));
+    std::printf("%s\n", releaseSteps(c, {r}).ok() ? "done" : "refused");
+    return 0;
+}
+
+// "--unaudit <database> <go>": unaudits W1 once the go file exists; prints "done" or "refused".
+int unauditWorker(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    test::waitForGo(args.at(1));
+    std::printf("%s\n", UnauditWorkOrder(c, QStringLiteral("W1"), QStringLiteral("李四")).ok() ? "done" : "refused");
+    return 0;
 }
 
 }   // namespace
@@ -346,6 +371,67 @@ private slots:
         QCOMPARE(dept(kCover1), 2);
     }
 
+    // A step released while the unaudit of its work order on another workstation is held until
+    // the release waits for it: the release is refused, and the step stays as the unaudit left it,
+    // with no task of the department.
+    void releaseWaitsForAnUnaudit()
+    {
+        Connection other = openSuite(db_);
+        {
+            Transaction held(other);
+            QVERIFY(UnauditWorkOrder(other, QStringLiteral("W1"), QStringLiteral("李四")).ok());
+            QProcess worker;
+            worker.start(QCoreApplication::applicationFilePath(), {"--release", db_, "0"});
+            QVERIFY(worker.waitForStarted());
+            QVERIFY(test::waitUntilWaitingOrDone(*conn_, worker));
+            held.commit();
+            QVERIFY(test::waitUntilEnded(worker));
+            QCOMPARE(worker.readAllStandardOutput().trimmed(), QByteArray("refused"));
+        }
+        QCOMPARE(flag(kCover1), 0);
+        QCOMPARE(dept(kCover1), -1);
+    }
+
+    // Workstations release the steps of a work order while another unaudits it, all at once:
+    // either the unaudit went first and no step is released, or it is refused and every released
+    // step has its department's task; the work order is never unaudited with a task left.
+    void releasesAgainstAnUnaudit_data()
+    {
+        QTest::addColumn<int>("processes");
+        QTest::newRow("8") << 8;
+        if (const int more = test::moreRaceProcesses(8))
+            QTest::newRow("QORV_RACE_PROCESSES") << more;
+    }
+    void releasesAgainstAnUnaudit()
+    {
+        QFETCH(int, processes);
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        for (int round = 0, rounds = test::raceRounds(30); round < rounds; ++round) {
+            init();
+            QList<QStringList> workers {{"--unaudit", db_, go}};
+            for (int i = 1; i < processes; ++i)
+                workers << QStringList {"--release", db_, QString::number(i % 3), go};
+            QStringList outcomes;
+            QVERIFY(test::raceWorkers(workers, go, outcomes));
+            QFile::remove(go);
+            const bool unaudited = outcomes.first() == QLatin1String("done");
+            const int released = int(outcomes.count(QStringLiteral("done"))) - (unaudited ? 1 : 0);
+            const int tasks = conn_->scalar("SELECT COUNT(*) FROM scgl_bmgdb WHERE gdh = 'W1'").toInt();
+            const QString checker = conn_->scalar("SELECT Checker FROM YW_printGD WHERE scdh = 'W1'").toString();
+            QCOMPARE(checker.trimmed().isEmpty(), unaudited);
+            if (unaudited) {
+                QCOMPARE(tasks, 0);
+                QCOMPARE(
+                    conn_->scalar("SELECT COUNT(*) FROM YW_printGDsubGX WHERE scdh = 'W1' AND wcFlag <> 0").toInt(), 0);
+            } else {
+                QCOMPARE(tasks, released);
+                QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM YW_printGDsubGX WHERE scdh = 'W1' AND wcFlag = 1").toInt(),
+                         released);
+            }
+        }
+    }
+
     // A workstation killed while its start over three steps is open: every step stays released.
     void killedDuringAStart()
     {
@@ -369,6 +455,10 @@ int main(int argc, char** argv)
     if (const auto code = test::runAsWorker(app, "--finish", finishWorker))
         return *code;
     if (const auto code = test::runAsWorker(app, "--hold-start", holdStart))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--release", releaseWorker))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--unaudit", unauditWorker))
         return *code;
     TstProductionSchedule t;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -19,6 +19,7 @@
 #include "tests/support/stock_fixture.h"
 #include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
+#include "tests/support/lock_waits.h"
 #include "tests/support/worker_main.h"
 
 #include <QApplication>
@@ -26,6 +27,7 @@
 #include <QtTest>
 
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -116,6 +118,28 @@ int receiver(const QStringList& args)
     return 0;
 }
 
+// "--count-race <database> <go> <steps>": once the start line's `go` is there, runs the steps
+// one after the other, each "post:<count id>", "activate:<count id>" or "pause:<milliseconds>",
+// comma-separated; prints how many postings and activations went.
+int countRacer(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    const QStringList steps = args.at(2).split(QLatin1Char(','));
+    test::waitForGo(args.at(1));
+    int done = 0;
+    for (const QString& step : steps) {
+        const qint64 id = step.section(QLatin1Char(':'), 1).toLongLong();
+        if (step.startsWith(QLatin1String("pause:")))
+            QThread::msleep(id);
+        else if (step.startsWith(QLatin1String("post:")))
+            done += postStockCount(c, id, context()).ok() ? 1 : 0;
+        else
+            done += activateStockCount(c, id, context()).ok() ? 1 : 0;
+    }
+    std::printf("%d\n", done);
+    return 0;
+}
+
 // "--hold <database> <count id>": posts the count and stops inside the posting's transaction once
 // every line of its documents is written, until it is killed.
 int holder(const QStringList& args)
@@ -139,6 +163,7 @@ class TstStockCount : public QObject
     std::unique_ptr<test::Installation> inst_;
     QString db_;
     std::unique_ptr<Connection> conn_;
+    int warehouses_ = 0;   // the warehouses the races added
 
     double stock(const QString& material, const QString& warehouse = QStringLiteral("W1"))
     {
@@ -595,6 +620,81 @@ private slots:
                  2);
     }
 
+    // A count of a warehouse is posted while another count of it is activated, the activation
+    // held until the posting waits for it: the posting's release of the warehouse sees the
+    // other count activated and leaves the warehouse frozen, so a receipt into it is refused.
+    void releaseWaitsForAnActivation()
+    {
+        receive(9001, "W1", {{"M1", 10}});
+        const StockCount posted = savedCount("W1", {{"M1", 9}}), activated = savedCount("W1", {});
+        QVERIFY(activateStockCount(*conn_, posted.header.id, context()).ok());
+        Connection other = openSuite(db_);
+        {
+            Transaction held(other);
+            QVERIFY(activateStockCount(other, activated.header.id, context()).ok());
+            QProcess poster;
+            poster.start(QCoreApplication::applicationFilePath(), {"--poster", db_, QString::number(posted.header.id)});
+            QVERIFY(poster.waitForStarted());
+            QVERIFY(test::waitUntilWaitingOrDone(*conn_, poster));
+            held.commit();
+            QVERIFY(test::waitUntilEnded(poster));
+            QCOMPARE(poster.readAllStandardOutput().trimmed(), QByteArray("1 0"));
+        }
+        QCOMPARE(stockCountState(*conn_, posted.header.id), CountState::Posted);
+        QCOMPARE(stockCountState(*conn_, activated.header.id), CountState::Activated);
+        QCOMPARE(frozen(), 1);
+        test::addDocument(*conn_, 9002, "1201", "W1", {{"M1", 5}});
+        QVERIFY_THROWS_EXCEPTION(DbError, postStockAudit(*conn_, auditOf(9002)));
+        QCOMPARE(stock("M1"), 10.0);
+    }
+
+    // Workstations in pairs, each pair on a warehouse of its own: one posts a running count of
+    // the warehouse while the other activates a second count of it, at the same time (each pair
+    // a few milliseconds later than the one before, so that some activation meets the posting's
+    // end). Every warehouse ends frozen: its second count runs.
+    void postingAndActivationAtOnce_data()
+    {
+        QTest::addColumn<int>("processes");
+        QTest::newRow("8") << 8;
+        if (const int more = test::moreRaceProcesses(8))
+            QTest::newRow("QORV_RACE_PROCESSES") << more;
+    }
+    void postingAndActivationAtOnce()
+    {
+        QFETCH(int, processes);
+        const int pairs = processes / 2;
+        QTemporaryDir dir;
+        const QString go = dir.filePath(QStringLiteral("go"));
+        qint64 receipt = 20000;
+        for (int round = 0, rounds = test::raceRounds(30); round < rounds; ++round) {
+            QList<QStringList> workers;
+            QStringList codes;
+            for (int p = 0; p < pairs; ++p) {
+                const QString wh = QStringLiteral("R%1").arg(++warehouses_);
+                codes << QStringLiteral("'") + wh + QStringLiteral("'");
+                test::addWarehouse(*conn_, wh);
+                receive(++receipt, wh, {{"M1", 10}, {"M2", 10}, {"M3", 10}, {"M5", 10}, {"M6", 10}});
+                const StockCount posted = savedCount(wh, {{"M1", 9}, {"M2", 11}, {"M3", 8}, {"M5", 12}, {"M6", 7}});
+                QVERIFY(activateStockCount(*conn_, posted.header.id, context()).ok());
+                const StockCount second = savedCount(wh, {});
+                workers << QStringList {"--count-race", db_, go, QStringLiteral("post:%1").arg(posted.header.id)}
+                        << QStringList {"--count-race", db_, go,
+                                        QStringLiteral("pause:%1,activate:%2").arg(p % 10 * 3).arg(second.header.id)};
+            }
+            QStringList outcomes;
+            if (!test::raceWorkers(workers, go, outcomes))
+                return;
+            QCOMPARE(outcomes, QStringList(processes, QStringLiteral("1")));
+            QFile::remove(go);
+            QCOMPARE(conn_
+                         ->scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Warehouse WHERE WhCode IN (%1) "
+                                                 "AND FreezeFlag = 1")
+                                      .arg(codes.join(QLatin1Char(','))))
+                         .toInt(),
+                     pairs);
+        }
+    }
+
     // Two counts of one warehouse: the warehouse stays frozen while either runs.
     void secondRunningCountKeepsTheFreeze()
     {
@@ -746,8 +846,11 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    const std::pair<const char*, int (*)(const QStringList&)> workers[] = {
-        {"--auditor", auditor}, {"--poster", poster}, {"--receipts", receiver}, {"--hold", holder}};
+    const std::pair<const char*, int (*)(const QStringList&)> workers[] = {{"--auditor", auditor},
+                                                                           {"--poster", poster},
+                                                                           {"--receipts", receiver},
+                                                                           {"--count-race", countRacer},
+                                                                           {"--hold", holder}};
     for (const auto& [flag, worker] : workers)
         if (argc > 1 && qstrcmp(argv[1], flag) == 0) {
             QCoreApplication app(argc, argv);
