@@ -218,7 +218,7 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     if (options_.linesAfterBox >= 0)
         lineOptions.warehouseMissing = options_.linesAfterBoxMissing;
     lineOptions.spareRows = !options_.fixedLines;
-    lineOptions.focusLeavesToCorner = options_.gridLeavesToCorner;
+    lineOptions.focusLeavesToCorner = options_.focusLeavesToCorner;
     lineOptions.lineKeys = !options_.fixedLines;
     lines_ = new LineGrid(frame_, lineOptions, hooks, this);
     lines_->setObjectName(QStringLiteral("WglrGrid"));

@@ -131,8 +131,9 @@ struct DocumentFormOptions
     bool warehouseBeforeTyping = false;
     // The line grid losing the focus to another control of the window with no editor open puts
     // its cursor on the fixed corner (0, 0): the line left is checked then, as leaving its row
-    // would (a line finished with Enter, then a click into a header box).
-    bool gridLeavesToCorner = false;
+    // would (a line finished with Enter, then a click into a header box). False: the grid keeps
+    // its cursor (LineGridOptions::focusLeavesToCorner).
+    bool focusLeavesToCorner = true;
     // Cell lookups other than the calendar are narrowed through KF_SP_Xthelp:
     // the auxiliary-unit lookup (auxUnitLookup) to the line's material
     // (materialKey), every other one to the warehouse (warehouseCode()) when

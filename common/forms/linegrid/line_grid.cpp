@@ -41,8 +41,8 @@ LineGrid::LineGrid(LibraryFrame& frame, LineGridOptions options, LineGridHooks h
     // Lines are checked as a whole when their row is left, not after each cell.
     CellEditorGrid::options.saveAfterCommit = false;
     CellEditorGrid::options.cleanEditorText = true;
-    // A document's grid keeps its cursor when the focus goes elsewhere, unless the form asks
-    // for the corner.
+    // The clerk leaving the grid (no editor open) for another control of the window: the cursor
+    // goes to the fixed corner, and the move checks the line left, unless the form keeps it.
     CellEditorGrid::options.focusLeavesToCorner = lineOptions_.focusLeavesToCorner;
     // The clerk leaving the open editor for a header box or another control: the cell and its
     // line are checked then, not only when the cursor later leaves them or at the save.

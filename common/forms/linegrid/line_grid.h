@@ -21,7 +21,9 @@
 //   while the row is painted red) and copy (Alt+C) of lines;
 // - the edit-mode gate: while browsing no editor opens and Enter, F2, Delete,
 //   Insert, Alt+C and typed characters do nothing;
-// - focus on the grid puts the cursor on a data cell (first data row, BeginCol);
+// - focus on the grid puts the cursor on a data cell (first data row, BeginCol); the clerk
+//   taking the focus from the grid (no editor open) to another control of the window puts it
+//   on the fixed corner (0, 0), and that move checks the line left (focusLeavesToCorner);
 // - the warehouse-first rule: no line is typed before the form names its
 //   warehouse ("请先输入仓库!").
 //
@@ -86,8 +88,10 @@ struct LineGridOptions
     bool lineKeys = true;           // Insert, Delete and Alt+C work on the lines
     bool warehouseFirst = false;    // no line before the warehouse hook names one
     // The grid losing the focus (no editor open) to another control of its window, by the
-    // user: the cursor goes to the fixed corner (0, 0) and the line left is checked.
-    bool focusLeavesToCorner = false;
+    // user (a click, Tab, Shift+Tab): the cursor goes to the fixed corner (0, 0), a cursor move
+    // that checks the cell and the line left; a refusal says its message and opens its cell.
+    // False keeps the cursor on the line (a window whose grid keeps it).
+    bool focusLeavesToCorner = true;
     // The warehouse is asked for only when a character is typed on the grid or a cell is
     // double-clicked: F2 and the editor's own keys open the editor unasked.
     bool warehouseOnTyping = false;

@@ -59,7 +59,6 @@ StockStoreFormKind otherKind(const OtherSide& side)
     if (side.batchLookup)
         k.options.batchLookup = QString::fromLatin1(side.batchLookup);
     k.options.dateEmptyMessage = QString::fromUtf8(side.dateEmptyMessage);
-    k.options.gridLeavesToCorner = true;
     k.rules =
         side.receipt ? StockStoreForm::receiptRules(k.options, k.map) : StockStoreForm::issueRules(k.options, k.map);
     k.newOperType = QString::fromUtf8(side.newOperType);

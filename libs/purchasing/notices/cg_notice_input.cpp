@@ -145,7 +145,6 @@ DocumentFormOptions Cg_NoticeInput::optionsOf(LibraryFrame& frame, const NoticeF
     // The auxiliary unit's lookup lists the units of the line's material alone: the material
     // goes to the lookup as a bound value of its own call, the stored lookup is never changed.
     o.narrowCellLookups = true;
-    o.gridLeavesToCorner = true;
     o.auxUnitLookup = QStringLiteral("Cg_AssiUnitHelp");
     o.materialKey = QStringLiteral("001");
     // The toolbar has no page-setup key; the print reads the page setup of the notice's print code.

@@ -70,7 +70,6 @@ StockStoreFormKind noticeReceiptKind(const StockPolicy& policy, const char* view
     k.options.listIdQuery = QStringLiteral("SELECT DISTINCT a.InOutMainID FROM %1 a WHERE %2 ORDER BY a.InOutMainID")
                                 .arg(k.view, QStringLiteral("%1"));
     k.options.dateEmptyMessage = QStringLiteral("入库日期不能为空!");
-    k.options.gridLeavesToCorner = true;
     // A new document starts at its source notice.
     k.options.firstBox = k.map.notice;
     k.options.lineKeys.quantity = QStringLiteral("011");
@@ -286,7 +285,6 @@ StockStoreFormKind KF_StartInput::openingStockKind()
     k.options.checkRightKey.clear();
     k.options.redBlue = false;
     k.options.firstBox = m.warehouse;
-    k.options.gridLeavesToCorner = true;
     k.options.hiddenKeys = {QStringLiteral("shsh"), QStringLiteral("shqs"), QStringLiteral("close"),
                             QStringLiteral("cancel")};
     // No receipt class: the other needs stay.
