@@ -404,8 +404,7 @@ void frmMain::StatusBar1_PanelDblClick(const QString& panelKey)
     if (!CheckFunctionRight(QStringLiteral("CWGL_kpglqx"), loginContext().OperatorCode, 1, true, true, this))
         return;
     frmREG dialog(this);
-    if (dialog.loadOption())
-        execModal(dialog);
+    execModal(dialog);
 }
 
 void frmMain::mnuRelogin_Click()

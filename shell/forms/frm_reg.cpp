@@ -42,20 +42,6 @@ frmREG::frmREG(QWidget* parent) : QDialog(parent)
         move(parent->geometry().center() - rect().center());
 }
 
-bool frmREG::loadOption()
-{
-    try {
-        const QVariant stored = dataEnvi().AccountSetConnection.scalar(
-            QStringLiteral("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = ? AND ItemCode = ?"),
-            {QStringLiteral("Cwzz"), QStringLiteral("cwglifkp")});
-        OptCheck[stored.toString().trimmed() == QLatin1String("1") ? 1 : 0]->setChecked(true);
-    } catch (const DbError& e) {
-        ShowMsg(e.text(), kMsgOk, kIconError, this);
-        return false;
-    }
-    return true;
-}
-
 void frmREG::Command1_Click()
 {
     try {

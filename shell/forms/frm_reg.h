@@ -1,11 +1,13 @@
 #pragma once
 
-// frmREG: the display option of the work-order selection for the whole
+// frmREG: sets the display option of the work-order selection for the whole
 // account set: "全部" (0) or "只显示开票工单" (1), item "cwglifkp" of system
-// code "Cwzz" in Gy_AccInformation. It opens on the stored value.
+// code "Cwzz" in Gy_AccInformation. It reads nothing: it opens with "全部"
+// chosen whatever is stored, and 确定 writes the choice it shows (so 确定
+// without a change writes 0); 取消 writes nothing.
 //
 //   qorv::shell::frmREG dialog(mainWindow);
-//   if (dialog.loadOption()) qorv::execModal(dialog);
+//   qorv::execModal(dialog);
 
 #include <QDialog>
 
@@ -19,9 +21,6 @@ class frmREG : public QDialog
     Q_OBJECT
 public:
     explicit frmREG(QWidget* parent = nullptr);
-
-    // Chooses the stored option; false (with the error shown) when it cannot be read.
-    bool loadOption();
 
     QRadioButton* OptCheck[2];
     QPushButton* Command1;   // 确定

@@ -1164,8 +1164,8 @@ private slots:
         QVERIFY(!CheckFunctionRight(QStringLiteral("CWGL_kpglqx"), QStringLiteral("000"), 1, true, true));
     }
 
-    // The display option opens on the stored value; OK writes, Cancel does not;
-    // the status bar needs the right first.
+    // The display option opens on "全部" whatever is stored; OK writes the choice, Cancel
+    // writes nothing; the status bar needs the right first.
     void displayOption()
     {
         storeLogin();
@@ -1176,21 +1176,39 @@ private slots:
                 .scalar("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Cwzz' AND ItemCode = 'cwglifkp'")
                 .toString();
         };
+        // The dialog opens with "全部" chosen whatever is stored, and writes what it shows.
+        const auto opensOnAll = [](frmREG& d) {
+            QVERIFY(d.OptCheck[0]->isChecked());
+            QVERIFY(!d.OptCheck[1]->isChecked());
+        };
         account().exec(
             "UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'Cwzz' AND ItemCode = 'cwglifkp'");
         {
+            // 1 stored, 确定 without a change: 0 written.
             TestDialogScript script;
-            script.form<frmREG>([](frmREG& d) {
-                QVERIFY(d.OptCheck[1]->isChecked());
+            script.form<frmREG>([&](frmREG& d) {
+                opensOnAll(d);
+                QTest::mouseClick(d.Command1, Qt::LeftButton);
+            });
+            main.StatusBar1_PanelDblClick(QStringLiteral("OperStatus"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(option(), QStringLiteral("0"));
+        {
+            TestDialogScript script;
+            script.form<frmREG>([&](frmREG& d) {
+                opensOnAll(d);
+                d.OptCheck[1]->setChecked(true);
                 QTest::mouseClick(d.Command1, Qt::LeftButton);
             });
             main.StatusBar1_PanelDblClick(QStringLiteral("OperStatus"));
         }
         QCOMPARE(option(), QStringLiteral("1"));
         {
+            // 取消 leaves the stored 1, though the dialog showed "全部".
             TestDialogScript script;
-            script.form<frmREG>([](frmREG& d) {
-                d.OptCheck[0]->setChecked(true);
+            script.form<frmREG>([&](frmREG& d) {
+                opensOnAll(d);
                 QTest::mouseClick(d.Command2, Qt::LeftButton);
             });
             main.StatusBar1_PanelDblClick(QStringLiteral("OperStatus"));
@@ -1201,7 +1219,6 @@ private slots:
             TestDialogScript script;
             script
                 .form<frmREG>([](frmREG& d) {
-                    d.OptCheck[0]->setChecked(true);
                     dataEnvi().AccountSetConnection.close();
                     QTest::mouseClick(d.Command1, Qt::LeftButton);
                     QVERIFY(d.isVisible());
@@ -1212,7 +1229,7 @@ private slots:
             main.StatusBar1_PanelDblClick(QStringLiteral("OperStatus"));
         }
         QCOMPARE(option(), QStringLiteral("0"));
-        QCOMPARE(account().scalar("SELECT COUNT(*) FROM System_Log WHERE State = '进入'").toInt(), 3);
+        QCOMPARE(account().scalar("SELECT COUNT(*) FROM System_Log WHERE State = '进入'").toInt(), 4);
 
         loginContext().RoleCode = QStringLiteral("010");
         TestDialogScript script;
