@@ -654,6 +654,13 @@ private slots:
             QVERIFY(issued == 10.0 || issued == 7.0);
             QCOMPARE(stock("P1"), 20.0 - issued);
             QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1205' AND KFChecker <> ''").toInt(), 1);
+            // The one refused issues the note's line once the other gives it back.
+            const bool firstDone = !auditor(a).isEmpty();
+            QVERIFY(unauditStockDocument(*conn_, finishedGoodsIssuePolicy(), firstDone ? a : b, context()).ok());
+            const StockOutcome other =
+                auditStockDocument(*conn_, finishedGoodsIssuePolicy(), firstDone ? b : a, context());
+            QVERIFY2(other.ok(), qPrintable(other.message));
+            QCOMPARE(issuedOnNote("P1"), firstDone ? 7.0 : 10.0);
         }
     }
 
