@@ -25,8 +25,9 @@ class TestCompletedQuantity : public QObject
     static void type(QLineEdit* box, const QString& keys)
     {
         for (const QChar c : keys) {
-            QKeyEvent press(QEvent::KeyPress, c.unicode() < 128 ? QTest::asciiToKey(char(c.unicode())) : Qt::Key_unknown,
-                            Qt::NoModifier, QString(c));
+            QKeyEvent press(QEvent::KeyPress,
+                            c.unicode() < 128 ? QTest::asciiToKey(char(c.unicode())) : Qt::Key_unknown, Qt::NoModifier,
+                            QString(c));
             QApplication::sendEvent(box, &press);
         }
     }
@@ -105,9 +106,12 @@ private slots:
     {
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("box");
-        QTest::newRow("negative") << "-5" << "1000";
-        QTest::newRow("lettered") << "12ab" << "1000";
-        QTest::newRow("digits") << "20.5" << "20.5";
+        QTest::newRow("negative") << "-5"
+                                  << "1000";
+        QTest::newRow("lettered") << "12ab"
+                                  << "1000";
+        QTest::newRow("digits") << "20.5"
+                                << "20.5";
     }
     void pasted()
     {
