@@ -242,6 +242,10 @@ private slots:
         QCOMPARE(head("fcr"), QStringLiteral("赵发料"));
         // The completion's date and time is the list's picker's; the dialog asks the quantity alone.
         QVERIFY(list.DTPicker1);
+        QStringList band;
+        for (const QLabel* l : list.Pic_Title->findChildren<QLabel*>())
+            band << l->text();
+        QVERIFY(band.contains(QStringLiteral("完成 日期选择")));
         const QDateTime picked(QDate::currentDate(), QTime(9, 30));
         list.DTPicker1->setDateTime(picked);
         for (const char* line : {"1", "2"}) {
