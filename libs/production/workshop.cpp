@@ -1,6 +1,6 @@
 #include "libs/production/workshop.h"
 
-#include "common/forms/controls/dialog_keys.h"
+#include "common/forms/controls/completed_quantity.h"
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
@@ -15,12 +15,7 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QDateTimeEdit>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 namespace qorv::millvale {
 
@@ -69,6 +64,8 @@ DocumentListOptions workshopListOptions()
     o.maxRows = 10000;
     o.baseCondition = QStringLiteral("wcFlag > 0");
     o.departmentCodes = {QStringLiteral("003")};
+    // The start time a start writes and the finish time a finish writes.
+    o.pickerCaption = QStringLiteral("开工 或 完成 日期选择");
     const auto minute = [](const QVariant& v) { return stepTimeText(v); };
     o.cells = {{"001", "scdh"},
                {"012", "yjmc"},
@@ -146,40 +143,10 @@ frmCJCXTJ::frmCJCXTJ(LibraryFrame& frame, QWidget* list) : QueryDialog(frame, li
     setObjectName(QStringLiteral("frmCJCXTJ"));
 }
 
-frmWCSL::frmWCSL(const QString& proposed, QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("frmWCSL"));
-    setWindowTitle(QStringLiteral("完成"));
-    auto* layout = new QVBoxLayout(this);
-    auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("完成数量:"), this));
-    LrText = new QLineEdit(proposed, this);
-    LrText->setObjectName(QStringLiteral("LrText"));
-    LrText->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), LrText));
-    row->addWidget(LrText);
-    layout->addLayout(row);
-    addOkCancelRow(
-        *this, *layout,
-        {.okName = QStringLiteral("QdCommand"), .cancelName = QStringLiteral("QxCommand"), .at = KeysAt::Across});
-}
-
-double frmWCSL::quantity() const { return Val(LrText->text().trimmed()); }
-
 Gy_Department::Gy_Department(LibraryFrame& frame) : DocumentListWindow(frame, workshopListOptions()), frame_(frame)
 {
     setObjectName(QStringLiteral("Gy_Department"));
     Lab_Title->setText(QStringLiteral("生产信息"));
-    auto* band = static_cast<QBoxLayout*>(Pic_Title->layout());
-    band->insertWidget(1, new QLabel(QStringLiteral("开工 或 完成 日期选择"), Pic_Title));
-    DTPicker1 = new QDateTimeEdit(Pic_Title);
-    DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
-    DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    DTPicker1->setCalendarPopup(true);
-    // As wide as its date and time, not stretched over the band.
-    DTPicker1->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    const QDateTime now = QDateTime::currentDateTime();
-    DTPicker1->setDateTime(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute())));
-    band->insertWidget(2, DTPicker1);
     connect(&CxbbGrid, &Grid::dblClick, this, [this] {
         if (isDataRow(CxbbGrid.row()))
             OpenWorkOrderViewer(frame_, cellText(CxbbGrid.row(), QStringLiteral("001")), this);
@@ -281,13 +248,12 @@ void Gy_Department::FinishCurrentStep()
     const int row = CxbbGrid.row();
     if (!isDataRow(row))
         return;
-    const QString proposed =
-        shortestNumberText(Val(cellText(row, QStringLiteral("010"))) + Val(cellText(row, QStringLiteral("021"))));
+    const double proposed = Val(cellText(row, QStringLiteral("010"))) + Val(cellText(row, QStringLiteral("021")));
     std::optional<double> quantity;
     if (askQuantity) {
-        quantity = askQuantity(proposed);
+        quantity = askQuantity(numberText(proposed));
     } else {
-        frmWCSL dialog(proposed, this);
+        CompletedQuantityDialog dialog(QStringLiteral("frmWCSL"), proposed, this);
         if (execModal(dialog) == QDialog::Accepted)
             quantity = dialog.quantity();
     }

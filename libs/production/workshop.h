@@ -2,19 +2,15 @@
 
 // The workshop of Millvale (function key "scgl_scpd"): the view Gy_Department of the department
 // work orders released to the shops, its condition dialog frmCJCXTJ, and the start, finish (with
-// the finished quantity asked by frmWCSL) and undo of the ticked steps through the production
-// schedule. The view and the dialog are configurations of the document list family.
+// the finished quantity asked by the completed-quantity dialog, named frmWCSL here) and undo of
+// the ticked steps through the production schedule, each at the date and time of the view's
+// picker. The view and the dialog are configurations of the document list family.
 
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/doclist/query_dialog.h"
 
-#include <QDialog>
-
 #include <functional>
 #include <optional>
-
-class QDateTimeEdit;
-class QLineEdit;
 
 namespace qorv {
 struct StepKey;
@@ -24,16 +20,6 @@ namespace qorv::millvale {
 
 DocumentListOptions workshopListOptions();
 QueryDialogOptions workshopQueryOptions();
-
-// The finished-quantity dialog: the proposed quantity in LrText; quantity() after OK.
-class frmWCSL : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit frmWCSL(const QString& proposed, QWidget* parent = nullptr);
-    double quantity() const;
-    QLineEdit* LrText = nullptr;
-};
 
 class Gy_Department : public DocumentListWindow
 {
@@ -46,9 +32,8 @@ public:
     void FinishCurrentStep();
     void UndoTickedSteps();
 
-    QDateTimeEdit* DTPicker1 = nullptr;
-    // The finished quantity the next finish takes without asking (tests and scripted runs);
-    // unset: frmWCSL asks.
+    // The finished quantity the next finish takes without asking (tests and scripted runs), given
+    // the proposed quantity's text; unset: the completed-quantity dialog asks.
     std::function<std::optional<double>(const QString& proposed)> askQuantity;
 
 private:

@@ -41,4 +41,6 @@ void enterToTab(QWidget& window)
         w->installEventFilter(filter);
 }
 
+void enterToTabIn(QWidget& control) { control.installEventFilter(new EnterToTabFilter(&control)); }
+
 }   // namespace qorv

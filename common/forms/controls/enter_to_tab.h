@@ -6,6 +6,10 @@
 // Enter presses no key).
 //
 //   BS_Set_OldMMFrm::BS_Set_OldMMFrm(...) { ...make the controls...; enterToTab(*this); }
+//
+// A dialog whose keys keep their Enter gives the rule to one box alone:
+//
+//   enterToTabIn(*LrText);   // Enter in the box moves on; on 确定 it presses 确定
 
 class QWidget;
 
@@ -13,5 +17,8 @@ namespace qorv {
 
 // Applies the rule to every control `window` holds when it is called.
 void enterToTab(QWidget& window);
+
+// Applies the rule to `control` alone.
+void enterToTabIn(QWidget& control);
 
 }   // namespace qorv

@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateTimeEdit>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -158,6 +159,19 @@ DocumentListWindow::DocumentListWindow(LibraryFrame& frame, const DocumentListOp
     }
     if (bandLine)
         bandLine->addStretch();
+    if (!options_.pickerCaption.isEmpty()) {
+        auto* pickerLine = new QHBoxLayout;
+        bandLayout->insertLayout(1, pickerLine);   // under the heading's line
+        pickerLine->addWidget(new QLabel(options_.pickerCaption, Pic_Title));
+        DTPicker1 = new QDateTimeEdit(Pic_Title);
+        DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
+        DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        DTPicker1->setCalendarPopup(true);
+        const QDateTime now = QDateTime::currentDateTime();
+        DTPicker1->setDateTime(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute())));
+        pickerLine->addWidget(DTPicker1);
+        pickerLine->addStretch();
+    }
     layout->addWidget(Pic_Title);
     Lab_Conditions = new QLabel(this);
     Lab_Conditions->setObjectName(QStringLiteral("Lab_Conditions"));

@@ -30,6 +30,8 @@
 // has no "Bill", "xz" and "sc" and opens nothing on a double click; its title
 // band can show the conditions of the last query (titleBand), which its print
 // repeats as header lines, and its statement may be its own (a grouped one).
+// A list whose own keys write a date and time (a start, a completion) shows
+// the picker of it under the heading (pickerCaption, DTPicker1).
 
 #include "common/documents/docstate/outcome.h"
 #include "common/forms/frame/queryable_list.h"
@@ -49,6 +51,7 @@
 #include <memory>
 
 class QAction;
+class QDateTimeEdit;
 class QLabel;
 class QTimer;
 class QToolBar;
@@ -272,6 +275,10 @@ struct DocumentListOptions
     bool countOnlyRows = false;   // the count stays empty when the load found no row
     // The heading of the title band when it differs from the caption.
     QString heading;
+    // A date and time picker (DTPicker1) on a line of the title band under the heading, this
+    // caption before it: shown "yyyy-MM-dd HH:mm:ss" and set at open to the present time cut to
+    // the minute, the date and time the list's own keys write (empty: no picker).
+    QString pickerCaption;
     // A note at the toolbar's right, in red on the button face (lines split at "\r\n"); empty: none.
     QString note;
     // The right "cx" tests (with its refusal message and usage-log row) before the dialog shows.
@@ -430,9 +437,10 @@ public:
     QWidget* Pic_Title = nullptr;
     QLabel* Lab_Title = nullptr;
     QLabel* lblNum = nullptr;
-    QLabel* Lab_Conditions = nullptr;   // the conditionCaption option's text
-    QLabel* Label1 = nullptr;           // the rowStatus option's status line
-    QLabel* Text1 = nullptr;            // the note option's text (none without a note)
+    QLabel* Lab_Conditions = nullptr;     // the conditionCaption option's text
+    QLabel* Label1 = nullptr;             // the rowStatus option's status line
+    QLabel* Text1 = nullptr;              // the note option's text (none without a note)
+    QDateTimeEdit* DTPicker1 = nullptr;   // the pickerCaption option's picker (none without it)
 private:
     std::unique_ptr<LayoutGrid> grid_;   // what CxbbGrid names
 public:

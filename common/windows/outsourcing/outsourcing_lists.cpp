@@ -1,6 +1,7 @@
 #include "common/windows/outsourcing/outsourcing_lists.h"
 #include "common/windows/outsourcing/outsourcing_sheet_viewer.h"
 
+#include "common/forms/controls/completed_quantity.h"
 #include "common/forms/controls/dialog_keys.h"
 #include "common/forms/doclist/list_state_key.h"
 #include "common/forms/frame/library_frame.h"
@@ -220,6 +221,8 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
         o.baseCondition = QStringLiteral("TRIM(COALESCE(Checker, '')) <> ''");
         o.orderBy = QStringLiteral("wxsgd, xh");
         o.documentActions = false;
+        // The completion date and time a completed line is stamped with.
+        o.pickerCaption = QStringLiteral("完成 日期选择");
         // The order of the line in the production library's sheet viewer.
         o.doubleClick = [](DocumentListWindow& list) { openCurrentOrder(list, &openOutsourcingSheet); };
         o.cells = orderHeadCells()
@@ -273,11 +276,13 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
                  if (!lineAt(list, number, line))
                      return;
                  const int row = list.CxbbGrid.row();
-                 OutsourcingCompletedQuantity q(Val(list.cellText(row, QStringLiteral("019"))), &list);
+                 CompletedQuantityDialog q(QStringLiteral("frmWXWCSL"), Val(list.cellText(row, QStringLiteral("019"))),
+                                           &list);
                  if (execModal(q) != QDialog::Accepted)
                      return;
                  LibraryFrame& f = list.frame();
-                 if (completionAfterEnd(list.cellText(row, QStringLiteral("007")), q.when().date())
+                 const QDateTime when = list.DTPicker1->dateTime();
+                 if (completionAfterEnd(list.cellText(row, QStringLiteral("007")), when.date())
                      && say(list,
                             QStringLiteral("[外协单号：") + number + QStringLiteral("| 部件：")
                                 + list.cellText(row, QStringLiteral("021")) + QStringLiteral("| 工序;：")
@@ -287,7 +292,7 @@ DocumentListOptions outsourcingListOptions(OutsourcingListKind kind)
                          != kAnswerOk)
                      return;
                  try {
-                     const OutsourcedLineResult r = completeLine(f.connection(), number, line, q.quantity(), q.when(),
+                     const OutsourcedLineResult r = completeLine(f.connection(), number, line, q.quantity(), when,
                                                                  operatorName(f), QDate::currentDate());
                      if (!r.ok()) {
                          say(list, r.message, kIconError);
@@ -627,25 +632,5 @@ bool OutsourcingSendOut::SendOutLine()
     }
     return sent_;
 }
-
-OutsourcingCompletedQuantity::OutsourcingCompletedQuantity(double offered, QWidget* parent) : QDialog(parent)
-{
-    setObjectName(QStringLiteral("frmWXWCSL"));
-    setWindowTitle(QStringLiteral("完成数量"));
-    auto* form = new QFormLayout;
-    Text1 = new QLineEdit(numberText(offered), this);
-    form->addRow(QStringLiteral("完成数量"), Text1);
-    DTPicker1 = new QDateTimeEdit(
-        QDateTime(QDate::currentDate(), QTime(QTime::currentTime().hour(), QTime::currentTime().minute())), this);
-    DTPicker1->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    form->addRow(QStringLiteral("完成 日期选择"), DTPicker1);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    addOkCancelRow(*this, *layout, {.okCaption = QStringLiteral("确定"), .cancelCaption = QStringLiteral("取消")});
-}
-
-double OutsourcingCompletedQuantity::quantity() const { return Val(Text1->text().trimmed()); }
-
-QDateTime OutsourcingCompletedQuantity::when() const { return DTPicker1->dateTime(); }
 
 }   // namespace qorv

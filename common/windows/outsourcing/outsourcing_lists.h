@@ -5,7 +5,8 @@
 //    restore and pay;
 //  - Payables (Ledgervale "外协付款"): the same rows; pay, settle and unsettle;
 //  - Lines (Millvale "外协查询"): one row per line of an audited order; send out, complete and
-//    restore a line.
+//    restore a line. A completion asks its quantity in the completed-quantity dialog (named
+//    frmWXWCSL here) and stamps the line with the date and time of the list's picker.
 // Every action reads the order (or line) as stored, in the transaction that writes it
 // (common/documents/outsourcing, common/documents/schedule, common/documents/payment); the list's cells only name it. The
 // payment windows of both libraries are configurations of the money entry window over the one
@@ -94,19 +95,6 @@ private:
     QString number_;
     int line_ = 0;
     bool sent_ = false;
-};
-
-// The completed-quantity dialog ("完成数量") of a completion: the quantity and its date and time.
-class OutsourcingCompletedQuantity : public QDialog
-{
-    Q_OBJECT
-public:
-    OutsourcingCompletedQuantity(double offered, QWidget* parent = nullptr);
-    double quantity() const;
-    QDateTime when() const;
-
-    QLineEdit* Text1 = nullptr;
-    QDateTimeEdit* DTPicker1 = nullptr;
 };
 
 }   // namespace qorv

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "common/forms/controls/completed_quantity.h"
 #include "common/forms/controls/xt_calendar.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/windows/workorder/work_order_list.h"
@@ -389,7 +390,7 @@ private slots:
     {
         startLibrary();
         millvale::frmSCRBXZBJ chooser(*conn, QString());
-        millvale::frmWCSL quantity(QStringLiteral("5"));
+        CompletedQuantityDialog quantity(QStringLiteral("frmWCSL"), 5);
         const auto named = [&](const char* name) {
             return quantity.findChild<QPushButton*>(QString::fromLatin1(name));
         };

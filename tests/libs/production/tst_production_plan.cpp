@@ -25,6 +25,7 @@
 #include "common/forms/frame/library_profile.h"
 #include "common/forms/frame/section_dispatcher.h"
 #include "common/documents/schedule/production_schedule.h"
+#include "common/forms/controls/completed_quantity.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/windows/workorder/work_order_viewer.h"
 #include "libs/production/production_plan.h"
@@ -534,10 +535,19 @@ private slots:
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM YW_printGDsubGX WHERE wcFlag = 2").toInt(), 2);
 
         view.CxbbGrid.select(first, view.column("001"));
-        view.askQuantity = [](const QString& proposed) {
-            return std::optional<double>(proposed == QLatin1String("1050") ? 1040 : -1);
-        };
-        view.FinishCurrentStep();
+        {
+            // The finish asks in the completed-quantity dialog, proposing "010" and "021" added.
+            TestDialogScript script;
+            script.form<CompletedQuantityDialog>([](CompletedQuantityDialog& q) {
+                QCOMPARE(q.objectName(), QStringLiteral("frmWCSL"));
+                QCOMPARE(q.LrText->text(), QStringLiteral("1050"));
+                q.LrText->selectAll();
+                QTest::keyClicks(q.LrText, QStringLiteral("1040"));
+                q.accept();
+            });
+            view.FinishCurrentStep();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
         QCOMPARE(view.cellText(first, "006"), QStringLiteral("完成"));
         QCOMPARE(view.cellText(first, "025"), QStringLiteral("1040"));
         const QString component = view.cellText(first, "002");

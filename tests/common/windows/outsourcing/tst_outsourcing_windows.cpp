@@ -3,6 +3,7 @@
 // the production list sends out and completes its lines; the finance list pays and settles
 // it; the statement and the summary show the payments. With QORV_SCREENSHOT_DIR set, each
 // window is also saved there as a picture.
+#include "common/forms/controls/completed_quantity.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/grid_layout.h"
 #include "common/windows/outsourcing/outsourcing_form.h"
@@ -239,18 +240,33 @@ private slots:
             list.runKey(QStringLiteral("xg"));
         }
         QCOMPARE(head("fcr"), QStringLiteral("赵发料"));
+        // The completion's date and time is the list's picker's; the dialog asks the quantity alone.
+        QVERIFY(list.DTPicker1);
+        QStringList band;
+        for (const QLabel* l : list.Pic_Title->findChildren<QLabel*>())
+            band << l->text();
+        QVERIFY(band.contains(QStringLiteral("完成 日期选择")));
+        const QDateTime picked(QDate::currentDate(), QTime(9, 30));
+        list.DTPicker1->setDateTime(picked);
         for (const char* line : {"1", "2"}) {
             settle(list);
             list.CxbbGrid.select(rowOf(list, "023", QString::fromLatin1(line)), 1);
             TestDialogScript script;
-            script.form<OutsourcingCompletedQuantity>([](OutsourcingCompletedQuantity& q) {
-                QCOMPARE(q.Text1->text(), QStringLiteral("1000"));
-                q.Text1->setText(QStringLiteral("990"));
+            script.form<CompletedQuantityDialog>([](CompletedQuantityDialog& q) {
+                QCOMPARE(q.objectName(), QStringLiteral("frmWXWCSL"));
+                QVERIFY(q.findChildren<QDateTimeEdit*>().isEmpty());
+                QCOMPARE(q.LrText->text(), QStringLiteral("1000"));
+                q.LrText->selectAll();
+                QTest::keyClicks(q.LrText, QStringLiteral("-990"));
                 q.accept();
             });
             list.runKey(QStringLiteral("sh"));
         }
         QCOMPARE(head("wcr"), QStringLiteral("赵发料"));
+        QCOMPARE(conn_->scalar("SELECT subwcrq FROM yw_wxgdSub WHERE wxsgd = ? AND xh = 1", {order_}).toString(),
+                 picked.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        // The minus sign never reached the box.
+        QCOMPARE(conn_->scalar("SELECT shsl FROM yw_wxgdSub WHERE wxsgd = ? AND xh = 1", {order_}).toDouble(), 990.0);
         settle(list);
         QCOMPARE(list.cellText(rowOf(list, "023", QStringLiteral("2")), "020"), QStringLiteral("990"));
         shot(list, "frmWXDCX_lines");
@@ -258,30 +274,9 @@ private slots:
         list.CxbbGrid.select(rowOf(list, "023", QStringLiteral("2")), 1);
         {
             TestDialogScript script;
-            script.form<OutsourcingCompletedQuantity>([](OutsourcingCompletedQuantity& q) { q.accept(); })
+            script.form<CompletedQuantityDialog>([](CompletedQuantityDialog& q) { q.accept(); })
                 .message(QStringLiteral("加工完成,不需要再完成!"));
             list.runKey(QStringLiteral("sh"));
-        }
-    }
-
-    // The completed quantity's keys at the right of a row at its foot: 确定 accepts, 取消 rejects.
-    void completedQuantityKeys()
-    {
-        const auto captioned = [](QDialog& d, const QString& caption) {
-            for (QPushButton* b : d.findChildren<QPushButton*>())
-                if (b->text() == caption)
-                    return b;
-            return static_cast<QPushButton*>(nullptr);
-        };
-        for (const bool ok : {true, false}) {
-            OutsourcingCompletedQuantity q(1000);
-            QPushButton* confirm = captioned(q, QStringLiteral("确定"));
-            QVERIFY(confirm != nullptr);
-            QCOMPARE(test::keyRow(q, confirm), (QStringList {"~", "确定", "取消", "foot"}));
-            q.show();
-            q.setResult(-1);
-            (ok ? confirm : captioned(q, QStringLiteral("取消")))->click();
-            QCOMPARE(q.result(), int(ok ? QDialog::Accepted : QDialog::Rejected));
         }
     }
 
