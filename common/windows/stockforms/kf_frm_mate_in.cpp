@@ -63,7 +63,6 @@ StockStoreFormKind MaterialReceiptForm::receiptKind(const StockPolicy& policy, c
     o.stockColumns = {};
     o.currentStockMenu = false;
     o.warehouseFirst = false;
-    o.warehouseBeforeGrid = false;
     o.enterLimit = 7;
     o.baseData = {stockneeds::anyWarehouse(), stockneeds::units(), stockneeds::materials()};
     o.lineKeys = {};

@@ -189,7 +189,6 @@ StockFormOptions StockStoreForm::storeOptions(const QString& billCode, bool rece
     o.warehouseFirst = true;
     o.narrowCellLookups = true;
     o.warehouseBox = m.warehouse;
-    o.warehouseBeforeGrid = true;
     o.requiredHeaderBoxes = true;
     o.numberBox = m.number;
     o.dateBox = m.date;

@@ -287,6 +287,9 @@ StockStoreFormKind KF_StartInput::openingStockKind()
     k.options.redBlue = false;
     k.options.firstBox = m.warehouse;
     k.options.gridLeavesToCorner = true;
+    // Only a double click asks for the warehouse first; typing and F2 open the editor unasked.
+    k.options.warehouseFirst = false;
+    k.options.warehouseAsk = LineGridOptions::WarehouseAsk::DoubleClick;
     k.options.hiddenKeys = {QStringLiteral("shsh"), QStringLiteral("shqs"), QStringLiteral("close"),
                             QStringLiteral("cancel")};
     // No receipt class: the other needs stay.
