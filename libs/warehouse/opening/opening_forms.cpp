@@ -78,6 +78,8 @@ StockStoreFormKind noticeReceiptKind(const StockPolicy& policy, const char* view
     k.options.lineKeys.planAmount = QStringLiteral("013");
     k.lineFields = std::span<const StoredLineField>(kNoticeReceiptLines).first(kNoticeReceiptShared);
     k.planColumnsOfStored = true;
+    // The lines offer no current-stock query.
+    k.options.currentStockMenu = false;
     return k;
 }
 
@@ -180,7 +182,6 @@ StockStoreFormKind Kf_Consignment::consignmentKind()
     // into the notice the document names then.
     k.noticeOpenInModify = true;
     k.options.enterLimit = 14;
-    k.options.currentStockMenu = false;
     return k;
 }
 
@@ -287,9 +288,6 @@ StockStoreFormKind KF_StartInput::openingStockKind()
     k.options.redBlue = false;
     k.options.firstBox = m.warehouse;
     k.options.gridLeavesToCorner = true;
-    // Only a double click asks for the warehouse first; typing and F2 open the editor unasked.
-    k.options.warehouseFirst = false;
-    k.options.warehouseAsk = LineGridOptions::WarehouseAsk::DoubleClick;
     k.options.hiddenKeys = {QStringLiteral("shsh"), QStringLiteral("shqs"), QStringLiteral("close"),
                             QStringLiteral("cancel")};
     // No receipt class: the other needs stay.
@@ -310,6 +308,11 @@ StockStoreFormKind KF_StartInput::openingStockKind()
     k.lineFields = kOpeningStockLines;
     k.rules = openingStockRules(k.options, k.map);
     k.options.enterLimit = 7;
+    // Only a double click asks for the warehouse first; typing and F2 open the editor unasked.
+    k.options.warehouseFirst = false;
+    k.options.warehouseAsk = LineGridOptions::WarehouseAsk::DoubleClick;
+    // The lines offer no current-stock query.
+    k.options.currentStockMenu = false;
     k.shelfLifeTextKey = QStringLiteral("018");
     // One print template whatever the warehouse's price mode.
     k.printTemplate = QStringLiteral("default");

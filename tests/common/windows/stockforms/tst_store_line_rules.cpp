@@ -956,6 +956,32 @@ private slots:
         closeUnsaved(*f);
     }
 
+    // The line grid's menu "库存管理系统" with "查询现存量" on the windows whose lines offer the
+    // current stock, and no menu on the others.
+    void currentStockQuery_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("other receipt") << int(OtherIn) << true;
+        QTest::newRow("other issue") << int(OtherOut) << true;
+        QTest::newRow("consignment") << int(Consignment) << false;
+        QTest::newRow("opening receipt") << int(OpeningReceipt) << false;
+        QTest::newRow("opening stock") << int(OpeningStock) << false;
+    }
+    void currentStockQuery()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, offered);
+        auto f = openKind(*frame, Kind(kind));
+        QCOMPARE(f->stockMenu() != nullptr, offered);
+        QCOMPARE(f->lines().contextMenuPolicy() == Qt::CustomContextMenu, offered);
+        if (offered) {
+            QCOMPARE(f->stockMenu()->title(), QStringLiteral("库存管理系统"));
+            QCOMPARE(f->stockMenu()->actions().size(), 1);
+            QCOMPARE(f->stockMenu()->actions().first()->text(), QStringLiteral("查询现存量"));
+        }
+    }
+
     // The opening stock's warehouse is put to the opening entry's test when it is accepted.
     void openingWarehouseJudged()
     {

@@ -122,13 +122,13 @@ class TstWarehouseAsked : public QObject, public test::StockWindowFixture
 private slots:
     void initTestCase()
     {
-        QVERIFY(openStockWindows(
-            QStringLiteral("DBWAREHOUSEASKED"),
-            {"Kf_StockIn", "Kf_StockIn_edit", "Kf_MaterialOut", "Kf_MaterialOut_edit", "Kf_ProductIn",
-             "Kf_ProductIn_edit", "Kf_OtherIn", "Kf_OtherIn_edit", "Kf_OtherOut", "Kf_OtherOut_edit", "Kf_SellOut",
-             "Kf_SellOut_edit", "Kf_Consignment", "Kf_ConsignmentEdit", "Kf_StartStockIn", "Kf_StartStockIn_edit",
-             "Kf_StartInput", "Kf_StartInput_edit", "Kf_DBD", "Kf_DBD_edit", "KF_IssueApply", "KF_IssueApply_edit",
-             "Kf_PDD", "Kf_PDD_edit"}));
+        QVERIFY(openStockWindows(QStringLiteral("DBWAREHOUSEASKED"),
+                                 {"Kf_StockIn",     "Kf_StockIn_edit",    "Kf_MaterialOut",  "Kf_MaterialOut_edit",
+                                  "Kf_ProductIn",   "Kf_ProductIn_edit",  "Kf_OtherIn",      "Kf_OtherIn_edit",
+                                  "Kf_OtherOut",    "Kf_OtherOut_edit",   "Kf_SellOut",      "Kf_SellOut_edit",
+                                  "Kf_Consignment", "Kf_ConsignmentEdit", "Kf_StartStockIn", "Kf_StartStockIn_edit",
+                                  "Kf_StartInput",  "Kf_StartInput_edit", "Kf_DBD",          "Kf_DBD_edit",
+                                  "KF_IssueApply",  "KF_IssueApply_edit", "Kf_PDD",          "Kf_PDD_edit"}));
         Connection& c = *conn;
         c.exec("UPDATE Gy_kjrlb SET beginflag = CASE WHEN Period = 1 THEN 1 ELSE 0 END");
         addWarehouse(QStringLiteral("01"), QStringLiteral("原料库"));
@@ -180,7 +180,8 @@ private slots:
             switch (Gesture(gesture)) {
             case Typed: QTest::keyClick(&g, Qt::Key_1); break;
             case DoubleClick:
-                QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.viewport()->mapFrom(&g, g.cellRect(row, col).center()));
+                QTest::mouseDClick(g.viewport(), Qt::LeftButton, {},
+                                   g.viewport()->mapFrom(&g, g.cellRect(row, col).center()));
                 break;
             case F2: QTest::keyClick(&g, Qt::Key_F2); break;
             }
