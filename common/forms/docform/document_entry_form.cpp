@@ -874,7 +874,9 @@ bool DocumentEntryForm::requiredBoxesFilled()
         if (why.isEmpty())
             continue;
         frame_.ShowMsg(h.layout().box(box).Name + why, kMsgOk, kIconError, this);
-        if (box != options_.numberBox && h.box(box)->Enabled())
+        const bool unfocused =
+            options_.emptyNumberBoxUnfocused && box == options_.numberBox && h.layout().box(box).NotAllowEmpty == 1;
+        if (!unfocused && h.box(box)->Enabled())
             h.box(box)->textField()->setFocus();
         return false;
     }

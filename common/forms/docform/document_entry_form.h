@@ -168,8 +168,10 @@ struct DocumentFormOptions
     int projectBox = -1;
     // At saving, before the boxes' own checks: a box the layout marks as
     // required must hold a text (1) or a value other than zero (2). The
-    // focus goes to the failing box, except to the number box.
+    // focus goes to the failing box when it is enabled; with
+    // emptyNumberBoxUnfocused, not to an empty number box.
     bool requiredHeaderBoxes = false;
+    bool emptyNumberBoxUnfocused = false;
     int numberBox = -1;
     // The document's date box: left empty (or empty at saving) it says
     // `dateEmptyMessage` and keeps the focus (HeaderBoxForm::dateBox).

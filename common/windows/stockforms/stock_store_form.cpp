@@ -190,6 +190,8 @@ StockFormOptions StockStoreForm::storeOptions(const QString& billCode, bool rece
     o.narrowCellLookups = true;
     o.warehouseBox = m.warehouse;
     o.requiredHeaderBoxes = true;
+    // A required number box left empty is named without taking the focus.
+    o.emptyNumberBoxUnfocused = true;
     o.numberBox = m.number;
     o.dateBox = m.date;
     o.baseData = {stockneeds::operatorWarehouse(), stockneeds::inOutClass(receipt), stockneeds::units(),

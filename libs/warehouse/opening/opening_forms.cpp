@@ -313,6 +313,8 @@ StockStoreFormKind KF_StartInput::openingStockKind()
     k.options.warehouseAsk = LineGridOptions::WarehouseAsk::DoubleClick;
     // The lines offer no current-stock query.
     k.options.currentStockMenu = false;
+    // A required box left empty takes the focus, the number box too.
+    k.options.emptyNumberBoxUnfocused = false;
     k.shelfLifeTextKey = QStringLiteral("018");
     // One print template whatever the warehouse's price mode.
     k.printTemplate = QStringLiteral("default");
