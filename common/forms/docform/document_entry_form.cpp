@@ -198,25 +198,34 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
             return false;
         }
     };
-    if (options_.warehouseFirst)
-        hooks.warehouse = [this] { return warehouseCode(); };
-    else if (options_.linesAfterBox >= 0)
-        hooks.warehouse = [this] { return header_ ? header_->tag(options_.linesAfterBox) : QString(); };
-    else if (options_.warehouseBeforeTyping) {
-        hooks.warehouse = [this] { return header_ ? header_->text(options_.warehouseBox) : QString(); };
+    // The warehouse asked for holds in a new document, and the box asked for takes the focus.
+    const auto askWarehouseBox = [this, &hooks] {
         hooks.warehouseNeeded = [this] {
             return state_ == State::New && header_ && header_->hasBox(options_.warehouseBox);
         };
         hooks.warehouseAsked = [this] { header_->box(options_.warehouseBox)->textField()->setFocus(); };
+    };
+    if (options_.warehouseFirst) {
+        hooks.warehouse = [this] { return warehouseCode(); };
+        if (options_.warehouseBox >= 0)
+            askWarehouseBox();
+    } else if (options_.linesAfterBox >= 0)
+        hooks.warehouse = [this] { return header_ ? header_->tag(options_.linesAfterBox) : QString(); };
+    else if (options_.warehouseAsk != LineGridOptions::WarehouseAsk::Never) {
+        hooks.warehouse = [this] { return header_ ? header_->text(options_.warehouseBox) : QString(); };
+        askWarehouseBox();
     }
     if (options_.warehouseBeforeGrid)
         hooks.entering = [this] { return gridEntered(); };
     LineGridOptions lineOptions;
     lineOptions.sumGrid = sums_;
     lineOptions.warehouseFirst = options_.warehouseFirst || options_.linesAfterBox >= 0;
-    lineOptions.warehouseOnTyping = options_.warehouseBeforeTyping && !lineOptions.warehouseFirst;
-    if (options_.linesAfterBox >= 0)
+    if (!lineOptions.warehouseFirst)
+        lineOptions.warehouseAsk = options_.warehouseAsk;
+    if (options_.linesAfterBox >= 0) {
         lineOptions.warehouseMissing = options_.linesAfterBoxMissing;
+        lineOptions.warehouseMissingIcon = options_.linesAfterBoxIcon;
+    }
     lineOptions.spareRows = !options_.fixedLines;
     lineOptions.focusLeavesToCorner = options_.focusLeavesToCorner;
     lineOptions.lineKeys = !options_.fixedLines;
@@ -865,7 +874,9 @@ bool DocumentEntryForm::requiredBoxesFilled()
         if (why.isEmpty())
             continue;
         frame_.ShowMsg(h.layout().box(box).Name + why, kMsgOk, kIconError, this);
-        if (box != options_.numberBox && h.box(box)->Enabled())
+        const bool unfocused =
+            options_.emptyNumberBoxUnfocused && box == options_.numberBox && h.layout().box(box).NotAllowEmpty == 1;
+        if (!unfocused && h.box(box)->Enabled())
             h.box(box)->textField()->setFocus();
         return false;
     }

@@ -125,10 +125,13 @@ struct DocumentFormOptions
     int firstBox = 0;      // receives the focus on a new document
     int enterLimit = 15;   // Enter moves on below this TabIndex
     bool sharedLookupButton = true;
-    bool warehouseFirst = false;   // no line before the warehouse (warehouseCode())
-    // A new document's grid takes no typed character and no double click while the warehouse
-    // box is empty: "请先输入仓库!", the focus to the box; F2 opens the editor unasked.
-    bool warehouseBeforeTyping = false;
+    // No line before the warehouse (warehouseCode()): no editor opens, "请先输入仓库!". With a
+    // warehouse box, the rule holds in a new document only and sends the focus to the box.
+    bool warehouseFirst = false;
+    // Without warehouseFirst, the gestures on a new document's grid that wait for the warehouse
+    // box's text: a typed character or a double click, or the double click alone, says
+    // "请先输入仓库!" and sends the focus to the box; every other way opens the editor unasked.
+    LineGridOptions::WarehouseAsk warehouseAsk = LineGridOptions::WarehouseAsk::Never;
     // The line grid losing the focus to another control of the window with no editor open puts
     // its cursor on the fixed corner (0, 0): the line left is checked then, as leaving its row
     // would (a line finished with Enter, then a click into a header box). False: the grid keeps
@@ -154,9 +157,11 @@ struct DocumentFormOptions
     // (warehouseCode(); none: no warehouse).
     int warehouseBox = -1;
     // The lines are typed once this header box holds a code (its tag): before, a cell refuses
-    // with `linesAfterBoxMissing` (-1: no such box).
+    // with `linesAfterBoxMissing`, said with the icon kind `linesAfterBoxIcon` (1 error, 4
+    // information; -1: no such box).
     int linesAfterBox = -1;
     QString linesAfterBoxMissing;
+    int linesAfterBoxIcon = 1;
     // Entering the line grid while the warehouse box is enabled and empty
     // names it ("<caption>不能为空!") and sends the focus back to it.
     bool warehouseBeforeGrid = false;
@@ -164,8 +169,10 @@ struct DocumentFormOptions
     int projectBox = -1;
     // At saving, before the boxes' own checks: a box the layout marks as
     // required must hold a text (1) or a value other than zero (2). The
-    // focus goes to the failing box, except to the number box.
+    // focus goes to the failing box when it is enabled; with
+    // emptyNumberBoxUnfocused, not to an empty number box.
     bool requiredHeaderBoxes = false;
+    bool emptyNumberBoxUnfocused = false;
     int numberBox = -1;
     // The document's date box: left empty (or empty at saving) it says
     // `dateEmptyMessage` and keeps the focus (HeaderBoxForm::dateBox).

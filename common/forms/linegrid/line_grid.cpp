@@ -231,7 +231,7 @@ void LineGrid::resizeEvent(QResizeEvent* event)
 bool LineGrid::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonDblClick && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
-        && !warehouseNamedForTyping())
+        && !warehouseNamedFor(false))
         return true;
     const bool handled = CellEditorGrid::viewportEvent(event);
     if (event->type() == QEvent::Resize)
@@ -278,39 +278,44 @@ bool LineGrid::rowNeedsSave(int row) const { return !rowSaved() || (lineOptions_
 
 bool LineGrid::warehouseChosen()
 {
-    if (!lineOptions_.warehouseFirst || !lineHooks.warehouse || !lineHooks.warehouse().trimmed().isEmpty()) {
+    if (!lineOptions_.warehouseFirst || !lineHooks.warehouse
+        || (lineHooks.warehouseNeeded && !lineHooks.warehouseNeeded()) || !lineHooks.warehouse().trimmed().isEmpty()) {
         warehouseMissing_ = false;
         return true;
     }
     warehouseMissing_ = true;
     if (!askingWarehouse_) {
         askingWarehouse_ = true;
-        message(lineOptions_.warehouseMissing);
+        frame().ShowMsg(lineOptions_.warehouseMissing, kMsgOk, lineOptions_.warehouseMissingIcon, window());
         askingWarehouse_ = false;
+        if (lineHooks.warehouseAsked)
+            lineHooks.warehouseAsked();
     }
     return false;
 }
 
-bool LineGrid::warehouseNamedForTyping()
+bool LineGrid::warehouseNamedFor(bool typed)
 {
-    if (!lineOptions_.warehouseOnTyping || !lineHooks.warehouse || askingWarehouse_
+    using Ask = LineGridOptions::WarehouseAsk;
+    const Ask ask = lineOptions_.warehouseAsk;
+    if (ask == Ask::Never || (typed && ask != Ask::TypingOrDoubleClick) || !lineHooks.warehouse || askingWarehouse_
         || (lineHooks.warehouseNeeded && !lineHooks.warehouseNeeded()) || !lineHooks.warehouse().trimmed().isEmpty())
         return true;
     askingWarehouse_ = true;
-    message(lineOptions_.warehouseMissing);
+    frame().ShowMsg(lineOptions_.warehouseMissing, kMsgOk, lineOptions_.warehouseMissingIcon, window());
     askingWarehouse_ = false;
     if (lineHooks.warehouseAsked)
         lineHooks.warehouseAsked();
     return false;
 }
 
-// A character typed on the grid (not in its editor) waits for the warehouse under
-// warehouseOnTyping; the keys without one (F2, the arrows, Insert, Delete) go on.
+// A character typed on the grid (not in its editor) waits for the warehouse when warehouseAsk
+// says so; the keys without one (F2, the arrows, Insert, Delete) go on.
 void LineGrid::keyPressEvent(QKeyEvent* event)
 {
     const bool character = !event->text().isEmpty() && event->key() != Qt::Key_Delete
         && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (character && !warehouseNamedForTyping()) {
+    if (character && !warehouseNamedFor(true)) {
         event->accept();
         return;
     }

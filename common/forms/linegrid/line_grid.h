@@ -25,7 +25,7 @@
 //   taking the focus from the grid (no editor open) to another control of the window puts it
 //   on the fixed corner (0, 0), and that move checks the line left (focusLeavesToCorner);
 // - the warehouse-first rule: no line is typed before the form names its
-//   warehouse ("请先输入仓库!").
+//   warehouse ("请先输入仓库!"), or only some gestures ask for it first.
 //
 //   LineGrid lines(frame, {.sumGrid = &sums},
 //                  {.isEditMode = [this] { return state != Browse; },
@@ -71,8 +71,8 @@ struct LineGridHooks
     std::function<void()> linesChanged;
     // The warehouse-first rule: the form's warehouse code (empty: none chosen yet).
     std::function<QString()> warehouse;
-    // The rule of warehouseOnTyping holds now (empty: always); after its message, warehouseAsked
-    // (the focus to the form's warehouse box).
+    // The warehouse rule (warehouseFirst or warehouseAsk) holds now (empty: always); after its
+    // message, warehouseAsked (the focus to the form's warehouse box).
     std::function<bool()> warehouseNeeded;
     std::function<void()> warehouseAsked;
     // The grid receives the focus; false: the form sent the focus elsewhere
@@ -92,11 +92,15 @@ struct LineGridOptions
     // that checks the cell and the line left; a refusal says its message and opens its cell.
     // False keeps the cursor on the line (a window whose grid keeps it).
     bool focusLeavesToCorner = true;
-    // The warehouse is asked for only when a character is typed on the grid or a cell is
-    // double-clicked: F2 and the editor's own keys open the editor unasked.
-    bool warehouseOnTyping = false;
+    // Without warehouseFirst, the gestures that ask for the warehouse: a character typed on the
+    // grid or a double click on a cell, or the double click alone. F2 and the editor's own keys
+    // open the editor unasked, as does a typed character under DoubleClick.
+    enum class WarehouseAsk { Never, TypingOrDoubleClick, DoubleClick };
+    WarehouseAsk warehouseAsk = WarehouseAsk::Never;
     QString deleteQuestion = QStringLiteral("请确认是否删除当前记录?");
     QString warehouseMissing = QStringLiteral("请先输入仓库!");
+    // The icon kind of that message (ShowMsg's: 1 error, 4 information).
+    int warehouseMissingIcon = 1;
 };
 
 class LineGrid : public CellEditorGrid
@@ -180,8 +184,9 @@ protected:
 private:
     void connectLines();
     bool warehouseChosen();
-    // warehouseOnTyping: false (the message said, the hook run) while no warehouse is named.
-    bool warehouseNamedForTyping();
+    // warehouseAsk: false (the message said, the hook run) while no warehouse is named and
+    // the gesture (a typed character, or else a double click) asks for one.
+    bool warehouseNamedFor(bool typed);
     void jumpToFirstFreeLine();
     void changed();
 

@@ -158,7 +158,7 @@ StockFormOptions KF_FrmDBD::transferOptions()
     o.enterLimit = 11;   // Enter moves on from a box of tab index below 11
     o.projectBox = ProjectBox;
     o.warehouseBox = WhOutBox;   // the lines' stock is the outgoing warehouse's
-    o.warehouseBeforeTyping = true;
+    o.warehouseAsk = LineGridOptions::WarehouseAsk::TypingOrDoubleClick;
     o.stockColumns = {AreaOutCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, AssiUnitFlag, GradeCode};
     // Quantity "008", price "010", amount "012", plan price "009", plan amount "011".
     o.lineKeys.quantity = key("008");

@@ -96,6 +96,8 @@ StockFormOptions KF_FrmIssueApply::requestOptions()
     o.dateBox = DateBox;
     o.projectBox = ProjectBox;
     o.warehouseBox = WarehouseBox;
+    // A double click on a new request's grid asks for the warehouse first; typing and F2 do not.
+    o.warehouseAsk = LineGridOptions::WarehouseAsk::DoubleClick;
     o.stockColumns = {-1, -1, -1, AssiUnitCode, AssiUnitFlag, -1};
     o.lineKeys.quantity = key("005");
     o.lineKeys.price = key("006");

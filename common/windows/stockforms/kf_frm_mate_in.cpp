@@ -63,7 +63,8 @@ StockStoreFormKind MaterialReceiptForm::receiptKind(const StockPolicy& policy, c
     o.stockColumns = {};
     o.currentStockMenu = false;
     o.warehouseFirst = false;
-    o.warehouseBeforeGrid = false;
+    // A required box left empty takes the focus, the number box too.
+    o.emptyNumberBoxUnfocused = false;
     o.enterLimit = 7;
     o.baseData = {stockneeds::anyWarehouse(), stockneeds::units(), stockneeds::materials()};
     o.lineKeys = {};

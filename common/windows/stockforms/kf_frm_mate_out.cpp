@@ -76,6 +76,8 @@ StockStoreFormKind KF_FrmMateOut::issueKind()
     o.batchLookup = QStringLiteral("KF_BatchHelp");
     o.dateEmptyMessage = QStringLiteral("出库日期不能为空!");
     o.lookupCaller = QStringLiteral("材料出库");
+    // The grid is not entered while the warehouse box is enabled and empty.
+    o.warehouseBeforeGrid = true;
     o.firstBox = WorkOrderBox;
     o.enterLimit = 16;
     o.stockColumns = {AreaCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, AssiUnitFlag, GradeCode};

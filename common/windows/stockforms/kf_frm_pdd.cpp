@@ -144,9 +144,14 @@ StockFormOptions KF_FrmPDD::countOptions()
     o.auditorBox = -1;
     o.firstBox = WarehouseBox;
     o.enterLimit = 9;
-    o.warehouseFirst = true;
+    // The lines are typed with or without the warehouse: its commands ask for it themselves.
     o.warehouseBox = WarehouseBox;
     o.dateBox = DateBox;
+    o.requiredHeaderBoxes = true;
+    // The line lookups list what the count's warehouse holds; the batches those of the line's
+    // material, the auxiliary units that material's.
+    o.narrowCellLookups = true;
+    o.batchLookup = QStringLiteral("KF_BatchHelp");
     o.dateEmptyMessage = QStringLiteral("盘点日期不能为空!");
     o.keyTips.insert(QStringLiteral("bc"), QStringLiteral("点击或按F6保存 "));
     o.stockColumns = {AreaCode, BatchFlag, ShelfLifeFlag, AssiUnitCode, -1, GradeCode};

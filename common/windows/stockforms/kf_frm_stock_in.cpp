@@ -64,7 +64,6 @@ StockStoreFormKind KF_FrmStockIn::receiptKind()
                                      QStringLiteral("Kf_StockIn"));
     StockFormOptions& o = k.options;
     o.dateEmptyMessage = QStringLiteral("入库日期不能为空!");
-    o.warehouseBeforeGrid = false;
     o.firstBox = StockFormOptions {}.firstBox;
     o.saveFailed = StockFormOptions {}.saveFailed;
     o.lineKeys = {};

@@ -189,8 +189,9 @@ StockFormOptions StockStoreForm::storeOptions(const QString& billCode, bool rece
     o.warehouseFirst = true;
     o.narrowCellLookups = true;
     o.warehouseBox = m.warehouse;
-    o.warehouseBeforeGrid = true;
     o.requiredHeaderBoxes = true;
+    // A required number box left empty is named without taking the focus.
+    o.emptyNumberBoxUnfocused = true;
     o.numberBox = m.number;
     o.dateBox = m.date;
     o.baseData = {stockneeds::operatorWarehouse(), stockneeds::inOutClass(receipt), stockneeds::units(),

@@ -80,6 +80,7 @@ DocumentFormOptions Xs_C_ConsignBill::noteOptions()
     // The lines are the customer's: none is typed before a customer is chosen.
     o.linesAfterBox = CustomerBox;
     o.linesAfterBoxMissing = QStringLiteral("请先选择一个客户!");
+    o.linesAfterBoxIcon = kIconInformation;
     o.formKeys = {{QStringLiteral("bzxx"), QStringLiteral("备注"), QStringLiteral("备注信息")},
                   {QStringLiteral("shd"), QStringLiteral("送货单"), QStringLiteral("打印送货单和物流单")}};
     o.keyCaptions = {{QStringLiteral("dy"), QStringLiteral("打印1")}};

@@ -72,7 +72,9 @@ DocumentFormOptions WS_SolidProductInput::optionsOf(LibraryFrame& frame)
         + RoleDataCondition(frame, QStringLiteral("a.Maker"), QString()).where
         + QStringLiteral(" ORDER BY a.ApplyIOMainID");
     o.listIdValues = {V::OperatorCode, V::OperatorCode};
+    // Every refusal of a change or of a state step is said with the error icon.
     o.changeRefusalIsError = true;
+    o.stateRefusalIsError = true;
     o.enterLimit = 17;
     // The auxiliary unit lookup lists the units of the line's product, narrowed for that one
     // lookup with the product bound.

@@ -47,6 +47,8 @@ public:
 
 protected:
     QORV_OWN_DOCUMENT_HOOKS;
+    // An audited request is refused before the delete's question is asked.
+    QString deleteGuard(qint64 id) override { return changeRefusal(id); }
     bool checkChangedCell(int row, int col, const QString& key, const QString& text) override;
     bool checkLine(int row) override;
     void runFormKey(const QString& key) override;

@@ -80,7 +80,9 @@ DocumentFormOptions Cg_OrderInput::orderOptions()
     o.enterLimit = MadeBox + 1;
     // A date typed that is no date is refused in the words of the purchase order.
     o.badDateWords = QStringLiteral("非法公历日期!(格式:");
+    // Every refusal of a change or of a state step is said with the error icon.
     o.changeRefusalIsError = true;
+    o.stateRefusalIsError = true;
     o.notesHeight = 1500;
     // Page setup and preview have no action here: the print key opens the report's own preview.
     o.hiddenKeys = {QStringLiteral("sz"), QStringLiteral("yl")};

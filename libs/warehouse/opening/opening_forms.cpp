@@ -77,6 +77,8 @@ StockStoreFormKind noticeReceiptKind(const StockPolicy& policy, const char* view
     k.options.lineKeys.planAmount = QStringLiteral("013");
     k.lineFields = std::span<const StoredLineField>(kNoticeReceiptLines).first(kNoticeReceiptShared);
     k.planColumnsOfStored = true;
+    // The lines offer no current-stock query.
+    k.options.currentStockMenu = false;
     return k;
 }
 
@@ -179,7 +181,6 @@ StockStoreFormKind Kf_Consignment::consignmentKind()
     // into the notice the document names then.
     k.noticeOpenInModify = true;
     k.options.enterLimit = 14;
-    k.options.currentStockMenu = false;
     return k;
 }
 
@@ -305,6 +306,13 @@ StockStoreFormKind KF_StartInput::openingStockKind()
     k.lineFields = kOpeningStockLines;
     k.rules = openingStockRules(k.options, k.map);
     k.options.enterLimit = 7;
+    // Only a double click asks for the warehouse first; typing and F2 open the editor unasked.
+    k.options.warehouseFirst = false;
+    k.options.warehouseAsk = LineGridOptions::WarehouseAsk::DoubleClick;
+    // The lines offer no current-stock query.
+    k.options.currentStockMenu = false;
+    // A required box left empty takes the focus, the number box too.
+    k.options.emptyNumberBoxUnfocused = false;
     k.shelfLifeTextKey = QStringLiteral("018");
     // One print template whatever the warehouse's price mode.
     k.printTemplate = QStringLiteral("default");

@@ -203,6 +203,8 @@ private slots:
                 QTest::keyClick(&f->lines(), 'M');
             },
             QStringLiteral("请先输入仓库!"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->header().box(3)->textField()));
+        QVERIFY(!test::cellEditor(f->lines()));
         answered([&] { QTest::keyClick(f.get(), Qt::Key_F6); }, QString());
         QCOMPARE(f->operStatus(), QStringLiteral("2"));
         QCOMPARE(receipts(), 1);

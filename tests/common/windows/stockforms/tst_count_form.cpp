@@ -22,6 +22,7 @@
 #include "common/windows/stockforms/kf_frm_pdd.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/grid_layout.h"
+#include "common/forms/lookup/lookup_service.h"
 #include "common/forms/print/preview_window.h"
 #include "common/documents/stock/stock_audit.h"
 #include "common/documents/stock/stock_count.h"
@@ -414,6 +415,71 @@ private slots:
                 cut << QStringLiteral("%1: %2 px for %3 px").arg(caption).arg(twipsToPixels(g.colWidth(c))).arg(needed);
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        QVERIFY(f->close());
+    }
+
+    // The batch cell's lookup lists the batches of the line's material in stock in the count's
+    // warehouse, opened with that material as its start text.
+    void batchLookupOfTheWarehouse()
+    {
+        frame->stockOptions().KF_Batch = 1;
+        conn->exec("UPDATE Gy_Material SET ispcgl = 1 WHERE MNumber = 'M1'");
+        conn->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+                   "EndQuan) VALUES ('M1', 'W1', '', 'B1', '', '', '', 4), ('M1', 'W2', 'A1', 'B2', '', '', '', 3), "
+                   "('M2', 'W1', '', 'B3', '', '', '', 2)");
+        auto f = openForm();
+        typeBox(*f, 1, QStringLiteral("W1"));
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        LineGrid& g = f->lines();
+        g.setFocus();
+        g.select(row, g.findColumn(QStringLiteral("006")));
+        QStringList listed;
+        QString start;
+        {
+            TestDialogScript script;
+            script.form<XT_TybmczFrm>([&](XT_TybmczFrm& l) {
+                Grid& lg = *l.CzxsGrid();
+                for (int r = lg.fixedRows(); r < lg.rows(); ++r) {
+                    QStringList cells;
+                    for (int c = 0; c < lg.cols(); ++c)
+                        cells << lg.textMatrix(r, c).trimmed();
+                    listed << cells.join(QLatin1Char('|'));
+                }
+                QTest::mouseClick(l.Command1(), Qt::LeftButton);
+            });
+            QTest::keyClick(&g, Qt::Key_F2);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        QCOMPARE(listed.size(), 1);
+        QVERIFY2(listed.first().contains(QStringLiteral("B1")), qPrintable(listed.first()));
+        QLineEdit* line = test::cellEditor(g);
+        QVERIFY(line);
+        QCOMPARE(line->text(), QStringLiteral("B1"));
+        QTest::keyClick(line, Qt::Key_Escape);
+        TestDialogScript closing;
+        closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+        QVERIFY(f->close());
+    }
+
+    // A save first tests the boxes the layout requires: the warehouse left empty is named with
+    // the error icon, the focus goes to its box and nothing is stored.
+    void requiredBoxAtSave()
+    {
+        auto f = openForm();
+        const int before = conn->scalar("SELECT COUNT(*) FROM Kf_InventoryMain").toInt();
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("仓库不能为空!"));
+            QVERIFY(f->press(QStringLiteral("bc")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(script.log().first().icon, int(kIconError));
+        }
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(f->header().box(1)->textField()));
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Kf_InventoryMain").toInt(), before);
         TestDialogScript closing;
         closing.message(QStringLiteral("单据尚未保存,是否退出?"));
         QVERIFY(f->close());

@@ -150,6 +150,40 @@ private slots:
         f->close();
     }
 
+    // A number box the layout requires, emptied before saving: named with the error icon and
+    // given the focus, as every other required box; nothing is stored.
+    void emptyNumberBoxAtSaving()
+    {
+        const QString where = QStringLiteral(" WHERE Text_Group_Code = ? AND text_index = ?");
+        auto probe = test::openEntryForm<KF_FrmIssueApply>(*frame, 1100, 600);
+        const QVariantList at {probe->design().textGroupCode, int(KF_FrmIssueApply::NumberBox)};
+        probe.reset();
+        const QVariant before =
+            conn->scalar(QStringLiteral("SELECT NotAllowEmpty_Type FROM Xt_text_input") + where, at);
+        conn->exec(QStringLiteral("UPDATE Xt_text_input SET NotAllowEmpty_Type = 1") + where, at);
+        {
+            auto f = test::openEntryForm<KF_FrmIssueApply>(*frame, 1100, 600);
+            HeaderBoxPanel& h = f->header();
+            QVERIFY(h.box(KF_FrmIssueApply::NumberBox)->Enabled());
+            typeBox(*f, KF_FrmIssueApply::WarehouseBox, QStringLiteral("01"));
+            h.setText(KF_FrmIssueApply::NumberBox, QString());
+            const int stored = conn->scalar("SELECT COUNT(*) FROM Kf_IssueMain").toInt();
+            {
+                TestDialogScript script;
+                script.message(h.layout().box(KF_FrmIssueApply::NumberBox).Name + QStringLiteral("不能为空!"));
+                QVERIFY(f->press(QStringLiteral("bc")));
+                QVERIFY2(script.finished(), qPrintable(script.report()));
+                QCOMPARE(script.log().first().icon, int(kIconError));
+            }
+            QCOMPARE(QApplication::focusWidget(),
+                     static_cast<QWidget*>(h.box(KF_FrmIssueApply::NumberBox)->textField()));
+            QCOMPARE(f->operStatus(), QStringLiteral("2"));
+            QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Kf_IssueMain").toInt(), stored);
+        }
+        conn->exec(QStringLiteral("UPDATE Xt_text_input SET NotAllowEmpty_Type = ?") + where,
+                   {before.isNull() ? QVariant(0) : before, at.at(0), at.at(1)});
+    }
+
     void requestTypedAuditedUnauditedDeleted()
     {
         auto f = test::openEntryForm<KF_FrmIssueApply>(*frame, 1100, 600);

@@ -956,6 +956,89 @@ private slots:
         closeUnsaved(*f);
     }
 
+    // The line grid's menu "库存管理系统" with "查询现存量" on the windows whose lines offer the
+    // current stock, and no menu on the others.
+    void currentStockQuery_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("other receipt") << int(OtherIn) << true;
+        QTest::newRow("other issue") << int(OtherOut) << true;
+        QTest::newRow("consignment") << int(Consignment) << false;
+        QTest::newRow("opening receipt") << int(OpeningReceipt) << false;
+        QTest::newRow("opening stock") << int(OpeningStock) << false;
+    }
+    void currentStockQuery()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, offered);
+        auto f = openKind(*frame, Kind(kind));
+        QCOMPARE(f->stockMenu() != nullptr, offered);
+        QCOMPARE(f->lines().contextMenuPolicy() == Qt::CustomContextMenu, offered);
+        if (offered) {
+            QCOMPARE(f->stockMenu()->title(), QStringLiteral("库存管理系统"));
+            QCOMPARE(f->stockMenu()->actions().size(), 1);
+            QCOMPARE(f->stockMenu()->actions().first()->text(), QStringLiteral("查询现存量"));
+        }
+    }
+
+    // A number box the layout requires, found empty at saving: named with the error icon; the
+    // receipts of a source notice and the other receipt and issue leave the focus where it was,
+    // the opening stock gives it to the box. Nothing is stored.
+    void emptyNumberBoxAtSaving_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("focused");
+        QTest::newRow("other receipt") << int(OtherIn) << false;
+        QTest::newRow("other issue") << int(OtherOut) << false;
+        QTest::newRow("consignment") << int(Consignment) << false;
+        QTest::newRow("opening receipt") << int(OpeningReceipt) << false;
+        QTest::newRow("opening stock") << int(OpeningStock) << true;
+    }
+    void emptyNumberBoxAtSaving()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, focused);
+        std::unique_ptr<StockStoreForm> probe = openKind(*frame, Kind(kind));
+        const QString group = probe->design().textGroupCode;
+        const int box = probe->formOptions().numberBox;
+        probe.reset();
+        QVERIFY(box >= 0);
+        const QString where = QStringLiteral(" WHERE Text_Group_Code = ? AND text_index = ?");
+        const QVariant before =
+            conn->scalar(QStringLiteral("SELECT NotAllowEmpty_Type FROM Xt_text_input") + where, {group, box});
+        conn->exec(QStringLiteral("UPDATE Xt_text_input SET NotAllowEmpty_Type = 1") + where, {group, box});
+        {
+            auto f = newDocument(Kind(kind), false);
+            HeaderBoxPanel& h = f->header();
+            QVERIFY(h.box(box)->Enabled());
+            const QString caption = h.layout().box(box).Name;
+            h.setText(box, QString());
+            QLineEdit* other = nullptr;
+            for (int i = 0; i <= h.boxCount() && !other; ++i)
+                if (i != box && h.hasBox(i) && h.box(i)->Enabled())
+                    other = h.box(i)->textField();
+            QVERIFY(other);
+            other->setFocus();
+            const int stored = conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain").toInt()
+                + conn->scalar("SELECT COUNT(*) FROM KF_StartMain").toInt();
+            {
+                TestDialogScript script;
+                script.message(caption + QStringLiteral("不能为空!"));
+                QVERIFY(f->press(QStringLiteral("bc")));
+                QVERIFY2(script.finished(), qPrintable(script.report()));
+                QCOMPARE(script.log().first().icon, int(kIconError));
+            }
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(focused ? h.box(box)->textField() : other));
+            QCOMPARE(f->operStatus(), QStringLiteral("2"));
+            QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain").toInt()
+                         + conn->scalar("SELECT COUNT(*) FROM KF_StartMain").toInt(),
+                     stored);
+        }
+        conn->exec(QStringLiteral("UPDATE Xt_text_input SET NotAllowEmpty_Type = ?") + where,
+                   {before.isNull() ? QVariant(0) : before, group, box});
+    }
+
     // The opening stock's warehouse is put to the opening entry's test when it is accepted.
     void openingWarehouseJudged()
     {

@@ -193,6 +193,7 @@ private slots:
             script.message(QStringLiteral("请先选择一个客户!"));
             QTest::keyClick(&g, 'G');
             QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(script.log().first().icon, int(kIconInformation));
             QCOMPARE(test::cell(*f, lineRow(*f, 0), "009"), QString());
         }
         // The customer fills department, salesman, address and contacts.

@@ -228,6 +228,49 @@ private slots:
         QCOMPARE(frame->handOver().changed, true);
     }
 
+    // A step another workstation made pointless since the request was shown is refused, and
+    // every such refusal, of a change as of a state step, is said with the error icon.
+    void refusalsSaidAsErrors_data()
+    {
+        QTest::addColumn<QString>("shownChecker");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("refusal");
+        const QString audited = QStringLiteral("UPDATE PP_ApplyIOMain SET Checker = '王五'");
+        QTest::newRow("audit") << QString() << audited << "shsh" << inspectionAlreadyAuditedText;
+        QTest::newRow("unaudit") << QStringLiteral("生产部.王五")
+                                 << QStringLiteral("UPDATE PP_ApplyIOMain SET Checker = ''") << "shqs"
+                                 << inspectionNotAuditedText;
+        QTest::newRow("approve") << QString() << QStringLiteral("UPDATE PP_ApplyIOMain SET ExecuteChecker = '王五'")
+                                 << "PZ" << inspectionAlreadyApprovedText;
+        QTest::newRow("unapprove") << QString() << QString() << "QP" << inspectionNotApprovedText;
+        QTest::newRow("complete") << QString() << QString() << "Finish" << inspectionNotGeneratedText;
+        QTest::newRow("reopen") << QString() << QString() << "AbandonFinish" << inspectionNotCompleteText;
+        QTest::newRow("modify") << QString() << audited << "xg" << inspectionAuditedText;
+        QTest::newRow("delete") << QString() << audited << "sc" << inspectionAuditedText;
+    }
+    void refusalsSaidAsErrors()
+    {
+        QFETCH(QString, shownChecker);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, key);
+        QFETCH(QString, refusal);
+        const qint64 id = stored("BJ00000001", shownChecker, {{"P1", 5}});
+        auto f = test::openEntryForm<WS_SolidProductInput>(
+            *frame, 1100, 620,
+            {.mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1"), .values = {}});
+        if (!meanwhile.isEmpty())
+            conn->exec(meanwhile);
+        TestDialogScript script;
+        script.message(refusal);
+        QVERIFY(f->press(key));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(script.log().size(), 1);
+        QCOMPARE(script.log().first().icon, int(kIconError));
+        QCOMPARE(f->operStatus(), QStringLiteral("1"));
+        QCOMPARE(value("SELECT COUNT(*) FROM PP_ApplyIOMain").toInt(), 1);
+    }
+
     // The auxiliary unit lookup lists the units of the line's product alone, for that one
     // lookup: the stored definition stays as it was.
     void unitLookupOfTheLine()

@@ -258,10 +258,17 @@ private slots:
         QCOMPARE(value("SELECT CloseMan FROM Cg_OrderFormMain").toString(), QString());
         QCOMPARE(stateKeys(*f), QStringLiteral("0110"));
 
-        // A notice made from the order keeps it audited.
+        // A notice made from the order keeps it audited: said, as every refusal of the order's
+        // states, with the error icon.
         conn->exec("INSERT INTO Cg_PurReciptMain (PurReciptMainID, BillCode, PurReciptNum, OrderFormMainID) "
                    "VALUES (7, '1104', 'SL1', '1')");
-        pressWith(*f, "shqs", {orderUsedByNoticeText});
+        {
+            TestDialogScript script;
+            script.message(orderUsedByNoticeText);
+            QVERIFY(f->press(QStringLiteral("shqs")));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(script.log().first().icon, int(kIconError));
+        }
         QCOMPARE(h.text(Cg_OrderInput::CheckerBox), QStringLiteral("张三"));
         conn->exec("DELETE FROM Cg_PurReciptMain");
         QVERIFY(f->press(QStringLiteral("shqs")));
