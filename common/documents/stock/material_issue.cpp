@@ -19,6 +19,7 @@
 #include "platform/db/retry.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace qorv {
 
@@ -355,6 +356,30 @@ StockOutcome stockLevelWarnings(Connection& conn, const StockDocument& doc, cons
     return checked;
 }
 
+// The rows of the work orders `workOrders` (their codes; empty ones left out), locked until the
+// transaction ends, in code order. Whatever changes which issues carry a work order (a save, a
+// delete) or counts them to clear its issued mark (an unaudit) takes its row first, after the
+// issue's own: the count then reads after the change before it has committed, where a count
+// beside a delete still found the issue being deleted and left the mark on.
+void lockWorkOrders(Connection& c, QStringList workOrders)
+{
+    for (QString& w : workOrders)
+        w = w.trimmed();
+    workOrders.removeAll(QString());
+    workOrders.sort();
+    workOrders.removeDuplicates();
+    for (const QString& w : std::as_const(workOrders))
+        c.lockForUpdate(QStringLiteral("SELECT scdh FROM YW_printGD WHERE scdh = ?"), {w});
+}
+
+// The work order the stored issue `id` carries, empty for none.
+QString storedWorkOrder(Connection& c, qint64 id)
+{
+    return c.scalar(QStringLiteral("SELECT IssueNum FROM Gy_InOutMain WHERE InOutMainID = ?"), {id})
+        .toString()
+        .trimmed();
+}
+
 // The audit's steps after the store marked the issue, checked its stock on locked rows,
 // posted it and charged its batches: the work order's mark, the issue request, the purchase
 // receipts of the directly bought lines (a refused period of theirs is a warning).
@@ -376,6 +401,7 @@ QStringList issueUnaudited(Connection& c, const AuditedDocument& d, const StockC
     const qint64 id = d.id;
     const IssueHead h = auditedHead(d);
     if (!h.workOrder.isEmpty()) {
+        lockWorkOrders(c, {h.workOrder});
         const int carriers = c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1204' "
                                                      "AND IssueNum = ?"),
                                       {h.workOrder})
@@ -440,6 +466,12 @@ const StockPolicy& materialIssuePolicy()
         k.auditLineColumns = ownLineColumns;
         k.onAudit = issueAudited;
         k.onUnaudit = issueUnaudited;
+        k.beforeSave = [](Connection& c, qint64 id, const StockDocument& d) {
+            lockWorkOrders(c,
+                           {id != 0 ? storedWorkOrder(c, id) : QString(),
+                            extraValue(d.header, QStringLiteral("IssueNum")).toString()});
+        };
+        k.onDelete = [](Connection& c, qint64 id) { lockWorkOrders(c, {storedWorkOrder(c, id)}); };
         return k;
     }();
     return p;

@@ -11,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "tests/support/stock_fixture.h"
 #include "tests/support/installation.h"
+#include "tests/support/lock_waits.h"
 #include "tests/support/worker_main.h"
 
 #include <QProcess>
@@ -75,6 +76,15 @@ int issuer(const QStringList& args)
         ctx.alsoInAudit = [](Connection&) { test::holdUntilKilled(); };
     const StockOutcome r = auditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), ctx);
     std::printf("%d\n", int(r.kind));
+    return 0;
+}
+
+// "--unaudit <database> <document id>": unaudits the issue once; prints "done" or "refused".
+int unauditor(const QStringList& args)
+{
+    Connection c = openSuite(args.at(0));
+    const StockOutcome r = unauditStockDocument(c, materialIssuePolicy(), args.at(1).toLongLong(), context());
+    std::printf("%s\n", r.ok() ? "done" : "refused");
     return 0;
 }
 
@@ -190,6 +200,47 @@ private slots:
                  StockRefusalReason::NotAudited);
         QVERIFY(deleteStockDocument(*conn_, materialIssuePolicy(), d.header.id).ok());
         QVERIFY(!loadStockDocument(*conn_, materialIssuePolicy(), d.header.id));
+    }
+
+    // The unaudit of a work order's audited issue while another workstation deletes the work
+    // order's other issue, or saves a further one, held until the unaudit waits for it: the
+    // work order's issued mark ends as it would with that change first, cleared only when the
+    // unaudited issue is the one left to carry the work order.
+    void unauditWhileAnotherIssueChanges_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<QString>("marked");
+        QTest::newRow("the other issue deleted") << true << QStringLiteral("否");
+        QTest::newRow("a further issue saved") << false << QStringLiteral("是");
+    }
+    void unauditWhileAnotherIssueChanges()
+    {
+        QFETCH(bool, deleted);
+        QFETCH(QString, marked);
+        receive(9001, {{"M1", 10}});
+        StockDocument audited = issue({line("M1", 1)}, "GD1"), other = issue({line("M1", 1)}, "GD1");
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), audited, context()).ok());
+        if (deleted)
+            QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), other, context()).ok());
+        QVERIFY(auditStockDocument(*conn_, materialIssuePolicy(), audited.header.id, context()).ok());
+        QCOMPARE(mark("GD1"), QStringLiteral("是"));
+        Connection second = openSuite(db_);
+        {
+            Transaction held(second);
+            if (deleted)
+                QVERIFY(deleteStockDocument(second, materialIssuePolicy(), other.header.id).ok());
+            else
+                QVERIFY(saveStockDocument(second, materialIssuePolicy(), other, context()).ok());
+            QProcess worker;
+            worker.start(QCoreApplication::applicationFilePath(),
+                         {"--unaudit", db_, QString::number(audited.header.id)});
+            QVERIFY(worker.waitForStarted());
+            QVERIFY(test::waitUntilWaitingOrDone(*conn_, worker));
+            held.commit();
+            QVERIFY(test::waitUntilEnded(worker));
+            QCOMPARE(worker.readAllStandardOutput().trimmed(), QByteArray("done"));
+        }
+        QCOMPARE(mark("GD1"), marked);
     }
 
     // Another workstation was first: the audit, unaudit, delete or save of an issue it audited,
@@ -535,6 +586,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, "--issue", issuer))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--unaudit", unauditor))
         return *code;
     TstMaterialIssue tc;
     QTEST_SET_MAIN_SOURCE_PATH
