@@ -153,6 +153,7 @@ inline BareColumns listColumns(DocumentListWindow& list, int* left = nullptr, co
         case CellKind::NameAfterDot: f.kind = BareFilledCell::NameAfterDot; break;
         case CellKind::Number: f.kind = BareFilledCell::Number; break;
         case CellKind::NumberNotZero: f.kind = BareFilledCell::NumberNotZero; break;
+        case CellKind::AsDelivered: f.kind = BareFilledCell::AsDelivered; break;
         case CellKind::NegatedNotZero: f.kind = BareFilledCell::NegatedNotZero; break;
         case CellKind::TrueFalse: f.kind = BareFilledCell::TrueFalse; break;
         case CellKind::Pattern: f.kind = BareFilledCell::Pattern; break;

@@ -333,6 +333,7 @@ struct BareFilledCell
         NameAfterDot,     // trimmed, the name after the last "."
         Number,           // the shortest form, 0 when empty
         NumberNotZero,    // field (- minus) in the shortest form, empty when 0 or NULL
+        AsDelivered,      // the value as numberText writes it, empty when 0 or NULL
         NegatedNotZero,   // the value with its sign reversed, empty when 0 or NULL
         TrueFalse,        // "True", "False", empty when NULL
         Pattern,          // Format(value, pattern), empty when NULL
@@ -424,6 +425,11 @@ inline QString bareFilledText(const BareFilledCell& c, const QVariant& v, const 
             ++state.runningNumber;
         }
         text = QString::number(state.runningNumber);
+        break;
+    case BareFilledCell::AsDelivered:
+        n = storedNumber(v);
+        if (n && *n != 0)
+            text = numberText(*n);
         break;
     case BareFilledCell::NumberNotZero:
         n = storedNumber(v);

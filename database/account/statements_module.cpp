@@ -80,7 +80,7 @@ QVector<ViewDef> views()
     };
 }
 
-// A statement column: key, title, width; figures right-aligned, and summed (money) when `sum`.
+// A statement column: key, title, width; figures right-aligned, and totalled when `sum`.
 struct Col
 {
     const char* key;
@@ -90,15 +90,19 @@ struct Col
     bool sum = false;
 };
 
-void statementGrid(Connection& conn, const char* grid, const QVector<Col>& cols, const char* report, const char* title)
+// How a statement's summed columns show their figures: as money, grouped at the login's amount
+// decimals; or as the statement delivers them, without format or decimals (the summaries).
+enum class Figures { Money, AsDelivered };
+
+void statementGrid(Connection& conn, const char* grid, const QVector<Col>& cols, const char* report, const char* title,
+                   Figures figures = Figures::Money)
 {
     const QString code = QString::fromLatin1(grid);
     if (!hasGrid(conn, code)) {
         QVector<ListColumn> columns;
         for (const Col& c : cols)
-            // A summed column holds money: shown grouped at the login's amount decimals.
             columns.append({c.key, c.title, nullptr, c.width, c.amount ? kAlignRight : kAlignLeft, c.sum ? 1 : 0, 0,
-                            c.sum ? kAmount : 0});
+                            c.sum && figures == Figures::Money ? kAmount : 0});
         listGrid(conn, code, columns, {.beginCol = 1, .showSum = 1, .explorerbar = 1});
     }
     pageSetupOnce(conn, report, title);
@@ -156,7 +160,7 @@ void seed(Connection& conn, const TemplateOptions&)
                                   {"005", "已收金额", 1300, true, true},
                                   {"006", "未收金额", 1300, true, true},
                                   {"007", "优惠金额", 1300, true, true}};
-    statementGrid(conn, "CWGL_skhzb", summary, "CWGL_skhzb", "业务汇总表");
+    statementGrid(conn, "CWGL_skhzb", summary, "CWGL_skhzb", "业务汇总表", Figures::AsDelivered);
     statementGrid(conn, "CWGL_gysskcx",
                   {{"001", "采购单号", kDocumentNumberWidth},
                    {"002", "付款日期", 1250},
@@ -170,7 +174,7 @@ void seed(Connection& conn, const TemplateOptions&)
     suppliers[4].title = "已付金额";
     suppliers[5].title = "未付金额";
     suppliers[6].title = "结帐余额";
-    statementGrid(conn, "CWGL_gysjshzb", suppliers, "CWGL_gysjshzb", "供应商结算汇总表");
+    statementGrid(conn, "CWGL_gysjshzb", suppliers, "CWGL_gysjshzb", "供应商结算汇总表", Figures::AsDelivered);
     statementGrid(conn, "CWGL_yjkhlb",
                   {{"001", "业务员", kNameWidth},
                    {"002", "工单编号", kDocumentNumberWidth},

@@ -444,6 +444,11 @@ void DocumentListWindow::fillRow(const Row& r, QStringList& cells)
             }
             text = QString::number(runningNumber_);
             break;
+        case CellKind::AsDelivered:
+            n = storedNumber(r.value(field));
+            if (n && *n != 0)
+                text = numberText(*n);
+            break;
         case CellKind::NumberNotZero:
             n = storedNumber(r.value(field));
             if (n && minusAt_.at(i) >= 0) {

@@ -69,6 +69,9 @@ enum class CellKind {
     Text,             // trimmed text
     Date,             // "yyyy-MM-dd", empty when there is none
     NumberNotZero,    // the value as a plain number; empty when 0 or NULL
+    AsDelivered,      // the number's text as the runtime writes what the database delivers (at
+                      // most 15 significant digits: a sum of floats reads alike from both
+                      // engines, without a binary remainder); no format; empty when 0 or NULL
     NegatedNotZero,   // the value with its sign reversed (stored negative); empty when 0 or NULL
     TrueFalse,        // a flag as "True" (not 0) or "False" (0); empty when NULL
     Number,           // the value as a plain number, 0 when empty

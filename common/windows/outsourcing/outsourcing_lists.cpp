@@ -543,11 +543,13 @@ DocumentListOptions outsourcingSummaryOptions()
         params = c.params;
         return OutsourcingSummaryStatement(c.where);
     };
+    // Each sum as the statement delivers it, without format or decimals; a sum of 0 leaves its
+    // cell empty.
     o.cells = {{"002", "khmc"},
-               {"004", "ysk", CK::NumberNotZero},
-               {"005", "yjsk", CK::NumberNotZero},
-               {"006", "wsk", CK::NumberNotZero},
-               {"007", "jzje", CK::NumberNotZero},
+               {"004", "ysk", CK::AsDelivered},
+               {"005", "yjsk", CK::AsDelivered},
+               {"006", "wsk", CK::AsDelivered},
+               {"007", "jzje", CK::AsDelivered},
                {"001", "xh"}};
     return o;
 }

@@ -30,12 +30,14 @@ QString summaryStatement(const QString& source, const QString& base, const QStri
         .arg(kStatementRows);
 }
 
+// A summary shows each sum as the statement delivers it, without format or decimals; a sum of
+// 0 leaves its cell empty.
 const QVector<ListCell> kSummaryCells = {{"001", "xh"},
                                          {"002", "khmc"},
-                                         {"004", "ysk", CK::NumberNotZero},
-                                         {"005", "yjsk", CK::NumberNotZero},
-                                         {"006", "wsk", CK::NumberNotZero},
-                                         {"007", "jzje", CK::NumberNotZero}};
+                                         {"004", "ysk", CK::AsDelivered},
+                                         {"005", "yjsk", CK::AsDelivered},
+                                         {"006", "wsk", CK::AsDelivered},
+                                         {"007", "jzje", CK::AsDelivered}};
 
 QueryOptionGroup stateGroup(const char* caption, const char* open, const char* settled)
 {

@@ -72,6 +72,7 @@ const NoticeForm& NoticeForm::receipt()
         n.assiQtyKey = QStringLiteral("016");
         n.conv2Key = QStringLiteral("017");
         n.weighedKey = QStringLiteral("018");
+        n.zeroShownEmpty << QStringLiteral("016");
         n.unknownUnitText = QStringLiteral("此辅助计量单位不存在!");
         n.inspectionKey = QStringLiteral("011");
         n.resultKey = QStringLiteral("012");
@@ -245,10 +246,10 @@ void Cg_NoticeInput::showMaterial(int row, const QString& material)
     g.setTextMatrix(row, kBatchFlagCol, flagText(m.first().toInt("ispcgl") != 0));
 }
 
-void Cg_NoticeInput::showNumber(int row, const QString& key, double v)
+void Cg_NoticeInput::showNumber(int row, const QString& key, double v, bool zeroEmpty)
 {
     if (!key.isEmpty())
-        setCell(row, key, v == 0 ? QString() : numberText(v));
+        setCell(row, key, zeroEmpty && v == 0 ? QString() : numberText(v));
 }
 
 void Cg_NoticeInput::showUnit(int row, const NoticeLine& l)
@@ -269,13 +270,16 @@ void Cg_NoticeInput::showLine(int row, const NoticeLine& l)
     showMaterial(row, l.material);
     g.setTextMatrix(row, kInspectedCol, l.inspected ? QStringLiteral("1") : QStringLiteral("0"));
     setCell(row, form_.batchKey, l.batch);
-    showNumber(row, form_.quantityKey, l.quantity);
-    showNumber(row, form_.priceKey, l.price);
-    showNumber(row, form_.amountKey, l.amount);
+    const auto stored = [&](const QString& key, double v) {
+        showNumber(row, key, v, form_.zeroShownEmpty.contains(key));
+    };
+    stored(form_.quantityKey, l.quantity);
+    stored(form_.priceKey, l.price);
+    stored(form_.amountKey, l.amount);
     if (!form_.expiryKey.isEmpty())
         setCell(row, form_.expiryKey, l.expiry.isValid() ? l.expiry.toString(kDateFormat) : QString());
     setCell(row, form_.vehicleKey, l.vehicle);
-    showNumber(row, form_.assiQtyKey, l.assiQuantity);
+    stored(form_.assiQtyKey, l.assiQuantity);
     showUnit(row, l);
     setCell(row, form_.resultKey, l.checkResult);
     setCell(row, form_.gradeKey, l.gradeName);
@@ -674,8 +678,8 @@ void Cg_NoticeInput::fillFromSource(Source source, qint64 id)
                 g.appendEmptyRow();
         g.ensureRows();
     }
-    for (int col = g.beginCol(); col < g.cols(); ++col)
-        cellAccepted(g.fixedRows(), col);
+    // The sums of the lines as filled; a source's 0 stays in its cell.
+    g.updateSums();
 }
 
 void Cg_NoticeInput::fillLine(int row, const NoticeLine& l, Source source)
@@ -694,7 +698,8 @@ void Cg_NoticeInput::fillLine(int row, const NoticeLine& l, Source source)
         checkCell(row, g.findColumn(QStringLiteral("001")));
         setCell(row, QStringLiteral("001"), l.material);
     }
-    // Then the source's own cells, over what the check wrote, as the source holds them.
+    // Then the source's own cells, over what the check wrote, as the source holds them (a price
+    // of 0 as "0"); only an auxiliary quantity of 0 shows an empty cell.
     showNumber(row, form_.quantityKey, l.quantity);
     if (source == Source::Plan)
         return;
@@ -702,14 +707,15 @@ void Cg_NoticeInput::fillLine(int row, const NoticeLine& l, Source source)
         showNumber(row, form_.priceKey, l.price);
         showNumber(row, form_.amountKey, l.amount);
     }
-    showNumber(row, form_.assiQtyKey, l.assiQuantity);
+    showNumber(row, form_.assiQtyKey, l.assiQuantity, true);
     if (source == Source::ReceiptNotice) {
         setCell(row, form_.batchKey, l.batch);
         setCell(row, form_.vehicleKey, l.vehicle);
-    }
-    // A source line without an auxiliary unit keeps the material's default one.
-    if (!l.assiUnitCode.isEmpty())
+        // The receipt notice line's auxiliary unit and rates over the material's default ones,
+        // none and 0 included: the return carries no unit its source did not have. An order
+        // keeps no auxiliary unit, so a line from an order keeps what the check brought.
         showUnit(row, l);
+    }
     if (!returned) {
         // An order line's own inspection kind and weighing flag.
         setCell(row, form_.inspectionKey, inspectionText(l.checkType));

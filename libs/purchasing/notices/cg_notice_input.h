@@ -36,6 +36,9 @@ struct NoticeForm
     QString batchKey = QStringLiteral("005"), quantityKey = QStringLiteral("006"), priceKey = QStringLiteral("007"),
             amountKey = QStringLiteral("008");
     QString expiryKey, vehicleKey, assiUnitKey, conv1Key, assiQtyKey, conv2Key, weighedKey;
+    // The number cells of a stored line that show 0 as an empty cell; every other number of a
+    // stored line shows its text, 0 included ("0" for a rate of a line without auxiliary unit).
+    QStringList zeroShownEmpty = {QStringLiteral("006"), QStringLiteral("007"), QStringLiteral("008")};
     int lastBox = 0;
     // Enter moves on from a header box below this tab position.
     int enterLimit = 0;
@@ -97,9 +100,9 @@ private:
     // The material's code, names and batch flag as stored for it.
     void showMaterial(int row, const QString& material);
     // A number cell of `key` (none: nothing) as the number is stored or its source holds it
-    // (2.5 as "2.5", 10 as "10"), empty for 0.
-    void showNumber(int row, const QString& key, double v);
-    // The line's auxiliary unit: its code, name and rates.
+    // (2.5 as "2.5", 10 as "10", 0 as "0"); with `zeroEmpty` a 0 shows an empty cell.
+    void showNumber(int row, const QString& key, double v, bool zeroEmpty = false);
+    // The line's auxiliary unit: its code, name and rates, none and 0 as they are.
     void showUnit(int row, const NoticeLine& l);
     // Line `row` filled from a line of `source`: the material's own check first, then the
     // cells the source gives.

@@ -446,6 +446,10 @@ private slots:
         QCOMPARE(summary.cellText(row, "005"), QStringLiteral("500"));
         QCOMPARE(summary.cellText(row, "006"), QString());
         QCOMPARE(summary.cellText(row, "007"), QStringLiteral("300"));
+        // Each sum painted as delivered, without number format or decimals.
+        for (const auto& [key, shown] : {std::pair {"004", "800"}, {"005", "500"}, {"006", ""}, {"007", "300"}})
+            QCOMPARE(summary.CxbbGrid.textDisplay(row, summary.column(QString::fromLatin1(key))),
+                     QString::fromLatin1(shown));
         shot(summary, "frmWXFKhzSelect");
 
         // Both as statements: their heading, "sx" querying again as the last query did, and "cx"

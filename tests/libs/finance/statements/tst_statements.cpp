@@ -125,14 +125,15 @@ class TstStatements : public QObject, public test::AccountSetFixture
     {
         return test::openDocumentList<List, Query>(*frame_);
     }
-    // Each data row's cells of `keys`, joined by blanks (the total row last when there is one).
-    static QStringList rows(const DocumentListWindow& l, const QStringList& keys)
+    // Each data row's cells of `keys`, joined by blanks (the total row last when there is one);
+    // `painted`: the texts as the grid paints them, its column formats applied.
+    static QStringList rows(const DocumentListWindow& l, const QStringList& keys, bool painted = false)
     {
         QStringList out;
         for (int r = l.CxbbGrid.fixedRows(); r < l.CxbbGrid.rows(); ++r) {
             QStringList cells;
             for (const QString& k : keys)
-                cells << l.cellText(r, k);
+                cells << (painted ? l.CxbbGrid.textDisplay(r, l.column(k)) : l.cellText(r, k));
             out << cells.join(QLatin1Char(' '));
         }
         return out;
@@ -280,6 +281,8 @@ private slots:
         o.query->OptCheck(state)->setChecked(true);
         test::runListQuery(o);
         QCOMPARE(rows(*o.list, {"001", "002", "004", "005", "006", "007"}), expected);
+        // Each cell is painted as delivered: no number format, no decimals ("1500", not "1,500.00").
+        QCOMPARE(rows(*o.list, {"001", "002", "004", "005", "006", "007"}, true), expected);
         if (state == 1 && customer.isEmpty()) {
             shot(*o.list, "business_summary");
             // The summary agrees with the party balance of the ledger.
@@ -372,6 +375,7 @@ private slots:
             o.query->OptCheck(c.state)->setChecked(true);
             test::runListQuery(o);
             QCOMPARE(rows(*o.list, {"001", "002", "004", "005", "006", "007"}), c.expected);
+            QCOMPARE(rows(*o.list, {"001", "002", "004", "005", "006", "007"}, true), c.expected);
         }
         shot(*o.list, "supplier_summary");
         // Agrees with the ledger's party balance.
@@ -379,6 +383,48 @@ private slots:
         QCOMPARE(b.due, 500.0);
         QCOMPARE(b.settled, 100.0);
         QCOMPARE(b.discount, 400.0);
+    }
+
+    // Both summaries show a sum as the database delivers it, on either engine alike: a sum of
+    // amounts with fractions without the binary remainder of its floats ("0.6", not
+    // "0.6000000000000001"), a large one without groups or added decimals, painted so.
+    void summariesShowSumsAsDelivered()
+    {
+        addWorkOrder("GD91", "C小数客户", "A张三", 0.1, true, "", QDate(2031, 6, 3));
+        addWorkOrder("GD92", "C小数客户", "A张三", 0.2, true, "", QDate(2031, 6, 3));
+        addWorkOrder("GD93", "C小数客户", "A张三", 0.3, true, "", QDate(2031, 6, 3));
+        addWorkOrder("GD94", "D大额客户", "A张三", 1234567.5, true, "", QDate(2031, 6, 3));
+        conn_->exec("INSERT INTO Gy_Supplier (suppliercode, suppliername) VALUES ('S9', ?)",
+                    {QStringLiteral("C小数供应商")});
+        addPurchaseReceipt(91, "RK91", "S9", 0.1, false);
+        addPurchaseReceipt(92, "RK92", "S9", 0.2, false);
+        addPurchaseReceipt(93, "RK93", "S9", 0.3, false);
+        const auto cleanUp = qScopeGuard([this] {
+            conn_->exec("DELETE FROM YW_printGD WHERE scdh IN ('GD91', 'GD92', 'GD93', 'GD94')");
+            conn_->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID IN (91, 92, 93)");
+            conn_->exec("DELETE FROM Gy_Supplier WHERE suppliercode = 'S9'");
+        });
+        {
+            auto o = opened<frmGDskhzSelect, frmGDskhzCXTJ>();
+            clearDates(*o.query);
+            o.query->OptCheck(1)->setChecked(true);
+            for (const auto& [customer, row] : {std::pair {"C小数客户", "1 C小数客户 0.6  0.6 "},
+                                                {"D大额客户", "1 D大额客户 1234567.5  1234567.5 "}}) {
+                o.query->setText(2, QString::fromUtf8(customer));
+                test::runListQuery(o);
+                const QStringList keys {"001", "002", "004", "005", "006", "007"};
+                QCOMPARE(rows(*o.list, keys).value(0), QString::fromUtf8(row));
+                QCOMPARE(rows(*o.list, keys, true).value(0), QString::fromUtf8(row));
+            }
+        }
+        auto o = opened<frmGYSskhzSelect, frmGYSskhzCXTJ>();
+        clearDates(*o.query);
+        o.query->OptCheck(1)->setChecked(true);
+        o.query->setText(2, QStringLiteral("C小数供应商"));
+        test::runListQuery(o);
+        const QStringList keys {"001", "002", "004", "005", "006", "007"};
+        QCOMPARE(rows(*o.list, keys).value(0), QStringLiteral("1 C小数供应商 0.6  0.6 "));
+        QCOMPARE(rows(*o.list, keys, true).value(0), QStringLiteral("1 C小数供应商 0.6  0.6 "));
     }
 
     // The commissions stored on the receipts, by salesman.

@@ -1323,9 +1323,11 @@ private slots:
         QVERIFY(deleteNotice(c, receiptNoticeKind(), n.id).ok());
     }
 
-    // A stored line of either notice shows its quantity, price, amount and auxiliary quantity as
-    // stored, not in the login's decimals (a return notice's stored negative quantity and amount
-    // without their sign); a zero shows an empty cell. The cells' own texts are read.
+    // A stored line of either notice shows its quantity, price, amount, auxiliary quantity and
+    // rates as stored, not in the login's decimals (a return notice's stored negative quantity
+    // and amount without their sign). A zero quantity, price or amount shows an empty cell, and
+    // so does a receipt notice's auxiliary quantity; a return notice's auxiliary quantity and
+    // both notices' rates show their 0. The cells' own texts are read.
     void storedNumbersShown_data()
     {
         QTest::addColumn<bool>("receipt");
@@ -1333,16 +1335,23 @@ private slots:
         QTest::addColumn<double>("price");
         QTest::addColumn<double>("amount");
         QTest::addColumn<double>("assi");
-        QTest::addColumn<QStringList>("shown");   // quantity, price, amount, auxiliary quantity
+        QTest::addColumn<double>("rate1");
+        QTest::addColumn<double>("rate2");
+        // quantity, price, amount, auxiliary quantity, rate 1, rate 2
+        QTest::addColumn<QStringList>("shown");
         for (const bool receipt : {true, false}) {
             const double sign = receipt ? 1 : -1;
             const char* kind = receipt ? "receipt notice, " : "return notice, ";
-            QTest::addRow("%stwo and a half", kind)
-                << receipt << 2.5 * sign << 1.4 << 3.5 * sign << 2.5 << QStringList {"2.5", "1.4", "3.5", "2.5"};
-            QTest::addRow("%stwelve and a half", kind) << receipt << 12.5 * sign << 2.125 << 26.5625 * sign << 12.5
-                                                       << QStringList {"12.5", "2.125", "26.5625", "12.5"};
-            QTest::addRow("%swhole", kind)
-                << receipt << 3.0 * sign << 2.0 << 6.0 * sign << 0.0 << QStringList {"3", "2", "6", ""};
+            QTest::addRow("%stwo and a half", kind) << receipt << 2.5 * sign << 1.4 << 3.5 * sign << 2.5 << 12.0 << 1.0
+                                                    << QStringList {"2.5", "1.4", "3.5", "2.5", "12", "1"};
+            QTest::addRow("%stwelve and a half", kind)
+                << receipt << 12.5 * sign << 2.125 << 26.5625 * sign << 12.5 << 0.5 << 1.25
+                << QStringList {"12.5", "2.125", "26.5625", "12.5", "0.5", "1.25"};
+            QTest::addRow("%swhole, without auxiliary unit", kind)
+                << receipt << 3.0 * sign << 2.0 << 6.0 * sign << 0.0 << 0.0 << 0.0
+                << QStringList {"3", "2", "6", receipt ? "" : "0", "0", "0"};
+            QTest::addRow("%sall zero", kind) << receipt << 0.0 << 0.0 << 0.0 << 0.0 << 0.0 << 0.0
+                                              << QStringList {"", "", "", receipt ? "" : "0", "0", "0"};
         }
     }
     void storedNumbersShown()
@@ -1352,20 +1361,119 @@ private slots:
         QFETCH(double, price);
         QFETCH(double, amount);
         QFETCH(double, assi);
+        QFETCH(double, rate1);
+        QFETCH(double, rate2);
         QFETCH(QStringList, shown);
         const NoticeForm& form = receipt ? NoticeForm::receipt() : NoticeForm::returned();
         Notice n;
         QVERIFY(savedNotice(n, *form.kind));
-        conn->exec("UPDATE Cg_PurReciptSub SET Quantity = ?, Price = ?, PurReciptMoney = ?, AssiQuan = ? "
-                   "WHERE PurReciptMainID = ?",
-                   {quantity, price, amount, assi, n.id});
+        conn->exec("UPDATE Cg_PurReciptSub SET Quantity = ?, Price = ?, PurReciptMoney = ?, AssiQuan = ?, "
+                   "PercentConversion1 = ?, PercentConversion2 = ? WHERE PurReciptMainID = ?",
+                   {quantity, price, amount, assi, rate1, rate2, n.id});
         auto f = openForm(form, stored(n.id));
         const int row = f->lines().fixedRows();
-        const QString keys[] = {form.quantityKey, form.priceKey, form.amountKey, form.assiQtyKey};
-        for (int i = 0; i < 4; ++i)
-            QVERIFY2(f->cell(row, keys[i]) == shown.at(i), qPrintable(keys[i]));
+        const QString keys[] = {form.quantityKey, form.priceKey, form.amountKey,
+                                form.assiQtyKey,  form.conv1Key, form.conv2Key};
+        for (int i = 0; i < 6; ++i)
+            QVERIFY2(f->cell(row, keys[i]) == shown.at(i),
+                     qPrintable(keys[i] + QStringLiteral(" ") + f->cell(row, keys[i])));
         f.reset();
         QVERIFY(deleteNotice(*conn, *form.kind, n.id).ok());
+    }
+
+    // A notice filled from a source shows the source's numbers as the source holds them, 0
+    // included; only an auxiliary quantity of 0 shows an empty cell. A return takes the receipt
+    // notice line's auxiliary unit and rates as that line holds them, none included, over the
+    // material's default unit; a receipt notice from an order keeps the unit the material
+    // brought (an order holds none). Saved, the line stores what the window showed.
+    void sourceNumbersShown_data()
+    {
+        QTest::addColumn<bool>("fromNotice");      // a return from a receipt notice; else a notice from an order
+        QTest::addColumn<QString>("unit");         // the receipt notice line's auxiliary unit
+        QTest::addColumn<double>("price");         // the source line's price
+        QTest::addColumn<QStringList>("shown");    // "<layout key or 'code'>=<cell>"
+        QTest::addColumn<QStringList>("stored");   // "<column>=<value>" of the saved line
+        QTest::newRow("order line priced 0")
+            << false << QString() << 0.0
+            << QStringList {"006=10", "007=0", "008=0", "016=", "014=箱", "015=12", "code=BOX"}
+            << QStringList {"Price=0", "PurReciptMoney=0", "AssiUnitCode=BOX"};
+        QTest::newRow("receipt notice line priced 0 without auxiliary unit")
+            << true << QString() << 0.0
+            << QStringList {"006=5", "007=0", "008=0", "010=", "011=0", "012=", "013=0", "code="}
+            << QStringList {
+                   "Price=0",   "PurReciptMoney=0", "AssiUnitCode=", "PercentConversion1=0", "PercentConversion2=0",
+                   "AssiQuan=0"};
+        QTest::newRow("receipt notice line in another unit")
+            << true << QStringLiteral("BDL") << 2.0
+            << QStringList {"006=5", "007=2", "008=10", "010=bundle", "011=250", "012=0.02", "013=1", "code=BDL"}
+            << QStringList {"AssiUnitCode=BDL", "PercentConversion1=250", "PercentConversion2=1", "AssiQuan=0.02"};
+    }
+    void sourceNumbersShown()
+    {
+        QFETCH(bool, fromNotice);
+        QFETCH(QString, unit);
+        QFETCH(double, price);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, stored);
+        Connection& c = *conn;
+        const NoticeForm& form = fromNotice ? NoticeForm::returned() : NoticeForm::receipt();
+        QString source;
+        qint64 sourceNotice = 0;
+        if (fromNotice) {
+            // An audited receipt notice of 5 of M2 at the price, in the unit given or none.
+            Notice n;
+            n.date = QDate(2026, 5, 20);
+            n.supplierCode = QStringLiteral("S1");
+            NoticeLine l {.material = QStringLiteral("M2"), .quantity = 5, .price = price, .amount = 5 * price};
+            if (!unit.isEmpty()) {
+                l.assiUnitCode = unit;
+                l.conversion1 = 250;
+                l.conversion2 = 1;
+                l.assiQuantity = 0.02;
+            }
+            n.lines = {l};
+            QVERIFY(saveNotice(c, receiptNoticeKind(), n, QStringLiteral("采购.张三"), 2026).ok());
+            QVERIFY(auditNotice(c, receiptNoticeKind(), n.id, QStringLiteral("张三")).ok());
+            source = n.number;
+            sourceNotice = n.id;
+        } else {
+            const OwnDocument order = auditedOrder();
+            QVERIFY(order.id);
+            c.exec("UPDATE Cg_OrderFormSub SET PriceYb = ?, MoneyYb = ? WHERE OrderFormMainID = ? AND MNumber = 'M1'",
+                   {price, 10 * price, order.id});
+            source = order.number;
+        }
+        auto f = openForm(form);
+        HeaderBoxPanel& h = f->header();
+        typeBox(*f, fromNotice ? form.source : form.order, source);
+        const int row = f->lines().fixedRows();
+        QCOMPARE(cell(*f, row, "001"), fromNotice ? QStringLiteral("M2") : QStringLiteral("M1"));
+        for (const QString& e : shown) {
+            const QString key = e.section(QLatin1Char('='), 0, 0);
+            const QString got = key == QLatin1String("code") ? f->lines().textMatrix(row, 5)
+                                                             : cell(*f, row, key.toLatin1().constData());
+            QVERIFY2(got == e.section(QLatin1Char('='), 1), qPrintable(e + QStringLiteral(" got ") + got));
+        }
+        f->lines().setFocus();
+        pressWith(*f, "bc", {QStringLiteral("单据保存完毕! 单据号:") + h.text(1)});
+        const qint64 id = f->documentId();
+        QVERIFY(id > 0);
+        const QString material = fromNotice ? QStringLiteral("M2") : QStringLiteral("M1");
+        for (const QString& e : stored) {
+            const QString column = e.section(QLatin1Char('='), 0, 0);
+            const QString want = e.section(QLatin1Char('='), 1);
+            const QVariant v = value(
+                QStringLiteral("SELECT %1 FROM Cg_PurReciptSub WHERE PurReciptMainID = ? AND MNumber = ?").arg(column),
+                {id, material});
+            const QString got = parseNumberText(want) ? numberText(v.toDouble()) : v.toString().trimmed();
+            QVERIFY2(got == want, qPrintable(e + QStringLiteral(" got ") + got));
+        }
+        f.reset();
+        QVERIFY(deleteNotice(c, *form.kind, id).ok());
+        if (sourceNotice) {
+            QVERIFY(unauditNotice(c, receiptNoticeKind(), sourceNotice).ok());
+            QVERIFY(deleteNotice(c, receiptNoticeKind(), sourceNotice).ok());
+        }
     }
 
     // The exemption from inspection is set outside the window: a change keeps it.
