@@ -8,10 +8,10 @@
 // fixed corner (0, 0) as its current cell, and that move checked the line left; the save key
 // checks it too. A window of the list that opens no grid a line can be put on fails.
 //
-// And the line grid's own checks when the clerk leaves a cell he typed into, on the windows whose
+// And the line grid's own checks when the clerk leaves a cell he typed into, on windows whose
 // lines are typed through it with a cell check of their own: the receipt and the return notice,
-// the other receipt and issue, the consignment receipt, the opening receipt and the opening
-// stock. Each way a clerk leaves an open cell editor (Enter, Tab, an arrow key, a click into a
+// the other receipt and issue, the consignment receipt, the opening receipt, the opening stock,
+// the purchase receipt and the material issue. Each way a clerk leaves an open cell editor (Enter, Tab, an arrow key, a click into a
 // header box, a click into another cell of the line or of another line) on a cell its check
 // refuses, on a line its check refuses and on a line that passes: what is said, where the clerk
 // is put back and what the cells keep.
@@ -28,7 +28,9 @@
 #include <QToolBar>
 
 #include "common/forms/linegrid/line_grid.h"
+#include "common/windows/stockforms/kf_frm_mate_out.h"
 #include "common/windows/stockforms/kf_frm_other_stock.h"
+#include "common/windows/stockforms/kf_frm_stock_in.h"
 #include "libs/purchasing/notices/cg_notice_input.h"
 #include "libs/warehouse/opening/opening_forms.h"
 #include "platform/compat/numbers.h"
@@ -42,7 +44,17 @@ using namespace qorv::test;
 
 namespace {
 
-enum Window { ReceiptNotice, ReturnNotice, OtherIn, OtherOut, Consignment, OpeningReceipt, OpeningStock };
+enum Window {
+    ReceiptNotice,
+    ReturnNotice,
+    OtherIn,
+    OtherOut,
+    Consignment,
+    OpeningReceipt,
+    OpeningStock,
+    PurchaseReceipt,
+    MaterialIssue
+};
 
 // How the clerk leaves the open editor; EnterThenHeaderBox: Enter, then a click into a header box
 // while the grid holds the focus with no editor open.
@@ -159,6 +171,28 @@ const QVector<WindowCase>& windowCases()
          kUngraded,
          "017",
          {{"001=MK"}, "007", "1"},
+         "1"},
+        {PurchaseReceipt,
+         "purchase receipt",
+         3,
+         {{}, "001", "ZZ9"},
+         QStringLiteral("此物料编码不存在或不具有采购属性!"),
+         "ZZ9",
+         {{"001=MG"}, "011", "1"},
+         kUngraded,
+         "018",
+         {{"001=MK"}, "011", "1"},
+         "1"},
+        {MaterialIssue,
+         "material issue",
+         1,
+         {{}, "001", "ZZ9"},
+         kUnknown,
+         "ZZ9",
+         {{"001=MG"}, "011", "1"},
+         kUngraded,
+         "020",
+         {{"001=MK"}, "011", "1"},
          "1"},
     };
     return cases;
@@ -465,6 +499,8 @@ class TstLineGridFocus : public QObject, public test::StockWindowFixture
         case Consignment: return test::openEntryForm<stockvale::Kf_Consignment>(*frame, 1100, 600);
         case OpeningReceipt: return test::openEntryForm<stockvale::KF_FrmStartStockIn>(*frame, 1100, 600);
         case OpeningStock: return test::openEntryForm<stockvale::KF_StartInput>(*frame, 1100, 600);
+        case PurchaseReceipt: return test::openEntryForm<KF_FrmStockIn>(*frame, 1100, 600);
+        case MaterialIssue: return test::openEntryForm<KF_FrmMateOut>(*frame, 1100, 600);
         }
         return {};
     }
