@@ -6,7 +6,9 @@
 // leaves it (Enter, then a click into a header box; Tab; Shift+Tab; a click into another
 // control; 保存 pressed over an open editor). Left with no editor open, the grid shows the
 // fixed corner (0, 0) as its current cell, and that move checked the line left; the save key
-// checks it too. A window of the list that opens no grid a line can be put on fails.
+// checks it too. A window of the list that opens no grid a line can be put on fails. On a window
+// whose every other control is closed to the clerk (the bill a settlement made) Tab leads back to
+// the grid, whose cursor stays on the line.
 //
 // And the line grid's own checks when the clerk leaves a cell he typed into, on windows whose
 // lines are typed through it with a cell check of their own: the receipt and the return notice,
