@@ -29,7 +29,7 @@
 #include "platform/dialogs/dialog_test.h"
 #include "platform/plugins/section_library.h"
 #include "platform/settings/settings.h"
-#include "tests/libs/all_sections/function_tree.h"
+#include "tests/support/function_walk.h"
 #include "tests/support/library_fixture.h"
 
 using namespace qorv;

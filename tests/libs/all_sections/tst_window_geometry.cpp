@@ -44,10 +44,10 @@
 #include "platform/grid/grid.h"
 #include "platform/print/print_document.h"
 #include "platform/print/print_output.h"
-#include "tests/libs/all_sections/function_tree.h"
 #include "tests/libs/all_sections/long_documents.h"
 #include "tests/libs/all_sections/long_rows.h"
 #include "tests/libs/all_sections/window_measure.h"
+#include "tests/support/function_walk.h"
 #include "tests/support/library_fixture.h"
 
 using namespace qorv;
@@ -419,7 +419,7 @@ public:
                     measure(*w);
                     if (outer.isEmpty() && kCardKeys.contains(caption))
                         pressKeys(*w);
-                    closeWindow(*w);
+                    closeWalkedWindow(*w);
                 } else if (hiddenBefore.contains(w)) {
                     measure(*w);
                     w->hide();
@@ -427,15 +427,6 @@ public:
             }
             pressing_ = outer;
             keyDepth_ = outerDepth;
-        }
-    }
-
-    static void closeWindow(QWidget& w)
-    {
-        w.setAttribute(Qt::WA_DeleteOnClose);
-        if (!w.close()) {
-            w.hide();
-            w.deleteLater();
         }
     }
 
@@ -693,20 +684,18 @@ class TstWindowGeometry : public QObject, public LibraryFixture
     // control. `seen` says whether any window showed.
     QStringList openOnce(const QString& classId, const QString& key, bool& seen, int& rows)
     {
-        SectionCreation created = createSectionLibrary(classId);
-        if (!created)
-            return {QStringLiteral("creation failed: ") + created.error};
         QSet<QWidget*> before;
         for (QWidget* w : QApplication::topLevelWidgets())
             before.insert(w);
         MeasuringScript script;
         script.key = key;
         script.pdfFolder = pdfFolder_.path();
-        created.instance->Zxxymk(key);
-        settle();
+        OpenedFunction opened = openFunction(classId, key, settle);
+        if (!opened.error.isEmpty())
+            return {opened.error};
         // A free window the function left open: measured, its keys pressed, then closed.
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (before.contains(w) || !w->isVisible())
+        for (const QPointer<QWidget>& w : opened.windows) {
+            if (!w || !w->isVisible())
                 continue;
             script.measure(*w);
             script.pressKeys(*w);
@@ -714,7 +703,7 @@ class TstWindowGeometry : public QObject, public LibraryFixture
         script.closing = true;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (!before.contains(w) && w->isVisible())
-                MeasuringScript::closeWindow(*w);
+                closeWalkedWindow(*w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         seen = script.measured > 0;
         rows = script.rowsShown;
@@ -869,7 +858,7 @@ private slots:
                 look(*w);
         for (QWidget* w : QApplication::topLevelWidgets())
             if (!before.contains(w) && w->isVisible())
-                MeasuringScript::closeWindow(*w);
+                closeWalkedWindow(*w);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY2(!rows.isEmpty(), qPrintable(QStringLiteral("no list row shows %1").arg(number)));
         // The row as shown, title by title, beside what differs.

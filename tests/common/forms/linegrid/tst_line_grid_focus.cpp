@@ -1,31 +1,62 @@
-// The line grid's checks when the clerk leaves a cell he typed into, on every window whose lines
-// are typed through it with a cell check of their own: the receipt and the return notice, the
-// other receipt and issue, the consignment receipt, the opening receipt and the opening stock.
-// Each way a clerk leaves an open cell editor (Enter, Tab, an arrow key, a click into a header
-// box, a click into another cell of the line or of another line) on a cell its check refuses, on
-// a line its check refuses and on a line that passes: what is said, where the clerk is put back
-// and what the cells keep.
+// The line grid as the clerk leaves it, on both engines.
+//
+// Every window of the function tree that holds a line grid, found by opening every function key
+// as the shell's tree opens it (an entry window on a new document; a list's 新增 opens its entry
+// window on a new document): a line is put on the grid and the grid left each way a clerk
+// leaves it (Enter, then a click into a header box; Tab; Shift+Tab; a click into another
+// control; 保存 pressed over an open editor). Left with no editor open, the grid shows the
+// fixed corner (0, 0) as its current cell, and that move checked the line left; the save key
+// checks it too. A window of the list that opens no grid a line can be put on fails. On a window
+// whose every other control is closed to the clerk (the bill a settlement made) Tab leads back to
+// the grid, whose cursor stays on the line.
+//
+// And the line grid's own checks when the clerk leaves a cell he typed into, on windows whose
+// lines are typed through it with a cell check of their own: the receipt and the return notice,
+// the other receipt and issue, the consignment receipt, the opening receipt, the opening stock,
+// the purchase receipt and the material issue. Each way a clerk leaves an open cell editor (Enter, Tab, an arrow key, a click into a
+// header box, a click into another cell of the line or of another line) on a cell its check
+// refuses, on a line its check refuses and on a line that passes: what is said, where the clerk
+// is put back and what the cells keep.
 #include <QAction>
 #include <QApplication>
-#include <QToolBar>
+#include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
 
 #include "common/forms/linegrid/line_grid.h"
+#include "common/windows/stockforms/kf_frm_mate_out.h"
 #include "common/windows/stockforms/kf_frm_other_stock.h"
+#include "common/windows/stockforms/kf_frm_stock_in.h"
 #include "libs/purchasing/notices/cg_notice_input.h"
 #include "libs/warehouse/opening/opening_forms.h"
 #include "platform/compat/numbers.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"
+#include "tests/support/function_walk.h"
 #include "tests/support/stock_window_fixture.h"
 
 using namespace qorv;
+using namespace qorv::test;
 
 namespace {
 
-enum Window { ReceiptNotice, ReturnNotice, OtherIn, OtherOut, Consignment, OpeningReceipt, OpeningStock };
+enum Window {
+    ReceiptNotice,
+    ReturnNotice,
+    OtherIn,
+    OtherOut,
+    Consignment,
+    OpeningReceipt,
+    OpeningStock,
+    PurchaseReceipt,
+    MaterialIssue
+};
 
 // How the clerk leaves the open editor; EnterThenHeaderBox: Enter, then a click into a header box
 // while the grid holds the focus with no editor open.
@@ -143,6 +174,28 @@ const QVector<WindowCase>& windowCases()
          "017",
          {{"001=MK"}, "007", "1"},
          "1"},
+        {PurchaseReceipt,
+         "purchase receipt",
+         3,
+         {{}, "001", "ZZ9"},
+         QStringLiteral("此物料编码不存在或不具有采购属性!"),
+         "ZZ9",
+         {{"001=MG"}, "011", "1"},
+         kUngraded,
+         "018",
+         {{"001=MK"}, "011", "1"},
+         "1"},
+        {MaterialIssue,
+         "material issue",
+         1,
+         {{}, "001", "ZZ9"},
+         kUnknown,
+         "ZZ9",
+         {{"001=MG"}, "011", "1"},
+         kUngraded,
+         "020",
+         {{"001=MK"}, "011", "1"},
+         "1"},
     };
     return cases;
 }
@@ -209,6 +262,229 @@ int otherColumn(LineGrid& g, int col)
     return -1;
 }
 
+// ---- every window of the function tree that holds a line grid ------------------------------
+
+// How the clerk leaves the grid: Enter on a line's cell, then a click into a header box; Tab,
+// Shift+Tab or a click into another control from the grid holding a changed line; 保存 pressed
+// over a line's open editor.
+// NowhereElse: Tab on a window whose every other control is closed to the clerk.
+enum Leaving { EnterThenBox, TabAway, BacktabAway, ClickAway, SaveOverEditor, NowhereElse };
+
+const char* leavingName(Leaving l)
+{
+    static const char* const names[] = {
+        "Enter, then a header box",   "Tab", "Shift+Tab", "another control", "保存 over an open editor",
+        "Tab with nowhere else to go"};
+    return names[l];
+}
+
+// A window of the tree holding a line grid: the function that opens it (a list's 新增 when
+// `fromList`), and whether its toolbar has the save key.
+struct GridWindow
+{
+    QString library;
+    QString key;
+    QString caption;
+    QString windowClass;
+    QString title;
+    bool fromList = false;
+    bool beforeInit = false;   // opened only while the warehouse's initialisation is not done
+    bool saveKey = false;
+    // A line of a new document is typed into a cell (not so on a bill the settlement makes).
+    bool typed = false;
+    // A control other than the line grids takes the focus (the settlement's bill has none open).
+    bool leavable = false;
+};
+
+QVector<GridWindow>& gridWindows()
+{
+    static QVector<GridWindow> windows;
+    return windows;
+}
+
+bool inside(const QWidget* w, const char* className, const QWidget* upTo)
+{
+    for (const QWidget* p = w; p && p != upTo; p = p->parentWidget())
+        if (p->inherits(className))
+            return true;
+    return false;
+}
+
+// Brings forward the tab pages that hold `w`.
+void bringForward(QWidget& window, QWidget& w)
+{
+    for (QTabWidget* tabs : window.findChildren<QTabWidget*>())
+        for (QWidget* p = &w; p && p != &window; p = p->parentWidget())
+            if (const int i = tabs->indexOf(p); i >= 0)
+                tabs->setCurrentIndex(i);
+}
+
+// The line grids of `window` the clerk sees, each once its tab page is brought forward. The
+// grids of the section libraries are their own copies of the class: found by its name.
+QList<LineGrid*> lineGridsOf(QWidget& window)
+{
+    QList<LineGrid*> grids;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->inherits("qorv::LineGrid") || w->window() != &window)
+            continue;
+        bringForward(window, *w);
+        if (w->isVisible())
+            grids << static_cast<LineGrid*>(w);
+    }
+    return grids;
+}
+
+// The toolbar's save key, when the window shows it.
+QAction* saveKeyOf(QWidget& window)
+{
+    for (QAction* a : window.findChildren<QAction*>(QStringLiteral("bc")))
+        if (a->isVisible() && a->isEnabled())
+            return a;
+    return nullptr;
+}
+
+bool clickable(const QWidget& w) { return w.isVisible() && w.isEnabled() && (w.focusPolicy() & Qt::ClickFocus) != 0; }
+
+// The text fields of the header boxes the clerk can click into, in the order the window made them.
+QList<QWidget*> headerFields(QWidget& window)
+{
+    QList<QWidget*> fields;
+    for (QLineEdit* e : window.findChildren<QLineEdit*>())
+        if (e->window() == &window && clickable(*e) && inside(e, "qorv::FTextBox", &window)
+            && !inside(e, "qorv::Grid", &window))
+            fields << e;
+    return fields;
+}
+
+// Another control than the header box `box`: a text field or text area of the window that is no
+// header box, else another header box.
+QWidget* otherControl(QWidget& window, QWidget* box)
+{
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        const bool text = qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)
+            || (qobject_cast<QLineEdit*>(w) && !inside(w, "qorv::FTextBox", &window));
+        if (text && w->window() == &window && clickable(*w) && !inside(w, "qorv::Grid", &window)
+            && !inside(w, "QComboBox", &window))
+            return w;
+    }
+    const QList<QWidget*> fields = headerFields(window);
+    for (auto it = fields.rbegin(); it != fields.rend(); ++it)
+        if (*it != box)
+            return *it;
+    return nullptr;
+}
+
+// The first cell of `row` a text is typed into: editable, no list, no check box.
+int firstTextColumn(LineGrid& g, int row)
+{
+    for (int c = g.beginCol(); c < g.cols(); ++c) {
+        const LayoutColumn& lc = g.layout().column(c);
+        if (lc.Edit && !lc.Combo && !lc.Boolean && !g.colHidden(c) && g.isEditableCell(row, c))
+            return c;
+    }
+    return -1;
+}
+
+// The first data cell of `row` the clerk sees.
+int firstDataColumn(LineGrid& g)
+{
+    for (int c = g.beginCol(); c < g.cols(); ++c)
+        if (!g.colHidden(c))
+            return c;
+    return -1;
+}
+
+// Whether a line of the grid is typed into a cell.
+bool typedInto(LineGrid& g)
+{
+    if (g.rows() <= g.fixedRows())
+        g.appendEmptyRow();
+    return firstTextColumn(g, g.fixedRows()) >= 0;
+}
+
+// Answers what a function shows: a message with OK (a question with No, Yes while its windows
+// are being closed), a modal window rejected; a modal window holding a line grid is handed to
+// `onWindow` first, shown.
+class WalkScript : public DialogScript
+{
+public:
+    std::function<void(QWidget&, bool fromList)> onWindow;
+    bool closing = false;
+    bool pressingNew = false;   // a list's 新增 is being pressed
+    QStringList said;
+    int modals = 0;   // modal windows shown
+
+private:
+    int depth_ = 0;
+
+    int message(const QString&, const QString& prompt, int kind, int) override
+    {
+        said << prompt;
+        if (kind == kMsgYesNo)
+            return closing ? kAnswerYes : kAnswerNo;
+        return kind == kMsgOkCancel ? (closing ? kAnswerOk : kAnswerCancel) : kAnswerOk;
+    }
+
+    int modal(QWidget& form, bool isDialog) override
+    {
+        ++modals;
+        if (onWindow && !closing && depth_ == 0) {
+            ++depth_;
+            form.show();
+            if (!lineGridsOf(form).isEmpty())
+                onWindow(form, pressingNew);
+            form.hide();
+            --depth_;
+        }
+        if (isDialog)
+            static_cast<QDialog&>(form).setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+};
+
+// Lets a window lay itself out and a list run the query it starts on a timer.
+void settle()
+{
+    QTest::qWait(5);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// Opens the function `key` of `library` with `script` in force: each window it shows that holds a
+// line grid, a list's entry window opened by its 新增 among them, goes to the script's onWindow.
+// False when it showed no window at all.
+bool walkFunction(WalkScript& script, const QString& library, const QString& key)
+{
+    OpenedFunction opened = openFunction(classIdOf(library), key, settle);
+    if (!opened.error.isEmpty()) {
+        QTest::qFail(qPrintable(key + QStringLiteral(": ") + opened.error), __FILE__, __LINE__);
+        return true;
+    }
+    const bool shown = !opened.windows.isEmpty() || script.modals > 0;
+    for (const QPointer<QWidget>& w : opened.windows) {
+        if (!w || !w->isVisible())
+            continue;
+        if (!lineGridsOf(*w).isEmpty()) {
+            if (script.onWindow)
+                script.onWindow(*w, false);
+            continue;
+        }
+        for (QAction* a : w->findChildren<QAction*>(QStringLiteral("xz"))) {
+            if (!a->isVisible() || !a->isEnabled())
+                continue;
+            script.pressingNew = true;
+            a->trigger();
+            script.pressingNew = false;
+            settle();
+            break;
+        }
+    }
+    script.closing = true;
+    opened.close();
+    script.closing = false;
+    return shown;
+}
+
 }   // namespace
 
 class TstLineGridFocus : public QObject, public test::StockWindowFixture
@@ -225,6 +501,8 @@ class TstLineGridFocus : public QObject, public test::StockWindowFixture
         case Consignment: return test::openEntryForm<stockvale::Kf_Consignment>(*frame, 1100, 600);
         case OpeningReceipt: return test::openEntryForm<stockvale::KF_FrmStartStockIn>(*frame, 1100, 600);
         case OpeningStock: return test::openEntryForm<stockvale::KF_StartInput>(*frame, 1100, 600);
+        case PurchaseReceipt: return test::openEntryForm<KF_FrmStockIn>(*frame, 1100, 600);
+        case MaterialIssue: return test::openEntryForm<KF_FrmMateOut>(*frame, 1100, 600);
         }
         return {};
     }
@@ -292,15 +570,191 @@ class TstLineGridFocus : public QObject, public test::StockWindowFixture
         QCoreApplication::processEvents();
     }
 
+    // Marks the warehouse's initialisation done or not (the opening functions open only before it).
+    void setInitialised(bool done)
+    {
+        conn->exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = ? WHERE ItemCode = 'KFInit'"),
+                   {done ? QStringLiteral("1") : QStringLiteral("0")});
+    }
+
+    // Every function of the tree opened once: the windows that hold a line grid.
+    void findGridWindows()
+    {
+        QVector<GridWindow> all;
+        for (const TreeSection& s : kTreeSections) {
+            const QString library = QString::fromLatin1(s.library);
+            for (const TreeKey& k : treeKeysOf(*conn, QString::fromLatin1(s.code))) {
+                if (kProgramKeys.contains(k.key))
+                    continue;
+                WalkScript script;
+                bool beforeInit = false;
+                script.onWindow = [&](QWidget& w, bool fromList) {
+                    bool typed = false;
+                    for (LineGrid* g : lineGridsOf(w))
+                        typed = typedInto(*g) || typed;
+                    const bool leavable = !headerFields(w).isEmpty() || otherControl(w, nullptr);
+                    all.append({library, k.key, k.description, QString::fromLatin1(w.metaObject()->className()),
+                                w.windowTitle(), fromList, beforeInit, saveKeyOf(w) != nullptr, typed, leavable});
+                };
+                if (!walkFunction(script, library, k.key)) {
+                    beforeInit = true;
+                    setInitialised(false);
+                    walkFunction(script, library, k.key);
+                    setInitialised(true);
+                }
+            }
+        }
+        // The windows functions open themselves, then the entry windows that only a list's 新增 opens.
+        QVector<GridWindow>& found = gridWindows();
+        found.clear();
+        QSet<QString> windows;
+        for (const bool fromLists : {false, true})
+            for (const GridWindow& w : all)
+                if (w.fromList == fromLists && !windows.contains(w.windowClass + w.title)) {
+                    windows.insert(w.windowClass + w.title);
+                    found.append(w);
+                }
+    }
+
+    // Opens the window of `w` as the walk found it and runs `drive` on it once it is active.
+    void openGridWindow(const GridWindow& w, const std::function<void(QWidget&)>& drive)
+    {
+        WalkScript script;
+        int driven = 0;
+        script.onWindow = [&](QWidget& window, bool fromList) {
+            if (fromList != w.fromList || QString::fromLatin1(window.metaObject()->className()) != w.windowClass
+                || window.windowTitle() != w.title || driven++ > 0)
+                return;
+            window.activateWindow();
+            if (!QTest::qWaitForWindowActive(&window))
+                QFAIL("the window did not become active");
+            QTest::qWait(5);   // the window's first focus given
+            drive(window);
+        };
+        setInitialised(!w.beforeInit);
+        walkFunction(script, w.library, w.key);
+        setInitialised(false);
+        if (QTest::currentTestFailed() && !script.said.isEmpty())
+            qInfo("said: %s", qPrintable(script.said.join(QStringLiteral(" / "))));
+        if (!QTest::currentTestFailed())
+            QVERIFY2(driven == 1,
+                     qPrintable(QStringLiteral("the function no longer opens the window (said: %1)")
+                                    .arg(script.said.join(QStringLiteral(" / ")))));
+    }
+
+    // Puts a line on the grid `g` of `window` and leaves the grid by `way`: the line left is
+    // checked (the grid's line check is spied on and passes) and, left with no editor open, the
+    // grid shows the fixed corner. False (`driven`) for a way that types into a cell on a grid
+    // whose lines are not typed.
+    static void leaveGrid(QWidget& window, LineGrid& g, Leaving way, bool& driven)
+    {
+        driven = false;
+        bringForward(window, g);
+        // The spy outlives this call: the window checks its line again as it closes.
+        auto checked = std::make_shared<QList<int>>();
+        g.lineHooks.checkLine = [checked](int row) {
+            *checked << row;
+            return true;
+        };
+        g.lineHooks.checkCell = [](int, int) { return true; };
+        // The warehouse the window asks for first is none of this: the grid takes the line at once.
+        g.lineHooks.entering = {};
+        g.lineHooks.warehouse = {};
+        g.lineHooks.warehouseNeeded = {};
+        QVERIFY2(g.isEditMode(), "the grid is browsing");
+        const bool typing = way == EnterThenBox || way == SaveOverEditor;
+        if (typing && !typedInto(g))
+            return;
+        driven = true;
+        // The window may still be giving its first box the focus it opens with: asked again then.
+        for (int i = 0; i < 5 && QApplication::focusWidget() != &g; ++i) {
+            g.setFocus();
+            QTest::qWait(5);
+        }
+        QVERIFY2(QApplication::focusWidget() == &g,
+                 qPrintable(QStringLiteral("the grid takes no focus: it went to ")
+                            + (QApplication::focusWidget()
+                                   ? QString::fromLatin1(QApplication::focusWidget()->metaObject()->className())
+                                   : QStringLiteral("none"))));
+        if (g.rows() <= g.fixedRows())
+            g.appendEmptyRow();
+        const int row = g.fixedRows();
+        const int col = typing ? firstTextColumn(g, row) : firstDataColumn(g);
+        QVERIFY2(col >= 0, "its first line shows no cell");
+        g.moveTo(row, col);
+        QWidget* box = headerFields(window).value(0);
+        QWidget* target = nullptr;
+        if (way == EnterThenBox || way == SaveOverEditor) {
+            g.openEditor();
+            QLineEdit* editor = test::cellEditor(g);
+            QVERIFY2(editor, "no editor opens on its first line");
+            QTest::keyClick(editor, '1');
+            if (way == SaveOverEditor) {
+                QAction* save = saveKeyOf(window);
+                QVERIFY(save);
+                QWidget* button = nullptr;
+                for (QToolBar* bar : window.findChildren<QToolBar*>())
+                    if (bar->actions().contains(save))
+                        button = bar->widgetForAction(save);
+                if (button)
+                    QTest::mouseClick(button, Qt::LeftButton);
+                else
+                    save->trigger();
+            } else {
+                QTest::keyClick(editor, Qt::Key_Return);
+                QTest::qWait(1);
+                QVERIFY(!g.isEditing());
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&g));
+                target = box;
+                QVERIFY2(target, "no header box to click into");
+                QTest::mouseClick(target, Qt::LeftButton);
+            }
+        } else {
+            g.markLineUsed(row);
+            g.setTextMatrix(row, col, QStringLiteral("1"));
+            g.markRowUnsaved(row);
+            if (way == NowhereElse) {
+                // The tab order leads back to the grid: the cursor stays on the line, which waits.
+                QTest::keyClick(&g, Qt::Key_Tab);
+                QTest::qWait(1);
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(&g));
+                QCOMPARE(g.row(), row);
+                QCOMPARE(g.col(), col);
+                QVERIFY(checked->isEmpty());
+                return;
+            }
+            if (way == TabAway) {
+                QTest::keyClick(&g, Qt::Key_Tab);
+            } else if (way == BacktabAway) {
+                QTest::keyClick(&g, Qt::Key_Tab, Qt::ShiftModifier);
+            } else {
+                target = otherControl(window, box);
+                QVERIFY2(target, "no other control to click into");
+                QTest::mouseClick(target, Qt::LeftButton);
+            }
+        }
+        QTest::qWait(1);
+        QCoreApplication::processEvents();
+        QVERIFY2(checked->contains(row), "the line left was not checked");
+        if (way == SaveOverEditor)
+            return;
+        QVERIFY(!g.isEditing());
+        QWidget* now = QApplication::focusWidget();
+        QVERIFY2(now && now != &g && !g.isAncestorOf(now), "the focus stayed in the grid");
+        if (target)   // a box whose field gives its focus to the box holding it
+            QVERIFY2(now == target || now->isAncestorOf(target), "the focus is not where the clerk clicked");
+        QCOMPARE(g.row(), 0);
+        QCOMPARE(g.col(), 0);
+    }
+
 private slots:
     void initTestCase()
     {
-        QVERIFY(openStockWindows(QStringLiteral("DBLINEGRIDFOCUS"),
-                                 {"Kf_OtherIn", "Kf_OtherIn_edit", "Kf_OtherOut", "Kf_OtherOut_edit", "Kf_Consignment",
-                                  "Kf_ConsignmentEdit", "Kf_StartStockIn", "Kf_StartStockIn_edit", "Kf_StartInput",
-                                  "Kf_StartInput_edit", "Cg_sllr", "Cg_sllr_edit", "Cg_thlr", "Cg_thlr_edit"}));
+        QVERIFY(openStockWindows(QStringLiteral("DBLINEGRIDFOCUS")));
         Connection& c = *conn;
         c.exec("UPDATE Gy_kjrlb SET beginflag = CASE WHEN Period = 1 THEN 1 ELSE 0 END");
+        readyForDailyWork(c);
+        c.exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W01')");
         addWarehouse(QStringLiteral("01"), QStringLiteral("原料库"));
         // M1 plain and out of stock, MG graded, MK plain with 10 in stock.
         for (const char* m : {"M1", "MG", "MK"})
@@ -312,9 +766,56 @@ private slots:
         c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan) "
                "VALUES ('MG', '01', '', '', '', '', '', 10), ('MK', '01', '', '', '', '', '', 10)");
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-05-20"));
+        // Every right of the tree, and the edit rights the windows ask as they open a new document.
+        QStringList rights = {"Kf_OtherIn_edit",    "Kf_OtherOut_edit", "Kf_ConsignmentEdit", "Kf_StartStockIn_edit",
+                              "Kf_StartInput_edit", "Cg_sllr_edit",     "Cg_thlr_edit"};
+        for (const Row& r :
+             c.query(QStringLiteral("SELECT DISTINCT gnsy FROM Xt_xtgnb WHERE gnsy IS NOT NULL AND gnsy <> ''")))
+            rights << r.string("gnsy").trimmed();
+        grantOnly(rights);
+        setInitialised(true);
+        findGridWindows();
+        // The opening stock's own rows below are typed before the initialisation is done.
+        setInitialised(false);
+        QVERIFY2(!gridWindows().isEmpty(), "the function tree opens no window with a line grid");
+        for (const GridWindow& w : gridWindows())
+            qInfo("%s %s (%s): %s \"%s\"%s%s", qPrintable(w.library), qPrintable(w.key), qPrintable(w.caption),
+                  qPrintable(w.windowClass), qPrintable(w.title), w.fromList ? ", by its list's 新增" : "",
+                  w.typed ? "" : ", its lines not typed");
     }
     void cleanupTestCase() { closeStockWindows(); }
     void init() { startStockFrame(); }
+
+    // Every window of the tree that holds a line grid, left each way the clerk leaves it.
+    void leavingTheGrid_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("way");
+        for (int i = 0; i < gridWindows().size(); ++i) {
+            const GridWindow& w = gridWindows()[i];
+            for (const Leaving way : {EnterThenBox, TabAway, BacktabAway, ClickAway, SaveOverEditor, NowhereElse})
+                if ((way == NowhereElse) != w.leavable && (way != EnterThenBox || w.typed)
+                    && (way != SaveOverEditor || (w.typed && w.saveKey)))
+                    QTest::addRow("%s %s, %s", qPrintable(w.key), qPrintable(w.windowClass), leavingName(way))
+                        << i << int(way);
+        }
+    }
+    void leavingTheGrid()
+    {
+        QFETCH(int, window);
+        QFETCH(int, way);
+        openGridWindow(gridWindows()[window], [way](QWidget& w) {
+            int driven = 0;
+            for (LineGrid* g : lineGridsOf(w)) {
+                bool done = false;
+                leaveGrid(w, *g, Leaving(way), done);
+                if (QTest::currentTestFailed())
+                    return;
+                driven += done ? 1 : 0;
+            }
+            QVERIFY2(driven > 0, "the window opens no line grid it can drive");
+        });
+    }
 
     void leavingACell_data()
     {

@@ -306,7 +306,14 @@ private slots:
             f->stockMenu()->actions().first()->trigger();
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        QTest::mouseClick(f->redOption(), Qt::LeftButton);
+        {
+            // The click takes the focus from the grid: its cursor goes to the corner, and the line
+            // left, a material without its quantity, is checked on the way.
+            TestDialogScript script;
+            script.message(QStringLiteral("实收数量不能为零!"));
+            QTest::mouseClick(f->redOption(), Qt::LeftButton);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
         QVERIFY(f->redOption()->isChecked());
         QCOMPARE(f->titleLabel()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         QCOMPARE(f->operStatus(), QStringLiteral("2"));

@@ -2,11 +2,26 @@
 
 // The function tree as the shell offers it, for the tests that walk every
 // function: the seven sections with their libraries, the class identifier a
-// library is created by, and the leaves of a section's tree.
+// library is created by, the leaves of a section's tree, and a function
+// opened as the shell's tree opens it. Header only; for tests that link
+// platform_plugins and Qt6::Widgets.
+//
+//   for (const TreeSection& s : kTreeSections)
+//       for (const TreeKey& k : treeKeysOf(*conn, QString::fromLatin1(s.code))) {
+//           OpenedFunction f = openFunction(classIdOf(QString::fromLatin1(s.library)), k.key);
+//           for (QWidget* w : f.windows) ...;   // the free windows it left open
+//           f.close();
+//       }
 
+#include <QApplication>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
 
 #include "common/forms/frame/library_profile.h"
 #include "platform/db/connection.h"
@@ -77,6 +92,60 @@ inline void readyForDailyWork(Connection& c)
     c.exec(QStringLiteral("INSERT INTO Gy_UnitSet (UnitCode, UnitName) VALUES ('U1', '本')"));
     c.exec(QStringLiteral("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W01', '成品仓')"));
     c.exec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D01', '办公室')"));
+}
+
+// A window the walk is done with: closed (its own question answered by the script in force), or
+// hidden and deleted when it refuses to close.
+inline void closeWalkedWindow(QWidget& w)
+{
+    w.setAttribute(Qt::WA_DeleteOnClose);
+    if (!w.close()) {
+        w.hide();
+        w.deleteLater();
+    }
+}
+
+// One function opened: the library instance that opened it (kept while its windows live), the
+// free windows it left shown, and what went wrong before Zxxymk.
+struct OpenedFunction
+{
+    std::unique_ptr<SectionLibrary> library;
+    QList<QPointer<QWidget>> windows;
+    QString error;
+
+    // Closes the windows it left shown and lets the deleted ones go.
+    void close()
+    {
+        for (const QPointer<QWidget>& w : windows)
+            if (w && w->isVisible())
+                closeWalkedWindow(*w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        windows.clear();
+    }
+};
+
+// Opens `key` as the shell's tree does: a new instance of the section library of `classId`,
+// then Zxxymk with the key (the dialog script in force answers what it shows modally); then
+// `settle` (a window's layout, a list's query timer) and the free windows left shown.
+inline OpenedFunction openFunction(const QString& classId, const QString& key, const std::function<void()>& settle = {})
+{
+    OpenedFunction opened;
+    QSet<QWidget*> before;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        before.insert(w);
+    SectionCreation created = createSectionLibrary(classId);
+    if (!created) {
+        opened.error = QStringLiteral("creation failed: ") + created.error;
+        return opened;
+    }
+    opened.library = std::move(created.instance);
+    opened.library->Zxxymk(key);
+    if (settle)
+        settle();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!before.contains(w) && w->isVisible())
+            opened.windows.append(w);
+    return opened;
 }
 
 }   // namespace qorv::test
