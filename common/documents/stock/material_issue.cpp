@@ -163,9 +163,22 @@ const StockPolicy& directPurchasePolicy()
     return p;
 }
 
+// How the receipt writes the issue's line: an empty area and grade NULL, an empty batch and
+// auxiliary unit as the empty text, the rates and the auxiliary quantity as numbers, the plan
+// amount only while its column is shown and not 0.
+const GeneratedLineValues& directPurchaseLineValues()
+{
+    static const GeneratedLineValues v {EmptyCode::Null, EmptyCode::Text,  EmptyCode::Null,
+                                        EmptyCode::Text, ZeroFigure::Null, ZeroFigure::Number};
+    return v;
+}
+
 // The audited purchase receipts (1201, generated) of the issue's directly bought lines, one per
-// supplier, linked to the issue; posted into stock with the issue while KF_Check is on, so that
-// what was bought for the issue and went out with it leaves stock as it was.
+// supplier, linked to the issue: the purchase recorded against its supplier. They are not
+// posted: the issue alone moves stock. A red issue's receipt holds the issue's figures negated
+// (positive) under RedBlueFlag 1, which the stock books read as a receipt of that much; posted,
+// it raised stock by what the issue brought back once more, and no posting of it could leave
+// stock as it was without current stock and the books of posted documents parting.
 // Without `anyDirect` (the lines' read found no line bought directly) no receipt is to be made:
 // the period is still checked first, its refusal said as always.
 QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const IssueHead& h, const StockContext& ctx,
@@ -234,17 +247,17 @@ QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const I
     // holds already is passed over.
     const StockNumbering numbering {QStringLiteral("1280"), ctx.accYear, ctx.accPeriod, h.warehouse, {}};
     for (StockDocument& d : receipts) {
-        writeGeneratedStockDocument(conn, directPurchasePolicy(), d, ctx, year, period, numbering);
+        writeGeneratedStockDocument(conn, directPurchasePolicy(), d, ctx, year, period, numbering,
+                                    directPurchaseLineValues());
         for (int i = 0; i < d.lines.size(); ++i)
             conn.exec(QStringLiteral("INSERT INTO KF_MateToStockINInfo (MateOutID, StockINID) VALUES (?, ?)"),
                       {issueId, d.header.id});
     }
-    if (ctx.options.KF_Check != 0)
-        for (const StockDocument& d : receipts)
-            postStockDocument(conn, d.header.id, StockPosting::Audit);
     return {};
 }
 
+// The receipts of the issue's directly bought lines deleted with their links; while `unpost`,
+// what an earlier audit posted of them (an account set that posted them) is taken back first.
 void deleteDirectPurchaseReceipts(Connection& conn, qint64 issueId, bool unpost)
 {
     const RecordSet receipts = conn.query(

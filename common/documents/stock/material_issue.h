@@ -57,8 +57,8 @@ QVariantList issueLineColumns(const QString& costObject, const QString& project)
 // - audit: the work order marked supplied ('是'); with KF_Check on the issue request charged
 //   (with KF_Exceed off a blue line that has a quantity to issue no more than the request's
 //   lines of its material still lack, read locked: issueOverRequestText);
-//   the purchase receipts of directly bought lines made (and posted with KF_Check on), their
-//   period's refusal a warning; the unaudit takes all of it back;
+//   the purchase receipts of directly bought lines made, audited and not posted (the issue
+//   alone moves stock), their period's refusal a warning; the unaudit takes all of it back;
 // - change and unaudit refused by the store's guards.
 
 // Whether some material of work order `workOrder` (VIEW_gongdanWL: zs + jfs) has been issued

@@ -277,6 +277,22 @@ std::optional<StockOutcome> writtenValueRefusal(const StockCount& count)
     return stockValueRefused(r, countLineTooLongText);
 }
 
+// How the differences' lines are written: every figure as a number, the grade and the auxiliary
+// unit as trimmed text; a surplus line leaves an empty area and batch NULL, a shortage line
+// writes them as the empty text too.
+const GeneratedLineValues& surplusLineValues()
+{
+    static const GeneratedLineValues v {EmptyCode::Null, EmptyCode::Null,    EmptyCode::Text,
+                                        EmptyCode::Text, ZeroFigure::Number, ZeroFigure::Number};
+    return v;
+}
+const GeneratedLineValues& shortageLineValues()
+{
+    static const GeneratedLineValues v {EmptyCode::Text, EmptyCode::Text,    EmptyCode::Text,
+                                        EmptyCode::Text, ZeroFigure::Number, ZeroFigure::Number};
+    return v;
+}
+
 // The surplus (`side` 1) or shortage (-1) document of the count `c` (its locked row) from the
 // lines `lineSql` reads of it: the differences of quantities and amounts, taken so that the
 // document's quantities are positive, dated the login date, on the count's warehouse and codes.
@@ -467,7 +483,8 @@ StockOutcome postStockCount(Connection& conn, qint64 id, const CountContext& ctx
             drawn.drawn = numbers.at(k++);
             if (doc->lines.isEmpty())
                 continue;
-            writeGeneratedStockDocument(conn, *kind, *doc, sc, year, period, drawn, [&](int lines) {
+            const GeneratedLineValues& values = doc == &surplus ? surplusLineValues() : shortageLineValues();
+            writeGeneratedStockDocument(conn, *kind, *doc, sc, year, period, drawn, values, [&](int lines) {
                 if (progress)
                     progress(before + lines, total);
             });

@@ -384,12 +384,38 @@ LineInserts& lineInserts(const StockPolicy& kind)
     return shapes.emplace_back(kind);
 }
 
-// Line `i` of `doc` as `kind` writes it, in the columns of its LineInserts, onto `v`.
+// Line `i` of `doc` as `kind` writes it, in the columns of its LineInserts, onto `v`: as the
+// clerk's save writes it, or with `generated` as a generated document's function does.
 void appendLineValues(const StockPolicy& kind, const StockDocument& doc, int i, qint64 id, const StockContext& ctx,
-                      QVariantList& v)
+                      QVariantList& v, const GeneratedLineValues* generated = nullptr)
 {
     const double sign = doc.header.red ? -1 : 1;
     const StockLine& l = doc.lines.at(i);
+    if (generated) {
+        const GeneratedLineValues& g = *generated;
+        const auto code = [](const QString& text, EmptyCode empty) {
+            const QString t = text.trimmed();
+            return t.isEmpty() && empty == EmptyCode::Null ? QVariant() : QVariant(t);
+        };
+        const auto figure = [](double value, ZeroFigure zero) {
+            return value == 0 && zero == ZeroFigure::Null ? QVariant() : QVariant(value);
+        };
+        const bool plan = g.plan == ZeroFigure::Number || ctx.planColumnsShown;
+        v << i + 1 << id << l.material.trimmed() << code(l.area, g.area) << code(l.batch, g.batch) << l.price
+          << sign * l.amount << (plan ? figure(sign * l.planAmount, g.plan) : QVariant()) << sign * l.quantity
+          << (l.expiry.isValid() ? QVariant(l.expiry) : QVariant()) << (plan ? figure(l.planPrice, g.plan) : QVariant())
+          << (l.gradeName.trimmed().isEmpty() && g.grade == EmptyCode::Null ? QVariant() : code(l.grade, g.grade));
+        for (int k = 0; k < kind.lineColumns.size(); ++k)
+            v << (k < l.extra.size() ? l.extra.at(k) : QVariant());
+        if (!kind.dueColumn.isEmpty())
+            v << (l.quantityDue != 0 ? QVariant(sign * l.quantityDue) : QVariant());
+        if (kind.outGas == OutGasColumn::Stored)
+            v << (l.outGas != 0 ? QVariant(l.outGas) : QVariant());
+        if (auxiliaryCellsStored(kind))
+            v << code(l.assiUnit, g.assiUnit) << figure(l.rate1, g.auxiliary) << figure(l.rate2, g.auxiliary)
+              << figure(sign * l.assiQuantity, g.auxiliary);
+        return;
+    }
     v << i + 1 << id << l.material.trimmed() << (l.areaName.trimmed().isEmpty() ? QVariant() : orNull(l.area))
       << orNull(l.batch) << l.price << sign * l.amount
       << (ctx.planColumnsShown && l.planAmount != 0 ? QVariant(sign * l.planAmount) : QVariant()) << sign * l.quantity
@@ -410,7 +436,7 @@ void appendLineValues(const StockPolicy& kind, const StockDocument& doc, int i, 
 
 // `written` (may be empty) hears the number of lines written so far after each statement.
 void writeLines(Connection& conn, const StockPolicy& kind, qint64 id, const StockDocument& doc, const StockContext& ctx,
-                const std::function<void(int lines)>& written = {})
+                const std::function<void(int lines)>& written = {}, const GeneratedLineValues* generated = nullptr)
 {
     LineInserts& inserts = lineInserts(kind);
     const int width = inserts.width;
@@ -418,7 +444,7 @@ void writeLines(Connection& conn, const StockPolicy& kind, qint64 id, const Stoc
         QVariantList v;
         v.reserve((last - first) * width);
         for (int i = first; i < last; ++i)
-            appendLineValues(kind, doc, i, id, ctx, v);
+            appendLineValues(kind, doc, i, id, ctx, v, generated);
         conn.exec(inserts.insertOf(last - first), v);
         if (written)
             written(last);
@@ -1030,8 +1056,6 @@ StockOutcome saveCheckedDocuments(Connection& conn, const QVector<StockSave>& sa
             for (int i = 0; i < saves.size(); ++i) {
                 const StockSave& s = saves.at(i);
                 current = &s;
-                if (s.beforeWrite)
-                    s.beforeWrite(conn, *s.kind, *s.doc);
                 writeCheckedDocument(conn, *s.kind, *s.doc, ctx, periods.at(i).first, periods.at(i).second);
             }
             tx.commit();
@@ -1063,7 +1087,7 @@ StockOutcome saveCheckedDocuments(Connection& conn, const QVector<StockSave>& sa
 StockOutcome saveStockDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx)
 {
     QStringList warnings;
-    StockOutcome done = saveCheckedDocuments(conn, {{&kind, &doc, {}}}, ctx, warnings);
+    StockOutcome done = saveCheckedDocuments(conn, {{&kind, &doc}}, ctx, warnings);
     if (!done.ok())
         return done;
     done = stockSaved(doc.header.billNum);
@@ -1073,13 +1097,13 @@ StockOutcome saveStockDocument(Connection& conn, const StockPolicy& kind, StockD
 
 void writeGeneratedStockDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx,
                                  int year, int period, const StockNumbering& numbering,
-                                 const std::function<void(int lines)>& written)
+                                 const GeneratedLineValues& values, const std::function<void(int lines)>& written)
 {
     StockHeader& h = doc.header;
     qint64 id = h.id;
     insertHeader(conn, kind, h, ctx, year, period, numbering, h.checker, id);
     try {
-        writeLines(conn, kind, id, doc, ctx, written);
+        writeLines(conn, kind, id, doc, ctx, written, &values);
     } catch (const LineTooLong& t) {
         // No clerk typed the line: its value too long is the caller's failure.
         throw DbError(DbError::ValueTooLong, kind.takes.words.overflowing(t.line));
@@ -1151,7 +1175,7 @@ public:
                     statements_.push_back({});
                 Statement& st = statements_.last();
                 own.clear();
-                appendLineValues(*d.kind, *d.doc, i, 0, ctx, own);
+                appendLineValues(*d.kind, *d.doc, i, 0, ctx, own, &d.values);
                 const qsizetype start = st.values.size();
                 st.values.resize(start + width_);
                 for (int c = 0; c < own.size(); ++c)
@@ -1284,20 +1308,11 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
     }
     for (const GeneratedStockDocument& d : docs) {
         try {
-            writeLines(conn, *d.kind, d.doc->header.id, *d.doc, ctx);
+            writeLines(conn, *d.kind, d.doc->header.id, *d.doc, ctx, {}, &d.values);
         } catch (const LineTooLong& t) {
             throw DbError(DbError::ValueTooLong, d.kind->takes.words.overflowing(t.line));
         }
     }
-}
-
-StockOutcome saveStockDocuments(Connection& conn, const QVector<StockSave>& saves, const StockContext& ctx)
-{
-    QStringList warnings;
-    StockOutcome done = saveCheckedDocuments(conn, saves, ctx, warnings);
-    if (done.ok())
-        done.warnings = warnings;
-    return done;
 }
 
 std::optional<StockDocument> loadStockDocument(Connection& conn, const StockPolicy& kind, qint64 id)

@@ -505,20 +505,12 @@ template <typename Line> void keepEmptiedAssiCells(QVector<Line>& lines, const Q
 // lines replaced. On success doc.header.id and billNum hold what was stored.
 StockOutcome saveStockDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx);
 
-// One document of a save of several.
+// One document of a save, as the store's save takes it.
 struct StockSave
 {
     const StockPolicy* kind = nullptr;
     StockDocument* doc = nullptr;
-    // Runs right before the document is written, after every document's checks (a rewritten
-    // document's new number, for example).
-    std::function<void(Connection&, const StockPolicy&, StockDocument&)> beforeWrite;
 };
-
-// Documents saved as one, as saveStockDocument saves each: every document's checks first, then
-// each written in turn, so that the counters and rows the writes take stay locked only while
-// the writes run. Refused or failed as the first document that is, with nothing of any kept.
-StockOutcome saveStockDocuments(Connection& conn, const QVector<StockSave>& saves, const StockContext& ctx);
 
 // Where a new document's number comes from: the counter of numbering rule `rule` (the kind's bill
 // code when empty) in the scope of `year`, `period` and `warehouse`, as the rule keeps them.
@@ -535,20 +527,45 @@ struct StockNumbering
     QString drawn;
 };
 
+// How a generated document writes what its lines leave empty, as the function that makes it
+// writes its lines (a clerk's save writes an empty code, a zero plan figure and the auxiliary
+// cells of a line without a unit as NULL). Readers sum and join these columns: a NULL is not
+// read as 0 or as the empty text by every one of them.
+enum class EmptyCode {
+    Null,   // NULL
+    Text,   // the empty text
+};
+enum class ZeroFigure {
+    Null,     // NULL
+    Number,   // the number 0
+};
+struct GeneratedLineValues
+{
+    EmptyCode area = EmptyCode::Null;       // MArea
+    EmptyCode batch = EmptyCode::Null;      // BatchNum
+    EmptyCode grade = EmptyCode::Null;      // GradeCode (a grade without a name is none)
+    EmptyCode assiUnit = EmptyCode::Null;   // AssiUnitCode
+    // PlanPrice and PlanMoney: Null writes them only with ctx.planColumnsShown and when not 0.
+    ZeroFigure plan = ZeroFigure::Null;
+    // ConverRate1, ConverRate2 and the auxiliary quantity, each.
+    ZeroFigure auxiliary = ZeroFigure::Null;
+};
+
 // A new document that another document's function makes and answers for itself (a count's
 // surplus and shortage, the receipt of what an issue bought directly), written as the save
 // writes a new document of `kind`: under the next number of `numbering` that no document of the
 // kind holds, with the id in doc.header.id when one was drawn for it before (else drawn), booked
-// into `year` and `period`, audited by doc.header.checker (empty: unaudited), its lines as the
-// kind stores them (the plan price and amount only with ctx.planColumnsShown). None of the
+// into `year` and `period`, audited by doc.header.checker (empty: unaudited), its lines in the
+// kind's columns with `values` (the auxiliary cells while the kind stores them). None of the
 // kind's checks or steps runs: the caller's transaction holds what they guard. `written` (may
 // be empty) hears the number of lines written so far. A value its column cannot take is a
 // DbError; sets doc.header.id and billNum.
 void writeGeneratedStockDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx,
                                  int year, int period, const StockNumbering& numbering,
-                                 const std::function<void(int lines)>& written = {});
+                                 const GeneratedLineValues& values, const std::function<void(int lines)>& written = {});
 
-// One of several new documents that another document's function writes together.
+// One of several new documents that another document's function writes together; one whose
+// doc.header.id is set keeps that id (a rewritten document whose rows were deleted first).
 struct GeneratedStockDocument
 {
     const StockPolicy* kind = nullptr;
@@ -556,6 +573,7 @@ struct GeneratedStockDocument
     int year = 0;
     int period = 0;
     StockNumbering numbering;
+    GeneratedLineValues values;
 };
 
 // Several documents written as writeGeneratedStockDocument writes each (a transfer's receipt and

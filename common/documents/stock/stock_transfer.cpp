@@ -233,22 +233,23 @@ ColumnValues lineValues(const StockLine& l, int i)
             {QStringLiteral("InOutSubId2"), i + 1}};
 }
 
-// When a generated document is written: by the save (the transfer's date, project and grades)
-// or by the audit (the login date, neither project nor grades).
+// When a generated document is written: by the save (the transfer's date) or by the audit (the
+// login date). Both carry the transfer's project and its lines' grades: without them the
+// generated issue looks for stock of no project and no grade, and graded or project stock could
+// never be moved while KF_Check is on.
 enum class WrittenBy { Save, Audit };
 
 // The generated document of one side of transfer `t`.
 StockDocument generatedDocument(const Transfer& t, bool outgoing, const TransferContext& ctx, WrittenBy by)
 {
     const TransferHeader& h = t.header;
-    const bool atAudit = by == WrittenBy::Audit;
     StockDocument d;
-    d.header.date = atAudit ? ctx.loginDate : h.date;
+    d.header.date = by == WrittenBy::Audit ? ctx.loginDate : h.date;
     d.header.warehouse = outgoing ? h.whOut : h.whIn;
     d.header.dept = outgoing ? h.deptOut : h.deptIn;
     d.header.inOutClass = outgoing ? h.classOut : h.classIn;
     d.header.person = h.person;
-    d.header.project = atAudit ? QString() : h.project;
+    d.header.project = h.project;
     d.header.remark = h.remark;
     d.header.operType = outgoing ? QStringLiteral("调拨出库") : QStringLiteral("调拨入库");
     d.header.operBillNum = h.billNum;
@@ -261,12 +262,21 @@ StockDocument generatedDocument(const Transfer& t, bool outgoing, const Transfer
         l.areaName = l.area;
         l.areaIn.clear();
         l.areaInName.clear();
-        l.grade = atAudit ? QString() : tl.grade;
         l.gradeName = l.grade;
         l.hasAssiUnit = !tl.assiUnit.isEmpty();
         d.lines << l;
     }
     return d;
+}
+
+// How the generated documents write the transfer's lines: the batch as trimmed text, the plan
+// price and amount as numbers; an empty area, grade and auxiliary unit and a zero rate or
+// auxiliary quantity are not written (NULL).
+const GeneratedLineValues& transferLineValues()
+{
+    static const GeneratedLineValues v {EmptyCode::Null, EmptyCode::Text,    EmptyCode::Null,
+                                        EmptyCode::Null, ZeroFigure::Number, ZeroFigure::Null};
+    return v;
 }
 
 StockContext storeContext(const TransferContext& ctx)
@@ -281,25 +291,10 @@ StockContext storeContext(const TransferContext& ctx)
     return sc;
 }
 
-// A number of the kind's counter (the login's period, the document's warehouse) that no other
-// document of the kind holds: a rewritten generated document's new number.
-QString freshNumber(Connection& c, const StockPolicy& kind, const StockHeader& h, const StockContext& sc)
-{
-    for (int tries = 0; tries < 100; ++tries) {
-        const QString number = NextBillNumber(c, kind.billCode, true, sc.accYear, sc.accPeriod, h.warehouse.trimmed());
-        if (c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = ? AND BillNum = ? "
-                                    "AND InOutMainID <> ?"),
-                     {kind.billCode, number, h.id})
-                .toInt()
-            == 0)
-            return number;
-    }
-    throw DbError(DbError::Other, QStringLiteral("单据%1没有可用的单据号!").arg(kind.billCode));
-}
-
-// Writes the new generated documents `docs` of a transfer: each checked as the store's save
-// checks it, then all written together (their counters, shared by every stock document, locked
-// from the first draw to the commit). Throws the refusal as the store's save tells it.
+// Writes the generated documents `docs` of a transfer: each checked as the store's save checks
+// it, then `checked` (may be empty) runs, then all are written together (their counters, shared
+// by every stock document, locked from the first draw to the commit), each under a new number,
+// one whose id is set keeping it. Throws the refusal as the store's save tells it.
 struct NewGenerated
 {
     const StockPolicy* kind;
@@ -308,20 +303,23 @@ struct NewGenerated
 };
 
 void writeNewGenerated(Connection& c, const QVector<NewGenerated>& docs, const StockContext& sc,
-                       const QString& failedText)
+                       const QString& failedText, const std::function<void()>& checked = {})
 {
     try {
         QVector<GeneratedStockDocument> written;
         for (const auto& [kind, doc, read] : docs) {
             int year = 0, period = 0;
-            if (const StockOutcome checked = checkStockDocument(c, *kind, *doc, sc, year, period, read); !checked.ok())
-                throw Refusal {fromStore(checked, failedText)};
+            if (const StockOutcome r = checkStockDocument(c, *kind, *doc, sc, year, period, read); !r.ok())
+                throw Refusal {fromStore(r, failedText)};
             written.push_back({kind,
                                doc,
                                year,
                                period,
-                               {kind->billCode, sc.accYear, sc.accPeriod, doc->header.warehouse.trimmed(), {}}});
+                               {kind->billCode, sc.accYear, sc.accPeriod, doc->header.warehouse.trimmed(), {}},
+                               transferLineValues()});
         }
+        if (checked)
+            checked();
         writeGeneratedStockDocuments(c, written, sc);
     } catch (const DbError& e) {
         // A conflict with another workstation runs the caller's transaction again.
@@ -332,8 +330,9 @@ void writeNewGenerated(Connection& c, const QVector<NewGenerated>& docs, const S
 }
 
 // Writes the generated receipt and issue of transfer `id` from `t` and links them: new ones
-// while `receiptId` and `issueId` are 0, else those two rewritten under new numbers (their
-// lines replaced). `reads`: what the new ones' checks read of their date and warehouses, the
+// while `receiptId` and `issueId` are 0, else those two written again under their ids and new
+// numbers (their rows deleted once both are checked, so that a number is passed over as a new
+// document's is). `reads`: what the new ones' checks read of their date and warehouses, the
 // receipt's and the issue's, read before (none: the checks read it). Throws the refusal.
 void writeGenerated(Connection& c, qint64 id, const Transfer& t, const TransferContext& ctx, WrittenBy by,
                     qint64 receiptId, qint64 issueId, const QString& failedText,
@@ -349,21 +348,17 @@ void writeGenerated(Connection& c, qint64 id, const Transfer& t, const TransferC
     c.exec(
         QStringLiteral("UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID WHERE MoveMainID = ?"),
         {id});
-    if (receiptId == 0 && issueId == 0) {
-        writeNewGenerated(
-            c, {{&transferReceiptPolicy(), &receipt, reads.first}, {&transferIssuePolicy(), &issue, reads.second}}, sc,
-            failedText);
-    } else {
-        // A rewritten document takes a new number once both are checked.
-        const auto renumber = [&sc](Connection& conn, const StockPolicy& kind, StockDocument& d) {
-            if (d.header.id != 0)
-                d.header.billNum = freshNumber(conn, kind, d.header, sc);
-        };
-        const QVector<StockSave> saves {{&transferReceiptPolicy(), &receipt, renumber},
-                                        {&transferIssuePolicy(), &issue, renumber}};
-        if (const StockOutcome r = saveStockDocuments(c, saves, sc); !r.ok())
-            throw Refusal {fromStore(r, failedText)};
-    }
+    // A stored one gone, audited or closed meanwhile refuses the rewrite as the store's save did.
+    const auto removeStored = [&] {
+        for (const auto& [doc, kind] :
+             {std::pair {receiptId, &transferReceiptPolicy()}, std::pair {issueId, &transferIssuePolicy()}})
+            if (doc != 0)
+                if (const StockOutcome r = deleteStockDocument(c, *kind, doc); !r.ok())
+                    throw Refusal {fromStore(r, failedText)};
+    };
+    writeNewGenerated(
+        c, {{&transferReceiptPolicy(), &receipt, reads.first}, {&transferIssuePolicy(), &issue, reads.second}}, sc,
+        failedText, removeStored);
     c.exec(QStringLiteral("UPDATE KF_MoveMain SET InMainId = ?, OutMainId = ? WHERE MoveMainID = ?"),
            {receipt.header.id, issue.header.id, id});
 }

@@ -106,8 +106,9 @@ QVector<qint64> transfersOfDate(Connection& conn, const QDate& date);
 StockOutcome deleteTransfer(Connection& conn, qint64 id);
 
 // The audit: Checker set; while KF_Check is on, in the same transaction, the generated issue and
-// receipt written unaudited (dated the login date, without project and grades) and linked. A
-// login date outside an open warehouse period (KF_Check on) leaves everything as it was.
+// receipt written unaudited (dated the login date, with the transfer's project and its lines'
+// grades, as the save writes them) and linked. A login date outside an open warehouse period
+// (KF_Check on), or a frozen or closed warehouse of either side, leaves everything as it was.
 StockOutcome auditTransfer(Connection& conn, qint64 id, const TransferContext& ctx);
 
 // The unaudit: refused once a generated document is audited ("该单据的系统生成单据已审核,不能修改

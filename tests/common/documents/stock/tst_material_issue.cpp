@@ -9,6 +9,7 @@
 #include "database/procedures/template_procedures.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
+#include "tests/common/documents/stock/generated_rows.h"
 #include "tests/support/stock_fixture.h"
 #include "tests/support/installation.h"
 #include "tests/support/lock_waits.h"
@@ -411,37 +412,118 @@ private slots:
         QCOMPARE(stock("M1"), 1.0);
     }
 
-    // Directly bought lines become audited, generated receipts, one per supplier, linked to the
-    // issue and posted with it: the material bought for the issue leaves stock as it was. The
-    // unaudit takes them away again.
+    // Directly bought lines become audited, generated purchase receipts, one per supplier, linked
+    // to the issue, under the issue's colour, each line the issue's with its figures negated on a
+    // red issue (so positive on both colours) and written as the receipt's table says. They are
+    // not posted: the issue alone moves stock, a blue one takes what it issues out, a red one
+    // brings it back, and the unaudit takes exactly that back and deletes the receipts.
+    void directPurchaseReceipts_data()
+    {
+        QTest::addColumn<bool>("red");
+        QTest::newRow("blue") << false;
+        QTest::newRow("red") << true;
+    }
     void directPurchaseReceipts()
     {
-        receive(9001, {{"M1", 5}});
-        StockDocument d = issue({line("M5", 2), line("M1", 1), line("M6", 3), line("M7", 4)});
+        QFETCH(bool, red);
+        const double out = red ? -1 : 1;   // what the issue's posting takes out of a line's quantity
+        receive(9001, {{"M1", 5}, {"M5", 10}});
+        StockDocument d = issue({line("M5", 2), line("M1", 1), line("M6", 3), line("M7", 4)}, QString(), red);
         QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
         const StockOutcome r = auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context());
         QVERIFY2(r.ok(), qPrintable(r.message));
         const RecordSet receipts = conn_->query(
-            "SELECT h.SupplierCode, h.DcFlag, h.KFChecker, COUNT(*) AS n, SUM(s.FactReceiptQuan) AS q FROM Gy_InOutMain h "
-            "JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID WHERE h.BillCode = '1201' AND h.InOutMainID <> 9001 "
-            "GROUP BY h.SupplierCode, h.DcFlag, h.KFChecker ORDER BY h.SupplierCode");
+            "SELECT h.SupplierCode, h.DcFlag, h.KFChecker, h.RedBlueFlag, COUNT(*) AS n, SUM(s.FactReceiptQuan) AS q "
+            "FROM Gy_InOutMain h JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID WHERE h.BillCode = '1201' "
+            "AND h.InOutMainID <> 9001 GROUP BY h.SupplierCode, h.DcFlag, h.KFChecker, h.RedBlueFlag "
+            "ORDER BY h.SupplierCode");
         QCOMPARE(receipts.count(), 2);
         QCOMPARE(receipts.row(0).string("SupplierCode"), QStringLiteral("S1"));
         QCOMPARE(receipts.row(0).toInt("n"), 2);
         QCOMPARE(receipts.row(0).toDouble("q"), 6.0);
         QCOMPARE(receipts.row(1).toDouble("q"), 3.0);
-        QCOMPARE(receipts.row(0).string("DcFlag"), QStringLiteral("1"));
-        QCOMPARE(receipts.row(0).string("KFChecker"), QStringLiteral("主管.张三"));
+        for (const Row& row : receipts) {
+            QCOMPARE(row.string("DcFlag"), QStringLiteral("1"));
+            QCOMPARE(row.string("KFChecker"), QStringLiteral("主管.张三"));
+            QCOMPARE(row.toInt("RedBlueFlag"), red ? 1 : 0);
+        }
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM KF_MateToStockINInfo WHERE MateOutID = ?", {d.header.id}).toInt(),
                  3);
-        QCOMPARE(stock("M5"), 0.0);
-        QCOMPARE(stock("M1"), 4.0);
+        // The first receipt's first line, M5's, and its header, column by column.
+        const RecordSet first =
+            conn_->query("SELECT h.BillCode, h.OperType, h.InOutFlag, h.OperbillNum, h.WhCode, h.SupplierCode, "
+                         "h.InOutClassCode, h.DeptCode, h.PersonCode, h.PrjCode, h.Maker, h.KFChecker, h.RedBlueFlag, "
+                         "h.DcFlag, s.InOutSubID, s.MNumber, s.MArea, s.BatchNum, s.QuanReceipt, s.FactReceiptQuan, "
+                         "s.Price, s.EMoney, s.PlanMoney, s.PlanPrice, s.AssiUnitCode, s.ConverRate1, s.ConverRate2, "
+                         "s.AssiReceiptQuan, s.InvalidDate, s.GradeCode FROM Gy_InOutMain h JOIN Gy_InOutSub s "
+                         "ON s.InOutMainID = h.InOutMainID WHERE h.BillCode = '1201' AND h.InOutMainID <> 9001 "
+                         "AND s.MNumber = 'M5'");
+        QCOMPARE(first.count(), 1);
+        const QString empty = QStringLiteral("");
+        const QString why = test::columnDifference(first.first(),
+                                                   {{"BillCode", QStringLiteral("1201")},
+                                                    {"OperType", QStringLiteral("采购入库")},
+                                                    {"InOutFlag", 1},
+                                                    {"OperbillNum", d.header.billNum},
+                                                    {"WhCode", QStringLiteral("W1")},
+                                                    {"SupplierCode", QStringLiteral("S1")},
+                                                    {"InOutClassCode", QStringLiteral("01")},
+                                                    {"DeptCode", QStringLiteral("D1")},
+                                                    {"PersonCode", QVariant()},
+                                                    {"PrjCode", QVariant()},
+                                                    {"Maker", QStringLiteral("主管.张三")},
+                                                    {"KFChecker", QStringLiteral("主管.张三")},
+                                                    {"RedBlueFlag", red ? 1 : 0},
+                                                    {"DcFlag", QStringLiteral("1")},
+                                                    {"InOutSubID", 1},
+                                                    {"MNumber", QStringLiteral("M5")},
+                                                    {"MArea", QVariant()},
+                                                    {"BatchNum", empty},
+                                                    {"QuanReceipt", 2.0},
+                                                    {"FactReceiptQuan", 2.0},
+                                                    {"Price", 2.0},
+                                                    {"EMoney", 4.0},
+                                                    {"PlanMoney", QVariant()},
+                                                    {"PlanPrice", QVariant()},
+                                                    {"AssiUnitCode", empty},
+                                                    {"ConverRate1", 0.0},
+                                                    {"ConverRate2", 0.0},
+                                                    {"AssiReceiptQuan", 0.0},
+                                                    {"InvalidDate", QVariant()},
+                                                    {"GradeCode", QVariant()}});
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QCOMPARE(conn_
+                     ->scalar("SELECT COUNT(*) FROM Kf_NowQuanMove m JOIN Gy_InOutMain h ON h.InOutMainID = "
+                              "m.InOutMainID WHERE h.BillCode = '1201' AND h.InOutMainID <> 9001")
+                     .toInt(),
+                 0);
+        QCOMPARE(stock("M5"), 10 - out * 2);
+        QCOMPARE(stock("M6"), -out * 3);
+        QCOMPARE(stock("M1"), 5 - out * 1);
 
         QVERIFY(unauditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).ok());
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1201'").toInt(), 1);
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM KF_MateToStockINInfo").toInt(), 0);
-        QCOMPARE(stock("M5"), 0.0);
+        QCOMPARE(stock("M5"), 10.0);
+        QCOMPARE(stock("M6"), 0.0);
         QCOMPARE(stock("M1"), 5.0);
+    }
+
+    // An issue audited while its receipts were posted with it (an account set audited so before)
+    // is unaudited back to the stock it found: what the receipts posted is taken back too.
+    void directPurchasesPostedBeforeTakenBack()
+    {
+        receive(9001, {{"M5", 10}});
+        StockDocument d = issue({line("M5", 2)});
+        QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
+        QVERIFY(auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).ok());
+        const qint64 receipt =
+            conn_->scalar("SELECT StockINID FROM KF_MateToStockINInfo WHERE MateOutID = ?", {d.header.id}).toLongLong();
+        postStockDocument(*conn_, receipt, StockPosting::Audit);
+        QCOMPARE(stock("M5"), 10.0);
+        QVERIFY(unauditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).ok());
+        QCOMPARE(stock("M5"), 10.0);
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_NowQuanMove WHERE InOutMainID = ?", {receipt}).toInt(), 0);
     }
 
     // The audit checks the period of the issue's date for the receipts of directly bought lines
@@ -500,7 +582,7 @@ private slots:
             QCOMPARE(outcomes.count(int(StockOutcome::Already)), processes - 1);
             QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1201'").toInt(), 3);
             QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM KF_MateToStockINInfo").toInt(), 2);
-            QCOMPARE(stock("M5"), 0.0);
+            QCOMPARE(stock("M5"), -2.0);
             QCOMPARE(stock("M1"), 4.0);
         }
     }

@@ -19,6 +19,7 @@
 #include "tests/support/stock_fixture.h"
 #include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
+#include "tests/common/documents/stock/generated_rows.h"
 #include "tests/support/lock_waits.h"
 #include "tests/support/worker_main.h"
 
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <tuple>
 #include <utility>
 
 using namespace qorv;
@@ -519,10 +521,10 @@ private slots:
         QVERIFY(undoStockCountPosting(*conn_, c.header.id, context(0)).ok());
     }
 
-    // The documents of a posting are stored as every stock document is: a code left empty (area,
-    // batch, grade, auxiliary unit) is Null on the surplus and the shortage lines alike, the
-    // document blue, and unaudited with an empty auditor, so that the month end finds it among the
-    // documents still to audit.
+    // The differences as their documents store them, column by column: every figure a number (0
+    // too), the grade and the auxiliary unit the trimmed text (empty, not NULL), no expiry; a
+    // surplus line leaves an empty area and batch NULL, a shortage line writes them as the empty
+    // text. Both documents blue and unaudited, listed as such by the month end.
     void differencesStoredAsStockDocuments()
     {
         receive(9001, "W1", {{"M1", 10}, {"M2", 5}});
@@ -530,16 +532,78 @@ private slots:
         QVERIFY(activateStockCount(*conn_, c.header.id, context()).ok());
         CountPosting made;
         QVERIFY(postStockCount(*conn_, c.header.id, context(), &made).ok());
-        const RecordSet lines = conn_->query(
-            "SELECT s.MArea, s.BatchNum, s.GradeCode, s.AssiUnitCode, h.RedBlueFlag FROM Gy_InOutSub s "
-            "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID WHERE h.InOutMainID IN (?, ?) ORDER BY h.BillCode",
-            {made.surplusId, made.shortageId});
-        QCOMPARE(lines.count(), 2);
-        for (const Row& r : lines) {
-            for (const char* code : {"MArea", "BatchNum", "GradeCode", "AssiUnitCode"})
-                QVERIFY2(r.isNull(code), code);
-            QVERIFY(!r.isNull("RedBlueFlag"));
-            QCOMPARE(r.toInt("RedBlueFlag"), 0);
+        const auto counted = [&](const char* material, double side) {
+            const Row r = conn_
+                              ->query("SELECT COALESCE(PlanPrice, 0) AS pp, COALESCE(Price, 0) AS p, "
+                                      "COALESCE(PlanMoney, 0) AS pm, COALESCE(EMoney, 0) AS m FROM Kf_InventorySub "
+                                      "WHERE InventoryMainId = ? AND MNumber = ?",
+                                      {c.header.id, QString::fromLatin1(material)})
+                              .first();
+            return std::tuple {r.toDouble("pp"), r.toDouble("p"), side * r.toDouble("pm"), side * r.toDouble("m")};
+        };
+        const auto [pp1, p1, pm1, m1] = counted("M1", 1);
+        const auto [pp2, p2, pm2, m2] = counted("M2", -1);
+        const QString empty = QStringLiteral("");
+        const struct
+        {
+            qint64 id;
+            const char *quantity, *assiQuantity, *money;
+            QVector<test::ColumnValue> columns;
+        } documents[] = {
+            {made.surplusId,
+             "FactReceiptQuan",
+             "AssiReceiptQuan",
+             "EMoney",
+             {{"InOutSubID", 1},
+              {"MNumber", QStringLiteral("M1")},
+              {"MArea", QVariant()},
+              {"BatchNum", QVariant()},
+              {"FactReceiptQuan", 2.0},
+              {"AssiReceiptQuan", 0.0},
+              {"PlanPrice", pp1},
+              {"Price", p1},
+              {"PlanMoney", pm1},
+              {"EMoney", m1},
+              {"ConverRate1", 0.0},
+              {"ConverRate2", 0.0},
+              {"AssiUnitCode", empty},
+              {"GradeCode", empty},
+              {"InvalidDate", QVariant()},
+              {"RedBlueFlag", 0},
+              {"KFChecker", empty}}},
+            {made.shortageId,
+             "FactIssueQuan",
+             "AssiIssueQuan",
+             "IssueMoney",
+             {{"InOutSubID", 1},
+              {"MNumber", QStringLiteral("M2")},
+              {"MArea", empty},
+              {"BatchNum", empty},
+              {"FactIssueQuan", 2.0},
+              {"AssiIssueQuan", 0.0},
+              {"PlanPrice", pp2},
+              {"Price", p2},
+              {"PlanMoney", pm2},
+              {"IssueMoney", m2},
+              {"ConverRate1", 0.0},
+              {"ConverRate2", 0.0},
+              {"AssiUnitCode", empty},
+              {"GradeCode", empty},
+              {"InvalidDate", QVariant()},
+              {"RedBlueFlag", 0},
+              {"KFChecker", empty}}},
+        };
+        for (const auto& d : documents) {
+            const RecordSet lines = conn_->query(
+                QStringLiteral("SELECT s.InOutSubID, s.MNumber, s.MArea, s.BatchNum, s.%1, s.%2, s.PlanPrice, s.Price, "
+                               "s.PlanMoney, s.%3, s.ConverRate1, s.ConverRate2, s.AssiUnitCode, s.GradeCode, "
+                               "s.InvalidDate, h.RedBlueFlag, h.KFChecker FROM Gy_InOutSub s JOIN Gy_InOutMain h "
+                               "ON h.InOutMainID = s.InOutMainID WHERE h.InOutMainID = ?")
+                    .arg(QLatin1String(d.quantity), QLatin1String(d.assiQuantity), QLatin1String(d.money)),
+                {d.id});
+            QCOMPARE(lines.count(), 1);
+            const QString why = test::columnDifference(lines.first(), d.columns);
+            QVERIFY2(why.isEmpty(), qPrintable(why));
         }
         ClosingPeriod march;
         march.year = 2026;

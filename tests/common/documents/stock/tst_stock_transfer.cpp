@@ -10,6 +10,7 @@
 #include "common/documents/stock/stock_transfer.h"
 #include "database/account/account_template.h"
 #include "platform/db/connection.h"
+#include "tests/common/documents/stock/generated_rows.h"
 #include "tests/support/stock_fixture.h"
 #include "tests/support/hostile_values.h"
 #include "tests/support/installation.h"
@@ -216,6 +217,8 @@ private slots:
             test::addMaterial(*conn_, QStringLiteral("M%1").arg(i));
         conn_->exec("UPDATE Gy_Material SET ispcgl = 1 WHERE MNumber = 'M3'");
         conn_->exec("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D1', '仓储部'), ('D2', '印刷车间')");
+        conn_->exec("INSERT INTO qc_grade (gradecode, gradename) VALUES ('G1', '一等品')");
+        conn_->exec("INSERT INTO Gy_Project (PrjCode, PrjName) VALUES ('PJ1', '画册')");
         test::addPeriods(*conn_, 2026);
     }
     void cleanupTestCase()
@@ -307,6 +310,152 @@ private slots:
         QCOMPARE(value("SELECT COUNT(*) FROM KF_MoveSub").toInt(), 0);
         QCOMPARE(generated(), 0);
         QCOMPARE(stock("W1", "M1"), 10.0);
+    }
+
+    // The generated documents' rows column by column, as the save writes them and as the audit
+    // does (KF_Check on: the login date and its period), both with the transfer's project and its
+    // lines' grades: an empty area, grade and auxiliary unit and a zero rate or auxiliary
+    // quantity are NULL, the batch the trimmed text, every other figure a number (0 too). Graded
+    // stock held under a project moves through them: their audits find it.
+    void generatedRowsAsWritten_data()
+    {
+        QTest::addColumn<int>("check");
+        QTest::addColumn<bool>("graded");
+        QTest::newRow("KF_Check on, plain") << 1 << false;
+        QTest::newRow("KF_Check off, plain") << 0 << false;
+        QTest::newRow("KF_Check on, graded under a project") << 1 << true;
+        QTest::newRow("KF_Check off, graded under a project") << 0 << true;
+    }
+    void generatedRowsAsWritten()
+    {
+        QFETCH(int, check);
+        QFETCH(bool, graded);
+        const QString project = graded ? QStringLiteral("PJ1") : QString();
+        StockLine l = line(graded ? "M2" : "M1", 4);
+        if (graded) {
+            StockDocument d;
+            d.header.warehouse = QStringLiteral("W1");
+            d.header.date = billDate;
+            d.header.operType = QStringLiteral("其它入库");
+            d.header.project = project;
+            StockLine in = stockLine("M2", 5);
+            in.grade = in.gradeName = QStringLiteral("G1");
+            d.lines = {in};
+            QVERIFY(saveStockDocument(*conn_, otherReceiptPolicy(), d, storeContext(1)).ok());
+            QVERIFY(auditStockDocument(*conn_, otherReceiptPolicy(), d.header.id, storeContext(1)).ok());
+            l.grade = l.gradeName = QStringLiteral("G1");
+        }
+        Transfer t = transfer({l});
+        t.header.project = project;
+        StockOutcome r = saveTransfer(*conn_, t, context(check));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        r = auditTransfer(*conn_, t.header.id, context(check));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        const auto [receipt, issue] = generatedOf(*conn_, t.header.id);
+        const QVariant none, empty = QStringLiteral(""), grade = graded ? QVariant(QStringLiteral("G1")) : none;
+        const QVariant prj = graded ? QVariant(project) : none;
+        const struct
+        {
+            qint64 id;
+            const char *quantity, *assiQuantity, *money;
+            QVector<test::ColumnValue> columns;
+        } documents[] = {
+            {receipt,
+             "FactReceiptQuan",
+             "AssiReceiptQuan",
+             "EMoney",
+             {{"BillCode", QStringLiteral("1203")},
+              {"OperType", QStringLiteral("调拨入库")},
+              {"InOutFlag", 1},
+              {"WhCode", QStringLiteral("W2")},
+              {"DeptCode", QStringLiteral("D2")},
+              {"FactReceiptQuan", 4.0},
+              {"AssiReceiptQuan", none},
+              {"EMoney", 8.0}}},
+            {issue,
+             "FactIssueQuan",
+             "AssiIssueQuan",
+             "IssueMoney",
+             {{"BillCode", QStringLiteral("1206")},
+              {"OperType", QStringLiteral("调拨出库")},
+              {"InOutFlag", 0},
+              {"WhCode", QStringLiteral("W1")},
+              {"DeptCode", QStringLiteral("D1")},
+              {"FactIssueQuan", 4.0},
+              {"AssiIssueQuan", none},
+              {"IssueMoney", 8.0}}},
+        };
+        for (const auto& d : documents) {
+            QVector<test::ColumnValue> columns = d.columns;
+            columns += {{"OperbillNum", t.header.billNum},
+                        {"BillDate", check ? loginDate : billDate},
+                        {"kjYear", 2026},
+                        {"Period", 3},
+                        {"InOutClassCode", none},
+                        {"PersonCode", none},
+                        {"PrjCode", prj},
+                        {"Remark", QStringLiteral("移库")},
+                        {"Maker", QStringLiteral("主管.张三")},
+                        {"KFChecker", empty},
+                        {"RedBlueFlag", 0},
+                        {"InOutSubID", 1},
+                        {"MNumber", l.material},
+                        {"MArea", none},
+                        {"BatchNum", empty},
+                        {"PlanPrice", 0.0},
+                        {"Price", 2.0},
+                        {"PlanMoney", 0.0},
+                        {"InvalidDate", none},
+                        {"AssiUnitCode", none},
+                        {"ConverRate1", none},
+                        {"ConverRate2", none},
+                        {"GradeCode", grade}};
+            const RecordSet rows = conn_->query(
+                QStringLiteral("SELECT h.BillCode, h.OperType, h.InOutFlag, h.WhCode, h.DeptCode, h.OperbillNum, "
+                               "h.BillDate, h.kjYear, h.Period, h.InOutClassCode, h.PersonCode, h.PrjCode, h.Remark, "
+                               "h.Maker, h.KFChecker, h.RedBlueFlag, s.InOutSubID, s.MNumber, s.MArea, s.BatchNum, "
+                               "s.%1, s.%2, s.PlanPrice, s.Price, s.PlanMoney, s.%3, s.InvalidDate, s.AssiUnitCode, "
+                               "s.ConverRate1, s.ConverRate2, s.GradeCode FROM Gy_InOutMain h JOIN Gy_InOutSub s "
+                               "ON s.InOutMainID = h.InOutMainID WHERE h.InOutMainID = ?")
+                    .arg(QLatin1String(d.quantity), QLatin1String(d.assiQuantity), QLatin1String(d.money)),
+                {d.id});
+            QCOMPARE(rows.count(), 1);
+            const QString why = test::columnDifference(rows.first(), columns);
+            QVERIFY2(why.isEmpty(), qPrintable(why));
+        }
+        // Their audits move the stock, of the grade and project it is held under.
+        r = auditStockDocument(*conn_, otherIssuePolicy(), issue, storeContext(1));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        r = auditStockDocument(*conn_, otherReceiptPolicy(), receipt, storeContext(1));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        const QString held = QStringLiteral("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND "
+                                            "WhCode = ? AND GradeCode = ? AND PrjCode = ?");
+        const QString g = graded ? l.grade : QStringLiteral(""), p = graded ? project : QStringLiteral("");
+        QCOMPARE(value(held, {l.material, "W1", g, p}).toDouble(), graded ? 1.0 : 6.0);
+        QCOMPARE(value(held, {l.material, "W2", g, p}).toDouble(), 4.0);
+    }
+
+    // A changed transfer's generated document whose next number another document of its kind
+    // holds passes over it as a new one does, keeping its id.
+    void rewrittenNumberTakenPassedOver()
+    {
+        Transfer t = transfer({line("M1", 4), line("M2", 1)});
+        QVERIFY(saveTransfer(*conn_, t, context(0)).ok());
+        const auto docs = generatedOf(*conn_, t.header.id);
+        const QString taken = NextBillNumber(*conn_, "1203", false, 2026, 3, "W2");
+        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, OperType) "
+                    "VALUES (-7, '1203', ?, 'W2', '其它')",
+                    {taken});
+        const auto cleanup = qScopeGuard([this] { conn_->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = -7"); });
+        t.lines.removeLast();
+        const StockOutcome r = saveTransfer(*conn_, t, context(0));
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(generatedOf(*conn_, t.header.id), docs);
+        const QString passedTo =
+            value("SELECT BillNum FROM Gy_InOutMain WHERE InOutMainID = ?", {docs.first}).toString().trimmed();
+        QVERIFY2(passedTo != taken && passedTo.size() == taken.size() && passedTo > taken, qPrintable(passedTo));
+        for (const qint64 doc : {docs.first, docs.second})
+            QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub WHERE InOutMainID = ?", {doc}).toInt(), 1);
     }
 
     // The generated documents move the stock by their own audits in the other issue and other
