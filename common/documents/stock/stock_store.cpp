@@ -391,46 +391,37 @@ void appendLineValues(const StockPolicy& kind, const StockDocument& doc, int i, 
 {
     const double sign = doc.header.red ? -1 : 1;
     const StockLine& l = doc.lines.at(i);
-    if (generated) {
-        const GeneratedLineValues& g = *generated;
-        const auto code = [](const QString& text, EmptyCode empty) {
-            const QString t = text.trimmed();
-            return t.isEmpty() && empty == EmptyCode::Null ? QVariant() : QVariant(t);
-        };
-        const auto figure = [](double value, ZeroFigure zero) {
-            return value == 0 && zero == ZeroFigure::Null ? QVariant() : QVariant(value);
-        };
-        const bool plan = g.plan == ZeroFigure::Number || ctx.planColumnsShown;
-        v << i + 1 << id << l.material.trimmed() << code(l.area, g.area) << code(l.batch, g.batch) << l.price
-          << sign * l.amount << (plan ? figure(sign * l.planAmount, g.plan) : QVariant()) << sign * l.quantity
-          << (l.expiry.isValid() ? QVariant(l.expiry) : QVariant()) << (plan ? figure(l.planPrice, g.plan) : QVariant())
-          << (l.gradeName.trimmed().isEmpty() && g.grade == EmptyCode::Null ? QVariant() : code(l.grade, g.grade));
-        for (int k = 0; k < kind.lineColumns.size(); ++k)
-            v << (k < l.extra.size() ? l.extra.at(k) : QVariant());
-        if (!kind.dueColumn.isEmpty())
-            v << (l.quantityDue != 0 ? QVariant(sign * l.quantityDue) : QVariant());
-        if (kind.outGas == OutGasColumn::Stored)
-            v << (l.outGas != 0 ? QVariant(l.outGas) : QVariant());
-        if (auxiliaryCellsStored(kind))
-            v << code(l.assiUnit, g.assiUnit) << figure(l.rate1, g.auxiliary) << figure(l.rate2, g.auxiliary)
-              << figure(sign * l.assiQuantity, g.auxiliary);
-        return;
-    }
-    v << i + 1 << id << l.material.trimmed() << (l.areaName.trimmed().isEmpty() ? QVariant() : orNull(l.area))
-      << orNull(l.batch) << l.price << sign * l.amount
-      << (ctx.planColumnsShown && l.planAmount != 0 ? QVariant(sign * l.planAmount) : QVariant()) << sign * l.quantity
-      << (l.expiry.isValid() ? QVariant(l.expiry) : QVariant())
-      << (ctx.planColumnsShown && l.planPrice != 0 ? QVariant(l.planPrice) : QVariant())
-      << (l.gradeName.trimmed().isEmpty() ? QVariant() : orNull(l.grade));
+    const auto code = [](const QString& text, EmptyCode empty) {
+        const QString t = text.trimmed();
+        return t.isEmpty() && empty == EmptyCode::Null ? QVariant() : QVariant(t);
+    };
+    const auto figure = [](double value, ZeroFigure zero) {
+        return value == 0 && zero == ZeroFigure::Null ? QVariant() : QVariant(value);
+    };
+    // What the clerk's save writes of them is the generated form's NULL, but for the area and
+    // grade, which it leaves NULL by their shown names, and the auxiliary cells below.
+    static const GeneratedLineValues saved;
+    const GeneratedLineValues& g = generated ? *generated : saved;
+    const bool plan = g.plan == ZeroFigure::Number || ctx.planColumnsShown;
+    const bool noArea = !generated && l.areaName.trimmed().isEmpty();
+    v << i + 1 << id << l.material.trimmed() << (noArea ? QVariant() : code(l.area, g.area)) << code(l.batch, g.batch)
+      << l.price << sign * l.amount << (plan ? figure(sign * l.planAmount, g.plan) : QVariant()) << sign * l.quantity
+      << (l.expiry.isValid() ? QVariant(l.expiry) : QVariant()) << (plan ? figure(l.planPrice, g.plan) : QVariant())
+      << (l.gradeName.trimmed().isEmpty() && g.grade == EmptyCode::Null ? QVariant() : code(l.grade, g.grade));
     for (int k = 0; k < kind.lineColumns.size(); ++k)
         v << (k < l.extra.size() ? l.extra.at(k) : QVariant());
     if (!kind.dueColumn.isEmpty())
         v << (l.quantityDue != 0 ? QVariant(sign * l.quantityDue) : QVariant());
     if (kind.outGas == OutGasColumn::Stored)
         v << (l.outGas != 0 ? QVariant(l.outGas) : QVariant());
-    if (kind.auxiliaryCells == AuxiliaryCells::StoredOrNull && l.assiUnit.trimmed().isEmpty())
+    if (!auxiliaryCellsStored(kind))
+        return;
+    if (generated)
+        v << code(l.assiUnit, g.assiUnit) << figure(l.rate1, g.auxiliary) << figure(l.rate2, g.auxiliary)
+          << figure(sign * l.assiQuantity, g.auxiliary);
+    else if (kind.auxiliaryCells == AuxiliaryCells::StoredOrNull && l.assiUnit.trimmed().isEmpty())
         v << QVariant() << QVariant() << QVariant() << QVariant();
-    else if (auxiliaryCellsStored(kind))
+    else
         v << orNull(l.assiUnit) << l.rate1 << l.rate2 << sign * l.assiQuantity;
 }
 

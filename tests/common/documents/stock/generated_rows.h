@@ -1,6 +1,7 @@
 #pragma once
 // What the tests of generated stock documents check of a stored row: each column as the function
 // that makes the document writes it, NULL, a text or a number.
+#include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
 #include <QDate>
@@ -25,8 +26,9 @@ inline QString columnDifference(const Row& row, const QVector<ColumnValue>& expe
         const bool null = row.isNull(column);
         if (value.isNull() || null) {
             if (value.isNull() != null)
-                return name + (null ? QStringLiteral(": NULL, not ") + value.toString()
-                                    : QStringLiteral(": \"") + row.string(column) + QStringLiteral("\", not NULL"));
+                return name
+                    + (null ? QStringLiteral(": NULL, not ") + value.toString()
+                            : QStringLiteral(": \"") + row.string(column) + QStringLiteral("\", not NULL"));
             continue;
         }
         const int type = value.typeId();
@@ -37,6 +39,17 @@ inline QString columnDifference(const Row& row, const QVector<ColumnValue>& expe
             return name + QStringLiteral(": \"") + row.string(column) + QStringLiteral("\", not ") + value.toString();
     }
     return {};
+}
+
+// The difference of the one row `sql` reads with `params` from `expected`, as columnDifference
+// tells it; another number of rows is told so.
+inline QString onlyRowDifference(Connection& conn, const QString& sql, const QVariantList& params,
+                                 const QVector<ColumnValue>& expected)
+{
+    const RecordSet rows = conn.query(sql, params);
+    if (rows.count() != 1)
+        return QStringLiteral("%1 rows, not one").arg(rows.count());
+    return columnDifference(rows.first(), expected);
 }
 
 }   // namespace qorv::test

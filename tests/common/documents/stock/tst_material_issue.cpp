@@ -450,47 +450,48 @@ private slots:
         QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM KF_MateToStockINInfo WHERE MateOutID = ?", {d.header.id}).toInt(),
                  3);
         // The first receipt's first line, M5's, and its header, column by column.
-        const RecordSet first =
-            conn_->query("SELECT h.BillCode, h.OperType, h.InOutFlag, h.OperbillNum, h.WhCode, h.SupplierCode, "
-                         "h.InOutClassCode, h.DeptCode, h.PersonCode, h.PrjCode, h.Maker, h.KFChecker, h.RedBlueFlag, "
-                         "h.DcFlag, s.InOutSubID, s.MNumber, s.MArea, s.BatchNum, s.QuanReceipt, s.FactReceiptQuan, "
-                         "s.Price, s.EMoney, s.PlanMoney, s.PlanPrice, s.AssiUnitCode, s.ConverRate1, s.ConverRate2, "
-                         "s.AssiReceiptQuan, s.InvalidDate, s.GradeCode FROM Gy_InOutMain h JOIN Gy_InOutSub s "
-                         "ON s.InOutMainID = h.InOutMainID WHERE h.BillCode = '1201' AND h.InOutMainID <> 9001 "
-                         "AND s.MNumber = 'M5'");
-        QCOMPARE(first.count(), 1);
         const QString empty = QStringLiteral("");
-        const QString why = test::columnDifference(first.first(),
-                                                   {{"BillCode", QStringLiteral("1201")},
-                                                    {"OperType", QStringLiteral("采购入库")},
-                                                    {"InOutFlag", 1},
-                                                    {"OperbillNum", d.header.billNum},
-                                                    {"WhCode", QStringLiteral("W1")},
-                                                    {"SupplierCode", QStringLiteral("S1")},
-                                                    {"InOutClassCode", QStringLiteral("01")},
-                                                    {"DeptCode", QStringLiteral("D1")},
-                                                    {"PersonCode", QVariant()},
-                                                    {"PrjCode", QVariant()},
-                                                    {"Maker", QStringLiteral("主管.张三")},
-                                                    {"KFChecker", QStringLiteral("主管.张三")},
-                                                    {"RedBlueFlag", red ? 1 : 0},
-                                                    {"DcFlag", QStringLiteral("1")},
-                                                    {"InOutSubID", 1},
-                                                    {"MNumber", QStringLiteral("M5")},
-                                                    {"MArea", QVariant()},
-                                                    {"BatchNum", empty},
-                                                    {"QuanReceipt", 2.0},
-                                                    {"FactReceiptQuan", 2.0},
-                                                    {"Price", 2.0},
-                                                    {"EMoney", 4.0},
-                                                    {"PlanMoney", QVariant()},
-                                                    {"PlanPrice", QVariant()},
-                                                    {"AssiUnitCode", empty},
-                                                    {"ConverRate1", 0.0},
-                                                    {"ConverRate2", 0.0},
-                                                    {"AssiReceiptQuan", 0.0},
-                                                    {"InvalidDate", QVariant()},
-                                                    {"GradeCode", QVariant()}});
+        const QString why = test::onlyRowDifference(
+            *conn_,
+            QStringLiteral(
+                "SELECT h.BillCode, h.OperType, h.InOutFlag, h.OperbillNum, h.WhCode, h.SupplierCode, "
+                "h.InOutClassCode, h.DeptCode, h.PersonCode, h.PrjCode, h.Maker, h.KFChecker, h.RedBlueFlag, "
+                "h.DcFlag, s.InOutSubID, s.MNumber, s.MArea, s.BatchNum, s.QuanReceipt, s.FactReceiptQuan, "
+                "s.Price, s.EMoney, s.PlanMoney, s.PlanPrice, s.AssiUnitCode, s.ConverRate1, s.ConverRate2, "
+                "s.AssiReceiptQuan, s.InvalidDate, s.GradeCode FROM Gy_InOutMain h JOIN Gy_InOutSub s "
+                "ON s.InOutMainID = h.InOutMainID WHERE h.BillCode = '1201' AND h.InOutMainID <> 9001 "
+                "AND s.MNumber = 'M5'"),
+            {},
+            {{"BillCode", QStringLiteral("1201")},
+             {"OperType", QStringLiteral("采购入库")},
+             {"InOutFlag", 1},
+             {"OperbillNum", d.header.billNum},
+             {"WhCode", QStringLiteral("W1")},
+             {"SupplierCode", QStringLiteral("S1")},
+             {"InOutClassCode", QStringLiteral("01")},
+             {"DeptCode", QStringLiteral("D1")},
+             {"PersonCode", QVariant()},
+             {"PrjCode", QVariant()},
+             {"Maker", QStringLiteral("主管.张三")},
+             {"KFChecker", QStringLiteral("主管.张三")},
+             {"RedBlueFlag", red ? 1 : 0},
+             {"DcFlag", QStringLiteral("1")},
+             {"InOutSubID", 1},
+             {"MNumber", QStringLiteral("M5")},
+             {"MArea", QVariant()},
+             {"BatchNum", empty},
+             {"QuanReceipt", 2.0},
+             {"FactReceiptQuan", 2.0},
+             {"Price", 2.0},
+             {"EMoney", 4.0},
+             {"PlanMoney", QVariant()},
+             {"PlanPrice", QVariant()},
+             {"AssiUnitCode", empty},
+             {"ConverRate1", 0.0},
+             {"ConverRate2", 0.0},
+             {"AssiReceiptQuan", 0.0},
+             {"InvalidDate", QVariant()},
+             {"GradeCode", QVariant()}});
         QVERIFY2(why.isEmpty(), qPrintable(why));
         QCOMPARE(conn_
                      ->scalar("SELECT COUNT(*) FROM Kf_NowQuanMove m JOIN Gy_InOutMain h ON h.InOutMainID = "

@@ -544,6 +544,12 @@ private slots:
         const auto [pp1, p1, pm1, m1] = counted("M1", 1);
         const auto [pp2, p2, pm2, m2] = counted("M2", -1);
         const QString empty = QStringLiteral("");
+        // Both lines: the number 1, no auxiliary unit, no grade, no expiry, in a blue unaudited document.
+        const QVector<test::ColumnValue> both {{"InOutSubID", 1},     {"ConverRate1", 0.0},
+                                               {"ConverRate2", 0.0},  {"AssiUnitCode", empty},
+                                               {"GradeCode", empty},  {"InvalidDate", QVariant()},
+                                               {"RedBlueFlag", 0},    {"KFChecker", empty},
+                                               {"AssiQuantity", 0.0}, {"Quantity", 2.0}};
         const struct
         {
             qint64 id;
@@ -554,56 +560,36 @@ private slots:
              "FactReceiptQuan",
              "AssiReceiptQuan",
              "EMoney",
-             {{"InOutSubID", 1},
-              {"MNumber", QStringLiteral("M1")},
+             {{"MNumber", QStringLiteral("M1")},
               {"MArea", QVariant()},
               {"BatchNum", QVariant()},
-              {"FactReceiptQuan", 2.0},
-              {"AssiReceiptQuan", 0.0},
               {"PlanPrice", pp1},
               {"Price", p1},
               {"PlanMoney", pm1},
-              {"EMoney", m1},
-              {"ConverRate1", 0.0},
-              {"ConverRate2", 0.0},
-              {"AssiUnitCode", empty},
-              {"GradeCode", empty},
-              {"InvalidDate", QVariant()},
-              {"RedBlueFlag", 0},
-              {"KFChecker", empty}}},
+              {"Money", m1}}},
             {made.shortageId,
              "FactIssueQuan",
              "AssiIssueQuan",
              "IssueMoney",
-             {{"InOutSubID", 1},
-              {"MNumber", QStringLiteral("M2")},
+             {{"MNumber", QStringLiteral("M2")},
               {"MArea", empty},
               {"BatchNum", empty},
-              {"FactIssueQuan", 2.0},
-              {"AssiIssueQuan", 0.0},
               {"PlanPrice", pp2},
               {"Price", p2},
               {"PlanMoney", pm2},
-              {"IssueMoney", m2},
-              {"ConverRate1", 0.0},
-              {"ConverRate2", 0.0},
-              {"AssiUnitCode", empty},
-              {"GradeCode", empty},
-              {"InvalidDate", QVariant()},
-              {"RedBlueFlag", 0},
-              {"KFChecker", empty}}},
+              {"Money", m2}}},
         };
         for (const auto& d : documents) {
-            const RecordSet lines = conn_->query(
-                QStringLiteral("SELECT s.InOutSubID, s.MNumber, s.MArea, s.BatchNum, s.%1, s.%2, s.PlanPrice, s.Price, "
-                               "s.PlanMoney, s.%3, s.ConverRate1, s.ConverRate2, s.AssiUnitCode, s.GradeCode, "
-                               "s.InvalidDate, h.RedBlueFlag, h.KFChecker FROM Gy_InOutSub s JOIN Gy_InOutMain h "
-                               "ON h.InOutMainID = s.InOutMainID WHERE h.InOutMainID = ?")
+            const QString why = test::onlyRowDifference(
+                *conn_,
+                QStringLiteral("SELECT s.InOutSubID, s.MNumber, s.MArea, s.BatchNum, s.%1 AS Quantity, "
+                               "s.%2 AS AssiQuantity, s.PlanPrice, s.Price, s.PlanMoney, s.%3 AS Money, s.ConverRate1, "
+                               "s.ConverRate2, s.AssiUnitCode, s.GradeCode, s.InvalidDate, h.RedBlueFlag, h.KFChecker "
+                               "FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+                               "WHERE h.InOutMainID = ?")
                     .arg(QLatin1String(d.quantity), QLatin1String(d.assiQuantity), QLatin1String(d.money)),
-                {d.id});
-            QCOMPARE(lines.count(), 1);
-            const QString why = test::columnDifference(lines.first(), d.columns);
-            QVERIFY2(why.isEmpty(), qPrintable(why));
+                {d.id}, both + d.columns);
+            QVERIFY2(why.isEmpty(), qPrintable(d.quantity + QStringLiteral(": ") + why));
         }
         ClosingPeriod march;
         march.year = 2026;

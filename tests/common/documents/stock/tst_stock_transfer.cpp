@@ -410,7 +410,8 @@ private slots:
                         {"ConverRate1", none},
                         {"ConverRate2", none},
                         {"GradeCode", grade}};
-            const RecordSet rows = conn_->query(
+            const QString why = test::onlyRowDifference(
+                *conn_,
                 QStringLiteral("SELECT h.BillCode, h.OperType, h.InOutFlag, h.WhCode, h.DeptCode, h.OperbillNum, "
                                "h.BillDate, h.kjYear, h.Period, h.InOutClassCode, h.PersonCode, h.PrjCode, h.Remark, "
                                "h.Maker, h.KFChecker, h.RedBlueFlag, s.InOutSubID, s.MNumber, s.MArea, s.BatchNum, "
@@ -418,9 +419,7 @@ private slots:
                                "s.ConverRate1, s.ConverRate2, s.GradeCode FROM Gy_InOutMain h JOIN Gy_InOutSub s "
                                "ON s.InOutMainID = h.InOutMainID WHERE h.InOutMainID = ?")
                     .arg(QLatin1String(d.quantity), QLatin1String(d.assiQuantity), QLatin1String(d.money)),
-                {d.id});
-            QCOMPARE(rows.count(), 1);
-            const QString why = test::columnDifference(rows.first(), columns);
+                {d.id}, columns);
             QVERIFY2(why.isEmpty(), qPrintable(why));
         }
         // Their audits move the stock, of the grade and project it is held under.
