@@ -18,9 +18,10 @@
 //     made into the texts of the window's grid columns in a plain model in a view of the same
 //     size, the cells the window makes from several fields of a row by plain routines here):
 //     first screen and full load, best of three taking turns.
-// QORV_BENCH_ONLY=list (or bare) runs only the window's loads (or only the fair bare's on its
-// statement) after the balance engine's figures and prints the peak memory they took, for two
-// such processes to be compared. QORV_BENCH_EXPLAIN prints the plans of the engine's and the
+// QORV_BENCH_ONLY=list (or bare, or model) runs only the window's loads (or only the fair bare's,
+// or the bare QSqlQueryModel's, on its statement) after the balance engine's figures and prints
+// the peak memory they took, for two such processes to be compared, after the heap the window's
+// rows hold beside a bare model holding the same rows. QORV_BENCH_EXPLAIN prints the plans of the engine's and the
 // window's statements. On SQLite and, when the environment names the test server
 // (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The
 // account set is restored from the template of the program folder (QORV_PROGRAM_DIR, else
@@ -441,8 +442,8 @@ void run(const char* engine)
     frame.login().OperatorCode = QStringLiteral("001");
     auto report = bench::openDocumentList<stockvale::KF_FrmMonthReport, stockvale::KF_FrmMonthReportCxtj>(
         frame, [](stockvale::KF_FrmMonthReportCxtj& d) { d.setText(1, QStringLiteral("2026-06-01")); });
-    // QORV_BENCH_ONLY=list (or bare): the window's loads only (or only the fair bare's on its
-    // statement), with the peak memory they take, before any other load of the window.
+    // QORV_BENCH_ONLY=list (or bare, or model): the window's loads only (or only the fair bare's,
+    // or the bare model's, on its statement), with the peak memory they take, before any other load of the window.
     if (qEnvironmentVariableIsSet("QORV_BENCH_ONLY")) {
         std::printf("%-10s monthly report window:\n", engine);
         bench::compareWithBareList(c, *report.list, 3, "", "", plainReportCells(c));

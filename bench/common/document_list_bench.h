@@ -11,6 +11,7 @@
 #include "common/forms/doclist/document_list_window.h"
 #include "common/forms/list/list_loader.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <QPushButton>
@@ -209,6 +210,45 @@ inline void printBesideBare(const ListBesideBare& f, const char* firstGoal, cons
     table.line("full load", f.bare.allRows, f.list.allRows, f.model.allRows, fullGoal);
 }
 
+// The heap the list's loaded rows hold beside that of a bare QSqlQueryModel holding every row of
+// the same statement, in bytes a row (glibc's count of the bytes in use; nothing elsewhere). The
+// list's rows are measured as they go (its grid cut back to its fixed rows, the rows freed after
+// the next paint), then it is loaded again.
+inline void printHeldBesideModel(Connection& conn, DocumentListWindow& list, const QString& sql,
+                                 const QVariantList& params)
+{
+#ifdef __GLIBC__
+    Grid& grid = list.CxbbGrid;
+    const int rows = grid.rows() - grid.fixedRows();
+    if (rows <= 0)
+        return;
+    const double withRows = double(mallinfo2().uordblks);
+    grid.setRows(grid.fixedRows());
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 600)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    const double listHeld = withRows - double(mallinfo2().uordblks);
+    double modelHeld = 0;
+    {
+        QSqlQueryModel model;
+        const double before = double(mallinfo2().uordblks);
+        model.setQuery(runBare(conn, sql, params, false));
+        while (model.canFetchMore())
+            model.fetchMore();
+        modelHeld = double(mallinfo2().uordblks) - before;
+    }
+    std::printf("  heap held by the rows: list %.0f bytes a row, bare model %.0f bytes a row (%d rows); ratio %.2f\n",
+                listHeld / rows, modelHeld / rows, rows, listHeld / modelHeld);
+    timeDocumentList(list);
+#else
+    Q_UNUSED(conn);
+    Q_UNUSED(list);
+    Q_UNUSED(sql);
+    Q_UNUSED(params);
+#endif
+}
+
 // Prints the two lines of figures; `firstGoal` and `fullGoal` (when given) follow the ratios. The
 // ratio is to the fair bare (fairBareList, making the texts of the list's own grid columns); the bare QSqlQueryModel's figures follow for
 // comparison: it takes the whole result before its first row on PostgreSQL and makes no texts.
@@ -218,18 +258,22 @@ inline void compareWithBareList(Connection& conn, DocumentListWindow& list, int 
     QVariantList params;
     const QString sql = list.listStatement(params);
     const QSize size = list.CxbbGrid.viewport()->size();
-    // QORV_BENCH_ONLY=list (or bare): only the list's loads (or only the fair bare's), `runs`
-    // times, and the process's peak memory, for a comparison of two such processes.
+    // QORV_BENCH_ONLY=list (or bare, or model): only the list's loads (or only the fair bare's, or
+    // the bare QSqlQueryModel's), `runs` times, and the process's peak memory, for a comparison of
+    // two such processes; first the heap the list's rows hold beside the bare model's.
     const QByteArray only = qgetenv("QORV_BENCH_ONLY");
-    if (only == "list" || only == "bare") {
+    if (only == "list" || only == "bare" || only == "model") {
         // The list's columns are set by its first load, before the peak starts.
         timeDocumentList(list);
         const BareColumns shown = listColumns(list, nullptr, plainFromRow);
         // The peak counts from the resident memory before the first load: what the loads added.
+        printHeldBesideModel(conn, list, sql, params);
         const bool reset = resetPeakMB();
         const double before = statusMB("VmRSS:");
         for (int i = 0; i < runs; ++i)
-            only == "list" ? timeDocumentList(list) : fairBareList(conn, sql, size, params, 100, shown);
+            only == "list"       ? timeDocumentList(list)
+                : only == "bare" ? fairBareList(conn, sql, size, params, 100, shown)
+                                 : bareList(conn, sql, size, false, params);
         std::printf("  peak memory with the %s's loads only: %.1f MB, %.1f MB above the %.1f MB before them%s\n",
                     only.constData(), peakMB(), peakMB() - before, before,
                     reset ? "" : " (the peak could not be started again: it may be the fill's)");

@@ -57,19 +57,21 @@ constexpr int kDroppedRowsLatestMs = 250;
 
 struct GridRow
 {
+    // A list of many rows holds one of these a row: what few rows have (their styles, a
+    // program's value) lies apart, and the flags lie together.
     gridcells::PackedCells cells;   // may be shorter than the column count
     std::unique_ptr<std::vector<CellStyle>> styles;
-    QVariant data;
-    int height = -1;   // twips; -1 default
+    std::unique_ptr<QVariant> data;   // setRowData's; none until it is set
+    int height = -1;                  // twips; -1 default
+    int totalOf = kNoTotal;           // total rows: the column they group on, or kGrandTotal
     bool hidden = false;
-    int totalOf = kNoTotal;    // total rows: the column they group on, or kGrandTotal
     bool totalAbove = false;   // total row placed before its group
     bool collapsed = false;    // total row whose group is folded away
     bool folded = false;       // inside a collapsed group
-
-    bool shown() const { return !hidden && !folded; }
     bool selected = false;
     bool merge = false;
+
+    bool shown() const { return !hidden && !folded; }
 
     QStringView text(int c) const { return cells.text(c); }
     const CellStyle* style(int c) const
@@ -1462,12 +1464,25 @@ void Grid::setCellChecked(int row, int col, bool checked)
     setTextMatrix(row, col, checked ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
-QVariant Grid::rowData(int row) const { return row >= 0 && row < rows() ? d->rows[size_t(row)].data : QVariant(); }
+QVariant Grid::rowData(int row) const
+{
+    if (row < 0 || row >= rows())
+        return QVariant();
+    const std::unique_ptr<QVariant>& data = d->rows[size_t(row)].data;
+    return data ? *data : QVariant();
+}
 
 void Grid::setRowData(int row, const QVariant& data)
 {
-    if (row >= 0 && row < rows())
-        d->rows[size_t(row)].data = data;
+    if (row < 0 || row >= rows())
+        return;
+    std::unique_ptr<QVariant>& kept = d->rows[size_t(row)].data;
+    if (!data.isValid())
+        kept.reset();
+    else if (kept)
+        *kept = data;
+    else
+        kept = std::make_unique<QVariant>(data);
 }
 
 int Grid::findRow(const QString& text, int col, int startRow, bool caseSensitive) const

@@ -1,10 +1,16 @@
 #pragma once
 
 // The cell texts of one grid row packed into a single string: a header of
-// 32-bit end offsets (two UTF-16 units each) followed by the texts one after
-// another. A row costs one allocation instead of one per cell, which is what
-// lets 100,000 rows of a dozen columns stay small. Trailing empty cells are
-// not stored; an empty row holds no allocation at all.
+// the cells' end offsets followed by the texts one after another. A row costs
+// one allocation instead of one per cell, which is what lets 100,000 rows of a
+// dozen columns stay small. Trailing empty cells are not stored; an empty row
+// holds no allocation at all.
+//
+// The header's first unit holds the number of cells, and each end offset takes
+// one UTF-16 unit, as long as the row's texts come to fewer than 65,536 units
+// (every row a list shows). A longer row (or one of more than 32,767 cells)
+// marks the first unit's top bit, keeps the count's high part there and its low
+// part in the next unit, and takes two units an end offset.
 
 #include <QString>
 #include <QStringView>
@@ -18,17 +24,23 @@ class PackedCells
 {
 public:
     // Number of stored cells (cells after them are empty).
-    int size() const { return m_data.isEmpty() ? 0 : int(read(0)); }
+    int size() const
+    {
+        if (m_data.isEmpty())
+            return 0;
+        const char16_t first = m_data.at(0).unicode();
+        return wide() ? int((quint32(first & 0x7fff) << 16) | m_data.at(1).unicode()) : int(first);
+    }
 
     QStringView text(int c) const
     {
         const int n = size();
         if (c < 0 || c >= n)
             return {};
-        const qsizetype base = headerSize(n);
-        const quint32 start = c == 0 ? 0 : read(2 + 2 * (c - 1));
-        const quint32 end = read(2 + 2 * c);
-        return QStringView(m_data).mid(base + start, end - start);
+        const bool w = wide();
+        const qsizetype base = headerSize(n, w);
+        const quint32 start = c == 0 ? 0 : end(c - 1, w);
+        return QStringView(m_data).mid(base + start, end(c, w) - start);
     }
 
     void set(int c, QStringView text)
@@ -85,16 +97,25 @@ public:
         qsizetype total = 0;
         for (int i = 0; i < n; ++i)
             total += QStringView(parts[size_t(i)]).size();
+        const bool w = total > 0xffff || n > 0x7fff;
         // Written through one pointer: the header, then the texts.
-        QString out(headerSize(n) + total, Qt::Uninitialized);
+        QString out(headerSize(n, w) + total, Qt::Uninitialized);
         QChar* p = out.data();
-        put(p, quint32(n));
-        quint32 end = 0;
-        for (int i = 0; i < n; ++i) {
-            end += quint32(QStringView(parts[size_t(i)]).size());
-            put(p + 2 + 2 * i, end);
+        quint32 upTo = 0;
+        if (w) {
+            put(p, quint32(n) | 0x80000000u);
+            for (int i = 0; i < n; ++i) {
+                upTo += quint32(QStringView(parts[size_t(i)]).size());
+                put(p + 2 + 2 * i, upTo);
+            }
+        } else {
+            p[0] = QChar(char16_t(n));
+            for (int i = 0; i < n; ++i) {
+                upTo += quint32(QStringView(parts[size_t(i)]).size());
+                p[1 + i] = QChar(char16_t(upTo));
+            }
         }
-        p += headerSize(n);
+        p += headerSize(n, w);
         for (int i = 0; i < n; ++i) {
             const QStringView t(parts[size_t(i)]);
             std::copy_n(t.data(), t.size(), p);
@@ -104,8 +125,16 @@ public:
     }
 
 private:
-    static qsizetype headerSize(int n) { return 2 + 2 * qsizetype(n); }
-    quint32 read(qsizetype i) const { return (quint32(m_data.at(i).unicode()) << 16) | m_data.at(i + 1).unicode(); }
+    bool wide() const { return (m_data.at(0).unicode() & 0x8000) != 0; }
+    static qsizetype headerSize(int n, bool wide) { return wide ? 2 + 2 * qsizetype(n) : 1 + qsizetype(n); }
+    // The end offset of cell c.
+    quint32 end(int c, bool wide) const
+    {
+        if (!wide)
+            return m_data.at(1 + c).unicode();
+        const qsizetype i = 2 + 2 * qsizetype(c);
+        return (quint32(m_data.at(i).unicode()) << 16) | m_data.at(i + 1).unicode();
+    }
     static void put(QChar* p, quint32 v)
     {
         p[0] = QChar(char16_t(v >> 16));

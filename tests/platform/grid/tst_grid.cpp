@@ -393,6 +393,69 @@ private slots:
         QCOMPARE(g.textMatrix(1, 0), QStringLiteral("a"));
     }
 
+    // A row's texts are kept in a short form while they are short; a row that grows past it
+    // and shrinks back keeps every cell, and so does a row of very many cells.
+    void longRowTextsKeepTheirCells()
+    {
+        Grid g;
+        g.setCols(4);
+        g.setRows(2);
+        g.setTextMatrix(1, 0, "首");
+        g.setTextMatrix(1, 2, "tail");
+        const QString big(70000, QLatin1Char('x'));
+        g.setTextMatrix(1, 1, big);
+        QCOMPARE(g.textMatrix(1, 0), QStringLiteral("首"));
+        QCOMPARE(g.textMatrix(1, 1), big);
+        QCOMPARE(g.textMatrix(1, 2), QStringLiteral("tail"));
+        QCOMPARE(g.textMatrix(1, 3), QString());
+        // A cell after the long one: its start lies beyond what one unit counts.
+        g.setTextMatrix(1, 3, "end");
+        QCOMPARE(g.textMatrix(1, 3), QStringLiteral("end"));
+        QCOMPARE(g.textMatrix(1, 2), QStringLiteral("tail"));
+        const QString justFits(65535 - 8, QLatin1Char('y'));   // with 首, tail and end: 65,535
+        g.setTextMatrix(1, 1, justFits);
+        QCOMPARE(g.textMatrix(1, 1), justFits);
+        QCOMPARE(g.textMatrix(1, 3), QStringLiteral("end"));
+        g.setTextMatrix(1, 1, justFits + "z");
+        QCOMPARE(g.textMatrix(1, 1), justFits + "z");
+        QCOMPARE(g.textMatrix(1, 3), QStringLiteral("end"));
+        g.setTextMatrix(1, 1, "mid");
+        QCOMPARE(g.textMatrix(1, 1), QStringLiteral("mid"));
+        QCOMPARE(g.textMatrix(1, 2), QStringLiteral("tail"));
+        QCOMPARE(g.textMatrix(1, 3), QStringLiteral("end"));
+
+        Grid wide;
+        wide.setCols(40000);
+        wide.setRows(1);
+        wide.setTextMatrix(0, 0, "a");
+        wide.setTextMatrix(0, 39999, "z");
+        QCOMPARE(wide.textMatrix(0, 0), QStringLiteral("a"));
+        QCOMPARE(wide.textMatrix(0, 39998), QString());
+        QCOMPARE(wide.textMatrix(0, 39999), QStringLiteral("z"));
+    }
+
+    // A row's value of the program stays with its row, and an invalid one clears it.
+    void rowDataStaysWithItsRow()
+    {
+        Grid g;
+        g.setCols(2);
+        g.setRows(3);
+        QVERIFY(!g.rowData(1).isValid());
+        g.setRowData(1, 42);
+        g.setRowData(2, QStringLiteral("two"));
+        QCOMPARE(g.rowData(1), QVariant(42));
+        g.setRowData(1, 43);
+        QCOMPARE(g.rowData(1), QVariant(43));
+        g.addItem("new", 1);   // rows after it move down with their values
+        QVERIFY(!g.rowData(1).isValid());
+        QCOMPARE(g.rowData(2), QVariant(43));
+        QCOMPARE(g.rowData(3), QVariant(QStringLiteral("two")));
+        g.setRowData(2, QVariant());
+        QVERIFY(!g.rowData(2).isValid());
+        QVERIFY(!g.rowData(-1).isValid());
+        QVERIFY(!g.rowData(9).isValid());
+    }
+
     void typeIntoCell()
     {
         Fixture f;
