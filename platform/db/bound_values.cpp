@@ -8,4 +8,6 @@ QVariant orNull(const QString& text)
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
+QString placeholders(int n) { return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")); }
+
 }   // namespace qorv

@@ -2,6 +2,7 @@
 
 #include "common/documents/stock/line_rules.h"
 #include "database/account/settlement_terms.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
@@ -47,14 +48,6 @@ QVariantList listValues(const QString& text)
         out << piece;
     }
     return out;
-}
-
-QString placeholders(int n)
-{
-    QStringList q;
-    for (int i = 0; i < n; ++i)
-        q << QStringLiteral("?");
-    return q.join(QStringLiteral(", "));
 }
 
 QString warehouseLimit() { return settlement_terms::operatorWarehouse(QStringLiteral("WhCode")); }

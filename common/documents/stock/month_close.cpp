@@ -1,6 +1,7 @@
 #include "common/documents/stock/month_close.h"
 
 #include "database/procedures/warehouse_period.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 
@@ -40,8 +41,6 @@ QString documentKind(const QString& billCode)
     };
     return names.value(billCode.trimmed(), QStringLiteral("未知单据类型"));
 }
-
-QString placeholders(int n) { return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")); }
 
 // The run's locks, taken before anything it guards is read: the period's calendar row, then
 // the listed warehouses' rows in code order (the order every save reads them in).

@@ -871,14 +871,12 @@ void spellMaterialsAsStored(Connection& conn, QVector<StockLine>& lines)
         params.reserve(count);
         for (qsizetype i = first; i < first + count; ++i)
             params << codes.at(i);
-        QString marks = QStringLiteral("?");
-        for (qsizetype i = 1; i < count; ++i)
-            marks += QStringLiteral(", ?");
-        conn.eachRow(QStringLiteral("SELECT MNumber FROM Gy_Material WHERE MNumber IN (%1)").arg(marks), params,
-                     [&](const Row& r) {
-                         const QString code = r.string(0).trimmed();
-                         stored.insert(code.toLower(), code);
-                     });
+        conn.eachRow(
+            QStringLiteral("SELECT MNumber FROM Gy_Material WHERE MNumber IN (%1)").arg(placeholders(int(count))),
+            params, [&](const Row& r) {
+                const QString code = r.string(0).trimmed();
+                stored.insert(code.toLower(), code);
+            });
     }
     for (StockLine& l : lines) {
         const QString master = stored.value(l.material.trimmed().toLower());
