@@ -182,17 +182,20 @@ QVector<Candidate> readReceiptLines(Connection& conn, const AutoSettleConditions
 {
     Conditions cond = receiptConditions(c);
     const Conditions invoices = invoiceConditions(c);
-    // One text of the three, so that the engine tests it on a line joined with its header (tested
-    // a code at a time, or as a row of three values, PostgreSQL joined every header to every
-    // invoice of its supplier first). A code holding a separator can make two keys one text: that
-    // reads a line more, never less.
-    const auto keyText = [](const char* project, const char* supplier, const char* material) {
-        return QStringLiteral("TRIM(COALESCE(%1, '')) || '!' || TRIM(COALESCE(%2, '')) || '#' || TRIM(%3)")
-            .arg(QLatin1String(project), QLatin1String(supplier), QLatin1String(material));
+    // The three codes, trimmed as the key has them (a missing project or supplier is blank),
+    // compared column by column with an invoice line's. A text made of the three per row was
+    // rebuilt for every pair of receipt line and invoice line when stale statistics made
+    // PostgreSQL expect one open invoice line and loop over them; compared column by column,
+    // each side's codes are made once per row, and the equalities are ones the engine can hash.
+    const auto same = [](const char* invoice, const char* receipt, bool blankWhenMissing) {
+        return blankWhenMissing
+            ? QStringLiteral("TRIM(COALESCE(v.%1, '')) = TRIM(COALESCE(%2, ''))")
+                  .arg(QLatin1String(invoice), QLatin1String(receipt))
+            : QStringLiteral("TRIM(v.%1) = TRIM(%2)").arg(QLatin1String(invoice), QLatin1String(receipt));
     };
-    cond.text += QStringLiteral(" AND %1 IN (SELECT %2 FROM kf_V_BalanceCG v WHERE 1 = 1%3)")
-                     .arg(keyText("h.PrjCode", "h.SupplierCode", "s.MNumber"),
-                          keyText("v.ProjectCode", "v.SupplierCode", "v.MNumber"), invoices.text);
+    cond.text += QStringLiteral(" AND EXISTS (SELECT 1 FROM kf_V_BalanceCG v WHERE %1 AND %2 AND %3%4)")
+                     .arg(same("ProjectCode", "h.PrjCode", true), same("SupplierCode", "h.SupplierCode", true),
+                          same("MNumber", "s.MNumber", false), invoices.text);
     cond.values << invoices.values;
     std::vector<double> quantities;
     quantities.reserve(std::size_t(invoiceLines.size()));

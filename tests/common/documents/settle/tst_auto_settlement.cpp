@@ -182,6 +182,10 @@ private slots:
         QTest::newRow("supplier and project matched trimmed")
             << QVector<Receipt> {{1, "M1", 5, {}, "S1 ", "P1 "}} << QVector<Invoice> {{10, "M1", 5, "S1", "P1"}} << all
             << Pairs {{10, 1, 1, 1}};
+        QTest::newRow("a missing project is a blank one")
+            << QVector<Receipt> {{1, "M1", 5, {}, "S1", ""}, {2, "M2", 6, {}, "S1", " "}}
+            << QVector<Invoice> {{10, "M1", 5, "S1", " "}, {11, "M2", 6}} << all
+            << Pairs {{10, 1, 1, 1}, {11, 1, 2, 1}};
         QTest::newRow("wastes off, in stock units")
             << QVector<Receipt> {{1, "M3", 16}} << QVector<Invoice> {{10, "M3", 10, "S1", "", 1, 1}} << all
             << Pairs {{10, 1, 1, 1}};
