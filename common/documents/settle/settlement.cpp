@@ -13,6 +13,7 @@
 #include "platform/db/record_set.h"
 #include "platform/db/retry.h"
 #include "platform/db/statistics.h"
+#include "platform/db/temporary_table.h"
 #include "platform/db/transaction.h"
 
 #include <QHash>
@@ -144,16 +145,19 @@ bool nearAnInvoiceQuantity(const std::vector<double>& sorted, double quantity)
     return first != sorted.cend() && *first <= quantity + apart;
 }
 
-// The term on a receipt line's open quantity in hundred-thousandths, rounded (its bucket): a
-// line whose bucket is neither that of an invoice line's quantity less 1.5 millionths nor that
-// of it plus 1.5 millionths can pair with no invoice line. Written before the other terms, it is
-// tested first (SQLite tests a line's terms in the order written), so that a line of another
-// quantity is dropped before its key text is made: that text made for every open line was two
-// thirds of the read. The engine makes both quantities in doubles as this program makes them
-// (the invoice's as invoiceStockQuantity does); two quantities of one key lie less than a
-// millionth apart, so the receipt line's bucket lies between the buckets of the invoice's two
-// bounds, which are one or neighbours (a bucket is wider than the bounds are apart).
-QString nearAnInvoiceQuantityTerm(const QString& invoiceConditions)
+// The keys of the open invoice lines the run settles, collected into a table of the session
+// before the receipt lines are read: per line its project, supplier and material, trimmed as
+// the matching key has them (a missing project or supplier blank), and its quantity in stock
+// units in hundred-thousandths, rounded (its bucket), once for the quantity less 1.5
+// millionths and once for it plus 1.5 millionths. The engine makes the quantity in doubles as
+// invoiceStockQuantity makes it, and the receipt line's bucket in the same way: two quantities
+// of one key lie less than a millionth apart, so a receipt line that may pair with an invoice
+// line has a bucket of one of its two bounds (a bucket is wider than the bounds are apart).
+// Keyed by all four, the table answers a receipt line's test by its primary key whatever plan
+// the engine makes: tested against the invoices' view itself, with codes or texts made per row,
+// statistics taken when every invoice line was settled made PostgreSQL expect one open line and
+// loop over every pair of receipt line and invoice line, for minutes.
+void collectInvoiceKeys(Connection& conn, const TemporaryTable& keys, const Conditions& invoices)
 {
     const auto number = [](const char* column) {
         return QStringLiteral("CAST(COALESCE(v.%1, 0) AS DOUBLE PRECISION)").arg(QLatin1String(column));
@@ -161,16 +165,19 @@ QString nearAnInvoiceQuantityTerm(const QString& invoiceConditions)
     const auto factor = [](const char* column) {
         return QStringLiteral("CASE WHEN COALESCE(v.%1, 0) = 0 THEN 1.0 ELSE v.%1 END").arg(QLatin1String(column));
     };
-    return QStringLiteral("ROUND((COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0)) * 100000) IN "
-                          "(SELECT ROUND(((%1 - %2 - %3) * ((%4) / (%5)) + n.d) * 100000) FROM kf_V_BalanceCG v "
-                          "CROSS JOIN (SELECT -0.0000015 AS d UNION ALL SELECT 0.0000015) n WHERE 1 = 1%6)")
-        .arg(number("Quantity"), number("InreasonWasteQuan"), number("NotinreasonWasteQuan"), factor("PurInvCon1"),
-             factor("PurInvCon2"), invoiceConditions);
+    conn.exec(QStringLiteral("INSERT INTO %1 (ProjectCode, SupplierCode, MNumber, Bucket) "
+                             "SELECT DISTINCT TRIM(COALESCE(v.ProjectCode, '')), TRIM(COALESCE(v.SupplierCode, '')), "
+                             "TRIM(v.MNumber), ROUND(((%2 - %3 - %4) * ((%5) / (%6)) + n.d) * 100000) "
+                             "FROM kf_V_BalanceCG v CROSS JOIN (SELECT -0.0000015 AS d UNION ALL "
+                             "SELECT 0.0000015) n WHERE 1 = 1%7")
+                  .arg(keys.name(), number("Quantity"), number("InreasonWasteQuan"), number("NotinreasonWasteQuan"),
+                       factor("PurInvCon1"), factor("PurInvCon2"), invoices.text),
+              invoices.values);
 }
 
 // The purchase and opening purchase receipt lines that may be settled, by their matching key, the
-// oldest first. Only the lines whose project, supplier and material (trimmed, as the key has
-// them) are those of an invoice line of the run are read: the others can pair with nothing, and
+// oldest first. Only the lines whose project, supplier, material and bucket are those of an
+// invoice line of the run (collectInvoiceKeys) are read: the others can pair with nothing, and
 // taking each of the books' open lines into a key cost more than the engine's test. The lines
 // come in the order the engine finds them and are put in id order here (a sort of the whole
 // result in the engine took a third of the read), and a line's material is looked up only when
@@ -180,23 +187,13 @@ QString nearAnInvoiceQuantityTerm(const QString& invoiceConditions)
 QVector<Candidate> readReceiptLines(Connection& conn, const AutoSettleConditions& c,
                                     const QVector<InvoiceLine>& invoiceLines, QHash<QString, QVector<int>>& byKey)
 {
-    Conditions cond = receiptConditions(c);
-    const Conditions invoices = invoiceConditions(c);
-    // The three codes, trimmed as the key has them (a missing project or supplier is blank),
-    // compared column by column with an invoice line's. A text made of the three per row was
-    // rebuilt for every pair of receipt line and invoice line when stale statistics made
-    // PostgreSQL expect one open invoice line and loop over them; compared column by column,
-    // each side's codes are made once per row, and the equalities are ones the engine can hash.
-    const auto same = [](const char* invoice, const char* receipt, bool blankWhenMissing) {
-        return blankWhenMissing
-            ? QStringLiteral("TRIM(COALESCE(v.%1, '')) = TRIM(COALESCE(%2, ''))")
-                  .arg(QLatin1String(invoice), QLatin1String(receipt))
-            : QStringLiteral("TRIM(v.%1) = TRIM(%2)").arg(QLatin1String(invoice), QLatin1String(receipt));
-    };
-    cond.text += QStringLiteral(" AND EXISTS (SELECT 1 FROM kf_V_BalanceCG v WHERE %1 AND %2 AND %3%4)")
-                     .arg(same("ProjectCode", "h.PrjCode", true), same("SupplierCode", "h.SupplierCode", true),
-                          same("MNumber", "s.MNumber", false), invoices.text);
-    cond.values << invoices.values;
+    const Conditions cond = receiptConditions(c);
+    TemporaryTable keys(conn, QStringLiteral("kf_settle_run_keys"),
+                        QStringLiteral("ProjectCode TEXT NOT NULL, SupplierCode TEXT NOT NULL, MNumber TEXT NOT NULL, "
+                                       "Bucket DOUBLE PRECISION NOT NULL, "
+                                       "PRIMARY KEY (MNumber, SupplierCode, ProjectCode, Bucket)"));
+    collectInvoiceKeys(conn, keys, invoiceConditions(c));
+    keys.refreshStatistics();
     std::vector<double> quantities;
     quantities.reserve(std::size_t(invoiceLines.size()));
     for (const InvoiceLine& l : invoiceLines)
@@ -216,10 +213,12 @@ QVector<Candidate> readReceiptLines(Connection& conn, const AutoSettleConditions
             "JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
             "WHERE w.EndDealFlagChhs = 0 AND h.BillCode IN ('1201', '1211') AND %1 "
             "AND (s.MNumber = TRIM(s.MNumber) OR EXISTS (SELECT 1 FROM Gy_Material m WHERE m.MNumber = s.MNumber)) "
-            "AND %2 AND COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0) <> 0%3")
-            .arg(nearAnInvoiceQuantityTerm(invoices.text), settlement_terms::receiptLineWaits(QStringLiteral("s")),
-                 cond.text),
-        invoices.values + cond.values, [&](const Row& r) {
+            "AND COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0) <> 0 "
+            "AND EXISTS (SELECT 1 FROM %2 k WHERE k.MNumber = TRIM(s.MNumber) "
+            "AND k.SupplierCode = TRIM(COALESCE(h.SupplierCode, '')) AND k.ProjectCode = TRIM(COALESCE(h.PrjCode, '')) "
+            "AND k.Bucket = ROUND((COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0)) * 100000))%3")
+            .arg(settlement_terms::receiptLineWaits(QStringLiteral("s")), keys.name(), cond.text),
+        cond.values, [&](const Row& r) {
             const double open = r.toDouble(5) - r.toDouble(6);
             if (!nearAnInvoiceQuantity(quantities, open))
                 return;
