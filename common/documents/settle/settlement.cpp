@@ -145,18 +145,29 @@ bool nearAnInvoiceQuantity(const std::vector<double>& sorted, double quantity)
     return first != sorted.cend() && *first <= quantity + apart;
 }
 
+// A line's matching key as one text, made by the engine from the line's project, supplier and
+// material, trimmed as the key has them (a missing project or supplier blank), and `quantity` in
+// hundred-thousandths, rounded (its bucket), as a whole number. A code holding a separator can
+// make two keys one text: that reads a line more, never less.
+QString keyText(const char* project, const char* supplier, const char* material, const QString& quantity)
+{
+    return QStringLiteral("TRIM(COALESCE(%1, '')) || '!' || TRIM(COALESCE(%2, '')) || '#' || TRIM(%3) || '$' || "
+                          "CAST(CAST(ROUND((%4) * 100000) AS BIGINT) AS VARCHAR(24))")
+        .arg(QLatin1String(project), QLatin1String(supplier), QLatin1String(material), quantity);
+}
+
 // The keys of the open invoice lines the run settles, collected into a table of the session
-// before the receipt lines are read: per line its project, supplier and material, trimmed as
-// the matching key has them (a missing project or supplier blank), and its quantity in stock
-// units in hundred-thousandths, rounded (its bucket), once for the quantity less 1.5
-// millionths and once for it plus 1.5 millionths. The engine makes the quantity in doubles as
+// before the receipt lines are read, each line's key with its quantity in stock units less 1.5
+// millionths and with it plus 1.5 millionths. The engine makes the quantity in doubles as
 // invoiceStockQuantity makes it, and the receipt line's bucket in the same way: two quantities
 // of one key lie less than a millionth apart, so a receipt line that may pair with an invoice
-// line has a bucket of one of its two bounds (a bucket is wider than the bounds are apart).
-// Keyed by all four, the table answers a receipt line's test by its primary key whatever plan
-// the engine makes: tested against the invoices' view itself, with codes or texts made per row,
-// statistics taken when every invoice line was settled made PostgreSQL expect one open line and
-// loop over every pair of receipt line and invoice line, for minutes.
+// line has the bucket of one of its two bounds (a bucket is wider than the bounds are apart).
+// The table's key is the text, so that a receipt line, its header's codes and its own made into
+// one text once, is tested by one probe of the key or of a hash of the table, whatever plan the
+// engine makes. Tested against the invoices' view itself, statistics taken when every invoice
+// line was settled made PostgreSQL expect one open line and loop over every pair of receipt
+// line and invoice line, for minutes; against the codes kept apart, the planner joined each
+// receipt header to every key of its supplier before it looked at the header's lines.
 void collectInvoiceKeys(Connection& conn, const TemporaryTable& keys, const Conditions& invoices)
 {
     const auto number = [](const char* column) {
@@ -165,19 +176,18 @@ void collectInvoiceKeys(Connection& conn, const TemporaryTable& keys, const Cond
     const auto factor = [](const char* column) {
         return QStringLiteral("CASE WHEN COALESCE(v.%1, 0) = 0 THEN 1.0 ELSE v.%1 END").arg(QLatin1String(column));
     };
-    conn.exec(QStringLiteral("INSERT INTO %1 (ProjectCode, SupplierCode, MNumber, Bucket) "
-                             "SELECT DISTINCT TRIM(COALESCE(v.ProjectCode, '')), TRIM(COALESCE(v.SupplierCode, '')), "
-                             "TRIM(v.MNumber), ROUND(((%2 - %3 - %4) * ((%5) / (%6)) + n.d) * 100000) "
-                             "FROM kf_V_BalanceCG v CROSS JOIN (SELECT -0.0000015 AS d UNION ALL "
-                             "SELECT 0.0000015) n WHERE 1 = 1%7")
-                  .arg(keys.name(), number("Quantity"), number("InreasonWasteQuan"), number("NotinreasonWasteQuan"),
-                       factor("PurInvCon1"), factor("PurInvCon2"), invoices.text),
+    const QString quantity = QStringLiteral("(%1 - %2 - %3) * ((%4) / (%5)) + n.d")
+                                 .arg(number("Quantity"), number("InreasonWasteQuan"), number("NotinreasonWasteQuan"),
+                                      factor("PurInvCon1"), factor("PurInvCon2"));
+    conn.exec(QStringLiteral("INSERT INTO %1 (MatchKey) SELECT DISTINCT %2 FROM kf_V_BalanceCG v "
+                             "CROSS JOIN (SELECT -0.0000015 AS d UNION ALL SELECT 0.0000015) n WHERE 1 = 1%3")
+                  .arg(keys.name(), keyText("v.ProjectCode", "v.SupplierCode", "v.MNumber", quantity), invoices.text),
               invoices.values);
 }
 
 // The purchase and opening purchase receipt lines that may be settled, by their matching key, the
-// oldest first. Only the lines whose project, supplier, material and bucket are those of an
-// invoice line of the run (collectInvoiceKeys) are read: the others can pair with nothing, and
+// oldest first. Only the lines whose key with their open quantity's bucket is one of an invoice
+// line of the run (collectInvoiceKeys) are read: the others can pair with nothing, and
 // taking each of the books' open lines into a key cost more than the engine's test. The lines
 // come in the order the engine finds them and are put in id order here (a sort of the whole
 // result in the engine took a third of the read), and a line's material is looked up only when
@@ -188,10 +198,7 @@ QVector<Candidate> readReceiptLines(Connection& conn, const AutoSettleConditions
                                     const QVector<InvoiceLine>& invoiceLines, QHash<QString, QVector<int>>& byKey)
 {
     const Conditions cond = receiptConditions(c);
-    TemporaryTable keys(conn, QStringLiteral("kf_settle_run_keys"),
-                        QStringLiteral("ProjectCode TEXT NOT NULL, SupplierCode TEXT NOT NULL, MNumber TEXT NOT NULL, "
-                                       "Bucket DOUBLE PRECISION NOT NULL, "
-                                       "PRIMARY KEY (MNumber, SupplierCode, ProjectCode, Bucket)"));
+    TemporaryTable keys(conn, QStringLiteral("kf_settle_run_keys"), QStringLiteral("MatchKey TEXT PRIMARY KEY"));
     collectInvoiceKeys(conn, keys, invoiceConditions(c));
     keys.refreshStatistics();
     std::vector<double> quantities;
@@ -214,10 +221,11 @@ QVector<Candidate> readReceiptLines(Connection& conn, const AutoSettleConditions
             "WHERE w.EndDealFlagChhs = 0 AND h.BillCode IN ('1201', '1211') AND %1 "
             "AND (s.MNumber = TRIM(s.MNumber) OR EXISTS (SELECT 1 FROM Gy_Material m WHERE m.MNumber = s.MNumber)) "
             "AND COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0) <> 0 "
-            "AND EXISTS (SELECT 1 FROM %2 k WHERE k.MNumber = TRIM(s.MNumber) "
-            "AND k.SupplierCode = TRIM(COALESCE(h.SupplierCode, '')) AND k.ProjectCode = TRIM(COALESCE(h.PrjCode, '')) "
-            "AND k.Bucket = ROUND((COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0)) * 100000))%3")
-            .arg(settlement_terms::receiptLineWaits(QStringLiteral("s")), keys.name(), cond.text),
+            "AND EXISTS (SELECT 1 FROM %2 k WHERE k.MatchKey = %3)%4")
+            .arg(settlement_terms::receiptLineWaits(QStringLiteral("s")), keys.name(),
+                 keyText("h.PrjCode", "h.SupplierCode", "s.MNumber",
+                         QStringLiteral("COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0)")),
+                 cond.text),
         cond.values, [&](const Row& r) {
             const double open = r.toDouble(5) - r.toDouble(6);
             if (!nearAnInvoiceQuantity(quantities, open))
