@@ -14,7 +14,8 @@ class TstTemporaryTable : public QObject
     Q_OBJECT
 
     std::unique_ptr<test::ScratchServer> server;
-    const QString columns = QStringLiteral("Code TEXT NOT NULL, Quan DOUBLE PRECISION NOT NULL, PRIMARY KEY (Code, Quan)");
+    const QString columns =
+        QStringLiteral("Code TEXT NOT NULL, Quan DOUBLE PRECISION NOT NULL, PRIMARY KEY (Code, Quan)");
 
     static qint64 rowsOf(Connection& c, const QString& table)
     {
