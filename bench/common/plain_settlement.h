@@ -74,8 +74,8 @@ public:
                 .trimmed()
             == QLatin1String("1"))
             throw DbError(DbError::Other, QStringLiteral("the plain settlement writes no material receipts"));
-        const qint64 invoices = c_.scalar(QStringLiteral("SELECT COUNT(DISTINCT i.InvoiceMainID) ") + openInvoiceLines())
-                                    .toLongLong();
+        const qint64 invoices =
+            c_.scalar(QStringLiteral("SELECT COUNT(DISTINCT i.InvoiceMainID) ") + openInvoiceLines()).toLongLong();
         takeIds(invoices);
         {
             Transaction tx(c_);
@@ -288,10 +288,11 @@ private:
             c_.exec("INSERT INTO Kf_BalanceSub (BalanceMainId, BalanceSubId, MNumber, Quan, Price, EMoney, TaxMoney, "
                     "TotalMoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                     {id, l.line, l.material, l.quantity, l.price, l.money, l.tax, l.total});
-            c_.exec("INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InvoiceSubID, InOutMainID, "
-                    "InOutSubID, NowBalanceQuan, BalanceQuan, EvaluationMoney, EMoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    {id, invoice, l.line, receipt.document, receipt.line, l.quantity, l.quantity, receipt.evaluation,
-                     receipt.emoney});
+            c_.exec(
+                "INSERT INTO Kf_BalanceRelation (BalanceMainID, InvoiceMainID, InvoiceSubID, InOutMainID, "
+                "InOutSubID, NowBalanceQuan, BalanceQuan, EvaluationMoney, EMoney) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                {id, invoice, l.line, receipt.document, receipt.line, l.quantity, l.quantity, receipt.evaluation,
+                 receipt.emoney});
             c_.exec("INSERT INTO Kf_BalanceInvoiceLine (InvoiceMainID, InvoiceSubID, BalanceMainId) VALUES (?, ?, ?)",
                     {invoice, l.line, id});
             if (c_.exec("UPDATE Gy_InOutSub SET NowBalanceQuan = ?, BalanceQuan = COALESCE(BalanceQuan, 0) + ? "
