@@ -11,6 +11,7 @@ TemporaryTable::TemporaryTable(Connection& conn, const QString& name, const QStr
 {
     checkObjectName(name, QStringLiteral("table"));
     name_ = (conn.isPostgres() ? QStringLiteral("pg_temp.") : QStringLiteral("temp.")) + name;
+    conn_.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(name_));
     conn_.exec(QStringLiteral("CREATE TEMPORARY TABLE %1 (%2)").arg(plainName_, columns));
 }
 

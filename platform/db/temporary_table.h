@@ -25,8 +25,9 @@ class TemporaryTable
 {
 public:
     // Makes the table `name` (a plain identifier) with `columns`, the text between the
-    // parentheses of a CREATE TABLE. Throws DbError when the engine refuses it (a table of the
-    // name already made in the session and not dropped).
+    // parentheses of a CREATE TABLE; a table of the name the session still holds (one whose drop
+    // failed) is dropped first, so one object of a name lives at a time. Throws DbError when the
+    // engine refuses it.
     TemporaryTable(Connection& conn, const QString& name, const QString& columns);
     // Drops the table; a failure (the transaction it was made in already ended by an error,
     // which took the table with it) is let go.

@@ -54,6 +54,10 @@ private slots:
         // Both dropped: each session makes the table again.
         TemporaryTable again(b, QStringLiteral("run_keys"), columns);
         QCOMPARE(rowsOf(b, again.name()), 0);
+        // A table of the name that the session still holds (its drop failed) goes first.
+        b.exec(QStringLiteral("INSERT INTO %1 (Code, Quan) VALUES ('left', 1)").arg(again.name()));
+        TemporaryTable afresh(b, QStringLiteral("run_keys"), columns);
+        QCOMPARE(rowsOf(b, afresh.name()), 0);
     }
 
     // Made and filled in a transaction that a failed statement ends (PostgreSQL takes no
