@@ -12,7 +12,8 @@
 //   plans.flagged();                 // the statements with a flagged step, with the steps
 //   bench::printPlans(c, {{"close", recordings}}, "at 50000 materials");   // every distinct one
 //
-// Header-only. The statements are explained, never run.
+// Header-only. The statements are explained, never run, but those that make and fill a table of
+// the session, which are run again before the statements after them are explained.
 
 #include "bench/common/replay.h"
 #include "platform/db/connection.h"
@@ -287,8 +288,28 @@ inline void printPlans(Connection& c, const Paths& recorded, const QString& wher
     std::printf("%lld distinct statements on these paths %s\n", static_cast<long long>(order.size()),
                 qPrintable(where));
     PlanPrinter plans(c);
-    for (const QString& text : order)
-        plans.print(first.value(text), senders.value(text).join(QLatin1Char(',')));
+    // A table of the session (platform/db/temporary_table.h) that a later statement reads is made
+    // and filled again as the paths did, in the books as they stand now, and dropped at the end.
+    static const QRegularExpression sessionTable(
+        QStringLiteral("^\\s*(CREATE TEMPORARY TABLE|INSERT INTO (pg_)?temp\\.|ANALYZE (pg_)?temp\\.)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression dropOfSessionTable(QStringLiteral("^\\s*DROP TABLE IF EXISTS (pg_)?temp\\."),
+                                                       QRegularExpression::CaseInsensitiveOption);
+    QStringList drops;
+    for (const QString& text : order) {
+        const QString label = senders.value(text).join(QLatin1Char(','));
+        if (sessionTable.match(text).hasMatch()) {
+            std::printf("\n[%s] %s\n    (run again, not explained: the session's table later statements read)\n",
+                        qPrintable(label), qPrintable(text.simplified()));
+            c.exec(text, first.value(text).values);
+        } else if (dropOfSessionTable.match(text).hasMatch()) {
+            drops << text;
+        } else {
+            plans.print(first.value(text), label);
+        }
+    }
+    for (const QString& text : std::as_const(drops))
+        c.exec(text);
     std::printf("\n%lld of %lld statements read a whole table an index could serve:\n",
                 static_cast<long long>(plans.flagged().size()), static_cast<long long>(order.size()));
     for (const auto& [statement, steps] : plans.flagged()) {

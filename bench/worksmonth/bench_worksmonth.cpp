@@ -26,14 +26,18 @@
 //     close, reopened (reopenMonth) after each and after the record's;
 //   - the monthly report's figures (stockBalance, June per material and grade) beside the
 //     statement it sent.
-// Then, at the larger size, a clerk storing purchase receipts on a connection of its own while
-// the settlement run is under way: the clerk's longest wait and the run's time. The account
+// Then, at the larger size, on PostgreSQL, the settlement run after twenty fresh samples of the
+// planner's statistics and once on statistics taken when every invoice line was settled, each
+// run's plan of the receipt lines' statement and time, beside a plain settlement of statements
+// of its own (settlementSamples); and a clerk storing purchase receipts on a connection of its
+// own while the settlement run is under way: the clerk's longest wait and the run's time. The account
 // sets are restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
-// Optional arguments: the sizes (1x, 10x) and the parts (ledger, statement, settlement, close,
-// report, clerk) to run; all of either when none is named.
+// Optional arguments: the sizes (1x, 10x) and the parts (ledger, statement, settlement, samples,
+// close, report, clerk) to run; all of either when none is named.
 #include "bench/common/account_set.h"
 #include "bench/common/bare_settlement.h"
 #include "bench/common/bulk_insert.h"
+#include "bench/common/plain_settlement.h"
 #include "bench/common/replay.h"
 #include "bench/common/timing.h"
 #include "common/documents/numbering/numbering.h"
@@ -45,13 +49,17 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/retry.h"
+#include "platform/db/statistics.h"
 #include "platform/db/transaction.h"
 #include "tests/support/bench_setup.h"
 #include "tests/support/installation.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -387,6 +395,201 @@ void settlement(Connection& c, bench::Replayer& replayer, const char* engine, co
               .arg(r.size()));
 }
 
+// What a settlement run left in the books: its settlements, their lines, relations and guard
+// rows, the credited receipt lines and the counters, as one digest, so that two runs that wrote
+// the same rows give the same.
+QByteArray settledBooks(Connection& c)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    const auto add = [&](const char* sql, int columns) {
+        c.eachRow(QString::fromLatin1(sql), {}, [&](const Row& r) {
+            for (int i = 0; i < columns; ++i)
+                digest.addData(r.value(i).toString().toUtf8() + '\x1f');
+            digest.addData("\n");
+        });
+    };
+    add("SELECT BalanceMainId, BillNum, BillCode, PrjCode, SupplierCode, OperType, DeptCode, PersonCode, Maker, "
+        "BillDate, KjYear, Period, BanlType, RkdFlag, Checker FROM Kf_BalanceMain ORDER BY BalanceMainId",
+        15);
+    add("SELECT BalanceMainId, BalanceSubId, MNumber, Quan, Price, EMoney, TaxMoney, TotalMoney FROM Kf_BalanceSub "
+        "ORDER BY BalanceMainId, BalanceSubId",
+        8);
+    add("SELECT BalanceMainID, InvoiceMainID, InvoiceSubID, InOutMainID, InOutSubID, NowBalanceQuan, BalanceQuan, "
+        "EvaluationMoney, EMoney FROM Kf_BalanceRelation ORDER BY BalanceMainID, InvoiceSubID",
+        9);
+    add("SELECT InvoiceMainID, InvoiceSubID, BalanceMainId FROM Kf_BalanceInvoiceLine "
+        "ORDER BY InvoiceMainID, InvoiceSubID",
+        3);
+    add("SELECT InOutMainID, InOutSubID, BalanceQuan, NowBalanceQuan FROM Gy_InOutSub WHERE BalanceQuan IS NOT NULL "
+        "ORDER BY InOutMainID, InOutSubID",
+        4);
+    add("SELECT BillCode, IDNow FROM Gy_BillNumber ORDER BY BillCode", 2);
+    add("SELECT NowNumber FROM Gy_Maxnum WHERE BillCode = '1210'", 1);
+    return digest.result();
+}
+
+// The plan the engine runs the receipt lines' statement of a recorded settlement with now: in
+// a transaction taken back after, the recorded statements of the run's transaction that come
+// before it and write (the table of the session it reads, filled and analysed) are run again,
+// then the statement under EXPLAIN ANALYZE (without timings of its steps), given two minutes;
+// past them the plan as EXPLAIN gives it. The plan's shape in a line: each step with the steps
+// under it in parentheses, a step run more than once with its count; and the statement's time
+// on the server (-1 past the two minutes).
+struct ReceiptPlan
+{
+    QString shape;
+    double ms = -1;
+};
+
+ReceiptPlan receiptLinesPlan(Connection& c, const bench::Recording& run, qsizetype statement)
+{
+    ReceiptPlan out;
+    if (!run.at(statement).values.isEmpty()) {
+        out.shape = QStringLiteral("(not explained: the statement has bound values)");
+        return out;
+    }
+    const auto explain = [&](bool analyse) {
+        QStringList lines;
+        Transaction tx(c);
+        qsizetype begin = statement;
+        while (begin > 0 && run.at(begin - 1).text != QLatin1String("BEGIN"))
+            --begin;
+        static const QRegularExpression reads(
+            QStringLiteral("^\\s*(SELECT|WITH|BEGIN|COMMIT|ROLLBACK|SAVEPOINT|RELEASE)"),
+            QRegularExpression::CaseInsensitiveOption);
+        for (qsizetype i = begin; i < statement; ++i)
+            if (!reads.match(run.at(i).text).hasMatch())
+                c.exec(run.at(i).text, run.at(i).values);
+        QSqlQuery q(c.qtDatabase());
+        if (analyse)
+            q.exec(QStringLiteral("SET LOCAL statement_timeout = '120s'"));
+        if (!q.exec((analyse ? QStringLiteral("EXPLAIN (ANALYZE, TIMING OFF) ") : QStringLiteral("EXPLAIN "))
+                    + run.at(statement).text))
+            return lines;
+        while (q.next())
+            lines << q.value(0).toString();
+        return lines;
+    };
+    QStringList plan = explain(true);
+    const bool analysed = !plan.isEmpty();
+    if (!analysed)
+        plan = explain(false);
+    static const QRegularExpression node(
+        QStringLiteral("^(\\s*)(?:->\\s+)?(.+?)\\s+\\(cost=[^)]*\\)(?:\\s+\\(actual rows=(\\d+) loops=(\\d+)\\))?"));
+    static const QRegularExpression time(QStringLiteral("Execution Time: ([0-9.]+) ms"));
+    struct Step
+    {
+        int depth;
+        QString text;
+    };
+    std::vector<Step> steps;
+    for (const QString& line : std::as_const(plan)) {
+        if (const QRegularExpressionMatch m = node.match(line); m.hasMatch()) {
+            QString text = m.captured(2).trimmed();
+            if (m.captured(4).toLongLong() > 1)
+                text += QStringLiteral(" ×%1").arg(m.captured(4));
+            steps.push_back({int(m.captured(1).size()), text});
+        } else if (const QRegularExpressionMatch t = time.match(line); t.hasMatch()) {
+            out.ms = t.captured(1).toDouble();
+        }
+    }
+    // Each step with those under it (deeper, until one as shallow comes) in parentheses.
+    std::function<QString(std::size_t&)> shape = [&](std::size_t& at) {
+        const Step& s = steps.at(at++);
+        QStringList under;
+        while (at < steps.size() && steps.at(at).depth > s.depth)
+            under << shape(at);
+        return under.isEmpty() ? s.text : s.text + QStringLiteral(" (") + under.join(QStringLiteral("; ")) + u')';
+    };
+    std::size_t at = 0;
+    if (!steps.empty())
+        out.shape = shape(at);
+    if (!analysed)
+        out.shape = QStringLiteral("(over two minutes; as planned) ") + out.shape;
+    return out;
+}
+
+// The suite's settlement run after twenty fresh samples of the planner's statistics (on
+// PostgreSQL only: SQLite keeps none), each run's plan of the receipt lines' statement and time,
+// beside the plain program's (bench/common/plain_settlement.h) on fresh statistics. Before each
+// run the run's tables are vacuumed and analysed (ANALYZE samples 30,000 rows of a larger table
+// afresh each time), except before one run: there the statistics are those taken right after
+// the run before it settled every invoice line, before its books were put back, so that they
+// say no invoice line is open. The server's own vacuum is off for those tables meanwhile, so that
+// only the bench samples them. The plain program runs five times, among the suite's runs; every
+// run's books are compared with the first suite run's. Printed: each run's time and plan, the
+// suite's median, its worst ÷ median and its worst ÷ the plain program's median.
+void settlementSamples(Connection& c, const char* engine, const Size& size)
+{
+    if (!c.isPostgres()) {
+        std::printf("%-10s %-4s the settlement over samples of the statistics: PostgreSQL only\n", engine, size.name);
+        return;
+    }
+    const QStringList tables = {"Gy_InOutMain",       "Gy_InOutSub",           "Gy_Warehouse",   "Gy_Material",
+                                "Cg_InvoiceMain",     "Cg_InvoiceSub",         "Kf_BalanceMain", "Kf_BalanceSub",
+                                "Kf_BalanceRelation", "Kf_BalanceInvoiceLine", "Gy_BillNumber",  "Gy_Maxnum"};
+    for (const QString& t : tables)
+        c.exec(QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = false)").arg(t));
+    const auto freshSample = [&] { refreshStatistics(c, tables); };
+    const auto settledSample = [&] { c.exec(QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", "))); };
+    const bench::SettlementCounters counters = bench::settlementCounters(c);
+    qint64 settled = 0;
+    const auto suite = [&] {
+        const AutoSettleOutcome r = runAutoSettlement(c, {}, login());
+        settled = r.ok() ? r.settlements : -1;
+    };
+    freshSample();
+    const bench::Recording run = recorded(c, "settlement", [&] {
+        suite();
+        return settled == size.invoices;
+    });
+    const QByteArray books = settledBooks(c);
+    bench::resetSettlements(c, &counters);
+    qsizetype receipts = -1;
+    for (qsizetype i = 0; i < run.size() && receipts < 0; ++i)
+        if (run.at(i).text.startsWith(QLatin1String("SELECT h.InOutMainID, s.InOutSubID")))
+            receipts = i;
+    if (receipts < 0)
+        throw DbError(DbError::Other, QStringLiteral("the recorded settlement read no receipt lines"));
+    constexpr int runs = 21, staleRun = 10;
+    std::vector<double> suiteMs, plainMs;
+    bool same = true;
+    std::printf("%-10s %-4s the settlement over samples of the statistics, %d invoices:\n", engine, size.name,
+                size.invoices);
+    for (int n = 0; n < runs; ++n) {
+        if (n != staleRun)
+            freshSample();
+        const ReceiptPlan plan = receiptLinesPlan(c, run, receipts);
+        suiteMs.push_back(timed(suite));
+        same = same && settled == size.invoices && settledBooks(c) == books;
+        std::printf("  run %2d%s %9.1f ms (receipt lines %.1f ms): %s\n", n + 1,
+                    n == staleRun ? " (statistics of settled books)" : "", suiteMs.back(), plan.ms,
+                    qPrintable(plan.shape));
+        std::fflush(stdout);
+        if (n + 1 == staleRun)
+            settledSample();
+        bench::resetSettlements(c, &counters);
+        if (n % 4 == 1) {
+            freshSample();
+            bench::PlainSettlement plain(c, {login().operatorName, login().date, login().accYear, login().period});
+            bench::PlainSettlement::Result r;
+            plainMs.push_back(timed([&] { r = plain.run(); }));
+            const bool plainSame = r.ok && r.settlements == size.invoices && settledBooks(c) == books;
+            same = same && plainSame;
+            std::printf("  plain  %9.1f ms%s\n", plainMs.back(), plainSame ? "" : " WRONG books");
+            bench::resetSettlements(c, &counters);
+        }
+    }
+    for (const QString& t : tables)
+        c.exec(QStringLiteral("ALTER TABLE %1 RESET (autovacuum_enabled)").arg(t));
+    const double median = bench::medianOf(suiteMs), plain = bench::medianOf(plainMs);
+    const double worst = *std::max_element(suiteMs.begin(), suiteMs.end());
+    std::printf("%-10s %-4s settlement over %d samples: median %.1f ms, worst %.1f ms, worst ÷ median %.2f, plain "
+                "median %.1f ms, worst ÷ plain %.2f, median ÷ plain %.2f  %s\n",
+                engine, size.name, runs, median, worst, worst / median, plain, worst / plain, median / plain,
+                same ? "same books" : "WRONG books");
+}
+
 MonthRun juneClose()
 {
     MonthRun run;
@@ -498,7 +701,7 @@ bool chosen(const QStringList& names, const char* name)
     return names.isEmpty() || names.contains(QLatin1String(name));
 }
 
-void run(const char* engine, const Size& size, bool withClerk)
+void run(const char* engine, const Size& size, bool larger)
 {
     registerTemplateProcedures();
     bench::BenchAccountSet set(engine, QStringLiteral("BENCHWORKS"));
@@ -518,11 +721,13 @@ void run(const char* engine, const Size& size, bool withClerk)
         statement(c, bare, replayer, engine, size);
     if (chosen(parts, "settlement"))
         settlement(c, replayer, engine, size);
+    if (larger && chosen(parts, "samples"))
+        settlementSamples(c, engine, size);
     if (chosen(parts, "close"))
         monthEnd(c, replayer, engine, size);
     if (chosen(parts, "report"))
         monthlyReport(c, replayer, engine, size);
-    if (withClerk && chosen(parts, "clerk")) {
+    if (larger && chosen(parts, "clerk")) {
         clerkDuring(set.installation(), set.database(), engine, [&] { runAutoSettlement(c, {}, login()); });
         bench::resetSettlements(c);
     }

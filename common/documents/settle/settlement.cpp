@@ -13,6 +13,7 @@
 #include "platform/db/record_set.h"
 #include "platform/db/retry.h"
 #include "platform/db/statistics.h"
+#include "platform/db/temporary_table.h"
 #include "platform/db/transaction.h"
 
 #include <QHash>
@@ -144,16 +145,30 @@ bool nearAnInvoiceQuantity(const std::vector<double>& sorted, double quantity)
     return first != sorted.cend() && *first <= quantity + apart;
 }
 
-// The term on a receipt line's open quantity in hundred-thousandths, rounded (its bucket): a
-// line whose bucket is neither that of an invoice line's quantity less 1.5 millionths nor that
-// of it plus 1.5 millionths can pair with no invoice line. Written before the other terms, it is
-// tested first (SQLite tests a line's terms in the order written), so that a line of another
-// quantity is dropped before its key text is made: that text made for every open line was two
-// thirds of the read. The engine makes both quantities in doubles as this program makes them
-// (the invoice's as invoiceStockQuantity does); two quantities of one key lie less than a
-// millionth apart, so the receipt line's bucket lies between the buckets of the invoice's two
-// bounds, which are one or neighbours (a bucket is wider than the bounds are apart).
-QString nearAnInvoiceQuantityTerm(const QString& invoiceConditions)
+// A line's matching key as one text, made by the engine from the line's project, supplier and
+// material, trimmed as the key has them (a missing project or supplier blank), and `quantity` in
+// hundred-thousandths, rounded (its bucket), as a whole number. A code holding a separator can
+// make two keys one text: that reads a line more, never less.
+QString keyText(const char* project, const char* supplier, const char* material, const QString& quantity)
+{
+    return QStringLiteral("TRIM(COALESCE(%1, '')) || '!' || TRIM(COALESCE(%2, '')) || '#' || TRIM(%3) || '$' || "
+                          "CAST(CAST(ROUND((%4) * 100000) AS BIGINT) AS VARCHAR(24))")
+        .arg(QLatin1String(project), QLatin1String(supplier), QLatin1String(material), quantity);
+}
+
+// The keys of the open invoice lines the run settles, collected into a table of the session
+// before the receipt lines are read, each line's key with its quantity in stock units less 1.5
+// millionths and with it plus 1.5 millionths. The engine makes the quantity in doubles as
+// invoiceStockQuantity makes it, and the receipt line's bucket in the same way: two quantities
+// of one key lie less than a millionth apart, so a receipt line that may pair with an invoice
+// line has the bucket of one of its two bounds (a bucket is wider than the bounds are apart).
+// The table's key is the text, so that a receipt line, its header's codes and its own made into
+// one text once, is tested by one probe of the key or of a hash of the table, whatever plan the
+// engine makes. Tested against the invoices' view itself, statistics taken when every invoice
+// line was settled made PostgreSQL expect one open line and loop over every pair of receipt
+// line and invoice line, for minutes; against the codes kept apart, the planner joined each
+// receipt header to every key of its supplier before it looked at the header's lines.
+void collectInvoiceKeys(Connection& conn, const TemporaryTable& keys, const Conditions& invoices)
 {
     const auto number = [](const char* column) {
         return QStringLiteral("CAST(COALESCE(v.%1, 0) AS DOUBLE PRECISION)").arg(QLatin1String(column));
@@ -161,16 +176,18 @@ QString nearAnInvoiceQuantityTerm(const QString& invoiceConditions)
     const auto factor = [](const char* column) {
         return QStringLiteral("CASE WHEN COALESCE(v.%1, 0) = 0 THEN 1.0 ELSE v.%1 END").arg(QLatin1String(column));
     };
-    return QStringLiteral("ROUND((COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0)) * 100000) IN "
-                          "(SELECT ROUND(((%1 - %2 - %3) * ((%4) / (%5)) + n.d) * 100000) FROM kf_V_BalanceCG v "
-                          "CROSS JOIN (SELECT -0.0000015 AS d UNION ALL SELECT 0.0000015) n WHERE 1 = 1%6)")
-        .arg(number("Quantity"), number("InreasonWasteQuan"), number("NotinreasonWasteQuan"), factor("PurInvCon1"),
-             factor("PurInvCon2"), invoiceConditions);
+    const QString quantity = QStringLiteral("(%1 - %2 - %3) * ((%4) / (%5)) + n.d")
+                                 .arg(number("Quantity"), number("InreasonWasteQuan"), number("NotinreasonWasteQuan"),
+                                      factor("PurInvCon1"), factor("PurInvCon2"));
+    conn.exec(QStringLiteral("INSERT INTO %1 (MatchKey) SELECT DISTINCT %2 FROM kf_V_BalanceCG v "
+                             "CROSS JOIN (SELECT -0.0000015 AS d UNION ALL SELECT 0.0000015) n WHERE 1 = 1%3")
+                  .arg(keys.name(), keyText("v.ProjectCode", "v.SupplierCode", "v.MNumber", quantity), invoices.text),
+              invoices.values);
 }
 
 // The purchase and opening purchase receipt lines that may be settled, by their matching key, the
-// oldest first. Only the lines whose project, supplier and material (trimmed, as the key has
-// them) are those of an invoice line of the run are read: the others can pair with nothing, and
+// oldest first. Only the lines whose key with their open quantity's bucket is one of an invoice
+// line of the run (collectInvoiceKeys) are read: the others can pair with nothing, and
 // taking each of the books' open lines into a key cost more than the engine's test. The lines
 // come in the order the engine finds them and are put in id order here (a sort of the whole
 // result in the engine took a third of the read), and a line's material is looked up only when
@@ -180,20 +197,10 @@ QString nearAnInvoiceQuantityTerm(const QString& invoiceConditions)
 QVector<Candidate> readReceiptLines(Connection& conn, const AutoSettleConditions& c,
                                     const QVector<InvoiceLine>& invoiceLines, QHash<QString, QVector<int>>& byKey)
 {
-    Conditions cond = receiptConditions(c);
-    const Conditions invoices = invoiceConditions(c);
-    // One text of the three, so that the engine tests it on a line joined with its header (tested
-    // a code at a time, or as a row of three values, PostgreSQL joined every header to every
-    // invoice of its supplier first). A code holding a separator can make two keys one text: that
-    // reads a line more, never less.
-    const auto keyText = [](const char* project, const char* supplier, const char* material) {
-        return QStringLiteral("TRIM(COALESCE(%1, '')) || '!' || TRIM(COALESCE(%2, '')) || '#' || TRIM(%3)")
-            .arg(QLatin1String(project), QLatin1String(supplier), QLatin1String(material));
-    };
-    cond.text += QStringLiteral(" AND %1 IN (SELECT %2 FROM kf_V_BalanceCG v WHERE 1 = 1%3)")
-                     .arg(keyText("h.PrjCode", "h.SupplierCode", "s.MNumber"),
-                          keyText("v.ProjectCode", "v.SupplierCode", "v.MNumber"), invoices.text);
-    cond.values << invoices.values;
+    const Conditions cond = receiptConditions(c);
+    TemporaryTable keys(conn, QStringLiteral("kf_settle_run_keys"), QStringLiteral("MatchKey TEXT PRIMARY KEY"));
+    collectInvoiceKeys(conn, keys, invoiceConditions(c));
+    keys.refreshStatistics();
     std::vector<double> quantities;
     quantities.reserve(std::size_t(invoiceLines.size()));
     for (const InvoiceLine& l : invoiceLines)
@@ -213,10 +220,13 @@ QVector<Candidate> readReceiptLines(Connection& conn, const AutoSettleConditions
             "JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
             "WHERE w.EndDealFlagChhs = 0 AND h.BillCode IN ('1201', '1211') AND %1 "
             "AND (s.MNumber = TRIM(s.MNumber) OR EXISTS (SELECT 1 FROM Gy_Material m WHERE m.MNumber = s.MNumber)) "
-            "AND %2 AND COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0) <> 0%3")
-            .arg(nearAnInvoiceQuantityTerm(invoices.text), settlement_terms::receiptLineWaits(QStringLiteral("s")),
+            "AND COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0) <> 0 "
+            "AND EXISTS (SELECT 1 FROM %2 k WHERE k.MatchKey = %3)%4")
+            .arg(settlement_terms::receiptLineWaits(QStringLiteral("s")), keys.name(),
+                 keyText("h.PrjCode", "h.SupplierCode", "s.MNumber",
+                         QStringLiteral("COALESCE(s.FactReceiptQuan, 0) - COALESCE(s.BalanceQuan, 0)")),
                  cond.text),
-        invoices.values + cond.values, [&](const Row& r) {
+        cond.values, [&](const Row& r) {
             const double open = r.toDouble(5) - r.toDouble(6);
             if (!nearAnInvoiceQuantity(quantities, open))
                 return;

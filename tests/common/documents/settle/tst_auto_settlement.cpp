@@ -150,6 +150,11 @@ private slots:
             << QVector<Receipt> {{1, "M1", 1234567890.25}, {2, "M3", 5000000000.5}}
             << QVector<Invoice> {{10, "M1", 1234567890.25}, {11, "M3", 2500000000.25}} << all
             << Pairs {{10, 1, 1, 1}, {11, 1, 2, 1}};
+        // Below zero the buckets of the quantities are negative, the line a few millionths under
+        // zero in the bucket of zero: both are still found.
+        QTest::newRow("returned quantities below zero")
+            << QVector<Receipt> {{1, "M1", -5}, {2, "M2", -0.000004}}
+            << QVector<Invoice> {{10, "M1", -5}, {11, "M2", -0.000004}} << all << Pairs {{10, 1, 1, 1}, {11, 1, 2, 1}};
         QTest::newRow("the rest of a partly settled line")
             << QVector<Receipt> {{1, "M1", 100, 40.0}} << QVector<Invoice> {{10, "M1", 60}} << all
             << Pairs {{10, 1, 1, 1}};
@@ -182,6 +187,10 @@ private slots:
         QTest::newRow("supplier and project matched trimmed")
             << QVector<Receipt> {{1, "M1", 5, {}, "S1 ", "P1 "}} << QVector<Invoice> {{10, "M1", 5, "S1", "P1"}} << all
             << Pairs {{10, 1, 1, 1}};
+        QTest::newRow("a missing project is a blank one")
+            << QVector<Receipt> {{1, "M1", 5, {}, "S1", ""}, {2, "M2", 6, {}, "S1", " "}}
+            << QVector<Invoice> {{10, "M1", 5, "S1", " "}, {11, "M2", 6}} << all
+            << Pairs {{10, 1, 1, 1}, {11, 1, 2, 1}};
         QTest::newRow("wastes off, in stock units")
             << QVector<Receipt> {{1, "M3", 16}} << QVector<Invoice> {{10, "M3", 10, "S1", "", 1, 1}} << all
             << Pairs {{10, 1, 1, 1}};
