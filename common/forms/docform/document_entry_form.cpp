@@ -217,6 +217,11 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     }
     if (options_.warehouseBeforeGrid)
         hooks.entering = [this] { return gridEntered(); };
+    // Insert and Delete stand for "zh" and "sh": while a state hides the key, they do nothing.
+    hooks.lineKeyActs = [this](bool insert) {
+        const QAction* a = actions_.value(insert ? QStringLiteral("zh") : QStringLiteral("sh"));
+        return !a || a->isVisible() || !toolbar_->actions().contains(a);
+    };
     LineGridOptions lineOptions;
     lineOptions.sumGrid = sums_;
     lineOptions.warehouseFirst = options_.warehouseFirst || options_.linesAfterBox >= 0;
@@ -286,8 +291,12 @@ void DocumentEntryForm::buildToolbar()
         a->setVisible(!hidden);
         connect(a, &QAction::triggered, this, [this, key] { runKey(key); });
         actions_.insert(key, a);
-        if (!hidden)
+        if (!hidden) {
+            // A key the form has and a state hides leaves its place empty: the keys beside it
+            // stay where the clerk's mouse knows them.
+            keepPlaceWhenHidden(toolbar_, a);
             afterGap = false;
+        }
     };
     for (const ToolKey& k : kToolKeys) {
         if (!*k.key) {

@@ -24,7 +24,11 @@
 // text group, grid and print codes. States: "1" browse ("10"), "2" new
 // ("20"), "3" modify ("30"); the toolbar keys are "dy" "sz" "yl" | "xz" "xg"
 // "sc" | "zh" "sh" | "bc" "fq" | "shsh" "shqs" | "close" "cancel" | "first" "prev" "next"
-// "last" | "bz" "fh" (press(key) runs a key as a click does, when enabled).
+// "last" | "bz" "fh" (press(key) runs a key as a click does, when enabled and shown).
+// A key the form does not have (hiddenKeys, the close keys without their right, the line
+// keys of a form without free lines) is not on the toolbar at all; a key the form has and a
+// state hides (action(key)->setVisible(false)) keeps its place empty, so that no other key
+// moves, and neither its shortcut nor, for "zh" and "sh", Insert and Delete act meanwhile.
 // Keys: Ctrl+P/D/Q/X, F5, F3, F6, Alt+C; Enter moves on through the boxes
 // below the enter limit; the apostrophe never reaches a field.
 //
@@ -208,7 +212,8 @@ struct DocumentFormOptions
     bool saveChecksLines = false;
     // Leaving a header box runs its layout check (off: a box's value is never checked).
     bool headerChecks = true;
-    // Keys of the family the form does not offer (never shown nor pressed).
+    // Keys of the family the form does not offer (never shown nor pressed, and not on the
+    // toolbar: they leave no place). A key a state hides is the form's action(key) hidden.
     QStringList hiddenKeys;
     // Keys of the family the form captions otherwise (key, caption).
     QHash<QString, QString> keyCaptions;

@@ -382,12 +382,12 @@ void LineGrid::connectLines()
         const bool edit = isEditMode();
         switch (key) {
         case Qt::Key_Delete:
-            if (edit)
+            if (edit && (!lineHooks.lineKeyActs || lineHooks.lineKeyActs(false)))
                 deleteLine();
             key = 0;
             break;
         case Qt::Key_Insert:
-            if (edit)
+            if (edit && (!lineHooks.lineKeyActs || lineHooks.lineKeyActs(true)))
                 insertLine();
             key = 0;
             break;

@@ -66,6 +66,9 @@ struct LineGridHooks
     // True while no line may be inserted or deleted (a document whose lines are fixed from
     // outside, such as weighed quantities); empty: never.
     std::function<bool()> linesFixed;
+    // Whether the keyboard's Insert (`insert`) or Delete may add or remove a line now, beside the
+    // edit mode: false while the window's key for it is hidden. Empty: always.
+    std::function<bool(bool insert)> lineKeyActs;
     // After lines were added, removed or copied, or a cell committed: the form's
     // own totals and labels.
     std::function<void()> linesChanged;

@@ -10,7 +10,11 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QShortcut>
+#include <QPointer>
 #include <QToolBar>
+#include <QWidgetAction>
+
+#include <memory>
 
 namespace qorv {
 
@@ -48,6 +52,55 @@ QAction* toolKey(const QToolBar* bar, const QString& name)
 }
 
 bool keyActs(const QAction* key) { return key && key->isVisible() && key->isEnabled(); }
+
+namespace {
+
+// The blank that holds a hidden key's place: as large as the key's button would be, painting
+// nothing, taking no focus and letting clicks through to the bar.
+class KeyPlace : public QWidget
+{
+public:
+    KeyPlace(QToolBar* bar, QAction* key) : QWidget(bar), bar_(bar), key_(key)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override
+    {
+        const QWidget* button = bar_ && key_ ? bar_->widgetForAction(key_) : nullptr;
+        return button ? button->sizeHint() : QSize(0, 0);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+private:
+    QPointer<QToolBar> bar_;
+    QPointer<QAction> key_;
+};
+
+}   // namespace
+
+void keepPlaceWhenHidden(QToolBar* bar, QAction* key)
+{
+    // The blank is made the first time the key is hidden, right after the key, and is shown
+    // exactly while the key is not.
+    auto place = std::make_shared<QPointer<QAction>>();
+    const auto follow = [bar, key, place] {
+        if (!*place) {
+            if (key->isVisible())
+                return;
+            const QList<QAction*> keys = bar->actions();
+            const qsizetype at = keys.indexOf(key);
+            if (at < 0)
+                return;
+            *place = bar->insertWidget(at + 1 < keys.size() ? keys.at(at + 1) : nullptr, new KeyPlace(bar, key));
+            (*place)->setObjectName(key->objectName() + QStringLiteral("_place"));
+        }
+        (*place)->setVisible(!key->isVisible());
+    };
+    QObject::connect(key, &QAction::visibleChanged, bar, follow);
+    follow();
+}
 
 void addKeyShortcut(QWidget* window, const QKeySequence& sequence, QAction* key, std::function<void()> run)
 {

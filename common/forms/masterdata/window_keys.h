@@ -3,8 +3,8 @@
 // What the toolbar windows of the base data do alike: the toolbar built from
 // a table of keys (the keys several windows show alike named once), a key
 // found by its name, a shortcut that acts only while its key
-// is shown and enabled, and the closing of a window whose grid stores its
-// lines and column widths.
+// is shown and enabled, the empty place a hidden key leaves, and the closing
+// of a window whose grid stores its lines and column widths.
 //
 //   addToolKeys(Tlb_Action, {{"dy", "打印", "点击或按Ctrl+P打印"}, {nullptr}, {"fh", "退出"}},
 //               this, [this](const QString& k) { runKey(k); });
@@ -57,6 +57,12 @@ QAction* toolKey(const QToolBar* bar, const QString& name);
 
 // Whether `key` acts: it is there, shown and enabled.
 bool keyActs(const QAction* key);
+
+// While `key` is hidden its place on `bar` stays empty: a blank as wide as the key's button
+// stands where it stood, so that no key beside it moves under the mouse. The blank takes no
+// focus and no click, and the hidden key acts on no shortcut (keyActs). A key a window does not
+// have is never put on the bar, and leaves no place.
+void keepPlaceWhenHidden(QToolBar* bar, QAction* key);
 
 // A shortcut of the window that runs only while `key` is shown and enabled.
 void addKeyShortcut(QWidget* window, const QKeySequence& sequence, QAction* key, std::function<void()> run);

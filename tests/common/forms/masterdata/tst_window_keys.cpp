@@ -5,6 +5,7 @@
 #include "common/forms/masterdata/window_keys.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QShortcut>
@@ -79,6 +80,36 @@ private slots:
             QCOMPARE(shortcuts.first()->key(), QKeySequence(Qt::CTRL | Qt::Key_X));
             emit shortcuts.first()->activated();
             QCOMPARE(runs, c.runs);
+        }
+    }
+
+    // A key hidden while the bar is shown leaves a blank of its width: the keys after it stay,
+    // and so do they when it is hidden again; shown, it is back in its place. A key hidden
+    // before the bar is first laid out keeps its place all the same.
+    void hiddenKeyLeavesItsPlace()
+    {
+        for (const bool hiddenFirst : {false, true}) {
+            QDialog window;
+            auto* bar = new QToolBar(&window);
+            addToolKeys(bar, {{"xz", "新增"}, {"zh", "增行"}, {}, {"bc", "保存"}, {"fq", "放弃"}});
+            QAction* insert = toolKey(bar, QStringLiteral("zh"));
+            if (hiddenFirst)
+                insert->setVisible(false);
+            keepPlaceWhenHidden(bar, insert);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            const auto placeOf = [bar](const char* key) {
+                QApplication::sendPostedEvents(bar, QEvent::LayoutRequest);
+                return bar->widgetForAction(toolKey(bar, QString::fromLatin1(key)))->geometry();
+            };
+            const QRect save = placeOf("bc"), giveUp = placeOf("fq");
+            for (const bool visible : {false, true, false, true}) {
+                insert->setVisible(visible);
+                QCOMPARE(placeOf("bc"), save);
+                QCOMPARE(placeOf("fq"), giveUp);
+                QCOMPARE(bar->widgetForAction(insert)->isVisible(), visible);
+            }
+            QVERIFY(placeOf("zh").right() < save.left());
         }
     }
 

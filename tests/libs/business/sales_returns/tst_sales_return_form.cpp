@@ -31,6 +31,7 @@
 #include "tests/support/library_fixture.h"
 #include "tests/support/overtaken.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/toolbar_places.h"
 
 using namespace qorv;
 using namespace qorv::ordervale;
@@ -318,6 +319,42 @@ private slots:
         QVERIFY(f->cashOption()->isEnabled());
         QVERIFY(goodsTyped());
         QVERIFY(f->action(QStringLiteral("zh"))->isVisible());
+    }
+
+    // Filling the return from the note hides the insert key; every other key stays where it
+    // stood, 增行's place stays empty, a click where 保存 stood presses 保存, and Insert does not
+    // insert a line among the note's. Emptying box 2 brings the key back into its own place.
+    void noteLeavesEveryKeyInPlace()
+    {
+        auto f = openForm();
+        QToolBar& bar = *f->toolbar();
+        test::settleBar(bar);
+        const test::KeyPlaces before = test::keyPlaces(bar);
+        QVERIFY(before.contains(QStringLiteral("zh")));
+        QVERIFY(before.contains(QStringLiteral("bc")));
+
+        typeBox(*f, X::SourceBox, noteNumber_);
+        test::settleBar(bar);
+        QVERIFY(!f->action(QStringLiteral("zh"))->isVisible());
+        const test::KeyPlaces filled = test::keyPlaces(bar);
+        QCOMPARE(test::movedKeys(before, filled), QStringList());
+        QCOMPARE(filled.size(), before.size() - 1);
+        QVERIFY(test::placeEmpty(bar, before.value(QStringLiteral("zh"))));
+        QCOMPARE(bar.childAt(before.value(QStringLiteral("bc")).center()),
+                 bar.widgetForAction(f->action(QStringLiteral("bc"))));
+
+        const int first = lineRow(*f, 0);
+        f->pointAtLine(1);
+        QTest::keyClick(&f->lines(), Qt::Key_Insert);
+        QCOMPARE(test::cell(*f, first, "001"), QStringLiteral("P001"));
+        QVERIFY(!f->press(QStringLiteral("zh")));
+
+        test::emptyBox(*f, X::SourceBox);
+        test::settleBar(bar);
+        QCOMPARE(test::keyPlaces(bar), before);
+        f->pointAtLine(1);
+        QTest::keyClick(&f->lines(), Qt::Key_Insert);
+        QCOMPARE(test::cell(*f, first + 1, "001"), QStringLiteral("P001"));
     }
 
     // A stored return modified: its number and note stay (the lines were charged to that

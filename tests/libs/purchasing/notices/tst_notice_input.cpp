@@ -36,6 +36,7 @@
 #include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stored_lines.h"
+#include "tests/support/toolbar_places.h"
 
 using namespace qorv;
 using namespace qorv::buyvale;
@@ -771,9 +772,14 @@ private slots:
         const QList<QAction*> keys = f->toolbar()->actions();
         QCOMPARE(keys.at(keys.indexOf(f->action(QStringLiteral("bc"))) - 1)->objectName(), QStringLiteral("fgh2"));
         QCOMPARE(keys.at(keys.indexOf(f->action(QStringLiteral("shsh"))) - 1)->objectName(), QStringLiteral("fgh3"));
+        // The keys hidden leave their places empty, and modifying moves no key.
+        test::settleBar(*f->toolbar());
+        const test::KeyPlaces browsing = test::keyPlaces(*f->toolbar());
         QVERIFY(f->press(QStringLiteral("xg")));   // audited, yet no refusal
         QCOMPARE(f->operStatus(), QStringLiteral("3"));
         QCOMPARE(separatorsShown(), kept);
+        test::settleBar(*f->toolbar());
+        QCOMPARE(test::movedKeys(browsing, test::keyPlaces(*f->toolbar())), QStringList());
         HeaderBoxPanel& h = f->header();
         QVERIFY(!h.box(0)->Enabled());
         QVERIFY(!h.box(3)->Enabled());
