@@ -383,10 +383,10 @@ struct EngineCounters
     int hits = 0, misses = 0, writes = 0, cacheBytes = 0;
     int steps = 0, reprepares = 0, fullScans = 0, statements = 0, busy = 0, transaction = 0;
 
-    static EngineCounters of(Connection& c)
+    static EngineCounters of(Connection& c) { return of(sqliteHandle(c)); }
+    static EngineCounters of(sqlite3* db)
     {
         EngineCounters n;
-        sqlite3* db = sqliteHandle(c);
         if (!db)
             return n;
         int high = 0;
@@ -404,6 +404,64 @@ struct EngineCounters
         n.transaction = sqlite3_txn_state(db, "main");
         return n;
     }
+};
+
+// A plain program's own connection to the same file, through SQLite's library alone, with
+// SQLite's default settings (no busy timeout, no setting of the suite's): the statement prepared
+// once and run with the values given, every row and column read.
+class PlainSqlite
+{
+public:
+    PlainSqlite(const QString& path, const QString& sql)
+    {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+            || sqlite3_prepare_v3(db_, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &st_, nullptr)
+                != SQLITE_OK)
+            throw DbError(DbError::Other, QString::fromUtf8(sqlite3_errmsg(db_)));
+    }
+    ~PlainSqlite()
+    {
+        sqlite3_finalize(st_);
+        sqlite3_close(db_);
+    }
+    PlainSqlite(const PlainSqlite&) = delete;
+    PlainSqlite& operator=(const PlainSqlite&) = delete;
+
+    sqlite3* handle() const { return db_; }
+
+    // The rows the statement read with `values` bound (texts and numbers, as the statement takes).
+    int run(const QVariantList& values)
+    {
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant& v = values.at(i);
+            if (v.typeId() == QMetaType::QString) {
+                const QByteArray text = v.toString().toUtf8();
+                sqlite3_bind_text(st_, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            } else if (v.typeId() == QMetaType::Double) {
+                sqlite3_bind_double(st_, i + 1, v.toDouble());
+            } else {
+                sqlite3_bind_int64(st_, i + 1, v.toLongLong());
+            }
+        }
+        int rows = 0;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
+            for (int col = 0, n = sqlite3_column_count(st_); col < n; ++col)
+                sum_ += sqlite3_column_double(st_, col);
+            ++rows;
+        }
+        sqlite3_reset(st_);
+        if (rc != SQLITE_DONE)
+            throw DbError(DbError::Other, QString::fromUtf8(sqlite3_errmsg(db_)));
+        return rows;
+    }
+    // The values read, added up, so that reading them is not left out.
+    double sum() const { return sum_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;
+    double sum_ = 0;
 };
 
 // What the kernel counts of the calling thread: the times it was taken off its processor for
@@ -436,15 +494,16 @@ QString engineSettings(Connection& c)
     return said.join(QLatin1Char(' '));
 }
 
-// Every call of the customer's statement timed alone, the suite's and the bare's taking turns,
-// three rounds of `callsPerRound` calls each side, each call printed with what SQLite's counters
+// Every call of the customer's statement timed alone, the suite's, the bare's and (on SQLite) a
+// plain program's on a connection of its own taking turns, three rounds of `callsPerRound` calls
+// each side, each call printed with what SQLite's counters
 // and the kernel's counters of the thread moved by during it: where a round's median hides a
 // slow call, this shows which call it was, what the engine did in it and whether the thread was
 // taken off its processor or waited. The rounds run under each condition in turn, its work done
 // untimed before every call: nothing else; another connection's commit of a row; a checkpoint of
 // the write-ahead log by another connection; another statement on the same connection; and busy
-// threads on the process's processors. Each condition ends with both sides' median, slowest call
-// and the calls over a millisecond.
+// threads on the process's processors. Each condition ends with each side's median, slowest
+// call and the calls over a millisecond.
 void statementCalls(Connection& c, const std::function<Connection()>& openOther, bench::Replayer& replayer,
                     const char* engine, const Size& size, int callsPerRound)
 {
@@ -455,8 +514,15 @@ void statementCalls(Connection& c, const std::function<Connection()>& openOther,
         suite();
         return true;
     });
-    if (sqliteHandle(c))
+    // On SQLite a third side: a plain program's own connection (PlainSqlite).
+    static const char* const sides[] = {"suite", "bare", "plain"};
+    std::unique_ptr<PlainSqlite> plain;
+    int plainRows = 0;
+    if (sqliteHandle(c)) {
         std::printf("%-10s %-4s the connection: %s\n", engine, size.name, qPrintable(engineSettings(c)));
+        plain = std::make_unique<PlainSqlite>(c.physicalName(), r.at(0).text);
+    }
+    const int sideCount = plain ? 3 : 2;
     Connection other = openOther();
     // The other connection's commit changes a row for real (a write of the same value leaves
     // the file as it was, and SQLite then keeps the page cache): a warehouse's name with a blank
@@ -491,17 +557,18 @@ void statementCalls(Connection& c, const std::function<Connection()>& openOther,
                     while (!loadEnds.load(std::memory_order_relaxed))
                         spin = spin + 1;
                 });
-        std::vector<double> times[2];
-        int slow[2] = {0, 0}, switchedWhenSlow[2] = {0, 0};
-        double slowMs[2] = {0, 0};
+        std::vector<double> times[3];
+        int slow[3] = {0, 0, 0}, switchedWhenSlow[3] = {0, 0, 0};
+        double slowMs[3] = {0, 0, 0};
         const auto one = [&](int who, int round, int call, const std::function<void()>& body) {
             if (before)
                 before();
-            const EngineCounters was = EngineCounters::of(c);
+            sqlite3* db = who == 2 ? plain->handle() : sqliteHandle(c);
+            const EngineCounters was = EngineCounters::of(db);
             const ThreadCounters from = ThreadCounters::now();
             const double ms = timed(body);
             const ThreadCounters to = ThreadCounters::now();
-            const EngineCounters is = EngineCounters::of(c);
+            const EngineCounters is = EngineCounters::of(db);
             times[who].push_back(ms);
             if (ms > 1) {
                 ++slow[who];
@@ -512,44 +579,37 @@ void statementCalls(Connection& c, const std::function<Connection()>& openOther,
                 "%-10s %-4s %-10s round %d %-5s call %2d %8.3f ms  cache hit %4d miss %4d write %3d held %7d B  "
                 "steps %5d reprepared %d full scans %d  statements %d not reset %d transaction %d  "
                 "switched %ld waited %ld faults %ld\n",
-                engine, size.name, condition, round, who ? "bare" : "suite", call, ms, is.hits - was.hits,
-                is.misses - was.misses, is.writes - was.writes, is.cacheBytes, is.steps - was.steps,
-                is.reprepares - was.reprepares, is.fullScans - was.fullScans, is.statements, is.busy, is.transaction,
-                to.involuntary - from.involuntary, to.voluntary - from.voluntary, to.faults - from.faults);
+                engine, size.name, condition, round, sides[who], call, ms, is.hits - was.hits, is.misses - was.misses,
+                is.writes - was.writes, is.cacheBytes, is.steps - was.steps, is.reprepares - was.reprepares,
+                is.fullScans - was.fullScans, is.statements, is.busy, is.transaction, to.involuntary - from.involuntary,
+                to.voluntary - from.voluntary, to.faults - from.faults);
         };
+        const std::function<void()> bodies[] = {suite, [&] { replayer.replay(r); },
+                                                [&] { plainRows = plain->run(r.at(0).values); }};
         for (int round = 0; round < 3; ++round) {
-            const auto suiteCalls = [&] {
-                for (int i = 0; i < callsPerRound; ++i)
-                    one(0, round, i, suite);
-            };
-            const auto bareCalls = [&] {
-                for (int i = 0; i < callsPerRound; ++i)
-                    one(1, round, i, [&] { replayer.replay(r); });
-            };
             // Which side goes first turns with each round and each condition, so that the first
-            // call after a condition begins falls on either side.
-            if ((round + turn) % 2) {
-                bareCalls();
-                suiteCalls();
-            } else {
-                suiteCalls();
-                bareCalls();
+            // call after a condition begins falls on each side in turn.
+            for (int k = 0; k < sideCount; ++k) {
+                const int who = (k + round + turn) % sideCount;
+                for (int i = 0; i < callsPerRound; ++i)
+                    one(who, round, i, bodies[who]);
             }
         }
         ++turn;
         loadEnds = true;
         for (std::thread& t : load)
             t.join();
-        for (int who = 0; who < 2; ++who)
+        for (int who = 0; who < sideCount; ++who)
             std::printf("%-10s %-4s %-10s %-5s median %.3f max %.3f ms over %zu calls; %d over 1 ms (%.1f ms in all), "
                         "%d of them switched off their processor\n",
-                        engine, size.name, condition, who ? "bare" : "suite", bench::medianOf(times[who]),
+                        engine, size.name, condition, sides[who], bench::medianOf(times[who]),
                         *std::max_element(times[who].begin(), times[who].end()), times[who].size(), slow[who],
                         slowMs[who], switchedWhenSlow[who]);
     }
     other.exec("UPDATE Gy_Warehouse SET WhName = ? WHERE WhCode = 'W2'", {name});
-    std::printf("%-10s %-4s the calls read due %.0f received %.0f; the bare's last call %d row(s)\n", engine, size.name,
-                b.due, b.settled, replayer.lastRows());
+    std::printf("%-10s %-4s the calls read due %.0f received %.0f; the bare's last call %d row(s), the plain "
+                "program's %d\n",
+                engine, size.name, b.due, b.settled, replayer.lastRows(), plainRows);
     std::fflush(stdout);
 }
 
