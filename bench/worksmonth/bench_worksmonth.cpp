@@ -503,7 +503,7 @@ QString engineSettings(Connection& c)
 // untimed before every call: nothing else; another connection's commit of a row; a checkpoint of
 // the write-ahead log by another connection; another statement on the same connection; and busy
 // threads on the process's processors. Each condition ends with each side's median, slowest
-// call and the calls over a millisecond.
+// call and the calls a millisecond or more over that median.
 void statementCalls(Connection& c, const std::function<Connection()>& openOther, bench::Replayer& replayer,
                     const char* engine, const Size& size, int callsPerRound)
 {
@@ -558,8 +558,7 @@ void statementCalls(Connection& c, const std::function<Connection()>& openOther,
                         spin = spin + 1;
                 });
         std::vector<double> times[3];
-        int slow[3] = {0, 0, 0}, switchedWhenSlow[3] = {0, 0, 0};
-        double slowMs[3] = {0, 0, 0};
+        std::vector<bool> switched[3];   // whether the call's thread was taken off its processor
         const auto one = [&](int who, int round, int call, const std::function<void()>& body) {
             if (before)
                 before();
@@ -570,11 +569,7 @@ void statementCalls(Connection& c, const std::function<Connection()>& openOther,
             const ThreadCounters to = ThreadCounters::now();
             const EngineCounters is = EngineCounters::of(db);
             times[who].push_back(ms);
-            if (ms > 1) {
-                ++slow[who];
-                slowMs[who] += ms;
-                switchedWhenSlow[who] += to.involuntary > from.involuntary ? 1 : 0;
-            }
+            switched[who].push_back(to.involuntary > from.involuntary);
             std::printf(
                 "%-10s %-4s %-10s round %d %-5s call %2d %8.3f ms  cache hit %4d miss %4d write %3d held %7d B  "
                 "steps %5d reprepared %d full scans %d  statements %d not reset %d transaction %d  "
@@ -599,17 +594,28 @@ void statementCalls(Connection& c, const std::function<Connection()>& openOther,
         loadEnds = true;
         for (std::thread& t : load)
             t.join();
-        for (int who = 0; who < sideCount; ++who)
-            std::printf("%-10s %-4s %-10s %-5s median %.3f max %.3f ms over %zu calls; %d over 1 ms (%.1f ms in all), "
-                        "%d of them switched off their processor\n",
-                        engine, size.name, condition, sides[who], bench::medianOf(times[who]),
-                        *std::max_element(times[who].begin(), times[who].end()), times[who].size(), slow[who],
-                        slowMs[who], switchedWhenSlow[who]);
+        // A slow call: a millisecond or more over its side's median.
+        for (int who = 0; who < sideCount; ++who) {
+            const double median = bench::medianOf(times[who]);
+            int slow = 0, slowSwitched = 0;
+            double slowMs = 0;
+            for (size_t i = 0; i < times[who].size(); ++i)
+                if (times[who][i] >= median + 1) {
+                    ++slow;
+                    slowMs += times[who][i];
+                    slowSwitched += switched[who][i] ? 1 : 0;
+                }
+            std::printf("%-10s %-4s %-10s %-5s median %.3f max %.3f ms over %zu calls; %d a millisecond over the "
+                        "median (%.1f ms in all), %d of them switched off their processor\n",
+                        engine, size.name, condition, sides[who], median,
+                        *std::max_element(times[who].begin(), times[who].end()), times[who].size(), slow, slowMs,
+                        slowSwitched);
+        }
     }
     other.exec("UPDATE Gy_Warehouse SET WhName = ? WHERE WhCode = 'W2'", {name});
-    std::printf("%-10s %-4s the calls read due %.0f received %.0f; the bare's last call %d row(s), the plain "
-                "program's %d\n",
-                engine, size.name, b.due, b.settled, replayer.lastRows(), plainRows);
+    std::printf("%-10s %-4s the calls read due %.0f received %.0f; the bare's last call %d row(s)%s\n", engine,
+                size.name, b.due, b.settled, replayer.lastRows(),
+                plain ? qPrintable(QStringLiteral(", the plain program's %1").arg(plainRows)) : "");
     std::fflush(stdout);
 }
 
