@@ -33,7 +33,9 @@
 // own while the settlement run is under way: the clerk's longest wait and the run's time. The account
 // sets are restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
 // Optional arguments: the sizes (1x, 10x) and the parts (ledger, statement, settlement, samples,
-// close, report, clerk) to run; all of either when none is named.
+// close, report, clerk) to run; all of either when none is named. Named only: `calls` (or `calls:N`
+// for N calls a round instead of 20) times each call of the customer's statement alone, beside
+// SQLite's and the kernel's counters around it, under a few conditions (statementCalls()).
 #include "bench/common/account_set.h"
 #include "bench/common/bare_settlement.h"
 #include "bench/common/bulk_insert.h"
@@ -61,6 +63,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QThread>
 
 #include <algorithm>
@@ -69,6 +72,10 @@
 #include <functional>
 #include <thread>
 #include <vector>
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <sqlite3.h>
 
 using namespace qorv;
 using bench::timed;
@@ -357,6 +364,267 @@ void statement(Connection& c, Bare& bare, bench::Replayer& replayer, const char*
     const double viewMs = bench::medianOf({timed(view), timed(view), timed(view)});
     std::printf("%-10s %-4s   (the summary's view narrowed to the customer: %.2f ms, due %.0f)\n", engine, size.name,
                 viewMs, viewDue);
+}
+
+// The processors this process may run on.
+int processors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+}
+
+// SQLite's own handle of a suite's connection (null on another engine).
+sqlite3* sqliteHandle(Connection& c)
+{
+    const QVariant h = c.qtDatabase().driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+// SQLite's own counters of a connection, read around one call: its page cache (hits, misses,
+// pages written, bytes held), the steps, preparations again and full scans of all its
+// statements, and what it holds after the call (statements not reset, its transaction).
+struct EngineCounters
+{
+    int hits = 0, misses = 0, writes = 0, cacheBytes = 0;
+    int steps = 0, reprepares = 0, fullScans = 0, statements = 0, busy = 0, transaction = 0;
+
+    static EngineCounters of(Connection& c) { return of(sqliteHandle(c)); }
+    static EngineCounters of(sqlite3* db)
+    {
+        EngineCounters n;
+        if (!db)
+            return n;
+        int high = 0;
+        sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_HIT, &n.hits, &high, 0);
+        sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &n.misses, &high, 0);
+        sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_WRITE, &n.writes, &high, 0);
+        sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_USED, &n.cacheBytes, &high, 0);
+        for (sqlite3_stmt* st = sqlite3_next_stmt(db, nullptr); st; st = sqlite3_next_stmt(db, st)) {
+            n.steps += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_VM_STEP, 0);
+            n.reprepares += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+            n.fullScans += sqlite3_stmt_status(st, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
+            n.busy += sqlite3_stmt_busy(st) ? 1 : 0;
+            ++n.statements;
+        }
+        n.transaction = sqlite3_txn_state(db, "main");
+        return n;
+    }
+};
+
+// A plain program's own connection to the same file, through SQLite's library alone, with
+// SQLite's default settings (no busy timeout, no setting of the suite's): the statement prepared
+// once and run with the values given, every row and column read.
+class PlainSqlite
+{
+public:
+    PlainSqlite(const QString& path, const QString& sql)
+    {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+            || sqlite3_prepare_v3(db_, sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT, &st_, nullptr)
+                != SQLITE_OK)
+            throw DbError(DbError::Other, QString::fromUtf8(sqlite3_errmsg(db_)));
+    }
+    ~PlainSqlite()
+    {
+        sqlite3_finalize(st_);
+        sqlite3_close(db_);
+    }
+    PlainSqlite(const PlainSqlite&) = delete;
+    PlainSqlite& operator=(const PlainSqlite&) = delete;
+
+    sqlite3* handle() const { return db_; }
+
+    // The rows the statement read with `values` bound (texts and numbers, as the statement takes).
+    int run(const QVariantList& values)
+    {
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant& v = values.at(i);
+            if (v.typeId() == QMetaType::QString) {
+                const QByteArray text = v.toString().toUtf8();
+                sqlite3_bind_text(st_, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            } else if (v.typeId() == QMetaType::Double) {
+                sqlite3_bind_double(st_, i + 1, v.toDouble());
+            } else {
+                sqlite3_bind_int64(st_, i + 1, v.toLongLong());
+            }
+        }
+        int rows = 0;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
+            for (int col = 0, n = sqlite3_column_count(st_); col < n; ++col)
+                sum_ += sqlite3_column_double(st_, col);
+            ++rows;
+        }
+        sqlite3_reset(st_);
+        if (rc != SQLITE_DONE)
+            throw DbError(DbError::Other, QString::fromUtf8(sqlite3_errmsg(db_)));
+        return rows;
+    }
+    // The values read, added up, so that reading them is not left out.
+    double sum() const { return sum_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* st_ = nullptr;
+    double sum_ = 0;
+};
+
+// What the kernel counts of the calling thread: the times it was taken off its processor for
+// another (involuntary switches), the times it waited of itself (voluntary ones: a lock, a
+// sleep, a read of the disk), and the pages it first touched (minor faults).
+struct ThreadCounters
+{
+    long involuntary = 0, voluntary = 0, faults = 0;
+
+    static ThreadCounters now()
+    {
+        rusage u {};
+        getrusage(RUSAGE_THREAD, &u);
+        return {u.ru_nivcsw, u.ru_nvcsw, u.ru_minflt};
+    }
+};
+
+// The settings of a connection that decide what a read costs, as one line.
+QString engineSettings(Connection& c)
+{
+    QStringList said;
+    for (const char* name : {"cache_size", "mmap_size", "journal_mode", "synchronous", "wal_autocheckpoint",
+                             "busy_timeout", "locking_mode", "temp_store", "page_size"}) {
+        QSqlQuery q(c.qtDatabase());
+        said << QStringLiteral("%1=%2").arg(QLatin1String(name),
+                                            q.exec(QStringLiteral("PRAGMA %1").arg(QLatin1String(name))) && q.next()
+                                                ? q.value(0).toString()
+                                                : QStringLiteral("?"));
+    }
+    return said.join(QLatin1Char(' '));
+}
+
+// Every call of the customer's statement timed alone, the suite's, the bare's and (on SQLite) a
+// plain program's on a connection of its own taking turns, three rounds of `callsPerRound` calls
+// each side, each call printed with what SQLite's counters
+// and the kernel's counters of the thread moved by during it: where a round's median hides a
+// slow call, this shows which call it was, what the engine did in it and whether the thread was
+// taken off its processor or waited. The rounds run under each condition in turn, its work done
+// untimed before every call: nothing else; another connection's commit of a row; a checkpoint of
+// the write-ahead log by another connection; another statement on the same connection; and busy
+// threads on the process's processors. Each condition ends with each side's median, slowest
+// call and the calls a millisecond or more over that median.
+void statementCalls(Connection& c, const std::function<Connection()>& openOther, bench::Replayer& replayer,
+                    const char* engine, const Size& size, int callsPerRound)
+{
+    const QString customer = QStringLiteral("客户3");
+    PartyBalance b;
+    const auto suite = [&] { b = CustomerBalance(c, customer); };
+    const bench::Recording r = recorded(c, "statement", [&] {
+        suite();
+        return true;
+    });
+    // On SQLite a third side: a plain program's own connection (PlainSqlite).
+    static const char* const sides[] = {"suite", "bare", "plain"};
+    std::unique_ptr<PlainSqlite> plain;
+    int plainRows = 0;
+    if (sqliteHandle(c)) {
+        std::printf("%-10s %-4s the connection: %s\n", engine, size.name, qPrintable(engineSettings(c)));
+        plain = std::make_unique<PlainSqlite>(c.physicalName(), r.at(0).text);
+    }
+    const int sideCount = plain ? 3 : 2;
+    Connection other = openOther();
+    // The other connection's commit changes a row for real (a write of the same value leaves
+    // the file as it was, and SQLite then keeps the page cache): a warehouse's name with a blank
+    // after it and without in turn, put back after the rounds.
+    const QString name = other.scalar("SELECT WhName FROM Gy_Warehouse WHERE WhCode = 'W2'").toString();
+    int commits = 0;
+    const std::pair<const char*, std::function<void()>> conditions[] = {
+        {"quiet", {}},
+        {"commit",
+         [&] {
+             other.exec("UPDATE Gy_Warehouse SET WhName = ? WHERE WhCode = 'W2'",
+                        {++commits % 2 ? name + QLatin1Char(' ') : name});
+         }},
+        {"checkpoint",
+         [&] {
+             if (sqliteHandle(other))
+                 other.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+         }},
+        {"other", [&] { c.scalar("SELECT COUNT(*) FROM Gy_Warehouse WHERE WhCode = ?", {QStringLiteral("W1")}); }},
+        // Twice as many busy threads as the process has processors, from before the first call
+        // to after the last: a machine whose processors other work wants too.
+        {"loaded", {}},
+    };
+    int turn = 0;
+    for (const auto& [condition, before] : conditions) {
+        std::atomic<bool> loadEnds {false};
+        std::vector<std::thread> load;
+        if (qstrcmp(condition, "loaded") == 0)
+            for (int i = 0, n = 2 * processors(); i < n; ++i)
+                load.emplace_back([&loadEnds] {
+                    volatile unsigned spin = 0;
+                    while (!loadEnds.load(std::memory_order_relaxed))
+                        spin = spin + 1;
+                });
+        std::vector<double> times[3];
+        std::vector<bool> switched[3];   // whether the call's thread was taken off its processor
+        const auto one = [&](int who, int round, int call, const std::function<void()>& body) {
+            if (before)
+                before();
+            sqlite3* db = who == 2 ? plain->handle() : sqliteHandle(c);
+            const EngineCounters was = EngineCounters::of(db);
+            const ThreadCounters from = ThreadCounters::now();
+            const double ms = timed(body);
+            const ThreadCounters to = ThreadCounters::now();
+            const EngineCounters is = EngineCounters::of(db);
+            times[who].push_back(ms);
+            switched[who].push_back(to.involuntary > from.involuntary);
+            std::printf(
+                "%-10s %-4s %-10s round %d %-5s call %2d %8.3f ms  cache hit %4d miss %4d write %3d held %7d B  "
+                "steps %5d reprepared %d full scans %d  statements %d not reset %d transaction %d  "
+                "switched %ld waited %ld faults %ld\n",
+                engine, size.name, condition, round, sides[who], call, ms, is.hits - was.hits, is.misses - was.misses,
+                is.writes - was.writes, is.cacheBytes, is.steps - was.steps, is.reprepares - was.reprepares,
+                is.fullScans - was.fullScans, is.statements, is.busy, is.transaction, to.involuntary - from.involuntary,
+                to.voluntary - from.voluntary, to.faults - from.faults);
+        };
+        const std::function<void()> bodies[] = {suite, [&] { replayer.replay(r); },
+                                                [&] { plainRows = plain->run(r.at(0).values); }};
+        for (int round = 0; round < 3; ++round) {
+            // Which side goes first turns with each round and each condition, so that the first
+            // call after a condition begins falls on each side in turn.
+            for (int k = 0; k < sideCount; ++k) {
+                const int who = (k + round + turn) % sideCount;
+                for (int i = 0; i < callsPerRound; ++i)
+                    one(who, round, i, bodies[who]);
+            }
+        }
+        ++turn;
+        loadEnds = true;
+        for (std::thread& t : load)
+            t.join();
+        // A slow call: a millisecond or more over its side's median.
+        for (int who = 0; who < sideCount; ++who) {
+            const double median = bench::medianOf(times[who]);
+            int slow = 0, slowSwitched = 0;
+            double slowMs = 0;
+            for (size_t i = 0; i < times[who].size(); ++i)
+                if (times[who][i] >= median + 1) {
+                    ++slow;
+                    slowMs += times[who][i];
+                    slowSwitched += switched[who][i] ? 1 : 0;
+                }
+            std::printf("%-10s %-4s %-10s %-5s median %.3f max %.3f ms over %zu calls; %d a millisecond over the "
+                        "median (%.1f ms in all), %d of them switched off their processor\n",
+                        engine, size.name, condition, sides[who], median,
+                        *std::max_element(times[who].begin(), times[who].end()), times[who].size(), slow, slowMs,
+                        slowSwitched);
+        }
+    }
+    other.exec("UPDATE Gy_Warehouse SET WhName = ? WHERE WhCode = 'W2'", {name});
+    std::printf("%-10s %-4s the calls read due %.0f received %.0f; the bare's last call %d row(s)%s\n", engine,
+                size.name, b.due, b.settled, replayer.lastRows(),
+                plain ? qPrintable(QStringLiteral(", the plain program's %1").arg(plainRows)) : "");
+    std::fflush(stdout);
 }
 
 void settlement(Connection& c, bench::Replayer& replayer, const char* engine, const Size& size)
@@ -719,6 +987,11 @@ void run(const char* engine, const Size& size, bool larger)
         ledger(c, replayer, engine, size);
     if (chosen(parts, "statement"))
         statement(c, bare, replayer, engine, size);
+    for (const QString& part : std::as_const(parts))
+        if (part == QLatin1String("calls") || part.startsWith(QLatin1String("calls:")))
+            statementCalls(
+                c, [&] { return set.open(); }, replayer, engine, size,
+                part.contains(u':') ? part.section(u':', 1).toInt() : 20);
     if (chosen(parts, "settlement"))
         settlement(c, replayer, engine, size);
     if (larger && chosen(parts, "samples"))
