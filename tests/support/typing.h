@@ -80,6 +80,31 @@ template <typename CellGrid> inline void typeIntoCell(CellGrid& grid, int row, i
     QTest::qWait(1);
 }
 
+// Enters `text` into cell (row, col) of `grid` one of the ways of enterText(): "keys", the first
+// character typed on the grid (which opens the editor over the cell's text) and a key per
+// character after it; "one key", "input method", "pasted", into the editor opened with Space,
+// over its text. Then Enter. Fails the running test when no editor opens for them.
+template <typename CellGrid>
+inline void enterIntoCell(CellGrid& grid, int row, int col, const QString& way, const QString& text)
+{
+    grid.setFocus();
+    grid.select(row, col);
+    if (way == QLatin1String("keys")) {
+        for (const char32_t c : text.toUcs4()) {
+            QLineEdit* line = editorBox(grid.editWindow());
+            keyWithText(line ? static_cast<QWidget*>(line) : &grid, QString::fromUcs4(&c, 1));
+        }
+    } else {
+        QTest::keyClick(&grid, Qt::Key_Space);
+        QLineEdit* line = editorBox(grid.editWindow());
+        QVERIFY(line);
+        line->selectAll();
+        enterText(line, way, text);
+    }
+    if (QLineEdit* line = editorBox(grid.editWindow()))
+        QTest::keyClick(line, Qt::Key_Return);
+}
+
 // A left click on w; fails the running test when there is no w.
 inline void click(QWidget* w)
 {
