@@ -2,35 +2,15 @@
 
 #include "common/forms/controls/dialog_keys.h"
 #include "common/forms/controls/enter_to_tab.h"
-#include "platform/compat/number_entry.h"
+#include "common/forms/controls/key_filters.h"
 #include "platform/compat/numbers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace qorv {
-
-namespace {
-
-// Digits and points only, every edit read as a number entry reads it first: a full-width digit
-// or point typed or pasted stands in the box as its ASCII one.
-class QuantityValidator : public QRegularExpressionValidator
-{
-public:
-    explicit QuantityValidator(QObject* parent)
-        : QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), parent)
-    { }
-    State validate(QString& input, int& pos) const override
-    {
-        input = numberEntryText(input);
-        return QRegularExpressionValidator::validate(input, pos);
-    }
-};
-
-}   // namespace
 
 CompletedQuantityDialog::CompletedQuantityDialog(const QString& name, double proposed, QWidget* parent)
     : QDialog(parent)
@@ -43,7 +23,7 @@ CompletedQuantityDialog::CompletedQuantityDialog(const QString& name, double pro
     LrText = new QLineEdit(numberText(proposed), this);
     LrText->setObjectName(QStringLiteral("LrText"));
     // Every edit must leave digits and points only: any other key is dropped.
-    LrText->setValidator(new QuantityValidator(LrText));
+    LrText->setValidator(numberEntryValidator(QStringLiteral("[0-9.]*"), LrText));
     enterToTabIn(*LrText);
     row->addWidget(LrText);
     layout->addLayout(row);

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpressionValidator>
 
 #include <memory>
 
@@ -305,6 +306,28 @@ void filterEveryCharacter(QLineEdit* box, std::function<void(qint16& key)> filte
 {
     box->setAcceptDrops(false);   // a drop would pass no key filter
     box->installEventFilter(new EveryCharacterFilter(box, std::move(filter)));
+}
+
+namespace {
+
+class NumberEntryValidator : public QRegularExpressionValidator
+{
+public:
+    NumberEntryValidator(const QString& pattern, QObject* parent)
+        : QRegularExpressionValidator(QRegularExpression(pattern), parent)
+    { }
+    State validate(QString& input, int& pos) const override
+    {
+        input = numberEntryText(input);
+        return QRegularExpressionValidator::validate(input, pos);
+    }
+};
+
+}   // namespace
+
+QValidator* numberEntryValidator(const QString& pattern, QObject* parent)
+{
+    return new NumberEntryValidator(pattern, parent);
 }
 
 bool IsNumericText(const QString& text)

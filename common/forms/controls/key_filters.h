@@ -14,6 +14,8 @@
 
 class QKeyEvent;
 class QLineEdit;
+class QObject;
+class QValidator;
 
 namespace qorv {
 
@@ -131,6 +133,13 @@ bool typeKeyTextThrough(QLineEdit* box, const QString& text, const std::function
 // boxes use it with their own key rule, so that a paste takes what typing takes.
 //   filterEveryCharacter(pages, [](qint16& k) { FilterDigitKey(k); });
 void filterEveryCharacter(QLineEdit* box, std::function<void(qint16& key)> filter);
+
+// The validator of a number box whose whole text must match `pattern` after every edit, typed,
+// composed or pasted (an edit that would not is refused whole): the text is first read as a
+// number entry reads it (numberEntryText), so a full-width digit stands in the box as its ASCII
+// one and is judged as that one.
+//   box->setValidator(numberEntryValidator(QStringLiteral("[0-9]*"), box));
+QValidator* numberEntryValidator(const QString& pattern, QObject* parent);
 
 // True when `text` reads as a number (optional blanks and sign, digits with
 // at most one point, at least one digit).

@@ -2,6 +2,10 @@
 
 #include "common/forms/controls/key_filters.h"
 
+#include <QValidator>
+
+#include <memory>
+
 using namespace qorv;
 
 namespace {
@@ -149,6 +153,40 @@ private slots:
         qint16 code = KeyCodeOf(key.at(0));
         FilterKeyByType(text, caret, type, code);
         QCOMPARE(code == 0 ? QString() : QString(CharOfKeyCode(code)), typed);
+    }
+
+    // The validator of a number box reads every edit as a number entry does before it matches
+    // the box's pattern: a full-width digit or point is taken as its ASCII one, anything else
+    // the pattern refuses is refused whole.
+    void numberEntryValidator_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("digits, full-width") << "[0-9]*"
+                                            << "１２" << true << "12";
+        QTest::newRow("digits, mixed") << "[0-9]*"
+                                       << "1０0０" << true << "1000";
+        QTest::newRow("digits, a full-width point refused") << "[0-9]*"
+                                                            << "１．５" << false << "1.5";
+        QTest::newRow("digits and points, full-width point") << "[0-9.]*"
+                                                             << "２０．５" << true << "20.5";
+        QTest::newRow("digits and points, a letter refused") << "[0-9.]*"
+                                                             << "2ａ" << false << "2ａ";
+        QTest::newRow("three digits at most") << "[0-9]{0,3}"
+                                              << "１２３４" << false << "1234";
+    }
+    void numberEntryValidator()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, edited);
+        QFETCH(bool, taken);
+        QFETCH(QString, text);
+        std::unique_ptr<QValidator> v(qorv::numberEntryValidator(pattern, nullptr));
+        int pos = int(edited.size());
+        QCOMPARE(v->validate(edited, pos) != QValidator::Invalid, taken);
+        QCOMPARE(edited, text);
     }
 
     void alnumBuilds_data()
