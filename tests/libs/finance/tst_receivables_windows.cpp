@@ -105,27 +105,6 @@ class TstReceivablesWindows : public QObject, public test::AccountSetFixture
         }
     }
 
-    // The inputs of a number entry, each way a clerk's text arrives: full-width digits typed
-    // key by key or pasted, ASCII ones, both mixed, a full-width point, and grouped with a
-    // full-width comma, which no number entry takes (a typed comma is left out, so is a pasted
-    // one). Each row is the way, the text and the number it stands for.
-    static void digitFormRows()
-    {
-        QTest::addColumn<QString>("way");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<double>("stored");
-        for (const char* way : {"keys", "one key", "input method", "pasted"}) {
-            const auto row = [&](const char* name, const QString& typed, double stored) {
-                QTest::addRow("%s, %s", way, name) << way << typed << stored;
-            };
-            row("full-width digits", QStringLiteral("１０００"), 1000);
-            row("ASCII digits", QStringLiteral("1000"), 1000);
-            row("mixed", QStringLiteral("1０0０"), 1000);
-            row("full-width point", QStringLiteral("１２．５"), 12.5);
-            row("full-width comma left out", QStringLiteral("１，０００"), 1000);
-        }
-    }
-
     void addWorkOrder(const char* no, double receivable, bool audited, const char* ifkp)
     {
         conn_->exec("INSERT INTO YW_printGD (scdh, kdrq, khmc, yjzl, yjmc, yjsl, fhsl, jhrq, yszj, jbr, Checker, ifkp) "
@@ -754,7 +733,7 @@ private slots:
     // 本次收款 of the receipt entry reads a full-width number as the number it is, typed or
     // pasted: the cell shows it in ASCII digits and the receipt stored is that amount, not the
     // 5000 proposed.
-    void receiptCellDigitForms_data() { digitFormRows(); }
+    void receiptCellDigitForms_data() { test::numberEntryRows(); }
     void receiptCellDigitForms()
     {
         QFETCH(QString, way);
@@ -779,7 +758,7 @@ private slots:
 
     // The supplier payment's amount box reads the same inputs the same way, typed or pasted,
     // and the payment stored is that amount.
-    void paymentAmountDigitForms_data() { digitFormRows(); }
+    void paymentAmountDigitForms_data() { test::numberEntryRows(); }
     void paymentAmountDigitForms()
     {
         QFETCH(QString, way);

@@ -767,21 +767,7 @@ private slots:
     // 实收数量 reads a full-width number as the number it is, typed key by key, as one key,
     // through an input method or pasted: the cell shows it in ASCII digits and the saved line
     // holds that quantity, with the amount it makes.
-    void receivedQuantityDigitForms_data()
-    {
-        QTest::addColumn<QString>("way");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<double>("stored");
-        for (const char* way : {"keys", "one key", "input method", "pasted"}) {
-            const auto row = [&](const char* name, const QString& typed, double stored) {
-                QTest::addRow("%s, %s", way, name) << way << typed << stored;
-            };
-            row("full-width digits", QStringLiteral("１０００"), 1000);
-            row("ASCII digits", QStringLiteral("1000"), 1000);
-            row("mixed", QStringLiteral("1０0０"), 1000);
-            row("full-width point", QStringLiteral("１２．５"), 12.5);
-        }
-    }
+    void receivedQuantityDigitForms_data() { test::numberEntryRows(); }
     void receivedQuantityDigitForms()
     {
         QFETCH(QString, way);
