@@ -2,6 +2,7 @@
 #include "libs/production/production_rows.h"
 
 #include "common/forms/controls/dialog_keys.h"
+#include "common/forms/controls/key_filters.h"
 #include "common/forms/doclist/list_shorthand.h"
 #include "common/forms/celledit/cell_editor_grid.h"
 #include "common/forms/frame/library_frame.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -200,7 +200,7 @@ frmGDSelect::frmGDSelect(LibraryFrame& frame) : DocumentListWindow(frame, planLi
     Text1 = new QLineEdit(bar);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setMaxLength(4);
-    Text1->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Text1));
+    Text1->setValidator(numberEntryValidator(QStringLiteral("[0-9]*"), Text1));
     Text1->setFixedWidth(80);
     // The bar is the key's row: the order box and its label before 次序保存, the rest empty.
     const KeyRow keys =

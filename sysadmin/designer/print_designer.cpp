@@ -1,5 +1,6 @@
 #include "sysadmin/designer/print_designer.h"
 
+#include "common/forms/controls/key_filters.h"
 #include "common/forms/frame/common_procedures.h"
 #include "common/forms/layout/column_settings.h"
 #include "common/forms/print/page_setup_dialog.h"
@@ -14,7 +15,6 @@
 #include <QKeyEvent>
 #include <QResizeEvent>
 #include <QLabel>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -66,8 +66,7 @@ XT_BillPrintDesign::XT_BillPrintDesign(Connection& conn, const QString& accountS
     rowHeight_->setObjectName(QStringLiteral("Text1"));
     rowHeight_->setMaxLength(3);
     // Only digits: the printed data row height in twips.
-    rowHeight_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,3}")), rowHeight_));
+    rowHeight_->setValidator(numberEntryValidator(QStringLiteral("[0-9]{0,3}"), rowHeight_));
     rowHeight_->setGeometry(caption->sizeHint().width() + 6, 0, 40, 20);
     layOutDesigner(*this, bar_.toolbar, surface_, *bar_.sections, conn_);
     connect(bar_.sections, &QComboBox::activated, this, &XT_BillPrintDesign::chooseSection);

@@ -80,6 +80,52 @@ template <typename CellGrid> inline void typeIntoCell(CellGrid& grid, int row, i
     QTest::qWait(1);
 }
 
+// Enters `text` into cell (row, col) of `grid` one of the ways of enterText(): "keys", the first
+// character typed on the grid (which opens the editor over the cell's text) and a key per
+// character after it; "one key", "input method", "pasted", into the editor opened with Space,
+// over its text. Then Enter. Fails the running test when no editor opens for them.
+template <typename CellGrid>
+inline void enterIntoCell(CellGrid& grid, int row, int col, const QString& way, const QString& text)
+{
+    grid.setFocus();
+    grid.select(row, col);
+    if (way == QLatin1String("keys")) {
+        for (const char32_t c : text.toUcs4()) {
+            QLineEdit* line = editorBox(grid.editWindow());
+            keyWithText(line ? static_cast<QWidget*>(line) : &grid, QString::fromUcs4(&c, 1));
+        }
+    } else {
+        QTest::keyClick(&grid, Qt::Key_Space);
+        QLineEdit* line = editorBox(grid.editWindow());
+        QVERIFY(line);
+        line->selectAll();
+        enterText(line, way, text);
+    }
+    if (QLineEdit* line = editorBox(grid.editWindow()))
+        QTest::keyClick(line, Qt::Key_Return);
+}
+
+// The rows of a number entry's table of inputs: each way of enterText() ("keys", "one key",
+// "input method", "pasted") by full-width digits, ASCII ones, both mixed, a full-width point,
+// and digits grouped with a full-width comma, which no number entry takes (typed or pasted, it
+// is left out): the columns "way", "typed" and "stored", the number the text stands for.
+inline void numberEntryRows()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("stored");
+    for (const char* way : {"keys", "one key", "input method", "pasted"}) {
+        const auto row = [&](const char* name, const QString& typed, double stored) {
+            QTest::addRow("%s, %s", way, name) << QString::fromLatin1(way) << typed << stored;
+        };
+        row("full-width digits", QStringLiteral("１０００"), 1000);
+        row("ASCII digits", QStringLiteral("1000"), 1000);
+        row("mixed", QStringLiteral("1０0０"), 1000);
+        row("full-width point", QStringLiteral("１２．５"), 12.5);
+        row("full-width comma left out", QStringLiteral("１，０００"), 1000);
+    }
+}
+
 // A left click on w; fails the running test when there is no w.
 inline void click(QWidget* w)
 {

@@ -1,5 +1,6 @@
 #include "tools/imposition/frm_trimlay.h"
 
+#include "platform/compat/number_entry.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/install_settings.h"
 #include "platform/dialogs/dialogs.h"
@@ -41,15 +42,25 @@ void SpinEdit::stepBy(int steps)
 
 void SpinEdit::keyPressEvent(QKeyEvent* event)
 {
-    // Typed characters other than digits, the point and Backspace are
-    // dropped; moving and editing keys pass.
+    // Typed characters other than digits, the point and Backspace are dropped, a full-width
+    // digit or point read as its ASCII one (validate() writes it so); moving and editing keys
+    // pass.
     const QString t = event->text();
     if (!t.isEmpty() && t.at(0).isPrint() && !(event->modifiers() & Qt::ControlModifier)) {
-        const QChar c = t.at(0);
-        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.')))
-            return;
+        for (const QChar typed : t) {
+            const QChar c = numberEntryChar(typed);
+            if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.')))
+                return;
+        }
     }
     QAbstractSpinBox::keyPressEvent(event);
+}
+
+QValidator::State SpinEdit::validate(QString& input, int& pos) const
+{
+    // Whatever reaches the text, typed or pasted, is read as a number entry reads it.
+    input = numberEntryText(input);
+    return QAbstractSpinBox::validate(input, pos);
 }
 
 // --- the size list ------------------------------------------------------------------

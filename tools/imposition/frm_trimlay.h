@@ -21,7 +21,8 @@ namespace qorv::impose {
 inline const QString kProductTitle = QStringLiteral("Sheetwright");
 
 // A spin box of millimetres: a text that steps by 1 with its buttons, takes
-// digits and one decimal point, and has no limits of its own.
+// digits and one decimal point (a full-width one, typed or pasted, as its
+// ASCII one), and has no limits of its own.
 class SpinEdit : public QAbstractSpinBox
 {
     Q_OBJECT
@@ -37,6 +38,7 @@ signals:
 protected:
     StepEnabled stepEnabled() const override { return StepUpEnabled | StepDownEnabled; }
     void keyPressEvent(QKeyEvent* event) override;
+    QValidator::State validate(QString& input, int& pos) const override;
 };
 
 // One named size of OpenSize.txt.

@@ -1,12 +1,13 @@
 #include "tools/paper/frm_toolvane.h"
 
+#include "common/forms/controls/key_filters.h"
 #include "common/forms/controls/xp_combo.h"
+#include "platform/compat/number_entry.h"
 #include "platform/compat/twips.h"
 #include "platform/dialogs/dialogs.h"
 #include "tools/paper/lumo_button.h"
 #include "tools/paper/paper_calc.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -217,8 +218,8 @@ void frmToolvane::buildPage1()
     };
     emptiesOther(Text1_, Text2_);
     emptiesOther(Text2_, Text1_);
-    Text1_->installEventFilter(this);
-    Text2_->installEventFilter(this);
+    filterDecimalBox(Text1_);
+    filterDecimalBox(Text2_);
     connect(lumobutton3_, &LumoButton::Click, this, &frmToolvane::lumobutton3_Click);
 }
 
@@ -254,7 +255,7 @@ void frmToolvane::buildPage2()
     connect(XPCombo3_, &XPCombo::Click, this, byGrammage);
     connect(XPCombo3_, &XPCombo::Change, this, byGrammage);
     connect(XPCombo3_, &XPCombo::KeyPress, this, &frmToolvane::decimalFilter);
-    Text3_->installEventFilter(this);
+    filterDecimalBox(Text3_);
 }
 
 void frmToolvane::Form_Load()
@@ -357,6 +358,8 @@ void frmToolvane::digitsAnd(int& key, char also)
 {
     if (enterMovesOn(key))
         return;
+    if (key > 0 && key <= 0xFFFF)
+        key = numberEntryChar(QChar(char16_t(key))).unicode();
     if ((key >= '0' && key <= '9') || key == 8 || key == also)
         return;
     key = 0;
@@ -366,21 +369,14 @@ void frmToolvane::decimalFilter(int& key) { digitsAnd(key, '.'); }
 
 void frmToolvane::sizeFilter(int& key) { digitsAnd(key, '*'); }
 
-bool frmToolvane::eventFilter(QObject* watched, QEvent* event)
+void frmToolvane::filterDecimalBox(QLineEdit* box)
 {
-    if (event->type() == QEvent::KeyPress && (watched == Text1_ || watched == Text2_ || watched == Text3_)) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        // Only typed characters are filtered; moving keys pass. A key bringing several characters
-        // (or one beyond 16 bits, as two halves) passes only when every one of them does.
-        const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        for (const QChar c : k->text()) {
-            int code = enter ? 13 : c.unicode();
-            decimalFilter(code);
-            if (code == 0)
-                return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
+    filterEveryCharacter(box, [this](qint16& key) {
+        ReadNumberKey(key);
+        int code = key;
+        decimalFilter(code);
+        key = qint16(code);
+    });
 }
 
 }   // namespace qorv::paper

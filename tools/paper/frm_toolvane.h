@@ -38,9 +38,6 @@ public:
     // Which page is shown: 1 or 2.
     int pageShown() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void buildPage1();
     void buildPage2();
@@ -50,8 +47,11 @@ private:
     void runConversion();
     // Enter moves on as Tab would; true when the key was used up.
     bool enterMovesOn(int& key);
-    // Enter moves on; else only digits, backspace and `also` pass.
+    // Enter moves on; else only digits, backspace and `also` pass, a full-width digit or point
+    // read as its ASCII one (numberEntryChar), which the box then types.
     void digitsAnd(int& key, char also);
+    // The price and page boxes: every character typed, composed or pasted passes decimalFilter.
+    void filterDecimalBox(QLineEdit* box);
     void decimalFilter(int& key);
     void sizeFilter(int& key);
 

@@ -1,6 +1,7 @@
 #include "common/documents/values/written_values.h"
 
 #include "database/account/account_template.h"
+#include "platform/compat/number_entry.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/db_error.h"
 #include "platform/db/schema.h"
@@ -171,34 +172,6 @@ std::optional<ValueRefusal> firstRefusedLine(int count, const std::function<bool
 
 namespace {
 
-// A full-width digit, point or sign as its own character; any other character as it is.
-QChar halfWidth(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= 0xFF10 && u <= 0xFF19)
-        return QChar(char16_t(u'0' + (u - 0xFF10)));
-    switch (u) {
-    case 0xFF0E: return QChar(u'.');
-    case 0xFF0D: return QChar(u'-');
-    case 0xFF0B: return QChar(u'+');
-    case 0x3000: return QChar(u' ');
-    default: return c;
-    }
-}
-
-}   // namespace
-
-QString halfWidthNumberText(const QString& text)
-{
-    QString t;
-    t.reserve(text.size());
-    for (const QChar c : text)
-        t.append(halfWidth(c));
-    return t;
-}
-
-namespace {
-
 bool asciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 
 // Whether `t` (its full-width forms read as their own) holds a number the old runtime's reading
@@ -239,7 +212,7 @@ bool holdsUnreadNumber(const QString& t)
 
 double typedNumber(const QString& typed)
 {
-    const QString t = halfWidthNumberText(typed);
+    const QString t = numberEntryText(typed);
     if (holdsUnreadNumber(t))
         return std::numeric_limits<double>::quiet_NaN();
     QStringView word = QStringView(t).trimmed();
@@ -262,7 +235,7 @@ std::optional<QVariant> columnValueOfText(const QString& text, const WrittenColu
     static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]+$"));
     static const QRegularExpression decimalNumber(
         QStringLiteral("^[+-]?([0-9]+[.]?[0-9]*|[.][0-9]+)([eE][+-]?[0-9]+)?$"));
-    const QString t = halfWidthNumberText(text).trimmed();
+    const QString t = numberEntryText(text).trimmed();
     if (!(whole ? wholeNumber : decimalNumber).match(t).hasMatch())
         return std::nullopt;
     bool ok = false;

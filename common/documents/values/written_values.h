@@ -100,10 +100,6 @@ ValueRefusalKind textRefusalKind(const QString& text, const WrittenColumn& colum
 std::optional<ValueRefusal> firstRefusedLine(int count, const std::function<bool(int)>& passes,
                                              const std::function<QVector<WrittenValue>(int)>& valuesOf);
 
-// The text with its full-width digits, point and signs (and the full-width blank) as their
-// ASCII characters: what an input method in full-width mode sends for "12.5" reads as 12.5.
-QString halfWidthNumberText(const QString& text);
-
 // The number a clerk typed into a number box, as a write takes it: the runtime's leading number
 // (Val) of the text, with full-width digits, point and signs read as the ones they are, and a
 // text naming a value that is not finite ("NaN", "inf", "Infinity", signed, in any case) read as

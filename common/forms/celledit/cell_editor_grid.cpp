@@ -49,10 +49,13 @@ void filterCellKey(LayoutGrid& grid, int col, int& key, bool baseDataBuild)
     qint16 k = key > 0xFFFF ? qint16(u'?') : KeyCodeOf(QChar(key));
     if (key == 8)
         k = 8;
+    const qint16 offered = k;
     FilterKeyByType(line ? line->text() : QString(), line ? line->cursorPosition() : 0,
                     grid.layout().column(col).DataType, k, baseDataBuild);
     if (k == 0)
         key = 0;
+    else if (k != offered)
+        key = CharOfKeyCode(k).unicode();   // a number cell types "１" as the "1" it read
 }
 
 CellEditorGrid::CellEditorGrid(LibraryFrame& frame, QWidget* parent) : LayoutGrid(parent), frame_(frame)

@@ -69,7 +69,8 @@ struct LookupResult;
 
 // The filter of a character typed into the open editor of `grid`'s column `col` by the column's
 // Text_Data_Type (an apostrophe never passes; Enter, Esc and a list's keys always do): `key`
-// becomes 0 when it is dropped. `baseDataBuild`: the base-data library's rules.
+// becomes 0 when it is dropped, or the character the filter read it as (a full-width digit in a
+// number column its digit, as in every number box). `baseDataBuild`: the base-data library's rules.
 void filterCellKey(LayoutGrid& grid, int col, int& key, bool baseDataBuild);
 
 class CellEditorGrid : public LayoutGrid

@@ -2,12 +2,12 @@
 
 #include "common/forms/controls/dialog_keys.h"
 #include "common/forms/controls/enter_to_tab.h"
+#include "common/forms/controls/key_filters.h"
 #include "platform/compat/numbers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace qorv {
@@ -23,7 +23,7 @@ CompletedQuantityDialog::CompletedQuantityDialog(const QString& name, double pro
     LrText = new QLineEdit(numberText(proposed), this);
     LrText->setObjectName(QStringLiteral("LrText"));
     // Every edit must leave digits and points only: any other key is dropped.
-    LrText->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), LrText));
+    LrText->setValidator(numberEntryValidator(QStringLiteral("[0-9.]*"), LrText));
     enterToTabIn(*LrText);
     row->addWidget(LrText);
     layout->addLayout(row);

@@ -4,7 +4,8 @@
 // outsourcing order's line ask before they write: the box LrText under "完成数量:" holds the
 // quantity proposed, written as a plain number; QdCommand "确定(&O)" accepts it, QxCommand
 // "取消(&C)" and the close box reject it. Only the digits, the point and Backspace reach the
-// box (a text typed or pasted with anything else is refused whole), so neither a minus sign
+// box, a full-width digit or point as its ASCII one (a text typed or pasted with anything else
+// is refused whole), so neither a minus sign
 // nor a letter stands in it; points may be typed more than once. Enter in the box moves the
 // focus to the next control as Tab does and accepts nothing. After 确定, quantity() is the
 // number the trimmed text begins with ("12.5" 12.5, "1.2.3" 1.2, empty 0).

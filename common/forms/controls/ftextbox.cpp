@@ -345,6 +345,7 @@ qint16 FTextBox::filterCharacter(qint16 key)
     emit KeyPress(key);
     if (key == 0 || !isNumber_)
         return key;
+    ReadNumberKey(key);   // a full-width digit or point is typed as its ASCII one
     if (!NumericBoxAccepts(key, Text(), SelStart(), SelLength(), maxLength_, afterDecimal_))
         return 0;
     return key;

@@ -5,7 +5,8 @@
 // One borderless text field with a line under it, a fixed height of 300 twips,
 // a hover frame while the pointer is over it, select-all on focus, and an
 // optional numeric mode (digits and at most one point with a limited number
-// of decimal places). Every event of the text field reaches the host first,
+// of decimal places; a full-width digit or point, typed or pasted, counts as
+// its ASCII one, ReadNumberKey of key_filters.h). Every event of the text field reaches the host first,
 // with its arguments by reference: a KeyPress handler that sets the key code
 // to 0 swallows the key, one that changes it types the other character.
 //

@@ -2,9 +2,16 @@
 
 #include "common/forms/controls/ftextbox.h"
 #include "platform/compat/codepage.h"
+#include "platform/compat/number_entry.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QRegularExpressionValidator>
 
 #include <memory>
 
@@ -100,6 +107,18 @@ qint16 MouseButtonCodeOf(Qt::MouseButtons buttons)
     return codeOf(buttons, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton);
 }
 
+void ReadNumberKey(qint16& key)
+{
+    if (key >= 0)
+        return;   // full-width forms are double-byte characters, whose codes are negative
+    const QChar c = CharOfKeyCode(key);
+    if (c.isNull())
+        return;
+    const QChar read = numberEntryChar(c);
+    if (read != c)
+        key = KeyCodeOf(read);
+}
+
 void FilterSingleByteKey(qint16& key)
 {
     if (quint16(key) >= 256)
@@ -117,18 +136,21 @@ void FilterAlnumKey(qint16& key, bool baseDataBuild)
 
 void FilterDigitKey(qint16& key)
 {
+    ReadNumberKey(key);
     if (!isDigit(key) && key != kBackspace)
         key = 0;
 }
 
 void FilterDigitDashKey(qint16& key)
 {
+    ReadNumberKey(key);
     if (!isDigit(key) && key != '-' && key != kBackspace)
         key = 0;
 }
 
 void FilterIntegerKey(int caret, qint16& key)
 {
+    ReadNumberKey(key);
     if (isDigit(key) || key == kBackspace || (key == '-' && caret == 0))
         return;
     key = 0;
@@ -136,6 +158,7 @@ void FilterIntegerKey(int caret, qint16& key)
 
 void FilterSignedDecimalKey(const QString& text, int caret, qint16& key)
 {
+    ReadNumberKey(key);
     if (isDigit(key) || key == kBackspace || (key == '.' && !text.contains(u'.')) || (key == '-' && caret == 0))
         return;
     key = 0;
@@ -143,6 +166,7 @@ void FilterSignedDecimalKey(const QString& text, int caret, qint16& key)
 
 void FilterDecimalKey(const QString& text, qint16& key)
 {
+    ReadNumberKey(key);
     if (isDigit(key) || key == kBackspace || (key == '.' && !text.contains(u'.')))
         return;
     key = 0;
@@ -167,10 +191,12 @@ void FilterKeyByType(const QString& text, int caret, int dataType, qint16& key, 
     }
 }
 
-bool typeKeyTextThrough(QLineEdit* box, const QString& text, const std::function<void(qint16& key)>& filter)
+namespace {
+
+// Offers each character of `text` to `filter` as a typed key and types into `box` what passes,
+// as the filter leaves it; control characters (line breaks, tabs) are left out.
+void offerCharacters(QLineEdit* box, const QString& text, const std::function<void(qint16& key)>& filter)
 {
-    if (text.size() <= 1)
-        return false;
     for (const char32_t c : text.toUcs4()) {
         if (c < 32)
             continue;
@@ -184,7 +210,124 @@ bool typeKeyTextThrough(QLineEdit* box, const QString& text, const std::function
         else if (const QChar other = CharOfKeyCode(key); !other.isNull())
             box->insert(QString(other));
     }
+}
+
+}   // namespace
+
+bool typeKeyTextThrough(QLineEdit* box, const QString& text, const std::function<void(qint16& key)>& filter)
+{
+    if (text.isEmpty())
+        return false;
+    if (text.size() == 1) {
+        const QChar c = text.at(0);
+        if (c.unicode() < 32 || c.unicode() == 0x7f)
+            return false;
+        const qint16 code = KeyCodeOf(c);
+        qint16 key = code;
+        filter(key);
+        if (key == code)
+            return false;
+    }
+    offerCharacters(box, text, filter);
     return true;
+}
+
+namespace {
+
+// The watch filterEveryCharacter() puts on its box.
+class EveryCharacterFilter : public QObject
+{
+public:
+    EveryCharacterFilter(QLineEdit* box, std::function<void(qint16& key)> filter)
+        : QObject(box), box_(box), filter_(std::move(filter))
+    { }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != box_)
+            return false;
+        switch (event->type()) {
+        case QEvent::KeyPress: return key(static_cast<QKeyEvent*>(event));
+        case QEvent::InputMethod: {
+            auto* im = static_cast<QInputMethodEvent*>(event);
+            if (im->commitString().isEmpty())
+                return false;
+            // The composition goes on as it is; the committed characters are typed keys.
+            QInputMethodEvent rest(im->preeditString(), im->attributes());
+            QApplication::sendEvent(box_, &rest);
+            if (!box_->isReadOnly())
+                offerCharacters(box_, im->commitString(), filter_);
+            return true;
+        }
+        case QEvent::ContextMenu: {
+            QMenu* menu = box_->createStandardContextMenu();
+            if (QAction* action = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+                QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+                QObject::connect(action, &QAction::triggered, box_, [this] { paste(); });
+            }
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+private:
+    bool key(QKeyEvent* k)
+    {
+        if (k->matches(QKeySequence::Paste)) {
+            paste();
+            return true;
+        }
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            qint16 enter = 13;
+            filter_(enter);
+            return enter == 0;
+        }
+        if (k->modifiers() & Qt::ControlModifier)
+            return false;
+        return typeKeyTextThrough(box_, k->text(), filter_);
+    }
+
+    void paste()
+    {
+        if (!box_->isReadOnly())
+            offerCharacters(box_, QApplication::clipboard()->text(), filter_);
+    }
+
+    QLineEdit* box_;
+    std::function<void(qint16& key)> filter_;
+};
+
+}   // namespace
+
+void filterEveryCharacter(QLineEdit* box, std::function<void(qint16& key)> filter)
+{
+    box->setAcceptDrops(false);   // a drop would pass no key filter
+    box->installEventFilter(new EveryCharacterFilter(box, std::move(filter)));
+}
+
+namespace {
+
+class NumberEntryValidator : public QRegularExpressionValidator
+{
+public:
+    NumberEntryValidator(const QString& pattern, QObject* parent)
+        : QRegularExpressionValidator(QRegularExpression(pattern), parent)
+    { }
+    State validate(QString& input, int& pos) const override
+    {
+        input = numberEntryText(input);
+        return QRegularExpressionValidator::validate(input, pos);
+    }
+};
+
+}   // namespace
+
+QValidator* numberEntryValidator(const QString& pattern, QObject* parent)
+{
+    return new NumberEntryValidator(pattern, parent);
 }
 
 bool IsNumericText(const QString& text)
@@ -209,10 +352,11 @@ bool IsNumericText(const QString& text)
 bool CleanTextByType(QString& text, int& caret, int dataType, CleanOptions options)
 {
     const bool numericType = dataType == 4 || dataType == 6 || (dataType >= 10 && dataType <= 12);
+    const bool numberEntry = dataType >= 3 && dataType <= 12;
     const QString trimmed = text.trimmed();
     QString cleaned;
     cleaned.reserve(trimmed.size());
-    for (const QChar c : trimmed) {
+    for (const QChar c : numberEntry ? numberEntryText(trimmed) : trimmed) {
         if (c == u'\'')
             continue;
         if (dataType == 1 || dataType == 2) {

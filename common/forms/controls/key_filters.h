@@ -14,6 +14,8 @@
 
 class QKeyEvent;
 class QLineEdit;
+class QObject;
+class QValidator;
 
 namespace qorv {
 
@@ -32,6 +34,13 @@ qint16 KeyDownCodeOf(const QKeyEvent* event);
 qint16 ShiftStateOf(Qt::KeyboardModifiers modifiers);
 // The button code of the mouse events (1 left, 2 right, 4 middle, added up).
 qint16 MouseButtonCodeOf(Qt::MouseButtons buttons);
+
+// A key as a number entry reads it (numberEntryChar, platform/compat/number_entry.h): the code
+// of a full-width digit, point, sign or comma becomes that of its ASCII character, every other
+// code stays. Each filter of a number entry below reads its key so first, and hands the
+// character it read back in the key: a box types the key as the filter leaves it, so that
+// "１" typed into a number box comes out as "1".
+void ReadNumberKey(qint16& key);
 
 // --- Filters deciding on the code alone -----------------------------------
 
@@ -58,9 +67,10 @@ void FilterDecimalKey(const QString& text, qint16& key);
 // Data types 1..12 of the header-box layouts; other types leave the key alone.
 void FilterKeyByType(const QString& text, int caret, int dataType, qint16& key, bool baseDataBuild = false);
 
-// Rewrites a box's text after a change (typed or pasted): drops apostrophes
-// and what the type does not allow, and for the numeric types 4, 6, 10, 11
-// and 12 clears a text that does not read as a number (unless
+// Rewrites a box's text after a change (typed or pasted): for the number
+// types (3 to 12) reads it as a number entry does (numberEntryText, so a
+// pasted "１２" is 12), drops apostrophes and what the type does not allow,
+// and for the numeric types 4, 6, 10, 11 and 12 clears a text that does not read as a number (unless
 // clearNonNumbers is off, as in the warehouse and purchasing builds).
 // Returns true when the text was rewritten; the caret then stands at the end
 // of the cleaned text (and at 0 after a clear).
@@ -107,13 +117,29 @@ void LimitNumberDigits(QLineEdit* box, int wholeDigits, int decimals);
 //                     login.AmountDecimals);
 void installTypeFilter(FTextBox* box, int dataType, int wholeDigits, int decimals, CleanOptions options = {});
 
-// A key of a plain line box that brings more than one UTF-16 unit (several characters at once,
-// or one beyond 16 bits as its two halves): each character is run through `filter` as a typed
-// key of its own (one beyond 16 bits as "?", a character the code page lacks) and what passes
-// is typed into `box`, so that no such key passes the filter whole. Returns false, doing
-// nothing, for a key of one unit or none, which the caller filters as one key.
+// A key of a plain line box run through `filter` as the forms run a typed key: each character
+// of the key's text (one beyond 16 bits as "?", a character the code page lacks) is offered as a
+// key of its own and what passes is typed into `box`, as the filter leaves it (a full-width digit
+// the filter read as its digit is typed as that digit). Returns false, doing nothing, when the
+// key brings no character or one that the filter lets pass as it is: the caller then lets the
+// key go on to the box.
 //   if (typeKeyTextThrough(box, press->text(), [](qint16& k) { FilterDigitKey(k); })) return true;
 bool typeKeyTextThrough(QLineEdit* box, const QString& text, const std::function<void(qint16& key)>& filter);
+
+// Wires a plain line box so that every character reaching it passes `filter` as a typed key:
+// the keys (one character or several at once, Enter as the key 13), what an input method
+// commits, and a paste (Ctrl+V, the context menu's paste); a drop, which no key filter sees, is
+// refused. What passes is typed as the filter leaves it. The number boxes that are plain line
+// boxes use it with their own key rule, so that a paste takes what typing takes.
+//   filterEveryCharacter(pages, [](qint16& k) { FilterDigitKey(k); });
+void filterEveryCharacter(QLineEdit* box, std::function<void(qint16& key)> filter);
+
+// The validator of a number box whose whole text must match `pattern` after every edit, typed,
+// composed or pasted (an edit that would not is refused whole): the text is first read as a
+// number entry reads it (numberEntryText), so a full-width digit stands in the box as its ASCII
+// one and is judged as that one.
+//   box->setValidator(numberEntryValidator(QStringLiteral("[0-9]*"), box));
+QValidator* numberEntryValidator(const QString& pattern, QObject* parent);
 
 // True when `text` reads as a number (optional blanks and sign, digits with
 // at most one point, at least one digit).

@@ -1,5 +1,7 @@
 #include "common/forms/print/page_setup_dialog.h"
 
+#include "common/forms/controls/key_filters.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -12,7 +14,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -121,7 +122,7 @@ DY_Dyymsz::DY_Dyymsz(Connection* conn, const QString& reportCode, const PrintPro
     reportLayout->addWidget(titleFrame, 0, 0, 1, 3);
     reportLayout->addWidget(bodyFrame, 1, 0, 1, 3);
     BbhsText = new QLineEdit(report);
-    BbhsText->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), BbhsText));
+    BbhsText->setValidator(numberEntryValidator(QStringLiteral("[0-9]*"), BbhsText));
     BbhsVScroll = upCounter(report, 1, 32000);
     BxjgLabel = boxLabel(report);
     BxjgVScroll = upCounter(report, 1, 32767);

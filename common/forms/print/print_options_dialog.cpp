@@ -1,5 +1,7 @@
 #include "common/forms/print/print_options_dialog.h"
 
+#include "common/forms/controls/key_filters.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -10,7 +12,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -177,7 +178,7 @@ DY_DytsFrm::DY_DytsFrm(DY_Tybbyldy& preview, QWidget* parent) : QDialog(parent ?
     DyfwOption[0]->setChecked(true);
     DyqsyText->setText(QStringLiteral("1"));
     DyzzyText->setText(QString::number(pages));
-    DyqsyText->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), DyqsyText));
+    DyqsyText->setValidator(numberEntryValidator(QStringLiteral("[0-9]*"), DyqsyText));
     // The copies spinner's up arrow raises the count; the page spinners have
     // their lowest value at the top.
     KbfsVScroll->setRange(1, 32767);

@@ -1,23 +1,19 @@
 #include "common/windows/payment/money_entry_window.h"
 
 #include "common/forms/controls/dialog_keys.h"
+#include "common/forms/controls/key_filters.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/lookup_service.h"
-#include "common/documents/values/written_values.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <algorithm>
-
 #include <QDateEdit>
-#include <QInputMethodEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -78,7 +74,14 @@ MoneyEntryWindow::MoneyEntryWindow(LibraryFrame& frame, const MoneyEntryOptions&
     }
     Text1[0]->setReadOnly(true);
     Text1[2]->setReadOnly(true);
-    Text1[1]->installEventFilter(this);
+    // The amount takes the digits, ".", "-" and Backspace, a full-width one as its ASCII one,
+    // typed, composed or pasted alike; every other character is left out.
+    filterEveryCharacter(Text1[1], [](qint16& key) {
+        ReadNumberKey(key);
+        const bool taken = (key >= '0' && key <= '9') || key == '.' || key == '-' || key == 8 || key == 13;
+        if (!taken)
+            key = 0;
+    });
     dt1 = new QDateEdit(QDate::currentDate(), box);
     dt1->setObjectName(QStringLiteral("dt1"));
     dt1->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -230,51 +233,6 @@ void MoneyEntryWindow::DeleteEntry()
     } catch (const DbError&) {
         frame_.ShowMsg(QStringLiteral("删除记 录过程中出现未知错误,程序自动恢复删除前状态!"), kMsgOk, kIconError, this);
     }
-}
-
-namespace {
-
-// What the amount box takes of a text typed, sent by an input method or pasted: digits (a
-// full-width one as its digit), "." and "-"; anything else is left out.
-QString amountCharacters(const QString& text)
-{
-    QString kept;
-    for (const QChar c : halfWidthNumberText(text))
-        if ((c >= u'0' && c <= u'9') || c == u'.' || c == u'-')
-            kept.append(c);
-    return kept;
-}
-
-}   // namespace
-
-bool MoneyEntryWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    // The amount takes digits, ".", "-" and backspace; other characters are swallowed. A
-    // full-width digit goes in as its digit, from the keyboard and from an input method alike.
-    // A key may carry several characters, or one beyond 16 bits (𝟏, as two halves): all of
-    // them are filtered, never let through because they are more than one unit.
-    if (watched == Text1[1] && event->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(event);
-        const QString t = k->text();
-        const bool characters =
-            std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() != 0x7f; });
-        if (characters && !(k->modifiers() & Qt::ControlModifier)) {
-            const QString kept = amountCharacters(t);
-            if (kept == t)
-                return QDialog::eventFilter(watched, event);
-            if (!kept.isEmpty())
-                Text1[1]->insert(kept);
-            return true;
-        }
-    }
-    if (watched == Text1[1] && event->type() == QEvent::InputMethod) {
-        const auto* im = static_cast<QInputMethodEvent*>(event);
-        if (im->preeditString().isEmpty() && !im->commitString().isEmpty()) {
-            Text1[1]->insert(amountCharacters(im->commitString()));
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 }   // namespace qorv

@@ -109,9 +109,6 @@ public:
     QPushButton* Command1 = nullptr;   // save
     QPushButton* Command2 = nullptr;   // 删行
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void offerNumber();
 

@@ -255,12 +255,6 @@ bool MaintenanceFrame::eventFilter(QObject* watched, QEvent* event)
             const auto filter = [&](qint16& key) { FilterKeyByType(LrText[i], text_.box(i).DataType, key); };
             if (typeKeyTextThrough(LrText[i], k->text(), filter))
                 return true;
-            if (k->text().size() == 1 && k->text().at(0).isPrint()) {
-                qint16 key = qint16(k->text().at(0).unicode());
-                filter(key);
-                if (key == 0)
-                    return true;
-            }
         }
     }
     return QDialog::eventFilter(watched, event);

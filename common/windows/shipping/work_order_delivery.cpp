@@ -1,6 +1,7 @@
 #include "common/windows/shipping/work_order_delivery.h"
 
 #include "common/documents/workorder/work_order.h"
+#include "common/forms/controls/key_filters.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/windows/shipping/delivery_desk.h"
@@ -106,6 +107,15 @@ void WorkOrderDeliveryNote::build()
         boxes_[i] = b;
         return b;
     };
+    // Quantities and prices take digits and points (the ASCII ones the amounts are read from, a
+    // full-width one as its ASCII one, no digit of another script), typed or pasted alike.
+    const auto figures = [](QLineEdit* b) {
+        filterEveryCharacter(b, [](qint16& key) {
+            ReadNumberKey(key);
+            if (!((key >= '0' && key <= '9') || key == '.' || key == 8 || key == 13))
+                key = 0;
+        });
+    };
     for (const Placed& p : kHeaderBoxes) {
         caption(QString::fromUtf8(p.caption), p.captionLeft, p.top);
         single(p.box, p.left, p.top, p.width);
@@ -127,9 +137,9 @@ void WorkOrderDeliveryNote::build()
         caption(QStringLiteral("单位%1：").arg(n), 6000, top);
         single(row.unit, 6600, top, 735);
         caption(QStringLiteral("数量%1：").arg(n), 7440, top);
-        single(row.quantity, 8040, top, 975);
+        figures(single(row.quantity, 8040, top, 975));
         caption(QStringLiteral("单价%1：").arg(n), 9240, top);
-        single(row.price, 9840, top, 855);
+        figures(single(row.price, 9840, top, 855));
         caption(QStringLiteral("合计%1：").arg(n), 10800, top);
         single(row.amount, 11400, top, 855)->setEnabled(false);
     }
@@ -260,20 +270,12 @@ bool WorkOrderDeliveryNote::eventFilter(QObject* watched, QEvent* event)
     if (row >= 0 && event->type() == QEvent::FocusOut)
         RecalcRow(row);
     if (row >= 0 && event->type() == QEvent::KeyPress) {
-        // Quantities and prices take digits and points (the ASCII ones the amounts are read
-        // from, no digit of another script); Enter moves on as Tab does.
+        // Enter moves on as Tab does; the characters are filtered by the boxes' own filter.
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             focusNextChild();
             return true;
         }
-        const QString t = key->text();
-        const bool passes = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Tab
-            || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Left || key->key() == Qt::Key_Right
-            || key->key() == Qt::Key_Delete
-            || (t.size() == 1 && ((t.at(0) >= u'0' && t.at(0) <= u'9') || t.at(0) == QLatin1Char('.')));
-        if (!passes)
-            return true;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -49,6 +49,7 @@ class TstReceivablesWindows : public QObject, public test::AccountSetFixture
 
     std::shared_ptr<Connection> conn_;
     std::unique_ptr<LibraryFrame> frame_;
+    int digitOrders_ = 0;
 
     static void shot(QWidget& w, const char* name)
     {
@@ -724,6 +725,61 @@ private slots:
         pay("400");
         QCOMPARE(w.vsListView->rowCount(), 2);
         QCOMPARE(paid(), (QPair<double, double>(500, 0)));
+    }
+
+    // These two come last: the receipts and payments they store draw numbers of this month,
+    // which the tests above expect from the first one on.
+    //
+    // 本次收款 of the receipt entry reads a full-width number as the number it is, typed or
+    // pasted: the cell shows it in ASCII digits and the receipt stored is that amount, not the
+    // 5000 proposed.
+    void receiptCellDigitForms_data() { test::numberEntryRows(); }
+    void receiptCellDigitForms()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        const QString no = QStringLiteral("SCD20310680%1").arg(++digitOrders_, 2, 10, QLatin1Char('0'));
+        addWorkOrder(no.toLatin1().constData(), 5000, true, "");
+        frmGDJS w(*frame_,
+                  {ReceiptEntryLine {no, QStringLiteral("2031-06-01"), QStringLiteral("华光出版社"),
+                                     QStringLiteral("画册"), QStringLiteral("产品手册"), 5000, 0, false}});
+        w.show();
+        CellEditorGrid& g = w.WglrGrid;
+        QCOMPARE(w.cell(0, "008"), QStringLiteral("5000"));
+        test::enterIntoCell(g, g.fixedRows(), g.findColumn("008"), way, typed);
+        QCOMPARE(Val(w.cell(0, "008")), stored);
+        TestDialogScript script;
+        script.message(QStringLiteral("保存完毕!"));
+        w.runKey(QStringLiteral("jz"));
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(conn_->scalar("SELECT Dmoney FROM YW_receiveMeony WHERE gdh = ?", {no}).toDouble(), stored);
+    }
+
+    // The supplier payment's amount box reads the same inputs the same way, typed or pasted,
+    // and the payment stored is that amount.
+    void paymentAmountDigitForms_data() { test::numberEntryRows(); }
+    void paymentAmountDigitForms()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        const int id = 9100 + ++digitOrders_;
+        const QString no = QStringLiteral("RK20310790%1").arg(id % 100, 2, 10, QLatin1Char('0'));
+        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, RedBlueFlag, KFChecker, "
+                    "Maker, allMoney, jieqing, bfjq, ifJZ) VALUES (?, '1201', ?, ?, 0, '仓库.审核人', "
+                    "'仓库.制单人', 5000, 0, 5000, 0)",
+                    {id, no, QDate(2031, 7, 2)});
+        frmGYSJS w(*frame_, no, QStringLiteral("5000"));
+        w.show();
+        w.Text1[1]->setFocus();
+        test::enterText(w.Text1[1], way, typed);
+        QCOMPARE(Val(w.Text1[1]->text()), stored);
+        TestDialogScript script;
+        script.message(QStringLiteral("保存完毕!"));
+        w.Command1->click();
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(conn_->scalar("SELECT Dmoney FROM YW_supReceiveMeony WHERE gdh = ?", {no}).toDouble(), stored);
     }
 };
 

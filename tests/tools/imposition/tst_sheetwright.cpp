@@ -4,6 +4,7 @@
 
 #include "platform/dialogs/dialog_test.h"
 #include "tools/imposition/frm_trimlay.h"
+#include "tests/support/typing.h"
 #include "tests/tools/tool_window_test.h"
 
 #include <QComboBox>
@@ -224,6 +225,46 @@ private slots:
         trim->setFocus();
         box->setFocus();
         QCOMPARE(trim->text(), QStringLiteral("0"));
+    }
+
+    // A full-width number reaches a spin box typed key by key, as one key, through an input
+    // method or pasted: the box holds it in ASCII digits and the layout is computed from it,
+    // as from the same number typed in ASCII.
+    void fullWidthDigitForms_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        for (const char* way : {"keys", "one key", "input method", "pasted"}) {
+            const auto row = [&](const char* name, const QString& typed, const char* shown) {
+                QTest::addRow("%s, %s", way, name) << way << typed << shown;
+            };
+            row("full-width digits", QStringLiteral("１０００"), "1000");
+            row("ASCII digits", QStringLiteral("1000"), "1000");
+            row("mixed", QStringLiteral("1０0０"), "1000");
+            row("full-width point", QStringLiteral("１２．５"), "12.5");
+        }
+    }
+    void fullWidthDigitForms()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        TfrmTrimlay w, ascii;
+        for (TfrmTrimlay* t : {&w, &ascii}) {
+            t->show();
+            QVERIFY(QTest::qWaitForWindowExposed(t));
+            enterJob(*t, {"100", "100", "0", "1000", "1200", "1500"});
+        }
+        SpinEdit* box = spin(w, "set_SJC");
+        box->setFocus();
+        box->selectAll();
+        test::enterText(box, way, typed);
+        QCOMPARE(box->text(), expected);
+        spin(ascii, "set_SJC")->setText(expected);
+        QCOMPARE(shown(w, "lb_KBS"), shown(ascii, "lb_KBS"));
+        QCOMPARE(shown(w, "lb_LYL"), shown(ascii, "lb_LYL"));
+        QCOMPARE(w.pressSheetResult().pieces, ascii.pressSheetResult().pieces);
     }
 
     void missingFile()

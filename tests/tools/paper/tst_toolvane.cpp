@@ -9,6 +9,7 @@
 #include "tools/paper/frm_toolvane.h"
 #include "tools/paper/lumo_button.h"
 #include "tools/paper/paper_calc.h"
+#include "tests/support/typing.h"
 #include "tests/tools/tool_window_test.h"
 
 #include <QComboBox>
@@ -207,13 +208,14 @@ private slots:
         auto* perTon = child<QLineEdit>(w, "Text1");
         typeInto(perTon, QStringLiteral("1a-2.5x"));
         QCOMPARE(perTon->text(), QStringLiteral("12.5"));
-        // Nor a digit beyond 16 bits, nor a key of several characters one of which is refused.
+        // Nor a digit beyond 16 bits; of a key of several characters each is filtered as typed,
+        // so its refused ones stay out and the others go in.
         for (const QString& key : {QStringLiteral("𝟏"), QStringLiteral("3a")})
             QTest::sendKeyEvent(QTest::Click, perTon, Qt::Key_unknown, key, Qt::NoModifier);
-        QCOMPARE(perTon->text(), QStringLiteral("12.5"));
+        QCOMPARE(perTon->text(), QStringLiteral("12.53"));
         perTon->setFocus();
         QTest::keyClick(perTon, Qt::Key_Return);
-        QCOMPARE(perTon->text(), QStringLiteral("12.5"));
+        QCOMPARE(perTon->text(), QStringLiteral("12.53"));
         QVERIFY(!perTon->hasFocus());
         auto* size = child<XPCombo>(w, "XPCombo1");
         size->setText(QString());
@@ -223,6 +225,71 @@ private slots:
         grammage->setText(QString());
         typeInto(grammage->JTexto(), QStringLiteral("80g"));
         QCOMPARE(grammage->Text(), QStringLiteral("80g"));   // no filter there
+    }
+
+    // A full-width number reaches a price or page box typed key by key, as one key, through an
+    // input method or pasted: the box holds it in ASCII digits and the results read it; what
+    // the decimal filter does not take (a comma, a sign) stays out whichever way it comes.
+    // Typed into the grammage list, it is read the same.
+    void fullWidthDigitForms_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");
+        for (const char* box : {"Text1", "Text3"})
+            for (const char* way : {"keys", "one key", "input method", "pasted"}) {
+                const auto row = [&](const char* name, const QString& typed, const char* shown) {
+                    QTest::addRow("%s, %s, %s", box, way, name) << box << way << typed << shown;
+                };
+                row("full-width digits", QStringLiteral("１０００"), "1000");
+                row("ASCII digits", QStringLiteral("1000"), "1000");
+                row("mixed", QStringLiteral("1０0０"), "1000");
+                row("full-width point", QStringLiteral("１２．５"), "12.5");
+                row("full-width comma and minus left out", QStringLiteral("－１，０００"), "1000");
+            }
+        QTest::newRow("XPCombo3, keys, full-width digits") << "XPCombo3"
+                                                           << "keys" << QStringLiteral("１２８") << "128";
+        QTest::newRow("XPCombo3, keys, full-width point") << "XPCombo3"
+                                                          << "keys" << QStringLiteral("８．５") << "8.5";
+    }
+    void fullWidthDigitForms()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, way);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        // The results of the ASCII text, set as it is, beside those of the text typed.
+        const auto results = [&](frmToolvane& w) {
+            return QStringList {tooltest::shown(w, "LblLZ"), tooltest::shown(w, "LblLJ"), tooltest::shown(w, "LblDJJ"),
+                                tooltest::shown(w, "Label2")};
+        };
+        const auto prepare = [&](frmToolvane& w) {
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            child<XPCombo>(w, "XPCombo1")->setText(QStringLiteral("787*1092"));
+            child<XPCombo>(w, "XPCombo2")->setText(QStringLiteral("80"));
+            if (box == QLatin1String("XPCombo3")) {
+                child<QLineEdit>(w, "Text3")->setText(QStringLiteral("200"));
+                child<XPCombo>(w, "XPCombo3")->setText(QString());
+            } else {
+                child<XPCombo>(w, "XPCombo3")->setText(QStringLiteral("80"));
+            }
+        };
+        frmToolvane w, ascii;
+        prepare(w);
+        prepare(ascii);
+        QLineEdit* field = box == QLatin1String("XPCombo3") ? child<XPCombo>(w, "XPCombo3")->JTexto()
+                                                            : child<QLineEdit>(w, box.toLatin1().constData());
+        field->setFocus();
+        test::enterText(field, way, typed);
+        QCOMPARE(field->text(), expected);
+        if (box == QLatin1String("XPCombo3"))
+            child<XPCombo>(ascii, "XPCombo3")->setText(expected);
+        else
+            child<QLineEdit>(ascii, box.toLatin1().constData())->setText(expected);
+        QCOMPARE(results(w), results(ascii));
+        QVERIFY(!results(w).join(QString()).isEmpty());
     }
 
     void spinePage()

@@ -204,7 +204,8 @@ private slots:
     // Digit forms reach an amount cell as a keyboard sends them (the first character typed on
     // the grid opens the editor, a key per character after it, one beyond 16 bits in a key of
     // its own), as one key of several characters, through an input method and pasted: the cell
-    // takes the ASCII digits and the point, never a digit the save would read as 0; what it
+    // takes the ASCII digits and the point, a full-width one as its ASCII one, as the amount box
+    // of a header does, never a digit the save would read as 0; what it
     // takes is saved as its number, and a cell that took nothing saves nothing. A text cell
     // keeps every character.
     void digitForms_data()
@@ -220,10 +221,13 @@ private slots:
             row("ASCII digits and point", 2, QStringLiteral("12.5"), QStringLiteral("12.5"));
             row("mathematical bold digits", 2, QStringLiteral("𝟏𝟐"), QString());
             row("bold among ASCII", 2, QStringLiteral("1𝟐3"), QStringLiteral("13"));
-            row("full-width digits", 2, QStringLiteral("１２"), QString());
+            row("full-width digits", 2, QStringLiteral("１２"), QStringLiteral("12"));
+            row("full-width point among ASCII digits", 2, QStringLiteral("1２．5"), QStringLiteral("12.5"));
+            row("a full-width sign the amount does not take", 2, QStringLiteral("－５"), QStringLiteral("5"));
             row("Arabic-Indic digits", 2, QStringLiteral("١٢"), QString());
             row("a sign the amount does not take", 2, QStringLiteral("-5"), QStringLiteral("5"));
             row("text cell", 4, QStringLiteral("a𝟏𝟐"), QStringLiteral("a𝟏𝟐"));
+            row("text cell keeps full-width digits", 4, QStringLiteral("Ａ１２"), QStringLiteral("Ａ１２"));
         }
     }
     void digitForms()

@@ -77,7 +77,8 @@ private slots:
         QTest::newRow("minus swallowed") << "-5" << 0 << "5" << 5.0;
         QTest::newRow("letters swallowed") << "12ab" << 0 << "12" << 12.0;
         QTest::newRow("blank, apostrophe, plus swallowed") << " 3'+4" << 0 << "34" << 34.0;
-        QTest::newRow("wide digits swallowed") << "７5" << 0 << "5" << 5.0;
+        QTest::newRow("full-width digit and point read as theirs") << "７5．２" << 0 << "75.2" << 75.2;
+        QTest::newRow("full-width minus swallowed") << "－5" << 0 << "5" << 5.0;
         QTest::newRow("backspace passes") << "123" << 1 << "12" << 12.0;
         QTest::newRow("only a point") << "." << 0 << "." << 0.0;
     }
@@ -112,6 +113,10 @@ private slots:
                                   << "1000";
         QTest::newRow("digits") << "20.5"
                                 << "20.5";
+        QTest::newRow("full-width digits and point") << "２０．５"
+                                                     << "20.5";
+        QTest::newRow("full-width minus") << "－５"
+                                          << "1000";
     }
     void pasted()
     {

@@ -208,7 +208,8 @@ private slots:
 
     // Digit forms reach a numeric box as a keyboard sends them (a key per character, one beyond
     // 16 bits in a key of its own), as one key of several characters, through an input method
-    // and pasted: the box lets in the ASCII digits and the point, never a digit it cannot read.
+    // and pasted: the box lets in the ASCII digits and the point, a full-width one as its ASCII
+    // one, never a digit it cannot read.
     void digitForms_data()
     {
         QTest::addColumn<QString>("way");
@@ -221,7 +222,8 @@ private slots:
             row("ASCII digits and point", QStringLiteral("12.5"), QStringLiteral("12.5"));
             row("mathematical bold digits", QStringLiteral("𝟏𝟐"), QString());
             row("bold among ASCII", QStringLiteral("1𝟐3"), QStringLiteral("13"));
-            row("full-width digits", QStringLiteral("１２"), QString());
+            row("full-width digits", QStringLiteral("１２"), QStringLiteral("12"));
+            row("full-width point among ASCII digits", QStringLiteral("1２．5"), QStringLiteral("12.5"));
             row("Arabic-Indic digits", QStringLiteral("١٢"), QString());
             row("minus sign U+2212", QStringLiteral("−5"), QStringLiteral("5"));
         }

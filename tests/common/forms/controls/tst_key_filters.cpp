@@ -2,6 +2,10 @@
 
 #include "common/forms/controls/key_filters.h"
 
+#include <QValidator>
+
+#include <memory>
+
 using namespace qorv;
 
 namespace {
@@ -93,6 +97,98 @@ private slots:
         QCOMPARE(int(code), kept ? key : 0);
     }
 
+    // A full-width digit, point, sign or comma is read as the key of its ASCII character by every
+    // number type, which then judges that key by its own rule as it judges the ASCII one; the
+    // key comes back as the character the box types. The text types keep their rules of
+    // double-byte characters, and a type without a filter leaves the key as it is.
+    void fullWidthKeys_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("typed");   // empty: swallowed
+        QTest::newRow("4 digit") << 4 << "" << 0 << "７"
+                                 << "7";
+        QTest::newRow("4 letter") << 4 << "" << 0 << "Ａ"
+                                  << "";
+        QTest::newRow("3 minus at 0") << 3 << "5" << 0 << "－"
+                                      << "-";
+        QTest::newRow("3 minus after 5") << 3 << "5" << 1 << "－"
+                                         << "";
+        QTest::newRow("5 first point") << 5 << "12" << 2 << "．"
+                                       << ".";
+        QTest::newRow("5 point after an ASCII one") << 5 << "1.2" << 3 << "．"
+                                                    << "";
+        QTest::newRow("6 minus") << 6 << "" << 0 << "－"
+                                 << "";
+        QTest::newRow("7 digit") << 7 << "2005" << 4 << "０"
+                                 << "0";
+        QTest::newRow("7 dash") << 7 << "2005" << 4 << "－"
+                                << "-";
+        QTest::newRow("8 comma, no number takes it") << 8 << "1" << 1 << "，"
+                                                     << "";
+        QTest::newRow("9 plus") << 9 << "" << 0 << "＋"
+                                << "";
+        QTest::newRow("10 point") << 10 << "3" << 1 << "．"
+                                  << ".";
+        QTest::newRow("11 digit") << 11 << "" << 0 << "９"
+                                  << "9";
+        QTest::newRow("12 digit") << 12 << "1.2" << 3 << "５"
+                                  << "5";
+        QTest::newRow("1 digit, a double-byte character") << 1 << "" << 0 << "１"
+                                                          << "";
+        QTest::newRow("2 digit, a double-byte character") << 2 << "" << 0 << "１"
+                                                          << "";
+        QTest::newRow("0 digit left alone") << 0 << "" << 0 << "１"
+                                            << "１";
+    }
+    void fullWidthKeys()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(QString, key);
+        QFETCH(QString, typed);
+        qint16 code = KeyCodeOf(key.at(0));
+        FilterKeyByType(text, caret, type, code);
+        QCOMPARE(code == 0 ? QString() : QString(CharOfKeyCode(code)), typed);
+    }
+
+    // The validator of a number box reads every edit as a number entry does before it matches
+    // the box's pattern: a full-width digit or point is taken as its ASCII one, anything else
+    // the pattern refuses is refused whole.
+    void numberEntryValidator_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("digits, full-width") << "[0-9]*"
+                                            << "１２" << true << "12";
+        QTest::newRow("digits, mixed") << "[0-9]*"
+                                       << "1０0０" << true << "1000";
+        QTest::newRow("digits, a full-width point refused") << "[0-9]*"
+                                                            << "１．５" << false << "1.5";
+        QTest::newRow("digits and points, full-width point") << "[0-9.]*"
+                                                             << "２０．５" << true << "20.5";
+        QTest::newRow("digits and points, a letter refused") << "[0-9.]*"
+                                                             << "2ａ" << false << "2ａ";
+        QTest::newRow("three digits at most") << "[0-9]{0,3}"
+                                              << "１２３４" << false << "1234";
+    }
+    void numberEntryValidator()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, edited);
+        QFETCH(bool, taken);
+        QFETCH(QString, text);
+        std::unique_ptr<QValidator> v(qorv::numberEntryValidator(pattern, nullptr));
+        int pos = int(edited.size());
+        QCOMPARE(v->validate(edited, pos) != QValidator::Invalid, taken);
+        QCOMPARE(edited, text);
+    }
+
     void alnumBuilds_data()
     {
         QTest::addColumn<int>("key");
@@ -136,6 +232,16 @@ private slots:
         QTest::newRow("7 drops apostrophe") << 7 << "2005-'03" << true << "2005-03";
         QTest::newRow("blanks stay when nothing else changes") << 3 << " 12 " << true << " 12 ";
         QTest::newRow("12 keeps a number") << 12 << "3.5" << true << "3.5";
+        // A pasted full-width number reads as its ASCII one in the number types, then the type's
+        // own rule goes on.
+        QTest::newRow("11 reads full-width digits and point") << 11 << "１２．５" << true << "12.5";
+        QTest::newRow("4 reads, then drops the dash") << 4 << "１２－３" << true << "123";
+        QTest::newRow("6 reads, then clears 1.2.3") << 6 << "１．２．３" << true << "";
+        QTest::newRow("5 keeps the sign it reads") << 5 << "－１．５" << true << "-1.5";
+        QTest::newRow("3 full-width blank and digits") << 3 << "\u3000１２" << true << "12";
+        QTest::newRow("9 mixed forms") << 9 << "1０0０" << true << "1000";
+        QTest::newRow("1 full-width digits are double-byte") << 1 << "a１" << true << "a";
+        QTest::newRow("0 keeps full-width digits") << 0 << "１２" << true << "１２";
     }
     void cleanTextByType()
     {

@@ -764,6 +764,37 @@ private slots:
     // A notice typed into box 0 fills the receipt with what it still lacks;
     // receiving more than is due is refused on the cell; the save adds the
     // received quantity to the notice.
+    // 实收数量 reads a full-width number as the number it is, typed key by key, as one key,
+    // through an input method or pasted: the cell shows it in ASCII digits and the saved line
+    // holds that quantity, with the amount it makes.
+    void receivedQuantityDigitForms_data() { test::numberEntryRows(); }
+    void receivedQuantityDigitForms()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        frame->stockOptions().AssiUnit = 0;
+        auto f = openForm({});
+        typeBox(*f, 3, QStringLiteral("01"));
+        typeBox(*f, 4, QStringLiteral("S1"));
+        const int row = f->lines().fixedRows();
+        typeCell(*f, row, "001", QStringLiteral("M1"));
+        test::enterIntoCell(f->lines(), row, f->lines().findColumn("011"), way, typed);
+        QCOMPARE(Val(cell(*f, row, "011")), stored);
+        typeCell(*f, row, "008", QStringLiteral("2"));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("单据保存完毕! 单据号:"));
+            QTest::keyClick(f.get(), Qt::Key_F6);
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        const qint64 id = f->documentId();
+        QVERIFY(id != 0);
+        QCOMPARE(conn->scalar("SELECT FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(),
+                 stored);
+        QCOMPARE(conn->scalar("SELECT EMoney FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toDouble(), 2 * stored);
+    }
+
     void fromNotice()
     {
         clearNotices();

@@ -1177,9 +1177,14 @@ private slots:
         d.box(9)->selectAll();
         QTest::keyClicks(d.box(9), QStringLiteral("3a"));
         QCOMPARE(d.text(9), QStringLiteral("3"));
-        // Nor digits of another script, which the amount would read as 0.
-        for (const QString& key : {QStringLiteral("１"), QStringLiteral("٣"), QStringLiteral("𝟏")})
+        // Nor digits of another script, which the amount would read as 0; a full-width digit
+        // goes in as the digit it is.
+        for (const QString& key : {QStringLiteral("٣"), QStringLiteral("𝟏")})
             QTest::sendKeyEvent(QTest::Click, d.box(9), Qt::Key_unknown, key, Qt::NoModifier);
+        QCOMPARE(d.text(9), QStringLiteral("3"));
+        QTest::sendKeyEvent(QTest::Click, d.box(9), Qt::Key_unknown, QStringLiteral("１"), Qt::NoModifier);
+        QCOMPARE(d.text(9), QStringLiteral("31"));
+        QTest::keyClick(d.box(9), Qt::Key_Backspace);
         QCOMPARE(d.text(9), QStringLiteral("3"));
         QTest::keyClick(d.box(9), Qt::Key_Return);
         QCOMPARE(d.text(11), QStringLiteral("7.5"));

@@ -509,7 +509,7 @@ private slots:
 
     // Full-width digits reach the amount box from the keyboard, from an input method or pasted;
     // each way the box and the receipt stored hold the digits they are, never 0. What is not
-    // part of a number stays out of the box where it filters (keys and input methods).
+    // part of a number stays out of the box, whichever way it comes.
     void amountBoxTakesFullWidthDigits_data()
     {
         QTest::addColumn<QString>("way");
@@ -521,7 +521,8 @@ private slots:
         QTest::newRow("keys, other digits left out") << "keys" << QStringLiteral("٣１") << "1" << 1.0;
         QTest::newRow("input method") << "input method" << QStringLiteral("１２") << "12" << 12.0;
         QTest::newRow("input method, with a word") << "input method" << QStringLiteral("１２元") << "12" << 12.0;
-        QTest::newRow("pasted") << "pasted" << QStringLiteral("３４") << QStringLiteral("３４") << 34.0;
+        QTest::newRow("pasted") << "pasted" << QStringLiteral("３４") << "34" << 34.0;
+        QTest::newRow("pasted, point and a word") << "pasted" << QStringLiteral("３．５元") << "3.5" << 3.5;
     }
     void amountBoxTakesFullWidthDigits()
     {
@@ -538,8 +539,8 @@ private slots:
 
     // Digit forms typed into the amount box as a keyboard sends them (a key per character, one
     // beyond 16 bits in a key of its own), as one key of several characters, and pasted: each
-    // is saved as the digits it holds, or refused (the empty box, or the range text of a number
-    // the box cannot read); none is a receipt of 0.
+    // way the box takes what typing takes, and each is saved as the digits it holds or refused
+    // (the empty box); none is a receipt of 0.
     void amountBoxDigitForms_data()
     {
         QTest::addColumn<QString>("way");
@@ -549,9 +550,8 @@ private slots:
         QTest::addColumn<double>("stored");   // NaN: nothing stored
         const QString saved = QStringLiteral("保存完毕!");
         const QString empty = QStringLiteral("本次收款不能为空");
-        const QString range = QStringLiteral("“本次收款”录入数据超出允许范围!");
         const QString bold = QStringLiteral("𝟏𝟐"), arabic = QStringLiteral("١٢"), minus = QStringLiteral("−5");
-        for (const char* way : {"keys", "one key"}) {
+        for (const char* way : {"keys", "one key", "pasted"}) {
             const auto row = [&](const char* name, const QString& typed, const QString& shown, const QString& message,
                                  double stored) {
                 QTest::addRow("%s, %s", way, name) << way << typed << shown << message << stored;
@@ -561,22 +561,12 @@ private slots:
             row("bold behind ASCII", QStringLiteral("1𝟐"), "1", saved, 1.0);
             row("full-width digits", QStringLiteral("１２"), "12", saved, 12.0);
             row("Arabic-Indic digits", arabic, "", empty, qQNaN());
+            row("circled digit", QStringLiteral("①"), "", empty, qQNaN());
             row("minus", "-5", "-5", saved, -5.0);
             row("minus sign U+2212", minus, "5", saved, 5.0);
             row("full-width minus and point", QStringLiteral("－．５"), "-.5", saved, -0.5);
+            row("full-width comma left out", QStringLiteral("１，０００"), "1000", saved, 1000.0);
         }
-        const auto pasted = [&](const char* name, const QString& typed, const QString& message, double stored) {
-            QTest::addRow("pasted, %s", name) << "pasted" << typed << typed << message << stored;
-        };
-        pasted("ASCII digits and point", "12.5", saved, 12.5);
-        pasted("mathematical bold digits", bold, range, qQNaN());
-        pasted("bold behind ASCII", QStringLiteral("1𝟐"), range, qQNaN());
-        pasted("full-width digits", QStringLiteral("１２"), saved, 12.0);
-        pasted("Arabic-Indic digits", arabic, range, qQNaN());
-        pasted("circled digit", QStringLiteral("①"), range, qQNaN());
-        pasted("minus", "-5", saved, -5.0);
-        pasted("minus sign U+2212", minus, range, qQNaN());
-        pasted("full-width minus and point", QStringLiteral("－．５"), saved, -0.5);
     }
     void amountBoxDigitForms()
     {
