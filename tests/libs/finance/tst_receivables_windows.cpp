@@ -23,6 +23,7 @@
 #include "tests/support/screenshots.h"
 #include "tests/support/key_rows.h"
 #include "tests/support/typing.h"
+#include "tests/support/shown_decimals.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -155,12 +156,8 @@ private slots:
         QFETCH(QStringList, keys);
         QFETCH(QString, shown);
         QFETCH(QString, sums);
-        const int kept = frame_->login().AmountDecimals;
-        const auto restore = qScopeGuard([this, kept] {
-            frame_->login().AmountDecimals = kept;
-            conn_->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = 9201");
-        });
-        frame_->login().AmountDecimals = 3;
+        const test::ShownDecimals decimals(frame_->login(), {.amounts = 3});
+        const auto removed = qScopeGuard([this] { conn_->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = 9201"); });
         const auto painted = [&keys](const LayoutGrid& g, int row) {
             QStringList cells;
             for (const QString& k : keys)

@@ -28,6 +28,7 @@
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/worker_main.h"
+#include "tests/support/shown_decimals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -424,13 +425,7 @@ private slots:
         QFETCH(QString, statement);
         QFETCH(QStringList, keys);
         QFETCH(QStringList, shown);
-        LoginContext& login = frame_->login();
-        const auto restore = qScopeGuard([&login, amounts = login.AmountDecimals, quantities = login.QuantityDecimals] {
-            login.AmountDecimals = amounts;
-            login.QuantityDecimals = quantities;
-        });
-        login.AmountDecimals = 3;
-        login.QuantityDecimals = 1;
+        const test::ShownDecimals decimals(frame_->login(), {.amounts = 3, .quantities = 1});
         QStringList painted;
         const auto read = [&](auto o) {
             clearDates(*o.query);

@@ -24,6 +24,7 @@
 #include "tests/support/document_list_test.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/shown_decimals.h"
 
 using namespace qorv;
 using namespace qorv::buyvale;
@@ -257,9 +258,7 @@ private slots:
     // (three and one here).
     void figuresShownAtTheListsDecimals()
     {
-        frame->login().QuantityDecimals = 3;
-        frame->login().PriceDecimals = 3;
-        frame->login().AmountDecimals = 1;
+        const test::ShownDecimals decimals(frame->login(), {.amounts = 1, .quantities = 3, .prices = 3});
         Opened o = openList();
         o.query->setText(3, QStringLiteral("CD00000001"));
         runQuery(o);

@@ -19,6 +19,7 @@
 #include "tests/support/entry_form.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/shown_decimals.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -491,9 +492,7 @@ private slots:
         Connection& c = *conn;
         c.exec("UPDATE Gy_Material SET avgpurprice = 2.5, gdh = '', IsDgtMnumber = 0 WHERE MNumber = 'M1'");
         c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, BatchNum, EndQuan) VALUES ('M1', '01', '', 1234.5)");
-        frame->login().QuantityDecimals = 3;
-        frame->login().PriceDecimals = 4;
-        frame->login().AmountDecimals = 1;
+        const test::ShownDecimals decimals(frame->login(), {.amounts = 1, .quantities = 3, .prices = 4});
         auto o = open<StockAnalysis::CurrentStock>();
         test::runListQuery(o);
         QCOMPARE(TstStockAnalyses::rows(*o.list, {"003", "008", "016", "017"}, true),

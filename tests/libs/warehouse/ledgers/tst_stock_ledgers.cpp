@@ -22,12 +22,12 @@
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/shown_decimals.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTimer>
 
 using namespace qorv;
@@ -188,9 +188,7 @@ private slots:
     // would show).
     void stockLedgerShownAtTheQuantityDecimals()
     {
-        const int kept = frame->login().QuantityDecimals;
-        const auto restore = qScopeGuard([this, kept] { frame->login().QuantityDecimals = kept; });
-        frame->login().QuantityDecimals = 3;
+        const test::ShownDecimals decimals(frame->login(), {.quantities = 3});
         auto o = test::openDocumentList<KF_FrmStockAcc, KF_FrmStockAccCxtj>(*frame);
         o.query->Combo(1)->addItem(QStringLiteral("2026.04"));
         query(o, "2026.04", "2026.05");

@@ -23,6 +23,7 @@
 #include "tests/support/stock_window_fixture.h"
 #include "tests/support/worker_main.h"
 #include "tests/support/stock_fixture.h"
+#include "tests/support/shown_decimals.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -219,9 +220,7 @@ private slots:
     {
         QFETCH(QString, bill);
         QFETCH(QStringList, keys);
-        frame->login().QuantityDecimals = 3;
-        frame->login().PriceDecimals = 4;
-        frame->login().AmountDecimals = 1;
+        const test::ShownDecimals decimals(frame->login(), {.amounts = 1, .quantities = 3, .prices = 4});
         Transaction tx(*conn);
         conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, BillDate, Maker, "
                    "KFChecker) VALUES (41, ?, 'D41', '01', 1, ?, ?, '')",

@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLocale>
-#include <QScopeGuard>
 #include <QTest>
 
 #include "common/forms/frame/library_frame.h"
@@ -27,6 +26,7 @@
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/shown_decimals.h"
 
 #include <cmath>
 #include <type_traits>
@@ -416,9 +416,7 @@ private slots:
         // Shown at the login's quantity decimals, three here so that a fixed two would show:
         // each figure of a row grouped at them, the cells keeping the figures as the statement
         // gives them.
-        const int kept = frame->login().QuantityDecimals;
-        const auto restore = qScopeGuard([this, kept] { frame->login().QuantityDecimals = kept; });
-        frame->login().QuantityDecimals = 3;
+        const test::ShownDecimals decimals(frame->login(), {.quantities = 3});
         QStringList painted;
         for (const QString& row : rows) {
             const qsizetype bar = row.indexOf(QLatin1String(" | "));

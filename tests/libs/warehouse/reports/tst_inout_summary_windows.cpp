@@ -4,7 +4,6 @@
 // checks of the dialog, the comparison's shares, and the issue summary printed.
 
 #include <QApplication>
-#include <QScopeGuard>
 #include <QTest>
 
 #include "common/forms/frame/library_frame.h"
@@ -20,6 +19,7 @@
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/shown_decimals.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -266,13 +266,7 @@ private slots:
     {
         QFETCH(bool, receipts);
         QFETCH(QStringList, shown);
-        LoginContext& login = frame->login();
-        const auto restore = qScopeGuard([&login, amounts = login.AmountDecimals, quantities = login.QuantityDecimals] {
-            login.AmountDecimals = amounts;
-            login.QuantityDecimals = quantities;
-        });
-        login.AmountDecimals = 1;
-        login.QuantityDecimals = 3;
+        const test::ShownDecimals decimals(frame->login(), {.amounts = 1, .quantities = 3});
         if (receipts) {
             auto r = test::openDocumentList<KF_FrmInList, KF_FrmInListQuery>(*frame);
             test::runListQuery(r);

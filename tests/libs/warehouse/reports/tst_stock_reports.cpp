@@ -16,6 +16,7 @@
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/shown_decimals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +25,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScopeGuard>
 #include <QTimer>
 
 using namespace qorv;
@@ -192,9 +192,7 @@ private slots:
     {
         QFETCH(bool, monthly);
         QFETCH(QStringList, shown);
-        const int kept = frame->login().QuantityDecimals;
-        const auto restore = qScopeGuard([this, kept] { frame->login().QuantityDecimals = kept; });
-        frame->login().QuantityDecimals = 3;
+        const test::ShownDecimals decimals(frame->login(), {.quantities = 3});
         if (monthly) {
             auto r = test::openDocumentList<KF_FrmMonthReport, KF_FrmMonthReportCxtj>(*frame);
             r.query->Chk(1)->setChecked(false);
