@@ -129,6 +129,7 @@ struct Column
     int width;
     bool number = false;
     bool sum = false;
+    int kind = 0;   // kAmount: shown grouped at the login's amount decimals
 };
 
 // A list's grid: column 0 the row's id (hidden, before BeginCol 1), the columns by key.
@@ -145,6 +146,8 @@ void listLayout(Connection& conn, const char* grid, const QVector<Column>& colum
                     .field = QVariant(),
                     .width = c.width,
                     .alignment = c.number ? kAlignRight : kAlignLeft,
+                    .format = c.kind != 0 ? 1 : 0,
+                    .dataType = c.kind != 0 ? c.kind : 1,
                     .sum = c.sum ? 1 : 0});
 }
 
@@ -469,8 +472,8 @@ void seed(Connection& conn, const TemplateOptions&)
                {{"001", "外协单号", kDocumentNumberWidth},
                 {"002", "付款日期", 1100},
                 {"003", "外协单位", 2000},
-                {"004", "应付金额", 1200, true},
-                {"005", "本次付款", 1200, true, true},
+                {"004", "应付金额", 1200, true, false, kAmount},
+                {"005", "本次付款", 1200, true, true, kAmount},
                 {"006", "付款人", 900}});
     listLayout(conn, "CWGL_wxhzb",
                {{"001", "序号", 600, true},

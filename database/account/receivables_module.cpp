@@ -76,10 +76,10 @@ struct Col
     const char* title;
     const char* field;
     int width;
-    bool amount = false;   // right-aligned, summed
+    bool amount = false;   // right-aligned, summed, shown at the login's amount decimals
     bool edit = false;
     bool hidden = false;
-    bool figure = false;   // right-aligned like the amounts, not summed
+    bool figure = false;   // right-aligned like the amounts, not summed, shown as its text
 };
 
 // A layout with the sum row on: the settings, then the columns in their places.
@@ -100,12 +100,13 @@ void layout(Connection& conn, const char* grid, int beginCol, const QVector<Col>
         g.hidden = c.hidden ? 1 : 0;
         g.alignment = c.amount || c.figure ? kAlignRight : kAlignLeft;
         g.sum = c.amount ? 1 : 0;
-        // An amount is shown grouped at two decimals, whatever a sum of it left in its last digits.
+        // An amount is shown grouped at the login's amount decimals, whatever a sum of it left
+        // in its last digits: a shown amount as the typed one beside it.
         g.format = c.amount ? 1 : 0;
         g.edit = c.edit ? 1 : 0;
         // A typed amount is a signed amount of the login's digits; a typed text takes any
         // character.
-        g.dataType = c.amount ? (c.edit ? 8 : 2) : (c.edit ? 0 : 1);
+        g.dataType = c.amount ? kAmount : (c.edit ? 0 : 1);
         columns.append(g);
     }
     gridColumns(conn, code, columns);

@@ -80,29 +80,36 @@ QVector<ViewDef> views()
     };
 }
 
-// A statement column: key, title, width; figures right-aligned, and totalled when `sum`.
+// A figure column shown as its cell's text, right-aligned: a work order's quantity as it holds
+// it, a count of days, a rate.
+constexpr int kPlainFigure = -1;
+
+// A statement column: key, title, width; a figure right-aligned, an amount (kAmount) shown
+// grouped at the login's amount decimals, another as its text (kPlainFigure); totalled when
+// `sum`.
 struct Col
 {
     const char* key;
     const char* title;
     int width;
-    bool amount = false;
+    int figure = 0;
     bool sum = false;
 };
 
-// How a statement's summed columns show their figures: as money, grouped at the login's amount
-// decimals; or as the statement delivers them, without format or decimals (the summaries).
-enum class Figures { Money, AsDelivered };
+// How a statement shows its figures: each at the login's decimals of its kind, summed or not,
+// so that one row shows its amounts alike; or as the statement delivers them, without format or
+// decimals (the summaries).
+enum class Figures { OfTheirKind, AsDelivered };
 
 void statementGrid(Connection& conn, const char* grid, const QVector<Col>& cols, const char* report, const char* title,
-                   Figures figures = Figures::Money)
+                   Figures figures = Figures::OfTheirKind)
 {
     const QString code = QString::fromLatin1(grid);
     if (!hasGrid(conn, code)) {
         QVector<ListColumn> columns;
         for (const Col& c : cols)
-            columns.append({c.key, c.title, nullptr, c.width, c.amount ? kAlignRight : kAlignLeft, c.sum ? 1 : 0, 0,
-                            c.sum && figures == Figures::Money ? kAmount : 0});
+            columns.append({c.key, c.title, nullptr, c.width, c.figure != 0 ? kAlignRight : kAlignLeft, c.sum ? 1 : 0,
+                            0, c.figure > 0 && figures == Figures::OfTheirKind ? c.figure : 0});
         listGrid(conn, code, columns, {.beginCol = 1, .showSum = 1, .explorerbar = 1});
     }
     pageSetupOnce(conn, report, title);
@@ -147,26 +154,26 @@ void seed(Connection& conn, const TemplateOptions&)
                    {"002", "收款日期", 1250},
                    {"003", "客户名称", kNameWidth},
                    {"004", "印件名称", kNameWidth},
-                   {"005", "数量", kFigureWidth, true},
+                   {"005", "数量", kFigureWidth, kPlainFigure},
                    {"006", "单位", kNameWidth},
-                   {"007", "工单金额", kFigureWidth, true},
-                   {"008", "收款金额", kFigureWidth, true, true},
+                   {"007", "工单金额", kFigureWidth, kAmount},
+                   {"008", "收款金额", kFigureWidth, kAmount, true},
                    {"009", "收款人", kNameWidth}},
                   "CWGL_gdskcx", "工单收款情况表");
     const QVector<Col> summary = {{"001", "序号", 600},
                                   {"002", "名称", 2400},
                                   {"003", "", 300},
-                                  {"004", "应收金额", 1300, true, true},
-                                  {"005", "已收金额", 1300, true, true},
-                                  {"006", "未收金额", 1300, true, true},
-                                  {"007", "优惠金额", 1300, true, true}};
+                                  {"004", "应收金额", 1300, kAmount, true},
+                                  {"005", "已收金额", 1300, kAmount, true},
+                                  {"006", "未收金额", 1300, kAmount, true},
+                                  {"007", "优惠金额", 1300, kAmount, true}};
     statementGrid(conn, "CWGL_skhzb", summary, "CWGL_skhzb", "业务汇总表", Figures::AsDelivered);
     statementGrid(conn, "CWGL_gysskcx",
                   {{"001", "采购单号", kDocumentNumberWidth},
                    {"002", "付款日期", 1250},
                    {"003", "供应商名称", kNameWidth},
-                   {"004", "单据金额", kFigureWidth, true},
-                   {"005", "付款金额", kFigureWidth, true, true},
+                   {"004", "单据金额", kFigureWidth, kAmount},
+                   {"005", "付款金额", kFigureWidth, kAmount, true},
                    {"006", "付款人", kNameWidth}},
                   "CWGL_gysjsbb", "供应商结算报表");
     QVector<Col> suppliers = summary;
@@ -181,38 +188,38 @@ void seed(Connection& conn, const TemplateOptions&)
                    {"003", "客户名称", kNameWidth},
                    {"004", "印件名称", kNameWidth},
                    {"005", "交货日期", kDateWidth},
-                   {"006", "数量", kFigureWidth, true},
+                   {"006", "数量", kFigureWidth, kPlainFigure},
                    {"007", "单位", kNameWidth},
-                   {"008", "工单金额", kFigureWidth, true},
+                   {"008", "工单金额", kFigureWidth, kAmount},
                    {"009", "回款日期", kDateWidth},
-                   {"010", "回款金额", kFigureWidth, true, true},
-                   {"012", "回款周期", 900, true},
-                   {"013", "提成比例", 900, true},
-                   {"014", "提成金额", kFigureWidth, true, true},
+                   {"010", "回款金额", kFigureWidth, kAmount, true},
+                   {"012", "回款周期", 900, kPlainFigure},
+                   {"013", "提成比例", 900, kPlainFigure},
+                   {"014", "提成金额", kFigureWidth, kAmount, true},
                    {"015", "开单日期", kDateWidth}},
                   "CWGL_yjkhlb", "业绩考核列表");
     statementGrid(conn, "CWGL_lrfxb",
                   {{"001", "工单号", kDocumentNumberWidth},
                    {"002", "印件名称", kNameWidth},
                    {"003", "客户名称", kNameWidth},
-                   {"004", "设计费", kFigureWidth, true, true},
-                   {"005", "版费", kFigureWidth, true, true},
-                   {"006", "印刷费", kFigureWidth, true, true},
-                   {"007", "材料费", kFigureWidth, true, true},
-                   {"008", "加工费", kFigureWidth, true, true},
-                   {"009", "运输费", kFigureWidth, true, true},
-                   {"010", "其他费用", kFigureWidth, true, true},
-                   {"011", "应收金额", kTotalWidth, true, true},
-                   {"012", "材料成本", kTotalWidth, true, true},
-                   {"013", "外协成本", kTotalWidth, true, true},
-                   {"014", "人工成本", kTotalWidth, true, true},
-                   {"015", "总成本", kTotalWidth, true, true},
-                   {"016", "实收利润", kTotalWidth, true, true},
-                   {"017", "已收金额", kTotalWidth, true, true},
-                   {"018", "未收金额", kTotalWidth, true, true},
-                   {"019", "应收利润", kTotalWidth, true, true},
+                   {"004", "设计费", kFigureWidth, kAmount, true},
+                   {"005", "版费", kFigureWidth, kAmount, true},
+                   {"006", "印刷费", kFigureWidth, kAmount, true},
+                   {"007", "材料费", kFigureWidth, kAmount, true},
+                   {"008", "加工费", kFigureWidth, kAmount, true},
+                   {"009", "运输费", kFigureWidth, kAmount, true},
+                   {"010", "其他费用", kFigureWidth, kAmount, true},
+                   {"011", "应收金额", kTotalWidth, kAmount, true},
+                   {"012", "材料成本", kTotalWidth, kAmount, true},
+                   {"013", "外协成本", kTotalWidth, kAmount, true},
+                   {"014", "人工成本", kTotalWidth, kAmount, true},
+                   {"015", "总成本", kTotalWidth, kAmount, true},
+                   {"016", "实收利润", kTotalWidth, kAmount, true},
+                   {"017", "已收金额", kTotalWidth, kAmount, true},
+                   {"018", "未收金额", kTotalWidth, kAmount, true},
+                   {"019", "应收利润", kTotalWidth, kAmount, true},
                    {"020", "业务员", kNameWidth},
-                   {"021", "优惠金额", kTotalWidth, true, true}},
+                   {"021", "优惠金额", kTotalWidth, kAmount, true}},
                   "CWGL_lrfxb", "利润分析表");
 
     dialogBoxes(conn, "frmGDskCXTJ",

@@ -15,7 +15,9 @@
 // dialog, a card or a preview (kOpeningKeys) is pressed once and what it
 // opens measured. One list of each family (a stock document, the work order,
 // the delivery note, the money received) shows the figures of its document
-// of long texts as the document holds them.
+// of long texts as the document holds them; the stock reports and summaries
+// show their own figures of the long material at the decimals of their kind,
+// the finance summaries as the database delivers them.
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +29,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -640,13 +643,30 @@ public:
 };
 
 // The figures of one document in its list's row: the list's column title and the figure as
-// the document holds it, with the decimals it is kept in.
+// the document holds it, with the decimals it is kept in. A report's figure, which no single
+// document holds (a balance, a sum), is the report's own (`held`): shown grouped at exactly
+// the decimals of its kind; or, with decimals kAsDelivered, as the report delivers it.
 struct ListedFigure
 {
     QString title;
     double value;
     int decimals;
+    bool held = false;
 };
+
+inline constexpr int kAsDelivered = -1;
+
+// A report's own figure, of its kind's decimals or as delivered.
+ListedFigure reportFigure(const char* title, int decimals) { return {QString::fromUtf8(title), 0, decimals, true}; }
+
+// What a report's cell holding `stored` shows at `decimals`: grouped, at exactly those
+// decimals; as stored with kAsDelivered; empty where the report left the cell empty.
+QString reportShows(const QString& stored, int decimals)
+{
+    if (decimals == kAsDelivered || stored.trimmed().isEmpty())
+        return stored.trimmed();
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(stored.trimmed().toDouble(), 'f', decimals);
+}
 
 // The row of `grid` that shows `number` in some cell; -1 for none.
 int rowShowing(Grid& grid, const QString& number)
@@ -768,7 +788,8 @@ private slots:
     }
 
     // The figures a list shows of a document are those the document holds, at its decimals:
-    // one list of each family, its row found by the document's number.
+    // one list of each family, its row found by the document's number; a report's row found by
+    // the long material or customer, its figures as the report holds them, at their decimals.
     void listFigures_data()
     {
         QTest::addColumn<QString>("library");
@@ -798,6 +819,39 @@ private slots:
                                     << "CWGL_gdsk" << documents_.workOrder
                                     << QList<ListedFigure> {{QStringLiteral("工单金额"), received + unpaid, 2},
                                                             {QStringLiteral("收款金额"), received, 2}};
+        // The stock reports and summaries, the long material's row: each figure at the
+        // decimals of its kind, the amounts' and the quantities' two, the price's four.
+        const QString material = longestKey(*conn, QStringLiteral("Gy_Material"), QStringLiteral("MNumber")).toString();
+        const QList<ListedFigure> stockReport {reportFigure("期初数量", 2), reportFigure("入库数量", 2),
+                                               reportFigure("出库数量", 2), reportFigure("结存数量", 2)};
+        QTest::newRow("daily stock report") << "Stockvale"
+                                            << "KF_DayReport" << material << stockReport;
+        QTest::newRow("monthly stock report") << "Stockvale"
+                                              << "Kf_MonthReport" << material << stockReport;
+        QTest::newRow("current stock") << "Stockvale"
+                                       << "Kf_NowQuan" << material
+                                       << QList<ListedFigure> {reportFigure("结存数量", 2), reportFigure("单价", 4),
+                                                               reportFigure("金额", 2)};
+        QTest::newRow("receipt summary") << "Stockvale"
+                                         << "Kf_InSum" << material
+                                         << QList<ListedFigure> {reportFigure("入库数量", 2),
+                                                                 reportFigure("入库金额", 2)};
+        QTest::newRow("issue summary") << "Stockvale"
+                                       << "Kf_OutSum" << material
+                                       << QList<ListedFigure> {reportFigure("出库数量", 2),
+                                                               reportFigure("出库金额", 2)};
+        QTest::newRow("material by area summary") << "Stockvale"
+                                                  << "Kf_MaterialSum" << material << stockReport;
+        // The finance summaries show each sum as the database delivers it.
+        const QString customer =
+            conn->scalar(QStringLiteral("SELECT khmc FROM YW_printGD WHERE scdh = ?"), {documents_.workOrder})
+                .toString()
+                .trimmed();
+        QTest::newRow("business summary")
+            << "Ledgervale"
+            << "CWGL_gdskhzb" << customer
+            << QList<ListedFigure> {reportFigure("应收金额", kAsDelivered), reportFigure("已收金额", kAsDelivered),
+                                    reportFigure("未收金额", kAsDelivered)};
     }
 
     void listFigures()
@@ -835,6 +889,13 @@ private slots:
                         continue;
                     }
                     const QString shown = grid.textDisplay(r, c).trimmed();
+                    if (fig.held) {
+                        const QString stored = grid.textMatrix(r, c);
+                        if (shown != reportShows(stored, fig.decimals))
+                            found << QStringLiteral("\"%1\" shows \"%2\" of \"%3\", not \"%4\"")
+                                         .arg(fig.title, shown, stored, reportShows(stored, fig.decimals));
+                        continue;
+                    }
                     QString plain = shown;
                     plain.remove(QLatin1Char(','));
                     bool ok = false;

@@ -23,6 +23,7 @@
 #include "tests/support/screenshots.h"
 #include "tests/support/key_rows.h"
 #include "tests/support/typing.h"
+#include "tests/support/shown_decimals.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -130,6 +131,59 @@ private slots:
         frame_.reset();
         conn_.reset();
         inst_.reset();
+    }
+
+    // What the clerk sees of a row's money and of the sum row: every amount grouped at the
+    // login's amount decimals (three here, so that a fixed two would show), the quantity as the
+    // work order holds it.
+    void amountsShownAtTheLoginDecimals_data()
+    {
+        QTest::addColumn<bool>("receivables");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("sums");
+        QTest::newRow("receivables list")
+            << true << "SCD2031060001" << QStringList {"006", "008", "010"} << "100 1,000.000 1,000.000"
+            << " 1,600.000 1,600.000";
+        QTest::newRow("settlement list") << false << "RK2031090001" << QStringList {"007", "008", "009"}
+                                         << "1,234.500 234.500 1,000.000"
+                                         << "1,234.500 234.500 1,000.000";
+    }
+    void amountsShownAtTheLoginDecimals()
+    {
+        QFETCH(bool, receivables);
+        QFETCH(QString, number);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, shown);
+        QFETCH(QString, sums);
+        const test::ShownDecimals decimals(frame_->login(), {.amounts = 3});
+        const auto removed = qScopeGuard([this] { conn_->exec("DELETE FROM Gy_InOutMain WHERE InOutMainID = 9201"); });
+        const auto painted = [&keys](const LayoutGrid& g, int row) {
+            QStringList cells;
+            for (const QString& k : keys)
+                cells << g.textDisplay(row, g.findColumn(k));
+            return cells.join(QLatin1Char(' '));
+        };
+        if (receivables) {
+            frmGDSelect list(*frame_);
+            list.applyQuery({});
+            settle(list);
+            const LayoutGrid& g = list.CzxsGrid;
+            QCOMPARE(painted(g, rowOf(g, "001", number)), shown);
+            QCOMPARE(painted(g, g.rows() - 1), sums);
+            return;
+        }
+        conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, BillDate, RedBlueFlag, KFChecker, "
+                    "allMoney, jieqing, bfjq, ifJZ) VALUES (9201, '1201', ?, ?, 0, '仓库.审核人', 1234.5, 234.5, "
+                    "1000, 0)",
+                    {number, QDate(2031, 9, 2)});
+        KF_FrmStockInList list(*frame_);
+        list.applyQuery({QStringLiteral("BillNum = ?"), {number}});
+        settle(list);
+        const LayoutGrid& g = list.CxbbGrid;
+        QCOMPARE(painted(g, rowOf(g, "001", number)), shown);
+        QCOMPARE(painted(g, g.rows() - 1), sums);
     }
 
     void receivablesRoad()

@@ -433,6 +433,13 @@ private slots:
         settle(statement);
         QCOMPARE(statement.dataRows() - (statement.hasTotalRow() ? 1 : 0), 2);
         QCOMPARE(statement.cellText(statement.CxbbGrid.fixedRows(), "003"), QStringLiteral("彩印装订厂"));
+        // The order's amount and the payment beside it painted alike, at the login's amount
+        // decimals, and the payments' total so.
+        QStringList painted;
+        for (int r = statement.CxbbGrid.fixedRows(); r < statement.CxbbGrid.rows(); ++r)
+            painted << statement.CxbbGrid.textDisplay(r, statement.column(QStringLiteral("004"))) + QLatin1Char(' ')
+                    + statement.CxbbGrid.textDisplay(r, statement.column(QStringLiteral("005")));
+        QCOMPARE(painted, (QStringList {"800.00 300.00", "800.00 200.00", " 500.00"}));
         shot(statement, "frmWXFKSelect");
         QCOMPARE(test::previewPages(statement, QStringLiteral("outsourcing_payment_statement")), 1);
 

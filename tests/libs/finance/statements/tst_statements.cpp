@@ -28,6 +28,7 @@
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/worker_main.h"
+#include "tests/support/shown_decimals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -383,6 +384,67 @@ private slots:
         QCOMPARE(b.due, 500.0);
         QCOMPARE(b.settled, 100.0);
         QCOMPARE(b.discount, 400.0);
+    }
+
+    // What the clerk sees of a row with a figure of each kind: every statement shows its amounts
+    // alike, summed or not, at the login's amount decimals (three here, so that a fixed two
+    // would show); a work order's quantity, a count of days and a rate as their texts, whatever
+    // the quantity decimals; the summaries as the database delivers them.
+    void figuresShownOfTheirKind_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("receipt statement") << "receipts" << QStringList {"001", "005", "007", "008"}
+                                           << QStringList {"GD01 100 1,000.000 600.000", "GD02 100 500.000 200.000",
+                                                           "GD03 100 300.000 300.000", "合计   1,100.000"};
+        QTest::newRow("business summary")
+            << "business summary" << QStringList {"002", "004", "005", "006", "007"}
+            << QStringList {"A华光出版社 1500 800 400 300", "B星辰印务 300 300  ", " 1800 1100 400 300"};
+        QTest::newRow("supplier statement")
+            << "supplier payments" << QStringList {"001", "004", "005"}
+            << QStringList {"RK81 1,000.000 400.000", "RK81 1,000.000 600.000", "RK82 200.000 -200.000",
+                            "RK83 500.000 100.000", "合计  900.000"};
+        QTest::newRow("supplier summary")
+            << "supplier summary" << QStringList {"002", "004", "005", "006", "007"}
+            << QStringList {"A纸业公司 800 800  ", "B油墨公司 500 100  400", " 1300 900  400"};
+        QTest::newRow("commission list") << "commissions"
+                                         << QStringList {"002", "006", "008", "010", "012", "013", "014"}
+                                         << QStringList {"GD01 125 1,000.000 600.000 13 0.03 18.000",
+                                                         "GD03 125 300.000 300.000 20 0.03 9.000",
+                                                         "GD02 125 500.000 200.000 13 0.03 6.000",
+                                                         "   1,100.000   33.000"};
+        QTest::newRow("profit analysis") << "profits" << QStringList {"001", "004", "011", "015", "016", "018", "021"}
+                                         << QStringList {"GD01 100.000 1,000.000 218.000 382.000 400.000 ",
+                                                         "GD02 100.000 500.000 6.000 194.000  300.000",
+                                                         "GD03 100.000 300.000 9.000 291.000  ",
+                                                         "合计 300.000 1,800.000 233.000 867.000 400.000 300.000"};
+    }
+    void figuresShownOfTheirKind()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, shown);
+        const test::ShownDecimals decimals(frame_->login(), {.amounts = 3, .quantities = 1});
+        QStringList painted;
+        const auto read = [&](auto o) {
+            clearDates(*o.query);
+            test::runListQuery(o);
+            painted = rows(*o.list, keys, true);
+        };
+        if (statement == QLatin1String("receipts"))
+            read(opened<frmGDskSelect, frmGDskCXTJ>());
+        else if (statement == QLatin1String("business summary"))
+            read(opened<frmGDskhzSelect, frmGDskhzCXTJ>());
+        else if (statement == QLatin1String("supplier payments"))
+            read(opened<frmGYSskSelect, frmGYSskCXTJ>());
+        else if (statement == QLatin1String("supplier summary"))
+            read(opened<frmGYSskhzSelect, frmGYSskhzCXTJ>());
+        else if (statement == QLatin1String("commissions"))
+            read(opened<frmYWYYJKHLB, frmYWYKHCXTJ>());
+        else
+            read(opened<frmLRFXB, frmLRFXBCXTJ>());
+        QCOMPARE(painted, shown);
     }
 
     // Both summaries show a sum as the database delivers it, on either engine alike: a sum of

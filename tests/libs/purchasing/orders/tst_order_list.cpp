@@ -24,6 +24,7 @@
 #include "tests/support/document_list_test.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/shown_decimals.h"
 
 using namespace qorv;
 using namespace qorv::buyvale;
@@ -252,6 +253,26 @@ private slots:
     }
 
     // What a row shows, the short number completed on leaving its box, the sum row, and the
+    // What the clerk sees of a line and of the total row: the quantity and price at four
+    // decimals and the amount at two, as the list writes them, whatever the login's decimals
+    // (three and one here).
+    void figuresShownAtTheListsDecimals()
+    {
+        const test::ShownDecimals decimals(frame->login(), {.amounts = 1, .quantities = 3, .prices = 3});
+        Opened o = openList();
+        o.query->setText(3, QStringLiteral("CD00000001"));
+        runQuery(o);
+        const auto& g = o.list->CxbbGrid;
+        QStringList shown;
+        for (int r = g.fixedRows(); r < g.rows(); ++r) {
+            QStringList cells;
+            for (const char* key : {"022", "023", "024"})
+                cells << g.textDisplay(r, g.findColumn(QString::fromLatin1(key)));
+            shown << cells.join(QLatin1Char(' '));
+        }
+        QCOMPARE(shown, (QStringList {"10.0000 2.5000 25.00", "10.0000 2.5000 25.00", "20.0000  50.00"}));
+    }
+
     // row cap of the login counting lines.
     void rowsAndCap()
     {

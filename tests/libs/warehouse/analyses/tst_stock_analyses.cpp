@@ -19,6 +19,7 @@
 #include "tests/support/entry_form.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/shown_decimals.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -80,13 +81,14 @@ class TstStockAnalyses : public QObject, public test::StockWindowFixture
         return test::openDocumentList<StockReportList<Kind>, StockReportQuery<Kind>>(*frame);
     }
     // The rows of the grid, each its cells of `codes` joined by blanks.
-    static QStringList rows(const DocumentListWindow& list, const QStringList& codes)
+    // `painted`: the texts as the grid shows them, its column formats applied.
+    static QStringList rows(const DocumentListWindow& list, const QStringList& codes, bool painted = false)
     {
         QStringList got;
         for (int r = list.CxbbGrid.fixedRows(); r < list.CxbbGrid.rows(); ++r) {
             QStringList cells;
             for (const QString& c : codes)
-                cells << list.cellText(r, c);
+                cells << (painted ? list.CxbbGrid.textDisplay(r, list.column(c)) : list.cellText(r, c));
             got << cells.join(QLatin1Char(' '));
         }
         return got;
@@ -480,6 +482,21 @@ private slots:
         QCOMPARE(got << total, rows);
         if (warehouse.isEmpty() && option == 0)
             test::keepShot(*o.list, "current_stock");
+    }
+
+    // What the clerk sees of the current stock: a row's quantity, price and amount each grouped
+    // at the login's decimals of its kind (three, four and one here, so that a fixed two would
+    // show), the total's too.
+    void currentStockShownOfItsKinds()
+    {
+        Connection& c = *conn;
+        c.exec("UPDATE Gy_Material SET avgpurprice = 2.5, gdh = '', IsDgtMnumber = 0 WHERE MNumber = 'M1'");
+        c.exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, BatchNum, EndQuan) VALUES ('M1', '01', '', 1234.5)");
+        const test::ShownDecimals decimals(frame->login(), {.amounts = 1, .quantities = 3, .prices = 4});
+        auto o = open<StockAnalysis::CurrentStock>();
+        test::runListQuery(o);
+        QCOMPARE(TstStockAnalyses::rows(*o.list, {"003", "008", "016", "017"}, true),
+                 (QStringList {"M1 1,234.500 2.5000 3,086.3", "合 计 1,234.500  3,086.3"}));
     }
 
     // A manager corrects a quantity in the grid: the amount and the total at once, the row with

@@ -22,6 +22,7 @@
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/shown_decimals.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -180,6 +181,28 @@ private slots:
                          "|本年累计|3,000.00|2,000.00|2,000.00|||2.00|6.00|4.00|4.00|"}));
         test::keepShot(*o.list, "stock_ledger");
         QCOMPARE(test::previewPages(*o.list, QStringLiteral("stock_ledger")), 2);   // its columns over two widths
+    }
+
+    // What the clerk sees of the worked page: every quantity, main and auxiliary, of a line and
+    // of the totals grouped at the login's quantity decimals (three here, so that a fixed two
+    // would show).
+    void stockLedgerShownAtTheQuantityDecimals()
+    {
+        const test::ShownDecimals decimals(frame->login(), {.quantities = 3});
+        auto o = test::openDocumentList<KF_FrmStockAcc, KF_FrmStockAccCxtj>(*frame);
+        o.query->Combo(1)->addItem(QStringLiteral("2026.04"));
+        query(o, "2026.04", "2026.05");
+        const QStringList codes {"002", "005", "006", "007", "011", "012", "013"};
+        QStringList shown;
+        for (int r = o.list->CxbbGrid.fixedRows(); r < o.list->CxbbGrid.fixedRows() + 5; ++r) {
+            QStringList cells;
+            for (const QString& c : codes)
+                cells << o.list->CxbbGrid.textDisplay(r, o.list->CxbbGrid.findColumn(c));
+            shown << cells.join(QLatin1Char('|'));
+        }
+        QCOMPARE(shown,
+                 QStringList({"|||1,000.000|||1.000", "|||1,000.000|||1.000", "|||1,000.000|||1.000",
+                              "D2|2,000.000||3,000.000|2.000||3.000", "D3||500.000|2,500.000||0.500|2.500"}));
     }
 
     // The ledger's columns print over two widths; on both pages the page label ("第1-1页",

@@ -23,6 +23,7 @@
 #include "tests/support/stock_window_fixture.h"
 #include "tests/support/worker_main.h"
 #include "tests/support/stock_fixture.h"
+#include "tests/support/shown_decimals.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -204,6 +205,42 @@ private slots:
             o.list->finishLoad();
             QCOMPARE(listedIds(*o.list).size(), 4);
         }
+    }
+
+    // What the clerk sees of a line: its quantity, price and amount each grouped at the login's
+    // decimals of its kind (three, four and one here, so that a fixed two would show).
+    void figuresShownOfTheirKind_data()
+    {
+        QTest::addColumn<QString>("bill");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("purchase receipt list") << "1201" << QStringList {"003", "011", "012", "013"};
+        QTest::newRow("material issue list") << "1204" << QStringList {"003", "011", "012", "013"};
+    }
+    void figuresShownOfTheirKind()
+    {
+        QFETCH(QString, bill);
+        QFETCH(QStringList, keys);
+        const test::ShownDecimals decimals(frame->login(), {.amounts = 1, .quantities = 3, .prices = 4});
+        Transaction tx(*conn);
+        conn->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, BillDate, Maker, "
+                   "KFChecker) VALUES (41, ?, 'D41', '01', 1, ?, ?, '')",
+                   {bill, QDate(2026, 5, 20), QStringLiteral("仓管.张三")});
+        conn->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, QuanReceipt, FactReceiptQuan, "
+                   "FactIssueQuan, Price, EMoney, IssueMoney) VALUES (41, 1, 'M1', 1234.5, 1234.5, 1234.5, 2.25, "
+                   "2777.625, 2777.625)");
+        tx.commit();
+        QStringList shown;
+        const auto read = [&](auto o) {
+            runQuery(o);
+            const int row = o.list->CxbbGrid.fixedRows();
+            for (const QString& k : keys)
+                shown << o.list->CxbbGrid.textDisplay(row, o.list->column(k));
+        };
+        if (bill == QLatin1String("1201"))
+            read(openList<KF_FrmStockInList, KF_FrmStockInQuery>());
+        else
+            read(openList<KF_FrmMateOutList, KF_FrmMateOutQuery>());
+        QCOMPARE(shown, (QStringList {"D41", "1,234.500", "2.2500", "2,777.6"}));
     }
 
     // The date order check on OK; the dialog stays open and nothing is loaded.

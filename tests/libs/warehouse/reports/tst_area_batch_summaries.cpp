@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLocale>
 #include <QTest>
 
 #include "common/forms/frame/library_frame.h"
@@ -25,6 +26,7 @@
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/shown_decimals.h"
 
 #include <cmath>
 #include <type_traits>
@@ -177,8 +179,9 @@ class TstAreaBatchSummaries : public QObject, public test::StockWindowFixture
         return total;
     }
 
-    // The grid's rows as "001 002 006 011 | 007 008 009 010".
-    static QStringList gridRows(DocumentListWindow& l)
+    // The grid's rows as "001 002 006 011 | 007 008 009 010"; `painted`: the figures as the grid
+    // shows them, its column formats applied.
+    static QStringList gridRows(DocumentListWindow& l, bool painted = false)
     {
         QStringList out;
         for (int i = l.CxbbGrid.fixedRows(); i < l.CxbbGrid.rows(); ++i) {
@@ -186,7 +189,7 @@ class TstAreaBatchSummaries : public QObject, public test::StockWindowFixture
             for (const char* c : {"001", "002", "006", "011"})
                 key << l.cellText(i, c);
             for (const char* c : {"007", "008", "009", "010"})
-                figures << l.cellText(i, c);
+                figures << (painted ? l.CxbbGrid.textDisplay(i, l.column(QString::fromLatin1(c))) : l.cellText(i, c));
             out << key.join(QLatin1Char(' ')) + QStringLiteral(" | ") + figures.join(QLatin1Char(' '));
         }
         return out;
@@ -410,6 +413,19 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, project);
         QFETCH(QStringList, rows);
+        // Shown at the login's quantity decimals, three here so that a fixed two would show:
+        // each figure of a row grouped at them, the cells keeping the figures as the statement
+        // gives them.
+        const test::ShownDecimals decimals(frame->login(), {.quantities = 3});
+        QStringList painted;
+        for (const QString& row : rows) {
+            const qsizetype bar = row.indexOf(QLatin1String(" | "));
+            QStringList figures = row.mid(bar + 3).split(QLatin1Char(' '));
+            for (QString& f : figures)
+                if (!f.isEmpty())
+                    f = QLocale(QLocale::English, QLocale::UnitedStates).toString(f.toDouble(), 'f', 3);
+            painted << row.left(bar + 3) + figures.join(QLatin1Char(' '));
+        }
         const auto check = [&](auto r) {
             QCOMPARE(r.query->Combo(2)->currentText(), QStringLiteral("2026.05"));
             r.query->Combo(1)->setCurrentIndex(r.query->Combo(1)->findText(QStringLiteral("2026.05")));
@@ -417,6 +433,7 @@ private slots:
             r.query->setTag(5, project);
             test::runListQuery(r);
             QCOMPARE(gridRows(*r.list), rows);
+            QCOMPARE(gridRows(*r.list, true), painted);
             // The total row coloured; the "小计" rows too in the batch summaries only.
             const QColor coloured(0xEC, 0xF3, 0xF7);
             const bool batch = AreaBatchSummary(kind) == AreaBatchSummary::MaterialBatch;

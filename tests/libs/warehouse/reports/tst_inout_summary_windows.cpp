@@ -19,6 +19,7 @@
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/shown_decimals.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -77,14 +78,19 @@ class TstInOutSummaryWindows : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
 
-    // The data rows and the total row as "partner|dept|material/grade quantity money".
-    template <class R> static QStringList rows(R& r)
+    // The data rows and the total row as "partner|dept|material/grade quantity money";
+    // `painted`: the texts as the grid shows them, its column formats applied.
+    template <class R> static QStringList rows(R& r, bool painted = false)
     {
+        const auto text = [&](int i, const char* key) {
+            return painted ? r.list->CxbbGrid.textDisplay(i, r.list->column(QString::fromLatin1(key)))
+                           : r.list->cellText(i, key);
+        };
         QStringList out;
         for (int i = r.list->CxbbGrid.fixedRows(); i < r.list->CxbbGrid.rows(); ++i)
             out << QStringLiteral("%1|%2|%3/%4 %5 %6")
-                       .arg(r.list->cellText(i, "001"), r.list->cellText(i, "002"), r.list->cellText(i, "003"),
-                            r.list->cellText(i, "009"), r.list->cellText(i, "007"), r.list->cellText(i, "008"));
+                       .arg(text(i, "001"), text(i, "002"), text(i, "003"), text(i, "009"), text(i, "007"),
+                            text(i, "008"));
         return out;
     }
 
@@ -243,6 +249,33 @@ private slots:
         test::keepShot(*r.list, "issue_summary");
         // Its names whole, the summary prints over two sheets across.
         QCOMPARE(test::previewPages(*r.list, QStringLiteral("issue_summary")), 2);
+    }
+
+    // What the clerk sees: the quantities at the login's quantity decimals, the amounts at its
+    // amount decimals (three and one here, so that a fixed two would show), the total row's too.
+    void figuresShownOfTheirKind_data()
+    {
+        QTest::addColumn<bool>("receipts");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("receipt summary") << true
+                                         << QStringList {"||M1/ 145.000 1,450.0", "||M2/GRADE-NAME-A 12.000 120.0",
+                                                         "||合计/ 157.000 1,570.0"};
+        QTest::newRow("issue summary") << false << QStringList {"||M1/ 30.000 300.0", "||合计/ 30.000 300.0"};
+    }
+    void figuresShownOfTheirKind()
+    {
+        QFETCH(bool, receipts);
+        QFETCH(QStringList, shown);
+        const test::ShownDecimals decimals(frame->login(), {.amounts = 1, .quantities = 3});
+        if (receipts) {
+            auto r = test::openDocumentList<KF_FrmInList, KF_FrmInListQuery>(*frame);
+            test::runListQuery(r);
+            QCOMPARE(rows(r, true), shown);
+        } else {
+            auto r = test::openDocumentList<KF_FrmOutList, KF_FrmOutListQuery>(*frame);
+            test::runListQuery(r);
+            QCOMPARE(rows(r, true), shown);
+        }
     }
 
     // The balance summary of April and May, a sheet per warehouse of the operator: the opening

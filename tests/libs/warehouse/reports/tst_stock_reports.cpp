@@ -16,6 +16,7 @@
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/stock_window_fixture.h"
+#include "tests/support/shown_decimals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,15 +63,20 @@ class TstStockReports : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
 
-    // The rows as "material/grade opening in out closing", the total row last.
-    template <class R> QStringList rows(R& r)
+    // The rows as "material/grade opening in out closing", the total row last; `painted`: the
+    // texts as the grid shows them, its column formats applied.
+    template <class R> QStringList rows(R& r, bool painted = false)
     {
+        const auto text = [&](int i, const char* key) {
+            return painted ? r.list->CxbbGrid.textDisplay(i, r.list->column(QString::fromLatin1(key)))
+                           : r.list->cellText(i, key);
+        };
         QStringList out;
         for (int i = r.list->CxbbGrid.fixedRows(); i < r.list->CxbbGrid.rows(); ++i) {
-            QStringList cells {r.list->cellText(i, "001") + QLatin1Char('/') + r.list->cellText(i, "009")};
+            QStringList cells {text(i, "001") + QLatin1Char('/') + text(i, "009")};
             for (const char* c : {"002", "005", "006", "007", "008"})
                 if (QByteArray(c) != "002" || r.list->cellText(i, "001").isEmpty())
-                    cells << r.list->cellText(i, c);
+                    cells << text(i, c);
             out << cells.join(QLatin1Char(' '));
         }
         return out;
@@ -167,6 +173,40 @@ private slots:
                  QStringList({"M1/ 115  25 90", "M2/GRADE-NAME-A  12  12", "M2/二等品  3  3", "/ 合计 115 15 25 105"}));
         QCOMPARE(band(r), QStringLiteral("日期:   2026-05-10"));
         test::keepShot(*r.list, "stock_day_report");
+    }
+
+    // What the clerk sees: each quantity, the total's too, grouped at the login's quantity
+    // decimals (three here, so that a fixed two would show), the codes and grades as stored.
+    void figuresShownAtTheQuantityDecimals_data()
+    {
+        QTest::addColumn<bool>("monthly");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("daily") << false
+                               << QStringList {"M1/ 115.000  25.000 90.000", "M2/GRADE-NAME-A  12.000  12.000",
+                                               "M2/二等品  3.000  3.000", "/ 合计  115.000 15.000 25.000 105.000"};
+        QTest::newRow("monthly") << true
+                                 << QStringList {"M1/ 75.000 40.000 25.000 90.000", "M2/GRADE-NAME-A  12.000  12.000",
+                                                 "M2/二等品  3.000  3.000", "/ 合计  75.000 55.000 25.000 105.000"};
+    }
+    void figuresShownAtTheQuantityDecimals()
+    {
+        QFETCH(bool, monthly);
+        QFETCH(QStringList, shown);
+        const test::ShownDecimals decimals(frame->login(), {.quantities = 3});
+        if (monthly) {
+            auto r = test::openDocumentList<KF_FrmMonthReport, KF_FrmMonthReportCxtj>(*frame);
+            r.query->Chk(1)->setChecked(false);
+            r.query->setText(1, QStringLiteral("2026-05-01"));
+            r.query->setText(4, QStringLiteral("2026-05-31"));
+            test::runListQuery(r);
+            QCOMPARE(rows(r, true), shown);
+        } else {
+            auto r = test::openDocumentList<KF_FrmDayReport, KF_FrmDayReportCxtj>(*frame);
+            r.query->Chk(1)->setChecked(false);
+            r.query->setText(1, QStringLiteral("2026-05-10"));
+            test::runListQuery(r);
+            QCOMPARE(rows(r, true), shown);
+        }
     }
 
     // Summed by material class (ticked at load, level 0 chosen): the total "总计" first, then a
