@@ -22,12 +22,12 @@ namespace qorv::account {
 
 // Raised whenever tables, columns, views or seed rows of the template change: an account set of a
 // lower version gets the template's rows it lacks at its next login (account_upgrade.h).
-constexpr int kTemplateVersion = 13;
+constexpr int kTemplateVersion = 14;
 
 // What the template holds at kTemplateVersion, "<version>:<digest>": the digest of its tables'
 // and views' definitions and of its seed rows. tests/database/tst_template_version.cpp fails
 // while the template holds anything else, and says what to write here once the version rose.
-constexpr const char* kTemplateDigest = "13:3e575c1274430268daee113e62fdf4da6161ea672921c8140f1ef17d53ae473b";
+constexpr const char* kTemplateDigest = "14:pending";
 
 // The first role and operator of a new account set. The operator manages the
 // account set (ManagerFlag 1) and its role holds every right of the function

@@ -245,6 +245,41 @@ int refreshChangedViews(Connection& conn)
     return n;
 }
 
+// A grid column a clerk left at the width the template gave it (its width still its default
+// width) takes the width the template gives it now, so that a name or a date the template has
+// since made room for is not cut; a width the clerk dragged stays. Run before the rows are
+// refreshed, which bring the default width to the template's.
+void widenUntouchedColumns(Connection& conn, Connection& source)
+{
+    QHash<QString, double> untouched;
+    for (const Row& r : conn.query(QStringLiteral("SELECT Grid_Code, ColIndex, DefaultColWidth FROM xt_grid "
+                                                  "WHERE DefaultColWidth IS NOT NULL AND ColWidth = DefaultColWidth")))
+        untouched.insert(valuesText(r, 0, 2, true), r.toDouble(QStringLiteral("DefaultColWidth")));
+    for (const Row& r : source.query(QStringLiteral("SELECT Grid_Code, ColIndex, ColWidth FROM xt_grid "
+                                                    "WHERE ColWidth IS NOT NULL AND ColWidth = DefaultColWidth"))) {
+        const auto held = untouched.constFind(valuesText(r, 0, 2, true));
+        const double width = r.toDouble(QStringLiteral("ColWidth"));
+        if (held != untouched.constEnd() && *held != width)
+            conn.exec(QStringLiteral("UPDATE xt_grid SET ColWidth = ?, DefaultColWidth = ? WHERE Grid_Code = ? AND "
+                                     "ColIndex = ? AND ColWidth = DefaultColWidth"),
+                      {width, width, r.value(0), r.value(1)});
+    }
+}
+
+// A page setup still at the left margin every older template gave it (the table's default)
+// takes the template's margin where the template now sets another; a margin the clerk set stays.
+void moveUntouchedMargins(Connection& conn, Connection& source)
+{
+    const std::optional<Table> setups = templateTable(QStringLiteral("Xt_Dybbcs"));
+    const ColumnDef* margin = setups ? setups->findColumn(QStringLiteral("bbzbj")) : nullptr;
+    if (!margin || !margin->defaultValue.isValid())
+        return;
+    const QVariant older = margin->defaultValue;
+    for (const Row& r : source.query(QStringLiteral("SELECT bbbm, bbzbj FROM Xt_Dybbcs WHERE bbzbj <> ?"), {older}))
+        conn.exec(QStringLiteral("UPDATE Xt_Dybbcs SET bbzbj = ? WHERE bbbm = ? AND bbzbj = ?"),
+                  {r.value(1), r.value(0), older});
+}
+
 }   // namespace
 
 QStringList upgradedTables()
@@ -269,6 +304,8 @@ UpgradeCount upgradeAccountSet(Connection& conn)
         UpgradeCount count;
         if (storedTemplateVersion(conn) >= kTemplateVersion)
             return count;
+        widenUntouchedColumns(conn, source);
+        moveUntouchedMargins(conn, source);
         for (const Policy& p : policies())
             if (const std::optional<Table> t = templateTable(QString::fromLatin1(p.table)))
                 TableUpgrade(conn, source, p, *t).run(count);

@@ -215,9 +215,9 @@ void receiptGrid(Connection& conn, const char* grid)
         const char *emptyMessage, *lookup;
     } columns[] = {
         {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!", nullptr},
-        {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0, nullptr, nullptr},
-        {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0, nullptr, nullptr},
-        {"004", "计量单位", "PrimaryUnitName", 900, 0, 0, 0, 0, 0, nullptr, nullptr},
+        {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0, nullptr, nullptr},
+        {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0, nullptr, nullptr},
+        {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0, nullptr, nullptr},
         {"005", "数量", "FactReceiptQuan", 1100, 1, 9, 1, 0, 2, "数量不能为零!", nullptr},
         {"006", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0, nullptr, nullptr},
         {"007", "单价", "Price", 1000, 1, 10, 0, 0, 0, nullptr, nullptr},
@@ -256,7 +256,7 @@ void receiptWindow(Connection& conn, const char* designCode, const char* name, c
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
               "Text_Group_Code, Grid_Code, Print_Code) VALUES (?, ?, ?, 'kf', 8400, 13200, ?, ?, ?)",
               {QString::fromLatin1(designCode), QString::fromUtf8(name), QStringLiteral("材料入库单"), g, g, g});
-    pageSetup(conn, group, "材料入库单");
+    documentPageSetup(conn, group, "材料入库单");
     receiptBoxes(conn, group, boxes);
     receiptGrid(conn, group);
     printLayout(conn, group, group, "材料入库单", printed,
@@ -401,8 +401,8 @@ void seed(Connection& conn, const TemplateOptions&)
     {
         const char *key, *title;
         int width;
-    } choice[] = {{"004", "选择", 500},  {"001", "供应商", 1800}, {"002", "入库单号", kDocumentNumberWidth},
-                  {"005", "物料", 2400}, {"006", "数量", 1000},   {"003", "金额", 1100}};
+    } choice[] = {{"004", "选择", 500},  {"001", "供应商", kNameWidth}, {"002", "入库单号", kDocumentNumberWidth},
+                  {"005", "物料", 2400}, {"006", "数量", 1000},         {"003", "金额", 1100}};
     int id = 2;
     for (const auto& c : choice)
         gridColumn(

@@ -24,7 +24,7 @@ void openingStockLayout(Connection& conn)
     conn.exec("INSERT INTO xt_BillDesign (BillCode, BillName, BillTitle, system_code, FormHeight, FormWidth, "
               "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1213', ?, ?, 'kf', 8400, 13200, ?, ?, ?)",
               {QStringLiteral("期初数据录入"), QStringLiteral("期初数据"), group, group, group});
-    pageSetup(conn, "KF_StartInput", "期初数据");
+    documentPageSetup(conn, "KF_StartInput", "期初数据");
     // Three columns of boxes, 360 twips apart; maker, checker and closer are not typed into.
     const auto at = [](int column, int row) { return std::pair {1100 + column * 4200, 1100 + row * 360}; };
     const auto box = [&](int index, const char* caption, int column, int row, int tab, int length) {
@@ -66,15 +66,15 @@ void openingStockLayout(Connection& conn)
                  {.beginCol = 10, .assistantRows = 1, .saveHelpWidth = 1, .deleteRowAsk = 1, .showSum = 1});
     lineColumns(conn, group,
                 {{"001", "物料编码", 1300, 1, 0, 0, 1, "物料编码不能为空!"},
-                 {"002", "物料名称", 1800, 0, 0},
-                 {"003", "规格型号", 1200, 0, 0},
-                 {"004", "计量单位", 900, 0, 0},
-                 {"005", "货区", 1000, 1, 0},
-                 {"006", "批号", 1100, 1, 0},
+                 {"002", "物料名称", kNameWidth, 0, 0},
+                 {"003", "规格型号", kNameWidth, 0, 0},
+                 {"004", "计量单位", kNameWidth, 0, 0},
+                 {"005", "货区", kNameWidth, 1, 0},
+                 {"006", "批号", kLineCodeWidth, 1, 0},
                  {"007", "数量", 1100, 1, 9, 1, 2, "数量不能为零!"},
                  {"008", "单价", 1000, 1, 10},
                  {"009", "金额", 1200, 1, 8, 1},
-                 {"010", "失效日期", 1100, 1, 7},
+                 {"010", "失效日期", kDateWidth, 1, 7},
                  {"011", "辅助单位", 900, 1, 0},
                  {"012", "换算率分子", 1000, 1, 9},
                  {"013", "辅助数量", 1000, 1, 9, 1},
@@ -88,8 +88,10 @@ void openingStockLayout(Connection& conn)
     conn.exec(
         "UPDATE xt_grid SET ColHidden = 1 WHERE Grid_Code = ? AND ColIndex IN ('005', '006', '010', '015', '016')",
         {group});
+    // The print leaves the area out, as the other stock documents' prints do: with the names at
+    // their whole width the lines fill a landscape sheet already.
     printLayout(conn, "KF_StartInput", "KF_StartInput", "期初数据", {0, 1, 2, 3, 4, 6, 7, 9},
-                {"001", "002", "003", "004", "005", "006", "007", "008", "009", "015", "016"}, {"015", "016"});
+                {"001", "002", "003", "004", "006", "007", "008", "009", "015", "016"}, {"015", "016"});
 }
 
 void seed(Connection& conn, const TemplateOptions&)

@@ -191,6 +191,12 @@ void pageSetup(Connection& conn, const char* report, const char* title)
               {QString::fromLatin1(report), QString::fromUtf8(title)});
 }
 
+void documentPageSetup(Connection& conn, const char* report, const char* title)
+{
+    conn.exec("INSERT INTO Xt_Dybbcs (bbbm, bbmc, bbzbj) VALUES (?, ?, ?)",
+              {QString::fromLatin1(report), QString::fromUtf8(title), kDocumentLeftMargin});
+}
+
 void pageSetupOnce(Connection& conn, const char* report, const char* title)
 {
     if (conn.scalar("SELECT COUNT(*) FROM Xt_Dybbcs WHERE bbbm = ?", {QString::fromLatin1(report)}).toInt() == 0)

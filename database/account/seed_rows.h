@@ -173,6 +173,10 @@ inline constexpr int kCodeWidth = 1200;
 inline constexpr int kFigureWidth = 1300;
 inline constexpr int kTotalWidth = 1400;
 
+// A code of 10 digits in a document's line grid, whose cells keep more room beside their text
+// than a list's: the width of its material code column, which holds one such code.
+inline constexpr int kLineCodeWidth = 1300;
+
 // One column of a document's line grid: a number (data type 8 amount, 9 quantity, 10 price)
 // is right-aligned, grouped and shows zero empty; `length` 0 takes 16 for a number, 50 for a
 // text; a lookup of kind `helpType` when named.
@@ -255,6 +259,11 @@ void comboItems(Connection& conn, const char* combo, const char* comboName, cons
 void pageSetup(Connection& conn, const char* report, const char* title);
 // The same, unless the report has its page setup already.
 void pageSetupOnce(Connection& conn, const char* report, const char* title);
+// The page setup of a stock document's print: its line grid prints at the grid's widths from the
+// left margin to the print's own right margin, so the left margin is a narrow kDocumentLeftMargin
+// that leaves a landscape sheet room for the columns of long names.
+void documentPageSetup(Connection& conn, const char* report, const char* title);
+inline constexpr int kDocumentLeftMargin = 567;   // 1 cm
 
 // A printed header field of a print type ("default", "plan" ...): its place,
 // width and where its label starts. Printed (YNPrint 1).

@@ -175,7 +175,7 @@ void seedPurchaseReceipt(Connection& conn)
               "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1201', ?, ?, 'kf', 8400, 13200, 'KF_StockIn', "
               "'KF_StockIn', 'KF_StockIn')",
               {QStringLiteral("采购入库单"), QStringLiteral("采购入库单")});
-    pageSetup(conn, "KF_StockIn", "采购入库单");
+    documentPageSetup(conn, "KF_StockIn", "采购入库单");
 
     const int c1 = 1100, c2 = 5300, c3 = 9500;   // box columns (twips)
     const int w = 2600;
@@ -225,16 +225,16 @@ void seedPurchaseReceipt(Connection& conn)
     lineGrid(conn, "KF_StockIn", 10,
              {
                  {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-                 {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0},
-                 {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0},
-                 {"004", "计量单位", "PrimaryUnitName", 900, 0, 0, 0, 0, 0},
-                 {"005", "货区", "MAreaName", 1000, 1, 0, 0, 1, 0},
-                 {"006", "批号", "BatchNum", 1100, 1, 0, 0, 1, 0},
+                 {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0},
+                 {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0},
+                 {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0},
+                 {"005", "货区", "MAreaName", kNameWidth, 1, 0, 0, 1, 0},
+                 {"006", "批号", "BatchNum", kLineCodeWidth, 1, 0, 0, 1, 0},
                  {"007", "应收数量", "QuanReceipt", 1100, 0, 9, 1, 0, 0},
                  {"011", "实收数量", "FactReceiptQuan", 1100, 1, 9, 1, 0, 2, "实收数量不能为零!"},
                  {"008", "单价", "Price", 1000, 1, 10, 0, 0, 0},
                  {"009", "金额", "EMoney", 1200, 1, 8, 1, 0, 0},
-                 {"010", "失效日期", "InvalidDate", 1100, 1, 7, 0, 1, 0},
+                 {"010", "失效日期", "InvalidDate", kDateWidth, 1, 7, 0, 1, 0},
                  {"012", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0},
                  {"013", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0},
                  {"014", "辅助单位", "AssiUnitName", 900, 1, 0, 0, 0, 0},
@@ -261,7 +261,7 @@ void seedMaterialIssue(Connection& conn)
               "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1204', ?, ?, 'kf', 8400, 13200, 'KF_MateOut', "
               "'KF_MateOut', 'KF_MateOut')",
               {QStringLiteral("材料出库单"), QStringLiteral("材料出库单")});
-    pageSetup(conn, "KF_MateOut", "材料出库单");
+    documentPageSetup(conn, "KF_MateOut", "材料出库单");
 
     const int c1 = 1100, c2 = 5300, c3 = 9500;   // box columns (twips)
     const int w = 2600;
@@ -303,15 +303,15 @@ void seedMaterialIssue(Connection& conn)
     lineGrid(conn, "KF_MateOut", 10,
              {
                  {"001", "物料编码", "MNumber", 1300, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-                 {"002", "物料名称", "MName", 1800, 0, 0, 0, 0, 0},
-                 {"003", "规格型号", "Model", 1200, 0, 0, 0, 0, 0},
-                 {"004", "计量单位", "PrimaryUnitName", 900, 0, 0, 0, 0, 0},
-                 {"005", "货区", "MAreaName", 1000, 1, 0, 0, 1, 0},
-                 {"006", "批号", "BatchNum", 1100, 1, 0, 0, 1, 0},
+                 {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0},
+                 {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0},
+                 {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0},
+                 {"005", "货区", "MAreaName", kNameWidth, 1, 0, 0, 1, 0},
+                 {"006", "批号", "BatchNum", kLineCodeWidth, 1, 0, 0, 1, 0},
                  {"007", "请领数量", "QuanIssue", 1100, 0, 9, 1, 0, 0},
                  {"008", "单价", "Price", 1000, 1, 10, 0, 0, 0},
                  {"009", "金额", "IssueMoney", 1200, 1, 8, 1, 0, 0},
-                 {"010", "失效日期", "InvalidDate", 1100, 1, 7, 0, 1, 0},
+                 {"010", "失效日期", "InvalidDate", kDateWidth, 1, 7, 0, 1, 0},
                  {"011", "实发数量", "FactIssueQuan", 1100, 1, 9, 1, 0, 2, "实发数量不能为零!"},
                  {"012", "计划单价", "PlanPrice", 1000, 0, 10, 0, 1, 0},
                  {"013", "计划金额", "PlanMoney", 1200, 0, 8, 1, 1, 0},
@@ -338,7 +338,7 @@ void seedStockCount(Connection& conn)
               "Text_Group_Code, Grid_Code, Print_Code) VALUES ('1208', ?, ?, 'kf', 8400, 13200, 'KF_PDD', "
               "'KF_PDD', 'KF_PDD')",
               {QStringLiteral("盘点单"), QStringLiteral("盘点单")});
-    pageSetup(conn, "KF_PDD", "盘点单");
+    documentPageSetup(conn, "KF_PDD", "盘点单");
 
     const int c1 = 1100, c2 = 5300, c3 = 9500;
     const int w = 2600;
@@ -373,11 +373,11 @@ void seedStockCount(Connection& conn)
     lineGrid(conn, "KF_PDD", 7,
              {
                  {"001", "物料编码", "MNumber", 1200, 1, 0, 0, 0, 1, "物料编码不能为空!"},
-                 {"002", "物料名称", "MName", 1600, 0, 0, 0, 0, 0},
-                 {"003", "规格型号", "Model", 1000, 0, 0, 0, 0, 0},
-                 {"004", "计量单位", "PrimaryUnitName", 800, 0, 0, 0, 0, 0},
-                 {"005", "货区", "MAreaName", 1000, 1, 0, 0, 1, 0},
-                 {"006", "批号", "BatchNum", 1000, 1, 0, 0, 1, 0},
+                 {"002", "物料名称", "MName", kNameWidth, 0, 0, 0, 0, 0},
+                 {"003", "规格型号", "Model", kNameWidth, 0, 0, 0, 0, 0},
+                 {"004", "计量单位", "PrimaryUnitName", kNameWidth, 0, 0, 0, 0, 0},
+                 {"005", "货区", "MAreaName", kNameWidth, 1, 0, 0, 1, 0},
+                 {"006", "批号", "BatchNum", kLineCodeWidth, 1, 0, 0, 1, 0},
                  {"021", "质量等级", "GradeName", 800, 0, 0, 0, 0, 0},
                  {"007", "帐面数量", "AccQuan", 1000, 0, 9, 1, 0, 0},
                  {"008", "盘点数量", "QuanInve", 1000, 1, 9, 1, 0, 0},
@@ -392,19 +392,20 @@ void seedStockCount(Connection& conn)
                  {"016", "辅助帐面数量", "AssiAccQuan", 1000, 0, 9, 0, 1, 0},
                  {"017", "辅助盘点数量", "AssiQuanInve", 1000, 1, 9, 0, 1, 0},
                  {"018", "辅助盈亏数量", "AssiDiffQuan", 1000, 0, 9, 0, 1, 0},
-                 {"022", "失效日期", "InvalidDate", 1000, 1, 7, 0, 0, 0},
+                 {"022", "失效日期", "InvalidDate", kDateWidth, 1, 7, 0, 0, 0},
                  {"020", "盈亏原因", "Cause", 1600, 1, 0, 0, 0, 0},
              });
+    // The count's reason stays on the screen: with the names at their whole width the material,
+    // quantity and amount columns fill a landscape sheet already.
     printLayout(conn, "KF_PDD", "KF_PDD", "盘点单", {0, 1, 2, 3, 4, 5, 6, 10, 7, 9, 8},
-                {"001", "002", "003", "004", "006", "007", "008", "009", "010", "011", "012", "013", "020"},
-                {"010", "012"});
+                {"001", "002", "003", "004", "006", "007", "008", "009", "010", "011", "012", "013"}, {"010", "012"});
 
     // The chooser's material list: number, name, model, unit.
     listGrid(conn, QStringLiteral("KF_MateChoice"),
              {{"001", "物料编码", "MNumber", 1200},
-              {"002", "物料名称", "MName", 1800},
-              {"003", "规格型号", "Model", 1300},
-              {"004", "计量单位", "PrimaryUnitName", 900}});
+              {"002", "物料名称", "MName", kNameWidth},
+              {"003", "规格型号", "Model", kNameWidth},
+              {"004", "计量单位", "PrimaryUnitName", kNameWidth}});
 }
 
 // The line lookups the stock documents share: the auxiliary units of the line's material

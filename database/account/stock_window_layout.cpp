@@ -14,7 +14,7 @@ void stockWindowLayout(Connection& conn, const char* billCode, const char* code,
               "Text_Group_Code, Grid_Code, Print_Code) VALUES (?, ?, ?, 'kf', ?, 13200, ?, ?, ?)",
               {QString::fromLatin1(billCode), QString::fromUtf8(title), QString::fromUtf8(title), formHeight, group,
                group, group});
-    pageSetup(conn, code, title);
+    documentPageSetup(conn, code, title);
     const int cols[] = {1100, 5300, 9500};
     int tab = 0;
     for (const StockWindowBox& b : boxes)

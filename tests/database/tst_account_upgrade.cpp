@@ -174,6 +174,48 @@ private slots:
         QCOMPARE(count(c, "Xt_Dybbcs"), counts.value("Xt_Dybbcs") - 1);
     }
 
+    // The stock documents' line grids once gave a material's name 1800 twips and its expiry date
+    // 1100, and their page setups a left margin of 1440. A column the clerk never dragged (its
+    // width its default width) and a margin left as it was take the template's new ones; a width
+    // or a margin the clerk set stays.
+    void widensWhatTheClerkLeftAsItWas_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<double>("older");
+        QTest::addColumn<double>("clerks");   // 0: the clerk left the older width
+        QTest::addColumn<bool>("widened");
+        QTest::newRow("name left as it was") << "002" << 1800.0 << 0.0 << true;
+        QTest::newRow("date left as it was") << "010" << 1100.0 << 0.0 << true;
+        QTest::newRow("name the clerk dragged") << "002" << 1800.0 << 2000.0 << false;
+    }
+
+    void widensWhatTheClerkLeftAsItWas()
+    {
+        QFETCH(QString, column);
+        QFETCH(double, older);
+        QFETCH(double, clerks);
+        QFETCH(bool, widened);
+        ScratchDatabase set;
+        buildTemplate(set.conn);
+        Connection& c = set.conn;
+        const QString where = QStringLiteral("Grid_Code = 'KF_StockIn' AND ColIndex = ?");
+        const double now = c.scalar("SELECT ColWidth FROM xt_grid WHERE " + where, {column}).toDouble();
+        QVERIFY(now > older);
+        c.exec("UPDATE xt_grid SET ColWidth = ?, DefaultColWidth = ? WHERE " + where,
+               {clerks > 0 ? clerks : older, older, column});
+        const double margin = c.scalar("SELECT bbzbj FROM Xt_Dybbcs WHERE bbbm = 'KF_StockIn'").toDouble();
+        QVERIFY(margin < 1440);
+        c.exec("UPDATE Xt_Dybbcs SET bbzbj = ? WHERE bbbm = 'KF_StockIn'", {widened ? 1440.0 : 2000.0});
+        c.exec("DELETE FROM qorv_template");
+        c.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
+
+        account::upgradeAccountSet(c);
+        QCOMPARE(c.scalar("SELECT ColWidth FROM xt_grid WHERE " + where, {column}).toDouble(), widened ? now : clerks);
+        QCOMPARE(c.scalar("SELECT DefaultColWidth FROM xt_grid WHERE " + where, {column}).toDouble(), now);
+        QCOMPARE(c.scalar("SELECT bbzbj FROM Xt_Dybbcs WHERE bbbm = 'KF_StockIn'").toDouble(),
+                 widened ? margin : 2000.0);
+    }
+
     // A header box the template has since given a check: the material issue's purpose box once
     // took any text of 20 characters. The upgrade brings its length, check and lookup columns to
     // the template's, and keeps the place the designer gave it.

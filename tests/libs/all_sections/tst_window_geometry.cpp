@@ -576,11 +576,11 @@ private:
     QString pressing_;           // the key being pressed
 };
 
-// Defects the measure finds that are not mended yet: the functions (keys
-// parted by blanks), the fault (a pattern on what the measure says, the
-// window's title included) and what it is. A function fails as expected
-// while such a fault is seen, and passes once it is mended; any other fault
-// fails it.
+// Faults the measure finds that a window's or a print's given layout makes
+// (its widths or margins are fixed, not the account set's to set): the
+// functions (keys parted by blanks), the fault (a pattern on what the measure
+// says, the window's title included) and what it is. A function fails as
+// expected while such a fault is seen; any other fault fails it.
 struct KnownDefect
 {
     const char* keys;
@@ -590,21 +590,14 @@ struct KnownDefect
 
 const KnownDefect kKnownDefects[] = {
     {"ywgl_xxddlb ywgl_gdcx scgl_xjscgd", R"(FrmGongDan .*FTextBoxEdit: .*, the box shows (67|99|121)$)",
-     "its price boxes are 1100 twips wide and its maker box (制单人) 1575 twips (1900 in Ordervale's price "
-     "panel): a nine-digit total or a 12-character name does not fit them"},
+     "the window's given layout fixes its ten price boxes at 1100 twips and its maker box (制单人) at 1575 "
+     "(1900 in Ordervale's price panel): a nine-digit total or a 12-character name does not fit them"},
     {"ywgl_gdcx scgl_xjscgd", R"("工单预览" .*printed page 1: right margin)",
-     "the work order prints on its own layout, margins of 100 twips and its frame from x 50 to x 10420 of its "
-     "11323-twip width, so an A4 sheet keeps 24 mm blank on the right"},
+     "the work order's given report layout fixes its margins at 100 twips and its frame from x 50 to x 10420 "
+     "of its 11323-twip width, so an A4 sheet keeps 24 mm blank on the right"},
     {"Gy_Customer ywgl_Customer", R"("报表预览" .*printed page 1: right margin)",
-     "the customer card prints its header fields at their stored places, each value as long as it is, so the ink "
-     "ends where the longest value ends, well short of the right margin of its landscape sheet"},
-    {"Kf_StockInList Kf_OtherInList Kf_MaterialOutList Kf_OtherOutList Kf_DbbList Kf_HandBalance "
-     "Kf_StartStockInList Kf_ConsignmentList Kf_ProductInList Kf_MaterialInList Kf_StartInputList Kf_MRList "
-     "Kf_SellOutList Kf_PddList Kf_WaterLedger CWGL_cgfk Kf_BalanceMateIn",
-     R"x(cell \([0-9]+,[0-9]+\) "(华光印刷包装股份有限公司|北京市朝阳区东三环中路88号|1234567891|2026-0[56]-[23]0)" needs)x",
-     "the stock documents' line grids (and the documents printed from them) and the material receipts for settlement give a name "
-     "column 1100 to 1500 twips and a date column 68 px: a works' full name of 12 characters, a ten-digit code "
-     "or a date is cut in the grid and on the printed page"},
+     "the card's print places each header field at its stored place and prints its value as long as it is, so "
+     "the ink ends where the longest value ends, well short of the right margin of its landscape sheet"},
 };
 
 QString knownDefect(const QString& key, const QString& fault)

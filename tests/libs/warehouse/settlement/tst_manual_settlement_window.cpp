@@ -163,7 +163,7 @@ private slots:
             QCOMPARE((QStringList {w->upperText(r, "019"), w->upperText(r, "020"), w->upperText(r, "021")}),
                      (QStringList {"2", "5", "5"}));
             test::keepShot(*w, QStringLiteral("manual_settlement_loaded"));
-            QCOMPARE(test::previewPages(*w, QStringLiteral("manual_settlement")), 2);   // its columns over two widths
+            QCOMPARE(test::previewPages(*w, QStringLiteral("manual_settlement")), 3);   // its columns over three widths
         }
     }
 
