@@ -392,13 +392,13 @@ void generate(Connection& c, qint64 id, const Row& header, const TransferContext
 {
     Transfer t;
     t.header = headerOf(header, id);
-    // Both documents are dated the login date: each side's checks read its calendar rows and its
-    // warehouse's row in one statement, the receipt's also whether the date's period is open in
-    // the login's year.
-    const DocumentDateRead receiptRead = readDocumentDate(c, ctx.loginDate, t.header.whIn, ctx.accYear);
+    // Both documents are dated the login date: their checks read the calendar rows and both
+    // warehouses' rows in one statement, the receipt's side also whether the date's period is
+    // open in the login's year.
+    const auto [receiptRead, issueRead] =
+        readDocumentDate(c, ctx.loginDate, t.header.whIn, t.header.whOut, ctx.accYear);
     if (!receiptRead.openInYear)
         throw Refusal {stockRefusal(StockRefusalReason::Period, loginPeriodText)};
-    const DocumentDateRead issueRead = readDocumentDate(c, ctx.loginDate, t.header.whOut);
     t.lines = postingLines(c, id);
     writeGenerated(c, id, t, ctx, WrittenBy::Audit, 0, 0, documentAuditFailedText, {&receiptRead, &issueRead}, true);
 }

@@ -752,7 +752,8 @@ private slots:
         observe();
         QVERIFY(auditTransfer(*conn_, id, context(1)).ok());
         conn_->setStatementObserver({});
-        QCOMPARE(sent.filter(QStringLiteral("FreezeFlag")).size(), 2);
+        // Both sides' warehouses are read in one statement, before any counter.
+        QCOMPARE(sent.filter(QStringLiteral("FreezeFlag")).size(), 1);
         const int lastCheck = int(sent.lastIndexOf(QRegularExpression(QStringLiteral("FreezeFlag"))));
         QVERIFY2(lastCheck < firstOf("Gy_Maxnum") && firstOf("Gy_Maxnum") < int(sent.size()),
                  qPrintable(sent.join(QLatin1Char('\n'))));
