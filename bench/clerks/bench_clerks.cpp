@@ -51,9 +51,11 @@
 // the 99th percentile of one audit's time, the client's processor time an audit, and on
 // PostgreSQL the transactions rolled back during a run (a conflict run again counts each time).
 // A table per engine closes the run: for each kind, workstations and durability, every size's
-// documents per second of the three sides, suite ÷ plain and the cost of a document. On
-// PostgreSQL the runs are made with the server's fsync off (as the test server starts) and,
-// when the login may change it, once more with fsync on (durable).
+// documents per second of the three sides, suite ÷ plain, the cost of a document and the
+// client's processor time a document of the suite and the plain program. On PostgreSQL the
+// runs are made with the server's fsync off and, when the superuser login may change it (a
+// server whose command line sets fsync keeps it, as the test server's does), once more with
+// fsync on (durable).
 //
 // Arguments: documents per kind (256, a multiple of 32), then optionally the kinds to run
 // ("receipt", "issue", "delivery", "transfer", and "mixed" for the kinds named, or all four, in
@@ -612,6 +614,7 @@ struct Figures
     QString kind, durability;
     int clerks = 0, size = 0;
     double suite = 0, plain = 0, replay = 0, suiteByPlain = 0, suiteMs = 0, plainMs = 0;
+    double suiteCpuUs = 0, plainCpuUs = 0;   // the client's processor time a document
     bool checked = false;
 };
 std::vector<Figures> table;
@@ -693,7 +696,8 @@ bool runCase(Connection& c, const QString& db, const QString& dir, const Case& c
         std::fflush(stdout);
         table.push_back({cs.name, QLatin1String(durability), processes, materials, suite, plain, replay,
                          medianOf(byPlain), suite > 0 ? processes * 1000.0 / suite : 0.0,
-                         plain > 0 ? processes * 1000.0 / plain : 0.0, checked});
+                         plain > 0 ? processes * 1000.0 / plain : 0.0, medianOf(sides[Side::Suite].cpu),
+                         medianOf(sides[Side::Plain].cpu), checked});
         ok = checked;
     }
     return ok;
@@ -703,21 +707,24 @@ bool runCase(Connection& c, const QString& db, const QString& dir, const Case& c
 void printTable(const char* engine)
 {
     std::printf("\n%s: documents per second by the account set's materials\n", engine);
-    std::printf("  %-8s %-9s %6s %8s %9s %9s %9s %13s %12s %12s\n", "kind", "", "clerks", "materials", "suite/s",
-                "plain/s", "replay/s", "suite ÷ plain", "suite ms/doc", "plain ms/doc");
+    std::printf("  %-8s %-9s %6s %8s %9s %9s %9s %13s %12s %12s %13s %13s\n", "kind", "", "clerks", "materials",
+                "suite/s", "plain/s", "replay/s", "suite ÷ plain", "suite ms/doc", "plain ms/doc", "suite CPU µs",
+                "plain CPU µs");
     std::vector<Figures> sorted = table;
     std::stable_sort(sorted.begin(), sorted.end(), [](const Figures& a, const Figures& b) {
         return std::tie(a.kind, a.durability, a.clerks) < std::tie(b.kind, b.durability, b.clerks);
     });
     for (const Figures& f : sorted)
-        std::printf("  %-8s %-9s %6d %8d %9.1f %9.1f %9.1f %13.2f %12.2f %12.2f %s\n", qPrintable(f.kind),
+        std::printf("  %-8s %-9s %6d %8d %9.1f %9.1f %9.1f %13.2f %12.2f %12.2f %13.0f %13.0f %s\n", qPrintable(f.kind),
                     qPrintable(f.durability), f.clerks, f.size, f.suite, f.plain, f.replay, f.suiteByPlain, f.suiteMs,
-                    f.plainMs, f.checked ? "" : "WRONG");
+                    f.plainMs, f.suiteCpuUs, f.plainCpuUs, f.checked ? "" : "WRONG");
     std::fflush(stdout);
     table.clear();
 }
 
-// PostgreSQL: the server's fsync set through its superuser login; false when it may not be.
+// PostgreSQL: the server's fsync set through its superuser login; false when it may not be, or
+// when the server keeps its own (a "-c fsync=off" of the server's command line outranks the
+// setting written here: a run labelled durable would then not be).
 bool setFsync(bool on)
 {
     try {
@@ -725,6 +732,11 @@ bool setFsync(bool on)
         admin.exec(QStringLiteral("ALTER SYSTEM SET fsync = %1").arg(QLatin1String(on ? "on" : "off")));
         admin.scalar("SELECT pg_reload_conf()");
         QThread::msleep(500);   // the server reads its settings again in the background
+        const QString now = admin.scalar("SHOW fsync").toString();
+        if (now != QLatin1String(on ? "on" : "off")) {
+            std::printf("  fsync stays %s: the server's command line sets it\n", qPrintable(now));
+            return false;
+        }
         return true;
     } catch (const DbError& e) {
         std::printf("  fsync stays as the server has it: %s\n", qPrintable(e.text()));
@@ -923,11 +935,16 @@ bool runSize(const char* engine, int documents)
         }
         bench::writeFile(caseFile(dir.path(), cs.name, "documents"), cs.documents);
         bench::writeFile(caseFile(dir.path(), cs.name, "statements"), cs.recordings);
-        ok = runCase(c, set.database(), dir.path(), cs, c.isPostgres() ? "fsync off" : "") && ok;
-        if (c.isPostgres() && durableRuns && setFsync(true)) {
+        // The server may start durable (one started without the test server's "-c fsync=off"):
+        // the runs labelled "fsync off" are made so.
+        if (c.isPostgres() && !setFsync(false) && c.scalar("SHOW fsync").toString() == QLatin1String("on")) {
+            std::printf("  fsync cannot be turned off: every run is durable\n");
             ok = runCase(c, set.database(), dir.path(), cs, "durable") && ok;
-            setFsync(false);
+            continue;
         }
+        ok = runCase(c, set.database(), dir.path(), cs, c.isPostgres() ? "fsync off" : "") && ok;
+        if (c.isPostgres() && durableRuns && setFsync(true))
+            ok = runCase(c, set.database(), dir.path(), cs, "durable") && ok;
     }
     return ok;
 }

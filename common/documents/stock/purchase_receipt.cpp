@@ -16,6 +16,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/retry.h"
+#include "platform/db/statement_text.h"
 
 #include <QMap>
 
@@ -160,10 +161,12 @@ bool receivedInOneGo(Connection& conn, qint64 id, qint64 noticeId, bool red)
         return false;
     // Only from a notice receipts may still take from; NoticeLines refuses the others.
     const LinkKind& link = receiptSourceLink(red);
-    if (conn.query(QStringLiteral("SELECT 1 FROM Cg_PurReciptMain WHERE PurReciptMainID = ? AND (%1)")
-                       .arg(link.openCondition),
-                   {noticeId}, 1)
-            .isEmpty())
+    thread_local StatementTexts openNotice;   // by the link's condition
+    const QString& open = openNotice.text(link.openCondition, 0, [&] {
+        return QStringLiteral("SELECT 1 FROM Cg_PurReciptMain WHERE PurReciptMainID = ? AND (%1)")
+            .arg(link.openCondition);
+    });
+    if (conn.query(open, {noticeId}, 1).isEmpty())
         return false;
     static const QString blanks = trimmedCharacters();
     const int sign = red ? -1 : 1;

@@ -5,6 +5,7 @@
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
+#include "platform/db/statement_text.h"
 
 namespace qorv {
 
@@ -122,15 +123,11 @@ QString markText(const Connection& conn, bool postStock, const QString& markColu
 
 QString stockAuditMark(const Connection& conn, const StockAudit& audit)
 {
-    if (!audit.postStock || !audit.markColumns.isEmpty())
-        return markText(conn, audit.postStock, audit.markColumns);
-    // The common statement, put together once an engine.
-    if (writeLocksWholeDatabase(conn)) {
-        static const QString wholeDatabase = markText(conn, true, {});
-        return wholeDatabase;
-    }
-    static const QString rowLocks = markText(conn, true, {});
-    return rowLocks;
+    // Put together once for each kind's columns, whether stock is posted and how the engine
+    // locks (the posting's columns differ by it).
+    thread_local StatementTexts marks;
+    return marks.text(audit.markColumns, (audit.postStock ? 1 : 0) + (writeLocksWholeDatabase(conn) ? 2 : 0),
+                      [&] { return markText(conn, audit.postStock, audit.markColumns); });
 }
 
 StockAuditResult postStockAudit(Connection& conn, const StockAudit& audit)

@@ -19,19 +19,32 @@ const QString openInYearColumn =
 const QString lastClosedPeriod =
     QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE kfjzbz = 1 ORDER BY KjYear DESC, Period DESC LIMIT 1");
 
-// The date's calendar rows (read locked), the first of them kept in `read`.
-void takePeriods(const RecordSet& rows, bool withOpenInYear, DocumentDateRead& read)
+// The date's calendar rows (read locked), the first of them kept in `read`: those of `rows`
+// `taken` says (all when it is empty).
+void takePeriods(const RecordSet& rows, bool withOpenInYear, DocumentDateRead& read, const QVector<int>& taken = {})
 {
-    if (rows.isEmpty())
+    const qsizetype n = taken.isEmpty() ? rows.count() : taken.size();
+    if (n == 0)
         return;
-    const Row first = rows.first();
+    const auto row = [&](qsizetype i) { return rows.row(taken.isEmpty() ? int(i) : taken.at(i)); };
+    const Row first = row(0);
     read.periodFound = true;
     read.year = first.toInt(0);
     read.period = first.toInt(1);
     read.periodClosed = first.toBool(2);   // kfjzbz
     if (withOpenInYear)
-        for (const Row& r : rows)
-            read.openInYear = read.openInYear || r.toBool("OpenInYear");
+        for (qsizetype i = 0; i < n; ++i)
+            read.openInYear = read.openInYear || row(i).toBool("OpenInYear");
+}
+
+// The warehouse's columns of the joined read's row `r` into `read`.
+void takeWarehouse(const Row& r, DocumentDateRead& read)
+{
+    read.warehouseFound = true;
+    read.lastClosed = r.value("LastClosed");
+    read.stockClosed = r.toBool("EndDealFlagWh");
+    read.costingClosed = r.toBool("EndDealFlagChhs");
+    read.frozen = r.toInt("FreezeFlag") != 0;
 }
 
 }   // namespace
@@ -80,13 +93,46 @@ DocumentDateRead readDocumentDate(Connection& conn, const QDate& date, const QSt
         return read;
     }
     takePeriods(rows, withOpen, read);
-    const Row first = rows.first();
-    read.warehouseFound = true;
-    read.lastClosed = first.value("LastClosed");
-    read.stockClosed = first.toBool("EndDealFlagWh");
-    read.costingClosed = first.toBool("EndDealFlagChhs");
-    read.frozen = first.toInt("FreezeFlag") != 0;
+    takeWarehouse(rows.first(), read);
     return read;
+}
+
+std::pair<DocumentDateRead, DocumentDateRead>
+readDocumentDate(Connection& conn, const QDate& date, const QString& first, const QString& second, int openInYear)
+{
+    std::pair<DocumentDateRead, DocumentDateRead> reads;
+    if (!date.isValid())
+        return reads;
+    // The rows of both warehouses in one statement, each row naming its warehouse; the same rows
+    // read locked as the two reads of one warehouse each.
+    static const ReadLockedSelect joined(
+        QStringLiteral("SELECT ") + periodColumns + QStringLiteral(", (") + lastClosedPeriod
+        + QStringLiteral(") AS LastClosed, w.EndDealFlagWh, w.EndDealFlagChhs, w.FreezeFlag") + openInYearColumn
+        + QStringLiteral(", TRIM(w.WhCode) AS ReadWhCode FROM Gy_kjrlb k JOIN Gy_Warehouse w ON w.WhCode IN (?, ?) ")
+        + periodRows.mid(periodRows.indexOf(QLatin1String("WHERE"))) + QStringLiteral(" ORDER BY k.KjYear, k.Period"));
+    const QString a = first.trimmed(), b = second.trimmed();
+    const RecordSet rows = conn.query(joined.of(conn), {openInYear, a, b, date, date, date.year()});
+    QVector<int> ofFirst, ofSecond;   // each warehouse's rows; codes compare without regard to case
+    for (int i = 0; i < rows.count(); ++i) {
+        const QString wh = rows.row(i).string("ReadWhCode");
+        if (wh.compare(a, Qt::CaseInsensitive) == 0)
+            ofFirst << i;
+        if (wh.compare(b, Qt::CaseInsensitive) == 0)
+            ofSecond << i;
+    }
+    const auto take = [&](const QVector<int>& rowsOf, const QString& wh, int open, DocumentDateRead& read) {
+        // No row of the warehouse, or no period of the date: read as for one warehouse alone,
+        // which tells which.
+        if (rowsOf.isEmpty()) {
+            read = readDocumentDate(conn, date, wh, open);
+            return;
+        }
+        takePeriods(rows, open != 0, read, rowsOf);
+        takeWarehouse(rows.row(rowsOf.first()), read);
+    };
+    take(ofFirst, a, openInYear, reads.first);
+    take(ofSecond, b, 0, reads.second);
+    return reads;
 }
 
 WarehouseClosed warehouseClosure(const DocumentDateRead& read, const QDate& date, WarehouseClosing closing)

@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <utility>
 
 namespace qorv {
 
@@ -86,6 +87,10 @@ struct DocumentDateRead
     QVariant lastClosed;   // the Period of the last closed (KjYear, Period); NULL: none closed
 };
 DocumentDateRead readDocumentDate(Connection& conn, const QDate& date, const QString& whCode, int openInYear = 0);
+// The same for two warehouses in one statement (a transfer's receiving and issuing sides), only
+// the first's read with `openInYear`.
+std::pair<DocumentDateRead, DocumentDateRead>
+readDocumentDate(Connection& conn, const QDate& date, const QString& first, const QString& second, int openInYear = 0);
 
 // The checks above on what readDocumentDate() read.
 std::optional<QString> documentPeriodRefusal(const QDate& date, const DocumentDateRead& read, int& year, int& period);

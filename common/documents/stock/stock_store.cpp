@@ -18,12 +18,14 @@
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
+#include "platform/db/statement_text.h"
 
 #include <QStringList>
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <tuple>
 #include <utility>
@@ -847,11 +849,12 @@ std::optional<ValueRefusal> writtenValueRefusal(const StockPolicy& kind, const S
     });
 }
 
-// The lines' material codes as the material master holds them, trimmed. Codes compare without
-// regard to letter case on both engines, so a line coded "a" or " A " names the material "A":
-// the line then carries "A", and the checks, the source links, the stock and every later
-// statement meet one spelling. A code the master does not know stays as it was given. The
-// distinct codes are asked for in one statement per few hundred, by the master's key.
+}   // namespace
+
+// Codes compare without regard to letter case on both engines: the line then carries the
+// master's spelling, and the checks, the source links, the stock and every later statement meet
+// one spelling. The distinct codes are asked for in one statement per few hundred, by the
+// master's key.
 void spellMaterialsAsStored(Connection& conn, QVector<StockLine>& lines)
 {
     constexpr int codesPerStatement = 400;
@@ -865,18 +868,21 @@ void spellMaterialsAsStored(Connection& conn, QVector<StockLine>& lines)
             codes << code;
         }
     }
+    thread_local StatementTexts texts;
     for (qsizetype first = 0; first < codes.size(); first += codesPerStatement) {
         const qsizetype count = std::min<qsizetype>(codesPerStatement, codes.size() - first);
         QVariantList params;
         params.reserve(count);
         for (qsizetype i = first; i < first + count; ++i)
             params << codes.at(i);
-        conn.eachRow(
-            QStringLiteral("SELECT MNumber FROM Gy_Material WHERE MNumber IN (%1)").arg(placeholders(int(count))),
-            params, [&](const Row& r) {
-                const QString code = r.string(0).trimmed();
-                stored.insert(code.toLower(), code);
-            });
+        const QString& text = texts.text(QStringLiteral("Gy_Material"), int(count), [&] {
+            return QStringLiteral("SELECT MNumber FROM Gy_Material WHERE MNumber IN (%1)")
+                .arg(placeholders(int(count)));
+        });
+        conn.eachRow(text, params, [&](const Row& r) {
+            const QString code = r.string(0).trimmed();
+            stored.insert(code.toLower(), code);
+        });
     }
     for (StockLine& l : lines) {
         const QString master = stored.value(l.material.trimmed().toLower());
@@ -885,10 +891,13 @@ void spellMaterialsAsStored(Connection& conn, QVector<StockLine>& lines)
     }
 }
 
+namespace {
+
 StockOutcome checkDocument(Connection& conn, const StockPolicy& kind, StockDocument& doc, const StockContext& ctx,
                            int& year, int& period, const DocumentDateRead* read = nullptr)
 {
-    spellMaterialsAsStored(conn, doc.lines);
+    if (!doc.materialsSpelt)
+        spellMaterialsAsStored(conn, doc.lines);
     const StockHeader& h = doc.header;
     const auto overflowing = [&](int line) { return kind.takes.words.overflowing(line); };
     if (auto r = stockValueRefused(writtenValueRefusal(kind, doc), overflowing))
@@ -1102,19 +1111,8 @@ void writeGeneratedStockDocument(Connection& conn, const StockPolicy& kind, Stoc
 
 namespace {
 
-// A statement's text of `count` rows, made once per thread for each of the few shapes and
-// counts a thread sends.
-template <typename Make> const QString& textOf(const QString& shape, int count, Make make)
-{
-    thread_local std::vector<std::tuple<QString, int, QString>> texts;
-    for (const auto& [s, n, text] : texts)
-        if (n == count && s == shape)
-            return text;
-    if (texts.size() >= 16)
-        texts.erase(texts.begin());
-    texts.emplace_back(shape, count, make());
-    return std::get<2>(texts.back());
-}
+// The texts of the generated documents' multi-row inserts, by their columns and rows.
+thread_local StatementTexts lineInsertTexts, headerInsertTexts;
 
 QString valueRows(int width, int count)
 {
@@ -1140,22 +1138,10 @@ class LinesTogether
 public:
     LinesTogether(const QVector<GeneratedStockDocument>& docs, const StockContext& ctx) : docs_(docs)
     {
-        QStringList columns;
-        QVector<QVector<int>> places;   // per document, where each of its columns is in `columns`
-        for (const GeneratedStockDocument& d : docs) {
-            QVector<int> at;
-            for (const QString& c : lineInserts(*d.kind).columns.split(QStringLiteral(", "))) {
-                qsizetype i = columns.indexOf(c);
-                if (i < 0) {
-                    i = columns.size();
-                    columns << c;
-                }
-                at << int(i);
-            }
-            places << at;
-        }
-        shape_ = columns.join(QStringLiteral(", "));
-        width_ = int(columns.size());
+        const Shape& shape = shapeOf(docs);
+        const QVector<QVector<int>>& places = shape.places;
+        shape_ = shape.columns;
+        width_ = shape.width;
         QVariantList own;
         for (int k = 0; k < docs.size(); ++k) {
             const GeneratedStockDocument& d = docs.at(k);
@@ -1181,16 +1167,55 @@ public:
         for (Statement& st : statements_) {
             for (const auto& [at, doc] : st.ids)
                 st.values[at] = docs_.at(doc).doc->header.id;
-            conn.exec(textOf(shape_, st.rows,
-                             [&] {
-                                 return QStringLiteral("INSERT INTO Gy_InOutSub (") + shape_
-                                     + QStringLiteral(") VALUES ") + valueRows(width_, st.rows);
-                             }),
+            conn.exec(lineInsertTexts.text(shape_, st.rows,
+                                           [&] {
+                                               return QStringLiteral("INSERT INTO Gy_InOutSub (") + shape_
+                                                   + QStringLiteral(") VALUES ") + valueRows(width_, st.rows);
+                                           }),
                       st.values);
         }
     }
 
 private:
+    // The columns of the documents' kinds together, and where each kind's are among them.
+    struct Shape
+    {
+        QStringList kinds;   // each kind's columns
+        QString columns;
+        int width = 0;
+        QVector<QVector<int>> places;   // per document, where each of its columns is in `columns`
+    };
+    // Found once a thread for each sequence of kinds' columns (a transfer's receipt and issue).
+    static const Shape& shapeOf(const QVector<GeneratedStockDocument>& docs)
+    {
+        QStringList kinds;
+        for (const GeneratedStockDocument& d : docs)
+            kinds << lineInserts(*d.kind).columns;
+        thread_local std::deque<Shape> found;
+        for (const Shape& s : found)
+            if (s.kinds == kinds)
+                return s;
+        if (found.size() >= 16)
+            found.pop_front();
+        Shape& s = found.emplace_back();
+        s.kinds = kinds;
+        QStringList columns;
+        for (const QString& kind : kinds) {
+            QVector<int> at;
+            for (const QString& c : kind.split(QStringLiteral(", "))) {
+                qsizetype i = columns.indexOf(c);
+                if (i < 0) {
+                    i = columns.size();
+                    columns << c;
+                }
+                at << int(i);
+            }
+            s.places << at;
+        }
+        s.columns = columns.join(QStringLiteral(", "));
+        s.width = int(columns.size());
+        return s;
+    }
     struct Statement
     {
         QVariantList values;
@@ -1266,7 +1291,7 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
         QVariantList v;
         for (int i = 0; i < n; ++i)
             v += headerRow(i, numberOf(i));
-        const QString& insert = textOf(QStringLiteral("Gy_InOutMain"), n, [&] {
+        const QString& insert = headerInsertTexts.text(QStringLiteral("Gy_InOutMain"), n, [&] {
             return headerInsert(docs.first().doc->header) + QStringLiteral(", ") + valueRows(18, n - 1) + passOver
                 + QStringLiteral(" RETURNING InOutMainID");
         });
@@ -1510,9 +1535,12 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
     // The header's row of the mark, valid for the rest of its run.
     std::optional<Row> markRow;
     // The header comes with the audit's mark: what the steps need of it is read once.
-    a.markColumns = QStringLiteral("TRIM(BillCode) AS StoreBillCode, TRIM(COALESCE(WhCode, '')) AS StoreWhCode, "
-                                   "TRIM(COALESCE(PrjCode, '')) AS StorePrjCode, RedBlueFlag AS StoreRed")
-        + (kind.auditColumns.isEmpty() ? QString() : QStringLiteral(", ") + kind.auditColumns);
+    thread_local StatementTexts markColumns;   // by the kind's columns
+    a.markColumns = markColumns.text(kind.auditColumns, 0, [&] {
+        return QStringLiteral("TRIM(BillCode) AS StoreBillCode, TRIM(COALESCE(WhCode, '')) AS StoreWhCode, "
+                              "TRIM(COALESCE(PrjCode, '')) AS StorePrjCode, RedBlueFlag AS StoreRed")
+            + (kind.auditColumns.isEmpty() ? QString() : QStringLiteral(", ") + kind.auditColumns);
+    });
     a.marked = [&](const Row& r) {
         head = {r.string("StoreBillCode"), r.string("StoreWhCode"), r.string("StorePrjCode"), r.toInt("StoreRed") == 1};
         markRow.emplace(r);

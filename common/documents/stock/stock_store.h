@@ -157,7 +157,15 @@ struct StockDocument
 {
     StockHeader header;
     QVector<StockLine> lines;
+    // The lines' material codes are spelt as the material master holds them already
+    // (spellMaterialsAsStored() ran on them): the checks do not ask the master again.
+    bool materialsSpelt = false;
 };
+
+// The lines' material codes as the material master holds them, trimmed: a line coded "a" or
+// " A " names the material "A" (codes compare without regard to letter case). A code the master
+// does not know stays as it was given. Reads the master, writes nothing.
+void spellMaterialsAsStored(Connection& conn, QVector<StockLine>& lines);
 
 // The value of the kind's own header column `column` (StockHeader::extra); invalid when absent.
 QVariant extraValue(const StockHeader& h, const QString& column);

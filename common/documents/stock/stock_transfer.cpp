@@ -333,10 +333,11 @@ void writeNewGenerated(Connection& c, const QVector<NewGenerated>& docs, const S
 // while `receiptId` and `issueId` are 0, else those two written again under their ids and new
 // numbers (their rows deleted once both are checked, so that a number is passed over as a new
 // document's is). `reads`: what the new ones' checks read of their date and warehouses, the
-// receipt's and the issue's, read before (none: the checks read it). Throws the refusal.
+// receipt's and the issue's, read before (none: the checks read it). `spelt`: `t`'s material
+// codes are the master's spelling already. Throws the refusal.
 void writeGenerated(Connection& c, qint64 id, const Transfer& t, const TransferContext& ctx, WrittenBy by,
                     qint64 receiptId, qint64 issueId, const QString& failedText,
-                    const std::pair<const DocumentDateRead*, const DocumentDateRead*>& reads = {})
+                    const std::pair<const DocumentDateRead*, const DocumentDateRead*>& reads = {}, bool spelt = false)
 {
     const StockContext sc = storeContext(ctx);
     StockDocument receipt = generatedDocument(t, false, ctx, by);
@@ -348,6 +349,14 @@ void writeGenerated(Connection& c, qint64 id, const Transfer& t, const TransferC
     c.exec(
         QStringLiteral("UPDATE KF_MoveSub SET InOutSubId1 = MoveSubID, InOutSubId2 = MoveSubID WHERE MoveMainID = ?"),
         {id});
+    // Both documents hold the transfer's lines in its order: their codes are spelt as the
+    // material master holds them once, for both.
+    if (!spelt) {
+        spellMaterialsAsStored(c, receipt.lines);
+        for (qsizetype i = 0; i < issue.lines.size(); ++i)
+            issue.lines[i].material = receipt.lines.at(i).material;
+    }
+    receipt.materialsSpelt = issue.materialsSpelt = true;
     // A stored one gone, audited or closed meanwhile refuses the rewrite as the store's save did.
     const auto removeStored = [&] {
         for (const auto& [doc, kind] :
@@ -383,15 +392,15 @@ void generate(Connection& c, qint64 id, const Row& header, const TransferContext
 {
     Transfer t;
     t.header = headerOf(header, id);
-    // Both documents are dated the login date: each side's checks read its calendar rows and its
-    // warehouse's row in one statement, the receipt's also whether the date's period is open in
-    // the login's year.
-    const DocumentDateRead receiptRead = readDocumentDate(c, ctx.loginDate, t.header.whIn, ctx.accYear);
+    // Both documents are dated the login date: their checks read the calendar rows and both
+    // warehouses' rows in one statement, the receipt's side also whether the date's period is
+    // open in the login's year.
+    const auto [receiptRead, issueRead] =
+        readDocumentDate(c, ctx.loginDate, t.header.whIn, t.header.whOut, ctx.accYear);
     if (!receiptRead.openInYear)
         throw Refusal {stockRefusal(StockRefusalReason::Period, loginPeriodText)};
-    const DocumentDateRead issueRead = readDocumentDate(c, ctx.loginDate, t.header.whOut);
     t.lines = postingLines(c, id);
-    writeGenerated(c, id, t, ctx, WrittenBy::Audit, 0, 0, documentAuditFailedText, {&receiptRead, &issueRead});
+    writeGenerated(c, id, t, ctx, WrittenBy::Audit, 0, 0, documentAuditFailedText, {&receiptRead, &issueRead}, true);
 }
 
 // The unaudit's steps after Checker was emptied: refused while a generated document is audited
@@ -630,20 +639,24 @@ ViewLineColumns transferLineColumns()
 
 // The audit's lines of transfer `id`, from the line table, each line's material flags asked for
 // by its key, as the line view's fifteen joins cost more to plan than the generated documents
-// need of them (the same lines, without the names).
+// need of them (the same lines, without the names). Each material code comes spelt as the
+// master holds it (spellMaterialsAsStored(): the key compares without regard to letter case),
+// one the master does not know as the line holds it.
 QVector<StockLine> postingLines(Connection& conn, qint64 id)
 {
     ViewLineColumns c = transferLineColumns();
     c.materialName = c.model = c.unitName = nullptr;
     c.areaName = c.areaInName = nullptr;
     return viewStockLines(
-        conn.query(QStringLiteral(
-                       "SELECT s.MNumber, s.MArea1, s.MArea2, s.GradeCode, s.BatchNum, s.Quan, s.PlanPrice, s.Price, "
-                       "s.PlanMoney, s.EMoney, s.InvalidDate, s.AssiUnitCode, s.ConverRate1, s.ConverRate2, "
-                       "s.AssiQuan, COALESCE((SELECT m.ispcgl FROM Gy_Material m WHERE m.MNumber = s.MNumber), 0) "
-                       "AS Ispcgl, COALESCE((SELECT m.IsAssiUnit FROM Gy_Material m WHERE m.MNumber = s.MNumber), 0) "
-                       "AS IsAssiUnit FROM KF_MoveSub s WHERE s.MoveMainID = ? ORDER BY s.MoveSubID"),
-                   {id}),
+        conn.query(
+            QStringLiteral(
+                "SELECT COALESCE((SELECT TRIM(m.MNumber) FROM Gy_Material m WHERE m.MNumber = s.MNumber), "
+                "s.MNumber) AS MNumber, s.MArea1, s.MArea2, s.GradeCode, s.BatchNum, s.Quan, s.PlanPrice, s.Price, "
+                "s.PlanMoney, s.EMoney, s.InvalidDate, s.AssiUnitCode, s.ConverRate1, s.ConverRate2, "
+                "s.AssiQuan, COALESCE((SELECT m.ispcgl FROM Gy_Material m WHERE m.MNumber = s.MNumber), 0) "
+                "AS Ispcgl, COALESCE((SELECT m.IsAssiUnit FROM Gy_Material m WHERE m.MNumber = s.MNumber), 0) "
+                "AS IsAssiUnit FROM KF_MoveSub s WHERE s.MoveMainID = ? ORDER BY s.MoveSubID"),
+            {id}),
         c);
 }
 

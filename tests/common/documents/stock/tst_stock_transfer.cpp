@@ -321,17 +321,26 @@ private slots:
     {
         QTest::addColumn<int>("check");
         QTest::addColumn<bool>("graded");
-        QTest::newRow("KF_Check on, plain") << 1 << false;
-        QTest::newRow("KF_Check off, plain") << 0 << false;
-        QTest::newRow("KF_Check on, graded under a project") << 1 << true;
-        QTest::newRow("KF_Check off, graded under a project") << 0 << true;
+        // The material as the clerk typed it: both generated documents' lines carry the
+        // master's spelling of it.
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("KF_Check on, plain") << 1 << false << QString();
+        QTest::newRow("KF_Check off, plain") << 0 << false << QString();
+        QTest::newRow("KF_Check on, graded under a project") << 1 << true << QString();
+        QTest::newRow("KF_Check off, graded under a project") << 0 << true << QString();
+        QTest::newRow("KF_Check on, typed in lower case") << 1 << false << QStringLiteral(" m1 ");
+        QTest::newRow("KF_Check off, typed in lower case") << 0 << false << QStringLiteral(" m1 ");
     }
     void generatedRowsAsWritten()
     {
         QFETCH(int, check);
         QFETCH(bool, graded);
+        QFETCH(QString, typed);
         const QString project = graded ? QStringLiteral("PJ1") : QString();
         StockLine l = line(graded ? "M2" : "M1", 4);
+        const QString stored = l.material;
+        if (!typed.isEmpty())
+            l.material = typed;
         if (graded) {
             StockDocument d;
             d.header.warehouse = QStringLiteral("W1");
@@ -399,7 +408,7 @@ private slots:
                         {"KFChecker", empty},
                         {"RedBlueFlag", 0},
                         {"InOutSubID", 1},
-                        {"MNumber", l.material},
+                        {"MNumber", stored},
                         {"MArea", none},
                         {"BatchNum", empty},
                         {"PlanPrice", 0.0},
@@ -430,8 +439,8 @@ private slots:
         const QString held = QStringLiteral("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND "
                                             "WhCode = ? AND GradeCode = ? AND PrjCode = ?");
         const QString g = graded ? l.grade : QStringLiteral(""), p = graded ? project : QStringLiteral("");
-        QCOMPARE(value(held, {l.material, "W1", g, p}).toDouble(), graded ? 1.0 : 6.0);
-        QCOMPARE(value(held, {l.material, "W2", g, p}).toDouble(), 4.0);
+        QCOMPARE(value(held, {stored, "W1", g, p}).toDouble(), graded ? 1.0 : 6.0);
+        QCOMPARE(value(held, {stored, "W2", g, p}).toDouble(), 4.0);
     }
 
     // A changed transfer's generated document whose next number another document of its kind
@@ -743,7 +752,8 @@ private slots:
         observe();
         QVERIFY(auditTransfer(*conn_, id, context(1)).ok());
         conn_->setStatementObserver({});
-        QCOMPARE(sent.filter(QStringLiteral("FreezeFlag")).size(), 2);
+        // Both sides' warehouses are read in one statement, before any counter.
+        QCOMPARE(sent.filter(QStringLiteral("FreezeFlag")).size(), 1);
         const int lastCheck = int(sent.lastIndexOf(QRegularExpression(QStringLiteral("FreezeFlag"))));
         QVERIFY2(lastCheck < firstOf("Gy_Maxnum") && firstOf("Gy_Maxnum") < int(sent.size()),
                  qPrintable(sent.join(QLatin1Char('\n'))));
