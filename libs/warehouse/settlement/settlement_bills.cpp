@@ -11,6 +11,7 @@
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/settle/settlement.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/record_set.h"
 
 #include <QLocale>
@@ -124,19 +125,24 @@ DocumentResult Balance_KF_Bill::unauditDocument(qint64 id)
 
 // ------------------------------------------------------------------ the list
 
-QString billWarehouseTerm(bool receiptsByWarehouse, const QString& operatorCode, QVariantList& params)
+QString billWarehouseTerm(const Connection& conn, bool receiptsByWarehouse, const QString& operatorCode,
+                          QVariantList& params)
 {
     params << operatorCode;
     const QString mine = QStringLiteral("(SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)");
     if (receiptsByWarehouse)
         // Bills sharing an invoice with a bill whose material receipts lie in the operator's
-        // warehouses (the receipts name their settlement as text).
+        // warehouses. The receipts name their settlement as text, the number as the settlement
+        // writes it; the bill's number is made that text once per relation row and meets the
+        // receipts' column by its index. A text made on both sides would be made again for every
+        // pair of a relation row and a receipt wherever the engine walks the receipts once per
+        // relation row, as PostgreSQL does when its statistics make the receipts look few.
         return QStringLiteral(
                    "(a.RkdFlag = 1 OR a.BalanceMainId IN (SELECT r.BalanceMainID FROM Kf_BalanceRelation r "
                    "WHERE r.InvoiceMainID IN (SELECT r2.InvoiceMainID FROM Kf_BalanceRelation r2 "
-                   "WHERE r2.InvoiceMainID <> 0 AND CAST(r2.BalanceMainID AS VARCHAR(20)) IN "
-                   "(SELECT TRIM(h.BanlanceId) FROM Gy_InOutMain h WHERE h.BillCode = '1212' AND h.WhCode IN %1))))")
-            .arg(mine);
+                   "WHERE r2.InvoiceMainID <> 0 AND EXISTS (SELECT 1 FROM Gy_InOutMain h "
+                   "WHERE h.BanlanceId = CAST(r2.BalanceMainID AS %2) AND h.BillCode = '1212' AND h.WhCode IN %1))))")
+            .arg(mine, caseBlindTextType(conn, 20));
     // Bills settling no receipt, and bills sharing an invoice with a bill that settled a purchase
     // or opening receipt of the operator's warehouses. The invoice and the receipt are matched
     // through the bill, not through one relation row: the manual settlement writes one row per
@@ -204,7 +210,8 @@ QueryDialogOptions billQueryOptions()
     o.groups = {auditStateGroup(QStringLiteral("TRIM(COALESCE(a.Checker, ''))"))};
     o.warehouses = WarehouseRestriction::None;
     o.restriction = [](LibraryFrame& frame, QVariantList& params) {
-        return billWarehouseTerm(IsReceiptByWarehouse(frame.connection()), frame.login().OperatorCode, params);
+        return billWarehouseTerm(frame.connection(), IsReceiptByWarehouse(frame.connection()),
+                                 frame.login().OperatorCode, params);
     };
     o.conditions = {{0, CT::Text, "a.BillDate", CO::AtLeast, CV::Date},
                     {1, CT::Text, "a.BillDate", CO::AtMost, CV::Date},

@@ -28,7 +28,8 @@ QueryDialogOptions billQueryOptions();
 
 // The warehouse restriction of the list for an operator (its "?" bind the operator code once
 // each, appended to `params`).
-QString billWarehouseTerm(bool receiptsByWarehouse, const QString& operatorCode, QVariantList& params);
+QString billWarehouseTerm(const Connection& conn, bool receiptsByWarehouse, const QString& operatorCode,
+                          QVariantList& params);
 
 class Balance_KF_Bill : public DocumentEntryForm
 {
