@@ -1,6 +1,7 @@
 #include "libs/warehouse/reports/inout_summary_store.h"
 
 #include "platform/compat/numbers.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/record_set.h"
 
 #include <QHash>
@@ -21,16 +22,20 @@ std::pair<int, int> shifted(int year, int period, int n)
 
 int yearPeriod(const std::pair<int, int>& p) { return p.first * 100 + p.second; }
 
-// The operator's warehouses: the codes KF_V_WhLimit gives `operatorCode`, trimmed as the
-// movements' codes are, each once. The summaries bind them as values rather than meet the rights
-// in a subquery: a code trimmed on both sides of a subquery is built again for every pair of a
-// movement and a right whenever the engine walks the rights once per movement (what PostgreSQL
-// chooses when its statistics say the rights hold a row), minutes for a month's lines.
-QStringList operatorWarehouseCodes(Connection& conn, const QString& operatorCode)
+// The operator's warehouses (operatorWarehouseCodes()) trimmed as the movements' codes are, each
+// once: the codes meet trimmed on both sides, as values bound rather than in a subquery.
+QStringList operatorWarehouses(Connection& conn, const QString& operatorCode)
 {
     QStringList codes;
-    conn.eachRow(QStringLiteral("SELECT DISTINCT TRIM(WhCode) FROM KF_V_WhLimit WHERE Czybm = ? ORDER BY 1"),
-                 {operatorCode.trimmed()}, [&](const Row& r) { codes << r.string(0); });
+    for (QString code : operatorWarehouseCodes(conn, operatorCode)) {
+        // TRIM() takes off blanks only.
+        while (code.startsWith(QLatin1Char(' ')))
+            code.remove(0, 1);
+        while (code.endsWith(QLatin1Char(' ')))
+            code.chop(1);
+        if (!codes.contains(code))
+            codes << code;
+    }
     return codes;
 }
 
@@ -41,31 +46,15 @@ QString oneOfCodes(const QString& column, const QStringList& codes, QVariantList
         return QStringLiteral("1 = 0");
     for (const QString& code : codes)
         params << code;
-    return column + QStringLiteral(" IN (") + QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", "))
-        + QLatin1Char(')');
-}
-
-// The terms `first` and `then` both, either of them empty.
-QString alsoWhere(const QString& first, const QString& then)
-{
-    if (first.isEmpty() || then.isEmpty())
-        return first + then;
-    return first + QStringLiteral(" AND ") + then;
+    return column + QStringLiteral(" IN (") + placeholders(int(codes.size())) + QLatin1Char(')');
 }
 
 // The conditions every summary puts on the movements, their values bound.
 void restrict(Connection& conn, const SummaryConditions& c, BalanceFilter& f)
 {
     QStringList terms;
-    // Only the operator's warehouses, whatever else is asked: the warehouse asked for where it
-    // is one of them. The engine tests them on each source's own rows, before lines are joined.
-    QStringList mine = operatorWarehouseCodes(conn, c.operatorCode);
-    const QString asked = c.warehouse.trimmed();
-    if (!asked.isEmpty())
-        mine = mine.contains(asked) ? QStringList {asked} : QStringList();
-    if (mine.isEmpty())
-        terms << QStringLiteral("1 = 0");
-    f.warehouses = mine;
+    if (!c.warehouse.trimmed().isEmpty())
+        f.warehouses = {c.warehouse.trimmed()};
     f.materialClass = c.materialClass.trimmed();
     f.material = c.material.trimmed();
     if (!c.projectType.trimmed().isEmpty()) {
@@ -76,6 +65,8 @@ void restrict(Connection& conn, const SummaryConditions& c, BalanceFilter& f)
         terms << QStringLiteral("x.PrjCode LIKE ?");
         f.params << c.project.trimmed() + QLatin1Char('%');
     }
+    // Only the operator's warehouses, whatever else is asked (the rows' codes are trimmed).
+    terms << oneOfCodes(QStringLiteral("x.WhCode"), operatorWarehouses(conn, c.operatorCode), f.params);
     f.where = terms.join(QStringLiteral(" AND "));
 }
 
@@ -113,8 +104,7 @@ QString listingStatement(Connection& conn, SummaryKind kind, const SummaryCondit
                        "LEFT JOIN Gy_Material cm ON cm.MNumber = s.MNumber "
                        "LEFT JOIN Gy_Project pj ON pj.PrjCode = h.PrjCode "
                        "WHERE h.WhCode IS NOT NULL AND %2")
-            .arg(value,
-                 oneOfCodes(QStringLiteral("TRIM(h.WhCode)"), operatorWarehouseCodes(conn, c.operatorCode), params));
+            .arg(value, oneOfCodes(QStringLiteral("TRIM(h.WhCode)"), operatorWarehouses(conn, c.operatorCode), params));
     if (c.year != 0) {
         sql += QStringLiteral(" AND h.kjYear = ? AND h.Period >= ? AND h.Period <= ?");
         params << c.year << c.fromPeriod << c.toPeriod;
@@ -164,7 +154,7 @@ BalanceQuery summaryQuery(Connection& conn, SummaryKind kind, const SummaryCondi
     // The balance summary's movements leave out the documents another function made (a
     // material issue's direct receipts); the opening is the whole stock all the same.
     if (kind == SummaryKind::Balance)
-        q.filter.where = alsoWhere(q.filter.where, QStringLiteral("(x.Ph = 0 OR x.DcFlag IN ('', '0'))"));
+        q.filter.where += QStringLiteral(" AND (x.Ph = 0 OR x.DcFlag IN ('', '0'))");
     return q;
 }
 
@@ -314,8 +304,8 @@ QString comparisonStatement(Connection& conn, const SummaryConditions& c, QVaria
     const QDate first = QDate(std::min(preStart.first, c.year - 1), 1, 1).addMonths(-3);
     q.span = BalanceSpan::days(first, QDate(c.year, 12, 31).addMonths(3));
     restrict(conn, c, q.filter);
-    q.filter.where = alsoWhere(QStringLiteral("(x.YP BETWEEN ? AND ? OR x.YP BETWEEN ? AND ? OR x.YP BETWEEN ? AND ?)"),
-                               q.filter.where);
+    q.filter.where =
+        QStringLiteral("(x.YP BETWEEN ? AND ? OR x.YP BETWEEN ? AND ? OR x.YP BETWEEN ? AND ?) AND ") + q.filter.where;
     q.filter.params = QVariantList {cur0, cur1, pre0, pre1, same0, same1} + q.filter.params;
 
     const auto in = [&params](int from, int to, const char* figure, const char* as) {
