@@ -22,12 +22,12 @@ namespace qorv::account {
 
 // Raised whenever tables, columns, views or seed rows of the template change: an account set of a
 // lower version gets the template's rows it lacks at its next login (account_upgrade.h).
-constexpr int kTemplateVersion = 12;
+constexpr int kTemplateVersion = 13;
 
 // What the template holds at kTemplateVersion, "<version>:<digest>": the digest of its tables'
 // and views' definitions and of its seed rows. tests/database/tst_template_version.cpp fails
 // while the template holds anything else, and says what to write here once the version rose.
-constexpr const char* kTemplateDigest = "12:4ad1eb0ece3f8a948e2d67db9711897c661af50fb9fec5013e6858734acc4cf6";
+constexpr const char* kTemplateDigest = "13:c3606bb98dc83d25e6917ac0da60a22989fd3f8927ae2956a30237fae71e9fc7";
 
 // The first role and operator of a new account set. The operator manages the
 // account set (ManagerFlag 1) and its role holds every right of the function
