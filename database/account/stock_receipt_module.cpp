@@ -118,7 +118,10 @@ Table kfBalanceRelation()
         .floating("InreasonWasteQuan").floating("NotinreasonWasteQuan").floating("NotinreasonWasteMoney")
         .bigint("FYFPInOutMainID").integer("FYFPInOutSubID")
         .index({"InOutMainID"})
-        .index({"BalanceMainID"});
+        .index({"BalanceMainID"})
+        // The bill list finds the bills sharing an invoice by it: from the few bills of a
+        // warehouse's receipts to their invoices' rows, not each row against every invoice.
+        .index({"InvoiceMainID"});
     // clang-format on
 }
 

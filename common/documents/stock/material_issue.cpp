@@ -493,13 +493,20 @@ const StockPolicy& materialIssuePolicy()
 bool workOrderIssuedInFull(Connection& conn, const QString& workOrder)
 {
     const QString number = workOrder.trimmed();
-    return !conn.query(QStringLiteral(
-                           "SELECT 1 FROM (SELECT TRIM(MNumber) AS MNumber, SUM(COALESCE(zs, 0)) + "
-                           "SUM(COALESCE(jfs, 0)) AS needed FROM VIEW_gongdanWL WHERE scdh = ? "
-                           "GROUP BY scdh, MNumber) w WHERE EXISTS (SELECT 1 FROM Kf_V_MateOut o "
-                           "WHERE TRIM(o.IssueNum) = ? AND TRIM(o.MNumber) = w.MNumber "
-                           "GROUP BY o.IssueNum, o.MNumber HAVING SUM(COALESCE(o.factIssueQuan, 0)) >= w.needed)"),
-                       {number, number}, 1)
+    // The order's materials and what its issues took of each are summed once apiece, their codes
+    // trimmed there, and then meet as values: asked per material of the order, the issues'
+    // trimmed codes were read and trimmed again for every material, every issue line each time.
+    // The issues are summed per number and code as stored (and by the trimmed code, which is
+    // what meets the order's): a code stored with and without a blank stays two sums.
+    return !conn.query(
+                    QStringLiteral(
+                        "WITH w AS MATERIALIZED (SELECT TRIM(MNumber) AS MNumber, SUM(COALESCE(zs, 0)) + "
+                        "SUM(COALESCE(jfs, 0)) AS needed FROM VIEW_gongdanWL WHERE scdh = ? "
+                        "GROUP BY scdh, MNumber), "
+                        "o AS MATERIALIZED (SELECT TRIM(MNumber) AS MNumber, SUM(COALESCE(factIssueQuan, 0)) AS issued "
+                        "FROM Kf_V_MateOut WHERE TRIM(IssueNum) = ? GROUP BY IssueNum, MNumber, TRIM(MNumber)) "
+                        "SELECT 1 FROM w JOIN o ON o.MNumber = w.MNumber WHERE o.issued >= w.needed"),
+                    {number, number}, 1)
                 .isEmpty();
 }
 

@@ -1,5 +1,6 @@
 #include "common/documents/stock/stock_balance.h"
 
+#include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/record_set.h"
@@ -105,13 +106,14 @@ QString movementSource(const BalanceSpan& span, const QStringList& columns, cons
     // The warehouses asked for and the operator's, on each arm's own warehouse column: the
     // documents' headers are chosen before their lines are joined, not a million lines after it.
     const bool mine = f.operatorWarehouses.has_value();
+    const QStringList own = f.operatorWarehouses.value_or(QStringList());
     QStringList codes;
     for (const QString& w : f.warehouses)
         if (!w.trimmed().isEmpty())
             codes << w.trimmed();
     QVariantList armParams;
-    if (mine)
-        armParams << f.operatorWarehouses.value();
+    for (const QString& w : own)
+        armParams << w;
     for (const QString& w : codes)
         armParams << w;
     // One material asked for is tested on each arm's own material column as stored (the stores
@@ -145,12 +147,11 @@ QString movementSource(const BalanceSpan& span, const QStringList& columns, cons
         const char* column = material.isEmpty() ? trimmed : stored;
         QString term;
         if (mine)
-            term += QStringLiteral(" AND %1 IN (SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)")
-                        .arg(QLatin1String(column));
+            term += own.isEmpty()
+                ? QStringLiteral(" AND 1 = 0")
+                : QStringLiteral(" AND %1 IN (%2)").arg(QLatin1String(column), placeholders(int(own.size())));
         if (!codes.isEmpty())
-            term += QStringLiteral(" AND %1 IN (%2)")
-                        .arg(QLatin1String(column),
-                             QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+            term += QStringLiteral(" AND %1 IN (%2)").arg(QLatin1String(column), placeholders(int(codes.size())));
         if (!material.isEmpty())
             term += QStringLiteral(" AND %1 = ?").arg(QLatin1String(materialColumn));
         return term;
@@ -550,6 +551,14 @@ QVector<BalanceRow> stockBalance(Connection& conn, const BalanceQuery& q)
     return out;
 }
 
+QStringList operatorWarehouseCodes(Connection& conn, const QString& operatorCode)
+{
+    QStringList codes;
+    conn.eachRow(QStringLiteral("SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ? ORDER BY WhCode"),
+                 {operatorCode.trimmed()}, [&](const Row& r) { codes << r.string(0); });
+    return codes;
+}
+
 double LedgerPage::closing() const
 {
     for (auto it = lines.crbegin(); it != lines.crend(); ++it)
@@ -666,7 +675,7 @@ QString ledgerShape(const LedgerQuery& q, bool estimatesRows)
     shape += QLatin1Char(estimatesRows ? 'p' : 's');
     shape += QLatin1Char(q.span.byPeriods() ? 'p' : 'd');
     shape += QLatin1Char(f.book == DocumentBook::Stock ? 's' : 'm');
-    shape += QLatin1Char(f.operatorWarehouses ? 'o' : '-');
+    shape += f.operatorWarehouses ? QString::number(f.operatorWarehouses->size()) : QStringLiteral("-");
     for (const BalanceKey k : q.page)
         shape += QChar(u'A' + int(k));
     shape += QLatin1Char('|');

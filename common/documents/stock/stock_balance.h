@@ -75,10 +75,10 @@ struct BalanceFilter
 {
     QStringList warehouses;   // empty: every warehouse
     DocumentBook book = DocumentBook::Stock;
-    // An operator's code: only the warehouses that operator may use (KF_V_WhLimit); none: no
-    // such restriction. Both tested on each document, correction and opening line where it is read,
-    // before the lines are joined and summed.
-    std::optional<QString> operatorWarehouses;
+    // The codes of the warehouses an operator may use, as KF_V_WhLimit holds them
+    // (operatorWarehouseCodes()); none: no such restriction. Both tested on each document,
+    // correction and opening line where it is read, before the lines are joined and summed.
+    std::optional<QStringList> operatorWarehouses;
     QString area, batch, material, grade, project;
     QString materialClass;   // class code prefix
     QString inOutClass, operType, billCode;
@@ -160,6 +160,12 @@ QString balanceStatement(const BalanceQuery& q, QVariantList& params);
 
 // The rows of `q`, one per key (the split folded into the row).
 QVector<BalanceRow> stockBalance(Connection& conn, const BalanceQuery& q);
+
+// The codes of the warehouses `operatorCode` may use, as KF_V_WhLimit holds them, in code order:
+// a filter's operatorWarehouses. The balance binds them as values: met in a subquery, a movement's
+// trimmed code was made again for every pair of a movement and a right wherever the engine walked
+// the rights once per movement, as PostgreSQL does when its statistics make the rights look a row.
+QStringList operatorWarehouseCodes(Connection& conn, const QString& operatorCode);
 
 // The stock ledger: one page per value of the page keys, each an opening line, the span's
 // document lines in period, date and document order with the running balance, and after each

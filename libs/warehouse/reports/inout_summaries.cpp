@@ -308,12 +308,12 @@ DocumentListOptions sheetOptions(LibraryFrame& frame, InOutReport kind)
         QueryConditions all = q;
         all.page.clear();
         const SummaryConditions c = sheetConditions(frame, kind, all);
-        const QString listed = listingStatement(summaryKind(kind), c, params);
+        const QString listed = listingStatement(frame.connection(), summaryKind(kind), c, params);
         // The class and business-type summaries: the warehouses that moved (a correction has no
         // document); the balance summary: those with stock too.
         const QString sql = QStringLiteral("SELECT l.WhCode AS k0, l.WhName FROM (") + listed
             + QStringLiteral(") l UNION SELECT t.k0, t.WhName FROM (")
-            + balanceStatement(summaryQuery(summaryKind(kind), c), params) + QStringLiteral(") t")
+            + balanceStatement(summaryQuery(frame.connection(), summaryKind(kind), c), params) + QStringLiteral(") t")
             + (kind == InOutReport::Balance ? QString() : QStringLiteral(" WHERE t.Receipts <> 0 OR t.Issues <> 0"));
         return QStringLiteral("SELECT DISTINCT u.k0, u.WhName FROM (") + sql + QStringLiteral(") u ORDER BY u.k0");
     };
@@ -364,7 +364,7 @@ DocumentListOptions reportListOptions(LibraryFrame& frame, InOutReport kind)
         o.gridCode = QStringLiteral("Kf_FrmInOutAssay");
         o.totalRow = TotalRow::None;
         o.statement = [&frame](const QueryConditions& c, QVariantList& params) {
-            return comparisonStatement(comparisonConditions(frame, c), params);
+            return comparisonStatement(frame.connection(), comparisonConditions(frame, c), params);
         };
         o.conditionCaption = [](LibraryFrame&, QDialog& d) {
             auto& q = static_cast<QueryDialog&>(d);

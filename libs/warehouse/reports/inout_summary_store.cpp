@@ -1,6 +1,7 @@
 #include "libs/warehouse/reports/inout_summary_store.h"
 
 #include "platform/compat/numbers.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/record_set.h"
 
 #include <QHash>
@@ -21,8 +22,35 @@ std::pair<int, int> shifted(int year, int period, int n)
 
 int yearPeriod(const std::pair<int, int>& p) { return p.first * 100 + p.second; }
 
+// The operator's warehouses (operatorWarehouseCodes()) trimmed as the movements' codes are, each
+// once: the codes meet trimmed on both sides, as values bound rather than in a subquery.
+QStringList operatorWarehouses(Connection& conn, const QString& operatorCode)
+{
+    QStringList codes;
+    for (QString code : operatorWarehouseCodes(conn, operatorCode)) {
+        // TRIM() takes off blanks only.
+        while (code.startsWith(QLatin1Char(' ')))
+            code.remove(0, 1);
+        while (code.endsWith(QLatin1Char(' ')))
+            code.chop(1);
+        if (!codes.contains(code))
+            codes << code;
+    }
+    return codes;
+}
+
+// "`column` IN (?, ...)" over `codes`, bound into `params`; a term no row meets for no code.
+QString oneOfCodes(const QString& column, const QStringList& codes, QVariantList& params)
+{
+    if (codes.isEmpty())
+        return QStringLiteral("1 = 0");
+    for (const QString& code : codes)
+        params << code;
+    return column + QStringLiteral(" IN (") + placeholders(int(codes.size())) + QLatin1Char(')');
+}
+
 // The conditions every summary puts on the movements, their values bound.
-void restrict(const SummaryConditions& c, BalanceFilter& f)
+void restrict(Connection& conn, const SummaryConditions& c, BalanceFilter& f)
 {
     QStringList terms;
     if (!c.warehouse.trimmed().isEmpty())
@@ -37,9 +65,8 @@ void restrict(const SummaryConditions& c, BalanceFilter& f)
         terms << QStringLiteral("x.PrjCode LIKE ?");
         f.params << c.project.trimmed() + QLatin1Char('%');
     }
-    // Only the operator's warehouses, whatever else is asked.
-    terms << QStringLiteral("x.WhCode IN (SELECT TRIM(WhCode) FROM KF_V_WhLimit WHERE Czybm = ?)");
-    f.params << c.operatorCode.trimmed();
+    // Only the operator's warehouses, whatever else is asked (the rows' codes are trimmed).
+    terms << oneOfCodes(QStringLiteral("x.WhCode"), operatorWarehouses(conn, c.operatorCode), f.params);
     f.where = terms.join(QStringLiteral(" AND "));
 }
 
@@ -65,20 +92,19 @@ QVector<SummaryColumn> columnsOf(const QMap<QString, QStringList>& byTitle)
 
 bool negligible(double v) { return std::fabs(v) <= 0.000001; }
 
-QString listingStatement(SummaryKind kind, const SummaryConditions& c, QVariantList& params)
+QString listingStatement(Connection& conn, SummaryKind kind, const SummaryConditions& c, QVariantList& params)
 {
     const QString value =
         kind == SummaryKind::ByType ? QStringLiteral("h.OperType") : QStringLiteral("h.InOutClassCode");
-    QString sql = QStringLiteral("SELECT DISTINCT TRIM(h.WhCode) AS WhCode, w.WhName, h.InOutFlag AS Flag, "
-                                 "TRIM(COALESCE(%1, '')) AS V FROM Gy_InOutSub s "
-                                 "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
-                                 "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
-                                 "LEFT JOIN Gy_Material cm ON cm.MNumber = s.MNumber "
-                                 "LEFT JOIN Gy_Project pj ON pj.PrjCode = h.PrjCode "
-                                 "WHERE h.WhCode IS NOT NULL "
-                                 "AND TRIM(h.WhCode) IN (SELECT TRIM(WhCode) FROM KF_V_WhLimit WHERE Czybm = ?)")
-                      .arg(value);
-    params << c.operatorCode.trimmed();
+    QString sql =
+        QStringLiteral("SELECT DISTINCT TRIM(h.WhCode) AS WhCode, w.WhName, h.InOutFlag AS Flag, "
+                       "TRIM(COALESCE(%1, '')) AS V FROM Gy_InOutSub s "
+                       "JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+                       "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
+                       "LEFT JOIN Gy_Material cm ON cm.MNumber = s.MNumber "
+                       "LEFT JOIN Gy_Project pj ON pj.PrjCode = h.PrjCode "
+                       "WHERE h.WhCode IS NOT NULL AND %2")
+            .arg(value, oneOfCodes(QStringLiteral("TRIM(h.WhCode)"), operatorWarehouses(conn, c.operatorCode), params));
     if (c.year != 0) {
         sql += QStringLiteral(" AND h.kjYear = ? AND h.Period >= ? AND h.Period <= ?");
         params << c.year << c.fromPeriod << c.toPeriod;
@@ -116,7 +142,7 @@ QString noIssueClassTitle(SummaryKind kind)
     return kind == SummaryKind::ByType ? QStringLiteral("无业务类型数量") : QStringLiteral("无出库类别数量");
 }
 
-BalanceQuery summaryQuery(SummaryKind kind, const SummaryConditions& c)
+BalanceQuery summaryQuery(Connection& conn, SummaryKind kind, const SummaryConditions& c)
 {
     BalanceQuery q;
     q.keys = {BalanceKey::Warehouse, BalanceKey::Material};
@@ -124,7 +150,7 @@ BalanceQuery summaryQuery(SummaryKind kind, const SummaryConditions& c)
         q.keys << BalanceKey::Grade;
     q.split = kind == SummaryKind::ByType ? BalanceKey::OperType : BalanceKey::InOutClass;
     q.span = BalanceSpan::periods(c.year, c.fromPeriod, c.toPeriod);
-    restrict(c, q.filter);
+    restrict(conn, c, q.filter);
     // The balance summary's movements leave out the documents another function made (a
     // material issue's direct receipts); the opening is the whole stock all the same.
     if (kind == SummaryKind::Balance)
@@ -134,7 +160,7 @@ BalanceQuery summaryQuery(SummaryKind kind, const SummaryConditions& c)
 
 QVector<SummarySheet> inOutSummary(Connection& conn, SummaryKind kind, const SummaryConditions& c)
 {
-    const QVector<BalanceRow> rows = stockBalance(conn, summaryQuery(kind, c));
+    const QVector<BalanceRow> rows = stockBalance(conn, summaryQuery(conn, kind, c));
     const QHash<QString, QString> names = kind == SummaryKind::ByType ? QHash<QString, QString>() : classNames(conn);
     // The title a split value goes to: the class's name (a class code without a name, and no
     // class, go to the no-class column), or the business type itself.
@@ -177,7 +203,7 @@ QVector<SummarySheet> inOutSummary(Connection& conn, SummaryKind kind, const Sum
     };
     QVector<Listed> listed;
     QVariantList params;
-    conn.eachRow(listingStatement(kind, c, params), params, [&](const Row& r) {
+    conn.eachRow(listingStatement(conn, kind, c, params), params, [&](const Row& r) {
         const QString wh = r.string("WhCode").trimmed();
         if (!warehouses.contains(wh))
             warehouses.insert(wh, r.string("WhName").trimmed());
@@ -262,7 +288,7 @@ bool ComparisonRow::isNothing() const
 
 double sharePercent(double part, double whole) { return whole == 0 ? 0 : part * 100 / whole; }
 
-QString comparisonStatement(const SummaryConditions& c, QVariantList& params)
+QString comparisonStatement(Connection& conn, const SummaryConditions& c, QVariantList& params)
 {
     const int span = c.toPeriod - c.fromPeriod;
     const int cur0 = yearPeriod({c.year, c.fromPeriod}), cur1 = yearPeriod({c.year, c.toPeriod});
@@ -277,7 +303,7 @@ QString comparisonStatement(const SummaryConditions& c, QVariantList& params)
     q.split = BalanceKey::Period;
     const QDate first = QDate(std::min(preStart.first, c.year - 1), 1, 1).addMonths(-3);
     q.span = BalanceSpan::days(first, QDate(c.year, 12, 31).addMonths(3));
-    restrict(c, q.filter);
+    restrict(conn, c, q.filter);
     q.filter.where =
         QStringLiteral("(x.YP BETWEEN ? AND ? OR x.YP BETWEEN ? AND ? OR x.YP BETWEEN ? AND ?) AND ") + q.filter.where;
     q.filter.params = QVariantList {cur0, cur1, pre0, pre1, same0, same1} + q.filter.params;
@@ -301,7 +327,7 @@ QString comparisonStatement(const SummaryConditions& c, QVariantList& params)
 QVector<ComparisonRow> inOutComparison(Connection& conn, const SummaryConditions& c)
 {
     QVariantList params;
-    const QString sql = comparisonStatement(c, params);
+    const QString sql = comparisonStatement(conn, c, params);
     QVector<ComparisonRow> out;
     conn.eachRow(sql, params, [&](const Row& r) {
         out.append({r.string(0).trimmed(), r.string(1).trimmed(), r.string(2).trimmed(), r.string(3).trimmed(),

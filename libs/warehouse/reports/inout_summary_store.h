@@ -35,7 +35,7 @@ struct SummaryConditions
     QString project;          // prefix
     QString inOutClassName;   // the class summary: the class name, equal
     QString operType;         // the business type summary: the type, equal
-    QString operatorCode;     // only the warehouses KF_V_WhLimit gives this operator
+    QString operatorCode;     // only the warehouses KF_V_WhLimit gives this operator (trimmed codes)
 };
 
 // One quantity column: its title and the class codes (or business types) it sums.
@@ -66,8 +66,10 @@ struct SummarySheet
 QString noReceiptClassTitle(SummaryKind kind);
 QString noIssueClassTitle(SummaryKind kind);
 
-// The engine's query of a summary (for a list that runs it itself, and for the benchmark).
-BalanceQuery summaryQuery(SummaryKind kind, const SummaryConditions& c);
+// The engine's query of a summary (for a list that runs it itself, and for the benchmark). Reads
+// the operator's warehouses, which the query binds; so do the comparison's and the listing's
+// statements below.
+BalanceQuery summaryQuery(Connection& conn, SummaryKind kind, const SummaryConditions& c);
 
 // The sheets of a summary in warehouse order, their lines by material and grade.
 QVector<SummarySheet> inOutSummary(Connection& conn, SummaryKind kind, const SummaryConditions& c);
@@ -89,7 +91,7 @@ double sharePercent(double part, double whole);
 // The comparison's one statement: per material (mnumber, mname, Model, primaryunitname) the six
 // quantities CurInQuan, CurOutQuan, PreInQuan, PreOutQuan, SameInQuan, SameOutQuan, the
 // materials whose six are all nothing left out, in material order.
-QString comparisonStatement(const SummaryConditions& c, QVariantList& params);
+QString comparisonStatement(Connection& conn, const SummaryConditions& c, QVariantList& params);
 
 // Within a millionth of a unit of zero is nothing (what a sum that cancels out leaves).
 bool negligible(double v);
@@ -98,6 +100,6 @@ bool negligible(double v);
 // class or business type asked for: each warehouse with its name, receipt flag and class code
 // (or business type). The sheets are these warehouses, and the classes their columns, also where
 // nothing of them has posted yet; so a class met only on unaudited lines still has its column.
-QString listingStatement(SummaryKind kind, const SummaryConditions& c, QVariantList& params);
+QString listingStatement(Connection& conn, SummaryKind kind, const SummaryConditions& c, QVariantList& params);
 
 }   // namespace qorv::stockvale

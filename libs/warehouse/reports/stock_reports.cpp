@@ -56,7 +56,7 @@ DocumentListOptions stockReport(LibraryFrame& frame, const char* caption, const 
         if (!scheme)
             levels->clear();
         StockReportShape shape = stockReportShape(frame.connection(), c, gradeTick);
-        shape.operatorWarehouses = frame.login().OperatorCode;
+        shape.operatorWarehouses = operatorWarehouseCodes(frame.connection(), frame.login().OperatorCode);
         return stockReportStatement(span(c), c, shape, params);
     };
     // A subtotal row shows its class code and name, the total its caption.

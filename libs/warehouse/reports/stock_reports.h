@@ -38,8 +38,9 @@ struct StockReportShape
     int level = 0;
     bool grades = true;
     bool totals = true;   // off: the rows alone
-    // The operator whose warehouses (KF_V_WhLimit) the report covers; none: every warehouse.
-    std::optional<QString> operatorWarehouses;
+    // The codes of the warehouses the report covers (operatorWarehouseCodes(): an operator's);
+    // none: every warehouse.
+    std::optional<QStringList> operatorWarehouses;
 };
 QString stockReportStatement(const BalanceSpan& span, const QueryConditions& conditions, const StockReportShape& shape,
                              QVariantList& params);

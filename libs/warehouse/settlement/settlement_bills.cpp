@@ -10,7 +10,10 @@
 #include "common/documents/accountset/stock_options.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/settle/settlement.h"
+#include "common/documents/stock/stock_balance.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/record_set.h"
 
 #include <QLocale>
@@ -124,19 +127,32 @@ DocumentResult Balance_KF_Bill::unauditDocument(qint64 id)
 
 // ------------------------------------------------------------------ the list
 
-QString billWarehouseTerm(bool receiptsByWarehouse, const QString& operatorCode, QVariantList& params)
+QString billWarehouseTerm(Connection& conn, bool receiptsByWarehouse, const QString& operatorCode, QVariantList& params)
 {
-    params << operatorCode;
-    const QString mine = QStringLiteral("(SELECT WhCode FROM KF_V_WhLimit WHERE Czybm = ?)");
-    if (receiptsByWarehouse)
+    // The operator's warehouses, read once and bound: met in a subquery, the rights were walked
+    // again for every receipt wherever their statistics made them look a row.
+    const QStringList codes = operatorWarehouseCodes(conn, operatorCode);
+    for (const QString& code : codes)
+        params << code;
+    const QString mine = codes.isEmpty() ? QStringLiteral("(NULL)")
+                                         : QLatin1Char('(') + placeholders(int(codes.size())) + QLatin1Char(')');
+    if (receiptsByWarehouse) {
         // Bills sharing an invoice with a bill whose material receipts lie in the operator's
-        // warehouses (the receipts name their settlement as text).
+        // warehouses. A receipt names its settlement as text: its number is read off once per
+        // receipt, kept where it is the text (trimmed) exactly, and meets the relation rows'
+        // bill column by its index, the invoices in turn theirs. With a text made per row on
+        // both sides, as before, the engine made both again for every pair of a relation row
+        // and a receipt whenever it walked the receipts once per relation row, as PostgreSQL
+        // does when its statistics make the settlement's receipts look few (just after a run).
+        const QString number =
+            QStringLiteral("CAST(%1 AS BIGINT)").arg(leadingNumberOf(QStringLiteral("h.BanlanceId"), conn.engine()));
         return QStringLiteral(
                    "(a.RkdFlag = 1 OR a.BalanceMainId IN (SELECT r.BalanceMainID FROM Kf_BalanceRelation r "
                    "WHERE r.InvoiceMainID IN (SELECT r2.InvoiceMainID FROM Kf_BalanceRelation r2 "
-                   "WHERE r2.InvoiceMainID <> 0 AND CAST(r2.BalanceMainID AS VARCHAR(20)) IN "
-                   "(SELECT TRIM(h.BanlanceId) FROM Gy_InOutMain h WHERE h.BillCode = '1212' AND h.WhCode IN %1))))")
-            .arg(mine);
+                   "WHERE r2.InvoiceMainID <> 0 AND r2.BalanceMainID IN (SELECT %2 FROM Gy_InOutMain h "
+                   "WHERE h.BillCode = '1212' AND h.WhCode IN %1 AND CAST(%2 AS VARCHAR(20)) = TRIM(h.BanlanceId)))))")
+            .arg(mine, number);
+    }
     // Bills settling no receipt, and bills sharing an invoice with a bill that settled a purchase
     // or opening receipt of the operator's warehouses. The invoice and the receipt are matched
     // through the bill, not through one relation row: the manual settlement writes one row per
@@ -204,7 +220,8 @@ QueryDialogOptions billQueryOptions()
     o.groups = {auditStateGroup(QStringLiteral("TRIM(COALESCE(a.Checker, ''))"))};
     o.warehouses = WarehouseRestriction::None;
     o.restriction = [](LibraryFrame& frame, QVariantList& params) {
-        return billWarehouseTerm(IsReceiptByWarehouse(frame.connection()), frame.login().OperatorCode, params);
+        return billWarehouseTerm(frame.connection(), IsReceiptByWarehouse(frame.connection()),
+                                 frame.login().OperatorCode, params);
     };
     o.conditions = {{0, CT::Text, "a.BillDate", CO::AtLeast, CV::Date},
                     {1, CT::Text, "a.BillDate", CO::AtMost, CV::Date},

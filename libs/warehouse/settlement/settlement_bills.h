@@ -26,9 +26,10 @@ namespace qorv::stockvale {
 DocumentListOptions billListOptions();
 QueryDialogOptions billQueryOptions();
 
-// The warehouse restriction of the list for an operator (its "?" bind the operator code once
-// each, appended to `params`).
-QString billWarehouseTerm(bool receiptsByWarehouse, const QString& operatorCode, QVariantList& params);
+// The warehouse restriction of the list for an operator (its "?" bind the codes of the
+// operator's warehouses, read here, appended to `params`).
+QString billWarehouseTerm(Connection& conn, bool receiptsByWarehouse, const QString& operatorCode,
+                          QVariantList& params);
 
 class Balance_KF_Bill : public DocumentEntryForm
 {

@@ -590,6 +590,42 @@ private slots:
 
     // What an entered cell recomputes: quantity 4, price 3, amount 12, plan price 2, 1 base unit
     // makes 10 auxiliary units.
+    // Whether a material of work order GD1 (M1 needs 3 + 1, M3 2) is issued in full by the
+    // material issues naming the order, each line "number|material|quantity" one issue; the
+    // number and the lines' codes as they may be stored, with trailing blanks.
+    void issuedInFull_data()
+    {
+        QTest::addColumn<QStringList>("issues");
+        QTest::addColumn<bool>("full");
+        QTest::newRow("nothing issued") << QStringList {} << false;
+        QTest::newRow("short of the need") << QStringList {"GD1|M1|3", "GD1|M3|1"} << false;
+        QTest::newRow("two issues add up") << QStringList {"GD1|M1|1", "GD1|M1|3"} << true;
+        QTest::newRow("another material in full") << QStringList {"GD1|M1|1", "GD1|M3|2"} << true;
+        QTest::newRow("number stored with blanks") << QStringList {"GD1  |M1|4"} << true;
+        QTest::newRow("code stored with a blank") << QStringList {"GD1|M1 |4"} << true;
+        QTest::newRow("another order's issues") << QStringList {"GD2|M1|4", "GD11|M3|2"} << false;
+    }
+    void issuedInFull()
+    {
+        QFETCH(QStringList, issues);
+        QFETCH(bool, full);
+        conn_->exec("INSERT INTO Gy_Material (MNumber, MName) VALUES ('M1 ', 'M1')");
+        qint64 id = 7100;
+        for (const QString& issue : issues) {
+            const QStringList f = issue.split(QLatin1Char('|'));
+            ++id;
+            conn_->exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, IssueNum, KFChecker) "
+                        "VALUES (?, '1204', ?, 'W1', ?, '')",
+                        {id, QStringLiteral("LC%1").arg(id), f.at(0)});
+            conn_->exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, FactIssueQuan) VALUES (?, 1, ?, ?)",
+                        {id, f.at(1), f.at(2).toDouble()});
+        }
+        const bool answer = workOrderIssuedInFull(*conn_, QStringLiteral("GD1"));
+        init();
+        conn_->exec("DELETE FROM Gy_Material WHERE MNumber = 'M1 '");
+        QCOMPARE(answer, full);
+    }
+
     void recomputeLine_data()
     {
         QTest::addColumn<QString>("code");

@@ -304,6 +304,56 @@ private slots:
         QCOMPARE(sum, closing);
     }
 
+    // Only the warehouses of an operator's rights, read as codes and bound: for every material
+    // (tested on the trimmed codes) and for one (on the codes as stored), with warehouses asked.
+    void operatorWarehouses_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("material");
+        QTest::addColumn<QStringList>("warehouses");
+        QTest::addColumn<QStringList>("keys");
+        const QStringList all {"W1/M1", "W1/M2", "W1/M3"};
+        QTest::newRow("001") << "001"
+                             << "" << QStringList {} << all;
+        QTest::newRow("001, one material") << "001"
+                                           << "M1" << QStringList {} << QStringList {"W1/M1"};
+        QTest::newRow("002") << "002"
+                             << "" << QStringList {} << all + QStringList {"W2/M1"};
+        QTest::newRow("002, one material") << "002"
+                                           << "M1" << QStringList {} << QStringList {"W1/M1", "W2/M1"};
+        QTest::newRow("002 asks W2") << "002"
+                                     << "" << QStringList {"W2"} << QStringList {"W2/M1"};
+        QTest::newRow("001 asks another's") << "001"
+                                            << "" << QStringList {"W2"} << QStringList {};
+        QTest::newRow("no rights") << "009"
+                                   << "" << QStringList {} << QStringList {};
+        QTest::newRow("no rights, one material") << "009"
+                                                 << "M1" << QStringList {} << QStringList {};
+    }
+    void operatorWarehouses()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, material);
+        QFETCH(QStringList, warehouses);
+        QFETCH(QStringList, keys);
+        for (const char* o : {"001", "002"})
+            if (conn_->scalar("SELECT COUNT(*) FROM Gy_Czygl WHERE czybm = ?", {QString::fromLatin1(o)}).toInt() == 0)
+                conn_->exec("INSERT INTO Gy_Czygl (czybm, czymc) VALUES (?, '库管')", {QString::fromLatin1(o)});
+        conn_->exec("DELETE FROM Gy_Whlimit");
+        conn_->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('002', 'W2'), ('001', 'W1'), ('002', 'W1')");
+        QCOMPARE(operatorWarehouseCodes(*conn_, QStringLiteral("002")), QStringList({"W1", "W2"}));
+        BalanceFilter f;
+        f.operatorWarehouses = operatorWarehouseCodes(*conn_, op);
+        f.material = material;
+        f.warehouses = warehouses;
+        QStringList seen;
+        for (const BalanceRow& r :
+             balance({BalanceKey::Warehouse, BalanceKey::Material}, BalanceSpan::periods(2026, 1, 3), f))
+            seen << keyText(r);
+        conn_->exec("DELETE FROM Gy_Whlimit");
+        QCOMPARE(seen, keys);
+    }
+
     // Subtotals: every group has its own, the last one too, and the total is every row's; with
     // nothing selected the total row is still there, with nothing in it.
     void subtotals()

@@ -397,6 +397,70 @@ private slots:
         QCOMPARE(types.lines.first().receipts, QVector<double>({0, 0, 7, 0}));
     }
 
+    // Only the operator's warehouses, a code stored with a trailing blank among them (rights and
+    // documents hold it as the warehouse does): each summary's sheets, from its figures and from
+    // the documents it lists, for the operator alone and with one warehouse asked for.
+    void operatorWarehouses_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("warehouse");
+        QTest::addColumn<QStringList>("sheets");
+        const int B = int(SummaryKind::Balance), C = int(SummaryKind::ByClass), T = int(SummaryKind::ByType);
+        for (const auto& [kind, name] : {std::pair {B, "balance"}, {C, "by class"}, {T, "by type"}}) {
+            const QByteArray k(name);
+            QTest::newRow(k + ", all of 001's") << kind << "001"
+                                                << "" << QStringList {"W1", "W2", "W3"};
+            QTest::newRow(k + ", the padded one asked") << kind << "001"
+                                                        << "W3" << QStringList {"W3"};
+            QTest::newRow(k + ", all of 002's") << kind << "002"
+                                                << "" << QStringList {"W1"};
+            QTest::newRow(k + ", another's asked") << kind << "002"
+                                                   << "W3" << QStringList {};
+            QTest::newRow(k + ", an operator without") << kind << "009"
+                                                       << "" << QStringList {};
+        }
+    }
+    void operatorWarehouses()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, op);
+        QFETCH(QString, warehouse);
+        QFETCH(QStringList, sheets);
+        conn_->exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('W3 ', 'W3')");
+        conn_->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W3 ')");
+        // A posted receipt in March and one not audited in February: the listing's.
+        document(30, "1201", "W3 ", {2026, 3, 8}, "R1", QStringLiteral("采购入库"), {{"M1", 3}});
+        document(31, "1202", "W3 ", {2026, 2, 8}, "R2", QStringLiteral("其它入库"), {{"M2", 1}}, false);
+        struct Undo
+        {
+            Connection& c;
+            ~Undo()
+            {
+                c.exec("DELETE FROM Kf_NowQuanMove WHERE InOutMainID IN (30, 31)");
+                c.exec("DELETE FROM Gy_InOutSub WHERE InOutMainID IN (30, 31)");
+                c.exec("DELETE FROM Gy_InOutMain WHERE InOutMainID IN (30, 31)");
+                c.exec("DELETE FROM Kf_NowQuan WHERE WhCode = 'W3 '");
+                c.exec("DELETE FROM Gy_Whlimit WHERE whcode = 'W3 '");
+                c.exec("DELETE FROM Gy_Warehouse WHERE WhCode = 'W3 '");
+            }
+        } undo {*conn_};
+        SummaryConditions c = periods(1, 3);
+        c.operatorCode = op;
+        c.warehouse = warehouse;
+        QStringList seen;
+        for (const SummarySheet& s : inOutSummary(*conn_, SummaryKind(kind), c))
+            seen << s.warehouse;
+        QCOMPARE(seen, sheets);
+        // The padded warehouse's receipt counts where its sheet is shown.
+        c.warehouse = QStringLiteral("W3");
+        double in = 0;
+        for (const SummarySheet& s : inOutSummary(*conn_, SummaryKind(kind), c))
+            for (const SummaryLine& l : s.lines)
+                in += l.receiptTotal;
+        QCOMPARE(in, sheets.contains("W3") ? 3.0 : 0.0);
+    }
+
     // The comparison: February to March against December to January and the year before.
     void comparison_data()
     {
@@ -404,11 +468,14 @@ private slots:
         QTest::addColumn<int>("to");
         QTest::addColumn<QString>("m1");   // curIn curOut preIn preOut sameIn sameOut of M1
         QTest::addColumn<QStringList>("materials");
+        QTest::addColumn<QString>("op");
         // M1: 2026.02-03 in 5 - 2 + 4 = 7 (W1) + 7 (W2), out 40; 2025.12-2026.01 in 30, out 10;
         // 2025.02-03 in 40, out 25.
-        QTest::newRow("Feb-Mar") << 2 << 3 << "14 40 30 10 40 25" << QStringList {"M1", "M2", "M3"};
+        QTest::newRow("Feb-Mar") << 2 << 3 << "14 40 30 10 40 25" << QStringList {"M1", "M2", "M3"} << "001";
         // One period: January against December 2025 and January 2025, where nothing moved.
-        QTest::newRow("January") << 1 << 1 << "30 10 0 0 0 0" << QStringList {"M1", "M2"};
+        QTest::newRow("January") << 1 << 1 << "30 10 0 0 0 0" << QStringList {"M1", "M2"} << "001";
+        // Only the operator's warehouses: W1 without W2's 7.
+        QTest::newRow("Feb-Mar, 002's") << 2 << 3 << "7 40 30 10 40 25" << QStringList {"M1", "M2", "M3"} << "002";
     }
     void comparison()
     {
@@ -416,7 +483,10 @@ private slots:
         QFETCH(int, to);
         QFETCH(QString, m1);
         QFETCH(QStringList, materials);
-        const auto rows = inOutComparison(*conn_, periods(from, to));
+        QFETCH(QString, op);
+        SummaryConditions c = periods(from, to);
+        c.operatorCode = op;
+        const auto rows = inOutComparison(*conn_, c);
         QStringList seen;
         for (const ComparisonRow& r : rows)
             seen << r.material;

@@ -151,6 +151,38 @@ private slots:
         QVERIFY(!test::listedDocumentIds(*o.list).contains(billW2));
     }
 
+    // Receipts made by the warehouse: the W1 bill is listed through its settlement receipt, which
+    // names the bill by its number as text; blanks around it as an older book may hold them count,
+    // another text does not.
+    void receiptNamingItsBill_data()
+    {
+        QTest::addColumn<QString>("pattern");   // %1: the bill's number
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("as written") << "%1" << true;
+        QTest::newRow("blanks after") << "%1   " << true;
+        QTest::newRow("blanks before") << "  %1" << true;
+        QTest::newRow("a leading zero") << "0%1" << false;
+        QTest::newRow("a decimal point") << "%1.0" << false;
+        QTest::newRow("no number") << "B%1" << false;
+    }
+    void receiptNamingItsBill()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(bool, shown);
+        settle(QStringLiteral("1"));
+        QVERIFY(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1212' AND BanlanceId = ?",
+                             {QString::number(billW1)})
+                    .toInt()
+                > 0);
+        conn->exec("UPDATE Gy_InOutMain SET BanlanceId = ? WHERE BillCode = '1212' AND BanlanceId = ?",
+                   {pattern.arg(billW1), QString::number(billW1)});
+        Opened o = listed();
+        const Ids ids = test::listedDocumentIds(*o.list);
+        QCOMPARE(ids.contains(billW1), shown);
+        QVERIFY(ids.contains(kWideId));
+        QVERIFY(!ids.contains(billW2));
+    }
+
     // A manual settlement's relation rows are one-sided (the invoice line without a receipt, the
     // receipt line without an invoice): its bill is listed through the receipt of W1 it settled,
     // and a like bill over a receipt of W2 is not.
