@@ -63,14 +63,13 @@ void addClass(Connection& conn, const MasterDataTable& t, const QString& code, c
               const QString& parent)
 {
     const int level = parent.isEmpty() ? 1 : 2;
-    writeRecord(conn, t, true, code, name,
-                {{QStringLiteral("ParentCode"), parent},
-                 {QStringLiteral("CodeLevel"), level},
-                 {QStringLiteral("EndFlag"), 1}},
-                [&] {
-                    if (!parent.isEmpty())
-                        markClassBranch(conn, t.table, t.codeColumn, parent);
-                });
+    writeRecord(
+        conn, t, true, code, name,
+        {{QStringLiteral("ParentCode"), parent}, {QStringLiteral("CodeLevel"), level}, {QStringLiteral("EndFlag"), 1}},
+        [&] {
+            if (!parent.isEmpty())
+                markClassBranch(conn, t.table, t.codeColumn, parent);
+        });
 }
 
 struct SampleMaterial
@@ -88,19 +87,31 @@ void addMaterial(Connection& conn, const SampleMaterial& m)
 {
     material::MaterialWrite w;
     w.number = u(m.number);
-    w.columns = {{QStringLiteral("MNumber"), u(m.number)},       {QStringLiteral("MName"), u(m.name)},
-                 {QStringLiteral("model"), u(m.model)},          {QStringLiteral("caizhi"), u(m.material)},
-                 {QStringLiteral("invsortcode"), u(m.sort)},     {QStringLiteral("primaryunit"), u(m.unit)},
+    w.columns = {{QStringLiteral("MNumber"), u(m.number)},
+                 {QStringLiteral("MName"), u(m.name)},
+                 {QStringLiteral("model"), u(m.model)},
+                 {QStringLiteral("caizhi"), u(m.material)},
+                 {QStringLiteral("invsortcode"), u(m.sort)},
+                 {QStringLiteral("primaryunit"), u(m.unit)},
                  {QStringLiteral("primaryunitname"), u(m.unitName)},
-                 {QStringLiteral("purunit"), u(m.unit)},         {QStringLiteral("purunitname"), u(m.unitName)},
-                 {QStringLiteral("purinvcon1"), 1},              {QStringLiteral("purinvcon2"), 1},
-                 {QStringLiteral("saleunit"), u(m.unit)},        {QStringLiteral("saleunitname"), u(m.unitName)},
-                 {QStringLiteral("saleinvcon1"), 1},             {QStringLiteral("saleinvcon2"), 1},
-                 {QStringLiteral("ispurchase"), 1},              {QStringLiteral("isuse"), 1},
-                 {QStringLiteral("issale"), 0},                  {QStringLiteral("isproduce"), 0},
-                 {QStringLiteral("ispcgl"), 0},                  {QStringLiteral("isbzqgl"), 0},
-                 {QStringLiteral("IsGrade"), 0},                 {QStringLiteral("IsAssiUnit"), 0},
-                 {QStringLiteral("stopflag"), 0},                {QStringLiteral("planprice"), 0}};
+                 {QStringLiteral("purunit"), u(m.unit)},
+                 {QStringLiteral("purunitname"), u(m.unitName)},
+                 {QStringLiteral("purinvcon1"), 1},
+                 {QStringLiteral("purinvcon2"), 1},
+                 {QStringLiteral("saleunit"), u(m.unit)},
+                 {QStringLiteral("saleunitname"), u(m.unitName)},
+                 {QStringLiteral("saleinvcon1"), 1},
+                 {QStringLiteral("saleinvcon2"), 1},
+                 {QStringLiteral("ispurchase"), 1},
+                 {QStringLiteral("isuse"), 1},
+                 {QStringLiteral("issale"), 0},
+                 {QStringLiteral("isproduce"), 0},
+                 {QStringLiteral("ispcgl"), 0},
+                 {QStringLiteral("isbzqgl"), 0},
+                 {QStringLiteral("IsGrade"), 0},
+                 {QStringLiteral("IsAssiUnit"), 0},
+                 {QStringLiteral("stopflag"), 0},
+                 {QStringLiteral("planprice"), 0}};
     material::insertMaterial(conn, w);
 }
 
@@ -166,8 +177,7 @@ void writeSample(Connection& conn, const QDate& start)
 
     const MasterDataTable staff {QStringLiteral("Gy_Person"), QStringLiteral("PersonCode"),
                                  QStringLiteral("PersonName")};
-    for (const auto& [code, name, dept] :
-         {std::tuple {"0001", "张三", "01"}, std::tuple {"0002", "李四", "02"}})
+    for (const auto& [code, name, dept] : {std::tuple {"0001", "张三", "01"}, std::tuple {"0002", "李四", "02"}})
         writeRecord(conn, staff, true, u(code), u(name), {{QStringLiteral("DeptCode"), u(dept)}},
                     [&] { rootvale::writePersonnelRecord(conn, true, u(code), u(name), u(dept)); });
 
