@@ -18,6 +18,7 @@
 #include "common/documents/material/material_store.h"
 #include "database/system/system_database.h"
 #include "libs/base/person/person_store.h"
+#include "libs/base/printparams/gy_make_process.h"
 #include "libs/base/warehouse/warehouse_power_store.h"
 #include "platform/db/connection.h"
 #include "sysadmin/console/console_data.h"
@@ -181,14 +182,16 @@ void writeSample(Connection& conn, const QDate& start)
         writeRecord(conn, staff, true, u(code), u(name), {{QStringLiteral("DeptCode"), u(dept)}},
                     [&] { rootvale::writePersonnelRecord(conn, true, u(code), u(name), u(dept)); });
 
-    // Process steps: their class, unit wage and unit.
+    // Process steps: their class (of the process window's list: 印前工序, 印刷工序, 印后工序),
+    // unit wage and unit.
     const MasterDataTable processes {QStringLiteral("GY_printProcess"), QStringLiteral("ProcessNo"),
                                      QStringLiteral("ProcessName")};
+    const QStringList& classes = rootvale::GY_makeProcess::processClasses();
     for (const auto& [code, name, kind, price, unit] :
-         {std::tuple {"S01", "开料", "印前", 0.5, "令"}, std::tuple {"S02", "印刷", "印刷", 0.02, "张"},
-          std::tuple {"S03", "装订", "印后", 0.3, "本"}})
+         {std::tuple {"S01", "开料", 0, 0.5, "令"}, std::tuple {"S02", "印刷", 1, 0.02, "张"},
+          std::tuple {"S03", "装订", 2, 0.3, "本"}})
         writeRecord(conn, processes, true, u(code), u(name),
-                    {{QStringLiteral("ProcessClass"), u(kind)},
+                    {{QStringLiteral("ProcessClass"), classes.at(kind)},
                      {QStringLiteral("ProcessPrice"), price},
                      {QStringLiteral("ProcessMetering"), u(unit)}},
                     {});
