@@ -30,6 +30,7 @@
 #include "common/forms/controls/ftextbox.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
@@ -190,16 +191,22 @@ private slots:
             markServer();
         QCOMPARE(main->List_data()->topLevelItemCount(), 0);
 
-        // "恢复": the file chosen by "浏览", number and name typed, the proposed database kept.
+        // "恢复": the file chosen by "浏览", number and name typed, the proposed database name
+        // and folder kept.
         {
             TestDialogScript script;
             script.form<Frm_RestoerDatabase>([&](Frm_RestoerDatabase& f) {
-                f.Text1[4]->setText(sample);
+                {
+                    TestDialogScript browse;
+                    browse.openFile(sample);
+                    click(f.cmdBrowse);
+                    QVERIFY2(browse.finished(), qPrintable(browse.report()));
+                }
+                QCOMPARE(QDir::fromNativeSeparators(f.Text1[4]->text()), sample);
                 type(f.Text1[0], QStringLiteral("01"));
                 type(f.Text1[1], QStringLiteral("示例"));
-                if (f.Text1[2]->text().trimmed().isEmpty())
-                    type(f.Text1[2], QStringLiteral("QORVSAMPLE"));
-                accountSet = f.Text1[2]->text().trimmed();
+                accountSet = f.Text1[2]->text().trimmed();   // proposed by the window
+                QVERIFY(!accountSet.isEmpty());
                 TestDialogScript answers;
                 answers.message(QStringLiteral("确认要以此数据库备份文件创建帐套？  "), kAnswerYes)
                     .message(QStringLiteral("帐套恢复成功！ "));
@@ -255,8 +262,7 @@ private slots:
             workOrder = f.LrText(0)->Text();
             for (int box : {3, 37, 9, 54}) {
                 TestDialogScript script;
-                script.form<XT_TybmczFrm>(
-                    [&](XT_TybmczFrm& d) { QTest::mouseClick(d.Command1(), Qt::LeftButton); });
+                script.form<XT_TybmczFrm>([&](XT_TybmczFrm& d) { QTest::mouseClick(d.Command1(), Qt::LeftButton); });
                 f.lookupButton(box)->click();
                 QVERIFY2(script.finished(), qPrintable(script.report()));
             }
