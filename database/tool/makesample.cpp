@@ -13,6 +13,7 @@
 // Like the template, it is written into a fresh SQLite file beside the output and renamed over
 // the output only when it is complete.
 #include "common/documents/customer/customer_file.h"
+#include "common/documents/lookup/combo_items.h"
 #include "common/documents/masterdata/class_tree_statements.h"
 #include "common/documents/masterdata/master_data_store.h"
 #include "common/documents/material/material_store.h"
@@ -167,11 +168,18 @@ void writeSample(Connection& conn, const QDate& start)
     for (const QString& warehouse : {QStringLiteral("01"), QStringLiteral("02")})
         rootvale::grantWarehouse(conn, warehouse, operators);
 
+    // Departments with a property of the window's list ("DeptProp"); the section flags stay 0
+    // until the department allotment sets them.
     const MasterDataTable departments {QStringLiteral("Gy_Department"), QStringLiteral("DeptCode"),
                                        QStringLiteral("DeptName")};
-    for (const auto& [code, name] : {std::pair {"01", "印刷车间"}, std::pair {"02", "业务部"}})
+    const QStringList properties = readComboItems(conn, QStringLiteral("DeptProp"), false);
+    auto property = [&](const char* wanted) {
+        return properties.contains(u(wanted)) ? u(wanted) : properties.value(0);
+    };
+    for (const auto& [code, name, prop] :
+         {std::tuple {"01", "印刷车间", "生产部门"}, std::tuple {"02", "业务部", "销售部门"}})
         writeRecord(conn, departments, true, u(code), u(name),
-                    {{QStringLiteral("DeptProp"), QString()},
+                    {{QStringLiteral("DeptProp"), property(prop)},
                      {QStringLiteral("ParentCode"), QString()},
                      {QStringLiteral("CodeLevel"), 1}},
                     {});
