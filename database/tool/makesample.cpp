@@ -1,0 +1,255 @@
+// makesample: writes the sample account set (sampleData.bak) from the account-set template.
+//
+//   makesample <template file> <output file>
+//
+// The sample is the template with a works' base data in it, written through the same stores
+// the base-data windows save through: units, material classes (with the product classes 02…),
+// a customer, a supplier, materials with paper, a finished-goods warehouse that every operator
+// may use, departments, staff, process steps with their class, price and unit, and the company
+// with a calendar that starts in the month the file is made. Restored with Keepdesk it is an
+// account set in which a first work order, its product receipt and its delivery note are the
+// next things to type.
+//
+// Like the template, it is written into a fresh SQLite file beside the output and renamed over
+// the output only when it is complete.
+#include "common/documents/customer/customer_file.h"
+#include "common/documents/lookup/combo_items.h"
+#include "common/documents/masterdata/class_tree_statements.h"
+#include "common/documents/masterdata/master_data_store.h"
+#include "common/documents/material/material_store.h"
+#include "database/system/system_database.h"
+#include "libs/base/person/person_store.h"
+#include "libs/base/printparams/gy_make_process.h"
+#include "libs/base/warehouse/warehouse_power_store.h"
+#include "platform/db/connection.h"
+#include "sysadmin/console/console_data.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+using namespace qorv;
+
+int fail(const QString& message)
+{
+    std::fprintf(stderr, "makesample: %s\n", qPrintable(message));
+    return 1;
+}
+
+void removeDatabaseFiles(const QString& path)
+{
+    for (const QString& suffix :
+         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(path + suffix);
+}
+
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+// A code list's rows (units): what the code-list window saves, code and name.
+void addCodeRows(Connection& conn, const MasterDataTable& t,
+                 std::initializer_list<std::pair<const char*, const char*>> rows)
+{
+    for (const auto& [code, name] : rows)
+        writeRecord(conn, t, true, u(code), u(name), {}, {});
+}
+
+// A class of a class tree as the class window adds it: its parent, its level, a last-level
+// class; the parent then has a child.
+void addClass(Connection& conn, const MasterDataTable& t, const QString& code, const QString& name,
+              const QString& parent)
+{
+    const int level = parent.isEmpty() ? 1 : 2;
+    writeRecord(
+        conn, t, true, code, name,
+        {{QStringLiteral("ParentCode"), parent}, {QStringLiteral("CodeLevel"), level}, {QStringLiteral("EndFlag"), 1}},
+        [&] {
+            if (!parent.isEmpty())
+                markClassBranch(conn, t.table, t.codeColumn, parent);
+        });
+}
+
+struct SampleMaterial
+{
+    const char* number;
+    const char* name;
+    const char* model;   // the paper's size and grammage
+    const char* material;
+    const char* sort;
+    const char* unit;
+    const char* unitName;
+};
+
+void addMaterial(Connection& conn, const SampleMaterial& m)
+{
+    material::MaterialWrite w;
+    w.number = u(m.number);
+    w.columns = {{QStringLiteral("MNumber"), u(m.number)},
+                 {QStringLiteral("MName"), u(m.name)},
+                 {QStringLiteral("model"), u(m.model)},
+                 {QStringLiteral("caizhi"), u(m.material)},
+                 {QStringLiteral("invsortcode"), u(m.sort)},
+                 {QStringLiteral("primaryunit"), u(m.unit)},
+                 {QStringLiteral("primaryunitname"), u(m.unitName)},
+                 {QStringLiteral("purunit"), u(m.unit)},
+                 {QStringLiteral("purunitname"), u(m.unitName)},
+                 {QStringLiteral("purinvcon1"), 1},
+                 {QStringLiteral("purinvcon2"), 1},
+                 {QStringLiteral("saleunit"), u(m.unit)},
+                 {QStringLiteral("saleunitname"), u(m.unitName)},
+                 {QStringLiteral("saleinvcon1"), 1},
+                 {QStringLiteral("saleinvcon2"), 1},
+                 {QStringLiteral("ispurchase"), 1},
+                 {QStringLiteral("isuse"), 1},
+                 {QStringLiteral("issale"), 0},
+                 {QStringLiteral("isproduce"), 0},
+                 {QStringLiteral("ispcgl"), 0},
+                 {QStringLiteral("isbzqgl"), 0},
+                 {QStringLiteral("IsGrade"), 0},
+                 {QStringLiteral("IsAssiUnit"), 0},
+                 {QStringLiteral("stopflag"), 0},
+                 {QStringLiteral("planprice"), 0}};
+    material::insertMaterial(conn, w);
+}
+
+// The works' base data and the company, written into the open template copy `conn`.
+void writeSample(Connection& conn, const QDate& start)
+{
+    addCodeRows(conn, {QStringLiteral("Gy_UnitSet"), QStringLiteral("UnitCode"), QStringLiteral("UnitName")},
+                {{"01", "本"}, {"02", "张"}, {"03", "令"}, {"04", "吨"}});
+
+    const MasterDataTable sorts {QStringLiteral("Kf_InvSort"), QStringLiteral("InvSortCode"),
+                                 QStringLiteral("InvSortName")};
+    addClass(conn, sorts, QStringLiteral("01"), u("原材料"), {});
+    addClass(conn, sorts, QStringLiteral("0101"), u("纸张"), QStringLiteral("01"));
+    addClass(conn, sorts, QStringLiteral("02"), u("产品"), {});
+    addClass(conn, sorts, QStringLiteral("0201"), u("画册"), QStringLiteral("02"));
+
+    // The customer as the customer card writes a new one.
+    saveCustomerRow(conn, true, QStringLiteral("K001"), u("东方出版社"),
+                    {QStringLiteral("CusCode"), QStringLiteral("CusName"), QStringLiteral("Operator"),
+                     QStringLiteral("Status"), QStringLiteral("stopflag"), QStringLiteral("VirFlag")},
+                    {QStringLiteral("K001"), u("东方出版社"), u("管理员"), QString(), 0, 0});
+
+    writeRecord(conn, {QStringLiteral("Gy_Supplier"), QStringLiteral("suppliercode"), QStringLiteral("suppliername")},
+                true, QStringLiteral("G001"), u("华南纸业"), {{QStringLiteral("stopflag"), 0}}, {});
+
+    // Paper in its size and grammage, in reams.
+    addMaterial(conn, {"0101001", "双铜纸", "787×1092 128g", "铜版纸", "0101", "03", "令"});
+    addMaterial(conn, {"0101002", "胶版纸", "787×1092 80g", "胶版纸", "0101", "03", "令"});
+
+    // The finished-goods warehouse as the warehouse window adds it, every operator's.
+    writeRecord(conn, {QStringLiteral("Gy_Warehouse"), QStringLiteral("WhCode"), QStringLiteral("WhName")}, true,
+                QStringLiteral("01"), u("成品仓"),
+                {{QStringLiteral("moneyration"), 0},
+                 {QStringLiteral("warehouseattribute"), QString()},
+                 {QStringLiteral("ishqgl"), 0},
+                 {QStringLiteral("isrepertory"), 0},
+                 {QStringLiteral("chhsuseflag"), 0},
+                 {QStringLiteral("pricemode"), u("无")}},
+                {});
+    writeRecord(conn, {QStringLiteral("Gy_Warehouse"), QStringLiteral("WhCode"), QStringLiteral("WhName")}, true,
+                QStringLiteral("02"), u("原料仓"),
+                {{QStringLiteral("moneyration"), 0},
+                 {QStringLiteral("warehouseattribute"), QString()},
+                 {QStringLiteral("ishqgl"), 0},
+                 {QStringLiteral("isrepertory"), 0},
+                 {QStringLiteral("chhsuseflag"), 0},
+                 {QStringLiteral("pricemode"), u("无")}},
+                {});
+    QStringList operators;
+    for (const rootvale::CodeName& o : rootvale::allOperators(conn))
+        operators << o.first.trimmed();
+    for (const QString& warehouse : {QStringLiteral("01"), QStringLiteral("02")})
+        rootvale::grantWarehouse(conn, warehouse, operators);
+
+    // Departments with a property of the window's list ("DeptProp"); the section flags stay 0
+    // until the department allotment sets them.
+    const MasterDataTable departments {QStringLiteral("Gy_Department"), QStringLiteral("DeptCode"),
+                                       QStringLiteral("DeptName")};
+    const QStringList properties = readComboItems(conn, QStringLiteral("DeptProp"), false);
+    auto property = [&](const char* wanted) {
+        return properties.contains(u(wanted)) ? u(wanted) : properties.value(0);
+    };
+    for (const auto& [code, name, prop] :
+         {std::tuple {"01", "印刷车间", "生产部门"}, std::tuple {"02", "业务部", "销售部门"}})
+        writeRecord(conn, departments, true, u(code), u(name),
+                    {{QStringLiteral("DeptProp"), property(prop)},
+                     {QStringLiteral("ParentCode"), QString()},
+                     {QStringLiteral("CodeLevel"), 1}},
+                    {});
+
+    const MasterDataTable staff {QStringLiteral("Gy_Person"), QStringLiteral("PersonCode"),
+                                 QStringLiteral("PersonName")};
+    for (const auto& [code, name, dept] : {std::tuple {"0001", "张三", "01"}, std::tuple {"0002", "李四", "02"}})
+        writeRecord(conn, staff, true, u(code), u(name), {{QStringLiteral("DeptCode"), u(dept)}},
+                    [&] { rootvale::writePersonnelRecord(conn, true, u(code), u(name), u(dept)); });
+
+    // Process steps: their class (of the process window's list: 印前工序, 印刷工序, 印后工序),
+    // unit wage and unit.
+    const MasterDataTable processes {QStringLiteral("GY_printProcess"), QStringLiteral("ProcessNo"),
+                                     QStringLiteral("ProcessName")};
+    const QStringList& classes = rootvale::GY_makeProcess::processClasses();
+    for (const auto& [code, name, kind, price, unit] :
+         {std::tuple {"S01", "开料", 0, 0.5, "令"}, std::tuple {"S02", "印刷", 1, 0.02, "张"},
+          std::tuple {"S03", "装订", 2, 0.3, "本"}})
+        writeRecord(conn, processes, true, u(code), u(name),
+                    {{QStringLiteral("ProcessClass"), classes.at(kind)},
+                     {QStringLiteral("ProcessPrice"), price},
+                     {QStringLiteral("ProcessMetering"), u(unit)}},
+                    {});
+
+    // The company and a calendar of the start year from the start month, as Keepdesk's
+    // parameters dialog saves them. The system database's row is written when the sample is
+    // restored; here a scratch one takes it.
+    Connection scratch = Connection::openSqliteFile(QStringLiteral(":memory:"), true);
+    createSystemDatabaseSchema(scratch);
+    keepdesk::ParametersToSave p;
+    p.company[0] = u("示例印刷有限公司");
+    p.startYear = start.year();
+    p.startMonth = start.month();
+    p.starts = keepdesk::naturalYearStarts(start.year());
+    keepdesk::saveParameters(scratch, conn, QStringLiteral("sample"), p);
+}
+
+}   // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() != 2)
+        return fail(QStringLiteral("usage: makesample <template file> <output file>"));
+    const QString source = QFileInfo(args.at(0)).absoluteFilePath();
+    const QString output = QFileInfo(args.at(1)).absoluteFilePath();
+    if (!QFileInfo::exists(source))
+        return fail(QStringLiteral("no template %1").arg(source));
+    if (!QDir().mkpath(QFileInfo(output).absolutePath()))
+        return fail(QStringLiteral("cannot create the folder of %1").arg(output));
+    const QString temporary = output + QStringLiteral(".tmp%1").arg(QCoreApplication::applicationPid());
+    removeDatabaseFiles(temporary);
+    if (!QFile::copy(source, temporary))
+        return fail(QStringLiteral("cannot copy %1 to %2").arg(source, temporary));
+    QFile::setPermissions(temporary, QFile::permissions(temporary) | QFileDevice::WriteOwner);
+
+    try {
+        Connection conn = Connection::openSqliteFile(temporary);
+        writeSample(conn, QDate::currentDate());
+        conn.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        conn.close();
+    } catch (const std::exception& e) {
+        removeDatabaseFiles(temporary);
+        return fail(QString::fromUtf8(e.what()));
+    }
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(output).constData()) != 0) {
+        removeDatabaseFiles(temporary);
+        return fail(QStringLiteral("cannot rename %1 to %2").arg(temporary, output));
+    }
+    removeDatabaseFiles(temporary);
+    return 0;
+}

@@ -1,0 +1,342 @@
+// The road with the sample account set: Keepdesk's first login, 恢复 of sampleData.bak from the
+// program folder under a number and name of the clerk's, 启用, the login as 000 with "admin",
+// and then the three documents to a first audited delivery: the work order typed and audited,
+// its product received, the delivery note saved and audited. The base data the documents
+// name (customer K001, the product class 02, the unit 本, the warehouse 01 with the operators'
+// rights) are the sample's own: none of them is typed.
+//
+// On PostgreSQL the road restores the SQLite file onto the server, as Keepdesk does. The
+// names it makes there are marked and removed again, and a server that holds the suite's
+// names for another installation is left alone.
+
+#include "platform/db/connection.h"
+#include "platform/dialogs/dialog_test.h"
+#include "shell/forms/frm_login.h"
+#include "shell/forms/shell_common.h"
+#include "sysadmin/accounts/frm_restoer_database.h"
+#include "sysadmin/accounts/keepdesk.h"
+#include "sysadmin/app/form_user.h"
+#include "sysadmin/console/form_main.h"
+#include "tests/road/road_walk.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_server.h"
+#include "tests/support/typing.h"
+
+#include "common/forms/lookup/lookup_service.h"
+#include "common/windows/workorder/work_order_form.h"
+#include "common/windows/workorder/work_order_list.h"
+
+#include "common/forms/controls/fcombo.h"
+#include "common/forms/controls/ftextbox.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMap>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace qorv;
+using namespace qorv::keepdesk;
+
+namespace {
+
+const QString kMark = QStringLiteral("made by tst_sample_road");
+const QString kSystemDatabase = QStringLiteral("qorvsysdatabase");
+const QString kRole = QStringLiteral("qorvdb");
+
+void type(QLineEdit* box, const QString& text)
+{
+    box->clear();
+    test::type(box, text);
+}
+
+using test::click;
+using test::typeBox;
+using test::typeCell;
+
+}   // namespace
+
+class TstSampleRoad : public QObject, public test::RoadWalk
+{
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QPointer<Form_main> main;
+    bool postgres = false;
+    QString accountSet;
+
+    bool clearServer()
+    {
+        Connection su = Connection::openPostgres(test::superuserParams());
+        const QVariant system = su.scalar(
+            QStringLiteral(
+                "SELECT COALESCE(shobj_description(oid, 'pg_database'), '') FROM pg_database WHERE datname = ?"),
+            {kSystemDatabase});
+        const QVariant role = su.scalar(
+            QStringLiteral("SELECT COALESCE(shobj_description(oid, 'pg_authid'), '') FROM pg_roles WHERE rolname = ?"),
+            {kRole});
+        if ((system.isValid() && system.toString() != kMark) || (role.isValid() && role.toString() != kMark))
+            return false;
+        for (const Row& r : su.query(QStringLiteral("SELECT datname FROM pg_database "
+                                                    "WHERE shobj_description(oid, 'pg_database') = ?"),
+                                     {kMark}))
+            su.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(r.string(0)));
+        if (role.isValid())
+            su.exec(QStringLiteral("DROP ROLE %1").arg(kRole));
+        return true;
+    }
+
+    void markServer()
+    {
+        Connection su = Connection::openPostgres(test::superuserParams());
+        for (const QString& db : {kSystemDatabase, accountSet.toLower()})
+            if (!db.isEmpty()
+                && su.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {db}).isValid())
+                su.exec(QStringLiteral("COMMENT ON DATABASE %1 IS '%2'").arg(db, kMark));
+        if (su.scalar(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {kRole}).isValid())
+            su.exec(QStringLiteral("COMMENT ON ROLE %1 IS '%2'").arg(kRole, kMark));
+    }
+
+    QVariant value(const char* sql, const QVariantList& params = {})
+    {
+        return shell::dataEnvi().AccountSetConnection.scalar(QString::fromUtf8(sql), params);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        qputenv("QORV_INSTALL_INI", dir.filePath(QStringLiteral("qorv-install.ini")).toUtf8());
+        qputenv("QORV_SETTINGS_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+        QStandardPaths::setTestModeEnabled(true);
+        static QMap<QString, QString> secrets;
+        setSecretStore({[](const QString& k, const QString& v) {
+                            secrets[k] = v;
+                            return true;
+                        },
+                        [](const QString& k) -> std::optional<QString> {
+                            if (!secrets.contains(k))
+                                return std::nullopt;
+                            return secrets.value(k);
+                        },
+                        [](const QString& k) {
+                            secrets.remove(k);
+                            return true;
+                        }});
+        Form_user::setMainWindowFactory([this]() -> QWidget* {
+            main = new Form_main;
+            return main;
+        });
+        QSettings ini(dir.filePath(QStringLiteral("qorv-install.ini")), QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("Database"));
+        postgres = test::testOnPostgres();
+        if (postgres) {
+            const PgParams server = test::superuserParams();
+            ini.setValue(QStringLiteral("Engine"), QStringLiteral("postgresql"));
+            ini.setValue(QStringLiteral("Host"), server.host);
+            ini.setValue(QStringLiteral("Port"), server.port);
+        } else {
+            ini.setValue(QStringLiteral("DataFolder"), dir.filePath(QStringLiteral("data")));
+        }
+        ini.endGroup();
+        ini.sync();
+        QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("qorv-install.ini")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        if (postgres && !clearServer())
+            QSKIP("the PostgreSQL server holds an installation without a prefix; the road leaves it alone");
+    }
+
+    void cleanupTestCase()
+    {
+        delete main.data();
+        shell::dataEnvi().SystemConnection.close();
+        shell::dataEnvi().AccountSetConnection.close();
+        closeSystemConnection();
+        setServerLogin({});
+        if (postgres) {
+            markServer();
+            clearServer();
+        }
+    }
+
+    // Keepdesk's first login, 恢复 of the sample, 启用; Deskhall's login offers it.
+    void sampleIsRestoredByKeepdesk()
+    {
+        QORV_REQUIRE_FILE(sample, test::programFile(QStringLiteral("sampleData.bak")));
+        {
+            TestDialogScript script;
+            if (postgres)
+                script.message(QStringLiteral("仍是公开的默认密码"));
+            Form_user login;
+            login.cboServer->setEditText(QStringLiteral("127.0.0.1"));
+            if (postgres) {
+                type(login.txtSqlUser, test::superuserParams().user);
+                type(login.txtSqlPassword, test::superuserParams().password);
+            }
+            script.message(QStringLiteral("已为套件数据库登录 QorvDB 生成新密码"));
+            click(login.cmdOK);
+            QCOMPARE(login.result(), int(QDialog::Accepted));
+            QVERIFY(script.finished());
+        }
+        QVERIFY(main);
+        if (postgres)
+            markServer();
+        QCOMPARE(main->List_data()->topLevelItemCount(), 0);
+
+        // "恢复": the file chosen by "浏览", number and name typed, the proposed database name
+        // and folder kept.
+        {
+            TestDialogScript script;
+            script.form<Frm_RestoerDatabase>([&](Frm_RestoerDatabase& f) {
+                {
+                    TestDialogScript browse;
+                    browse.openFile(sample);
+                    click(f.cmdBrowse);
+                    QVERIFY2(browse.finished(), qPrintable(browse.report()));
+                }
+                QCOMPARE(QDir::fromNativeSeparators(f.Text1[4]->text()), sample);
+                type(f.Text1[0], QStringLiteral("01"));
+                type(f.Text1[1], QStringLiteral("示例"));
+                accountSet = f.Text1[2]->text().trimmed();   // proposed by the window
+                QVERIFY(!accountSet.isEmpty());
+                TestDialogScript answers;
+                answers.message(QStringLiteral("确认要以此数据库备份文件创建帐套？  "), kAnswerYes)
+                    .message(QStringLiteral("帐套恢复成功！ "));
+                click(f.cmd_restore);
+                QVERIFY2(answers.finished(), qPrintable(answers.report()));
+            });
+            main->toolButton(QStringLiteral("Restore"))->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        if (postgres)
+            markServer();
+        QCOMPARE(main->List_data()->topLevelItemCount(), 1);
+        QVERIFY(main->selectDatabase(accountSet));
+        {
+            TestDialogScript script;
+            script.message(QStringLiteral("你是否要启用此帐套"), kAnswerYes).message(QStringLiteral("帐套启用成功"));
+            main->toolButton(QStringLiteral("Start"))->trigger();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        AccountSetEntry entry;
+        QVERIFY(main->currentEntry(&entry));
+        QVERIFY(entry.enabled);
+    }
+
+    // The login and the three documents, each through its window.
+    void firstDeliveryFromTheSample()
+    {
+        QVERIFY(!accountSet.isEmpty());
+        {
+            shell::frmLogin login(nullptr, true);
+            login.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&login));
+            QTRY_COMPARE(login.ZtCombo->ListCount(), 1);
+            QCOMPARE(login.ZtCombo->List(0), QStringLiteral("01-示例"));
+            login.ZtCombo->setListIndex(0);
+            QTRY_VERIFY(login.CzyCombo->ListCount() >= 1);
+            login.CzyCombo->setListIndex(0);
+            QVERIFY(login.CzyCombo->Text().startsWith(QStringLiteral("000")));
+            login.MmText->textField()->setFocus();
+            test::type(login.MmText->textField(), QStringLiteral("admin"));
+            click(login.QdCommand);
+            QTRY_VERIFY(!login.isVisible());
+        }
+        // The sample's base data, as the documents find it.
+        QCOMPARE(value("SELECT COUNT(*) FROM Gy_Whlimit WHERE czybm = '000' AND whcode = '01'").toInt(), 1);
+        QCOMPARE(value("SELECT EndFlag FROM Kf_InvSort WHERE InvSortCode = '02'").toInt(), 0);
+
+        // The work order: customer, product class, unit and warehouse by their "…", the
+        // sample's first rows; the product's name, 1000 of it for 5000; saved, then audited.
+        QString workOrder;
+        openKey(kOrdervaleClassId, QStringLiteral("ywgl_printGD"), QStringLiteral("frmGongDan"), true, [&](QWidget& w) {
+            auto& f = static_cast<FrmGongDan&>(w);
+            workOrder = f.LrText(0)->Text();
+            for (int box : {3, 37, 9, 54}) {
+                TestDialogScript script;
+                script.form<XT_TybmczFrm>([&](XT_TybmczFrm& d) { QTest::mouseClick(d.Command1(), Qt::LeftButton); });
+                f.lookupButton(box)->click();
+                QVERIFY2(script.finished(), qPrintable(script.report()));
+            }
+            for (const auto& [box, text] : {std::pair {7, "企业画册"}, std::pair {8, "1000"}, std::pair {31, "5000"}}) {
+                QLineEdit* e = f.LrText(box)->textField();
+                e->setFocus();
+                e->selectAll();
+                test::type(e, QString::fromUtf8(text));
+            }
+            QCOMPARE(f.LrText(3)->Text(), QStringLiteral("东方出版社"));
+            TestDialogScript script;
+            script.message(QStringLiteral("生产单保存完毕! 单号:") + workOrder);
+            f.jcbutton3->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        });
+        openKey(
+            kOrdervaleClassId, QStringLiteral("ywgl_gdcx"), QStringLiteral("WorkOrderList"), false,
+            [&](QWidget& w) {
+                auto& l = static_cast<WorkOrderList&>(w);
+                QVERIFY(QTest::qWaitFor([&] { return !l.Timer1->isActive(); }));
+                QVERIFY2(l.selectOrder(workOrder), qPrintable(workOrder));
+                test::triggerWith(l, "sh", {QStringLiteral("审核完毕!")});
+            },
+            [&](TestDialogScript& s) {
+                s.form<WorkOrderQueryDialog>([&](WorkOrderQueryDialog& q) { q.QdCommand->click(); });
+            });
+        const QString product = value("SELECT MNumber FROM yw_WLtoGD WHERE gdh = ?", {workOrder}).toString().trimmed();
+        QVERIFY2(!product.isEmpty(), "the audit made no product");
+        // Of a product class of the sample (02…), which the class's "…" offered first.
+        const QString productClass =
+            value("SELECT invsortcode FROM Gy_Material WHERE MNumber = ?", {product}).toString().trimmed();
+        QVERIFY2(productClass.startsWith(QStringLiteral("02")), qPrintable(productClass));
+        auto stock = [&] {
+            return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = '01'",
+                         {product})
+                .toDouble();
+        };
+
+        // The product received against the work order, 1000, audited.
+        openForm(kStockvaleClassId, QStringLiteral("Kf_ProductIn"), QStringLiteral("KF_FrmProductIn"),
+                 [&](DocumentEntryForm& f) {
+                     typeBox(f, 1, QStringLiteral("01"));
+                     typeBox(f, 5, QStringLiteral("02"));
+                     const int row = f.lines().fixedRows();
+                     typeCell(f, row, "006", workOrder);
+                     typeCell(f, row, "007", QStringLiteral("1000"));
+                     QCOMPARE(test::cell(f, row, "001"), product);
+                     test::pressWith(f, "bc", {test::kSaved});
+                     QVERIFY(f.documentId() != 0);
+                     test::pressWith(f, "shsh", {});
+                     QCOMPARE(f.header().text(8), QStringLiteral("管理员"));
+                 });
+        QCOMPARE(stock(), 1000.0);
+
+        // The delivery note of 600 for the customer, from the work order in its line, audited.
+        QString noteNumber;
+        openForm(kOrdervaleClassId, QStringLiteral("ywgl_sdbilledit"), QStringLiteral("Xs_C_ConsignBill"),
+                 [&](DocumentEntryForm& f) {
+                     typeBox(f, 2, QStringLiteral("K001"));
+                     typeBox(f, 6, QStringLiteral("01"));
+                     const int row = f.lines().fixedRows();
+                     typeCell(f, row, "009", workOrder);
+                     typeCell(f, row, "005", QStringLiteral("600"));
+                     QCOMPARE(test::cell(f, row, "001"), product);
+                     noteNumber = f.header().text(1);
+                     test::pressWith(f, "bc", {QStringLiteral("单据存盘完毕! 发货单号:") + noteNumber});
+                     QVERIFY(f.documentId() != 0);
+                     test::pressWith(f, "shsh", {QStringLiteral("审核完毕!")});
+                     QCOMPARE(f.header().text(9), QStringLiteral("管理员"));
+                 });
+        QCOMPARE(value("SELECT fhsl FROM YW_printGD WHERE scdh = ?", {workOrder}).toDouble(), 600.0);
+        QCOMPARE(stock(), 1000.0);   // the goods leave with the finished-goods issue, not the note
+    }
+};
+
+QTEST_MAIN(TstSampleRoad)
+#include "tst_sample_road.moc"
