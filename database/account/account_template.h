@@ -27,7 +27,7 @@ constexpr int kTemplateVersion = 14;
 // What the template holds at kTemplateVersion, "<version>:<digest>": the digest of its tables'
 // and views' definitions and of its seed rows. tests/database/tst_template_version.cpp fails
 // while the template holds anything else, and says what to write here once the version rose.
-constexpr const char* kTemplateDigest = "14:pending";
+constexpr const char* kTemplateDigest = "14:b52017db1cb98e9a010593edd5d84138bc8edebc4720346d2686c32b5fae3841";
 
 // The first role and operator of a new account set. The operator manages the
 // account set (ManagerFlag 1) and its role holds every right of the function
