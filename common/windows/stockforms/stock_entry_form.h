@@ -136,7 +136,10 @@ struct CellRefusal
 };
 
 // A step of the check of a line cell when it is left, run in the order the document lists them
-// for the cell's layout key; the first refusal ends the check (said, its cell opened).
+// for the cell's layout key; the first refusal ends the check (said, its cell opened). Each step
+// belongs to one group, named by a switch without default (stockEntryStepGroup in
+// stock_entry_steps.cpp): a step added here and given no group fails the build. FormStep stays
+// the last value (the test of the steps runs every value up to it).
 enum class CellStep {
     TypedOnly,                    // an empty cell passes the rest
     UsedLineOnly,                 // a row not in use ("*") passes the rest
@@ -495,15 +498,16 @@ private:
         const QString& text;
         QString code;
     };
-    // The steps of one kind, as runStep() runs them; none for a step of another kind.
-    std::optional<StepResult> turnStep(const CellAt& c);
-    std::optional<StepResult> materialCellStep(const CellAt& c);
-    std::optional<StepResult> positionStep(const CellAt& c);
-    std::optional<StepResult> quantityStep(const CellAt& c);
-    std::optional<StepResult> expiryStep(const CellAt& c);
-    std::optional<StepResult> auxiliaryStep(const CellAt& c);
-    std::optional<StepResult> gradeStep(const CellAt& c);
-    std::optional<StepResult> amountStep(const CellAt& c);
+    // The steps of one group, each handed by runStep() only the steps of its group (a step of
+    // another group ends the program: the groups and the functions disagree).
+    StepResult turnStep(const CellAt& c);
+    StepResult materialCellStep(const CellAt& c);
+    StepResult positionStep(const CellAt& c);
+    StepResult quantityStep(const CellAt& c);
+    StepResult expiryStep(const CellAt& c);
+    StepResult auxiliaryStep(const CellAt& c);
+    StepResult gradeStep(const CellAt& c);
+    StepResult amountStep(const CellAt& c);
     StepResult materialStep(int row, const QString& text);
     void afterMaterial(int row);
     void zerosEmptied(int row, const QStringList& cells);

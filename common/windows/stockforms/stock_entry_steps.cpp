@@ -25,6 +25,78 @@ const QString planPriceMode = QStringLiteral("计划价法");
 // The grid column of layout key `k`; none for an empty key (the marker column has none).
 int column(const LineGrid& g, const QString& k) { return k.isEmpty() ? -1 : g.findColumn(k); }
 
+// The groups of cell steps, each run by one step function of StockEntryForm.
+enum class StepGroup { Turn, Material, Position, Quantity, Expiry, Auxiliary, Grade, Amount, Form };
+
+// The group of `step`. No default: a step without its case here fails the build (-Wswitch).
+StepGroup stockEntryStepGroup(CellStep step)
+{
+    using S = CellStep;
+    using G = StepGroup;
+    switch (step) {
+    case S::TypedOnly:
+    case S::UsedLineOnly:
+    case S::NonZeroOnly:
+    case S::WarehouseTypedOnly:
+    case S::WarehouseFirst:
+    case S::MaterialFirst:
+    case S::MaterialFirstSaid:
+    case S::MaterialFirstSaidEvenEmpty: return G::Turn;
+    case S::TakeMaterial:
+    case S::TakeWorkOrder:
+    case S::LotColumns: return G::Material;
+    case S::TakeArea:
+    case S::BatchApplies:
+    case S::BatchKnown:
+    case S::AreaFirst:
+    case S::AreaFirstKeepsQuantity:
+    case S::BatchFirst:
+    case S::BatchFirstKeepsQuantity:
+    case S::BatchPrice: return G::Position;
+    case S::SignsAgree:
+    case S::QuantityNotZero:
+    case S::StockCover:
+    case S::StockLevel:
+    case S::StockAfterArea:
+    case S::StockAfterBatch:
+    case S::StockWithQuantity:
+    case S::QuantityWithinDue:
+    case S::QuantityFromPercent:
+    case S::EmptyQuantityClears: return G::Quantity;
+    case S::Expiry:
+    case S::ExpiryTyped:
+    case S::ExpiryApplies: return G::Expiry;
+    case S::TakeAssiUnit:
+    case S::TakeAssiUnitShowsName:
+    case S::AssiQuantityOfUnit:
+    case S::AssiQuantityNeeded:
+    case S::UnitRatesTyped:
+    case S::ZeroAssiQuantity: return G::Auxiliary;
+    case S::UngradedClears:
+    case S::GradedOnly:
+    case S::TakeGrade: return G::Grade;
+    case S::Recompute:
+    case S::RecomputeQuantity:
+    case S::RecomputePrice:
+    case S::RecomputeAmount:
+    case S::PlanZerosEmptied:
+    case S::PriceZerosEmptied: return G::Amount;
+    case S::FormStep: return G::Form;
+    }
+    qFatal("cell step %d is no value of CellStep", int(step));
+}
+
+// The default of a step function of `group`, handed `step`: the step is of another group (a
+// fault of runStep), or of this one and its function lacks its case. Either way the step would
+// pass unchecked, so the program stops here; the test of the steps runs every step.
+[[noreturn]] void misplacedStep(CellStep step, StepGroup group)
+{
+    if (stockEntryStepGroup(step) == group)
+        qFatal("cell step %d has no case in the step function of its group %d", int(step), int(group));
+    qFatal("cell step %d of group %d handed to the step function of group %d", int(step),
+           int(stockEntryStepGroup(step)), int(group));
+}
+
 }   // namespace
 
 void StockEntryForm::setLineRules(const StockLineRules& rules)
@@ -193,25 +265,27 @@ void StockEntryForm::warnLevel(int row)
         warnStockLevel(row, q, 0, stockDocumentId());
 }
 
+// The step run by the function of its group.
 StockEntryForm::StepResult StockEntryForm::runStep(RuleStep at, int row, int col, const QString& text)
 {
-    if (at.step == CellStep::FormStep)
-        return formStep(at.formStep, row, col, text);
     const CellAt c {at, row, col, text, lines().layout().column(col).ColIndex};
-    using Steps = std::optional<StepResult> (StockEntryForm::*)(const CellAt&);
-    static constexpr Steps kinds[] = {&StockEntryForm::turnStep,     &StockEntryForm::materialCellStep,
-                                      &StockEntryForm::positionStep, &StockEntryForm::quantityStep,
-                                      &StockEntryForm::expiryStep,   &StockEntryForm::auxiliaryStep,
-                                      &StockEntryForm::gradeStep,    &StockEntryForm::amountStep};
-    for (const Steps steps : kinds)
-        if (const std::optional<StepResult> r = (this->*steps)(c))
-            return *r;
-    return StepResult::Next;
+    switch (stockEntryStepGroup(at.step)) {
+    case StepGroup::Turn: return turnStep(c);
+    case StepGroup::Material: return materialCellStep(c);
+    case StepGroup::Position: return positionStep(c);
+    case StepGroup::Quantity: return quantityStep(c);
+    case StepGroup::Expiry: return expiryStep(c);
+    case StepGroup::Auxiliary: return auxiliaryStep(c);
+    case StepGroup::Grade: return gradeStep(c);
+    case StepGroup::Amount: return amountStep(c);
+    case StepGroup::Form: return formStep(at.formStep, row, col, text);
+    }
+    return StepResult::Next;   // not reached: every group returns above
 }
 
 // The steps that decide whether the cell's further steps run: the cell typed, the line in use,
 // a number other than 0, the warehouse and the material given first.
-std::optional<StockEntryForm::StepResult> StockEntryForm::turnStep(const CellAt& c)
+StockEntryForm::StepResult StockEntryForm::turnStep(const CellAt& c)
 {
     LineGrid& grid = lines();
     const StockRulePlaces& m = rules_.places;
@@ -239,25 +313,25 @@ std::optional<StockEntryForm::StepResult> StockEntryForm::turnStep(const CellAt&
             setCell(c.row, k.rate1, QString());   // the unit's rate goes with it
         return StepResult::Pass;
     }
-    default: return std::nullopt;
+    default: misplacedStep(c.at.step, StepGroup::Turn);
     }
 }
 
 // The material typed, or the work order whose product it takes, and the lot columns the
 // material asks for.
-std::optional<StockEntryForm::StepResult> StockEntryForm::materialCellStep(const CellAt& c)
+StockEntryForm::StepResult StockEntryForm::materialCellStep(const CellAt& c)
 {
     switch (c.at.step) {
     case CellStep::TakeMaterial: return materialStep(c.row, c.text);
     case CellStep::TakeWorkOrder: return workOrderStep(c.row, c.text);
     case CellStep::LotColumns: showLotColumns(c.row); return StepResult::Next;
-    default: return std::nullopt;
+    default: misplacedStep(c.at.step, StepGroup::Material);
     }
 }
 
 // The line's stock position: its storage area and batch, typed before the quantity, and the
 // batch's price.
-std::optional<StockEntryForm::StepResult> StockEntryForm::positionStep(const CellAt& c)
+StockEntryForm::StepResult StockEntryForm::positionStep(const CellAt& c)
 {
     LineGrid& grid = lines();
     const StockRulePlaces& m = rules_.places;
@@ -295,13 +369,13 @@ std::optional<StockEntryForm::StepResult> StockEntryForm::positionStep(const Cel
         return refuse(c.row, r);
     }
     case CellStep::BatchPrice: return batchPrice(c.row);
-    default: return std::nullopt;
+    default: misplacedStep(c.at.step, StepGroup::Position);
     }
 }
 
 // The quantity: its sign and 0, the stock that covers it and its stock-level warning, the due
 // quantity that holds it, the percentage that gives it, and an emptied one.
-std::optional<StockEntryForm::StepResult> StockEntryForm::quantityStep(const CellAt& c)
+StockEntryForm::StepResult StockEntryForm::quantityStep(const CellAt& c)
 {
     const LineAmountKeys& k = formOptions().lineKeys;
     const CellStep step = c.at.step;
@@ -336,12 +410,12 @@ std::optional<StockEntryForm::StepResult> StockEntryForm::quantityStep(const Cel
         setCell(c.row, k.planAmount, QString());
         setCell(c.row, rules_.places.amount, QString());
         return StepResult::Pass;
-    default: return std::nullopt;
+    default: misplacedStep(c.at.step, StepGroup::Quantity);
     }
 }
 
 // The expiry date of a shelf-life material, emptied for another.
-std::optional<StockEntryForm::StepResult> StockEntryForm::expiryStep(const CellAt& c)
+StockEntryForm::StepResult StockEntryForm::expiryStep(const CellAt& c)
 {
     LineGrid& grid = lines();
     const StockRulePlaces& m = rules_.places;
@@ -371,12 +445,12 @@ std::optional<StockEntryForm::StepResult> StockEntryForm::expiryStep(const CellA
             && !flagOn(c.row, codes().shelfLifeFlag))
             setCell(c.row, m.expiry, QString());
         return StepResult::Next;
-    default: return std::nullopt;
+    default: misplacedStep(c.at.step, StepGroup::Expiry);
     }
 }
 
 // The auxiliary unit, its rates and the auxiliary quantity.
-std::optional<StockEntryForm::StepResult> StockEntryForm::auxiliaryStep(const CellAt& c)
+StockEntryForm::StepResult StockEntryForm::auxiliaryStep(const CellAt& c)
 {
     const LineAmountKeys& k = formOptions().lineKeys;
     const CellStep step = c.at.step;
@@ -405,12 +479,12 @@ std::optional<StockEntryForm::StepResult> StockEntryForm::auxiliaryStep(const Ce
             return StepResult::Next;
         setCell(c.row, k.quantity, QStringLiteral("0"));
         return StepResult::Pass;
-    default: return std::nullopt;
+    default: misplacedStep(c.at.step, StepGroup::Auxiliary);
     }
 }
 
 // The quality grade, of a material kept by grade.
-std::optional<StockEntryForm::StepResult> StockEntryForm::gradeStep(const CellAt& c)
+StockEntryForm::StepResult StockEntryForm::gradeStep(const CellAt& c)
 {
     const QString& grade = rules_.places.grade;
     const auto graded = [&] { return materialGraded(connection(), cell(c.row, key("001")).trimmed()).value_or(true); };
@@ -433,12 +507,12 @@ std::optional<StockEntryForm::StepResult> StockEntryForm::gradeStep(const CellAt
             return StepResult::Refused;
         }
         return StepResult::Next;
-    default: return std::nullopt;
+    default: misplacedStep(c.at.step, StepGroup::Grade);
     }
 }
 
 // The line's amounts after a cell, and the zeros its price and plan cells show empty.
-std::optional<StockEntryForm::StepResult> StockEntryForm::amountStep(const CellAt& c)
+StockEntryForm::StepResult StockEntryForm::amountStep(const CellAt& c)
 {
     const LineAmountKeys& k = formOptions().lineKeys;
     const StockRulePlaces& m = rules_.places;
@@ -449,7 +523,7 @@ std::optional<StockEntryForm::StepResult> StockEntryForm::amountStep(const CellA
     case CellStep::RecomputeAmount: recompute(c.row, m.amount); break;
     case CellStep::PlanZerosEmptied: zerosEmptied(c.row, {k.planPrice, k.planAmount}); break;
     case CellStep::PriceZerosEmptied: zerosEmptied(c.row, {m.price, m.amount}); break;
-    default: return std::nullopt;
+    default: misplacedStep(c.at.step, StepGroup::Amount);
     }
     return StepResult::Next;
 }
