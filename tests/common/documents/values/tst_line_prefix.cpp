@@ -24,7 +24,8 @@ private slots:
         QTest::newRow("spaced entry") << P::SpacedEntry << 2 << QStringLiteral("( 第 2 条单据分录)-");
         QTest::newRow("row") << P::Row << 3 << QStringLiteral("(第 3 行分录)-");
         QTest::newRow("row, three digits") << P::Row << 105 << QStringLiteral("(第 105 行分录)-");
-        QTest::newRow("outsourcing entry") << P::OutsourcingEntry << 4 << QStringLiteral("( 该外协单 第 4 条单据分录)-");
+        QTest::newRow("outsourcing entry")
+            << P::OutsourcingEntry << 4 << QStringLiteral("( 该外协单 第 4 条单据分录)-");
     }
     void kinds()
     {
