@@ -1,5 +1,6 @@
 #include "libs/production/daily_record_entry.h"
 #include "libs/production/production_rows.h"
+#include "common/documents/values/line_prefix.h"
 
 #include "common/forms/celledit/cell_editor_grid.h"
 #include "common/forms/frame/library_frame.h"
@@ -422,7 +423,7 @@ bool FrmDayRepot::SaveDailyRecords()
             const LayoutColumn& l = g.layout().column(c);
             const QString t = g.textMatrix(r, c).trimmed();
             if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && number(t) == 0)) {
-                refuse(QStringLiteral("( 第 %1 条单据分录)-%2").arg(r - fixed + 1).arg(l.EmptyMessage));
+                refuse(refusedLinePrefix(r - fixed + 1, LinePrefix::SpacedEntry) + l.EmptyMessage);
                 g.moveQuietly(r, c);
                 g.setFocus();
                 return false;

@@ -1,5 +1,6 @@
 #include "libs/production/production_plan.h"
 #include "libs/production/production_rows.h"
+#include "common/documents/values/line_prefix.h"
 
 #include "common/forms/controls/dialog_keys.h"
 #include "common/forms/controls/key_filters.h"
@@ -447,8 +448,8 @@ bool frmKGLXD::ReleaseSelectedSteps()
             const QString t = WglrGrid->textMatrix(r, c).trimmed();
             const bool empty = (l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0);
             if (empty) {
-                frame_.ShowMsg(QStringLiteral("(第 %1 行分录)-%2").arg(r - fixed + 1).arg(l.EmptyMessage), kMsgOk,
-                               kIconError, this);
+                frame_.ShowMsg(refusedLinePrefix(r - fixed + 1, LinePrefix::Row) + l.EmptyMessage, kMsgOk, kIconError,
+                               this);
                 WglrGrid->moveQuietly(r, c);
                 WglrGrid->setFocus();
                 return false;
@@ -481,8 +482,8 @@ bool frmKGLXD::ReleaseSelectedSteps()
         }
         if (!r.ok()) {
             // Another workstation released the step (or the work order was unaudited) meanwhile.
-            frame_.ShowMsg(QStringLiteral("(第 %1 行分录)-该工序已下达或工单已弃审,请重新打开下达窗口!")
-                               .arg(rows.value(r.line - 1) - fixed + 1),
+            frame_.ShowMsg(refusedLinePrefix(rows.value(r.line - 1) - fixed + 1, LinePrefix::Row)
+                               + QStringLiteral("该工序已下达或工单已弃审,请重新打开下达窗口!"),
                            kMsgOk, kIconError, this);
             WglrGrid->moveQuietly(rows.value(r.line - 1), begin);
             return false;

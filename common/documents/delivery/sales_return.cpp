@@ -1,5 +1,6 @@
 #include "common/documents/delivery/sales_return.h"
 
+#include "common/documents/values/line_prefix.h"
 #include "common/documents/delivery/delivery_note.h"
 #include "common/documents/delivery/return_amounts.h"
 
@@ -193,10 +194,7 @@ QString returnOverflowText(int line) { return QStringLiteral("单据中第  %1 �
 
 }   // namespace
 
-QString returnLineMessage(int line, const QString& message)
-{
-    return QStringLiteral("(第 %1 条单据分录)-").arg(line) + message;
-}
+QString returnLineMessage(int line, const QString& message) { return refusedLinePrefix(line) + message; }
 
 const OwnDocumentTables& salesReturnTables()
 {

@@ -1,5 +1,6 @@
 #include "common/documents/stock/issue_request.h"
 
+#include "common/documents/values/line_prefix.h"
 #include "common/documents/docstate/column_fields.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
@@ -145,8 +146,7 @@ StockOutcome checkIssueRequest(Connection& conn, IssueRequest& r, const IssueReq
         return stockRefusal(*why, true);
     for (int i = 0; i < r.lines.size() && ctx.lineRules; ++i)
         if (const auto rule = ctx.lineRules(r.lines.at(i)))
-            return stockCellRefusal(i + 1, rule->first,
-                                    QStringLiteral("(第 %1 条单据分录)-%2").arg(i + 1).arg(rule->second));
+            return stockCellRefusal(i + 1, rule->first, refusedLinePrefix(i + 1) + rule->second);
     if (r.lines.isEmpty())
         return stockRefusal(QStringLiteral("单据分录行数不能为零!"));
     return {};

@@ -101,7 +101,7 @@ StockPolicy receiptKind(bool marksInvoice)
     k.takes.warehouseClosing = WarehouseClosing::StockOnly;
     k.takes.closedMonth = ClosedMonthCheck::Never;
     k.takes.unauditStateGuards = false;
-    k.takes.words.prefix = QStringLiteral("(第 %1 条单据分录)-");
+    k.takes.words.prefix = LinePrefix::Entry;
     k.takes.words.overflow = QStringLiteral("单据中第  %1 条分录录入数据超出允许范围!");
     if (marksInvoice)
         k.beforeSave = takeInvoice;

@@ -1,5 +1,6 @@
 #include "common/documents/stock/opening_documents.h"
 
+#include "common/documents/values/line_prefix.h"
 #include "common/documents/doclink/source_link.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
@@ -99,7 +100,7 @@ std::optional<StockOutcome> openingLineRefusal(const StockLine& l, int n, const 
     }
     if (!why)
         return std::nullopt;
-    StockOutcome r = refusal(QStringLiteral("(第 %1 条单据分录)-%2").arg(n).arg(why->second));
+    StockOutcome r = refusal(refusedLinePrefix(n) + why->second);
     r.line = n;
     r.column = why->first;
     return r;

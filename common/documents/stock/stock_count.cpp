@@ -1,5 +1,6 @@
 #include "common/documents/stock/stock_count.h"
 #include "common/documents/values/written_values.h"
+#include "common/documents/values/line_prefix.h"
 
 #include "common/documents/docstate/column_fields.h"
 #include "common/documents/docstate/document_state.h"
@@ -30,7 +31,7 @@ const QString activatedText = QStringLiteral("该单据已激活,不能修改或
 // The refusal of the cell `column` of line `line` (1 for the first), said as the count names a line.
 StockOutcome lineRefused(int line, const QString& column, const QString& message)
 {
-    return stockCellRefusal(line, column, QStringLiteral("(第 %1 条单据分录)-%2").arg(line).arg(message));
+    return stockCellRefusal(line, column, refusedLinePrefix(line) + message);
 }
 
 // The count is gone: another workstation deleted it.

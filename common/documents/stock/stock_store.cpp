@@ -1,5 +1,6 @@
 #include "common/documents/stock/stock_store.h"
 
+#include "common/documents/values/line_prefix.h"
 #include "common/documents/docstate/column_fields.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/numbering/numbering.h"
@@ -715,7 +716,7 @@ StockOutcome stockCellRefusal(int line, const QString& column, const QString& me
 
 StockOutcome stockLineRefused(int line, const QString& column, const QString& message)
 {
-    return stockCellRefusal(line, column, QStringLiteral("(第 %1 行分录)-%2").arg(line).arg(message));
+    return stockCellRefusal(line, column, refusedLinePrefix(line, LinePrefix::Row) + message);
 }
 
 StockOutcome stockSaved(const QString& billNum)

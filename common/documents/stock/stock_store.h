@@ -24,6 +24,7 @@
 #include "common/documents/accountset/stock_options.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_refusal.h"
+#include "common/documents/values/line_prefix.h"
 #include "common/documents/values/written_values.h"
 
 #include <QByteArray>
@@ -242,12 +243,13 @@ enum class ClosedMonthCheck {
     Never,
 };
 
-// How the store's own refusals name a line of the kind (%1: the line, from 1).
+// How the store's own refusals name a line of the kind (the line counted from 1).
 struct StockLineWords
 {
-    QString prefix = QStringLiteral("(第 %1 行分录)-");   // before the message of a refused line
-    QString overflow = QStringLiteral("单据中第  %1 行分录录入数据超出允许范围!");   // a value its column cannot take
-    QString refusedLine(int line, const QString& message) const { return prefix.arg(line) + message; }
+    LinePrefix prefix = LinePrefix::Row;   // before the message of a refused line
+    QString overflow =
+        QStringLiteral("单据中第  %1 行分录录入数据超出允许范围!");   // a value its column cannot take (%1: the line)
+    QString refusedLine(int line, const QString& message) const { return refusedLinePrefix(line, prefix) + message; }
     QString overflowing(int line) const { return overflow.arg(line); }
 };
 

@@ -1,5 +1,6 @@
 #include "common/documents/stock/stock_transfer.h"
 
+#include "common/documents/values/line_prefix.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/numbering/numbering.h"
@@ -35,7 +36,7 @@ using Refusal = StockRefusal;
 StockOutcome lineRefused(int line, const QString& column, const QString& message,
                          StockRefusalReason reason = StockRefusalReason::LineRule)
 {
-    StockOutcome r = stockCellRefusal(line, column, QStringLiteral("(第 %1 条单据分录)-%2").arg(line).arg(message));
+    StockOutcome r = stockCellRefusal(line, column, refusedLinePrefix(line) + message);
     r.why = reason;
     return r;
 }

@@ -1,5 +1,6 @@
 #include "common/documents/values/written_values.h"
 
+#include "common/documents/values/line_prefix.h"
 #include "database/account/account_template.h"
 #include "platform/compat/number_entry.h"
 #include "platform/compat/numbers.h"
@@ -164,7 +165,7 @@ std::optional<ValueRefusal> firstRefusedLine(int count, const std::function<bool
         if (!passes(i))
             if (auto r = firstRefusedValue(valuesOf(i))) {
                 r->line = i + 1;
-                r->message = QStringLiteral("(第 %1 条单据分录)-").arg(i + 1) + r->message;
+                r->message = refusedLinePrefix(i + 1) + r->message;
                 return r;
             }
     return std::nullopt;

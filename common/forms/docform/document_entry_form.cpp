@@ -1285,7 +1285,7 @@ bool DocumentEntryForm::lineRulesHold(int row, RuleWords words, bool shownOnly)
     return true;
 }
 
-bool DocumentEntryForm::markedLinesComplete(const QString& prefix, bool needLines)
+bool DocumentEntryForm::markedLinesComplete(LinePrefix prefix, bool needLines)
 {
     LineGrid& g = *lines_;
     const int first = g.fixedRows();
@@ -1297,9 +1297,7 @@ bool DocumentEntryForm::markedLinesComplete(const QString& prefix, bool needLine
             const LayoutColumn& l = g.layout().column(c);
             const QString t = g.textMatrix(row, c).trimmed();
             if ((l.NotAllowEmpty == 1 && t.isEmpty()) || (l.NotAllowEmpty == 2 && Val(t) == 0)) {
-                frame_.ShowMsg(prefix + QString::number(row - first + 1) + QStringLiteral(" 条单据分录)-")
-                                   + l.EmptyMessage,
-                               kMsgOk, kIconError, this);
+                frame_.ShowMsg(refusedLinePrefix(row - first + 1, prefix) + l.EmptyMessage, kMsgOk, kIconError, this);
                 g.moveTo(row, c);
                 g.setFocus();
                 return false;

@@ -46,6 +46,7 @@
 #include "common/forms/layout/form_services.h"
 #include "common/forms/layout/header_box_panel.h"
 #include "common/forms/linegrid/line_grid.h"
+#include "common/documents/values/line_prefix.h"
 
 #include <QDialog>
 #include <QHash>
@@ -568,10 +569,10 @@ protected:
     QString boxCode(int box);
     // The lines a save writes: the rows marked "*" from the first data row on (the first
     // unmarked row ends them). Each shown column's own rule from BeginCol on, the first broken one
-    // said as `prefix` + n + " 条单据分录)-" + its EmptyMessage with the cursor put on it (a text
+    // said as the line's `prefix` + its EmptyMessage with the cursor put on it (a text
     // that does not begin with a number reads as 0); no line at all says "单据分录行数不能为零!"
     // when `needLines`. False when something was said.
-    bool markedLinesComplete(const QString& prefix = QStringLiteral("(第 "), bool needLines = true);
+    bool markedLinesComplete(LinePrefix prefix = LinePrefix::Entry, bool needLines = true);
     // Selects line `row` at BeginCol and gives the grid the focus, without
     // an editor (a saved line refused as a whole).
     void selectLine(int row);

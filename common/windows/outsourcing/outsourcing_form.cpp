@@ -201,7 +201,7 @@ DocumentResult FrmWXGD::saveDocument()
             header().box(FirmBox)->textField()->setFocus();
         return DocumentResult::refused({});
     }
-    if (!markedLinesComplete(QStringLiteral("( 该外协单 第 "), false))
+    if (!markedLinesComplete(LinePrefix::OutsourcingEntry, false))
         return DocumentResult::refused({});
     try {
         const OutsourcingSaveResult r = saveOutsourcingOrder(connection(), o, QDate::currentDate(), delivery_);

@@ -1,5 +1,6 @@
 #include "common/windows/workorder/work_order_grids.h"
 
+#include "common/documents/values/line_prefix.h"
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
 #include "common/forms/controls/dialog_keys.h"
@@ -543,9 +544,7 @@ bool WorkOrderGrids::checkStepCell(int row, int col)
         failure = e.text();
     }
     if (!failure.isEmpty())
-        return refuse(g, row, col,
-                      QStringLiteral("(第 ") + QString::number(row - g.fixedRows() + 1) + QStringLiteral(" 行分录)-")
-                          + failure);
+        return refuse(g, row, col, refusedLinePrefix(row - g.fixedRows() + 1, LinePrefix::Row) + failure);
     return cellPassed(g, row, col);
 }
 

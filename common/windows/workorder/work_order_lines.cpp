@@ -1,5 +1,6 @@
 #include "common/windows/workorder/work_order_lines.h"
 
+#include "common/documents/values/line_prefix.h"
 #include "common/forms/layout/grid_layout.h"
 #include "platform/compat/numbers.h"
 
@@ -91,9 +92,8 @@ std::optional<LineRefusal> CheckLineRows(const GridLayout& layout, const LineGri
             const LayoutColumn& lc = layout.column(c);
             const QString t = cells.text(r, c).trimmed();
             if ((lc.NotAllowEmpty == 1 && t.isEmpty()) || (lc.NotAllowEmpty == 2 && Val(t) == 0))
-                return LineRefusal {r, c,
-                                    QStringLiteral("( 第 ") + QString::number(r - cells.fixedRows + 1)
-                                        + QStringLiteral(" 条单据分录)-") + lc.EmptyMessage};
+                return LineRefusal {
+                    r, c, refusedLinePrefix(r - cells.fixedRows + 1, LinePrefix::SpacedEntry) + lc.EmptyMessage};
         }
     }
     return std::nullopt;

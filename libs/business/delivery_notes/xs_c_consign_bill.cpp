@@ -1,5 +1,6 @@
 #include "libs/business/delivery_notes/xs_c_consign_bill.h"
 #include "libs/business/delivery_notes/delivery_note_rows.h"
+#include "common/documents/values/line_prefix.h"
 
 #include "libs/business/delivery_notes/sale_header_goods.h"
 #include "libs/business/delivery_notes/send_good.h"
@@ -57,8 +58,6 @@ const StoredLineField kLineFields[] = {
     {"007", "wholeMoney", StoredLineField::Always}, {"008", "lineremark", StoredLineField::Always},
     {"009", "scdh", StoredLineField::Always},
 };
-
-QString lineNumberText(int n) { return QStringLiteral("(第 ") + QString::number(n) + QStringLiteral(" 条单据分录)-"); }
 
 }   // namespace
 
@@ -275,7 +274,7 @@ bool Xs_C_ConsignBill::goodsKnown()
         const QString code = cell(row, QStringLiteral("001")).trimmed();
         if (consignGoodsKnown(connection(), code))
             continue;
-        frame().ShowMsg(lineNumberText(row - g.fixedRows() + 1) + QStringLiteral("此货物编码不存在!"), kMsgOk,
+        frame().ShowMsg(refusedLinePrefix(row - g.fixedRows() + 1) + QStringLiteral("此货物编码不存在!"), kMsgOk,
                         kIconError, this);
         g.moveTo(row, g.findColumn(QStringLiteral("001")));
         g.setFocus();

@@ -1,5 +1,6 @@
 #include "libs/purchasing/notices/notice_store.h"
 #include "common/documents/values/failure_texts.h"
+#include "common/documents/values/line_prefix.h"
 
 #include "libs/purchasing/orders/purchase_order.h"
 #include "platform/db/bound_values.h"
@@ -32,10 +33,7 @@ qint64 idOf(const QString& text)
     return ok ? id : 0;
 }
 
-QString lineRefused(int line, const QString& message)
-{
-    return QStringLiteral("(第 %1 条单据分录)-").arg(line) + message;
-}
+QString lineRefused(int line, const QString& message) { return refusedLinePrefix(line) + message; }
 
 // A refusal found inside an audit's steps: thrown to roll the transaction back.
 struct StepRefusal

@@ -1,5 +1,6 @@
 #include "libs/purchasing/orders/cg_order_input.h"
 #include "common/forms/docform/state_answer.h"
+#include "common/documents/values/line_prefix.h"
 
 #include "common/forms/docform/line_amounts.h"
 #include "common/forms/controls/ftextbox.h"
@@ -57,8 +58,6 @@ const StoredLineField kLineFields[] = {
 constexpr int kRateCol = 1, kNetPriceCol = 2, kNetAmountCol = 3, kRateAmountCol = 4, kMaterialExtraCol = 8;
 
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-
-QString lineNumberText(int n) { return QStringLiteral("(第 ") + QString::number(n) + QStringLiteral(" 条单据分录)-"); }
 
 }   // namespace
 
@@ -313,7 +312,7 @@ bool Cg_OrderInput::checkLines()
     };
     int row = first;
     for (; row < g.rows() && g.textMatrix(row, 0) == QLatin1String("*"); ++row) {
-        const QString prefix = lineNumberText(row - first + 1);
+        const QString prefix = refusedLinePrefix(row - first + 1);
         for (int c = g.beginCol(); c < g.cols(); ++c) {
             if (g.colHidden(c))
                 continue;

@@ -327,7 +327,7 @@ StockStoreFormKind KF_StartInput::openingStockKind()
     s.changeRefusal = [](Connection& c, qint64 id, const QString&) { return openingStockChangeRefusal(c, id); };
     s.storedVersion = [](Connection& c, qint64 id) { return ownDocumentVersion(c, openingStockTables(), id); };
     s.entryClosed = [](Connection& c) { return IsStockInitDone(c); };
-    s.words.prefix = QStringLiteral("(第 %1 条单据分录)-");
+    s.words.prefix = LinePrefix::Entry;
     s.filledCellsOnly = true;
     s.planAmountWithoutQuantity = true;
     return k;
