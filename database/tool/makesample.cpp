@@ -21,6 +21,7 @@
 #include "libs/base/person/person_store.h"
 #include "libs/base/printparams/gy_make_process.h"
 #include "libs/base/warehouse/warehouse_power_store.h"
+#include "database/tool/tool_output.h"
 #include "platform/db/connection.h"
 #include "sysadmin/console/console_data.h"
 
@@ -34,20 +35,10 @@
 
 namespace {
 
+using qorv::tool::fail;
+using qorv::tool::removeDatabaseFiles;
+
 using namespace qorv;
-
-int fail(const QString& message)
-{
-    std::fprintf(stderr, "makesample: %s\n", qPrintable(message));
-    return 1;
-}
-
-void removeDatabaseFiles(const QString& path)
-{
-    for (const QString& suffix :
-         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(path + suffix);
-}
 
 QString u(const char* text) { return QString::fromUtf8(text); }
 
@@ -143,25 +134,18 @@ void writeSample(Connection& conn, const QDate& start)
     addMaterial(conn, {"0101001", "双铜纸", "787×1092 128g", "铜版纸", "0101", "03", "令"});
     addMaterial(conn, {"0101002", "胶版纸", "787×1092 80g", "胶版纸", "0101", "03", "令"});
 
-    // The finished-goods warehouse as the warehouse window adds it, every operator's.
-    writeRecord(conn, {QStringLiteral("Gy_Warehouse"), QStringLiteral("WhCode"), QStringLiteral("WhName")}, true,
-                QStringLiteral("01"), u("成品仓"),
-                {{QStringLiteral("moneyration"), 0},
-                 {QStringLiteral("warehouseattribute"), QString()},
-                 {QStringLiteral("ishqgl"), 0},
-                 {QStringLiteral("isrepertory"), 0},
-                 {QStringLiteral("chhsuseflag"), 0},
-                 {QStringLiteral("pricemode"), u("无")}},
-                {});
-    writeRecord(conn, {QStringLiteral("Gy_Warehouse"), QStringLiteral("WhCode"), QStringLiteral("WhName")}, true,
-                QStringLiteral("02"), u("原料仓"),
-                {{QStringLiteral("moneyration"), 0},
-                 {QStringLiteral("warehouseattribute"), QString()},
-                 {QStringLiteral("ishqgl"), 0},
-                 {QStringLiteral("isrepertory"), 0},
-                 {QStringLiteral("chhsuseflag"), 0},
-                 {QStringLiteral("pricemode"), u("无")}},
-                {});
+    // The finished-goods and the raw-material warehouse as the warehouse window adds them,
+    // every operator's.
+    for (const auto& [code, name] : {std::pair {"01", "成品仓"}, std::pair {"02", "原料仓"}})
+        writeRecord(conn, {QStringLiteral("Gy_Warehouse"), QStringLiteral("WhCode"), QStringLiteral("WhName")}, true,
+                    QString::fromLatin1(code), u(name),
+                    {{QStringLiteral("moneyration"), 0},
+                     {QStringLiteral("warehouseattribute"), QString()},
+                     {QStringLiteral("ishqgl"), 0},
+                     {QStringLiteral("isrepertory"), 0},
+                     {QStringLiteral("chhsuseflag"), 0},
+                     {QStringLiteral("pricemode"), u("无")}},
+                    {});
     QStringList operators;
     for (const rootvale::CodeName& o : rootvale::allOperators(conn))
         operators << o.first.trimmed();

@@ -7,6 +7,7 @@
 // renamed over the output only when it is complete: a failed run leaves the
 // previous file untouched.
 #include "database/account/account_template.h"
+#include "database/tool/tool_output.h"
 #include "platform/db/connection.h"
 
 #include <QCommandLineParser>
@@ -17,22 +18,8 @@
 
 #include <cstdio>
 
-namespace {
-
-int fail(const QString& message)
-{
-    std::fprintf(stderr, "maketemplate: %s\n", qPrintable(message));
-    return 1;
-}
-
-void removeDatabaseFiles(const QString& path)
-{
-    for (const QString& suffix :
-         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-        QFile::remove(path + suffix);
-}
-
-}   // namespace
+using qorv::tool::fail;
+using qorv::tool::removeDatabaseFiles;
 
 int main(int argc, char* argv[])
 {

@@ -27,6 +27,7 @@
 #include "sysadmin/app/form_user.h"
 #include "sysadmin/console/form_main.h"
 #include "sysadmin/console/frm_date_co_info.h"
+#include "tests/road/first_start.h"
 #include "tests/road/road_walk.h"
 #include "tests/support/test_server.h"
 #include "tests/support/typing.h"
@@ -66,12 +67,6 @@ using namespace qorv::keepdesk;
 
 namespace {
 
-const QString kMark = QStringLiteral("made by tst_new_user_road");
-// What the road makes on a PostgreSQL server: the system database, the
-// account set and the suite's login.
-const QString kSystemDatabase = QStringLiteral("qorvsysdatabase");
-const QString kRole = QStringLiteral("qorvdb");
-
 // Typing over what the box held.
 void type(QLineEdit* box, const QString& text)
 {
@@ -89,45 +84,13 @@ class TstNewUserRoad : public QObject, public test::RoadWalk
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    QPointer<Form_main> main;
-    bool postgres = false;
+    test::FirstStart start;
+    QPointer<Form_main>& main = start.main;
+    const bool& postgres = start.postgres;
 
     QString accountSet;   // the name Keepdesk proposed
 
-    // PostgreSQL: true when none of the road's names belongs to something else;
-    // what an earlier run left (marked) is removed.
-    bool clearServer()
-    {
-        Connection su = Connection::openPostgres(test::superuserParams());
-        const QVariant system = su.scalar(
-            QStringLiteral(
-                "SELECT COALESCE(shobj_description(oid, 'pg_database'), '') FROM pg_database WHERE datname = ?"),
-            {kSystemDatabase});
-        const QVariant role = su.scalar(
-            QStringLiteral("SELECT COALESCE(shobj_description(oid, 'pg_authid'), '') FROM pg_roles WHERE rolname = ?"),
-            {kRole});
-        if ((system.isValid() && system.toString() != kMark) || (role.isValid() && role.toString() != kMark))
-            return false;
-        for (const Row& r : su.query(QStringLiteral("SELECT datname FROM pg_database "
-                                                    "WHERE shobj_description(oid, 'pg_database') = ?"),
-                                     {kMark}))
-            su.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(r.string(0)));
-        if (role.isValid())
-            su.exec(QStringLiteral("DROP ROLE %1").arg(kRole));
-        return true;
-    }
-
-    void markServer()
-    {
-        Connection su = Connection::openPostgres(test::superuserParams());
-        for (const QString& db : {kSystemDatabase, accountSet.toLower()})
-            if (!db.isEmpty()
-                && su.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {db}).isValid())
-                su.exec(QStringLiteral("COMMENT ON DATABASE %1 IS '%2'").arg(db, kMark));
-        if (su.scalar(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {kRole}).isValid())
-            su.exec(QStringLiteral("COMMENT ON ROLE %1 IS '%2'").arg(kRole, kMark));
-    }
+    void markServer() { start.markServer(accountSet); }
 
     // The clerk's steps on the road to the first delivery: each box typed, key pressed or row
     // chosen counts one, and waits QORV_ROAD_PAUSE_MS when it is set.
@@ -207,63 +170,12 @@ class TstNewUserRoad : public QObject, public test::RoadWalk
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
-        qputenv("QORV_INSTALL_INI", dir.filePath(QStringLiteral("qorv-install.ini")).toUtf8());
-        qputenv("QORV_SETTINGS_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
-        QStandardPaths::setTestModeEnabled(true);
-        static QMap<QString, QString> secrets;
-        setSecretStore({[](const QString& k, const QString& v) {
-                            secrets[k] = v;
-                            return true;
-                        },
-                        [](const QString& k) -> std::optional<QString> {
-                            if (!secrets.contains(k))
-                                return std::nullopt;
-                            return secrets.value(k);
-                        },
-                        [](const QString& k) {
-                            secrets.remove(k);
-                            return true;
-                        }});
-        Form_user::setMainWindowFactory([this]() -> QWidget* {
-            main = new Form_main;
-            return main;
-        });
-
-        // The README's keys and nothing else.
-        QSettings ini(dir.filePath(QStringLiteral("qorv-install.ini")), QSettings::IniFormat);
-        ini.beginGroup(QStringLiteral("Database"));
-        postgres = test::testOnPostgres();
-        if (postgres) {
-            const PgParams server = test::superuserParams();
-            ini.setValue(QStringLiteral("Engine"), QStringLiteral("postgresql"));
-            ini.setValue(QStringLiteral("Host"), server.host);
-            ini.setValue(QStringLiteral("Port"), server.port);
-        } else {
-            ini.setValue(QStringLiteral("DataFolder"), dir.filePath(QStringLiteral("data")));
-        }
-        ini.endGroup();
-        ini.sync();
-        // Made readable by its owner only, as the README says.
-        QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("qorv-install.ini")),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        if (postgres && !clearServer())
+        QVERIFY(start.dir.isValid());
+        if (!start.prepare())
             QSKIP("the PostgreSQL server holds an installation without a prefix; the road leaves it alone");
     }
 
-    void cleanupTestCase()
-    {
-        delete main.data();
-        shell::dataEnvi().SystemConnection.close();
-        shell::dataEnvi().AccountSetConnection.close();
-        closeSystemConnection();
-        setServerLogin({});
-        if (postgres) {
-            markServer();
-            clearServer();
-        }
-    }
+    void cleanupTestCase() { start.finish(accountSet); }
 
     void newAccountSetIsOfferedByTheShell()
     {
@@ -363,7 +275,7 @@ private slots:
             Connection su = Connection::openPostgres(test::superuserParams());
             QVERIFY(!su.scalar(QStringLiteral("SELECT rolsuper OR rolcreatedb OR rolcreaterole FROM pg_roles "
                                               "WHERE rolname = ?"),
-                               {kRole})
+                               {test::FirstStart::kRole})
                          .toBool());
         }
     }

@@ -17,6 +17,7 @@
 #include "sysadmin/accounts/keepdesk.h"
 #include "sysadmin/app/form_user.h"
 #include "sysadmin/console/form_main.h"
+#include "tests/road/first_start.h"
 #include "tests/road/road_walk.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_server.h"
@@ -47,10 +48,6 @@ using namespace qorv::keepdesk;
 
 namespace {
 
-const QString kMark = QStringLiteral("made by tst_sample_road");
-const QString kSystemDatabase = QStringLiteral("qorvsysdatabase");
-const QString kRole = QStringLiteral("qorvdb");
-
 void type(QLineEdit* box, const QString& text)
 {
     box->clear();
@@ -67,42 +64,12 @@ class TstSampleRoad : public QObject, public test::RoadWalk
 {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    QPointer<Form_main> main;
-    bool postgres = false;
+    test::FirstStart start;
+    QPointer<Form_main>& main = start.main;
+    const bool& postgres = start.postgres;
     QString accountSet;
 
-    bool clearServer()
-    {
-        Connection su = Connection::openPostgres(test::superuserParams());
-        const QVariant system = su.scalar(
-            QStringLiteral(
-                "SELECT COALESCE(shobj_description(oid, 'pg_database'), '') FROM pg_database WHERE datname = ?"),
-            {kSystemDatabase});
-        const QVariant role = su.scalar(
-            QStringLiteral("SELECT COALESCE(shobj_description(oid, 'pg_authid'), '') FROM pg_roles WHERE rolname = ?"),
-            {kRole});
-        if ((system.isValid() && system.toString() != kMark) || (role.isValid() && role.toString() != kMark))
-            return false;
-        for (const Row& r : su.query(QStringLiteral("SELECT datname FROM pg_database "
-                                                    "WHERE shobj_description(oid, 'pg_database') = ?"),
-                                     {kMark}))
-            su.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(r.string(0)));
-        if (role.isValid())
-            su.exec(QStringLiteral("DROP ROLE %1").arg(kRole));
-        return true;
-    }
-
-    void markServer()
-    {
-        Connection su = Connection::openPostgres(test::superuserParams());
-        for (const QString& db : {kSystemDatabase, accountSet.toLower()})
-            if (!db.isEmpty()
-                && su.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {db}).isValid())
-                su.exec(QStringLiteral("COMMENT ON DATABASE %1 IS '%2'").arg(db, kMark));
-        if (su.scalar(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {kRole}).isValid())
-            su.exec(QStringLiteral("COMMENT ON ROLE %1 IS '%2'").arg(kRole, kMark));
-    }
+    void markServer() { start.markServer(accountSet); }
 
     QVariant value(const char* sql, const QVariantList& params = {})
     {
@@ -112,60 +79,12 @@ class TstSampleRoad : public QObject, public test::RoadWalk
 private slots:
     void initTestCase()
     {
-        QVERIFY(dir.isValid());
-        qputenv("QORV_INSTALL_INI", dir.filePath(QStringLiteral("qorv-install.ini")).toUtf8());
-        qputenv("QORV_SETTINGS_DIR", dir.filePath(QStringLiteral("settings")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
-        QStandardPaths::setTestModeEnabled(true);
-        static QMap<QString, QString> secrets;
-        setSecretStore({[](const QString& k, const QString& v) {
-                            secrets[k] = v;
-                            return true;
-                        },
-                        [](const QString& k) -> std::optional<QString> {
-                            if (!secrets.contains(k))
-                                return std::nullopt;
-                            return secrets.value(k);
-                        },
-                        [](const QString& k) {
-                            secrets.remove(k);
-                            return true;
-                        }});
-        Form_user::setMainWindowFactory([this]() -> QWidget* {
-            main = new Form_main;
-            return main;
-        });
-        QSettings ini(dir.filePath(QStringLiteral("qorv-install.ini")), QSettings::IniFormat);
-        ini.beginGroup(QStringLiteral("Database"));
-        postgres = test::testOnPostgres();
-        if (postgres) {
-            const PgParams server = test::superuserParams();
-            ini.setValue(QStringLiteral("Engine"), QStringLiteral("postgresql"));
-            ini.setValue(QStringLiteral("Host"), server.host);
-            ini.setValue(QStringLiteral("Port"), server.port);
-        } else {
-            ini.setValue(QStringLiteral("DataFolder"), dir.filePath(QStringLiteral("data")));
-        }
-        ini.endGroup();
-        ini.sync();
-        QVERIFY(QFile::setPermissions(dir.filePath(QStringLiteral("qorv-install.ini")),
-                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        if (postgres && !clearServer())
+        QVERIFY(start.dir.isValid());
+        if (!start.prepare())
             QSKIP("the PostgreSQL server holds an installation without a prefix; the road leaves it alone");
     }
 
-    void cleanupTestCase()
-    {
-        delete main.data();
-        shell::dataEnvi().SystemConnection.close();
-        shell::dataEnvi().AccountSetConnection.close();
-        closeSystemConnection();
-        setServerLogin({});
-        if (postgres) {
-            markServer();
-            clearServer();
-        }
-    }
+    void cleanupTestCase() { start.finish(accountSet); }
 
     // Keepdesk's first login, 恢复 of the sample, 启用; Deskhall's login offers it.
     void sampleIsRestoredByKeepdesk()
