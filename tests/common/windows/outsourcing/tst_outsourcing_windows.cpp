@@ -764,12 +764,14 @@ private slots:
             emit list->CxbbGrid.dblClick();
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
-        // Only Ledgervale's list reads again once its viewer has closed.
-        QCOMPARE(list->Timer1->isActive(), finance);
+        // Only Ledgervale's list reads again once its viewer has closed: its reading is queued on
+        // a timer of a millisecond, which a loaded machine may already have run, so the figure read
+        // again shows it, not the timer; the production list starts none.
         if (finance) {
             settle(*list);
             QCOMPARE(list->cellText(rowOf(*list, "001", no), "011"), QStringLiteral("777"));
         } else {
+            QVERIFY(!list->Timer1->isActive());
             // 发出 on a line deleted since the list was read names no line.
             conn_->exec("DELETE FROM yw_wxgdSub WHERE wxsgd = ?", {no});
             TestDialogScript script;
