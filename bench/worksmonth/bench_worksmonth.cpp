@@ -555,7 +555,11 @@ void statementCalls(Connection& c, const std::function<Connection()>& openOther,
         {"loaded", {}},
     };
     int turn = 0;
-    for (const auto& [condition, before] : conditions) {
+    for (const auto& entry : conditions) {
+        // Named copies, not structured bindings: the lambdas below take them, which clang before
+        // version 16 refuses for bindings.
+        const char* const condition = entry.first;
+        const std::function<void()>& before = entry.second;
         std::atomic<bool> loadEnds {false};
         std::vector<std::thread> load;
         if (qstrcmp(condition, "loaded") == 0)

@@ -170,9 +170,12 @@ void writeSample(Connection& conn, const QDate& start)
 
     const MasterDataTable staff {QStringLiteral("Gy_Person"), QStringLiteral("PersonCode"),
                                  QStringLiteral("PersonName")};
-    for (const auto& [code, name, dept] : {std::tuple {"0001", "张三", "01"}, std::tuple {"0002", "李四", "02"}})
-        writeRecord(conn, staff, true, u(code), u(name), {{QStringLiteral("DeptCode"), u(dept)}},
-                    [&] { rootvale::writePersonnelRecord(conn, true, u(code), u(name), u(dept)); });
+    for (const auto& [code, name, dept] : {std::tuple {"0001", "张三", "01"}, std::tuple {"0002", "李四", "02"}}) {
+        // The lambda takes copies: clang before version 16 refuses structured bindings in captures.
+        const QString person = u(code), personName = u(name), department = u(dept);
+        writeRecord(conn, staff, true, person, personName, {{QStringLiteral("DeptCode"), department}},
+                    [&] { rootvale::writePersonnelRecord(conn, true, person, personName, department); });
+    }
 
     // Process steps: their class (of the process window's list: 印前工序, 印刷工序, 印后工序),
     // unit wage and unit.
