@@ -8,14 +8,15 @@
 // environment names the test server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/
 // USER/PASSWORD), on PostgreSQL, five rounds of the suite and a fair bare taking turns, the
 // medians printed with their ratio (the ledger and the statement, well under a millisecond, run
-// over in each round, a hundred times and twenty). Each bare is a replay (bench/common/replay.h):
-// the statements the suite's call sent, recorded once before the rounds from one untimed call
-// with their bound values and the transactions' begin and commit, sent again through plain
-// prepared queries kept on the connection, every row read, a transaction under the suite's retry
-// policy; so both send the same statements with the same values, rows, locks and transaction
-// sizes:
-//   - the stock ledger of one material in June (stockLedger) beside the statement it sent;
-//   - a customer's statement (CustomerBalance) beside the statement it sent, and the view the
+// over in each round, a hundred times and twenty). The ledger's and the statement's bares are
+// plain programs (bench/common/plain_books.h): statements of their own on the same tables,
+// prepared once, reading the same rows; each prints its figures beside the suite's. The other
+// bares are replays (bench/common/replay.h): the statements the suite's call sent, recorded once
+// before the rounds from one untimed call with their bound values and the transactions' begin
+// and commit, sent again through plain prepared queries kept on the connection, every row read, a
+// transaction under the suite's retry policy:
+//   - the stock ledger of one material in June (stockLedger) beside the plain ledger;
+//   - a customer's statement (CustomerBalance) beside the plain statement, and the view the
 //     business summary reads narrowed to the customer (a figure alone);
 //   - the automatic settlement run (runAutoSettlement) beside the statements of one run; after
 //     each run (and after the record's) every settlement is removed and the settlement's counters
@@ -39,6 +40,7 @@
 #include "bench/common/account_set.h"
 #include "bench/common/bare_settlement.h"
 #include "bench/common/bulk_insert.h"
+#include "bench/common/plain_books.h"
 #include "bench/common/plain_settlement.h"
 #include "bench/common/replay.h"
 #include "bench/common/timing.h"
@@ -314,7 +316,7 @@ bench::Recording recorded(Connection& c, const char* what, const std::function<b
     return r;
 }
 
-void ledger(Connection& c, bench::Replayer& replayer, const char* engine, const Size& size)
+void ledger(Connection& c, bench::PlainBooks& plain, const char* engine, const Size& size)
 {
     const QString material = QStringLiteral("M7");
     LedgerQuery q;
@@ -328,31 +330,32 @@ void ledger(Connection& c, bench::Replayer& replayer, const char* engine, const 
         lines = pages.isEmpty() ? 0 : int(pages.first().lines.size());
         closing = pages.isEmpty() ? 0 : pages.first().closing();
     };
-    const bench::Recording r = recorded(c, "ledger", [&] {
-        suite();
-        return true;
-    });
+    bench::PlainBooks::Ledger bare;
     // A hundred ledgers a round: a round of twenty took a few milliseconds, and one moment of
     // the loaded machine's made its median.
-    const Pair p = interleavedRepeated(100, suite, [&] { replayer.replay(r); });
-    print(
-        engine, size, "ledger of one material, June", p,
-        QStringLiteral("%1 lines closing %2; bare the %3 statement(s) it sent").arg(lines).arg(closing).arg(r.size()));
+    const Pair p =
+        interleavedRepeated(100, suite, [&] { bare = plain.ledger(QStringLiteral("W1"), material, june, juneEnd); });
+    print(engine, size, "ledger of one material, June", p,
+          QStringLiteral("%1 lines closing %2; the plain program's %3 moves closing %4")
+              .arg(lines)
+              .arg(closing)
+              .arg(bare.lines.size())
+              .arg(bare.closing()));
 }
 
-void statement(Connection& c, Bare& bare, bench::Replayer& replayer, const char* engine, const Size& size)
+void statement(Connection& c, Bare& bare, bench::PlainBooks& plain, const char* engine, const Size& size)
 {
     const QString customer = QStringLiteral("客户3");
     PartyBalance b;
+    bench::PlainBooks::Balance own;
     const auto suite = [&] { b = CustomerBalance(c, customer); };
-    const bench::Recording r = recorded(c, "statement", [&] {
-        suite();
-        return true;
-    });
-    const Pair p = interleavedRepeated(20, suite, [&] { replayer.replay(r); });
-    print(
-        engine, size, "a customer's statement", p,
-        QStringLiteral("due %1 received %2; bare the %3 statement(s) it sent").arg(b.due).arg(b.settled).arg(r.size()));
+    const Pair p = interleavedRepeated(20, suite, [&] { own = plain.customer(customer); });
+    print(engine, size, "a customer's statement", p,
+          QStringLiteral("due %1 received %2; the plain program's due %3 received %4")
+              .arg(b.due)
+              .arg(b.settled)
+              .arg(own.due)
+              .arg(own.received));
     // The view the business summary reads, narrowed to the customer, the statement's three sums:
     // what the statement read before.
     double viewDue = 0;
@@ -987,10 +990,12 @@ void run(const char* engine, const Size& size, bool larger)
     Bare bare(c);
     // The bares' statements, each prepared once on the connection as the suite keeps its own.
     bench::Replayer replayer(c, RetryPolicy {});
+    // The ledger's and the statement's plain programs, on the same connection.
+    bench::PlainBooks plain(c.qtDatabase());
     if (chosen(parts, "ledger"))
-        ledger(c, replayer, engine, size);
+        ledger(c, plain, engine, size);
     if (chosen(parts, "statement"))
-        statement(c, bare, replayer, engine, size);
+        statement(c, bare, plain, engine, size);
     for (const QString& part : std::as_const(parts))
         if (part == QLatin1String("calls") || part.startsWith(QLatin1String("calls:")))
             statementCalls(

@@ -1,0 +1,161 @@
+#pragma once
+// Plain programs for two questions the books are asked most: one material's stock ledger of a
+// span in one warehouse, and what one customer owes. Each is written the way a careful engineer
+// would write it against the tables, on plain prepared QSqlQuery objects kept for the next call:
+// not the suite's statements. They read the same rows the suite's calls read (the posted
+// document lines, the stock corrections and, where the account set takes them in, the opening
+// stock lines; the audited work orders and their receipts) and return the figures the bench
+// compares with the suite's.
+#include "platform/db/db_error.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <vector>
+
+namespace qorv::bench {
+
+class PlainBooks
+{
+public:
+    explicit PlainBooks(QSqlDatabase db) : db_(std::move(db)) { }
+
+    struct LedgerLine
+    {
+        QDate date;
+        qint64 document = 0, line = 0;
+        QString billCode, billNum;
+        double receipt = 0, issue = 0, balance = 0;
+    };
+    struct Ledger
+    {
+        QString name, model, unit;
+        double opening = 0;
+        std::vector<LedgerLine> lines;
+        double closing() const { return lines.empty() ? opening : lines.back().balance; }
+    };
+
+    // The material's moves in `warehouse` from `from` to `to` (days), after its balance on
+    // `from`: the opening stock, the posted lines and corrections before it.
+    Ledger ledger(const QString& warehouse, const QString& material, const QDate& from, const QDate& to)
+    {
+        Ledger l;
+        const QDate end = to.addDays(1);
+        QSqlQuery& names = prepared(names_,
+                                    "SELECT MName, Model, PrimaryUnitName FROM Gy_Material WHERE MNumber = ?");
+        run(names, {material});
+        if (names.next()) {
+            l.name = names.value(0).toString().trimmed();
+            l.model = names.value(1).toString().trimmed();
+            l.unit = names.value(2).toString().trimmed();
+        }
+        names.finish();
+
+        QSqlQuery& opening = prepared(
+            opening_,
+            "SELECT COALESCE(SUM(COALESCE(o.Quan, 0)), 0) FROM Kf_StartSub o "
+            "JOIN KF_StartMain m ON m.StartMainId = o.StartMainId WHERE m.WhCode = ? AND o.MNumber = ? "
+            "AND EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan' "
+            "AND ItemValue = '1')");
+        l.opening += sum(opening, {warehouse, material});
+
+        QSqlQuery& moves = prepared(
+            moves_,
+            "SELECT h.BillDate, h.InOutMainID, s.InOutSubID, h.BillCode, h.BillNum, "
+            "COALESCE(s.FactReceiptQuan, 0), COALESCE(s.FactIssueQuan, 0) "
+            "FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+            "WHERE h.WhCode = ? AND s.MNumber = ? AND h.BillDate < ? "
+            "AND EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID) "
+            "UNION ALL SELECT AdjustTime, 0, AdjustID, '', '', CASE WHEN Quan > 0 THEN Quan ELSE 0 END, "
+            "CASE WHEN Quan < 0 THEN -Quan ELSE 0 END FROM Kf_NowQuanAdjust "
+            "WHERE WhCode = ? AND MNumber = ? AND AdjustTime < ? "
+            "ORDER BY 1, 2, 3");
+        // Every move up to the span's end in one pass, in date order: those before the span
+        // make its opening balance.
+        run(moves, {warehouse, material, end, warehouse, material, end});
+        double balance = l.opening;
+        while (moves.next()) {
+            LedgerLine line;
+            line.date = moves.value(0).toDate();
+            if (line.date < from) {
+                l.opening += moves.value(5).toDouble() - moves.value(6).toDouble();
+                balance = l.opening;
+                continue;
+            }
+            line.document = moves.value(1).toLongLong();
+            line.line = moves.value(2).toLongLong();
+            line.billCode = moves.value(3).toString().trimmed();
+            line.billNum = moves.value(4).toString().trimmed();
+            line.receipt = moves.value(5).toDouble();
+            line.issue = moves.value(6).toDouble();
+            balance += line.receipt - line.issue;
+            line.balance = balance;
+            l.lines.push_back(line);
+        }
+        moves.finish();
+        return l;
+    }
+
+    struct Balance
+    {
+        double due = 0, received = 0, discount = 0;
+    };
+
+    // What the customer's audited work orders are worth, what was received on them and what
+    // a discount settlement wrote off.
+    Balance customer(const QString& name)
+    {
+        Balance b;
+        QSqlQuery& orders = prepared(
+            orders_,
+            "SELECT COALESCE(SUM(yszj), 0), COALESCE(SUM(CASE WHEN ifJZ <> 0 THEN COALESCE(jzje, 0) ELSE 0 END), 0) "
+            "FROM YW_printGD WHERE khmc = ? AND COALESCE(TRIM(Checker), '') <> ''");
+        run(orders, {name});
+        if (orders.next()) {
+            b.due = orders.value(0).toDouble();
+            b.discount = orders.value(1).toDouble();
+        }
+        orders.finish();
+        QSqlQuery& received = prepared(received_,
+                                       "SELECT COALESCE(SUM(m.Dmoney), 0) FROM YW_receiveMeony m "
+                                       "JOIN YW_printGD g ON g.scdh = m.gdh WHERE m.skbz = 'scd' AND g.khmc = ? "
+                                       "AND COALESCE(TRIM(g.Checker), '') <> ''");
+        b.received = sum(received, {name});
+        return b;
+    }
+
+private:
+    QSqlQuery& prepared(std::unique_ptr<QSqlQuery>& q, const char* sql)
+    {
+        if (!q) {
+            q = std::make_unique<QSqlQuery>(db_);
+            q->setForwardOnly(true);
+            if (!q->prepare(QString::fromUtf8(sql)))
+                throw DbError(DbError::Other, QString::fromUtf8(sql));
+        }
+        return *q;
+    }
+    static void run(QSqlQuery& q, const QVariantList& values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+        if (!q.exec())
+            throw DbError(DbError::Other, q.lastQuery());
+    }
+    static double sum(QSqlQuery& q, const QVariantList& values)
+    {
+        run(q, values);
+        const double v = q.next() ? q.value(0).toDouble() : 0;
+        q.finish();
+        return v;
+    }
+
+    QSqlDatabase db_;
+    std::unique_ptr<QSqlQuery> names_, opening_, moves_, orders_, received_;
+};
+
+}   // namespace qorv::bench
