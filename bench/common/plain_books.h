@@ -1,6 +1,7 @@
 #pragma once
-// Plain programs for two questions the books are asked most: one material's stock ledger of a
-// span in one warehouse, and what one customer owes. Each is written the way a careful engineer
+// Plain programs for questions the books are asked most: one material's stock ledger of a span
+// in one warehouse, a warehouse's monthly report per material and grade, and what one customer
+// owes. Each is written the way a careful engineer
 // would write it against the tables, on plain prepared QSqlQuery objects kept for the next call:
 // not the suite's statements. They read the same rows the suite's calls read (the posted
 // document lines, the stock corrections and, where the account set takes them in, the opening
@@ -45,8 +46,7 @@ public:
     {
         Ledger l;
         const QDate end = to.addDays(1);
-        QSqlQuery& names = prepared(names_,
-                                    "SELECT MName, Model, PrimaryUnitName FROM Gy_Material WHERE MNumber = ?");
+        QSqlQuery& names = prepared(names_, "SELECT MName, Model, PrimaryUnitName FROM Gy_Material WHERE MNumber = ?");
         run(names, {material});
         if (names.next()) {
             l.name = names.value(0).toString().trimmed();
@@ -63,17 +63,17 @@ public:
             "AND ItemValue = '1')");
         l.opening += sum(opening, {warehouse, material});
 
-        QSqlQuery& moves = prepared(
-            moves_,
-            "SELECT h.BillDate, h.InOutMainID, s.InOutSubID, h.BillCode, h.BillNum, "
-            "COALESCE(s.FactReceiptQuan, 0), COALESCE(s.FactIssueQuan, 0) "
-            "FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
-            "WHERE h.WhCode = ? AND s.MNumber = ? AND h.BillDate < ? "
-            "AND EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID) "
-            "UNION ALL SELECT AdjustTime, 0, AdjustID, '', '', CASE WHEN Quan > 0 THEN Quan ELSE 0 END, "
-            "CASE WHEN Quan < 0 THEN -Quan ELSE 0 END FROM Kf_NowQuanAdjust "
-            "WHERE WhCode = ? AND MNumber = ? AND AdjustTime < ? "
-            "ORDER BY 1, 2, 3");
+        QSqlQuery& moves =
+            prepared(moves_,
+                     "SELECT h.BillDate, h.InOutMainID, s.InOutSubID, h.BillCode, h.BillNum, "
+                     "COALESCE(s.FactReceiptQuan, 0), COALESCE(s.FactIssueQuan, 0) "
+                     "FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+                     "WHERE h.WhCode = ? AND s.MNumber = ? AND h.BillDate < ? "
+                     "AND EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID) "
+                     "UNION ALL SELECT AdjustTime, 0, AdjustID, '', '', CASE WHEN Quan > 0 THEN Quan ELSE 0 END, "
+                     "CASE WHEN Quan < 0 THEN -Quan ELSE 0 END FROM Kf_NowQuanAdjust "
+                     "WHERE WhCode = ? AND MNumber = ? AND AdjustTime < ? "
+                     "ORDER BY 1, 2, 3");
         // Every move up to the span's end in one pass, in date order: those before the span
         // make its opening balance.
         run(moves, {warehouse, material, end, warehouse, material, end});
@@ -98,6 +98,56 @@ public:
         }
         moves.finish();
         return l;
+    }
+
+    struct ReportRow
+    {
+        QString material, grade, name, model, unit;
+        double opening = 0, receipts = 0, issues = 0;
+    };
+
+    // The month's report of `warehouse` per material and grade: the balance before `from`, the
+    // receipts and issues up to `to`; a material and grade that neither held nor moved stock
+    // gets no row.
+    std::vector<ReportRow> report(const QString& warehouse, const QDate& from, const QDate& to)
+    {
+        QSqlQuery& q = prepared(
+            report_,
+            "SELECT x.MNumber, x.GradeCode, MAX(m.MName), MAX(m.Model), MAX(m.PrimaryUnitName), "
+            "SUM(CASE WHEN x.d < ? THEN x.r - x.i ELSE 0 END), SUM(CASE WHEN x.d >= ? THEN x.r ELSE 0 END), "
+            "SUM(CASE WHEN x.d >= ? THEN x.i ELSE 0 END) FROM ("
+            "SELECT s.MNumber, COALESCE(s.GradeCode, '') AS GradeCode, h.BillDate AS d, "
+            "COALESCE(s.FactReceiptQuan, 0) AS r, COALESCE(s.FactIssueQuan, 0) AS i "
+            "FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+            "WHERE h.WhCode = ? AND h.BillDate < ? "
+            "AND EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID) "
+            "UNION ALL SELECT MNumber, COALESCE(GradeCode, ''), AdjustTime, "
+            "CASE WHEN Quan > 0 THEN Quan ELSE 0 END, CASE WHEN Quan < 0 THEN -Quan ELSE 0 END "
+            "FROM Kf_NowQuanAdjust WHERE WhCode = ? AND AdjustTime < ? "
+            "UNION ALL SELECT o.MNumber, COALESCE(o.gradecode, ''), NULL, COALESCE(o.Quan, 0), 0 FROM Kf_StartSub o "
+            "JOIN KF_StartMain sm ON sm.StartMainId = o.StartMainId WHERE sm.WhCode = ? "
+            "AND EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan' "
+            "AND ItemValue = '1')) x LEFT JOIN Gy_Material m ON m.MNumber = x.MNumber "
+            "GROUP BY x.MNumber, x.GradeCode ORDER BY x.MNumber, x.GradeCode");
+        const QDate end = to.addDays(1);
+        run(q, {from, from, from, warehouse, end, warehouse, end, warehouse});
+        std::vector<ReportRow> rows;
+        while (q.next()) {
+            ReportRow r;
+            r.opening = q.value(5).toDouble();
+            r.receipts = q.value(6).toDouble();
+            r.issues = q.value(7).toDouble();
+            if (r.opening == 0 && r.receipts == 0 && r.issues == 0)
+                continue;
+            r.material = q.value(0).toString().trimmed();
+            r.grade = q.value(1).toString().trimmed();
+            r.name = q.value(2).toString().trimmed();
+            r.model = q.value(3).toString().trimmed();
+            r.unit = q.value(4).toString().trimmed();
+            rows.push_back(r);
+        }
+        q.finish();
+        return rows;
     }
 
     struct Balance
@@ -155,7 +205,7 @@ private:
     }
 
     QSqlDatabase db_;
-    std::unique_ptr<QSqlQuery> names_, opening_, moves_, orders_, received_;
+    std::unique_ptr<QSqlQuery> names_, opening_, moves_, report_, orders_, received_;
 };
 
 }   // namespace qorv::bench

@@ -25,8 +25,8 @@
 //   - the month-end close of June (closeMonth over both warehouses: locks, checks, flags, each
 //     warehouse's ledger rows written again under its savepoints) beside the statements of one
 //     close, reopened (reopenMonth) after each and after the record's;
-//   - the monthly report's figures (stockBalance, June per material and grade) beside the
-//     statement it sent.
+//   - the monthly report's figures (stockBalance, June per material and grade) beside the plain
+//     report.
 // Then, at the larger size, on PostgreSQL, the settlement run after twenty fresh samples of the
 // planner's statistics and once on statistics taken when every invoice line was settled, each
 // run's plan of the receipt lines' statement and time, beside a plain settlement of statements
@@ -898,21 +898,35 @@ void monthEnd(Connection& c, bench::Replayer& replayer, const char* engine, cons
               .arg(r.size()));
 }
 
-void monthlyReport(Connection& c, bench::Replayer& replayer, const char* engine, const Size& size)
+void monthlyReport(Connection& c, bench::PlainBooks& plain, const char* engine, const Size& size)
 {
     BalanceQuery q;
     q.keys = {BalanceKey::Material, BalanceKey::Grade};
     q.span = BalanceSpan::days(june, juneEnd);
     q.filter.warehouses = {QStringLiteral("W1")};
-    int rows = 0;
-    const auto suite = [&] { rows = int(stockBalance(c, q).size()); };
-    const bench::Recording r = recorded(c, "report", [&] {
-        suite();
-        return true;
-    });
-    const Pair p = interleaved(suite, [&] { replayer.replay(r); });
+    int rows = 0, plainRows = 0;
+    double closing = 0, plainClosing = 0;
+    const auto suite = [&] {
+        const QVector<BalanceRow> r = stockBalance(c, q);
+        rows = int(r.size());
+        closing = 0;
+        for (const BalanceRow& row : r)
+            closing += row.figures.closing();
+    };
+    const auto bare = [&] {
+        const std::vector<bench::PlainBooks::ReportRow> r = plain.report(QStringLiteral("W1"), june, juneEnd);
+        plainRows = int(r.size());
+        plainClosing = 0;
+        for (const auto& row : r)
+            plainClosing += row.opening + row.receipts - row.issues;
+    };
+    const Pair p = interleaved(suite, bare);
     print(engine, size, "the monthly report's figures", p,
-          QStringLiteral("%1 rows; bare the %2 statement(s) it sent").arg(rows).arg(r.size()));
+          QStringLiteral("%1 rows closing %2; the plain program's %3 rows closing %4")
+              .arg(rows)
+              .arg(closing)
+              .arg(plainRows)
+              .arg(plainClosing));
 }
 
 // A clerk storing purchase receipts of three lines, one after another on a connection of its
@@ -1008,7 +1022,7 @@ void run(const char* engine, const Size& size, bool larger)
     if (chosen(parts, "close"))
         monthEnd(c, replayer, engine, size);
     if (chosen(parts, "report"))
-        monthlyReport(c, replayer, engine, size);
+        monthlyReport(c, plain, engine, size);
     if (larger && chosen(parts, "clerk")) {
         clerkDuring(set.installation(), set.database(), engine, [&] { runAutoSettlement(c, {}, login()); });
         bench::resetSettlements(c);
