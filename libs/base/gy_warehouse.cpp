@@ -1,6 +1,6 @@
 #include "libs/base/gy_warehouse.h"
 
-#include "common/documents/warehouse/warehouse_card_row.h"
+#include "common/documents/basedata/warehouse_card_row.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/combo_list.h"

@@ -34,7 +34,7 @@ struct MaterialCard
     int checkType = 0;      // the index of the check type's choice
     int orderType = 0;      // the index of the order type's choice
     Picture picture = Picture::Kept;
-    QByteArray pictureBytes;   // the chosen picture
+    QByteArray pictureBytes;       // the chosen picture
     bool strictSaleRates = true;   // a new material's sales rate must read as a number
     bool linksWorkOrder = false;   // the card names the work order that produces the material
     QString workOrder;             // that order's number, as typed

@@ -19,11 +19,11 @@
 #include "common/documents/masterdata/master_data_store.h"
 #include "common/documents/material/material_card_row.h"
 #include "common/documents/material/material_store.h"
-#include "common/documents/warehouse/warehouse_card_row.h"
+#include "common/documents/basedata/person_store.h"
+#include "common/documents/basedata/process_classes.h"
+#include "common/documents/basedata/warehouse_card_row.h"
+#include "common/documents/basedata/warehouse_power_store.h"
 #include "database/system/system_database.h"
-#include "libs/base/person/person_store.h"
-#include "libs/base/printparams/gy_make_process.h"
-#include "libs/base/warehouse/warehouse_power_store.h"
 #include "database/tool/tool_output.h"
 #include "platform/db/connection.h"
 #include "sysadmin/console/console_data.h"
@@ -136,10 +136,10 @@ void writeSample(Connection& conn, const QDate& start)
         writeRecord(conn, {QStringLiteral("Gy_Warehouse"), QStringLiteral("WhCode"), QStringLiteral("WhName")}, true,
                     QString::fromLatin1(code), u(name), warehouseCardColumns(warehouse, true), {});
     QStringList operators;
-    for (const rootvale::CodeName& o : rootvale::allOperators(conn))
+    for (const basedata::CodeName& o : basedata::allOperators(conn))
         operators << o.first.trimmed();
     for (const QString& warehouse : {QStringLiteral("01"), QStringLiteral("02")})
-        rootvale::grantWarehouse(conn, warehouse, operators);
+        basedata::grantWarehouse(conn, warehouse, operators);
 
     // Departments with a property of the window's list ("DeptProp"); the section flags stay 0
     // until the department allotment sets them.
@@ -163,14 +163,14 @@ void writeSample(Connection& conn, const QDate& start)
         // The lambda takes copies: clang before version 16 refuses structured bindings in captures.
         const QString person = u(code), personName = u(name), department = u(dept);
         writeRecord(conn, staff, true, person, personName, {{QStringLiteral("DeptCode"), department}},
-                    [&] { rootvale::writePersonnelRecord(conn, true, person, personName, department); });
+                    [&] { basedata::writePersonnelRecord(conn, true, person, personName, department); });
     }
 
     // Process steps: their class (of the process window's list: 印前工序, 印刷工序, 印后工序),
     // unit wage and unit.
     const MasterDataTable processes {QStringLiteral("GY_printProcess"), QStringLiteral("ProcessNo"),
                                      QStringLiteral("ProcessName")};
-    const QStringList& classes = rootvale::GY_makeProcess::processClasses();
+    const QStringList& classes = basedata::processClasses();
     for (const auto& [code, name, kind, price, unit] :
          {std::tuple {"S01", "开料", 0, 0.5, "令"}, std::tuple {"S02", "印刷", 1, 0.02, "张"},
           std::tuple {"S03", "装订", 2, 0.3, "本"}})

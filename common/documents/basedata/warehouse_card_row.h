@@ -17,9 +17,9 @@ namespace qorv {
 
 struct WarehouseCard
 {
-    QString quota;        // the quota box: the number it begins with is written, 0 without one
-    QString attribute;    // the attribute's choice
-    bool areas = false;   // 货区管理
+    QString quota;                 // the quota box: the number it begins with is written, 0 without one
+    QString attribute;             // the attribute's choice
+    bool areas = false;            // 货区管理
     bool reserveWarning = false;   // 储备预警
     int costingFlag = 0;           // the stored costing flag a change keeps
 };

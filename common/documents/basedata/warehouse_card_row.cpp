@@ -1,4 +1,4 @@
-#include "common/documents/warehouse/warehouse_card_row.h"
+#include "common/documents/basedata/warehouse_card_row.h"
 
 #include <QRegularExpression>
 
