@@ -129,13 +129,13 @@ void Gy_Warehouse::fillCardFromRecord(const Row& record)
 void Gy_Warehouse::writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values)
 {
     MasterDataForm::writtenValues(adding, values);
-    WarehouseCard c;
+    basedata::WarehouseCard c;
     c.quota = card.text(7);
     c.attribute = Lrcomb0->currentText();
     c.areas = LrCheck1->isChecked();
     c.reserveWarning = LrCheck2->isChecked();
     c.costingFlag = costingFlag_;
-    values += warehouseCardColumns(c, adding);
+    values += basedata::warehouseCardColumns(c, adding);
 }
 
 }   // namespace qorv::rootvale

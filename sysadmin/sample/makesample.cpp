@@ -19,8 +19,10 @@
 #include "common/documents/masterdata/master_data_store.h"
 #include "common/documents/material/material_card_row.h"
 #include "common/documents/material/material_store.h"
+#include "common/documents/basedata/base_card_columns.h"
 #include "common/documents/basedata/person_store.h"
 #include "common/documents/basedata/process_classes.h"
+#include "common/documents/basedata/supplier_card_row.h"
 #include "common/documents/basedata/warehouse_card_row.h"
 #include "common/documents/basedata/warehouse_power_store.h"
 #include "database/system/system_database.h"
@@ -121,8 +123,9 @@ void writeSample(Connection& conn, const QDate& start)
     const CustomerCardRow customerRow = customerCardRow(customer, true);
     saveCustomerRow(conn, true, customer.texts[0], customer.texts[1], customerRow.columns, customerRow.values);
 
+    // The supplier as the supplier card adds one with its code and name typed.
     writeRecord(conn, {QStringLiteral("Gy_Supplier"), QStringLiteral("suppliercode"), QStringLiteral("suppliername")},
-                true, QStringLiteral("G001"), u("华南纸业"), {{QStringLiteral("stopflag"), 0}}, {});
+                true, QStringLiteral("G001"), u("华南纸业"), basedata::supplierCardColumns({}, true), {});
 
     // Paper in its size and grammage, in reams.
     addMaterial(conn, {"0101001", "双铜纸", "787×1092 128g", "铜版纸", "0101", "03", "令"});
@@ -130,11 +133,11 @@ void writeSample(Connection& conn, const QDate& start)
 
     // The finished-goods and the raw-material warehouse as the warehouse window adds them with
     // code and name typed, the card's first attribute, every operator's.
-    WarehouseCard warehouse;
+    basedata::WarehouseCard warehouse;
     warehouse.attribute = readComboItems(conn, QStringLiteral("Gy_WhAttribute"), false).value(0);
     for (const auto& [code, name] : {std::pair {"01", "成品仓"}, std::pair {"02", "原料仓"}})
         writeRecord(conn, {QStringLiteral("Gy_Warehouse"), QStringLiteral("WhCode"), QStringLiteral("WhName")}, true,
-                    QString::fromLatin1(code), u(name), warehouseCardColumns(warehouse, true), {});
+                    QString::fromLatin1(code), u(name), basedata::warehouseCardColumns(warehouse, true), {});
     QStringList operators;
     for (const basedata::CodeName& o : basedata::allOperators(conn))
         operators << o.first.trimmed();
@@ -152,10 +155,7 @@ void writeSample(Connection& conn, const QDate& start)
     for (const auto& [code, name, prop] :
          {std::tuple {"01", "印刷车间", "生产部门"}, std::tuple {"02", "业务部", "销售部门"}})
         writeRecord(conn, departments, true, u(code), u(name),
-                    {{QStringLiteral("DeptProp"), property(prop)},
-                     {QStringLiteral("ParentCode"), QString()},
-                     {QStringLiteral("CodeLevel"), 1}},
-                    {});
+                    basedata::departmentCardColumns(property(prop), true, QString(), 1), {});
 
     const MasterDataTable staff {QStringLiteral("Gy_Person"), QStringLiteral("PersonCode"),
                                  QStringLiteral("PersonName")};
@@ -171,14 +171,13 @@ void writeSample(Connection& conn, const QDate& start)
     const MasterDataTable processes {QStringLiteral("GY_printProcess"), QStringLiteral("ProcessNo"),
                                      QStringLiteral("ProcessName")};
     const QStringList& classes = basedata::processClasses();
-    for (const auto& [code, name, kind, price, unit] :
-         {std::tuple {"S01", "开料", 0, 0.5, "令"}, std::tuple {"S02", "印刷", 1, 0.02, "张"},
-          std::tuple {"S03", "装订", 2, 0.3, "本"}})
-        writeRecord(conn, processes, true, u(code), u(name),
-                    {{QStringLiteral("ProcessClass"), classes.at(kind)},
-                     {QStringLiteral("ProcessPrice"), price},
-                     {QStringLiteral("ProcessMetering"), u(unit)}},
-                    {});
+    for (const auto& [code, name, kind, wage, unit] :
+         {std::tuple {"S01", "开料", 0, "0.5", "令"}, std::tuple {"S02", "印刷", 1, "0.02", "张"},
+          std::tuple {"S03", "装订", 2, "0.3", "本"}}) {
+        auto values = basedata::processCardColumns(classes.at(kind), QString::fromLatin1(wage));
+        values.append({QStringLiteral("ProcessMetering"), u(unit)});   // the unit's box
+        writeRecord(conn, processes, true, u(code), u(name), values, {});
+    }
 
     // The company and a calendar of the start year from the start month, as Keepdesk's
     // parameters dialog saves them. The system database's row is written when the sample is

@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-namespace qorv {
+namespace qorv::basedata {
 
 namespace {
 
@@ -26,4 +26,4 @@ QVector<QPair<QString, QVariant>> warehouseCardColumns(const WarehouseCard& c, b
             {QStringLiteral("pricemode"), QStringLiteral("无")}};
 }
 
-}   // namespace qorv
+}   // namespace qorv::basedata

@@ -13,7 +13,7 @@
 #include <QVariant>
 #include <QVector>
 
-namespace qorv {
+namespace qorv::basedata {
 
 struct WarehouseCard
 {
@@ -27,4 +27,4 @@ struct WarehouseCard
 // The columns in the order they are written; a new warehouse's costing flag is 0.
 QVector<QPair<QString, QVariant>> warehouseCardColumns(const WarehouseCard& c, bool adding);
 
-}   // namespace qorv
+}   // namespace qorv::basedata

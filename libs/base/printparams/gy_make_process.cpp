@@ -2,6 +2,7 @@
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/masterdata/base_data_settings.h"
+#include "common/documents/basedata/base_card_columns.h"
 #include "common/documents/basedata/process_classes.h"
 #include "libs/base/printparams/process_store.h"
 #include "platform/compat/numbers.h"
@@ -143,9 +144,7 @@ bool GY_makeProcess::checkOwnControls()
 void GY_makeProcess::writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values)
 {
     MasterDataForm::writtenValues(adding, values);
-    values.append({QStringLiteral("ProcessClass"), Combo1->currentText().trimmed()});
-    // The number the wage box reads (the box admits digits, one point and a leading minus).
-    values.append({QStringLiteral("ProcessPrice"), Val(card.text(WageBox).trimmed())});
+    values += basedata::processCardColumns(Combo1->currentText(), card.text(WageBox));
 }
 
 bool GY_makeProcess::mayDelete(const QString& code)
