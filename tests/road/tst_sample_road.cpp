@@ -6,9 +6,10 @@
 // product class 02, the unit 本, the warehouse 01 with the operators' rights) are the sample's
 // own: none of them is typed.
 //
-// The road is walked a few months after the sample was made: the build's tool writes the
-// sample of the program folder once more, into the test's folder, with a calendar that starts
-// four months before today, as a newcomer meets it who restores it months after the build.
+// The road is walked months after the sample was made: the build's tool writes the sample of
+// the program folder once more, into the test's folder, with a calendar that starts in November
+// of last year, as a newcomer meets it who restores it in a later year than the build's (where a
+// login without 设置 is refused: the calendar holds no year of today).
 //
 // On PostgreSQL the road restores the SQLite file onto the server, as Keepdesk does. The
 // names it makes there are marked and removed again, and a server that holds the suite's
@@ -100,7 +101,7 @@ private slots:
     {
         QORV_REQUIRE_FILE(tool, test::programFile(QStringLiteral("makesample")));
         QORV_REQUIRE_FILE(templateFile, test::programFile(QStringLiteral("systemData.bak")));
-        made = QDate::currentDate().addMonths(-4);
+        made = QDate(QDate::currentDate().year() - 1, 11, 1);
         const QString sample = start.dir.filePath(QStringLiteral("sampleData.bak"));
         QCOMPARE(QProcess::execute(
                      tool,
