@@ -12,14 +12,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <cstdio>
 
 using qorv::tool::fail;
-using qorv::tool::removeDatabaseFiles;
 
 int main(int argc, char* argv[])
 {
@@ -28,7 +22,6 @@ int main(int argc, char* argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Writes the account-set template backup."));
-    parser.addHelpOption();
     qorv::account::TemplateOptions options;
     QCommandLineOption code(QStringLiteral("operator-code"), QStringLiteral("Code of the first operator."),
                             QStringLiteral("code"), options.operatorCode);
@@ -38,40 +31,17 @@ int main(int argc, char* argv[])
                                 QStringLiteral("Initial password of the first operator."), QStringLiteral("password"),
                                 options.operatorPassword);
     parser.addOptions({code, name, password});
-    parser.addPositionalArgument(QStringLiteral("output"), QStringLiteral("The template file to write."));
-    parser.process(app);
-
-    const QStringList args = parser.positionalArguments();
-    if (args.size() != 1)
-        return fail(QStringLiteral("exactly one output file expected"));
+    const std::optional<QStringList> files =
+        qorv::tool::toolFiles(parser, app, {{QStringLiteral("output"), QStringLiteral("The template file to write.")}});
+    if (!files)
+        return 1;
     options.operatorCode = parser.value(code).trimmed();
     options.operatorName = parser.value(name).trimmed();
     options.operatorPassword = parser.value(password);
     if (options.operatorCode.isEmpty())
         return fail(QStringLiteral("the operator code must not be empty"));
 
-    const QString output = QFileInfo(args.first()).absoluteFilePath();
-    if (!QDir().mkpath(QFileInfo(output).absolutePath()))
-        return fail(QStringLiteral("cannot create the folder of %1").arg(output));
-    const QString temporary = output + QStringLiteral(".tmp%1").arg(QCoreApplication::applicationPid());
-    removeDatabaseFiles(temporary);
-
-    try {
-        qorv::Connection conn = qorv::Connection::openSqliteFile(temporary, true);
-        qorv::account::buildAccountTemplate(conn, options);
-        // A self-contained file: no write-ahead log beside it.
-        conn.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        conn.close();
-    } catch (const std::exception& e) {
-        removeDatabaseFiles(temporary);
-        return fail(QString::fromUtf8(e.what()));
-    }
-
-    // rename() replaces the old file in one step.
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(output).constData()) != 0) {
-        removeDatabaseFiles(temporary);
-        return fail(QStringLiteral("cannot rename %1 to %2").arg(temporary, output));
-    }
-    removeDatabaseFiles(temporary);   // leftovers of the journal, if any
-    return 0;
+    return qorv::tool::writeDatabaseFile(
+        files->first(), true, [](const QString&) {},
+        [&](qorv::Connection& conn) { qorv::account::buildAccountTemplate(conn, options); });
 }

@@ -1,5 +1,6 @@
 #include "libs/base/gy_department.h"
 
+#include "common/documents/basedata/base_card_columns.h"
 #include "common/forms/controls/splitter_limits.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
@@ -156,11 +157,7 @@ void Gy_Department::fillCardFromRecord(const Row& record)
 void Gy_Department::writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values)
 {
     MasterDataForm::writtenValues(adding, values);
-    values.append({QStringLiteral("DeptProp"), Combo1->currentText().trimmed()});
-    if (adding) {
-        values.append({QStringLiteral("ParentCode"), newParentCode_});
-        values.append({QStringLiteral("CodeLevel"), newCodeLevel_});
-    }
+    values += basedata::departmentCardColumns(Combo1->currentText(), adding, newParentCode_, newCodeLevel_);
 }
 
 void Gy_Department::writeMore(bool adding, const QString& code)

@@ -1,7 +1,7 @@
 #include "libs/base/gy_person.h"
 
 #include "common/forms/masterdata/base_data_settings.h"
-#include "libs/base/person/person_store.h"
+#include "common/documents/basedata/person_store.h"
 
 #include <QGroupBox>
 
@@ -39,7 +39,7 @@ Gy_Person::Gy_Person(LibraryFrame& frame, QWidget* parent) : MasterDataForm(fram
 
 void Gy_Person::writeMore(bool adding, const QString& code)
 {
-    writePersonnelRecord(db(), adding, code, card.text(1).trimmed(), card.tag(2).trimmed());
+    basedata::writePersonnelRecord(db(), adding, code, card.text(1).trimmed(), card.tag(2).trimmed());
 }
 
 }   // namespace qorv::rootvale

@@ -1,5 +1,6 @@
 #include "libs/base/gy_supplier.h"
 
+#include "common/documents/basedata/supplier_card_row.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/masterdata/base_data_settings.h"
@@ -372,57 +373,14 @@ bool Gy_Supplier::similarNamesAccepted()
 
 void Gy_Supplier::writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values)
 {
-    auto text = [this](int box) { return card.text(box).trimmed(); };
-    auto put = [&values](const char* column, const QVariant& v) { values.append({QString::fromLatin1(column), v}); };
-    auto tagOrNull = [&](int box) { return orNull(card.tag(box)); };
-    // A date box that does not read as a date stores nothing.
-    auto dateOrNull = [&](int box) {
-        const std::optional<QDate> d = parseDateText(text(box));
-        return d ? QVariant(*d) : QVariant();
-    };
-    // A payment or settlement way with a text stores its tag, even an empty one.
-    auto wayCode = [&](int box) { return text(box).isEmpty() ? QVariant() : QVariant(card.tag(box).trimmed()); };
-
-    put("supplierforshort", text(2));
-    put("suppliersort", tagOrNull(3));
-    put("areacode", tagOrNull(4));
-    put("tradecode", tagOrNull(5));
-    put("address", text(6));
-    put("postcode", text(7));
-    put("taxpayer", text(8));
-    put("bank", text(9));
-    put("BankAccount", text(10));
-    put("relationdate", dateOrNull(11));
-    put("fictperson", text(12));
-    put("email", text(13));
-    put("FAX", text(14));
-    put("worknet", text(15));
-    put("contactperson", text(16));
-    put("TEl", text(17));
-    put("PayCode", wayCode(18));
-    put("SScode", wayCode(19));
-    put("PayLimit", text(20));
-    put("TransferWayCode", text(21));
-    put("lastpaymentdate", dateOrNull(22));
-    put("lastpaymentmoney", Val(text(23)));
-    put("EnShort", text(24));
-    put("EvalDate", dateOrNull(25));
-    put("ServerDec", text(26));
-    put("EvalGrade", text(27));
-    put("ProdPower", Val(text(28)));
-    // An empty highest arrears leaves a new supplier's column to the table and clears a stored one.
-    if (!text(29).isEmpty())
-        put("MaxArrearage", Val(text(29)));
-    else if (!adding)
-        put("MaxArrearage", QVariant());
-    put("QualityDec", text(30));
-    put("ChkDec", text(31));
-    put("ProdName", text(32));
-    put("Remark", text(33));
-    put("BuildDate", dateOrNull(34));
-    if (adding)
-        put("evalflag", LrCheck1->isChecked() ? 1 : 0);   // a change keeps the evaluation
-    put("stopflag", LrCheck2->isChecked() ? 1 : 0);
+    basedata::SupplierCard c;
+    for (int i = 0; i < basedata::SupplierCard::kBoxes; ++i) {
+        c.texts[i] = card.text(i);
+        c.tags[i] = card.tag(i);
+    }
+    c.evaluated = LrCheck1->isChecked();
+    c.stopped = LrCheck2->isChecked();
+    values += basedata::supplierCardColumns(c, adding);
 }
 
 void Gy_Supplier::closeEvent(QCloseEvent* e)

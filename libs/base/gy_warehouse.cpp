@@ -1,5 +1,6 @@
 #include "libs/base/gy_warehouse.h"
 
+#include "common/documents/basedata/warehouse_card_row.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/combo_list.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QRegularExpression>
 
 namespace qorv::rootvale {
 
@@ -40,14 +40,6 @@ MasterDataSettings warehouseSettings()
     s.inUseQueries = {QStringLiteral("SELECT 1 FROM Gy_Material WHERE whcode = ?")};
     s.inUseProbe = true;
     return s;
-}
-
-// The number at the start of a text; 0 when there is none.
-double leadingNumber(const QString& text)
-{
-    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?(\\d+\\.?\\d*|\\.\\d+)"));
-    const QRegularExpressionMatch m = number.match(text);
-    return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
 }
 
 }   // namespace
@@ -137,12 +129,13 @@ void Gy_Warehouse::fillCardFromRecord(const Row& record)
 void Gy_Warehouse::writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values)
 {
     MasterDataForm::writtenValues(adding, values);
-    values.append({QStringLiteral("moneyration"), leadingNumber(card.text(7))});
-    values.append({QStringLiteral("warehouseattribute"), Lrcomb0->currentText().trimmed()});
-    values.append({QStringLiteral("ishqgl"), LrCheck1->isChecked() ? 1 : 0});
-    values.append({QStringLiteral("isrepertory"), LrCheck2->isChecked() ? 1 : 0});
-    values.append({QStringLiteral("chhsuseflag"), adding ? 0 : costingFlag_});
-    values.append({QStringLiteral("pricemode"), QStringLiteral("无")});
+    basedata::WarehouseCard c;
+    c.quota = card.text(7);
+    c.attribute = Lrcomb0->currentText();
+    c.areas = LrCheck1->isChecked();
+    c.reserveWarning = LrCheck2->isChecked();
+    c.costingFlag = costingFlag_;
+    values += basedata::warehouseCardColumns(c, adding);
 }
 
 }   // namespace qorv::rootvale

@@ -3,7 +3,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/plain_save_answer.h"
 #include "libs/base/gy_warehouse.h"
-#include "libs/base/warehouse/warehouse_power_store.h"
+#include "common/documents/basedata/warehouse_power_store.h"
 #include "common/forms/masterdata/window_keys.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -27,6 +27,8 @@
 #include <QVBoxLayout>
 
 namespace qorv::rootvale {
+
+using namespace qorv::basedata;
 
 namespace {
 

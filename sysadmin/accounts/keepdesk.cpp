@@ -478,6 +478,37 @@ QString defaultAccountSetFolder()
     return QDir::toNativeSeparators(QDir(settings.dataFolder).absolutePath());
 }
 
+const QStringList& companyColumns()
+{
+    static const QStringList columns {"CoName", "Address", "Phone",  "Fax",     "PostCode",
+                                      "Http",   "Email",   "Remark", "TaxCode", "Frdb"};
+    return columns;
+}
+
+namespace {
+
+// The ten company columns and the start month (1 to 12, else 1) of the account set's company
+// row; empty when it holds none.
+QVariantList heldCompany(Connection& account)
+{
+    if (!account.tableExists(QStringLiteral("GY_CompanyInfo")))
+        return {};
+    const RecordSet rows = account.query(QStringLiteral("SELECT ") + companyColumns().join(QStringLiteral(", "))
+                                             + QStringLiteral(", qsqj FROM GY_CompanyInfo"),
+                                         {}, 1);
+    if (rows.isEmpty())
+        return {};
+    const Row row = rows.first();
+    QVariantList values;
+    for (const QString& column : companyColumns())
+        values.append(row.isNull(column) ? QVariant() : QVariant(row.string(column).trimmed()));
+    const int month = row.isNull(QStringLiteral("qsqj")) ? 0 : row.toInt(QStringLiteral("qsqj"));
+    values.append(month >= 1 && month <= 12 ? month : 1);
+    return values;
+}
+
+}   // namespace
+
 void restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backupFile, const QString& database,
                        const QString& number, const QString& name, const QString& server, const QString& databaseType,
                        const QString& folder)
@@ -490,7 +521,21 @@ void restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backu
     }   // not committed: rolled back
     admin.restoreDatabase(backupFile, database, ServerAdmin::KeepExisting, folder);
     try {
+        QVariantList company;
+        {
+            Connection account = admin.open(database);
+            company = heldCompany(account);
+        }
+        Transaction tx(sys);
         recordAccountSet(sys, database, number, name, server, databaseType, folder);
+        if (!company.isEmpty()) {
+            company.append(database.trimmed());
+            sys.exec(QStringLiteral("UPDATE KeepSystem_DataBases SET ")
+                         + companyColumns().join(QStringLiteral(" = ?, "))
+                         + QStringLiteral(" = ?, qsqj = ? WHERE DataBasesName = ?"),
+                     company);
+        }
+        tx.commit();
     } catch (...) {
         try {
             admin.dropDatabase(database);

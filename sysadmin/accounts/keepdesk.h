@@ -239,6 +239,10 @@ RecordedValue recordedValue(Connection& sys, const QString& number, const QStrin
 // separator, such as a drive root, gets none added).
 QString joinPath(const QString& folder, const QString& fileName);
 
+// Names of the ten company columns that KeepSystem_DataBases and the account
+// set's GY_CompanyInfo both hold, in the order of the parameters dialog's boxes.
+const QStringList& companyColumns();
+
 // Records a new account set in KeepSystem_DataBases, not enabled, as a creation
 // and a restore do. Throws DbError.
 void recordAccountSet(Connection& sys, const QString& database, const QString& number, const QString& name,
@@ -251,7 +255,11 @@ QString defaultAccountSetFolder();
 
 // Restores `backupFile` as the new database `database` (never over an existing
 // one), its files in `folder` (the embedded engine; the PostgreSQL server keeps
-// its files where it keeps them), and records it with recordAccountSet. A
+// its files where it keeps them), and records it with recordAccountSet. When
+// the backup holds its company (a row of GY_CompanyInfo, which the parameters
+// dialog writes), the system row takes that row's ten company columns and start
+// month, so that the parameters dialog and the login show the set as it was
+// saved; the template holds none, and a new set keeps the recorded defaults. A
 // database restored but not recorded would be lost to the program: it is
 // dropped again (a failing drop is passed over) and the error goes on to the
 // caller.

@@ -153,13 +153,6 @@ void requireTwelveDates(const QList<QDate>& starts)
 
 // ---------------------------------------------------------------- parameters
 
-const QStringList& companyColumns()
-{
-    static const QStringList columns {"CoName", "Address", "Phone",  "Fax",     "PostCode",
-                                      "Http",   "Email",   "Remark", "TaxCode", "Frdb"};
-    return columns;
-}
-
 AccountSetParameters loadParameters(Connection& sys, Connection& account, const QString& database)
 {
     AccountSetParameters p;

@@ -91,9 +91,6 @@ QList<QDate> naturalYearStarts(int year);
 
 // ---------------------------------------------------------------- parameters
 
-// Names of the ten company columns, in the order of the dialog's boxes.
-const QStringList& companyColumns();
-
 struct AccountSetParameters
 {
     bool rowExists = false;

@@ -102,6 +102,10 @@ class TstNewUserRoad : public QObject, public test::RoadWalk
         if (const int pause = qEnvironmentVariableIntValue("QORV_ROAD_PAUSE_MS"); pause > 0)
             QTest::qWait(pause * n);
     }
+    test::FirstStart::Steps counted()
+    {
+        return [this](int n) { step(n); };
+    }
     // Types `text` into card box `box` of a base-data window, one step.
     template <class Window> void typeCard(Window& w, int box, const QString& text)
     {
@@ -185,32 +189,10 @@ private slots:
         // superuser with the server's password), the empty administrator password.
         // It replaces the published suite password and says so; on PostgreSQL the
         // window has told of that password at its start.
-        {
-            TestDialogScript script;
-            if (postgres)
-                script.message(QStringLiteral("仍是公开的默认密码"));
-            Form_user login;
-            login.cboServer->setEditText(QStringLiteral("127.0.0.1"));
-            if (postgres) {
-                QCOMPARE(login.txtSqlUser->text(), QStringLiteral("postgres"));   // the README's proposal
-                QVERIFY(login.txtSqlPassword->text().isEmpty());
-                type(login.txtSqlUser, test::superuserParams().user);
-                type(login.txtSqlPassword, test::superuserParams().password);
-            } else {
-                QCOMPARE(login.txtSqlUser->text(), QStringLiteral("sa"));
-                QCOMPARE(login.txtSqlPassword->text(), QStringLiteral("80796"));   // the README's first password
-            }
-            script.message(QStringLiteral("已为套件数据库登录 QorvDB 生成新密码"));
-            click(login.cmdOK);
-            step(2);   // and its message
-            QCOMPARE(login.result(), int(QDialog::Accepted));
-            QVERIFY(script.finished());
-        }
+        start.keepdeskFirstLogin(counted());
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(!InstallSettings::current().hasDefaultSuitePassword());
-        QVERIFY(main);
-        if (postgres)
-            markServer();
-        QCOMPARE(main->List_data()->topLevelItemCount(), 0);
 
         // "新建": the new account set from the template.
         {
@@ -237,25 +219,9 @@ private slots:
         QVERIFY(!entry.enabled);
 
         // "设置": company and the calendar of this year; then "启用".
-        {
-            TestDialogScript script;
-            script.form<Frm_DateCoInfo>([this](Frm_DateCoInfo& f) {
-                type(f.companyBox(0), QStringLiteral("某某印刷有限公司"));
-                f.yearSpin()->setValue(QDate::currentDate().year());
-                // The month the work begins, by its arrow (held, one step).
-                while (f.monthSpin()->value() < QDate::currentDate().month())
-                    QTest::keyClick(f.monthSpin(), Qt::Key_Up);
-                click(f.okButton());
-                step(4);   // 设置, the company, the month, 确定
-            });
-            main->toolButton(QStringLiteral("Setup"))->trigger();
-            script.message(QStringLiteral("你是否要启用此帐套"), kAnswerYes).message(QStringLiteral("帐套启用成功"));
-            main->toolButton(QStringLiteral("Start"))->trigger();
-            QVERIFY(script.finished());
-            step(4);   // 启用, its two messages, 退出
-        }
-        QVERIFY(main->currentEntry(&entry));
-        QVERIFY(entry.enabled);
+        start.setUpAndEnable(QStringLiteral("某某印刷有限公司"), QDate::currentDate(), counted());
+        if (QTest::currentTestFailed())
+            return;
 
         // Deskhall's login window offers the account set and its operators,
         // read with the suite's own login.
@@ -287,31 +253,10 @@ private slots:
         QVERIFY(!accountSet.isEmpty());
 
         // Back in the login window: "测试连接", the account set, 000 with "admin".
-        {
-            shell::frmLogin login(nullptr, true);
-            login.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&login));
-            // The window's own connection test at its start lists the account set already;
-            // README has the clerk press the test button all the same.
-            QTRY_COMPARE(login.ZtCombo->ListCount(), 1);
-            TestDialogScript script;
-            script.message(QStringLiteral("连接测试成功!"));
-            click(login.LjqdCommand);
-            step();
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-            QTRY_VERIFY(login.ZtCombo->ListCount() == 1);
-            QTRY_VERIFY(login.CzyCombo->ListCount() >= 1);
-            login.CzyCombo->setListIndex(0);
-            step();
-            QVERIFY(login.CzyCombo->Text().startsWith(QStringLiteral("000")));
-            login.MmText->textField()->setFocus();
-            test::type(login.MmText->textField(), QStringLiteral("admin"));
-            step();
-            shot(login, QStringLiteral("login"));
-            click(login.QdCommand);
-            step();
-            QTRY_VERIFY(!login.isVisible());
-        }
+        start.deskhallLogin(QStringLiteral("01-一厂"), counted(),
+                            [this](QWidget& login) { shot(login, QStringLiteral("login")); });
+        if (QTest::currentTestFailed())
+            return;
 
         // The base data the road names, in README's order.
         addRows<rootvale::Gy_BaseSet>(QStringLiteral("Gy_UnitSet"), QStringLiteral("Gy_BaseSet"), {{"01", "本"}});

@@ -1,9 +1,15 @@
 // The road with the sample account set: Keepdesk's first login, 恢复 of sampleData.bak from the
-// program folder under a number and name of the clerk's, 启用, the login as 000 with "admin",
-// and then the three documents to a first audited delivery: the work order typed and audited,
-// its product received, the delivery note saved and audited. The base data the documents
-// name (customer K001, the product class 02, the unit 本, the warehouse 01 with the operators'
-// rights) are the sample's own: none of them is typed.
+// program folder under a number and name of the clerk's, 设置 (the company the sample holds, and
+// the month of the restore as its start), 启用, the login as 000 with "admin", and then the three
+// documents to a first audited delivery: the work order typed and audited, its product received,
+// the delivery note saved and audited. The base data the documents name (customer K001, the
+// product class 02, the unit 本, the warehouse 01 with the operators' rights) are the sample's
+// own: none of them is typed.
+//
+// The road is walked months after the sample was made: the build's tool writes the sample of
+// the program folder once more, into the test's folder, with a calendar that starts in November
+// of last year, as a newcomer meets it who restores it in a later year than the build's (where a
+// login without 设置 is refused: the calendar holds no year of today).
 //
 // On PostgreSQL the road restores the SQLite file onto the server, as Keepdesk does. The
 // names it makes there are marked and removed again, and a server that holds the suite's
@@ -16,6 +22,7 @@
 #include "sysadmin/accounts/frm_restoer_database.h"
 #include "sysadmin/accounts/keepdesk.h"
 #include "sysadmin/app/form_user.h"
+#include "sysadmin/console/console_data.h"
 #include "sysadmin/console/form_main.h"
 #include "tests/road/first_start.h"
 #include "tests/road/road_walk.h"
@@ -36,6 +43,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -68,6 +76,8 @@ class TstSampleRoad : public QObject, public test::RoadWalk
     QPointer<Form_main>& main = start.main;
     const bool& postgres = start.postgres;
     QString accountSet;
+    QDate made;   // the month the sample's calendar starts in
+    const test::FirstStart::Steps noSteps = [](int) {};
 
     void markServer() { start.markServer(accountSet); }
 
@@ -89,26 +99,17 @@ private slots:
     // Keepdesk's first login, 恢复 of the sample, 启用; Deskhall's login offers it.
     void sampleIsRestoredByKeepdesk()
     {
-        QORV_REQUIRE_FILE(sample, test::programFile(QStringLiteral("sampleData.bak")));
-        {
-            TestDialogScript script;
-            if (postgres)
-                script.message(QStringLiteral("仍是公开的默认密码"));
-            Form_user login;
-            login.cboServer->setEditText(QStringLiteral("127.0.0.1"));
-            if (postgres) {
-                type(login.txtSqlUser, test::superuserParams().user);
-                type(login.txtSqlPassword, test::superuserParams().password);
-            }
-            script.message(QStringLiteral("已为套件数据库登录 QorvDB 生成新密码"));
-            click(login.cmdOK);
-            QCOMPARE(login.result(), int(QDialog::Accepted));
-            QVERIFY(script.finished());
-        }
-        QVERIFY(main);
-        if (postgres)
-            markServer();
-        QCOMPARE(main->List_data()->topLevelItemCount(), 0);
+        QORV_REQUIRE_FILE(tool, test::programFile(QStringLiteral("makesample")));
+        QORV_REQUIRE_FILE(templateFile, test::programFile(QStringLiteral("systemData.bak")));
+        made = QDate(QDate::currentDate().year() - 1, 11, 1);
+        const QString sample = start.dir.filePath(QStringLiteral("sampleData.bak"));
+        QCOMPARE(QProcess::execute(
+                     tool,
+                     {QStringLiteral("--start-month"), made.toString(QStringLiteral("yyyy-MM")), templateFile, sample}),
+                 0);
+        start.keepdeskFirstLogin(noSteps);
+        if (QTest::currentTestFailed())
+            return;
 
         // "恢复": the file chosen by "浏览", number and name typed, the proposed database name
         // and folder kept.
@@ -139,36 +140,33 @@ private slots:
             markServer();
         QCOMPARE(main->List_data()->topLevelItemCount(), 1);
         QVERIFY(main->selectDatabase(accountSet));
-        {
-            TestDialogScript script;
-            script.message(QStringLiteral("你是否要启用此帐套"), kAnswerYes).message(QStringLiteral("帐套启用成功"));
-            main->toolButton(QStringLiteral("Start"))->trigger();
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        }
-        AccountSetEntry entry;
-        QVERIFY(main->currentEntry(&entry));
-        QVERIFY(entry.enabled);
+
+        // What the restore recorded of the set: the sample's company and start month, as 设置
+        // shows them.
+        Connection restored = keepdesk::openAccountSet(accountSet);
+        QCOMPARE(restored.scalar(QStringLiteral("SELECT qsrq FROM Gy_kjrlb WHERE beginflag = 1")).toDate(),
+                 QDate(made.year(), made.month(), 1));
+        restored.close();
+        const SystemRowState recorded = readSystemRow(SystemConnection(), accountSet);
+        QCOMPARE(recorded.companyName, QStringLiteral("示例印刷有限公司"));
+        QCOMPARE(
+            SystemConnection()
+                .scalar(QStringLiteral("SELECT qsqj FROM KeepSystem_DataBases WHERE DataBasesName = ?"), {accountSet})
+                .toInt(),
+            made.month());
+
+        // "设置": the company as the sample holds it, the start year and month of today, the
+        // day of the restore; then "启用".
+        start.setUpAndEnable(QStringLiteral("示例印刷有限公司"), QDate::currentDate(), noSteps);
     }
 
     // The login and the three documents, each through its window.
     void firstDeliveryFromTheSample()
     {
         QVERIFY(!accountSet.isEmpty());
-        {
-            shell::frmLogin login(nullptr, true);
-            login.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&login));
-            QTRY_COMPARE(login.ZtCombo->ListCount(), 1);
-            QCOMPARE(login.ZtCombo->List(0), QStringLiteral("01-示例"));
-            login.ZtCombo->setListIndex(0);
-            QTRY_VERIFY(login.CzyCombo->ListCount() >= 1);
-            login.CzyCombo->setListIndex(0);
-            QVERIFY(login.CzyCombo->Text().startsWith(QStringLiteral("000")));
-            login.MmText->textField()->setFocus();
-            test::type(login.MmText->textField(), QStringLiteral("admin"));
-            click(login.QdCommand);
-            QTRY_VERIFY(!login.isVisible());
-        }
+        start.deskhallLogin(QStringLiteral("01-示例"), noSteps);
+        if (QTest::currentTestFailed())
+            return;
         // The sample's base data, as the documents find it.
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_Whlimit WHERE czybm = '000' AND whcode = '01'").toInt(), 1);
         QCOMPARE(value("SELECT EndFlag FROM Kf_InvSort WHERE InvSortCode = '02'").toInt(), 0);

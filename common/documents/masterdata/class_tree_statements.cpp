@@ -19,6 +19,12 @@ bool classHasChildren(Connection& conn, const QString& table, const QString& cod
     return !conn.query(QStringLiteral("SELECT 1 FROM %1 WHERE ParentCode = ?").arg(table), {code}, 1).isEmpty();
 }
 
+QVector<QPair<QString, QVariant>> newClassColumns(const QString& parent, int level)
+{
+    return {
+        {QStringLiteral("ParentCode"), parent}, {QStringLiteral("CodeLevel"), level}, {QStringLiteral("EndFlag"), 1}};
+}
+
 int markClassBranch(Connection& conn, const QString& table, const QString& codeColumn, const QString& parent)
 {
     return conn.exec(QStringLiteral("UPDATE %1 SET EndFlag = 0 WHERE %2 = ?").arg(table, codeColumn), {parent});

@@ -259,11 +259,8 @@ bool ClassTreeForm::checkOwnControls()
 void ClassTreeForm::writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values)
 {
     MasterDataForm::writtenValues(adding, values);
-    if (adding) {
-        values.append({QStringLiteral("ParentCode"), pendingParent_});
-        values.append({QStringLiteral("CodeLevel"), pendingLevel_});
-        values.append({QStringLiteral("EndFlag"), 1});
-    }
+    if (adding)
+        values += newClassColumns(pendingParent_, pendingLevel_);
     if (c_.outsourcingFlag)
         values.append({QStringLiteral("ifWX"), Option1->isChecked() ? kYes : kNo});
 }

@@ -2,6 +2,7 @@
 
 #include "common/forms/frame/plain_save_answer.h"
 #include "common/forms/controls/ftextbox.h"
+#include "common/documents/customer/customer_card_row.h"
 #include "common/documents/customer/customer_file.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/lookup/combo_list.h"
@@ -33,86 +34,8 @@ namespace qorv {
 
 namespace {
 
-// How a box's value is written to its column.
-enum class Write {
-    Text,         // the trimmed text ("" when empty)
-    Tag,          // the trimmed tag, NULL when empty
-    TagIfShown,   // the trimmed tag while the text is not empty, else NULL
-    Date,         // the text as a date, NULL when empty
-    TextOrNull,   // the trimmed text, NULL when empty
-    Number,       // the number the text begins with
-    Key,          // the code: written when adding only
-};
-
-struct Field
-{
-    const char* column;      // shown from Gy_V_Customer and written to Gy_Customer
-    const char* tagColumn;   // the code behind a shown name
-    Write write;
-};
-
-// Box i shows and writes fields[i].
-constexpr Field fields[] = {
-    {"CusCode", nullptr, Write::Key},
-    {"CusName", nullptr, Write::Text},
-    {"CusSortName", "CusSortCode", Write::Tag},
-    {"Areaname", "Areacode", Write::Tag},
-    {"Tradename", "Tradecode", Write::Tag},
-    {"Address", nullptr, Write::Text},
-    {"postcode", nullptr, Write::Text},
-    {"Cussuper", nullptr, Write::Text},
-    {"email", nullptr, Write::Text},
-    {"worknet", nullptr, Write::Text},
-    {"desaddress", nullptr, Write::Text},
-    {"Property", nullptr, Write::Text},
-    {"Benefit", nullptr, Write::Text},
-    {"PersonCount", nullptr, Write::Text},
-    {"Faculty", nullptr, Write::Text},
-    {"Midseason", nullptr, Write::Text},
-    {"RelationDate", nullptr, Write::Date},
-    {"DeptName", "DeptCode", Write::TagIfShown},
-    {"PersonName", "PersonCode", Write::TagIfShown},
-    {"Bank", nullptr, Write::Text},
-    {"BankAccount", nullptr, Write::Text},
-    {"CreditGrade", nullptr, Write::Text},
-    {"CreditMoney", nullptr, Write::Number},
-    {"TaxCode", nullptr, Write::Text},
-    {"CreditDate", nullptr, Write::Number},
-    {"MoneyCircs", nullptr, Write::Text},
-    {"MoneyTurnover", nullptr, Write::Text},
-    {"UndertakeBank", nullptr, Write::Text},
-    {"Attitude", nullptr, Write::Text},
-    {"TradeDate", nullptr, Write::TextOrNull},
-    {"TradeMoney", nullptr, Write::Number},
-    {"HKDate", nullptr, Write::TextOrNull},
-    {"HKMoney", nullptr, Write::Number},
-    {"YSMoney", nullptr, Write::Number},
-    {"Cheque", nullptr, Write::Text},
-    {"InitBalance", nullptr, Write::Number},
-    {"Balance", nullptr, Write::Number},
-    {"Brand1", nullptr, Write::Text},
-    {"BrandPercentum1", nullptr, Write::Text},
-    {"Brand2", nullptr, Write::Text},
-    {"BrandPercentum2", nullptr, Write::Text},
-    {"BrandPercentum3", nullptr, Write::Text},
-    {"XSMS", nullptr, Write::Text},
-    {"XSPF", nullptr, Write::Text},
-    {"XSQT", nullptr, Write::Text},
-    {"XSRangeBD", nullptr, Write::Text},
-    {"XSRangeCK", nullptr, Write::Text},
-    {"XSRangeQT", nullptr, Write::Text},
-    {"ContactPerson", nullptr, Write::Text},
-    {"ContactType", nullptr, Write::Text},
-};
+constexpr const auto& fields = kCustomerCardFields;
 static_assert(std::size(fields) == Gy_Customer::LastBox + 1);
-
-// The column a tag column's code is written to (the view shows the name in
-// the box's own column).
-QString writtenColumn(int box)
-{
-    const Field& f = fields[box];
-    return QString::fromLatin1(f.tagColumn ? f.tagColumn : f.column);
-}
 
 // The boxes that carry a lookup button of the card's design.
 bool hasOwnButton(int box) { return box == 2 || box == 3 || box == 4 || box == 16 || box == 17 || box == 18; }
@@ -595,47 +518,22 @@ bool Gy_Customer::saveChecks()
 
 int Gy_Customer::writeRow(bool adding)
 {
-    QStringList columns;
-    QVariantList values;
+    CustomerCard c;
     for (int i = 0; i <= LastBox; ++i) {
-        const Field& f = fields[i];
-        const QString text = card.text(i).trimmed();
-        const QString tag = card.tag(i).trimmed();
-        QVariant v;
-        switch (f.write) {
-        case Write::Key:
-            if (!adding)
-                continue;
-            v = text;
-            break;
-        case Write::Text: v = text; break;
-        case Write::Tag: v = tag.isEmpty() ? QVariant() : QVariant(tag); break;
-        case Write::TagIfShown: v = text.isEmpty() ? QVariant() : QVariant(tag); break;
-        case Write::TextOrNull: v = text.isEmpty() ? QVariant() : QVariant(text); break;
-        case Write::Number: v = Val(text); break;
-        case Write::Date:
-            if (!text.isEmpty()) {
-                const std::optional<QDate> d = parseDateText(text);
-                if (!d)
-                    throw DbError(DbError::Other, dateFormatMessage());
-                v = *d;
-            }
-            break;
-        }
-        columns << writtenColumn(i);
-        values << v;
+        c.texts[i] = card.text(i);
+        c.tags[i] = card.tag(i);
     }
-    columns << QStringLiteral("Operator") << QStringLiteral("Status") << QStringLiteral("stopflag")
-            << QStringLiteral("VirFlag");
-    values << Imgebo_Operator->currentText().trimmed() << Imgebo_Status->currentText().trimmed()
-           << (ChkStopUse->checkState() != Qt::Unchecked ? 1 : 0)
-           << (ChkVirFlag->checkState() != Qt::Unchecked ? 1 : 0);
+    c.operatorName = Imgebo_Operator->currentText();
+    c.status = Imgebo_Status->currentText();
+    c.stopped = ChkStopUse->checkState() != Qt::Unchecked;
+    c.virtualCustomer = ChkVirFlag->checkState() != Qt::Unchecked;
+    const CustomerCardRow row = customerCardRow(c, adding);
 
     // The duplicate tests and the write in one transaction, under the
     // customer file's lock: two workstations never both pass the tests.
     const QString code = card.text(0).trimmed();
     const QString name = card.text(1).trimmed();
-    switch (saveCustomerRow(*conn_, adding, code, name, columns, values)) {
+    switch (saveCustomerRow(*conn_, adding, code, name, row.columns, row.values)) {
     case CustomerSaved::DuplicateCode: return 0;
     case CustomerSaved::DuplicateName: return 1;
     case CustomerSaved::DuplicateNameOfOther: return 2;

@@ -1,5 +1,6 @@
 #include "common/windows/materialcard/gy_material_set.h"
 
+#include "common/documents/material/material_card_row.h"
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/controls/key_filters.h"
 #include "common/forms/controls/look_picture.h"
@@ -1040,94 +1041,26 @@ void Gy_MaterialSet::reportSaveError(const std::exception&, bool valueOutOfRange
 // The columns of the material from the card, in the order they are written.
 QVector<QPair<QString, QVariant>> Gy_MaterialSet::materialValues(bool newMaterial) const
 {
-    QVector<QPair<QString, QVariant>> v;
-    auto text = [this](int i) { return card.text(i).trimmed(); };
-    auto num = [this](int i) { return QVariant(Val(card.text(i))); };
-    auto flag = [this](int i) { return QVariant(Lrcheck[i]->isChecked() ? 1 : 0); };
-    auto unitTag = [&](int i) { return newMaterial ? QVariant(card.tag(i).trimmed()) : orNull(card.tag(i)); };
-    auto saleRate = [&](int i) {
-        if (newMaterial && options_.strictSaleRates && !text(i).isEmpty() && !CDbl(text(i)))
-            throw std::runtime_error("sales rate is no number");   // out of the column's range
-        return num(i);
-    };
-    if (newMaterial)
-        v.append({QStringLiteral("MNumber"), text(0)});
-    v.append({QStringLiteral("MName"), text(1)});
-    v.append({QStringLiteral("model"), text(2)});
-    v.append({QStringLiteral("primaryunit"), card.tag(3).trimmed()});
-    v.append({QStringLiteral("primaryunitname"), text(3)});
-    v.append({QStringLiteral("purunit"), unitTag(4)});
-    v.append({QStringLiteral("purunitname"), text(4)});
-    v.append({QStringLiteral("purinvcon1"), num(5)});
-    v.append({QStringLiteral("purinvcon2"), num(6)});
-    v.append({QStringLiteral("saleunit"), unitTag(7)});
-    v.append({QStringLiteral("saleunitname"), text(7)});
-    v.append({QStringLiteral("saleinvcon1"), saleRate(8)});
-    v.append({QStringLiteral("saleinvcon2"), saleRate(9)});
-    v.append({QStringLiteral("invsortcode"), orNull(card.tag(11))});
-    v.append({QStringLiteral("pursortcode"), orNull(card.tag(11))});
-    v.append({QStringLiteral("whcode"), orNull(card.tag(12))});
-    v.append({QStringLiteral("cess"), num(13)});
-    v.append({QStringLiteral("caizhi"), text(14)});
-    v.append({QStringLiteral("SellAccCode"), QVariant()});
-    v.append({QStringLiteral("SellTaxAccCode"), QVariant()});
-    const char* numbers[] = {"planprice", "consultcost", "consultprice", "lowprice", "newincost",      "newoutcost",
-                             "highprice", "highstorage", "lowstorage",   "safequan", "overpurstandard"};
-    for (int k = 0; k < 11; ++k)
-        v.append({QString::fromLatin1(numbers[k]), num(17 + k)});
-    v.append({QStringLiteral("advcourse"), num(34)});
-    v.append({QStringLiteral("batch"), num(35)});
-    v.append({QStringLiteral("checktype"), Lrcomb[3]->currentIndex()});
-    v.append({QStringLiteral("unitweight"), num(38)});
-    v.append({QStringLiteral("unitbulk"), num(39)});
-    v.append({QStringLiteral("barcode"), text(40)});
-    v.append({QStringLiteral("lowlevel"), text(41)});
-    v.append({QStringLiteral("partno"), text(42)});
-    v.append({QStringLiteral("drawingno"), text(43)});
-    v.append({QStringLiteral("batchmeas"), Lrcomb[0]->currentIndex()});
-    v.append({QStringLiteral("abcsort"), Lrcomb[1]->currentText().trimmed()});
-    v.append({QStringLiteral("propertyid"), Lrcomb[2]->currentText().trimmed().left(1)});
-    const char* kinds[] = {"issale", "ispurchase", "isproduce", "isuse", "ischarge", "issubmit"};
-    for (int k = 0; k < 6; ++k)
-        v.append({QString::fromLatin1(kinds[k]), flag(k)});
-    // Marks a material that is sold or made; never cleared by a change.
-    if (Lrcheck[0]->isChecked() || Lrcheck[2]->isChecked())
-        v.append({QStringLiteral("cpncdypd"), QStringLiteral("b")});
-    const struct
-    {
-        const char* column;
-        int box;
-    } flags[] = {{"ischeck", 9},   {"isbzqgl", 6},  {"isfew", 8},       {"IsDgtMnumber", 19}, {"isbpbj", 10},
-                 {"IsDevChk", 17}, {"ispcgl", 7},   {"IsAssiUnit", 12}, {"IsPlan", 14},       {"IsLabor", 18},
-                 {"stopflag", 11}, {"IsGrade", 15}, {"IsDiff", 16},     {"IsMRP", 13},        {"Islubricate", 20}};
-    for (const auto& f : flags)
-        v.append({QString::fromLatin1(f.column), flag(f.box)});
-    const char* leads[] = {"AfterProduceLayTime", "FixedAheadTime", "CheckAheadTime", "AlterableAheadTime",
-                           "SumAheadTime"};
-    for (int k = 0; k < 5; ++k)
-        v.append({QString::fromLatin1(leads[k]), num(48 + k)});
-    v.append({QStringLiteral("OrderType"), CboOrderType->currentIndex()});
-    v.append({QStringLiteral("BatchAdd"), num(53)});
-    v.append({QStringLiteral("LowNum"), num(54)});
-    v.append({QStringLiteral("DgtSupplierCode"), orNull(card.tag(55))});
-    v.append({QStringLiteral("Customer"), orNull(card.tag(56))});
-    v.append({QStringLiteral("Proportion"), num(57)});
-    v.append({QStringLiteral("Chroma"), Val(card.text(58)) / 100});
-    v.append({QStringLiteral("Safety"), num(59)});
-    if (newMaterial || !card.tag(60).trimmed().isEmpty())
-        v.append({QStringLiteral("QcItemCode"), orNull(card.tag(60))});
-    v.append({QStringLiteral("StandardPGas"), num(61)});
-    // The shelf life is kept as a number with its fraction (a year and a half).
-    v.append({QStringLiteral("ExpireYear"), num(62)});
-    v.append({QStringLiteral("ExpireMonth"), num(63)});
-    v.append({QStringLiteral("ExpireDay"), num(64)});
-    if (pendingChoice_ == PictureChoice::Clear)
-        v.append({QStringLiteral("MPicture"), QByteArray("")});
-    else if (pendingChoice_ == PictureChoice::Chosen)
-        v.append({QStringLiteral("MPicture"), pendingBytes_});
-    if (options_.linksWorkOrder && !LrTexta->Text().trimmed().isEmpty())
-        v.append({QStringLiteral("gdh"), LrTexta->Text().trimmed()});
-    return v;
+    material::MaterialCard c;
+    for (int i = 0; i < material::MaterialCard::kBoxes; ++i) {
+        c.texts[i] = card.text(i);
+        c.tags[i] = card.tag(i);
+    }
+    for (int i = 0; i < material::MaterialCard::kChecks; ++i)
+        c.checks[i] = Lrcheck[i]->isChecked();
+    c.batchMeasure = Lrcomb[0]->currentIndex();
+    c.abcSort = Lrcomb[1]->currentText();
+    c.property = Lrcomb[2]->currentText();
+    c.checkType = Lrcomb[3]->currentIndex();
+    c.orderType = CboOrderType->currentIndex();
+    c.picture = pendingChoice_ == PictureChoice::Clear ? material::MaterialCard::Picture::Cleared
+        : pendingChoice_ == PictureChoice::Chosen      ? material::MaterialCard::Picture::Chosen
+                                                       : material::MaterialCard::Picture::Kept;
+    c.pictureBytes = pendingBytes_;
+    c.strictSaleRates = options_.strictSaleRates;
+    c.linksWorkOrder = options_.linksWorkOrder;
+    c.workOrder = LrTexta->Text();
+    return material::materialColumns(c, newMaterial);
 }
 
 material::MaterialWrite Gy_MaterialSet::materialWrite(bool newMaterial, bool units) const

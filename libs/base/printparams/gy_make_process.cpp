@@ -2,6 +2,8 @@
 
 #include "common/forms/controls/ftextbox.h"
 #include "common/forms/masterdata/base_data_settings.h"
+#include "common/documents/basedata/base_card_columns.h"
+#include "common/documents/basedata/process_classes.h"
 #include "libs/base/printparams/process_store.h"
 #include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
@@ -60,13 +62,6 @@ QString shownNumber(const Row& record, const char* field)
 
 }   // namespace
 
-const QStringList& GY_makeProcess::processClasses()
-{
-    static const QStringList items = {QStringLiteral("印前工序"), QStringLiteral("印刷工序"),
-                                      QStringLiteral("印后工序"), QStringLiteral("加班")};
-    return items;
-}
-
 GY_makeProcess::GY_makeProcess(LibraryFrame& frame, QWidget* parent) : MasterDataForm(frame, processSettings(), parent)
 {
     setWindowTitle(QStringLiteral("工序设置"));
@@ -75,7 +70,7 @@ GY_makeProcess::GY_makeProcess(LibraryFrame& frame, QWidget* parent) : MasterDat
     classLabel->setObjectName(QStringLiteral("TsLabel_class"));
     classLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     placeOnCard(classLabel, 60, 660, 1080);
-    Combo1 = onCard(new ChoiceCombo(processClasses(), cardArea), "Combo1", 1200, 660, 1800);
+    Combo1 = onCard(new ChoiceCombo(basedata::processClasses(), cardArea), "Combo1", 1200, 660, 1800);
     Label2 = onCard(new QLabel(QStringLiteral("单位工资 是指[ 元/单位 ],用于计算工人工资"), cardArea), "Label2", 3720,
                     1500, 4200);
     LrCheck0 = new QCheckBox(QStringLiteral("停用标志"), cardArea);
@@ -149,9 +144,7 @@ bool GY_makeProcess::checkOwnControls()
 void GY_makeProcess::writtenValues(bool adding, QVector<QPair<QString, QVariant>>& values)
 {
     MasterDataForm::writtenValues(adding, values);
-    values.append({QStringLiteral("ProcessClass"), Combo1->currentText().trimmed()});
-    // The number the wage box reads (the box admits digits, one point and a leading minus).
-    values.append({QStringLiteral("ProcessPrice"), Val(card.text(WageBox).trimmed())});
+    values += basedata::processCardColumns(Combo1->currentText(), card.text(WageBox));
 }
 
 bool GY_makeProcess::mayDelete(const QString& code)

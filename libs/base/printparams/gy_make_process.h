@@ -21,9 +21,6 @@ class GY_makeProcess : public MasterDataForm
 public:
     explicit GY_makeProcess(LibraryFrame& frame, QWidget* parent = nullptr);
 
-    // The four process classes.
-    static const QStringList& processClasses();
-
     ChoiceCombo* Combo1 = nullptr;
     QCheckBox* LrCheck0 = nullptr;   // "停用标志", never shown or stored
     QLabel* Label2 = nullptr;

@@ -431,6 +431,50 @@ private slots:
         QCOMPARE(s.reloads, 2);
     }
 
+    // A restore records in the set's system row the company and start month its backup holds
+    // (what the parameters dialog wrote there), so that the dialog and the login show them; a
+    // backup without a company row (the template) keeps the defaults of a new set.
+    void restoreRecordsTheCompanyItHolds_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<QVariant>("startMonth");
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("recordedMonth");
+        QTest::newRow("no company row") << false << QVariant() << QStringLiteral("XXXXXX有限公司") << QString() << 1;
+        QTest::newRow("company and month")
+            << true << QVariant(7) << QStringLiteral("示例印刷有限公司") << QStringLiteral("印刷路1号") << 7;
+        QTest::newRow("no month stored") << true << QVariant() << QStringLiteral("示例印刷有限公司")
+                                         << QStringLiteral("印刷路1号") << 1;
+    }
+    void restoreRecordsTheCompanyItHolds()
+    {
+        QFETCH(bool, held);
+        QFETCH(QVariant, startMonth);
+        QFETCH(QString, company);
+        QFETCH(QString, address);
+        QFETCH(int, recordedMonth);
+        Session s;
+        s.inst.createAccountSet("DBHELD", [&](Connection& c) {
+            if (held)
+                c.exec("INSERT INTO GY_CompanyInfo (CoName, Address, qsqj) VALUES (?, ?, ?)",
+                       {company, address, startMonth});
+        });
+        QTemporaryDir folder;
+        const QString file = QDir(folder.path()).filePath("DBHELD.bak");
+        s.inst.admin().backupDatabase("DBHELD", file);
+        restoreAccountSet(s.inst.admin(), s.sys(), file, "DBHELDCOPY", "05", "恢复的", s.inst.server(), databaseType(),
+                          defaultAccountSetFolder());
+        const RecordSet rows =
+            s.sys().query("SELECT CoName, Address, qsqj, YNuse FROM KeepSystem_DataBases WHERE DataBasesName = ?",
+                          {QStringLiteral("DBHELDCOPY")});
+        QCOMPARE(rows.count(), 1);
+        QCOMPARE(rows.first().string("CoName").trimmed(), company);
+        QCOMPARE(rows.first().string("Address").trimmed(), address);
+        QCOMPARE(rows.first().toInt("qsqj"), recordedMonth);
+        QCOMPARE(rows.first().string("YNuse"), QStringLiteral("0"));
+    }
+
     // The restore's refusals, in the order of its checks; nothing is restored
     // or recorded. "file" empty: no backup recorded and no file chosen.
     void restoreRefused_data()

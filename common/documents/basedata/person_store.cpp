@@ -1,8 +1,8 @@
-#include "libs/base/person/person_store.h"
+#include "common/documents/basedata/person_store.h"
 
 #include "platform/db/connection.h"
 
-namespace qorv::rootvale {
+namespace qorv::basedata {
 
 void writePersonnelRecord(Connection& conn, bool adding, const QString& code, const QString& name,
                           const QString& department)
@@ -23,4 +23,4 @@ void writePersonnelRecord(Connection& conn, bool adding, const QString& code, co
     }
 }
 
-}   // namespace qorv::rootvale
+}   // namespace qorv::basedata

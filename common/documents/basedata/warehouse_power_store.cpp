@@ -1,8 +1,8 @@
-#include "libs/base/warehouse/warehouse_power_store.h"
+#include "common/documents/basedata/warehouse_power_store.h"
 
 #include "platform/db/transaction.h"
 
-namespace qorv::rootvale {
+namespace qorv::basedata {
 
 namespace {
 
@@ -97,4 +97,4 @@ void saveOperatorWarehouses(Connection& conn, const QString& operatorCode, const
     tx.commit();
 }
 
-}   // namespace qorv::rootvale
+}   // namespace qorv::basedata

@@ -11,7 +11,7 @@ namespace qorv {
 class Connection;
 }
 
-namespace qorv::rootvale {
+namespace qorv::basedata {
 
 // A new member gets the next personnel number (clerks adding at the same time
 // take theirs one after the other); a changed one its name and department, unless
@@ -19,4 +19,4 @@ namespace qorv::rootvale {
 void writePersonnelRecord(Connection& conn, bool adding, const QString& code, const QString& name,
                           const QString& department);
 
-}   // namespace qorv::rootvale
+}   // namespace qorv::basedata

@@ -1,42 +1,47 @@
 // makesample: writes the sample account set (sampleData.bak) from the account-set template.
 //
-//   makesample <template file> <output file>
+//   makesample [--start-month yyyy-MM] <template file> <output file>
 //
 // The sample is the template with a works' base data in it, written through the same stores
 // the base-data windows save through: units, material classes (with the product classes 02…),
 // a customer, a supplier, materials with paper, a finished-goods warehouse that every operator
 // may use, departments, staff, process steps with their class, price and unit, and the company
-// with a calendar that starts in the month the file is made. Restored with Keepdesk it is an
+// with a calendar that starts in the month the file is made (or --start-month). Restored with Keepdesk it is an
 // account set in which a first work order, its product receipt and its delivery note are the
 // next things to type.
 //
 // Like the template, it is written into a fresh SQLite file beside the output and renamed over
 // the output only when it is complete.
+#include "common/documents/customer/customer_card_row.h"
 #include "common/documents/customer/customer_file.h"
 #include "common/documents/lookup/combo_items.h"
 #include "common/documents/masterdata/class_tree_statements.h"
 #include "common/documents/masterdata/master_data_store.h"
+#include "common/documents/material/material_card_row.h"
 #include "common/documents/material/material_store.h"
+#include "common/documents/basedata/base_card_columns.h"
+#include "common/documents/basedata/person_store.h"
+#include "common/documents/basedata/process_classes.h"
+#include "common/documents/basedata/supplier_card_row.h"
+#include "common/documents/basedata/warehouse_card_row.h"
+#include "common/documents/basedata/warehouse_power_store.h"
 #include "database/system/system_database.h"
-#include "libs/base/person/person_store.h"
-#include "libs/base/printparams/gy_make_process.h"
-#include "libs/base/warehouse/warehouse_power_store.h"
 #include "database/tool/tool_output.h"
 #include "platform/db/connection.h"
 #include "sysadmin/console/console_data.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
+#include <optional>
+#include <stdexcept>
 
 namespace {
 
 using qorv::tool::fail;
-using qorv::tool::removeDatabaseFiles;
 
 using namespace qorv;
 
@@ -55,14 +60,10 @@ void addCodeRows(Connection& conn, const MasterDataTable& t,
 void addClass(Connection& conn, const MasterDataTable& t, const QString& code, const QString& name,
               const QString& parent)
 {
-    const int level = parent.isEmpty() ? 1 : 2;
-    writeRecord(
-        conn, t, true, code, name,
-        {{QStringLiteral("ParentCode"), parent}, {QStringLiteral("CodeLevel"), level}, {QStringLiteral("EndFlag"), 1}},
-        [&] {
-            if (!parent.isEmpty())
-                markClassBranch(conn, t.table, t.codeColumn, parent);
-        });
+    writeRecord(conn, t, true, code, name, newClassColumns(parent, parent.isEmpty() ? 1 : 2), [&] {
+        if (!parent.isEmpty())
+            markClassBranch(conn, t.table, t.codeColumn, parent);
+    });
 }
 
 struct SampleMaterial
@@ -76,35 +77,28 @@ struct SampleMaterial
     const char* unitName;
 };
 
+// A material as the material card saves a new one with these boxes typed: number, name, model
+// (box 2), material (box 14), class (box 11) and the unit of stock, purchase and sale (boxes 3, 4
+// and 7) at the rates 1 to 1; bought and used.
 void addMaterial(Connection& conn, const SampleMaterial& m)
 {
+    material::MaterialCard c;
+    c.texts[0] = u(m.number);
+    c.texts[1] = u(m.name);
+    c.texts[2] = u(m.model);
+    c.texts[14] = u(m.material);
+    c.tags[11] = u(m.sort);
+    for (int box : {3, 4, 7}) {
+        c.tags[box] = u(m.unit);
+        c.texts[box] = u(m.unitName);
+    }
+    for (int box : {5, 6, 8, 9})
+        c.texts[box] = QStringLiteral("1");
+    c.checks[1] = true;   // ispurchase
+    c.checks[3] = true;   // isuse
     material::MaterialWrite w;
-    w.number = u(m.number);
-    w.columns = {{QStringLiteral("MNumber"), u(m.number)},
-                 {QStringLiteral("MName"), u(m.name)},
-                 {QStringLiteral("model"), u(m.model)},
-                 {QStringLiteral("caizhi"), u(m.material)},
-                 {QStringLiteral("invsortcode"), u(m.sort)},
-                 {QStringLiteral("primaryunit"), u(m.unit)},
-                 {QStringLiteral("primaryunitname"), u(m.unitName)},
-                 {QStringLiteral("purunit"), u(m.unit)},
-                 {QStringLiteral("purunitname"), u(m.unitName)},
-                 {QStringLiteral("purinvcon1"), 1},
-                 {QStringLiteral("purinvcon2"), 1},
-                 {QStringLiteral("saleunit"), u(m.unit)},
-                 {QStringLiteral("saleunitname"), u(m.unitName)},
-                 {QStringLiteral("saleinvcon1"), 1},
-                 {QStringLiteral("saleinvcon2"), 1},
-                 {QStringLiteral("ispurchase"), 1},
-                 {QStringLiteral("isuse"), 1},
-                 {QStringLiteral("issale"), 0},
-                 {QStringLiteral("isproduce"), 0},
-                 {QStringLiteral("ispcgl"), 0},
-                 {QStringLiteral("isbzqgl"), 0},
-                 {QStringLiteral("IsGrade"), 0},
-                 {QStringLiteral("IsAssiUnit"), 0},
-                 {QStringLiteral("stopflag"), 0},
-                 {QStringLiteral("planprice"), 0}};
+    w.number = c.texts[0];
+    w.columns = material::materialColumns(c, true);
     material::insertMaterial(conn, w);
 }
 
@@ -121,36 +115,34 @@ void writeSample(Connection& conn, const QDate& start)
     addClass(conn, sorts, QStringLiteral("02"), u("产品"), {});
     addClass(conn, sorts, QStringLiteral("0201"), u("画册"), QStringLiteral("02"));
 
-    // The customer as the customer card writes a new one.
-    saveCustomerRow(conn, true, QStringLiteral("K001"), u("东方出版社"),
-                    {QStringLiteral("CusCode"), QStringLiteral("CusName"), QStringLiteral("Operator"),
-                     QStringLiteral("Status"), QStringLiteral("stopflag"), QStringLiteral("VirFlag")},
-                    {QStringLiteral("K001"), u("东方出版社"), u("管理员"), QString(), 0, 0});
+    // The customer as the customer card writes a new one with its code and name typed.
+    CustomerCard customer;
+    customer.texts[0] = QStringLiteral("K001");
+    customer.texts[1] = u("东方出版社");
+    customer.operatorName = u("管理员");
+    const CustomerCardRow customerRow = customerCardRow(customer, true);
+    saveCustomerRow(conn, true, customer.texts[0], customer.texts[1], customerRow.columns, customerRow.values);
 
+    // The supplier as the supplier card adds one with its code and name typed.
     writeRecord(conn, {QStringLiteral("Gy_Supplier"), QStringLiteral("suppliercode"), QStringLiteral("suppliername")},
-                true, QStringLiteral("G001"), u("华南纸业"), {{QStringLiteral("stopflag"), 0}}, {});
+                true, QStringLiteral("G001"), u("华南纸业"), basedata::supplierCardColumns({}, true), {});
 
     // Paper in its size and grammage, in reams.
     addMaterial(conn, {"0101001", "双铜纸", "787×1092 128g", "铜版纸", "0101", "03", "令"});
     addMaterial(conn, {"0101002", "胶版纸", "787×1092 80g", "胶版纸", "0101", "03", "令"});
 
-    // The finished-goods and the raw-material warehouse as the warehouse window adds them,
-    // every operator's.
+    // The finished-goods and the raw-material warehouse as the warehouse window adds them with
+    // code and name typed, the card's first attribute, every operator's.
+    basedata::WarehouseCard warehouse;
+    warehouse.attribute = readComboItems(conn, QStringLiteral("Gy_WhAttribute"), false).value(0);
     for (const auto& [code, name] : {std::pair {"01", "成品仓"}, std::pair {"02", "原料仓"}})
         writeRecord(conn, {QStringLiteral("Gy_Warehouse"), QStringLiteral("WhCode"), QStringLiteral("WhName")}, true,
-                    QString::fromLatin1(code), u(name),
-                    {{QStringLiteral("moneyration"), 0},
-                     {QStringLiteral("warehouseattribute"), QString()},
-                     {QStringLiteral("ishqgl"), 0},
-                     {QStringLiteral("isrepertory"), 0},
-                     {QStringLiteral("chhsuseflag"), 0},
-                     {QStringLiteral("pricemode"), u("无")}},
-                    {});
+                    QString::fromLatin1(code), u(name), basedata::warehouseCardColumns(warehouse, true), {});
     QStringList operators;
-    for (const rootvale::CodeName& o : rootvale::allOperators(conn))
+    for (const basedata::CodeName& o : basedata::allOperators(conn))
         operators << o.first.trimmed();
     for (const QString& warehouse : {QStringLiteral("01"), QStringLiteral("02")})
-        rootvale::grantWarehouse(conn, warehouse, operators);
+        basedata::grantWarehouse(conn, warehouse, operators);
 
     // Departments with a property of the window's list ("DeptProp"); the section flags stay 0
     // until the department allotment sets them.
@@ -163,10 +155,7 @@ void writeSample(Connection& conn, const QDate& start)
     for (const auto& [code, name, prop] :
          {std::tuple {"01", "印刷车间", "生产部门"}, std::tuple {"02", "业务部", "销售部门"}})
         writeRecord(conn, departments, true, u(code), u(name),
-                    {{QStringLiteral("DeptProp"), property(prop)},
-                     {QStringLiteral("ParentCode"), QString()},
-                     {QStringLiteral("CodeLevel"), 1}},
-                    {});
+                    basedata::departmentCardColumns(property(prop), true, QString(), 1), {});
 
     const MasterDataTable staff {QStringLiteral("Gy_Person"), QStringLiteral("PersonCode"),
                                  QStringLiteral("PersonName")};
@@ -174,22 +163,21 @@ void writeSample(Connection& conn, const QDate& start)
         // The lambda takes copies: clang before version 16 refuses structured bindings in captures.
         const QString person = u(code), personName = u(name), department = u(dept);
         writeRecord(conn, staff, true, person, personName, {{QStringLiteral("DeptCode"), department}},
-                    [&] { rootvale::writePersonnelRecord(conn, true, person, personName, department); });
+                    [&] { basedata::writePersonnelRecord(conn, true, person, personName, department); });
     }
 
     // Process steps: their class (of the process window's list: 印前工序, 印刷工序, 印后工序),
     // unit wage and unit.
     const MasterDataTable processes {QStringLiteral("GY_printProcess"), QStringLiteral("ProcessNo"),
                                      QStringLiteral("ProcessName")};
-    const QStringList& classes = rootvale::GY_makeProcess::processClasses();
-    for (const auto& [code, name, kind, price, unit] :
-         {std::tuple {"S01", "开料", 0, 0.5, "令"}, std::tuple {"S02", "印刷", 1, 0.02, "张"},
-          std::tuple {"S03", "装订", 2, 0.3, "本"}})
-        writeRecord(conn, processes, true, u(code), u(name),
-                    {{QStringLiteral("ProcessClass"), classes.at(kind)},
-                     {QStringLiteral("ProcessPrice"), price},
-                     {QStringLiteral("ProcessMetering"), u(unit)}},
-                    {});
+    const QStringList& classes = basedata::processClasses();
+    for (const auto& [code, name, kind, wage, unit] :
+         {std::tuple {"S01", "开料", 0, "0.5", "令"}, std::tuple {"S02", "印刷", 1, "0.02", "张"},
+          std::tuple {"S03", "装订", 2, "0.3", "本"}}) {
+        auto values = basedata::processCardColumns(classes.at(kind), QString::fromLatin1(wage));
+        values.append({QStringLiteral("ProcessMetering"), u(unit)});   // the unit's box
+        writeRecord(conn, processes, true, u(code), u(name), values, {});
+    }
 
     // The company and a calendar of the start year from the start month, as Keepdesk's
     // parameters dialog saves them. The system database's row is written when the sample is
@@ -209,34 +197,32 @@ void writeSample(Connection& conn, const QDate& start)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (args.size() != 2)
-        return fail(QStringLiteral("usage: makesample <template file> <output file>"));
-    const QString source = QFileInfo(args.at(0)).absoluteFilePath();
-    const QString output = QFileInfo(args.at(1)).absoluteFilePath();
+    QCoreApplication::setApplicationName(QStringLiteral("makesample"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Writes the sample account set from the template."));
+    QCommandLineOption startMonth(QStringLiteral("start-month"),
+                                  QStringLiteral("The month the calendar starts in (yyyy-MM); the current one."),
+                                  QStringLiteral("yyyy-MM"), QDate::currentDate().toString(QStringLiteral("yyyy-MM")));
+    parser.addOption(startMonth);
+    const std::optional<QStringList> files =
+        qorv::tool::toolFiles(parser, app,
+                              {{QStringLiteral("template"), QStringLiteral("The account-set template file.")},
+                               {QStringLiteral("output"), QStringLiteral("The sample file to write.")}});
+    if (!files)
+        return 1;
+    const QDate start =
+        QDate::fromString(parser.value(startMonth) + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+    if (!start.isValid())
+        return fail(QStringLiteral("no month %1 (yyyy-MM)").arg(parser.value(startMonth)));
+    const QString source = files->first();
     if (!QFileInfo::exists(source))
         return fail(QStringLiteral("no template %1").arg(source));
-    if (!QDir().mkpath(QFileInfo(output).absolutePath()))
-        return fail(QStringLiteral("cannot create the folder of %1").arg(output));
-    const QString temporary = output + QStringLiteral(".tmp%1").arg(QCoreApplication::applicationPid());
-    removeDatabaseFiles(temporary);
-    if (!QFile::copy(source, temporary))
-        return fail(QStringLiteral("cannot copy %1 to %2").arg(source, temporary));
-    QFile::setPermissions(temporary, QFile::permissions(temporary) | QFileDevice::WriteOwner);
-
-    try {
-        Connection conn = Connection::openSqliteFile(temporary);
-        writeSample(conn, QDate::currentDate());
-        conn.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-        conn.close();
-    } catch (const std::exception& e) {
-        removeDatabaseFiles(temporary);
-        return fail(QString::fromUtf8(e.what()));
-    }
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(output).constData()) != 0) {
-        removeDatabaseFiles(temporary);
-        return fail(QStringLiteral("cannot rename %1 to %2").arg(temporary, output));
-    }
-    removeDatabaseFiles(temporary);
-    return 0;
+    return qorv::tool::writeDatabaseFile(
+        files->last(), false,
+        [&](const QString& temporary) {
+            if (!QFile::copy(source, temporary))
+                throw std::runtime_error(qPrintable(QStringLiteral("cannot copy %1 to %2").arg(source, temporary)));
+            QFile::setPermissions(temporary, QFile::permissions(temporary) | QFileDevice::WriteOwner);
+        },
+        [&](Connection& conn) { writeSample(conn, start); });
 }

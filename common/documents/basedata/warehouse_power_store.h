@@ -17,7 +17,7 @@
 
 #include <optional>
 
-namespace qorv::rootvale {
+namespace qorv::basedata {
 
 // An operator or a warehouse as its list shows it: code and name as stored.
 using CodeName = QPair<QString, QString>;
@@ -45,4 +45,4 @@ void revokeWarehouse(Connection& conn, const QString& warehouse, const QStringLi
 // after the other.
 void saveOperatorWarehouses(Connection& conn, const QString& operatorCode, const QStringList& warehouses);
 
-}   // namespace qorv::rootvale
+}   // namespace qorv::basedata
