@@ -1542,6 +1542,7 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
                               "TRIM(COALESCE(PrjCode, '')) AS StorePrjCode, RedBlueFlag AS StoreRed")
             + (kind.auditColumns.isEmpty() ? QString() : QStringLiteral(", ") + kind.auditColumns);
     });
+    a.markSets = kind.auditSets;
     a.marked = [&](const Row& r) {
         head = {r.string("StoreBillCode"), r.string("StoreWhCode"), r.string("StorePrjCode"), r.toInt("StoreRed") == 1};
         markRow.emplace(r);
