@@ -86,6 +86,8 @@ Table gyInOutMain()
         // A settlement bill's audit, unaudit and delete find the material receipts it wrote by
         // its id; the settlement only inserts them, so no update of a header pays for it.
         .index({"BanlanceId"})
+        // The purchase receipt totals find the receipts made from each notice by its id.
+        .index({"ReceiptID"})
         .fillFactor(70);
     // clang-format on
 }

@@ -27,12 +27,18 @@ public:
     // asked for; the texts of kMaxTexts pairs are kept, the one made first let go for a new one.
     template <typename Make> const QString& text(const QString& shape, int count, Make make)
     {
+        return text(shape, QString(), count, make);
+    }
+    // The same for a shape of two pieces (the columns a statement returns and those it sets),
+    // told apart without putting them together.
+    template <typename Make> const QString& text(const QString& shape, const QString& more, int count, Make make)
+    {
         for (const Entry& e : m_texts)
-            if (e.count == count && e.shape == shape)
+            if (e.count == count && e.shape == shape && e.more == more)
                 return e.text;
         if (m_texts.size() >= kMaxTexts)
             m_texts.pop_front();
-        m_texts.push_back({shape, count, make()});
+        m_texts.push_back({shape, more, count, make()});
         return m_texts.back().text;
     }
 
@@ -40,7 +46,7 @@ private:
     static constexpr std::size_t kMaxTexts = 32;
     struct Entry
     {
-        QString shape;
+        QString shape, more;
         int count = 0;
         QString text;
     };

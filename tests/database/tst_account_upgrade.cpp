@@ -348,6 +348,7 @@ private slots:
         QTest::newRow("the request an issue answers") << "Gy_InOutMain" << QStringList {"IssueId"} << false;
         QTest::newRow("the documents of a period") << "Gy_InOutMain" << QStringList {"kjYear", "Period"} << false;
         QTest::newRow("a settlement's receipts") << "Gy_InOutMain" << QStringList {"BanlanceId"} << false;
+        QTest::newRow("the receipts of a notice") << "Gy_InOutMain" << QStringList {"ReceiptID"} << false;
     }
     void addsTheIndexesAnOlderTemplateLacked()
     {

@@ -218,7 +218,7 @@ namespace {
 // Advances IDNow of every rule of the bill code's bill type by `step` (back when negative) in one
 // statement, inside the caller's transaction, when `onlyAt` is unset or the bill code's own IDNow
 // stands at it; the rules moved, each its BillCode and new IDNow (none when the bill code has no
-// rule or nothing moved).
+// rule or nothing moved), with its numbering rule from column 2 on (see ruleOf).
 RecordSet advanceBillType(Connection& conn, const QString& code, qint64 step, std::optional<qint64> onlyAt = {})
 {
     // The rules of one bill type are locked in the order of their codes first: the UPDATE alone
@@ -227,7 +227,7 @@ RecordSet advanceBillType(Connection& conn, const QString& code, qint64 step, st
     static const QString ofType = QStringLiteral("TRIM(COALESCE(BillType, '')) = "
                                                  "(SELECT TRIM(COALESCE(BillType, '')) FROM Gy_BillNumber "
                                                  "WHERE BillCode = ?)");
-    static const QString returning = QStringLiteral(" RETURNING BillCode, IDNow");
+    static const QString returning = QStringLiteral(" RETURNING BillCode, IDNow, BillCodeMode, Profix, Glida, CodeLen");
     if (!writeLocksWholeDatabase(conn) && !onlyAt) {
         // One statement: the UPDATE writes only rules its locking part handed out, and that part
         // locks them in the order of their codes; each is advanced from its latest committed
@@ -293,7 +293,7 @@ qint64 NextBillId(Connection& conn, const QString& billCode)
     return id;
 }
 
-QVector<qint64> NextBillIds(Connection& conn, const QStringList& billCodes)
+QVector<qint64> NextBillIds(Connection& conn, const QStringList& billCodes, QHash<QString, BillNumberRule>* rules)
 {
     QVector<qint64> ids;
     if (billCodes.isEmpty())
@@ -321,6 +321,12 @@ QVector<qint64> NextBillIds(Connection& conn, const QStringList& billCodes)
             advanceBillType(conn, first, -count);
         for (const QString& code : billCodes)
             ids << NextBillId(conn, code);
+    } else if (rules) {
+        for (const Row& r : moved) {
+            const BillNumberRule rule = ruleOf(r.string(0).trimmed(), r, 2);
+            if (!rules->contains(rule.billCode.toLower()))
+                rules->insert(rule.billCode.toLower(), rule);
+        }
     }
     if (own)
         own->commit();

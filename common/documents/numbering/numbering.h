@@ -130,8 +130,11 @@ qint64 NextBillId(Connection& conn, const QString& billCode);
 
 // The ids that NextBillId would give `billCodes` drawn one after the other, in one statement when
 // they all share the first one's bill type (else one draw each); 0 for a code without a rule.
-// Inside the caller's transaction (one of its own when none is open).
-QVector<qint64> NextBillIds(Connection& conn, const QStringList& billCodes);
+// Inside the caller's transaction (one of its own when none is open). With `rules`, the one
+// statement also hands back the numbering rules of every bill code of the type, from the rows
+// it locked, as readBillNumberRules gives them (none after one draw each).
+QVector<qint64> NextBillIds(Connection& conn, const QStringList& billCodes,
+                            QHash<QString, BillNumberRule>* rules = nullptr);
 
 // Ids of one bill type taken ahead for a long transaction, so that it holds no rule of
 // Gy_BillNumber while it runs: take() advances every rule of the type by `count` in a short

@@ -576,44 +576,35 @@ void giveBackStored(Connection& conn, qint64 id)
     notice.flush();
 }
 
-// The audit's steps after the store marked and posted the receipt and recorded its batches:
-// the notice's received quantities (while it posts) and the payable amount.
+// The payable amount as the window shows it, without the red sign: the lines' amounts added up
+// in line order. The audit's mark writes it with the auditor (auditSets) and returns it
+// (auditColumns), so the header is updated once.
+const QString payableAmount =
+    QStringLiteral("allMoney = CASE WHEN RedBlueFlag = 1 THEN -1 ELSE 1 END * (SELECT COALESCE(SUM(EMoney), 0) FROM "
+                   "(SELECT EMoney FROM Gy_InOutSub WHERE InOutMainID = Gy_InOutMain.InOutMainID "
+                   "ORDER BY InOutSubID) l)");
+
+// The audit's steps after the store marked the receipt with its payable amount, posted it and
+// recorded its batches: the amount refused where it does not fit its column (as the posting's
+// overflow), and the notice's received quantities (while it posts).
 QStringList receiveIntoNotice(Connection& c, const AuditedDocument& d, const StockContext& ctx)
 {
     const qint64 id = d.id;
     const bool postStock = ctx.options.KF_Check != 0;
+    if (d.header->isNull("ReceiptAmount") || !fitsFloatColumn(d.header->toDouble("ReceiptAmount")))
+        throw PostingRefusedError(PostingRefusedError::Overflow, QString());
     // The notice and the colour come with the audit's mark (auditColumns).
     const bool red = d.red;
     const qint64 noticeId = noticeIdOf(d.header->string("ReceiptID"));
-    if (postStock && noticeId != 0 && receivedInOneGo(c, id, noticeId, red)) {
-        // The payable amount as the window shows it, without the red sign: the lines'
-        // amounts added up in line order, as the loop below adds them (an SQLite from 3.43 on
-        // compensates the rounding of its sums, which can change the last binary digit).
-        // An amount beyond the column is refused as the posting's overflow.
-        if (execFitting(c,
-                        QStringLiteral("UPDATE Gy_InOutMain SET allMoney = ? * (SELECT COALESCE(SUM(EMoney), 0) FROM "
-                                       "(SELECT EMoney FROM Gy_InOutSub WHERE InOutMainID = ? ORDER BY InOutSubID)) "
-                                       "WHERE InOutMainID = ? RETURNING allMoney"),
-                        {red ? -1 : 1, id, id})
-            == 0)
-            throw PostingRefusedError(PostingRefusedError::Overflow, QString());
+    if (!postStock || (noticeId != 0 && receivedInOneGo(c, id, noticeId, red)))
         return {};
-    }
     const QVector<StoredLine> lines = storedLines(c, id);
-    double amount = 0;
+    NoticeLines notice(c, noticeId, red);
+    notice.requireOpen();
     for (const StoredLine& l : lines)
-        amount += l.amount;
-    requireFitting({amount});
-    if (postStock) {
-        NoticeLines notice(c, noticeId, red);
-        notice.requireOpen();
-        for (const StoredLine& l : lines)
-            if (notice.holds(l.material)
-                && !notice.spread(l.material, NoticeLines::Received, purchaseQuantity(l), true))
-                throw StockRefusal {tooMuchOn(l.sub)};
-        notice.flush();
-    }
-    c.exec(QStringLiteral("UPDATE Gy_InOutMain SET allMoney = ? WHERE InOutMainID = ?"), {red ? -amount : amount, id});
+        if (notice.holds(l.material) && !notice.spread(l.material, NoticeLines::Received, purchaseQuantity(l), true))
+            throw StockRefusal {tooMuchOn(l.sub)};
+    notice.flush();
     return {};
 }
 
@@ -659,7 +650,8 @@ const StockPolicy& purchaseReceiptPolicy()
                 giveBackStored(c, id);
         };
         k.onDelete = giveBackStored;
-        k.auditColumns = QStringLiteral("ReceiptID");
+        k.auditColumns = QStringLiteral("ReceiptID, allMoney AS ReceiptAmount");
+        k.auditSets = payableAmount;
         k.onAudit = receiveIntoNotice;
         k.onUnaudit = takeBackFromNotice;
         k.unauditGuard = receiptUnauditGuard;

@@ -111,10 +111,11 @@ namespace {
 // The update returns what the posting needs of the header with the warehouse's freeze guard,
 // and the period the document belongs to, so neither the posting nor the closed-month check
 // reads the header again.
-QString markText(const Connection& conn, bool postStock, const QString& markColumns)
+QString markText(const Connection& conn, bool postStock, const QString& markColumns, const QString& markSets)
 {
-    return QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ? "
-                          "WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) = '' RETURNING ")
+    return QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ?")
+        + (markSets.isEmpty() ? QString() : QStringLiteral(", ") + markSets)
+        + QStringLiteral(" WHERE InOutMainID = ? AND TRIM(COALESCE(KFChecker, '')) = '' RETURNING ")
         + (postStock ? stockDocumentHeaderColumns(conn) : QStringLiteral("WhCode")) + QStringLiteral(", ")
         + periodColumns + (markColumns.isEmpty() ? QString() : QStringLiteral(", ") + markColumns);
 }
@@ -123,11 +124,12 @@ QString markText(const Connection& conn, bool postStock, const QString& markColu
 
 QString stockAuditMark(const Connection& conn, const StockAudit& audit)
 {
-    // Put together once for each kind's columns, whether stock is posted and how the engine
+    // Put together once for each kind's columns and sets, whether stock is posted and how the engine
     // locks (the posting's columns differ by it).
     thread_local StatementTexts marks;
-    return marks.text(audit.markColumns, (audit.postStock ? 1 : 0) + (writeLocksWholeDatabase(conn) ? 2 : 0),
-                      [&] { return markText(conn, audit.postStock, audit.markColumns); });
+    return marks.text(audit.markColumns, audit.markSets,
+                      (audit.postStock ? 1 : 0) + (writeLocksWholeDatabase(conn) ? 2 : 0),
+                      [&] { return markText(conn, audit.postStock, audit.markColumns, audit.markSets); });
 }
 
 StockAuditResult postStockAudit(Connection& conn, const StockAudit& audit)

@@ -59,6 +59,9 @@ struct StockAudit
     // items of Gy_InOutMain), handed to `marked` with the mark's own in each run of the
     // transaction, before anything else.
     QString markColumns;
+    // Audit: further assignments of the header its mark makes in the same update (SQL of the
+    // header's own row, without parameters), so that no step writes the header a second time.
+    QString markSets;
     std::function<void(const Row& header)> marked;
     RetryPolicy retry = {8, 5, 40};
 };

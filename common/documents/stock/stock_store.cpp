@@ -1237,8 +1237,8 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
     const int n = int(docs.size());
     if (n == 0)
         return;
-    // The lines' values are made and the rules read while no counter is locked; then each
-    // number, then the ids.
+    // The lines' values are made while no counter is locked; then the ids with the rules, then
+    // each number.
     const bool together = n > 1 && std::all_of(docs.begin(), docs.end(), [&](const GeneratedStockDocument& d) {
                               return sameLineColumns(*d.kind, *docs.first().kind);
                           });
@@ -1250,29 +1250,37 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
         const StockHeader& h = d.doc->header;
         heads << (QVariantList {0, d.kind->billCode, h.checker} + headerValues(*d.kind, h, ctx, d.year, d.period));
     }
+    // The ids first, as a document's own save draws them, then the numbers: the draw locks the
+    // rules of the bill type and hands them back, so only a rule of another type is read apart.
     QStringList rules, drawFor;
     for (const GeneratedStockDocument& d : docs)
         rules << (d.numbering.rule.isEmpty() ? d.kind->billCode : d.numbering.rule);
-    const QHash<QString, BillNumberRule> found = readBillNumberRules(conn, rules);
-    QStringList numbers;
-    for (int i = 0; i < n; ++i) {
-        const StockNumbering& s = docs.at(i).numbering;
-        const auto rule = found.constFind(rules.at(i).trimmed().toLower());
-        numbers << NextBillNumber(conn, rule == found.cend() ? std::nullopt : std::optional(*rule), s.year, s.period,
-                                  s.warehouse);
-    }
     QVector<int> drawn;
     for (int i = 0; i < n; ++i)
         if (docs.at(i).doc->header.id == 0) {
             drawFor << docs.at(i).kind->billCode;
             drawn << i;
         }
-    const QVector<qint64> ids = NextBillIds(conn, drawFor);
+    QHash<QString, BillNumberRule> found;
+    const QVector<qint64> ids = NextBillIds(conn, drawFor, &found);
     for (int j = 0; j < drawn.size(); ++j) {
         const StockPolicy& kind = *docs.at(drawn.at(j)).kind;
         if (ids.at(j) == 0)
             throw DbError(DbError::Other, noNumberRuleText(kind.billCode));
         docs.at(drawn.at(j)).doc->header.id = ids.at(j);
+    }
+    QStringList unread;
+    for (const QString& rule : rules)
+        if (!found.contains(rule.trimmed().toLower()))
+            unread << rule;
+    if (!unread.isEmpty())
+        found.insert(readBillNumberRules(conn, unread));
+    QStringList numbers;
+    for (int i = 0; i < n; ++i) {
+        const StockNumbering& s = docs.at(i).numbering;
+        const auto rule = found.constFind(rules.at(i).trimmed().toLower());
+        numbers << NextBillNumber(conn, rule == found.cend() ? std::nullopt : std::optional(*rule), s.year, s.period,
+                                  s.warehouse);
     }
 
     const auto headerRow = [&](int i, const QVariant& number) {
@@ -1542,6 +1550,7 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
                               "TRIM(COALESCE(PrjCode, '')) AS StorePrjCode, RedBlueFlag AS StoreRed")
             + (kind.auditColumns.isEmpty() ? QString() : QStringLiteral(", ") + kind.auditColumns);
     });
+    a.markSets = kind.auditSets;
     a.marked = [&](const Row& r) {
         head = {r.string("StoreBillCode"), r.string("StoreWhCode"), r.string("StorePrjCode"), r.toInt("StoreRed") == 1};
         markRow.emplace(r);

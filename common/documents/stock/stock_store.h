@@ -405,6 +405,9 @@ struct StockPolicy
     // store's: select-list items of Gy_InOutMain their mark returns, and of the stored line `s`
     // (Gy_InOutSub) their read of the lines returns (AuditedDocument).
     QString auditColumns, auditLineColumns;
+    // Columns of the header the audit's mark sets in its own update (assignments in SQL of the
+    // header's row, no parameters): what a step would otherwise write to the header again.
+    QString auditSets;
     // The refusal of a batch-managed line without a batch (KF_Batch on).
     QString batchMissingText = QStringLiteral("物料设置为批次管理,批号不能为空!");
     // A step of the kind inside the save's transaction before the header is written: the

@@ -83,7 +83,9 @@ QString receiptTotalStatement(const QueryConditions& conditions, QVariantList& p
     // notice lines over a join with their receipt lines would count a line once per receipt
     // line; each side is summed on its own instead. A receipt line counts when its header was
     // made from the notice (ReceiptID, kept as text) for the notice's supplier and it is of the
-    // notice line's material; a settled quantity not set counts as nothing settled.
+    // notice line's material; a settled quantity not set counts as nothing settled. The notice's
+    // id is made text once per distinct notice, so the headers are found by their ReceiptID
+    // index and no header's column is converted to meet it.
     const QString where =
         conditions.isEmpty() ? kAudited : kAudited + QStringLiteral(" AND (") + conditions.where + QLatin1Char(')');
     params = conditions.params + conditions.params;
@@ -98,8 +100,9 @@ QString receiptTotalStatement(const QueryConditions& conditions, QVariantList& p
                "FROM Cg_V_PurRecipt WHERE %1 "
                "GROUP BY SupplierCode, SupplierName, MNumber, MName, Model, PurUnitName) n "
                "LEFT JOIN (SELECT k.SupplierCode, k.MNumber, SUM(s.BalanceQuan) AS SumBalanceQuan "
-               "FROM (SELECT DISTINCT PurReciptMainID, SupplierCode, MNumber FROM Cg_V_PurRecipt WHERE %1) k "
-               "JOIN Gy_InOutMain g ON g.ReceiptID = CAST(k.PurReciptMainID AS VARCHAR(20)) "
+               "FROM (SELECT DISTINCT CAST(PurReciptMainID AS VARCHAR(20)) AS ReceiptKey, SupplierCode, MNumber "
+               "FROM Cg_V_PurRecipt WHERE %1) k "
+               "JOIN Gy_InOutMain g ON g.ReceiptID = k.ReceiptKey "
                "AND g.SupplierCode = k.SupplierCode "
                "JOIN Gy_InOutSub s ON s.InOutMainID = g.InOutMainID AND s.MNumber = k.MNumber "
                "GROUP BY k.SupplierCode, k.MNumber) b ON b.SupplierCode = n.SupplierCode AND b.MNumber = n.MNumber "

@@ -281,19 +281,22 @@ private slots:
 
     // Ids drawn for several codes at once are those of successive draws, and leave every rule's
     // IDNow where those draws leave it: in one step when the codes share a bill type, drawn one
-    // by one when one of them is of another type or has no rule.
+    // by one when one of them is of another type or has no rule. The one step hands back the
+    // numbering rules of the type as the numbering reads them; the draws one by one none.
     void nextBillIdsAsSuccessiveDraws_data()
     {
         QTest::addColumn<QStringList>("codes");
-        QTest::newRow("one type") << QStringList {"T7", "T6"};
-        QTest::newRow("one type, the other first") << QStringList {"T6", "T7"};
-        QTest::newRow("one code twice") << QStringList {"T7", "T7"};
-        QTest::newRow("another type") << QStringList {"T7", "T8"};
-        QTest::newRow("no rule") << QStringList {"T7", "NOSUCH"};
+        QTest::addColumn<bool>("oneStep");
+        QTest::newRow("one type") << QStringList {"T7", "T6"} << true;
+        QTest::newRow("one type, the other first") << QStringList {"T6", "T7"} << true;
+        QTest::newRow("one code twice") << QStringList {"T7", "T7"} << true;
+        QTest::newRow("another type") << QStringList {"T7", "T8"} << false;
+        QTest::newRow("no rule") << QStringList {"T7", "NOSUCH"} << false;
     }
     void nextBillIdsAsSuccessiveDraws()
     {
         QFETCH(QStringList, codes);
+        QFETCH(bool, oneStep);
         putRule(*conn_, "T7", 0, "A", 0, 6);
         putRule(*conn_, "T8", 0, "C", 0, 6);
         conn_->exec(
@@ -316,8 +319,22 @@ private slots:
             after = rules();
         }
         Transaction tx(*conn_);
-        QCOMPARE(NextBillIds(*conn_, codes), successive);
+        QHash<QString, BillNumberRule> handed;
+        QCOMPARE(NextBillIds(*conn_, codes, &handed), successive);
         QCOMPARE(rules(), after);
+        QCOMPARE(handed.isEmpty(), !oneStep);
+        if (!oneStep)
+            return;
+        const QHash<QString, BillNumberRule> read = readBillNumberRules(*conn_, {"T6", "T7"});
+        QCOMPARE(read.size(), 2);
+        for (auto r = read.cbegin(); r != read.cend(); ++r) {
+            const BillNumberRule h = handed.value(r.key());
+            QCOMPARE(h.billCode, r->billCode);
+            QCOMPARE(h.prefix, r->prefix);
+            QCOMPARE(h.codeLength, r->codeLength);
+            QCOMPARE(h.mode, r->mode);
+            QCOMPARE(h.glida, r->glida);
+        }
     }
 
     void expandBillNumber_data()
