@@ -421,32 +421,19 @@ void ungenerate(Connection& c, qint64 id, const TransferContext& ctx)
         deleteGenerated(c, receipt, issue, documentUnauditFailedText);
 }
 
-// `already`: what a transfer in the state asked for already is (audited, or not audited any more).
-StockOutcome outcomeOf(const StateResult& r, StockRefusalReason already)
-{
-    switch (r.kind) {
-    case StateResult::Done: return {};
-    case StateResult::Missing: return stockOvertaken(StockOutcome::Missing, documentDeletedText);
-    case StateResult::Already: return stockOvertaken(StockOutcome::Already, r.message, already);
-    case StateResult::Refused:
-    case StateResult::Failed: break;
-    }
-    return stockRefusal(StockRefusalReason::AuditedOrPosted, r.message, true);
-}
-
-// The audit's or unaudit's change of transfer `id`, refused once the transfer is posted; a
-// statement that fails rolls it back and answers `failedText`.
+// The audit's or unaudit's change of transfer `id` (`already`: what a transfer in the asked state
+// already is, audited or not audited any more), refused once the transfer is posted; a statement
+// that fails rolls it back and answers `failedText`.
 StockOutcome changeTransferState(Connection& conn, qint64 id, StateTransition change, StockRefusalReason already,
                                  const QString& failedText)
 {
     change.conditions = {{QStringLiteral("ChalkitupMan"), false, auditedOrPostedText}};
-    try {
-        return outcomeOf(changeDocumentState(conn, transferTable, change, id), already);
-    } catch (const Refusal& r) {
-        return r.outcome;
-    } catch (const DbError&) {
-        return stockRefusal(StockRefusalReason::Failed, failedText);
-    }
+    OwnStockStateChange how;
+    how.already = already;
+    how.refused = StockRefusalReason::AuditedOrPosted;
+    how.information = true;
+    how.failedText = failedText;
+    return changeOwnStockDocumentState(conn, transferTable, change, id, how);
 }
 
 // What the transfer writes, as the shared check of written values judges it: its header's
