@@ -11,6 +11,7 @@
 #include "common/documents/stock/stock_audit.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/unit_conversions.h"
+#include "common/documents/stock/other_stock.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/bound_values.h"
 #include "platform/db/connection.h"

@@ -10,7 +10,6 @@
 #include "common/documents/stock/stock_audit.h"
 #include "common/documents/stock/stock_cover.h"
 #include "common/documents/stock/stock_document_checks.h"
-#include "common/documents/stock/stock_transfer.h"
 #include "common/documents/values/failure_texts.h"
 #include "database/account/settlement_terms.h"
 #include "database/procedures/stock_posting.h"
@@ -1732,54 +1731,6 @@ StockPolicy stockKind(const QString& billCode, StockFamily family, BatchRule bat
     k.family = family;
     k.batchRule = batchRule;
     return k;
-}
-
-namespace {
-
-// A kind of the store by its bill code and direction, kept by batch; its auxiliary cells by their
-// layout codes: the unit, the numerator and the denominator of its rate.
-StockPolicy kindOf(const char* billCode, StockFamily family, const char* assiUnit, const char* numerator,
-                   const char* denominator)
-{
-    StockPolicy k = stockKind(QString::fromLatin1(billCode), family, BatchRule::ByBatch);
-    k.columns.assiUnit = QString::fromLatin1(assiUnit);
-    k.columns.rateNumerator = QString::fromLatin1(numerator);
-    k.columns.rateDenominator = QString::fromLatin1(denominator);
-    return k;
-}
-
-}   // namespace
-
-const StockPolicy& otherReceiptPolicy()
-{
-    static const StockPolicy p = [] {
-        StockPolicy k = kindOf("1203", StockFamily::Receipt, "013", "014", "016");
-        k.generatedOperTypes = {QStringLiteral("调拨入库"), QStringLiteral("盘盈入库")};
-        k.settled = SettledStops::ChangeAndUnaudit;
-        k.operBillNum = OperBillNumWhenEmpty::StoredKept;
-        // A transfer's receipt waits for its issue.
-        k.onAudit = [](Connection& c, const AuditedDocument& d, const StockContext&) -> QStringList {
-            if (const QString why = transferReceiptAuditRefusal(c, d.id); !why.isEmpty())
-                throw Refusal {stockRefusal(StockRefusalReason::KindGuard, why, true)};
-            return {};
-        };
-        k.auxiliaryCells = AuxiliaryCells::StoredOrNull;
-        return k;
-    }();
-    return p;
-}
-
-const StockPolicy& otherIssuePolicy()
-{
-    static const StockPolicy p = [] {
-        StockPolicy k = kindOf("1206", StockFamily::Issue, "014", "015", "013");
-        k.generatedOperTypes = {QStringLiteral("调拨出库"), QStringLiteral("盘亏出库")};
-        // A transfer's issue is not taken back while its receipt holds the goods.
-        k.unauditGuard = transferIssueUnauditRefusal;
-        k.auxiliaryCells = AuxiliaryCells::StoredOrNull;
-        return k;
-    }();
-    return p;
 }
 
 }   // namespace qorv

@@ -673,9 +673,8 @@ QString systemOperationRefusal(Connection& conn, const QString& operType);
 // StockPolicy starts, for the kind to set what it does otherwise.
 StockPolicy stockKind(const QString& billCode, StockFamily family, BatchRule batchRule);
 
-// The kinds configured on the store.
-const StockPolicy& otherReceiptPolicy();   // 1203 其它入库单
-const StockPolicy& otherIssuePolicy();     // 1206 其它出库单
+// The kinds configured on the store, each in its own document's file:
+// 1203 其它入库单 and 1206 其它出库单: otherReceiptPolicy(), otherIssuePolicy() (other_stock.h)
 const StockPolicy&
 purchaseReceiptPolicy();   // 1201 采购入库单 (purchase_receipt.cpp; the notice's steps are the caller's)
 const StockPolicy& materialIssuePolicy();   // 1204 材料出库单 (material_issue.cpp; the audit's steps are the caller's)

@@ -10,6 +10,7 @@
 #include "common/documents/stock/stock_cover.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_store.h"
+#include "common/documents/stock/other_stock.h"
 #include "common/documents/values/failure_texts.h"
 #include "database/account/account_template.h"
 #include "platform/db/bound_values.h"
@@ -733,41 +734,6 @@ QString transferChangeRefusal(Connection& conn, qint64 id)
         return QString();
     const auto why = changeRefusalOf(conn, *stored, false);
     return why ? why->message : QString();
-}
-
-namespace {
-
-// Whether the other generated document of the transfer that names `id` in `own` ("InMainId" or
-// "OutMainId") is audited, its row locked inside a transaction; none when no transfer names it.
-std::optional<bool> partnerAudited(Connection& conn, qint64 id, const char* own, const char* partner)
-{
-    const RecordSet t = conn.query(QStringLiteral("SELECT %1 FROM KF_MoveMain WHERE %2 = ? AND %2 <> 0")
-                                       .arg(QLatin1String(partner), QLatin1String(own)),
-                                   {id}, 1);
-    if (t.isEmpty() || t.first().toInt64(0) == 0)
-        return std::nullopt;
-    const QString sql = QStringLiteral("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?");
-    const RecordSet doc = conn.inTransaction() ? conn.lockForUpdate(sql, {t.first().toInt64(0)})
-                                               : conn.query(sql, {t.first().toInt64(0)});
-    if (doc.isEmpty())
-        return std::nullopt;
-    return !doc.first().string(0).trimmed().isEmpty();
-}
-
-}   // namespace
-
-QString transferReceiptAuditRefusal(Connection& conn, qint64 receiptId)
-{
-    if (partnerAudited(conn, receiptId, "InMainId", "OutMainId") == false)
-        return QStringLiteral("调拨出库单尚未审核,调拨入库单不能审核!");
-    return {};
-}
-
-QString transferIssueUnauditRefusal(Connection& conn, qint64 issueId)
-{
-    if (partnerAudited(conn, issueId, "OutMainId", "InMainId") == true)
-        return QStringLiteral("调拨入库单已审核,调拨出库单不能弃审!");
-    return {};
 }
 
 namespace {

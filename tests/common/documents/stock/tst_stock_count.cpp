@@ -8,6 +8,7 @@
 #include "common/documents/stock/month_close.h"
 #include "common/documents/stock/stock_audit.h"
 #include "common/documents/stock/stock_count.h"
+#include "common/documents/stock/other_stock.h"
 #include "database/account/account_template.h"
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/template_procedures.h"
