@@ -178,7 +178,7 @@ struct LineMapping
         l.area = r.string("marea");
         l.batchManaged = r.toBool("ispcgl");
         l.shelfLife = r.toBool("Isbzqgl");
-        l.grade = l.gradeName = r.string("GradeCode").trimmed();
+        l.grade = r.string("GradeCode").trimmed();
         l.material = r.string("mnumber").trimmed();
         l.materialName = r.string("mname").trimmed();
         l.model = r.string("model").trimmed();
@@ -303,7 +303,7 @@ StockDocument differenceDocument(Connection& conn, const Row& c, const QString& 
     conn.eachRow(lineSql, {id}, [&](const Row& r) {
         StockLine l;
         l.material = r.string("MNumber").trimmed();
-        l.area = l.areaName = r.string("MArea").trimmed();
+        l.area = r.string("MArea").trimmed();
         l.batch = r.string("batchnum").trimmed();
         l.quantity = side * (r.toDouble("QuanInve") - r.toDouble("AccQuan"));
         l.assiQuantity = side * (r.toDouble("AssiQuanInve") - r.toDouble("AssiAccQuan"));

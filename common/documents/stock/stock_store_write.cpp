@@ -27,6 +27,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -49,6 +51,33 @@ void openingBookingPeriod(Connection& conn, int& year, int& period)
     period = rs.isEmpty() ? 0 : rs.first().toInt(1);
 }
 
+// The columns of a document's header as a new one is written, in the order of its values: the id,
+// the bill code and the auditor, then those of headerValues() (which an update over a stored
+// document writes), then the kind's own (StockHeader::extra).
+constexpr auto newHeaderColumns = std::to_array<std::string_view>(
+    {"InOutMainID", "BillCode", "KFChecker", "kjYear", "Period", "OperType", "InOutFlag", "BillDate", "BillNum",
+     "WhCode", "InOutClassCode", "DeptCode", "OperbillNum", "PersonCode", "Remark", "PrjCode", "Maker", "RedBlueFlag"});
+
+constexpr int headerColumn(std::string_view name)
+{
+    for (int i = 0; i < int(newHeaderColumns.size()); ++i)
+        if (newHeaderColumns[i] == name)
+            return i;
+    return -1;
+}
+
+constexpr int headerWidth = int(newHeaderColumns.size());
+constexpr int idColumn = headerColumn("InOutMainID");
+constexpr int billNumColumn = headerColumn("BillNum");
+constexpr int firstValueColumn = headerColumn("kjYear");   // headerValues()'s first
+static_assert(idColumn == 0 && billNumColumn > firstValueColumn && firstValueColumn > 0);
+
+QString headerColumnName(int i)
+{
+    return QString::fromLatin1(newHeaderColumns[i].data(), qsizetype(newHeaderColumns[i].size()));
+}
+
+// The values of the header columns from firstValueColumn on, then the kind's own.
 QVariantList headerValues(const StockPolicy& kind, const StockHeader& h, const StockContext& ctx, int year, int period)
 {
     const QString operType = h.operType.trimmed().isEmpty() ? kind.defaultOperType : h.operType;
@@ -67,6 +96,7 @@ QVariantList headerValues(const StockPolicy& kind, const StockHeader& h, const S
                     orNull(h.project),
                     ctx.operatorName,
                     h.red ? 1 : 0};
+    Q_ASSERT(v.size() == headerWidth - firstValueColumn);
     for (const auto& e : h.extra)
         v << e.second;
     return v;
@@ -92,13 +122,23 @@ const QString& noNumberRuleText(const QString& billCode)
     return text;
 }
 
+// The values of a new document's header in the columns of its INSERT (its id 0 while none is
+// drawn); the number is set at billNumColumn once drawn.
+QVariantList newHeaderValues(const StockPolicy& kind, const StockHeader& h, const StockContext& ctx, int year,
+                             int period, qint64 id, const QString& checker)
+{
+    return QVariantList {id, kind.billCode, checker} + headerValues(kind, h, ctx, year, period);
+}
+
 QString makeHeaderInsert(const StockHeader& h)
 {
-    return QStringLiteral("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, KFChecker, kjYear, Period, "
-                          "OperType, InOutFlag, BillDate, BillNum, WhCode, InOutClassCode, DeptCode, "
-                          "OperbillNum, PersonCode, Remark, PrjCode, Maker, RedBlueFlag")
+    QStringList columns;
+    for (int i = 0; i < headerWidth; ++i)
+        columns << headerColumnName(i);
+    return QStringLiteral("INSERT INTO Gy_InOutMain (") + columns.join(QStringLiteral(", "))
         + extraColumns(h, QStringLiteral(", "), QString()) + QStringLiteral(") VALUES (")
-        + QStringList(18 + int(h.extra.size()), QStringLiteral("?")).join(QStringLiteral(", ")) + QStringLiteral(")");
+        + QStringList(headerWidth + int(h.extra.size()), QStringLiteral("?")).join(QStringLiteral(", "))
+        + QStringLiteral(")");
 }
 
 // The INSERT of a new document's header: a header without columns of its kind's own has the
@@ -119,6 +159,20 @@ QString extraUpdate(const StockPolicy& kind, const StockHeader& h)
         s += kind.keptWhenNull.contains(e.first) ? QStringLiteral(", %1 = COALESCE(?, %1)").arg(e.first)
                                                  : QStringLiteral(", %1 = ?").arg(e.first);
     return s;
+}
+
+// The UPDATE of a stored document's header, its values those of headerValues() and then its id:
+// the operation's document number kept where the kind keeps it when none is given.
+QString headerUpdate(const StockPolicy& kind, const StockHeader& h)
+{
+    constexpr int operBillNum = headerColumn("OperbillNum");
+    QStringList sets;
+    for (int i = firstValueColumn; i < headerWidth; ++i)
+        sets << (i == operBillNum && kind.operBillNum == OperBillNumWhenEmpty::StoredKept
+                     ? QStringLiteral("OperbillNum = COALESCE(?, OperbillNum)")
+                     : headerColumnName(i) + QStringLiteral(" = ?"));
+    return QStringLiteral("UPDATE Gy_InOutMain SET ") + sets.join(QStringLiteral(", ")) + extraUpdate(kind, h)
+        + QStringLiteral(", KFChecker = '' WHERE InOutMainID = ?");
 }
 
 // Whether the kind stores its lines' auxiliary cells.
@@ -200,6 +254,11 @@ LineInserts& lineInserts(const StockPolicy& kind)
     return shapes.emplace_back(kind);
 }
 
+// Whether a line's area and grade codes are written only while the line shows their names (the
+// clerk's save: a cell whose lookup found no name stores no code) or as the line holds them (a
+// document a function writes, whose lines show no names).
+enum class CodesWritten { WhileNamed, AsHeld };
+
 // Line `i` of `doc` as `kind` writes it, in the columns of its LineInserts, onto `v`: as the
 // clerk's save writes it, or with `generated` as a generated document's function does.
 void appendLineValues(const StockPolicy& kind, const StockDocument& doc, int i, qint64 id, const StockContext& ctx,
@@ -215,15 +274,17 @@ void appendLineValues(const StockPolicy& kind, const StockDocument& doc, int i, 
         return value == 0 && zero == ZeroFigure::Null ? QVariant() : QVariant(value);
     };
     // What the clerk's save writes of them is the generated form's NULL, but for the area and
-    // grade, which it leaves NULL by their shown names, and the auxiliary cells below.
+    // grade, which it writes only while the line shows their names, and the auxiliary cells below.
     static const GeneratedLineValues saved;
     const GeneratedLineValues& g = generated ? *generated : saved;
+    const CodesWritten codes = generated ? CodesWritten::AsHeld : CodesWritten::WhileNamed;
     const bool plan = g.plan == ZeroFigure::Number || ctx.planColumnsShown;
-    const bool noArea = !generated && l.areaName.trimmed().isEmpty();
+    const bool noArea = codes == CodesWritten::WhileNamed && l.areaName.trimmed().isEmpty();
+    const bool noGrade = codes == CodesWritten::WhileNamed && l.gradeName.trimmed().isEmpty();
     v << i + 1 << id << l.material.trimmed() << (noArea ? QVariant() : code(l.area, g.area)) << code(l.batch, g.batch)
       << l.price << sign * l.amount << (plan ? figure(sign * l.planAmount, g.plan) : QVariant()) << sign * l.quantity
       << (l.expiry.isValid() ? QVariant(l.expiry) : QVariant()) << (plan ? figure(l.planPrice, g.plan) : QVariant())
-      << (l.gradeName.trimmed().isEmpty() && g.grade == EmptyCode::Null ? QVariant() : code(l.grade, g.grade));
+      << (noGrade ? QVariant() : code(l.grade, g.grade));
     for (int k = 0; k < kind.lineColumns.size(); ++k)
         v << (k < l.extra.size() ? l.extra.at(k) : QVariant());
     if (!kind.dueColumn.isEmpty())
@@ -267,9 +328,8 @@ void insertHeader(Connection& conn, const StockPolicy& kind, StockHeader& h, con
     const QString& rule = numbering.rule.isEmpty() ? kind.billCode : numbering.rule;
     const auto values = [&](const QVariant& number) -> QVariantList {
         DrawBillIdOnce(conn, kind.billCode, id, noNumberRuleText(kind.billCode));
-        QVariantList v {id, kind.billCode, checker};
-        v += headerValues(kind, h, ctx, year, period);
-        v[8] = number;   // BillNum
+        QVariantList v = newHeaderValues(kind, h, ctx, year, period, id, checker);
+        v[billNumColumn] = number;
         return v;
     };
     h.billNum = InsertUnderFreeBillNumber(conn, rule, numbering.year, numbering.period, numbering.warehouse,
@@ -300,14 +360,7 @@ void writeCheckedDocument(Connection& conn, const StockPolicy& kind, StockDocume
             kind.beforeSave(conn, id, doc);
         QVariantList v = headerValues(kind, h, ctx, year, period);
         v << id;
-        conn.exec(QStringLiteral("UPDATE Gy_InOutMain SET kjYear = ?, Period = ?, OperType = ?, InOutFlag = ?, "
-                                 "BillDate = ?, BillNum = ?, WhCode = ?, InOutClassCode = ?, DeptCode = ?, ")
-                      + (kind.operBillNum == OperBillNumWhenEmpty::StoredKept
-                             ? QStringLiteral("OperbillNum = COALESCE(?, OperbillNum), ")
-                             : QStringLiteral("OperbillNum = ?, "))
-                      + QStringLiteral("PersonCode = ?, Remark = ?, PrjCode = ?, Maker = ?, RedBlueFlag = ?")
-                      + extraUpdate(kind, h) + QStringLiteral(", KFChecker = '' WHERE InOutMainID = ?"),
-                  v);
+        conn.exec(headerUpdate(kind, h), v);
         conn.exec(QStringLiteral("DELETE FROM Gy_InOutSub WHERE InOutMainID = ?"), {id});
     }
     writeLines(conn, kind, id, doc, ctx);
@@ -472,7 +525,7 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
     QVector<QVariantList> heads;   // each header's values, its id and number set once drawn
     for (const GeneratedStockDocument& d : docs) {
         const StockHeader& h = d.doc->header;
-        heads << (QVariantList {0, d.kind->billCode, h.checker} + headerValues(*d.kind, h, ctx, d.year, d.period));
+        heads << newHeaderValues(*d.kind, h, ctx, d.year, d.period, 0, h.checker);
     }
     QStringList rules, drawFor;
     for (const GeneratedStockDocument& d : docs)
@@ -501,8 +554,8 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
 
     const auto headerRow = [&](int i, const QVariant& number) {
         QVariantList& v = heads[i];
-        v[0] = docs.at(i).doc->header.id;   // InOutMainID
-        v[8] = number;                      // BillNum
+        v[idColumn] = docs.at(i).doc->header.id;
+        v[billNumColumn] = number;
         return v;
     };
     const auto numberOf = [&](int i) { return numbers.at(i).isEmpty() ? QVariant() : QVariant(numbers.at(i)); };
@@ -517,8 +570,8 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
         for (int i = 0; i < n; ++i)
             v += headerRow(i, numberOf(i));
         const QString& insert = headerInsertTexts.text(QStringLiteral("Gy_InOutMain"), n, [&] {
-            return headerInsert(docs.first().doc->header) + QStringLiteral(", ") + valueRows(18, n - 1) + passOver
-                + QStringLiteral(" RETURNING InOutMainID");
+            return headerInsert(docs.first().doc->header) + QStringLiteral(", ") + valueRows(headerWidth, n - 1)
+                + passOver + QStringLiteral(" RETURNING InOutMainID");
         });
         for (const Row& r : conn.query(insert, v))
             for (int i = 0; i < n; ++i)

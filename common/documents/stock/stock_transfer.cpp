@@ -261,10 +261,9 @@ StockDocument generatedDocument(const Transfer& t, bool outgoing, const Transfer
         // auxiliary unit as the document stores them.
         StockLine l = tl;
         l.area = outgoing ? tl.area : tl.areaIn;
-        l.areaName = l.area;
+        l.areaName = outgoing ? tl.areaName : tl.areaInName;
         l.areaIn.clear();
         l.areaInName.clear();
-        l.gradeName = l.grade;
         l.hasAssiUnit = !tl.assiUnit.isEmpty();
         d.lines << l;
     }
