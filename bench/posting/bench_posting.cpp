@@ -44,6 +44,7 @@
 #include "common/documents/stock/stock_audit.h"
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/stock_transfer.h"
+#include "common/documents/stock/other_stock.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"

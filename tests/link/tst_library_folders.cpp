@@ -6,8 +6,8 @@
 // three kinds: the families (forms/), which include no document's own data
 // layer; the data layers (documents/), which reach no widget; and the windows
 // of documents (windows/); a unit that runs statements and shows nothing is a
-// data layer; no two of its components include each other. The tests' tree
-// mirrors the source tree.
+// data layer; no two of its components include each other, nor two of its
+// units (a header with its source). The tests' tree mirrors the source tree.
 
 #include <QDirIterator>
 #include <QHash>
@@ -149,6 +149,48 @@ bool runsStatements(const QString& path)
         QStringLiteral("\"(SELECT|INSERT INTO|UPDATE|DELETE FROM|LOCK TABLE)\\b|QSqlQuery|callProcedure\\(|"
                        "runStoredSelect\\(|lockForUpdate\\("));
     return !matchingLines(path, statement).isEmpty();
+}
+
+// The circles of `uses` (each name and the names it uses): every set of two or more names each
+// of which reaches every other, as its names sorted and joined by " ~ ", the list sorted; empty
+// when there is none. Tarjan's walk of the strongly connected sets.
+QStringList circles(const QHash<QString, QSet<QString>>& uses)
+{
+    QHash<QString, int> index, low;
+    QStringList stack;
+    QSet<QString> onStack;
+    QStringList found;
+    std::function<void(const QString&)> visit = [&](const QString& c) {
+        index[c] = low[c] = int(index.size());
+        stack << c;
+        onStack.insert(c);
+        for (const QString& n : uses.value(c)) {
+            if (!index.contains(n)) {
+                visit(n);
+                low[c] = std::min(low[c], low[n]);
+            } else if (onStack.contains(n)) {
+                low[c] = std::min(low[c], index[n]);
+            }
+        }
+        if (low[c] != index[c])
+            return;
+        QStringList set;
+        QString n;
+        do {
+            n = stack.takeLast();
+            onStack.remove(n);
+            set << n;
+        } while (n != c);
+        if (set.size() > 1) {
+            std::sort(set.begin(), set.end());
+            found << set.join(QStringLiteral(" ~ "));
+        }
+    };
+    for (auto it = uses.cbegin(); it != uses.cend(); ++it)
+        if (!index.contains(it.key()))
+            visit(it.key());
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 }   // namespace
@@ -381,28 +423,52 @@ private slots:
                     }
             }
         }
-        // Depth-first search; a component met again on the current path closes a cycle.
-        QHash<QString, int> state;   // 1 on the path, 2 done
-        QStringList path;
-        QString cycle;
-        std::function<void(const QString&)> visit = [&](const QString& c) {
-            state[c] = 1;
-            path << c;
-            for (const QString& next : uses.value(c)) {
-                if (!cycle.isEmpty())
-                    break;
-                if (state.value(next) == 1)
-                    cycle = (path.mid(path.indexOf(next)) << next).join(QStringLiteral(" > "));
-                else if (state.value(next) == 0)
-                    visit(next);
-            }
-            path.removeLast();
-            state[c] = 2;
+        const QStringList cycles = circles(uses);
+        QVERIFY2(cycles.isEmpty(), qPrintable(cycles.join(QLatin1Char('\n'))));
+    }
+
+    // No two units of common/ (a header with its source, named by their path without the
+    // ending) include each other, through any others: a unit that needs what includes it
+    // belongs with it, or what both need in a unit of its own.
+    void unitsFormNoCycle()
+    {
+        // The walk finds a circle where there is one.
+        QCOMPARE(circles({{QStringLiteral("a"), {QStringLiteral("b")}},
+                          {QStringLiteral("b"), {QStringLiteral("c")}},
+                          {QStringLiteral("c"), {QStringLiteral("b"), QStringLiteral("d")}}}),
+                 QStringList {QStringLiteral("b ~ c")});
+        // Circles the tree holds still, each a pair of units that use each other's header; a
+        // circle mended is struck off here.
+        static const QStringList known = {
+            QStringLiteral("common/documents/payment/payment_book ~ common/documents/payment/payment_ledger"),
+            QStringLiteral("common/documents/settle/manual_settlement ~ common/documents/settle/manual_steps"),
+            QStringLiteral("common/documents/settle/settlement ~ common/documents/settle/settlement_writes"),
+            QStringLiteral("common/forms/controls/ftextbox ~ common/forms/controls/key_filters ~ "
+                           "common/forms/controls/mouse_signal"),
+            QStringLiteral("common/forms/frame/function_rights ~ common/forms/frame/library_frame"),
+            QStringLiteral("common/forms/print/preview_window ~ common/forms/print/print_options_dialog"),
+            QStringLiteral("common/windows/workorder/order_picker ~ common/windows/workorder/work_order_form ~ "
+                           "common/windows/workorder/work_order_viewer"),
         };
-        for (const QString& c : uses.keys())
-            if (cycle.isEmpty() && state.value(c) == 0)
-                visit(c);
-        QVERIFY2(cycle.isEmpty(), qPrintable(cycle));
+        const auto unitOf = [](const QString& path) { return path.left(path.lastIndexOf(QLatin1Char('.'))); };
+        QHash<QString, QSet<QString>> uses;
+        for (const QString& path : sourcesOf(QStringLiteral("common")))
+            for (const Include& inc : includesOfFile(path)) {
+                const QString target = unitOf(inc.target);
+                if (inc.target.startsWith(QStringLiteral("common/")) && target != unitOf(path)
+                    && QFile::exists(kSourceDir + QLatin1Char('/') + inc.target))
+                    uses[unitOf(path)].insert(target);
+            }
+        QVERIFY(uses.size() > 100);
+        const QStringList found = circles(uses);
+        QStringList wrong;
+        for (const QString& c : found)
+            if (!known.contains(c))
+                wrong << QStringLiteral("a circle of units: ") + c;
+        for (const QString& c : known)
+            if (!found.contains(c))
+                wrong << QStringLiteral("no longer a circle, strike it off the known ones: ") + c;
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
     }
     // The tests' tree mirrors the source tree: every folder under tests/ that holds a test
     // (tst_*.cpp) is a folder of the sources, the one of the code its tests test, unless it is

@@ -268,23 +268,17 @@ StockOutcome deleteIssueRequest(Connection& conn, qint64 id)
 
 namespace {
 
-// Runs `change` on request `id`: another workstation's change (Already) or delete (Missing)
-// first, the request to be shown again as stored; the state's other refusals said as
-// information; a failure of the database said by `failedText`.
-StockOutcome changeRequestState(Connection& conn, const StateTransition& change, qint64 id, const QString& failedText)
+// Runs `change` on request `id`, answered as every stock document of its own tables answers a
+// change of state (`already`: what a request in the asked state already is): the state's
+// refusals said as information, a failure of the database by `failedText`.
+StockOutcome changeRequestState(Connection& conn, const StateTransition& change, qint64 id, StockRefusalReason already,
+                                const QString& failedText)
 {
-    try {
-        const StateResult r = changeDocumentState(conn, requestTable, change, id);
-        if (r.kind == StateResult::Missing)
-            return stockOvertaken(StockOutcome::Missing, r.message);
-        if (r.kind == StateResult::Already)
-            return stockOvertaken(StockOutcome::Already, r.message);
-        if (!r.ok())
-            return stockRefusal(r.message, true);
-    } catch (const DbError&) {
-        return stockRefusal(failedText);
-    }
-    return {};
+    OwnStockStateChange how;
+    how.already = already;
+    how.information = true;
+    how.failedText = failedText;
+    return changeOwnStockDocumentState(conn, requestTable, change, id, how);
 }
 
 }   // namespace
@@ -295,7 +289,7 @@ StockOutcome auditIssueRequest(Connection& conn, qint64 id, const QString& opera
     audit.conditions = {{QStringLiteral("mrpflag"), false, QStringLiteral("该单据是系统传递单据,不能审核!"), true}};
     audit.steps = [](Connection& c, qint64 request) { reserve(c, request, 1); };
     audit.overflowText = entryLineTooLongText;
-    return changeRequestState(conn, audit, id, documentAuditFailedText);
+    return changeRequestState(conn, audit, id, StockRefusalReason::AlreadyAudited, documentAuditFailedText);
 }
 
 StockOutcome unauditIssueRequest(Connection& conn, qint64 id)
@@ -305,7 +299,7 @@ StockOutcome unauditIssueRequest(Connection& conn, qint64 id)
     unaudit.laterDocuments = {{usedQuery, QStringLiteral("该单据已被使用,不能弃审!")}};
     unaudit.steps = [](Connection& c, qint64 request) { reserve(c, request, -1); };
     unaudit.overflowText = entryLineTooLongText;
-    return changeRequestState(conn, unaudit, id, documentUnauditFailedText);
+    return changeRequestState(conn, unaudit, id, StockRefusalReason::NotAudited, documentUnauditFailedText);
 }
 
 QString issueRequestChangeRefusal(Connection& conn, qint64 id)

@@ -239,8 +239,6 @@ QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const I
                                                {"InvalidDate", &L::expiry},    {"GradeCode", &L::grade}};
         StockLine l;
         fields.read(r, l);
-        l.areaName = l.area;
-        l.gradeName = l.grade;
         receipts.last().lines << l;
     }
     // Numbered by their own rule (1280) among the purchase receipts (1201): a number a receipt
@@ -249,6 +247,10 @@ QStringList makeDirectPurchaseReceipts(Connection& conn, qint64 issueId, const I
     for (StockDocument& d : receipts) {
         writeGeneratedStockDocument(conn, directPurchasePolicy(), d, ctx, year, period, numbering,
                                     directPurchaseLineValues());
+        // One link row per receipt line, as the links have always been written: a receipt of n
+        // lines has n equal rows. The table has no key; its readers only find an issue's
+        // receipts by it (the unaudit deletes them all), and an account set's rows, old and
+        // new, keep one count.
         for (int i = 0; i < d.lines.size(); ++i)
             conn.exec(QStringLiteral("INSERT INTO KF_MateToStockINInfo (MateOutID, StockINID) VALUES (?, ?)"),
                       {issueId, d.header.id});

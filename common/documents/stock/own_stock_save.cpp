@@ -52,6 +52,20 @@ StockOutcome answerOf(const OwnSaveResult& r, const OwnDocument& doc,
     return typedRefusal(r, r.why == OwnRefusalSource::Value ? r.message : overflowText(int(doc.lines.size()) + 1));
 }
 
+StockOutcome stateAnswerOf(const StateResult& r, const OwnStockStateChange& how)
+{
+    switch (r.kind) {
+    case StateResult::Done: return {};
+    case StateResult::Missing: return stockOvertaken(StockOutcome::Missing, documentDeletedText);
+    case StateResult::Already: return stockOvertaken(StockOutcome::Already, r.message, how.already);
+    case StateResult::Refused: break;
+    case StateResult::Failed: return stockRefusal(StockRefusalReason::Failed, r.message);
+    }
+    StockOutcome o = stockRefusal(how.refused, r.message, how.information);
+    o.shows = r.shows;
+    return o;
+}
+
 }   // namespace
 
 StockOutcome saveOwnStockDocument(Connection& conn, const OwnDocumentTables& tables, OwnDocument& doc,
@@ -66,6 +80,20 @@ StockOutcome saveOwnStockDocument(Connection& conn, const OwnDocumentTables& tab
         return stockRefusal(StockRefusalReason::Failed, saveFailedText);
     }
     return answerOf(saved, doc, overflowText);
+}
+
+StockOutcome changeOwnStockDocumentState(Connection& conn, const DocumentStateTable& table,
+                                         const StateTransition& change, qint64 id, const OwnStockStateChange& how)
+{
+    try {
+        return stateAnswerOf(changeDocumentState(conn, table, change, id), how);
+    } catch (const StockRefusal& r) {
+        return r.outcome;
+    } catch (const DbError&) {
+        if (how.failedText.isEmpty())
+            throw;
+        return stockRefusal(StockRefusalReason::Failed, how.failedText);
+    }
 }
 
 }   // namespace qorv

@@ -1,8 +1,8 @@
 #pragma once
 
-// The save of a stock document kept in tables of its own (the transfer, the stock count, the
-// issue request, the opening stock) on the own-table store, answered as every one of them
-// answers it: the store's answer said once, as a stock outcome.
+// The save and the changes of state of a stock document kept in tables of its own (the
+// transfer, the stock count, the issue request, the opening stock) on the own-table store,
+// answered as every one of them answers them: the store's answer said once, as a stock outcome.
 //
 //   steps.beforeWritten = [&](Connection& c, OwnDocument& d) {
 //       if (const StockOutcome r = check(c); !r.ok()) throw qorv::StockRefusal {r};   // its own refusal
@@ -10,6 +10,11 @@
 //   };
 //   const qorv::StockOutcome r = qorv::saveOwnStockDocument(conn, tables, doc, steps, overflowText);
 //   if (r.ok()) use(doc.id, doc.number);
+//
+//   StateTransition audit = StateTransition::setting("Checker", operatorName, alreadyAuditedText);
+//   audit.steps = [](Connection& c, qint64 id) { ... throw qorv::StockRefusal {r}; };   // its own refusal
+//   const qorv::StockOutcome r = qorv::changeOwnStockDocumentState(conn, table, audit, id, how);
+#include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
 #include "common/documents/stock/stock_store.h"
 
@@ -36,5 +41,32 @@ class Connection;
 // - any other failure of the database, rolled back: "保存过程中出现异常,程序自动恢复保存前状态!" (why Failed).
 StockOutcome saveOwnStockDocument(Connection& conn, const OwnDocumentTables& tables, OwnDocument& doc,
                                   const OwnDocumentSteps& steps, const std::function<QString(int line)>& overflowText);
+
+// What a document's change of state says beside the answer every one of them gives.
+struct OwnStockStateChange
+{
+    // The kind of the document found in the asked state already (audited, posted, no longer
+    // audited ...).
+    StockRefusalReason already = StockRefusalReason::None;
+    // The kind of a refusal of a state condition or of a later document.
+    StockRefusalReason refused = StockRefusalReason::None;
+    // Such a refusal is said with the information icon; else the error icon.
+    bool information = false;
+    // A failure of the database, rolled back, is answered with this text (why Failed); empty:
+    // the DbError goes on to the caller, whose window names the error in its own message.
+    QString failedText;
+};
+
+// Changes the state of document `id` by changeDocumentState() and answers:
+// - done: an empty outcome;
+// - another workstation was first: it put the document in the asked state already (Already, the
+//   transition's `alreadyMessage`, why `how.already`) or deleted it ("该单据已被删除!", Missing,
+//   why Gone); either way the document is to be shown again as stored, information icon;
+// - a StockRefusal a step threw: its outcome, as the step made it;
+// - a state condition or a later document refuses: its message, why `how.refused`, the icon
+//   `how.information` says, shown again as stored where the condition says so (else as it is);
+// - a failure of the database: `how.failedText` (why Failed), or the DbError thrown on.
+StockOutcome changeOwnStockDocumentState(Connection& conn, const DocumentStateTable& table,
+                                         const StateTransition& change, qint64 id, const OwnStockStateChange& how);
 
 }   // namespace qorv

@@ -11,6 +11,7 @@
 #include "common/documents/stock/stock_audit.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/unit_conversions.h"
+#include "common/documents/stock/other_stock.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
@@ -66,29 +67,19 @@ std::optional<StockOutcome> lockedStateRefusal(const Row& r)
 
 const DocumentStateTable countTable {QStringLiteral("Kf_InventoryMain"), QStringLiteral("InventoryMainId")};
 
-// A change of the count's state as the window hears it: another workstation's change first is
-// refused as it stands now, a count deleted meanwhile is gone.
-StockOutcome stateOutcome(const StateResult& r)
-{
-    if (r.kind == StateResult::Missing)
-        return missing();
-    return r.ok() ? StockOutcome {} : stockRefusal(r.message);
-}
+// A refusal of a state change's step, thrown through its transaction, said as the count says
+// its refusals (error icon).
+StockRefusal stepRefusal(const QString& message = {}) { return StockRefusal {stockRefusal(message)}; }
 
-// A refusal of a state change's step, thrown through its transaction.
-struct StepRefusal
+// Runs `change` on count `id`, answered as every stock document of its own tables answers a
+// change of state (`already`: what a count in the asked state already is); a failure of the
+// database goes on to the window, which names it.
+StockOutcome changeCountState(Connection& conn, qint64 id, const StateTransition& change,
+                              StockRefusalReason already = StockRefusalReason::None)
 {
-    QString message;
-};
-
-// Runs `change` on count `id`, its steps' refusals told as the count's.
-StockOutcome changeCountState(Connection& conn, qint64 id, const StateTransition& change)
-{
-    try {
-        return stateOutcome(changeDocumentState(conn, countTable, change, id));
-    } catch (const StepRefusal& r) {
-        return stockRefusal(r.message);
-    }
+    OwnStockStateChange how;
+    how.already = already;
+    return changeOwnStockDocumentState(conn, countTable, change, id, how);
 }
 
 // The warehouse's row, locked until the transaction ends. Whatever activates a count of the
@@ -312,7 +303,7 @@ StockDocument differenceDocument(Connection& conn, const Row& c, const QString& 
     conn.eachRow(lineSql, {id}, [&](const Row& r) {
         StockLine l;
         l.material = r.string("MNumber").trimmed();
-        l.area = l.areaName = r.string("MArea").trimmed();
+        l.area = r.string("MArea").trimmed();
         l.batch = r.string("batchnum").trimmed();
         l.quantity = side * (r.toDouble("QuanInve") - r.toDouble("AccQuan"));
         l.assiQuantity = side * (r.toDouble("AssiQuanInve") - r.toDouble("AssiAccQuan"));
@@ -323,7 +314,7 @@ StockDocument differenceDocument(Connection& conn, const Row& c, const QString& 
         l.rate1 = r.toDouble("ConverRate1");
         l.rate2 = r.toDouble("ConverRate2");
         l.assiUnit = r.string("AssiUnitCode").trimmed();
-        l.grade = l.gradeName = r.string("GradeCode").trimmed();
+        l.grade = r.string("GradeCode").trimmed();
         d.lines << l;
     });
     return d;
@@ -413,7 +404,7 @@ StockOutcome activateStockCount(Connection& conn, qint64 id, const CountContext&
     activate.steps = [&](Connection& c, qint64 count) {
         const QString warehouse = lockCount(c, count).first().string("WhCode").trimmed();
         if (warehouse.isEmpty())
-            throw StepRefusal {};   // nothing to activate, nothing to say
+            throw stepRefusal();   // nothing to activate, nothing to say
         // The warehouse's row is held until the activation commits, with the freeze off too: a
         // count of the warehouse posted, undone or deleted meanwhile decides whether the
         // warehouse stays frozen once it sees this count activated.
@@ -443,7 +434,7 @@ StockOutcome postStockCount(Connection& conn, qint64 id, const CountContext& ctx
             conn.query(QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ? ORDER BY Period"),
                        {ctx.loginDate, ctx.loginDate}, 1);
         if (periods.isEmpty())
-            throw StepRefusal {QStringLiteral("系统登陆日期应在当前会计期间内!")};
+            throw stepRefusal(QStringLiteral("系统登陆日期应在当前会计期间内!"));
         const int period = periods.first().toInt("Period");
         const int year = ctx.loginDate.year();
 
@@ -500,7 +491,7 @@ StockOutcome postStockCount(Connection& conn, qint64 id, const CountContext& ctx
             out.shortageId = 0;
         posted = out;
     };
-    const StockOutcome r = changeCountState(conn, id, post);
+    const StockOutcome r = changeCountState(conn, id, post, StockRefusalReason::Posted);
     if (r.ok() && made)
         *made = posted;
     return r;
@@ -522,9 +513,9 @@ StockOutcome undoStockCountPosting(Connection& conn, qint64 id, const CountConte
             if (d.isEmpty())
                 continue;
             if (ctx.options.KF_Check != 0 && !d.first().string("KFChecker").trimmed().isEmpty())
-                throw StepRefusal {QStringLiteral("盈亏单据已经审核确认,不能再恢复盘点记帐!")};
+                throw stepRefusal(QStringLiteral("盈亏单据已经审核确认,不能再恢复盘点记帐!"));
             if (d.first().toBool("CheckFlag"))
-                throw StepRefusal {QStringLiteral("盈亏单据已经结帐，不能再恢复盘点记帐!")};
+                throw stepRefusal(QStringLiteral("盈亏单据已经结帐，不能再恢复盘点记帐!"));
         }
         for (qint64 doc : docs) {
             // A document audited while the option was on is still in stock: taken out first.

@@ -85,7 +85,7 @@ struct StockLine
 {
     QString material;
     QString area;       // storage area code (hidden column 1)
-    QString areaName;   // the area cell: the code is stored only while it shows a name
+    QString areaName;   // the area cell: a clerk's save stores the code only while it shows a name
     QString batch;
     bool batchManaged = false;   // the material's flags (hidden columns 2, 3, 6)
     bool shelfLife = false;
@@ -97,7 +97,7 @@ struct StockLine
     double planAmount = 0;
     QDate expiry;
     QString grade;       // grade code (hidden column 9)
-    QString gradeName;   // the grade cell: the code is stored only while it shows a name
+    QString gradeName;   // the grade cell: a clerk's save stores the code only while it shows a name
     QString assiUnit;
     double rate1 = 0;   // conversion rate: numerator
     double rate2 = 0;   // ... and denominator
@@ -542,7 +542,8 @@ struct StockNumbering
 
 // How a generated document writes what its lines leave empty, as the function that makes it
 // writes its lines (a clerk's save writes an empty code, a zero plan figure and the auxiliary
-// cells of a line without a unit as NULL). Readers sum and join these columns: a NULL is not
+// cells of a line without a unit as NULL). Its lines' area and grade codes are written as they
+// hold them: no name is shown of them. Readers sum and join these columns: a NULL is not
 // read as 0 or as the empty text by every one of them.
 enum class EmptyCode {
     Null,   // NULL
@@ -556,7 +557,7 @@ struct GeneratedLineValues
 {
     EmptyCode area = EmptyCode::Null;       // MArea
     EmptyCode batch = EmptyCode::Null;      // BatchNum
-    EmptyCode grade = EmptyCode::Null;      // GradeCode (a grade without a name is none)
+    EmptyCode grade = EmptyCode::Null;      // GradeCode
     EmptyCode assiUnit = EmptyCode::Null;   // AssiUnitCode
     // PlanPrice and PlanMoney: Null writes them only with ctx.planColumnsShown and when not 0.
     ZeroFigure plan = ZeroFigure::Null;
@@ -676,9 +677,8 @@ QString systemOperationRefusal(Connection& conn, const QString& operType);
 // StockPolicy starts, for the kind to set what it does otherwise.
 StockPolicy stockKind(const QString& billCode, StockFamily family, BatchRule batchRule);
 
-// The kinds configured on the store.
-const StockPolicy& otherReceiptPolicy();   // 1203 其它入库单
-const StockPolicy& otherIssuePolicy();     // 1206 其它出库单
+// The kinds configured on the store, each in its own document's file:
+// 1203 其它入库单 and 1206 其它出库单: otherReceiptPolicy(), otherIssuePolicy() (other_stock.h)
 const StockPolicy&
 purchaseReceiptPolicy();   // 1201 采购入库单 (purchase_receipt.cpp; the notice's steps are the caller's)
 const StockPolicy& materialIssuePolicy();   // 1204 材料出库单 (material_issue.cpp; the audit's steps are the caller's)

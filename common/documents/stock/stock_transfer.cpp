@@ -10,6 +10,7 @@
 #include "common/documents/stock/stock_cover.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_store.h"
+#include "common/documents/stock/other_stock.h"
 #include "common/documents/values/failure_texts.h"
 #include "database/account/account_template.h"
 #include "platform/db/bound_values.h"
@@ -260,10 +261,9 @@ StockDocument generatedDocument(const Transfer& t, bool outgoing, const Transfer
         // auxiliary unit as the document stores them.
         StockLine l = tl;
         l.area = outgoing ? tl.area : tl.areaIn;
-        l.areaName = l.area;
+        l.areaName = outgoing ? tl.areaName : tl.areaInName;
         l.areaIn.clear();
         l.areaInName.clear();
-        l.gradeName = l.grade;
         l.hasAssiUnit = !tl.assiUnit.isEmpty();
         d.lines << l;
     }
@@ -421,32 +421,19 @@ void ungenerate(Connection& c, qint64 id, const TransferContext& ctx)
         deleteGenerated(c, receipt, issue, documentUnauditFailedText);
 }
 
-// `already`: what a transfer in the state asked for already is (audited, or not audited any more).
-StockOutcome outcomeOf(const StateResult& r, StockRefusalReason already)
-{
-    switch (r.kind) {
-    case StateResult::Done: return {};
-    case StateResult::Missing: return stockOvertaken(StockOutcome::Missing, documentDeletedText);
-    case StateResult::Already: return stockOvertaken(StockOutcome::Already, r.message, already);
-    case StateResult::Refused:
-    case StateResult::Failed: break;
-    }
-    return stockRefusal(StockRefusalReason::AuditedOrPosted, r.message, true);
-}
-
-// The audit's or unaudit's change of transfer `id`, refused once the transfer is posted; a
-// statement that fails rolls it back and answers `failedText`.
+// The audit's or unaudit's change of transfer `id` (`already`: what a transfer in the asked state
+// already is, audited or not audited any more), refused once the transfer is posted; a statement
+// that fails rolls it back and answers `failedText`.
 StockOutcome changeTransferState(Connection& conn, qint64 id, StateTransition change, StockRefusalReason already,
                                  const QString& failedText)
 {
     change.conditions = {{QStringLiteral("ChalkitupMan"), false, auditedOrPostedText}};
-    try {
-        return outcomeOf(changeDocumentState(conn, transferTable, change, id), already);
-    } catch (const Refusal& r) {
-        return r.outcome;
-    } catch (const DbError&) {
-        return stockRefusal(StockRefusalReason::Failed, failedText);
-    }
+    OwnStockStateChange how;
+    how.already = already;
+    how.refused = StockRefusalReason::AuditedOrPosted;
+    how.information = true;
+    how.failedText = failedText;
+    return changeOwnStockDocumentState(conn, transferTable, change, id, how);
 }
 
 // What the transfer writes, as the shared check of written values judges it: its header's
@@ -746,41 +733,6 @@ QString transferChangeRefusal(Connection& conn, qint64 id)
         return QString();
     const auto why = changeRefusalOf(conn, *stored, false);
     return why ? why->message : QString();
-}
-
-namespace {
-
-// Whether the other generated document of the transfer that names `id` in `own` ("InMainId" or
-// "OutMainId") is audited, its row locked inside a transaction; none when no transfer names it.
-std::optional<bool> partnerAudited(Connection& conn, qint64 id, const char* own, const char* partner)
-{
-    const RecordSet t = conn.query(QStringLiteral("SELECT %1 FROM KF_MoveMain WHERE %2 = ? AND %2 <> 0")
-                                       .arg(QLatin1String(partner), QLatin1String(own)),
-                                   {id}, 1);
-    if (t.isEmpty() || t.first().toInt64(0) == 0)
-        return std::nullopt;
-    const QString sql = QStringLiteral("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?");
-    const RecordSet doc = conn.inTransaction() ? conn.lockForUpdate(sql, {t.first().toInt64(0)})
-                                               : conn.query(sql, {t.first().toInt64(0)});
-    if (doc.isEmpty())
-        return std::nullopt;
-    return !doc.first().string(0).trimmed().isEmpty();
-}
-
-}   // namespace
-
-QString transferReceiptAuditRefusal(Connection& conn, qint64 receiptId)
-{
-    if (partnerAudited(conn, receiptId, "InMainId", "OutMainId") == false)
-        return QStringLiteral("调拨出库单尚未审核,调拨入库单不能审核!");
-    return {};
-}
-
-QString transferIssueUnauditRefusal(Connection& conn, qint64 issueId)
-{
-    if (partnerAudited(conn, issueId, "OutMainId", "InMainId") == true)
-        return QStringLiteral("调拨入库单已审核,调拨出库单不能弃审!");
-    return {};
 }
 
 namespace {

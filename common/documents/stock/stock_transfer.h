@@ -120,14 +120,6 @@ StockOutcome unauditTransfer(Connection& conn, qint64 id, const TransferContext&
 // transfer may change; a missing transfer may.
 QString transferChangeRefusal(Connection& conn, qint64 id);
 
-// The order of a transfer's goods through its generated documents, which the other receipt and
-// other issue keep when they audit and unaudit them: the goods arrive only once they have
-// left, so the generated receipt is audited only while its issue is audited, and the issue is
-// unaudited only while its receipt is not. The refusal, empty when it may; the other document's
-// row is read locked (inside the caller's transaction).
-QString transferReceiptAuditRefusal(Connection& conn, qint64 receiptId);
-QString transferIssueUnauditRefusal(Connection& conn, qint64 issueId);
-
 // The kinds of the generated documents as the transfer writes them: the other issue and other
 // receipt, here allowed to write and delete what the transfer made.
 const StockPolicy& transferIssuePolicy();

@@ -1,6 +1,7 @@
 #include "common/windows/stockforms/kf_frm_other_stock.h"
 
 #include "common/documents/stock/stock_store.h"
+#include "common/documents/stock/other_stock.h"
 
 namespace qorv {
 

@@ -8,6 +8,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/shipping/finished_goods_issue.h"
 #include "common/documents/stock/stock_store.h"
+#include "common/documents/stock/other_stock.h"
 #include "libs/warehouse/lists/receipt_list_hooks.h"
 #include "platform/db/record_set.h"
 

@@ -11,6 +11,7 @@
 #include "common/documents/shipping/finished_goods_issue.h"
 #include "common/documents/values/failure_texts.h"
 #include "common/documents/stock/product_receipt.h"
+#include "common/documents/stock/other_stock.h"
 #include "platform/db/connection.h"
 #include "tests/support/stock_fixture.h"
 #include "tests/common/documents/stock/store_workers.h"

@@ -12,6 +12,7 @@
 #include "common/documents/stock/stock_balance.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_store.h"
+#include "common/documents/stock/other_stock.h"
 #include "database/procedures/warehouse_period.h"
 #include "platform/db/connection.h"
 #include "tests/support/stock_fixture.h"

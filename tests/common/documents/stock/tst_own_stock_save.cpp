@@ -1,7 +1,9 @@
 // The stock documents of their own tables (the transfer, the stock count, the issue request and
 // the opening stock) answer alike when another workstation was first: a save of a document it
 // changed since the window showed it is refused as changed, one over a document it deleted as
-// deleted; either writes nothing and asks for the document to be shown again.
+// deleted; either writes nothing and asks for the document to be shown again. A change of state
+// (an audit, an unaudit, a count's posting or its undoing) that another workstation made first
+// is answered alike too: already so, nothing written, the document shown again as stored.
 #include "common/documents/stock/own_stock_save.h"
 #include "common/documents/docstate/document_state.h"
 #include "common/documents/docstate/own_document.h"
@@ -21,6 +23,8 @@
 #include <memory>
 
 using namespace qorv;
+
+Q_DECLARE_METATYPE(qorv::StockRefusalReason)
 
 namespace {
 
@@ -56,6 +60,8 @@ struct Shown
     std::function<StockOutcome()> save;
     std::function<StockOutcome()> remove;
     std::function<QByteArray()> stored;
+    // A change of its state by name ("audit", "unaudit", "activate", "post", "undo").
+    std::function<StockOutcome(const QString& change)> state = {};
 };
 
 }   // namespace
@@ -89,7 +95,10 @@ class TstOwnStockSave : public QObject
                     t->lines[0].quantity += 1;
                     return saveTransfer(*conn_, changed, ctx);
                 },
-                [this, id] { return deleteTransfer(*conn_, id); }, stored};
+                [this, id] { return deleteTransfer(*conn_, id); }, stored,
+                [this, id, ctx](const QString& change) {
+                    return change == "audit" ? auditTransfer(*conn_, id, ctx) : unauditTransfer(*conn_, id, ctx);
+                }};
     }
 
     Shown count()
@@ -114,7 +123,12 @@ class TstOwnStockSave : public QObject
                     StockCount changed = *c;
                     return saveStockCount(*conn_, changed, ctx);
                 },
-                [this, id] { return deleteStockCount(*conn_, id); }, stored};
+                [this, id] { return deleteStockCount(*conn_, id); }, stored,
+                [this, id, ctx](const QString& change) {
+                    return change == "activate" ? activateStockCount(*conn_, id, ctx)
+                        : change == "post"      ? postStockCount(*conn_, id, ctx)
+                                                : undoStockCountPosting(*conn_, id, ctx);
+                }};
     }
 
     Shown request()
@@ -134,7 +148,10 @@ class TstOwnStockSave : public QObject
                     IssueRequest changed = *q;
                     return saveIssueRequest(*conn_, changed, {clerk});
                 },
-                [this, id] { return deleteIssueRequest(*conn_, id); }, stored};
+                [this, id] { return deleteIssueRequest(*conn_, id); }, stored,
+                [this, id](const QString& change) {
+                    return change == "audit" ? auditIssueRequest(*conn_, id, clerk) : unauditIssueRequest(*conn_, id);
+                }};
     }
 
     Shown opening()
@@ -215,6 +232,56 @@ private slots:
         QCOMPARE(stored.size(), 2);
         QCOMPARE(stored.at(0).isEmpty(), gone);
         QCOMPARE(stored.at(1), stored.at(0));   // the refused save wrote nothing
+    }
+
+    // Another workstation changed the document's state first (`before`: the changes that bring it
+    // to the state the window shows, then `change` made by that workstation): this window's
+    // change finds it so already, writes nothing, and asks for it to be shown again as stored,
+    // with the window's own message.
+    void stateChangedFirst_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<StockRefusalReason>("why");
+        const QString posted = QStringLiteral("该单据已记帐,不能修改或删除!");
+        const QString notPosted = QStringLiteral("盘点单尚未记帐,不能恢复记帐!");
+        using R = StockRefusalReason;
+        QTest::newRow("transfer audited")
+            << "transfer" << QStringList {} << "audit" << alreadyAuditedText << R::AlreadyAudited;
+        QTest::newRow("transfer unaudited")
+            << "transfer" << QStringList {"audit"} << "unaudit" << noLongerAuditedText << R::NotAudited;
+        QTest::newRow("count posted") << "count" << QStringList {"activate"} << "post" << posted << R::Posted;
+        QTest::newRow("count's posting undone")
+            << "count" << QStringList {"activate", "post"} << "undo" << notPosted << R::None;
+        QTest::newRow("issue request audited")
+            << "issue request" << QStringList {} << "audit" << alreadyAuditedText << R::AlreadyAudited;
+        QTest::newRow("issue request unaudited")
+            << "issue request" << QStringList {"audit"} << "unaudit" << noLongerAuditedText << R::NotAudited;
+    }
+    void stateChangedFirst()
+    {
+        QFETCH(QString, document);
+        QFETCH(QStringList, before);
+        QFETCH(QString, change);
+        QFETCH(QString, message);
+        QFETCH(StockRefusalReason, why);
+        const Shown shown = document == "transfer" ? transfer() : document == "count" ? count() : request();
+        for (const QString& step : before) {
+            const StockOutcome r = shown.state(step);
+            QVERIFY2(r.ok(), qPrintable(step + QLatin1String(": ") + r.message));
+        }
+        const StockOutcome first = shown.state(change);   // the other workstation
+        QVERIFY2(first.ok(), qPrintable(first.message));
+        const QByteArray stored = shown.stored();
+        const StockOutcome second = shown.state(change);
+        QCOMPARE(second.kind, StockOutcome::Already);
+        QVERIFY(second.showsStored());
+        QCOMPARE(second.message, message);
+        QCOMPARE(second.why, why);
+        QVERIFY(second.information);
+        QCOMPARE(shown.stored(), stored);   // nothing written
     }
 };
 

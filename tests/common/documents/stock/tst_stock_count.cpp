@@ -8,6 +8,7 @@
 #include "common/documents/stock/month_close.h"
 #include "common/documents/stock/stock_audit.h"
 #include "common/documents/stock/stock_count.h"
+#include "common/documents/stock/other_stock.h"
 #include "database/account/account_template.h"
 #include "database/procedures/stock_posting.h"
 #include "database/procedures/template_procedures.h"
@@ -419,7 +420,10 @@ private slots:
         QVERIFY2(posted.ok(), qPrintable(posted.message));
         QCOMPARE(frozen(), 0);
         QCOMPARE(stockCountState(*conn_, c.header.id), CountState::Posted);
-        QCOMPARE(postStockCount(*conn_, c.header.id, context()).kind, StockOutcome::Refused);
+        // Posted again (another workstation was first): already so, the count shown again as stored.
+        const StockOutcome again = postStockCount(*conn_, c.header.id, context());
+        QCOMPARE(again.kind, StockOutcome::Already);
+        QVERIFY(again.showsStored());
         const RecordSet docs = conn_->query(
             "SELECT h.BillCode, h.OperType, s.MNumber, s.FactReceiptQuan, s.FactIssueQuan FROM Gy_InOutMain h "
             "JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID WHERE h.InOutMainID IN (?, ?) ORDER BY h.BillCode",

@@ -8,6 +8,7 @@
 #include "common/documents/stock/product_receipt.h"
 #include "common/documents/stock/purchase_receipt.h"
 #include "common/documents/stock/stock_store.h"
+#include "common/documents/stock/other_stock.h"
 #include "platform/db/connection.h"
 #include "tests/support/stock_fixture.h"
 #include "tests/support/installation.h"

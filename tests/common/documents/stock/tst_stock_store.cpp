@@ -4,6 +4,7 @@
 // issuing the last stock of one position, auditing one document twice, and one killed in the
 // middle of an issue's audit.
 #include "common/documents/stock/stock_store.h"
+#include "common/documents/stock/other_stock.h"
 #include "database/account/account_template.h"
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"

@@ -8,6 +8,7 @@
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/stock_transfer.h"
+#include "common/documents/stock/other_stock.h"
 #include "database/account/account_template.h"
 #include "platform/db/connection.h"
 #include "tests/common/documents/stock/generated_rows.h"

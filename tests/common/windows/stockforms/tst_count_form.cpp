@@ -858,6 +858,32 @@ private slots:
         QVERIFY(f->close());
     }
 
+    // Another workstation posts the count this window shows activated: its posting says the
+    // count is posted, makes no second pair of documents and shows the count as stored (the
+    // poster's name, the undo offered).
+    void postAfterAnotherWorkstationPosted()
+    {
+        qint64 id = 0;
+        saveWholeWarehouseCount(id);
+        QVERIFY(id > 0);
+        CountContext ctx;
+        ctx.options = frame->stockOptions();
+        ctx.operatorName = QStringLiteral("仓管.李四");
+        ctx.loginDate = QDate(2026, 3, 20);
+        QVERIFY(activateStockCount(*conn, id, ctx).ok());
+        auto f = openForm({.mode = QStringLiteral("2"), .id = id, .condition = {}, .values = {}});
+        QVERIFY(enabled(*f, "jz"));
+        QVERIFY(postStockCount(*conn, id, ctx).ok());
+        const int documents = conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain").toInt();
+        pressExpecting(*f, "jz", {QStringLiteral("该单据已记帐,不能修改或删除!")});
+        QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), documents);
+        QCOMPARE(f->documentId(), id);
+        QCOMPARE(f->header().text(8), QStringLiteral("李四"));   // as stored
+        QVERIFY(!enabled(*f, "jz"));
+        QVERIFY(enabled(*f, "re"));
+        QVERIFY(f->close());
+    }
+
     // A count chosen in a list shows its state in the buttons and the mark:
     // under KF_Forbid the warehouse's freeze decides, otherwise the count's flag.
     void shownCountState_data()

@@ -19,6 +19,7 @@
 #include "common/windows/stockforms/kf_frm_sell_out.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/stock/stock_store.h"
+#include "common/documents/stock/other_stock.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/entry_form.h"

@@ -14,6 +14,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "platform/compat/text_routines.h"
 #include "common/documents/stock/stock_store.h"
+#include "common/documents/stock/other_stock.h"
 #include "database/procedures/opening_stock_procedures.h"
 #include "libs/warehouse/opening/opening_forms.h"
 #include "platform/db/connection.h"

@@ -13,6 +13,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/layout/header_box_panel.h"
 #include "common/documents/stock/stock_store.h"
+#include "common/documents/stock/other_stock.h"
 #include "common/forms/controls/ftextbox.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"

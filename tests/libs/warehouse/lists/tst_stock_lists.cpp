@@ -11,6 +11,7 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/stock/purchase_receipt.h"
 #include "common/documents/stock/stock_store.h"
+#include "common/documents/stock/other_stock.h"
 #include "libs/warehouse/settings/issue_uses.h"
 #include "libs/warehouse/lists/stock_lists.h"
 #include "platform/db/connection.h"
