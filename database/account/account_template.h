@@ -22,12 +22,12 @@ namespace qorv::account {
 
 // Raised whenever tables, columns, views or seed rows of the template change: an account set of a
 // lower version gets the template's rows it lacks at its next login (account_upgrade.h).
-constexpr int kTemplateVersion = 14;
+constexpr int kTemplateVersion = 15;
 
 // What the template holds at kTemplateVersion, "<version>:<digest>": the digest of its tables'
 // and views' definitions and of its seed rows. tests/database/tst_template_version.cpp fails
 // while the template holds anything else, and says what to write here once the version rose.
-constexpr const char* kTemplateDigest = "14:b52017db1cb98e9a010593edd5d84138bc8edebc4720346d2686c32b5fae3841";
+constexpr const char* kTemplateDigest = "15:03cb3674c8e2c6672af0796f845f56767ef4a55c51859627ae88776361fbf835";
 
 // The first role and operator of a new account set. The operator manages the
 // account set (ManagerFlag 1) and its role holds every right of the function

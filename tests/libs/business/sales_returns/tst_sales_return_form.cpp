@@ -31,6 +31,7 @@
 #include "tests/support/library_fixture.h"
 #include "tests/support/overtaken.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/shown_decimals.h"
 #include "tests/support/toolbar_places.h"
 
 using namespace qorv;
@@ -1050,6 +1051,28 @@ private slots:
         QCOMPARE(f->documentId(), own);
         QVERIFY(f->press(QStringLiteral("last")));
         QCOMPARE(f->documentId(), own);
+    }
+
+    // The list shows a return line's figures as the clerk reads them: quantities, prices and
+    // amounts each at the login's decimals of its kind (here other than the account set's two,
+    // so that a column shown as stored or at a fixed format fails), the date as a date.
+    void listShowsFiguresAtTheLoginsDecimals()
+    {
+        auto f = returnAgainstNote();
+        typeCell(*f, lineRow(*f, 0), QStringLiteral("006"), QStringLiteral("3"));
+        pressWith(*f, "bc", {salesReturnSavedText + f->header().text(X::NumberBox)});
+        const qint64 id = f->documentId();
+        f->close();
+        f.reset();
+
+        const test::ShownDecimals decimals(frame->login(), {.amounts = 3, .quantities = 1, .prices = 4});
+        auto o = test::openDocumentList<Xs_Q_QuitWareList, Xs_Qcx_QuitWareList>(*frame);
+        o.query->setText(0, kDate);
+        test::runListQuery(o);
+        QCOMPARE(test::shownListRow(*o.list, id, {"001", "011", "012", "013", "014", "015"}),
+                 QStringLiteral("2026-05-20 3.0 10.0000 11.7000 35.100 5.100"));
+        o.list->close();
+        QVERIFY(DeleteSalesReturn(*conn, id).kind != OwnDeleteResult::Refused);
     }
 
     // The list: the return's lines under its conditions; it opens the return and deletes it
