@@ -587,7 +587,8 @@ void seedNoticeLayouts(Connection& conn)
 }
 
 // A column of a list grid by key: title, width, right-aligned when a number, summed in the
-// list's sum row when `sum`.
+// list's sum row when `sum`; a figure of a kind (kAmount, kQuantity, kPrice) is shown grouped at
+// the login's decimals of it.
 struct ListGridColumn
 {
     const char* key;
@@ -595,6 +596,7 @@ struct ListGridColumn
     int width;
     bool number = false;
     bool sum = false;
+    int figure = 0;
 };
 
 // A list's grid: column 0 the document's id (hidden, before BeginCol 1), the columns by key.
@@ -610,6 +612,8 @@ void listColumns(Connection& conn, const QString& grid, const QVector<ListGridCo
                     .field = QVariant(),
                     .width = c.width,
                     .alignment = c.number ? kAlignRight : kAlignLeft,
+                    .format = c.figure != 0,
+                    .dataType = c.figure != 0 ? c.figure : 1,
                     .sum = c.sum ? 1 : 0});
 }
 
@@ -785,9 +789,9 @@ void seedNoticeLists(Connection& conn)
                  {"017", "规格型号", 1000},
                  {"018", "采购单位", 800},
                  {"019", "批号", 1000},
-                 {"020", "数量", 1100, true, true},
-                 {"021", "单价", 1000, true},
-                 {"022", "金额", 1200, true, true},
+                 {"020", "数量", 1100, true, true, kQuantity},
+                 {"021", "单价", 1000, true, false, kPrice},
+                 {"022", "金额", 1200, true, true, kAmount},
                  {"023", "合同号", 1300},
                  {"024", "存货分类", 1000},
                  {"025", "项目类型", 1000},
@@ -796,13 +800,13 @@ void seedNoticeLists(Connection& conn)
                  {"028", "等级", 600},
                  {"029", "项目", 1000},
                  {"030", "辅助单位", 800},
-                 {"031", "辅助数量", 1000, true},
-                 {"032", "实收数量", 1100, true, true},
+                 {"031", "辅助数量", 1000, true, false, kQuantity},
+                 {"032", "实收数量", 1100, true, true, kQuantity},
                  {"033", "毛重", 900, true},
                  {"034", "皮重", 900, true},
                  {"035", "净重", 900, true},
                  {"036", "车号", 900},
-                 {"037", "通知数量", 1000, true},
+                 {"037", "通知数量", 1000, true, false, kQuantity},
                  {"038", "扣气", 900, true}},
                 true);
     pageSetupOnce(conn, "Cg_GoodsinputList", "收料通知单列表");
@@ -841,13 +845,13 @@ void seedNoticeLists(Connection& conn)
                  {"018", "规格型号", 1000},
                  {"019", "采购单位", 800},
                  {"020", "批号", 1000},
-                 {"021", "数量", 1100, true, true},
-                 {"022", "单价", 1000, true},
-                 {"023", "金额", 1200, true, true},
+                 {"021", "数量", 1100, true, true, kQuantity},
+                 {"022", "单价", 1000, true, false, kPrice},
+                 {"023", "金额", 1200, true, true, kAmount},
                  {"024", "采购分类", 1000},
                  {"025", "车号", 900},
                  {"026", "辅助单位", 800},
-                 {"027", "辅助数量", 1000, true},
+                 {"027", "辅助数量", 1000, true, false, kQuantity},
                  {"028", "合同号", 1300}},
                 true);
     pageSetupOnce(conn, "Cg_GoodsOutputList", "退货通知单列表");

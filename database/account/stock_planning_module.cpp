@@ -80,9 +80,9 @@ void seed(Connection& conn, const TemplateOptions&)
               {"002", "物料名称", nullptr, kNameWidth},
               {"003", "规格型号", nullptr, kNameWidth},
               {"004", "主单位", nullptr, kNameWidth},
-              {"005", "现存量", nullptr, 1100, R},
-              {"006", "安全库存", nullptr, 1100, R},
-              {"007", "计算安全库存", nullptr, 1800, R},
+              figureColumn("005", "现存量", kQuantity),
+              figureColumn("006", "安全库存", kQuantity),
+              figureColumn("007", "计算安全库存", kQuantity),
               {"008", "新安全库存", nullptr, 1200, R}},
              {.beginCol = 1});
     editable(conn, "Kf_frmSafeStock", "008", 9);

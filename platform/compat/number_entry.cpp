@@ -8,7 +8,9 @@ QChar numberEntryChar(QChar c)
     if (u >= 0xFF10 && u <= 0xFF19)
         return QChar(char16_t(u'0' + (u - 0xFF10)));
     switch (u) {
-    case 0xFF0E: return QChar(u'.');
+    case 0xFF0E:   // full-width full stop
+    case 0x3002:   // ideographic full stop, what a Chinese input method types for "."
+        return QChar(u'.');
     case 0xFF0D: return QChar(u'-');
     case 0xFF0B: return QChar(u'+');
     case 0xFF0C: return QChar(u',');

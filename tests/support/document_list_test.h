@@ -83,6 +83,22 @@ inline QString listedCell(const DocumentListWindow& l, qint64 id, const char* ke
     return QStringLiteral("<none>");
 }
 
+// What the clerk sees in the columns `keys` of the `nth` row (from 0) of document `id`, their
+// formats applied, a blank between them; "<none>" when there is no such row.
+inline QString shownListRow(const DocumentListWindow& l, qint64 id, const QStringList& keys, int nth = 0)
+{
+    const LayoutGrid& g = l.CxbbGrid;
+    for (int r = g.fixedRows(); r < g.rows(); ++r) {
+        if (l.rowId(r) != id || nth-- != 0)
+            continue;
+        QStringList shown;
+        for (const QString& key : keys)
+            shown << g.textDisplay(r, g.findColumn(key));
+        return shown.join(QLatin1Char(' '));
+    }
+    return QStringLiteral("<none>");
+}
+
 // The cells of column `key` down every data row, top to bottom.
 inline QStringList listedColumn(const DocumentListWindow& l, const char* key)
 {

@@ -107,8 +107,9 @@ inline void enterIntoCell(CellGrid& grid, int row, int col, const QString& way, 
 
 // The rows of a number entry's table of inputs: each way of enterText() ("keys", "one key",
 // "input method", "pasted") by full-width digits, ASCII ones, both mixed, a full-width point,
-// and digits grouped with a full-width comma, which no number entry takes (typed or pasted, it
-// is left out): the columns "way", "typed" and "stored", the number the text stands for.
+// the ideographic full stop a Chinese input method types for the point, and digits grouped
+// with a full-width comma, which no number entry takes (typed or pasted, it is left out): the
+// columns "way", "typed" and "stored", the number the text stands for.
 inline void numberEntryRows()
 {
     QTest::addColumn<QString>("way");
@@ -122,6 +123,7 @@ inline void numberEntryRows()
         row("ASCII digits", QStringLiteral("1000"), 1000);
         row("mixed", QStringLiteral("1０0０"), 1000);
         row("full-width point", QStringLiteral("１２．５"), 12.5);
+        row("ideographic full stop", QStringLiteral("１２。５"), 12.5);
         row("full-width comma left out", QStringLiteral("１，０００"), 1000);
     }
 }

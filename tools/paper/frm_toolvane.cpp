@@ -204,7 +204,7 @@ void frmToolvane::buildPage1()
     connect(XPCombo1_, &XPCombo::Change, this, &frmToolvane::RecalcPaperPrices);
     connect(XPCombo2_, &XPCombo::Click, this, &frmToolvane::RecalcPaperPrices);
     connect(XPCombo2_, &XPCombo::Change, this, &frmToolvane::RecalcPaperPrices);
-    connect(XPCombo1_, &XPCombo::KeyPress, this, &frmToolvane::sizeFilter);
+    filterBox(XPCombo1_->JTexto(), &frmToolvane::sizeFilter);
     // A price typed into one box empties the other: at most one is the input.
     const auto emptiesOther = [this](QLineEdit* typed, QLineEdit* other) {
         connect(typed, &QLineEdit::textChanged, this, [this, other] {
@@ -218,8 +218,8 @@ void frmToolvane::buildPage1()
     };
     emptiesOther(Text1_, Text2_);
     emptiesOther(Text2_, Text1_);
-    filterDecimalBox(Text1_);
-    filterDecimalBox(Text2_);
+    filterBox(Text1_, &frmToolvane::decimalFilter);
+    filterBox(Text2_, &frmToolvane::decimalFilter);
     connect(lumobutton3_, &LumoButton::Click, this, &frmToolvane::lumobutton3_Click);
 }
 
@@ -254,8 +254,8 @@ void frmToolvane::buildPage2()
     };
     connect(XPCombo3_, &XPCombo::Click, this, byGrammage);
     connect(XPCombo3_, &XPCombo::Change, this, byGrammage);
-    connect(XPCombo3_, &XPCombo::KeyPress, this, &frmToolvane::decimalFilter);
-    filterDecimalBox(Text3_);
+    filterBox(XPCombo3_->JTexto(), &frmToolvane::decimalFilter);
+    filterBox(Text3_, &frmToolvane::decimalFilter);
 }
 
 void frmToolvane::Form_Load()
@@ -369,12 +369,12 @@ void frmToolvane::decimalFilter(int& key) { digitsAnd(key, '.'); }
 
 void frmToolvane::sizeFilter(int& key) { digitsAnd(key, '*'); }
 
-void frmToolvane::filterDecimalBox(QLineEdit* box)
+void frmToolvane::filterBox(QLineEdit* box, void (frmToolvane::*rule)(int& key))
 {
-    filterEveryCharacter(box, [this](qint16& key) {
+    filterEveryCharacter(box, [this, rule](qint16& key) {
         ReadNumberKey(key);
         int code = key;
-        decimalFilter(code);
+        (this->*rule)(code);
         key = qint16(code);
     });
 }

@@ -50,8 +50,9 @@ private:
     // Enter moves on; else only digits, backspace and `also` pass, a full-width digit or point
     // read as its ASCII one (numberEntryChar), which the box then types.
     void digitsAnd(int& key, char also);
-    // The price and page boxes: every character typed, composed or pasted passes decimalFilter.
-    void filterDecimalBox(QLineEdit* box);
+    // The price and page boxes and the size and grammage lists' lines: every character typed,
+    // composed or pasted passes the box's rule (decimalFilter, sizeFilter).
+    void filterBox(QLineEdit* box, void (frmToolvane::*rule)(int& key));
     void decimalFilter(int& key);
     void sizeFilter(int& key);
 

@@ -217,10 +217,11 @@ DocumentEntryForm::DocumentEntryForm(LibraryFrame& frame, const DocumentFormOpti
     }
     if (options_.warehouseBeforeGrid)
         hooks.entering = [this] { return gridEntered(); };
-    // Insert and Delete stand for "zh" and "sh": while a state hides the key, they do nothing.
+    // Insert and Delete stand for "zh" and "sh": while a state hides or disables the key, they
+    // do nothing.
     hooks.lineKeyActs = [this](bool insert) {
         const QAction* a = actions_.value(insert ? QStringLiteral("zh") : QStringLiteral("sh"));
-        return !a || a->isVisible() || !toolbar_->actions().contains(a);
+        return !a || !toolbar_->actions().contains(a) || keyActs(a);
     };
     LineGridOptions lineOptions;
     lineOptions.sumGrid = sums_;
@@ -593,8 +594,14 @@ void DocumentEntryForm::SetToolbarState(const QString& code)
     const bool browse = code == QLatin1String("10");
     if (!browse && code != QLatin1String("20") && code != QLatin1String("30"))
         return;
-    for (const StateButtons& s : kStateButtons)
-        actions_.value(QString::fromLatin1(s.key))->setEnabled(browse ? s.browse : s.edit);
+    const bool isNew = code == QLatin1String("20");
+    for (const StateButtons& s : kStateButtons) {
+        const QString key = QString::fromLatin1(s.key);
+        if (isNew && options_.newStateKept.contains(key))
+            continue;
+        const bool off = isNew && options_.newStateOff.contains(key);
+        actions_.value(key)->setEnabled(!off && (browse ? s.browse : s.edit));
+    }
     for (const DocumentFormOptions::FormKey& f : options_.formKeys)
         if (!f.key.isEmpty())
             actions_.value(f.key)->setEnabled(false);

@@ -205,6 +205,11 @@ struct DocumentFormOptions
         QString key, caption, tip;
     };
     QVector<FormKey> formKeys;
+    // Keys the new state ("20") does not enable though modify ("30") does: left disabled
+    // (newStateOff), or as the state before left them (newStateKept). A disabled key keeps its
+    // place on the bar.
+    QStringList newStateOff;
+    QStringList newStateKept;
     // The document is never saved on this form (it only shows what another window wrote): "bc"
     // and F6 stay as the states set them but start nothing.
     bool saveKey = true;

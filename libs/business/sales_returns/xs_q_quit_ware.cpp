@@ -100,6 +100,8 @@ DocumentFormOptions Xs_Q_QuitWare::returnOptions()
     o.listIdQuery = QStringLiteral("SELECT DISTINCT a.ConsignBillMainID FROM Xs_V_ConsignBill a WHERE %1 "
                                    "ORDER BY a.ConsignBillMainID");
     o.enterLimit = 30;
+    // A new return takes its lines into the spare rows: 增行 only inserts while one is modified.
+    o.newStateOff = {QStringLiteral("zh")};
     // The auxiliary units offered for a line are those of its goods.
     o.narrowCellLookups = true;
     o.auxUnitLookup = QStringLiteral("Xs_Cz_AssiUnit");

@@ -84,6 +84,8 @@ DocumentFormOptions WS_SolidProductInput::optionsOf(LibraryFrame& frame)
     o.saveFailed = saveFailedText;
     o.deleteFailed = QStringLiteral("单据删除过程中出现异常,程序自动恢复保存前状态!");
     o.hiddenKeys = {QStringLiteral("sz")};
+    // A new request leaves the line keys as they stood; a modified one has them.
+    o.newStateKept = {QStringLiteral("zh"), QStringLiteral("sh")};
     o.formKeys = {{QStringLiteral("PZ"), QStringLiteral("批准"), {}},
                   {QStringLiteral("QP"), QStringLiteral("弃批"), {}},
                   {QStringLiteral("Finish"), QStringLiteral("完成"), {}},

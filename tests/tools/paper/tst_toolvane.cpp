@@ -227,18 +227,18 @@ private slots:
         QCOMPARE(grammage->Text(), QStringLiteral("80g"));   // no filter there
     }
 
-    // A full-width number reaches a price or page box typed key by key, as one key, through an
-    // input method or pasted: the box holds it in ASCII digits and the results read it; what
-    // the decimal filter does not take (a comma, a sign) stays out whichever way it comes.
-    // Typed into the grammage list, it is read the same.
+    // A full-width number reaches a price or page box, or the line of the grammage or size list,
+    // typed key by key, as one key, through an input method or pasted: the box holds it in ASCII
+    // digits and the results read it; what the box's filter does not take (a comma, a sign)
+    // stays out whichever way it comes.
     void fullWidthDigitForms_data()
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("way");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");
-        for (const char* box : {"Text1", "Text3"})
-            for (const char* way : {"keys", "one key", "input method", "pasted"}) {
+        for (const char* way : {"keys", "one key", "input method", "pasted"}) {
+            for (const char* box : {"Text1", "Text3", "XPCombo3"}) {
                 const auto row = [&](const char* name, const QString& typed, const char* shown) {
                     QTest::addRow("%s, %s, %s", box, way, name) << box << way << typed << shown;
                 };
@@ -246,12 +246,14 @@ private slots:
                 row("ASCII digits", QStringLiteral("1000"), "1000");
                 row("mixed", QStringLiteral("1０0０"), "1000");
                 row("full-width point", QStringLiteral("１２．５"), "12.5");
+                row("ideographic full stop", QStringLiteral("１２。５"), "12.5");
                 row("full-width comma and minus left out", QStringLiteral("－１，０００"), "1000");
             }
-        QTest::newRow("XPCombo3, keys, full-width digits") << "XPCombo3"
-                                                           << "keys" << QStringLiteral("１２８") << "128";
-        QTest::newRow("XPCombo3, keys, full-width point") << "XPCombo3"
-                                                          << "keys" << QStringLiteral("８．５") << "8.5";
+            QTest::addRow("XPCombo1, %s, full-width size", way)
+                << "XPCombo1" << way << QStringLiteral("７８７*１０９２") << "787*1092";
+            QTest::addRow("XPCombo1, %s, point and comma left out", way)
+                << "XPCombo1" << way << QStringLiteral("８８９．，*１１９４") << "889*1194";
+        }
     }
     void fullWidthDigitForms()
     {
@@ -264,30 +266,30 @@ private slots:
             return QStringList {tooltest::shown(w, "LblLZ"), tooltest::shown(w, "LblLJ"), tooltest::shown(w, "LblDJJ"),
                                 tooltest::shown(w, "Label2")};
         };
+        const auto field = [&](frmToolvane& w) {
+            return box.startsWith(QLatin1String("XPCombo")) ? child<XPCombo>(w, box.toLatin1().constData())->JTexto()
+                                                            : child<QLineEdit>(w, box.toLatin1().constData());
+        };
         const auto prepare = [&](frmToolvane& w) {
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             child<XPCombo>(w, "XPCombo1")->setText(QStringLiteral("787*1092"));
             child<XPCombo>(w, "XPCombo2")->setText(QStringLiteral("80"));
-            if (box == QLatin1String("XPCombo3")) {
+            child<XPCombo>(w, "XPCombo3")->setText(QStringLiteral("80"));
+            // The other input each figure needs.
+            if (box == QLatin1String("XPCombo3"))
                 child<QLineEdit>(w, "Text3")->setText(QStringLiteral("200"));
-                child<XPCombo>(w, "XPCombo3")->setText(QString());
-            } else {
-                child<XPCombo>(w, "XPCombo3")->setText(QStringLiteral("80"));
-            }
+            if (box == QLatin1String("XPCombo1"))
+                child<QLineEdit>(w, "Text1")->setText(QStringLiteral("5000"));
+            field(w)->clear();
         };
         frmToolvane w, ascii;
         prepare(w);
         prepare(ascii);
-        QLineEdit* field = box == QLatin1String("XPCombo3") ? child<XPCombo>(w, "XPCombo3")->JTexto()
-                                                            : child<QLineEdit>(w, box.toLatin1().constData());
-        field->setFocus();
-        test::enterText(field, way, typed);
-        QCOMPARE(field->text(), expected);
-        if (box == QLatin1String("XPCombo3"))
-            child<XPCombo>(ascii, "XPCombo3")->setText(expected);
-        else
-            child<QLineEdit>(ascii, box.toLatin1().constData())->setText(expected);
+        field(w)->setFocus();
+        test::enterText(field(w), way, typed);
+        QCOMPARE(field(w)->text(), expected);
+        field(ascii)->setText(expected);
         QCOMPARE(results(w), results(ascii));
         QVERIFY(!results(w).join(QString()).isEmpty());
     }

@@ -40,6 +40,7 @@
 #include "tests/support/overtaken.h"
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/shown_decimals.h"
 
 using namespace qorv;
 using namespace qorv::ordervale;
@@ -1043,6 +1044,32 @@ private slots:
         QVERIFY(fresh->press(QStringLiteral("last")));
         QCOMPARE(fresh->documentId(), ids[2]);
         conn->exec("DELETE FROM Xs_ConsignBillMain WHERE ConsignBillMainID = 9001");
+    }
+
+    // The list shows a note's figures as the clerk reads them: the quantity, the price and the
+    // amount each at the login's decimals of its kind and grouped (here other than the account
+    // set's two, so that a column shown as stored or at a fixed format fails), the totals of the
+    // sum row as their column's lines, the date as a date.
+    void listShowsFiguresAtTheLoginsDecimals()
+    {
+        DeliveryNote n;
+        n.ConsignDate = QDate(2026, 5, 20);
+        n.cuscode = QStringLiteral("C01");
+        n.lines = {{QStringLiteral("P001"), 1234.5, {}, 1.5, 1851.75, {}}, {QStringLiteral("G01"), 2, {}, 2.5, 5, {}}};
+        QCOMPARE(SaveDeliveryNote(*conn, n, {frame->login().OperatorName, QDate(2026, 5, 20), 2, 2}).kind,
+                 OwnSaveResult::Done);
+        const test::ShownDecimals decimals(frame->login(), {.amounts = 3, .quantities = 1, .prices = 4});
+        auto o = test::openDocumentList<Xs_C_ConsignList, Xs_Ccx_ConsignList>(*frame);
+        o.query->setText(0, kDate);
+        test::runListQuery(o);
+        const QStringList keys = {"001", "012", "013", "014"};
+        QCOMPARE(test::shownListRow(*o.list, n.id, keys, 0), QStringLiteral("2026-05-20 1,234.5 1.5000 1,851.750"));
+        QCOMPARE(test::shownListRow(*o.list, n.id, keys, 1), QStringLiteral("2026-05-20 2.0 2.5000 5.000"));
+        const LayoutGrid& g = o.list->CxbbGrid;
+        const int sum = g.rows() - 1;
+        QCOMPARE(o.list->rowId(sum), 0);
+        QCOMPARE(g.textDisplay(sum, g.findColumn(QStringLiteral("012"))), QStringLiteral("1,236.5"));
+        QCOMPARE(g.textDisplay(sum, g.findColumn(QStringLiteral("014"))), QStringLiteral("1,856.750"));
     }
 
     // The list: a click on a line says its work order's quantities; its keys open the window

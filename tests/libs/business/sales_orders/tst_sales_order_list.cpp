@@ -12,6 +12,7 @@
 #include "tests/support/document_list_test.h"
 #include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/shown_decimals.h"
 
 #include <QAction>
 #include <QApplication>
@@ -205,6 +206,27 @@ private slots:
         QCOMPARE(opened, (QStringList {"2", "1", "2"}));
         grantOnly({SalesOrderRights::Delete, SalesOrderRights::Audit, SalesOrderRights::Unaudit});
         l.close();
+    }
+
+    // An order's figures as the clerk reads them: the amounts at the login's amount decimals
+    // without groups, the quantity (its three parts summed) and the price as plain numbers
+    // whatever the login's decimals of quantities and prices, the dates as dates. The login's
+    // decimals are other than the account set's two, so that an amount at a fixed format fails.
+    void figuresShownAsTheListGivesThem()
+    {
+        const QString number = QStringLiteral("XSDD2026050009");
+        conn->exec("INSERT INTO YW_xsdd (scdh, kdrq, jhrq, khmc, yjsl, yjsla, yjslb, yszj, jieqing, ysdj, ifJZ) "
+                   "VALUES (?, ?, ?, '华光书局', 1234.5, 0.25, 0, 12345.6, 100, 2.5, 0)",
+                   {number, QDate(2026, 5, 20), QDate(2026, 6, 2)});
+        const qint64 id = value("SELECT ID FROM YW_xsdd WHERE scdh = ?", {number}).toLongLong();
+        const test::ShownDecimals decimals(frame->login(), {.amounts = 3, .quantities = 1, .prices = 4});
+        auto o = test::openDocumentList<frmXSDDCX, frmXSDDCXTJ>(*frame);
+        o.query->setText(2, number);
+        test::runListQuery(o);
+        QCOMPARE(test::shownListRow(*o.list, id, {"002", "006", "008", "009", "010", "016", "015"}),
+                 QStringLiteral("2026-05-20 1234.75 12345.600 100.000 12245.600 2.5 2026-06-02"));
+        o.list->close();
+        conn->exec("DELETE FROM YW_xsdd WHERE scdh = ?", {number});
     }
 
     void listAuditUnauditDelete()

@@ -31,6 +31,7 @@
 #include "tests/support/library_fixture.h"
 #include "tests/support/overtaken.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/shown_decimals.h"
 #include "tests/support/toolbar_places.h"
 
 using namespace qorv;
@@ -323,7 +324,8 @@ private slots:
 
     // Filling the return from the note hides the insert key; every other key stays where it
     // stood, 增行's place stays empty, a click where 保存 stood presses 保存, and Insert does not
-    // insert a line among the note's. Emptying box 2 brings the key back into its own place.
+    // insert a line among the note's. Emptying box 2 brings the key back into its own place,
+    // disabled as a new return has it: Insert still inserts nothing.
     void noteLeavesEveryKeyInPlace()
     {
         auto f = openForm();
@@ -352,9 +354,81 @@ private slots:
         test::emptyBox(*f, X::SourceBox);
         test::settleBar(bar);
         QCOMPARE(test::keyPlaces(bar), before);
+        QVERIFY(!f->action(QStringLiteral("zh"))->isEnabled());
+        typeBox(*f, X::CustomerBox, QStringLiteral("C01"));
+        typeCell(*f, first, QStringLiteral("001"), QStringLiteral("P001"));
+        QCOMPARE(test::cell(*f, first, "001"), QStringLiteral("P001"));
         f->pointAtLine(1);
         QTest::keyClick(&f->lines(), Qt::Key_Insert);
-        QCOMPARE(test::cell(*f, first + 1, "001"), QStringLiteral("P001"));
+        QCOMPARE(test::cell(*f, first, "001"), QStringLiteral("P001"));
+    }
+
+    // The keys of each state, and the keyboard with them: a new return inserts no line (增行
+    // disabled in its place, Insert does nothing) yet deletes one; a modified one does both;
+    // browsing prints and pages and edits no line.
+    void keysOfEachState_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QStringList>("enabled");
+        const QStringList browse = {"dy",    "sz",   "yl",   "xz",   "xg", "sc", "shsh",
+                                    "first", "prev", "next", "last", "bz", "fh"};
+        QTest::newRow("browse") << QStringLiteral("10") << browse;
+        QTest::newRow("new") << QStringLiteral("20") << QStringList {"sh", "bc", "fq", "bz", "fh"};
+        QTest::newRow("modify") << QStringLiteral("30") << QStringList {"zh", "sh", "bc", "fq", "bz", "fh"};
+    }
+    void keysOfEachState()
+    {
+        QFETCH(QString, state);
+        QFETCH(QStringList, enabled);
+        qint64 id = 0;
+        {
+            auto f = openForm();
+            typeBox(*f, X::CustomerBox, QStringLiteral("C01"));
+            const int row = lineRow(*f, 0);
+            typeCell(*f, row, QStringLiteral("001"), QStringLiteral("P001"));
+            typeCell(*f, row, QStringLiteral("006"), QStringLiteral("2"));
+            pressWith(*f, "bc", {salesReturnSavedText + f->header().text(X::NumberBox)});
+            id = f->documentId();
+            QVERIFY(f->close());
+        }
+        auto f = openForm({.mode = QStringLiteral("2"), .id = id});
+        if (state == QLatin1String("20"))
+            pressWith(*f, "xz", {});
+        else if (state == QLatin1String("30"))
+            pressWith(*f, "xg", {});
+        QToolBar& bar = *f->toolbar();
+        test::settleBar(bar);
+        QStringList on;
+        for (QAction* a : bar.actions()) {
+            const QString key = a->objectName();
+            QVERIFY2(a->isVisible() || key.isEmpty(), qPrintable(key));
+            if (!key.startsWith(QLatin1String("fgh")) && !key.isEmpty() && a->isEnabled())
+                on << key;
+        }
+        on.sort();
+        enabled.sort();
+        QCOMPARE(on, enabled);
+
+        // Insert acts as 增行 does, and only where it is enabled.
+        const int first = lineRow(*f, 0);
+        if (state == QLatin1String("20")) {
+            typeBox(*f, X::CustomerBox, QStringLiteral("C01"));
+            typeCell(*f, first, QStringLiteral("001"), QStringLiteral("P001"));
+        }
+        f->pointAtLine(1);
+        QTest::keyClick(&f->lines(), Qt::Key_Insert);
+        const bool inserts = enabled.contains(QStringLiteral("zh"));
+        QCOMPARE(test::cell(*f, first, "001").isEmpty(), inserts);
+        QCOMPARE(test::cell(*f, first + 1, "001"), inserts ? QStringLiteral("P001") : QString());
+        f->lines().hideEditor();
+        if (state != QLatin1String("10")) {
+            TestDialogScript script;
+            script.message(QStringLiteral("单据尚未保存,是否退出?"));
+            QVERIFY(f->close());
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
+        f.reset();
+        QVERIFY(DeleteSalesReturn(*conn, id).kind != OwnDeleteResult::Refused);
     }
 
     // A stored return modified: its number and note stay (the lines were charged to that
@@ -977,6 +1051,28 @@ private slots:
         QCOMPARE(f->documentId(), own);
         QVERIFY(f->press(QStringLiteral("last")));
         QCOMPARE(f->documentId(), own);
+    }
+
+    // The list shows a return line's figures as the clerk reads them: quantities, prices and
+    // amounts each at the login's decimals of its kind (here other than the account set's two,
+    // so that a column shown as stored or at a fixed format fails), the date as a date.
+    void listShowsFiguresAtTheLoginsDecimals()
+    {
+        auto f = returnAgainstNote();
+        typeCell(*f, lineRow(*f, 0), QStringLiteral("006"), QStringLiteral("3"));
+        pressWith(*f, "bc", {salesReturnSavedText + f->header().text(X::NumberBox)});
+        const qint64 id = f->documentId();
+        f->close();
+        f.reset();
+
+        const test::ShownDecimals decimals(frame->login(), {.amounts = 3, .quantities = 1, .prices = 4});
+        auto o = test::openDocumentList<Xs_Q_QuitWareList, Xs_Qcx_QuitWareList>(*frame);
+        o.query->setText(0, kDate);
+        test::runListQuery(o);
+        QCOMPARE(test::shownListRow(*o.list, id, {"001", "011", "012", "013", "014", "015"}),
+                 QStringLiteral("2026-05-20 3.0 10.0000 11.7000 35.100 5.100"));
+        o.list->close();
+        QVERIFY(DeleteSalesReturn(*conn, id).kind != OwnDeleteResult::Refused);
     }
 
     // The list: the return's lines under its conditions; it opens the return and deletes it

@@ -323,6 +323,45 @@ private slots:
         f->close();
     }
 
+    // The line keys by state: browsing has them off; a new request leaves them as they stood
+    // (off after browsing, as the form made them when it opens for a new one); a modified one
+    // has them.
+    void lineKeysOfEachState()
+    {
+        const auto lineKeys = [](DocumentEntryForm& f) {
+            return QList<bool> {f.action(QStringLiteral("zh"))->isEnabled(),
+                                f.action(QStringLiteral("sh"))->isEnabled()};
+        };
+        {
+            auto fresh = test::openEntryForm<WS_SolidProductInput>(*frame, 1100, 620);
+            QCOMPARE(fresh->operStatus(), QStringLiteral("2"));
+            QCOMPARE(lineKeys(*fresh), (QList<bool> {true, true}));
+            TestDialogScript script;
+            script.message(QStringLiteral("单据尚未保存,是否退出?"), kAnswerOk);
+            fresh->close();
+        }
+        const qint64 id = stored("JY01", QString(), {{"P1", 5}});
+        QVERIFY(id > 0);
+        const DocumentOpening opening {
+            .mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1"), .values = {}};
+        auto f = test::openEntryForm<WS_SolidProductInput>(*frame, 1100, 620, opening);
+        QCOMPARE(lineKeys(*f), (QList<bool> {false, false}));
+        pressWith(*f, "xg", {});
+        QCOMPARE(f->operStatus(), QStringLiteral("3"));
+        QCOMPARE(lineKeys(*f), (QList<bool> {true, true}));
+        pressWith(*f, "fq", {});
+        QCOMPARE(lineKeys(*f), (QList<bool> {false, false}));
+        pressWith(*f, "xz", {});
+        QCOMPARE(f->operStatus(), QStringLiteral("2"));
+        QCOMPARE(lineKeys(*f), (QList<bool> {false, false}));
+        QVERIFY(f->action(QStringLiteral("bc"))->isEnabled());
+        pressWith(*f, "fq", {});
+        f->close();
+        f.reset();
+        conn->exec("DELETE FROM PP_ApplyIOSub WHERE ApplyIOMainID = ?", {id});
+        conn->exec("DELETE FROM PP_ApplyIOMain WHERE ApplyIOMainID = ?", {id});
+    }
+
     // A stored request changed as the clerk changes it: the remark, a line's inspected quantity
     // (its auxiliary quantity follows), a line deleted and one added; saved again, stored is
     // exactly what the grid shows, line numbers from 1. Audited and unaudited, changed and saved

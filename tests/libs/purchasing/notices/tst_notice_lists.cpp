@@ -33,6 +33,7 @@
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/shown_decimals.h"
 #include "tests/support/worker_main.h"
 
 #include <cstdio>
@@ -329,6 +330,29 @@ private slots:
         frame->login().RecCountOption = 0;
         runQuery(out);
         QCOMPARE(out.list->dataRows(), 0);
+    }
+
+    // What the clerk reads in both lists: the quantity, the price and the amount of a line each
+    // at the login's decimals of its kind (here other than the account set's two, so that a
+    // column shown as stored or at a fixed format fails), the sum row's totals as their
+    // column's lines, the date as a date.
+    void figuresShownAtTheLoginsDecimals()
+    {
+        const test::ShownDecimals decimals(frame->login(), {.amounts = 3, .quantities = 1, .prices = 4});
+        auto in = openList<Cg_GoodsInputList, Cg_GoodsInputQuery>();
+        runQuery(in);
+        QCOMPARE(test::shownListRow(*in.list, 1, {"001", "020", "021", "022"}),
+                 QStringLiteral("2026-05-20 10.0 2.5000 25.000"));
+
+        auto out = openList<Cg_GoodsOutputList, Cg_GoodsOutputQuery>();
+        runQuery(out);
+        const QStringList keys = {"001", "021", "022", "023"};
+        QCOMPARE(test::shownListRow(*out.list, 11, keys), QStringLiteral("2026-05-20 5.0 2.5000 50.000"));
+        const LayoutGrid& g = out.list->CxbbGrid;
+        const int last = g.rows() - 1;
+        QCOMPARE(out.list->rowId(last), qint64(0));
+        QCOMPARE(g.textDisplay(last, g.findColumn(QStringLiteral("021"))), QStringLiteral("13.0"));
+        QCOMPARE(g.textDisplay(last, g.findColumn(QStringLiteral("023"))), QStringLiteral("130.000"));
     }
 
     // The maker's role: notices of makers whose role the operator's role lists, the dialog's

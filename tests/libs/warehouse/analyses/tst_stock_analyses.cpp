@@ -2,13 +2,14 @@
 // date, the operator's warehouses, the date order), the stock age (days since the bill date, the
 // kept current date), the slow-moving goods (the judgement read with the turnover range and the
 // state, the basis column shown) and the reconciliation of the material ledger with costing,
-// paged through the warehouses that differ.
+// paged through the warehouses that differ; the stock alerts' figures as shown.
 
 #include <QApplication>
 #include <QTest>
 
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/print/preview_window.h"
+#include "libs/warehouse/analyses/stock_alerts.h"
 #include "libs/warehouse/analyses/stock_analyses.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -79,6 +80,13 @@ class TstStockAnalyses : public QObject, public test::StockWindowFixture
     template <StockAnalysis Kind> test::OpenedList<StockReportList<Kind>, StockReportQuery<Kind>> open()
     {
         return test::openDocumentList<StockReportList<Kind>, StockReportQuery<Kind>>(*frame);
+    }
+    // The rows an alert lists for the dialog's conditions as they open, as the grid shows them.
+    template <class List, class Query> QStringList alertRows(const QStringList& codes)
+    {
+        auto o = test::openDocumentList<List, Query>(*frame);
+        test::runListQuery(o);
+        return rows(*o.list, codes, true);
     }
     // The rows of the grid, each its cells of `codes` joined by blanks.
     // `painted`: the texts as the grid shows them, its column formats applied.
@@ -497,6 +505,36 @@ private slots:
         test::runListQuery(o);
         QCOMPARE(TstStockAnalyses::rows(*o.list, {"003", "008", "016", "017"}, true),
                  (QStringList {"M1 1,234.500 2.5000 3,086.3", "合 计 1,234.500  3,086.3"}));
+    }
+
+    // What the clerk sees of each stock alert: the material's limit, its stock and the
+    // difference, quantities all, grouped at the login's decimals of quantities (three here, so
+    // that a fixed two or the stored text would show).
+    void alertsShowQuantitiesAtTheLoginsDecimals_data()
+    {
+        QTest::addColumn<QString>("alert");
+        QTest::addColumn<double>("stock");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("safe stock") << "safe" << 1234.5 << QStringList {"M1 5.000 1,234.500 1,229.500"};
+        QTest::newRow("over-stock") << "over" << 1234.5 << QStringList {"M1 20.000 1,234.500 1,214.500"};
+        QTest::newRow("low stock") << "low" << 1.25 << QStringList {"M1 2.000 1.250 0.750"};
+    }
+    void alertsShowQuantitiesAtTheLoginsDecimals()
+    {
+        QFETCH(QString, alert);
+        QFETCH(double, stock);
+        QFETCH(QStringList, rows);
+        conn->exec("INSERT INTO Kf_NowQuan (MNumber, WhCode, BatchNum, EndQuan) VALUES ('M1', '01', '', ?)", {stock});
+        const test::ShownDecimals decimals(frame->login(), {.amounts = 1, .quantities = 3, .prices = 4});
+        const QStringList codes = {"001", "005", "006", "007"};
+        QStringList got;
+        if (alert == QLatin1String("safe"))
+            got = alertRows<KF_AlertSafe, KF_AlertSafeQuery>(codes);
+        else if (alert == QLatin1String("over"))
+            got = alertRows<KF_AlertExceed, KF_AlertExceedQuery>(codes);
+        else
+            got = alertRows<KF_AlertMin, KF_AlertMinQuery>(codes);
+        QCOMPARE(got, rows);
     }
 
     // A manager corrects a quantity in the grid: the amount and the total at once, the row with

@@ -14,6 +14,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/support/document_list_test.h"
+#include "tests/support/shown_decimals.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/screenshots.h"
@@ -283,6 +284,29 @@ private slots:
         QCOMPARE(test::listedDocumentIds(*o.list), (QList<qint64> {1, 3}));
         QCOMPARE(test::listedColumn(*o.list, "024").mid(0, 4), (QStringList {"1", "1", "3", "3"}));
         QCOMPARE(conn->scalar("SELECT COUNT(*) FROM Kf_StartSub WHERE StartMainId IN (2, 3)").toInt(), 2);
+    }
+
+    // What the clerk reads in both opening lists: a line's quantity, price and amount each at
+    // the login's decimals of its kind (here other than the account set's two, so that a column
+    // shown as stored or at a fixed format fails), the sum row's totals as their column's lines,
+    // the receipt's date as a date.
+    void openingListsShowFiguresAtTheLoginsDecimals()
+    {
+        addOpeningStock(*conn, 1, "01", {"M1", "M2"});
+        addOpeningReceipt(*conn, 11, "01", "1211", QString());
+        const test::ShownDecimals decimals(frame->login(), {.amounts = 3, .quantities = 1, .prices = 4});
+        {
+            auto o = listed<KF_FrmStartcxjg, KF_FrmStartCxtj>();
+            QCOMPARE(test::shownListRow(*o.list, 1, {"006", "007", "008"}, 1), QStringLiteral("10.0 2.0000 20.000"));
+            const LayoutGrid& g = o.list->CxbbGrid;
+            const int last = g.rows() - 1;
+            QCOMPARE(o.list->rowId(last), qint64(0));
+            QCOMPARE(g.textDisplay(last, g.findColumn(QStringLiteral("006"))), QStringLiteral("20.0"));
+            QCOMPARE(g.textDisplay(last, g.findColumn(QStringLiteral("008"))), QStringLiteral("40.000"));
+        }
+        auto o = listed<KF_FrmStartStockInList, KF_FrmStartStockInQuery>();
+        QCOMPARE(test::shownListRow(*o.list, 11, {"001", "011", "012", "013"}),
+                 QStringLiteral("2026-05-20 5.0 2.0000 10.000"));
     }
 
     // Refreshed before any query (an entry window changed something), the list shows every

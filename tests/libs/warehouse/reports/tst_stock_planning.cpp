@@ -18,6 +18,7 @@
 #include "tests/support/entry_form.h"
 #include "tests/support/list_preview.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/shown_decimals.h"
 #include "tests/support/stock_window_fixture.h"
 
 #include <QAction>
@@ -55,14 +56,15 @@ void addLine(Connection& c, qint64 id, const char* billCode, const QDate& date, 
     }
 }
 
-// The rows of the grid, each its cells of `codes` joined by blanks.
-QStringList rows(const DocumentListWindow& list, const QStringList& codes)
+// The rows of the grid, each its cells of `codes` joined by blanks; `painted`: the texts as the
+// grid shows them, its column formats applied.
+QStringList rows(const DocumentListWindow& list, const QStringList& codes, bool painted = false)
 {
     QStringList got;
     for (int r = list.CxbbGrid.fixedRows(); r < list.CxbbGrid.rows(); ++r) {
         QStringList cells;
         for (const QString& c : codes)
-            cells << list.cellText(r, c);
+            cells << (painted ? list.CxbbGrid.textDisplay(r, list.column(c)) : list.cellText(r, c));
         got << cells.join(QLatin1Char(' '));
     }
     return got;
@@ -141,9 +143,12 @@ private slots:
         QCOMPARE(QString::number(got, 'g', 15), expected);
     }
 
-    // The materials with a safety setting; the class exactly, the calculation on request.
+    // The materials with a safety setting; the class exactly, the calculation on request. The
+    // quantities are shown at the login's decimals of quantities (three here, so that the
+    // stored text or a fixed two would show).
     void safeStockList()
     {
+        const test::ShownDecimals decimals(frame->login(), {.amounts = 1, .quantities = 3, .prices = 4});
         auto o = open<PlanningReport::SafeStock>();
         const QStringList codes {"001", "002", "003", "004", "005", "006", "007", "008"};
         test::runListQuery(o);
@@ -152,6 +157,7 @@ private slots:
         test::runListQuery(o);
         QCOMPARE(o.list->cellText(o.list->CxbbGrid.fixedRows(), "007"), QStringLiteral("6.53197264742181"));
         QCOMPARE(o.list->cellText(o.list->CxbbGrid.fixedRows() + 1, "007"), QString());   // advcourse 0
+        QCOMPARE(rows(*o.list, {"005", "006", "007"}, true).value(0), QStringLiteral("10.000 10.000 6.532"));
         test::keepShot(*o.list, "safe_stock_analysis");
         // Class 01 itself: not its sub-class 0101.
         o.query->setText(0, QStringLiteral("纸张"));
@@ -289,6 +295,7 @@ private slots:
         addLine(c, 23, "1203", {2026, 1, 3}, "M4", 30, 0, {}, QStringLiteral("01"), true);   // third
         addLine(c, 24, "1206", {2026, 4, 9}, "M4", 0, 8, {}, QStringLiteral("02"), false);   // not posted
         c.exec("UPDATE Gy_Material SET SafeQuan = 5 WHERE MNumber = 'M4'");
+        const test::ShownDecimals decimals(frame->login(), {.amounts = 1, .quantities = 3, .prices = 4});
         auto o = open<PlanningReport::Forecast>();
         QCOMPARE(o.query->text(0), QStringLiteral("2026-02"));   // the month after open period 1
         for (const auto& [text, message] : QList<QPair<QString, QString>> {
@@ -307,6 +314,9 @@ private slots:
         QCOMPARE(rows(*o.list, codes),
                  QStringList({row({"M1", "", "", "", "", "", "", "10", "10", "10"}),
                               row({"M4", "40", "10", "30", "60", "", "", "100", "5", "40"})}));
+        // Shown at the login's decimals of quantities.
+        QCOMPARE(rows(*o.list, {"005", "006", "013", "014", "015"}, true).value(1),
+                 QStringLiteral("40.000 10.000 100.000 5.000 40.000"));
         // A material code with an apostrophe is a value: nothing matches.
         o.query->setText(3, QStringLiteral("M'4"));
         o.query->setTag(3, QStringLiteral("M'4"));
@@ -350,6 +360,14 @@ private slots:
                                 g.textMatrix(r, 31)}
                        .join(QLatin1Char(' '));
         QCOMPARE(got, QStringList({"C1  7  7", "C2 5  4 9", "合计 5 7 4 16"}));
+        {
+            // Shown with four decimals and groups whatever the login's decimals.
+            const test::ShownDecimals decimals(frame->login(), {.amounts = 1, .quantities = 2, .prices = 3});
+            QStringList shown;
+            for (int col : {3, 12, 30, 31})
+                shown << g.textDisplay(g.rows() - 1, col);
+            QCOMPARE(shown.join(QLatin1Char(' ')), QStringLiteral("5.0000 7.0000 4.0000 16.0000"));
+        }
         QVERIFY(o.list->Lab_Conditions->text().contains(QStringLiteral("会计期间: 2026.02")));
         test::keepShot(*o.list, "product_sales_statistics");
         // A 31-day month: the total in column 34.
@@ -379,11 +397,16 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         }
         o.query->setText(0, QStringLiteral("2026"));
-        test::runListQuery(o);
         const QStringList codes {"001", "002", "003", "004", "008", "009", "010", "011"};
-        QCOMPARE(rows(*o.list, codes),
-                 QStringList({"2026 3 印刷车间 M1 8.0000 2.00 2.00 25.00", "2026 3 印刷车间 M3 1,234.5000   ",
-                              "2026 4 印刷车间 M1 0.0000   "}));
+        const QStringList formatted {"2026 3 印刷车间 M1 8.0000 2.00 2.00 25.00", "2026 3 印刷车间 M3 1,234.5000   ",
+                                     "2026 4 印刷车间 M1 0.0000   "};
+        {
+            // Its own formats, whatever the login's decimals, as the clerk sees them too.
+            const test::ShownDecimals decimals(frame->login(), {.amounts = 1, .quantities = 3, .prices = 4});
+            test::runListQuery(o);
+            QCOMPARE(rows(*o.list, codes), formatted);
+            QCOMPARE(rows(*o.list, codes, true), formatted);
+        }
         o.query->setText(1, QStringLiteral("4"));
         o.query->setText(2, QStringLiteral("3"));   // from after to: nothing
         test::runListQuery(o);
