@@ -5,7 +5,7 @@
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
-#include "platform/db/statement_text.h"
+#include "platform/db/statement_cache.h"
 
 namespace qorv {
 
@@ -125,9 +125,9 @@ QString stockAuditMark(const Connection& conn, const StockAudit& audit)
 {
     // Put together once for each kind's columns, whether stock is posted and how the engine
     // locks (the posting's columns differ by it).
-    thread_local StatementTexts marks;
-    return marks.text(audit.markColumns, (audit.postStock ? 1 : 0) + (writeLocksWholeDatabase(conn) ? 2 : 0),
-                      [&] { return markText(conn, audit.postStock, audit.markColumns); });
+    static const StatementCache<StatementShape, QString> marks;
+    return marks.of(conn, {audit.markColumns, (audit.postStock ? 1 : 0) + (writeLocksWholeDatabase(conn) ? 2 : 0)},
+                    [&] { return markText(conn, audit.postStock, audit.markColumns); });
 }
 
 StockAuditResult postStockAudit(Connection& conn, const StockAudit& audit)

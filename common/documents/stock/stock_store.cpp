@@ -19,7 +19,7 @@
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
-#include "platform/db/statement_text.h"
+#include "platform/db/statement_cache.h"
 
 #include <QStringList>
 #include <QVarLengthArray>
@@ -267,16 +267,12 @@ QString extraColumns(const StockHeader& h, const QString& before, const QString&
     return s;
 }
 
-// The refusal of a bill code without a numbering rule: the text of the last code a thread
-// saved a document of, kept (it is needed only when the rule is missing).
-const QString& noNumberRuleText(const QString& billCode)
+// The refusal of a bill code without a numbering rule: the texts of the few codes a connection
+// saves documents of, kept (one is needed only when the rule is missing).
+const QString& noNumberRuleText(const Connection& conn, const QString& billCode)
 {
-    thread_local QString code, text;
-    if (text.isEmpty() || code != billCode) {
-        code = billCode;
-        text = QStringLiteral("单据%1没有编号规则!").arg(billCode);
-    }
-    return text;
+    static const StatementCache<QString, QString, 8> texts;
+    return texts.of(conn, billCode, [&] { return QStringLiteral("单据%1没有编号规则!").arg(billCode); });
 }
 
 QString makeHeaderInsert(const StockHeader& h)
@@ -314,24 +310,33 @@ bool auxiliaryCellsStored(const StockPolicy& kind)
     return kind.auxiliaryCells == AuxiliaryCells::Stored || kind.auxiliaryCells == AuxiliaryCells::StoredOrNull;
 }
 
-// The columns a kind writes its lines in, and the INSERTs of a number of lines of them: they
-// follow from the kind's family, its own line columns, its due column and whether it stores the
-// gas taken out and the auxiliary units.
-struct LineInserts
+// What the columns a kind writes its lines in follow from: the kind's family, its own line
+// columns, its due column and whether it stores the gas taken out and the auxiliary units.
+struct LineShape
 {
+    explicit LineShape(const StockPolicy& kind)
+        : family(kind.family), lineColumns(kind.lineColumns), dueColumn(kind.dueColumn), outGas(kind.outGas),
+          auxiliaryStored(auxiliaryCellsStored(kind))
+    { }
+    bool operator==(const LineShape&) const = default;
+
     StockFamily family;
     QStringList lineColumns;
     QString dueColumn;
     OutGasColumn outGas;
     bool auxiliaryStored;
+};
+
+// The columns a kind writes its lines in (LineShape), and the INSERTs of a number of lines of them.
+struct LineInserts
+{
     QString columns;
     int width = 0;
     std::vector<std::pair<int, QString>> texts;   // by the number of lines
 
     explicit LineInserts(const StockPolicy& kind)
-        : family(kind.family), lineColumns(kind.lineColumns), dueColumn(kind.dueColumn), outGas(kind.outGas),
-          auxiliaryStored(auxiliaryCellsStored(kind))
     {
+        const bool auxiliaryStored = auxiliaryCellsStored(kind);
         columns = QStringLiteral("InOutSubID, InOutMainID, MNumber, MArea, BatchNum, Price, %1, PlanMoney, %2, "
                                  "InvalidDate, PlanPrice, GradeCode")
                       .arg(QLatin1String(moneyColumn(kind)), QLatin1String(quantityColumn(kind)));
@@ -354,12 +359,6 @@ struct LineInserts
         }
     }
 
-    bool serves(const StockPolicy& kind) const
-    {
-        return family == kind.family && outGas == kind.outGas && auxiliaryStored == auxiliaryCellsStored(kind)
-            && dueColumn == kind.dueColumn && lineColumns == kind.lineColumns;
-    }
-
     QString insertOf(int count)
     {
         for (const auto& [n, text] : texts)
@@ -374,17 +373,13 @@ struct LineInserts
     }
 };
 
-// The line INSERTs of `kind`: a thread's documents write a few shapes of lines over and over,
-// each shape's texts made once and found inside the save's transaction without being made again.
-LineInserts& lineInserts(const StockPolicy& kind)
+// The line INSERTs of `kind`: a connection's documents write a few shapes of lines over and
+// over, each shape's texts made once and found inside the save's transaction without being made
+// again.
+LineInserts& lineInserts(const Connection& conn, const StockPolicy& kind)
 {
-    thread_local std::vector<LineInserts> shapes;   // a few; compared, not hashed
-    for (LineInserts& s : shapes)
-        if (s.serves(kind))
-            return s;
-    if (shapes.size() >= 16)
-        shapes.erase(shapes.begin());
-    return shapes.emplace_back(kind);
+    static const StatementCache<LineShape, LineInserts, 16> shapes;
+    return shapes.of(conn, LineShape(kind), [&] { return LineInserts(kind); });
 }
 
 // Line `i` of `doc` as `kind` writes it, in the columns of its LineInserts, onto `v`: as the
@@ -432,7 +427,7 @@ void appendLineValues(const StockPolicy& kind, const StockDocument& doc, int i, 
 void writeLines(Connection& conn, const StockPolicy& kind, qint64 id, const StockDocument& doc, const StockContext& ctx,
                 const std::function<void(int lines)>& written = {}, const GeneratedLineValues* generated = nullptr)
 {
-    LineInserts& inserts = lineInserts(kind);
+    LineInserts& inserts = lineInserts(conn, kind);
     const int width = inserts.width;
     writeDocumentLines(conn, int(doc.lines.size()), linesPerStatement, [&](int first, int last) {
         QVariantList v;
@@ -777,7 +772,8 @@ namespace {
 // `period` (left as they are for a kind booked into the opening period).
 // What the document writes, as the shared check of written values judges it: the header's texts
 // and the kind's own header columns, then each line's numbers and texts.
-std::optional<ValueRefusal> writtenValueRefusal(const StockPolicy& kind, const StockDocument& doc)
+std::optional<ValueRefusal> writtenValueRefusal(const Connection& conn, const StockPolicy& kind,
+                                                const StockDocument& doc)
 {
     const StockHeader& h = doc.header;
     const QString main = QStringLiteral("Gy_InOutMain"), sub = QStringLiteral("Gy_InOutSub");
@@ -806,16 +802,11 @@ std::optional<ValueRefusal> writtenValueRefusal(const StockPolicy& kind, const S
         QString dueColumn;
         WrittenColumn quantity, price, amount, planPrice, planAmount, rate1, rate2, assiQuantity, batch, due, outGas;
     };
-    // They follow from the kind's family and its due column: those of each such pair a thread
-    // met are kept, so that a transaction saving a receipt and an issue in turn (a transfer's
-    // audit) finds both without looking the template up while it holds its rows.
-    thread_local std::vector<LineColumns> kept;
-    auto found = std::find_if(kept.begin(), kept.end(), [&](const LineColumns& c) {
-        return c.family == kind.family && c.dueColumn == kind.dueColumn;
-    });
-    if (found == kept.end())
-        found = kept.emplace(kept.end(), kind, sub);
-    const LineColumns& lc = *found;
+    // They follow from the kind's family and its due column: those of each such pair a
+    // connection met are kept, so that a transaction saving a receipt and an issue in turn (a
+    // transfer's audit) finds both without looking the template up while it holds its rows.
+    static const StatementCache<std::pair<StockFamily, QString>, LineColumns, 16> kept;
+    const LineColumns& lc = kept.of(conn, {kind.family, kind.dueColumn}, [&] { return LineColumns(kind, sub); });
     const WrittenColumn &quantity = lc.quantity, &price = lc.price, &amount = lc.amount, &planPrice = lc.planPrice,
                         &planAmount = lc.planAmount, &rate1 = lc.rate1, &rate2 = lc.rate2,
                         &assiQuantity = lc.assiQuantity, &batch = lc.batch, &due = lc.due, &outGas = lc.outGas;
@@ -869,14 +860,14 @@ void spellMaterialsAsStored(Connection& conn, QVector<StockLine>& lines)
             codes << code;
         }
     }
-    thread_local StatementTexts texts;
+    static const StatementCache<StatementShape, QString> texts;
     for (qsizetype first = 0; first < codes.size(); first += codesPerStatement) {
         const qsizetype count = std::min<qsizetype>(codesPerStatement, codes.size() - first);
         QVariantList params;
         params.reserve(count);
         for (qsizetype i = first; i < first + count; ++i)
             params << codes.at(i);
-        const QString& text = texts.text(QStringLiteral("Gy_Material"), int(count), [&] {
+        const QString& text = texts.of(conn, {QStringLiteral("Gy_Material"), int(count)}, [&] {
             return QStringLiteral("SELECT MNumber FROM Gy_Material WHERE MNumber IN (%1)")
                 .arg(placeholders(int(count)));
         });
@@ -901,7 +892,7 @@ StockOutcome checkDocument(Connection& conn, const StockPolicy& kind, StockDocum
         spellMaterialsAsStored(conn, doc.lines);
     const StockHeader& h = doc.header;
     const auto overflowing = [&](int line) { return kind.takes.words.overflowing(line); };
-    if (auto r = stockValueRefused(writtenValueRefusal(kind, doc), overflowing))
+    if (auto r = stockValueRefused(writtenValueRefusal(conn, kind, doc), overflowing))
         return *r;
     if (kind.checkHeader)
         if (auto r = kind.checkHeader(conn, doc, ctx))
@@ -952,7 +943,7 @@ void insertHeader(Connection& conn, const StockPolicy& kind, StockHeader& h, con
 {
     const QString& rule = numbering.rule.isEmpty() ? kind.billCode : numbering.rule;
     const auto values = [&](const QVariant& number) -> QVariantList {
-        DrawBillIdOnce(conn, kind.billCode, id, noNumberRuleText(kind.billCode));
+        DrawBillIdOnce(conn, kind.billCode, id, noNumberRuleText(conn, kind.billCode));
         QVariantList v {id, kind.billCode, checker};
         v += headerValues(kind, h, ctx, year, period);
         v[8] = number;   // BillNum
@@ -1113,7 +1104,7 @@ void writeGeneratedStockDocument(Connection& conn, const StockPolicy& kind, Stoc
 namespace {
 
 // The texts of the generated documents' multi-row inserts, by their columns and rows.
-thread_local StatementTexts lineInsertTexts, headerInsertTexts;
+const StatementCache<StatementShape, QString> lineInsertTexts, headerInsertTexts;
 
 QString valueRows(int width, int count)
 {
@@ -1137,9 +1128,10 @@ bool sameLineColumns(const StockPolicy& a, const StockPolicy& b)
 class LinesTogether
 {
 public:
-    LinesTogether(const QVector<GeneratedStockDocument>& docs, const StockContext& ctx) : docs_(docs)
+    LinesTogether(const Connection& conn, const QVector<GeneratedStockDocument>& docs, const StockContext& ctx)
+        : docs_(docs)
     {
-        const Shape& shape = shapeOf(docs);
+        const Shape& shape = shapeOf(conn, docs);
         const QVector<QVector<int>>& places = shape.places;
         shape_ = shape.columns;
         width_ = shape.width;
@@ -1168,11 +1160,11 @@ public:
         for (Statement& st : statements_) {
             for (const auto& [at, doc] : st.ids)
                 st.values[at] = docs_.at(doc).doc->header.id;
-            conn.exec(lineInsertTexts.text(shape_, st.rows,
-                                           [&] {
-                                               return QStringLiteral("INSERT INTO Gy_InOutSub (") + shape_
-                                                   + QStringLiteral(") VALUES ") + valueRows(width_, st.rows);
-                                           }),
+            conn.exec(lineInsertTexts.of(conn, {shape_, st.rows},
+                                         [&] {
+                                             return QStringLiteral("INSERT INTO Gy_InOutSub (") + shape_
+                                                 + QStringLiteral(") VALUES ") + valueRows(width_, st.rows);
+                                         }),
                       st.values);
         }
     }
@@ -1181,25 +1173,22 @@ private:
     // The columns of the documents' kinds together, and where each kind's are among them.
     struct Shape
     {
-        QStringList kinds;   // each kind's columns
         QString columns;
         int width = 0;
         QVector<QVector<int>> places;   // per document, where each of its columns is in `columns`
     };
-    // Found once a thread for each sequence of kinds' columns (a transfer's receipt and issue).
-    static const Shape& shapeOf(const QVector<GeneratedStockDocument>& docs)
+    // Found once a connection for each sequence of kinds' columns (a transfer's receipt and issue).
+    static const Shape& shapeOf(const Connection& conn, const QVector<GeneratedStockDocument>& docs)
     {
         QStringList kinds;
         for (const GeneratedStockDocument& d : docs)
-            kinds << lineInserts(*d.kind).columns;
-        thread_local std::deque<Shape> found;
-        for (const Shape& s : found)
-            if (s.kinds == kinds)
-                return s;
-        if (found.size() >= 16)
-            found.pop_front();
-        Shape& s = found.emplace_back();
-        s.kinds = kinds;
+            kinds << lineInserts(conn, *d.kind).columns;
+        static const StatementCache<QStringList, Shape, 16> found;
+        return found.of(conn, kinds, [&] { return shapeFrom(kinds); });
+    }
+    static Shape shapeFrom(const QStringList& kinds)
+    {
+        Shape s;
         QStringList columns;
         for (const QString& kind : kinds) {
             QVector<int> at;
@@ -1244,7 +1233,7 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
                           });
     std::optional<LinesTogether> lines;
     if (together)
-        lines.emplace(docs, ctx);
+        lines.emplace(conn, docs, ctx);
     QVector<QVariantList> heads;   // each header's values, its id and number set once drawn
     for (const GeneratedStockDocument& d : docs) {
         const StockHeader& h = d.doc->header;
@@ -1271,7 +1260,7 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
     for (int j = 0; j < drawn.size(); ++j) {
         const StockPolicy& kind = *docs.at(drawn.at(j)).kind;
         if (ids.at(j) == 0)
-            throw DbError(DbError::Other, noNumberRuleText(kind.billCode));
+            throw DbError(DbError::Other, noNumberRuleText(conn, kind.billCode));
         docs.at(drawn.at(j)).doc->header.id = ids.at(j);
     }
 
@@ -1292,7 +1281,7 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
         QVariantList v;
         for (int i = 0; i < n; ++i)
             v += headerRow(i, numberOf(i));
-        const QString& insert = headerInsertTexts.text(QStringLiteral("Gy_InOutMain"), n, [&] {
+        const QString& insert = headerInsertTexts.of(conn, {QStringLiteral("Gy_InOutMain"), n}, [&] {
             return headerInsert(docs.first().doc->header) + QStringLiteral(", ") + valueRows(18, n - 1) + passOver
                 + QStringLiteral(" RETURNING InOutMainID");
         });
@@ -1536,8 +1525,8 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
     // The header's row of the mark, valid for the rest of its run.
     std::optional<Row> markRow;
     // The header comes with the audit's mark: what the steps need of it is read once.
-    thread_local StatementTexts markColumns;   // by the kind's columns
-    a.markColumns = markColumns.text(kind.auditColumns, 0, [&] {
+    static const StatementCache<QString, QString> markColumns;   // by the kind's columns
+    a.markColumns = markColumns.of(conn, kind.auditColumns, [&] {
         return QStringLiteral("TRIM(BillCode) AS StoreBillCode, TRIM(COALESCE(WhCode, '')) AS StoreWhCode, "
                               "TRIM(COALESCE(PrjCode, '')) AS StorePrjCode, RedBlueFlag AS StoreRed")
             + (kind.auditColumns.isEmpty() ? QString() : QStringLiteral(", ") + kind.auditColumns);
