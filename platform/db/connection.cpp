@@ -268,6 +268,13 @@ void Connection::close()
     d.reset();
 }
 
+StatementCacheStore& Connection::kept() const
+{
+    if (!d)
+        throw DbError(DbError::Other, QStringLiteral("The connection is not open."));
+    return d->kept;
+}
+
 Engine Connection::engine() const { return d ? d->engine : Engine::Sqlite; }
 QString Connection::databaseName() const { return d ? d->logicalName : QString(); }
 QString Connection::physicalName() const { return d ? d->physicalName : QString(); }
@@ -1943,18 +1950,23 @@ qint64 Connection::nextValue(const QString& table, const QStringList& keyColumns
         return key;
     };
 
-    // The statements of the counter, made once for the last counter a thread drew from (the
-    // same counter's numbers are drawn over and over).
+    // The statements of the counter, made once for each of the few counters a connection draws
+    // from (the same counter's numbers are drawn over and over).
+    struct CounterKey
+    {
+        QString table, value, where;
+        bool operator==(const CounterKey&) const = default;
+    };
     struct CounterTexts
     {
-        QString table, value, where, look, advance;
+        QString look, advance;
     };
-    thread_local CounterTexts texts;
-    if (texts.table != table || texts.value != value || texts.where != where || texts.look.isEmpty()) {
-        texts = {
-            table, value, where, QStringLiteral("SELECT COUNT(*), MAX(%1) FROM %2 WHERE %3").arg(value, table, where),
+    static const StatementCache<CounterKey, CounterTexts, 8> counters;
+    const CounterTexts& texts = counters.of(*this, {table, value, where}, [&] {
+        return CounterTexts {
+            QStringLiteral("SELECT COUNT(*), MAX(%1) FROM %2 WHERE %3").arg(value, table, where),
             QStringLiteral("UPDATE %2 SET %1 = COALESCE(%1, 0) + ? WHERE %3 RETURNING %1").arg(value, table, where)};
-    }
+    });
     const QString look = texts.look, advance = texts.advance;
 
     // The value taken from the existing rows, none when there is no row.

@@ -54,6 +54,8 @@
 
 namespace qorv {
 
+class StatementCacheStore;
+
 // The suite's connection text "Provider=...;Persist Security Info=False;Data Source=<server>; Initial Catalog=<db>;".
 // Keys are case-insensitive, blanks around keys and values are ignored, unknown keys are kept
 // aside, a missing Initial Catalog gives an empty database.
@@ -238,6 +240,10 @@ public:
     // empty function stops it.
     using StatementObserver = std::function<void(const QString& engineSql, const QVariantList& values)>;
     void setStatementObserver(StatementObserver observer);
+
+    // What call sites keep for their statements on this connection (statement_cache.h), let go
+    // as it closes. Throws DbError when the connection is not open.
+    StatementCacheStore& kept() const;
 
     struct Private;
 

@@ -3,6 +3,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/statement_cache.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -162,7 +163,8 @@ struct Connection::Private
     QVector<RowStream*> streams;                 // open cursors, the latest last
     QVector<std::shared_ptr<Statement>> retired;                         // PostgreSQL: let go while a result streams
     std::function<void(const QString&, const QVariantList&)> observer;   // setStatementObserver
-    bool watched = false;   // opened under watchNewConnections: its close is handed over too
+    bool watched = false;       // opened under watchNewConnections: its close is handed over too
+    StatementCacheStore kept;   // Connection::kept()
 
     ~Private();
     void closeAll();

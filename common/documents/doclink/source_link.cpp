@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
+#include "platform/db/statement_cache.h"
 
 #include <cmath>
 #include <optional>
@@ -54,14 +55,17 @@ bool sameTexts(const LinkKind& a, const LinkKind& b)
         && a.receivedColumn == b.receivedColumn && a.openCondition == b.openCondition;
 }
 
-// The texts of `k`: a thread's audits read and write the sources of one kind after another, so
-// the last kind's texts are kept.
-const SourceTexts& textsOf(const LinkKind& k)
+struct SameTexts
 {
-    thread_local std::optional<std::pair<LinkKind, SourceTexts>> last;
-    if (!last || !sameTexts(last->first, k))
-        last.emplace(k, SourceTexts(k));
-    return last->second;
+    bool operator()(const LinkKind& a, const LinkKind& b) const { return sameTexts(a, b); }
+};
+
+// The texts of `k`: a connection's audits read and write the sources of a few kinds one after
+// another, so each kind's texts are kept.
+const SourceTexts& textsOf(const Connection& conn, const LinkKind& k)
+{
+    static const StatementCache<LinkKind, SourceTexts, 8, SameTexts> kept;
+    return kept.of(conn, k, [&] { return SourceTexts(k); });
 }
 
 }   // namespace
@@ -74,7 +78,7 @@ SourceLines::SourceLines(Connection& conn, const LinkKind& kind, qint64 sourceId
     // The header first (the order every writer of the source takes its locks in), then the
     // lines. Read by position, in the order of the select list, straight into the lines:
     // hundreds of lines are read per audit.
-    const SourceTexts texts = textsOf(kind_);   // a copy: the kept texts may change meanwhile
+    const SourceTexts texts = textsOf(conn_, kind_);   // a copy: the kept texts may change meanwhile
     const RecordSet header = conn.lockForUpdate(texts.header, {id_});
     open_ = !header.isEmpty() && header.first().toInt(1) == 1;
     readLines(texts.lines);
@@ -85,7 +89,7 @@ SourceLines::SourceLines(Connection& conn, const LinkKind& kind, qint64 sourceId
 {
     if (id_ == 0)
         return;
-    const QString lines = textsOf(kind_).lines;   // a copy: the kept texts may change meanwhile
+    const QString lines = textsOf(conn_, kind_).lines;   // a copy: the kept texts may change meanwhile
     readLines(lines);
 }
 
@@ -187,7 +191,7 @@ void SourceLines::flush()
     if (!savedChanged_ && !receivedChanged_)
         return;
     const bool both = savedChanged_ && receivedChanged_;
-    const SourceTexts texts = textsOf(kind_);   // a copy: the kept texts may change meanwhile
+    const SourceTexts texts = textsOf(conn_, kind_);   // a copy: the kept texts may change meanwhile
     const QString firstRow = both ? QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION), "
                                                    "CAST(? AS DOUBLE PRECISION))")
                                   : QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION))");

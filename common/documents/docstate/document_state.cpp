@@ -3,6 +3,7 @@
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
+#include "platform/db/statement_cache.h"
 #include "platform/db/transaction.h"
 
 #include <optional>
@@ -71,16 +72,12 @@ QString makeUpdate(const UpdateShape& s)
     return update;
 }
 
-// The UPDATE of `change` on `table`: the text of the last shape a thread sent, kept.
-QString updateOf(const DocumentStateTable& table, const StateTransition& change)
+// The UPDATE of `change` on `table`: the texts of the few shapes a connection sends, kept.
+QString updateOf(const Connection& conn, const DocumentStateTable& table, const StateTransition& change)
 {
-    thread_local std::optional<std::pair<UpdateShape, QString>> last;
-    UpdateShape shape(table, change);
-    if (!last || !(last->first == shape)) {
-        QString text = makeUpdate(shape);
-        last.emplace(std::move(shape), std::move(text));
-    }
-    return last->second;
+    static const StatementCache<UpdateShape, QString, 8> updates;
+    const UpdateShape shape(table, change);
+    return updates.of(conn, shape, [&] { return makeUpdate(shape); });
 }
 
 }   // namespace
@@ -127,7 +124,7 @@ StateResult changeDocumentState(Connection& conn, const DocumentStateTable& tabl
     for (const auto& [column, value] : change.ofKind)
         kindValues << value;
     values << kindValues;
-    const QString update = updateOf(table, change);
+    const QString update = updateOf(conn, table, change);
 
     return withRetry(
         conn,

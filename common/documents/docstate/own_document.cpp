@@ -140,6 +140,7 @@ QStringList assignments(const ColumnValues& values, QVariantList& params)
 QString insertNewHeader(Connection& conn, const OwnDocumentTables& t, const OwnDocument& doc, qint64& id)
 {
     const QString idCode = t.idBillCode.isEmpty() ? t.billCode : t.idBillCode;
+    const QString noRule = t.noRuleText.isEmpty() ? QStringLiteral("单据%1没有编号规则!").arg(idCode) : t.noRuleText;
     const auto newRow = [&](const QVariant& n) {
         ColumnValues row {{t.idColumn, id}, {t.numberColumn, n}};
         row += doc.header;
@@ -150,13 +151,13 @@ QString insertNewHeader(Connection& conn, const OwnDocumentTables& t, const OwnD
     if (t.freeNumber)
         return InsertUnderFreeBillNumber(conn, t.billCode, 0, 0, QString(), insertSql(t.header, newRow(QVariant())),
                                          [&](const QVariant& n) {
-                                             DrawBillIdOnce(conn, idCode, id, t.noRuleText);
+                                             DrawBillIdOnce(conn, idCode, id, noRule);
                                              return valuesOf(newRow(n));
                                          });
     const QString number = NextBillNumber(conn, t.billCode, true, 0, 0, QString());
     id = NextBillId(conn, idCode);
     if (id == 0)
-        throw DbError(DbError::Other, QStringLiteral("bill code %1 has no numbering rule").arg(t.billCode));
+        throw DbError(DbError::Other, noRule);
     insertRow(conn, t.header, newRow(number));
     return number;
 }

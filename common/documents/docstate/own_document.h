@@ -56,9 +56,10 @@ struct OwnDocumentTables
     // The numbering rule NextBillId draws a new document's id from, when not billCode's.
     QString idBillCode {};
     // A new document is stored under the next number that no document of its kind holds in the
-    // header table (InsertUnderFreeBillNumber), its id drawn once for all the numbers tried;
-    // `noRuleText` is the failure of a bill code without a numbering rule.
+    // header table (InsertUnderFreeBillNumber), its id drawn once for all the numbers tried.
     bool freeNumber = false;
+    // The failure of a new document whose id's bill code has no numbering rule; empty: the
+    // system's words with the code, "单据<code>没有编号规则!".
     QString noRuleText {};
     // Lines written per INSERT: a document of many lines (a whole warehouse counted) in few
     // statements (its lines all name the same columns); a line that does not fit is still named.

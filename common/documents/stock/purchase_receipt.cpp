@@ -16,7 +16,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/retry.h"
-#include "platform/db/statement_text.h"
+#include "platform/db/statement_cache.h"
 
 #include <QMap>
 
@@ -161,8 +161,8 @@ bool receivedInOneGo(Connection& conn, qint64 id, qint64 noticeId, bool red)
         return false;
     // Only from a notice receipts may still take from; NoticeLines refuses the others.
     const LinkKind& link = receiptSourceLink(red);
-    thread_local StatementTexts openNotice;   // by the link's condition
-    const QString& open = openNotice.text(link.openCondition, 0, [&] {
+    static const StatementCache<QString, QString> openNotice;   // by the link's condition
+    const QString& open = openNotice.of(conn, link.openCondition, [&] {
         return QStringLiteral("SELECT 1 FROM Cg_PurReciptMain WHERE PurReciptMainID = ? AND (%1)")
             .arg(link.openCondition);
     });

@@ -5,7 +5,7 @@
 #include "database/procedures/stock_posting.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
-#include "platform/db/statement_text.h"
+#include "platform/db/statement_cache.h"
 
 namespace qorv {
 
@@ -126,10 +126,17 @@ QString stockAuditMark(const Connection& conn, const StockAudit& audit)
 {
     // Put together once for each kind's columns and sets, whether stock is posted and how the engine
     // locks (the posting's columns differ by it).
-    thread_local StatementTexts marks;
-    return marks.text(audit.markColumns, audit.markSets,
-                      (audit.postStock ? 1 : 0) + (writeLocksWholeDatabase(conn) ? 2 : 0),
-                      [&] { return markText(conn, audit.postStock, audit.markColumns, audit.markSets); });
+    struct MarkShape
+    {
+        QString columns, sets;
+        int variant = 0;
+        bool operator==(const MarkShape&) const = default;
+    };
+    static const StatementCache<MarkShape, QString> marks;
+    return marks.of(conn,
+                    {audit.markColumns, audit.markSets,
+                     (audit.postStock ? 1 : 0) + (writeLocksWholeDatabase(conn) ? 2 : 0)},
+                    [&] { return markText(conn, audit.postStock, audit.markColumns, audit.markSets); });
 }
 
 StockAuditResult postStockAudit(Connection& conn, const StockAudit& audit)

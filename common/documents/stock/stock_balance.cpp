@@ -4,8 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/record_set.h"
-
-#include <QHash>
+#include "platform/db/statement_cache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -692,20 +691,18 @@ QString ledgerShape(const LedgerQuery& q, bool estimatesRows)
 
 // The ledger's statement with its values in `params`: the text made once a shape (ledgerShape)
 // and kept, as the statement it names stays prepared on the connection; a ledger asked for again,
-// or of another material, binds its values alone.
-QString keptLedgerStatement(const LedgerQuery& q, bool estimatesRows, QVariantList& params)
+// or of another material, binds its values alone. A shape is a choice of the ledger's dialog, and
+// there are few in use.
+QString keptLedgerStatement(const Connection& conn, const LedgerQuery& q, bool estimatesRows, QVariantList& params)
 {
-    thread_local QHash<QString, QString> kept;
-    const QString shape = ledgerShape(q, estimatesRows);
-    if (const auto it = kept.constFind(shape); it != kept.constEnd()) {
+    static const StatementCache<QString, QString, 64> kept;
+    bool made = false;
+    const QString& sql = kept.of(conn, ledgerShape(q, estimatesRows), [&] {
+        made = true;
+        return ledgerStatement(q, estimatesRows, params);
+    });
+    if (!made)
         ledgerStatement(q, estimatesRows, params, false);
-        return *it;
-    }
-    const QString sql = ledgerStatement(q, estimatesRows, params);
-    // Bounded: a shape is a choice of the ledger's dialog, and there are few in use.
-    if (kept.size() >= 64)
-        kept.clear();
-    kept.insert(shape, sql);
     return sql;
 }
 
@@ -746,7 +743,7 @@ void pageNames(Connection& conn, const QVector<BalanceKey>& keys, QVector<Ledger
 QVector<LedgerPage> stockLedger(Connection& conn, const LedgerQuery& q)
 {
     QVariantList params;
-    const QString sql = keptLedgerStatement(q, plannerEstimatesRows(conn), params);
+    const QString sql = keptLedgerStatement(conn, q, plannerEstimatesRows(conn), params);
     const int n = int(ledgerRowKeys(q).size());
     const QString material = q.filter.material.trimmed();
     // The rows' columns by position: the row keys, then these (at WhName the material's MName,

@@ -1,7 +1,7 @@
 #include "common/documents/stock/stock_cover.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/statement_text.h"
+#include "platform/db/statement_cache.h"
 
 #include <QHash>
 #include <QVarLengthArray>
@@ -62,9 +62,9 @@ std::optional<StockShortfall> lockAndFindUncoveredLine(Connection& conn, const Q
             .arg(QStringList(count, QStringLiteral("?")).join(QStringLiteral(", ")));
     };
     // A thread's documents lock a few numbers of materials over and over: each text made once.
-    thread_local StatementTexts texts;
+    static const StatementCache<StatementShape, QString> texts;
     const RecordSet rows = conn.lockForUpdate(
-        texts.text(QStringLiteral("Kf_NowQuan"), materials, [&] { return text(materials); }), params);
+        texts.of(conn, {QStringLiteral("Kf_NowQuan"), materials}, [&] { return text(materials); }), params);
     QHash<QString, QVarLengthArray<int, 8>> rowsOf;   // by the material's lower-case code
     for (int i = 0; i < rows.count(); ++i)
         rowsOf[rows.row(i).string(0).toLower()].append(i);

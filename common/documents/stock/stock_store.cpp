@@ -19,7 +19,7 @@
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
-#include "platform/db/statement_text.h"
+#include "platform/db/statement_cache.h"
 
 #include <QStringList>
 #include <QVarLengthArray>
@@ -458,7 +458,8 @@ namespace {
 // `period` (left as they are for a kind booked into the opening period).
 // What the document writes, as the shared check of written values judges it: the header's texts
 // and the kind's own header columns, then each line's numbers and texts.
-std::optional<ValueRefusal> writtenValueRefusal(const StockPolicy& kind, const StockDocument& doc)
+std::optional<ValueRefusal> writtenValueRefusal(const Connection& conn, const StockPolicy& kind,
+                                                const StockDocument& doc)
 {
     const StockHeader& h = doc.header;
     const QString main = QStringLiteral("Gy_InOutMain"), sub = QStringLiteral("Gy_InOutSub");
@@ -487,16 +488,11 @@ std::optional<ValueRefusal> writtenValueRefusal(const StockPolicy& kind, const S
         QString dueColumn;
         WrittenColumn quantity, price, amount, planPrice, planAmount, rate1, rate2, assiQuantity, batch, due, outGas;
     };
-    // They follow from the kind's family and its due column: those of each such pair a thread
-    // met are kept, so that a transaction saving a receipt and an issue in turn (a transfer's
-    // audit) finds both without looking the template up while it holds its rows.
-    thread_local std::vector<LineColumns> kept;
-    auto found = std::find_if(kept.begin(), kept.end(), [&](const LineColumns& c) {
-        return c.family == kind.family && c.dueColumn == kind.dueColumn;
-    });
-    if (found == kept.end())
-        found = kept.emplace(kept.end(), kind, sub);
-    const LineColumns& lc = *found;
+    // They follow from the kind's family and its due column: those of each such pair a
+    // connection met are kept, so that a transaction saving a receipt and an issue in turn (a
+    // transfer's audit) finds both without looking the template up while it holds its rows.
+    static const StatementCache<std::pair<StockFamily, QString>, LineColumns, 16> kept;
+    const LineColumns& lc = kept.of(conn, {kind.family, kind.dueColumn}, [&] { return LineColumns(kind, sub); });
     const WrittenColumn &quantity = lc.quantity, &price = lc.price, &amount = lc.amount, &planPrice = lc.planPrice,
                         &planAmount = lc.planAmount, &rate1 = lc.rate1, &rate2 = lc.rate2,
                         &assiQuantity = lc.assiQuantity, &batch = lc.batch, &due = lc.due, &outGas = lc.outGas;
@@ -550,14 +546,14 @@ void spellMaterialsAsStored(Connection& conn, QVector<StockLine>& lines)
             codes << code;
         }
     }
-    thread_local StatementTexts texts;
+    static const StatementCache<StatementShape, QString> texts;
     for (qsizetype first = 0; first < codes.size(); first += codesPerStatement) {
         const qsizetype count = std::min<qsizetype>(codesPerStatement, codes.size() - first);
         QVariantList params;
         params.reserve(count);
         for (qsizetype i = first; i < first + count; ++i)
             params << codes.at(i);
-        const QString& text = texts.text(QStringLiteral("Gy_Material"), int(count), [&] {
+        const QString& text = texts.of(conn, {QStringLiteral("Gy_Material"), int(count)}, [&] {
             return QStringLiteral("SELECT MNumber FROM Gy_Material WHERE MNumber IN (%1)")
                 .arg(placeholders(int(count)));
         });
@@ -582,7 +578,7 @@ StockOutcome checkDocument(Connection& conn, const StockPolicy& kind, StockDocum
         spellMaterialsAsStored(conn, doc.lines);
     const StockHeader& h = doc.header;
     const auto overflowing = [&](int line) { return kind.takes.words.overflowing(line); };
-    if (auto r = stockValueRefused(writtenValueRefusal(kind, doc), overflowing))
+    if (auto r = stockValueRefused(writtenValueRefusal(conn, kind, doc), overflowing))
         return *r;
     if (kind.checkHeader)
         if (auto r = kind.checkHeader(conn, doc, ctx))
@@ -756,8 +752,8 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
     // The header's row of the mark, valid for the rest of its run.
     std::optional<Row> markRow;
     // The header comes with the audit's mark: what the steps need of it is read once.
-    thread_local StatementTexts markColumns;   // by the kind's columns
-    a.markColumns = markColumns.text(kind.auditColumns, 0, [&] {
+    static const StatementCache<QString, QString> markColumns;   // by the kind's columns
+    a.markColumns = markColumns.of(conn, kind.auditColumns, [&] {
         return QStringLiteral("TRIM(BillCode) AS StoreBillCode, TRIM(COALESCE(WhCode, '')) AS StoreWhCode, "
                               "TRIM(COALESCE(PrjCode, '')) AS StorePrjCode, RedBlueFlag AS StoreRed")
             + (kind.auditColumns.isEmpty() ? QString() : QStringLiteral(", ") + kind.auditColumns);

@@ -281,7 +281,7 @@ struct StockStoreRules
 // other and sees what it did.
 enum class SettledStops {
     Nothing,
-    // A change or delete, audited or not (settledChangeText).
+    // A change or delete, audited or not ("该单据已结算,不能修改或删除!").
     Change,
     // A change or delete, and the unaudit (settledUnauditText).
     ChangeAndUnaudit,
@@ -375,9 +375,9 @@ struct StockPolicy
     // or deleted here ("该单据由其它业务生成,不能修改或删除!").
     QStringList generatedOperTypes;
     SettledStops settled = SettledStops::Nothing;
-    // The words of the refusals of a settled document's unaudit and change.
+    // The words of the refusal of a settled document's unaudit (its change is refused in the
+    // same words for every kind: "该单据已结算,不能修改或删除!").
     QString settledUnauditText = QStringLiteral("该单据已结算,不能修改或删除!");
-    QString settledChangeText = QStringLiteral("该单据已结算,不能修改或删除!");
     // The store's own rules the kind takes.
     StockStoreRules takes;
     BookingPeriod period = BookingPeriod::OfDate;

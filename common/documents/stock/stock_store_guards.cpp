@@ -45,7 +45,7 @@ std::optional<Why> changeRefusalOf(Connection& conn, const StockPolicy& kind, qi
     if (auto why = changeRefusalOf(kind, h))
         return why;
     if (kind.settled != SettledStops::Nothing && stockDocumentSettled(conn, id))
-        return Why {StockRefusalReason::Settled, kind.settledChangeText};
+        return Why {StockRefusalReason::Settled, QStringLiteral("该单据已结算,不能修改或删除!")};
     return std::nullopt;
 }
 

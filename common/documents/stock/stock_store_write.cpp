@@ -22,7 +22,7 @@
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
-#include "platform/db/statement_text.h"
+#include "platform/db/statement_cache.h"
 
 #include <QStringList>
 
@@ -110,16 +110,12 @@ QString extraColumns(const StockHeader& h, const QString& before, const QString&
     return s;
 }
 
-// The refusal of a bill code without a numbering rule: the text of the last code a thread
-// saved a document of, kept (it is needed only when the rule is missing).
-const QString& noNumberRuleText(const QString& billCode)
+// The refusal of a bill code without a numbering rule: the texts of the few codes a connection
+// saves documents of, kept (one is needed only when the rule is missing).
+const QString& noNumberRuleText(const Connection& conn, const QString& billCode)
 {
-    thread_local QString code, text;
-    if (text.isEmpty() || code != billCode) {
-        code = billCode;
-        text = QStringLiteral("单据%1没有编号规则!").arg(billCode);
-    }
-    return text;
+    static const StatementCache<QString, QString, 8> texts;
+    return texts.of(conn, billCode, [&] { return QStringLiteral("单据%1没有编号规则!").arg(billCode); });
 }
 
 // The values of a new document's header in the columns of its INSERT (its id 0 while none is
@@ -181,24 +177,33 @@ bool auxiliaryCellsStored(const StockPolicy& kind)
     return kind.auxiliaryCells == AuxiliaryCells::Stored || kind.auxiliaryCells == AuxiliaryCells::StoredOrNull;
 }
 
-// The columns a kind writes its lines in, and the INSERTs of a number of lines of them: they
-// follow from the kind's family, its own line columns, its due column and whether it stores the
-// gas taken out and the auxiliary units.
-struct LineInserts
+// What the columns a kind writes its lines in follow from: the kind's family, its own line
+// columns, its due column and whether it stores the gas taken out and the auxiliary units.
+struct LineShape
 {
+    explicit LineShape(const StockPolicy& kind)
+        : family(kind.family), lineColumns(kind.lineColumns), dueColumn(kind.dueColumn), outGas(kind.outGas),
+          auxiliaryStored(auxiliaryCellsStored(kind))
+    { }
+    bool operator==(const LineShape&) const = default;
+
     StockFamily family;
     QStringList lineColumns;
     QString dueColumn;
     OutGasColumn outGas;
     bool auxiliaryStored;
+};
+
+// The columns a kind writes its lines in (LineShape), and the INSERTs of a number of lines of them.
+struct LineInserts
+{
     QString columns;
     int width = 0;
     std::vector<std::pair<int, QString>> texts;   // by the number of lines
 
     explicit LineInserts(const StockPolicy& kind)
-        : family(kind.family), lineColumns(kind.lineColumns), dueColumn(kind.dueColumn), outGas(kind.outGas),
-          auxiliaryStored(auxiliaryCellsStored(kind))
     {
+        const bool auxiliaryStored = auxiliaryCellsStored(kind);
         columns = QStringLiteral("InOutSubID, InOutMainID, MNumber, MArea, BatchNum, Price, %1, PlanMoney, %2, "
                                  "InvalidDate, PlanPrice, GradeCode")
                       .arg(QLatin1String(moneyColumn(kind)), QLatin1String(quantityColumn(kind)));
@@ -221,12 +226,6 @@ struct LineInserts
         }
     }
 
-    bool serves(const StockPolicy& kind) const
-    {
-        return family == kind.family && outGas == kind.outGas && auxiliaryStored == auxiliaryCellsStored(kind)
-            && dueColumn == kind.dueColumn && lineColumns == kind.lineColumns;
-    }
-
     QString insertOf(int count)
     {
         for (const auto& [n, text] : texts)
@@ -241,17 +240,13 @@ struct LineInserts
     }
 };
 
-// The line INSERTs of `kind`: a thread's documents write a few shapes of lines over and over,
-// each shape's texts made once and found inside the save's transaction without being made again.
-LineInserts& lineInserts(const StockPolicy& kind)
+// The line INSERTs of `kind`: a connection's documents write a few shapes of lines over and
+// over, each shape's texts made once and found inside the save's transaction without being made
+// again.
+LineInserts& lineInserts(const Connection& conn, const StockPolicy& kind)
 {
-    thread_local std::vector<LineInserts> shapes;   // a few; compared, not hashed
-    for (LineInserts& s : shapes)
-        if (s.serves(kind))
-            return s;
-    if (shapes.size() >= 16)
-        shapes.erase(shapes.begin());
-    return shapes.emplace_back(kind);
+    static const StatementCache<LineShape, LineInserts, 16> shapes;
+    return shapes.of(conn, LineShape(kind), [&] { return LineInserts(kind); });
 }
 
 // Whether a line's area and grade codes are written only while the line shows their names (the
@@ -306,7 +301,7 @@ void appendLineValues(const StockPolicy& kind, const StockDocument& doc, int i, 
 void writeLines(Connection& conn, const StockPolicy& kind, qint64 id, const StockDocument& doc, const StockContext& ctx,
                 const std::function<void(int lines)>& written = {}, const GeneratedLineValues* generated = nullptr)
 {
-    LineInserts& inserts = lineInserts(kind);
+    LineInserts& inserts = lineInserts(conn, kind);
     const int width = inserts.width;
     writeDocumentLines(conn, int(doc.lines.size()), linesPerStatement, [&](int first, int last) {
         QVariantList v;
@@ -327,7 +322,7 @@ void insertHeader(Connection& conn, const StockPolicy& kind, StockHeader& h, con
 {
     const QString& rule = numbering.rule.isEmpty() ? kind.billCode : numbering.rule;
     const auto values = [&](const QVariant& number) -> QVariantList {
-        DrawBillIdOnce(conn, kind.billCode, id, noNumberRuleText(kind.billCode));
+        DrawBillIdOnce(conn, kind.billCode, id, noNumberRuleText(conn, kind.billCode));
         QVariantList v = newHeaderValues(kind, h, ctx, year, period, id, checker);
         v[billNumColumn] = number;
         return v;
@@ -390,7 +385,7 @@ void writeGeneratedStockDocument(Connection& conn, const StockPolicy& kind, Stoc
 namespace {
 
 // The texts of the generated documents' multi-row inserts, by their columns and rows.
-thread_local StatementTexts lineInsertTexts, headerInsertTexts;
+const StatementCache<StatementShape, QString> lineInsertTexts, headerInsertTexts;
 
 QString valueRows(int width, int count)
 {
@@ -414,9 +409,10 @@ bool sameLineColumns(const StockPolicy& a, const StockPolicy& b)
 class LinesTogether
 {
 public:
-    LinesTogether(const QVector<GeneratedStockDocument>& docs, const StockContext& ctx) : docs_(docs)
+    LinesTogether(const Connection& conn, const QVector<GeneratedStockDocument>& docs, const StockContext& ctx)
+        : docs_(docs)
     {
-        const Shape& shape = shapeOf(docs);
+        const Shape& shape = shapeOf(conn, docs);
         const QVector<QVector<int>>& places = shape.places;
         shape_ = shape.columns;
         width_ = shape.width;
@@ -445,11 +441,11 @@ public:
         for (Statement& st : statements_) {
             for (const auto& [at, doc] : st.ids)
                 st.values[at] = docs_.at(doc).doc->header.id;
-            conn.exec(lineInsertTexts.text(shape_, st.rows,
-                                           [&] {
-                                               return QStringLiteral("INSERT INTO Gy_InOutSub (") + shape_
-                                                   + QStringLiteral(") VALUES ") + valueRows(width_, st.rows);
-                                           }),
+            conn.exec(lineInsertTexts.of(conn, {shape_, st.rows},
+                                         [&] {
+                                             return QStringLiteral("INSERT INTO Gy_InOutSub (") + shape_
+                                                 + QStringLiteral(") VALUES ") + valueRows(width_, st.rows);
+                                         }),
                       st.values);
         }
     }
@@ -458,25 +454,22 @@ private:
     // The columns of the documents' kinds together, and where each kind's are among them.
     struct Shape
     {
-        QStringList kinds;   // each kind's columns
         QString columns;
         int width = 0;
         QVector<QVector<int>> places;   // per document, where each of its columns is in `columns`
     };
-    // Found once a thread for each sequence of kinds' columns (a transfer's receipt and issue).
-    static const Shape& shapeOf(const QVector<GeneratedStockDocument>& docs)
+    // Found once a connection for each sequence of kinds' columns (a transfer's receipt and issue).
+    static const Shape& shapeOf(const Connection& conn, const QVector<GeneratedStockDocument>& docs)
     {
         QStringList kinds;
         for (const GeneratedStockDocument& d : docs)
-            kinds << lineInserts(*d.kind).columns;
-        thread_local std::deque<Shape> found;
-        for (const Shape& s : found)
-            if (s.kinds == kinds)
-                return s;
-        if (found.size() >= 16)
-            found.pop_front();
-        Shape& s = found.emplace_back();
-        s.kinds = kinds;
+            kinds << lineInserts(conn, *d.kind).columns;
+        static const StatementCache<QStringList, Shape, 16> found;
+        return found.of(conn, kinds, [&] { return shapeFrom(kinds); });
+    }
+    static Shape shapeFrom(const QStringList& kinds)
+    {
+        Shape s;
         QStringList columns;
         for (const QString& kind : kinds) {
             QVector<int> at;
@@ -521,7 +514,7 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
                           });
     std::optional<LinesTogether> lines;
     if (together)
-        lines.emplace(docs, ctx);
+        lines.emplace(conn, docs, ctx);
     QVector<QVariantList> heads;   // each header's values, its id and number set once drawn
     for (const GeneratedStockDocument& d : docs) {
         const StockHeader& h = d.doc->header;
@@ -543,7 +536,7 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
     for (int j = 0; j < drawn.size(); ++j) {
         const StockPolicy& kind = *docs.at(drawn.at(j)).kind;
         if (ids.at(j) == 0)
-            throw DbError(DbError::Other, noNumberRuleText(kind.billCode));
+            throw DbError(DbError::Other, noNumberRuleText(conn, kind.billCode));
         docs.at(drawn.at(j)).doc->header.id = ids.at(j);
     }
     QStringList unread;
@@ -577,7 +570,7 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
         QVariantList v;
         for (int i = 0; i < n; ++i)
             v += headerRow(i, numberOf(i));
-        const QString& insert = headerInsertTexts.text(QStringLiteral("Gy_InOutMain"), n, [&] {
+        const QString& insert = headerInsertTexts.of(conn, {QStringLiteral("Gy_InOutMain"), n}, [&] {
             return headerInsert(docs.first().doc->header) + QStringLiteral(", ") + valueRows(headerWidth, n - 1)
                 + passOver + QStringLiteral(" RETURNING InOutMainID");
         });

@@ -720,7 +720,7 @@ bool DocumentEntryForm::finishLineEntry()
 {
     if (state_ == State::Browse || options_.headerOnly)
         return true;
-    return lines_->commitAndCheck();
+    return lines_->finishEditAndSave();
 }
 
 // ------------------------------------------------------------------ documents
@@ -1157,7 +1157,7 @@ void DocumentEntryForm::runCommand(const QString& key)
         DY_Dyymsz setup(&connection(), design_.printCode, PrintProfile::of(frame_), this);
         execModal(setup);
     } else if (key == QLatin1String("zh")) {
-        if (lines_->commitAndCheck())
+        if (lines_->finishEditAndSave())
             lines_->insertLine();
     } else if (key == QLatin1String("sh"))
         lines_->deleteLine();

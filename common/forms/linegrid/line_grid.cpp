@@ -409,7 +409,7 @@ void LineGrid::connectLines()
 
 void LineGrid::insertLine()
 {
-    if ((lineHooks.linesFixed && lineHooks.linesFixed()) || isEditing() || !commitAndCheck() || row() < fixedRows())
+    if ((lineHooks.linesFixed && lineHooks.linesFixed()) || isEditing() || !finishEditAndSave() || row() < fixedRows())
         return;
     const int at = row();
     const int c0 = col();

@@ -33,7 +33,7 @@
 //                   .checkLine = [this](int r) { return checkLine(r); }}, this);
 //   lines.load("KF_FrmPDD");
 //   lines.ensureRows();                      // after the lines are shown
-//   if (!lines.commitAndCheck()) return;     // before save, print, preview
+//   if (!lines.finishEditAndSave()) return;  // before save, print, insert: the cell and line checks
 //
 // A committed text is trimmed; a changed cell is checked (checkCell) when it
 // is left, a changed line (checkLine) when its row is left, and both when the
@@ -150,9 +150,6 @@ public:
     void openEditor();
     // Closes an open editor; the cell keeps its value.
     void hideEditor();
-    // Before a toolbar action (save, print, insert ...): commits the editor and
-    // runs the cell and line checks; false when refused.
-    bool commitAndCheck() { return finishEditAndSave(); }
     // The grid's own, without the checks: commits (through validateEdit) or with `cancel`
     // drops the open edit. The argument is always written.
     bool finishEditing(bool cancel) { return Grid::finishEditing(cancel); }

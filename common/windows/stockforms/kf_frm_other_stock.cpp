@@ -7,15 +7,14 @@ namespace qorv {
 
 namespace {
 
-// What tells the other receipt and the other issue apart: the store's kind, the document's view
-// and bill, its rights, the query of its ids, the batch lookup of its lines (none: the
+// What tells the other receipt and the other issue apart: the store's kind (which owns the bill
+// code), the document's view, its rights, the query of its ids, the batch lookup of its lines (none: the
 // store's), the date's message and the operation a new document takes.
 struct OtherSide
 {
     const StockPolicy& (*policy)();
     bool receipt;
     const char* view;
-    const char* billCode;
     const char* editRight;
     const char* checkRight;
     const char* listIdQuery;
@@ -27,7 +26,6 @@ struct OtherSide
 constexpr OtherSide kOtherIn {&otherReceiptPolicy,
                               true,
                               "KF_V_OtherIn",
-                              "1203",
                               "Kf_OtherIn_edit",
                               "Kf_OtherIn_check",
                               "SELECT DISTINCT a.InOutMainID FROM KF_V_OtherIn a WHERE %1 ORDER BY a.InOutMainID",
@@ -35,16 +33,12 @@ constexpr OtherSide kOtherIn {&otherReceiptPolicy,
                               "入库日期不能为空!",
                               "其它入库"};
 
-constexpr OtherSide kOtherOut {&otherIssuePolicy,
-                               false,
-                               "KF_V_OtherOut",
-                               "1206",
-                               "Kf_OtherOut_edit",
-                               "Kf_OtherOut_check",
-                               "SELECT DISTINCT a.InOutMainID FROM KF_V_OtherOut a WHERE %1 ORDER BY a.InOutMainID",
-                               "KF_BatchHelp",
-                               "出库日期不能为空!",
-                               "其它出库"};
+constexpr OtherSide kOtherOut {
+    &otherIssuePolicy,   false,
+    "KF_V_OtherOut",     "Kf_OtherOut_edit",
+    "Kf_OtherOut_check", "SELECT DISTINCT a.InOutMainID FROM KF_V_OtherOut a WHERE %1 ORDER BY a.InOutMainID",
+    "KF_BatchHelp",      "出库日期不能为空!",
+    "其它出库"};
 
 // The side's kind of the store's window: its delete tells the operation kind first and its
 // stored documents show their plan columns.
@@ -53,7 +47,7 @@ StockStoreFormKind otherKind(const OtherSide& side)
     StockStoreFormKind k;
     k.policy = &side.policy();
     k.view = QString::fromLatin1(side.view);
-    k.options = StockStoreForm::storeOptions(QString::fromLatin1(side.billCode), side.receipt);
+    k.options = StockStoreForm::storeOptions(k.policy->billCode, side.receipt);
     k.options.editRightKey = QString::fromLatin1(side.editRight);
     k.options.checkRightKey = QString::fromLatin1(side.checkRight);
     k.options.listIdQuery = QString::fromLatin1(side.listIdQuery);

@@ -663,7 +663,7 @@ void KF_FrmPDD::PrintCountSheet()
 {
     if (!frame().CheckFunctionRight(formOptions().editRightKey, frame().login().OperatorCode, 1, true, true))
         return;
-    if (state() != State::Browse && !lines().commitAndCheck())
+    if (state() != State::Browse && !lines().finishEditAndSave())
         return;
     CountSheetHeader sheet {boxText(NumberBox), boxText(WarehouseBox), boxText(DateBox),
                             boxText(DeptBox),   boxText(InClassBox),   boxText(OutClassBox),

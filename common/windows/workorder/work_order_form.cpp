@@ -1358,7 +1358,7 @@ bool FrmGongDan::save()
             lr_[refusal->focus.mid(7).chopped(1).toInt()]->setFocus();
         return false;
     }
-    if (!grids_->commitAndCheck())
+    if (!grids_->finishEditAndSave())
         return false;
     QVector<MaterialLine> materials;
     QVector<StepLine> steps;

@@ -310,7 +310,7 @@ QVector<GridLine> WorkOrderGrids::stepLines() const { return lines(*steps_, step
 
 QVector<GridLine> WorkOrderGrids::materialLines() const { return lines(*materials_, materialFields()); }
 
-bool WorkOrderGrids::commitAndCheck() { return materials_->commitAndCheck() && steps_->commitAndCheck(); }
+bool WorkOrderGrids::finishEditAndSave() { return materials_->finishEditAndSave() && steps_->finishEditAndSave(); }
 
 // ---- the buttons -------------------------------------------------------------------
 
@@ -326,7 +326,7 @@ void WorkOrderGrids::addRow(LineGrid& g)
         return;
     }
     // The row being left passes its checks first; a refusal keeps it.
-    if (!g.commitAndCheck())
+    if (!g.finishEditAndSave())
         return;
     const int n = g.appendEmptyRow();
     setText(g, n, "002", component);

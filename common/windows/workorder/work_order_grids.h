@@ -24,7 +24,7 @@
 //   grids.context.component = [this] { return selectedComponent(); };
 //   grids.load();
 //   grids.setMaterialLines(lines);                  // opening a work order
-//   if (!grids.commitAndCheck()) return;            // before the save
+//   if (!grids.finishEditAndSave()) return;            // before the save
 //   for (const GridLine& l : grids.stepLines()) ...
 
 #include "common/documents/workorder/work_order.h"
@@ -115,7 +115,7 @@ public:
     // Both grids back to their title row (a new work order).
     void clear();
     // Commits an open editor and runs the cell and line checks of both grids.
-    bool commitAndCheck();
+    bool finishEditAndSave();
 
     // ---- the buttons ---------------------------------------------------------------
     void addStepRow();

@@ -259,6 +259,40 @@ private slots:
         QCOMPARE(storedQuantities(id), left);
     }
 
+    // A new document of a bill code without a numbering rule fails in the system's words, under
+    // either way of numbering, and writes nothing; a text of the kind's own is told instead.
+    void noNumberingRule_data()
+    {
+        QTest::addColumn<bool>("freeNumber");
+        QTest::addColumn<QString>("ownText");
+        QTest::addColumn<QString>("message");
+        const QString system = QStringLiteral("单据9999没有编号规则!");
+        const QString own = QStringLiteral("调拨申请单没有编号规则!");
+        QTest::newRow("next number") << false << QString() << system;
+        QTest::newRow("free number") << true << QString() << system;
+        QTest::newRow("next number, own text") << false << own << own;
+        QTest::newRow("free number, own text") << true << own << own;
+    }
+    void noNumberingRule()
+    {
+        QFETCH(bool, freeNumber);
+        QFETCH(QString, ownText);
+        QFETCH(QString, message);
+        OwnDocumentTables t = tables();
+        t.billCode = QStringLiteral("9999");
+        t.freeNumber = freeNumber;
+        t.noRuleText = ownText;
+        OwnDocument d = document({1, 2});
+        try {
+            saveOwnDocument(*conn_, t, d);
+            QFAIL("saved without a numbering rule");
+        } catch (const DbError& e) {
+            QCOMPARE(e.text(), message);
+        }
+        QCOMPARE(count("Kf_MoveApplyMain"), 0);
+        QCOMPARE(count("Kf_MoveApplySub"), 0);
+    }
+
     // Lines written several to a statement: all of them, in order and numbered from 1, whether a
     // batch is full or not, new or over the stored document.
     void manyLinesPerStatement_data()

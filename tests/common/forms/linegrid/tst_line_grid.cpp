@@ -192,7 +192,7 @@ private slots:
         key(g, Qt::Key_Return);   // commits, then refused on leaving
         QCOMPARE(g.row(), 1);
         QCOMPARE(g.col(), g.findColumn("001"));
-        QVERIFY(!g.commitAndCheck());
+        QVERIFY(!g.finishEditAndSave());
         f->refuseCellText.clear();
         f->refuseLine = 1;
         g.select(1, g.findColumn("003"));
@@ -204,7 +204,7 @@ private slots:
         f->refuseLine = -1;
         key(g, Qt::Key_Down);
         QCOMPARE(g.row(), 2);
-        QVERIFY(g.commitAndCheck());
+        QVERIFY(g.finishEditAndSave());
     }
 
     // Insert inside the block grows it; Delete asks when the layout says so,

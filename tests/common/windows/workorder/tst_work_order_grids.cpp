@@ -370,7 +370,7 @@ private slots:
         m.select(1, m.findColumn("008"));
         QCOMPARE(m.row(), 2);
         QCOMPARE(m.col(), m.findColumn("003"));
-        QVERIFY(!grids->commitAndCheck());   // before the save: the same refusal
+        QVERIFY(!grids->finishEditAndSave());   // before the save: the same refusal
     }
 
     // The material cell check: refusals with their messages and the cell the
