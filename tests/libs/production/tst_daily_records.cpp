@@ -58,7 +58,8 @@ class TstDailyRecords : public QObject, public test::LibraryFixture
     double storedPay()
     {
         return conn
-            ->scalar("SELECT COALESCE(SUM(COALESCE(jtgz, 0) + COALESCE(jbf, 0)), 0) FROM scgl_WorkRecord WHERE gdh = 'W1'")
+            ->scalar(
+                "SELECT COALESCE(SUM(COALESCE(jtgz, 0) + COALESCE(jbf, 0)), 0) FROM scgl_WorkRecord WHERE gdh = 'W1'")
             .toDouble();
     }
     double labour()

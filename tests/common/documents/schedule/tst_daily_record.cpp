@@ -160,10 +160,10 @@ class TstDailyRecord : public QObject, public test::AccountSetFixture
     // The labour cost equals the stored records' pay.
     void verifyLabourIsStoredPay(const char* workOrder = "W1")
     {
-        QVERIFY2(qAbs(labour(workOrder) - storedPay(QString::fromUtf8(workOrder))) < 1e-6,
-                 qPrintable(QStringLiteral("%1 against %2")
-                                .arg(labour(workOrder))
-                                .arg(storedPay(QString::fromUtf8(workOrder)))));
+        QVERIFY2(
+            qAbs(labour(workOrder) - storedPay(QString::fromUtf8(workOrder))) < 1e-6,
+            qPrintable(
+                QStringLiteral("%1 against %2").arg(labour(workOrder)).arg(storedPay(QString::fromUtf8(workOrder)))));
     }
 
 private slots:
@@ -417,16 +417,12 @@ private slots:
         QCOMPARE(
             got,
             (QStringList {QStringLiteral("印刷 200 张"), QStringLiteral("印刷 5 令"), QStringLiteral("装订 14 张")}));
-        QCOMPARE(summary(true, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"),
-                                 QStringLiteral(" 装订 "))
-                     .count(),
-                 1);
         QCOMPARE(
-            summary(true, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QStringLiteral("装"))
-                .count(),
-            0);
-        QCOMPARE(summary(true, QStringLiteral("2026-12-31"), QStringLiteral("2026-12-01"), QString()).count(),
-                 0);
+            summary(true, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QStringLiteral(" 装订 ")).count(),
+            1);
+        QCOMPARE(
+            summary(true, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QStringLiteral("装")).count(), 0);
+        QCOMPARE(summary(true, QStringLiteral("2026-12-31"), QStringLiteral("2026-12-01"), QString()).count(), 0);
 
         RecordSet p = summary(false, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QString());
         QCOMPARE(p.count(), 2);
@@ -435,12 +431,11 @@ private slots:
             QCOMPARE(r.value("jtgz").toDouble(), zhang ? 12.5 + 7 + 5 : 12.5 + 7);
             QCOMPARE(r.value("jbf").toDouble(), 3.75);
         }
-        QCOMPARE(
-            summary(false, QStringLiteral("2026-12-01"), QStringLiteral("2027-01-01"), QStringLiteral("张三"))
-                .first()
-                .value("jtgz")
-                .toDouble(),
-            33.5);
+        QCOMPARE(summary(false, QStringLiteral("2026-12-01"), QStringLiteral("2027-01-01"), QStringLiteral("张三"))
+                     .first()
+                     .value("jtgz")
+                     .toDouble(),
+                 33.5);
     }
 
     // Two workstations save the same record at once: it is written once.
