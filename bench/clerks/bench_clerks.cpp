@@ -90,6 +90,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/retry.h"
 #include "tests/support/bench_setup.h"
+#include "tests/support/finished_goods_rows.h"
 #include "tests/support/installation.h"
 #include "tests/support/test_server.h"
 
@@ -391,7 +392,7 @@ qint64 addDelivery(Connection& c, int n)
         return 0;
     FinishedGoodsIssue issue = issueFromDeliveryNote(c, note.id, 2);
     issue.doc.header.date = billDate;
-    return saveFinishedGoodsIssue(c, issue, stockContext()).ok() ? issue.doc.header.id : 0;
+    return test::saveAsTheIssueWindow(c, issue, stockContext()).ok() ? issue.doc.header.id : 0;
 }
 
 qint64 addTransfer(Connection& c, int n)

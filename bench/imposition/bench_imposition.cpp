@@ -67,7 +67,7 @@ int engine(Tally& t, double x, double y, double a, double b)
 {
     QElapsedTimer timer;
     timer.start();
-    const int n = bestCount(x, y, a, b, true);
+    const int n = engineCount(x, y, a, b, true);
     t.engineNs += double(timer.nsecsElapsed());
     t.engineUse += 100.0 * n * a * b / (x * y);
     ++t.cases;
@@ -113,7 +113,7 @@ int main(int argc, char** argv)
                 for (int a = 5; a <= 47; a += 6)
                     for (int b = 4; b <= a; b += 5) {
                         timer.start();
-                        const int n = bestCount(x, y, a, b, true);
+                        const int n = engineCount(x, y, a, b, true);
                         engineNs += double(timer.nsecsElapsed());
                         timer.start();
                         const int two = bestTwoBlockCount(x, y, a, b);
@@ -122,7 +122,7 @@ int main(int argc, char** argv)
                         twoBlockUse += 100.0 * two * a * b / (double(x) * y);
                         below += n < two;
                         above += n > two;
-                        raised += bestCount(x - 3, y, a, b, true) > n || bestCount(x, y - 3, a, b, true) > n;
+                        raised += engineCount(x - 3, y, a, b, true) > n || engineCount(x, y - 3, a, b, true) > n;
                         ++cases;
                     }
         std::printf("small parts on press sheets: %d cases\n", cases);

@@ -1,7 +1,6 @@
 #include "libs/finance/finance_common.h"
 
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/lookup/picture_field.h"
 #include "common/documents/stock/line_stock.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
@@ -17,16 +16,6 @@ int GetLineStock(Connection& conn, const StockTestLine& line, double& stock, con
     const LineStockKey key {line.whCode,       line.mNumber,   line.mArea,  line.batchNum,
                             line.assiUnitCode, line.gradeCode, line.prjCode};
     return qorv::GetLineStock(conn, common, key, line.quantity, line.billId, stock) ? 1 : 0;
-}
-
-bool ShowFieldPicture(LibraryFrame& frame, const QVariant& value, QLabel* label)
-{
-    QString error;
-    if (FieldToPicture(value, label, &error))
-        return true;
-    if (!error.isEmpty())
-        frame.ShowMsg(QStringLiteral("图片无法显示: %1").arg(error), kMsgOk, kIconError);
-    return false;
 }
 
 }   // namespace qorv::ledgervale

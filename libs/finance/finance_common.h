@@ -12,13 +12,9 @@
 //   double stock = 0;
 //   const int enough = qorv::ledgervale::GetLineStock(conn, {.whCode = "01", .mNumber = "A1",
 //                                                           .quantity = 10}, stock);
-//   // a picture column into a label; a value that is no picture is reported in the library's box
-//   qorv::ledgervale::ShowFieldPicture(frame, row.value("lbt"), Image1);
 
 #include <QString>
 #include <QVariant>
-
-class QLabel;
 
 namespace qorv {
 
@@ -61,12 +57,6 @@ struct LineStockOptions
 // less the quantity is not negative, else 0. A material that is not in
 // Gy_Material gives 0 with stock 0. Throws DbError when a query fails.
 int GetLineStock(Connection& conn, const StockTestLine& line, double& stock, const LineStockOptions& options = {});
-
-// Shows the picture held in a binary column in `label`. A null or empty value
-// leaves the label as it is; a value that is no picture is reported in the
-// library's message box (error icon) and leaves the label as it is. Nothing
-// is written to disk. True when a picture was shown.
-bool ShowFieldPicture(LibraryFrame& frame, const QVariant& value, QLabel* label);
 
 }   // namespace ledgervale
 }   // namespace qorv

@@ -96,14 +96,6 @@ QWidget* showWindow(const QString& windowClass)
 
 LibraryFrame& gatevaleFrame() { return LibraryFrame::of(Library::Gatevale); }
 
-QStringList functionKeys()
-{
-    QStringList keys;
-    for (const Entry& e : kEntries)
-        keys << QString::fromLatin1(e.key);
-    return keys;
-}
-
 QWidget* openWindow(const QString& key) { return windows().value(windowClassOf(key)).data(); }
 
 bool HasManagerFlag(const QString& operatorCode)

@@ -17,9 +17,6 @@ namespace qorv::gatevale {
 
 LibraryFrame& gatevaleFrame();
 
-// The keys in the order they are compared.
-QStringList functionKeys();
-
 // The open window of a key, if any (tests).
 QWidget* openWindow(const QString& key);
 

@@ -17,20 +17,6 @@ namespace qorv::buyvale {
 
 int ShowMsg(const QString& prompt, int kind, int icon) { return buyvaleFrame().ShowMsg(prompt, kind, icon); }
 
-void BlankZeroCells(Grid& grid, const GridLayout& layout)
-{
-    const int lastRow = grid.rows() - 1;
-    for (int row = grid.fixedRows(); row <= lastRow; ++row) {
-        for (int col = grid.fixedCols(); col < grid.cols(); ++col) {
-            if (!layout.column(col).ZeroEmpty)
-                continue;
-            const QString text = grid.textMatrix(row, col);
-            if (IsNumeric(text) && Val(text) == 0)
-                grid.setTextMatrix(row, col, QString());
-        }
-    }
-}
-
 void AddSumRow(Grid& grid, const GridLayout& layout, int titleCol)
 {
     qorv::AddSumRow(grid, layout, titleCol, {.emptyZeroTotals = false});

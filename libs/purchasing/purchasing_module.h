@@ -1,12 +1,11 @@
 #pragma once
 
 // What Buyvale's forms call of the library's common module block besides the
-// shared services: the library's message box, the emptying of zero cells in
-// list grids, the total row, the document print and the grid chart, each the
+// shared services: the library's message box, the total row, the document print
+// and the grid chart, each the
 // one routine of common/ with this library's options.
 //
 //   qorv::buyvale::ShowMsg("保存成功!", qorv::kMsgOk, qorv::kIconInformation);   // title "采购管理"
-//   qorv::buyvale::BlankZeroCells(grid, layout);
 //   qorv::buyvale::AddSumRow(grid, layout, 1);            // zero totals stay as the grid formats them
 //   qorv::ColorInputs(boxes, 0);                          // common/forms/controls/color_inputs.h
 //   qorv::buyvale::PrintBill(frame, {.grid = &lines, ...}, false);
@@ -32,11 +31,6 @@ namespace qorv::buyvale {
 // The library's message box (title "采购管理"); kinds 0 OK, 1 Yes/No, 2
 // OK/Cancel; any other kind shows nothing and returns 9.
 int ShowMsg(const QString& prompt, int kind, int icon);
-
-// Empties each data cell of the columns whose layout asks for it
-// (Zero_Empty_Flag) when its text is a number of value 0. Fixed rows and
-// columns are left alone; a cell whose text is no number keeps it.
-void BlankZeroCells(Grid& grid, const GridLayout& layout);
 
 // The total row "合计" (common/forms/layout/sum_row.h) in the purchasing build: a
 // total of 0 is shown, not emptied.

@@ -34,8 +34,6 @@
 #include "libs/warehouse/ledgers/stock_ledgers.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <stdexcept>
-
 namespace qorv::stockvale {
 
 namespace {
@@ -288,16 +286,6 @@ SectionDispatcher& ckPublicDispatcher()
         return d;
     }();
     return *dispatcher;
-}
-
-WindowFactory openThenUnfinished(WindowFactory window)
-{
-    return [window](LibraryFrame& frame) -> QWidget* {
-        QWidget* w = window(frame);
-        if (w)
-            SectionDispatcher::showWindow(w, ShowMode::Modeless);
-        throw std::runtime_error("function not finished");
-    };
 }
 
 void CKPublic::Zxxymk(const QString& gnsy) { ckPublicDispatcher().Zxxymk(gnsy); }

@@ -21,9 +21,6 @@
 //   for (const auto& r : qorv::stockvale::functionTable())
 //       if (!r.stockRateCode.isEmpty())
 //           d.setWindow(r.key, [c = r.stockRateCode](qorv::LibraryFrame& f) { return new KF_StockRate(f, c); });
-//   // the business-type summary opens, then the function ends unfinished
-//   d.setWindow("Kf_TransactSum", qorv::stockvale::openThenUnfinished(
-//       [](qorv::LibraryFrame& f) { return new KF_FrmOptypeSum(f); }));
 
 #include "common/forms/frame/function_table.h"
 #include "platform/plugins/section_library.h"
@@ -65,11 +62,6 @@ const QVector<FunctionRow>& functionTable();
 // Stockvale's frame and the library-wide dispatcher built from functionTable().
 LibraryFrame& stockvaleFrame();
 SectionDispatcher& ckPublicDispatcher();
-
-// A window factory for a key that shows a window modelessly and then ends as
-// a function that is not finished: the window stays open, the library's
-// not-finished message follows and no "完成" row is written.
-WindowFactory openThenUnfinished(WindowFactory window);
 
 class CKPublic : public SectionLibrary
 {

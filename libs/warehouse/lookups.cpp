@@ -15,27 +15,6 @@
 
 namespace qorv::stockvale {
 
-LookupProfile fixedOrderProfile(const LibraryFrame& frame)
-{
-    LookupProfile p = LookupProfile::of(frame);
-    p.headerSorts = false;
-    // Its statements take the condition value at a bare "#".
-    p.conditionMarker = QStringLiteral("#");
-    // A smaller window; a code or name key the layout lacks reads column 0.
-    p.clientTwips = QSize(7710, 8100);
-    p.missingKeyColumnIsFirst = true;
-    return p;
-}
-
-LookupResult ShowFixedOrderLookup(LibraryFrame& frame, const QString& helpCode, const QString& seed,
-                                  bool ignoreOverride, QWidget* parent)
-{
-    LookupService service(frame.connection(), frame.handOver(), fixedOrderProfile(frame), LookupContext::of(frame),
-                          parent);
-    service.setIgnoreOverride(ignoreOverride);
-    return service.show(0, helpCode, seed);
-}
-
 XT_ItemHelp::XT_ItemHelp(LibraryFrame& frame, QWidget* parent)
     : QDialog(parent), frame_(frame), codeText_(new QLineEdit(this)), grid_(new Grid(this))
 {

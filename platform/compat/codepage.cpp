@@ -89,16 +89,6 @@ QString Chr(int code)
     return text;
 }
 
-int ansiByteLength(const QString& text)
-{
-    int length = 0;
-    for (QChar c : text) {
-        const int code = ansiCode(c);
-        length += (code >= 0 && code <= 255) ? 1 : 2;
-    }
-    return length;
-}
-
 QByteArray toAnsi(const QString& text)
 {
     QStringEncoder encoder(kCodePage);

@@ -24,11 +24,6 @@ int ansiCode(QChar c);
 // (a lead byte alone, an unassigned pair, a code outside -32768..65535).
 QString Chr(int code);
 
-// Width of a text in the code page's bytes: 1 for a character with a
-// single-byte code (0..255, an unmapped character included, it becomes "?"),
-// 2 for a double-byte one. Print positions and padding count this way.
-int ansiByteLength(const QString& text);
-
 // The text in code page 936 (unmapped characters become "?").
 QByteArray toAnsi(const QString& text);
 

@@ -444,32 +444,6 @@ QString Format(const QString& text, const QString& pattern)
     return text;
 }
 
-QString formatVariant(const QVariant& value, const QString& pattern)
-{
-    if (!value.isValid() || value.isNull())
-        return QString();
-    switch (value.typeId()) {
-    case QMetaType::QDate: return Format(value.toDate(), pattern);
-    case QMetaType::QDateTime: return Format(value.toDateTime(), pattern);
-    case QMetaType::Bool:
-        // The runtime's True was -1.
-        if (pattern.isEmpty())
-            return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-        return Format(value.toBool() ? -1.0 : 0.0, pattern);
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong: return Format(value.toDouble(), pattern);
-    default: return Format(value.toString(), pattern);
-    }
-}
-
 QString patternWithDecimals(const QString& head, int decimals) { return head + QString(qMax(0, decimals), u'0'); }
 
 double roundByFormat(double x, int decimals)

@@ -42,10 +42,6 @@ QString Format(const QDateTime& value, const QString& pattern);
 // placeholders, or unchanged when the pattern has none.
 QString Format(const QString& text, const QString& pattern);
 
-// Chooses by the value's type: numbers, dates and date-times, texts; a null
-// or invalid value gives the empty text.
-QString formatVariant(const QVariant& value, const QString& pattern);
-
 // The numeric pattern made of a head and a count of decimal zeros, as the
 // layout tables build it: ("#,##0.", 2) gives "#,##0.00", ("##0.", 0) "##0.".
 QString patternWithDecimals(const QString& head, int decimals);

@@ -319,8 +319,6 @@ double Round(double x, int decimals)
 
 double Int(double x) { return std::floor(x); }
 
-double Fix(double x) { return std::trunc(x); }
-
 QString numberText(double x)
 {
     if (std::isnan(x))

@@ -60,9 +60,6 @@ double Round(double x, int decimals = 0);
 // The largest whole number not above x (the runtime's Int).
 double Int(double x);
 
-// x with its fraction dropped, towards zero (the runtime's Fix).
-double Fix(double x);
-
 // A double written as the runtime wrote it (CStr): at most 15 significant
 // digits, no trailing zeros, "." as point, "0." before a fraction; exponent
 // form "1.5E+20" from 1E+15 up and "1E-05" below 1E-4; negative zero as "0".

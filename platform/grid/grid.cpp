@@ -1,5 +1,6 @@
 #include "platform/grid/grid.h"
 
+#include "platform/compat/numbers.h"
 #include "platform/compat/twips.h"
 #include "platform/grid/grid_cells.h"
 #include "platform/grid/grid_text.h"
@@ -990,9 +991,7 @@ public:
         if (cols[size_t(col)].dataType == Grid::DataTypeBoolean) {
             const int r = row;
             const int c = col;
-            setText(r, c,
-                    gridtext::isCheckedText(rows[size_t(r)].text(c).toString()) ? QStringLiteral("False")
-                                                                                : QStringLiteral("True"));
+            setText(r, c, boolText(!gridtext::isCheckedText(rows[size_t(r)].text(c).toString())));
             emit q->afterEdit(r, c);
             return true;
         }
@@ -1459,10 +1458,7 @@ double Grid::valueMatrix(int row, int col) const { return gridtext::cellNumber(t
 
 bool Grid::cellChecked(int row, int col) const { return gridtext::isCheckedText(textMatrix(row, col)); }
 
-void Grid::setCellChecked(int row, int col, bool checked)
-{
-    setTextMatrix(row, col, checked ? QStringLiteral("True") : QStringLiteral("False"));
-}
+void Grid::setCellChecked(int row, int col, bool checked) { setTextMatrix(row, col, boolText(checked)); }
 
 QVariant Grid::rowData(int row) const
 {

@@ -243,7 +243,7 @@ void Form_main::buildStatusBar()
         statusPanels_[i]->setMargin(2);
     }
     statusPanels_[0]->setText(QStringLiteral("状态:"));
-    statusPanels_[1]->setText(kReady);
+    statusPanels_[1]->setText(currentStatusText());
     bar->addWidget(statusPanels_[0]);
     bar->addWidget(statusPanels_[1], 1);
     bar->addPermanentWidget(statusPanels_[2]);

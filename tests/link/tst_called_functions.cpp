@@ -1,10 +1,13 @@
-// Every function a header of the suite's code declares outside a class has a caller: a file
-// other than its header and its own source names it, or that source calls it beside defining
-// it. A function nothing calls any more goes, with its declaration, instead of staying as code
-// to read, build and keep. The tests and benchmarks count as callers (a routine may exist for
-// them). The check reads names, not meanings: an overload or a member of the same name counts as
-// a caller; a name in a comment or a text does not. The sources are read from the source tree
-// ctest names (QORV_SOURCE_DIR).
+// Every function a header of the suite's code declares outside a class has a caller in the
+// suite's code: a file of the code other than its header and its own source names it, or that
+// source calls it beside defining it. A function nothing calls any more goes, with its
+// declaration, instead of staying as code to read, build and keep. The tests and benchmarks do
+// not count as callers: a routine only they call is a second way to do what a window does, and
+// they take the window's way instead; the one exception is a seam, a function whose whole work
+// is to let a test put something of its own in place of a part of the machine (kSeams). The
+// check reads names, not meanings: an overload or a member of the same name counts as a caller;
+// a name in a comment or a text does not. The sources are read from the source tree ctest names
+// (QORV_SOURCE_DIR).
 
 #include <QDirIterator>
 #include <QFile>
@@ -19,10 +22,33 @@
 
 namespace {
 
-// The folders of the suite's own code, whose headers are read, and the folders whose files
-// count as callers beside them.
+// The folders of the suite's own code, whose headers are read and whose files count as callers.
 const QStringList kCodeFolders = {"platform", "database", "common", "libs", "shell", "sysadmin", "tools"};
-const QStringList kCallerFolders = kCodeFolders + QStringList {"tests", "bench"};
+
+// The seams: functions only tests call, each replacing a part of the machine a test cannot
+// leave to the desk it runs on.
+const QSet<QString> kSeams = {
+    // The printer: a test keeps the printed document instead of sending it to a printer.
+    "setPrinterSink",
+    "clearPrinterSink",
+    // The installed printers: a test names them so that it runs alike on desks with and without.
+    "overrideInstalledPrinters",
+    "clearInstalledPrinters",
+    // The program starter: a test sees which program would start instead of starting it.
+    "setProgramStarter",
+    // The desktop's secret store: a test keeps the secrets in memory instead.
+    "setSecretStore",
+};
+
+// Functions only tests call that still wait for the window's path (the tests take the store
+// function the window calls, or the window calls the function). The list only shrinks.
+const QSet<QString> kWaitingForTheWindowsPath = {
+    "CustomerBalance",     "judgeSlowMovers",   "LoadDeliveryNote",         "loadPurchaseReceipt",
+    "LoadSalesReturn",     "loadStockDocument", "outsourcingPayablesPrint", "OutsourcingPaymentStatement",
+    "OutsourcingSummary",  "RecalcCountLine",   "reconcileStock",           "registerNoticeForm",
+    "stockUnauditRefusal", "SupplierBalance",   "systemDatabaseTables",     "templateTables",
+    "templateViews",       "UnpaidRest",        "upgradedTables",
+};
 
 struct Token
 {
@@ -229,23 +255,30 @@ class TstCalledFunctions : public QObject
 
     QString root_;
     QHash<QString, QVector<Token>> tokens_;   // path from the root -> its tokens
-    QHash<QString, QSet<QString>> namedBy_;   // identifier -> the files that name it
+    QHash<QString, QSet<QString>> namedBy_;   // identifier -> the files of the code that name it
+    QSet<QString> namedByTests_;              // the identifiers the tests and benchmarks name
 
 private slots:
     void initTestCase()
     {
         QORV_REQUIRE_FILE(root, qorv::test::sourceFile(QStringLiteral("libs")));
         root_ = QFileInfo(root).absolutePath();
-        for (const QString& folder : kCallerFolders) {
+        for (const QString& folder : kCodeFolders + QStringList {"tests", "bench"}) {
+            const bool code = kCodeFolders.contains(folder);
             QDirIterator it(root_ + QLatin1Char('/') + folder, {QStringLiteral("*.h"), QStringLiteral("*.cpp")},
                             QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString path = it.next().mid(root_.size() + 1);
                 const QVector<Token> t = tokensOf(readText(root_ + QLatin1Char('/') + path));
-                for (const Token& k : t)
-                    if (isIdentifier(k.text))
+                for (const Token& k : t) {
+                    if (!isIdentifier(k.text))
+                        continue;
+                    if (code)
                         namedBy_[k.text].insert(path);
-                if (kCodeFolders.contains(path.section(QLatin1Char('/'), 0, 0)))
+                    else
+                        namedByTests_.insert(k.text);
+                }
+                if (code)
                     tokens_.insert(path, t);
             }
         }
@@ -277,8 +310,8 @@ const char* text = "QString quoted(int);";
         QCOMPARE(names, (QStringList {"one", "three", "five", "seven"}));
     }
 
-    // Every function a header declares outside a class is named by a file other than the header
-    // and its own source, or called there.
+    // Every function a header declares outside a class is named by a file of the code other than
+    // the header and its own source, or called there; a seam is named by a test.
     void everyDeclaredFunctionHasACaller()
     {
         QStringList unused;
@@ -292,6 +325,8 @@ const char* text = "QString quoted(int);";
             const QVector<Declared> definitions = freeFunctionsOf(tokens_.value(source));
             for (const Declared& d : declarations) {
                 ++declared;
+                if (kSeams.contains(d.name) || kWaitingForTheWindowsPath.contains(d.name))
+                    continue;
                 QSet<QString> callers = namedBy_.value(d.name);
                 callers.remove(header);
                 callers.remove(source);
@@ -307,6 +342,24 @@ const char* text = "QString quoted(int);";
             qWarning("%s", qPrintable(u));
         QVERIFY2(unused.isEmpty(),
                  qPrintable(QStringLiteral("%1 functions (above) have no caller: remove them").arg(unused.size())));
+    }
+
+    // A seam is a function a header of the code declares, and a test or benchmark uses it: one
+    // that went or that no test needs any more leaves the list.
+    void seamsAreDeclaredAndUsedByTests()
+    {
+        QSet<QString> declared;
+        for (auto it = tokens_.cbegin(); it != tokens_.cend(); ++it)
+            if (it.key().endsWith(QLatin1String(".h")))
+                for (const Declared& d : freeFunctionsOf(it.value()))
+                    declared.insert(d.name);
+        for (const QString& seam : kSeams) {
+            QVERIFY2(declared.contains(seam), qPrintable(seam + QStringLiteral(" is declared by no header")));
+            QVERIFY2(namedByTests_.contains(seam), qPrintable(seam + QStringLiteral(" is used by no test")));
+        }
+        for (const QString& waiting : kWaitingForTheWindowsPath)
+            QVERIFY2(declared.contains(waiting),
+                     qPrintable(waiting + QStringLiteral(" is declared by no header: take it off the list")));
     }
 
 private:

@@ -335,15 +335,6 @@ std::vector<PlacedPart> bestLayout(double x, double y, double a, double b, bool 
     return out;
 }
 
-int bestCount(double x, double y, double a, double b, bool mixed)
-{
-    if (!usableSize(x) || !usableSize(y) || !usableSize(a) || !usableSize(b))
-        return 0;
-    if (!mixed)
-        return clampCount(gridCount(x, y, a, b));
-    return mixedLayout(x, y, a, b, nullptr, 0);
-}
-
 CutOutResult cutOut(const CutOutArgs& args)
 {
     CutOutResult r;

@@ -83,12 +83,10 @@ constexpr double kLargestSize = 100000.0;
 
 CutOutResult cutOut(const CutOutArgs& args);
 
-// The best count of a × b parts on an x × y area, parts turned freely
-// (`mixed`) or all of them as given (a along x). Guillotine layouts only.
-int bestCount(double x, double y, double a, double b, bool mixed);
-
-// The layout of bestCount with its parts as rectangles (a along x unless
-// turned), at most `maxParts` of them.
+// The best layout of a × b parts on an x × y area, parts turned freely
+// (`mixed`) or all of them as given (a along x), guillotine layouts only:
+// its count in `count`, its parts as rectangles (a along x unless turned),
+// at most `maxParts` of them (none with 0: the count alone).
 std::vector<PlacedPart> bestLayout(double x, double y, double a, double b, bool mixed, int& count,
                                    int maxParts = kMaxPlacedParts);
 

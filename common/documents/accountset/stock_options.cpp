@@ -96,11 +96,4 @@ bool IsReceiptByWarehouse(Connection& conn)
                                  {}, 1));
 }
 
-bool ReceiptByWarehouseOn(Connection& conn)
-{
-    return firstIsOne(conn.query(QStringLiteral("SELECT ItemValue FROM Gy_AccInformation "
-                                                "WHERE TRIM(ItemCode) = 'Chhs_ClrkdKfsc' ORDER BY SystemCode"),
-                                 {}, 1));
-}
-
 }   // namespace qorv

@@ -51,8 +51,4 @@ bool IsStockInitDone(Connection& conn);
 // "1.0"). No row, NULL or a text that is no number is false.
 bool IsReceiptByWarehouse(Connection& conn);
 
-// The same setting found by its trimmed item code under any system code,
-// read the same way (the settlement and closing functions ask this one).
-bool ReceiptByWarehouseOn(Connection& conn);
-
 }   // namespace qorv

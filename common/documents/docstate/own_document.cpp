@@ -379,15 +379,6 @@ RecordSet loadOwnDocument(Connection& conn, const OwnDocumentTables& t, const QS
         QStringLiteral("SELECT * FROM %1 WHERE %2 = ? ORDER BY %3").arg(view, t.idColumn, t.lineNumberColumn), {id});
 }
 
-QVector<qint64> ownDocumentsOfDate(Connection& conn, const OwnDocumentTables& t, const QDate& date)
-{
-    QVector<qint64> ids;
-    for (const Row& r : conn.query(
-             QStringLiteral("SELECT %1 FROM %2 WHERE BillDate = ? ORDER BY %1").arg(t.idColumn, t.header), {date}))
-        ids << r.toInt64(0);
-    return ids;
-}
-
 QByteArray ownDocumentVersion(Connection& conn, const OwnDocumentTables& t, qint64 id)
 {
     const QString lines = t.lines.isEmpty()

@@ -157,10 +157,6 @@ OwnDeleteResult deleteOwnDocument(Connection& conn, const OwnDocumentTables& tab
 // The rows of `view` (one per line with the header's columns) of document `id`, in line order.
 RecordSet loadOwnDocument(Connection& conn, const OwnDocumentTables& tables, const QString& view, qint64 id);
 
-// The ids of the documents whose header is dated `date` (its column BillDate), in id order: the
-// form's moves through a day.
-QVector<qint64> ownDocumentsOfDate(Connection& conn, const OwnDocumentTables& tables, const QDate& date);
-
 // The stored state of document `id` (its header row and its lines in line order, every column
 // as stored) as a save compares it (OwnDocument::storedVersion); empty when it is gone.
 QByteArray ownDocumentVersion(Connection& conn, const OwnDocumentTables& tables, qint64 id);

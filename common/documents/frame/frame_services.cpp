@@ -145,18 +145,4 @@ LookupText ReadLookupText(Connection& conn, const QString& lookupCode, const QSt
     return t;
 }
 
-bool StoreColumnValue(Connection& conn, const QString& table, const QString& column, const QString& where,
-                      const QVariantList& params, const QVariant& value, QString* error)
-{
-    QVariantList all {value};
-    all += params;
-    const auto failed = conn.tryExec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3").arg(table, column, where), all);
-    if (failed) {
-        if (error)
-            *error = failed->text();
-        return false;
-    }
-    return true;
-}
-
 }   // namespace qorv

@@ -86,10 +86,4 @@ struct LookupText
 LookupText ReadLookupText(Connection& conn, const QString& lookupCode, const QString& paramName,
                           const QString& paramValue);
 
-// Writes `value` into `column` of the rows of `table` that `where` selects
-// (its "?" bound to `params`). The names are the caller's own, never typed
-// text. False with the database's text in `error` when the write failed.
-bool StoreColumnValue(Connection& conn, const QString& table, const QString& column, const QString& where,
-                      const QVariantList& params, const QVariant& value, QString* error);
-
 }   // namespace qorv

@@ -421,11 +421,6 @@ QString storedOrderRefusal(Connection& conn, const OutsourcingOrder& o, Outsourc
 
 }   // namespace
 
-QString outsourcingCommandRefusal(Connection& conn, const QString& number, OutsourcingCommand command)
-{
-    return outsourcingCommandCheck(conn, number, command).message;
-}
-
 OutsourcingStateResult outsourcingCommandCheck(Connection& conn, const QString& number, OutsourcingCommand command)
 {
     const std::optional<OutsourcingOrder> o = loadOutsourcingOrder(conn, number);
@@ -435,13 +430,6 @@ OutsourcingStateResult outsourcingCommandCheck(Connection& conn, const QString& 
     if (!refusal.isEmpty())
         return {OutsourcingStateResult::Refused, refusal};
     return {};
-}
-
-double outsourcingCost(Connection& conn, const QString& workOrder)
-{
-    return conn
-        .scalar(QStringLiteral("SELECT COALESCE(SUM(wxcb), 0) FROM yw_lrtjHZ WHERE scdh = ?"), {workOrder.trimmed()})
-        .toDouble();
 }
 
 }   // namespace qorv

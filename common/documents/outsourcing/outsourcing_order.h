@@ -149,13 +149,9 @@ OutsourcingStateResult unsettleOutsourcingOrder(Connection& conn, const QString&
 // The commands a list asks about before it changes anything.
 enum class OutsourcingCommand { Unaudit, Restore, Settle, Unsettle };
 
-// What the order as stored now refuses `command` with, in the order the list tells it (empty:
-// the list asks its question); the change itself tests the stored state again.
-QString outsourcingCommandRefusal(Connection& conn, const QString& number, OutsourcingCommand command);
-// The same as an outcome: Refused with that text, Missing when the order is not stored.
+// What the order as stored now refuses `command` with, in the order the list tells it: Refused
+// with the text, Missing when the order is not stored, else done (the list asks its question);
+// the change itself tests the stored state again.
 OutsourcingStateResult outsourcingCommandCheck(Connection& conn, const QString& number, OutsourcingCommand command);
-
-// The sum of the charges of the work order's audited orders as its profit summary keeps it.
-double outsourcingCost(Connection& conn, const QString& workOrder);
 
 }   // namespace qorv

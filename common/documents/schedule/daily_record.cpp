@@ -46,21 +46,6 @@ double sumOf(Connection& conn, const QString& sql, const QVariantList& values)
     return v.isNull() ? 0 : v.toDouble();
 }
 
-QDate dayOf(const QString& text) { return QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd")); }
-
-// The records from `from` to `to` and of `name` in `nameColumn`, as a condition with its values.
-QString rangeCondition(const QString& nameColumn, const QString& from, const QString& to, const QString& name,
-                       QVariantList& values)
-{
-    QString where = QStringLiteral("tjsj >= ? AND tjsj <= ?");
-    values = {dayOf(from), dayOf(to)};
-    if (!name.trimmed().isEmpty()) {
-        where += QStringLiteral(" AND %1 = ?").arg(nameColumn);
-        values << name.trimmed();
-    }
-    return where;
-}
-
 QString grouped(const QString& select, const QString& groupBy, const QString& where)
 {
     return QStringLiteral(
@@ -219,11 +204,6 @@ WorkRecordDeleteResult deleteWorkRecord(Connection& conn, qint64 xh)
         kRetry);
 }
 
-double storedRecordPay(Connection& conn, const QString& workOrder)
-{
-    return sumOf(conn, QStringLiteral("SELECT SUM(%1) FROM scgl_WorkRecord WHERE gdh = ?").arg(kPay), {workOrder});
-}
-
 double plannedStepQuantity(Connection& conn, const QString& workOrder, const QString& part, const QString& step)
 {
     const RecordSet rs = conn.query(
@@ -248,20 +228,6 @@ QString pieceworkSummarySql(const QString& where)
 {
     return grouped(QStringLiteral("czy, SUM(jtgz) AS jtgz, SUM(jbf) AS jbf, SUM(%1) AS hj").arg(kPay),
                    QStringLiteral("czy"), where);
-}
-
-RecordSet quantitySummary(Connection& conn, const QString& from, const QString& to, const QString& step)
-{
-    QVariantList values;
-    const QString where = rangeCondition(QStringLiteral("gxmc"), from, to, step, values);
-    return conn.query(quantitySummarySql(where), values);
-}
-
-RecordSet pieceworkSummary(Connection& conn, const QString& from, const QString& to, const QString& worker)
-{
-    QVariantList values;
-    const QString where = rangeCondition(QStringLiteral("czy"), from, to, worker, values);
-    return conn.query(pieceworkSummarySql(where), values);
 }
 
 }   // namespace qorv

@@ -104,9 +104,6 @@ struct WorkRecordDeleteResult : Outcome<>
 // summary row) by the row's stored pay. One transaction; throws DbError.
 WorkRecordDeleteResult deleteWorkRecord(Connection& conn, qint64 xh);
 
-// The pay of the stored records of a work order (jtgz + jbf summed).
-double storedRecordPay(Connection& conn, const QString& workOrder);
-
 // The planned quantity of a part's step (jgsl of its first step row) and the quantity the stored
 // records booked on it already; the entry warns when a typed quantity goes over.
 double plannedStepQuantity(Connection& conn, const QString& workOrder, const QString& part, const QString& step);
@@ -114,12 +111,8 @@ double recordedStepQuantity(Connection& conn, const QString& workOrder, const QS
 
 // The two summaries: the grouped statements over the records under `where` (a condition on
 // scgl_WorkRecord with "?" for its values; empty: every record), one row per step and unit
-// (gxmc, jgsl, dww, xh the row's serial) or per worker (czy, jtgz, jbf, hj their sum, xh); and the
-// same over the records saved from `from` to `to` (both included, dates as "yyyy-mm-dd"), `name`
-// (trimmed; empty: all) the step, or the worker.
+// (gxmc, jgsl, dww, xh the row's serial) or per worker (czy, jtgz, jbf, hj their sum, xh).
 QString quantitySummarySql(const QString& where);
 QString pieceworkSummarySql(const QString& where);
-RecordSet quantitySummary(Connection& conn, const QString& from, const QString& to, const QString& step);
-RecordSet pieceworkSummary(Connection& conn, const QString& from, const QString& to, const QString& worker);
 
 }   // namespace qorv

@@ -8,7 +8,6 @@
 #include "common/documents/stock/stock_level.h"
 #include "common/documents/stock/unit_conversions.h"
 #include "platform/compat/format.h"
-#include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 
@@ -20,8 +19,6 @@ namespace {
 // order columns of the lines are read), then FinishedGoodsLine's cells.
 const QStringList ownLineColumns {QStringLiteral("gdh"), QStringLiteral("QuanIssue"), QStringLiteral("SellNetW"),
                                   QStringLiteral("SellChroma")};
-
-QVariant numberOrNull(double d) { return d == 0 ? QVariant() : QVariant(d); }
 
 // A material that keeps grades needs one on its line.
 std::optional<QPair<QString, QString>> gradeRule(Connection& conn, const StockLine& l)
@@ -235,86 +232,6 @@ const StockPolicy& finishedGoodsIssuePolicy()
         return k;
     }();
     return p;
-}
-
-namespace {
-
-// The store's document of the issue: its own header columns and line cells added.
-StockDocument storeDocument(const FinishedGoodsIssue& issue)
-{
-    StockDocument d = issue.doc;
-    const bool sourced = !issue.noteNumber.trimmed().isEmpty() && issue.noteId != 0;
-    d.header.operType = QStringLiteral("销售出库");
-    d.header.extra = {{QStringLiteral("ConsignbillNum"), sourced ? orNull(issue.noteNumber) : QVariant()},
-                      {QStringLiteral("Consignbillid"), sourced ? QVariant(QString::number(issue.noteId)) : QVariant()},
-                      {QStringLiteral("CusCode"), orNull(issue.customer)},
-                      {QStringLiteral("TransferWayCode"), orNull(issue.transferWay)},
-                      {QStringLiteral("TranCompanyCode"), orNull(issue.carrier)},
-                      {QStringLiteral("BusNum"), issue.busNum.trimmed()},
-                      {QStringLiteral("OldBillNum"), issue.oldBillNum.trimmed()}};
-    const double sign = d.header.red ? -1 : 1;
-    d.lines.clear();
-    for (const FinishedGoodsLine& l : issue.lines) {
-        StockLine s = l.stock;
-        s.extra = {orNull(s.batch), numberOrNull(sign * l.due), numberOrNull(l.netWeight), numberOrNull(l.chroma)};
-        d.lines << s;
-    }
-    return d;
-}
-
-}   // namespace
-
-StockOutcome saveFinishedGoodsIssue(Connection& conn, FinishedGoodsIssue& issue, const StockContext& ctx)
-{
-    StockDocument d = storeDocument(issue);
-    const StockOutcome r = saveStockDocument(conn, finishedGoodsIssuePolicy(), d, ctx);
-    // The auxiliary cells the checks emptied stay empty; the header takes what was stored.
-    for (int i = 0; i < issue.lines.size() && i < d.lines.size(); ++i) {
-        StockLine& l = issue.lines[i].stock;
-        l.assiUnit = d.lines.at(i).assiUnit;
-        l.rate1 = d.lines.at(i).rate1;
-        l.rate2 = d.lines.at(i).rate2;
-        l.assiQuantity = d.lines.at(i).assiQuantity;
-    }
-    if (r.ok()) {
-        issue.doc.header.id = d.header.id;
-        issue.doc.header.billNum = d.header.billNum;
-    }
-    return r;
-}
-
-std::optional<FinishedGoodsIssue> loadFinishedGoodsIssue(Connection& conn, qint64 id)
-{
-    auto stored = loadStockDocument(conn, finishedGoodsIssuePolicy(), id);
-    if (!stored)
-        return std::nullopt;
-    FinishedGoodsIssue issue;
-    const RecordSet head = conn.query(QStringLiteral("SELECT ConsignbillNum, Consignbillid, CusCode, TransferWayCode, "
-                                                     "TranCompanyCode, BusNum, OldBillNum FROM Gy_InOutMain "
-                                                     "WHERE InOutMainID = ?"),
-                                      {id}, 1);
-    if (!head.isEmpty()) {
-        const Row h = head.first();
-        issue.noteNumber = h.string(0).trimmed();
-        issue.noteId = h.string(1).trimmed().toLongLong();
-        issue.customer = h.string(2).trimmed();
-        issue.transferWay = h.string(3).trimmed();
-        issue.carrier = h.string(4).trimmed();
-        issue.busNum = h.string(5).trimmed();
-        issue.oldBillNum = h.string(6).trimmed();
-    }
-    const double sign = stored->header.red ? -1 : 1;
-    for (const StockLine& s : stored->lines) {
-        FinishedGoodsLine l;
-        l.stock = s;
-        l.due = sign * s.extra.value(1).toDouble();
-        l.netWeight = s.extra.value(2).toDouble();
-        l.chroma = s.extra.value(3).toDouble();
-        issue.lines << l;
-    }
-    stored->lines.clear();
-    issue.doc = *stored;
-    return issue;
 }
 
 FinishedGoodsIssue issueFromDeliveryNote(Connection& conn, qint64 noteId, int quantityDecimals)

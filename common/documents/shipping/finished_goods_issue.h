@@ -7,11 +7,14 @@
 // asked for (QuanIssue) beside the one issued (FactIssueQuan), the net weight and the chroma.
 //
 //   qorv::FinishedGoodsIssue issue = qorv::issueFromDeliveryNote(conn, noteId, login.QuantityDecimals);
-//   issue.doc.header.date = today;  ...                     // the clerk completes it
-//   qorv::StockOutcome r = qorv::saveFinishedGoodsIssue(conn, issue, ctx);
-//   r = qorv::auditStockDocument(conn, qorv::finishedGoodsIssuePolicy(), issue.doc.header.id, ctx);
+//   // the window shows it; the clerk completes it; its boxes and cells make the store's document
+//   qorv::StockOutcome r = qorv::saveStockDocument(conn, qorv::finishedGoodsIssuePolicy(), doc, ctx);
+//   r = qorv::auditStockDocument(conn, qorv::finishedGoodsIssuePolicy(), doc.header.id, ctx);
 //
-// Saving writes the issue only. Its audit, while it posts stock, also raises the issued
+// The save runs the checks of the store, then, for a blue issue against a delivery note,
+// whether the stock of the warehouse covers every line (its work order as its batch), with the
+// stock-level warning of each line covered while KF_Alart is on (handed to ctx.warn before the
+// save's transaction). Saving writes the issue only. Its audit, while it posts stock, also raises the issued
 // quantity (emergequantity) of the note's lines of each material by the line's quantity in
 // the material's sales unit, in the audit's transaction with the note's lines locked: what a
 // note line still lacks caps what the issues audited against it may take, so two issues of
@@ -58,15 +61,6 @@ struct FinishedGoodsIssue
     QString customer, transferWay, carrier, busNum, oldBillNum;
     QVector<FinishedGoodsLine> lines;
 };
-
-// The checks of the store, then, for a blue issue against a delivery note, whether the stock
-// of the warehouse covers every line (its work order as its batch), with the stock-level
-// warning of each line covered while KF_Alart is on (handed to ctx.warn before the save's
-// transaction); then the save. On success issue.doc.header.id and billNum hold what was stored.
-StockOutcome saveFinishedGoodsIssue(Connection& conn, FinishedGoodsIssue& issue, const StockContext& ctx);
-
-// The stored issue; none when missing or of another kind.
-std::optional<FinishedGoodsIssue> loadFinishedGoodsIssue(Connection& conn, qint64 id);
 
 // A new blue issue filled from delivery note `noteId`: its warehouse, customer, transfer way
 // and carrier, and a line for each note line with a quantity still open, that quantity

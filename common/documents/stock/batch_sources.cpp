@@ -59,38 +59,6 @@ BatchSourceList PickBatches(Connection& conn, const QString& material, const QSt
     return out;
 }
 
-void UpdateIssuedQuantity(Connection& conn, const BatchSourceList& list, double quantity, int direction)
-{
-    double toPlace = quantity;
-    for (const BatchSource& source : list) {
-        const bool doc = source.documentLine;
-        const QVariantList key {source.billId, source.lineId};
-        // The line is locked while it is read, so what another audit placed on it meanwhile
-        // is counted.
-        const RecordSet line = conn.lockForUpdate(
-            doc ? QStringLiteral("SELECT FactReceiptQuan AS total, AddupIssueQuan AS issued FROM Gy_InOutSub "
-                                 "WHERE InOutMainID = ? AND InOutSubID = ?")
-                : QStringLiteral("SELECT Quan AS total, IssueQuan AS issued FROM Kf_StartSub "
-                                 "WHERE StartMainId = ? AND StartSubId = ?"),
-            key);
-        if (line.isEmpty())
-            continue;   // the line is gone: nothing placed on it
-        const Row& r = line.first();
-        if (r.isNull("total") || r.isNull("issued"))
-            throw DbError(DbError::Other, QStringLiteral("批次来源行的数量为空,无法分配出库数量!"));
-        bool done = false;
-        const double amount = placedOn(r.toDouble("total"), r.toDouble("issued"), toPlace, direction, done);
-        conn.exec(doc ? QStringLiteral("UPDATE Gy_InOutSub SET AddupIssueQuan = AddupIssueQuan + ? "
-                                       "WHERE InOutMainID = ? AND InOutSubID = ?")
-                      : QStringLiteral("UPDATE Kf_StartSub SET IssueQuan = IssueQuan + ? "
-                                       "WHERE StartMainId = ? AND StartSubId = ?"),
-                  {amount, key.at(0), key.at(1)});
-        if (done)
-            return;
-        toPlace -= direction == 0 ? amount : -amount;
-    }
-}
-
 void ChargeBatchSources(Connection& conn, const QString& warehouse, const QList<BatchCharge>& charges, int direction)
 {
     // Few hundred lines a round: the statements' parameters stay well within both engines' limits.

@@ -2,8 +2,8 @@
 
 // Batch source lines and the issued quantities on them. A batch of a material in a warehouse
 // came from opening-stock lines (Kf_StartSub) and receipt lines (Gy_InOutSub), listed by the
-// view kf_V_Batch. PickBatches reads them; UpdateIssuedQuantity spreads an issue line's
-// quantity over them on audit, and takes it back on unaudit, inside the caller's transaction.
+// view kf_V_Batch. PickBatches reads them; ChargeBatchSources spreads a document's issue lines'
+// quantities over them on audit, and takes them back on unaudit, inside the caller's transaction.
 // The warehouse documents pick in one warehouse; the business library's order forms ask across
 // every warehouse whether a batch is still open.
 //
@@ -11,7 +11,7 @@
 //   const qorv::BatchSourceList found = qorv::PickBatches(conn, mnumber, batch, 0, wh);
 //   if (found.isEmpty()) showMsg("此批号不存在!");         // the kept list stays as it was
 //   else sources = found;
-//   qorv::UpdateIssuedQuantity(conn, sources, quantity, 0);   // audit: add
+//   qorv::ChargeBatchSources(conn, wh, {{mnumber, batch, quantity}}, 0);   // audit: add
 //
 // Failed statements reach the caller (DbError) so that its audit rolls back.
 #include <QList>
@@ -41,11 +41,6 @@ using BatchSourceList = QList<BatchSource>;
 BatchSourceList PickBatches(Connection& conn, const QString& material, const QString& batch, int allRows,
                             const std::optional<QString>& warehouse = std::nullopt);
 
-// direction 0 adds `quantity` to the issued quantities of the listed lines, each up to what
-// it has left, in list order; any other direction takes it back, each down to 0. What does
-// not fit is recorded nowhere.
-void UpdateIssuedQuantity(Connection& conn, const BatchSourceList& list, double quantity, int direction);
-
 // One line of an issue document whose quantity goes onto (or comes off) its batch's sources.
 struct BatchCharge
 {
@@ -55,8 +50,10 @@ struct BatchCharge
 };
 
 // The charges of a document's lines in `warehouse`, line after line, each placed as PickBatches
-// (every source line for an unaudit, direction not 0; only open ones otherwise) and
-// UpdateIssuedQuantity would place it, what an earlier line placed counted by the next. The
+// (every source line for an unaudit, direction not 0; only open ones otherwise), direction 0
+// adding its quantity to the issued quantities of the source lines, each up to what it has
+// left, in list order, any other direction taking it back, each down to 0 (what does not fit
+// is recorded nowhere); what an earlier line placed counted by the next. The
 // source lines of all the charges are read and locked in one statement per source table, and
 // their new issued quantities written in one statement per table (per few hundred lines).
 void ChargeBatchSources(Connection& conn, const QString& warehouse, const QList<BatchCharge>& charges, int direction);

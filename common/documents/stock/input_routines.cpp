@@ -48,14 +48,6 @@ bool BlockSymbolKey(int& keyCode)
     return false;
 }
 
-bool isBlockedSymbol(QChar c)
-{
-    // By the character's code in the code page (the middle dot is 0xA1A4
-    // there); the yen and division signs by their one-byte codes. A
-    // character the code page lacks reads as "?" and is blocked with it.
-    return blockedCode(ansiCode(c)) || c.unicode() == 0xA5 || c.unicode() == 0xF7;
-}
-
 bool FindGoodsArea(Connection& conn, const QString& whCode, const QString& typed, QString& areaCode, QString& areaName)
 {
     const RecordSet rs = conn.query(

@@ -3,7 +3,8 @@
 // Small routines the warehouse entry forms run while the user types.
 //
 //   // key filter of a header box: blanks and punctuation never reach it
-//   if (qorv::isBlockedSymbol(event->text().at(0))) return true;
+//   int code = key;
+//   qorv::BlockSymbolKey(code);   // code 0: the key is dropped
 //   // a storage area typed into a line, by code or name
 //   QString code, name;
 //   if (qorv::FindGoodsArea(conn, whCode, typed, code, name))
@@ -24,10 +25,6 @@ class Connection;
 // blocked: the code becomes 0 and the result is false. Other keys are kept
 // unchanged and the result is true.
 bool BlockSymbolKey(int& keyCode);
-
-// The same test on a typed character, by its code-page code: true when it
-// is blocked (a character the code page lacks is blocked too).
-bool isBlockedSymbol(QChar c);
 
 // The leaf storage area (EndFlag 1) of the warehouse whose code or name is
 // the typed text; a code match comes before a name match. Found: writes

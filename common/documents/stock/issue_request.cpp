@@ -212,38 +212,6 @@ StockOutcome saveIssueRequest(Connection& conn, IssueRequest& r, const IssueRequ
     return o;
 }
 
-std::optional<IssueRequest> loadIssueRequest(Connection& conn, qint64 id)
-{
-    const RecordSet head = conn.query(QStringLiteral("SELECT * FROM Kf_IssueMain WHERE IssueMainId = ?"), {id});
-    if (head.isEmpty())
-        return std::nullopt;
-    const Row h = head.first();
-    IssueRequest r;
-    IssueRequestHeader& d = r.header;
-    using H = IssueRequestHeader;
-    static const ColumnFields<H> fields = {
-        {"BillNum", &H::billNum},   {"Whcode", &H::warehouse},         {"BillDate", &H::date},
-        {"DeptCode", &H::dept},     {"IssueUse", &H::issueUse},        {"Remark", &H::remark, ColumnText::AsStored},
-        {"PersonCode", &H::person}, {"PrjCode", &H::project},          {"Maker", &H::maker},
-        {"Checker", &H::checker},   {"ChalkItupMan", &H::chalkitupMan}};
-    d.id = id;
-    fields.read(h, d);
-    d.systemMade = !h.isNull("mrpflag") && h.toInt("mrpflag") != 0;
-    ViewLineColumns c;
-    c.quantity = "IssueQuan";
-    c.amount = "IssueMoney";
-    c.project = "ProjectCode";
-    c.costObject = "CostobjectCode";
-    c.assiUnit = "AssiUnitcode";
-    c.assiUnitName = "AssiUnitName";
-    c.rate1 = "ConverRate1";
-    c.rate2 = "ConverRate2";
-    c.assiQuantity = "AssiQuan";
-    c.issued = "factIssueQuan";
-    r.lines = viewStockLines(loadOwnDocument(conn, issueRequestTables(), QStringLiteral("KF_V_IssueApply"), id), c);
-    return r;
-}
-
 StockOutcome deleteIssueRequest(Connection& conn, qint64 id)
 {
     OwnDocumentSteps steps;

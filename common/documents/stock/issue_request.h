@@ -75,8 +75,6 @@ StockOutcome checkIssueRequest(Connection& conn, IssueRequest& r, const IssueReq
 // posted, made by the system or used meanwhile.
 StockOutcome saveIssueRequest(Connection& conn, IssueRequest& r, const IssueRequestContext& ctx);
 
-std::optional<IssueRequest> loadIssueRequest(Connection& conn, qint64 id);
-
 StockOutcome deleteIssueRequest(Connection& conn, qint64 id);
 StockOutcome auditIssueRequest(Connection& conn, qint64 id, const QString& operatorName);
 StockOutcome unauditIssueRequest(Connection& conn, qint64 id);

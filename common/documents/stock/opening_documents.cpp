@@ -302,17 +302,6 @@ const NoticeLineRule& openingNoticeRule()
     return r;
 }
 
-QVector<QPair<QString, QVariant>> consignmentHeader(qint64 noticeId, const QString& noticeNumber,
-                                                    const QString& supplier, const QString& transferWay,
-                                                    const QString& carrier)
-{
-    return {{QStringLiteral("ReceiptID"), noticeId == 0 ? QVariant() : QVariant(noticeId)},
-            {QStringLiteral("ReceiptNum"), orNull(noticeNumber)},
-            {QStringLiteral("SupplierCode"), orNull(supplier)},
-            {QStringLiteral("TransferWayCode"), orNull(transferWay)},
-            {QStringLiteral("TranCompanyCode"), orNull(carrier)}};
-}
-
 QString consignmentInspectionQuestion(Connection& conn, qint64 noticeId, const QStringList& materials)
 {
     const RecordSet notice = conn.query(
@@ -395,25 +384,6 @@ StockOutcome deleteOpeningStock(Connection& conn, qint64 id)
         return refusal(documentDeleteFailedText);
     }
     return {};
-}
-
-std::optional<StockDocument> loadOpeningStock(Connection& conn, qint64 id)
-{
-    const RecordSet head = conn.query(QStringLiteral("SELECT * FROM KF_StartMain WHERE StartMainId = ?"), {id});
-    if (head.isEmpty())
-        return std::nullopt;
-    const Row h = head.first();
-    StockDocument doc = storedDocumentOf(h, id);
-    StockHeader& d = doc.header;
-    d.remark = h.string("remark");
-    d.checker = h.string("Checker").trimmed();
-    d.extra = {{QStringLiteral("SupplierCode"), h.string("SupplierCode").trimmed()}};
-    const RecordSet lines = conn.query(storedLineJoins(QStringLiteral("Kf_StartSub"))
-                                           + QStringLiteral(" WHERE s.StartMainId = ? ORDER BY s.StartSubId"),
-                                       {id});
-    for (const Row& r : lines)
-        doc.lines << storedStockLine(r, {"Quan", "EMoney", "AssiQuan", "gradecode", "AssiMeterage"}, 1);
-    return doc;
 }
 
 QString openingStockChangeRefusal(Connection& conn, qint64 id)

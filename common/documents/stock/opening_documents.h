@@ -50,12 +50,6 @@ const StockPolicy& consignmentReceiptPolicy();   // 1220 代储入库单
 const NoticeLineRule& consignmentNoticeRule();
 const NoticeLineRule& openingNoticeRule();
 
-// The consignment receipt's header columns beside the store's (ReceiptID and ReceiptNum of the
-// source notice, supplier, transport way, carrier), for StockHeader::extra; empty codes are Null.
-QVector<QPair<QString, QVariant>> consignmentHeader(qint64 noticeId, const QString& noticeNumber,
-                                                    const QString& supplier, const QString& transferWay,
-                                                    const QString& carrier);
-
 // The question a new consignment receipt from receipt notice `noticeId` asks before it is
 // saved, listing its lines' materials that were not inspected: for each material of `materials`
 // (the lines' codes, in their order) the first line of the notice with that material, when it
@@ -78,7 +72,6 @@ StockOutcome deleteOpeningStock(Connection& conn, qint64 id);
 // The same delete, its refusal of a closed document said as `closedRefusal` (the list's text);
 // throws DbError after a rollback.
 OwnDeleteResult deleteOpeningStockDocument(Connection& conn, qint64 id, const QString& closedRefusal = {});
-std::optional<StockDocument> loadOpeningStock(Connection& conn, qint64 id);
 // "该期初单据已结帐,不能修改或删除!" for a closed document, else empty.
 QString openingStockChangeRefusal(Connection& conn, qint64 id);
 

@@ -488,15 +488,6 @@ StockDocument receiptFromNotice(Connection& conn, qint64 noticeId, bool red, con
     return doc;
 }
 
-QString returnNoticeLookupSql()
-{
-    return QStringLiteral(
-        "SELECT DISTINCT v.PurReciptMainID, v.PurReciptNum, v.SupplierName, v.WhCode, l.czybm AS Czybm "
-        "FROM kf_V_PurRecipt v LEFT JOIN Gy_Whlimit l ON l.whcode = v.WhCode "
-        "WHERE TRIM(COALESCE(v.Checker, '')) <> '' AND v.ReceiptFlag = 0 AND ABS(v.RegularQuan) > ABS(v.FactReceiptQuan) "
-        "AND v.FreezeFlag = 0 AND v.BillCode = '1105' AND l.czybm = ?");
-}
-
 std::optional<std::pair<QString, QString>> findSourceNotice(Connection& conn, const QString& number, bool red,
                                                             bool newDocument, const QString& operatorCode)
 {

@@ -76,10 +76,6 @@ StockDocument receiptFromNotice(Connection& conn, qint64 noticeId, bool red, con
                                 const QDate& billDate, const QString& numberBillCode = {},
                                 const NoticeLineRule& rule = {});
 
-// The query of the source lookup of a red receipt: return notices (1105) audited, open,
-// not frozen, with quantity left, in a warehouse of the operator (bound first), distinct
-// PurReciptMainID, PurReciptNum, SupplierName, WhCode, Czybm.
-QString returnNoticeLookupSql();
 // The source check of a typed notice number: the notice's PurReciptMainID and PurReciptNum, or
 // none. Red: a return notice as the lookup offers it, whose quantities differ; blue: an audited
 // receipt notice (1104) that is not frozen. `newDocument` also asks ReceiptFlag 0.

@@ -54,11 +54,4 @@ QString stockLevelWarning(Connection& conn, const StockLevelQuery& q)
     return {};
 }
 
-void CheckStockLevel(Connection& conn, const StockLevelQuery& query, const std::function<void(const QString&)>& showMsg)
-{
-    const QString text = stockLevelWarning(conn, query);
-    if (!text.isEmpty() && showMsg)
-        showMsg(text);
-}
-
 }   // namespace qorv

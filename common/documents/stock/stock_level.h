@@ -8,7 +8,7 @@
 //   qorv::StockLevelQuery q;
 //   q.byWarehouse = options.KF_HLFlag;  q.warehouse = wh;  q.material = mnumber;  q.area = area;
 //   q.quantity = qty;  q.direction = 1;  q.documentId = 0;
-//   qorv::CheckStockLevel(conn, q, [&](const QString &text) { frame.ShowMsg(text, 0, 1); });
+//   if (const QString w = qorv::stockLevelWarning(conn, q); !w.isEmpty()) frame.ShowMsg(w, 0, 1);
 //
 // A failed statement reaches the caller (DbError).
 #include <QString>
@@ -36,9 +36,5 @@ inline const QString understockText = QStringLiteral("库存低储,请检查库�
 
 // The warning the line deserves: overstockText, understockText or an empty text.
 QString stockLevelWarning(Connection& conn, const StockLevelQuery& query);
-
-// Shows the warning through `showMsg`, when there is one.
-void CheckStockLevel(Connection& conn, const StockLevelQuery& query,
-                     const std::function<void(const QString&)>& showMsg);
 
 }   // namespace qorv

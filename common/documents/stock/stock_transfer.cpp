@@ -648,27 +648,7 @@ QVector<StockLine> postingLines(Connection& conn, qint64 id)
         c);
 }
 
-// Transfer `id` with its lines from the transfer's line view, with the names of its codes.
-std::optional<Transfer> storedTransfer(Connection& conn, qint64 id)
-{
-    const RecordSet head = conn.query(QStringLiteral("SELECT * FROM KF_MoveMain WHERE MoveMainID = ?"), {id});
-    if (head.isEmpty())
-        return std::nullopt;
-    Transfer t;
-    t.header = headerOf(head.first(), id);
-    t.lines =
-        viewStockLines(loadOwnDocument(conn, transferTables(), QStringLiteral("KF_V_DBD"), id), transferLineColumns());
-    return t;
-}
-
 }   // namespace
-
-std::optional<Transfer> loadTransfer(Connection& conn, qint64 id) { return storedTransfer(conn, id); }
-
-QVector<qint64> transfersOfDate(Connection& conn, const QDate& date)
-{
-    return ownDocumentsOfDate(conn, transferTables(), date);
-}
 
 StockOutcome deleteTransfer(Connection& conn, qint64 id)
 {

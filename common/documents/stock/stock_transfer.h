@@ -96,11 +96,6 @@ StockOutcome checkTransfer(Connection& conn, Transfer& t, const TransferContext&
 // t.header.id, billNum, receiptId and issueId hold what was stored.
 StockOutcome saveTransfer(Connection& conn, Transfer& t, const TransferContext& ctx);
 
-std::optional<Transfer> loadTransfer(Connection& conn, qint64 id);
-
-// The ids of the transfers of one date, in id order (the form's moves through a day).
-QVector<qint64> transfersOfDate(Connection& conn, const QDate& date);
-
 // Deletes an unaudited, unposted transfer whose generated documents are unaudited, with its
 // lines and those documents, in one transaction.
 StockOutcome deleteTransfer(Connection& conn, qint64 id);

@@ -56,20 +56,6 @@ std::optional<UnitRates> auxiliaryUnitRates(Connection& conn, const QString& mat
     return UnitRates {rs.first().toDouble("ConverRate1"), rs.first().toDouble("ConverRate2")};
 }
 
-double ConvertAuxiliaryUnit(Connection& conn, double quantity, const QString& material, const QString& unitCode,
-                            int direction)
-{
-    const std::optional<UnitRates> rates = auxiliaryUnitRates(conn, material, unitCode);
-    if (!rates)
-        throw DbError(
-            DbError::Other,
-            QStringLiteral("物料%1没有辅计量单位%2,不能换算数量!").arg(material.trimmed(), unitCode.trimmed()));
-    const std::optional<double> q = ConvertByRates(quantity, rates->baseUnits, rates->otherUnits, direction);
-    if (!q)
-        throw DbError(DbError::Other, QStringLiteral("物料%1的换算率为0,不能换算数量!").arg(material.trimmed()));
-    return *q;
-}
-
 double ConvertPurchaseUnit(Connection& conn, double quantity, const QString& material, int direction)
 {
     static const QString sql = ratesQuery("PurInvCon1", "PurInvCon2");

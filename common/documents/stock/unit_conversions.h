@@ -56,13 +56,10 @@ inline const QString lineSaleRateColumns =
     QStringLiteral("(SELECT COALESCE(m.SaleInvCon1, 0) FROM Gy_Material m WHERE m.MNumber = s.MNumber) AS SaleStock, "
                    "(SELECT COALESCE(m.SaleInvCon2, 0) FROM Gy_Material m WHERE m.MNumber = s.MNumber) AS SaleOther");
 
+// The counts of the auxiliary unit `unitCode` of the material (Gy_UnitConver: ConverRate1 base
+// units make ConverRate2 auxiliary units), for ConvertByRates; none when the material does not
+// have the unit.
 std::optional<UnitRates> auxiliaryUnitRates(Connection& conn, const QString& material, const QString& unitCode);
-
-// The same with the auxiliary unit `unitCode` of the material (Gy_UnitConver:
-// ConverRate1 base units make ConverRate2 auxiliary units). A unit the
-// material does not have or a rate of 0 throws DbError.
-double ConvertAuxiliaryUnit(Connection& conn, double quantity, const QString& material, const QString& unitCode,
-                            int direction);
 
 // The material found by its number, else by its name (the text as given):
 // when it is kept with a shelf life (Isbzqgl), the start date plus

@@ -36,8 +36,7 @@ QString GenerateWorkOrderProduct(Connection& conn, const QString& number, const 
         Transaction tx(conn);
         conn.lockName(kProductNumberLock);
         const RecordSet head = conn.query(
-            QStringLiteral("SELECT khmc, yjzl, yjmc, yjdw, ysdj, Model, whcode FROM YW_printGD WHERE scdh = ?"), {no},
-            1);
+            QStringLiteral("SELECT khmc, yjzl, yjmc, yjdw, Model, whcode FROM YW_printGD WHERE scdh = ?"), {no}, 1);
         if (head.isEmpty())
             throw DbError(DbError::Other, QStringLiteral("工单 ") + no + QStringLiteral(" 不存在"));
         const Row& h = head.first();
@@ -46,7 +45,7 @@ QString GenerateWorkOrderProduct(Connection& conn, const QString& number, const 
         const QString name = h.string("yjmc").trimmed();
         const QString unitName = h.string("yjdw").trimmed();
         const QString model = h.string("Model").trimmed();
-        const double price = options.linkUnitPrice && !h.isNull("ysdj") ? h.toDouble("ysdj") : 0.0;
+        const double price = options.linkUnitPrice ? GetOrderUnitPrice(conn, no) : 0.0;
 
         const QString sortCode = FindMaterialSortCode(conn, kind);
         // A material without a class matches a product without one, so auditing such a work

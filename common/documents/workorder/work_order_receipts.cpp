@@ -31,14 +31,6 @@ QVector<WorkOrderReceipt> LoadReceipts(Connection& conn, const QString& number)
     return rows;
 }
 
-double ReceiptsTotal(const QVector<WorkOrderReceipt>& rows)
-{
-    double sum = 0;
-    for (const WorkOrderReceipt& r : rows)
-        sum += r.Dmoney;
-    return sum;
-}
-
 std::optional<double> StoredReceivable(Connection& conn, const QString& number)
 {
     const QVariant v = conn.scalar(QStringLiteral("SELECT yszj FROM YW_printGD WHERE scdh = ?"), {number.trimmed()});
@@ -48,8 +40,6 @@ std::optional<double> StoredReceivable(Connection& conn, const QString& number)
 }
 
 QString NextReceiptNumber(Connection& conn) { return PreviewReceiptNumber(conn); }
-
-double CommissionRate(Connection& conn, int days) { return CommissionRateFor(conn, days, CommissionRule::Band); }
 
 QString emptyAmountMessage() { return QStringLiteral("本次收款不能为空"); }
 

@@ -41,8 +41,6 @@ struct WorkOrderReceipt
 
 // The "scd" receipts of the work order `number` (trimmed) in receiveID order.
 QVector<WorkOrderReceipt> LoadReceipts(Connection& conn, const QString& number);
-// The total of the receipts' amounts.
-double ReceiptsTotal(const QVector<WorkOrderReceipt>& rows);
 // The stored receivable (yszj) of the work order `number` (trimmed); none when the work order or
 // its receivable is missing.
 std::optional<double> StoredReceivable(Connection& conn, const QString& number);
@@ -50,10 +48,6 @@ std::optional<double> StoredReceivable(Connection& conn, const QString& number);
 // The receipt number the next save takes on `today`: "SK", yyyymm and a four-digit serial one
 // above the month's highest receipt number (0001 for the month's first). Reserves nothing.
 QString NextReceiptNumber(Connection& conn);
-
-// The commission rate of `days` collection days: tcbl of the band (lowest ID first) whose
-// downNum..topNum holds the day count; 0 when none does.
-double CommissionRate(Connection& conn, int days);
 
 // What the receipts window hands to a save: texts as the boxes hold them.
 struct ReceiptEntry

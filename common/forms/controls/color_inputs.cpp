@@ -33,13 +33,6 @@ bool isLockedInput(const QWidget* box)
     return !box->isEnabled();
 }
 
-QColor inputBackColor(const QWidget* box)
-{
-    if (auto* text = qobject_cast<const FTextBox*>(box))
-        return text->BackColor();
-    return box->palette().color(QPalette::Base);
-}
-
 void ColorInputs(const QVector<QWidget*>& boxes, int mode, const ColorInputsBuild& build)
 {
     const QPalette scheme = QApplication::palette();

@@ -27,8 +27,6 @@ struct ColorInputsBuild
 
 // True when the box cannot be typed into (locked or disabled).
 bool isLockedInput(const QWidget* box);
-// The background of a box as ColorInputs set it.
-QColor inputBackColor(const QWidget* box);
 
 void ColorInputs(const QVector<QWidget*>& boxes, int mode, const ColorInputsBuild& build = {});
 

@@ -520,23 +520,4 @@ void LimitNumberDigits(FTextBox* box, int wholeDigits, int decimals)
 
 void LimitNumberDigits(QLineEdit* box, int wholeDigits, int decimals) { limitBox(box, wholeDigits, decimals); }
 
-void installTypeFilter(FTextBox* box, int dataType, int wholeDigits, int decimals, CleanOptions options)
-{
-    const bool numeric = dataType >= 3 && dataType <= 12 && dataType != 7;
-    QObject::connect(box, &FTextBox::KeyPress, box, [box, dataType, options](qint16& key) {
-        FilterKeyByType(box, dataType, key, options.baseDataBuild);
-    });
-    auto busy = std::make_shared<bool>(false);
-    QObject::connect(box, &FTextBox::Change, box, [=] {
-        if (*busy)
-            return;
-        *busy = true;
-        CleanTextByType(box, dataType, options);
-        const bool fromOptions = dataType >= 8 && dataType <= 12;
-        if (numeric && (fromOptions || wholeDigits != 0 || decimals != 0))
-            LimitNumberDigits(box, wholeDigits, decimals);
-        *busy = false;
-    });
-}
-
 }   // namespace qorv

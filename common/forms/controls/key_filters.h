@@ -105,18 +105,6 @@ void CleanTextByType(QLineEdit* box, int dataType, CleanOptions options = {});
 void LimitNumberDigits(FTextBox* box, int wholeDigits, int decimals);
 void LimitNumberDigits(QLineEdit* box, int wholeDigits, int decimals);
 
-// Wires a header box as the forms do: keys filtered by the data type as they
-// are typed (or pasted), and after every change the text cleaned and, for a
-// numeric type, cut to wholeDigits and decimals (types 8 to 12 always, the
-// others when one of the two is not 0). The box's own
-// rewrites do not run the rules again. For amounts, quantities and prices
-// (types 8 to 12) wholeDigits is the option's digits less its decimals less
-// one.
-//
-//   installTypeFilter(box, 11, login.AmountDigits - login.AmountDecimals - 1,
-//                     login.AmountDecimals);
-void installTypeFilter(FTextBox* box, int dataType, int wholeDigits, int decimals, CleanOptions options = {});
-
 // A key of a plain line box run through `filter` as the forms run a typed key: each character
 // of the key's text (one beyond 16 bits as "?", a character the code page lacks) is offered as a
 // key of its own and what passes is typed into `box`, as the filter leaves it (a full-width digit

@@ -14,7 +14,7 @@
 //   o.openEntry = [](LibraryFrame& f, const ListOpening& at, QWidget* p) { ...; return changed; };
 //   o.deleteDocument = [](Connection& c, qint64 id) { return ...; };
 //   class KF_FrmStockInList : public DocumentListWindow { ... : DocumentListWindow(f, options()) {} };
-//   d.add(listWithQuery<KF_FrmStockInList, KF_FrmStockInQuery>("Kf_StockInList"));
+//   d.setList<KF_FrmStockInList, KF_FrmStockInQuery>("Kf_StockInList");
 //
 // The window opens empty. The dialog's OK (and the refresh after an entry
 // form reported a change) ask for a load through the one-shot Timer1; the

@@ -6,7 +6,7 @@
 // loads the list with them. The dialog belongs to the list: made with it,
 // hidden between uses (so its boxes keep their values), shown again by the
 // list's query key. The dispatcher joins the two for a function key in one
-// line of the table (listWithQuery, section_dispatcher.h):
+// line of the table (SectionDispatcher::setList, section_dispatcher.h):
 //
 //   class Gy_Material : public QWidget, public qorv::QueryableList {
 //   public:

@@ -16,7 +16,7 @@
 //   none.key = "Gy_xjlr";
 //   none.checkRight = false;                                 // no check, no row, not-finished message
 //   d.add(none);
-//   d.add(qorv::listWithQuery<Gy_Material, Gy_MaterialQuery>("Gy_Material"));   // list, then its query dialog
+//   d.setList<Gy_Material, Gy_MaterialQuery>("Gy_Material");   // a key of the table: list, then its query dialog
 //   d.Zxxymk(gnsy);
 //   d.Zxxymk(gnsy);            // the list is open: brought to the front, its query dialog shown again
 //
@@ -107,8 +107,9 @@ public:
     // Gives a key its window later (a window built after the table). False
     // when the key is not in the table.
     bool setWindow(const QString& key, WindowFactory window, FollowUpFactory followUp = {});
-    // Gives a key its list window and the list's query dialog later, as
-    // listWithQuery below does; the list is shown modelessly.
+    // Gives a key its list window List, shown modelessly, and at once its
+    // query dialog Query modally over it; the dialog's OK loads the list with
+    // its conditions. False when the key is not in the table.
     template <QueryableListWindow List, ListQueryDialog Query> bool setList(const QString& key);
     // Gives a key its entry window later: Window(frame), opened on the hand-over's mode (a new
     // document, or the one the hand-over names) before it is shown.
@@ -162,21 +163,6 @@ template <QueryableListWindow List, ListQueryDialog Query> FollowUpFactory query
         list->setQueryDialog(query);
         return query;
     };
-}
-
-// A key that opens the list window List modelessly and at once its query
-// dialog Query modally over it; the dialog's OK loads the list with its
-// conditions. One line of a function table:
-//
-//   d.add(qorv::listWithQuery<Gy_Material, Gy_MaterialQuery>("Gy_Material"));
-template <QueryableListWindow List, ListQueryDialog Query> DispatchEntry listWithQuery(const QString& key)
-{
-    DispatchEntry e;
-    e.key = key;
-    e.show = ShowMode::Modeless;
-    e.window = listWindowFactory<List>();
-    e.followUp = queryDialogFactory<List, Query>();
-    return e;
 }
 
 template <QueryableListWindow List, ListQueryDialog Query> bool SectionDispatcher::setList(const QString& key)

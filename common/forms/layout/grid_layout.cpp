@@ -344,8 +344,6 @@ GridLayout LoadGridLayout(Connection& conn, Grid& grid, const QString& gridCode,
 
 int FindColumn(const QString& key, const GridLayout& layout) { return layout.findColumn(key); }
 
-bool MoveLayoutColumn(int& from, int& to, GridLayout& layout) { return layout.moveColumn(from, to); }
-
 void SaveColWidths(Connection& conn, const Grid& grid, const QString& gridCode, const GridLayout& layout)
 {
     const QString code = gridCode.trimmed();

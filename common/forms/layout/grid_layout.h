@@ -171,9 +171,6 @@ std::optional<GridLayout> TryLoadGridLayout(Connection& conn, Grid& grid, const 
 // The first grid column whose key equals `key`, -1 when none.
 int FindColumn(const QString& key, const GridLayout& layout);
 
-// See GridLayout::moveColumn.
-bool MoveLayoutColumn(int& from, int& to, GridLayout& layout);
-
 // Stores the order and widths of the open grid: each column row of the
 // trimmed `gridCode` whose ColIndex is shown at grid column j (from BeginCol
 // on) gets ColId j - BeginCol + 1 and ColWidth the column's width. All rows

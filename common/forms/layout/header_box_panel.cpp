@@ -345,6 +345,11 @@ void HeaderBoxPanel::onKeyPress(int i, qint16& key)
         }
         return;
     }
+    if (options_.keyFilterFirst) {
+        options_.keyFilterFirst(key);
+        if (key == 0)
+            return;
+    }
     FilterKeyByType(box(i), layout_.box(i).DataType, key, options_.clean.baseDataBuild);
 }
 

@@ -82,6 +82,9 @@ struct HeaderBoxForm
     QString dateEmptyMessage = {};
     // The words of a date check's refusal before today's date in the pattern.
     QString badDateWords = QStringLiteral("日期格式不正确!(格式:");
+    // A window's own filter every key typed into a box meets before the filter of the box's data
+    // type; a key it sets to 0 goes no further. None: the data type's filter alone.
+    std::function<void(qint16& key)> keyFilterFirst = {};
 };
 
 struct HeaderBoxOptions : HeaderBoxForm

@@ -1,12 +1,8 @@
 #include "common/forms/lookup/picture_field.h"
 
-#include "common/documents/frame/frame_services.h"
-
 #include <QBuffer>
-#include <QFile>
 #include <QLabel>
 #include <QPixmap>
-#include <QSaveFile>
 
 namespace qorv {
 
@@ -21,25 +17,6 @@ void setError(QString* error, const QString& text)
 QByteArray bytesOf(const QVariant& value) { return value.isNull() ? QByteArray() : value.toByteArray(); }
 
 }   // namespace
-
-bool FieldToFile(const QVariant& value, const QString& path, QString* error)
-{
-    if (value.isNull() || !value.isValid()) {
-        setError(error, QStringLiteral("the field is null"));
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, file.errorString());
-        return false;
-    }
-    const QByteArray bytes = value.toByteArray();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        setError(error, file.errorString());
-        return false;
-    }
-    return true;
-}
 
 bool FieldToPicture(const QVariant& value, QImage& picture, QString* error)
 {
@@ -81,15 +58,6 @@ bool PictureToField(const QImage& picture, QVariant& value, QString* error, cons
     }
     value = QVariant(bytes);
     return true;
-}
-
-bool storePicture(Connection& conn, const QString& table, const QString& column, const QString& where,
-                  const QVariantList& params, const QImage& picture, QString* error)
-{
-    QVariant value;
-    if (!PictureToField(picture, value, error))
-        return false;
-    return StoreColumnValue(conn, table, column, where, params, value, error);
 }
 
 }   // namespace qorv

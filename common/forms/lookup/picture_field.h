@@ -7,9 +7,7 @@
 //   if (FieldToPicture(row.value("YinJianKZT"), img)) label->setPixmap(QPixmap::fromImage(img));
 //   // store: an empty picture is stored as an empty value, not as null
 //   QVariant v;
-//   if (PictureToField(img, v)) StoreColumnValue(conn, "T", "YinJianKZT", "id = ?", {id}, v, &error);
-//   // or at once
-//   storePicture(conn, "T", "YinJianKZT", "id = ?", {id}, img);
+//   if (PictureToField(img, v)) ... bind v to the column's parameter of the save's statement
 
 #include <QByteArray>
 #include <QImage>
@@ -20,12 +18,6 @@
 class QLabel;
 
 namespace qorv {
-
-class Connection;
-
-// Writes a binary value to a file, replacing a file that is there. False
-// (with a reason) for a null value or a file that cannot be written.
-bool FieldToFile(const QVariant& value, const QString& path, QString* error = nullptr);
 
 // Reads a picture from a binary value (any format Qt reads: BMP, PNG, JPEG,
 // GIF, ICO ...). False when the value is null or empty (nothing to show:
@@ -39,12 +31,5 @@ bool FieldToPicture(const QVariant& value, QLabel* label, QString* error = nullp
 // default); for a null picture an empty value (zero bytes, not null). False
 // when the picture cannot be encoded.
 bool PictureToField(const QImage& picture, QVariant& value, QString* error = nullptr, const char* format = "PNG");
-
-// Stores a picture into `column` of the rows of `table` that `where` selects
-// (a condition with "?" placeholders for `params`). Table, column and
-// condition are the program's own texts; values only as parameters. False
-// with a reason when encoding or the update fails.
-bool storePicture(Connection& conn, const QString& table, const QString& column, const QString& where,
-                  const QVariantList& params, const QImage& picture, QString* error = nullptr);
 
 }   // namespace qorv

@@ -64,7 +64,8 @@ MasterDataForm::MasterDataForm(LibraryFrame& frame, MasterDataSettings settings,
            HeaderBoxForm {.placeBoxes = true,
                           .enterLimit = settings.lastTabIndex,
                           .checkOnLeave = settings.checkOnLeave,
-                          .caretAtEndOnFocus = settings.caretAtEndOnFocus}),
+                          .caretAtEndOnFocus = settings.caretAtEndOnFocus,
+                          .keyFilterFirst = settings.keyFilterFirst}),
       CzxsGrid(this), printer(frame, settings.report(), this), frame_(frame), s_(std::move(settings)),
       conn_(frame.sharedConnection())
 {

@@ -155,6 +155,9 @@ struct MasterDataSettings
     bool checkOnLeave = true;
     // A box that receives the focus gets its caret after its last character.
     bool caretAtEndOnFocus = false;
+    // The window's own filter of a key typed into a card box, before the box's data-type filter
+    // (HeaderBoxForm::keyFilterFirst); none: the data type's filter alone.
+    std::function<void(qint16& key)> keyFilterFirst;
     // Once a record was added or modified, the card stays open in browse
     // state: Save there changes the record whose code the card holds.
     bool cardEnabledInBrowse = false;

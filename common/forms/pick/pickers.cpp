@@ -12,12 +12,4 @@ std::optional<StaffPick> PickStaff(LibraryFrame& frame, QWidget* parent, const Q
     return StaffPick {r.code, r.names};
 }
 
-std::optional<QString> PickProcessStep(LibraryFrame& frame, QWidget* parent, const QString& seed)
-{
-    const LookupResult r = LookupService(frame, parent).show(0, QStringLiteral("Gy_jggxcz"), seed);
-    if (!r.chosen())
-        return std::nullopt;
-    return r.name;
-}
-
 }   // namespace qorv

@@ -11,7 +11,7 @@
 // The staff checklist is the code lookup (XT_TybmczFrm) of a staff definition whose layout has a
 // mark column "004": typing finds a person by code, name or pinyin initials, a click on the mark
 // cell marks the person, "确定" hands back every marked person in list order ("请选择!" while
-// none is marked). The step picker is the code lookup of the process steps ("Gy_jggxcz").
+// none is marked).
 
 #include "common/forms/pick/part_picker.h"
 
@@ -38,8 +38,5 @@ struct StaffPick
 std::optional<StaffPick> PickStaff(LibraryFrame& frame, QWidget* parent = nullptr,
                                    const QString& helpCode = QStringLiteral("gy_personscrb"),
                                    const QString& seed = QString());
-
-// A process step: its name (the lookup's name), nothing when none was chosen.
-std::optional<QString> PickProcessStep(LibraryFrame& frame, QWidget* parent = nullptr, const QString& seed = QString());
 
 }   // namespace qorv

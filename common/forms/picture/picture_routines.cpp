@@ -4,29 +4,12 @@
 #include "common/forms/lookup/picture_field.h"
 #include "platform/dialogs/dialogs.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QPixmap>
 
 #include <stdexcept>
 
 namespace qorv {
-
-bool FileToField(QVariant& field, const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowMsg(QStringLiteral("写图像数据出错!"), file.errorString(), kMsgOk, kIconError);
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        ShowMsg(QStringLiteral("写图像数据出错!"), file.errorString(), kMsgOk, kIconError);
-        return false;
-    }
-    field = QVariant(bytes);
-    return true;
-}
 
 bool FieldToPicture(LibraryFrame& frame, const QVariant& value, QLabel* label)
 {
@@ -53,18 +36,6 @@ void PictureToField(const QLabel* label, QVariant& field)
     QString error;
     if (!PictureToField(image, field, &error))
         throw std::runtime_error(error.toStdString());
-}
-
-QImage FieldToPrintPicture(LibraryFrame& frame, const QVariant& value)
-{
-    QImage image;
-    QString error;
-    if (!FieldToPicture(value, image, &error)) {
-        if (!error.isEmpty())
-            frame.ShowMsg(error, kMsgOk, kIconError);
-        return {};
-    }
-    return image;
 }
 
 }   // namespace qorv

@@ -7,11 +7,9 @@
 // always reported them. The byte-level conversions are those of
 // common/forms/lookup/picture_field.h.
 //
-//   QVariant field = row.value("YinJianKZT");
-//   if (!qorv::FileToField(field, path)) return;             // "写图像数据出错!" shown
 //   qorv::FieldToPicture(frame, row.value("YinJianKZT"), ui->picture);   // keeps its picture when empty
+//   QVariant field;
 //   qorv::PictureToField(ui->picture, field);                 // empty control: empty bytes
-//   QImage forPrint = qorv::FieldToPrintPicture(frame, row.value("pic1"));   // the print takes it as it is
 
 #include <QImage>
 #include <QString>
@@ -23,11 +21,6 @@ namespace qorv {
 
 class LibraryFrame;
 
-// Reads a file (any content) into `field`. On failure shows the reason in a
-// box titled "写图像数据出错!" (OK, error icon), leaves `field` unchanged and
-// returns false.
-bool FileToField(QVariant& field, const QString& path);
-
 // Shows the picture of a binary value in a label. A null or empty value
 // leaves the label's picture as it is; bytes that are no picture are
 // reported through the library's message box (OK, error icon) and the label
@@ -38,10 +31,5 @@ bool FieldToPicture(LibraryFrame& frame, const QVariant& value, QLabel* label);
 // without a picture empty bytes, not null. Throws std::runtime_error when the
 // picture cannot be encoded (the caller's save fails and rolls back).
 void PictureToField(const QLabel* label, QVariant& field);
-
-// The picture of a binary value for a print, in memory: a null picture for a
-// null or empty value; bytes that are no picture are reported as
-// FieldToPicture reports them and give a null picture.
-QImage FieldToPrintPicture(LibraryFrame& frame, const QVariant& value);
 
 }   // namespace qorv

@@ -20,7 +20,6 @@ struct PageSetup;
 // ";": a cell text loses its "|" and has each ";" replaced by the full-width
 // "；" (so the printed text differs from the grid's in these two characters).
 QString EscapeTableText(const QString& text);
-inline QString CleanCellText(const QString& text) { return EscapeTableText(text); }
 
 // The table format's alignment of a printed column for the grid's alignment code: a column the
 // list shows on the right (numbers) prints on the right, a centred one centred, any other on

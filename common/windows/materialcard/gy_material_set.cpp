@@ -1122,8 +1122,7 @@ void Gy_MaterialSet::LoadUnitGrid(const QString& number)
             setUnitCell(row, QString::fromLatin1(c.code), r.string(c.column).trimmed());
         setUnitCell(row, QStringLiteral("007"), numberShown(r.value("ConverRate1")));
         setUnitCell(row, QStringLiteral("008"), numberShown(r.value("ConverRate2")));
-        setUnitCell(row, QStringLiteral("009"),
-                    numberOf(r.value("DefaultFlag")) != 0 ? QStringLiteral("True") : QStringLiteral("False"));
+        setUnitCell(row, QStringLiteral("009"), boolText(numberOf(r.value("DefaultFlag")) != 0));
         setUnitCell(row, QStringLiteral("010"), QString::number(row));
     }
     WglrGrid->setRedraw(true);
@@ -1230,7 +1229,7 @@ void Gy_MaterialSet::SaveUnitRowsNow()
 void Gy_MaterialSet::SetDefaultUnit(int row)
 {
     for (int r = WglrGrid->fixedRows(); r < WglrGrid->rows(); ++r)
-        setUnitCell(r, QStringLiteral("009"), r == row ? QStringLiteral("True") : QStringLiteral("False"));
+        setUnitCell(r, QStringLiteral("009"), boolText(r == row));
 }
 
 bool Gy_MaterialSet::CheckUnitCell(int row, int col, QString& text)

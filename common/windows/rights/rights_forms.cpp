@@ -994,8 +994,6 @@ void BS_Set_OldMMFrm::ok()
 
 namespace {
 
-constexpr int kPictureRole = Qt::UserRole + 2;
-
 QIcon rightsIcon(const QString& key)
 {
     QStyle* st = QApplication::style();
@@ -1014,13 +1012,11 @@ QIcon rightsIcon(const QString& key)
 
 void setRightsPicture(QTreeWidgetItem* item, const QString& key)
 {
-    item->setData(0, kPictureRole, key);
+    item->setData(0, kRightsPictureRole, key);
     item->setIcon(0, rightsIcon(key));
 }
 
 }   // namespace
-
-QString rightsPicture(const QTreeWidgetItem* item) { return item ? item->data(0, kPictureRole).toString() : QString(); }
 
 FunctionTree::FunctionTree(QTreeWidget* tree, const QString& rootText, const QString& rootPicture)
     : tree_(tree), rootText_(rootText), rootPicture_(rootPicture)

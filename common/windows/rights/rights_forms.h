@@ -280,10 +280,11 @@ private:
 
 // A function tree with check boxes: ticking a node gives its state to the
 // nodes below it, and ticking also ticks every folder above it.
-// The picture key of a rights tree's node: "R" a top folder, "stb" a folder below it, "man" a
-// function, a role or a group, "men" the root of the holders and a role's system; the function
-// tree's root carries the key its editor gives it (empty: none).
-QString rightsPicture(const QTreeWidgetItem* item);
+// The item data role (column 0) of a rights tree's node that holds its picture key: "R" a top
+// folder, "stb" a folder below it, "man" a function, a role or a group, "men" the root of the
+// holders and a role's system; the function tree's root carries the key its editor gives it
+// (empty: none). The node's icon is drawn from it.
+constexpr int kRightsPictureRole = Qt::UserRole + 2;
 
 class FunctionTree
 {

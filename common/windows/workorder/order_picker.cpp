@@ -69,15 +69,15 @@ QString pickerKey(LibraryFrame& frame, const QString& objectName)
 OrderPicker& pickerOf(LibraryFrame& frame, const OrderPickerOptions& options, const QString& customer = QString(),
                       const QString& customerTag = QString())
 {
+    if (OrderPicker* standing = currentOrderPicker(frame, options.objectName))
+        return *standing;
     QPointer<OrderPicker>& p = pickers()[pickerKey(frame, options.objectName)];
-    if (!p || p->unloaded()) {
-        if (p)
-            p->deleteLater();
-        p = new OrderPicker(frame, options);
-        // Loaded afresh: the opener's customer becomes a condition.
-        p->LrText[5]->setProperty("Tag", customerTag);
-        p->LrText[5]->setText(customer);
-    }
+    if (p)
+        p->deleteLater();
+    p = new OrderPicker(frame, options);
+    // Loaded afresh: the opener's customer becomes a condition.
+    p->LrText[5]->setProperty("Tag", customerTag);
+    p->LrText[5]->setText(customer);
     return *p;
 }
 

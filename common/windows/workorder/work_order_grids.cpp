@@ -32,10 +32,7 @@ const QString kMarker = QStringLiteral("*");
 const QString kPrinting = QStringLiteral("印刷工序");
 constexpr int kButtonWidth = 60;
 
-QString yesNoAsCell(const QString& stored)
-{
-    return stored.trimmed() == QStringLiteral("是") ? QStringLiteral("True") : QStringLiteral("False");
-}
+QString yesNoAsCell(const QString& stored) { return boolText(stored.trimmed() == QStringLiteral("是")); }
 
 // A check-box cell read as a flag: "True" or a number other than 0.
 bool cellFlag(const QString& text)

@@ -280,12 +280,6 @@ QVector<SummarySheet> inOutSummary(Connection& conn, SummaryKind kind, const Sum
     return sheets;
 }
 
-bool ComparisonRow::isNothing() const
-{
-    return negligible(curIn) && negligible(curOut) && negligible(preIn) && negligible(preOut) && negligible(sameIn)
-        && negligible(sameOut);
-}
-
 double sharePercent(double part, double whole) { return whole == 0 ? 0 : part * 100 / whole; }
 
 QString comparisonStatement(Connection& conn, const SummaryConditions& c, QVariantList& params)
@@ -322,18 +316,6 @@ QString comparisonStatement(Connection& conn, const SummaryConditions& c, QVaria
         + sums.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + inner
         + QStringLiteral(") t GROUP BY t.k0) c WHERE ABS(c.CurInQuan) + ABS(c.CurOutQuan) + ABS(c.PreInQuan) "
                          "+ ABS(c.PreOutQuan) + ABS(c.SameInQuan) + ABS(c.SameOutQuan) > 0.000001 ORDER BY c.mnumber");
-}
-
-QVector<ComparisonRow> inOutComparison(Connection& conn, const SummaryConditions& c)
-{
-    QVariantList params;
-    const QString sql = comparisonStatement(conn, c, params);
-    QVector<ComparisonRow> out;
-    conn.eachRow(sql, params, [&](const Row& r) {
-        out.append({r.string(0).trimmed(), r.string(1).trimmed(), r.string(2).trimmed(), r.string(3).trimmed(),
-                    r.toDouble(4), r.toDouble(5), r.toDouble(6), r.toDouble(7), r.toDouble(8), r.toDouble(9)});
-    });
-    return out;
 }
 
 }   // namespace qorv::stockvale

@@ -74,23 +74,14 @@ BalanceQuery summaryQuery(Connection& conn, SummaryKind kind, const SummaryCondi
 // The sheets of a summary in warehouse order, their lines by material and grade.
 QVector<SummarySheet> inOutSummary(Connection& conn, SummaryKind kind, const SummaryConditions& c);
 
-// The comparison. The previous span is the span of equal length just before the chosen one
-// (across the year's start where it must), the same span a year earlier the same periods of
-// the year before.
-struct ComparisonRow
-{
-    QString material, name, model, unit;
-    double curIn = 0, curOut = 0, preIn = 0, preOut = 0, sameIn = 0, sameOut = 0;
-    bool isNothing() const;
-};
-QVector<ComparisonRow> inOutComparison(Connection& conn, const SummaryConditions& c);
-
 // part x 100 / whole, or nothing (0) when whole is 0: the comparison's shares.
 double sharePercent(double part, double whole);
 
 // The comparison's one statement: per material (mnumber, mname, Model, primaryunitname) the six
 // quantities CurInQuan, CurOutQuan, PreInQuan, PreOutQuan, SameInQuan, SameOutQuan, the
-// materials whose six are all nothing left out, in material order.
+// materials whose six are all nothing left out, in material order. The previous span is the span
+// of equal length just before the chosen one (across the year's start where it must), the same
+// span a year earlier the same periods of the year before.
 QString comparisonStatement(Connection& conn, const SummaryConditions& c, QVariantList& params);
 
 // Within a millionth of a unit of zero is nothing (what a sum that cancels out leaves).

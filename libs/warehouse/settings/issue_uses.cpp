@@ -1,5 +1,6 @@
 #include "libs/warehouse/settings/issue_uses.h"
 
+#include "common/documents/stock/input_routines.h"
 #include "common/forms/masterdata/base_data_settings.h"
 
 #include <QLabel>
@@ -21,6 +22,12 @@ MasterDataSettings issueUseSettings()
     s.inUseQueries = {QStringLiteral("SELECT 1 FROM Gy_InOutMain WHERE IssueUse = ?")};
     s.goneOnOpenMessage = QStringLiteral("该记录已经被其他人删除,请刷新当前数据!");
     s.goneAfterSaveMessage = s.goneOnOpenMessage;
+    // Blanks and punctuation never reach a box.
+    s.keyFilterFirst = [](qint16& key) {
+        int code = key;
+        BlockSymbolKey(code);
+        key = qint16(code);
+    };
     return s;
 }
 

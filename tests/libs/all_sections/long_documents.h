@@ -29,6 +29,7 @@
 #include "common/documents/stock/stock_transfer.h"
 #include "platform/db/connection.h"
 #include "tests/libs/all_sections/long_rows.h"
+#include "tests/support/finished_goods_rows.h"
 
 namespace qorv::test {
 
@@ -338,7 +339,7 @@ inline LongDocuments addLongDocuments(Connection& c, const QString& operatorName
     sent.stock.amount = std::round(f.shipped * f.price * 100) / 100;
     sent.due = f.shipped;
     out.lines = {sent};
-    if (refused("finished-goods issue", saveFinishedGoodsIssue(c, out, ctx))
+    if (refused("finished-goods issue", test::saveAsTheIssueWindow(c, out, ctx))
         || refused("its audit", auditStockDocument(c, finishedGoodsIssuePolicy(), out.doc.header.id, ctx)))
         return stored;
     stored.finishedGoodsIssue = out.doc.header.billNum;

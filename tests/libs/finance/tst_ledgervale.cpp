@@ -13,6 +13,7 @@
 
 #include <memory>
 
+#include "common/forms/picture/picture_routines.h"
 #include "common/windows/outsourcing/outsourcing_lists.h"
 #include "libs/finance/cwgl_public.h"
 #include "libs/finance/finance_common.h"
@@ -314,8 +315,8 @@ private slots:
         QCOMPARE(got, stock);
     }
 
-    // A picture column into a label: nothing for an empty value, the picture
-    // for picture bytes, the library's error box for bytes that are no picture.
+    // A picture column into a label through the library's frame: nothing for an empty value, the
+    // picture for picture bytes, the library's error box for bytes that are no picture.
     void fieldPicture()
     {
         startLibrary();
@@ -329,12 +330,12 @@ private slots:
 
         TestDialogScript script;
         LibraryFrame& frame = ledgervale::ledgervaleFrame();
-        QVERIFY(!ledgervale::ShowFieldPicture(frame, QVariant(), &label));
+        QVERIFY(!FieldToPicture(frame, QVariant(), &label));
         QVERIFY(label.pixmap().isNull());
-        QVERIFY(ledgervale::ShowFieldPicture(frame, QVariant(png), &label));
+        QVERIFY(FieldToPicture(frame, QVariant(png), &label));
         QCOMPARE(label.pixmap().size(), QSize(4, 3));
         script.message(QString());
-        QVERIFY(!ledgervale::ShowFieldPicture(frame, QVariant(QByteArray("not a picture")), &label));
+        QVERIFY(!FieldToPicture(frame, QVariant(QByteArray("not a picture")), &label));
         QCOMPARE(label.pixmap().size(), QSize(4, 3));
         QCOMPARE(script.log().size(), 1);
         QCOMPARE(script.log().first().title, QStringLiteral("财务管理"));

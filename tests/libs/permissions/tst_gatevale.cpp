@@ -587,17 +587,19 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QVERIFY(form.chooseGroup("083"));
-        QCOMPARE(rights::rightsPicture(form.Trv_Group->topLevelItem(0)), QStringLiteral("men"));
-        QCOMPARE(rights::rightsPicture(form.Trv_Group->topLevelItem(0)->child(0)), QStringLiteral("man"));
+        QCOMPARE(form.Trv_Group->topLevelItem(0)->data(0, rights::kRightsPictureRole).toString(),
+                 QStringLiteral("men"));
+        QCOMPARE(form.Trv_Group->topLevelItem(0)->child(0)->data(0, rights::kRightsPictureRole).toString(),
+                 QStringLiteral("man"));
         QTreeWidgetItem* person = form.functions().find(gnbmOf("Gy_Person"));
-        QCOMPARE(rights::rightsPicture(person), QStringLiteral("man"));
+        QCOMPARE(person->data(0, rights::kRightsPictureRole).toString(), QStringLiteral("man"));
         QTreeWidgetItem* top = person;
         while (top->parent()->parent())
             top = top->parent();
-        QCOMPARE(rights::rightsPicture(top), QStringLiteral("R"));
+        QCOMPARE(top->data(0, rights::kRightsPictureRole).toString(), QStringLiteral("R"));
         if (person->parent() != top)
-            QCOMPARE(rights::rightsPicture(person->parent()), QStringLiteral("stb"));
-        QCOMPARE(rights::rightsPicture(form.Trv_Function->topLevelItem(0)), QString());
+            QCOMPARE(person->parent()->data(0, rights::kRightsPictureRole).toString(), QStringLiteral("stb"));
+        QCOMPARE(form.Trv_Function->topLevelItem(0)->data(0, rights::kRightsPictureRole).toString(), QString());
 
         form.resize(form.width(), 50);
         QCOMPARE(form.height(), twipsToPixels(2000));

@@ -54,6 +54,14 @@ class TstDailyRecords : public QObject, public test::LibraryFixture
     std::unique_ptr<LibraryFrame> frame;
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 
+    // The pay of the stored records of work order W1 (jtgz + jbf summed).
+    double storedPay()
+    {
+        return conn
+            ->scalar(
+                "SELECT COALESCE(SUM(COALESCE(jtgz, 0) + COALESCE(jbf, 0)), 0) FROM scgl_WorkRecord WHERE gdh = 'W1'")
+            .toDouble();
+    }
     double labour()
     {
         return conn->scalar("SELECT COALESCE(SUM(rgcb), 0) FROM yw_lrtjHZ WHERE scdh = 'W1'").toDouble();
@@ -247,7 +255,7 @@ private slots:
             f.runKey(QStringLiteral("bc"));
         }
         QCOMPARE(records(), 8);
-        QVERIFY(qAbs(labour() - storedRecordPay(*conn, QStringLiteral("W1"))) < 1e-9);
+        QVERIFY(qAbs(labour() - storedPay()) < 1e-9);
 
         frmSCSLHZCX quantity(*frame);
         quantity.setAttribute(Qt::WA_DeleteOnClose, false);
@@ -388,7 +396,7 @@ private slots:
             });
             emit list.CxbbGrid.dblClick();
         }
-        QVERIFY(qAbs(labour() - storedRecordPay(*conn, QStringLiteral("W1"))) < 1e-9);
+        QVERIFY(qAbs(labour() - storedPay()) < 1e-9);
         // "全清(&X)" empties every box, the dates too, and leaves the audit-state choice.
         query->OptCheck(3)->setChecked(true);
         query->setText(2, QStringLiteral("W1"));
@@ -514,7 +522,8 @@ private slots:
         QCOMPARE(f.workers(), QStringList {QStringLiteral("赵六")});
     }
 
-    // The step picker hands back the chosen step's name; a cancel hands back nothing.
+    // The code lookup of the process steps hands back the chosen step's name; a cancel hands back
+    // nothing.
     void stepPicker()
     {
         conn->exec("UPDATE YW_printGDsubGX SET gxbm = '01' WHERE gxmc = '印刷'");
@@ -525,11 +534,13 @@ private slots:
                 d.CodeText()->setText(QStringLiteral("02"));
                 d.Command1()->click();
             });
-            QCOMPARE(PickProcessStep(*frame), std::optional<QString>(QStringLiteral("装订")));
+            const LookupResult r = LookupService(*frame).show(0, QStringLiteral("Gy_jggxcz"), QString());
+            QVERIFY(r.chosen());
+            QCOMPARE(r.name, QStringLiteral("装订"));
         }
         TestDialogScript script;
         script.form<XT_TybmczFrm>([](XT_TybmczFrm& d) { d.Command2()->click(); });
-        QVERIFY(!PickProcessStep(*frame));
+        QVERIFY(!LookupService(*frame).show(0, QStringLiteral("Gy_jggxcz"), QString()).chosen());
     }
 
     // A summary's query tests its own right: refused, nothing is read.

@@ -623,7 +623,10 @@ private slots:
     {
         test::Installation::grantRight(*conn, QStringLiteral("01"), QStringLiteral("scgl_scpd"));
         SectionDispatcher d(*frame);
-        d.add(listWithQuery<Gy_Department, frmCJCXTJ>(QStringLiteral("scgl_scpd")));
+        DispatchEntry workshop;
+        workshop.key = QStringLiteral("scgl_scpd");
+        d.add(workshop);
+        QVERIFY((d.setList<Gy_Department, frmCJCXTJ>(QStringLiteral("scgl_scpd"))));
         QPointer<QDialog> shown;
         for (int opening = 0; opening < 2; ++opening) {
             TestDialogScript script;

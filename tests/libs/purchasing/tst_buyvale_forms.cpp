@@ -434,9 +434,7 @@ private slots:
         QCOMPARE(script.log().first().icon, int(kIconError));
     }
 
-    // Zero cells emptied only in the columns that ask for it and only when
-    // they hold a number; the purchasing total row keeps a zero total; the
-    // input colours by edit state.
+    // The purchasing total row keeps a zero total; the input colours by edit state.
     void moduleUtilities()
     {
         Grid grid;
@@ -453,17 +451,7 @@ private slots:
         layout.columns.resize(4);
         for (int c = 1; c < 4; ++c)
             layout.columns[c].ColIndex = QStringLiteral("00%1").arg(c);
-        layout.columns[0].ZeroEmpty = true;   // a fixed column: never touched
-        layout.columns[2].ZeroEmpty = true;
         layout.columns[3].Sum = true;
-        buyvale::BlankZeroCells(grid, layout);
-        QCOMPARE(grid.textMatrix(1, 0), QStringLiteral("0"));
-        QCOMPARE(grid.textMatrix(1, 1), QStringLiteral("0"));    // not flagged
-        QCOMPARE(grid.textMatrix(1, 2), QString());              // "0.00" emptied
-        QCOMPARE(grid.textMatrix(2, 2), QStringLiteral("0x"));   // no number
-        QCOMPARE(grid.textMatrix(3, 2), QString());
-        QCOMPARE(grid.textMatrix(0, 2), QStringLiteral("B"));
-
         buyvale::AddSumRow(grid, layout, 1);
         QCOMPARE(grid.rows(), 5);
         QCOMPARE(grid.textMatrix(4, 1), QStringLiteral("合计"));
@@ -475,16 +463,16 @@ private slots:
         disabled.setEnabled(false);
         const QVector<QWidget*> boxes {&open, &locked, nullptr, &disabled};
         ColorInputs(boxes, 0);
-        QCOMPARE(inputBackColor(&open), QApplication::palette().color(QPalette::Base));
-        QCOMPARE(inputBackColor(&locked), QApplication::palette().color(QPalette::Button));
-        QCOMPARE(inputBackColor(&disabled), QApplication::palette().color(QPalette::Button));
+        QCOMPARE(open.BackColor(), QApplication::palette().color(QPalette::Base));
+        QCOMPARE(locked.BackColor(), QApplication::palette().color(QPalette::Button));
+        QCOMPARE(disabled.BackColor(), QApplication::palette().color(QPalette::Button));
         ColorInputs(boxes, 1);
-        QCOMPARE(inputBackColor(&locked), QColor(255, 255, 255));
+        QCOMPARE(locked.BackColor(), QColor(255, 255, 255));
         ColorInputs(boxes, 1, {.lockedTintInEditMode = true});
-        QCOMPARE(inputBackColor(&locked), QColor(235, 250, 242));
-        QCOMPARE(inputBackColor(&open), QApplication::palette().color(QPalette::Base));
+        QCOMPARE(locked.BackColor(), QColor(235, 250, 242));
+        QCOMPARE(open.BackColor(), QApplication::palette().color(QPalette::Base));
         ColorInputs(boxes, 7);
-        QCOMPARE(inputBackColor(&locked), QApplication::palette().color(QPalette::Base));
+        QCOMPARE(locked.BackColor(), QApplication::palette().color(QPalette::Base));
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <memory>
+#include <stdexcept>
 
 #include "libs/warehouse/ck_public.h"
 #include "libs/warehouse/lookups.h"
@@ -666,8 +667,13 @@ private slots:
 
         conn->exec(QStringLiteral("DELETE FROM System_Log"));
         QPointer<QWidget> summary;
-        QVERIFY(d.setWindow("Kf_TransactSum",
-                            stockvale::openThenUnfinished([&](LibraryFrame&) { return summary = new QWidget; })));
+        // A factory that shows its window and then fails: the window stays open, the library's
+        // not-finished message follows and no "完成" row is written.
+        QVERIFY(d.setWindow("Kf_TransactSum", [&](LibraryFrame&) -> QWidget* {
+            summary = new QWidget;
+            SectionDispatcher::showWindow(summary, ShowMode::Modeless);
+            throw std::runtime_error("function not finished");
+        }));
         {
             TestDialogScript script;
             script.message(kNotFinished);
@@ -747,9 +753,21 @@ private slots:
         QCOMPARE(h.name, QString());
     }
 
+    // The lookup's fixed-order build: the library's profile without sorting on a title click,
+    // the condition at a bare "#", a smaller window and column 0 for a key the layout lacks.
+    static LookupProfile fixedOrderProfile(const LibraryFrame& frame)
+    {
+        LookupProfile p = LookupProfile::of(frame);
+        p.headerSorts = false;
+        p.conditionMarker = QStringLiteral("#");
+        p.clientTwips = QSize(7710, 8100);
+        p.missingKeyColumnIsFirst = true;
+        return p;
+    }
+
     // The fixed-order lookup lists the rows in the statement's order, never
-    // sorts on a title click, takes the handed condition at its "#" marker
-    // and hands the chosen row back.
+    // sorts on a title click, takes the handed condition at its "#" marker,
+    // drops a handed query override when told to and hands the chosen row back.
     void fixedOrderLookup()
     {
         itemLookup(QStringLiteral("KF_Fixed"),
@@ -761,7 +779,6 @@ private slots:
         QString error;
         QVERIFY2(stockvale::stockvaleFrame().InitLibrary(&error), qPrintable(error));
         LibraryFrame& f = stockvale::stockvaleFrame();
-        QVERIFY(!stockvale::fixedOrderProfile(f).headerSorts);
         f.handOver().condition = QStringLiteral("01");
         f.handOver().queryOverride = QStringLiteral("SELECT ItemCode, ItemName FROM cwzz_item WHERE 1 = 0");
         TestDialogScript script;
@@ -773,7 +790,9 @@ private slots:
             g.setRow(g.fixedRows() + 1);
             d.ChooseRow();
         });
-        const LookupResult r = stockvale::ShowFixedOrderLookup(f, QStringLiteral("KF_Fixed"), QString(), true);
+        LookupService service(f.connection(), f.handOver(), fixedOrderProfile(f), LookupContext::of(f));
+        service.setIgnoreOverride(true);
+        const LookupResult r = service.show(0, QStringLiteral("KF_Fixed"), QString());
         QCOMPARE(r.code, QStringLiteral("0102"));
         QCOMPARE(f.handOver().code, QStringLiteral("0102"));
         QCOMPARE(f.handOver().name, QStringLiteral("项目0102"));
@@ -812,13 +831,9 @@ private slots:
             d.CzxsGrid()->setRow(d.CzxsGrid()->fixedRows() + 1);
             d.ChooseRow();
         });
-        LookupResult r;
-        if (fixedOrder) {
-            r = stockvale::ShowFixedOrderLookup(f, QStringLiteral("KF_NoCode"), QString());
-        } else {
-            LookupService service(f.connection(), f.handOver(), LookupProfile::of(f), LookupContext::of(f));
-            r = service.show(0, QStringLiteral("KF_NoCode"), QString());
-        }
+        LookupService service(f.connection(), f.handOver(), fixedOrder ? fixedOrderProfile(f) : LookupProfile::of(f),
+                              LookupContext::of(f));
+        const LookupResult r = service.show(0, QStringLiteral("KF_NoCode"), QString());
         QVERIFY2(script.finished(), qPrintable(script.report()));
         QCOMPARE(r.code, code);
         QCOMPARE(r.name, QStringLiteral("项目0102"));

@@ -43,11 +43,8 @@ private slots:
         QCOMPARE(Chr(-40000), QString());
     }
 
-    void byteLengthAndBytes()
+    void bytes()
     {
-        QCOMPARE(ansiByteLength(QString()), 0);
-        QCOMPARE(ansiByteLength("abc中文"), 7);
-        QCOMPARE(ansiByteLength("ก"), 1);   // written as "?"
         const QByteArray bytes = toAnsi("中文ab");
         QCOMPARE(bytes.toHex(), QByteArray("d6d0cec46162"));
         QCOMPARE(fromAnsi(bytes), QString("中文ab"));

@@ -203,18 +203,6 @@ private slots:
         QCOMPARE(Format(text, pattern), result);
     }
 
-    void variants()
-    {
-        QCOMPARE(formatVariant(QVariant(), "0.00"), QString());
-        QCOMPARE(formatVariant(QVariant(QMetaType::fromType<double>()), "0.00"), QString());
-        QCOMPARE(formatVariant(12, "0.00"), QString("12.00"));
-        QCOMPARE(formatVariant(qint64(1234567), "#,##0"), QString("1,234,567"));
-        QCOMPARE(formatVariant(QDate(2024, 3, 5), "yyyy.mm.dd"), QString("2024.03.05"));
-        QCOMPARE(formatVariant(QStringLiteral("3.5"), "0"), QString("4"));
-        QCOMPARE(formatVariant(true, ""), QString("True"));
-        QCOMPARE(formatVariant(true, "0"), QString("-1"));
-    }
-
     void patternsWithDecimals()
     {
         QCOMPARE(patternWithDecimals("#,##0.", 2), QString("#,##0.00"));

@@ -180,12 +180,10 @@ private slots:
         QCOMPARE(Round(x, decimals), rounded);
     }
 
-    void intAndFix()
+    void intTowardsMinusInfinity()
     {
         QCOMPARE(Int(-1.5), -2.0);
-        QCOMPARE(Fix(-1.5), -1.0);
         QCOMPARE(Int(1.5), 1.0);
-        QCOMPARE(Fix(1.5), 1.0);
         QCOMPARE(Int(-2.0), -2.0);
     }
 

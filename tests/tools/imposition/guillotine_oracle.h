@@ -8,8 +8,18 @@
 //   GuillotineOracle o(40, 40, 7, 11);
 //   o.count(33, 20);    // best count on a 33 × 20 sheet
 
+#include "tools/imposition/imposition.h"
+
 #include <algorithm>
 #include <vector>
+
+// The engine's answer to the same question: the count of its best layout, no part placed.
+inline int engineCount(double x, double y, double a, double b, bool mixed)
+{
+    int count = 0;
+    qorv::impose::bestLayout(x, y, a, b, mixed, count, 0);
+    return count;
+}
 
 class GuillotineOracle
 {

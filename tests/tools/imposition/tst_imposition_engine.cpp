@@ -63,7 +63,7 @@ private slots:
                 for (int x = 1; x <= kMax; ++x)
                     for (int y = 1; y <= x; ++y) {
                         const int expected = oracle.count(x, y);
-                        const int got = bestCount(x, y, a, b, true);
+                        const int got = engineCount(x, y, a, b, true);
                         if (got != expected)
                             QFAIL(qPrintable(QStringLiteral("sheet %1x%2 part %3x%4: %5, best %6")
                                                  .arg(x)
@@ -115,15 +115,15 @@ private slots:
         QFETCH(int, a);
         QFETCH(int, b);
         QFETCH(int, atLeast);
-        const int mixed = bestCount(x, y, a, b, true);
+        const int mixed = engineCount(x, y, a, b, true);
         QVERIFY(mixed >= atLeast);
         QVERIFY2(mixed >= bestTwoBlockCount(x, y, a, b),
                  qPrintable(QStringLiteral("%1, two blocks %2").arg(mixed).arg(bestTwoBlockCount(x, y, a, b))));
         QVERIFY(mixed * a * b <= x * y);
-        QVERIFY(bestCount(x - 3, y, a, b, true) <= mixed);
-        QVERIFY(bestCount(x, y - 1, a, b, true) <= mixed);
+        QVERIFY(engineCount(x - 3, y, a, b, true) <= mixed);
+        QVERIFY(engineCount(x, y - 1, a, b, true) <= mixed);
         // A trim of half a unit around every part.
-        QVERIFY(bestCount(x, y, a + 1, b + 1, true) <= mixed);
+        QVERIFY(engineCount(x, y, a + 1, b + 1, true) <= mixed);
     }
 
     // A margin or a trim never raises the count of the press-sheet question:
@@ -179,13 +179,13 @@ private slots:
         for (int n = 0; n < 300; ++n) {
             const double x = sheet(rng) / 10.0, y = sheet(rng) / 10.0;
             const double a = part(rng) / 10.0, b = part(rng) / 10.0;
-            const int mixed = bestCount(x, y, a, b, true);
-            const int pure = std::max(bestCount(x, y, a, b, false), bestCount(x, y, b, a, false));
+            const int mixed = engineCount(x, y, a, b, true);
+            const int pure = std::max(engineCount(x, y, a, b, false), engineCount(x, y, b, a, false));
             const QString c = QStringLiteral("%1x%2 part %3x%4").arg(x).arg(y).arg(a).arg(b);
             QVERIFY2(mixed >= pure, qPrintable(c));
             QVERIFY2(mixed * a * b <= x * y + 1e-6, qPrintable(c));
-            QVERIFY2(bestCount(y, x, a, b, true) == mixed, qPrintable(c));
-            QVERIFY2(bestCount(x, y, b, a, true) == mixed, qPrintable(c));
+            QVERIFY2(engineCount(y, x, a, b, true) == mixed, qPrintable(c));
+            QVERIFY2(engineCount(x, y, b, a, true) == mixed, qPrintable(c));
             if (n % 10 == 0) {
                 int count = 0;
                 const auto parts = bestLayout(x, y, a, b, true, count);
@@ -319,9 +319,9 @@ private slots:
     // building a huge search, and a part larger than the sheet gives 0.
     void extremeProportions()
     {
-        QCOMPARE(bestCount(2000, 1500, 1, 1, true), 3000000);
-        QCOMPARE(bestCount(2000, 1500, 2001, 10, true), 0);
-        QCOMPARE(bestCount(2000, 1500, 1499, 1999, true), 1);
+        QCOMPARE(engineCount(2000, 1500, 1, 1, true), 3000000);
+        QCOMPARE(engineCount(2000, 1500, 2001, 10, true), 0);
+        QCOMPARE(engineCount(2000, 1500, 1499, 1999, true), 1);
     }
 
     // The picture shows the plain parts, the turned ones in their own colour

@@ -4,6 +4,7 @@
 
 #include "platform/dialogs/dialog_test.h"
 #include "tools/imposition/frm_trimlay.h"
+#include "tests/tools/imposition/guillotine_oracle.h"
 #include "tests/support/typing.h"
 #include "tests/tools/tool_window_test.h"
 
@@ -137,7 +138,7 @@ private slots:
         TfrmTrimlay w;
         enterJob(w, {"285", "210", "889", "597", "1194", "889"});
         QCOMPARE(shown(w, "lb_KBS"), QString::number(w.pressSheetResult().pieces));
-        QCOMPARE(w.pressSheetResult().pieces, bestCount(889, 597, 285, 210, true));
+        QCOMPARE(w.pressSheetResult().pieces, engineCount(889, 597, 285, 210, true));
         QCOMPARE(shown(w, "lb_LYL"), QString::number(w.pressSheetResult().utilisation) + "%");
         QCOMPARE(w.paperResult().pieces, 2);
         QCOMPARE(shown(w, "lb_YZKBS"), QStringLiteral("2"));
@@ -147,7 +148,7 @@ private slots:
 
         // The gripper margin off the long edge leaves 889 × 587.
         spin(w, "set_YK")->setText(QStringLiteral("10"));
-        QCOMPARE(w.pressSheetResult().pieces, bestCount(889, 587, 285, 210, true));
+        QCOMPARE(w.pressSheetResult().pieces, engineCount(889, 587, 285, 210, true));
         QCOMPARE(w.pressSheetResult().usable.height(), 587.0);
         child<QComboBox>(w, "cb_YKFX")->setCurrentIndex(1);
         QCOMPARE(w.pressSheetResult().usable.width(), 879.0);

@@ -185,6 +185,12 @@ class TstOutsourcing : public QObject, public test::AccountSetFixture
     }
     int count(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toInt(); }
 
+    // The outsourcing charges of the work order's audited orders as its profit summary keeps them.
+    double outsourcingCost(const QString& workOrder)
+    {
+        return conn_->scalar("SELECT COALESCE(SUM(wxcb), 0) FROM yw_lrtjHZ WHERE scdh = ?", {workOrder}).toDouble();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -237,9 +243,9 @@ private slots:
 
         // Audit: the stored charge goes to the work order's outsourcing cost, once.
         QVERIFY(auditOutsourcingOrder(*conn_, o.wxsgd, "审核人").ok());
-        QCOMPARE(outsourcingCost(*conn_, wo), 800.0);
+        QCOMPARE(outsourcingCost(wo), 800.0);
         QCOMPARE(auditOutsourcingOrder(*conn_, o.wxsgd, "别人").message, outsourcing::alreadyAuditedText);
-        QCOMPARE(outsourcingCost(*conn_, wo), 800.0);
+        QCOMPARE(outsourcingCost(wo), 800.0);
         QCOMPARE(saveOutsourcingOrder(*conn_, o, kToday).message, outsourcing::notEditableText);
         QCOMPARE(deleteOutsourcingOrder(*conn_, o.wxsgd).message, outsourcing::deleteAuditedText);
 
@@ -309,7 +315,7 @@ private slots:
         QCOMPARE(unauditOutsourcingOrder(*conn_, o.wxsgd).message, outsourcing::settledText);
         QCOMPARE(SaveOutsourcingPayment(*conn_, {o.wxsgd, kToday, "出纳", "1", {}}, OutsourcingDesk::Finance, 2).why,
                  PaymentRefusal::Settled);
-        QCOMPARE(outsourcingCost(*conn_, wo), 800.0);
+        QCOMPARE(outsourcingCost(wo), 800.0);
 
         // The statement lists both payments with the order's firm and charge.
         const QVector<OutsourcingStatementRow> st = OutsourcingPaymentStatement(*conn_, {.order = o.wxsgd});
@@ -335,7 +341,7 @@ private slots:
         QCOMPARE(head(o.wxsgd, "jieqing").toDouble(), 0.0);
         QCOMPARE(head(o.wxsgd, "bfjq").toDouble(), 800.0);
         QVERIFY(unauditOutsourcingOrder(*conn_, o.wxsgd).ok());
-        QCOMPARE(outsourcingCost(*conn_, wo), 0.0);
+        QCOMPARE(outsourcingCost(wo), 0.0);
         QVERIFY(deleteOutsourcingOrder(*conn_, o.wxsgd).ok());
         QCOMPARE(count("SELECT COUNT(*) FROM yw_wxgdSub WHERE wxsgd = ?", {o.wxsgd}), 0);
     }
@@ -478,7 +484,7 @@ private slots:
             QVERIFY(saveOutsourcingOrder(*conn_, o, kToday).ok());
             const OutsourcingStateResult r = auditOutsourcingOrder(*conn_, o.wxsgd, "审核人");
             QCOMPARE(r.message, refused ? overflow : QString());
-            QCOMPARE(outsourcingCost(*conn_, wo), refused ? first : first + second);
+            QCOMPARE(outsourcingCost(wo), refused ? first : first + second);
             QCOMPARE(head(o.wxsgd, "Checker").toString().isEmpty(), refused);
             return;
         }
@@ -543,7 +549,7 @@ private slots:
             QVERIFY(auditOutsourcingOrder(*conn_, o.wxsgd, "审核人").ok());
         }
         QCOMPARE(count("SELECT COUNT(*) FROM yw_lrtjHZ WHERE scdh = ?", {wo}), 1);
-        QCOMPARE(outsourcingCost(*conn_, wo), 150.5);
+        QCOMPARE(outsourcingCost(wo), 150.5);
     }
 
     void sendOutRefusals_data()
@@ -615,8 +621,9 @@ private slots:
         const QString no = auditedOrder(10);
         if (!state.isEmpty())
             conn_->exec(QStringLiteral("UPDATE yw_wxgdMain SET %1 WHERE wxsgd = ?").arg(state), {no});
-        QCOMPARE(outsourcingCommandRefusal(*conn_, no, OutsourcingCommand(command)), message);
-        QCOMPARE(outsourcingCommandRefusal(*conn_, "WX-NONE", OutsourcingCommand(command)), outsourcing::missingText);
+        QCOMPARE(outsourcingCommandCheck(*conn_, no, OutsourcingCommand(command)).message, message);
+        QCOMPARE(outsourcingCommandCheck(*conn_, "WX-NONE", OutsourcingCommand(command)).message,
+                 outsourcing::missingText);
     }
 
     void paymentRefusals()

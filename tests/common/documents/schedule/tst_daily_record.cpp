@@ -135,13 +135,35 @@ class TstDailyRecord : public QObject, public test::AccountSetFixture
             ->scalar("SELECT COALESCE(SUM(rgcb), 0) FROM yw_lrtjHZ WHERE scdh = ?", {QString::fromUtf8(workOrder)})
             .toDouble();
     }
+    // The pay of the stored records of a work order (jtgz + jbf summed).
+    double storedPay(const QString& workOrder)
+    {
+        return conn_
+            ->scalar("SELECT COALESCE(SUM(COALESCE(jtgz, 0) + COALESCE(jbf, 0)), 0) FROM scgl_WorkRecord WHERE gdh = ?",
+                     {workOrder})
+            .toDouble();
+    }
+    // A summary by step and unit (`quantity`) or by worker as its list runs it, on the conditions
+    // of its query dialog: the records saved from `from` to `to` (both included) and, when given,
+    // of the step or worker `name` (trimmed).
+    RecordSet summary(bool quantity, const QString& from, const QString& to, const QString& name)
+    {
+        const auto day = [](const QString& t) { return QDate::fromString(t, QStringLiteral("yyyy-MM-dd")); };
+        QString where = QStringLiteral("tjsj >= ? AND tjsj <= ?");
+        QVariantList values {day(from), day(to)};
+        if (!name.trimmed().isEmpty()) {
+            where += quantity ? QStringLiteral(" AND gxmc = ?") : QStringLiteral(" AND czy = ?");
+            values << name.trimmed();
+        }
+        return conn_->query(quantity ? quantitySummarySql(where) : pieceworkSummarySql(where), values);
+    }
     // The labour cost equals the stored records' pay.
     void verifyLabourIsStoredPay(const char* workOrder = "W1")
     {
-        QVERIFY2(qAbs(labour(workOrder) - storedRecordPay(*conn_, QString::fromUtf8(workOrder))) < 1e-6,
-                 qPrintable(QStringLiteral("%1 against %2")
-                                .arg(labour(workOrder))
-                                .arg(storedRecordPay(*conn_, QString::fromUtf8(workOrder)))));
+        QVERIFY2(
+            qAbs(labour(workOrder) - storedPay(QString::fromUtf8(workOrder))) < 1e-6,
+            qPrintable(
+                QStringLiteral("%1 against %2").arg(labour(workOrder)).arg(storedPay(QString::fromUtf8(workOrder)))));
     }
 
 private slots:
@@ -386,7 +408,7 @@ private slots:
             *conn_,
             record(QStringLiteral("C"), {QStringLiteral("张三")}, {line("封面", "印刷", 9, 1)}, QDate(2027, 1, 1)));
 
-        RecordSet q = quantitySummary(*conn_, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QString());
+        RecordSet q = summary(true, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QString());
         QStringList got;
         for (const Row& r : q)
             got << QStringLiteral("%1 %2 %3")
@@ -395,30 +417,25 @@ private slots:
         QCOMPARE(
             got,
             (QStringList {QStringLiteral("印刷 200 张"), QStringLiteral("印刷 5 令"), QStringLiteral("装订 14 张")}));
-        QCOMPARE(quantitySummary(*conn_, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"),
-                                 QStringLiteral(" 装订 "))
-                     .count(),
-                 1);
         QCOMPARE(
-            quantitySummary(*conn_, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QStringLiteral("装"))
-                .count(),
-            0);
-        QCOMPARE(quantitySummary(*conn_, QStringLiteral("2026-12-31"), QStringLiteral("2026-12-01"), QString()).count(),
-                 0);
+            summary(true, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QStringLiteral(" 装订 ")).count(),
+            1);
+        QCOMPARE(
+            summary(true, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QStringLiteral("装")).count(), 0);
+        QCOMPARE(summary(true, QStringLiteral("2026-12-31"), QStringLiteral("2026-12-01"), QString()).count(), 0);
 
-        RecordSet p = pieceworkSummary(*conn_, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QString());
+        RecordSet p = summary(false, QStringLiteral("2026-12-01"), QStringLiteral("2026-12-31"), QString());
         QCOMPARE(p.count(), 2);
         for (const Row& r : p) {
             const bool zhang = r.string("czy") == QStringLiteral("张三");
             QCOMPARE(r.value("jtgz").toDouble(), zhang ? 12.5 + 7 + 5 : 12.5 + 7);
             QCOMPARE(r.value("jbf").toDouble(), 3.75);
         }
-        QCOMPARE(
-            pieceworkSummary(*conn_, QStringLiteral("2026-12-01"), QStringLiteral("2027-01-01"), QStringLiteral("张三"))
-                .first()
-                .value("jtgz")
-                .toDouble(),
-            33.5);
+        QCOMPARE(summary(false, QStringLiteral("2026-12-01"), QStringLiteral("2027-01-01"), QStringLiteral("张三"))
+                     .first()
+                     .value("jtgz")
+                     .toDouble(),
+                 33.5);
     }
 
     // Two workstations save the same record at once: it is written once.

@@ -15,6 +15,7 @@
 #include "platform/db/connection.h"
 #include "tests/support/stock_fixture.h"
 #include "tests/common/documents/stock/store_workers.h"
+#include "tests/support/finished_goods_rows.h"
 #include "tests/support/installation.h"
 #include "tests/support/sales_return_rows.h"
 #include "tests/support/worker_main.h"
@@ -87,7 +88,7 @@ int issueSaver(const QStringList& args)
     Connection c = openSuite(args.at(0));
     FinishedGoodsIssue issue = issueOf(args.at(1).toLongLong(), args.at(2), {{"P2", 1}});
     waitFor(args.at(3));
-    std::printf("%d\n", int(saveFinishedGoodsIssue(c, issue, context()).kind));
+    std::printf("%d\n", int(test::saveAsTheIssueWindow(c, issue, context()).kind));
     return 0;
 }
 
@@ -181,7 +182,7 @@ class TstFinishedGoodsIssue : public QObject
     }
     qint64 saved(FinishedGoodsIssue issue)
     {
-        const StockOutcome r = saveFinishedGoodsIssue(*conn_, issue, context());
+        const StockOutcome r = test::saveAsTheIssueWindow(*conn_, issue, context());
         return r.ok() ? issue.doc.header.id : 0;
     }
 
@@ -265,7 +266,7 @@ private slots:
     {
         FinishedGoodsIssue issue = issueOfTheNote();
         issue.doc.header.date = billDate;
-        const StockOutcome r = saveFinishedGoodsIssue(*conn_, issue, context());
+        const StockOutcome r = test::saveAsTheIssueWindow(*conn_, issue, context());
         QVERIFY2(r.ok(), qPrintable(r.message));
         const qint64 id = issue.doc.header.id;
         QVERIFY(issue.doc.header.billNum.startsWith("XC"));
@@ -281,11 +282,13 @@ private slots:
                  10.0);
         QCOMPARE(stock("P1"), 20.0);
         QCOMPARE(issuedOnNote("P1"), 0.0);
-        const auto loaded = loadFinishedGoodsIssue(*conn_, id);
+        // Read back as the store gives it: the line cells in the kind's order (work order, the
+        // quantity the note asked for, net weight, chroma).
+        const auto loaded = loadStockDocument(*conn_, finishedGoodsIssuePolicy(), id);
         QVERIFY(loaded.has_value());
-        QCOMPARE(loaded->noteId, note_);
         QCOMPARE(loaded->lines.size(), 2);
-        QCOMPARE(loaded->lines.at(1).due, 10.0);
+        QCOMPARE(loaded->lines.at(0).extra.value(0).toString().trimmed(), QStringLiteral("WO1"));
+        QCOMPARE(loaded->lines.at(1).extra.value(1).toDouble(), 10.0);
 
         const StockOutcome a = auditStockDocument(*conn_, finishedGoodsIssuePolicy(), id, context());
         QVERIFY2(a.ok(), qPrintable(a.message));
@@ -397,7 +400,7 @@ private slots:
                                            : issueOf(0, QString(), {{material, quantity}});
         if (workOrder == QLatin1String("-"))
             issue.lines[0].stock.batch.clear();
-        const StockOutcome r = saveFinishedGoodsIssue(*conn_, issue, context());
+        const StockOutcome r = test::saveAsTheIssueWindow(*conn_, issue, context());
         QCOMPARE(r.kind, StockOutcome::Refused);
         QCOMPARE(r.message, message);
         QCOMPARE(r.column, column);
@@ -406,7 +409,7 @@ private slots:
         // Without a note the stock is the audit's to check.
         if (sourced) {
             issue.noteId = 0;
-            QVERIFY(saveFinishedGoodsIssue(*conn_, issue, context()).ok());
+            QVERIFY(test::saveAsTheIssueWindow(*conn_, issue, context()).ok());
         }
     }
 
@@ -463,7 +466,7 @@ private slots:
             QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1205'").toInt(), before);
             shown << w;
         };
-        const StockOutcome r = saveFinishedGoodsIssue(*conn_, issue, ctx);
+        const StockOutcome r = test::saveAsTheIssueWindow(*conn_, issue, ctx);
         QCOMPARE(shown, warned);
         QCOMPARE(r.warnings, QStringList());   // shown already, not again after the save
         QCOMPARE(r.ok(), refusal.isEmpty());
@@ -476,7 +479,7 @@ private slots:
             FinishedGoodsIssue again =
                 sourced ? issueOf(note_, noteNumber_, lines, red) : issueOf(0, QString(), lines, red);
             ctx.warn = {};
-            QCOMPARE(saveFinishedGoodsIssue(*conn_, again, ctx).warnings, warned);
+            QCOMPARE(test::saveAsTheIssueWindow(*conn_, again, ctx).warnings, warned);
         }
         conn_->exec("UPDATE Gy_Material SET LowStorage = 0, HighStorage = 0");
     }
@@ -535,7 +538,7 @@ private slots:
         QVERIFY(deleteStockDocument(*conn_, finishedGoodsIssuePolicy(), id).ok());
         QVERIFY(UnauditDeliveryNote(*conn_, note_, 2).ok());
         FinishedGoodsIssue issue = issueOf(note_, noteNumber_, {{"P2", 2}});
-        const StockOutcome r = saveFinishedGoodsIssue(*conn_, issue, context());
+        const StockOutcome r = test::saveAsTheIssueWindow(*conn_, issue, context());
         QCOMPARE(r.kind, StockOutcome::Refused);
         QCOMPARE(r.message, deliveryNoteSource().closedMessage);
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain WHERE BillCode = '1205'").toInt(), 0);

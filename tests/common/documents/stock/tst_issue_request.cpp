@@ -151,6 +151,15 @@ class TstIssueRequest : public QObject
             ->scalar("SELECT factIssueQuan FROM Kf_IssueSub WHERE IssueMainId = ? AND IssueSubId = ?", {id, line})
             .toDouble();
     }
+    // A column of the stored request's header, trimmed.
+    QString headerOf(qint64 id, const char* column)
+    {
+        return conn_
+            ->scalar(QStringLiteral("SELECT %1 FROM Kf_IssueMain WHERE IssueMainId = ?").arg(QLatin1String(column)),
+                     {id})
+            .toString()
+            .trimmed();
+    }
     qint64 saved(const QVector<StockLine>& lines)
     {
         IssueRequest r = request(lines);
@@ -228,17 +237,18 @@ private slots:
         r.lines.removeLast();
         r.header.issueUse = QStringLiteral("02");
         QVERIFY(saveIssueRequest(*conn_, r, {auditor}).ok());
-        const auto stored = loadIssueRequest(*conn_, r.header.id);
-        QCOMPARE(stored->lines.size(), 3);
-        QCOMPARE(stored->header.issueUse, QStringLiteral("01"));
-        QCOMPARE(stored->header.checker, QString());
+        // As the window shows it again: the request's rows of its line view.
+        const RecordSet stored = issueRequestViewRows(*conn_, r.header.id);
+        QCOMPARE(stored.count(), 3);
+        QCOMPARE(stored.first().string("IssueUse").trimmed(), QStringLiteral("01"));
+        QCOMPARE(stored.first().string("Checker").trimmed(), QString());
         QCOMPARE(reserved("A"), 0.0);
 
         QVERIFY(auditIssueRequest(*conn_, r.header.id, auditor).ok());
         QCOMPARE(reserved("A"), 8.0);
         QCOMPARE(reserved("B"), -2.0);
         QCOMPARE(reserved("C"), 0.0);
-        QCOMPARE(loadIssueRequest(*conn_, r.header.id)->header.checker, auditor);
+        QCOMPARE(headerOf(r.header.id, "Checker"), auditor);
         QCOMPARE(auditIssueRequest(*conn_, r.header.id, auditor).message, alreadyAuditedText);
         QCOMPARE(reserved("A"), 8.0);
 
@@ -249,7 +259,7 @@ private slots:
         QCOMPARE(reserved("A"), 0.0);
         QCOMPARE(reserved("B"), 0.0);
         QVERIFY(deleteIssueRequest(*conn_, r.header.id).ok());
-        QVERIFY(!loadIssueRequest(*conn_, r.header.id));
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Kf_IssueMain WHERE IssueMainId = ?", {r.header.id}).toInt(), 0);
     }
 
     // A line naming its material in other letters reserves on that material, on both engines
@@ -283,7 +293,7 @@ private slots:
         QCOMPARE(r.message, refused ? QStringLiteral("单据中第  2 条分录录入数据超出允许范围!") : QString());
         QCOMPARE(reserved("A"), refused ? first : first + second);
         QCOMPARE(reserved("C"), refused ? 0.0 : 1.0);
-        QCOMPARE(loadIssueRequest(*conn_, id)->header.checker, refused ? QString() : auditor);
+        QCOMPARE(headerOf(id, "Checker"), refused ? QString() : auditor);
     }
 
     // Issued against: the issue's audit records the quantities on the request's lines and
@@ -295,7 +305,7 @@ private slots:
         QVERIFY(auditIssueRequest(*conn_, id, auditor).ok());
         conn_->exec(
             "UPDATE Gy_Material SET allocatestorage = allocatestorage + 10 WHERE MNumber = 'B'");   // another request's
-        QCOMPARE(openIssueRequest(*conn_, loadIssueRequest(*conn_, id)->header.billNum), id);
+        QCOMPARE(openIssueRequest(*conn_, headerOf(id, "BillNum")), id);
 
         const qint64 issue = issued(id, {{"A", 3}, {"B", 6}});
         QVERIFY(issue != 0);
@@ -326,7 +336,10 @@ private slots:
         QCOMPARE(auditIssueRequest(*conn_, id, auditor).message, QStringLiteral("该单据是系统传递单据,不能审核!"));
         QCOMPARE(issueRequestChangeRefusal(*conn_, id), QStringLiteral("该单据是系统传递单据,不能修改或删除!"));
         QCOMPARE(deleteIssueRequest(*conn_, id).message, QStringLiteral("该单据是系统传递单据,不能修改或删除!"));
-        IssueRequest r = *loadIssueRequest(*conn_, id);
+        // A change as the window makes it of the request it shows: the stored id and number.
+        IssueRequest r = request({line("A", 5)});
+        r.header.id = id;
+        r.header.billNum = headerOf(id, "BillNum");
         QCOMPARE(saveIssueRequest(*conn_, r, {auditor}).message,
                  QStringLiteral("该单据是系统传递单据,不能修改或删除!"));
         conn_->exec("UPDATE Kf_IssueMain SET Checker = ? WHERE IssueMainId = ?", {auditor, id});

@@ -64,6 +64,19 @@ StockDocument document(const QString& warehouse, const QVector<StockLine>& lines
     return d;
 }
 
+// The consignment receipt's header columns as its window's boxes fill them (the source notice's
+// ReceiptID and ReceiptNum, supplier, transport way, carrier); empty codes are Null.
+QVector<QPair<QString, QVariant>> consignmentHeader(qint64 noticeId, const QString& noticeNumber,
+                                                    const QString& supplier, const QString& transferWay,
+                                                    const QString& carrier)
+{
+    return {{QStringLiteral("ReceiptID"), noticeId == 0 ? QVariant() : QVariant(noticeId)},
+            {QStringLiteral("ReceiptNum"), test::orNull(noticeNumber)},
+            {QStringLiteral("SupplierCode"), test::orNull(supplier)},
+            {QStringLiteral("TransferWayCode"), test::orNull(transferWay)},
+            {QStringLiteral("TranCompanyCode"), test::orNull(carrier)}};
+}
+
 // A consignment receipt of `lines` from notice `notice` (0: none).
 StockDocument consignment(qint64 notice, const QVector<StockLine>& lines, bool red = false)
 {
@@ -220,11 +233,12 @@ private slots:
         QCOMPARE(value("SELECT SubTableNum FROM kf_batch WHERE FatherTableNum = ? AND isqc = 0", {d.header.id}).toInt(),
                  2);
 
-        const auto loaded = loadOpeningStock(*conn_, d.header.id);
-        QVERIFY(loaded);
-        QCOMPARE(loaded->lines.size(), 2);
-        QCOMPARE(loaded->lines.at(1).batch, QStringLiteral("B1"));
-        StockDocument changed = *loaded;
+        QCOMPARE(value("SELECT BatchNum FROM Kf_StartSub WHERE StartMainId = ? AND StartSubId = 2", {d.header.id})
+                     .toString()
+                     .trimmed(),
+                 "B1");
+        // Changed as the window changes the document it shows: its stored id and number kept.
+        StockDocument changed = d;
         changed.lines = {line("M3", 6, "B2"), line("M2", 1)};
         QVERIFY(saveOpeningStock(*conn_, changed, context(), loginDate).ok());
         QCOMPARE(changed.header.id, d.header.id);

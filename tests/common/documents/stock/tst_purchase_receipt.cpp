@@ -844,14 +844,11 @@ private slots:
         if (!change.isEmpty())
             conn_->exec(change);
         const auto notice = findSourceNotice(*conn_, " SL3 ", red, newDocument, "001");
-        // The lookup of a red receipt lists the return notices the check of a red receipt takes.
-        const int listed = conn_->query(returnNoticeLookupSql(), {"001"}).count();
         conn_->exec("DELETE FROM Gy_Whlimit");
         conn_->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('001', 'W1')");
         QCOMPARE(bool(notice), found);
         if (found)
             QCOMPARE(notice->first, QStringLiteral("3"));
-        QCOMPARE(listed, billCode == "1105" && (found || !red) ? 1 : 0);
     }
 
     // The save refuses before anything is written: the message, the line and the cell.

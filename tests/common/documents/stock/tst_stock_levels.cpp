@@ -3,7 +3,6 @@
 #include "common/documents/stock/batch_sources.h"
 #include "common/documents/stock/line_stock.h"
 #include "common/documents/stock/stock_level.h"
-#include "database/procedures/maker_role.h"
 #include "platform/db/connection.h"
 #include "tests/support/stock_fixture.h"
 #include "tests/support/account_set_fixture.h"
@@ -162,9 +161,7 @@ private slots:
         q.quantity = quantity;
         q.direction = direction;
         q.documentId = document;
-        QStringList shown;
-        CheckStockLevel(*conn_, q, [&](const QString& t) { shown << t; });
-        QCOMPARE(shown, warning.isEmpty() ? QStringList() : QStringList {warning});
+        QCOMPARE(stockLevelWarning(*conn_, q), warning);
     }
 
     void lineStock_data()
@@ -330,7 +327,7 @@ private slots:
         QCOMPARE(list[1].lineId, receiptLine);
         {
             Transaction tx(*conn_);
-            UpdateIssuedQuantity(*conn_, list, 7, 0);
+            ChargeBatchSources(*conn_, QStringLiteral("W1"), {BatchCharge {"M1", "B1", 7}}, 0);
             tx.commit();
         }
         QCOMPARE(issuedQuantities(), (QVector<double> {5, 2}));
@@ -391,12 +388,12 @@ private slots:
         QVERIFY(!list.isEmpty());
         {
             Transaction tx(*conn_);
-            UpdateIssuedQuantity(*conn_, list, quantity, direction);
+            ChargeBatchSources(*conn_, QStringLiteral("W1"), {BatchCharge {"M1", "B1", quantity}}, direction);
             tx.commit();
         }
         QCOMPARE(issuedQuantities(), issued);
-        // A document's lines charged together place the same: here two lines of the batch, each
-        // with half the quantity, the second placed after the first (codes as typed in another case).
+        // Two lines of the batch place the same, each with half the quantity, the second placed
+        // after the first (codes as typed in another case).
         putSources(opening, receipts);
         {
             Transaction tx(*conn_);
@@ -406,18 +403,6 @@ private slots:
             tx.commit();
         }
         QCOMPARE(issuedQuantities(), issued);
-    }
-
-    // The role of a document's maker, stored as the operator's name or as the operator label.
-    void makerRole()
-    {
-        test::Installation::addRole(*conn_, "71", "仓管");
-        test::Installation::addOperator(*conn_, "071", "李四", "", "71");
-        const QString sql = "SELECT " + makerRoleSql("t.Maker") + " FROM (SELECT CAST(? AS VARCHAR(60)) AS Maker) t";
-        QCOMPARE(conn_->scalar(sql, {"李四"}).toString(), QStringLiteral("仓管"));
-        QCOMPARE(conn_->scalar(sql, {"仓管.李四 "}).toString(), QStringLiteral("仓管"));
-        QVERIFY(conn_->scalar(sql, {"王五"}).isNull());
-        QVERIFY_THROWS_EXCEPTION(DbError, makerRoleSql("Maker); DROP TABLE x; --"));
     }
 };
 

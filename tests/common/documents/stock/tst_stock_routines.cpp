@@ -180,25 +180,22 @@ private slots:
         QTest::addColumn<QString>("system");
         QTest::addColumn<QVariant>("stored");
         QTest::addColumn<bool>("byWarehouse");
-        QTest::addColumn<bool>("on");
-        QTest::newRow("1") << "chhs" << QVariant("1") << true << true;
-        QTest::newRow("1 with blanks") << "chhs" << QVariant(" 1 ") << true << true;
-        QTest::newRow("1.0") << "chhs" << QVariant("1.0") << true << true;
-        QTest::newRow("0") << "chhs" << QVariant("0") << false << false;
-        QTest::newRow("2") << "chhs" << QVariant("2") << false << false;
-        QTest::newRow("null") << "chhs" << QVariant() << false << false;
-        QTest::newRow("no number") << "chhs" << QVariant("是") << false << false;
-        QTest::newRow("other system code") << "kf" << QVariant("1") << false << true;
+        QTest::newRow("1") << "chhs" << QVariant("1") << true;
+        QTest::newRow("1 with blanks") << "chhs" << QVariant(" 1 ") << true;
+        QTest::newRow("1.0") << "chhs" << QVariant("1.0") << true;
+        QTest::newRow("0") << "chhs" << QVariant("0") << false;
+        QTest::newRow("2") << "chhs" << QVariant("2") << false;
+        QTest::newRow("null") << "chhs" << QVariant() << false;
+        QTest::newRow("no number") << "chhs" << QVariant("是") << false;
+        QTest::newRow("other system code") << "kf" << QVariant("1") << false;
     }
     void receiptsByWarehouse()
     {
         QFETCH(QString, system);
         QFETCH(QVariant, stored);
         QFETCH(bool, byWarehouse);
-        QFETCH(bool, on);
         setOption(system, "Chhs_ClrkdKfsc", stored);
         QCOMPARE(IsReceiptByWarehouse(*conn), byWarehouse);
-        QCOMPARE(ReceiptByWarehouseOn(*conn), on);
     }
 
     // The period of a document date; the warehouse has closed periods 1-4

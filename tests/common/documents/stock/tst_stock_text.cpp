@@ -59,14 +59,6 @@ private slots:
         QCOMPARE(k, kept ? code : 0);
     }
 
-    void blockedCharacters()
-    {
-        for (const QString c : {"！", "，", "；", "？", "、", "。", "·", "—", "…", "￥", " ", "-", "¥"})
-            QVERIFY2(isBlockedSymbol(c.at(0)), qPrintable(c));
-        for (const QString c : {"：", "（", "）", "“", "＋", "中", "a", "_", "\\"})
-            QVERIFY2(!isBlockedSymbol(c.at(0)), qPrintable(c));
-    }
-
     void cutToWidth_data()
     {
         QTest::addColumn<QString>("text");
@@ -109,7 +101,7 @@ private slots:
         QCOMPARE(PadToWidth(text, width), padded);
     }
 
-    void cleanCellText() { QCOMPARE(CleanCellText(QStringLiteral("a;b|c;d")), QStringLiteral("a；bc；d")); }
+    void cleanCellText() { QCOMPARE(EscapeTableText(QStringLiteral("a;b|c;d")), QStringLiteral("a；bc；d")); }
 
     // What the list shows goes to the print copy: hidden columns and rows,
     // blank rows and blank title rows stay behind, check-box cells become

@@ -194,6 +194,11 @@ class TstStockTransfer : public QObject
         l.batchManaged = !batch.isEmpty();
         return l;
     }
+    // The auditor the stored transfer names (empty: not audited).
+    QString checkerOf(qint64 id)
+    {
+        return value("SELECT Checker FROM KF_MoveMain WHERE MoveMainID = ?", {id}).toString().trimmed();
+    }
     qint64 saved(const QVector<StockLine>& lines, int check = 1)
     {
         Transfer t = transfer(lines);
@@ -260,13 +265,13 @@ private slots:
 
         r = auditTransfer(*conn_, t.header.id, context(check));
         QVERIFY2(r.ok(), qPrintable(r.message));
-        const auto audited = loadTransfer(*conn_, t.header.id);
-        QCOMPARE(audited->header.checker, QStringLiteral("主管.张三"));
+        QCOMPARE(checkerOf(t.header.id), QStringLiteral("主管.张三"));
         QCOMPARE(generated(), 2);
         QCOMPARE(generated(true), 0);
+        const auto audited = generatedOf(*conn_, t.header.id);   // the receipt's, then the issue's
         for (const auto& [doc, billCode, whCode, dept, operType] :
-             {std::tuple {audited->header.issueId, "1206", "W1", "D1", "调拨出库"},
-              std::tuple {audited->header.receiptId, "1203", "W2", "D2", "调拨入库"}}) {
+             {std::tuple {audited.second, "1206", "W1", "D1", "调拨出库"},
+              std::tuple {audited.first, "1203", "W2", "D2", "调拨入库"}}) {
             const RecordSet h = conn_->query("SELECT * FROM Gy_InOutMain WHERE InOutMainID = ?", {doc});
             QCOMPARE(h.count(), 1);
             QCOMPARE(h.first().string("BillCode"), QLatin1String(billCode));
@@ -285,7 +290,7 @@ private slots:
         // Audited, the transfer neither changes nor goes.
         QCOMPARE(transferChangeRefusal(*conn_, t.header.id), QStringLiteral("该单据已审核或记帐,不能修改或删除!"));
         QCOMPARE(deleteTransfer(*conn_, t.header.id).message, QStringLiteral("该单据已审核或记帐,不能修改或删除!"));
-        Transfer changed = *audited;
+        Transfer changed = t;   // the transfer as the window shows it
         QCOMPARE(saveTransfer(*conn_, changed, context(check)).message,
                  QStringLiteral("该单据已审核或记帐,不能修改或删除!"));
 
@@ -296,14 +301,13 @@ private slots:
                        "(SELECT 1 FROM Gy_InOutMain h WHERE h.InOutMainID = s.InOutMainID)")
                      .toInt(),
                  0);
-        QCOMPARE(loadTransfer(*conn_, t.header.id)->header.checker, QString());
+        QCOMPARE(checkerOf(t.header.id), QString());
         // The links keep naming the documents of the last audit.
-        QCOMPARE(generatedOf(*conn_, t.header.id), (std::pair {audited->header.receiptId, audited->header.issueId}));
+        QCOMPARE(generatedOf(*conn_, t.header.id), audited);
 
         QVERIFY(auditTransfer(*conn_, t.header.id, context(check)).ok());
         QCOMPARE(generated(), 2);
-        QCOMPARE(generatedOf(*conn_, t.header.id) != (std::pair {audited->header.receiptId, audited->header.issueId}),
-                 bool(check));
+        QCOMPARE(generatedOf(*conn_, t.header.id) != audited, bool(check));
         QVERIFY(unauditTransfer(*conn_, t.header.id, context(check)).ok());
 
         QVERIFY(deleteTransfer(*conn_, t.header.id).ok());
@@ -500,7 +504,7 @@ private slots:
                  QStringLiteral("调拨入库单已审核,调拨出库单不能弃审!"));
         QCOMPARE(stock("W1", "M1") + stock("W2", "M1"), 10.0);
         QCOMPARE(unauditTransfer(*conn_, id, context(check)).message, generatedUnauditText);
-        QVERIFY(!loadTransfer(*conn_, id)->header.checker.isEmpty());
+        QVERIFY(!checkerOf(id).isEmpty());
         QCOMPARE(generated(true), 2);
 
         // Taken back in the other order; the transfer may then be unaudited.
@@ -520,27 +524,16 @@ private slots:
         QVERIFY(auditStockDocument(*conn_, otherIssuePolicy(), generatedOf(*conn_, id).second, storeContext(1)).ok());
         QCOMPARE(transferChangeRefusal(*conn_, id), generatedChangeText);
         QCOMPARE(deleteTransfer(*conn_, id).message, generatedChangeText);
-        Transfer t = *loadTransfer(*conn_, id);
+        // A change as the window makes it of the transfer it shows: the stored id and number.
+        Transfer t = transfer({line("M1", 4)});
+        t.header.id = id;
+        t.header.billNum = value("SELECT BillNum FROM KF_MoveMain WHERE MoveMainID = ?", {id}).toString().trimmed();
         QCOMPARE(saveTransfer(*conn_, t, context(0)).message, generatedChangeText);
         QCOMPARE(value("SELECT COUNT(*) FROM KF_MoveMain").toInt(), 1);
         QCOMPARE(stock("W1", "M1"), 6.0);
         // A posted transfer neither.
         conn_->exec("UPDATE KF_MoveMain SET ChalkitupMan = '会计.李四' WHERE MoveMainID = ?", {id});
         QCOMPARE(transferChangeRefusal(*conn_, id), QStringLiteral("该单据已审核或记帐,不能修改或删除!"));
-    }
-
-    // The transfers of one day in id order, none of another day's: the form's moves through a day.
-    void transfersOfADay()
-    {
-        const qint64 first = saved({line("M1", 1)});
-        Transfer next = transfer({line("M1", 1)});
-        next.header.date = billDate.addDays(1);
-        QVERIFY(saveTransfer(*conn_, next, context(1)).ok());
-        const qint64 third = saved({line("M2", 1)});
-        QVERIFY(first != 0 && third != 0);
-        QCOMPARE(transfersOfDate(*conn_, billDate), (QVector<qint64> {first, third}));
-        QCOMPARE(transfersOfDate(*conn_, next.header.date), QVector<qint64> {next.header.id});
-        QVERIFY(transfersOfDate(*conn_, billDate.addDays(-1)).isEmpty());
     }
 
     // A saved transfer changed: fewer lines, numbered from 1, the number kept; with KF_Check
@@ -558,11 +551,12 @@ private slots:
         t.lines.removeFirst();
         t.header.remark = QStringLiteral("改");
         QVERIFY(saveTransfer(*conn_, t, context(check)).ok());
-        const auto stored = loadTransfer(*conn_, t.header.id);
-        QCOMPARE(stored->header.billNum, number);
-        QCOMPARE(stored->header.remark, QStringLiteral("改"));
-        QCOMPARE(stored->lines.size(), 2);
-        QCOMPARE(stored->lines.at(0).material, QStringLiteral("M2"));
+        // As the window shows it again: the transfer's rows of its line view.
+        const RecordSet stored = transferViewRows(*conn_, t.header.id);
+        QCOMPARE(stored.count(), 2);
+        QCOMPARE(stored.first().string("BillNum").trimmed(), number);
+        QCOMPARE(stored.first().string("Remark").trimmed(), QStringLiteral("改"));
+        QCOMPARE(stored.first().string("MNumber").trimmed(), QStringLiteral("M2"));
         QCOMPARE(value("SELECT MAX(MoveSubID) FROM KF_MoveSub WHERE MoveMainID = ?", {t.header.id}).toInt(), 2);
         QCOMPARE(value("SELECT COUNT(*) FROM KF_MoveMain").toInt(), 1);
         QCOMPARE(generatedOf(*conn_, t.header.id), docs);
@@ -701,7 +695,7 @@ private slots:
         conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 1 WHERE KjYear = 2026 AND Period = 3");
         QCOMPARE(auditTransfer(*conn_, id, context(1)).message, QStringLiteral("系统登陆日期应在当前会计期间内!"));
         QCOMPARE(generated(), 0);
-        QCOMPARE(loadTransfer(*conn_, id)->header.checker, QString());
+        QCOMPARE(checkerOf(id), QString());
         QVERIFY(auditTransfer(*conn_, id, context(0)).ok());
         QVERIFY(unauditTransfer(*conn_, id, context(0)).ok());
         conn_->exec("UPDATE Gy_kjrlb SET kfjzbz = 0");
@@ -748,7 +742,7 @@ private slots:
         QCOMPARE(generated(), 0);
         QCOMPARE(value(counters), countersBefore);
         QCOMPARE(value(ids), idsBefore);
-        QCOMPARE(loadTransfer(*conn_, id)->header.checker, QString());
+        QCOMPARE(checkerOf(id), QString());
 
         observe();
         QVERIFY(auditTransfer(*conn_, id, context(1)).ok());
@@ -836,7 +830,7 @@ private slots:
         conn_->exec(setup);
         QCOMPARE(auditTransfer(*conn_, id, context(1)).message, message);
         QCOMPARE(generated(), 0);
-        QCOMPARE(loadTransfer(*conn_, id)->header.checker, QString());
+        QCOMPARE(checkerOf(id), QString());
     }
 
     // What the checks read of a date and a warehouse in one statement answers them as their own
@@ -994,7 +988,7 @@ private slots:
         QVERIFY(test::killWhenHolding({"--hold", db_, QString::number(id), action}));
         QCOMPARE(generated(), unaudit ? 2 : 0);
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutSub").toInt(), unaudit ? 3 + 4 : 3);
-        QCOMPARE(loadTransfer(*conn_, id)->header.checker.isEmpty(), !unaudit);
+        QCOMPARE(checkerOf(id).isEmpty(), !unaudit);
         QCOMPARE(generatedOf(*conn_, id), before);
         QCOMPARE(stock("W1", "M1"), 10.0);
         QVERIFY((unaudit ? unauditTransfer : auditTransfer)(*conn_, id, context(1)).ok());

@@ -3,6 +3,7 @@
 // month, failures that leave nothing behind, receipt numbers, commission bands, the refusals of
 // a save, deleting, and several workstations generating products or taking receipts at once.
 #include "common/windows/workorder/work_order_entry_points.h"
+#include "common/documents/payment/payment_ledger.h"
 #include "common/documents/workorder/work_order_receipts.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
@@ -82,6 +83,15 @@ class TstWorkOrderProduct : public QObject, public test::AccountSetFixture
             "VALUES (?, ?, ?, ?, ?, ?, ?, '01', ?, ?, '审核人')",
             {no, p.customer, p.kind, p.name, p.unit, p.model, p.price, QDateTime(due, QTime(0, 0)), receivable});
         return no;
+    }
+
+    // The work order's receipts summed as the receipts window sums its rows.
+    double received(const QString& no)
+    {
+        double sum = 0;
+        for (const WorkOrderReceipt& r : LoadReceipts(*conn_, no))
+            sum += r.Dmoney;
+        return sum;
     }
 
     QString wlbh(const QString& no)
@@ -307,7 +317,7 @@ private slots:
         conn_->exec("INSERT INTO yw_yjkhbz (downNum, topNum, tcbl) VALUES (-10, -1, 0.07)");
         QFETCH(int, days);
         QFETCH(double, rate);
-        QCOMPARE(CommissionRate(*conn_, days), rate);
+        QCOMPARE(CommissionRateFor(*conn_, days, CommissionRule::Band), rate);
     }
 
     // Receipts against one work order: refusals, exact totals, commission, negative amounts.
@@ -335,7 +345,7 @@ private slots:
         };
         int saved = 0;
         for (const auto& s : steps) {
-            const double shown = ReceiptsTotal(LoadReceipts(*conn_, no));
+            const double shown = received(no);
             const ReceiptSaveResult r =
                 SaveReceipt(*conn_,
                             {no, QDate(2031, 7, s.day), QStringLiteral(" 李会计 "), QString::fromUtf8(s.amount),
@@ -356,7 +366,7 @@ private slots:
                 QCOMPARE(row.toDouble("tc"), s.commission);
                 QCOMPARE(row.toDouble("Ymoney"), shown);
             }
-            QCOMPARE(ReceiptsTotal(LoadReceipts(*conn_, no)), s.received);
+            QCOMPARE(received(no), s.received);
             if (saved > 0) {
                 const RecordSet heads = conn_->query("SELECT jieqing, bfjq FROM YW_printGD WHERE scdh = ?", {no});
                 const Row head = heads.first();
@@ -377,7 +387,7 @@ private slots:
         const Row head = heads.first();
         QCOMPARE(Val(head.string("jieqing")), 400.0);
         QCOMPARE(Val(head.string("bfjq")), 600.0);
-        QCOMPARE(ReceiptsTotal(LoadReceipts(*conn_, no)), 400.0);
+        QCOMPARE(received(no), 400.0);
         // A work order without a delivery date counts no days.
         conn_->exec("UPDATE YW_printGD SET jhrq = NULL WHERE scdh = ?", {no});
         const ReceiptSaveResult undated = SaveReceipt(*conn_, {no, QDate(2031, 7, 9), "", "1", "1000", "400"}, 2);
@@ -443,7 +453,7 @@ private slots:
         QCOMPARE(numbers.size(), 33);   // 33 × 3 = 99 fits into 100, a 34th does not
         QCOMPARE(refused, 7);
         QCOMPARE(QSet<QString>(numbers.begin(), numbers.end()).size(), 33);
-        QCOMPARE(ReceiptsTotal(LoadReceipts(*conn_, no)), 99.0);
+        QCOMPARE(received(no), 99.0);
         QCOMPARE(Val(conn_->scalar("SELECT jieqing FROM YW_printGD WHERE scdh = ?", {no}).toString()), 99.0);
     }
 };

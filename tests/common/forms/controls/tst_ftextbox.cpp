@@ -245,56 +245,6 @@ private slots:
         QCOMPARE(f.box->Text(), expected);
     }
 
-    // A header box wired with the type rules: typed and pasted text alike.
-    void typeFilterOnABox_data()
-    {
-        QTest::addColumn<int>("type");
-        QTest::addColumn<int>("whole");
-        QTest::addColumn<int>("decimals");
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("pasted");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("amount cut to its digits") << 11 << 3 << 2 << "98.765"
-                                                  << ""
-                                                  << "98.76";
-        QTest::newRow("amount, pasted number cut") << 11 << 3 << 2 << ""
-                                                   << "12345.678"
-                                                   << "123.67";
-        QTest::newRow("signed quantity") << 9 << 4 << 2 << "-12a.5.1"
-                                         << ""
-                                         << "-12.51";
-        QTest::newRow("price, pasted text that is no number cleared") << 10 << 5 << 2 << ""
-                                                                      << "1.2.3"
-                                                                      << "";
-        QTest::newRow("code, apostrophe and dash dropped from paste") << 4 << 0 << 0 << ""
-                                                                      << "12-'34"
-                                                                      << "1234";
-        QTest::newRow("date digits and dashes") << 7 << 0 << 0 << "2005.03-08"
-                                                << ""
-                                                << "200503-08";
-        QTest::newRow("single-byte text, pasted Chinese dropped") << 1 << 0 << 0 << "ab"
-                                                                  << "c中d"
-                                                                  << "abcd";
-    }
-    void typeFilterOnABox()
-    {
-        QFETCH(int, type);
-        QFETCH(int, whole);
-        QFETCH(int, decimals);
-        QFETCH(QString, typed);
-        QFETCH(QString, pasted);
-        QFETCH(QString, expected);
-        Fixture f;
-        installTypeFilter(f.box, type, whole, decimals);
-        f.type(typed);
-        if (!pasted.isEmpty()) {
-            // Pasting bypasses nothing: what the keys refuse, the clean-up removes.
-            QApplication::clipboard()->setText(pasted);
-            f.field->paste();
-        }
-        QCOMPARE(f.box->Text(), expected);
-    }
-
     void propertiesReachTheField()
     {
         Fixture f;

@@ -845,7 +845,8 @@ private slots:
         LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
         QVERIFY(frame.InitLibrary());
         SectionDispatcher d(frame);
-        d.add(listWithQuery<FakeList, FakeQuery>(QStringLiteral("Gy_Department")));
+        d.add(entry(QStringLiteral("Gy_Department")));
+        QVERIFY((d.setList<FakeList, FakeQuery>(QStringLiteral("Gy_Department"))));
         d.add(entry(QStringLiteral("Gy_CurRate")));
         QVERIFY((d.setList<FakeList, FakeQuery>(QStringLiteral("Gy_CurRate"))));
         QVERIFY(!(d.setList<FakeList, FakeQuery>(QStringLiteral("Gy_NoSuchKey"))));
@@ -940,7 +941,8 @@ private slots:
         LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
         QVERIFY(frame.InitLibrary());
         SectionDispatcher d(frame);
-        d.add(listWithQuery<FakeList, FakeQuery>(QStringLiteral("Gy_Department")));
+        d.add(entry(QStringLiteral("Gy_Department")));
+        QVERIFY((d.setList<FakeList, FakeQuery>(QStringLiteral("Gy_Department"))));
 
         QPointer<FakeList> list;
         QPointer<FakeQuery> query;

@@ -420,7 +420,7 @@ private slots:
             layout.columns[i].ColIndex = QString(QChar('a' + i - 1));
             layout.columns[i].DataType = i;   // the whole record travels with its column
         }
-        QCOMPARE(MoveLayoutColumn(from, to, layout), moved);
+        QCOMPARE(layout.moveColumn(from, to), moved);
         QCOMPARE(to, toAfter);
         QCOMPARE(layoutKeys(layout), keys);
         for (int i = 1; i < 6; ++i)

@@ -4,6 +4,8 @@
 // before saving, on a fresh account set of the engine under test.
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -235,6 +237,90 @@ private slots:
         QTRY_VERIFY(f.field(3)->hasFocus());
         QTest::keyClicks(f.field(3), "1234567.891");   // amounts: 5 whole digits, 2 decimals
         QCOMPARE(f.panel->text(3), "12345.89");
+    }
+
+    // A box of the panel takes the rules of its data type on typed and pasted text alike: the
+    // keys filtered as they are typed, the text cleaned after every change and, for a number,
+    // cut to its digits (an amount's, quantity's or price's from the login's options, the
+    // others from the box's own whole and decimal digits).
+    void typeRulesOnTypedAndPastedText_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("whole");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("amount cut to its digits") << 11 << 3 << 2 << "98.765"
+                                                  << ""
+                                                  << "98.76";
+        QTest::newRow("amount, pasted number cut") << 11 << 3 << 2 << ""
+                                                   << "12345.678"
+                                                   << "123.67";
+        QTest::newRow("signed quantity") << 9 << 4 << 2 << "-12a.5.1"
+                                         << ""
+                                         << "-12.51";
+        QTest::newRow("price, pasted text that is no number cleared") << 10 << 5 << 2 << ""
+                                                                      << "1.2.3"
+                                                                      << "";
+        QTest::newRow("code, apostrophe and dash dropped from paste") << 4 << 0 << 0 << ""
+                                                                      << "12-'34"
+                                                                      << "1234";
+        QTest::newRow("date digits and dashes") << 7 << 0 << 0 << "2005.03-08"
+                                                << ""
+                                                << "200503-08";
+        QTest::newRow("single-byte text, pasted Chinese dropped") << 1 << 0 << 0 << "ab"
+                                                                  << "c中d"
+                                                                  << "abcd";
+    }
+    void typeRulesOnTypedAndPastedText()
+    {
+        QFETCH(int, type);
+        QFETCH(int, whole);
+        QFETCH(int, decimals);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, expected);
+        conn_->exec("DELETE FROM Xt_text_input WHERE Text_Group_Code = 'T_TYPE'");
+        addBox(*conn_, "T_TYPE", 0,
+               {{"Visible", 1},
+                {"Enabled", 1},
+                {"TextHeight", 300},
+                {"TextWidth", 1500},
+                {"text_name", "值"},
+                {"text_data_type", type},
+                {"TextTop", 150},
+                {"TextLeft", 1200},
+                {"TabIndex", 0},
+                {"text_int_length", whole},
+                {"text_deci_length", decimals}});
+        HeaderBoxOptions o = options();
+        // The login's digits: whole digits, the point and the decimals.
+        o.numbers.AmountDigits = o.numbers.QuantityDigits = o.numbers.PriceDigits = whole + decimals + 1;
+        o.numbers.AmountDecimals = o.numbers.QuantityDecimals = o.numbers.PriceDecimals = decimals;
+        QWidget window;
+        window.resize(600, 300);
+        HeaderBoxPanel panel(&window, o);
+        panel.load(*conn_, "T_TYPE");
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QLineEdit* field = panel.box(0)->textField();
+        field->setFocus();
+        // Key by key, as a user types; a Chinese character comes as the one key event an input
+        // method delivers for it.
+        for (const QChar c : typed) {
+            if (c.unicode() < 0x80)
+                QTest::keyClick(field, char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        if (!pasted.isEmpty()) {
+            // Pasting bypasses nothing: what the keys refuse, the clean-up removes.
+            QApplication::clipboard()->setText(pasted);
+            field->paste();
+        }
+        QCOMPARE(panel.text(0), expected);
     }
 
     void checksOnLeavingAndSaving()

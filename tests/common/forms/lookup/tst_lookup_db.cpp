@@ -431,14 +431,17 @@ void TstLookupDb::pictureRoundTripThroughBinaryColumn()
     img.fill(Qt::white);
     QPainter(&img).fillRect(2, 2, 5, 3, QColor(200, 30, 40));
     QString error;
-    QVERIFY2(storePicture(c, "pic_test", "pic", "id = ?", {1}, img, &error), qPrintable(error));
+    QVariant value;
+    QVERIFY2(PictureToField(img, value, &error), qPrintable(error));
+    c.exec("UPDATE pic_test SET pic = ? WHERE id = 1", {value});
 
     QImage back(1, 1, QImage::Format_RGB32);
     QVERIFY(FieldToPicture(c.query("SELECT pic FROM pic_test WHERE id = 1").first().value("pic"), back, &error));
     QCOMPARE(back.convertToFormat(QImage::Format_ARGB32), img);
 
     // An empty picture is stored as an empty value, not as null, and shows nothing.
-    QVERIFY(storePicture(c, "pic_test", "pic", "id = ?", {1}, QImage(), &error));
+    QVERIFY(PictureToField(QImage(), value, &error));
+    c.exec("UPDATE pic_test SET pic = ? WHERE id = 1", {value});
     const RecordSet rs = c.query("SELECT pic FROM pic_test WHERE id = 1");
     const Row r = rs.first();
     QVERIFY(!r.isNull("pic"));
@@ -449,17 +452,6 @@ void TstLookupDb::pictureRoundTripThroughBinaryColumn()
     // Bytes that are no picture are reported.
     QVERIFY(!FieldToPicture(QVariant(QByteArray("not a picture")), kept, &error));
     QVERIFY(!error.isEmpty());
-
-    QTemporaryDir dir;
-    const QString path = dir.filePath("p.bin");
-    QVERIFY(!FieldToFile(QVariant(), path));
-    QVERIFY(!QFile::exists(path));
-    QVERIFY(FieldToFile(QVariant(QByteArray("abc")), path));
-    QVERIFY(FieldToFile(QVariant(QByteArray("xy")), path));   // replaces the file
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(f.readAll(), QByteArray("xy"));
-    QVERIFY(!FieldToFile(QVariant(QByteArray("abc")), dir.filePath("no/such/folder/p.bin")));
 }
 
 void TstLookupDb::formulaCheckReadsUserFunctions()

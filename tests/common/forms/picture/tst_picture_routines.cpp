@@ -73,7 +73,7 @@ private slots:
     }
 
     // A label's picture goes into the column and comes back pixel for pixel,
-    // for the screen and for a print; no file is written on the way.
+    // for the screen; no file is written on the way.
     void roundTrip()
     {
         const QStringList before = filesAround();
@@ -86,7 +86,6 @@ private slots:
         QLabel shown;
         QVERIFY(FieldToPicture(*frame, stored(1), &shown));
         QCOMPARE(shown.pixmap().toImage().convertToFormat(QImage::Format_ARGB32), sample());
-        QCOMPARE(FieldToPrintPicture(*frame, stored(1)).convertToFormat(QImage::Format_ARGB32), sample());
         QCOMPARE(filesAround(), before);
     }
 
@@ -106,7 +105,6 @@ private slots:
         QVERIFY(!FieldToPicture(*frame, stored(2), &shown));
         QVERIFY(!FieldToPicture(*frame, stored(3), &shown));
         QCOMPARE(shown.pixmap().toImage().convertToFormat(QImage::Format_ARGB32), sample());
-        QVERIFY(FieldToPrintPicture(*frame, stored(3)).isNull());
     }
 
     // Bytes that are no picture: the library's message, the picture kept.
@@ -120,29 +118,6 @@ private slots:
         QCOMPARE(script.log().first().title, QStringLiteral("业务管理"));
         QCOMPARE(script.log().first().icon, 1);
         QCOMPARE(shown.pixmap().toImage().convertToFormat(QImage::Format_ARGB32), sample());
-    }
-
-    // A file into a field: any content; a missing file keeps the field and
-    // says why under "写图像数据出错!".
-    void fileToField()
-    {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("scan.bin"));
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("\x00\x01\x02 bytes", 9));
-        f.close();
-        QVariant field = QByteArray("old");
-        QVERIFY(FileToField(field, path));
-        QCOMPARE(field.toByteArray(), QByteArray("\x00\x01\x02 bytes", 9));
-
-        field = QByteArray("kept");
-        TestDialogScript script;
-        script.message({});
-        QVERIFY(!FileToField(field, dir.filePath(QStringLiteral("missing.bmp"))));
-        QCOMPARE(script.log().first().title, QStringLiteral("写图像数据出错!"));
-        QCOMPARE(script.log().first().icon, 1);
-        QCOMPARE(field.toByteArray(), QByteArray("kept"));
     }
 };
 

@@ -641,11 +641,13 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_UnitConver WHERE mnumber = 'M020' AND DefaultFlag = 1 "
                        "AND AssiUnitCode = '03'"),
                  1);
-        // 1200 sheets are 2.4 reams; 3 boxes are 300 sheets.
-        QCOMPARE(ConvertAuxiliaryUnit(*conn, 1200, QStringLiteral("M020"), QStringLiteral("02"), 1), 2.4);
-        QCOMPARE(ConvertAuxiliaryUnit(*conn, 3, QStringLiteral("M020"), QStringLiteral("03"), 0), 300.0);
-        QVERIFY_THROWS_EXCEPTION(DbError,
-                                 ConvertAuxiliaryUnit(*conn, 3, QStringLiteral("M020"), QStringLiteral("01"), 0));
+        // 1200 sheets are 2.4 reams; 3 boxes are 300 sheets; the card stored no unit "01".
+        const auto reams = auxiliaryUnitRates(*conn, QStringLiteral("M020"), QStringLiteral("02"));
+        const auto boxes = auxiliaryUnitRates(*conn, QStringLiteral("M020"), QStringLiteral("03"));
+        QVERIFY(reams && boxes);
+        QCOMPARE(ConvertByRates(1200, reams->baseUnits, reams->otherUnits, 1).value_or(-1), 2.4);
+        QCOMPARE(ConvertByRates(3, boxes->baseUnits, boxes->otherUnits, 0).value_or(-1), 300.0);
+        QVERIFY(!auxiliaryUnitRates(*conn, QStringLiteral("M020"), QStringLiteral("01")));
 
         // Shown again: the rows in unit-code order; a flag without rows is refused for a change too.
         Gy_MaterialSet shown(*frame, QStringLiteral("2"), QStringLiteral("M020"));

@@ -90,6 +90,12 @@ class TstOutsourcingWindows : public QObject, public test::AccountSetFixture
             .toString();
     }
 
+    // The outsourcing charges of the work order's audited orders as its profit summary keeps them.
+    double outsourcingCost(const QString& workOrder)
+    {
+        return conn_->scalar("SELECT COALESCE(SUM(wxcb), 0) FROM yw_lrtjHZ WHERE scdh = ?", {workOrder}).toDouble();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -832,7 +838,7 @@ private slots:
     void modifyStoredAndSaveAgain()
     {
         const QString workOrder = QStringLiteral("SCD2031070001");
-        const double costBefore = outsourcingCost(*conn_, workOrder);
+        const double costBefore = outsourcingCost(workOrder);
         auto form = test::openEntryForm<FrmWXGD>(*business_, 1000, 520, {.mode = QStringLiteral("1")});
         form->pickSteps = [&](FrmWXGD&) {
             const QVector<OutsourcingStep> steps = outsourcingStepsOf(*conn_, workOrder);
@@ -901,10 +907,10 @@ private slots:
 
         // Audited and unaudited from the data layer, as the business list does it.
         QVERIFY(auditOutsourcingOrder(*conn_, number, "审核人").ok());
-        QCOMPARE(outsourcingCost(*conn_, workOrder), costBefore + 450);
+        QCOMPARE(outsourcingCost(workOrder), costBefore + 450);
         QVERIFY(sendOutLine(*conn_, number, 2, sendDay, QStringLiteral("发料员")).ok());
         QVERIFY(unauditOutsourcingOrder(*conn_, number).ok());
-        QCOMPARE(outsourcingCost(*conn_, workOrder), costBefore);
+        QCOMPARE(outsourcingCost(workOrder), costBefore);
         shown->showSaved(id);
         test::pressWith(*shown, "xg", {});
         shown->header().setText(FrmWXGD::ChargeBox, QStringLiteral("520"));
@@ -917,7 +923,7 @@ private slots:
         QCOMPARE(again->lines.at(0).subfcr, QStringLiteral("发料员"));
         QCOMPARE(again->lines.at(1).subfcr, QStringLiteral("发料员"));
         QVERIFY(auditOutsourcingOrder(*conn_, number, "审核人").ok());
-        QCOMPARE(outsourcingCost(*conn_, workOrder), costBefore + 520);
+        QCOMPARE(outsourcingCost(workOrder), costBefore + 520);
         QVERIFY(unauditOutsourcingOrder(*conn_, number).ok());
 
         // Deleted from the window: header and lines gone, the cost as before.
@@ -925,7 +931,7 @@ private slots:
         test::pressWith(*shown, "sc", {QStringLiteral("请确认是否删除当前外协单?")});
         QVERIFY(!loadOutsourcingOrder(*conn_, number));
         QCOMPARE(count(*conn_, "SELECT COUNT(*) FROM yw_wxgdSub WHERE wxsgd = ?", number), 0);
-        QCOMPARE(outsourcingCost(*conn_, workOrder), costBefore);
+        QCOMPARE(outsourcingCost(workOrder), costBefore);
         QVERIFY(shown->close());
     }
 };

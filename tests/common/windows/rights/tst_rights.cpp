@@ -517,8 +517,8 @@ private slots:
                 for (QLineEdit* box : form.LrText)
                     QVERIFY(!box->testAttribute(Qt::WA_SetPalette));
             } else {
-                QCOMPARE(inputBackColor(form.LrText[0]), menuBar);
-                QCOMPARE(inputBackColor(form.LrText[1]), window);
+                QCOMPARE(form.LrText[0]->palette().color(QPalette::Base), menuBar);
+                QCOMPARE(form.LrText[1]->palette().color(QPalette::Base), window);
             }
             form.CancelEdit();
         }
@@ -910,9 +910,10 @@ private slots:
         QTest::mouseClick(form.Trv_Function->viewport(), Qt::LeftButton, {},
                           form.Trv_Function->visualItemRect(dept).center());
         QCOMPARE(form.S_MR->text(), dept->text(0).trimmed());
-        QCOMPARE(rights::rightsPicture(dept), QStringLiteral("man"));
-        QCOMPARE(rights::rightsPicture(form.Trv_Function->topLevelItem(0)), QStringLiteral("xttb2"));
-        QCOMPARE(rights::rightsPicture(form.Trv_Role->topLevelItem(0)), QStringLiteral("men"));
+        QCOMPARE(dept->data(0, rights::kRightsPictureRole).toString(), QStringLiteral("man"));
+        QCOMPARE(form.Trv_Function->topLevelItem(0)->data(0, rights::kRightsPictureRole).toString(),
+                 QStringLiteral("xttb2"));
+        QCOMPARE(form.Trv_Role->topLevelItem(0)->data(0, rights::kRightsPictureRole).toString(), QStringLiteral("men"));
         QVERIFY(!form.progress->isVisible());
         dept->setCheckState(0, Qt::Checked);
         {

@@ -4,6 +4,7 @@
 // list delete racing an audit of the same receipt in two processes.
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include "common/forms/controls/ftextbox.h"
@@ -693,8 +694,8 @@ private slots:
         c.exec("DELETE FROM Kf_IssueMain");
     }
 
-    // The issue purposes: added, a code or a name twice refused; one an issue request names is
-    // not deleted.
+    // The issue purposes: blanks and punctuation typed into a box never reach it; added, a code
+    // or a name twice refused; one an issue request names is not deleted.
     void issuePurposes()
     {
         Connection& c = *conn;
@@ -712,6 +713,10 @@ private slots:
             QVERIFY2(script.finished(), qPrintable(script.report()));
         };
         w.key("zj")->trigger();
+        QLineEdit* name = w.card.box(1)->textField();
+        name->setFocus();
+        QTest::keyClicks(name, "a b,c.d;e");
+        QCOMPARE(name->text(), QStringLiteral("abcde"));
         save("01", QStringLiteral("生产领用"), QStringLiteral("保存完毕!"));
         save("02", QStringLiteral("维修领用"), QStringLiteral("保存完毕!"));
         save("01", QStringLiteral("其它"), QStringLiteral("领料用途编码重复!"));

@@ -486,20 +486,20 @@ private slots:
         QFETCH(QString, op);
         SummaryConditions c = periods(from, to);
         c.operatorCode = op;
-        const auto rows = inOutComparison(*conn_, c);
+        // The statement the comparison's list runs: the material, its name, model and unit, then
+        // the receipts and issues of the span, the span before and the same span a year earlier.
+        QVariantList params;
+        const QString sql = comparisonStatement(*conn_, c, params);
         QStringList seen;
-        for (const ComparisonRow& r : rows)
-            seen << r.material;
+        QStringList first;
+        conn_->eachRow(sql, params, [&](const Row& r) {
+            seen << r.string(0).trimmed();
+            if (first.isEmpty())
+                for (int k = 4; k < 10; ++k)
+                    first << QString::number(r.toDouble(k));
+        });
         QCOMPARE(seen, materials);
-        const ComparisonRow& r = rows.first();
-        QCOMPARE(QStringLiteral("%1 %2 %3 %4 %5 %6")
-                     .arg(r.curIn)
-                     .arg(r.curOut)
-                     .arg(r.preIn)
-                     .arg(r.preOut)
-                     .arg(r.sameIn)
-                     .arg(r.sameOut),
-                 m1);
+        QCOMPARE(first.join(QLatin1Char(' ')), m1);
     }
 
     void shares_data()

@@ -343,14 +343,6 @@ private slots:
         }
         // M1: 145 in, 30 out; nothing in February and March; 40 in a year before: 362.5 %.
         QCOMPARE(seen, QStringList({"M1 145 30  40 362.5 ", "M2 12     "}));
-        SummaryConditions c;
-        c.year = 2026;
-        c.fromPeriod = 4;
-        c.toPeriod = 5;
-        c.operatorCode = QStringLiteral("001");
-        const auto rows = inOutComparison(*conn, c);
-        QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows.first().sameIn, 40.0);
         test::keepShot(*r.list, "inout_comparison");
     }
 };
