@@ -133,10 +133,9 @@ QString stockAuditMark(const Connection& conn, const StockAudit& audit)
         bool operator==(const MarkShape&) const = default;
     };
     static const StatementCache<MarkShape, QString> marks;
-    return marks.of(conn,
-                    {audit.markColumns, audit.markSets,
-                     (audit.postStock ? 1 : 0) + (writeLocksWholeDatabase(conn) ? 2 : 0)},
-                    [&] { return markText(conn, audit.postStock, audit.markColumns, audit.markSets); });
+    return marks.of(
+        conn, {audit.markColumns, audit.markSets, (audit.postStock ? 1 : 0) + (writeLocksWholeDatabase(conn) ? 2 : 0)},
+        [&] { return markText(conn, audit.postStock, audit.markColumns, audit.markSets); });
 }
 
 StockAuditResult postStockAudit(Connection& conn, const StockAudit& audit)
