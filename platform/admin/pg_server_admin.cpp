@@ -487,8 +487,10 @@ void PgServerAdmin::createLogin(const QString& login, const QString& password, b
     // The suite's own login opens the suite's databases, nothing more: every
     // workstation holds its password.
     const bool suiteLogin = login.trimmed().compare(InstallSettings::suiteUser(), Qt::CaseInsensitive) == 0;
+    // An administrator made here may make databases and roles, which is all
+    // the suite's administration does; never a superuser of the whole server.
     const QString attributes = suiteLogin ? QStringLiteral("LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE")
-        : superuser                       ? QStringLiteral("LOGIN SUPERUSER")
+        : superuser                       ? QStringLiteral("LOGIN NOSUPERUSER CREATEDB CREATEROLE")
                                           : QStringLiteral("LOGIN NOSUPERUSER");
     // The server gets the password's verifier, never the password itself.
     conn_.exec(serverQuoted(conn_, QStringLiteral("CREATE ROLE %I ") + attributes + QStringLiteral(" PASSWORD %L"),
