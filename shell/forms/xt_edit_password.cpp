@@ -2,6 +2,9 @@
 
 #include "common/forms/controls/fcombo.h"
 #include "common/forms/controls/ftextbox.h"
+#include "database/account/operator_roles.h"
+#include "platform/db/held_login.h"
+#include "platform/db/transaction.h"
 #include "platform/security/password_hash.h"
 #include "shell/forms/shell_common.h"
 
@@ -93,13 +96,24 @@ void XT_EditPassword::MmqdCommand_Click()
             LrText[1]->setFocus();
             return;
         }
+        const QString hash = hashPassword(newPassword);
+        Transaction tx(conn);
         conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czmm = ?, xgrq = ? WHERE czybm = ?"),
-                  {hashPassword(newPassword), QDate::currentDate(), code});
+                  {hash, QDate::currentDate(), code});
+        // The server checks the same password when he connects next.
+        account::followOperatorPassword(conn, code, newPassword);
+        tx.commit();
     } catch (const DbError& e) {
         ShowMsg(e.text(), kMsgOk, kIconError, this);
         return;
     }
     loginPassword_->setText(newPassword);
+    // The libraries open the account set with the password he has now.
+    const QString text = dataEnvi().AccountSetText;
+    if (std::optional<HeldLogin> held = heldLogin(text)) {
+        held->password = newPassword;
+        holdLogin(*held);
+    }
     ShowMsg(QStringLiteral("用户密码修改成功!"), kMsgOk, kIconInformation, this);
 }
 
