@@ -30,9 +30,11 @@ void applyOperatorGrants(Connection& admin, const QString& accountSetDatabase, c
     grant(admin, QStringLiteral("GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA public TO %I"), {roleName});
     // What the owner makes later (a table an upgrade adds) is the operator's too.
     grant(admin,
-          QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %I"),
+          QStringLiteral(
+              "ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %I"),
           {roleName});
-    grant(admin, QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO %I"),
+    grant(admin,
+          QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA public GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO %I"),
           {roleName});
     tx.commit();
 }

@@ -47,11 +47,11 @@ QString operatorRoleName(const QString& accountSetDatabase, const QString& opera
     const QString name = database + QLatin1Char('$') + code;
     if (name.size() <= kNameBytes)
         return name;
-    const QString digest = QString::fromLatin1(
-        QCryptographicHash::hash((database + QLatin1Char('$') + operatorCode.trimmed()).toUtf8(),
-                                 QCryptographicHash::Sha256)
-            .toHex()
-            .left(16));
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash((database + QLatin1Char('$') + operatorCode.trimmed()).toUtf8(),
+                                                     QCryptographicHash::Sha256)
+                                .toHex()
+                                .left(16));
     return database.left(20) + QLatin1Char('$') + code.left(kNameBytes - 22 - digest.size()) + QLatin1Char('$')
         + digest;
 }

@@ -29,8 +29,7 @@ void run(Connection& conn, const QString& formatText, const QVariantList& values
 // Runs `work` inside a transaction as the login the connection opened with:
 // making roles is that login's right, not the right of the role a connection
 // may be working as (SET ROLE), and it takes the role back afterwards.
-template<typename Work>
-void asSessionLogin(Connection& conn, Work work)
+template <typename Work> void asSessionLogin(Connection& conn, Work work)
 {
     Transaction tx(conn);
     const RecordSet who = conn.query(QStringLiteral("SELECT current_user AS acting, session_user AS login"));
@@ -50,8 +49,7 @@ bool serverHoldsLogins(const Connection& conn) { return isServerEngine(conn.engi
 
 bool mayManageLogins(Connection& conn)
 {
-    return conn
-        .scalar(QStringLiteral("SELECT rolsuper OR rolcreaterole FROM pg_roles WHERE rolname = session_user"))
+    return conn.scalar(QStringLiteral("SELECT rolsuper OR rolcreaterole FROM pg_roles WHERE rolname = session_user"))
         .toBool();
 }
 

@@ -12,7 +12,6 @@
 
 using namespace qorv;
 
-
 class TstOperatorRoles : public QObject
 {
     Q_OBJECT
@@ -23,13 +22,25 @@ private slots:
         QTest::addColumn<QString>("database");
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("name");
-        QTest::newRow("digits") << "ACC_001" << "001" << "acc_001$001";
-        QTest::newRow("upper case apart from lower") << "db1" << "A1" << "db1$_411";
-        QTest::newRow("lower case as it is") << "db1" << "a1" << "db1$a1";
-        QTest::newRow("underscore escaped") << "db1" << "a_b" << "db1$a_5fb";
-        QTest::newRow("quote and space") << "db1" << "x\" y" << "db1$x_22_20y";
+        QTest::newRow("digits") << "ACC_001"
+                                << "001"
+                                << "acc_001$001";
+        QTest::newRow("upper case apart from lower") << "db1"
+                                                     << "A1"
+                                                     << "db1$_411";
+        QTest::newRow("lower case as it is") << "db1"
+                                             << "a1"
+                                             << "db1$a1";
+        QTest::newRow("underscore escaped") << "db1"
+                                            << "a_b"
+                                            << "db1$a_5fb";
+        QTest::newRow("quote and space") << "db1"
+                                         << "x\" y"
+                                         << "db1$x_22_20y";
         QTest::newRow("chinese") << "db1" << QStringLiteral("张") << "db1$_e5_bc_a0";
-        QTest::newRow("trimmed") << "DB1 " << " 7 " << "db1$7";
+        QTest::newRow("trimmed") << "DB1 "
+                                 << " 7 "
+                                 << "db1$7";
     }
     void namesAreSafeAndOnePerOperator()
     {
@@ -86,9 +97,9 @@ private slots:
 
         // His own password, changed over his own connection.
         {
-            Connection own = Connection::open(inst.connectionText(db),
-                                              account::operatorRoleName(db, QStringLiteral("001")),
-                                              QStringLiteral("second-pw"), inst.settings());
+            Connection own =
+                Connection::open(inst.connectionText(db), account::operatorRoleName(db, QStringLiteral("001")),
+                                 QStringLiteral("second-pw"), inst.settings());
             account::followOperatorPassword(own, QStringLiteral("001"), QStringLiteral("third-pw"));
         }
         QVERIFY(inst.operatorLogsIn(db, QStringLiteral("001"), QStringLiteral("third-pw")));
@@ -117,8 +128,8 @@ private slots:
         inst.createSystemDatabase();
         const QString db = inst.createAccountSet(QStringLiteral("ROLESET"));
         inst.admin().createLogin(QStringLiteral("Chief"), QStringLiteral("chief-pw"), true);
-        auto chief = ServerAdmin::connect(inst.server(), QStringLiteral("Chief"), QStringLiteral("chief-pw"),
-                                          inst.settings());
+        auto chief =
+            ServerAdmin::connect(inst.server(), QStringLiteral("Chief"), QStringLiteral("chief-pw"), inst.settings());
         {
             Connection admin = chief->open(db);
             QVERIFY(account::operatorLoginsKept(admin));
