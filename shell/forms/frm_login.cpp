@@ -476,14 +476,14 @@ bool frmLogin::CheckLogin()
         CzyCombo->setFocus();
         return false;
     }
-    const RecordSet op = dataEnvi().AccountSetConnection.query(
-        QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = ?"), {codeOf(CzyCombo->Text())}, 1);
-    if (op.isEmpty()) {
+    const std::optional<QString> stored =
+        account::operatorPasswordHash(dataEnvi().AccountSetConnection, codeOf(CzyCombo->Text()));
+    if (!stored) {
         ShowMsg(QStringLiteral("此用户不存在!"), kMsgOk, kIconError, this);
         CzyCombo->setFocus();
         return false;
     }
-    if (!operatorPasswordMatches(op.first().string(QStringLiteral("czmm")), MmText->Text(), &upgradePassword_)) {
+    if (!operatorPasswordMatches(*stored, MmText->Text(), &upgradePassword_)) {
         ShowMsg(QStringLiteral("用户密码错误!"), kMsgOk, kIconError, this);
         MmText->setFocus();
         return false;

@@ -121,7 +121,7 @@ bool operatorPasswordMatches(const QString& storedCzmm, const QString& typed, bo
 
 void storeOperatorPassword(Connection& conn, const QString& operatorCode, const QString& password)
 {
-    conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czmm = ? WHERE czybm = ?"), {hashPassword(password), operatorCode});
+    account::writeOperatorPassword(conn, operatorCode, hashPassword(password));
 }
 
 int HasRoleRight(const QString& functionKey)

@@ -2,6 +2,7 @@
 
 #include "common/forms/controls/fcombo.h"
 #include "common/forms/controls/ftextbox.h"
+#include "database/account/login_session.h"
 #include "platform/security/password_hash.h"
 #include "shell/forms/shell_common.h"
 
@@ -68,12 +69,12 @@ void XT_EditPassword::MmqdCommand_Click()
     // A database error leaves the operator's row as it was and the window open.
     try {
         Connection& conn = dataEnvi().AccountSetConnection;
-        const RecordSet row = conn.query(QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = ?"), {code}, 1);
-        if (row.isEmpty()) {
+        const std::optional<QString> stored = account::operatorPasswordHash(conn, code);
+        if (!stored) {
             ShowMsg(QStringLiteral("此操作员已删除!"), kMsgOk, kIconError, this);
             return;
         }
-        if (!operatorPasswordMatches(row.first().string(QStringLiteral("czmm")), oldPassword)) {
+        if (!operatorPasswordMatches(*stored, oldPassword)) {
             ShowMsg(QStringLiteral("输入旧密码错误!"), kMsgOk, kIconError, this);
             LrText[0]->setFocus();
             return;
@@ -93,8 +94,7 @@ void XT_EditPassword::MmqdCommand_Click()
             LrText[1]->setFocus();
             return;
         }
-        conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czmm = ?, xgrq = ? WHERE czybm = ?"),
-                  {hashPassword(newPassword), QDate::currentDate(), code});
+        account::writeOperatorPassword(conn, code, hashPassword(newPassword), QDate::currentDate());
     } catch (const DbError& e) {
         ShowMsg(e.text(), kMsgOk, kIconError, this);
         return;

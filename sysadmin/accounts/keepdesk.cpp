@@ -1,5 +1,6 @@
 #include "sysadmin/accounts/keepdesk.h"
 
+#include "database/account/operator_grants.h"
 #include "database/system/system_database.h"
 #include "platform/compat/codepage.h"
 #include "platform/db/engine_sql.h"
@@ -490,6 +491,11 @@ void restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backu
     }   // not committed: rolled back
     admin.restoreDatabase(backupFile, database, ServerAdmin::KeepExisting, folder);
     try {
+        {
+            // A restore brings no grants: the operators' logins get theirs again.
+            Connection restored = admin.open(database);
+            account::reapplyAccountSetGrants(restored);
+        }
         recordAccountSet(sys, database, number, name, server, databaseType, folder);
     } catch (...) {
         try {

@@ -1,6 +1,7 @@
 #include "common/documents/rights/rights_store.h"
 
 #include "database/account/login_session.h"
+#include "database/account/operator_grants.h"
 #include "platform/compat/password_code.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -157,6 +158,8 @@ void saveRoleRights(Connection& conn, const QString& roleCode, const QStringList
         for (const QString& sub : distinctKeys(subs))
             conn.exec(QStringLiteral("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES (?, ?)"), {role, sub});
     }
+    // The server's grants of the role's operators follow its rights.
+    account::reapplyRoleGrants(conn, role);
     tx.commit();
 }
 
@@ -281,6 +284,7 @@ Saved saveRole(Connection& conn, bool add, const QString& code, const QString& n
         for (const QString& key : distinctKeys(keys))
             conn.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) VALUES (?, ?)"),
                       {role, key});
+        account::reapplyRoleGrants(conn, role);
     });
 }
 
