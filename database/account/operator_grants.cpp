@@ -77,7 +77,8 @@ std::optional<QSet<QString>> operatorFunctions(Connection& admin, const QString&
 void grantOn(Connection& admin, const QString& privileges, const QStringList& objects, const QString& role)
 {
     if (!objects.isEmpty())
-        admin.exec(QStringLiteral("GRANT %1 ON TABLE %2 TO %3").arg(privileges, objects.join(QStringLiteral(", ")), role));
+        admin.exec(
+            QStringLiteral("GRANT %1 ON TABLE %2 TO %3").arg(privileges, objects.join(QStringLiteral(", ")), role));
 }
 
 void grantTables(Connection& admin, const QString& role, const std::optional<QSet<QString>>& keys)
@@ -144,12 +145,10 @@ const std::vector<FunctionTables>& functionTables()
 const QStringList& rightsTables()
 {
     static const QStringList t {
-        QStringLiteral("Gy_Czygl"),          QStringLiteral("Sys_Role"),
-        QStringLiteral("Sys_RoleFunction"),  QStringLiteral("Sys_RoleRole"),
-        QStringLiteral("Sys_Group"),         QStringLiteral("Sys_RoleGroup"),
-        QStringLiteral("Sys_GroupFunction"), QStringLiteral("System_UserGroup"),
-        QStringLiteral("System_UserGroupInfo"), QStringLiteral("Gy_Whlimit"),
-        QStringLiteral("Xt_LoginSession"),   QStringLiteral("Xt_OperatorLogin"),
+        QStringLiteral("Gy_Czygl"),          QStringLiteral("Sys_Role"),         QStringLiteral("Sys_RoleFunction"),
+        QStringLiteral("Sys_RoleRole"),      QStringLiteral("Sys_Group"),        QStringLiteral("Sys_RoleGroup"),
+        QStringLiteral("Sys_GroupFunction"), QStringLiteral("System_UserGroup"), QStringLiteral("System_UserGroupInfo"),
+        QStringLiteral("Gy_Whlimit"),        QStringLiteral("Xt_LoginSession"),  QStringLiteral("Xt_OperatorLogin"),
     };
     return t;
 }

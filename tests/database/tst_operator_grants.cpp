@@ -122,9 +122,9 @@ class TstOperatorGrants : public QObject
     Q_OBJECT
 
     std::unique_ptr<test::Installation> inst_;
-    QString db_, other_;                   // two account sets
-    QString physical_, otherPhysical_;     // their databases on the server
-    QStringList roles_;                    // the login roles this test made
+    QString db_, other_;                 // two account sets
+    QString physical_, otherPhysical_;   // their databases on the server
+    QStringList roles_;                  // the login roles this test made
     const QString password_ = QStringLiteral("Clerk-pw-7");
 
     QString clerkRole(const QString& code) const
@@ -255,8 +255,9 @@ private slots:
                                              "VALUES ('x', '002', '02', 'forged')")));
         // The suite's login sees the row and the role that wrote it.
         Connection suite = inst_->openAsSuite(db_);
-        QCOMPARE(suite.scalar(QStringLiteral("SELECT LoginRole FROM Xt_LoginSession WHERE TokenHash = ?"),
-                              {secretDigest(token)})
+        QCOMPARE(suite
+                     .scalar(QStringLiteral("SELECT LoginRole FROM Xt_LoginSession WHERE TokenHash = ?"),
+                             {secretDigest(token)})
                      .toString(),
                  clerkRole(QStringLiteral("001")));
         account::closeLoginSession(clerk, token);
@@ -315,8 +316,7 @@ private slots:
         QVERIFY(clerk.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_RoleFunction")).toInt() > 0);
         QCOMPARE(clerk.tryExec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D9', 'x')")),
                  std::nullopt);
-        QCOMPARE(clerk.tryExec(QStringLiteral("UPDATE Gy_Customer SET CusName = CusName WHERE 1 = 0")),
-                 std::nullopt);
+        QCOMPARE(clerk.tryExec(QStringLiteral("UPDATE Gy_Customer SET CusName = CusName WHERE 1 = 0")), std::nullopt);
         QCOMPARE(clerk.tryExec(QStringLiteral("CREATE TEMPORARY TABLE keys_of_mine (a int)")), std::nullopt);
         // The usage log names the login's operator, whatever the row says.
         clerk.exec(QStringLiteral("INSERT INTO System_Log (userid, WorkList) VALUES ('002', 'forged entry')"));
