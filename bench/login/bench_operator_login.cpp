@@ -39,8 +39,8 @@ void statements(Connection& c)
 {
     for (int i = 0; i < kStatements; ++i) {
         const QString code = QStringLiteral("B%1").arg(i % 50);
-        const QString name = c.scalar(QStringLiteral("SELECT DeptName FROM Gy_Department WHERE DeptCode = ?"), {code})
-                                 .toString();
+        const QString name =
+            c.scalar(QStringLiteral("SELECT DeptName FROM Gy_Department WHERE DeptCode = ?"), {code}).toString();
         c.exec(QStringLiteral("UPDATE Gy_Department SET DeptName = ? WHERE DeptCode = ?"), {name, code});
     }
 }
@@ -76,7 +76,8 @@ bool run(const char* engine)
     const auto [grants, plainGrants] = bench::bestOfThreeInTurns(
         [&] { account::applyOperatorGrants(admin, physical, role, QStringLiteral("001")); },
         [&] {
-            admin.exec(QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE \"%1\" TO \"%2\"").arg(physical, plainRole));
+            admin.exec(
+                QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE \"%1\" TO \"%2\"").arg(physical, plainRole));
             admin.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO \"%1\"")
                            .arg(plainRole));
             admin.exec(QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO \"%1\"")
