@@ -2,8 +2,13 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/transaction.h"
 #include "platform/security/random_secret.h"
+
+#include <QDate>
+
+#include <memory>
 
 namespace qorv::account {
 
@@ -13,6 +18,99 @@ const QString kTable = QStringLiteral("Xt_LoginSession");
 
 // 256 random bits: a token nobody guesses, stored only as its digest.
 constexpr int kTokenBytes = 32;
+
+// On a server the sessions, and the bond of each operator's own login role to
+// his operator code, are written only by functions the server runs as the
+// account set's owner (SECURITY DEFINER): they take the caller from
+// session_user, never from what the client passes. The owner's logins (the
+// suite's login, the administrator) act for any operator, as the programs did
+// before each operator had a login of his own.
+const char* const kServerSessionStatements[] = {
+    "CREATE TABLE IF NOT EXISTS Xt_OperatorLogin (RoleName varchar(63) PRIMARY KEY, czybm varchar(20) NOT NULL)",
+    "ALTER TABLE Xt_LoginSession ADD COLUMN IF NOT EXISTS LoginRole varchar(63) DEFAULT (session_user)::varchar",
+    "CREATE OR REPLACE FUNCTION xt_owner_login() RETURNS boolean LANGUAGE sql STABLE SECURITY DEFINER "
+    "SET search_path = public, pg_temp AS $$ SELECT pg_has_role(session_user, d.datdba, 'MEMBER') "
+    "FROM pg_database d WHERE d.datname = current_database() $$",
+    "CREATE OR REPLACE FUNCTION xt_login_operator() RETURNS varchar LANGUAGE sql STABLE SECURITY DEFINER "
+    "SET search_path = public, pg_temp AS $$ SELECT czybm FROM Xt_OperatorLogin "
+    "WHERE RoleName = session_user::varchar $$",
+    // Who the caller may act for: his own operator, or anyone for the owner's logins.
+    "CREATE OR REPLACE FUNCTION xt_acting_operator(p_czybm text) RETURNS varchar LANGUAGE plpgsql STABLE "
+    "SECURITY DEFINER SET search_path = public, pg_temp AS $$ DECLARE who varchar; BEGIN "
+    "who := xt_login_operator(); "
+    "IF who IS NULL THEN "
+    "  IF NOT coalesce(xt_owner_login(), false) THEN "
+    "    RAISE EXCEPTION 'login % is no operator of this account set', session_user USING ERRCODE = '42501'; "
+    "  END IF; RETURN trim(p_czybm); END IF; "
+    "IF lower(trim(who)) <> lower(trim(coalesce(p_czybm, ''))) THEN "
+    "  RAISE EXCEPTION 'login % acts for operator % only', session_user, trim(who) USING ERRCODE = '42501'; "
+    "END IF; RETURN trim(who); END $$",
+    "CREATE OR REPLACE FUNCTION xt_open_login_session(p_hash text, p_czybm text, p_host text, p_previous text) "
+    "RETURNS void LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$ "
+    "DECLARE who varchar; op record; BEGIN "
+    "who := xt_acting_operator(p_czybm); "
+    "SELECT c.czybm, c.czymc, c.RoleCode, r.RoleName INTO op FROM Gy_Czygl c "
+    "JOIN Sys_Role r ON r.RoleCode = c.RoleCode WHERE c.czybm = who::citext; "
+    "IF NOT FOUND THEN RAISE EXCEPTION 'operator % or his role does not exist', who; END IF; "
+    "IF coalesce(p_previous, '') <> '' THEN DELETE FROM Xt_LoginSession WHERE TokenHash = p_previous::citext "
+    "AND (LoginRole = session_user::varchar OR xt_owner_login()); END IF; "
+    "INSERT INTO Xt_LoginSession (TokenHash, czybm, RoleCode, Xtczy, HostName, LoginTime, LoginRole) "
+    "VALUES (p_hash, trim(op.czybm), trim(op.RoleCode), trim(op.RoleName) || '.' || trim(op.czymc), "
+    "trim(p_host), LOCALTIMESTAMP(0), session_user::varchar); END $$",
+    // The session of a token, when the caller opened it (or is one of the owner's logins).
+    "CREATE OR REPLACE FUNCTION xt_login_session(p_hash text) "
+    "RETURNS TABLE (czybm varchar, RoleCode varchar, Xtczy varchar, HostName varchar) LANGUAGE sql STABLE "
+    "SECURITY DEFINER SET search_path = public, pg_temp AS $$ "
+    "SELECT s.czybm::varchar, s.RoleCode::varchar, s.Xtczy::varchar, s.HostName::varchar "
+    "FROM Xt_LoginSession s JOIN Gy_Czygl c ON c.czybm = s.czybm WHERE s.TokenHash = p_hash::citext "
+    "AND (s.LoginRole = session_user::varchar OR xt_owner_login()) $$",
+    "CREATE OR REPLACE FUNCTION xt_close_login_session(p_hash text) RETURNS void LANGUAGE sql "
+    "SECURITY DEFINER SET search_path = public, pg_temp AS $$ DELETE FROM Xt_LoginSession "
+    "WHERE TokenHash = p_hash::citext AND (LoginRole = session_user::varchar OR xt_owner_login()) $$",
+    // The usage log names the operator of the login that writes it, whatever
+    // the client passes.
+    "CREATE OR REPLACE FUNCTION xt_log_operator() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER "
+    "SET search_path = public, pg_temp AS $$ DECLARE who varchar; BEGIN who := xt_login_operator(); "
+    "IF who IS NOT NULL THEN NEW.userid := who; END IF; RETURN NEW; END $$",
+    "DO $$ BEGIN IF to_regclass('system_log') IS NOT NULL THEN "
+    "DROP TRIGGER IF EXISTS xt_log_operator ON System_Log; "
+    "CREATE TRIGGER xt_log_operator BEFORE INSERT OR UPDATE ON System_Log FOR EACH ROW "
+    "EXECUTE FUNCTION xt_log_operator(); END IF; END $$",
+    // An operator's own password hash: his own row only.
+    "CREATE OR REPLACE FUNCTION xt_set_operator_password(p_czybm text, p_hash text, p_day timestamp) RETURNS void "
+    "LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$ BEGIN "
+    "UPDATE Gy_Czygl SET czmm = p_hash, xgrq = coalesce(p_day, xgrq) "
+    "WHERE czybm = xt_acting_operator(p_czybm)::citext; END $$",
+    "CREATE OR REPLACE FUNCTION xt_operator_password(p_czybm text) RETURNS TABLE (czmm varchar) LANGUAGE sql "
+    "STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$ SELECT c.czmm::varchar FROM Gy_Czygl c "
+    "WHERE c.czybm = xt_acting_operator(p_czybm)::citext $$",
+};
+
+// The last of the statements above: when it exists, every one before it does.
+const QString kLastServerFunction = QStringLiteral("xt_operator_password(text)");
+
+bool serverHoldsSessions(const Connection& conn) { return isServerEngine(conn.engine()); }
+
+bool serverSessionsInstalled(Connection& conn)
+{
+    return conn.scalar(QStringLiteral("SELECT to_regprocedure(?) IS NOT NULL"), {kLastServerFunction}).toBool();
+}
+
+// `again`: the session table was just made anew, and its column of the login
+// role with it; every statement runs again (each keeps what exists).
+void installServerSessions(Connection& conn, bool again = false)
+{
+    if (!again && serverSessionsInstalled(conn))
+        return;
+    Transaction tx(conn);
+    // One workstation installs; another waits here and finds them made.
+    lockTableAgainstWriters(conn, kTable);
+    if (!again && serverSessionsInstalled(conn))
+        return;
+    for (const char* sql : kServerSessionStatements)
+        conn.exec(QString::fromUtf8(sql));
+    tx.commit();
+}
 
 }   // namespace
 
@@ -33,15 +131,19 @@ Table loginSessionTable()
 
 void ensureLoginSessionTable(Connection& conn)
 {
-    if (conn.tableExists(kTable))
-        return;
-    try {
-        createTable(conn, loginSessionTable());
-    } catch (const DbError&) {
-        // Another workstation may have created it at the same moment.
-        if (!conn.tableExists(kTable))
-            throw;
+    bool made = false;
+    if (!conn.tableExists(kTable)) {
+        try {
+            createTable(conn, loginSessionTable());
+            made = true;
+        } catch (const DbError&) {
+            // Another workstation may have created it at the same moment.
+            if (!conn.tableExists(kTable))
+                throw;
+        }
     }
+    if (serverHoldsSessions(conn))
+        installServerSessions(conn, made);
 }
 
 QString openLoginSession(Connection& conn, const QString& operatorCode, const QString& hostName,
@@ -56,9 +158,15 @@ QString openLoginSession(Connection& conn, const QString& operatorCode, const QS
     if (op.isEmpty())
         throw DbError(DbError::Other, QStringLiteral("操作员\"%1\"不存在或其角色不存在!").arg(operatorCode.trimmed()));
     const Row r = op.first();
-    if (!previousToken.trimmed().isEmpty())
-        conn.exec(QStringLiteral("DELETE FROM Xt_LoginSession WHERE TokenHash = ?"),
-                  {secretDigest(previousToken.trimmed())});
+    const QString previous = previousToken.trimmed().isEmpty() ? QString() : secretDigest(previousToken.trimmed());
+    if (serverHoldsSessions(conn)) {
+        conn.scalar(QStringLiteral("SELECT xt_open_login_session(?, ?, ?, ?)"),
+                    {secretDigest(token), r.string("czybm").trimmed(), hostName.trimmed(), previous});
+        tx.commit();
+        return token;
+    }
+    if (!previous.isEmpty())
+        conn.exec(QStringLiteral("DELETE FROM Xt_LoginSession WHERE TokenHash = ?"), {previous});
     conn.exec(QStringLiteral("INSERT INTO Xt_LoginSession (TokenHash, czybm, RoleCode, Xtczy, HostName, LoginTime) "
                              "VALUES (?, ?, ?, ?, ?, ")
                   + conn.sqlNow() + QStringLiteral(")"),
@@ -72,11 +180,35 @@ std::optional<LoginSession> findLoginSession(Connection& conn, const QString& to
 {
     if (token.trimmed().isEmpty() || !conn.tableExists(kTable))
         return std::nullopt;
-    // The operator must still exist: a deleted operator's session is over.
-    const RecordSet rows = conn.query(QStringLiteral("SELECT s.czybm, s.RoleCode, s.Xtczy, s.HostName "
-                                                     "FROM Xt_LoginSession s JOIN Gy_Czygl c ON c.czybm = s.czybm "
-                                                     "WHERE s.TokenHash = ?"),
-                                      {secretDigest(token.trimmed())}, 1);
+    // The operator must still exist: a deleted operator's session is over. A
+    // server answers only with a session the caller's own login opened.
+    static const QString plain = QStringLiteral("SELECT s.czybm, s.RoleCode, s.Xtczy, s.HostName "
+                                                "FROM Xt_LoginSession s JOIN Gy_Czygl c ON c.czybm = s.czybm "
+                                                "WHERE s.TokenHash = ?");
+    static const QString server = QStringLiteral("SELECT czybm, RoleCode, Xtczy, HostName FROM xt_login_session(?)");
+    const QVariantList key {secretDigest(token.trimmed())};
+    RecordSet rows;
+    if (!serverHoldsSessions(conn)) {
+        rows = conn.query(plain, key, 1);
+    } else {
+        // An account set whose functions were never made (restored from a
+        // file of the other engine, no login since) gets them first.
+        std::unique_ptr<Savepoint> sp;
+        if (conn.inTransaction())
+            sp = std::make_unique<Savepoint>(conn);
+        try {
+            rows = conn.query(server, key, 1);
+        } catch (const DbError&) {
+            if (sp)
+                sp->rollback();
+            if (serverSessionsInstalled(conn))
+                throw;
+            installServerSessions(conn);
+            rows = conn.query(server, key, 1);
+        }
+        if (sp)
+            sp->release();
+    }
     if (rows.isEmpty())
         return std::nullopt;
     const Row r = rows.first();
@@ -104,8 +236,45 @@ void closeLoginSession(Connection& conn, const QString& token)
 {
     if (token.trimmed().isEmpty() || !conn.tableExists(kTable))
         return;
+    if (serverHoldsSessions(conn))
+        installServerSessions(conn);
     Transaction tx(conn);
-    conn.exec(QStringLiteral("DELETE FROM Xt_LoginSession WHERE TokenHash = ?"), {secretDigest(token.trimmed())});
+    if (serverHoldsSessions(conn))
+        conn.scalar(QStringLiteral("SELECT xt_close_login_session(?)"), {secretDigest(token.trimmed())});
+    else
+        conn.exec(QStringLiteral("DELETE FROM Xt_LoginSession WHERE TokenHash = ?"), {secretDigest(token.trimmed())});
+    tx.commit();
+}
+
+std::optional<QString> operatorPasswordHash(Connection& conn, const QString& operatorCode)
+{
+    static const QString plain = QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = ?");
+    static const QString server = QStringLiteral("SELECT czmm FROM xt_operator_password(?)");
+    if (serverHoldsSessions(conn))
+        ensureLoginSessionTable(conn);
+    const RecordSet rows = conn.query(serverHoldsSessions(conn) ? server : plain, {operatorCode.trimmed()}, 1);
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first().string(QStringLiteral("czmm"));
+}
+
+void writeOperatorPassword(Connection& conn, const QString& operatorCode, const QString& passwordHash,
+                           const QDate& changedOn)
+{
+    if (serverHoldsSessions(conn))
+        ensureLoginSessionTable(conn);
+    Transaction tx(conn);
+    const QVariant day =
+        changedOn.isValid() ? QVariant(changedOn.startOfDay()) : QVariant(QMetaType(QMetaType::QDateTime));
+    if (serverHoldsSessions(conn))
+        conn.scalar(QStringLiteral("SELECT xt_set_operator_password(?, ?, ?)"),
+                    {operatorCode.trimmed(), passwordHash, day});
+    else if (changedOn.isValid())
+        conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czmm = ?, xgrq = ? WHERE czybm = ?"),
+                  {passwordHash, changedOn, operatorCode.trimmed()});
+    else
+        conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czmm = ? WHERE czybm = ?"),
+                  {passwordHash, operatorCode.trimmed()});
     tx.commit();
 }
 

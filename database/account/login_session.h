@@ -17,9 +17,17 @@
 //
 // An account set made by an older build has no session table: the login
 // creates it (ensureLoginSessionTable); until then a library finds no session.
+//
+// On a server (PostgreSQL) the session rows are written and read only through
+// functions the server runs as the account set's owner: the row names the
+// login role that opened it (session_user), a login role bound to an operator
+// (operator_grants.h) opens, reads and closes only sessions of its own
+// operator, and the owner's logins act for any. The operators' password
+// hashes are read and written through them too.
 
 #include "platform/db/schema.h"
 
+#include <QDate>
 #include <QString>
 
 #include <optional>
@@ -67,6 +75,17 @@ LoginSession requireLoginSession(Connection& conn, const QString& token, const Q
 
 // Ends the session of a token (nothing when there is none). Throws DbError.
 void closeLoginSession(Connection& conn, const QString& token);
+
+// The stored password hash of an operator; nothing when he has no row. A
+// server answers only the operator's own login (or the account set owner's).
+// Throws DbError.
+std::optional<QString> operatorPasswordHash(Connection& conn, const QString& operatorCode);
+
+// Writes an operator's password hash, with the day it changed where
+// `changedOn` is valid; a server writes only the caller's own operator row
+// (any for the account set owner's logins). Throws DbError.
+void writeOperatorPassword(Connection& conn, const QString& operatorCode, const QString& passwordHash,
+                           const QDate& changedOn = {});
 
 // Ends, inside the caller's transaction, every session of an operator, or
 // every session opened with a role (nothing when the account set has no

@@ -339,6 +339,9 @@ void PgServerAdmin::restoreDatabase(const QString& file, const QString& name, Re
     RestoreLock lock(conn_, restoreLockKey(settings_.databasePrefix.toLower()));
     const QString scratch = leftoverName(kScratchKind);
     createPhysical(scratch);
+    // An account set admits only its owner, the administrators and the login roles its
+    // operators are given (database/account/operator_grants.h), never every login.
+    conn_.exec(QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE %1 FROM PUBLIC").arg(quoteIdentifier(scratch)));
     QString aside;
     try {
         if (format == BackupFormat::PgDump) {
@@ -487,12 +490,19 @@ void PgServerAdmin::createLogin(const QString& login, const QString& password, b
     // The suite's own login opens the suite's databases, nothing more: every
     // workstation holds its password.
     const bool suiteLogin = login.trimmed().compare(InstallSettings::suiteUser(), Qt::CaseInsensitive) == 0;
+    // An administrator made here may make databases and roles, which is all
+    // the suite's administration does; never a superuser of the whole server.
     const QString attributes = suiteLogin ? QStringLiteral("LOGIN NOSUPERUSER NOCREATEDB NOCREATEROLE")
-        : superuser                       ? QStringLiteral("LOGIN SUPERUSER")
+        : superuser                       ? QStringLiteral("LOGIN NOSUPERUSER CREATEDB CREATEROLE")
                                           : QStringLiteral("LOGIN NOSUPERUSER");
     // The server gets the password's verifier, never the password itself.
     conn_.exec(serverQuoted(conn_, QStringLiteral("CREATE ROLE %I ") + attributes + QStringLiteral(" PASSWORD %L"),
                             {role, scramSha256Verifier(password)}));
+    // An administrator works on the suite's databases as their owner: the account sets take
+    // CONNECT from PUBLIC, so a member of the suite's login is what lets him in.
+    if (superuser && !suiteLogin && loginExists(InstallSettings::suiteUser()))
+        conn_.exec(serverQuoted(conn_, QStringLiteral("GRANT %I TO %I"),
+                                {settings_.physicalRoleName(InstallSettings::suiteUser()), role}));
 }
 
 bool PgServerAdmin::loginExists(const QString& login)

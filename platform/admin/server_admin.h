@@ -117,8 +117,11 @@ public:
     BackupInfo inspectBackup(const QString& file);
 
     // Logins (sqlite: the master file; postgresql: roles with the prefix).
-    // An existing login is a UniqueViolation and stays as it was. On postgresql
-    // the password reaches the server only as a SCRAM-SHA-256 verifier, and the
+    // An existing login is a UniqueViolation and stays as it was. `superuser`
+    // makes a login that may administer the installation: on sqlite an
+    // administrator of the master file; on postgresql a role that may create
+    // databases and roles, not a superuser of the server. On postgresql the
+    // password reaches the server only as a SCRAM-SHA-256 verifier, and the
     // suite's own login QorvDB is always a plain role (no superuser, no
     // creating databases or roles), whatever `superuser` says.
     virtual void createLogin(const QString& login, const QString& password, bool superuser = false) = 0;

@@ -1840,8 +1840,11 @@ bool Connection::tableExists(const QString& name)
                       {name})
                    .toInt()
             > 0;
-    return scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
-                                 "current_schema() AND table_name = lower(?)"),
+    // The catalogue itself, not information_schema: that lists only the tables the login holds
+    // a privilege on, and a table an operator's login may not read still exists.
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                 "WHERE n.nspname = current_schema() AND c.relname = lower(?) "
+                                 "AND c.relkind IN ('r', 'p', 'v', 'm', 'f')"),
                   {name})
                .toInt()
         > 0;

@@ -6,8 +6,10 @@
 #include "common/forms/controls/xt_calendar.h"
 #include "database/account/account_upgrade.h"
 #include "database/account/login_session.h"
+#include "database/account/operator_roles.h"
 #include "platform/compat/dates.h"
 #include "platform/compat/numbers.h"
+#include "platform/db/held_login.h"
 #include "platform/db/install_settings.h"
 #include "platform/db/login_check.h"
 #include "platform/db/server_address.h"
@@ -275,8 +277,10 @@ Connection frmLogin::openSuite(const QString& connectionText)
     // installation holds now, and the opening then checks that one itself.
     if (suiteCheck_ && !suiteCheck_->covers(InstallSettings::suiteUser(), settings.suitePassword, settings))
         dropSuiteCheck();
+    // Before an operator is known the window reads its lists as the suite's login, whatever
+    // login an earlier one left held.
     if (!suiteCheck_)
-        return openSuiteConnection(connectionText);
+        return Connection::open(connectionText, InstallSettings::suiteUser(), settings.suitePassword, settings);
     return suiteCheck_->open(connectionText, InstallSettings::suiteUser(), settings.suitePassword, settings);
 }
 
@@ -476,14 +480,14 @@ bool frmLogin::CheckLogin()
         CzyCombo->setFocus();
         return false;
     }
-    const RecordSet op = dataEnvi().AccountSetConnection.query(
-        QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = ?"), {codeOf(CzyCombo->Text())}, 1);
-    if (op.isEmpty()) {
+    const std::optional<QString> stored =
+        account::operatorPasswordHash(dataEnvi().AccountSetConnection, codeOf(CzyCombo->Text()));
+    if (!stored) {
         ShowMsg(QStringLiteral("此用户不存在!"), kMsgOk, kIconError, this);
         CzyCombo->setFocus();
         return false;
     }
-    if (!operatorPasswordMatches(op.first().string(QStringLiteral("czmm")), MmText->Text(), &upgradePassword_)) {
+    if (!operatorPasswordMatches(*stored, MmText->Text(), &upgradePassword_)) {
         ShowMsg(QStringLiteral("用户密码错误!"), kMsgOk, kIconError, this);
         MmText->setFocus();
         return false;
@@ -576,13 +580,33 @@ void frmLogin::QdCommand_Click()
         // An account set made by an older build gets the layout rows the template has gained
         // since, before any library reads them.
         account::upgradeAccountSet(conn);
+        // Where the account set keeps his own server login, the server checks
+        // his password too, and the shell works as him from here on.
+        std::optional<Connection> own;
+        try {
+            own = account::openOwnLogin(conn, connectionText_, code, MmText->Text());
+        } catch (const DbError& e) {
+            if (e.kind() != DbError::LoginRefused)
+                throw;
+            ShowMsg(QStringLiteral("用户密码错误!"), kMsgOk, kIconError, this);
+            MmText->setFocus();
+            return;
+        }
+        Connection& working = own ? *own : conn;
         // The operator has proved his password: his session row is what the
         // libraries take his operator code and role from. The token goes into
         // the login values; the session this workstation handed over before
         // ends here.
         const QString previousToken = LoginValues::load().XtSession;
-        const QString token = account::openLoginSession(conn, code, localHostName(), previousToken);
-        if (!held)
+        const QString token = account::openLoginSession(working, code, localHostName(), previousToken);
+        // The libraries the shell loads open their connections as he does.
+        if (own)
+            holdLogin({connectionText_, account::operatorRoleName(chosenDatabase_, code), MmText->Text()});
+        else
+            dropHeldLogin();
+        if (own)
+            envi.useAccountSet(std::move(*own), connectionText_);
+        else if (!held)
             envi.useAccountSet(std::move(opened), connectionText_);
 
         LoginContext next = loginContext();

@@ -2,6 +2,7 @@
 
 #include "database/account/login_session.h"
 #include "platform/compat/password_code.h"
+#include "platform/db/held_login.h"
 #include "platform/db/install_settings.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/host/host.h"
@@ -33,11 +34,7 @@ void DataEnvi::useAccountSet(Connection conn, const QString& connectionText)
     AccountSetText = connectionText;
 }
 
-Connection openSuiteConnection(const QString& connectionText)
-{
-    const InstallSettings settings = InstallSettings::current();
-    return Connection::open(connectionText, InstallSettings::suiteUser(), settings.suitePassword, settings);
-}
+Connection openSuiteConnection(const QString& connectionText) { return openHeldOrSuite(connectionText); }
 
 int ShowMsg(const QString& prompt, int kind, int iconKind, QWidget* parent)
 {
@@ -121,7 +118,7 @@ bool operatorPasswordMatches(const QString& storedCzmm, const QString& typed, bo
 
 void storeOperatorPassword(Connection& conn, const QString& operatorCode, const QString& password)
 {
-    conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czmm = ? WHERE czybm = ?"), {hashPassword(password), operatorCode});
+    account::writeOperatorPassword(conn, operatorCode, hashPassword(password));
 }
 
 int HasRoleRight(const QString& functionKey)

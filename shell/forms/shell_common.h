@@ -63,8 +63,9 @@ struct DataEnvi
 
 DataEnvi& dataEnvi();
 
-// Opens a connection text with the suite's database login (QorvDB and the
-// installation's SuitePassword). Throws DbError.
+// Opens a connection text as the operator whose own server login the shell's
+// login holds for it (platform/db/held_login.h), else with the suite's
+// database login (QorvDB and the installation's SuitePassword). Throws DbError.
 Connection openSuiteConnection(const QString& connectionText);
 
 // The shell's message box (caption "Pramblet").

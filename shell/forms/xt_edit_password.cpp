@@ -2,6 +2,10 @@
 
 #include "common/forms/controls/fcombo.h"
 #include "common/forms/controls/ftextbox.h"
+#include "database/account/operator_roles.h"
+#include "platform/db/held_login.h"
+#include "platform/db/transaction.h"
+#include "database/account/login_session.h"
 #include "platform/security/password_hash.h"
 #include "shell/forms/shell_common.h"
 
@@ -68,12 +72,12 @@ void XT_EditPassword::MmqdCommand_Click()
     // A database error leaves the operator's row as it was and the window open.
     try {
         Connection& conn = dataEnvi().AccountSetConnection;
-        const RecordSet row = conn.query(QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = ?"), {code}, 1);
-        if (row.isEmpty()) {
+        const std::optional<QString> stored = account::operatorPasswordHash(conn, code);
+        if (!stored) {
             ShowMsg(QStringLiteral("此操作员已删除!"), kMsgOk, kIconError, this);
             return;
         }
-        if (!operatorPasswordMatches(row.first().string(QStringLiteral("czmm")), oldPassword)) {
+        if (!operatorPasswordMatches(*stored, oldPassword)) {
             ShowMsg(QStringLiteral("输入旧密码错误!"), kMsgOk, kIconError, this);
             LrText[0]->setFocus();
             return;
@@ -93,13 +97,22 @@ void XT_EditPassword::MmqdCommand_Click()
             LrText[1]->setFocus();
             return;
         }
-        conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czmm = ?, xgrq = ? WHERE czybm = ?"),
-                  {hashPassword(newPassword), QDate::currentDate(), code});
+        Transaction tx(conn);
+        account::writeOperatorPassword(conn, code, hashPassword(newPassword), QDate::currentDate());
+        // The server checks the same password when he connects next.
+        account::followOperatorPassword(conn, code, newPassword);
+        tx.commit();
     } catch (const DbError& e) {
         ShowMsg(e.text(), kMsgOk, kIconError, this);
         return;
     }
     loginPassword_->setText(newPassword);
+    // The libraries open the account set with the password he has now.
+    const QString text = dataEnvi().AccountSetText;
+    if (std::optional<HeldLogin> held = heldLogin(text)) {
+        held->password = newPassword;
+        holdLogin(*held);
+    }
     ShowMsg(QStringLiteral("用户密码修改成功!"), kMsgOk, kIconInformation, this);
 }
 

@@ -1,5 +1,6 @@
 #include "sysadmin/accounts/keepdesk.h"
 
+#include "database/account/operator_grants.h"
 #include "database/system/system_database.h"
 #include "platform/compat/codepage.h"
 #include "platform/db/engine_sql.h"
@@ -523,8 +524,10 @@ void restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backu
     try {
         QVariantList company;
         {
+            // A restore brings no grants: the operators' logins get theirs again.
             Connection account = admin.open(database);
             company = heldCompany(account);
+            account::reapplyAccountSetGrants(account);
         }
         Transaction tx(sys);
         recordAccountSet(sys, database, number, name, server, databaseType, folder);

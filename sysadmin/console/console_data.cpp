@@ -1,5 +1,6 @@
 #include "sysadmin/console/console_data.h"
 
+#include "database/account/operator_roles.h"
 #include "platform/compat/dates.h"
 #include "sysadmin/accounts/keepdesk.h"
 
@@ -59,6 +60,16 @@ QList<AccountSetEntry> listAccountSets(Connection& sys, const QStringList& serve
 }
 
 Connection openAccountSet(const QString& database) { return connectServer()->open(database.trimmed()); }
+
+void dropAccountSet(ServerAdmin& admin, const QString& database)
+{
+    {
+        Connection acc = admin.open(database);
+        if (account::operatorLoginsKept(acc))
+            account::dropAccountSetLogins(acc);
+    }
+    admin.dropDatabase(database);
+}
 
 // ---------------------------------------------------------------- enabling
 

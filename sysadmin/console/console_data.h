@@ -44,6 +44,10 @@ QList<AccountSetEntry> listAccountSets(Connection& sys, const QStringList& serve
 // the administration session opens it). Throws DbError.
 Connection openAccountSet(const QString& database);
 
+// Drops an account set's database, and first its operators' own logins on the
+// server (they open nothing else). Throws DbError.
+void dropAccountSet(ServerAdmin& admin, const QString& database);
+
 // ---------------------------------------------------------------- enabling
 
 // Why an account set may not be enabled.

@@ -407,7 +407,7 @@ void Form_main::Delete(bool fromToolbar)
     try {
         auto admin = connectServer();
         if (admin->databaseExists(e.database))
-            admin->dropDatabase(e.database);
+            dropAccountSet(*admin, e.database);
         SystemConnection().exec(QStringLiteral("DELETE FROM KeepSystem_DataBases WHERE DataBasesName = ?"),
                                 {e.database});
     } catch (const std::exception& ex) {

@@ -1,6 +1,7 @@
 #include "sysadmin/console/rights_console.h"
 
 #include "common/forms/frame/library_frame.h"
+#include "database/account/operator_roles.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 #include "sysadmin/console/console_data.h"
@@ -17,6 +18,11 @@ QWidget* openRightsConsole(QWidget* parent, const QString& database)
     static QPointer<rights::Xt_Control> console;
     try {
         auto conn = std::make_shared<Connection>(openAccountSet(database));
+        // An account set made before its operators had logins of their own
+        // gets them here, without a password: the console's password key
+        // gives each operator his.
+        if (account::operatorLoginsKept(*conn))
+            account::makeMissingOperatorRoles(*conn);
         LibraryFrame& frame = LibraryFrame::of(Library::Keepdesk);
         frame.setConnection(conn);
         frame.LoadAccOptions();   // the account set's number formats

@@ -4,6 +4,8 @@
 // window's "用户"): opens the account set with the session's server login and
 // shows the console without making it modal. A console already open is
 // closed first, so the console always shows the account set chosen last.
+// On a server that keeps each operator's own login, the operators of the
+// account set that have none get one, without a password, as the console opens.
 
 #include <QString>
 

@@ -7,8 +7,10 @@
 #include "common/forms/controls/xt_calendar.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/rights/rights_store.h"
+#include "database/account/operator_roles.h"
 #include "database/system/system_database.h"
 #include "platform/compat/password_code.h"
+#include "platform/db/held_login.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/security/password_hash.h"
 #include "platform/settings/settings.h"
@@ -249,6 +251,7 @@ private slots:
         dataEnvi().SystemConnection.close();
         dataEnvi().AccountSetConnection.close();
         loginContext() = shell::LoginContext();
+        dropHeldLogin();
         setProgramStarter({});
         qunsetenv("QORV_SHELL_SECTION_FAIL");
     }
@@ -1283,6 +1286,63 @@ private slots:
         const Row r = rows.first();
         QVERIFY(verifyPassword(r.string("czmm"), QStringLiteral("ABC")));
         QCOMPARE(r.date("xgrq"), QDate::currentDate());
+    }
+
+    // An operator with his own server login: the server checks his password
+    // at the login, and the shell and the libraries it loads work as him; his
+    // password change reaches his login.
+    void operatorWorksAsHisOwnLogin()
+    {
+        if (!inst->isPostgres())
+            QSKIP("the server's logins: PostgreSQL");
+        {
+            Connection admin = inst->openAsAdmin(db);
+            account::makeOperatorRole(admin, QStringLiteral("003"), QStringLiteral("not-w5"));
+        }
+        // The password the suite holds matches; the server's does not.
+        {
+            QPointer<frmLogin> login = shownLogin();
+            QTRY_COMPARE(login->CzyCombo->ListCount(), 3);
+            login->CzyCombo->setText(QStringLiteral("003-王五"));
+            login->CzrqText->setText(QStringLiteral("%1-3-5").arg(year));
+            login->MmText->setText(QStringLiteral("w5"));
+            TestDialogScript script;
+            script.message(QStringLiteral("用户密码错误!"));
+            QTest::mouseClick(login->QdCommand, Qt::LeftButton);
+            QVERIFY(script.finished());
+            QVERIFY(login->isVisible());
+            QVERIFY(!heldLogin(inst->connectionText(db)));
+            delete login.data();
+        }
+        {
+            Connection admin = inst->openAsAdmin(db);
+            account::setOperatorRolePassword(admin, QStringLiteral("003"), QStringLiteral("w5"));
+        }
+        logInAs(QStringLiteral("003-王五"), QStringLiteral("w5"));
+        const QString role = inst->settings().physicalRoleName(account::operatorRoleName(db, QStringLiteral("003")));
+        QCOMPARE(dataEnvi().AccountSetConnection.scalar("SELECT session_user").toString(), role);
+        QCOMPARE(openSuiteConnection(inst->connectionText(db)).scalar("SELECT session_user").toString(), role);
+
+        QPointer<frmLogin> login = shownLogin();
+        QTRY_COMPARE(login->CzyCombo->ListCount(), 3);
+        login->CzyCombo->setText(QStringLiteral("003"));
+        login->MmText->setText(QStringLiteral("w5"));
+        dataEnvi().AccountSetConnection = openSuiteConnection(inst->connectionText(db));
+        TestDialogScript script;
+        script
+            .form<XT_EditPassword>([](XT_EditPassword& f) {
+                f.LrText[0]->setText(QStringLiteral("w5"));
+                f.LrText[1]->setText(QStringLiteral("w6"));
+                f.LrText[2]->setText(QStringLiteral("w6"));
+                QTest::mouseClick(f.MmqdCommand, Qt::LeftButton);
+                f.reject();
+            })
+            .message(QStringLiteral("用户密码修改成功!"));
+        QTest::mouseClick(login->XgmaCommand, Qt::LeftButton);
+        QVERIFY(script.finished());
+        QVERIFY(!inst->operatorLogsIn(db, QStringLiteral("003"), QStringLiteral("w5")));
+        QVERIFY(inst->operatorLogsIn(db, QStringLiteral("003"), QStringLiteral("w6")));
+        QCOMPARE(heldLogin(inst->connectionText(db))->password, QStringLiteral("w6"));
     }
 
     // Company information: loaded from both databases, saved with the columns

@@ -2,6 +2,7 @@
 #include "tests/support/bench_setup.h"
 #include "tests/support/test_server.h"
 
+#include "database/account/operator_roles.h"
 #include "platform/db/schema.h"
 #include "platform/security/password_hash.h"
 
@@ -96,6 +97,7 @@ Installation::~Installation()
                 admin_->dropDatabase(db);
             for (const QString& login : admin_->logins())
                 admin_->dropLogin(login);
+            dropOperatorLogins({});
         } catch (const std::exception& e) {
             qWarning("test installation: cleanup failed: %s", e.what());
         }
@@ -155,6 +157,29 @@ QString quoted(QString name)
 }
 
 }   // namespace
+
+// The operators' own logins of the installation's account sets: roles with
+// the prefix whose names no login of the suite's administration takes ("$").
+QStringList Installation::operatorLogins()
+{
+    Connection server = Connection::openPostgres(superuserParams());
+    const QString prefix = settings_.databasePrefix.toLower();
+    QStringList roles;
+    for (const Row& r : server.query(QStringLiteral("SELECT rolname FROM pg_roles WHERE substr(rolname, 1, ?) = ? "
+                                                    "AND strpos(rolname, '$') > 0 ORDER BY rolname"),
+                                     {int(prefix.size()), prefix}))
+        roles << r.string(0);
+    return roles;
+}
+
+// Drops the operator logins but `kept`, once their databases are gone.
+void Installation::dropOperatorLogins(const QStringList& kept)
+{
+    Connection server = Connection::openPostgres(superuserParams());
+    for (const QString& role : operatorLogins())
+        if (!kept.contains(role))
+            server.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(quoted(role)));
+}
 
 QString Installation::keptFolder() const { return dir_.filePath(kKeptFolder); }
 
@@ -223,6 +248,7 @@ void Installation::keep()
                         .arg(quoted(keptDatabase(settings_.physicalDatabaseName(name)))));
     keptDatabases_ = admin_->databases();
     keptLogins_ = admin_->logins();
+    keptOperatorLogins_ = operatorLogins();
     for (const QString& name : keptDatabases_) {
         const QString physical = settings_.physicalDatabaseName(name);
         server.exec(
@@ -245,6 +271,7 @@ void Installation::rewind()
         if (!keptLogins_.contains(login))
             admin_->dropLogin(login);
     }
+    dropOperatorLogins(keptOperatorLogins_);
     const QString owner = settings_.physicalRoleName(InstallSettings::suiteUser());
     const bool ownerKept = keptLogins_.contains(InstallSettings::suiteUser(), Qt::CaseInsensitive);
     Connection server = Connection::openPostgres(superuserParams());
@@ -346,6 +373,20 @@ Connection Installation::openAsAdmin(const QString& database) { return admin_->o
 Connection Installation::openAsSuite(const QString& database)
 {
     return Connection::open(connectionText(database), InstallSettings::suiteUser(), settings_.suitePassword, settings_);
+}
+
+bool Installation::operatorLogsIn(const QString& database, const QString& code, const QString& password)
+{
+    try {
+        Connection c =
+            Connection::open(connectionText(database), account::operatorRoleName(database, code), password, settings_);
+        c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Czygl"));
+        return true;
+    } catch (const DbError& e) {
+        if (e.kind() != DbError::LoginRefused)
+            throw;
+        return false;
+    }
 }
 
 void Installation::addRole(Connection& conn, const QString& code, const QString& name)

@@ -83,6 +83,11 @@ public:
     Connection openAsAdmin(const QString& database);
     Connection openAsSuite(const QString& database);
 
+    // Whether the operator `code` of `database` connects with `password` as
+    // his own server login (PostgreSQL) and reads his account set: false when
+    // the server refuses the login.
+    bool operatorLogsIn(const QString& database, const QString& code, const QString& password);
+
     // Rows of the account set, written as the programs write them.
     static void addRole(Connection& conn, const QString& code, const QString& name);
     // The password is stored as a salted hash; `manager` sets ManagerFlag.
@@ -104,6 +109,8 @@ private:
     QString keptDatabase(const QString& physical) const;
     void dropKeptDatabases();
     void restoreTemplate(const QString& file, const QString& name);
+    QStringList operatorLogins();
+    void dropOperatorLogins(const QStringList& kept);
 
     QTemporaryDir dir_;
     InstallSettings settings_;
@@ -114,6 +121,7 @@ private:
     QList<QByteArray> unsetEnv_;
     QStringList keptDatabases_;   // names of the installation's databases at keep()
     QStringList keptLogins_;
+    QStringList keptOperatorLogins_;
     bool templateKept_ = false;             // PostgreSQL: a copy of the restored template is kept
     bool templateWithSuiteLogin_ = false;   // whether the suite's login owned it
 };

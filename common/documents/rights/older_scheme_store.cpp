@@ -1,5 +1,6 @@
 #include "common/documents/rights/older_scheme_store.h"
 
+#include "common/documents/rights/rights_store.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/security/password_hash.h"
@@ -207,6 +208,7 @@ Saved saveOlderUser(Connection& conn, bool add, const QString& code, const QStri
                   {name, hash, explain, code});
     else
         conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czymc = ?, Explain = ? WHERE czybm = ?"), {name, explain, code});
+    keepOperatorLogin(conn, code, newPassword ? password.value_or(QString()).trimmed() : QString());
     conn.exec(QStringLiteral("DELETE FROM System_UserGroupInfo WHERE UserId = ?"), {code});
     for (const QVariant& id : groupIds)
         conn.exec(QStringLiteral("INSERT INTO System_UserGroupInfo (GroupId, UserId) VALUES (?, ?)"), {id, code});

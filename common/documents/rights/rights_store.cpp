@@ -1,6 +1,8 @@
 #include "common/documents/rights/rights_store.h"
 
 #include "database/account/login_session.h"
+#include "database/account/operator_roles.h"
+#include "database/account/operator_grants.h"
 #include "platform/compat/password_code.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -157,6 +159,8 @@ void saveRoleRights(Connection& conn, const QString& roleCode, const QStringList
         for (const QString& sub : distinctKeys(subs))
             conn.exec(QStringLiteral("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES (?, ?)"), {role, sub});
     }
+    // The server's grants of the role's operators follow its rights.
+    account::reapplyRoleGrants(conn, role);
     tx.commit();
 }
 
@@ -281,6 +285,7 @@ Saved saveRole(Connection& conn, bool add, const QString& code, const QString& n
         for (const QString& key : distinctKeys(keys))
             conn.exec(QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) VALUES (?, ?)"),
                       {role, key});
+        account::reapplyRoleGrants(conn, role);
     });
 }
 
@@ -313,6 +318,12 @@ QStringList memberGroups(Connection& conn, const QString& roleCode)
     return codes;
 }
 
+void keepOperatorLogin(Connection& conn, const QString& code, const QString& password)
+{
+    if (account::operatorLoginsKept(conn))
+        account::makeOperatorRole(conn, code, password);
+}
+
 Saved addOperator(Connection& conn, const QString& code, const QString& name, const QString& password,
                   const QString& roleCode, const QString& remark)
 {
@@ -320,6 +331,7 @@ Saved addOperator(Connection& conn, const QString& code, const QString& name, co
     return savedWithoutDuplicate(conn, kOperators, true, code.trimmed(), name.trimmed(), [&] {
         conn.exec(QStringLiteral("INSERT INTO Gy_Czygl (czybm, czmm, RoleCode, czymc, Remark) VALUES (?, ?, ?, ?, ?)"),
                   {code.trimmed(), hash, roleCode.trimmed(), name.trimmed(), remark.trimmed()});
+        keepOperatorLogin(conn, code, password);
     });
 }
 
@@ -335,6 +347,8 @@ Saved modifyOperator(Connection& conn, const QString& code, const QString& name,
         else
             conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czymc = ?, RoleCode = ?, Remark = ? WHERE czybm = ?"),
                       {name.trimmed(), roleCode.trimmed(), remark.trimmed(), code.trimmed()});
+        // The login's grants follow the operator's role, his password the one just set.
+        keepOperatorLogin(conn, code, newPassword.value_or(QString()));
     });
 }
 
@@ -351,6 +365,8 @@ void deleteOperator(Connection& conn, const QString& code)
     conn.exec(QStringLiteral("DELETE FROM System_UserGroupInfo WHERE UserId = ?"), {code.trimmed()});
     account::endSessions(conn, account::SessionsOf::Operator, code);
     conn.exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = ?"), {code.trimmed()});
+    if (account::operatorLoginsKept(conn))
+        account::dropOperatorRole(conn, code);
     tx.commit();
 }
 

@@ -8,6 +8,7 @@
 #include "database/procedures/template_procedures.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
+#include "platform/db/held_login.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/host/host.h"
 #include "platform/settings/settings.h"
@@ -92,9 +93,8 @@ bool LibraryFrame::InitLibrary(QString* error)
         connection_.reset();
         if (ConnectionText::parse(v.Xtsjljc).database.trimmed().isEmpty())
             throw DbError(DbError::DatabaseMissing, QStringLiteral("登录信息中没有帐套数据库的连接字符串"));
-        const InstallSettings settings = InstallSettings::current();
-        auto opened = std::make_shared<Connection>(
-            Connection::open(v.Xtsjljc, InstallSettings::suiteUser(), settings.suitePassword, settings));
+        // As the operator where the shell holds his own server login.
+        auto opened = std::make_shared<Connection>(openHeldOrSuite(v.Xtsjljc));
 
         // The session the shell's login wrote when the operator proved his
         // password: without it the library does not start.

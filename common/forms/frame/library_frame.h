@@ -132,7 +132,9 @@ public:
     const StockOptions& stockOptions() const { return stockOptions_; }
 
     // The start-up: login values from the per-user settings, a new connection
-    // to the account set (as QorvDB with the installation's password), the
+    // to the account set (as the operator where the shell's login holds his
+    // own server login, platform/db/held_login.h; else as QorvDB with the
+    // installation's password), the
     // operator, his label and his role from the login's session row (found by
     // the token XtSession of the login values, on this workstation), the
     // current period and the options. False with `error` set when it fails

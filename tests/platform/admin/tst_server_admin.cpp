@@ -537,10 +537,23 @@ void TestServerAdmin::logins()
     QVERIFY(admin.checkLogin(QStringLiteral("Clerk"), QStringLiteral("new-pw")));
     QVERIFY(!admin.checkLogin(QStringLiteral("Clerk"), password));
 
-    // A superuser login may administer.
+    // An administrator login may administer; on PostgreSQL it makes databases
+    // and roles and is no superuser of the server.
     admin.createLogin(QStringLiteral("Boss"), QStringLiteral("boss-pw"), true);
     auto boss = ServerAdmin::connect(inst.server(), QStringLiteral("Boss"), QStringLiteral("boss-pw"), inst.settings());
     QVERIFY(boss->loginExists(QStringLiteral("Clerk")));
+    if (inst.isPostgres()) {
+        Connection su = Connection::openPostgres(test::superuserParams());
+        const RecordSet role =
+            su.query(QStringLiteral("SELECT rolsuper, rolcreatedb, rolcreaterole FROM pg_roles WHERE rolname = ?"),
+                     {inst.settings().physicalRoleName(QStringLiteral("Boss"))});
+        QCOMPARE(role.count(), 1);
+        QVERIFY(!role.first().toBool(QStringLiteral("rolsuper")));
+        QVERIFY(role.first().toBool(QStringLiteral("rolcreatedb")));
+        QVERIFY(role.first().toBool(QStringLiteral("rolcreaterole")));
+        boss->createDatabase(QStringLiteral("BOSSDB"));
+        QVERIFY(boss->databaseExists(QStringLiteral("BOSSDB")));
+    }
 
     admin.dropLogin(QStringLiteral("Clerk"));
     QVERIFY(!admin.loginExists(QStringLiteral("Clerk")));
@@ -1012,7 +1025,8 @@ void TestServerAdmin::passwordsNeverReachTheServerInClear()
     inst.admin().createLogin(QStringLiteral("Clerk"), created, false);
     inst.admin().changePassword(QStringLiteral("Clerk"), changed);
 
-    // An administrator that is no superuser asks for a superuser: the server refuses the statement.
+    // An administrator that lost its right to make roles since it logged in asks for a login:
+    // the server refuses the statement.
     const QString boss = inst.settings().physicalRoleName(QStringLiteral("boss"));
     {
         Connection su = Connection::openPostgres(test::superuserParams());
@@ -1021,6 +1035,7 @@ void TestServerAdmin::passwordsNeverReachTheServerInClear()
     {
         auto admin =
             ServerAdmin::connect(inst.server(), QStringLiteral("boss"), QStringLiteral("boss-pw-1"), inst.settings());
+        Connection::openPostgres(test::superuserParams()).exec(QStringLiteral("ALTER ROLE %1 NOCREATEROLE").arg(boss));
         const auto kind = errorKind([&] { admin->createLogin(QStringLiteral("Chief"), refused, true); });
         QCOMPARE(kind, DbError::Other);
         QVERIFY(!admin->loginExists(QStringLiteral("Chief")));
@@ -1039,7 +1054,7 @@ void TestServerAdmin::passwordsNeverReachTheServerInClear()
         QSKIP("the server's log is unknown (QORV_TEST_PG_LOG)");
     const QString text = QString::fromUtf8(fileContents(log));
     // The refusal is in the log, with its statement, but not the password.
-    QVERIFY(text.contains(QStringLiteral("must be superuser to create superusers")));
+    QVERIFY(text.contains(QStringLiteral("permission denied to create role")));
     QVERIFY(text.contains(inst.settings().physicalRoleName(QStringLiteral("chief"))));
     QVERIFY(!text.contains(created));
     QVERIFY(!text.contains(changed));

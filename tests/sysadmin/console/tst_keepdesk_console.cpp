@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include "database/account/operator_roles.h"
 #include "database/system/system_database.h"
+#include "platform/admin/login_roles.h"
 #include "platform/compat/dates.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/host/host.h"
@@ -628,6 +630,8 @@ private slots:
         main.menuEntry("cjuser")->trigger();
         QCOMPARE(script.log().at(2).icon, int(kIconError));
         QVERIFY(s.inst.admin().checkLogin("printer1", "Pw-123456"));
+        // The login administers the installation (on PostgreSQL without being the server's superuser).
+        QVERIFY(ServerAdmin::connect(s.inst.server(), "printer1", "Pw-123456", s.inst.settings()));
     }
 
     void baseDataIsImportedInOneTransaction()
@@ -699,6 +703,37 @@ private slots:
         main.menuEntry("Del")->trigger();
         QCOMPARE(column(SystemConnection(), "SELECT COUNT(*) FROM KeepSystem_DataBases"), QStringList({"0"}));
         QCOMPARE(main.entries().size(), 0);
+    }
+
+    // The operators' own server logins go with their account set, and only
+    // that account set's.
+    void anAccountSetsLoginsGoWithIt()
+    {
+        Session s;
+        if (!s.inst.isPostgres())
+            QSKIP("the server's logins: PostgreSQL");
+        s.addSet("DBA", "001", "印刷一厂");
+        s.addSet("DBB", "002", "印刷二厂");
+        QString gone, kept;
+        {
+            Connection a = s.open("DBA");
+            Connection b = s.open("DBB");
+            account::makeOperatorRole(a, "000", "pw-a");
+            account::makeOperatorRole(b, "000", "pw-b");
+            gone = account::operatorRoleOf(a, "000");
+            kept = account::operatorRoleOf(b, "000");
+        }
+        Form_main main;
+        QVERIFY(main.selectDatabase("DBA"));
+        {
+            TestDialogScript script;
+            script.message("你是否要删除编号为(001)的帐套！  ", kAnswerYes);
+            main.menuEntry("Del")->trigger();
+        }
+        QVERIFY(!s.inst.admin().databaseExists("DBA"));
+        Connection b = s.open("DBB");
+        QVERIFY(!loginRoleExists(b, gone));
+        QVERIFY(loginRoleExists(b, kept));
     }
 
     void loginsPerDayAreExported()

@@ -6,13 +6,17 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "common/documents/rights/rights_store.h"
 #include "common/forms/frame/library_frame.h"
+#include "database/account/operator_roles.h"
 #include "database/system/system_database.h"
 #include "platform/compat/twips.h"
+#include "platform/admin/login_roles.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "sysadmin/accounts/keepdesk.h"
 #include "sysadmin/console/form_main.h"
+#include "sysadmin/console/rights_console.h"
 #include "sysadmin/console/xt_control.h"
 #include "tests/support/installation.h"
 
@@ -88,6 +92,46 @@ private slots:
             QVERIFY(main.isVisible());
             QTRY_VERIFY(!console);
         }
+        closeSystemConnection();
+        setServerLogin({});
+    }
+
+    // On a server with logins of its own each operator the console makes,
+    // changes or deletes has, changes or loses his login with his row; an
+    // operator of an older account set gets one as the console opens.
+    void operatorsLoginsFollowTheConsole()
+    {
+        test::Installation inst;
+        if (!inst.isPostgres())
+            QSKIP("the server's logins: PostgreSQL");
+        inst.createSystemDatabase([](Connection& c) { createSystemDatabaseSchema(c); });
+        setServerLogin({inst.server(), inst.adminUser(), inst.adminPassword()});
+        setSystemConnection(inst.openAsAdmin(systemDatabaseName()));
+        inst.createAccountSet("DBU2");
+        QVERIFY(openRightsConsole(nullptr, "DBU2"));
+        Connection& conn = LibraryFrame::of(Library::Keepdesk).connection();
+        QVERIFY(loginRoleExists(conn, account::operatorRoleOf(conn, "000")));
+        const QString role = conn.scalar("SELECT RoleCode FROM Gy_Czygl WHERE czybm = '000'").toString().trimmed();
+
+        QCOMPARE(rights::addOperator(conn, "201", "制单员", "pw-201", role, ""), rights::Saved::Ok);
+        QVERIFY(inst.operatorLogsIn("DBU2", "201", "pw-201"));
+        QVERIFY(!inst.operatorLogsIn("DBU2", "201", "pw-202"));
+        // A refused save makes no login.
+        QCOMPARE(rights::addOperator(conn, "202", "制单员", "pw-202", role, ""), rights::Saved::DuplicateName);
+        QVERIFY(!loginRoleExists(conn, account::operatorRoleOf(conn, "202")));
+
+        QCOMPARE(rights::modifyOperator(conn, "201", "制单员", std::nullopt, role, "备注"), rights::Saved::Ok);
+        QVERIFY(inst.operatorLogsIn("DBU2", "201", "pw-201"));
+        QCOMPARE(rights::modifyOperator(conn, "201", "制单员", QString("pw-new"), role, ""), rights::Saved::Ok);
+        QVERIFY(!inst.operatorLogsIn("DBU2", "201", "pw-201"));
+        QVERIFY(inst.operatorLogsIn("DBU2", "201", "pw-new"));
+
+        rights::deleteOperator(conn, "201");
+        QVERIFY(!inst.operatorLogsIn("DBU2", "201", "pw-new"));
+        QVERIFY(!loginRoleExists(conn, account::operatorRoleOf(conn, "201")));
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<rights::Xt_Control*>(w))
+                w->close();
         closeSystemConnection();
         setServerLogin({});
     }

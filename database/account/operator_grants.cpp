@@ -1,0 +1,232 @@
+#include "database/account/operator_grants.h"
+
+#include "database/account/login_session.h"
+#include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
+#include "platform/db/transaction.h"
+
+#include <QSet>
+
+namespace qorv::account {
+
+namespace {
+
+// A name for the server, quoted whatever it holds.
+QString quoted(const QString& name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// Tables no operator's role reads at all: the sessions and the bond of login to
+// operator, which only the server's functions touch.
+const QStringList& unreadTables()
+{
+    static const QStringList t {QStringLiteral("Xt_LoginSession"), QStringLiteral("Xt_OperatorLogin")};
+    return t;
+}
+
+// Columns of a rights table that no operator's role reads.
+const QStringList& unreadColumns()
+{
+    static const QStringList c {QStringLiteral("czmm")};
+    return c;
+}
+
+QSet<QString> lowered(const QStringList& names)
+{
+    QSet<QString> s;
+    for (const QString& n : names)
+        s.insert(n.toLower());
+    return s;
+}
+
+// Every table the map names, and of those the ones the functions `keys` may write.
+struct MappedTables
+{
+    QSet<QString> covered, granted;
+};
+
+MappedTables mappedTables(const QSet<QString>& keys)
+{
+    MappedTables m;
+    for (const FunctionTables& row : functionTables()) {
+        const QSet<QString> tables = lowered(row.tables);
+        m.covered.unite(tables);
+        if (keys.contains(QString::fromLatin1(row.functionKey).toLower()))
+            m.granted.unite(tables);
+    }
+    return m;
+}
+
+// The function keys of an operator's role; nothing when he has no row.
+std::optional<QSet<QString>> operatorFunctions(Connection& admin, const QString& operatorCode)
+{
+    const RecordSet op =
+        admin.query(QStringLiteral("SELECT RoleCode FROM Gy_Czygl WHERE czybm = ?"), {operatorCode.trimmed()}, 1);
+    if (op.isEmpty())
+        return std::nullopt;
+    QSet<QString> keys;
+    for (const Row& r : admin.query(QStringLiteral("SELECT FunctionCode FROM Sys_RoleFunction WHERE RoleCode = ?"),
+                                    {op.first().string(QStringLiteral("RoleCode")).trimmed()}))
+        keys.insert(r.string(QStringLiteral("FunctionCode")).trimmed().toLower());
+    return keys;
+}
+
+void grantOn(Connection& admin, const QString& privileges, const QStringList& objects, const QString& role)
+{
+    if (!objects.isEmpty())
+        admin.exec(
+            QStringLiteral("GRANT %1 ON TABLE %2 TO %3").arg(privileges, objects.join(QStringLiteral(", ")), role));
+}
+
+void grantTables(Connection& admin, const QString& role, const std::optional<QSet<QString>>& keys)
+{
+    const RecordSet relations = admin.query(
+        QStringLiteral("SELECT c.relname, c.relkind FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "WHERE n.nspname = 'public' AND c.relkind IN ('r', 'p', 'v', 'm') ORDER BY c.relname"));
+    const QSet<QString> rights = lowered(rightsTables());
+    const QSet<QString> unread = lowered(unreadTables());
+    const MappedTables mapped = mappedTables(keys.value_or(QSet<QString>()));
+    QStringList read, write, partlyRead;
+    for (const Row& r : relations) {
+        const QString name = r.string(QStringLiteral("relname"));
+        const QString table = name.toLower();
+        if (unread.contains(table))
+            continue;
+        const bool view = r.string(QStringLiteral("relkind")) == QLatin1String("v")
+            || r.string(QStringLiteral("relkind")) == QLatin1String("m");
+        if (rights.contains(table) && !view) {
+            partlyRead << name;
+            continue;
+        }
+        read << quoted(name);
+        if (!view && (!mapped.covered.contains(table) || mapped.granted.contains(table)))
+            write << quoted(name);
+    }
+    grantOn(admin, QStringLiteral("SELECT"), read, role);
+    grantOn(admin, QStringLiteral("INSERT, UPDATE, DELETE"), write, role);
+    // The rights' tables: every column the programs read, none they need not.
+    const QSet<QString> hidden = lowered(unreadColumns());
+    for (const QString& table : partlyRead) {
+        QStringList columns;
+        for (const Row& c : admin.query(QStringLiteral("SELECT column_name FROM information_schema.columns "
+                                                       "WHERE table_schema = 'public' AND table_name = ? "
+                                                       "ORDER BY ordinal_position"),
+                                        {table}))
+            if (!hidden.contains(c.string(0).toLower()))
+                columns << quoted(c.string(0));
+        if (!columns.isEmpty())
+            admin.exec(QStringLiteral("GRANT SELECT (%1) ON TABLE %2 TO %3")
+                           .arg(columns.join(QStringLiteral(", ")), quoted(table), role));
+    }
+}
+
+}   // namespace
+
+const std::vector<FunctionTables>& functionTables()
+{
+    // Each row: a function key and every table its windows write that no
+    // function outside the map writes. The check beside the tests follows the
+    // includes from each function's windows to the statements they reach.
+    static const std::vector<FunctionTables> rows {
+        // The month close and the rebuild of current stock share their window file.
+        {"Kf_MonthCheck", {QStringLiteral("Gy_kjrlb"), QStringLiteral("KF_MateLedger")}},
+        {"Kf_RepariNowQuan", {QStringLiteral("Gy_kjrlb"), QStringLiteral("KF_MateLedger")}},
+        {"Gy_Area", {QStringLiteral("Kf_MArea")}},
+        {"Gy_Department", {QStringLiteral("Gy_Department")}},
+        {"Gy_httk", {QStringLiteral("Gy_Httk")}},
+        {"Gy_MaterialFormula", {QStringLiteral("Gy_MaterialFormula")}},
+    };
+    return rows;
+}
+
+const QStringList& rightsTables()
+{
+    static const QStringList t {
+        QStringLiteral("Gy_Czygl"),          QStringLiteral("Sys_Role"),         QStringLiteral("Sys_RoleFunction"),
+        QStringLiteral("Sys_RoleRole"),      QStringLiteral("Sys_Group"),        QStringLiteral("Sys_RoleGroup"),
+        QStringLiteral("Sys_GroupFunction"), QStringLiteral("System_UserGroup"), QStringLiteral("System_UserGroupInfo"),
+        QStringLiteral("Gy_Whlimit"),        QStringLiteral("Xt_LoginSession"),  QStringLiteral("Xt_OperatorLogin"),
+    };
+    return t;
+}
+
+void applyOperatorGrants(Connection& admin, const QString& accountSetDatabase, const QString& roleName,
+                         const QString& operatorCode)
+{
+    if (!isServerEngine(admin.engine()))
+        return;
+    ensureLoginSessionTable(admin);   // the session functions and the bond's table
+    const QString role = quoted(roleName);
+    const QString database = quoted(accountSetDatabase);
+    Transaction tx(admin);
+    // Only this account set's operators connect to it.
+    admin.exec(QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE %1 FROM PUBLIC").arg(database));
+    admin.exec(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %1").arg(role));
+    admin.exec(QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %1").arg(role));
+    admin.exec(QStringLiteral("DELETE FROM Xt_OperatorLogin WHERE RoleName = ? OR czybm = ?"),
+               {roleName, operatorCode.trimmed()});
+    const std::optional<QSet<QString>> keys = operatorFunctions(admin, operatorCode);
+    if (!keys) {
+        admin.exec(QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE %1 FROM %2").arg(database, role));
+        tx.commit();
+        return;
+    }
+    admin.exec(QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO %2").arg(database, role));
+    admin.exec(QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(role));
+    admin.exec(QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role));
+    grantTables(admin, role, keys);
+    admin.exec(QStringLiteral("INSERT INTO Xt_OperatorLogin (RoleName, czybm) VALUES (?, ?)"),
+               {roleName, operatorCode.trimmed()});
+    tx.commit();
+}
+
+void reapplyRoleGrants(Connection& admin, const QString& roleCode)
+{
+    if (!isServerEngine(admin.engine()) || !admin.tableExists(QStringLiteral("Xt_OperatorLogin")))
+        return;
+    Transaction tx(admin);
+    const RecordSet bound =
+        admin.query(QStringLiteral("SELECT b.RoleName, b.czybm FROM Xt_OperatorLogin b "
+                                   "JOIN Gy_Czygl c ON c.czybm = b.czybm WHERE c.RoleCode = ? ORDER BY b.RoleName"),
+                    {roleCode.trimmed()});
+    const QString database = admin.physicalName();
+    for (const Row& r : bound)
+        applyOperatorGrants(admin, database, r.string(QStringLiteral("RoleName")), r.string(QStringLiteral("czybm")));
+    tx.commit();
+}
+
+void reapplyAccountSetGrants(Connection& admin)
+{
+    if (!isServerEngine(admin.engine()) || !admin.tableExists(QStringLiteral("Xt_OperatorLogin")))
+        return;
+    Transaction tx(admin);
+    admin.exec(QStringLiteral("DELETE FROM Xt_OperatorLogin b WHERE NOT EXISTS "
+                              "(SELECT 1 FROM pg_roles r WHERE r.rolname = b.RoleName)"));
+    const RecordSet bound =
+        admin.query(QStringLiteral("SELECT RoleName, czybm FROM Xt_OperatorLogin ORDER BY RoleName"));
+    const QString database = admin.physicalName();
+    for (const Row& r : bound)
+        applyOperatorGrants(admin, database, r.string(QStringLiteral("RoleName")), r.string(QStringLiteral("czybm")));
+    tx.commit();
+}
+
+void revokeOperatorGrants(Connection& admin, const QString& roleName)
+{
+    if (!isServerEngine(admin.engine()))
+        return;
+    const QString role = quoted(roleName);
+    Transaction tx(admin);
+    admin.exec(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %1").arg(role));
+    admin.exec(QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %1").arg(role));
+    admin.exec(QStringLiteral("REVOKE ALL ON ALL FUNCTIONS IN SCHEMA public FROM %1").arg(role));
+    admin.exec(QStringLiteral("REVOKE ALL ON SCHEMA public FROM %1").arg(role));
+    admin.exec(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM %2").arg(quoted(admin.physicalName()), role));
+    if (admin.tableExists(QStringLiteral("Xt_OperatorLogin")))
+        admin.exec(QStringLiteral("DELETE FROM Xt_OperatorLogin WHERE RoleName = ?"), {roleName});
+    tx.commit();
+}
+
+}   // namespace qorv::account

@@ -1,0 +1,82 @@
+#pragma once
+
+// What an operator's own server login may do in an account set, held by the
+// server (PostgreSQL; an SQLite account set is one desk's file, guarded by its
+// data folder, and nothing here changes it).
+//
+// Every operator of an account set logs in to the server as a login role of
+// his own. applyOperatorGrants gives that role what the operator's role (角色)
+// allows, and nothing beyond it:
+//   - CONNECT and TEMPORARY on this account set's database only: the database
+//     refuses every login that is no operator of it (PUBLIC loses CONNECT);
+//   - SELECT on every table and view the programs read, but the rights' own
+//     tables hold back what nobody needs (the operators' password hashes);
+//   - INSERT, UPDATE and DELETE on a table only where the table serves a
+//     function his role has (functionTables(), below) or where no function of
+//     the map names it; never on the rights' own tables (operators, roles,
+//     rights, groups, warehouse rights, sessions, the bond of login to
+//     operator): those are written by the administrator's login, and an
+//     operator's own session and password only through the server's functions
+//     (login_session.h, xt_set_operator_password);
+//   - the bond of his login role to his operator code, which the session
+//     functions read to know who is calling (session_user).
+//
+//   applyOperatorGrants(admin, admin.physicalName(), "qorv_db2026_001", "001");
+//   reapplyRoleGrants(admin, "01");   // the rights console changed role 01's rights
+//
+// `admin` is a connection to the account set's database by its owner or the
+// administrator, inside or outside a transaction (the grants are written in
+// the caller's transaction, or one of their own).
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace qorv {
+class Connection;
+}
+
+namespace qorv::account {
+
+// One row of the map of rights to tables: a function key of the tree
+// (Sys_RoleFunction.FunctionCode) and the tables its windows write.
+struct FunctionTables
+{
+    const char* functionKey;
+    QStringList tables;
+};
+
+// The map, in one place. A table one of its rows names may be written only by
+// an operator whose role has a function whose row names it; a table no row
+// names is written by every operator (the map does not cover it yet).
+const std::vector<FunctionTables>& functionTables();
+
+// The tables of the rights themselves, which no operator's role writes.
+const QStringList& rightsTables();
+
+// Gives the login role `roleName` the grants of operator `operatorCode` in the
+// account set whose physical database is `accountSetDatabase` (see above),
+// taking back whatever it held before. An operator code without a row (the
+// operator was deleted) leaves the role nothing in this account set. Nothing
+// on SQLite. Throws DbError.
+void applyOperatorGrants(Connection& admin, const QString& accountSetDatabase, const QString& roleName,
+                         const QString& operatorCode);
+
+// Applies the grants again for every operator of role `roleCode` that has a
+// login role bound in this account set: the role's rights have changed.
+// Nothing on SQLite. Throws DbError.
+void reapplyRoleGrants(Connection& admin, const QString& roleCode);
+
+// Applies the grants again for every operator whose login role is bound in
+// this account set and exists on the server, and forgets the bonds of roles
+// the server does not know: the account set was restored (a restore brings no
+// grants), perhaps from another server. Nothing on SQLite. Throws DbError.
+void reapplyAccountSetGrants(Connection& admin);
+
+// Takes back whatever applyOperatorGrants() gave `roleName` in this account set and forgets its
+// bond, before the login is dropped (an administrator that is no superuser may drop a role, not
+// what it still holds). Nothing on SQLite. Throws DbError.
+void revokeOperatorGrants(Connection& admin, const QString& roleName);
+
+}   // namespace qorv::account

@@ -1,0 +1,148 @@
+#include "database/account/operator_roles.h"
+
+#include "database/account/operator_grants.h"
+#include "platform/admin/login_roles.h"
+#include "platform/db/install_settings.h"
+#include "platform/db/transaction.h"
+
+#include <QCryptographicHash>
+
+namespace qorv::account {
+
+namespace {
+
+// Room for the installation's DatabasePrefix in the server's 63 bytes.
+constexpr int kNameBytes = 48;
+
+// What marks a login as one of the account set's operators (the server keeps
+// it as the role's comment).
+QString noteOf(const Connection& conn) { return QStringLiteral("qorv-operator:") + conn.physicalName(); }
+
+QString encodedCode(const QString& code)
+{
+    QString out;
+    for (const char c : code.trimmed().toUtf8()) {
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            out += QLatin1Char(c);
+        else
+            out += QStringLiteral("_%1").arg(uint(uchar(c)), 2, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
+// The account set's name as a connection names it: its database without the installation's prefix.
+QString accountSetOf(const Connection& conn)
+{
+    const QString physical = conn.physicalName();
+    const QString prefix = InstallSettings::current().databasePrefix.toLower();
+    return physical.startsWith(prefix) ? physical.mid(prefix.size()) : physical;
+}
+
+}   // namespace
+
+QString operatorRoleName(const QString& accountSetDatabase, const QString& operatorCode)
+{
+    const QString database = accountSetDatabase.trimmed().toLower();
+    const QString code = encodedCode(operatorCode);
+    const QString name = database + QLatin1Char('$') + code;
+    if (name.size() <= kNameBytes)
+        return name;
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash((database + QLatin1Char('$') + operatorCode.trimmed()).toUtf8(),
+                                                     QCryptographicHash::Sha256)
+                                .toHex()
+                                .left(16));
+    return database.left(20) + QLatin1Char('$') + code.left(kNameBytes - 22 - digest.size()) + QLatin1Char('$')
+        + digest;
+}
+
+QString operatorRoleOf(const Connection& conn, const QString& operatorCode)
+{
+    return InstallSettings::current().physicalRoleName(operatorRoleName(accountSetOf(conn), operatorCode));
+}
+
+bool operatorLoginsKept(Connection& conn) { return serverHoldsLogins(conn) && mayManageLogins(conn); }
+
+std::optional<Connection> openOwnLogin(Connection& lookup, const QString& connectionText, const QString& operatorCode,
+                                       const QString& password)
+{
+    if (!serverHoldsLogins(lookup) || !loginRoleMayLogIn(lookup, operatorRoleOf(lookup, operatorCode)))
+        return std::nullopt;
+    const ConnectionText text = ConnectionText::parse(connectionText);
+    return Connection::open(text, operatorRoleName(text.database, operatorCode), password);
+}
+
+void makeOperatorRole(Connection& admin, const QString& operatorCode, const QString& password)
+{
+    const QString role = operatorRoleOf(admin, operatorCode);
+    if (role.toUtf8().size() > 63)
+        throw DbError(DbError::Other, QStringLiteral("the installation's DatabasePrefix is too long"));
+    Transaction tx(admin);
+    if (loginRoleExists(admin, role)) {
+        if (!password.isEmpty())
+            setLoginRolePassword(admin, role, password);
+    } else {
+        createLoginRole(admin, role, password, noteOf(admin));
+    }
+    applyOperatorGrants(admin, admin.physicalName(), role, operatorCode.trimmed());
+    tx.commit();
+}
+
+void setOperatorRolePassword(Connection& admin, const QString& operatorCode, const QString& password)
+{
+    makeOperatorRole(admin, operatorCode, password);
+}
+
+void followOperatorPassword(Connection& conn, const QString& operatorCode, const QString& password)
+{
+    if (!serverHoldsLogins(conn))
+        return;
+    if (sessionLogin(conn) == operatorRoleOf(conn, operatorCode))
+        setOwnLoginPassword(conn, password);
+    else if (mayManageLogins(conn))
+        setOperatorRolePassword(conn, operatorCode, password);
+}
+
+namespace {
+
+void dropLogin(Connection& admin, const QString& role)
+{
+    if (!loginRoleExists(admin, role))
+        return;
+    revokeOperatorGrants(admin, role);
+    dropLoginRole(admin, role);
+}
+
+}   // namespace
+
+void dropOperatorRole(Connection& admin, const QString& operatorCode)
+{
+    Transaction tx(admin);
+    dropLogin(admin, operatorRoleOf(admin, operatorCode));
+    tx.commit();
+}
+
+void dropAccountSetLogins(Connection& admin)
+{
+    Transaction tx(admin);
+    for (const QString& role : loginRolesNoted(admin, noteOf(admin)))
+        dropLogin(admin, role);
+    tx.commit();
+}
+
+QStringList makeMissingOperatorRoles(Connection& admin)
+{
+    QStringList made;
+    Transaction tx(admin);
+    for (const Row& r : admin.query(QStringLiteral("SELECT czybm FROM Gy_Czygl ORDER BY czybm"))) {
+        const QString code = r.string(0).trimmed();
+        if (loginRoleExists(admin, operatorRoleOf(admin, code)))
+            continue;
+        makeOperatorRole(admin, code, QString());
+        made << code;
+    }
+    tx.commit();
+    return made;
+}
+
+}   // namespace qorv::account

@@ -1,0 +1,48 @@
+#include "platform/db/held_login.h"
+
+#include "platform/db/install_settings.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QVariant>
+
+namespace qorv {
+
+namespace {
+
+const char* const kProperty = "qorvHeldLogin";
+
+}   // namespace
+
+void holdLogin(const HeldLogin& login)
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->setProperty(kProperty, QStringList {login.connectionText, login.user, login.password});
+}
+
+void dropHeldLogin()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->setProperty(kProperty, QVariant());
+}
+
+std::optional<HeldLogin> heldLogin(const QString& connectionText)
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return std::nullopt;
+    const QStringList held = app->property(kProperty).toStringList();
+    if (held.size() != 3 || held.at(0) != connectionText)
+        return std::nullopt;
+    return HeldLogin {held.at(0), held.at(1), held.at(2)};
+}
+
+Connection openHeldOrSuite(const QString& connectionText)
+{
+    const InstallSettings settings = InstallSettings::current();
+    if (const std::optional<HeldLogin> held = heldLogin(connectionText))
+        return Connection::open(connectionText, held->user, held->password, settings);
+    return Connection::open(connectionText, InstallSettings::suiteUser(), settings.suitePassword, settings);
+}
+
+}   // namespace qorv

@@ -1,0 +1,38 @@
+#pragma once
+// The server login an operator proved at the shell's login, held in the
+// process's memory for the section libraries the shell loads, so that each
+// opens its connection as the operator and not as a shared login. It is never
+// written anywhere: no file, no argument, no environment; it ends with the
+// process, or when the shell's next login replaces or drops it.
+//
+//   qorv::holdLogin({connectionText, "acc_001$001", typedPassword});
+//   qorv::Connection c = qorv::openHeldOrSuite(connectionText);   // as the operator
+//
+// The libraries are plugins with their own copy of this code, so the login
+// lives with the application object, which every plugin of the process shares.
+
+#include "platform/db/connection.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace qorv {
+
+struct HeldLogin
+{
+    QString connectionText;   // the account set it opens
+    QString user;             // as a connection names it (without the installation's prefix)
+    QString password;
+};
+
+void holdLogin(const HeldLogin& login);
+void dropHeldLogin();
+// The login held for `connectionText`, if any.
+std::optional<HeldLogin> heldLogin(const QString& connectionText);
+
+// Opens `connectionText` with the login held for it, else with the suite's
+// database login of the installation settings. Throws DbError.
+Connection openHeldOrSuite(const QString& connectionText);
+
+}   // namespace qorv

@@ -1,0 +1,377 @@
+// What an operator's own server login may do in an account set: the map of
+// rights to tables checked against the statements the functions' windows
+// reach, and, on PostgreSQL, what a login role made for an operator can and
+// cannot do with only an SQL client.
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtTest>
+
+#include "database/account/function_tree.h"
+#include "database/account/login_session.h"
+#include "database/account/operator_grants.h"
+#include "database/account/template_modules.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
+#include "platform/security/password_hash.h"
+#include "platform/security/random_secret.h"
+#include "tests/support/installation.h"
+#include "tests/support/test_files.h"
+#include "tests/support/test_server.h"
+
+#include <memory>
+
+using namespace qorv;
+
+namespace {
+
+QString readText(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+// The tables the statements of `text` write, lower case.
+QSet<QString> writtenTables(const QString& text)
+{
+    static const QRegularExpression write(
+        QStringLiteral("\\b(?:INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+([A-Za-z_][A-Za-z_0-9]*)"));
+    QSet<QString> tables;
+    for (auto it = write.globalMatch(text); it.hasNext();)
+        tables.insert(it.next().captured(1).toLower());
+    return tables;
+}
+
+// The files of the suite a window's file reaches through its includes (a
+// header and its source), leaving out the frame, the families and the
+// platform, which write no table of a function of their own, and the sources
+// of the libraries' roots.
+QStringList reachedFiles(const QString& root, const QStringList& starts)
+{
+    static const QRegularExpression include(QStringLiteral("#include\\s+\"([^\"]+)\""));
+    static const QStringList skipped {QStringLiteral("platform/"), QStringLiteral("common/forms/"),
+                                      QStringLiteral("tests/")};
+    QStringList queue = starts, seen;
+    while (!queue.isEmpty()) {
+        const QString file = queue.takeFirst();
+        if (seen.contains(file) || !QFileInfo::exists(root + QLatin1Char('/') + file))
+            continue;
+        seen << file;
+        const QString text = readText(root + QLatin1Char('/') + file);
+        for (auto it = include.globalMatch(text); it.hasNext();) {
+            const QString header = it.next().captured(1);
+            if (std::any_of(skipped.begin(), skipped.end(), [&](const QString& s) { return header.startsWith(s); }))
+                continue;
+            queue << header;
+            // A library's root includes every window of the library to hand
+            // each its key: it is no part of one function's windows.
+            if (header.endsWith(QLatin1String("public.h")) || header.endsWith(QLatin1String("public_common.h")))
+                continue;
+            if (header.endsWith(QLatin1String(".h")))
+                queue << header.left(header.size() - 2) + QStringLiteral(".cpp");
+        }
+    }
+    return seen;
+}
+
+// Function key -> the files of its windows, from the index of function keys.
+QHash<QString, QStringList> windowFiles(const QString& index)
+{
+    QHash<QString, QStringList> files;
+    static const QRegularExpression row(QStringLiteral("^\\| `([^`]+)` \\|.*\\| ([^|]+) \\|$"));
+    for (const QString& line : index.split(QLatin1Char('\n'))) {
+        const QStringList cells = line.split(QStringLiteral(" | "));
+        if (cells.size() != 6 || !line.startsWith(QLatin1String("| `")))
+            continue;   // the function table has six columns
+        const QString key = cells[0].mid(3, cells[0].size() - 4);
+        QString last = cells[5];
+        last.chop(2);   // " |"
+        for (QString f : last.split(QStringLiteral(" + "))) {
+            f.remove(QLatin1Char('`'));
+            files[key] << f.trimmed();
+        }
+    }
+    return files;
+}
+
+QSet<QString> rowOf(const QString& key)
+{
+    QSet<QString> tables;
+    for (const account::FunctionTables& r : account::functionTables())
+        if (QString::fromLatin1(r.functionKey).compare(key, Qt::CaseInsensitive) == 0)
+            for (const QString& t : r.tables)
+                tables.insert(t.toLower());
+    return tables;
+}
+
+QSet<QString> coveredTables()
+{
+    QSet<QString> covered;
+    for (const account::FunctionTables& r : account::functionTables())
+        for (const QString& t : r.tables)
+            covered.insert(t.toLower());
+    return covered;
+}
+
+}   // namespace
+
+class TstOperatorGrants : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<test::Installation> inst_;
+    QString db_, other_;                 // two account sets
+    QString physical_, otherPhysical_;   // their databases on the server
+    QStringList roles_;                  // the login roles this test made
+    const QString password_ = QStringLiteral("Clerk-pw-7");
+
+    QString clerkRole(const QString& code) const
+    {
+        return inst_->settings().databasePrefix.toLower() + QStringLiteral("clerk_") + code;
+    }
+
+    void makeRole(const QString& code)
+    {
+        Connection su = Connection::openPostgres(test::superuserParams());
+        const QString role = clerkRole(code);
+        su.exec(QStringLiteral("CREATE ROLE \"%1\" LOGIN PASSWORD '%2'").arg(role, password_));
+        roles_ << role;
+    }
+
+    Connection asClerk(const QString& code, const QString& physical)
+    {
+        PgParams p = test::superuserParams(physical);
+        p.user = clerkRole(code);
+        p.password = password_;
+        return Connection::openPostgres(p);
+    }
+
+    void grantAs(const QString& code)
+    {
+        Connection admin = inst_->openAsAdmin(db_);
+        account::applyOperatorGrants(admin, physical_, clerkRole(code), code);
+    }
+
+private slots:
+    // The map names keys of the function tree and tables of the template.
+    void mapNamesKeysAndTablesThatExist()
+    {
+        QSet<QString> keys, tables;
+        for (const account::FunctionRow& r : account::functionRows())
+            keys.insert(QString::fromLatin1(r.gnsy).toLower());
+        for (const account::TemplateModule& m : account::templateModules())
+            for (const Table& t : m.tables ? m.tables() : QVector<Table>())
+                tables.insert(t.name().toLower());
+        for (const account::FunctionTables& r : account::functionTables()) {
+            QVERIFY2(keys.contains(QString::fromLatin1(r.functionKey).toLower()), r.functionKey);
+            for (const QString& t : r.tables)
+                QVERIFY2(tables.contains(t.toLower()), qPrintable(t));
+        }
+        for (const QString& t : account::rightsTables())
+            QVERIFY2(tables.contains(t.toLower()) || t == QLatin1String("Xt_OperatorLogin"), qPrintable(t));
+    }
+
+    // Every table of the map that a function's windows write (the statements
+    // their includes reach) stands in that function's row: an operator who has
+    // the function may write it. A function without a row writes no table of
+    // the map.
+    void everyFunctionsRowHoldsTheMappedTablesItsWindowsWrite()
+    {
+        QORV_REQUIRE_FILE(root, test::sourceFile());
+        QORV_REQUIRE_FILE(index, test::sourceFile(QStringLiteral("docs/functions.md")));
+        const QHash<QString, QStringList> files = windowFiles(readText(index));
+        QVERIFY(files.size() > 100);
+        const QSet<QString> covered = coveredTables();
+        QStringList missing;
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            QSet<QString> written;
+            for (const QString& f : reachedFiles(root, it.value()))
+                written.unite(writtenTables(readText(root + QLatin1Char('/') + f)));
+            const QSet<QString> needed = written & covered;
+            const QSet<QString> held = rowOf(it.key());
+            for (const QString& t : needed)
+                if (!held.contains(t))
+                    missing << it.key() + QStringLiteral(": ") + t;
+        }
+        missing.sort();
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("; "))));
+        // The check reads what it should: the month close writes the periods.
+        QVERIFY(files.contains(QStringLiteral("Kf_MonthCheck")));
+    }
+
+    void initTestCase()
+    {
+        if (!test::testOnPostgres())
+            return;   // the rest is the server's
+        inst_ = std::make_unique<test::Installation>();
+        inst_->createSystemDatabase();
+        db_ = inst_->createAccountSet(QStringLiteral("DBGRANTS"));
+        // The other account set as Keepdesk makes one: restored from the template.
+        other_ = QStringLiteral("DBOTHER");
+        inst_->admin().restoreDatabase(test::Installation::templateFile(), other_);
+        Connection c = inst_->openAsSuite(db_);
+        physical_ = c.physicalName();
+        otherPhysical_ = inst_->openAsSuite(other_).physicalName();
+        test::Installation::addRole(c, QStringLiteral("01"), QStringLiteral("会计"));
+        test::Installation::addRole(c, QStringLiteral("02"), QStringLiteral("库管"));
+        test::Installation::addOperator(c, QStringLiteral("001"), QStringLiteral("张三"), QStringLiteral("pw1"),
+                                        QStringLiteral("01"));
+        test::Installation::addOperator(c, QStringLiteral("002"), QStringLiteral("李四"), QStringLiteral("pw2"),
+                                        QStringLiteral("02"));
+        test::Installation::grantRight(c, QStringLiteral("01"), QStringLiteral("Gy_Department"));
+        makeRole(QStringLiteral("001"));
+        makeRole(QStringLiteral("002"));
+        grantAs(QStringLiteral("001"));
+        grantAs(QStringLiteral("002"));
+    }
+
+    void cleanupTestCase()
+    {
+        inst_.reset();   // the databases, and with them every grant on them
+        if (roles_.isEmpty())
+            return;
+        Connection su = Connection::openPostgres(test::superuserParams());
+        for (const QString& role : roles_)
+            su.exec(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(role));
+    }
+
+    // His own session he opens and reads back; another operator's he cannot
+    // write, by the server's function or by a plain INSERT.
+    void opensOnlyHisOwnSession()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        Connection clerk = asClerk(QStringLiteral("001"), physical_);
+        const QString token = account::openLoginSession(clerk, QStringLiteral("001"), QStringLiteral("desk1"));
+        const std::optional<account::LoginSession> s = account::findLoginSession(clerk, token);
+        QVERIFY(s);
+        QCOMPARE(s->operatorCode, QStringLiteral("001"));
+        QCOMPARE(s->roleCode, QStringLiteral("01"));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 account::openLoginSession(clerk, QStringLiteral("002"), QStringLiteral("desk1")));
+        QVERIFY(clerk.tryExec(QStringLiteral("INSERT INTO Xt_LoginSession (TokenHash, czybm, RoleCode, Xtczy) "
+                                             "VALUES ('x', '002', '02', 'forged')")));
+        // The suite's login sees the row and the role that wrote it.
+        Connection suite = inst_->openAsSuite(db_);
+        QCOMPARE(suite
+                     .scalar(QStringLiteral("SELECT LoginRole FROM Xt_LoginSession WHERE TokenHash = ?"),
+                             {secretDigest(token)})
+                     .toString(),
+                 clerkRole(QStringLiteral("001")));
+        account::closeLoginSession(clerk, token);
+        QVERIFY(!account::findLoginSession(suite, token));
+    }
+
+    // A session another login opened, even for him, is not his to read.
+    void readsNoSessionAnotherLoginOpened()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        Connection suite = inst_->openAsSuite(db_);
+        const QString token = account::openLoginSession(suite, QStringLiteral("001"), QStringLiteral("desk1"));
+        Connection clerk = asClerk(QStringLiteral("001"), physical_);
+        QVERIFY(!account::findLoginSession(clerk, token));
+        QVERIFY(account::findLoginSession(suite, token));
+        account::closeLoginSession(suite, token);
+    }
+
+    void refusesTheRightsTables_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("operator") << QStringLiteral("UPDATE Gy_Czygl SET RoleCode = '02' WHERE czybm = '001'");
+        QTest::newRow("new operator") << QStringLiteral("INSERT INTO Gy_Czygl (czybm, czymc) VALUES ('009', 'x')");
+        QTest::newRow("role") << QStringLiteral("UPDATE Sys_Role SET RoleName = 'x'");
+        QTest::newRow("right") << QStringLiteral("INSERT INTO Sys_RoleFunction (RoleCode, FunctionCode) "
+                                                 "VALUES ('01', 'Kf_MonthCheck')");
+        QTest::newRow("sub-role") << QStringLiteral("DELETE FROM Sys_RoleRole");
+        QTest::newRow("group right") << QStringLiteral("DELETE FROM Sys_GroupFunction");
+        QTest::newRow("warehouse right") << QStringLiteral("DELETE FROM Gy_Whlimit");
+        QTest::newRow("session") << QStringLiteral("DELETE FROM Xt_LoginSession");
+        QTest::newRow("sessions read") << QStringLiteral("SELECT TokenHash FROM Xt_LoginSession");
+        QTest::newRow("login bond") << QStringLiteral("UPDATE Xt_OperatorLogin SET czybm = '002'");
+        QTest::newRow("password hashes") << QStringLiteral("SELECT czmm FROM Gy_Czygl");
+        QTest::newRow("table of a right he lacks") << QStringLiteral("DELETE FROM Gy_kjrlb");
+        QTest::newRow("a new table") << QStringLiteral("CREATE TABLE forged (a int)");
+    }
+    void refusesTheRightsTables()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        QFETCH(QString, sql);
+        Connection clerk = asClerk(QStringLiteral("001"), physical_);
+        QVERIFY2(clerk.tryExec(sql), qPrintable(sql));
+    }
+
+    // What the programs read of the rights, and the tables of his functions
+    // and of no function of the map, he reads and writes.
+    void writesWhatHisRoleAllows()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        Connection clerk = asClerk(QStringLiteral("001"), physical_);
+        QCOMPARE(clerk.scalar(QStringLiteral("SELECT czymc FROM Gy_Czygl WHERE czybm = '002'")).toString(),
+                 QStringLiteral("李四"));
+        QVERIFY(clerk.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_RoleFunction")).toInt() > 0);
+        QCOMPARE(clerk.tryExec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D9', 'x')")),
+                 std::nullopt);
+        QCOMPARE(clerk.tryExec(QStringLiteral("UPDATE Gy_Customer SET CusName = CusName WHERE 1 = 0")), std::nullopt);
+        QCOMPARE(clerk.tryExec(QStringLiteral("CREATE TEMPORARY TABLE keys_of_mine (a int)")), std::nullopt);
+        // The usage log names the login's operator, whatever the row says.
+        clerk.exec(QStringLiteral("INSERT INTO System_Log (userid, WorkList) VALUES ('002', 'forged entry')"));
+        QCOMPARE(inst_->openAsSuite(db_)
+                     .scalar(QStringLiteral("SELECT userid FROM System_Log WHERE WorkList = 'forged entry'"))
+                     .toString()
+                     .trimmed(),
+                 QStringLiteral("001"));
+        Connection other = asClerk(QStringLiteral("002"), physical_);
+        QVERIFY(other.tryExec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D8', 'x')")));
+    }
+
+    // His own password through the server's function; another's not.
+    void changesOnlyHisOwnPassword()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        Connection clerk = asClerk(QStringLiteral("001"), physical_);
+        const QString hash = hashPassword(QStringLiteral("new-pw"));
+        account::writeOperatorPassword(clerk, QStringLiteral("001"), hash, QDate(2026, 12, 31));
+        QCOMPARE(account::operatorPasswordHash(clerk, QStringLiteral("001")), std::optional<QString>(hash));
+        QVERIFY_THROWS_EXCEPTION(DbError, account::writeOperatorPassword(clerk, QStringLiteral("002"), hash));
+        QVERIFY_THROWS_EXCEPTION(DbError, account::operatorPasswordHash(clerk, QStringLiteral("002")));
+    }
+
+    // An account set where he is no operator refuses his connection.
+    void cannotConnectWhereHeIsNoOperator()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        QVERIFY_THROWS_EXCEPTION(DbError, asClerk(QStringLiteral("001"), otherPhysical_));
+    }
+
+    // The rights console gives role 02 the department: its operator's grants follow.
+    void followsTheRolesRights()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        const QString insert = QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D7', 'x')");
+        QVERIFY(asClerk(QStringLiteral("002"), physical_).tryExec(insert));
+        {
+            Connection admin = inst_->openAsAdmin(db_);
+            test::Installation::grantRight(admin, QStringLiteral("02"), QStringLiteral("Gy_Department"));
+            account::reapplyRoleGrants(admin, QStringLiteral("02"));
+        }
+        QCOMPARE(asClerk(QStringLiteral("002"), physical_).tryExec(insert), std::nullopt);
+        // A deleted operator's login keeps nothing here.
+        {
+            Connection admin = inst_->openAsAdmin(db_);
+            admin.exec(QStringLiteral("DELETE FROM Gy_Czygl WHERE czybm = '002'"));
+            account::applyOperatorGrants(admin, physical_, clerkRole(QStringLiteral("002")), QStringLiteral("002"));
+        }
+        QVERIFY_THROWS_EXCEPTION(DbError, asClerk(QStringLiteral("002"), physical_));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstOperatorGrants)
+#include "tst_operator_grants.moc"
