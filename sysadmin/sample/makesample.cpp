@@ -184,7 +184,12 @@ void writeSample(Connection& conn, const QDate& start)
     // restored; here a scratch one takes it.
     Connection scratch = Connection::openSqliteFile(QStringLiteral(":memory:"), true);
     createSystemDatabaseSchema(scratch);
+    // The decimals stay those the template holds, as the dialog shows and stores them.
+    const keepdesk::AccountSetParameters held = keepdesk::loadParameters(scratch, conn, QStringLiteral("sample"));
     keepdesk::ParametersToSave p;
+    p.priceDecimals = held.priceDecimals;
+    p.amountDecimals = held.amountDecimals;
+    p.quantityDecimals = held.quantityDecimals;
     p.company[0] = u("示例印刷有限公司");
     p.startYear = start.year();
     p.startMonth = start.month();

@@ -107,6 +107,21 @@ private slots:
                      tool,
                      {QStringLiteral("--start-month"), made.toString(QStringLiteral("yyyy-MM")), templateFile, sample}),
                  0);
+        // The sample shows figures at the template's decimals, as an account set stored through
+        // 设置 does (the tool's parameters are not the dialog's defaults of one place).
+        {
+            const auto decimals = [](const QString& file) {
+                Connection c = Connection::openSqliteFile(file, false, true);
+                QStringList held;
+                c.eachRow(QStringLiteral("SELECT ItemCode, ItemValue FROM Gy_AccInformation WHERE SystemCode = 'Cwzz' "
+                                         "AND ItemCode IN ('cwdjxsws', 'cwjexsws', 'cwslxsws') ORDER BY ItemCode"),
+                          {}, [&](const Row& r) { held << r.string(0).trimmed() + u'=' + r.string(1).trimmed(); });
+                return held;
+            };
+            const QStringList held = decimals(templateFile);
+            QCOMPARE(held.size(), 3);
+            QCOMPARE(decimals(sample), held);
+        }
         start.keepdeskFirstLogin(noSteps);
         if (QTest::currentTestFailed())
             return;
