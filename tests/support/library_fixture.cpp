@@ -73,7 +73,8 @@ void LibraryFixture::saveLogin(const QString& operatorCode, const QString& role,
     v.Xtczybm = operatorCode;
     v.Xtdwm = loginCompany;
     v.Xtrq = date;
-    v.XtYear = QStringLiteral("2026");
+    // The login's year is its date's, as the login window takes it.
+    v.XtYear = date.left(4);
     v.ServerName = inst->server();
     QVERIFY(storeLoginValues(*conn, v));
 }

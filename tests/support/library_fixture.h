@@ -59,7 +59,7 @@ protected:
     // first, named after loginName), his session row is written and
     // the login values a library reads when it starts are stored with its
     // token: this account set on this server, loginName and loginCompany, the
-    // given operator code, role and date, year 2026. Fails the running test
+    // given operator code, role and date, the date's year. Fails the running test
     // when they cannot be stored.
     void saveLogin(const QString& operatorCode = QStringLiteral("001"), const QString& role = QStringLiteral("01"),
                    const QString& date = QStringLiteral("2026-05-20"));
