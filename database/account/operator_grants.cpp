@@ -74,6 +74,13 @@ std::optional<QSet<QString>> operatorFunctions(Connection& admin, const QString&
     return keys;
 }
 
+// One administrator at a time writes the grants of an account set, until his
+// transaction ends: the server refuses a GRANT or REVOKE on an object whose
+// privileges another open transaction has changed ("tuple concurrently
+// updated"), and the bonds are read and rewritten as a whole. The operators'
+// own logins only read the bond, through the session functions, and go on.
+void lockGrants(Connection& admin) { lockTableAgainstWriters(admin, QStringLiteral("Xt_OperatorLogin")); }
+
 void grantOn(Connection& admin, const QString& privileges, const QStringList& objects, const QString& role)
 {
     if (!objects.isEmpty())
@@ -162,6 +169,7 @@ void applyOperatorGrants(Connection& admin, const QString& accountSetDatabase, c
     const QString role = quoted(roleName);
     const QString database = quoted(accountSetDatabase);
     Transaction tx(admin);
+    lockGrants(admin);
     // Only this account set's operators connect to it.
     admin.exec(QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE %1 FROM PUBLIC").arg(database));
     admin.exec(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %1").arg(role));
@@ -188,6 +196,7 @@ void reapplyRoleGrants(Connection& admin, const QString& roleCode)
     if (!isServerEngine(admin.engine()) || !admin.tableExists(QStringLiteral("Xt_OperatorLogin")))
         return;
     Transaction tx(admin);
+    lockGrants(admin);
     const RecordSet bound =
         admin.query(QStringLiteral("SELECT b.RoleName, b.czybm FROM Xt_OperatorLogin b "
                                    "JOIN Gy_Czygl c ON c.czybm = b.czybm WHERE c.RoleCode = ? ORDER BY b.RoleName"),
@@ -203,6 +212,7 @@ void reapplyAccountSetGrants(Connection& admin)
     if (!isServerEngine(admin.engine()) || !admin.tableExists(QStringLiteral("Xt_OperatorLogin")))
         return;
     Transaction tx(admin);
+    lockGrants(admin);
     admin.exec(QStringLiteral("DELETE FROM Xt_OperatorLogin b WHERE NOT EXISTS "
                               "(SELECT 1 FROM pg_roles r WHERE r.rolname = b.RoleName)"));
     const RecordSet bound =
@@ -218,13 +228,16 @@ void revokeOperatorGrants(Connection& admin, const QString& roleName)
     if (!isServerEngine(admin.engine()))
         return;
     const QString role = quoted(roleName);
+    const bool bonds = admin.tableExists(QStringLiteral("Xt_OperatorLogin"));
     Transaction tx(admin);
+    if (bonds)
+        lockGrants(admin);
     admin.exec(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %1").arg(role));
     admin.exec(QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %1").arg(role));
     admin.exec(QStringLiteral("REVOKE ALL ON ALL FUNCTIONS IN SCHEMA public FROM %1").arg(role));
     admin.exec(QStringLiteral("REVOKE ALL ON SCHEMA public FROM %1").arg(role));
     admin.exec(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM %2").arg(quoted(admin.physicalName()), role));
-    if (admin.tableExists(QStringLiteral("Xt_OperatorLogin")))
+    if (bonds)
         admin.exec(QStringLiteral("DELETE FROM Xt_OperatorLogin WHERE RoleName = ?"), {roleName});
     tx.commit();
 }

@@ -13,11 +13,13 @@
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
 #include "platform/security/password_hash.h"
 #include "platform/security/random_secret.h"
 #include "tests/support/installation.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_server.h"
+#include "tests/support/worker_main.h"
 
 #include <memory>
 
@@ -36,8 +38,8 @@ QString readText(const QString& path)
 // The tables the statements of `text` write, lower case.
 QSet<QString> writtenTables(const QString& text)
 {
-    static const QRegularExpression write(
-        QStringLiteral("\\b(?:INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+([A-Za-z_][A-Za-z_0-9]*)"));
+    static const QRegularExpression write(QStringLiteral("\\b(?:INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+([A-Za-z_]"
+                                                         "[A-Za-z_0-9]*)"));
     QSet<QString> tables;
     for (auto it = write.globalMatch(text); it.hasNext();)
         tables.insert(it.next().captured(1).toLower());
@@ -115,6 +117,93 @@ QSet<QString> coveredTables()
     return covered;
 }
 
+// A connection to `physical` on the test server as `user`.
+Connection openAs(const QString& physical, const QString& user, const QString& password)
+{
+    PgParams p = test::superuserParams(physical);
+    p.user = user;
+    p.password = password;
+    return Connection::openPostgres(p);
+}
+
+// A workstation of the races: "<mode> <database> <login> <password> ..." (see
+// each mode).
+int worker(const QStringList& args)
+{
+    const QString mode = args.value(0);
+    Connection conn = openAs(args.value(1), args.value(2), args.value(3));
+    if (mode == QLatin1String("sessions")) {
+        // <operator> <another operator> <rounds> <go>: opens his sessions, hands
+        // every other one over to the next and closes every third; the other's he
+        // may not open. Prints "opened handed-over closed refused".
+        const QString code = args.value(4), other = args.value(5);
+        const int rounds = args.value(6).toInt();
+        test::waitForGo(args.value(7));
+        int opened = 0, handed = 0, closed = 0, refused = 0;
+        QString previous;
+        for (int i = 0; i < rounds; ++i) {
+            const QString token = account::openLoginSession(conn, code, QStringLiteral("desk"), previous);
+            ++opened;
+            handed += previous.isEmpty() ? 0 : 1;
+            const std::optional<account::LoginSession> s = account::findLoginSession(conn, token);
+            if (!s || s->operatorCode != code) {
+                std::fprintf(stderr, "the session just opened is not %s's\n", qPrintable(code));
+                return 2;
+            }
+            previous = i % 2 == 0 ? token : QString();
+            if (i % 3 == 2) {
+                account::closeLoginSession(conn, token);
+                ++closed;
+                previous.clear();
+            }
+            try {
+                account::openLoginSession(conn, other, QStringLiteral("desk"));
+            } catch (const DbError&) {
+                ++refused;
+            }
+        }
+        std::printf("%d %d %d %d\n", opened, handed, closed, refused);
+        return 0;
+    }
+    if (mode == QLatin1String("session-held")) {
+        // <operator>: opens his session inside a transaction and is killed before
+        // it ends.
+        Transaction tx(conn);
+        account::openLoginSession(conn, args.value(4), QStringLiteral("desk"));
+        test::holdUntilKilled();
+        return 3;
+    }
+    if (mode == QLatin1String("grants")) {
+        // <login role> <operator> <role code> <rounds> <go>: the administrator
+        // gives the operator's login its grants, and its role's operators theirs,
+        // again and again.
+        const QString role = args.value(4), code = args.value(5), roleCode = args.value(6);
+        const int rounds = args.value(7).toInt();
+        test::waitForGo(args.value(8));
+        for (int i = 0; i < rounds; ++i) {
+            if (i % 2 == 0)
+                account::applyOperatorGrants(conn, conn.physicalName(), role, code);
+            else
+                account::reapplyRoleGrants(conn, roleCode);
+        }
+        std::printf("%d\n", rounds);
+        return 0;
+    }
+    if (mode == QLatin1String("grants-held")) {
+        // <role code> <function key>: takes the right from the role and gives its
+        // operators' logins their new grants, and is killed before it commits.
+        Transaction tx(conn);
+        conn.exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = ? "
+                                 "AND FunctionCode = ?"),
+                  {args.value(4), args.value(5)});
+        account::reapplyRoleGrants(conn, args.value(4));
+        test::holdUntilKilled();
+        return 3;
+    }
+    std::fprintf(stderr, "unknown worker %s\n", qPrintable(mode));
+    return 4;
+}
+
 }   // namespace
 
 class TstOperatorGrants : public QObject
@@ -142,16 +231,31 @@ class TstOperatorGrants : public QObject
 
     Connection asClerk(const QString& code, const QString& physical)
     {
-        PgParams p = test::superuserParams(physical);
-        p.user = clerkRole(code);
-        p.password = password_;
-        return Connection::openPostgres(p);
+        return openAs(physical, clerkRole(code), password_);
     }
 
     void grantAs(const QString& code)
     {
         Connection admin = inst_->openAsAdmin(db_);
         account::applyOperatorGrants(admin, physical_, clerkRole(code), code);
+    }
+
+    // Operator 001 (role 01, which has the department) connects, writes the
+    // departments and opens his session, not the stock ledger of the month close,
+    // and his login is bound once.
+    void verifyClerkHoldsTheDepartment()
+    {
+        Connection clerk = asClerk(QStringLiteral("001"), physical_);
+        QCOMPARE(clerk.tryExec(QStringLiteral("UPDATE Gy_Department SET DeptName = DeptName WHERE 1 = 0")),
+                 std::nullopt);
+        QVERIFY(clerk.tryExec(QStringLiteral("DELETE FROM KF_MateLedger WHERE 1 = 0")));
+        const QString token = account::openLoginSession(clerk, QStringLiteral("001"), QStringLiteral("desk"));
+        account::closeLoginSession(clerk, token);
+        QCOMPARE(inst_->openAsSuite(db_)
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_OperatorLogin WHERE RoleName = ?"),
+                             {clerkRole(QStringLiteral("001"))})
+                     .toInt(),
+                 1);
     }
 
 private slots:
@@ -256,7 +360,8 @@ private slots:
         // The suite's login sees the row and the role that wrote it.
         Connection suite = inst_->openAsSuite(db_);
         QCOMPARE(suite
-                     .scalar(QStringLiteral("SELECT LoginRole FROM Xt_LoginSession WHERE TokenHash = ?"),
+                     .scalar(QStringLiteral("SELECT LoginRole FROM Xt_LoginSession "
+                                            "WHERE TokenHash = ?"),
                              {secretDigest(token)})
                      .toString(),
                  clerkRole(QStringLiteral("001")));
@@ -314,14 +419,17 @@ private slots:
         QCOMPARE(clerk.scalar(QStringLiteral("SELECT czymc FROM Gy_Czygl WHERE czybm = '002'")).toString(),
                  QStringLiteral("李四"));
         QVERIFY(clerk.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_RoleFunction")).toInt() > 0);
-        QCOMPARE(clerk.tryExec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D9', 'x')")),
+        QCOMPARE(clerk.tryExec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, "
+                                              "DeptName) VALUES ('D9', 'x')")),
                  std::nullopt);
         QCOMPARE(clerk.tryExec(QStringLiteral("UPDATE Gy_Customer SET CusName = CusName WHERE 1 = 0")), std::nullopt);
         QCOMPARE(clerk.tryExec(QStringLiteral("CREATE TEMPORARY TABLE keys_of_mine (a int)")), std::nullopt);
         // The usage log names the login's operator, whatever the row says.
-        clerk.exec(QStringLiteral("INSERT INTO System_Log (userid, WorkList) VALUES ('002', 'forged entry')"));
+        clerk.exec(QStringLiteral("INSERT INTO System_Log (userid, WorkList) "
+                                  "VALUES ('002', 'forged entry')"));
         QCOMPARE(inst_->openAsSuite(db_)
-                     .scalar(QStringLiteral("SELECT userid FROM System_Log WHERE WorkList = 'forged entry'"))
+                     .scalar(QStringLiteral("SELECT userid FROM System_Log WHERE "
+                                            "WorkList = 'forged entry'"))
                      .toString()
                      .trimmed(),
                  QStringLiteral("001"));
@@ -350,7 +458,123 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, asClerk(QStringLiteral("001"), otherPhysical_));
     }
 
-    // The rights console gives role 02 the department: its operator's grants follow.
+    // Workstations opening, handing over and closing sessions at once through
+    // the server's functions, of one operator and of two: every session stands
+    // as its workstation left it, none is lost or doubled, each names its own
+    // login's operator, and nobody opened another operator's.
+    void sessionsRaceWithoutLossOrForgery_data()
+    {
+        QTest::addColumn<QStringList>("operators");   // one workstation each
+        QTest::newRow("one operator") << QStringList {QStringLiteral("001"), QStringLiteral("001"),
+                                                      QStringLiteral("001"), QStringLiteral("001")};
+        QTest::newRow("two operators") << QStringList {QStringLiteral("001"), QStringLiteral("002"),
+                                                       QStringLiteral("001"), QStringLiteral("002")};
+    }
+    void sessionsRaceWithoutLossOrForgery()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        QFETCH(QStringList, operators);
+        Connection suite = inst_->openAsSuite(db_);
+        suite.exec(QStringLiteral("DELETE FROM Xt_LoginSession"));
+        const int rounds = test::raceRounds(200);
+        const QString go = inst_->folder() + QStringLiteral("/sessions.go");
+        QFile::remove(go);
+        QList<QStringList> args;
+        for (const QString& code : operators) {
+            const QString other = code == QLatin1String("001") ? QStringLiteral("002") : QStringLiteral("001");
+            args << QStringList {QString::fromLatin1(test::kWorkerFlag),
+                                 QStringLiteral("sessions"),
+                                 physical_,
+                                 clerkRole(code),
+                                 password_,
+                                 code,
+                                 other,
+                                 QString::number(rounds),
+                                 go};
+        }
+        QStringList outcomes;
+        QVERIFY(test::raceWorkers(args, go, outcomes));
+        QHash<QString, int> kept;
+        int all = 0;
+        for (qsizetype i = 0; i < outcomes.size(); ++i) {
+            const QStringList counts = outcomes.at(i).split(QLatin1Char(' '));
+            QCOMPARE(counts.size(), 4);
+            QCOMPARE(counts.at(0).toInt(), rounds);
+            QCOMPARE(counts.at(3).toInt(),
+                     rounds);   // another operator's session: always refused
+            const int left = counts.at(0).toInt() - counts.at(1).toInt() - counts.at(2).toInt();
+            kept[operators.at(i)] += left;
+            all += left;
+        }
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+            QCOMPARE(suite
+                         .scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_LoginSession "
+                                                "WHERE LoginRole = ? AND czybm = ?"),
+                                 {clerkRole(it.key()), it.key()})
+                         .toInt(),
+                     it.value());
+        QCOMPARE(suite.scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_LoginSession")).toInt(), all);
+    }
+
+    // A workstation killed while its login writes the session leaves no row,
+    // and the operator's next login opens as before.
+    void aKilledLoginLeavesNoSession()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        Connection suite = inst_->openAsSuite(db_);
+        suite.exec(QStringLiteral("DELETE FROM Xt_LoginSession"));
+        QVERIFY(test::killWhenHolding({QString::fromLatin1(test::kWorkerFlag), QStringLiteral("session-held"),
+                                       physical_, clerkRole(QStringLiteral("001")), password_, QStringLiteral("001")}));
+        QCOMPARE(suite.scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_LoginSession")).toInt(), 0);
+        Connection clerk = asClerk(QStringLiteral("001"), physical_);
+        const QString token = account::openLoginSession(clerk, QStringLiteral("001"), QStringLiteral("desk"));
+        QVERIFY(account::findLoginSession(clerk, token));
+        account::closeLoginSession(clerk, token);
+    }
+
+    // Administrators giving the same login its grants at once (the operator
+    // saved in one console, his role's rights in another): none of them fails,
+    // and the login holds what one of them gives it.
+    void grantsRaceToTheSameLogin()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        const int rounds = test::raceRounds(40);
+        const QString go = inst_->folder() + QStringLiteral("/grants.go");
+        QFile::remove(go);
+        QList<QStringList> args;
+        for (int i = 0; i < 3; ++i)
+            args << QStringList {QString::fromLatin1(test::kWorkerFlag),
+                                 QStringLiteral("grants"),
+                                 physical_,
+                                 inst_->adminUser(),
+                                 inst_->adminPassword(),
+                                 clerkRole(QStringLiteral("001")),
+                                 QStringLiteral("001"),
+                                 QStringLiteral("01"),
+                                 QString::number(rounds),
+                                 go};
+        QStringList outcomes;
+        QVERIFY(test::raceWorkers(args, go, outcomes));
+        verifyClerkHoldsTheDepartment();
+    }
+
+    // An administrator killed while he gives the logins of a role new grants
+    // leaves them the old ones, never none: the grants are one transaction.
+    void aKilledGrantLeavesTheOldGrants()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        QVERIFY(test::killWhenHolding({QString::fromLatin1(test::kWorkerFlag), QStringLiteral("grants-held"), physical_,
+                                       inst_->adminUser(), inst_->adminPassword(), QStringLiteral("01"),
+                                       QStringLiteral("Gy_Department")}));
+        verifyClerkHoldsTheDepartment();
+    }
+
+    // The rights console gives role 02 the department: its operator's grants
+    // follow.
     void followsTheRolesRights()
     {
         if (!inst_)
@@ -373,5 +597,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstOperatorGrants)
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (const auto code = test::runAsWorker(app, worker))
+        return *code;
+    TstOperatorGrants tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_operator_grants.moc"
