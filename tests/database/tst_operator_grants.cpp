@@ -2,6 +2,7 @@
 // rights to tables checked against the statements the functions' windows
 // reach, and, on PostgreSQL, what a login role made for an operator can and
 // cannot do with only an SQL client.
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -35,14 +36,55 @@ QString readText(const QString& path)
     return QString::fromUtf8(f.readAll());
 }
 
-// The tables the statements of `text` write, lower case.
-QSet<QString> writtenTables(const QString& text)
+// The tables the statements of `text` write or lock, lower case: those its
+// INSERT, UPDATE and DELETE name; those its locking reads and LOCK TABLE name
+// (FOR SHARE and FOR UPDATE ask the server for UPDATE on the table, so a role
+// without it is refused the read); and, of the template's `tables`, every one
+// a text names alone, which a family writes for the window that names it (a
+// document's header and lines, a card's table, the state of an audit) unless
+// `alone` is false.
+QSet<QString> writtenTables(const QString& text, const QSet<QString>& tables = {}, bool alone = true)
 {
-    static const QRegularExpression write(QStringLiteral("\\b(?:INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+([A-Za-z_]"
-                                                         "[A-Za-z_0-9]*)"));
-    QSet<QString> tables;
+    static const QRegularExpression write(
+        QStringLiteral("\\b(?:INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+([A-Za-z_][A-Za-z_0-9]*)"));
+    static const QRegularExpression lock(QStringLiteral(
+        "readLockClause|ReadLockedSelect|updateLockOfClause|lockForUpdate|FOR UPDATE|FOR SHARE|lockTableAgainstWriters"));
+    static const QRegularExpression from(QStringLiteral("\\b(?:FROM|JOIN)\\s+([A-Za-z_][A-Za-z_0-9]*)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression named(QStringLiteral("\"([A-Za-z_][A-Za-z_0-9]*)\""));
+    QSet<QString> written;
     for (auto it = write.globalMatch(text); it.hasNext();)
-        tables.insert(it.next().captured(1).toLower());
+        written.insert(it.next().captured(1).toLower());
+    if (tables.isEmpty())
+        return written;
+    const auto namedTables = [&](const QString& part, const QRegularExpression& re) {
+        for (auto it = re.globalMatch(part); it.hasNext();) {
+            const QString t = it.next().captured(1).toLower();
+            if (tables.contains(t))
+                written.insert(t);
+        }
+    };
+    if (alone) {
+        static const QRegularExpression comment(QStringLiteral("//[^\\n]*"));
+        namedTables(QString(text).remove(comment), named);
+    }
+    // A locking read: the statement around it, generously.
+    for (auto it = lock.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const qsizetype start = std::max<qsizetype>(0, m.capturedStart() - 500);
+        const QString around = text.mid(start, m.capturedEnd() + 300 - start);
+        namedTables(around, from);
+    }
+    return written;
+}
+
+// The template's tables, lower case.
+QSet<QString> templateTables()
+{
+    QSet<QString> tables;
+    for (const account::TemplateModule& m : account::templateModules())
+        for (const Table& t : m.tables ? m.tables() : QVector<Table>())
+            tables.insert(t.name().toLower());
     return tables;
 }
 
@@ -126,16 +168,15 @@ Connection openAs(const QString& physical, const QString& user, const QString& p
     return Connection::openPostgres(p);
 }
 
-// A workstation of the races: "<mode> <database> <login> <password> ..." (see
-// each mode).
+// A workstation of the races: "<mode> <database> <login> <password> ..." (see each mode).
 int worker(const QStringList& args)
 {
     const QString mode = args.value(0);
     Connection conn = openAs(args.value(1), args.value(2), args.value(3));
     if (mode == QLatin1String("sessions")) {
-        // <operator> <another operator> <rounds> <go>: opens his sessions, hands
-        // every other one over to the next and closes every third; the other's he
-        // may not open. Prints "opened handed-over closed refused".
+        // <operator> <another operator> <rounds> <go>: opens his sessions, hands every
+        // other one over to the next and closes every third; the other's he may not open.
+        // Prints "opened handed-over closed refused".
         const QString code = args.value(4), other = args.value(5);
         const int rounds = args.value(6).toInt();
         test::waitForGo(args.value(7));
@@ -166,17 +207,15 @@ int worker(const QStringList& args)
         return 0;
     }
     if (mode == QLatin1String("session-held")) {
-        // <operator>: opens his session inside a transaction and is killed before
-        // it ends.
+        // <operator>: opens his session inside a transaction and is killed before it ends.
         Transaction tx(conn);
         account::openLoginSession(conn, args.value(4), QStringLiteral("desk"));
         test::holdUntilKilled();
         return 3;
     }
     if (mode == QLatin1String("grants")) {
-        // <login role> <operator> <role code> <rounds> <go>: the administrator
-        // gives the operator's login its grants, and its role's operators theirs,
-        // again and again.
+        // <login role> <operator> <role code> <rounds> <go>: the administrator gives the
+        // operator's login its grants, and its role's operators theirs, again and again.
         const QString role = args.value(4), code = args.value(5), roleCode = args.value(6);
         const int rounds = args.value(7).toInt();
         test::waitForGo(args.value(8));
@@ -193,8 +232,7 @@ int worker(const QStringList& args)
         // <role code> <function key>: takes the right from the role and gives its
         // operators' logins their new grants, and is killed before it commits.
         Transaction tx(conn);
-        conn.exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = ? "
-                                 "AND FunctionCode = ?"),
+        conn.exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = ? AND FunctionCode = ?"),
                   {args.value(4), args.value(5)});
         account::reapplyRoleGrants(conn, args.value(4));
         test::holdUntilKilled();
@@ -262,12 +300,10 @@ private slots:
     // The map names keys of the function tree and tables of the template.
     void mapNamesKeysAndTablesThatExist()
     {
-        QSet<QString> keys, tables;
+        QSet<QString> keys;
         for (const account::FunctionRow& r : account::functionRows())
             keys.insert(QString::fromLatin1(r.gnsy).toLower());
-        for (const account::TemplateModule& m : account::templateModules())
-            for (const Table& t : m.tables ? m.tables() : QVector<Table>())
-                tables.insert(t.name().toLower());
+        const QSet<QString> tables = templateTables();
         for (const account::FunctionTables& r : account::functionTables()) {
             QVERIFY2(keys.contains(QString::fromLatin1(r.functionKey).toLower()), r.functionKey);
             for (const QString& t : r.tables)
@@ -288,11 +324,15 @@ private slots:
         const QHash<QString, QStringList> files = windowFiles(readText(index));
         QVERIFY(files.size() > 100);
         const QSet<QString> covered = coveredTables();
+        const QSet<QString> tables = templateTables();
         QStringList missing;
         for (auto it = files.begin(); it != files.end(); ++it) {
             QSet<QString> written;
-            for (const QString& f : reachedFiles(root, it.value()))
-                written.unite(writtenTables(readText(root + QLatin1Char('/') + f)));
+            for (const QString& f : reachedFiles(root, it.value())) {
+                // The function tree, the template and the map itself name tables without writing them.
+                const bool names = !f.startsWith(QLatin1String("database/"));
+                written.unite(writtenTables(readText(root + QLatin1Char('/') + f), tables, names));
+            }
             const QSet<QString> needed = written & covered;
             const QSet<QString> held = rowOf(it.key());
             for (const QString& t : needed)
@@ -303,6 +343,28 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("; "))));
         // The check reads what it should: the month close writes the periods.
         QVERIFY(files.contains(QStringLiteral("Kf_MonthCheck")));
+    }
+
+    // The shell and the families run for every operator, whatever his role:
+    // none of their statements writes or locks a table of the map.
+    void codeEveryOperatorRunsLeavesTheMapAlone()
+    {
+        QORV_REQUIRE_FILE(root, test::sourceFile());
+        const QSet<QString> covered = coveredTables();
+        const QSet<QString> tables = templateTables();
+        QStringList found;
+        for (const char* folder : {"shell", "common/forms"}) {
+            QDirIterator it(root + QLatin1Char('/') + QLatin1String(folder),
+                            {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                for (const QString& t : writtenTables(readText(path), tables, false) & covered)
+                    found << path.mid(root.size() + 1) + QStringLiteral(": ") + t;
+            }
+        }
+        found.sort();
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
     }
 
     void initTestCase()
@@ -360,8 +422,7 @@ private slots:
         // The suite's login sees the row and the role that wrote it.
         Connection suite = inst_->openAsSuite(db_);
         QCOMPARE(suite
-                     .scalar(QStringLiteral("SELECT LoginRole FROM Xt_LoginSession "
-                                            "WHERE TokenHash = ?"),
+                     .scalar(QStringLiteral("SELECT LoginRole FROM Xt_LoginSession WHERE TokenHash = ?"),
                              {secretDigest(token)})
                      .toString(),
                  clerkRole(QStringLiteral("001")));
@@ -397,7 +458,7 @@ private slots:
         QTest::newRow("sessions read") << QStringLiteral("SELECT TokenHash FROM Xt_LoginSession");
         QTest::newRow("login bond") << QStringLiteral("UPDATE Xt_OperatorLogin SET czybm = '002'");
         QTest::newRow("password hashes") << QStringLiteral("SELECT czmm FROM Gy_Czygl");
-        QTest::newRow("table of a right he lacks") << QStringLiteral("DELETE FROM Gy_kjrlb");
+        QTest::newRow("table of a right he lacks") << QStringLiteral("DELETE FROM KF_MateLedger");
         QTest::newRow("a new table") << QStringLiteral("CREATE TABLE forged (a int)");
     }
     void refusesTheRightsTables()
@@ -419,17 +480,14 @@ private slots:
         QCOMPARE(clerk.scalar(QStringLiteral("SELECT czymc FROM Gy_Czygl WHERE czybm = '002'")).toString(),
                  QStringLiteral("李四"));
         QVERIFY(clerk.scalar(QStringLiteral("SELECT COUNT(*) FROM Sys_RoleFunction")).toInt() > 0);
-        QCOMPARE(clerk.tryExec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, "
-                                              "DeptName) VALUES ('D9', 'x')")),
+        QCOMPARE(clerk.tryExec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('D9', 'x')")),
                  std::nullopt);
         QCOMPARE(clerk.tryExec(QStringLiteral("UPDATE Gy_Customer SET CusName = CusName WHERE 1 = 0")), std::nullopt);
         QCOMPARE(clerk.tryExec(QStringLiteral("CREATE TEMPORARY TABLE keys_of_mine (a int)")), std::nullopt);
         // The usage log names the login's operator, whatever the row says.
-        clerk.exec(QStringLiteral("INSERT INTO System_Log (userid, WorkList) "
-                                  "VALUES ('002', 'forged entry')"));
+        clerk.exec(QStringLiteral("INSERT INTO System_Log (userid, WorkList) VALUES ('002', 'forged entry')"));
         QCOMPARE(inst_->openAsSuite(db_)
-                     .scalar(QStringLiteral("SELECT userid FROM System_Log WHERE "
-                                            "WorkList = 'forged entry'"))
+                     .scalar(QStringLiteral("SELECT userid FROM System_Log WHERE WorkList = 'forged entry'"))
                      .toString()
                      .trimmed(),
                  QStringLiteral("001"));
@@ -501,19 +559,18 @@ private slots:
             const QStringList counts = outcomes.at(i).split(QLatin1Char(' '));
             QCOMPARE(counts.size(), 4);
             QCOMPARE(counts.at(0).toInt(), rounds);
-            QCOMPARE(counts.at(3).toInt(),
-                     rounds);   // another operator's session: always refused
+            QCOMPARE(counts.at(3).toInt(), rounds);   // another operator's session: always refused
             const int left = counts.at(0).toInt() - counts.at(1).toInt() - counts.at(2).toInt();
             kept[operators.at(i)] += left;
             all += left;
         }
         for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-            QCOMPARE(suite
-                         .scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_LoginSession "
-                                                "WHERE LoginRole = ? AND czybm = ?"),
-                                 {clerkRole(it.key()), it.key()})
-                         .toInt(),
-                     it.value());
+            QCOMPARE(
+                suite
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_LoginSession WHERE LoginRole = ? AND czybm = ?"),
+                            {clerkRole(it.key()), it.key()})
+                    .toInt(),
+                it.value());
         QCOMPARE(suite.scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_LoginSession")).toInt(), all);
     }
 
@@ -573,8 +630,7 @@ private slots:
         verifyClerkHoldsTheDepartment();
     }
 
-    // The rights console gives role 02 the department: its operator's grants
-    // follow.
+    // The rights console gives role 02 the department: its operator's grants follow.
     void followsTheRolesRights()
     {
         if (!inst_)
