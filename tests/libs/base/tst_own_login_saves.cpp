@@ -9,6 +9,7 @@
 #include "common/forms/frame/plain_save_answer.h"
 #include "database/account/operator_grants.h"
 #include "libs/base/gy_department.h"
+#include "libs/base/gy_person.h"
 #include "libs/base/gy_transfer_company.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
@@ -20,7 +21,8 @@ using namespace qorv::rootvale;
 
 namespace {
 
-const QStringList kRights {QStringLiteral("Gy_Department"), QStringLiteral("Gy_Department_Edit"),
+const QStringList kRights {QStringLiteral("Gy_Department"),      QStringLiteral("Gy_Department_Edit"),
+                           QStringLiteral("Gy_Person"),          QStringLiteral("Gy_Person_Edit"),
                            QStringLiteral("Gy_TransferCompany"), QStringLiteral("Gy_TransferCompany_Edit")};
 
 template <class Window> void addCard(Window& w, const QString& code, const QString& name, const QString& expect)
@@ -51,7 +53,8 @@ private slots:
     void cleanupTestCase() { closeRootvale(); }
     void init()
     {
-        conn->exec(QStringLiteral("DELETE FROM Gy_Department"));
+        for (const char* table : {"Rs_ExtendInfo", "Rs_BasicInfo", "Gy_Person", "Gy_Department"})
+            conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         conn->exec(QStringLiteral("DELETE FROM Gy_TransferCompany"));
         roleHolds(kRights);
     }
@@ -78,6 +81,20 @@ private slots:
         }
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Department WHERE DeptCode = '01'"), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_TransferCompany WHERE TranCompanyCode = '9'"), 1);
+    }
+
+    // A staff member's save writes his personnel record beside his row, in
+    // the family's one transaction: both as his login.
+    void staffSaveWritesThePersonnelRecord()
+    {
+        conn->exec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('01', '仓储部')"));
+        Gy_Person w(*frame);
+        w.key("zj")->trigger();
+        test::typeInCard(w, 0, QStringLiteral("P1"));
+        test::typeInCard(w, 1, QStringLiteral("王五"));
+        test::typeInCard(w, 2, QStringLiteral("仓储部"));
+        test::pressSave(w, QStringLiteral("保存完毕!"));
+        QCOMPARE(count("SELECT COUNT(*) FROM Rs_BasicInfo WHERE EmpNo = 'P1' AND DeptCode = '01'"), 1);
     }
 
     // The window's own right (the _Edit key) lets him press Save, but his role
