@@ -443,6 +443,24 @@ private slots:
         account::closeLoginSession(suite, token);
     }
 
+    // Another operator's session is not his to end: neither closed nor handed
+    // over by his login, it stays for the login that opened it.
+    void endsNoSessionOfAnotherLogin()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        Connection owner = asClerk(QStringLiteral("001"), physical_);
+        const QString token = account::openLoginSession(owner, QStringLiteral("001"), QStringLiteral("desk1"));
+        Connection other = asClerk(QStringLiteral("002"), physical_);
+        account::closeLoginSession(other, token);
+        const QString own = account::openLoginSession(other, QStringLiteral("002"), QStringLiteral("desk2"), token);
+        QVERIFY(account::findLoginSession(owner, token));
+        QVERIFY(account::findLoginSession(other, own));
+        account::closeLoginSession(other, own);
+        account::closeLoginSession(owner, token);
+        QVERIFY(!account::findLoginSession(owner, token));
+    }
+
     void refusesTheRightsTables_data()
     {
         QTest::addColumn<QString>("sql");
