@@ -74,6 +74,13 @@ std::optional<QSet<QString>> operatorFunctions(Connection& admin, const QString&
     return keys;
 }
 
+// One administrator at a time writes the grants of an account set, until his
+// transaction ends: the server refuses a GRANT or REVOKE on an object whose
+// privileges another open transaction has changed ("tuple concurrently
+// updated"), and the bonds are read and rewritten as a whole. The operators'
+// own logins only read the bond, through the session functions, and go on.
+void lockGrants(Connection& admin) { lockTableAgainstWriters(admin, QStringLiteral("Xt_OperatorLogin")); }
+
 void grantOn(Connection& admin, const QString& privileges, const QStringList& objects, const QString& role)
 {
     if (!objects.isEmpty())
@@ -127,17 +134,75 @@ void grantTables(Connection& admin, const QString& role, const std::optional<QSe
 
 const std::vector<FunctionTables>& functionTables()
 {
-    // Each row: a function key and every table its windows write that no
-    // function outside the map writes. The check beside the tests follows the
-    // includes from each function's windows to the statements they reach.
+    // Each row: a function key and every table its windows write, or lock as
+    // they read, that no function outside the map writes; a table serving
+    // several functions stands in each of their rows. The check beside the
+    // tests follows the includes from each function's windows to the
+    // statements they reach. The periods (Gy_kjrlb) stay out of it: every stock
+    // document locks the period it posts into as it saves (FOR SHARE, which
+    // the server allows only a role that may update the table).
     static const std::vector<FunctionTables> rows {
-        // The month close and the rebuild of current stock share their window file.
-        {"Kf_MonthCheck", {QStringLiteral("Gy_kjrlb"), QStringLiteral("KF_MateLedger")}},
-        {"Kf_RepariNowQuan", {QStringLiteral("Gy_kjrlb"), QStringLiteral("KF_MateLedger")}},
-        {"Gy_Area", {QStringLiteral("Kf_MArea")}},
-        {"Gy_Department", {QStringLiteral("Gy_Department")}},
-        {"Gy_httk", {QStringLiteral("Gy_Httk")}},
+        {"Gy_Person", {QStringLiteral("Rs_BasicInfo"), QStringLiteral("Rs_ExtendInfo")}},
+        {"Gy_Area", {QStringLiteral("KF_MArea")}},
+        {"Gy_TransferCompany", {QStringLiteral("Gy_TransferCompany")}},
         {"Gy_MaterialFormula", {QStringLiteral("Gy_MaterialFormula")}},
+        {"Gy_setGGCC", {QStringLiteral("GY_printVersion")}},
+        {"Gy_httk", {QStringLiteral("GY_httk")}},
+        {"Gy_ForeignCurrency", {QStringLiteral("Gy_ForeignCurrency")}},
+        {"Gy_ProjectSort",
+         {QStringLiteral("Gy_ProjectSort"), QStringLiteral("cwzz_item"), QStringLiteral("Gy_Project")}},
+        {"Gy_project", {QStringLiteral("cwzz_item"), QStringLiteral("Gy_Project")}},
+        {"ywgl_B_ContentItem", {QStringLiteral("Xs_ContentItem")}},
+        {"Kf_GetMaterial", {QStringLiteral("KF_IssueUse")}},
+        {"Gy_Department", {QStringLiteral("Gy_Department")}},
+        {"scgl_scpd", {QStringLiteral("Gy_Department"), QStringLiteral("scgl_bmgdb")}},
+        {"Gy_printKZSZ", {QStringLiteral("Gy_printSetZhiDu"), QStringLiteral("Gy_printSetKaiZhi")}},
+        {"Gy_setPaperGD", {QStringLiteral("Gy_printSetZhiDu"), QStringLiteral("Gy_printSetKaiZhi")}},
+        {"Kf_ProductIn", {QStringLiteral("PP_ApplyIOMain"), QStringLiteral("PP_ApplyIOSub")}},
+        {"scgl_cpbjdlr", {QStringLiteral("PP_ApplyIOMain"), QStringLiteral("PP_ApplyIOSub")}},
+        {"scgl_cpbjlb", {QStringLiteral("PP_ApplyIOMain"), QStringLiteral("PP_ApplyIOSub")}},
+        {"Kf_MateQuanEval", {QStringLiteral("KF_StockRate"), QStringLiteral("Kf_SuppIssueRate")}},
+        {"Kf_SuppIssueRate", {QStringLiteral("KF_StockRate"), QStringLiteral("Kf_SuppIssueRate")}},
+        {"Kf_PDD",
+         {QStringLiteral("Kf_InventoryMain"), QStringLiteral("Kf_InventorySub"), QStringLiteral("KF_MoveMain")}},
+        {"Kf_MaterialInList",
+         {QStringLiteral("Kf_InventoryMain"), QStringLiteral("Kf_InventorySub"), QStringLiteral("KF_MoveSub"),
+          QStringLiteral("KF_MoveMain"), QStringLiteral("Chhs_List"), QStringLiteral("Kf_BalanceMain"),
+          QStringLiteral("Chhs_AssiPrice")}},
+        {"Kf_DBD", {QStringLiteral("KF_MoveSub"), QStringLiteral("KF_MoveMain")}},
+        {"Kf_OtherIn", {QStringLiteral("KF_MoveMain")}},
+        {"Kf_OtherOut", {QStringLiteral("KF_MoveMain")}},
+        {"Kf_MonthCheck", {QStringLiteral("KF_MateLedger")}},
+        {"Kf_RepariNowQuan", {QStringLiteral("KF_MateLedger")}},
+        {"CWGL_yjkh", {QStringLiteral("yw_yjkhbz")}},
+        {"CWGL_ywyyjkh", {QStringLiteral("yw_yjkhbz")}},
+        {"ywgl_Cus_Contentment",
+         {QStringLiteral("Xs_ContentmentMain"), QStringLiteral("Xs_ContentmentSub"), QStringLiteral("Xs_IdeaBack")}},
+        {"ywgl_Cus_IdeaBack",
+         {QStringLiteral("Xs_ContentmentMain"), QStringLiteral("Xs_ContentmentSub"), QStringLiteral("Xs_IdeaBack")}},
+        {"ywgl_Cus_IdeaBackList",
+         {QStringLiteral("Xs_ContentmentMain"), QStringLiteral("Xs_ContentmentSub"), QStringLiteral("Xs_IdeaBack")}},
+        {"Cg_orderinput", {QStringLiteral("Cg_OrderFormSub")}},
+        {"Cg_orderlist", {QStringLiteral("Cg_OrderFormSub")}},
+        {"Cg_sllr", {QStringLiteral("Cg_OrderFormSub")}},
+        {"Cg_thlr", {QStringLiteral("Cg_OrderFormSub")}},
+        {"scgl_jjtchz", {QStringLiteral("scgl_WorkRecord"), QStringLiteral("scgl_bmgdb")}},
+        {"scgl_scrbcx", {QStringLiteral("scgl_WorkRecord"), QStringLiteral("scgl_bmgdb")}},
+        {"scgl_scrblr", {QStringLiteral("scgl_WorkRecord")}},
+        {"scgl_scslhz", {QStringLiteral("scgl_WorkRecord"), QStringLiteral("scgl_bmgdb")}},
+        {"Kf_AutoBanlance",
+         {QStringLiteral("Chhs_List"), QStringLiteral("Kf_BalanceMain"), QStringLiteral("Chhs_AssiPrice")}},
+        {"Kf_BalanceMateIn",
+         {QStringLiteral("Chhs_List"), QStringLiteral("Kf_BalanceMain"), QStringLiteral("Chhs_AssiPrice")}},
+        {"Kf_HandBalance",
+         {QStringLiteral("Chhs_List"), QStringLiteral("Kf_BalanceMain"), QStringLiteral("Chhs_AssiPrice")}},
+        {"scgl_scdd", {QStringLiteral("scgl_bmgdb")}},
+        {"Kf_Consignment", {QStringLiteral("KF_StartMain")}},
+        {"Kf_StartChalk", {QStringLiteral("KF_StartMain")}},
+        {"Kf_StartFinish", {QStringLiteral("KF_StartMain")}},
+        {"Kf_StartInput", {QStringLiteral("KF_StartMain")}},
+        {"Kf_StartStockIn", {QStringLiteral("KF_StartMain")}},
+        {"Kf_SysDefine", {QStringLiteral("KF_StartMain")}},
     };
     return rows;
 }
@@ -162,6 +227,7 @@ void applyOperatorGrants(Connection& admin, const QString& accountSetDatabase, c
     const QString role = quoted(roleName);
     const QString database = quoted(accountSetDatabase);
     Transaction tx(admin);
+    lockGrants(admin);
     // Only this account set's operators connect to it.
     admin.exec(QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE %1 FROM PUBLIC").arg(database));
     admin.exec(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %1").arg(role));
@@ -188,6 +254,7 @@ void reapplyRoleGrants(Connection& admin, const QString& roleCode)
     if (!isServerEngine(admin.engine()) || !admin.tableExists(QStringLiteral("Xt_OperatorLogin")))
         return;
     Transaction tx(admin);
+    lockGrants(admin);
     const RecordSet bound =
         admin.query(QStringLiteral("SELECT b.RoleName, b.czybm FROM Xt_OperatorLogin b "
                                    "JOIN Gy_Czygl c ON c.czybm = b.czybm WHERE c.RoleCode = ? ORDER BY b.RoleName"),
@@ -203,6 +270,7 @@ void reapplyAccountSetGrants(Connection& admin)
     if (!isServerEngine(admin.engine()) || !admin.tableExists(QStringLiteral("Xt_OperatorLogin")))
         return;
     Transaction tx(admin);
+    lockGrants(admin);
     admin.exec(QStringLiteral("DELETE FROM Xt_OperatorLogin b WHERE NOT EXISTS "
                               "(SELECT 1 FROM pg_roles r WHERE r.rolname = b.RoleName)"));
     const RecordSet bound =
@@ -218,13 +286,16 @@ void revokeOperatorGrants(Connection& admin, const QString& roleName)
     if (!isServerEngine(admin.engine()))
         return;
     const QString role = quoted(roleName);
+    const bool bonds = admin.tableExists(QStringLiteral("Xt_OperatorLogin"));
     Transaction tx(admin);
+    if (bonds)
+        lockGrants(admin);
     admin.exec(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %1").arg(role));
     admin.exec(QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %1").arg(role));
     admin.exec(QStringLiteral("REVOKE ALL ON ALL FUNCTIONS IN SCHEMA public FROM %1").arg(role));
     admin.exec(QStringLiteral("REVOKE ALL ON SCHEMA public FROM %1").arg(role));
     admin.exec(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM %2").arg(quoted(admin.physicalName()), role));
-    if (admin.tableExists(QStringLiteral("Xt_OperatorLogin")))
+    if (bonds)
         admin.exec(QStringLiteral("DELETE FROM Xt_OperatorLogin WHERE RoleName = ?"), {roleName});
     tx.commit();
 }

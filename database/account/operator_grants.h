@@ -27,6 +27,8 @@
 // `admin` is a connection to the account set's database by its owner or the
 // administrator, inside or outside a transaction (the grants are written in
 // the caller's transaction, or one of their own).
+// Administrators writing an account set's grants at once take turns: the
+// second waits at the start until the first's transaction has ended.
 
 #include <QString>
 #include <QStringList>

@@ -2,6 +2,7 @@
 // rights to tables checked against the statements the functions' windows
 // reach, and, on PostgreSQL, what a login role made for an operator can and
 // cannot do with only an SQL client.
+#include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -13,11 +14,13 @@
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
 #include "platform/security/password_hash.h"
 #include "platform/security/random_secret.h"
 #include "tests/support/installation.h"
 #include "tests/support/test_files.h"
 #include "tests/support/test_server.h"
+#include "tests/support/worker_main.h"
 
 #include <memory>
 
@@ -33,14 +36,55 @@ QString readText(const QString& path)
     return QString::fromUtf8(f.readAll());
 }
 
-// The tables the statements of `text` write, lower case.
-QSet<QString> writtenTables(const QString& text)
+// The tables the statements of `text` write or lock, lower case: those its
+// INSERT, UPDATE and DELETE name; those its locking reads and LOCK TABLE name
+// (FOR SHARE and FOR UPDATE ask the server for UPDATE on the table, so a role
+// without it is refused the read); and, of the template's `tables`, every one
+// a text names alone, which a family writes for the window that names it (a
+// document's header and lines, a card's table, the state of an audit) unless
+// `alone` is false.
+QSet<QString> writtenTables(const QString& text, const QSet<QString>& tables = {}, bool alone = true)
 {
     static const QRegularExpression write(
         QStringLiteral("\\b(?:INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+([A-Za-z_][A-Za-z_0-9]*)"));
-    QSet<QString> tables;
+    static const QRegularExpression lock(QStringLiteral(
+        "readLockClause|ReadLockedSelect|updateLockOfClause|lockForUpdate|FOR UPDATE|FOR SHARE|lockTableAgainstWriters"));
+    static const QRegularExpression from(QStringLiteral("\\b(?:FROM|JOIN)\\s+([A-Za-z_][A-Za-z_0-9]*)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression named(QStringLiteral("\"([A-Za-z_][A-Za-z_0-9]*)\""));
+    QSet<QString> written;
     for (auto it = write.globalMatch(text); it.hasNext();)
-        tables.insert(it.next().captured(1).toLower());
+        written.insert(it.next().captured(1).toLower());
+    if (tables.isEmpty())
+        return written;
+    const auto namedTables = [&](const QString& part, const QRegularExpression& re) {
+        for (auto it = re.globalMatch(part); it.hasNext();) {
+            const QString t = it.next().captured(1).toLower();
+            if (tables.contains(t))
+                written.insert(t);
+        }
+    };
+    if (alone) {
+        static const QRegularExpression comment(QStringLiteral("//[^\\n]*"));
+        namedTables(QString(text).remove(comment), named);
+    }
+    // A locking read: the statement around it, generously.
+    for (auto it = lock.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const qsizetype start = std::max<qsizetype>(0, m.capturedStart() - 500);
+        const QString around = text.mid(start, m.capturedEnd() + 300 - start);
+        namedTables(around, from);
+    }
+    return written;
+}
+
+// The template's tables, lower case.
+QSet<QString> templateTables()
+{
+    QSet<QString> tables;
+    for (const account::TemplateModule& m : account::templateModules())
+        for (const Table& t : m.tables ? m.tables() : QVector<Table>())
+            tables.insert(t.name().toLower());
     return tables;
 }
 
@@ -115,6 +159,89 @@ QSet<QString> coveredTables()
     return covered;
 }
 
+// A connection to `physical` on the test server as `user`.
+Connection openAs(const QString& physical, const QString& user, const QString& password)
+{
+    PgParams p = test::superuserParams(physical);
+    p.user = user;
+    p.password = password;
+    return Connection::openPostgres(p);
+}
+
+// A workstation of the races: "<mode> <database> <login> <password> ..." (see each mode).
+int worker(const QStringList& args)
+{
+    const QString mode = args.value(0);
+    Connection conn = openAs(args.value(1), args.value(2), args.value(3));
+    if (mode == QLatin1String("sessions")) {
+        // <operator> <another operator> <rounds> <go>: opens his sessions, hands every
+        // other one over to the next and closes every third; the other's he may not open.
+        // Prints "opened handed-over closed refused".
+        const QString code = args.value(4), other = args.value(5);
+        const int rounds = args.value(6).toInt();
+        test::waitForGo(args.value(7));
+        int opened = 0, handed = 0, closed = 0, refused = 0;
+        QString previous;
+        for (int i = 0; i < rounds; ++i) {
+            const QString token = account::openLoginSession(conn, code, QStringLiteral("desk"), previous);
+            ++opened;
+            handed += previous.isEmpty() ? 0 : 1;
+            const std::optional<account::LoginSession> s = account::findLoginSession(conn, token);
+            if (!s || s->operatorCode != code) {
+                std::fprintf(stderr, "the session just opened is not %s's\n", qPrintable(code));
+                return 2;
+            }
+            previous = i % 2 == 0 ? token : QString();
+            if (i % 3 == 2) {
+                account::closeLoginSession(conn, token);
+                ++closed;
+                previous.clear();
+            }
+            try {
+                account::openLoginSession(conn, other, QStringLiteral("desk"));
+            } catch (const DbError&) {
+                ++refused;
+            }
+        }
+        std::printf("%d %d %d %d\n", opened, handed, closed, refused);
+        return 0;
+    }
+    if (mode == QLatin1String("session-held")) {
+        // <operator>: opens his session inside a transaction and is killed before it ends.
+        Transaction tx(conn);
+        account::openLoginSession(conn, args.value(4), QStringLiteral("desk"));
+        test::holdUntilKilled();
+        return 3;
+    }
+    if (mode == QLatin1String("grants")) {
+        // <login role> <operator> <role code> <rounds> <go>: the administrator gives the
+        // operator's login its grants, and its role's operators theirs, again and again.
+        const QString role = args.value(4), code = args.value(5), roleCode = args.value(6);
+        const int rounds = args.value(7).toInt();
+        test::waitForGo(args.value(8));
+        for (int i = 0; i < rounds; ++i) {
+            if (i % 2 == 0)
+                account::applyOperatorGrants(conn, conn.physicalName(), role, code);
+            else
+                account::reapplyRoleGrants(conn, roleCode);
+        }
+        std::printf("%d\n", rounds);
+        return 0;
+    }
+    if (mode == QLatin1String("grants-held")) {
+        // <role code> <function key>: takes the right from the role and gives its
+        // operators' logins their new grants, and is killed before it commits.
+        Transaction tx(conn);
+        conn.exec(QStringLiteral("DELETE FROM Sys_RoleFunction WHERE RoleCode = ? AND FunctionCode = ?"),
+                  {args.value(4), args.value(5)});
+        account::reapplyRoleGrants(conn, args.value(4));
+        test::holdUntilKilled();
+        return 3;
+    }
+    std::fprintf(stderr, "unknown worker %s\n", qPrintable(mode));
+    return 4;
+}
+
 }   // namespace
 
 class TstOperatorGrants : public QObject
@@ -142,10 +269,7 @@ class TstOperatorGrants : public QObject
 
     Connection asClerk(const QString& code, const QString& physical)
     {
-        PgParams p = test::superuserParams(physical);
-        p.user = clerkRole(code);
-        p.password = password_;
-        return Connection::openPostgres(p);
+        return openAs(physical, clerkRole(code), password_);
     }
 
     void grantAs(const QString& code)
@@ -154,16 +278,32 @@ class TstOperatorGrants : public QObject
         account::applyOperatorGrants(admin, physical_, clerkRole(code), code);
     }
 
+    // Operator 001 (role 01, which has the department) connects, writes the
+    // departments and opens his session, not the stock ledger of the month close,
+    // and his login is bound once.
+    void verifyClerkHoldsTheDepartment()
+    {
+        Connection clerk = asClerk(QStringLiteral("001"), physical_);
+        QCOMPARE(clerk.tryExec(QStringLiteral("UPDATE Gy_Department SET DeptName = DeptName WHERE 1 = 0")),
+                 std::nullopt);
+        QVERIFY(clerk.tryExec(QStringLiteral("DELETE FROM KF_MateLedger WHERE 1 = 0")));
+        const QString token = account::openLoginSession(clerk, QStringLiteral("001"), QStringLiteral("desk"));
+        account::closeLoginSession(clerk, token);
+        QCOMPARE(inst_->openAsSuite(db_)
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_OperatorLogin WHERE RoleName = ?"),
+                             {clerkRole(QStringLiteral("001"))})
+                     .toInt(),
+                 1);
+    }
+
 private slots:
     // The map names keys of the function tree and tables of the template.
     void mapNamesKeysAndTablesThatExist()
     {
-        QSet<QString> keys, tables;
+        QSet<QString> keys;
         for (const account::FunctionRow& r : account::functionRows())
             keys.insert(QString::fromLatin1(r.gnsy).toLower());
-        for (const account::TemplateModule& m : account::templateModules())
-            for (const Table& t : m.tables ? m.tables() : QVector<Table>())
-                tables.insert(t.name().toLower());
+        const QSet<QString> tables = templateTables();
         for (const account::FunctionTables& r : account::functionTables()) {
             QVERIFY2(keys.contains(QString::fromLatin1(r.functionKey).toLower()), r.functionKey);
             for (const QString& t : r.tables)
@@ -184,11 +324,15 @@ private slots:
         const QHash<QString, QStringList> files = windowFiles(readText(index));
         QVERIFY(files.size() > 100);
         const QSet<QString> covered = coveredTables();
+        const QSet<QString> tables = templateTables();
         QStringList missing;
         for (auto it = files.begin(); it != files.end(); ++it) {
             QSet<QString> written;
-            for (const QString& f : reachedFiles(root, it.value()))
-                written.unite(writtenTables(readText(root + QLatin1Char('/') + f)));
+            for (const QString& f : reachedFiles(root, it.value())) {
+                // The function tree, the template and the map itself name tables without writing them.
+                const bool names = !f.startsWith(QLatin1String("database/"));
+                written.unite(writtenTables(readText(root + QLatin1Char('/') + f), tables, names));
+            }
             const QSet<QString> needed = written & covered;
             const QSet<QString> held = rowOf(it.key());
             for (const QString& t : needed)
@@ -199,6 +343,28 @@ private slots:
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral("; "))));
         // The check reads what it should: the month close writes the periods.
         QVERIFY(files.contains(QStringLiteral("Kf_MonthCheck")));
+    }
+
+    // The shell and the families run for every operator, whatever his role:
+    // none of their statements writes or locks a table of the map.
+    void codeEveryOperatorRunsLeavesTheMapAlone()
+    {
+        QORV_REQUIRE_FILE(root, test::sourceFile());
+        const QSet<QString> covered = coveredTables();
+        const QSet<QString> tables = templateTables();
+        QStringList found;
+        for (const char* folder : {"shell", "common/forms"}) {
+            QDirIterator it(root + QLatin1Char('/') + QLatin1String(folder),
+                            {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                for (const QString& t : writtenTables(readText(path), tables, false) & covered)
+                    found << path.mid(root.size() + 1) + QStringLiteral(": ") + t;
+            }
+        }
+        found.sort();
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
     }
 
     void initTestCase()
@@ -277,6 +443,24 @@ private slots:
         account::closeLoginSession(suite, token);
     }
 
+    // Another operator's session is not his to end: neither closed nor handed
+    // over by his login, it stays for the login that opened it.
+    void endsNoSessionOfAnotherLogin()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        Connection owner = asClerk(QStringLiteral("001"), physical_);
+        const QString token = account::openLoginSession(owner, QStringLiteral("001"), QStringLiteral("desk1"));
+        Connection other = asClerk(QStringLiteral("002"), physical_);
+        account::closeLoginSession(other, token);
+        const QString own = account::openLoginSession(other, QStringLiteral("002"), QStringLiteral("desk2"), token);
+        QVERIFY(account::findLoginSession(owner, token));
+        QVERIFY(account::findLoginSession(other, own));
+        account::closeLoginSession(other, own);
+        account::closeLoginSession(owner, token);
+        QVERIFY(!account::findLoginSession(owner, token));
+    }
+
     void refusesTheRightsTables_data()
     {
         QTest::addColumn<QString>("sql");
@@ -292,7 +476,7 @@ private slots:
         QTest::newRow("sessions read") << QStringLiteral("SELECT TokenHash FROM Xt_LoginSession");
         QTest::newRow("login bond") << QStringLiteral("UPDATE Xt_OperatorLogin SET czybm = '002'");
         QTest::newRow("password hashes") << QStringLiteral("SELECT czmm FROM Gy_Czygl");
-        QTest::newRow("table of a right he lacks") << QStringLiteral("DELETE FROM Gy_kjrlb");
+        QTest::newRow("table of a right he lacks") << QStringLiteral("DELETE FROM KF_MateLedger");
         QTest::newRow("a new table") << QStringLiteral("CREATE TABLE forged (a int)");
     }
     void refusesTheRightsTables()
@@ -350,6 +534,120 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, asClerk(QStringLiteral("001"), otherPhysical_));
     }
 
+    // Workstations opening, handing over and closing sessions at once through
+    // the server's functions, of one operator and of two: every session stands
+    // as its workstation left it, none is lost or doubled, each names its own
+    // login's operator, and nobody opened another operator's.
+    void sessionsRaceWithoutLossOrForgery_data()
+    {
+        QTest::addColumn<QStringList>("operators");   // one workstation each
+        QTest::newRow("one operator") << QStringList {QStringLiteral("001"), QStringLiteral("001"),
+                                                      QStringLiteral("001"), QStringLiteral("001")};
+        QTest::newRow("two operators") << QStringList {QStringLiteral("001"), QStringLiteral("002"),
+                                                       QStringLiteral("001"), QStringLiteral("002")};
+    }
+    void sessionsRaceWithoutLossOrForgery()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        QFETCH(QStringList, operators);
+        Connection suite = inst_->openAsSuite(db_);
+        suite.exec(QStringLiteral("DELETE FROM Xt_LoginSession"));
+        const int rounds = test::raceRounds(200);
+        const QString go = inst_->folder() + QStringLiteral("/sessions.go");
+        QFile::remove(go);
+        QList<QStringList> args;
+        for (const QString& code : operators) {
+            const QString other = code == QLatin1String("001") ? QStringLiteral("002") : QStringLiteral("001");
+            args << QStringList {QString::fromLatin1(test::kWorkerFlag),
+                                 QStringLiteral("sessions"),
+                                 physical_,
+                                 clerkRole(code),
+                                 password_,
+                                 code,
+                                 other,
+                                 QString::number(rounds),
+                                 go};
+        }
+        QStringList outcomes;
+        QVERIFY(test::raceWorkers(args, go, outcomes));
+        QHash<QString, int> kept;
+        int all = 0;
+        for (qsizetype i = 0; i < outcomes.size(); ++i) {
+            const QStringList counts = outcomes.at(i).split(QLatin1Char(' '));
+            QCOMPARE(counts.size(), 4);
+            QCOMPARE(counts.at(0).toInt(), rounds);
+            QCOMPARE(counts.at(3).toInt(), rounds);   // another operator's session: always refused
+            const int left = counts.at(0).toInt() - counts.at(1).toInt() - counts.at(2).toInt();
+            kept[operators.at(i)] += left;
+            all += left;
+        }
+        for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+            QCOMPARE(
+                suite
+                    .scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_LoginSession WHERE LoginRole = ? AND czybm = ?"),
+                            {clerkRole(it.key()), it.key()})
+                    .toInt(),
+                it.value());
+        QCOMPARE(suite.scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_LoginSession")).toInt(), all);
+    }
+
+    // A workstation killed while its login writes the session leaves no row,
+    // and the operator's next login opens as before.
+    void aKilledLoginLeavesNoSession()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        Connection suite = inst_->openAsSuite(db_);
+        suite.exec(QStringLiteral("DELETE FROM Xt_LoginSession"));
+        QVERIFY(test::killWhenHolding({QString::fromLatin1(test::kWorkerFlag), QStringLiteral("session-held"),
+                                       physical_, clerkRole(QStringLiteral("001")), password_, QStringLiteral("001")}));
+        QCOMPARE(suite.scalar(QStringLiteral("SELECT COUNT(*) FROM Xt_LoginSession")).toInt(), 0);
+        Connection clerk = asClerk(QStringLiteral("001"), physical_);
+        const QString token = account::openLoginSession(clerk, QStringLiteral("001"), QStringLiteral("desk"));
+        QVERIFY(account::findLoginSession(clerk, token));
+        account::closeLoginSession(clerk, token);
+    }
+
+    // Administrators giving the same login its grants at once (the operator
+    // saved in one console, his role's rights in another): none of them fails,
+    // and the login holds what one of them gives it.
+    void grantsRaceToTheSameLogin()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        const int rounds = test::raceRounds(40);
+        const QString go = inst_->folder() + QStringLiteral("/grants.go");
+        QFile::remove(go);
+        QList<QStringList> args;
+        for (int i = 0; i < 3; ++i)
+            args << QStringList {QString::fromLatin1(test::kWorkerFlag),
+                                 QStringLiteral("grants"),
+                                 physical_,
+                                 inst_->adminUser(),
+                                 inst_->adminPassword(),
+                                 clerkRole(QStringLiteral("001")),
+                                 QStringLiteral("001"),
+                                 QStringLiteral("01"),
+                                 QString::number(rounds),
+                                 go};
+        QStringList outcomes;
+        QVERIFY(test::raceWorkers(args, go, outcomes));
+        verifyClerkHoldsTheDepartment();
+    }
+
+    // An administrator killed while he gives the logins of a role new grants
+    // leaves them the old ones, never none: the grants are one transaction.
+    void aKilledGrantLeavesTheOldGrants()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        QVERIFY(test::killWhenHolding({QString::fromLatin1(test::kWorkerFlag), QStringLiteral("grants-held"), physical_,
+                                       inst_->adminUser(), inst_->adminPassword(), QStringLiteral("01"),
+                                       QStringLiteral("Gy_Department")}));
+        verifyClerkHoldsTheDepartment();
+    }
+
     // The rights console gives role 02 the department: its operator's grants follow.
     void followsTheRolesRights()
     {
@@ -373,5 +671,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TstOperatorGrants)
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (const auto code = test::runAsWorker(app, worker))
+        return *code;
+    TstOperatorGrants tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_operator_grants.moc"

@@ -10,7 +10,37 @@
 #include "platform/db/transaction.h"
 #include "tests/support/installation.h"
 
+#include <memory>
+
 using namespace qorv;
+
+namespace {
+
+// The opening of every test: an installation with the account set ROLESET,
+// on the server with its system database too. Empty when the tests run on the
+// other engine than `server` asks for.
+struct RoleSet
+{
+    std::unique_ptr<test::Installation> inst;
+    QString db;
+    explicit operator bool() const { return inst != nullptr; }
+};
+
+RoleSet roleSet(bool server = true)
+{
+    RoleSet f;
+    f.inst = std::make_unique<test::Installation>();
+    if (f.inst->isPostgres() != server) {
+        f.inst.reset();
+        return f;
+    }
+    if (server)
+        f.inst->createSystemDatabase();
+    f.db = f.inst->createAccountSet(QStringLiteral("ROLESET"));
+    return f;
+}
+
+}   // namespace
 
 class TstOperatorRoles : public QObject
 {
@@ -67,10 +97,11 @@ private slots:
 
     void sqliteKeepsNoLogins()
     {
-        test::Installation inst;
-        if (inst.isPostgres())
+        const RoleSet f = roleSet(false);
+        if (!f)
             QSKIP("an SQLite account set");
-        const QString db = inst.createAccountSet(QStringLiteral("ROLESET"));
+        test::Installation& inst = *f.inst;
+        const QString& db = f.db;
         Connection admin = inst.openAsAdmin(db);
         QVERIFY(!account::operatorLoginsKept(admin));
         QVERIFY(!account::openOwnLogin(admin, inst.connectionText(db), QStringLiteral("000"), QStringLiteral("admin")));
@@ -80,11 +111,11 @@ private slots:
     // other is refused, and a dropped operator's login is gone.
     void passwordIsTheServersToCheck()
     {
-        test::Installation inst;
-        if (!inst.isPostgres())
+        const RoleSet f = roleSet();
+        if (!f)
             QSKIP("the server's logins: PostgreSQL");
-        inst.createSystemDatabase();
-        const QString db = inst.createAccountSet(QStringLiteral("ROLESET"));
+        test::Installation& inst = *f.inst;
+        const QString& db = f.db;
         Connection admin = inst.openAsAdmin(db);
         QVERIFY(account::operatorLoginsKept(admin));
         test::Installation::addOperator(admin, QStringLiteral("001"), QStringLiteral("张三"), QString(),
@@ -124,11 +155,11 @@ private slots:
     // gives a password to and drops an operator's login as well.
     void anAdministratorWithoutSuperuserManagesLogins()
     {
-        test::Installation inst;
-        if (!inst.isPostgres())
+        const RoleSet f = roleSet();
+        if (!f)
             QSKIP("the server's logins: PostgreSQL");
-        inst.createSystemDatabase();
-        const QString db = inst.createAccountSet(QStringLiteral("ROLESET"));
+        test::Installation& inst = *f.inst;
+        const QString& db = f.db;
         inst.admin().createLogin(QStringLiteral("Chief"), QStringLiteral("chief-pw"), true);
         auto chief =
             ServerAdmin::connect(inst.server(), QStringLiteral("Chief"), QStringLiteral("chief-pw"), inst.settings());
@@ -148,11 +179,11 @@ private slots:
     // A login made inside a transaction that rolls back is not made.
     void loginGoesWithItsTransaction()
     {
-        test::Installation inst;
-        if (!inst.isPostgres())
+        const RoleSet f = roleSet();
+        if (!f)
             QSKIP("the server's logins: PostgreSQL");
-        inst.createSystemDatabase();
-        const QString db = inst.createAccountSet(QStringLiteral("ROLESET"));
+        test::Installation& inst = *f.inst;
+        const QString& db = f.db;
         Connection admin = inst.openAsAdmin(db);
         {
             Transaction tx(admin);
@@ -168,11 +199,11 @@ private slots:
     // an older account set's operators get logins without a password.
     void accountSetLoginsGoTogether()
     {
-        test::Installation inst;
-        if (!inst.isPostgres())
+        const RoleSet f = roleSet();
+        if (!f)
             QSKIP("the server's logins: PostgreSQL");
-        inst.createSystemDatabase();
-        const QString one = inst.createAccountSet(QStringLiteral("ROLESET"));
+        test::Installation& inst = *f.inst;
+        const QString& one = f.db;
         const QString other = inst.createAccountSet(QStringLiteral("ROLESET_1"));
         Connection a = inst.openAsAdmin(one);
         Connection b = inst.openAsAdmin(other);

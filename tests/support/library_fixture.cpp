@@ -4,6 +4,8 @@
 #include <QTest>
 
 #include "database/account/login_session.h"
+#include "database/account/operator_roles.h"
+#include "platform/db/held_login.h"
 #include "platform/host/host.h"
 #include "platform/settings/settings.h"
 
@@ -26,6 +28,7 @@ void LibraryFixture::openAccountSetAs(const QString& name, const QString& operat
 
 void LibraryFixture::closeAccountSet()
 {
+    dropHeldLogin();
     conn.reset();
     inst.reset();
 }
@@ -66,6 +69,11 @@ void LibraryFixture::saveLogin(const QString& operatorCode, const QString& role,
         Installation::addOperator(*conn, operatorCode, loginName.mid(loginName.indexOf(QLatin1Char('.')) + 1),
                                   QStringLiteral("pw"), role);
     conn->exec(QStringLiteral("UPDATE Gy_Czygl SET RoleCode = ? WHERE czybm = ?"), {role, operatorCode});
+    QVERIFY(storeLoginValues(*conn, loginValues(operatorCode, role, date)));
+}
+
+LoginValues LibraryFixture::loginValues(const QString& operatorCode, const QString& role, const QString& date) const
+{
     LoginValues v;
     v.Xtsjljc = inst->connectionText(db);
     v.Xt_RoleCode = role;
@@ -76,7 +84,22 @@ void LibraryFixture::saveLogin(const QString& operatorCode, const QString& role,
     // The login's year is its date's, as the login window takes it.
     v.XtYear = date.left(4);
     v.ServerName = inst->server();
-    QVERIFY(storeLoginValues(*conn, v));
+    return v;
+}
+
+void LibraryFixture::saveOwnLogin(const QString& operatorCode, const QString& role, const QString& password)
+{
+    saveLogin(operatorCode, role);
+    if (!inst->isPostgres() || QTest::currentTestFailed())
+        return;
+    {
+        Connection admin = inst->openAsAdmin(db);
+        account::makeOperatorRole(admin, operatorCode, password);
+    }
+    const HeldLogin login {inst->connectionText(db), account::operatorRoleName(db, operatorCode), password};
+    holdLogin(login);
+    Connection own = Connection::open(login.connectionText, login.user, login.password, inst->settings());
+    QVERIFY(storeLoginValues(own, loginValues(operatorCode, role, QStringLiteral("2026-05-20"))));
 }
 
 void LibraryFixture::clearLog() { conn->exec(QStringLiteral("DELETE FROM System_Log")); }

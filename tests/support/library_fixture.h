@@ -64,8 +64,19 @@ protected:
     void saveLogin(const QString& operatorCode = QStringLiteral("001"), const QString& role = QStringLiteral("01"),
                    const QString& date = QStringLiteral("2026-05-20"));
 
+    // saveLogin as the shell's login leaves an operator with a server login of
+    // his own (PostgreSQL): his login role is made with `password` and the
+    // grants of his role as it stands, held for the libraries this process
+    // loads, which then connect as him, and his session is opened over his own
+    // connection. On SQLite just saveLogin.
+    void saveOwnLogin(const QString& operatorCode = QStringLiteral("001"), const QString& role = QStringLiteral("01"),
+                      const QString& password = QStringLiteral("own-login-pw"));
+
     // Empties System_Log, so that a test reads only the rows it wrote.
     void clearLog();
+
+private:
+    LoginValues loginValues(const QString& operatorCode, const QString& role, const QString& date) const;
 
 public:
     // Role keeps only these rights.

@@ -172,8 +172,10 @@ protected:
     std::unique_ptr<LibraryFrame> frame;
 
     // `extra` runs on the account set before the frame starts (rows the window needs).
+    // `ownLogin`: the library works as the operator's own server login
+    // (LibraryFixture::saveOwnLogin), made with the rights given here.
     void openRootvale(const QString& accountSet, const QStringList& rights,
-                      const std::function<void(Connection&)>& extra = {})
+                      const std::function<void(Connection&)>& extra = {}, bool ownLogin = false)
     {
         QVERIFY2(!Installation::templateFile().isEmpty(), "the account-set template was not built");
         openAccountSet(accountSet);
@@ -183,7 +185,10 @@ protected:
         if (extra)
             extra(*conn);
         loginName = QStringLiteral("会计.张三");
-        saveLogin();
+        if (ownLogin)
+            saveOwnLogin();
+        else
+            saveLogin();
         frame = std::make_unique<LibraryFrame>(LibraryProfile::of(Library::Rootvale));
         QString error;
         QVERIFY2(frame->InitLibrary(&error), qPrintable(error));
