@@ -603,7 +603,7 @@ void DocumentEntryForm::SetToolbarState(const QString& code)
         actions_.value(key)->setEnabled(!off && (browse ? s.browse : s.edit));
     }
     for (const DocumentFormOptions::FormKey& f : options_.formKeys)
-        if (!f.key.isEmpty())
+        if (!f.key.isEmpty() && !f.keptByStates)
             actions_.value(f.key)->setEnabled(false);
     if (browse) {
         SetAuditButtons();
@@ -983,7 +983,10 @@ void DocumentEntryForm::changeAuditState(const QString& rightKey, const std::fun
     if (!changeAnswered(r))
         return;
     changed_ = true;
-    showSaved(documentId_);
+    // A key a form leaves on while it edits changes the stored row alone: what the clerk typed
+    // stays on the form.
+    if (state_ == State::Browse)
+        showSaved(documentId_);
     if (!doneText.isEmpty())
         frame_.ShowMsg(doneText, kMsgOk, kIconInformation, this);
 }

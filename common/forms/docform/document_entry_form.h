@@ -199,10 +199,12 @@ struct DocumentFormOptions
     QString saveFailed = QStringLiteral("单据保存过程中出现异常,程序自动恢复保存前状态!");
     // The form's own toolbar keys, placed before help and exit (an empty key
     // is a gap); a click runs runFormKey. Each state leaves them disabled
-    // until the form's toolbarStateSet enables them.
+    // until the form's toolbarStateSet enables them; a key `keptByStates` no state
+    // touches: it stands as the form opened it or its toolbarStateSet last left it.
     struct FormKey
     {
         QString key, caption, tip;
+        bool keptByStates = false;
     };
     QVector<FormKey> formKeys;
     // Keys the new state ("20") does not enable though modify ("30") does: left disabled
@@ -591,7 +593,8 @@ protected:
 
     // A change of the shown document's state through `change` (audit, unaudit, a state of the
     // form's own): the right checked (empty: none), a refusal or failure said, the document
-    // shown again after a change. `doneText` is said after a change that went through.
+    // shown again after a change while browsing (while editing, the form keeps what was
+    // typed). `doneText` is said after a change that went through.
     void changeAuditState(const QString& rightKey, const std::function<DocumentResult(qint64)>& change,
                           const QString& doneText = {});
     // The answer to a change of the shown document's state as changeAuditState says it: a

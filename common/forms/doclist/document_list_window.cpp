@@ -632,7 +632,7 @@ void DocumentListWindow::refreshTotalRow()
         for (int r = CxbbGrid.fixedRows(); r < CxbbGrid.rows(); ++r)
             if (isDataRow(r))
                 sum += Val(CxbbGrid.textMatrix(r, col));
-        CxbbGrid.setTextMatrix(totalRowAt_, col, sum != 0 ? shortestNumberText(sum) : QString());
+        CxbbGrid.setTextMatrix(totalRowAt_, col, totalText(col, sum));
     }
 }
 
@@ -853,8 +853,8 @@ void DocumentListWindow::addTotalRow()
         for (int i = 0; i < options_.cells.size(); ++i) {
             const ListCell& c = options_.cells.at(i);
             const double v = c.total >= 0 && c.total < totals_.size() ? totals_.at(c.total) : 0;
-            if (c.total >= 0 && v != 0 && cellCols_.at(i) > 0)
-                CxbbGrid.setTextMatrix(row, cellCols_.at(i), shortestNumberText(v));
+            if (c.total >= 0 && cellCols_.at(i) > 0)
+                CxbbGrid.setTextMatrix(row, cellCols_.at(i), totalText(cellCols_.at(i), v));
             if (c.kind == CellKind::Percent && cellCols_.at(i) > 0)
                 CxbbGrid.setTextMatrix(row, cellCols_.at(i), percentText(totalOf(c.field), totalOf(c.of)));
         }
@@ -876,6 +876,16 @@ void DocumentListWindow::totalsInTheirCellsPattern()
         if (!sum.trimmed().isEmpty())
             CxbbGrid.setTextMatrix(totalRowAt_, col, Format(Val(sum), c.pattern));
     }
+}
+
+QString DocumentListWindow::totalText(int col, double sum) const
+{
+    if (!options_.totalsAsTheLayoutFlags)
+        return sum != 0 ? shortestNumberText(sum) : QString();
+    const LayoutColumn& c = CxbbGrid.layout().column(col);
+    if (!c.Sum || col < CxbbGrid.beginCol() || (sum == 0 && c.ZeroEmpty))
+        return {};
+    return shortestNumberText(sum);
 }
 
 QString DocumentListWindow::percentText(double part, double whole) const

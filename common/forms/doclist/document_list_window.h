@@ -247,6 +247,10 @@ struct DocumentListOptions
     QColor totalColour;
     // The own total row only under at least one row (else also under none).
     bool totalOnlyWithRows = false;
+    // The own total row writes a total only under a column its layout sums (from the layout's
+    // first column on), and a total of 0 as "0" unless that column shows zeros empty; otherwise
+    // a total stands under every cell that has one and 0 is left empty.
+    bool totalsAsTheLayoutFlags = false;
     // A report whose statement brings its own subtotal rows, each above the rows it sums: the
     // field holding such a row's outline depth (0 a grand total, n a subtotal of the first n
     // group keys), NULL on the other rows. For a query `outlineWhen` admits (all when unset),
@@ -481,6 +485,8 @@ private:
     void removeTotalRow();
     // `part` x 100 / `whole` as a per cent cell shows it (empty unless both are above 0).
     QString percentText(double part, double whole) const;
+    // What the own total row shows under column `col` for total `sum` (totalsAsTheLayoutFlags).
+    QString totalText(int col, double sum) const;
     // The total of the cell of `field` that is totalled (0 for none).
     double totalOf(const QString& field) const;
     void afterEntry(bool changed, bool newDocument = false);

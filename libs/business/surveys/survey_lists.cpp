@@ -125,6 +125,7 @@ DocumentListOptions surveyStatisticsOptions()
                ListCell::percent("008", "DegreeBad", "DegreeAll"),
                {"009", "DegreeAll", CK::Number, -1, 3}};
     o.totalRow = TotalRow::Own;
+    o.totalsAsTheLayoutFlags = true;
     o.totalCaptionCode = QStringLiteral("001");
     o.showCount = false;
     o.conditionCaption = [](LibraryFrame& frame, QDialog& dialog) {

@@ -86,10 +86,12 @@ DocumentFormOptions WS_SolidProductInput::optionsOf(LibraryFrame& frame)
     o.hiddenKeys = {QStringLiteral("sz")};
     // A new request leaves the line keys as they stood; a modified one has them.
     o.newStateKept = {QStringLiteral("zh"), QStringLiteral("sh")};
-    o.formKeys = {{QStringLiteral("PZ"), QStringLiteral("批准"), {}},
-                  {QStringLiteral("QP"), QStringLiteral("弃批"), {}},
-                  {QStringLiteral("Finish"), QStringLiteral("完成"), {}},
-                  {QStringLiteral("AbandonFinish"), QStringLiteral("弃完"), {}}};
+    // The four keys open enabled. Adding and modifying turn approval off and browsing leaves
+    // it as it stands, so no state turns it on again; no state touches completion.
+    o.formKeys = {{QStringLiteral("PZ"), QStringLiteral("批准"), {}, true},
+                  {QStringLiteral("QP"), QStringLiteral("弃批"), {}, true},
+                  {QStringLiteral("Finish"), QStringLiteral("完成"), {}, true},
+                  {QStringLiteral("AbandonFinish"), QStringLiteral("弃完"), {}, true}};
     return o;
 }
 
@@ -331,11 +333,11 @@ void WS_SolidProductInput::runFormKey(const QString& key)
 
 void WS_SolidProductInput::toolbarStateSet(const QString& code)
 {
-    // Approval and completion act on a stored request shown for browsing.
-    const bool on = code == QLatin1String("10") && documentId() != 0;
-    for (const char* key : {"PZ", "QP", "Finish", "AbandonFinish"})
+    if (code != QLatin1String("20") && code != QLatin1String("30"))
+        return;
+    for (const char* key : {"PZ", "QP"})
         if (QAction* a = action(QString::fromLatin1(key)))
-            a->setEnabled(on);
+            a->setEnabled(false);
 }
 
 }   // namespace qorv::millvale

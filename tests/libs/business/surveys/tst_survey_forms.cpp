@@ -38,9 +38,11 @@
 #include "platform/print/print_output.h"
 #include "tests/support/print_test_util.h"
 #include "tests/libs/base/card_test.h"
+#include "tests/support/document_list_test.h"
 #include "tests/support/entry_form.h"
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
+#include "tests/support/shown_decimals.h"
 
 using namespace qorv;
 using namespace qorv::ordervale;
@@ -645,7 +647,8 @@ private slots:
         s.query->OptCheck(2)->setChecked(true);
         runQuery(s);
         QCOMPARE(row(0), QStringLiteral("01|1|100.00|||||1"));
-        QCOMPARE(row(3), QStringLiteral("合计|1|50.00|1|50.00|||2"));
+        // A count the layout sums shows its total 0 in the sum row: no column shows zeros empty.
+        QCOMPARE(row(3), QStringLiteral("合计|1|50.00|1|50.00|0||2"));
         // From April on, customer C2: 01 bad once, 03 bad once.
         s.query->OptCheck(0)->setChecked(true);
         s.query->setText(0, QStringLiteral("2026-04-01"));
@@ -653,11 +656,11 @@ private slots:
         runQuery(s);
         QCOMPARE(row(0), QStringLiteral("01|||||1|100.00|1"));
         QCOMPARE(row(2), QStringLiteral("03|||||1|100.00|1"));
-        QCOMPARE(row(3), QStringLiteral("合计|||||2|100.00|2"));
+        QCOMPARE(row(3), QStringLiteral("合计|0||0||2|100.00|2"));
         // Without decimals a per cent keeps its point.
         frame->login().AmountDecimals = 0;
         runQuery(s);
-        QCOMPARE(row(3), QStringLiteral("合计|||||2|100.|2"));
+        QCOMPARE(row(3), QStringLiteral("合计|0||0||2|100.|2"));
         frame->login().AmountDecimals = 2;
         // The conditions in words under the title.
         QCOMPARE(s.list->Lab_Conditions->text(),
@@ -669,6 +672,74 @@ private slots:
         runQuery(s);
         QCOMPARE(s.list->Lab_Conditions->text(), QStringLiteral("           \n产品编码:P1     名称及型号:画册  A4"));
         s.list->close();
+
+        // A count whose layout shows zeros empty leaves its zero total empty.
+        const char* zeroEmpty =
+            "UPDATE xt_grid SET Zero_Empty_Flag = ? WHERE Grid_Code = 'Xs_Cus_ContentCount' AND ColIndex = '003'";
+        conn->exec(zeroEmpty, {1});
+        auto z = openList<Xs_Cus_ContentCountLstFrm, Xs_Cus_ContentCountCndFrm>();
+        z.query->setText(0, QStringLiteral("2026-04-01"));
+        z.query->setText(3, QStringLiteral("C2"));
+        runQuery(z);
+        conn->exec(zeroEmpty, {0});
+        const LayoutGrid& zg = z.list->CxbbGrid;
+        QStringList sums;
+        for (const QString& k : keys)
+            sums << zg.textMatrix(zg.rows() - 1, zg.findColumn(k));
+        QCOMPARE(sums.join(QLatin1Char('|')), QStringLiteral("合计|||0||2|100.00|2"));
+        z.list->close();
+    }
+
+    // What the clerk reads in the survey list and the statistics, at login decimals other than
+    // the account set's two: the date as a date and the counts as whole numbers in the list;
+    // the counts as whole numbers and the per cents at the amount decimals in the statistics,
+    // its sum row alike. A column that took a figure kind or a fixed format shows.
+    void surveyFiguresAsShown()
+    {
+        for (const char* code : {"01", "02", "03"})
+            conn->exec("INSERT INTO Xs_ContentItem (ItemCode, ItemName) VALUES (?, ?)",
+                       {QString::fromLatin1(code), QStringLiteral("项目") + QString::fromLatin1(code)});
+        addSurvey(1, QDate(2026, 5, 20), "C1", {{"01", 0}, {"02", 0}, {"03", 1}});
+        addSurvey(2, QDate(2026, 5, 20), "C1", {{"01", 0}});
+        addSurvey(3, QDate(2026, 5, 20), "C2", {{"01", 2}});
+        const test::ShownDecimals decimals(frame->login(), {.amounts = 3, .quantities = 1, .prices = 4});
+
+        auto l = openList<Xs_Cus_ContentLstFrm, Xs_Cus_ContentCndFrm>();
+        runQuery(l);
+        const QStringList keys {"001", "002", "012", "013", "014"};
+        QCOMPARE(test::shownListRow(*l.list, 1, keys), QStringLiteral("MY00000001 2026-05-20 2 1 0"));
+        QCOMPARE(test::shownListRow(*l.list, 3, keys), QStringLiteral("MY00000003 2026-05-20 0 0 1"));
+        l.list->close();
+
+        auto s = openList<Xs_Cus_ContentCountLstFrm, Xs_Cus_ContentCountCndFrm>();
+        runQuery(s);
+        const LayoutGrid& g = s.list->CxbbGrid;
+        const auto shown = [&](int r) {
+            QStringList texts;
+            for (const char* k : {"001", "003", "004", "005", "006", "007", "008", "009"})
+                texts << g.textDisplay(g.fixedRows() + r, g.findColumn(QString::fromLatin1(k)));
+            return texts.join(QLatin1Char('|'));
+        };
+        QCOMPARE(g.rows() - g.fixedRows(), 4);
+        QCOMPARE(shown(0), QStringLiteral("01|2|66.667|||1|33.333|3"));
+        QCOMPARE(shown(1), QStringLiteral("02|1|100.000|||||1"));
+        QCOMPARE(shown(2), QStringLiteral("03|||1|100.000|||1"));
+        QCOMPARE(shown(3), QStringLiteral("合计|3|60.000|1|20.000|1|20.000|5"));
+        s.list->close();
+    }
+
+    // The feedback list's figures are its dates: each shown as a date at any decimals.
+    void feedbackDatesAsShown()
+    {
+        conn->exec("INSERT INTO Xs_IdeaBack (IdeaBackID, IdeaBackDate, IdeaBackCode, CusCode, ConsignDate, CheckDate) "
+                   "VALUES (7, ?, 'YJ00000007', 'C1', ?, ?)",
+                   {QDate(2026, 5, 20), QDate(2026, 6, 1), QDate(2026, 6, 2)});
+        const test::ShownDecimals decimals(frame->login(), {.amounts = 3, .quantities = 1, .prices = 4});
+        auto l = openList<Xs_Cus_IdeaBackLstFrm, Xs_Cus_IdeaBackCndFrm>();
+        runQuery(l);
+        QCOMPARE(test::shownListRow(*l.list, 7, {"001", "002", "005", "011", "017"}),
+                 QStringLiteral("YJ00000007 2026-05-20 西湖印务 2026-06-01 2026-06-02"));
+        l.list->close();
     }
 
     // The feedback: typed, saved under its number, audited (a second audit and an unaudit of an

@@ -38,6 +38,7 @@
 #include "tests/support/installation.h"
 #include "tests/support/library_fixture.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/toolbar_places.h"
 
 using namespace qorv;
 using namespace qorv::millvale;
@@ -176,8 +177,15 @@ private slots:
         pressWith(*f, "shsh", {});
         QCOMPARE(h.text(WS_SolidProductInput::CheckerBox), QStringLiteral("张三"));
         QVERIFY(!f->action(QStringLiteral("shsh"))->isEnabled());
+        // Adding turned approval off and browsing leaves it so: the request is approved in a
+        // window opened on it, as from the list.
+        QVERIFY(!f->action(QStringLiteral("PZ"))->isEnabled());
+        QVERIFY(f->close());
+        f = test::openEntryForm<WS_SolidProductInput>(
+            *frame, 1100, 620,
+            {.mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1"), .values = {}});
         pressWith(*f, "PZ", {});
-        QCOMPARE(h.text(WS_SolidProductInput::ApproverBox), QStringLiteral("张三"));
+        QCOMPARE(f->header().text(WS_SolidProductInput::ApproverBox), QStringLiteral("张三"));
         QCOMPARE(value("SELECT ExecuteChecker FROM PP_ApplyIOMain").toString(), QStringLiteral("张三"));
         // A second window still showing the request unapproved is refused, and shows it as stored.
         {
@@ -223,7 +231,7 @@ private slots:
         }
 
         pressWith(*f, "shqs", {});
-        QCOMPARE(h.text(WS_SolidProductInput::CheckerBox), QString());
+        QCOMPARE(f->header().text(WS_SolidProductInput::CheckerBox), QString());
         QVERIFY(f->close());
         QCOMPARE(frame->handOver().changed, true);
     }
@@ -360,6 +368,63 @@ private slots:
         f.reset();
         conn->exec("DELETE FROM PP_ApplyIOSub WHERE ApplyIOMainID = ?", {id});
         conn->exec("DELETE FROM PP_ApplyIOMain WHERE ApplyIOMainID = ?", {id});
+    }
+
+    // The keys through the states, from a stored request opened as the list opens it: no key
+    // is hidden, none moves, whatever a step turns off; approval opens on, adding and
+    // modifying turn it off and browsing leaves it so; completion stays on in every state.
+    void keysKeepTheirPlaces_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("approval");
+        QTest::newRow("browse") << QStringList {} << QStringLiteral("1") << true;
+        QTest::newRow("modify") << QStringList {"xg"} << QStringLiteral("3") << false;
+        QTest::newRow("modify, line typed") << QStringList {"xg", "line"} << QStringLiteral("3") << false;
+        QTest::newRow("modify given up") << QStringList {"xg", "fq"} << QStringLiteral("1") << false;
+        QTest::newRow("new, line typed") << QStringList {"xz", "line"} << QStringLiteral("2") << false;
+        QTest::newRow("new given up") << QStringList {"xz", "fq"} << QStringLiteral("1") << false;
+        QTest::newRow("new saved") << QStringList {"xz", "line", "bc"} << QStringLiteral("1") << false;
+    }
+    void keysKeepTheirPlaces()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, status);
+        QFETCH(bool, approval);
+        const qint64 id = stored("BJ00000001", QString(), {{"P1", 5}});
+        auto f = test::openEntryForm<WS_SolidProductInput>(
+            *frame, 1100, 620,
+            {.mode = QStringLiteral("2"), .id = id, .condition = QStringLiteral("1 = 1"), .values = {}});
+        QToolBar& bar = *f->toolbar();
+        test::settleBar(bar);
+        const test::KeyPlaces before = test::keyPlaces(bar);
+        for (const char* key : {"zh", "sh", "bc", "PZ", "QP", "Finish"})
+            QVERIFY2(before.contains(QString::fromLatin1(key)), key);
+        for (const QString& step : steps) {
+            if (step == QLatin1String("line")) {
+                const int row = f->lines().fixedRows() + (f->operStatus() == QLatin1String("3") ? 1 : 0);
+                typeWith(*f, row, "001", QStringLiteral("P2"), {});
+                typeWith(*f, row, "009", QStringLiteral("7"), {});
+            } else if (step == QLatin1String("bc")) {
+                pressWith(*f, "bc", {QStringLiteral("单据保存完毕! ")});
+            } else {
+                QVERIFY2(f->press(step), qPrintable(step));
+            }
+            test::settleBar(bar);
+            QCOMPARE(test::movedKeys(before, test::keyPlaces(bar)), QStringList());
+        }
+        QCOMPARE(test::keyPlaces(bar).size(), before.size());
+        QCOMPARE(f->operStatus(), status);
+        for (const char* key : {"PZ", "QP"})
+            QVERIFY2(f->action(QString::fromLatin1(key))->isEnabled() == approval, key);
+        for (const char* key : {"Finish", "AbandonFinish"})
+            QVERIFY2(f->action(QString::fromLatin1(key))->isEnabled(), key);
+        if (status != QLatin1String("1")) {
+            f->lines().hideEditor();
+            TestDialogScript closing;
+            closing.message(QStringLiteral("单据尚未保存,是否退出?"));
+            QVERIFY(f->close());
+        }
     }
 
     // A stored request changed as the clerk changes it: the remark, a line's inspected quantity
