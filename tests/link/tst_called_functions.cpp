@@ -43,9 +43,8 @@ const QSet<QString> kSeams = {
 // Functions only tests call that still wait for the window's path (the tests take the store
 // function the window calls, or the window calls the function). The list only shrinks.
 const QSet<QString> kWaitingForTheWindowsPath = {
-    "judgeSlowMovers",   "LoadDeliveryNote",         "loadPurchaseReceipt",         "LoadSalesReturn",
-    "loadStockDocument", "outsourcingPayablesPrint", "OutsourcingPaymentStatement", "OutsourcingSummary",
-    "RecalcCountLine",   "reconcileStock",           "registerNoticeForm",          "stockUnauditRefusal",
+    "judgeSlowMovers", "LoadDeliveryNote", "loadPurchaseReceipt", "LoadSalesReturn",     "loadStockDocument",
+    "RecalcCountLine", "reconcileStock",   "registerNoticeForm",  "stockUnauditRefusal",
 };
 
 struct Token
