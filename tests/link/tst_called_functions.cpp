@@ -43,8 +43,7 @@ const QSet<QString> kSeams = {
 // Functions only tests call that still wait for the window's path (the tests take the store
 // function the window calls, or the window calls the function). The list only shrinks.
 const QSet<QString> kWaitingForTheWindowsPath = {
-    "judgeSlowMovers", "LoadDeliveryNote", "loadPurchaseReceipt", "LoadSalesReturn",     "loadStockDocument",
-    "RecalcCountLine", "reconcileStock",   "registerNoticeForm",  "stockUnauditRefusal",
+    "LoadDeliveryNote", "loadPurchaseReceipt", "LoadSalesReturn", "loadStockDocument", "registerNoticeForm",
 };
 
 struct Token
