@@ -43,7 +43,9 @@ const QSet<QString> kSeams = {
 // Functions only tests call that still wait for the window's path (the tests take the store
 // function the window calls, or the window calls the function). The list only shrinks.
 const QSet<QString> kWaitingForTheWindowsPath = {
-    "LoadDeliveryNote", "loadPurchaseReceipt", "LoadSalesReturn", "loadStockDocument", "registerNoticeForm",
+    "loadPurchaseReceipt",
+    "loadStockDocument",
+    "registerNoticeForm",
 };
 
 struct Token
