@@ -5,16 +5,11 @@
 // transaction, the warehouse row locked (FOR UPDATE on PostgreSQL), the posting lock
 // (PostgreSQL), the DELETE and the grouped INSERT ... SELECT with its three arms (postings,
 // corrections, opening stock), TRIM and HAVING; the best of three rounds each, taking turns.
-// Then the slow-mover judgement over 100,000 materials with stock and issues (judgeSlowMovers,
-// a result per call) beside the fair bare of its statement: the statement one call sent,
-// recorded, prepared once and kept prepared between runs as the data layer keeps it, run with
-// the same values, every cell read and each row made into the same result by column number
-// (bench/common/recorded_read.h); five of each in turns, the median. Last the safe-stock alert
-// over every warehouse on those 100,000 materials, the alert list window after its dialog's OK
-// timed from RefreshList, beside the fair bare list on the statement the list sends (the same
-// rows made into texts in a plain model in a view of the same size), with a bare
-// QSqlQueryModel's figures for comparison: first screen and full load; the same for the
-// slow-moving goods window. On SQLite and, when the environment names the test server
+// Then the safe-stock alert over every warehouse on 100,000 materials with stock and issues, the
+// alert list window after its dialog's OK timed from RefreshList, beside the fair bare list on
+// the statement the list sends (the same rows made into texts in a plain model in a view of the
+// same size), with a bare QSqlQueryModel's figures for comparison: first screen and full load;
+// the same for the slow-moving goods window. On SQLite and, when the environment names the test server
 // (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. Each
 // line prints the suite's time divided by the bare's. The account set is restored from the
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin). Optional argument: the
@@ -22,12 +17,10 @@
 #include "bench/common/account_set.h"
 #include "bench/common/bench_frame.h"
 #include "bench/common/document_list_bench.h"
-#include "bench/common/recorded_read.h"
 #include "bench/common/replay.h"
 #include "bench/common/timing.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/library_profile.h"
-#include "common/documents/stock/current_stock.h"
 #include "libs/warehouse/analyses/stock_alerts.h"
 #include "libs/warehouse/analyses/stock_analyses.h"
 #include "database/procedures/template_procedures.h"
@@ -47,7 +40,6 @@
 #include <optional>
 
 using namespace qorv;
-using bench::timed;
 
 namespace {
 
@@ -118,68 +110,6 @@ void run(const char* engine)
     std::printf(
         "%-10s rebuild of %d positions: suite %8.1f ms, bare replay of its %d statements %8.1f ms, ratio %.2f\n",
         engine, rows, suite, int(rebuild.size()), bare, suite / bare);
-
-    SlowMoverQuery q;
-    q.from = QDate(2026, 3, 1);
-    q.to = QDate(2026, 3, 31);
-    q.minTurnover = 1;
-    int judged = 0;
-    const auto suiteSlow = [&] { judged = int(judgeSlowMovers(c, q).size()); };
-    // The bare: the statement judgeSlowMovers sent, recorded from one run, kept prepared between
-    // runs as the data layer keeps it, run with the same values; every cell read and each row
-    // made into the same result by column number.
-    QString why;
-    std::optional<bench::RecordedRead> slowRead = bench::RecordedRead::of(c, suiteSlow, &why);
-    if (!slowRead) {
-        std::printf("%-10s slow movers: no bare of the judgement's statement (%s)\n", engine, qPrintable(why));
-        return;
-    }
-    int bareRows = 0;
-    const auto bareSlow = [&] {
-        QVector<SlowMover> out;
-        int at[12];
-        bool found = false;
-        slowRead->run([&](const QVector<QVariant>& cells) {
-            if (!found) {
-                const char* const names[] = {"mnumber",     "mname",         "model",      "primaryunit",
-                                             "highstorage", "safetystorage", "nowstorage", "overstorage",
-                                             "mcircle",     "concircle",     "chacircle",  "state"};
-                for (int i = 0; i < 12; ++i)
-                    at[i] = slowRead->column(QLatin1String(names[i]));
-                found = true;
-            }
-            SlowMover m;
-            m.material = cells.at(at[0]).toString().trimmed();
-            m.name = cells.at(at[1]).toString().trimmed();
-            m.model = cells.at(at[2]).toString().trimmed();
-            m.unit = cells.at(at[3]).toString().trimmed();
-            m.highStorage = cells.at(at[4]).toDouble();
-            m.safetyStorage = cells.at(at[5]).toDouble();
-            m.nowStorage = cells.at(at[6]).toDouble();
-            m.overStorage = cells.at(at[7]).toDouble();
-            m.days = cells.at(at[8]).toDouble();
-            m.turnover = cells.at(at[9]).toDouble();
-            m.turnoverDays = cells.at(at[10]).toDouble();
-            m.state = cells.at(at[11]).toString();
-            out.append(m);
-        });
-        bareRows = int(out.size());
-    };
-    // Five of each taking turns after a warm-up of each, the median counts.
-    QVector<double> suiteMs, bareMs;
-    suiteSlow();
-    bareSlow();
-    for (int round = 0; round < 5; ++round) {
-        suiteMs << timed(suiteSlow);
-        bareMs << timed(bareSlow);
-    }
-    std::sort(suiteMs.begin(), suiteMs.end());
-    std::sort(bareMs.begin(), bareMs.end());
-    const double slowSuite = suiteMs.at(2), slowBare = bareMs.at(2);
-    std::printf(
-        "%-10s slow movers over %d materials (%d judged, bare %d): suite %8.1f ms, bare of its statement %8.1f ms, ratio "
-        "%.2f (median of 5 in turns)\n",
-        engine, materials, judged, bareRows, slowSuite, slowBare, slowSuite / slowBare);
 
     bench::BenchFrame frame(Library::Stockvale, shared, QDate(2026, 5, 20));
     frame.login().OperatorCode = QStringLiteral("001");

@@ -16,7 +16,7 @@
 // and commit, sent again through plain prepared queries kept on the connection, every row read, a
 // transaction under the suite's retry policy:
 //   - the stock ledger of one material in June (stockLedger) beside the plain ledger;
-//   - a customer's statement (CustomerBalance) beside the plain statement, and the view the
+//   - a customer's statement (the business summary's for the customer) beside the plain statement, and the view the
 //     business summary reads narrowed to the customer (a figure alone);
 //   - the automatic settlement run (runAutoSettlement) beside the statements of one run; after
 //     each run (and after the record's) every settlement is removed and the settlement's counters
@@ -45,11 +45,11 @@
 #include "bench/common/replay.h"
 #include "bench/common/timing.h"
 #include "common/documents/numbering/numbering.h"
-#include "common/documents/payment/payment_ledger.h"
 #include "common/documents/settle/settlement.h"
 #include "common/documents/stock/month_close.h"
 #include "common/documents/stock/stock_balance.h"
 #include "database/procedures/template_procedures.h"
+#include "libs/finance/statements/statements.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/retry.h"
@@ -83,6 +83,25 @@ using namespace qorv;
 using bench::timed;
 
 namespace {
+
+// A customer's statement as the business summary lists it for the one customer: due and received.
+struct CustomerStatement
+{
+    double due = 0, settled = 0;
+};
+CustomerStatement customerStatement(Connection& c, const QString& customer)
+{
+    QVariantList params;
+    const QString sql = ledgervale::businessSummaryStatement(
+        {.where = QStringLiteral("khmc = ?"), .params = {customer}}, false, params);
+    CustomerStatement s;
+    const RecordSet rs = c.query(sql, params);
+    if (!rs.isEmpty()) {
+        s.due = rs.first().toDouble("ysk");
+        s.settled = rs.first().toDouble("yjsk");
+    }
+    return s;
+}
 
 struct Size
 {
@@ -346,9 +365,9 @@ void ledger(Connection& c, bench::PlainBooks& plain, const char* engine, const S
 void statement(Connection& c, Bare& bare, bench::PlainBooks& plain, const char* engine, const Size& size)
 {
     const QString customer = QStringLiteral("客户3");
-    PartyBalance b;
+    CustomerStatement b;
     bench::PlainBooks::Balance own;
-    const auto suite = [&] { b = CustomerBalance(c, customer); };
+    const auto suite = [&] { b = customerStatement(c, customer); };
     const Pair p = interleavedRepeated(20, suite, [&] { own = plain.customer(customer); });
     print(engine, size, "a customer's statement", p,
           QStringLiteral("due %1 received %2; the plain program's due %3 received %4")
@@ -519,8 +538,8 @@ void statementCalls(Connection& c, const std::function<Connection()>& openOther,
                     const char* engine, const Size& size, int callsPerRound)
 {
     const QString customer = QStringLiteral("客户3");
-    PartyBalance b;
-    const auto suite = [&] { b = CustomerBalance(c, customer); };
+    CustomerStatement b;
+    const auto suite = [&] { b = customerStatement(c, customer); };
     const bench::Recording r = recorded(c, "statement", [&] {
         suite();
         return true;

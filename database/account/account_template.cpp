@@ -197,17 +197,6 @@ int storedTemplateVersion(Connection& conn)
     return conn.scalar("SELECT MAX(TemplateVersion) FROM qorv_template").toInt();
 }
 
-QStringList templateTables()
-{
-    QStringList names;
-    for (const TemplateModule& m : templateModules())
-        if (m.tables)
-            for (const Table& t : m.tables())
-                names << t.name();
-    names << versionTable().name();
-    return names;
-}
-
 namespace {
 
 // Every table of the template, made once.
@@ -293,16 +282,6 @@ const ColumnDef* templateColumn(const QString& table, const QString& column)
 {
     static TemplateColumns columns;
     return columns.find(table, column);
-}
-
-QStringList templateViews()
-{
-    QStringList names;
-    for (const TemplateModule& m : templateModules())
-        if (m.views)
-            for (const ViewDef& v : m.views())
-                names << v.name;
-    return names;
 }
 
 }   // namespace qorv::account

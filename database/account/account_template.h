@@ -80,8 +80,4 @@ int templateColumnLength(const QString& table, const QString& column);
 // checking a value before it is written; null for a table or column the template lacks.
 const ColumnDef* templateColumn(const QString& table, const QString& column);
 
-// Names of the template's tables and views, in creation order.
-QStringList templateTables();
-QStringList templateViews();
-
 }   // namespace qorv::account

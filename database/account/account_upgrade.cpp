@@ -13,23 +13,9 @@
 
 namespace qorv::account {
 
-namespace {
-
-// How the step treats a table: its rows are found by the table's key; `group` names the key
-// columns of a print type, the document first (a missing row is added only where the account
-// set holds its print type, or no print type of its document); `refreshed` are the columns of a held row set
-// to the template's value, or with `refreshAllBut` every column but the key and those listed.
-struct Policy
+const QVector<UpgradePolicy>& upgradePolicies()
 {
-    const char* table;
-    QStringList group {};
-    QStringList refreshed {};
-    bool refreshAllBut = false;
-};
-
-const QVector<Policy>& policies()
-{
-    static const QVector<Policy> list = {
+    static const QVector<UpgradePolicy> list = {
         // The section a document belongs to is the template's to say.
         {"xt_BillDesign", {}, {"system_code"}},
         // The entry designer places a header box and sets its tab order, the header items
@@ -47,6 +33,8 @@ const QVector<Policy>& policies()
     };
     return list;
 }
+
+namespace {
 
 // The columns whose type the template changed since account sets were first made, with the
 // reason: an account set made before gets the template's type at its next upgrade.
@@ -91,7 +79,7 @@ QString valuesText(const Row& row, int first, int n, bool folded)
 class TableUpgrade
 {
 public:
-    TableUpgrade(Connection& conn, Connection& source, const Policy& policy, const Table& t)
+    TableUpgrade(Connection& conn, Connection& source, const UpgradePolicy& policy, const Table& t)
         : conn_(conn), source_(source), policy_(policy), table_(t)
     { }
 
@@ -208,7 +196,7 @@ private:
 
     Connection& conn_;
     Connection& source_;
-    const Policy& policy_;
+    const UpgradePolicy& policy_;
     const Table& table_;
     QStringList key_;
     QStringList refreshed_;
@@ -282,14 +270,6 @@ void moveUntouchedMargins(Connection& conn, Connection& source)
 
 }   // namespace
 
-QStringList upgradedTables()
-{
-    QStringList names;
-    for (const Policy& p : policies())
-        names << QString::fromLatin1(p.table);
-    return names;
-}
-
 UpgradeCount upgradeAccountSet(Connection& conn)
 {
     if (!conn.tableExists(QStringLiteral("qorv_template")) || storedTemplateVersion(conn) >= kTemplateVersion)
@@ -306,7 +286,7 @@ UpgradeCount upgradeAccountSet(Connection& conn)
             return count;
         widenUntouchedColumns(conn, source);
         moveUntouchedMargins(conn, source);
-        for (const Policy& p : policies())
+        for (const UpgradePolicy& p : upgradePolicies())
             if (const std::optional<Table> t = templateTable(QString::fromLatin1(p.table)))
                 TableUpgrade(conn, source, p, *t).run(count);
         sizeEmptyPrintSurfaces(conn);

@@ -21,6 +21,7 @@
 // It runs while the account set's template version is below kTemplateVersion, then records
 // that version, so later logins skip it.
 #include <QStringList>
+#include <QVector>
 
 namespace qorv {
 class Connection;
@@ -28,8 +29,21 @@ class Connection;
 
 namespace qorv::account {
 
-// The tables the step looks at.
-QStringList upgradedTables();
+// How the step treats a table: its rows are found by the table's key; `group` names the key
+// columns of a print type, the document first (a missing row is added only where the account
+// set holds its print type, or no print type of its document); `refreshed` are the columns of a
+// held row set to the template's value, or with `refreshAllBut` every column but the key and
+// those listed.
+struct UpgradePolicy
+{
+    const char* table;
+    QStringList group {};
+    QStringList refreshed {};
+    bool refreshAllBut = false;
+};
+
+// The tables the step looks at, each with how it treats it.
+const QVector<UpgradePolicy>& upgradePolicies();
 
 struct UpgradeCount
 {

@@ -5,8 +5,6 @@
 
 namespace qorv {
 
-namespace {
-
 QVector<Table> systemTables()
 {
     QVector<Table> tables;
@@ -71,17 +69,7 @@ QVector<Table> systemTables()
     return tables;
 }
 
-}   // namespace
-
 QString systemDatabaseName() { return QStringLiteral("qorvsysDataBase"); }
-
-QStringList systemDatabaseTables()
-{
-    QStringList names;
-    for (const Table& t : systemTables())
-        names << t.name();
-    return names;
-}
 
 int systemColumnLength(const QString& table, const QString& column)
 {

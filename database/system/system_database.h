@@ -9,8 +9,10 @@
 //   qorv::Connection sys = qorv::Connection::open(
 //       qorv::ConnectionText::build(server, qorv::systemDatabaseName()), user, password);
 //   qorv::createSystemDatabaseSchema(sys);
+#include "platform/db/schema.h"
+
 #include <QString>
-#include <QStringList>
+#include <QVector>
 
 namespace qorv {
 
@@ -19,8 +21,8 @@ class Connection;
 // "qorvsysDataBase"
 QString systemDatabaseName();
 
-// The tables of the system database, in creation order.
-QStringList systemDatabaseTables();
+// The tables of the system database, in creation order: what createSystemDatabaseSchema makes.
+QVector<Table> systemTables();
 
 // The number of characters a text column of the system database holds (its declared length),
 // for limiting what a box takes: systemColumnLength("KeepSystem_DataBases", "Number") is 8.

@@ -42,6 +42,15 @@ QString withValue(const QString& row, const QString& column, const QString& valu
     return cells.join(QLatin1Char('|'));
 }
 
+// The tables the upgrade looks at.
+QStringList upgradedTables()
+{
+    QStringList names;
+    for (const account::UpgradePolicy& p : account::upgradePolicies())
+        names << QString::fromLatin1(p.table);
+    return names;
+}
+
 int count(Connection& c, const QString& table)
 {
     return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(table)).toInt();
@@ -73,7 +82,7 @@ private slots:
         buildTemplate(set.conn);
         Connection& c = set.conn;
         QHash<QString, int> counts;
-        for (const QString& t : account::upgradedTables())
+        for (const QString& t : upgradedTables())
             counts.insert(t, count(c, t));
 
         struct Taken
@@ -155,7 +164,7 @@ private slots:
         QCOMPARE(c.scalar("SELECT PrintFormWidth FROM xt_BillDesign WHERE BillCode = '1403'").toDouble(), 16000.0);
         for (const Taken& t : taken)
             QCOMPARE(rowText(c, t.table, t.where, t.key), t.row);
-        for (const QString& t : account::upgradedTables())
+        for (const QString& t : upgradedTables())
             QCOMPARE(count(c, t), counts.value(t) - (t == QLatin1String("Xt_BillGridPrint") ? deletedType : 0));
         QCOMPARE(rowText(c, "xt_grid", "Grid_Code = ? AND ColIndex = ?", {"Kf_StockInList", "003"}),
                  withValue(grid, QStringLiteral("colwidth"), QStringLiteral("4321")));

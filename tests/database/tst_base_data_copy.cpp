@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "database/account/account_template.h"
+#include "database/account/template_modules.h"
 #include "database/procedures/base_data_copy.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
@@ -34,8 +35,10 @@ struct TwoAccountSets
         account::buildAccountTemplate(target.conn, o);
         // The views go first: PostgreSQL drops no table a view reads (the material view reads Gy_Customer).
         for (Connection* c : {&source.conn, &target.conn})
-            for (const QString& view : account::templateViews())
-                c->exec(QStringLiteral("DROP VIEW ") + view);
+            for (const account::TemplateModule& m : account::templateModules())
+                if (m.views)
+                    for (const account::ViewDef& view : m.views())
+                        c->exec(QStringLiteral("DROP VIEW ") + view.name);
         // A table with an identity column, and one whose columns differ. The
         // customer's records refer to the customer, whose table is replaced
         // below: they go first.

@@ -53,6 +53,28 @@ QString bindMarkers(const QString& stored)
 
 int count(Connection& c, const QString& sql, const QVariantList& params = {}) { return c.scalar(sql, params).toInt(); }
 
+// The tables the template's build makes, as its modules give them, with the table of its version.
+QStringList templateTableNames()
+{
+    QStringList names;
+    for (const account::TemplateModule& m : account::templateModules())
+        if (m.tables)
+            for (const Table& t : m.tables())
+                names << t.name();
+    return names << QStringLiteral("qorv_template");
+}
+
+// The tables and the views the template's build makes.
+QStringList templateObjectNames()
+{
+    QStringList names = templateTableNames();
+    for (const account::TemplateModule& m : account::templateModules())
+        if (m.views)
+            for (const account::ViewDef& v : m.views())
+                names << v.name;
+    return names;
+}
+
 // A text of exactly `length` characters (Chinese, quotes, blanks), or a long one without a limit.
 QString textOf(int length)
 {
@@ -146,7 +168,7 @@ private slots:
         QStringList catalogued;
         for (const CatalogueEntry& e : catalogue(conn()))
             catalogued << e.name.toLower();
-        const QStringList objects = account::templateTables() + account::templateViews();
+        const QStringList objects = templateObjectNames();
         for (const QString& name : objects) {
             QVERIFY2(catalogued.contains(name.toLower()), qPrintable(name));
             QVERIFY2(conn().tableExists(name), qPrintable(name));
@@ -463,7 +485,7 @@ private slots:
             }
             ++tables;
         }
-        QCOMPARE(tables, int(account::templateTables().size()));
+        QCOMPARE(tables, int(templateTableNames().size()));
     }
 
     // Numbers the users give as fractions are kept as fractions (a shelf life of 1.5 years,
@@ -617,8 +639,8 @@ private slots:
     {
         ScratchDatabase sys;
         createSystemDatabaseSchema(sys.conn);
-        for (const QString& t : systemDatabaseTables())
-            QVERIFY2(sys.conn.tableExists(t), qPrintable(t));
+        for (const Table& t : systemTables())
+            QVERIFY2(sys.conn.tableExists(t.name()), qPrintable(t.name()));
         QCOMPARE(count(sys.conn, "SELECT COUNT(*) FROM KeepSystem_Password"), 0);
 
         // Backups are numbered 1, 2, 3 across databases.
@@ -658,7 +680,7 @@ private slots:
         QStringList catalogued;
         for (const CatalogueEntry& e : catalogue(c))
             catalogued << e.name;
-        for (const QString& name : account::templateTables() + account::templateViews())
+        for (const QString& name : templateObjectNames())
             QVERIFY2(catalogued.contains(name, Qt::CaseInsensitive), qPrintable(name));
         QCOMPARE(count(c, "SELECT COUNT(*) FROM Gy_Czygl WHERE ManagerFlag = 1"), 1);
 
@@ -666,7 +688,7 @@ private slots:
         ScratchDatabase target;
         for (const CatalogueEntry& e : catalogue(c))
             createFromCatalogue(target.conn, e);
-        for (const QString& name : account::templateTables() + account::templateViews())
+        for (const QString& name : templateObjectNames())
             QVERIFY2(target.conn.tableExists(name), qPrintable(name));
     }
 

@@ -43,11 +43,9 @@ const QSet<QString> kSeams = {
 // Functions only tests call that still wait for the window's path (the tests take the store
 // function the window calls, or the window calls the function). The list only shrinks.
 const QSet<QString> kWaitingForTheWindowsPath = {
-    "CustomerBalance",     "judgeSlowMovers",   "LoadDeliveryNote",         "loadPurchaseReceipt",
-    "LoadSalesReturn",     "loadStockDocument", "outsourcingPayablesPrint", "OutsourcingPaymentStatement",
-    "OutsourcingSummary",  "RecalcCountLine",   "reconcileStock",           "registerNoticeForm",
-    "stockUnauditRefusal", "SupplierBalance",   "systemDatabaseTables",     "templateTables",
-    "templateViews",       "UnpaidRest",        "upgradedTables",
+    "loadPurchaseReceipt",
+    "loadStockDocument",
+    "registerNoticeForm",
 };
 
 struct Token

@@ -166,38 +166,6 @@ OwnSaveResult SaveDeliveryNote(Connection& conn, DeliveryNote& note, const Deliv
     return r;
 }
 
-std::optional<DeliveryNote> LoadDeliveryNote(Connection& conn, qint64 id)
-{
-    const RecordSet head =
-        conn.query(QStringLiteral("SELECT * FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?"), {id}, 1);
-    if (head.isEmpty())
-        return std::nullopt;
-    const Row h = head.first();
-    const auto t = [&](const char* c) { return h.string(c).trimmed(); };
-    DeliveryNote n;
-    n.id = id;
-    n.number = t("ConsignCode");
-    n.ConsignDate = h.date("ConsignDate");
-    n.credit = h.toInt("ConsignFlag") != 0;
-    n.cuscode = t("cuscode");
-    n.DeptCode = t("DeptCode");
-    n.PersonCode = t("PersonCode");
-    n.ConsignAddress = t("ConsignAddress");
-    n.storagecode = t("storagecode");
-    n.lxPerson = t("lxPerson");
-    n.lxTyope = t("lxTyope");
-    n.SendPerson = t("SendPerson");
-    n.TranCompanyCode = t("TranCompanyCode");
-    n.VehicleNum = t("VehicleNum");
-    n.Remark = t("Remark");
-    for (const Row& r : conn.query(QStringLiteral("SELECT * FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? "
-                                                  "ORDER BY ConsignBillSubID"),
-                                   {id}))
-        n.lines.append({r.string("wareCode").trimmed(), r.toDouble("quantity"), r.string("scdh").trimmed(),
-                        r.toDouble("taxUnitPrice"), r.toDouble("wholeMoney"), r.string("remark").trimmed()});
-    return n;
-}
-
 namespace {
 
 // With no note and no return left, the next note takes the first serial again. The counter's rows

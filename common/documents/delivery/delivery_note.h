@@ -96,9 +96,6 @@ const LinkKind& deliveryNoteSource();
 // month of the note's date. Throws DbError after a rollback for other failures.
 OwnSaveResult SaveDeliveryNote(Connection& conn, DeliveryNote& note, const DeliveryLogin& login);
 
-// The stored note `id`; none when it is not stored.
-std::optional<DeliveryNote> LoadDeliveryNote(Connection& conn, qint64 id);
-
 // Deletes note `id` with its lines and its link rows (Xs_OrderConsign), unless audited; the
 // counters of "1402" start again at 1 once no row is left in Xs_ConsignBillMain.
 OwnDeleteResult DeleteDeliveryNote(Connection& conn, qint64 id);

@@ -370,55 +370,6 @@ OwnSaveResult SaveSalesReturn(Connection& conn, SalesReturn& r, const ReturnLogi
     return result;
 }
 
-std::optional<SalesReturn> LoadSalesReturn(Connection& conn, qint64 id)
-{
-    const RecordSet rows = conn.query(QStringLiteral("SELECT * FROM Xs_V_ConsignBill WHERE ConsignBillMainID = ? "
-                                                     "AND billtype = 1 ORDER BY consignbillsubid"),
-                                      {id});
-    const RecordSet head = rows.isEmpty()
-        ? conn.query(QStringLiteral("SELECT * FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ? AND BillType = 1"),
-                     {id}, 1)
-        : rows;
-    if (head.isEmpty())
-        return std::nullopt;
-    const Row h = head.first();
-    const auto t = [&](const char* c) { return h.string(c).trimmed(); };
-    SalesReturn r;
-    r.id = id;
-    r.number = t("ConsignCode");
-    r.ConsignDate = h.date("ConsignDate");
-    r.credit = h.toInt("ConsignFlag") != 0;
-    r.sourceNote = h.toInt64("returnsource");
-    r.sourceNoteCode = t("returnsourceCode");
-    r.orderId = h.toInt64("orderbillmainid");
-    r.orderCode = t("OrderCode");
-    r.SellTypeCode = t("SellTypeCode");
-    r.cuscode = t("cusCode");
-    r.DeptCode = t("deptCode");
-    r.PersonCode = t("personCode");
-    r.FinallyCusCode = t("FinallyCusCode");
-    r.TransferWayCode = t("TransferWayCode");
-    r.TranCompanyCode = t("TranCompanyCode");
-    r.storagecode = t("WhCode");
-    r.currency = t("foreigncurrcode");
-    r.exchrate = h.isNull("exchrate") ? 1 : h.toDouble("exchrate");
-    r.convertDivides = h.toInt("ConVertFlag") != 0;
-    r.fetchperson = t("fetchperson");
-    r.Remark = t("remark");
-    r.maker = t("Maker");
-    r.checker = t("checker");
-    if (rows.isEmpty())
-        return r;
-    for (const Row& l : rows)
-        r.lines.append(
-            {l.string("warecode").trimmed(), std::fabs(l.toDouble("Recquantity")), l.toDouble("taxUnitPrice"),
-             std::fabs(l.toDouble("taxMoney")), std::fabs(l.toDouble("wholeMoney")),
-             std::fabs(l.toDouble("consignMoney")), l.string("remarksub").trimmed(), l.toDouble("taxrate"),
-             l.toDouble("unitPrice"), l.toDouble("consultcost"), l.toDouble("AssiQuan"), l.toDouble("ConverRate1"),
-             l.toDouble("ConverRate2"), l.string("Assiunitcode").trimmed(), int(l.toInt64("returnsourcesub"))});
-    return r;
-}
-
 OwnDeleteResult DeleteSalesReturn(Connection& conn, qint64 id)
 {
     OwnDocumentSteps steps;

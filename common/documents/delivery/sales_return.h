@@ -105,7 +105,6 @@ struct SalesReturn
     double exchrate = 1;
     bool convertDivides = false;
     QString fetchperson, Remark;
-    QString maker, checker;   // as stored (loaded only)
     QVector<ReturnLine> lines;
     // The stored state the window showed (ownDocumentVersion); a save over a return changed
     // since by another workstation is refused. Empty: not compared.
@@ -147,9 +146,6 @@ QString checkSalesReturn(Connection& conn, const SalesReturn& r, int* line = nul
 // cannot take back (these left as typed; a refused line names its return quantity "006").
 // Throws DbError after a rollback for other failures.
 OwnSaveResult SaveSalesReturn(Connection& conn, SalesReturn& r, const ReturnLogin& login);
-
-// The stored return `id`; none when it is not stored (or not a return).
-std::optional<SalesReturn> LoadSalesReturn(Connection& conn, qint64 id);
 
 // Deletes return `id` with its lines and its sales order links, giving the returned
 // quantities back to its note, unless audited.

@@ -70,10 +70,6 @@ PaymentBook orderBook(Connection& conn, const QString& order, int decimals, Outs
             {kKind}};
 }
 
-QString dateText(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString(); }
-
-QString containing(const QString& text) { return QStringLiteral("%") + text.trimmed() + QStringLiteral("%"); }
-
 }   // namespace
 
 QVector<SupplierPayment> LoadOutsourcingPayments(Connection& conn, const QString& order)
@@ -107,38 +103,6 @@ double DeleteOutsourcingPayment(Connection& conn, const QString& order, const QS
 
 // ------------------------------------------------------------------ statement and summary
 
-QVector<OutsourcingStatementRow> OutsourcingPaymentStatement(Connection& conn, const OutsourcingStatementConditions& c,
-                                                             int limit)
-{
-    QStringList where {QStringLiteral("skbz = 'wxd'")};
-    QVariantList values;
-    if (c.from.isValid()) {
-        where << QStringLiteral("Fdate >= ?");
-        values << dateText(c.from);
-    }
-    if (c.to.isValid()) {
-        // The payment days are "yyyy-mm-dd" texts: the whole last day counts.
-        where << QStringLiteral("SUBSTR(Fdate, 1, 10) <= ?");
-        values << dateText(c.to);
-    }
-    const QPair<const QString*, const char*> texts[] = {{&c.order, "gdh"}, {&c.payer, "Sman"}, {&c.firm, "wxdw"}};
-    for (const auto& [text, column] : texts)
-        if (!text->trimmed().isEmpty()) {
-            where << QStringLiteral("%1 LIKE ?").arg(QLatin1String(column));
-            values << containing(*text);
-        }
-    QVector<OutsourcingStatementRow> rows;
-    const RecordSet rs = conn.query(QStringLiteral("SELECT gdh, Fdate, wxdw, jgzje, Dmoney, Sman FROM yw_receiveMenyWX "
-                                                   "WHERE %1 ORDER BY gdh, receiveID")
-                                        .arg(where.join(QStringLiteral(" AND "))),
-                                    values, limit);
-    for (const Row& r : rs)
-        rows.append({r.string("gdh").trimmed(), r.string("Fdate").trimmed(), r.string("wxdw").trimmed(),
-                     r.string("Sman").trimmed(), r.isNull("jgzje") ? 0 : r.toDouble("jgzje"),
-                     r.isNull("Dmoney") ? 0 : r.toDouble("Dmoney")});
-    return rows;
-}
-
 QString outsourcingSettledTerm(OutsourcingSettledState state)
 {
     switch (state) {
@@ -160,29 +124,6 @@ QString OutsourcingSummaryStatement(const QString& condition)
                "FROM YW_receiveMeony r WHERE r.gdh = x.wxsgd AND r.skbz = 'wxd') AS paid FROM yw_wxgdMain x) o "
                "ON o.wxsgd = m.wxsgd WHERE TRIM(COALESCE(m.Checker, '')) <> ''%1) s GROUP BY khmc ORDER BY khmc")
         .arg(condition.trimmed().isEmpty() ? QString() : QStringLiteral(" AND (") + condition + QStringLiteral(")"));
-}
-
-QVector<OutsourcingSummaryRow> OutsourcingSummary(Connection& conn, const OutsourcingSummaryConditions& c, int limit)
-{
-    QStringList where;
-    QVariantList params;
-    if (c.from.isValid() != c.to.isValid())
-        return {};
-    if (c.from.isValid()) {
-        where << QStringLiteral("m.zdrq >= ? AND m.zdrq <= ?");
-        params << dateText(c.from) << dateText(c.to);
-    }
-    if (!c.firm.trimmed().isEmpty()) {
-        where << QStringLiteral("m.wxdw = ?");
-        params << c.firm.trimmed();
-    }
-    if (c.state != OutsourcingSettledState::All)
-        where << outsourcingSettledTerm(c.state);
-    const QString sql = OutsourcingSummaryStatement(where.join(QStringLiteral(" AND ")));
-    QVector<OutsourcingSummaryRow> rows;
-    for (const Row& r : conn.query(sql, params, limit))
-        rows.append({r.string("khmc"), r.toDouble("ysk"), r.toDouble("yjsk"), r.toDouble("wsk"), r.toDouble("jzje")});
-    return rows;
 }
 
 }   // namespace qorv

@@ -13,7 +13,8 @@
 // settled and a total paid above the order's charge, draws its number under the month's lock and
 // sets the order's paid (jieqing) and unpaid (bfjq) amounts from the payments stored, never from
 // what a window showed; so two clerks paying one order at once, from either library, leave the
-// order's figures equal to the stored payments. The statement and the summary are read per call.
+// order's figures equal to the stored payments. The summary's statement computes its rows per
+// query.
 
 #include "common/documents/payment/payment_ledger.h"
 
@@ -57,40 +58,7 @@ double DeleteOutsourcingPayment(Connection& conn, const QString& order, const QS
 
 // ------------------------------------------------------------------ statement and summary
 
-struct OutsourcingStatementConditions
-{
-    QDate from {}, to {};                  // payment dates; invalid: no bound
-    QString order {}, payer {}, firm {};   // contained in gdh, Sman, wxdw; empty: no condition
-};
-
-struct OutsourcingStatementRow
-{
-    QString gdh, Fdate, wxdw, Sman;
-    double jgzje = 0, Dmoney = 0;
-};
-
-// The payments to outside firms that meet the conditions, by order number (at most `limit`).
-QVector<OutsourcingStatementRow> OutsourcingPaymentStatement(Connection& conn, const OutsourcingStatementConditions& c,
-                                                             int limit = 10000);
-
 enum class OutsourcingSettledState { All, Open, Settled };
-
-struct OutsourcingSummaryConditions
-{
-    QDate from {}, to {};   // the orders' making dates; both or neither
-    QString firm {};        // the outside firm; empty: every firm
-    OutsourcingSettledState state = OutsourcingSettledState::All;
-};
-
-// One firm's figures over its audited orders.
-struct OutsourcingSummaryRow
-{
-    QString khmc;      // the outside firm
-    double ysk = 0;    // payable: the orders' charges
-    double yjsk = 0;   // paid
-    double wsk = 0;    // still to pay: payable less paid less what settlement left unpaid
-    double jzje = 0;   // left unpaid by settlement
-};
 
 // The summary's statement over the audited orders (alias m of yw_wxgdMain) that meet
 // `condition` (ours, its values bound by the caller): one row per firm with its place xh, khmc, ysk, yjsk,
@@ -98,11 +66,5 @@ struct OutsourcingSummaryRow
 QString OutsourcingSummaryStatement(const QString& condition);
 // The term on m of a settled state (empty for All).
 QString outsourcingSettledTerm(OutsourcingSettledState state);
-
-// The summary by firm, computed at the call from the orders and their payments (no work table
-// that another clerk's query could overwrite), in firm order. Exactly one of the two dates given
-// fits no case and yields no rows.
-QVector<OutsourcingSummaryRow> OutsourcingSummary(Connection& conn, const OutsourcingSummaryConditions& c,
-                                                  int limit = 10000);
 
 }   // namespace qorv

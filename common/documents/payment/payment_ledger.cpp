@@ -313,14 +313,6 @@ ReceiptDeleteResult DeleteWorkOrderReceipt(Connection& conn, const QString& work
 
 // ------------------------------------------------------------------ discount settlement
 
-double UnpaidRest(Connection& conn, const QString& workOrder, int decimals)
-{
-    const QString no = workOrder.trimmed();
-    const RecordSet rs = conn.query(QStringLiteral("SELECT yszj FROM YW_printGD WHERE scdh = ?"), {no});
-    const double receivable = rs.isEmpty() ? 0 : numberOf(rs.first(), "yszj");
-    return roundByFormat(receivable - storedReceived(conn, no), decimals);
-}
-
 DiscountResult SettleDiscount(Connection& conn, const QString& workOrder, double amount, const QString& reason,
                               const QString& operatorName, int decimals)
 {
@@ -497,51 +489,6 @@ SettleOutcome UnsettlePurchaseReceipt(Connection& conn, qint64 id)
                         QStringLiteral("UPDATE Gy_InOutMain SET jzr = '', ifJZ = 0 "
                                        "WHERE InOutMainID = ? AND COALESCE(TRIM(jzr), '') <> ''"),
                         {id});
-}
-
-// ------------------------------------------------------------------ party balances
-
-PartyBalance CustomerBalance(Connection& conn, const QString& customerName)
-{
-    // The money of each audited work order of the customer as the business summary adds it up
-    // (CWGL_V_WorkOrderMoney, the same figures), with the customer's condition inside the
-    // grouping of the receipts: only the customer's work orders and their receipts are read
-    // (the indexes on khmc and on the receipts' gdh), whatever the size of the books.
-    PartyBalance b;
-    const QString customer = customerName.trimmed();
-    const RecordSet rs = conn.query(
-        QStringLiteral("SELECT COALESCE(SUM(COALESCE(g.yszj, 0)), 0) AS ysk, COALESCE(SUM(COALESCE(r.received, 0)), 0) "
-                       "AS yjsk, COALESCE(SUM(CASE WHEN g.ifJZ <> 0 THEN COALESCE(g.jzje, 0) ELSE 0 END), 0) AS jzje "
-                       "FROM YW_printGD g LEFT JOIN (SELECT m.gdh, SUM(COALESCE(m.Dmoney, 0)) AS received "
-                       "FROM YW_receiveMeony m JOIN YW_printGD w ON w.scdh = m.gdh "
-                       "WHERE m.skbz = 'scd' AND w.khmc = ? GROUP BY m.gdh) r ON r.gdh = g.scdh "
-                       "WHERE g.khmc = ? AND COALESCE(TRIM(g.Checker), '') <> ''"),
-        {customer, customer});
-    b.due = rs.first().toDouble("ysk");
-    b.settled = rs.first().toDouble("yjsk");
-    b.discount = rs.first().toDouble("jzje");
-    b.open = b.due - b.settled - b.discount;
-    return b;
-}
-
-PartyBalance SupplierBalance(Connection& conn, const QString& supplierCode)
-{
-    PartyBalance b;
-    conn.eachRow(QStringLiteral("SELECT h.BillNum, h.RedBlueFlag, h.allMoney, h.ifJZ, "
-                                "(SELECT COALESCE(SUM(p.Dmoney), 0) FROM YW_supReceiveMeony p WHERE p.gdh = h.BillNum) "
-                                "AS paid FROM Gy_InOutMain h WHERE h.BillCode = ? AND h.SupplierCode = ? "
-                                "AND COALESCE(TRIM(h.KFChecker), '') <> ''"),
-                 {kPurchaseReceipt, supplierCode.trimmed()}, [&b](const Row& r) {
-                     const double sign = r.toInt("RedBlueFlag") == 1 ? -1 : 1;
-                     const double due = sign * (r.isNull("allMoney") ? 0 : r.toDouble("allMoney"));
-                     const double paid = sign * r.toDouble("paid");
-                     b.due += due;
-                     b.settled += paid;
-                     if (!r.isNull("ifJZ") && r.toDouble("ifJZ") == 1)
-                         b.discount += due - paid;
-                 });
-    b.open = b.due - b.settled - b.discount;
-    return b;
 }
 
 }   // namespace qorv

@@ -169,9 +169,6 @@ struct DiscountResult : Outcome<DiscountRefusal>
     double unpaid = 0;   // the unpaid rest as stored, at `decimals`
 };
 
-// The unpaid rest of a work order: receivable less the stored receipts, rounded to `decimals`.
-double UnpaidRest(Connection& conn, const QString& workOrder, int decimals);
-
 // Writes off the unpaid rest `amount` of `workOrder` as a discount: jzje, jzyy, jzr and ifJZ 1,
 // in one transaction on the locked work order. Refused for a work order discount-settled
 // already (another clerk's settlement is not written over), and unless `amount` is the unpaid
@@ -247,22 +244,5 @@ double DeleteSupplierPayment(Connection& conn, const QString& receiptNo, const Q
 enum class SettleOutcome { Done, AlreadyInState, Missing };
 SettleOutcome SettlePurchaseReceipt(Connection& conn, qint64 id, const QString& operatorName);
 SettleOutcome UnsettlePurchaseReceipt(Connection& conn, qint64 id);
-
-// ------------------------------------------------------------------ party balances
-
-// What a party owes or is owed, summed at the moment of the call from the headers and the money
-// rows (nothing is kept in a work table that another clerk could overwrite).
-struct PartyBalance
-{
-    double due = 0;        // receivable or payable
-    double settled = 0;    // received or paid
-    double discount = 0;   // written off by discount settlement (customers) or left by settlement
-    double open = 0;       // due less settled less discount
-};
-
-// A customer's work orders (khmc), audited ones only.
-PartyBalance CustomerBalance(Connection& conn, const QString& customerName);
-// A supplier's audited purchase receipts (SupplierCode); a red receipt counts negative.
-PartyBalance SupplierBalance(Connection& conn, const QString& supplierCode);
 
 }   // namespace qorv

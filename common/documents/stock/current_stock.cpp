@@ -139,45 +139,4 @@ QString slowMoverStatement(const SlowMoverQuery& q, QVariantList& params)
         .arg(overState, slow, slowState, basis, stock);
 }
 
-QVector<SlowMover> judgeSlowMovers(Connection& conn, const SlowMoverQuery& q)
-{
-    QVariantList params;
-    const QString sql = slowMoverStatement(q, params) + QStringLiteral(" ORDER BY s.mnumber");
-    QVector<SlowMover> out;
-    // The columns by position, found by name at the first row: a loop over every material
-    // spends no name lookup per cell.
-    enum Column { Number, Name, Model, Unit, High, Safety, Now, Over, Days, Turnover, TurnoverDays, State, Count };
-    static const char* const names[Count] = {"mnumber",     "mname",         "model",      "primaryunit",
-                                             "highstorage", "safetystorage", "nowstorage", "overstorage",
-                                             "mcircle",     "concircle",     "chacircle",  "state"};
-    int at[Count];
-    bool found = false;
-    conn.eachRow(sql, params, [&](const Row& r) {
-        if (!found) {
-            for (int c = 0; c < Count; ++c) {
-                at[c] = -1;
-                for (int i = 0; i < r.columnCount() && at[c] < 0; ++i)
-                    if (r.columnName(i).compare(QLatin1String(names[c]), Qt::CaseInsensitive) == 0)
-                        at[c] = i;
-            }
-            found = true;
-        }
-        SlowMover s;
-        s.material = r.string(at[Number]).trimmed();
-        s.name = r.string(at[Name]).trimmed();
-        s.model = r.string(at[Model]).trimmed();
-        s.unit = r.string(at[Unit]).trimmed();
-        s.highStorage = r.toDouble(at[High]);
-        s.safetyStorage = r.toDouble(at[Safety]);
-        s.nowStorage = r.toDouble(at[Now]);
-        s.overStorage = r.toDouble(at[Over]);
-        s.days = r.toDouble(at[Days]);
-        s.turnover = r.toDouble(at[Turnover]);
-        s.turnoverDays = r.toDouble(at[TurnoverDays]);
-        s.state = r.string(at[State]);
-        out.append(s);
-    });
-    return out;
-}
-
 }   // namespace qorv

@@ -1,11 +1,11 @@
 #pragma once
 
 // What a storekeeper does with current stock besides posting documents: a manager's correction
-// of one position (with its trail), and the slow-mover judgement of a period, both without a
-// window.
+// of one position (with its trail), and the slow-mover judgement of a period as the statement a
+// report reads, both without a window.
 //
 //   switch (qorv::correctCurrentStock(conn, {nowQuanId, shownQuantity, typed, operatorCode, operatorName})) ...
-//   const auto rows = qorv::judgeSlowMovers(conn, conditions);    // this call's own result
+//   const QString sql = qorv::slowMoverStatement(conditions, params);   // each query's own rows
 //
 // The rebuild of current stock from what was posted is the template's procedure
 // (database/procedures/warehouse_period.h, rebuildCurrentStock).
@@ -61,27 +61,14 @@ struct SlowMoverQuery
     QString basis = maxReserveBasis;
 };
 
-struct SlowMover
-{
-    QString material, name, model, unit;
-    double highStorage = 0, safetyStorage = 0, nowStorage = 0;
-    double overStorage = 0;    // stock above the basis, 0 when none
-    double days = 0;           // mcircle: the days of the period
-    double turnover = 0;       // concircle: issued in the period / current stock
-    double turnoverDays = 0;   // chacircle: days per turn, 0 without turnover
-    QString state;             // slowState or overState
-};
-
-// The materials judged slow-moving or overstocked, in material order: a material whose stock is
-// above the basis is overstocked; one in stock that turned less than minTurnover in the period
-// (or not at all) is slow-moving. Each call computes its own rows (nothing shared between
-// workstations). Issued quantities are those of audited documents dated in the period.
-QVector<SlowMover> judgeSlowMovers(Connection& conn, const SlowMoverQuery& query);
-
 // The judgement as one statement (values into `params`) whose rows are the judged materials, no
-// order: mnumber, mname, model, primaryunit, highstorage, safetystorage, nowstorage, issued,
-// overstorage, mcircle (the period's days), concircle (turnover), chacircle (days per turn) and
-// state; a report reads it as a derived table with conditions of its own.
+// order: a material whose stock is above the basis is overstocked; one in stock that turned less
+// than minTurnover in the period (or not at all) is slow-moving; issued quantities are those of
+// audited documents dated in the period. Its columns: mnumber, mname, model, primaryunit,
+// highstorage, safetystorage, nowstorage, issued, overstorage, mcircle (the period's days),
+// concircle (turnover), chacircle (days per turn) and state (slowState or overState). A report
+// reads it as a derived table with conditions of its own; each query computes its own rows
+// (nothing shared between workstations).
 QString slowMoverStatement(const SlowMoverQuery& query, QVariantList& params);
 
 }   // namespace qorv

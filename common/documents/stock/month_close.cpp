@@ -218,35 +218,4 @@ MonthOutcome reopenMonth(Connection& conn, const MonthRun& run)
     });
 }
 
-QVector<ReconciliationRow> reconcileStock(Connection& conn, const ClosingPeriod& period, const QString& whCode)
-{
-    const QVariantList key {period.year, period.period, whCode.trimmed()};
-    QVector<ReconciliationRow> rows;
-    for (
-        const Row& r : conn.query(
-            QStringLiteral(
-                "SELECT k.MNumber, m.MName, c.MNumber AS costed, COALESCE(c.StartQuan, 0) AS s1, "
-                "COALESCE(c.InQuan, 0) AS i1, COALESCE(c.OutQuan, 0) AS o1, COALESCE(l.StartQuan, 0) AS s2, "
-                "COALESCE(l.ReceiptQuan, 0) AS i2, COALESCE(l.IssueQuan, 0) AS o2 "
-                "FROM (SELECT MNumber FROM Chhs_Mate WHERE KjYear = ? AND Period = ? AND WhCode = ? UNION "
-                "SELECT MNumber FROM KF_MateLedger WHERE KjYear = ? AND Period = ? AND WhCode = ?) k "
-                "LEFT JOIN Chhs_Mate c ON c.KjYear = ? AND c.Period = ? AND c.WhCode = ? AND c.MNumber = k.MNumber "
-                "LEFT JOIN KF_MateLedger l ON l.KjYear = ? AND l.Period = ? AND l.WhCode = ? AND l.MNumber = k.MNumber "
-                "LEFT JOIN Gy_Material m ON m.MNumber = k.MNumber ORDER BY k.MNumber"),
-            key + key + key + key)) {
-        ReconciliationRow row {r.isNull("costed")
-                                   ? QString()
-                                   : r.string("MNumber").trimmed() + QLatin1Char('-') + r.string("MName").trimmed(),
-                               r.toDouble("s1"),
-                               r.toDouble("i1"),
-                               r.toDouble("o1"),
-                               r.toDouble("s2"),
-                               r.toDouble("i2"),
-                               r.toDouble("o2")};
-        if (std::abs(row.costingEnd() - row.ledgerEnd()) > 0.000001)
-            rows.append(row);
-    }
-    return rows;
-}
-
 }   // namespace qorv

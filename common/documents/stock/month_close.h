@@ -109,17 +109,4 @@ struct MonthOutcome : Outcome<>
 MonthOutcome closeMonth(Connection& conn, const MonthRun& run);
 MonthOutcome reopenMonth(Connection& conn, const MonthRun& run);
 
-// The reconciliation of the warehouse's ledger (KF_MateLedger, written by each close) with
-// costing's quantities (Chhs_Mate) for one period and warehouse: the materials whose closing
-// quantities (opening + received - issued) differ, in material order.
-struct ReconciliationRow
-{
-    QString material;   // code-name; empty when costing has no row for it
-    double costingStart = 0, costingIn = 0, costingOut = 0;
-    double ledgerStart = 0, ledgerIn = 0, ledgerOut = 0;
-    double costingEnd() const { return costingStart + costingIn - costingOut; }
-    double ledgerEnd() const { return ledgerStart + ledgerIn - ledgerOut; }
-};
-QVector<ReconciliationRow> reconcileStock(Connection& conn, const ClosingPeriod& period, const QString& whCode);
-
 }   // namespace qorv

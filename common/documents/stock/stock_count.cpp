@@ -619,31 +619,6 @@ void refreshBookQuantities(Connection& conn, const QString& warehouse, QVector<S
     }
 }
 
-void RecalcCountLine(StockLine& l, const QString& code)
-{
-    const double difference = l.difference();
-    if (code == QLatin1String("011")) {
-        l.amount = l.price * difference;
-    } else if (code == QLatin1String("013")) {
-        if (difference == 0) {
-            l.amount = 0;
-            l.price = 0;
-        } else if (l.amount / difference != 0) {
-            l.price = l.amount / difference;
-        }
-    } else if (code == QLatin1String("008")) {
-        if (difference != 0 && l.price != 0) {
-            l.amount = difference * l.price;
-        } else {
-            l.price = 0;
-            l.amount = 0;
-        }
-        l.planAmount = difference * l.planPrice;
-        if (l.bookQuantity != 0)
-            l.assiCounted = l.assiBook / l.bookQuantity * l.countedQuantity;
-    }
-}
-
 double GetLineBookQuantity(Connection& conn, const QString& warehouse, const QString& area, const QString& batch,
                            const QString& material, const QString& assiUnit, double& assiBook)
 {

@@ -138,13 +138,6 @@ int fillCountFromChoice(Connection& conn, const CountFill& fill, const QStringLi
 // whose position is gone or holds 0 keeps its quantity).
 void refreshBookQuantities(Connection& conn, const QString& warehouse, QVector<StockLine>& lines);
 
-// What follows on a line from the cell just entered (by its column code): the counted quantity
-// "008" gives the amount (difference × price, price and amount cleared when either is 0), the
-// plan amount and the auxiliary counted quantity (in the line's own ratio of auxiliary to book
-// quantity); the price "011" gives the amount; the amount "013" gives the price back (both
-// cleared without a difference). Other codes change nothing. The grid formats the numbers.
-void RecalcCountLine(StockLine& line, const QString& code);
-
 // The book quantity of one line's position; `assiBook` receives its auxiliary quantity and is
 // left as it is when no position matches (the result is then 0).
 double GetLineBookQuantity(Connection& conn, const QString& warehouse, const QString& area, const QString& batch,

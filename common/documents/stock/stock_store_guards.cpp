@@ -116,7 +116,7 @@ void lockChangeable(Connection& conn, const StockPolicy& kind, qint64 id)
 
 namespace {
 
-// What a guard (changeRefusalOf, unauditRefusalOf) finds of the stored header, read without a
+// What a guard (changeRefusalOf) finds of the stored header, read without a
 // lock; nothing for a document that is not there.
 using Guard = std::optional<Why> (*)(Connection&, const StockPolicy&, qint64, const Row&);
 std::optional<Why> storedRefusal(Connection& conn, const StockPolicy& kind, qint64 id, Guard guard)
@@ -139,12 +139,6 @@ std::optional<StockOutcome> stockChangeRefused(Connection& conn, const StockPoli
     if (const auto why = storedRefusal(conn, kind, id, changeRefusalOf))
         return overtakenBy(*why);
     return std::nullopt;
-}
-
-QString stockUnauditRefusal(Connection& conn, const StockPolicy& kind, qint64 id)
-{
-    const auto why = storedRefusal(conn, kind, id, unauditRefusalOf);
-    return why ? why->text : QString();
 }
 
 bool stockDocumentSettled(Connection& conn, qint64 id)

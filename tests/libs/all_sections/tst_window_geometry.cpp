@@ -795,9 +795,10 @@ private slots:
                                                << QList<ListedFigure> {{QStringLiteral("实收数量"), f.received, 2},
                                                                        {QStringLiteral("单价"), f.price, 4},
                                                                        {QStringLiteral("金额"), f.amount(), 2}};
-        // The work order's money as the payment ledger keeps it.
+        // The work order's money as stored: its receivable and the receipts the payment ledger keeps.
         const double received = ReceivedTotal(*conn, documents_.workOrder);
-        const double unpaid = UnpaidRest(*conn, documents_.workOrder, 2);
+        const double unpaid =
+            conn->scalar("SELECT yszj FROM YW_printGD WHERE scdh = ?", {documents_.workOrder}).toDouble() - received;
         QTest::newRow("work order list") << "Ordervale"
                                          << "ywgl_gdcx" << documents_.workOrder
                                          << QList<ListedFigure> {{QStringLiteral("应收金额"), received + unpaid, 2},

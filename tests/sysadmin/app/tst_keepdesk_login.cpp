@@ -144,8 +144,8 @@ private slots:
         QCOMPARE(mainWindows, 1);
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QVERIFY(hasSystemConnection());
-        for (const QString& table : systemDatabaseTables())
-            QVERIFY2(SystemConnection().tableExists(table), qPrintable(table));
+        for (const Table& table : systemTables())
+            QVERIFY2(SystemConnection().tableExists(table.name()), qPrintable(table.name()));
         QCOMPARE(SystemConnection().scalar("SELECT COUNT(*) FROM KeepSystem_Password").toInt(), 0);
         QVERIFY(inst.admin().checkLogin(InstallSettings::suiteUser(), inst.settings().suitePassword));
         QCOMPARE(ServerLogin().server, inst.server());

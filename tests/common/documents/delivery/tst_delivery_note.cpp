@@ -76,12 +76,10 @@ int worker(const QStringList& args)
         return 0;
     }
     if (op == QLatin1String("hold")) {
-        std::optional<DeliveryNote> d = LoadDeliveryNote(c, id);
-        if (!d)
-            return 3;
-        d->lines = note(3).lines;
+        DeliveryNote d = note(3);   // as the other workstation's window shows it, changed
+        d.id = id;
         Transaction tx(c);
-        if (SaveDeliveryNote(c, *d, login()).kind != OwnSaveResult::Done)
+        if (SaveDeliveryNote(c, d, login()).kind != OwnSaveResult::Done)
             return 4;
         test::holdUntilKilled();
         return 5;
@@ -310,13 +308,10 @@ private slots:
     {
         const qint64 id = savedNote();
         QVERIFY(test::killWhenHolding({"--worker", "hold", db_, QString::number(id)}));
-        const std::optional<DeliveryNote> back = LoadDeliveryNote(*conn_, id);
-        QVERIFY(back);
-        QCOMPARE(back->lines.size(), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}), 1);
         // The note can be saved again at once: nothing was left locked.
-        DeliveryNote again = *back;
-        again.lines = note(2).lines;
+        DeliveryNote again = note(2);
+        again.id = id;
         QCOMPARE(SaveDeliveryNote(*conn_, again, login()).kind, OwnSaveResult::Done);
         QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}), 2);
     }

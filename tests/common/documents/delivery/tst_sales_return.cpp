@@ -139,13 +139,18 @@ class TstSalesReturn : public QObject, public test::AccountSetFixture
         return done;
     }
 
-    qint64 saved(SalesReturn r)
+    // `r` saved as the window saves what it shows: with its id and number afterwards (0 and none
+    // when refused), as the window keeps showing it.
+    SalesReturn shownAfterSave(SalesReturn r)
     {
         const OwnSaveResult s = SaveSalesReturn(*conn_, r, login());
-        if (s.kind != OwnSaveResult::Done)
+        if (s.kind != OwnSaveResult::Done) {
             qWarning() << s.message;
-        return s.kind == OwnSaveResult::Done ? r.id : 0;
+            r.id = 0;
+        }
+        return r;
     }
+    qint64 saved(const SalesReturn& r) { return shownAfterSave(r).id; }
 
 private slots:
     void initTestCase()
@@ -179,7 +184,8 @@ private slots:
         const qint64 note = auditedNote();
         QVERIFY(note > 0);
         QCOMPARE(returnableQuantity(*conn_, note, "P001"), 10.0);
-        const qint64 id = saved(returnOf(note, 7));
+        const SalesReturn shown = shownAfterSave(returnOf(note, 7));
+        const qint64 id = shown.id;
         QVERIFY(id > 0);
         QCOMPARE(returned(note), 7.0);
         QCOMPARE(returnableQuantity(*conn_, note, "P001"), 3.0);
@@ -207,7 +213,7 @@ private slots:
         QCOMPARE(consigned(1), 0.0);
         QCOMPARE(UnauditDeliveryNote(*conn_, note, 2).message, deliveryNoteReturnedText);
         // An audited return is neither rewritten nor deleted; the window shows it again as stored.
-        SalesReturn change = *LoadSalesReturn(*conn_, id);
+        SalesReturn change = shown;
         const OwnSaveResult locked = SaveSalesReturn(*conn_, change, login());
         QCOMPARE(locked.message, salesReturnLockedText);
         QCOMPARE(locked.shows, RefusalShows::Stored);
@@ -253,7 +259,8 @@ private slots:
     void returnableQuantityCaps()
     {
         const qint64 note = auditedNote();
-        const qint64 first = saved(returnOf(note, 7));
+        SalesReturn change = shownAfterSave(returnOf(note, 7));
+        const qint64 first = change.id;
         QVERIFY(first > 0);
         SalesReturn tooMuch = returnOf(note, 4);
         const OwnSaveResult refused = SaveSalesReturn(*conn_, tooMuch, login());
@@ -265,9 +272,6 @@ private slots:
         QVERIFY(saved(returnOf(note, 3)) > 0);
         QCOMPARE(returnableQuantity(*conn_, note, "P001"), 0.0);
         // The first return raised to 10 fails (3 are with the other one), lowered to 5 passes.
-        SalesReturn change = *LoadSalesReturn(*conn_, first);
-        QCOMPARE(change.lines.at(0).quantity, 7.0);
-        QCOMPARE(change.lines.at(0).sourceLine, 1);
         change.lines[0].quantity = 10;
         QCOMPARE(SaveSalesReturn(*conn_, change, login()).message, returnLineMessage(1, salesReturnTooMuchText));
         QCOMPARE(returned(note), 10.0);
@@ -439,6 +443,7 @@ private slots:
         const qint64 note = auditedNote();
         QVERIFY(note > 0);
         QVector<qint64> ids;
+        QVector<SalesReturn> shown;   // each return as its window shows it after its last save
         QVector<double> quantities;
         QSet<int> audited;
         for (const QString& step : steps) {
@@ -452,7 +457,8 @@ private slots:
                     r.lines += returnOf(note, q.toDouble()).lines;
                     total += q.toDouble();
                 }
-                ids << saved(r);
+                shown << shownAfterSave(r);
+                ids << shown.last().id;
                 quantities << total;
                 QVERIFY2(ids.last() > 0, qPrintable(step));
             } else if (w.at(0) == QLatin1String("audit")) {
@@ -464,7 +470,7 @@ private slots:
             } else if (w.at(0) == QLatin1String("delete")) {
                 QVERIFY2(DeleteSalesReturn(*conn_, ids.at(k)).kind != OwnDeleteResult::Refused, qPrintable(step));
             } else {
-                SalesReturn r = *LoadSalesReturn(*conn_, ids.at(k));
+                SalesReturn& r = shown[k];
                 r.lines[0].quantity = w.at(2).toDouble();
                 QCOMPARE(SaveSalesReturn(*conn_, r, login()).kind, OwnSaveResult::Done);
                 quantities[k] = w.at(2).toDouble();
@@ -697,10 +703,10 @@ private slots:
         QVERIFY(AuditSalesReturn(*conn_, id, QStringLiteral("李四")).ok());
         QCOMPARE(consigned(1, "CapConsignMoney"), 60 - 2 * capitalPrice);
         QCOMPARE(consigned(1, "ConsignMoney"), 40.0);
-        const SalesReturn back = *LoadSalesReturn(*conn_, id);
-        QCOMPARE(back.exchrate, 8.0);
-        QCOMPARE(back.convertDivides, divides);
-        QCOMPARE(back.lines.at(0).quantity, 2.0);
+        QCOMPARE(value("SELECT exchrate FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}).toDouble(), 8.0);
+        QCOMPARE(value("SELECT ConVertFlag FROM Xs_ConsignBillMain WHERE ConsignBillMainID = ?", {id}).toInt() != 0,
+                 divides);
+        QCOMPARE(value("SELECT quantity FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {id}).toDouble(), -2.0);
     }
 
     // The amounts of a return line after one value was accepted.

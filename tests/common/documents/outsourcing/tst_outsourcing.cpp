@@ -317,22 +317,35 @@ private slots:
                  PaymentRefusal::Settled);
         QCOMPARE(outsourcingCost(wo), 800.0);
 
-        // The statement lists both payments with the order's firm and charge.
-        const QVector<OutsourcingStatementRow> st = OutsourcingPaymentStatement(*conn_, {.order = o.wxsgd});
-        QCOMPARE(st.size(), 2);
-        QCOMPARE(st.at(0).wxdw, QStringLiteral("彩印装订厂"));
-        QCOMPARE(st.at(0).jgzje, 800.0);
-        QCOMPARE(st.at(0).Dmoney + st.at(1).Dmoney, 500.0);
-        QCOMPARE(OutsourcingPaymentStatement(*conn_, {.from = QDate(2031, 7, 20), .order = o.wxsgd}).size(), 1);
+        // The statement lists both payments with the order's firm and charge, from the view its
+        // list reads, under its dialog's conditions (number contained, payment days from).
+        const auto statement = [&](const QString& from) {
+            QString sql = QStringLiteral("SELECT wxdw, jgzje, Dmoney FROM yw_receiveMenyWX WHERE gdh LIKE ?");
+            QVariantList values {QStringLiteral("%") + o.wxsgd + QStringLiteral("%")};
+            if (!from.isEmpty()) {
+                sql += QStringLiteral(" AND Fdate >= ?");
+                values << from;
+            }
+            return conn_->query(sql + QStringLiteral(" ORDER BY gdh, receiveID"), values);
+        };
+        const RecordSet st = statement(QString());
+        QCOMPARE(st.count(), 2);
+        QCOMPARE(st.row(0).string("wxdw").trimmed(), QStringLiteral("彩印装订厂"));
+        QCOMPARE(st.row(0).toDouble("jgzje"), 800.0);
+        QCOMPARE(st.row(0).toDouble("Dmoney") + st.row(1).toDouble("Dmoney"), 500.0);
+        QCOMPARE(statement(QStringLiteral("2031-07-20")).count(), 1);
 
-        // The summary of the firm: payable, paid, left by settlement, nothing open.
-        const QVector<OutsourcingSummaryRow> sum = OutsourcingSummary(
-            *conn_, {.firm = QStringLiteral("彩印装订厂"), .state = OutsourcingSettledState::Settled});
-        QCOMPARE(sum.size(), 1);
-        QCOMPARE(sum.at(0).ysk, 800.0);
-        QCOMPARE(sum.at(0).yjsk, 500.0);
-        QCOMPARE(sum.at(0).jzje, 300.0);
-        QCOMPARE(sum.at(0).wsk, 0.0);
+        // The summary of the firm, by the statement its list runs: payable, paid, left by
+        // settlement, nothing open.
+        const RecordSet sum =
+            conn_->query(OutsourcingSummaryStatement(QStringLiteral("m.wxdw = ? AND ")
+                                                     + outsourcingSettledTerm(OutsourcingSettledState::Settled)),
+                         {QStringLiteral("彩印装订厂")});
+        QCOMPARE(sum.count(), 1);
+        QCOMPARE(sum.row(0).toDouble("ysk"), 800.0);
+        QCOMPARE(sum.row(0).toDouble("yjsk"), 500.0);
+        QCOMPARE(sum.row(0).toDouble("jzje"), 300.0);
+        QCOMPARE(sum.row(0).toDouble("wsk"), 0.0);
 
         // Back: unsettled, the payments deleted, then the unaudit takes the charge off again.
         QVERIFY(unsettleOutsourcingOrder(*conn_, o.wxsgd).ok());

@@ -197,6 +197,34 @@ class TstPaymentLedger : public QObject, public test::AccountSetFixture
     }
     int count(const QString& sql, const QVariantList& params = {}) { return conn_->scalar(sql, params).toInt(); }
 
+    // A party's sums as the finance library's summaries read them from their views: due,
+    // received or paid, discount or rest left at settlement, and open.
+    struct PartySums
+    {
+        double due = 0, received = 0, discount = 0, open = 0;
+    };
+    PartySums sums(const QString& sql, const QString& party)
+    {
+        const RecordSet rs = conn_->query(sql, {party.trimmed()});
+        const Row r = rs.first();
+        return {r.toDouble(0), r.toDouble(1), r.toDouble(2), r.toDouble(3)};
+    }
+    // A customer's audited work orders, as the business summary reads them.
+    PartySums customerSums(const QString& customer)
+    {
+        return sums("SELECT COALESCE(SUM(ysk), 0), COALESCE(SUM(yjsk), 0), COALESCE(SUM(jzje), 0), "
+                    "COALESCE(SUM(wsk), 0) FROM CWGL_V_WorkOrderMoney WHERE khmc = ?",
+                    customer);
+    }
+    // A supplier's audited purchase receipts, as the supplier summary reads them.
+    PartySums supplierSums(const QString& supplier)
+    {
+        return sums("SELECT COALESCE(SUM(shownDue), 0), COALESCE(SUM(shownPaid), 0), COALESCE(SUM(shownLeft), 0), "
+                    "COALESCE(SUM(shownOpen), 0) FROM Kf_V_StockInww WHERE BillCode = '1201' AND KFChecker <> '' "
+                    "AND SupplierCode = ?",
+                    supplier);
+    }
+
 private slots:
     void initTestCase()
     {
@@ -301,8 +329,9 @@ private slots:
         QCOMPARE(labourCost(a), 50.0);
 
         // Discount settlement of b's rest of 300: exactly the rest, as stored.
-        QCOMPARE(UnpaidRest(*conn_, b, 2), 300.0);
-        QVERIFY(SettleDiscount(*conn_, b, 299.99, "", "王五", 2).why == DiscountRefusal::BelowUnpaid);
+        const DiscountResult below = SettleDiscount(*conn_, b, 299.99, "", "王五", 2);
+        QVERIFY(below.why == DiscountRefusal::BelowUnpaid);
+        QCOMPARE(below.unpaid, 300.0);
         QVERIFY(SettleDiscount(*conn_, b, 300.01, "", "王五", 2).why == DiscountRefusal::AboveUnpaid);
         QVERIFY(SettleDiscount(*conn_, "SCD-NONE", 0, "", "王五", 2).why == DiscountRefusal::Missing);
         QVERIFY(SettleDiscount(*conn_, b, 300, "客户's 折让", "王五", 2).ok());
@@ -313,9 +342,9 @@ private slots:
         QCOMPARE(head(b).first().string("jieqing"), QStringLiteral("200.00"));   // received stays
         QVERIFY(receipt(QDate(2031, 7, 9), {L(b, "1")}).why == ReceiptRefusal::DiscountSettled);
 
-        const PartyBalance balance = CustomerBalance(*conn_, QStringLiteral("账款客户"));
+        const PartySums balance = customerSums(QStringLiteral("账款客户"));
         QCOMPARE(balance.due, 1500.0);
-        QCOMPARE(balance.settled, 1200.0);
+        QCOMPARE(balance.received, 1200.0);
         QCOMPARE(balance.discount, 300.0);
         QCOMPARE(balance.open, 0.0);
 
@@ -349,8 +378,8 @@ private slots:
     }
 
     // The unpaid rest and the discount at the price decimals: 1000 less 333.333 is 666.67.
-    // A customer's balance counts the customer's audited work orders and the work-order receipts
-    // (kind "scd") of those alone, as the business summary's view adds them up.
+    // A customer's sums count the customer's audited work orders and the work-order receipts
+    // (kind "scd") of those alone.
     void customerBalanceAmongOthers()
     {
         const auto order = [&](const char* no, const char* customer, double receivable, bool audited, double discount) {
@@ -378,19 +407,11 @@ private slots:
             double due, settled, discount;
         } rows[] = {{"余额甲", 1100, 550, 50}, {" 余额乙 ", 400, 400, 0}, {"余额丙", 0, 0, 0}};
         for (const auto& r : rows) {
-            const QString customer = QString::fromUtf8(r.customer);
-            const PartyBalance b = CustomerBalance(*conn_, customer);
+            const PartySums b = customerSums(QString::fromUtf8(r.customer));
             QCOMPARE(b.due, r.due);
-            QCOMPARE(b.settled, r.settled);
+            QCOMPARE(b.received, r.settled);
             QCOMPARE(b.discount, r.discount);
             QCOMPARE(b.open, r.due - r.settled - r.discount);
-            const RecordSet v =
-                conn_->query("SELECT COALESCE(SUM(ysk), 0), COALESCE(SUM(yjsk), 0), COALESCE(SUM(jzje), 0) "
-                             "FROM CWGL_V_WorkOrderMoney WHERE khmc = ?",
-                             {customer.trimmed()});
-            QCOMPARE(v.first().toDouble(0), b.due);
-            QCOMPARE(v.first().toDouble(1), b.settled);
-            QCOMPARE(v.first().toDouble(2), b.discount);
         }
     }
 
@@ -499,7 +520,7 @@ private slots:
     {
         const QString no = workOrder(1000);
         QVERIFY(SaveWorkOrderReceipt(*conn_, {QDate(2031, 7, 2), "", {L(no, "333.333")}}, financeRules()).ok());
-        QCOMPARE(UnpaidRest(*conn_, no, 2), 666.67);
+        QCOMPARE(SettleDiscount(*conn_, no, 666.66, "", "王五", 2).unpaid, 666.67);
         QVERIFY(SettleDiscount(*conn_, no, 666.67, "", "王五", 2).ok());
         QCOMPARE(head(no).first().toDouble("jzje"), 666.67);
         // A fully paid work order settles with a discount of 0.
@@ -572,11 +593,11 @@ private slots:
         QCOMPARE(h.toDouble("jieqing"), 400.0);
         QCOMPARE(h.toDouble("bfjq"), 600.0);
 
-        const PartyBalance before = SupplierBalance(*conn_, "S91");
+        const PartySums before = supplierSums("S91");
         QVERIFY(SettlePurchaseReceipt(*conn_, id, "王五") == SettleOutcome::Done);
         QVERIFY(SettlePurchaseReceipt(*conn_, id, "王五") == SettleOutcome::AlreadyInState);
         QVERIFY(pay("RK-PAY1", "1").why == PaymentRefusal::Settled);
-        const PartyBalance settled = SupplierBalance(*conn_, "S91");
+        const PartySums settled = supplierSums("S91");
         QCOMPARE(settled.due, before.due);
         QCOMPARE(settled.discount - before.discount, 600.0);   // the rest that will not be paid
         QCOMPARE(settled.open, before.open - 600.0);

@@ -417,10 +417,9 @@ private slots:
             QCOMPARE(count("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = 1 AND "
                            "TRIM(COALESCE(KFChecker, '')) <> ''"),
                      steps.startsWith('U') ? 0 : 1);
-            // The window's own question before it acts says the same.
-            const QString asked = clerk == 'u' ? stockUnauditRefusal(*conn_, purchaseReceiptPolicy(), 1)
-                                               : stockChangeRefusal(*conn_, purchaseReceiptPolicy(), 1);
-            QCOMPARE(asked, refusal);
+            // The window's own question before a change says the same (an unaudit asks none).
+            if (clerk != 'u')
+                QCOMPARE(stockChangeRefusal(*conn_, purchaseReceiptPolicy(), 1), refusal);
         }
         verifySettledOnce();
     }

@@ -146,7 +146,6 @@ private slots:
         conn_->exec("UPDATE Gy_InOutMain SET ChalkitupMan = '会计.王五', ChhsChecker = '会计.王五', CheckFlag = 1 "
                     "WHERE InOutMainID = ?",
                     {id});
-        QCOMPARE(stockUnauditRefusal(*conn_, materialReceiptPolicy(), id), QString());
         QVERIFY(unauditStockDocument(*conn_, materialReceiptPolicy(), id, context()).ok());
         QCOMPARE(value("SELECT KFChecker FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(), QString());
         // Posted, it is not changed; closed with its month only, it is.

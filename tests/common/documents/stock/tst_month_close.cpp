@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -292,6 +293,19 @@ class TstMonthClose : public QObject
                      .arg(r.toDouble("IssueQuan"));
         return l;
     }
+    // The materials of warehouse `wh` whose closing of March in the close's ledger is not 0, each
+    // "material closing", in material order.
+    QStringList ledgerClosings(const char* wh)
+    {
+        QStringList l;
+        for (const Row& r : conn_->query("SELECT MNumber, StartQuan + ReceiptQuan - IssueQuan AS EndQuan "
+                                         "FROM KF_MateLedger WHERE KjYear = 2026 AND Period = 3 AND WhCode = ? "
+                                         "ORDER BY MNumber",
+                                         {QString::fromLatin1(wh)}))
+            if (std::abs(r.toDouble("EndQuan")) > 0.000001)
+                l << QStringLiteral("%1 %2").arg(r.string("MNumber").trimmed()).arg(r.toDouble("EndQuan"));
+        return l;
+    }
     QStringList balanceOfW1()
     {
         BalanceQuery q;
@@ -425,16 +439,8 @@ private slots:
         QVERIFY(auditStockDocument(*conn_, otherReceiptPolicy(), open, context()).ok());
         QCOMPARE(value("SELECT ReceiptQuan FROM KF_MateLedger WHERE WhCode = 'W1' AND MNumber = 'M1'").toDouble(),
                  10.0);
-        // Costing holds 8 of it: the reconciliation lists M1 until costing agrees.
-        conn_->exec("INSERT INTO Chhs_Mate (KjYear, Period, WhCode, MNumber, StartQuan, InQuan, OutQuan) "
-                    "VALUES (2026, 3, 'W1', 'M1', 0, 10, 2)");
-        const auto differing = reconcileStock(*conn_, marchPeriod, QStringLiteral("W1"));
-        QCOMPARE(differing.size(), 1);
-        QCOMPARE(differing.first().material, QStringLiteral("M1-物料M1"));
-        QCOMPARE(differing.first().costingEnd(), 8.0);
-        QCOMPARE(differing.first().ledgerEnd(), 10.0);
-        conn_->exec("UPDATE Chhs_Mate SET OutQuan = 0");
-        QVERIFY(reconcileStock(*conn_, marchPeriod, QStringLiteral("W1")).isEmpty());
+        // The closing the reconciliation with costing reads: M1 of W1 closes March at 10.
+        QCOMPARE(ledgerClosings("W1"), QStringList {"M1 10"});
 
         // The others: the period closes and every flag is 0 again.
         r = closeMonth(*conn_, runOf({"W2", "W3"}, {true, true}));
@@ -566,7 +572,7 @@ private slots:
         QCOMPARE(ledgerOfW1(), moved);
         QCOMPARE(balanceOfW1(), moved);
         QCOMPARE(stockLedgerOfM1(), QStringList {"1203 8/0 8"});
-        QVERIFY(reconcileStock(*conn_, marchPeriod, QStringLiteral("W2")).isEmpty());
+        QVERIFY(ledgerClosings("W2").isEmpty());
         // April, with nothing in it, opens on March's closing.
         m = closeMonth(*conn_, runOf({"W1", "W2", "W3"}, {true, true, true}, {2026, 4, true}));
         QVERIFY2(m.ok(), qPrintable(m.message));
@@ -769,15 +775,21 @@ private slots:
         q.from = QDate(2026, 3, 1);
         q.to = QDate(2026, 3, 31);
         q.minTurnover = 1;
-        const auto rows = judgeSlowMovers(*conn_, q);
-        QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows.at(0).material, QStringLiteral("M1"));
-        QCOMPARE(rows.at(0).state, slowState);
-        QCOMPARE(rows.at(1).material, QStringLiteral("M3"));
-        QCOMPARE(rows.at(1).state, overState);
-        QCOMPARE(rows.at(1).overStorage, 30.0);
+        // The judgement as the slow-moving goods window reads it, in material order.
+        const auto judged = [&] {
+            QVariantList params;
+            const QString sql = slowMoverStatement(q, params) + QStringLiteral(" ORDER BY s.mnumber");
+            return conn_->query(sql, params);
+        };
+        const RecordSet rows = judged();
+        QCOMPARE(rows.count(), 2);
+        QCOMPARE(rows.row(0).string("mnumber").trimmed(), QStringLiteral("M1"));
+        QCOMPARE(rows.row(0).string("state"), slowState);
+        QCOMPARE(rows.row(1).string("mnumber").trimmed(), QStringLiteral("M3"));
+        QCOMPARE(rows.row(1).string("state"), overState);
+        QCOMPARE(rows.row(1).toDouble("overstorage"), 30.0);
         q.basis = safeStockBasis;
-        QCOMPARE(judgeSlowMovers(*conn_, q).at(0).overStorage, 5.0);   // M1: 10 above a safe stock of 5
+        QCOMPARE(judged().row(0).toDouble("overstorage"), 5.0);   // M1: 10 above a safe stock of 5
     }
 
     // Killed after the first of three warehouses: none of them is closed.

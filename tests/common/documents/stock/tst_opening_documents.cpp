@@ -379,7 +379,6 @@ private slots:
         const qint64 id = auditedOpeningReceipt();
         QVERIFY(id != 0);
         conn_->exec(mark, {id});
-        QCOMPARE(stockUnauditRefusal(*conn_, openingReceiptPolicy(), id), refusal);
         const StockOutcome r = unauditStockDocument(*conn_, openingReceiptPolicy(), id, context());
         QCOMPARE(r.ok(), refusal.isEmpty());
         QCOMPARE(r.message, refusal);

@@ -825,45 +825,6 @@ private slots:
         QCOMPARE(out.at(0).bookQuantity, 9.0);
     }
 
-    // What a typed cell recomputes on its line: book 10, price 3, plan price 2, auxiliary book 20.
-    void recalcLine_data()
-    {
-        QTest::addColumn<QString>("code");
-        QTest::addColumn<double>("counted");
-        QTest::addColumn<double>("price");
-        QTest::addColumn<double>("money");
-        QTest::addColumn<double>("expectPrice");
-        QTest::addColumn<double>("expectMoney");
-        QTest::addColumn<double>("expectPlan");
-        QTest::addColumn<double>("expectAssi");
-        QTest::newRow("counted above book") << "008" << 12.0 << 3.0 << 0.0 << 3.0 << 6.0 << 4.0 << 24.0;
-        QTest::newRow("counted below book") << "008" << 7.0 << 3.0 << 0.0 << 3.0 << -9.0 << -6.0 << 14.0;
-        QTest::newRow("counted as booked") << "008" << 10.0 << 3.0 << 30.0 << 0.0 << 0.0 << 0.0 << 20.0;
-        QTest::newRow("price typed") << "011" << 12.0 << 4.0 << 0.0 << 4.0 << 8.0 << 0.0 << 0.0;
-        QTest::newRow("amount typed") << "013" << 14.0 << 0.0 << 10.0 << 2.5 << 10.0 << 0.0 << 0.0;
-        QTest::newRow("amount without difference") << "013" << 10.0 << 3.0 << 10.0 << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("other column") << "020" << 12.0 << 3.0 << 1.0 << 3.0 << 1.0 << 0.0 << 0.0;
-    }
-    void recalcLine()
-    {
-        QFETCH(QString, code);
-        QFETCH(double, counted);
-        QFETCH(double, price);
-        QFETCH(double, money);
-        StockLine l;
-        l.bookQuantity = 10;
-        l.planPrice = 2;
-        l.assiBook = 20;
-        l.countedQuantity = counted;
-        l.price = price;
-        l.amount = money;
-        RecalcCountLine(l, code);
-        QTEST(l.price, "expectPrice");
-        QTEST(l.amount, "expectMoney");
-        QTEST(l.planAmount, "expectPlan");
-        QTEST(l.assiCounted, "expectAssi");
-    }
-
     // The blank sheet: header and the lines' materials, no book quantities; kept as PDF (and
     // left for looking at when QORV_KEEP_PRINT names a folder).
     void blankCountSheet()

@@ -360,7 +360,6 @@ private slots:
         const qint64 id = stored(policy);
         QVERIFY(auditStockDocument(*conn_, policy, id, context(0)).ok());
         conn_->exec(QStringLiteral("UPDATE Gy_InOutMain SET %1 WHERE InOutMainID = ?").arg(mark), {id});
-        QCOMPARE(stockUnauditRefusal(*conn_, policy, id), message);
         const StockOutcome r = unauditStockDocument(*conn_, policy, id, context(0));
         QCOMPARE(r.ok(), message.isEmpty());
         QCOMPARE(r.message, message);

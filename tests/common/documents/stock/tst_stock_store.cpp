@@ -558,7 +558,6 @@ private slots:
         QVERIFY(auditStockDocument(*conn_, kind, d.header.id, context()).ok());
         conn_->exec(mark, {d.header.id});
         const double held = stock("M1");
-        QCOMPARE(stockUnauditRefusal(*conn_, kind, d.header.id), unaudit);
         QCOMPARE(stockChangeRefusal(*conn_, kind, d.header.id), change);
         const StockOutcome r = unauditStockDocument(*conn_, kind, d.header.id, context());
         QCOMPARE(r.ok(), unaudit.isEmpty());

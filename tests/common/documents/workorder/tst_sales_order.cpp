@@ -555,9 +555,7 @@ private slots:
         QCOMPARE(SaveDeliveryNote(*conn_, n, login()).kind, OwnSaveResult::Done);
         QCOMPARE(n.id, keptId);
         QCOMPARE(n.number, keptNumber);
-        const std::optional<DeliveryNote> again = LoadDeliveryNote(*conn_, n.id);
-        QVERIFY(again);
-        QCOMPARE(again->lines.size(), 2);
+        QCOMPARE(count("SELECT COUNT(*) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {n.id}), 2);
         QCOMPARE(count("SELECT MAX(ConsignBillSubID) FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ?", {n.id}), 2);
         QCOMPARE(value("SELECT ConsignCode FROM Xs_ConsignBillSub WHERE ConsignBillMainID = ? AND ConsignBillSubID = 2",
                        {n.id})

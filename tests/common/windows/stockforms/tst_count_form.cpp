@@ -333,6 +333,11 @@ private slots:
             << QStringList {"001=M1", "008=13.33", "011=1.25"} << "" << QStringList {"009=3.33", "013=4.16"} << "";
         QTest::newRow("amount gives the price back")
             << QStringList {"001=M1", "008=13", "013=10"} << "" << QStringList {"011=3.33"} << "";
+        QTest::newRow("counted quantity gives the plan amount and the auxiliary counted quantity")
+            << QStringList {"001=M1", "010:=2", "016:=20", "008=12"} << ""
+            << QStringList {"009=2", "012=4.00", "017=24", "018=4"} << "";
+        QTest::newRow("amount without a difference empties price and amount")
+            << QStringList {"001=M1", "011:=3", "008=10", "013=10"} << "" << QStringList {"011=", "013="} << "";
         QTest::newRow("counted 0 empties price and amount") << QStringList {"001=M1", "008=13", "011=2", "008=0"} << ""
                                                             << QStringList {"009=-10", "011=", "013="} << "";
         QTest::newRow("shortage with a positive amount")

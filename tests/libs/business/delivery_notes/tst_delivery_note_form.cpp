@@ -542,6 +542,8 @@ private slots:
         typeCell(*f, first, QStringLiteral("005"), QStringLiteral("300"));
         pressWith(*f, "bc", {QStringLiteral("单据存盘完毕! 发货单号:FH00000001")});
         const qint64 id = f->documentId();
+        // The note as another workstation's window shows it, stored.
+        const DeliveryNote stored = f->shownNote();
         QVERIFY(f->press(QStringLiteral("xg")));
         typeCell(*f, first, QStringLiteral("005"), QStringLiteral("250"));
         typeCell(*f, first + 1, QStringLiteral("001"), QStringLiteral("G01"));
@@ -551,10 +553,10 @@ private slots:
         } else if (by == B::Audited) {
             QVERIFY(AuditDeliveryNote(*conn, id, QStringLiteral("李四"), 2).ok());
         } else {
-            std::optional<DeliveryNote> other = LoadDeliveryNote(*conn, id);
-            QVERIFY(other && other->lines.size() == 1);
-            other->lines[0].quantity = 280;
-            QVERIFY(SaveDeliveryNote(*conn, *other, {QStringLiteral("王五"), QDate(2026, 5, 20), 4, 2}).ok());
+            DeliveryNote other = stored;
+            QCOMPARE(other.lines.size(), 1);
+            other.lines[0].quantity = 280;
+            QVERIFY(SaveDeliveryNote(*conn, other, {QStringLiteral("王五"), QDate(2026, 5, 20), 4, 2}).ok());
         }
         pressWith(*f, "bc",
                   {by == B::Deleted       ? deliveryNoteGoneText

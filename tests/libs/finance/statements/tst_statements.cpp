@@ -286,12 +286,6 @@ private slots:
         QCOMPARE(rows(*o.list, {"001", "002", "004", "005", "006", "007"}, true), expected);
         if (state == 1 && customer.isEmpty()) {
             shot(*o.list, "business_summary");
-            // The summary agrees with the party balance of the ledger.
-            const PartyBalance b = CustomerBalance(*conn_, QStringLiteral("A华光出版社"));
-            QCOMPARE(b.due, 1500.0);
-            QCOMPARE(b.settled, 800.0);
-            QCOMPARE(b.discount, 300.0);
-            QCOMPARE(b.open, 400.0);
         }
     }
 
@@ -379,11 +373,6 @@ private slots:
             QCOMPARE(rows(*o.list, {"001", "002", "004", "005", "006", "007"}, true), c.expected);
         }
         shot(*o.list, "supplier_summary");
-        // Agrees with the ledger's party balance.
-        const PartyBalance b = SupplierBalance(*conn_, QStringLiteral("S2"));
-        QCOMPARE(b.due, 500.0);
-        QCOMPARE(b.settled, 100.0);
-        QCOMPARE(b.discount, 400.0);
     }
 
     // What the clerk sees of a row with a figure of each kind: every statement shows its amounts
