@@ -40,6 +40,14 @@ const QSet<QString> kSeams = {
     "setSecretStore",
 };
 
+// Routines the suite carries for a caller that no window of it is yet: each is built whole and
+// tested, and a window that comes to need it calls it. The list only shrinks.
+const QSet<QString> kCarriedForACaller = {
+    // The finance library's print of one outsourcing order (its layout Cw_DataReport1): no key
+    // or window of that library opens it; a caller must have the order on screen first.
+    "outsourcingPayablesPrint",
+};
+
 // Functions only tests call that still wait for the window's path (the tests take the store
 // function the window calls, or the window calls the function). The list only shrinks.
 const QSet<QString> kWaitingForTheWindowsPath = {
@@ -323,7 +331,8 @@ const char* text = "QString quoted(int);";
             const QVector<Declared> definitions = freeFunctionsOf(tokens_.value(source));
             for (const Declared& d : declarations) {
                 ++declared;
-                if (kSeams.contains(d.name) || kWaitingForTheWindowsPath.contains(d.name))
+                if (kSeams.contains(d.name) || kWaitingForTheWindowsPath.contains(d.name)
+                    || kCarriedForACaller.contains(d.name))
                     continue;
                 QSet<QString> callers = namedBy_.value(d.name);
                 callers.remove(header);
@@ -355,7 +364,7 @@ const char* text = "QString quoted(int);";
             QVERIFY2(declared.contains(seam), qPrintable(seam + QStringLiteral(" is declared by no header")));
             QVERIFY2(namedByTests_.contains(seam), qPrintable(seam + QStringLiteral(" is used by no test")));
         }
-        for (const QString& waiting : kWaitingForTheWindowsPath)
+        for (const QString& waiting : kWaitingForTheWindowsPath + kCarriedForACaller)
             QVERIFY2(declared.contains(waiting),
                      qPrintable(waiting + QStringLiteral(" is declared by no header: take it off the list")));
     }

@@ -327,4 +327,42 @@ StoredReport outsourcingOrderPrint(Connection& conn, const QString& number, bool
     return report;
 }
 
+std::optional<StoredReport> outsourcingPayablesPrint(Connection& conn, const QString& number)
+{
+    const std::optional<OutsourcingOrder> o = loadOutsourcingOrder(conn, number);
+    if (!o || o->lines.isEmpty())
+        return std::nullopt;
+    StoredReport report = StoredReport::load(conn, QStringLiteral("Cw_DataReport1"));
+    if (const std::optional<QString> company = CompanyName(conn))
+        report.setCaption(QStringLiteral("Label4"), *company + QStringLiteral("外协工单"));
+    const QPair<const char*, QString> header[] = {
+        {"Label29", o->wxsgd},        {"Label27", o->sgd},   {"Label28", dayText(o->ksrq)},
+        {"Label3", dayText(o->jsrq)}, {"Label104", o->yjmc}, {"Label100", o->khdb},
+        {"Label140", o->lxfs},        {"Label30", o->wxdw},  {"Label98", o->wxdz},
+        {"Label106", o->sm},          {"Label102", o->jbr},  {"Label95", o->zdr},
+        {"Label96", dayText(o->zdrq)}};
+    for (const auto& [name, text] : header)
+        report.setCaption(QString::fromLatin1(name), text);
+    // Rules of the layout: Line6 to Line11 the inner columns, Line12 to Line16 under rows 1 to 5.
+    const int columnRules[] = {600, 2200, 3384, 4500, 5629, 6360};
+    const int rows = std::min(int(o->lines.size()), 6);
+    for (int k = 1; k <= rows; ++k) {
+        const OutsourcingLine& l = o->lines.at(k - 1);
+        const QString texts[] = {QString::number(l.xh),
+                                 l.bjmc + QStringLiteral(":") + l.xmmc,
+                                 quantityText(l.fcsl),
+                                 quantityText(l.shsl),
+                                 quantityText(l.slsh),
+                                 l.dw,
+                                 l.gyyq};
+        for (int c = 0; c < 7; ++c)
+            report.setCaption(QStringLiteral("Row%1Col%2").arg(k).arg(c + 1), texts[c]);
+        if (k <= 5)
+            report.setHidden(QStringLiteral("Line%1").arg(11 + k), false);
+        for (int c = 0; c < 6; ++c)
+            report.setGeometry(QStringLiteral("Line%1").arg(6 + c), columnRules[c], 3280, 0, 1170 + 550 * (k - 1));
+    }
+    return report;
+}
+
 }   // namespace qorv

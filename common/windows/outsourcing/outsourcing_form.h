@@ -85,5 +85,9 @@ QVector<QPair<QString, QString>> outsourcingLineTexts(const OutsourcingLine& lin
 // DataReport8 (three), with the order's header and lines.
 class StoredReport;
 StoredReport outsourcingOrderPrint(Connection& conn, const QString& number, bool compact = false);
+// The finance library's print of order `number` (its layout Cw_DataReport1): the header block,
+// the first six lines with their rules drawn down to the last one printed, the maker and the
+// making date. None for an order not stored or without lines: "没有要预览的内容!" is the caller's.
+std::optional<StoredReport> outsourcingPayablesPrint(Connection& conn, const QString& number);
 
 }   // namespace qorv

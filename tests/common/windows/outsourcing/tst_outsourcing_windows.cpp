@@ -565,6 +565,42 @@ private slots:
             QVERIFY(out.contains(QStringLiteral("外协工单")));
         }
     }
+    // The finance library's print of an order: the customer's representative and the remark in
+    // its header, its two lines with the rules drawn down to the second; none for an order not
+    // stored.
+    void payablesPrint()
+    {
+        conn_->exec("UPDATE yw_wxgdMain SET khdb = ?, sm = ? WHERE wxsgd = ?",
+                    {QStringLiteral("刘代表"), QStringLiteral("当天送回"), order_});
+        std::optional<StoredReport> r = outsourcingPayablesPrint(*conn_, order_);
+        QVERIFY(r);
+        // The layout's own captions, title and preview caption.
+        QCOMPARE(r->layout().previewCaption, QStringLiteral("外协单预览"));
+        const QPair<const char*, const char*> captions[] = {
+            {"Cap1", "外协单号："},  {"Cap2", "生产单号："},      {"Cap3", "开始日期："},   {"Cap4", "结束日期："},
+            {"Cap5", "印件名称："},  {"Cap6", "客户代表："},      {"Cap7", "联系方式："},   {"Cap8", "外协单位："},
+            {"Cap9", "外协地址："},  {"Cap10", "说        明："}, {"Cap11", "经办人："},    {"Head1", "序号"},
+            {"Head2", "部件与工序"}, {"Head3", "发出数量"},       {"Head4", "送回数量"},    {"Head5", "损耗数量"},
+            {"Head6", "单位"},       {"Head7", "工艺要求"},       {"CapMaker", "制单人："}, {"CapMade", "制单日期："}};
+        for (const auto& [name, text] : captions)
+            QCOMPARE(r->caption(QString::fromLatin1(name)), QString::fromUtf8(text));
+        QVERIFY(r->caption(QStringLiteral("Label4")).endsWith(QStringLiteral("外协工单")));
+        QCOMPARE(r->caption(QStringLiteral("Label100")), QStringLiteral("刘代表"));
+        QCOMPARE(r->caption(QStringLiteral("Label106")), QStringLiteral("当天送回"));
+        QCOMPARE(r->caption(QStringLiteral("Row1Col2")), QStringLiteral("封面:覆膜"));
+        QCOMPARE(r->caption(QStringLiteral("Row2Col2")), QStringLiteral("封面:装订"));
+        QCOMPARE(r->caption(QStringLiteral("Row3Col2")), QString());
+        for (int k = 1; k <= 5; ++k)
+            QCOMPARE(r->control(QStringLiteral("Line%1").arg(11 + k)).hidden, k > 2);
+        for (int c = 6; c <= 11; ++c)
+            QCOMPARE(r->control(QStringLiteral("Line%1").arg(c)).height, 1720.0);
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY2(r->writePdf(dir.filePath(QStringLiteral("payables.pdf")), &error), qPrintable(error));
+        QVERIFY(!outsourcingPayablesPrint(*conn_, QStringLiteral("WX-NONE")));
+        conn_->exec("UPDATE yw_wxgdMain SET khdb = NULL, sm = NULL WHERE wxsgd = ?", {order_});
+    }
+
     // The save's checks in their order, nothing written before all hold: the firm (its box
     // gets the focus), then the required cells of the lines in use, said with the line's
     // position; the lines in use end at the first unmarked row. Leaving a line with a broken
