@@ -8,9 +8,9 @@
 // into the same document; the write-back, in one transaction, locks the notice's header and
 // tests it audited, locks and reads its lines in line order, spreads each quantity over the lines
 // of its material in memory (more than they lack refuses) and writes the changed lines' saved
-// quantities, up to 250 lines in one UPDATE. Each figure is the best of its span of rounds on
-// three connections: the fill over each one's first five runs and over the fifteen after, the
-// write-back over the first five. After every fill both documents are compared, after every
+// quantities, up to 250 lines in one UPDATE joined to their new values. Each figure is the best
+// of its span of rounds on three connections: the fill over each one's first five runs and over
+// the fifteen after, the write-back over the first five. After every fill both documents are compared, after every
 // write-back what it wrote (every notice line's saved quantity) with what the suite's wrote
 // (WRONG when they differ).
 // On SQLite and, when the environment names the test server (QORV_TEST_ENGINE=postgresql with
@@ -20,7 +20,6 @@
 #include "common/documents/doclink/source_link.h"
 #include "common/documents/stock/purchase_receipt.h"
 #include "platform/db/connection.h"
-#include "platform/db/bound_values.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/db/retry.h"
@@ -290,29 +289,30 @@ double plainWriteBack(Connection& c, const QVector<StockLine>& doc)
         if (rest > tolerance)
             return -1;
     }
+    // The new quantities join the lines by their id, up to 250 lines a statement.
     constexpr int perStatement = 250;
-    QString cases;
-    QVariantList values, ids;
+    QString rows;
+    QVariantList values;
+    int count = 0;
     const auto send = [&] {
-        if (ids.isEmpty())
+        if (count == 0)
             return;
         values << notice;
-        values += ids;
-        c.exec(QStringLiteral("UPDATE Cg_PurReciptSub SET SaveQuan = CASE PurReciptSubID %1 END "
-                              "WHERE PurReciptMainID = ? AND PurReciptSubID IN (%2)")
-                   .arg(cases, placeholders(int(ids.size()))),
+        c.exec(QStringLiteral("UPDATE Cg_PurReciptSub SET SaveQuan = v.column2 FROM (VALUES %1) AS v "
+                              "WHERE PurReciptMainID = ? AND PurReciptSubID = v.column1")
+                   .arg(rows),
                values);
-        cases.clear();
+        rows.clear();
         values.clear();
-        ids.clear();
+        count = 0;
     };
     for (const Line& n : noticeLines) {
         if (!n.changed)
             continue;
-        cases += QStringLiteral(" WHEN ? THEN CAST(? AS DOUBLE PRECISION)");
+        rows += count == 0 ? QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION))")
+                           : QStringLiteral(", (?, ?)");
         values << n.id << n.saved;
-        ids << n.id;
-        if (ids.size() == perStatement)
+        if (++count == perStatement)
             send();
     }
     send();
