@@ -15,6 +15,7 @@
 // on PostgreSQL. The account set is restored from the template of the program folder
 // (QORV_PROGRAM_DIR, else ../bin beside this program).
 #include "bench/common/account_set.h"
+#include "bench/common/rows_digest.h"
 #include "common/documents/stock/opening_documents.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
@@ -26,7 +27,6 @@
 #include "tests/support/installation.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QStringList>
 
@@ -167,22 +167,16 @@ double plain(Connection& c, int& positions)
 // warehouses' flags, as one digest.
 QByteArray written(Connection& c)
 {
-    QCryptographicHash digest(QCryptographicHash::Sha1);
-    const auto add = [&](const char* sql, int columns) {
-        c.eachRow(QString::fromLatin1(sql), {}, [&](const Row& r) {
-            for (int i = 0; i < columns; ++i)
-                digest.addData(r.value(i).toString().toUtf8() + '\x1f');
-            digest.addData("\n");
-        });
-    };
-    add("SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, AssiQuan FROM Kf_NowQuan "
+    bench::RowsDigest d(c);
+    d.add(
+        "SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, AssiQuan FROM Kf_NowQuan "
         "ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode",
         9);
-    add("SELECT ItemCode, ItemValue FROM Gy_AccInformation WHERE SystemCode = 'KF' "
-        "AND ItemCode IN ('KFInit', 'KFStartIntoQuan') ORDER BY ItemCode",
-        2);
-    add("SELECT WhCode, EndDealFlagWh FROM Gy_Warehouse ORDER BY WhCode", 2);
-    return digest.result();
+    d.add("SELECT ItemCode, ItemValue FROM Gy_AccInformation WHERE SystemCode = 'KF' "
+          "AND ItemCode IN ('KFInit', 'KFStartIntoQuan') ORDER BY ItemCode",
+          2);
+    d.add("SELECT WhCode, EndDealFlagWh FROM Gy_Warehouse ORDER BY WhCode", 2);
+    return d.result();
 }
 
 bool carried(Connection& c)

@@ -14,6 +14,7 @@
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
 #include "bench/common/account_set.h"
 #include "bench/common/bulk_insert.h"
+#include "bench/common/rows_digest.h"
 #include "common/documents/settle/write_off.h"
 #include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
@@ -26,7 +27,6 @@
 #include "tests/support/installation.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 
@@ -75,15 +75,11 @@ qint64 markedLines(Connection& c)
 // The marks of every receipt line, as one digest.
 QByteArray marks(Connection& c)
 {
-    QCryptographicHash digest(QCryptographicHash::Sha1);
-    c.eachRow("SELECT InOutMainID, InOutSubID, BalanceDate, BalanceYear, BalancePeriod, BalanceQuan FROM Gy_InOutSub "
-              "ORDER BY InOutMainID, InOutSubID",
-              {}, [&](const Row& r) {
-                  for (int i = 0; i < 6; ++i)
-                      digest.addData(r.value(i).toString().toUtf8() + '\x1f');
-                  digest.addData("\n");
-              });
-    return digest.result();
+    return bench::RowsDigest(c)
+        .add("SELECT InOutMainID, InOutSubID, BalanceDate, BalanceYear, BalancePeriod, BalanceQuan FROM Gy_InOutSub "
+             "ORDER BY InOutMainID, InOutSubID",
+             6)
+        .result();
 }
 
 // The plain write-off (`writeOff`) or cancellation of the chosen lines: the lines changed, -1
