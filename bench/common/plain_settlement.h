@@ -17,7 +17,11 @@
 //     under the lock (a line changed since skips the invoice), the receipts' headers locked in id
 //     order, the settlement's header under the next number, its lines, relations and guard rows,
 //     and each receipt line credited only while its open quantity is the one paired (else the
-//     run fails); the numbers' counter advanced once by the settlements written;
+//     run fails); after the thousandth settlement the headers' statistics brought up to date
+//     (the check of each settlement line's key on its header is planned once a session: planned
+//     on the statistics of an account set that held no settlement, PostgreSQL reads every header
+//     written so far for each line); the numbers' counter advanced once by the settlements
+//     written;
 //   - after it: the ids not used given back while no other draw of the type came after them.
 //
 //   const bench::PlainSettlement::Result r = bench::PlainSettlement(c, login).run();
@@ -28,6 +32,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
+#include "platform/db/statistics.h"
 #include "platform/db/transaction.h"
 
 #include <QDate>
@@ -86,8 +91,8 @@ public:
                 qsizetype to = from;
                 while (to < lines_.size() && lines_.at(to).invoice == lines_.at(from).invoice)
                     ++to;
-                if (settleInvoice(from, to))
-                    ++out.settlements;
+                if (settleInvoice(from, to) && ++out.settlements == settlementsBeforeStatistics)
+                    refreshStatistics(c_, {QStringLiteral("Kf_BalanceMain")});
                 from = to;
             }
             advanceNumbers(out.settlements);
@@ -99,6 +104,8 @@ public:
     }
 
 private:
+    static constexpr qint64 settlementsBeforeStatistics = 1000;
+
     // Project, supplier and material, trimmed, and the quantity in millionths.
     using Key = QString;
 

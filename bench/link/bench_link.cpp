@@ -2,24 +2,26 @@
 // notice's header with the names of its codes, the next number, and the notice's lines with what
 // they have not received yet, in the stock unit) and the save's write-back into the notice (the
 // notice header and lines locked, each line's quantity spread over the lines of its material up
-// to what they lack, the changed lines written), beside bare statements reading and writing the
-// same rows: the fill's statements sent plainly and read into the same document; and the
-// write-back's statements as the suite sent them, recorded once with their bound values and the
-// transaction's begin and commit on a connection of their own after a first write-back there
-// (the notice's saved quantities put back after each), replayed through plain prepared queries
-// kept on the connection, every row read (bench/common/replay.h): the header's and the lines'
-// locks with the suite's texts, and the changed lines' updates of up to 300 rows. Each figure is
-// the best of its span of rounds on three connections: the fill over each one's first five runs
-// and over the fifteen after, the write-back over the first five.
+// to what they lack, the changed lines written), beside a plain program doing the same work with
+// statements of its own: the fill reads the header joined to the names of its codes, the
+// number's rule and counter and the notice view's lines with what each has not received yet,
+// into the same document; the write-back, in one transaction, locks the notice's header and
+// tests it audited, locks and reads its lines in line order, spreads each quantity over the lines
+// of its material in memory (more than they lack refuses) and writes the changed lines' saved
+// quantities, up to 250 lines in one UPDATE joined to their new values. Each figure is the best
+// of its span of rounds on three connections: the fill over each one's first five runs and over
+// the fifteen after, the write-back over the first five. After every fill both documents are compared, after every
+// write-back what it wrote (every notice line's saved quantity) with what the suite's wrote
+// (WRONG when they differ).
 // On SQLite and, when the environment names the test server (QORV_TEST_ENGINE=postgresql with
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account set is restored from the
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program).
 #include "bench/common/account_set.h"
-#include "bench/common/replay.h"
 #include "common/documents/doclink/source_link.h"
 #include "common/documents/stock/purchase_receipt.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/record_set.h"
 #include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 #include "platform/compat/format.h"
@@ -28,6 +30,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -94,7 +97,16 @@ struct BareFill
             q->setForwardOnly(true);
             q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         }
-        header.prepare(receiptNoticeHeaderSql());
+        header.prepare(QStringLiteral(
+            "SELECT m.PurReciptNum, m.WhCode, w.WhName, m.SupplierCode, sp.suppliername, m.DeptCode, d.DeptName, "
+            "m.PersonCode, p.PersonName, m.TransferWayCode, tw.TransferWayName, m.TranCompanyCode, "
+            "tc.TranCompanyName, m.ProjectCode, pj.PrjName, w.ishqgl, w.pricemode FROM Cg_PurReciptMain m "
+            "LEFT JOIN Gy_Warehouse w ON w.WhCode = m.WhCode LEFT JOIN Gy_Supplier sp ON sp.suppliercode = "
+            "m.SupplierCode LEFT JOIN Gy_Department d ON d.DeptCode = m.DeptCode LEFT JOIN Gy_Person p ON "
+            "p.PersonCode = m.PersonCode LEFT JOIN Gy_TransferWay tw ON tw.TransferWayCode = m.TransferWayCode "
+            "LEFT JOIN Gy_TransferCompany tc ON tc.TranCompanyCode = m.TranCompanyCode LEFT JOIN Gy_Project pj "
+            "ON pj.PrjCode = m.ProjectCode WHERE m.PurReciptMainID = ? "
+            "AND EXISTS (SELECT 1 FROM Cg_PurReciptSub s WHERE s.PurReciptMainID = m.PurReciptMainID)"));
         rule.prepare(
             QStringLiteral("SELECT BillCodeMode, Profix, Glida, CodeLen FROM Gy_BillNumber WHERE BillCode = ?"));
         counter.prepare(QStringLiteral("SELECT COUNT(*), MAX(NowNumber) FROM Gy_Maxnum WHERE BillCode = ?"));
@@ -230,13 +242,91 @@ double suiteWriteBack(Connection& c, const QVector<StockLine>& doc)
     return ms(t);
 }
 
-// The write-back's recorded statements sent again.
-double bareWriteBack(bench::Replayer& replayer, const bench::Recording& writeBack)
+// The plain write-back: the notice's header locked and tested audited, its lines locked and read
+// in line order, each document line's quantity spread over the notice lines of its material
+// (codes trimmed, letter case folded) up to what each lacks, and the changed lines written; -1
+// when the notice is not audited or a line takes more than its material's lines lack.
+double plainWriteBack(Connection& c, const QVector<StockLine>& doc)
 {
     QElapsedTimer t;
     t.start();
-    replayer.replay(writeBack);
+    Transaction tx(c);
+    const RecordSet head = c.lockForUpdate("SELECT Checker FROM Cg_PurReciptMain WHERE PurReciptMainID = ?", {notice});
+    if (head.isEmpty() || head.first().string(0).trimmed().isEmpty())
+        return -1;
+    struct Line
+    {
+        qint64 id;
+        double announced, saved;
+        bool changed = false;
+    };
+    QVector<Line> noticeLines;
+    QHash<QString, QVector<int>> byMaterial;
+    c.eachLockedRow("SELECT PurReciptSubID, Mnumber, CASE WHEN IsPonderation <> 0 THEN COALESCE(HshNetW, 0) "
+                    "ELSE COALESCE(RegularQuan, 0) END, COALESCE(SaveQuan, 0) FROM Cg_PurReciptSub "
+                    "WHERE PurReciptMainID = ? ORDER BY PurReciptSubID",
+                    {notice}, [&](const Row& r) {
+                        byMaterial[r.string(1).trimmed().toLower()] << int(noticeLines.size());
+                        noticeLines << Line {r.toInt64(0), r.toDouble(2), r.toDouble(3)};
+                    });
+    constexpr double tolerance = 1e-9;   // what is left over counts as nothing below it
+    for (const StockLine& l : doc) {
+        const auto of = byMaterial.constFind(l.material.trimmed().toLower());
+        if (of == byMaterial.constEnd())
+            continue;
+        double rest = l.quantity / 2;
+        for (int i : *of) {
+            if (rest <= tolerance)
+                break;
+            Line& n = noticeLines[i];
+            const double take = std::min(std::max(0.0, n.announced - n.saved), rest);
+            if (take > 0) {
+                n.saved += take;
+                n.changed = true;
+                rest -= take;
+            }
+        }
+        if (rest > tolerance)
+            return -1;
+    }
+    // The new quantities join the lines by their id, up to 250 lines a statement.
+    constexpr int perStatement = 250;
+    QString rows;
+    QVariantList values;
+    int count = 0;
+    const auto send = [&] {
+        if (count == 0)
+            return;
+        values << notice;
+        c.exec(QStringLiteral("UPDATE Cg_PurReciptSub SET SaveQuan = v.column2 FROM (VALUES %1) AS v "
+                              "WHERE PurReciptMainID = ? AND PurReciptSubID = v.column1")
+                   .arg(rows),
+               values);
+        rows.clear();
+        values.clear();
+        count = 0;
+    };
+    for (const Line& n : noticeLines) {
+        if (!n.changed)
+            continue;
+        rows += count == 0 ? QStringLiteral("(CAST(? AS INTEGER), CAST(? AS DOUBLE PRECISION))")
+                           : QStringLiteral(", (?, ?)");
+        values << n.id << n.saved;
+        if (++count == perStatement)
+            send();
+    }
+    send();
+    tx.commit();
     return ms(t);
+}
+
+// Every notice line's saved quantity, in line order.
+QVector<double> savedQuantities(Connection& c)
+{
+    QVector<double> out;
+    c.eachRow("SELECT SaveQuan FROM Cg_PurReciptSub WHERE PurReciptMainID = ? ORDER BY PurReciptSubID", {notice},
+              [&](const Row& r) { out << r.toDouble(0); });
+    return out;
 }
 
 bool writtenBack(Connection& c)
@@ -245,12 +335,12 @@ bool writtenBack(Connection& c)
         == lines * 10.0;
 }
 
-// The best times of each span of rounds, the suite's and the bare's.
+// The best times of each span of rounds, the suite's and the plain program's (bare).
 struct Figures
 {
     double fill[2] = {1e18, 1e18}, bareFill[2] = {1e18, 1e18};   // first runs, steady
     double back = 1e18, bareBack = 1e18;
-    bool ok = true;
+    bool ok = true, same = true;
 };
 
 // Twenty rounds on a connection of its own. Each round fills with the suite and plainly, the one
@@ -258,12 +348,10 @@ struct Figures
 // the first five rounds (each statement planned for its values) and over the fifteen after
 // (PostgreSQL's plan for any values, what a clerk filling many notices meets); the write-back
 // over the first five.
-void session(Connection& c, const StockContext& ctx, const bench::Recording& writeBack, Figures& f)
+void session(Connection& c, const StockContext& ctx, const QVector<double>& written, Figures& f)
 {
     constexpr int firstRuns = 5, rounds = 20;
     BareFill bare(c);
-    // The write-back is one transaction the save runs; one connection, so nothing to retry.
-    bench::Replayer replayer(c, RetryPolicy {});
     for (int round = 0; round < rounds; ++round) {
         const int steady = round < firstRuns ? 0 : 1;
         StockDocument doc, plain;
@@ -278,16 +366,19 @@ void session(Connection& c, const StockContext& ctx, const bench::Recording& wri
         if (steady)
             continue;
         c.exec("UPDATE Cg_PurReciptSub SET SaveQuan = 0");
-        const double s = suiteWriteBack(c, doc.lines);
-        f.ok = f.ok && s >= 0 && writtenBack(c);
-        c.exec("UPDATE Cg_PurReciptSub SET SaveQuan = 0");
-        const double b = bareWriteBack(replayer, writeBack);
-        f.ok = f.ok && b >= 0 && writtenBack(c);
-        c.exec("UPDATE Cg_PurReciptSub SET SaveQuan = 0");
+        const bool suiteFirst = round % 2 == 0;
+        double s = -1, b = -1;
+        for (int k = 0; k < 2; ++k) {
+            const bool isSuite = (k == 0) == suiteFirst;
+            const double spent = isSuite ? suiteWriteBack(c, doc.lines) : plainWriteBack(c, plain.lines);
+            (isSuite ? s : b) = spent;
+            f.ok = f.ok && spent >= 0 && writtenBack(c);
+            f.same = f.same && savedQuantities(c) == written;
+            c.exec("UPDATE Cg_PurReciptSub SET SaveQuan = 0");
+        }
         f.back = std::min(f.back, s);
         f.bareBack = std::min(f.bareBack, b);
     }
-    replayer.clear();
 }
 
 bool run(const char* engine)
@@ -296,9 +387,9 @@ bool run(const char* engine)
     StockContext ctx;
     ctx.accYear = 2026;
     ctx.accPeriod = 5;
-    // The write-back's statements, recorded on a connection that is not timed; the notice's
-    // saved quantities then put back.
-    bench::Recording writeBack;
+    // What the suite's write-back writes, on a connection that is not timed; the notice's saved
+    // quantities then put back.
+    QVector<double> written;
     bool recorded = false;
     {
         Connection c = set.open();
@@ -309,8 +400,8 @@ bool run(const char* engine)
         // After a first write-back, which readies what the suite keeps between calls.
         recorded = suiteWriteBack(c, doc.lines) >= 0;
         c.exec("UPDATE Cg_PurReciptSub SET SaveQuan = 0");
-        recorded = recorded && bench::recordStatements(c, writeBack, [&] { return suiteWriteBack(c, doc.lines) >= 0; })
-            && writtenBack(c);
+        recorded = recorded && suiteWriteBack(c, doc.lines) >= 0 && writtenBack(c);
+        written = savedQuantities(c);
         c.exec("UPDATE Cg_PurReciptSub SET SaveQuan = 0");
     }
     // Three connections, so that the first runs, which each connection plans anew, are timed
@@ -320,22 +411,22 @@ bool run(const char* engine)
     f.ok = recorded;
     for (int i = 0; i < sessions && f.ok; ++i) {
         Connection c = set.open();
-        session(c, ctx, writeBack, f);
+        session(c, ctx, written, f);
     }
     std::printf("engine: %s, a purchase receipt from a notice of %d lines (best of each span of rounds, "
                 "%d connections)\n",
                 engine, lines, sessions);
-    std::printf("  fill, runs 1-5:   suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f\n", f.fill[0], f.bareFill[0],
+    const bool ok = f.ok && f.same;
+    std::printf("  fill, runs 1-5:   suite %7.2f ms  plain %7.2f ms  suite ÷ plain %.2f\n", f.fill[0], f.bareFill[0],
                 f.fill[0] / f.bareFill[0]);
-    std::printf("  fill, runs 6-20:  suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f\n", f.fill[1], f.bareFill[1],
+    std::printf("  fill, runs 6-20:  suite %7.2f ms  plain %7.2f ms  suite ÷ plain %.2f\n", f.fill[1], f.bareFill[1],
                 f.fill[1] / f.bareFill[1]);
-    std::printf("  write-back:       suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f  (bare: the suite's %lld "
-                "statements replayed)\n",
-                f.back, f.bareBack, f.back / f.bareBack, qint64(writeBack.size()));
-    std::printf("  fill and back:    suite %7.2f ms  bare %7.2f ms  suite ÷ bare %.2f  %s\n", f.fill[0] + f.back,
+    std::printf("  write-back:       suite %7.2f ms  plain %7.2f ms  suite ÷ plain %.2f\n", f.back, f.bareBack,
+                f.back / f.bareBack);
+    std::printf("  fill and back:    suite %7.2f ms  plain %7.2f ms  suite ÷ plain %.2f  %s\n", f.fill[0] + f.back,
                 f.bareFill[0] + f.bareBack, (f.fill[0] + f.back) / (f.bareFill[0] + f.bareBack),
-                f.ok ? "checked" : "WRONG");
-    return f.ok;
+                ok ? "same books" : "WRONG");
+    return ok;
 }
 
 }   // namespace

@@ -1,24 +1,26 @@
 // The end of the warehouse initialisation with 50,000 opening stock lines (500 documents of
 // 100 lines in five warehouses, each line its own stock position): finishStockInitialisation
 // (the option locked and tested, every warehouse's opening close tested, the option and the
-// flags written, the carry's mark set and the lines summed into current stock) beside its bare.
-// The bare sends the statements the suite sent: after a first run, the end of the
-// initialisation is run once more through the suite beforehand with its statements, bound
-// values, the transaction's begin and commit and the carry's savepoint recorded, the state is
-// then put back, and the bare replays the record through plain prepared queries kept on its
-// connection, reading every row (bench/common/replay.h): the option's lock, the initialisation
-// and opening-close reads, the option's and the warehouses' updates, the carry's mark, on
-// PostgreSQL the lock of current stock, the empty test and the INSERT ... SELECT, in one
-// transaction of the same kind. Each figure is the best of five rounds, current stock emptied
-// and the option and flags put back between them. On SQLite and, when the environment names
-// the test server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on
-// PostgreSQL. The account set is restored from the template of the program folder
+// flags written, the carry's mark set and the lines summed into current stock) beside a plain
+// program doing the same work with statements of its own, in one write transaction run again
+// whole after a conflict: the option's row locked and read, one look for a warehouse whose
+// opening is open, the option and every warehouse's flag written, the carry's mark set only
+// while it is not, current stock locked against writers and the opening lines summed into it
+// by stock position in one INSERT ... SELECT (added to the positions it holds when it is not
+// empty). Each figure is the best of five rounds, the suite and the plain program taking turns,
+// current stock emptied and the option and flags put back between them; after every run what it
+// wrote (current stock, the option and the mark, the warehouses' flags) is compared with what
+// the suite's first run wrote (WRONG when they differ). On SQLite and, when the environment
+// names the test server (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD),
+// on PostgreSQL. The account set is restored from the template of the program folder
 // (QORV_PROGRAM_DIR, else ../bin beside this program).
 #include "bench/common/account_set.h"
-#include "bench/common/replay.h"
+#include "bench/common/rows_digest.h"
 #include "common/documents/stock/opening_documents.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/engine_sql.h"
+#include "platform/db/record_set.h"
 #include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 #include "tests/support/bench_setup.h"
@@ -97,15 +99,84 @@ double suite(Connection& c, int& positions)
     return spent;
 }
 
-// The suite's recorded statements sent again; the positions current stock then holds.
-double bare(Connection& c, bench::Replayer& replayer, const bench::Recording& statements, int& positions)
+// The stock positions the opening lines make, keyed as current stock keys them (codes trimmed,
+// the empty text for none), with their summed quantities.
+const char* const openingPositions =
+    "SELECT m, w, a, b, p, g, u, SUM(q), SUM(aq) FROM (SELECT TRIM(l.MNumber) AS m, TRIM(d.WhCode) AS w, "
+    "TRIM(COALESCE(l.MArea, '')) AS a, TRIM(COALESCE(l.BatchNum, '')) AS b, TRIM(COALESCE(d.PrjCode, '')) AS p, "
+    "TRIM(COALESCE(l.gradecode, '')) AS g, TRIM(COALESCE(l.AssiMeterage, '')) AS u, COALESCE(l.Quan, 0) AS q, "
+    "COALESCE(l.AssiQuan, 0) AS aq FROM KF_StartMain d JOIN Kf_StartSub l ON l.StartMainId = d.StartMainId "
+    "WHERE d.WhCode IS NOT NULL) x GROUP BY m, w, a, b, p, g, u";
+
+// The plain end of the initialisation; the positions it carried, -1 when it was refused.
+int plainFinish(Connection& c)
+{
+    return withRetry(c, [&] {
+        Transaction tx(c);
+        const RecordSet option =
+            c.lockForUpdate("SELECT ItemValue FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
+        const QString value = option.isEmpty() ? QString() : option.first().string(0).trimmed();
+        if (!value.isEmpty() && value != QLatin1String("0"))
+            return -1;
+        if (c.scalar("SELECT 1 FROM Gy_Warehouse WHERE EndDealFlagWh = 0 LIMIT 1").isValid())
+            return -1;
+        if (option.isEmpty())
+            c.exec("INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) "
+                   "VALUES ('KF', 'KFInit', '1', 0)");
+        else
+            c.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' AND ItemCode = 'KFInit'");
+        c.exec("UPDATE Gy_Warehouse SET EndDealFlagWh = 0");
+        // The carry happens once: its mark is set only while it is not.
+        if (c.exec("UPDATE Gy_AccInformation SET ItemValue = '1' WHERE SystemCode = 'KF' "
+                   "AND ItemCode = 'KFStartIntoQuan' AND COALESCE(ItemValue, '') <> '1'")
+            == 0) {
+            if (c.scalar("SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan'")
+                    .isValid()) {
+                tx.commit();
+                return 0;
+            }
+            c.exec("INSERT INTO Gy_AccInformation (SystemCode, ItemCode, ItemValue, DataType) "
+                   "VALUES ('KF', 'KFStartIntoQuan', '1', 0)");
+        }
+        lockTableAgainstWriters(c, QStringLiteral("Kf_NowQuan"));
+        const QString into = QStringLiteral("INSERT INTO Kf_NowQuan (MNumber, WhCode, MArea, BatchNum, PrjCode, "
+                                            "GradeCode, AssiUnitCode, EndQuan, AssiQuan) ")
+            + QLatin1String(openingPositions);
+        const bool empty = !c.scalar("SELECT 1 FROM Kf_NowQuan LIMIT 1").isValid();
+        const int positions =
+            c.exec(empty ? into
+                         : into
+                           + QStringLiteral(" ON CONFLICT (MNumber, WhCode, MArea, BatchNum, PrjCode, "
+                                            "GradeCode, AssiUnitCode) DO UPDATE SET EndQuan = "
+                                            "Kf_NowQuan.EndQuan + excluded.EndQuan, AssiQuan = "
+                                            "Kf_NowQuan.AssiQuan + excluded.AssiQuan"));
+        tx.commit();
+        return positions;
+    });
+}
+
+double plain(Connection& c, int& positions)
 {
     QElapsedTimer t;
     t.start();
-    replayer.replay(statements);
-    const double spent = ms(t);
-    positions = c.scalar("SELECT COUNT(*) FROM Kf_NowQuan").toInt();
-    return spent;
+    positions = plainFinish(c);
+    return ms(t);
+}
+
+// What an end of the initialisation wrote: current stock, the option and the carry's mark, the
+// warehouses' flags, as one digest.
+QByteArray written(Connection& c)
+{
+    bench::RowsDigest d(c);
+    d.add(
+        "SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, AssiQuan FROM Kf_NowQuan "
+        "ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode",
+        9);
+    d.add("SELECT ItemCode, ItemValue FROM Gy_AccInformation WHERE SystemCode = 'KF' "
+          "AND ItemCode IN ('KFInit', 'KFStartIntoQuan') ORDER BY ItemCode",
+          2);
+    d.add("SELECT WhCode, EndDealFlagWh FROM Gy_Warehouse ORDER BY WhCode", 2);
+    return d.result();
 }
 
 bool carried(Connection& c)
@@ -121,31 +192,29 @@ bool run(const char* engine)
     setUp(c);
     bench::settleOnServer(c, {"KF_StartMain", "Kf_StartSub", "Gy_Material", "Gy_Warehouse"});
     const int lines = documents * linesPerDocument;
-    // The statements of one end of the initialisation, the state then put back; recorded after a
-    // first one, which readies what the suite keeps between calls.
+    // A first run readies what the suite keeps between calls; what it wrote is what every
+    // later run must write.
     reset(c);
-    bool ok = finishStockInitialisation(c).positions == lines;
-    reset(c);
-    bench::Recording statements;
-    ok = ok && bench::recordStatements(c, statements, [&] { return finishStockInitialisation(c).positions == lines; })
-        && carried(c);
-    // The suite's end of the initialisation retries under the default policy.
-    bench::Replayer replayer(c, RetryPolicy {});
-    double s = 1e18, b = 1e18;
-    for (int round = 0; round < 5 && ok; ++round) {
-        int positions = 0;
-        reset(c);
-        s = std::min(s, suite(c, positions));
-        ok = ok && positions == lines && carried(c);
-        reset(c);
-        b = std::min(b, bare(c, replayer, statements, positions));
-        ok = ok && positions == lines && carried(c);
-    }
-    replayer.clear();
+    bool ok = finishStockInitialisation(c).positions == lines && carried(c);
+    const QByteArray books = written(c);
+    bool same = true;
+    double s = 1e18, p = 1e18;
+    for (int round = 0; round < 5 && ok; ++round)
+        for (int k = 0; k < 2 && ok; ++k) {
+            const bool isSuite = (k == 0) == (round % 2 == 0);
+            int positions = 0;
+            reset(c);
+            if (isSuite)
+                s = std::min(s, suite(c, positions));
+            else
+                p = std::min(p, plain(c, positions));
+            ok = ok && positions == lines && carried(c);
+            same = same && written(c) == books;
+        }
     std::printf("engine: %s, the end of the initialisation with %d opening lines (best of 5)\n", engine, lines);
-    std::printf("  suite %8.2f ms  bare (the suite's %lld statements replayed) %8.2f ms  suite ÷ bare %.2f  %s\n", s,
-                qint64(statements.size()), b, s / b, ok ? "checked" : "WRONG");
-    return ok;
+    std::printf("  suite %8.2f ms  plain %8.2f ms  suite ÷ plain %.2f  %s\n", s, p, s / p,
+                ok && same ? "same books" : "WRONG");
+    return ok && same;
 }
 
 }   // namespace

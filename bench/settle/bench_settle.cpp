@@ -1,44 +1,40 @@
 // The automatic settlement on a newly restored account set, in the first run of its session, at
 // three sizes: F times 10,000 purchase invoice lines (5,000 F invoices of two lines) against
 // 50,000 F purchase receipt lines (5,000 F receipts of ten lines), every invoice line matching
-// one receipt line, F = 1, 3 and 10 (or the factors given as arguments). Beside it a fair bare:
-// the statements runAutoSettlement sent, recorded with their bound values and the transactions'
-// begin and commit (bench/common/replay.h), sent again through plain prepared queries on a
-// connection of their own, reading every row, the run's transaction under the suite's retry
-// policy. So both send the same statements with the same values, rows, locks and transaction
-// sizes: the look for a receipt to settle, the options, the block of ids, the writers' lock, the
-// invoice lines (the view) and the receipt lines read whole, then per invoice its head locked and
-// its lines read again, the receipts' heads locked, the header stored under a free number,
-// its lines, relations, guard rows and the receipt lines' conditional
-// credits, on PostgreSQL the headers' statistics refreshed after the thousandth, and the unused
-// numbers given back.
+// one receipt line, F = 1, 3 and 10 (or the factors given as arguments). Beside it a plain
+// settlement (bench/common/plain_settlement.h): statements of its own, written as a careful
+// engineer writes them, for the same work on a connection of its own: the look for a receipt
+// to settle, the option of the material receipts, the block of ids taken in a short
+// transaction, then in one transaction the writers' lock, the open invoice lines and the
+// waiting receipt lines read once and paired in memory, per invoice its head locked and its
+// lines read again under the lock, the receipts' heads locked, the header under the next
+// number, its lines, relations, guard rows and the receipt lines' conditional credits, the
+// numbers' counter advanced once, and the unused ids given back.
 //
 // Each figure is a settlement's first run on an account set just restored: for each of the two
 // a new account set is restored, filled and its filled tables analysed (as the books of a works
 // in use have their statistics) on one connection, then the settlement (the suite's run, or the
-// replay) runs once on a connection of its own, as a clerk's first run after logging in; three
-// rounds (five at F = 1, where a run takes seconds and a slow spell of the machine moves one by a
-// third), the suite and the bare taking turns to go first, each run's time printed and the
-// medians with their ratio, and beside them the medians of the bench's processor time in those
-// runs: the client's share, which on PostgreSQL tells what the suite adds between its statements
-// from the server's time.
-// The record is made on a restore of its own, before the timed rounds and dropped after: the
-// record's run writes the settlements and moves the counters, and taking that back would leave
-// its account set unlike a fresh one (dead rows, the settlement tables' statistics, the counters
-// moved), so each timed run, the suite's and the bare's alike, gets a freshly restored set and
-// the record is the same statements because the sets are filled alike and the run reads no
-// clock. Each timed run is checked: every invoice settled and every invoice line's receipt line
-// credited. On SQLite and, when the environment names the test server
-// (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The
-// account sets are restored from the template of the program folder (QORV_PROGRAM_DIR, else
-// ../bin beside this program). The record's size (statements, an estimate of its bytes) and the
-// process's peak memory are printed. "--plans" times nothing: at F = 1 (or the first factor given)
-// it records the check before a run, the run, and a settlement bill's audit, unaudit and delete,
-// and prints the plan of every distinct statement they sent (bench/common/statement_plans.h),
-// every step that reads a whole table an index could serve flagged.
+// plain one) runs once on a connection of its own, as a clerk's first run after logging in;
+// three rounds (five at F = 1, where a run takes seconds and a slow spell of the machine moves
+// one by a third), the suite and the plain program taking turns to go first, each run's time
+// printed and the medians with their ratio, and beside them the medians of the bench's
+// processor time in those runs: the client's share, which on PostgreSQL tells what the suite
+// adds between its statements from the server's time. Each timed run is checked: every invoice
+// settled, every invoice line's receipt line credited, and what it wrote (settlements, lines,
+// relations, guard rows, credited receipt lines, counters: bench/common/settled_books.h) the
+// same as the first suite run of its size wrote (WRONG when a run differs). On SQLite and, when
+// the environment names the test server (QORV_TEST_ENGINE=postgresql with
+// QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. The account sets are restored from the
+// template of the program folder (QORV_PROGRAM_DIR, else ../bin beside this program). The
+// process's peak memory is printed. "--plans" times nothing: at F = 1 (or the first factor
+// given) it records the check before a run, the run, and a settlement bill's audit, unaudit and
+// delete, and prints the plan of every distinct statement they sent
+// (bench/common/statement_plans.h), every step that reads a whole table an index could serve
+// flagged.
 #include "bench/common/account_set.h"
 #include "bench/common/bulk_insert.h"
-#include "bench/common/replay.h"
+#include "bench/common/plain_settlement.h"
+#include "bench/common/settled_books.h"
 #include "bench/common/statement_plans.h"
 #include "bench/common/timing.h"
 #include "bench/common/workers.h"
@@ -157,72 +153,42 @@ QString restoreFilled(test::Installation& inst, const QString& name, int f)
 
 qint64 settlements(Connection& c) { return c.scalar("SELECT COUNT(*) FROM Kf_BalanceMain").toLongLong(); }
 
-// The statements of the suite's settlement run on a newly restored account set of size f, its
-// session's first run, recorded; empty when the run failed or settled other than every invoice.
-// The account set is dropped after.
-bench::Recording recordRun(test::Installation& inst, const QString& name, int f)
-{
-    const QString db = restoreFilled(inst, name, f);
-    bench::Recording r;
-    {
-        Connection c = inst.openAsSuite(db);
-        const qint64 invoices = qint64(invoicesPerF) * f;
-        bench::recordStatements(c, r, [&] {
-            const AutoSettleOutcome o = runAutoSettlement(c, {}, login(), [](qint64, qint64) { return true; });
-            return o.ok() && o.settlements == invoices;
-        });
-    }
-    inst.admin().dropDatabase(db);
-    return r;
-}
-
-// About the bytes a recording holds: its statements, their values and the texts they carry (a
-// text shared between statements counted each time).
-double recordingMb(const bench::Recording& r)
-{
-    double bytes = double(r.capacity()) * sizeof(bench::Statement);
-    for (const bench::Statement& st : r) {
-        bytes += double(st.values.capacity()) * sizeof(QVariant);
-        for (const QVariant& v : st.values)
-            if (v.typeId() == QMetaType::QString)
-                bytes += 2.0 * v.toString().size() + 32;
-    }
-    return bytes / (1024 * 1024);
-}
-
-// A first run's time in ms on the clock and the bench's processor time in it (user and system,
-// the client's side of the run).
+// A first run's time in ms on the clock, the bench's processor time in it (user and system,
+// the client's side of the run) and the digest of what it wrote.
 struct Timed
 {
     double ms = -1, cpuMs = 0;
+    QByteArray books;
 };
 
 // A new account set filled at size f; the settlement's times on a connection of its own (the
-// session's first run): the suite's run, or the replay of `record`; ms -1 when its outcome is
-// wrong. The account set is dropped after.
-Timed firstRun(test::Installation& inst, const QString& name, int f, const bench::Recording* record)
+// session's first run): the suite's run, or the plain one; ms -1 when its outcome is wrong. The
+// account set is dropped after.
+Timed firstRun(test::Installation& inst, const QString& name, int f, bool isSuite)
 {
     const QString db = restoreFilled(inst, name, f);
     const qint64 invoices = qint64(invoicesPerF) * f;
     Timed out;
     {
         Connection c = inst.openAsSuite(db);
-        bench::Replayer replayer(c, RetryPolicy {});
+        const SettlementLogin l = login();
+        bench::PlainSettlement plain(c, {l.operatorName, l.date, l.accYear, l.period});
         QElapsedTimer t;
         const qint64 cpuBefore = bench::cpuUs();
         t.start();
-        bool ok = true;
-        if (!record) {
-            const AutoSettleOutcome r = runAutoSettlement(c, {}, login(), [](qint64, qint64) { return true; });
-            ok = r.ok() && r.settlements == invoices;
+        qint64 settled = -1;
+        if (isSuite) {
+            const AutoSettleOutcome r = runAutoSettlement(c, {}, l, [](qint64, qint64) { return true; });
+            settled = r.ok() ? r.settlements : -1;
         } else {
-            replayer.replay(*record);
+            const bench::PlainSettlement::Result r = plain.run();
+            settled = r.ok ? r.settlements : -1;
         }
         const double elapsed = double(t.nsecsElapsed()) / 1e6;
         out.cpuMs = double(bench::cpuUs() - cpuBefore) / 1e3;
-        replayer.clear();
-        if (ok && settlements(c) == invoices && settledLines(c) == invoices * invoiceLines)
+        if (settled == invoices && settlements(c) == invoices && settledLines(c) == invoices * invoiceLines)
             out.ms = elapsed;
+        out.books = bench::settledBooks(c);
     }
     inst.admin().dropDatabase(db);
     return out;
@@ -270,30 +236,28 @@ bool run(const char* engine)
     std::printf("engine: %s, the settlement's first run on a newly restored account set, median of %d (F=1) or %d\n",
                 engine, roundsAt(1), roundsAt(3));
     for (int f : factors) {
-        const bench::Recording record = recordRun(inst, QStringLiteral("BENCHSETTLE%1R").arg(f), f);
-        if (record.isEmpty()) {
-            std::printf("  F=%-2d the recorded run failed\n", f);
-            ok = false;
-            continue;
-        }
-        std::vector<double> suite, bare, suiteCpu, bareCpu;
+        std::vector<double> suite, bare, suiteCpu, bareCpu;   // bare: the plain program
+        QByteArray books;                                     // what the first suite run wrote
+        bool same = true;
         for (int round = 0; round < roundsAt(f); ++round)
             for (int k = 0; k < 2; ++k) {
                 const bool isSuite = (k == 0) == (round % 2 == 0);
-                const Timed t =
-                    firstRun(inst, QStringLiteral("BENCHSETTLE%1%2%3").arg(f).arg(round).arg(isSuite ? 'S' : 'B'), f,
-                             isSuite ? nullptr : &record);
-                ok = ok && t.ms >= 0;
+                const Timed t = firstRun(
+                    inst, QStringLiteral("BENCHSETTLE%1%2%3").arg(f).arg(round).arg(isSuite ? 'S' : 'P'), f, isSuite);
+                if (books.isEmpty() && isSuite)
+                    books = t.books;
+                same = same && t.ms >= 0 && (books.isEmpty() || t.books == books);
                 (isSuite ? suite : bare).push_back(t.ms);
                 (isSuite ? suiteCpu : bareCpu).push_back(t.cpuMs);
             }
         const double s = bench::medianOf(suite), b = bench::medianOf(bare);
         const double sc = bench::medianOf(suiteCpu), bc = bench::medianOf(bareCpu);
-        std::printf("  F=%-2d %6d invoice lines against %6d receipt lines: suite %9.1f ms  bare %9.1f ms  "
-                    "suite ÷ bare %.2f  %s\n",
+        ok = ok && same;
+        std::printf("  F=%-2d %6d invoice lines against %6d receipt lines: suite %9.1f ms  plain %9.1f ms  "
+                    "suite ÷ plain %.2f  %s\n",
                     f, invoicesPerF * invoiceLines * f, receiptsPerF * receiptLines * f, s, b, s / b,
-                    ok ? "checked" : "WRONG");
-        std::printf("       the client's processor time: suite %9.1f ms  bare %9.1f ms  suite ÷ bare %.2f\n", sc, bc,
+                    same ? "same books" : "WRONG");
+        std::printf("       the client's processor time: suite %9.1f ms  plain %9.1f ms  suite ÷ plain %.2f\n", sc, bc,
                     sc / bc);
         const auto runs = [](const std::vector<double>& ms) {
             QStringList t;
@@ -301,10 +265,9 @@ bool run(const char* engine)
                 t << QString::number(m, 'f', 0);
             return t.join(QStringLiteral(", ")).toStdString();
         };
-        std::printf("       each run in ms, in the order run: suite %s; bare %s\n", runs(suite).c_str(),
+        std::printf("       each run in ms, in the order run: suite %s; plain %s\n", runs(suite).c_str(),
                     runs(bare).c_str());
-        std::printf("       the record: %lld statements, about %.0f MB; peak memory so far %.1f MB\n",
-                    qlonglong(record.size()), recordingMb(record), peakMb());
+        std::printf("       peak memory so far %.1f MB\n", peakMb());
         std::fflush(stdout);
     }
     std::printf("  peak memory of the process: %.1f MB\n", peakMb());

@@ -2,13 +2,16 @@
 // list window as the function key opens it (its layout, row fill, colours and ListLoader, at most
 // 10,000 work orders in number order) without conditions, under a query with conditions (a
 // settlement state, letters of the customer name and a date range over most orders) and under
-// the query dialog's first dates (the login day alone), each against a bare reading of its own
-// statement: the same text as the engine gets it from the data layer (on PostgreSQL a column's
-// LIKE in the lower-case form the search indexes serve, as the data layer rewrites it) and the
-// same values bound as the data layer binds them, read forward only through QSqlQuery, the same
-// cell texts and row colours made in plain code into a plain table model shown in a QTableView. The bare
-// puts the first 100 rows (the list's first screen) and lets the view paint, then reads the
-// rest. First paint and all rows in, with ratios. Figures only; nothing is asserted.
+// the query dialog's first dates (the login day alone), each against a plain program reading the
+// same rows with a statement of its own: the columns a row shows, its own terms for the same
+// conditions (the opening day's range, the customer's LIKE, a partly settled order by the
+// leading number of its received text), in number order up to the same limit, as the engine
+// gets it from the data layer (on PostgreSQL a column's LIKE in the lower-case form the search
+// indexes serve), read forward only through QSqlQuery, the cell texts and row colours made in
+// plain code into a plain table model shown in a QTableView. The plain program puts the first
+// 100 rows (the list's first screen) and lets the view paint, then reads the rest. First paint
+// and all rows in, with ratios. After every run the texts of every row's cells are compared with
+// the list's (WRONG when they differ). Figures only; nothing is asserted.
 //
 // The filled table is analysed before the lists run, as the server's autovacuum would have
 // analysed a table that grew over months.
@@ -21,12 +24,12 @@
 #include "bench/common/account_set.h"
 #include "bench/common/timing.h"
 #include "bench/common/list_bench.h"
-#include "bench/common/replay.h"
 #include "bench/common/window_bench.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/list/list_loader.h"
 #include "common/windows/workorder/work_order_list.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/like_text.h"
 #include "platform/db/statistics.h"
 #include "platform/db/transaction.h"
@@ -199,9 +202,20 @@ BareModel::Line bareLine(const QSqlQuery& q)
     const bool settled = q.value(ifJZ).isNull() || flag(ifJZ);
     put(10, settled ? QString() : amount(due - paid));
     const double ordered = number(yjsl), delivered = number(fhsl);
-    const QPair<QString, QColor> state = deliveryState(ordered, delivered);
-    put(17, state.first);
-    l.state = state.second;
+    // What was shipped of what was ordered, and the colour of its cell.
+    if (ordered != 0 && delivered == 0) {
+        put(17, QStringLiteral("未发货"));
+        l.state = QColor(192, 255, 192);
+    } else if (ordered > 0 && delivered < ordered) {
+        put(17, QStringLiteral("部分发货"));
+        l.state = QColor(255, 224, 192);
+    } else if (ordered != 0 && delivered > ordered) {
+        put(17, QStringLiteral("超量发货"));
+        l.state = QColor(239, 255, 192);
+    } else if (ordered != 0 && delivered == ordered) {
+        put(17, QStringLiteral("全部发货"));
+        l.state = QColor(255, 255, 192);
+    }
     put(18, flag(ifJJ) ? QStringLiteral("√") : QString());
     put(16, number(ysdj) != 0 ? text(ysdj) : QString());
     put(20, text(jzr));
@@ -223,19 +237,52 @@ BareModel::Line bareLine(const QSqlQuery& q)
     return l;
 }
 
-// The bare reading of the list's statement under `c`: its text as the engine gets it from the
-// data layer (PostgreSQL: a column's LIKE compares lower-case forms), the values bound as the data
-// layer binds them (a date as "yyyy-MM-dd 00:00:00"; PostgreSQL runs a statement without values
-// directly).
-QString bareText(const Connection& conn, const QueryConditions& c)
+// What the plain program asks for: the opening days from `from` to `to` (none when invalid),
+// the customer names that hold `customer` (none when empty), and only partly settled orders.
+struct PlainQuery
 {
-    const QString listSql = workOrderListSql(c, false);
-    return conn.isPostgres() ? likeForPostgres(listSql) : listSql;
+    QDate from, to;
+    QString customer;
+    bool partlySettled = false;
+};
+
+// The plain program's statement and its values: the columns a row shows under its own terms for
+// the query, in number order up to the list's limit, as the engine gets it (PostgreSQL: a
+// column's LIKE compares lower-case forms, which the search indexes serve).
+QString plainText(const Connection& conn, const PlainQuery& p, QVariantList& values)
+{
+    QStringList terms;
+    if (p.from.isValid()) {
+        terms << QStringLiteral("kdrq >= ?");
+        values << p.from.toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    }
+    if (p.to.isValid()) {
+        terms << QStringLiteral("kdrq < ?");
+        values << p.to.addDays(1).toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    }
+    if (!p.customer.isEmpty()) {
+        terms << QStringLiteral("khmc LIKE ?");
+        values << QStringLiteral("%") + p.customer + QStringLiteral("%");
+    }
+    if (p.partlySettled) {
+        // The received amount is a text; its leading number is compared.
+        const QString received = leadingNumberOf(QStringLiteral("jieqing"), conn.engine());
+        terms << QStringLiteral("%1 > 0 AND %1 < COALESCE(yszj, 0) AND ifJZ = 0").arg(received);
+    }
+    QString sql =
+        QStringLiteral("SELECT scdh, kdrq, khmc, yjzl, yjmc, yjsl, yjsla, yjslb, yjdw, Model, yszj, jieqing, "
+                       "ifJZ, ifCY, ifBY, sfzdwf, fhsl, ifJJ, ysdj, jbr, zdr, Checker, jhrq, khry, jzr, ddbh, "
+                       "jzje, jzyy FROM YW_printGD");
+    if (!terms.isEmpty())
+        sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY scdh LIMIT %1").arg(kWorkOrderListLimit);
+    return conn.isPostgres() ? likeForPostgres(sql) : sql;
 }
 
-Figures bare(Connection& conn, const QueryConditions& c)
+Figures bare(Connection& conn, const PlainQuery& p, QVector<BareModel::Line>* shown = nullptr)
 {
-    const QString sql = bareText(conn, c);
+    QVariantList values;
+    const QString sql = plainText(conn, p, values);
     QTableView view;
     view.resize(1000, 600);
     BareModel model;
@@ -250,13 +297,11 @@ Figures bare(Connection& conn, const QueryConditions& c)
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     bool ran = false;
-    if (c.params.isEmpty() && conn.isPostgres()) {
+    if (values.isEmpty()) {
         ran = q.exec(sql);
     } else if (q.prepare(sql)) {
-        for (const QVariant& v : c.params)
-            q.addBindValue(v.typeId() == QMetaType::QDate
-                               ? QVariant(v.toDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")))
-                               : v);
+        for (const QVariant& v : values)
+            q.addBindValue(v);
         ran = q.exec();
     }
     if (!ran)
@@ -274,11 +319,22 @@ Figures bare(Connection& conn, const QueryConditions& c)
     QCoreApplication::processEvents();
     f.allRows = clock.nsecsElapsed() / 1e6;
     f.rows = model.rowCount();
+    if (shown)
+        *shown = model.lines;
     return f;
 }
 
-// The list window under the conditions `q` (none: every work order up to the limit).
-Figures suite(LibraryFrame& frame, const WorkOrderQuery& q)
+// The texts of the cells of the layout keys "001" to "023" of each row a list shows; a key the
+// layout lacks is left out of the comparison (`keys`).
+struct ShownRows
+{
+    std::array<bool, 23> keys {};
+    QVector<std::array<QString, 23>> rows;
+};
+
+// The list window under the conditions `q` (none: every work order up to the limit); `shown`,
+// when given, gets the texts of its rows after the timed load.
+Figures suite(LibraryFrame& frame, const WorkOrderQuery& q, ShownRows* shown = nullptr)
 {
     WorkOrderList list(frame, WorkOrderListOptions::ordervale());
     bench::showExposed(list);
@@ -295,7 +351,33 @@ Figures suite(LibraryFrame& frame, const WorkOrderQuery& q)
             return true;
         });
     f.rows = rows;
+    if (shown) {
+        const int first = list.CzxsGrid.fixedRows();
+        for (int k = 0; k < 23; ++k)
+            shown->keys[size_t(k)] =
+                list.CzxsGrid.findColumn(QStringLiteral("%1").arg(k + 1, 3, 10, QLatin1Char('0'))) >= 0;
+        shown->rows.clear();
+        for (int r = 0; r < list.dataRows(); ++r) {
+            std::array<QString, 23> cells;
+            for (int k = 0; k < 23; ++k)
+                if (shown->keys[size_t(k)])
+                    cells[size_t(k)] = list.cell(first + r, QStringLiteral("%1").arg(k + 1, 3, 10, QLatin1Char('0')));
+            shown->rows << cells;
+        }
+    }
     return f;
+}
+
+// Whether the plain program showed the list's rows with the same texts.
+bool sameRows(const ShownRows& list, const QVector<BareModel::Line>& plain)
+{
+    if (list.rows.size() != plain.size())
+        return false;
+    for (qsizetype r = 0; r < plain.size(); ++r)
+        for (size_t k = 0; k < 23; ++k)
+            if (list.keys[k] && list.rows.at(r)[k] != plain.at(r).cells[k].trimmed())
+                return false;
+    return true;
 }
 
 void run(const char* engine, int orders, int runs)
@@ -317,28 +399,26 @@ void run(const char* engine, int orders, int runs)
     // The dialog as it opens: the login day's orders.
     WorkOrderQuery day;
     day.dateFrom = day.dateTo = QStringLiteral("2025-06-15");
-    const QueryConditions none;
-    const QueryConditions conditions = workOrderConditions(narrowed, conn->engine());
-    const QueryConditions dayConditions = workOrderConditions(day, conn->engine());
+    const PlainQuery none;
+    const PlainQuery conditions {QDate(2025, 3, 1), QDate(2026, 6, 30), QStringLiteral("印务"), true};
+    const PlainQuery dayConditions {QDate(2025, 6, 15), QDate(2025, 6, 15), {}, false};
     bare(*conn, none);   // one warm-up of each
     suite(frame, {});
-    // The narrowed list's statement as the list sends it, to hold the bare's text against.
-    bench::Recording sent;
-    bench::recordStatements(*conn, sent, [&] {
-        suite(frame, narrowed);
-        return true;
-    });
-    const QString narrowedText = bareText(*conn, conditions);
-    const bool sameText =
-        std::any_of(sent.begin(), sent.end(), [&](const bench::Statement& st) { return st.text == narrowedText; });
     Figures b, s, bn, n, bm, m;
+    bool same = true;
+    ShownRows listed;
+    QVector<BareModel::Line> plain;
+    const auto compared = [&](Figures f) {
+        same = same && sameRows(listed, plain);
+        return f;
+    };
     for (int i = 0; i < runs; ++i) {
-        b.keepBest(bare(*conn, none));
-        s.keepBest(suite(frame, {}));
-        bn.keepBest(bare(*conn, conditions));
-        n.keepBest(suite(frame, narrowed));
-        bm.keepBest(bare(*conn, dayConditions));
-        m.keepBest(suite(frame, day));
+        b.keepBest(bare(*conn, none, &plain));
+        s.keepBest(compared(suite(frame, {}, &listed)));
+        bn.keepBest(bare(*conn, conditions, &plain));
+        n.keepBest(compared(suite(frame, narrowed, &listed)));
+        bm.keepBest(bare(*conn, dayConditions, &plain));
+        m.keepBest(compared(suite(frame, day, &listed)));
     }
     const bench::FigureTable table(26, "list", false);
     table.head();
@@ -348,9 +428,9 @@ void run(const char* engine, int orders, int runs)
     table.line("narrowed, all rows in", bn.allRows, n.allRows);
     table.line("one day, first paint", bm.firstPaint, m.firstPaint);
     table.line("one day, all rows in", bm.allRows, m.allRows);
-    std::printf("  rows: bare %d, list %d; narrowed: bare %d, list %d; one day: bare %d, list %d (best of %d runs)\n",
-                b.rows, s.rows, bn.rows, n.rows, bm.rows, m.rows, runs);
-    std::printf("  narrowed statement: %s\n", sameText ? "the bare sends the list's text" : "TEXTS DIFFER");
+    std::printf("  rows: plain %d, list %d; narrowed: plain %d, list %d; one day: plain %d, list %d (best of %d runs)  "
+                "%s\n",
+                b.rows, s.rows, bn.rows, n.rows, bm.rows, m.rows, runs, same ? "same rows" : "WRONG");
 }
 
 }   // namespace
