@@ -503,9 +503,11 @@ void PlainClerk::postStockDocument(PlainKind kind, qint64 id)
                 throw refused(QStringLiteral("not enough stock of %1").arg(p.material));
     }
 
-    // The document's moves: its positions as read (a plain document's lines summed by position in
-    // the statement, codes trimmed and letter case folded); then current stock changed by them.
-    if (kind == PlainKind::Stock) {
+    // The document's moves: its lines summed by position in the statement (codes trimmed, letter
+    // case folded) on the server, whose client sends a statement's values as the text of its
+    // call, and for a plain document, whose lines were not read; on SQLite the positions as read,
+    // a statement of grouped rows of values costing it more. Then current stock changed by them.
+    if (kind == PlainKind::Stock || serverLocks_) {
         QSqlQuery& moves = prepared(QStringLiteral(
             "INSERT INTO Kf_NowQuanMove (InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
             "AssiUnitCode, Quan, AssiQuan) SELECT InOutMainID, MIN(TRIM(MNumber)), ?, MIN(TRIM(COALESCE(MArea, ''))), "

@@ -1,15 +1,16 @@
 // The warehouse's period end on a large account set. First the rebuild of current stock of one
 // warehouse of 200,000 stock positions from 400,000 posting rows (two documents a position)
-// through the suite's rebuild (rebuildCurrentStock) beside the fair bare: the statements one
-// rebuild sent, recorded and replayed on plain prepared queries (bench/common/replay.h): its
-// transaction, the warehouse row locked (FOR UPDATE on PostgreSQL), the posting lock
-// (PostgreSQL), the DELETE and the grouped INSERT ... SELECT with its three arms (postings,
-// corrections, opening stock), TRIM and HAVING; the best of three rounds each, taking turns.
-// Then the slow-mover judgement over 100,000 materials with stock and issues (judgeSlowMovers,
-// a result per call) beside the fair bare of its statement: the statement one call sent,
-// recorded, prepared once and kept prepared between runs as the data layer keeps it, run with
-// the same values, every cell read and each row made into the same result by column number
-// (bench/common/recorded_read.h); five of each in turns, the median. Last the safe-stock alert
+// through the suite's rebuild (rebuildCurrentStock) beside a plain program with statements of
+// its own for the same work (PlainRebuild): one transaction, the warehouse row locked (FOR
+// UPDATE on PostgreSQL) with the posting lock (PostgreSQL), the warehouse's stock deleted and
+// written again from the postings, the corrections and the opening stock where the account set
+// carried it in, one row a position whose sums are not nothing; the best of three rounds each,
+// taking turns, the warehouse's stock compared after every run (WRONG when a run left other
+// rows). Then the slow-mover judgement over 100,000 materials with stock and issues
+// (judgeSlowMovers, a result per call) beside a plain program's (PlainSlowMovers): one
+// statement of its own, prepared once, that reads the materials in stock with the period's
+// issues and only those judged, the figures and the judgement's words made on the client; five
+// of each in turns, the median, the two results compared. Last the safe-stock alert
 // over every warehouse on those 100,000 materials, the alert list window after its dialog's OK
 // timed from RefreshList, beside the fair bare list on the statement the list sends (the same
 // rows made into texts in a plain model in a view of the same size), with a bare
@@ -22,9 +23,8 @@
 #include "bench/common/account_set.h"
 #include "bench/common/bench_frame.h"
 #include "bench/common/document_list_bench.h"
-#include "bench/common/recorded_read.h"
-#include "bench/common/replay.h"
 #include "bench/common/timing.h"
+#include "bench/common/workers.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/library_profile.h"
 #include "common/documents/stock/current_stock.h"
@@ -38,12 +38,16 @@
 #include "tests/support/installation.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QSqlQuery>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 using namespace qorv;
@@ -86,6 +90,187 @@ void fill(Connection& c)
             c.exec(QStringLiteral("ANALYZE %1").arg(QLatin1String(t)));
 }
 
+// A query prepared once on `db` and kept for the next run.
+QSqlQuery& prepared(std::unique_ptr<QSqlQuery>& q, const QSqlDatabase& db, const QString& sql)
+{
+    if (!q) {
+        q = std::make_unique<QSqlQuery>(db);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql))
+            throw bench::failure(*q);
+    }
+    return *q;
+}
+
+void execWith(QSqlQuery& q, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    bench::mustExec(q);
+}
+
+// The plain rebuild of one warehouse's current stock, in one write transaction: the warehouse's
+// row locked and, on PostgreSQL, the posting lock every audit takes shared taken exclusive, so
+// that no posting comes between; whether the account set carried its opening stock into
+// current stock asked; the warehouse's stock deleted and written again in one statement from
+// its postings, its corrections and (carried in) its opening stock's lines, a position whose
+// sums come to nothing (within a millionth, the residue of sums that cancel out) left out.
+class PlainRebuild
+{
+public:
+    explicit PlainRebuild(Connection& c) : c_(c), db_(c.qtDatabase()) { }
+
+    void run(const QString& warehouse)
+    {
+        const bool server = c_.isPostgres();
+        bench::bareTransaction(c_, RetryPolicy {1, 0, 0}, [&] {
+            QSqlQuery& lock = prepared(lock_, db_,
+                                       QStringLiteral("SELECT WhCode FROM Gy_Warehouse WHERE WhCode = ?")
+                                           + (server ? QStringLiteral(" FOR UPDATE") : QString()));
+            execWith(lock, {warehouse});
+            if (!lock.next())
+                throw DbError(DbError::Other, QStringLiteral("no warehouse %1").arg(warehouse));
+            lock.finish();
+            if (server) {
+                QSqlQuery& posting = prepared(posting_, db_,
+                                              QStringLiteral("SELECT 1 FROM pg_advisory_xact_lock(hashtextextended("
+                                                             "'stock posting ' || LOWER(?), 0))"));
+                execWith(posting, {warehouse});
+                posting.finish();
+            }
+            QSqlQuery& option =
+                prepared(option_, db_,
+                         QStringLiteral("SELECT COUNT(*) FROM Gy_AccInformation WHERE SystemCode = 'KF' "
+                                        "AND ItemCode = 'KFStartIntoQuan' AND ItemValue = '1'"));
+            execWith(option, {});
+            const bool opening = option.next() && option.value(0).toInt() > 0;
+            option.finish();
+            QSqlQuery& drop = prepared(drop_, db_, QStringLiteral("DELETE FROM Kf_NowQuan WHERE WhCode = ?"));
+            execWith(drop, {warehouse});
+            const QString positions =
+                QStringLiteral("MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode");
+            QSqlQuery& write = prepared(
+                opening ? withOpening_ : withoutOpening_, db_,
+                QStringLiteral("INSERT INTO Kf_NowQuan (%1, EndQuan, AssiQuan) SELECT %1, SUM(q), SUM(a) FROM ("
+                               "SELECT %1, Quan AS q, AssiQuan AS a FROM Kf_NowQuanMove WHERE WhCode = ? "
+                               "UNION ALL SELECT %1, Quan, AssiQuan FROM Kf_NowQuanAdjust WHERE WhCode = ?%2) x "
+                               "GROUP BY %1 HAVING ABS(SUM(q)) > 0.000001 OR ABS(SUM(a)) > 0.000001")
+                    .arg(positions,
+                         opening ? QStringLiteral(
+                             " UNION ALL SELECT TRIM(l.MNumber), TRIM(o.WhCode), TRIM(COALESCE(l.MArea, '')), "
+                             "TRIM(COALESCE(l.BatchNum, '')), TRIM(COALESCE(o.PrjCode, '')), "
+                             "TRIM(COALESCE(l.gradecode, '')), TRIM(COALESCE(l.AssiMeterage, '')), "
+                             "COALESCE(l.Quan, 0), COALESCE(l.AssiQuan, 0) FROM Kf_StartSub l "
+                             "JOIN KF_StartMain o ON o.StartMainId = l.StartMainId WHERE TRIM(o.WhCode) = ?")
+                                 : QString()));
+            execWith(write,
+                     opening ? QVariantList {warehouse, warehouse, warehouse} : QVariantList {warehouse, warehouse});
+        });
+    }
+
+    // The prepared queries given back, before the connection closes.
+    void clear()
+    {
+        for (auto* q : {&lock_, &posting_, &option_, &drop_, &withOpening_, &withoutOpening_})
+            q->reset();
+    }
+
+private:
+    Connection& c_;
+    QSqlDatabase db_;
+    std::unique_ptr<QSqlQuery> lock_, posting_, option_, drop_, withOpening_, withoutOpening_;
+};
+
+// The plain slow-mover judgement of a period over every material, on the maximum reserve: one
+// statement, prepared once, reads each material in stock with what audited documents dated in
+// the period issued of it, only those overstocked (stock above a reserve set) or turned less
+// than `minTurnover` times (stock ÷ issued); the over-stock, the turnover, the days a turn and
+// the judgement's word are made of them on the client.
+class PlainSlowMovers
+{
+public:
+    explicit PlainSlowMovers(Connection& c) : db_(c.qtDatabase()) { }
+
+    QVector<SlowMover> judge(const QDate& from, const QDate& to, double minTurnover)
+    {
+        QSqlQuery& q = prepared(
+            judge_, db_,
+            QStringLiteral("SELECT m.MNumber, m.MName, m.Model, m.PrimaryUnitName, COALESCE(m.highstorage, 0), "
+                           "COALESCE(m.safequan, 0), n.quan, COALESCE(i.quan, 0) FROM (SELECT MNumber, SUM(EndQuan) "
+                           "AS quan FROM Kf_NowQuan GROUP BY MNumber HAVING SUM(EndQuan) > 0) n "
+                           "JOIN Gy_Material m ON m.MNumber = n.MNumber LEFT JOIN (SELECT s.MNumber, "
+                           "SUM(s.FactIssueQuan) AS quan FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = "
+                           "s.InOutMainID WHERE h.BillDate >= ? AND h.BillDate <= ? AND h.KFChecker <> '' "
+                           "GROUP BY s.MNumber) i ON i.MNumber = m.MNumber "
+                           "WHERE (COALESCE(m.highstorage, 0) > 0 AND n.quan > m.highstorage) OR "
+                           "COALESCE(i.quan, 0) < ? * n.quan OR (? <= 0 AND COALESCE(i.quan, 0) <= 0) "
+                           "ORDER BY m.MNumber"));
+        execWith(q, {from, to, minTurnover, minTurnover});
+        const double days = double(from.daysTo(to) + 1);
+        QVector<SlowMover> out;
+        while (q.next()) {
+            SlowMover m;
+            m.material = q.value(0).toString().trimmed();
+            m.name = q.value(1).toString().trimmed();
+            m.model = q.value(2).toString().trimmed();
+            m.unit = q.value(3).toString().trimmed();
+            m.highStorage = q.value(4).toDouble();
+            m.safetyStorage = q.value(5).toDouble();
+            m.nowStorage = q.value(6).toDouble();
+            const double issued = q.value(7).toDouble();
+            m.overStorage = m.highStorage > 0 && m.nowStorage > m.highStorage ? m.nowStorage - m.highStorage : 0;
+            m.days = days;
+            m.turnover = issued / m.nowStorage;
+            m.turnoverDays = m.turnover > 0 ? days / m.turnover : 0;
+            const bool slow = minTurnover > 0 ? m.turnover < minTurnover : issued <= 0;
+            m.state = m.overStorage > 0 ? overState : slow ? slowState : QString();
+            if (!m.state.isEmpty())
+                out.append(m);
+        }
+        q.finish();
+        return out;
+    }
+
+    void clear() { judge_.reset(); }
+
+private:
+    QSqlDatabase db_;
+    std::unique_ptr<QSqlQuery> judge_;
+};
+
+bool sameJudgement(const QVector<SlowMover>& a, const QVector<SlowMover>& b)
+{
+    const auto near = [](double x, double y) {
+        return std::fabs(x - y) <= 1e-9 * std::max({1.0, std::fabs(x), std::fabs(y)});
+    };
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const SlowMover &x = a.at(i), &y = b.at(i);
+        if (x.material != y.material || x.name != y.name || x.model != y.model || x.unit != y.unit || x.state != y.state
+            || !near(x.highStorage, y.highStorage) || !near(x.safetyStorage, y.safetyStorage)
+            || !near(x.nowStorage, y.nowStorage) || !near(x.overStorage, y.overStorage) || !near(x.days, y.days)
+            || !near(x.turnover, y.turnover) || !near(x.turnoverDays, y.turnoverDays))
+            return false;
+    }
+    return true;
+}
+
+// Every position of the warehouse's current stock, as one digest.
+QByteArray stockOf(Connection& c, const QString& warehouse)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    c.eachRow(QStringLiteral("SELECT MNumber, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, AssiQuan "
+                             "FROM Kf_NowQuan WHERE WhCode = ? ORDER BY MNumber, MArea, BatchNum, PrjCode, GradeCode, "
+                             "AssiUnitCode"),
+              {warehouse}, [&](const Row& r) {
+                  for (int i = 0; i < r.columnCount(); ++i)
+                      digest.addData(r.value(i).toString().toUtf8() + '\x1f');
+                  digest.addData("\n");
+              });
+    return digest.result();
+}
+
 void run(const char* engine)
 {
     registerTemplateProcedures();
@@ -94,92 +279,55 @@ void run(const char* engine)
     Connection& c = *shared;
     fill(c);
 
-    // The rebuild's fair bare: the statements one rebuild sent, recorded (its transaction, the
-    // warehouse row locked, the posting lock, the DELETE and the grouped INSERT with its three
-    // arms), replayed on plain prepared queries. A rebuild leaves what it found, so the recording
-    // run is the suite's warm-up and each run starts from the same rows.
-    bench::Recording rebuild;
-    bench::recordStatements(c, rebuild, [&] {
-        rebuildCurrentStock(c, QStringLiteral("W1"));
-        return true;
-    });
-    // The rebuild runs once, without retrying: so does its replay.
-    bench::Replayer replayer(c, RetryPolicy {1, 0, 0});
+    const QString w1 = QStringLiteral("W1");
+    // A rebuild leaves what it found: every run, of either side, must leave the stock the
+    // suite's first rebuild (its warm-up) left.
+    rebuildCurrentStock(c, w1);
+    const QByteArray before = stockOf(c, w1);
+    bool sameStock = true;
+    PlainRebuild plain(c);
     // Each run on a table cleaned of the rows the run before it left dead (PostgreSQL), so that
-    // neither inherits the other's bloat.
+    // neither inherits the other's bloat; the stock the run before left compared first.
     const auto clean = [&] {
+        sameStock = sameStock && stockOf(c, w1) == before;
         if (c.isPostgres())
             c.exec("VACUUM Kf_NowQuan");
     };
-    const auto [suite, bare] = bench::bestOfThreeInTurns([&] { rebuildCurrentStock(c, QStringLiteral("W1")); },
-                                                         [&] { replayer.replay(rebuild); }, clean);
-    replayer.clear();
+    const auto [suite, bare] =
+        bench::bestOfThreeInTurns([&] { rebuildCurrentStock(c, w1); }, [&] { plain.run(w1); }, clean);
+    sameStock = sameStock && stockOf(c, w1) == before;
+    plain.clear();
     const int rows = c.scalar("SELECT COUNT(*) FROM Kf_NowQuan").toInt();
-    std::printf(
-        "%-10s rebuild of %d positions: suite %8.1f ms, bare replay of its %d statements %8.1f ms, ratio %.2f\n",
-        engine, rows, suite, int(rebuild.size()), bare, suite / bare);
+    std::printf("%-10s rebuild of %d positions: suite %8.1f ms, plain rebuild %8.1f ms, ratio %.2f  %s\n", engine, rows,
+                suite, bare, suite / bare, sameStock ? "checked" : "WRONG (the stock differs)");
 
     SlowMoverQuery q;
     q.from = QDate(2026, 3, 1);
     q.to = QDate(2026, 3, 31);
     q.minTurnover = 1;
-    int judged = 0;
-    const auto suiteSlow = [&] { judged = int(judgeSlowMovers(c, q).size()); };
-    // The bare: the statement judgeSlowMovers sent, recorded from one run, kept prepared between
-    // runs as the data layer keeps it, run with the same values; every cell read and each row
-    // made into the same result by column number.
-    QString why;
-    std::optional<bench::RecordedRead> slowRead = bench::RecordedRead::of(c, suiteSlow, &why);
-    if (!slowRead) {
-        std::printf("%-10s slow movers: no bare of the judgement's statement (%s)\n", engine, qPrintable(why));
-        return;
-    }
-    int bareRows = 0;
-    const auto bareSlow = [&] {
-        QVector<SlowMover> out;
-        int at[12];
-        bool found = false;
-        slowRead->run([&](const QVector<QVariant>& cells) {
-            if (!found) {
-                const char* const names[] = {"mnumber",     "mname",         "model",      "primaryunit",
-                                             "highstorage", "safetystorage", "nowstorage", "overstorage",
-                                             "mcircle",     "concircle",     "chacircle",  "state"};
-                for (int i = 0; i < 12; ++i)
-                    at[i] = slowRead->column(QLatin1String(names[i]));
-                found = true;
-            }
-            SlowMover m;
-            m.material = cells.at(at[0]).toString().trimmed();
-            m.name = cells.at(at[1]).toString().trimmed();
-            m.model = cells.at(at[2]).toString().trimmed();
-            m.unit = cells.at(at[3]).toString().trimmed();
-            m.highStorage = cells.at(at[4]).toDouble();
-            m.safetyStorage = cells.at(at[5]).toDouble();
-            m.nowStorage = cells.at(at[6]).toDouble();
-            m.overStorage = cells.at(at[7]).toDouble();
-            m.days = cells.at(at[8]).toDouble();
-            m.turnover = cells.at(at[9]).toDouble();
-            m.turnoverDays = cells.at(at[10]).toDouble();
-            m.state = cells.at(at[11]).toString();
-            out.append(m);
-        });
-        bareRows = int(out.size());
-    };
-    // Five of each taking turns after a warm-up of each, the median counts.
+    QVector<SlowMover> judged, plainJudged;
+    PlainSlowMovers plainSlow(c);
+    const auto suiteSlow = [&] { judged = judgeSlowMovers(c, q); };
+    const auto bareSlow = [&] { plainJudged = plainSlow.judge(q.from, q.to, q.minTurnover); };
+    // Five of each taking turns after a warm-up of each, the median counts; every plain
+    // judgement compared with the suite's.
     QVector<double> suiteMs, bareMs;
     suiteSlow();
     bareSlow();
+    bool sameJudged = sameJudgement(judged, plainJudged);
     for (int round = 0; round < 5; ++round) {
         suiteMs << timed(suiteSlow);
         bareMs << timed(bareSlow);
+        sameJudged = sameJudged && sameJudgement(judged, plainJudged);
     }
+    plainSlow.clear();
     std::sort(suiteMs.begin(), suiteMs.end());
     std::sort(bareMs.begin(), bareMs.end());
     const double slowSuite = suiteMs.at(2), slowBare = bareMs.at(2);
-    std::printf(
-        "%-10s slow movers over %d materials (%d judged, bare %d): suite %8.1f ms, bare of its statement %8.1f ms, ratio "
-        "%.2f (median of 5 in turns)\n",
-        engine, materials, judged, bareRows, slowSuite, slowBare, slowSuite / slowBare);
+    std::printf("%-10s slow movers over %d materials (%d judged, plain %d): suite %8.1f ms, plain judgement %8.1f ms, "
+                "ratio %.2f (median of 5 in turns)  %s\n",
+                engine, materials, int(judged.size()), int(plainJudged.size()), slowSuite, slowBare,
+                slowSuite / slowBare, sameJudged ? "checked" : "WRONG (the judgements differ)");
 
     bench::BenchFrame frame(Library::Stockvale, shared, QDate(2026, 5, 20));
     frame.login().OperatorCode = QStringLiteral("001");
