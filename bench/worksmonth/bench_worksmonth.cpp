@@ -12,11 +12,11 @@
 // plain programs (bench/common/plain_books.h): statements of their own on the same tables,
 // prepared once, reading the same rows; each prints its figures beside the suite's. The month
 // close's bare is a plain close of statements of its own (PlainClose): the same locks, checks,
-// flags and ledger rows in one transaction, the books compared after every close. The other
-// bares are replays (bench/common/replay.h): the statements the suite's call sent, recorded once
-// before the rounds from one untimed call with their bound values and the transactions' begin
-// and commit, sent again through plain prepared queries kept on the connection, every row read, a
-// transaction under the suite's retry policy:
+// flags and ledger rows in one transaction, the books compared after every close. The
+// settlement's bare is still a replay (bench/common/replay.h): the statements the suite's call
+// sent, recorded once before the rounds from one untimed call with their bound values and the
+// transactions' begin and commit, sent again through plain prepared queries kept on the
+// connection, every row read, a transaction under the suite's retry policy. The parts:
 //   - the stock ledger of one material in June (stockLedger) beside the plain ledger;
 //   - a customer's statement (CustomerBalance) beside the plain statement, and the view the
 //     business summary reads narrowed to the customer (a figure alone);
