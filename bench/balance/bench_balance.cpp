@@ -1,16 +1,14 @@
 // The monthly stock report over 1,000,000 posted stock document lines (10,000 documents of 100
 // lines in twelve periods, 20,000 materials in two grades): June per material and grade, its
-// opening from January to May. Every bare is a fair one: the statement the suite sent for the
-// call it times, recorded from one run of that call (bench/common/recorded_read.h), prepared
-// once in a plain QSqlQuery, run with the values the data layer bound, and its rows made into
-// what the suite makes of them in a plain loop.
+// opening from January to May.
 //   - The balance engine (stockBalance: its one grouped statement with the posted lines, the
-//     corrections and the opening stock, and the report's rows read from it) beside the bare of
-//     that statement: every cell of each row read, the rows made with their trimmed key codes and
-//     names, line, depth and figures. Best of three of each, taking turns; the resident memory after.
-//   - One material's stock ledger (stockLedger) beside the bare of its one statement: the same
-//     page made in a plain loop (the names row, the opening, each movement with its running
-//     balance, the month's and year's totals). Median of 31 in turns.
+//     corrections and the opening stock, and the report's rows read from it) beside the plain
+//     report (bench/common/plain_books.h): one statement of its own on the same tables, prepared
+//     once, its rows made in a plain loop; both sides' rows compared (WRONG when they differ).
+//     Best of three of each, taking turns; the resident memory after.
+//   - One material's stock ledger (stockLedger) beside the plain ledger of the same file: the
+//     same page made in a plain loop (the opening, each movement with its running balance, the
+//     month's and year's totals), its lines and closing compared. Median of 31 in turns.
 //   - The monthly report window's load after its dialog's OK (KF_FrmMonthReport, timed from
 //     RefreshList until its loader says every row is in) beside the fair bare of the statements
 //     a load of it sent, recorded (bench/common/recorded_list.h): the lookups of the class
@@ -30,7 +28,7 @@
 #include "bench/common/bench_frame.h"
 #include "bench/common/document_list_bench.h"
 #include "bench/common/recorded_list.h"
-#include "bench/common/recorded_read.h"
+#include "bench/common/plain_books.h"
 #include "bench/common/timing.h"
 #include "bench/common/window_bench.h"
 #include "common/forms/frame/library_frame.h"
@@ -49,6 +47,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -247,116 +246,81 @@ ShownLedger shownLedger(Connection& c, const LedgerQuery& q)
     return {int(pages.first().lines.size()), pages.first().closing(), pages.first().materialName};
 }
 
-// The ledger of `q` (one material, no row keys) beside the fair bare of the statement the ledger
-// sends: the statement recorded from one run of stockLedger as the engine got it, prepared once in
-// a plain query, run with the same values, and its rows made into the same page in a plain loop
-// (the names row, the opening summed, each movement with its running balance, each month's and
-// the year's totals after its last movement). The ratio is the client's time around the one
-// statement both send.
-void ledgerBesideItsStatement(Connection& c, const char* engine, const LedgerQuery& q)
-{
-    QStringList sent;
-    QVariantList values;
-    c.setStatementObserver([&](const QString& sql, const QVariantList& v) {
-        sent << sql;
-        values = v;
-    });
-    const QVector<LedgerPage> recorded = stockLedger(c, q);
-    c.setStatementObserver({});
-    if (sent.size() != 1 || recorded.size() != 1) {
-        std::printf("%-10s the ledger sent %d statements for %d pages: no bare of its statement\n", engine,
-                    int(sent.size()), int(recorded.size()));
-        return;
-    }
-    QSqlQuery bare(c.qtDatabase());
-    bare.setForwardOnly(true);
-    if (!bare.prepare(sent.first())) {
-        std::printf("%-10s the ledger's statement does not prepare: %s\n", engine, qPrintable(bare.lastError().text()));
-        return;
-    }
-    ShownLedger shown;
-    int bareLines = 0;
-    double bareClosing = 0;
-    QString bareName;
-    const auto [suiteMs, bareMs] = medianInTurns(
-        31, [&] { shown = shownLedger(c, q); },
-        [&] {
-            BarePage page;
-            for (int i = 0; i < values.size(); ++i)
-                bare.bindValue(i, values.at(i));
-            if (!bare.exec())
-                return;
-            QString model, unit;
-            while (bare.next()) {
-                const int kind = bare.value(0).toInt();
-                if (kind < 0) {
-                    bareName = bare.value(13).toString().trimmed();
-                    model = bare.value(14).toString().trimmed();
-                    unit = bare.value(15).toString().trimmed();
-                } else if (kind == 0) {
-                    page.addToOpening(bare.value(9).toDouble(), bare.value(10).toDouble(), bare.value(11).toDouble(),
-                                      bare.value(12).toDouble());
-                } else {
-                    page.addMovement({1, bare.value(1).toInt(), bare.value(2).toDate(), bare.value(3).toLongLong(),
-                                      bare.value(4).toLongLong(), bare.value(5).toString().trimmed(),
-                                      bare.value(6).toString().trimmed(), bare.value(7).toString().trimmed(),
-                                      bare.value(8).toString().trimmed(), bare.value(9).toDouble(),
-                                      bare.value(10).toDouble(), bare.value(11).toDouble(), bare.value(12).toDouble(),
-                                      0});
-                }
-            }
-            page.finish();
-            bareLines = page.lineCount();
-            bareClosing = page.closing();
-        });
-    std::printf("%-10s the same ledger beside a bare of its own statement: %d lines (closing %.0f) %8.2f ms; bare %d "
-                "lines (closing %.0f, %s) %8.2f ms; ratio %.2f (goal <= 1.10; median of 31 in turns)\n",
-                engine, shown.lines, shown.closing, suiteMs, bareLines, bareClosing, qPrintable(bareName), bareMs,
-                suiteMs / bareMs);
-}
-
-// The stock ledger of one material in June beside the fair bare of its statement.
-void ledgerOfOneMaterial(Connection& c, const char* engine, const QDate& from, const QDate& to)
+// The ledger of `material` in W1 over `from`..`to` beside the plain program's
+// (bench/common/plain_books.h): its own statements on the same tables, prepared once, reading the
+// same rows (the material's names, the opening stock, the posted lines and corrections up to the
+// span's end), the same page made of them in a plain loop (the opening, each movement with its
+// running balance, each month's and the year's totals after its last movement). Both pages'
+// lines and closing compared.
+void ledgerBesidePlain(Connection& c, const char* engine, const QString& material, const QDate& from, const QDate& to)
 {
     LedgerQuery q;
     q.span = BalanceSpan::days(from, to);
     q.filter.warehouses = {QStringLiteral("W1")};
-    q.filter.material = QStringLiteral("M507");   // moves in February, June and October
-    ledgerBesideItsStatement(c, engine, q);
+    q.filter.material = material;
+    bench::PlainBooks books(c.qtDatabase());
+    ShownLedger shown;
+    int plainLines = 0;
+    double plainClosing = 0;
+    QString plainName;
+    const auto [suiteMs, plainMs] = medianInTurns(
+        31, [&] { shown = shownLedger(c, q); },
+        [&] {
+            const bench::PlainBooks::Ledger l = books.ledger(QStringLiteral("W1"), material, from, to);
+            BarePage page;
+            page.addToOpening(l.opening, 0, 0, 0);
+            for (const bench::PlainBooks::LedgerLine& m : l.lines)
+                page.addMovement({1,
+                                  m.date.year() * 100 + m.date.month(),
+                                  m.date,
+                                  m.document,
+                                  m.line,
+                                  m.billCode,
+                                  m.billNum,
+                                  {},
+                                  {},
+                                  m.receipt,
+                                  m.issue,
+                                  0,
+                                  0,
+                                  0});
+            page.finish();
+            plainLines = page.lineCount();
+            plainClosing = page.closing();
+            plainName = l.name;
+        });
+    const bool same =
+        shown.lines == plainLines && std::fabs(shown.closing - plainClosing) < 1e-6 && shown.name == plainName;
+    std::printf("%-10s the same ledger beside a plain one: %d lines (closing %.0f) %8.2f ms; plain %d lines (closing "
+                "%.0f, %s) %8.2f ms; ratio %.2f (goal <= 1.10; median of 31 in turns)  %s\n",
+                engine, shown.lines, shown.closing, suiteMs, plainLines, plainClosing, qPrintable(plainName), plainMs,
+                suiteMs / plainMs, same ? "checked" : "WRONG (the pages differ)");
 }
 
-// A row of the report as the bare makes it of the engine's statement: what BalanceRow holds.
-struct BareBalanceRow
+// The stock ledger of one material in June beside the plain ledger.
+void ledgerOfOneMaterial(Connection& c, const char* engine, const QDate& from, const QDate& to)
 {
-    int line = 0;
-    QStringList key;
-    QString warehouseName, materialName, model, unit, areaName, gradeName;
-    int depth = 0;
-    double opening = 0, receipts = 0, issues = 0;
-};
+    // M507 moves in February, June and October.
+    ledgerBesidePlain(c, engine, QStringLiteral("M507"), from, to);
+}
 
-// The columns of the engine's statement the report's rows are made of, by position.
-struct BalanceColumns
+// Whether the plain report holds the engine's rows: the same keys in the same order, names and
+// figures.
+bool sameReport(const QVector<BalanceRow>& rows, const std::vector<bench::PlainBooks::ReportRow>& plain)
 {
-    QVector<int> keys;
-    int line, warehouse, material, model, unit, area, grade, depth, opening, receipts, issues;
-    BalanceColumns(const bench::RecordedRead& read, int keyCount)
-    {
-        for (int i = 0; i < keyCount; ++i)
-            keys << read.column(QStringLiteral("k%1").arg(i));
-        line = read.column(QStringLiteral("Line"));
-        warehouse = read.column(QStringLiteral("WhName"));
-        material = read.column(QStringLiteral("MName"));
-        model = read.column(QStringLiteral("Model"));
-        unit = read.column(QStringLiteral("PrimaryUnitName"));
-        area = read.column(QStringLiteral("MAreaName"));
-        grade = read.column(QStringLiteral("GradeName"));
-        depth = read.column(QStringLiteral("Dep"));
-        opening = read.column(QStringLiteral("Opening"));
-        receipts = read.column(QStringLiteral("Receipts"));
-        issues = read.column(QStringLiteral("Issues"));
+    if (rows.size() != qsizetype(plain.size()))
+        return false;
+    const auto near = [](double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(a)); };
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const BalanceRow& r = rows.at(i);
+        const bench::PlainBooks::ReportRow& p = plain.at(size_t(i));
+        if (r.key != QStringList {p.material, p.grade} || r.materialName != p.name || r.model != p.model
+            || r.unit != p.unit || !near(r.figures.opening, p.opening) || !near(r.figures.receipts, p.receipts)
+            || !near(r.figures.issues, p.issues))
+            return false;
     }
-};
+    return true;
+}
 
 void run(const char* engine)
 {
@@ -374,67 +338,24 @@ void run(const char* engine)
     q.keys = {BalanceKey::Material, BalanceKey::Grade};
     q.span = BalanceSpan::days(from, to);
     q.filter.warehouses = {QStringLiteral("W1")};
-    int rows = 0;
-    double closing = 0;
-    const auto suiteBalance = [&] {
-        const auto result = stockBalance(c, q);
-        rows = int(result.size());
-        closing = 0;
-        for (const BalanceRow& r : result)
-            closing += r.figures.closing();
-    };
-    // The fair bare: the statement stockBalance sent, recorded from one run, prepared once and
-    // run with the same values; every cell of each row read, and the same rows made of them in a
-    // plain loop (the trimmed key codes and names, the line, depth and figures).
-    QString why;
-    std::optional<bench::RecordedRead> bareRead = bench::RecordedRead::of(c, suiteBalance, &why);
-    if (!bareRead) {
-        std::printf("%-10s balance engine: no bare of its statement (%s)\n", engine, qPrintable(why));
-        return;
-    }
-    int bareRows = 0;
-    double bareClosing = 0;
-    const int keyCount = int(q.keys.size());
-    const auto bare = [&] {
-        QVector<BareBalanceRow> out;
-        std::optional<BalanceColumns> at;
-        bareRead->run([&](const QVector<QVariant>& cells) {
-            if (!at)
-                at.emplace(*bareRead, keyCount);
-            const auto text = [&](int column) {
-                return column < 0 ? QString() : cells.at(column).toString().trimmed();
-            };
-            QStringList key;
-            for (const int k : at->keys)
-                key << text(k);
-            const int line = cells.at(at->line).toInt();
-            if (out.isEmpty() || out.last().key != key || out.last().line != line) {
-                BareBalanceRow row;
-                row.line = line;
-                row.key = key;
-                row.warehouseName = text(at->warehouse);
-                row.materialName = text(at->material);
-                row.model = text(at->model);
-                row.unit = text(at->unit);
-                row.areaName = text(at->area);
-                row.gradeName = text(at->grade);
-                row.depth = cells.at(at->depth).toInt();
-                out.append(row);
-            }
-            BareBalanceRow& row = out.last();
-            row.opening += cells.at(at->opening).toDouble();
-            row.receipts += cells.at(at->receipts).toDouble();
-            row.issues += cells.at(at->issues).toDouble();
-        });
-        bareRows = int(out.size());
-        bareClosing = 0;
-        for (const BareBalanceRow& r : out)
-            bareClosing += r.opening + r.receipts - r.issues;
-    };
-    const auto [engineMs, bareMs] = bench::bestOfThreeInTurns(suiteBalance, bare);
-    std::printf("%-10s balance engine, June per material and grade: %d rows (closing %.0f) %8.1f ms; bare of its "
-                "statement %d rows (closing %.0f) %8.1f ms; ratio %.2f (goal <= 1.50); resident %.0f MB\n",
-                engine, rows, closing, engineMs, bareRows, bareClosing, bareMs, engineMs / bareMs, residentMB());
+    QVector<BalanceRow> result;
+    const auto suiteBalance = [&] { result = stockBalance(c, q); };
+    // The plain report (bench/common/plain_books.h): one statement of its own, prepared once,
+    // over the same posted lines, corrections and opening stock, the rows made in a plain loop.
+    bench::PlainBooks books(c.qtDatabase());
+    std::vector<bench::PlainBooks::ReportRow> plainRows;
+    const auto plain = [&] { plainRows = books.report(QStringLiteral("W1"), from, to); };
+    const auto [engineMs, plainMs] = bench::bestOfThreeInTurns(suiteBalance, plain);
+    double closing = 0, plainClosing = 0;
+    for (const BalanceRow& r : result)
+        closing += r.figures.closing();
+    for (const auto& r : plainRows)
+        plainClosing += r.opening + r.receipts - r.issues;
+    std::printf("%-10s balance engine, June per material and grade: %d rows (closing %.0f) %8.1f ms; plain report "
+                "%d rows (closing %.0f) %8.1f ms; ratio %.2f (goal <= 1.50); resident %.0f MB  %s\n",
+                engine, int(result.size()), closing, engineMs, int(plainRows.size()), plainClosing, plainMs,
+                engineMs / plainMs, residentMB(),
+                sameReport(result, plainRows) ? "checked" : "WRONG (the rows differ)");
 
     ledgerOfOneMaterial(c, engine, from, to);
 
@@ -477,8 +398,9 @@ void run(const char* engine)
     if (qEnvironmentVariableIsSet("QORV_BENCH_EXPLAIN")) {
         const QString explain =
             c.isPostgres() ? QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) ") : QStringLiteral("EXPLAIN QUERY PLAN ");
-        for (const auto& [what, st] :
-             {std::pair {"engine", bareRead->statement()}, std::pair {"window", listStatement}}) {
+        bench::Statement engineStatement;
+        engineStatement.text = balanceStatement(q, engineStatement.values);
+        for (const auto& [what, st] : {std::pair {"engine", engineStatement}, std::pair {"window", listStatement}}) {
             const QString& text = st.text;
             std::printf("---- %s: %s\n", what, qPrintable(text));
             // PostgreSQL prepares no EXPLAIN: the values (texts, numbers) go into the text as literals.

@@ -16,12 +16,24 @@
 //  - the document it comes from (the purchase notice, the delivery note) locked with its lines,
 //    its state checked (audited, open), every line's quantity checked against what is left and
 //    written in one statement;
+//  - a stock document of no kind of its own (Stock): only marked audited, its period and
+//    warehouse checked, its moves written and current stock updated, as the posting alone does;
+//  - an issue's lines with a batch number charged to the batch's source lines (the receipt lines
+//    that brought it in, opening stock first), read locked in one statement and written in one;
 //  - a transfer: marked audited, the login date's period and both warehouses checked (read
 //    locked), its lines read, the ids and numbers of its other receipt and other issue drawn,
 //    both documents written (two headers, their lines in one statement) and linked.
 //
+// The unaudit of a receipt or an issue is one transaction too: the header unmarked only while
+// nothing stops it (closed, costed, posted in the ledger; a receipt settled, paid or made by the
+// system), the period and the warehouse checked with its row read locked, the document's moves
+// read locked and taken off current stock in one statement (a receipt refused where a position
+// it brought in would go below zero), its moves deleted; a receipt's batch rows deleted and its
+// received quantities taken off its notice, an issue's batch charges given back.
+//
 //   bench::PlainClerk clerk(c, StockAudit().retry, login);
 //   clerk.audit(bench::PlainKind::Issue, id);
+//   clerk.unaudit(bench::PlainKind::Issue, id);
 //
 // A refused check throws DbError, which ends the worker as a refused audit of the suite does.
 
@@ -35,10 +47,11 @@
 #include <QVariantList>
 
 #include <functional>
+#include <vector>
 
 namespace qorv::bench {
 
-enum class PlainKind { Receipt, Issue, Delivery, Transfer };
+enum class PlainKind { Receipt, Issue, Delivery, Transfer, Stock };
 
 // Who audits, and the login's date and period.
 struct PlainLogin
@@ -55,6 +68,8 @@ public:
     PlainClerk(Connection& c, RetryPolicy retry, PlainLogin login);
 
     void audit(PlainKind kind, qint64 id);
+    // Receipt, Issue or Stock.
+    void unaudit(PlainKind kind, qint64 id);
 
     // The prepared queries given back, before the connection closes.
     void clear() { prepared_.clear(); }
@@ -66,6 +81,7 @@ public:
 
 private:
     struct Header;
+    struct Lines;
     QSqlQuery& prepared(const QString& text);
     void exec(QSqlQuery& q);
     // Binds `values` to the statement's first places, in order, and runs it.
@@ -76,14 +92,28 @@ private:
         exec(q);
     }
     Header markStockDocument(PlainKind kind, qint64 id);
-    void checkPeriodAndWarehouse(const Header& h);
+    // With `lockWarehouse` the warehouse's row is read locked too (the unaudit takes no posting
+    // lock); a header without a period has its warehouse checked alone.
+    void checkPeriodAndWarehouse(const Header& h, bool lockWarehouse = false);
+    Lines readLines(qint64 id);
+    // Current stock given the document's moves (`takeOff`: taken off) in one statement; with
+    // `refuseBelowZero` a position the document brought stock into that went below zero refuses.
+    void changeStock(qint64 id, bool takeOff, bool refuseBelowZero);
+    void chargeBatches(const Header& h, const Lines& lines, bool audit);
     void postStockDocument(PlainKind kind, qint64 id);
+    Header unmarkStockDocument(PlainKind kind, qint64 id);
+    void unpostStockDocument(PlainKind kind, qint64 id);
+    void changeSource(PlainKind kind, const Header& h, const Lines& lines, bool audit);
     void postTransfer(qint64 id);
 
     Connection& c_;
     RetryPolicy retry_;
     PlainLogin login_;
     bool serverLocks_;   // rows are locked one by one (PostgreSQL), not the whole database
+    // The rows of values a statement of many rows takes: a thousand on the server, which takes
+    // them in one round trip; a hundred on SQLite, whose client library looks each placeholder
+    // up through the statement's whole list, a time that grows with the square of their number.
+    qsizetype rowsPerStatement_;
     QHash<QString, QSqlQuery> prepared_;
     StatementObserver observer_;
 };

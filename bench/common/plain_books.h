@@ -108,14 +108,16 @@ public:
 
     // The month's report of `warehouse` per material and grade: the balance before `from`, the
     // receipts and issues up to `to`; a material and grade that neither held nor moved stock
-    // gets no row.
+    // gets no row. The moves are summed first and the materials' names joined to the sums, one
+    // a row, not to every move.
     std::vector<ReportRow> report(const QString& warehouse, const QDate& from, const QDate& to)
     {
         QSqlQuery& q = prepared(
             report_,
-            "SELECT x.MNumber, x.GradeCode, MAX(m.MName), MAX(m.Model), MAX(m.PrimaryUnitName), "
-            "SUM(CASE WHEN x.d < ? THEN x.r - x.i ELSE 0 END), SUM(CASE WHEN x.d >= ? THEN x.r ELSE 0 END), "
-            "SUM(CASE WHEN x.d >= ? THEN x.i ELSE 0 END) FROM ("
+            "SELECT g.MNumber, g.GradeCode, m.MName, m.Model, m.PrimaryUnitName, g.o, g.r, g.i FROM ("
+            "SELECT x.MNumber, x.GradeCode, SUM(CASE WHEN x.d < ? THEN x.r - x.i ELSE 0 END) AS o, "
+            "SUM(CASE WHEN x.d >= ? THEN x.r ELSE 0 END) AS r, SUM(CASE WHEN x.d >= ? THEN x.i ELSE 0 END) AS i "
+            "FROM ("
             "SELECT s.MNumber, COALESCE(s.GradeCode, '') AS GradeCode, h.BillDate AS d, "
             "COALESCE(s.FactReceiptQuan, 0) AS r, COALESCE(s.FactIssueQuan, 0) AS i "
             "FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
@@ -127,8 +129,8 @@ public:
             "UNION ALL SELECT o.MNumber, COALESCE(o.gradecode, ''), NULL, COALESCE(o.Quan, 0), 0 FROM Kf_StartSub o "
             "JOIN KF_StartMain sm ON sm.StartMainId = o.StartMainId WHERE sm.WhCode = ? "
             "AND EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan' "
-            "AND ItemValue = '1')) x LEFT JOIN Gy_Material m ON m.MNumber = x.MNumber "
-            "GROUP BY x.MNumber, x.GradeCode ORDER BY x.MNumber, x.GradeCode");
+            "AND ItemValue = '1')) x GROUP BY x.MNumber, x.GradeCode) g "
+            "LEFT JOIN Gy_Material m ON m.MNumber = g.MNumber ORDER BY g.MNumber, g.GradeCode");
         const QDate end = to.addDays(1);
         run(q, {from, from, from, warehouse, end, warehouse, end, warehouse});
         std::vector<ReportRow> rows;

@@ -1,15 +1,17 @@
 // The warehouse's period end on a large account set. First the rebuild of current stock of one
 // warehouse of 200,000 stock positions from 400,000 posting rows (two documents a position)
-// through the suite's rebuild (rebuildCurrentStock) beside the fair bare: the statements one
-// rebuild sent, recorded and replayed on plain prepared queries (bench/common/replay.h): its
-// transaction, the warehouse row locked (FOR UPDATE on PostgreSQL), the posting lock
-// (PostgreSQL), the DELETE and the grouped INSERT ... SELECT with its three arms (postings,
-// corrections, opening stock), TRIM and HAVING; the best of three rounds each, taking turns.
-// Then the safe-stock alert over every warehouse on 100,000 materials with stock and issues, the
-// alert list window after its dialog's OK timed from RefreshList, beside the fair bare list on
-// the statement the list sends (the same rows made into texts in a plain model in a view of the
-// same size), with a bare QSqlQueryModel's figures for comparison: first screen and full load;
-// the same for the slow-moving goods window. On SQLite and, when the environment names the test server
+// through the suite's rebuild (rebuildCurrentStock) beside a plain program with statements of
+// its own for the same work (PlainRebuild): one transaction, the warehouse row locked (FOR
+// UPDATE on PostgreSQL) with the posting lock (PostgreSQL), the warehouse's stock deleted and
+// written again from the postings, the corrections and the opening stock where the account set
+// carried it in, one row a position whose sums are not nothing; the best of three rounds each,
+// taking turns, the warehouse's stock compared after every run (WRONG when a run left other
+// rows). Then the safe-stock alert over every warehouse on 100,000 materials with stock and
+// issues, the alert list window after its dialog's OK
+// timed from RefreshList, beside the fair bare list on the statement the list sends (the same
+// rows made into texts in a plain model in a view of the same size), with a bare
+// QSqlQueryModel's figures for comparison: first screen and full load; the same for the
+// slow-moving goods window. On SQLite and, when the environment names the test server
 // (QORV_TEST_ENGINE=postgresql with QORV_TEST_PG_HOST/PORT/USER/PASSWORD), on PostgreSQL. Each
 // line prints the suite's time divided by the bare's. The account set is restored from the
 // template of the program folder (QORV_PROGRAM_DIR, else ../bin). Optional argument: the
@@ -17,8 +19,8 @@
 #include "bench/common/account_set.h"
 #include "bench/common/bench_frame.h"
 #include "bench/common/document_list_bench.h"
-#include "bench/common/replay.h"
 #include "bench/common/timing.h"
+#include "bench/common/workers.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/library_profile.h"
 #include "libs/warehouse/analyses/stock_alerts.h"
@@ -31,12 +33,16 @@
 #include "tests/support/installation.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
+#include <QSqlQuery>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <utility>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 using namespace qorv;
@@ -78,6 +84,112 @@ void fill(Connection& c)
             c.exec(QStringLiteral("ANALYZE %1").arg(QLatin1String(t)));
 }
 
+// A query prepared once on `db` and kept for the next run.
+QSqlQuery& prepared(std::unique_ptr<QSqlQuery>& q, const QSqlDatabase& db, const QString& sql)
+{
+    if (!q) {
+        q = std::make_unique<QSqlQuery>(db);
+        q->setForwardOnly(true);
+        if (!q->prepare(sql))
+            throw bench::failure(*q);
+    }
+    return *q;
+}
+
+void execWith(QSqlQuery& q, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    bench::mustExec(q);
+}
+
+// The plain rebuild of one warehouse's current stock, in one write transaction: the warehouse's
+// row locked and, on PostgreSQL, the posting lock every audit takes shared taken exclusive, so
+// that no posting comes between; whether the account set carried its opening stock into
+// current stock asked; the warehouse's stock deleted and written again in one statement from
+// its postings, its corrections and (carried in) its opening stock's lines, a position whose
+// sums come to nothing (within a millionth, the residue of sums that cancel out) left out.
+class PlainRebuild
+{
+public:
+    explicit PlainRebuild(Connection& c) : c_(c), db_(c.qtDatabase()) { }
+
+    void run(const QString& warehouse)
+    {
+        const bool server = c_.isPostgres();
+        bench::bareTransaction(c_, RetryPolicy {1, 0, 0}, [&] {
+            QSqlQuery& lock = prepared(lock_, db_,
+                                       QStringLiteral("SELECT WhCode FROM Gy_Warehouse WHERE WhCode = ?")
+                                           + (server ? QStringLiteral(" FOR UPDATE") : QString()));
+            execWith(lock, {warehouse});
+            if (!lock.next())
+                throw DbError(DbError::Other, QStringLiteral("no warehouse %1").arg(warehouse));
+            lock.finish();
+            if (server) {
+                QSqlQuery& posting = prepared(posting_, db_,
+                                              QStringLiteral("SELECT 1 FROM pg_advisory_xact_lock(hashtextextended("
+                                                             "'stock posting ' || LOWER(?), 0))"));
+                execWith(posting, {warehouse});
+                posting.finish();
+            }
+            QSqlQuery& option =
+                prepared(option_, db_,
+                         QStringLiteral("SELECT COUNT(*) FROM Gy_AccInformation WHERE SystemCode = 'KF' "
+                                        "AND ItemCode = 'KFStartIntoQuan' AND ItemValue = '1'"));
+            execWith(option, {});
+            const bool opening = option.next() && option.value(0).toInt() > 0;
+            option.finish();
+            QSqlQuery& drop = prepared(drop_, db_, QStringLiteral("DELETE FROM Kf_NowQuan WHERE WhCode = ?"));
+            execWith(drop, {warehouse});
+            const QString positions =
+                QStringLiteral("MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode");
+            QSqlQuery& write = prepared(
+                opening ? withOpening_ : withoutOpening_, db_,
+                QStringLiteral("INSERT INTO Kf_NowQuan (%1, EndQuan, AssiQuan) SELECT %1, SUM(q), SUM(a) FROM ("
+                               "SELECT %1, Quan AS q, AssiQuan AS a FROM Kf_NowQuanMove WHERE WhCode = ? "
+                               "UNION ALL SELECT %1, Quan, AssiQuan FROM Kf_NowQuanAdjust WHERE WhCode = ?%2) x "
+                               "GROUP BY %1 HAVING ABS(SUM(q)) > 0.000001 OR ABS(SUM(a)) > 0.000001")
+                    .arg(positions,
+                         opening ? QStringLiteral(
+                             " UNION ALL SELECT TRIM(l.MNumber), TRIM(o.WhCode), TRIM(COALESCE(l.MArea, '')), "
+                             "TRIM(COALESCE(l.BatchNum, '')), TRIM(COALESCE(o.PrjCode, '')), "
+                             "TRIM(COALESCE(l.gradecode, '')), TRIM(COALESCE(l.AssiMeterage, '')), "
+                             "COALESCE(l.Quan, 0), COALESCE(l.AssiQuan, 0) FROM Kf_StartSub l "
+                             "JOIN KF_StartMain o ON o.StartMainId = l.StartMainId WHERE TRIM(o.WhCode) = ?")
+                                 : QString()));
+            execWith(write,
+                     opening ? QVariantList {warehouse, warehouse, warehouse} : QVariantList {warehouse, warehouse});
+        });
+    }
+
+    // The prepared queries given back, before the connection closes.
+    void clear()
+    {
+        for (auto* q : {&lock_, &posting_, &option_, &drop_, &withOpening_, &withoutOpening_})
+            q->reset();
+    }
+
+private:
+    Connection& c_;
+    QSqlDatabase db_;
+    std::unique_ptr<QSqlQuery> lock_, posting_, option_, drop_, withOpening_, withoutOpening_;
+};
+
+// Every position of the warehouse's current stock, as one digest.
+QByteArray stockOf(Connection& c, const QString& warehouse)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    c.eachRow(QStringLiteral("SELECT MNumber, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, AssiQuan "
+                             "FROM Kf_NowQuan WHERE WhCode = ? ORDER BY MNumber, MArea, BatchNum, PrjCode, GradeCode, "
+                             "AssiUnitCode"),
+              {warehouse}, [&](const Row& r) {
+                  for (int i = 0; i < r.columnCount(); ++i)
+                      digest.addData(r.value(i).toString().toUtf8() + '\x1f');
+                  digest.addData("\n");
+              });
+    return digest.result();
+}
+
 void run(const char* engine)
 {
     registerTemplateProcedures();
@@ -86,30 +198,27 @@ void run(const char* engine)
     Connection& c = *shared;
     fill(c);
 
-    // The rebuild's fair bare: the statements one rebuild sent, recorded (its transaction, the
-    // warehouse row locked, the posting lock, the DELETE and the grouped INSERT with its three
-    // arms), replayed on plain prepared queries. A rebuild leaves what it found, so the recording
-    // run is the suite's warm-up and each run starts from the same rows.
-    bench::Recording rebuild;
-    bench::recordStatements(c, rebuild, [&] {
-        rebuildCurrentStock(c, QStringLiteral("W1"));
-        return true;
-    });
-    // The rebuild runs once, without retrying: so does its replay.
-    bench::Replayer replayer(c, RetryPolicy {1, 0, 0});
+    const QString w1 = QStringLiteral("W1");
+    // A rebuild leaves what it found: every run, of either side, must leave the stock the
+    // suite's first rebuild (its warm-up) left.
+    rebuildCurrentStock(c, w1);
+    const QByteArray before = stockOf(c, w1);
+    bool sameStock = true;
+    PlainRebuild plain(c);
     // Each run on a table cleaned of the rows the run before it left dead (PostgreSQL), so that
-    // neither inherits the other's bloat.
+    // neither inherits the other's bloat; the stock the run before left compared first.
     const auto clean = [&] {
+        sameStock = sameStock && stockOf(c, w1) == before;
         if (c.isPostgres())
             c.exec("VACUUM Kf_NowQuan");
     };
-    const auto [suite, bare] = bench::bestOfThreeInTurns([&] { rebuildCurrentStock(c, QStringLiteral("W1")); },
-                                                         [&] { replayer.replay(rebuild); }, clean);
-    replayer.clear();
+    const auto [suite, bare] =
+        bench::bestOfThreeInTurns([&] { rebuildCurrentStock(c, w1); }, [&] { plain.run(w1); }, clean);
+    sameStock = sameStock && stockOf(c, w1) == before;
+    plain.clear();
     const int rows = c.scalar("SELECT COUNT(*) FROM Kf_NowQuan").toInt();
-    std::printf(
-        "%-10s rebuild of %d positions: suite %8.1f ms, bare replay of its %d statements %8.1f ms, ratio %.2f\n",
-        engine, rows, suite, int(rebuild.size()), bare, suite / bare);
+    std::printf("%-10s rebuild of %d positions: suite %8.1f ms, plain rebuild %8.1f ms, ratio %.2f  %s\n", engine, rows,
+                suite, bare, suite / bare, sameStock ? "checked" : "WRONG (the stock differs)");
 
     bench::BenchFrame frame(Library::Stockvale, shared, QDate(2026, 5, 20));
     frame.login().OperatorCode = QStringLiteral("001");

@@ -25,18 +25,17 @@
 // rounds, then fifteen timed to the microsecond, the best and the median of each printed; the
 // transfer's unaudit takes each round back.
 //
-// Every bare sends the statements the suite sent for the same document: each audit or unaudit is
-// run once through the suite beforehand with its statements, their bound values and the
-// transactions' begin and commit recorded, and taken back; the bare then replays them through
-// plain prepared queries kept on its connection, reading every row, each transaction under the
-// audit's retry policy (bench/common/replay.h). So both send the same statements with the same
-// values, rows, locks and transaction sizes.
+// Every bare is a plain program with statements of its own (bench/clerks/plain_clerk.h, the
+// clerks bench's): the same rows read and written, the same locks, checks and transactions as
+// the suite's audit or unaudit of the same document, each transaction under the audit's retry
+// policy, its statements prepared once a connection. After every run the books the two sides
+// left are compared row by row (WRONG when they differ).
 //
 // Optional argument: one-line audits per run (4000), shared out among the processes; 0 skips
 // them and measures the receipts only; "transfer" measures the transfer only. A second argument
 // "audits" measures the one-line audits only.
+#include "bench/clerks/plain_clerk.h"
 #include "bench/common/account_set.h"
-#include "bench/common/replay.h"
 #include "bench/common/timing.h"
 #include "bench/common/workers.h"
 #include "common/documents/stock/material_issue.h"
@@ -52,8 +51,8 @@
 #include "tests/support/installation.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
@@ -68,9 +67,9 @@ namespace {
 using bench::cpuUs;
 using bench::medianOf;
 using bench::nowUs;
+using bench::PlainClerk;
+using bench::PlainKind;
 using bench::printSpan;
-using bench::Recording;
-using bench::Replayer;
 using bench::waitForStart;
 using bench::WorkerRun;
 
@@ -83,6 +82,47 @@ QString material(qint64 id, int materials)
 }
 
 const QString auditor = QStringLiteral("主管.张三");
+
+// The plain program's login: the auditor, the transfer's login date and its period.
+bench::PlainLogin plainLogin() { return {auditor, QDate(2026, 3, 9), 2026, 3}; }
+
+// Every row the `selects` return, in their order, as one digest (a Null told from an empty
+// text): two runs that wrote the same books give the same.
+QByteArray booksOf(Connection& c, std::initializer_list<const char*> selects)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    for (const char* sql : selects) {
+        c.eachRow(QString::fromUtf8(sql), {}, [&](const Row& r) {
+            for (int i = 0; i < r.columnCount(); ++i)
+                digest.addData((r.isNull(i) ? QByteArray("\x01") : r.value(i).toString().toUtf8()) + '\x1f');
+            digest.addData("\n");
+        });
+        digest.addData("\f");
+    }
+    return digest.result();
+}
+
+// Current stock and the moves, every column the posting writes.
+const char* const stockRows = "SELECT MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, EndQuan, "
+                              "AssiQuan FROM Kf_NowQuan ORDER BY MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, "
+                              "AssiUnitCode";
+const char* const moveRows = "SELECT InOutMainID, MNumber, WhCode, MArea, BatchNum, PrjCode, GradeCode, AssiUnitCode, "
+                             "Quan, AssiQuan FROM Kf_NowQuanMove ORDER BY InOutMainID, MNumber, WhCode, MArea, "
+                             "BatchNum, PrjCode, GradeCode, AssiUnitCode";
+const char* const headerRows = "SELECT InOutMainID, KFChecker, allMoney FROM Gy_InOutMain ORDER BY InOutMainID";
+
+// The books of the first run, which every later run of either side must leave again.
+struct SameBooks
+{
+    QByteArray first;
+    bool same = true;
+    void check(const QByteArray& now)
+    {
+        if (first.isEmpty())
+            first = now;
+        same = same && now == first;
+    }
+};
 
 // "--suite <database> <first id> <count>": audits the documents through the audit path.
 int suiteWorker(const QStringList& args)
@@ -104,21 +144,20 @@ int suiteWorker(const QStringList& args)
     return 0;
 }
 
-// "--bare <database> <recordings> <first id> <count>": the suite's statements of the same audits,
-// recorded beforehand, replayed.
+// "--bare <database> <first id> <count>": the same audits through the plain program.
 int bareWorker(const QStringList& args)
 {
     Connection c = bench::openWorkerConnection(args.at(0));
-    const QVector<Recording> recordings = bench::readFile<QVector<Recording>>(args.at(1));
-    const qint64 first = args.at(2).toLongLong();
-    const int count = args.at(3).toInt();
-    Replayer replayer(c, auditRetry);
+    const qint64 first = args.at(1).toLongLong();
+    const int count = args.at(2).toInt();
+    PlainClerk clerk(c, auditRetry, plainLogin());
     waitForStart();
     const qint64 began = nowUs();
     const qint64 cpuBefore = cpuUs();
     for (int i = 0; i < count; ++i)
-        replayer.replay(recordings.at(first - 1 + i));
+        clerk.audit(PlainKind::Stock, first + i);
     printSpan(began, cpuBefore);
+    clerk.clear();
     return 0;
 }
 
@@ -240,49 +279,49 @@ double suiteReceipts(Connection& c, int receipts)
     return receipts * 1000.0 / double(std::max<qint64>(1, t.elapsed()));
 }
 
-// Each receipt's audit, its statements recorded; the receipts are left audited.
-bool recordReceipts(Connection& c, int receipts, QVector<Recording>& recordings)
-{
-    const StockContext ctx = receiptContext();
-    recordings.clear();
-    for (int r = 0; r < receipts; ++r) {
-        Recording one;
-        if (!bench::recordStatements(
-                c, one, [&] { return auditStockDocument(c, purchaseReceiptPolicy(), 100001 + r, ctx).ok(); }))
-            return false;
-        recordings.push_back(one);
-    }
-    return true;
-}
-
-// Receipts per second of the recorded audits replayed.
-double bareReceipts(Replayer& replayer, const QVector<Recording>& recordings)
+// Receipts per second of the same audits through the plain program.
+double bareReceipts(PlainClerk& clerk, int receipts)
 {
     QElapsedTimer t;
     t.start();
-    for (const Recording& r : recordings)
-        replayer.replay(r);
-    return recordings.size() * 1000.0 / double(std::max<qint64>(1, t.elapsed()));
+    for (int r = 0; r < receipts; ++r)
+        clerk.audit(PlainKind::Receipt, 100001 + r);
+    return receipts * 1000.0 / double(std::max<qint64>(1, t.elapsed()));
+}
+
+// What a receipt's audit writes: stock, the moves, the batch rows, the notices' received
+// quantities, the headers' mark and amount.
+QByteArray receiptBooks(Connection& c)
+{
+    return booksOf(c,
+                   {stockRows, moveRows,
+                    "SELECT FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, OutGasQuan, inprice, isqc "
+                    "FROM kf_batch ORDER BY FatherTableNum, SubTableNum",
+                    "SELECT PurReciptMainID, PurReciptSubID, FactReceiptQuan FROM Cg_PurReciptSub "
+                    "ORDER BY PurReciptMainID, PurReciptSubID",
+                    headerRows});
 }
 
 bool runReceipts(Connection& c, int receipts)
 {
     addReceipts(c, receipts);
     bench::settleOnServer(c, {"Gy_InOutMain", "Gy_InOutSub", "Cg_PurReciptMain", "Cg_PurReciptSub", "Kf_NowQuan"});
-    QVector<Recording> recordings;
-    resetReceipts(c);
-    bool ok = recordReceipts(c, receipts, recordings) && receiptsAreRight(c, receipts);
-    Replayer replayer(c, auditRetry);
+    PlainClerk clerk(c, auditRetry, plainLogin());
+    SameBooks books;
+    bool ok = true;
     double suite = 0, bare = 0;
     for (int round = 0; round < 3; ++round) {
         resetReceipts(c);
         suite = std::max(suite, suiteReceipts(c, receipts));
         ok = ok && receiptsAreRight(c, receipts);
+        books.check(receiptBooks(c));
         resetReceipts(c);
-        bare = std::max(bare, bareReceipts(replayer, recordings));
+        bare = std::max(bare, bareReceipts(clerk, receipts));
         ok = ok && receiptsAreRight(c, receipts);
+        books.check(receiptBooks(c));
     }
-    replayer.clear();
+    clerk.clear();
+    ok = ok && books.same;
     // The goal: the receipt's audit takes at most 1.3 times the bare statements' time.
     std::printf("  purchase receipts of %d lines: receipt audit %6.1f/s  bare %6.1f/s  "
                 "suite time ÷ bare time %.2f  %s\n",
@@ -334,15 +373,16 @@ qint64 suiteUnaudit(Connection& c)
     return t.elapsed();
 }
 
-// Milliseconds of the recorded unaudit replayed, after the receipt's audit (not timed).
-qint64 bareUnaudit(Connection& c, Replayer& replayer, const Recording& unaudit)
+// Milliseconds of the same unaudit through the plain program, after the receipt's audit (not
+// timed).
+qint64 bareUnaudit(Connection& c, PlainClerk& clerk)
 {
     if (!auditStockDocument(c, purchaseReceiptPolicy(), 200001, receiptContext()).ok())
         return -1;
     QElapsedTimer t;
     t.start();
     try {
-        replayer.replay(unaudit);
+        clerk.unaudit(PlainKind::Receipt, 200001);
     } catch (const DbError&) {
         return -1;
     }
@@ -365,14 +405,9 @@ bool runLargeUnaudits(Connection& c)
     for (const int lines : {1000, 5000}) {
         addLargeReceipt(c, lines);
         bench::settleOnServer(c, {"Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan"});
-        // The unaudit's statements, recorded after an audit.
-        Recording unaudit;
-        const StockContext ctx = receiptContext();
-        bool right = auditStockDocument(c, purchaseReceiptPolicy(), 200001, ctx).ok()
-            && bench::recordStatements(
-                         c, unaudit, [&] { return unauditStockDocument(c, purchaseReceiptPolicy(), 200001, ctx).ok(); })
-            && unauditIsRight(c);
-        Replayer replayer(c, auditRetry);
+        PlainClerk clerk(c, auditRetry, plainLogin());
+        SameBooks books;
+        bool right = true;
         // Nine rounds, the suite's first in every other one: the server's time for the same
         // statements varies from one unaudit to the next by more than a fifth.
         std::vector<double> suiteRounds, bareRounds;
@@ -380,11 +415,13 @@ bool runLargeUnaudits(Connection& c)
             const auto suiteSide = [&] {
                 const qint64 s = suiteUnaudit(c);
                 right = right && s >= 0 && unauditIsRight(c);
+                books.check(receiptBooks(c));
                 suiteRounds.push_back(double(s));
             };
             const auto bareSide = [&] {
-                const qint64 b = bareUnaudit(c, replayer, unaudit);
+                const qint64 b = bareUnaudit(c, clerk);
                 right = right && b >= 0 && unauditIsRight(c);
+                books.check(receiptBooks(c));
                 bareRounds.push_back(double(b));
             };
             if (round % 2 == 0) {
@@ -395,6 +432,8 @@ bool runLargeUnaudits(Connection& c)
                 suiteSide();
             }
         }
+        clerk.clear();
+        right = right && books.same;
         const double suite = medianOf(suiteRounds), bare = medianOf(bareRounds);
         const double bestSuite = *std::min_element(suiteRounds.begin(), suiteRounds.end());
         const double bestBare = *std::min_element(bareRounds.begin(), bareRounds.end());
@@ -458,64 +497,82 @@ bool otherIssueIsRight(Connection& c, int lines, bool audited)
         == audited;
 }
 
-// Milliseconds of the audit and the unaudit of the issue through `policy` (the header marked;
-// the stored lines read; their stock rows locked and their stock read in one statement; posted;
-// each line's quantity charged to its batch's source line; and back), each recorded into
-// `recorded` when it is given.
-bool suiteOtherIssue(Connection& c, const StockPolicy& policy, const StockContext& ctx, int lines, qint64& audit,
-                     qint64& unaudit, Recording* recorded = nullptr)
+// What the issue's audit writes: stock, the moves, the batches' issued quantities on the
+// receipt's lines, the headers' mark.
+QByteArray issueBooks(Connection& c)
+{
+    return booksOf(c,
+                   {stockRows, moveRows,
+                    "SELECT InOutMainID, InOutSubID, AddupIssueQuan FROM Gy_InOutSub ORDER BY InOutMainID, "
+                    "InOutSubID",
+                    headerRows});
+}
+
+// The books after the audit and after the unaudit, which every round of either side must leave.
+struct IssueBooks
+{
+    SameBooks audited, unaudited;
+};
+
+// Milliseconds of `auditIt` and then of `unauditIt` (each true when done), the issue's state
+// and books checked after each.
+bool timeIssue(Connection& c, int lines, IssueBooks& books, qint64& audit, qint64& unaudit,
+               const std::function<bool()>& auditIt, const std::function<bool()>& unauditIt)
 {
     QElapsedTimer t;
     t.start();
-    const auto step = [&](Recording* into, const std::function<bool()>& work) {
-        return into ? bench::recordStatements(c, *into, work) : work();
-    };
-    if (!step(recorded, [&] { return auditStockDocument(c, policy, 300002, ctx).ok(); }))
+    if (!auditIt())
         return false;
     audit = t.restart();
     if (!otherIssueIsRight(c, lines, true))
         return false;
+    books.audited.check(issueBooks(c));
     t.restart();
-    if (!step(recorded ? recorded + 1 : nullptr, [&] { return unauditStockDocument(c, policy, 300002, ctx).ok(); }))
+    if (!unauditIt())
         return false;
     unaudit = t.elapsed();
+    books.unaudited.check(issueBooks(c));
     return otherIssueIsRight(c, lines, false);
 }
 
-// Milliseconds of the recorded audit and unaudit replayed.
-bool bareOtherIssue(Connection& c, Replayer& replayer, const Recording (&recorded)[2], int lines, qint64& audit,
-                    qint64& unaudit)
-{
-    QElapsedTimer t;
-    t.start();
-    replayer.replay(recorded[0]);
-    audit = t.restart();
-    if (!otherIssueIsRight(c, lines, true))
-        return false;
-    t.restart();
-    replayer.replay(recorded[1]);
-    unaudit = t.elapsed();
-    return otherIssueIsRight(c, lines, false);
-}
-
-// The issue's audit and unaudit through `policy` beside their recorded statements replayed, the
-// best of three rounds of each; printed as `what`.
+// The issue's audit and unaudit through `policy` (the header marked; the stored lines read;
+// their stock rows locked and their stock read in one statement; posted; each line's quantity
+// charged to its batch's source line; and back) beside the plain program's, the best of three
+// rounds of each; printed as `what`.
 bool measureOtherIssue(Connection& c, const StockPolicy& policy, const StockContext& ctx, int lines, const char* what)
 {
-    Recording recorded[2];
+    PlainClerk clerk(c, auditRetry, plainLogin());
+    IssueBooks books;
+    const auto plain = [&](bool audit) {
+        try {
+            if (audit)
+                clerk.audit(PlainKind::Issue, 300002);
+            else
+                clerk.unaudit(PlainKind::Issue, 300002);
+            return true;
+        } catch (const DbError& e) {
+            std::printf("  the plain %s: %s\n", audit ? "audit" : "unaudit", e.what());
+            return false;
+        }
+    };
     qint64 a = 0, u = 0;
-    bool right = suiteOtherIssue(c, policy, ctx, lines, a, u, recorded);
-    Replayer replayer(c, auditRetry);
     qint64 suiteAudit = -1, suiteUnaudit = -1, bareAudit = -1, bareUnaudit = -1;
     const auto best = [](qint64& kept, qint64 now) { kept = kept < 0 ? now : std::min(kept, now); };
+    bool right = true;
     for (int round = 0; round < 3 && right; ++round) {
-        right = suiteOtherIssue(c, policy, ctx, lines, a, u) && right;
+        right = timeIssue(
+            c, lines, books, a, u, [&] { return auditStockDocument(c, policy, 300002, ctx).ok(); },
+            [&] { return unauditStockDocument(c, policy, 300002, ctx).ok(); });
         best(suiteAudit, a);
         best(suiteUnaudit, u);
-        right = bareOtherIssue(c, replayer, recorded, lines, a, u) && right;
+        right = right
+            && timeIssue(
+                    c, lines, books, a, u, [&] { return plain(true); }, [&] { return plain(false); });
         best(bareAudit, a);
         best(bareUnaudit, u);
     }
+    clerk.clear();
+    right = right && books.audited.same && books.unaudited.same;
     const auto ratio = [](qint64 suite, qint64 bare) { return bare > 0 ? double(suite) / double(bare) : 0.0; };
     std::printf("  %s of %d lines kept by batch: audit %5lld ms (bare %5lld ms, time %.2f x bare)  "
                 "unaudit %5lld ms (bare %5lld ms, time %.2f x bare)  %s\n",
@@ -600,13 +657,37 @@ bool transferIsRight(Connection& c, int lines, bool audited)
         && generatedLines == (audited ? 2 * lines : 0);
 }
 
-// Microseconds of the recorded audit replayed.
-qint64 bareTransfer(Replayer& replayer, const Recording& audit)
+// Microseconds of the same audit through the plain program; -1 when it refused.
+qint64 bareTransfer(PlainClerk& clerk)
 {
     QElapsedTimer t;
     t.start();
-    replayer.replay(audit);
+    try {
+        clerk.audit(PlainKind::Transfer, transferId);
+    } catch (const DbError& e) {
+        std::printf("  the plain transfer: %s\n", e.what());
+        return -1;
+    }
     return t.nsecsElapsed() / 1000;
+}
+
+// What the transfer's audit writes: its generated receipt and issue with their lines (ids and
+// numbers left out, which each audit draws anew), the transfer's mark and links, stock.
+QByteArray transferBooks(Connection& c)
+{
+    return booksOf(
+        c,
+        {"SELECT h.OperType, h.BillCode, h.WhCode, h.InOutFlag, h.KFChecker, h.kjYear, h.Period, h.BillDate, "
+         "h.OperbillNum, h.DeptCode, h.InOutClassCode, h.PersonCode, h.Remark, h.PrjCode, h.Maker, h.RedBlueFlag, "
+         "s.InOutSubID, s.MNumber, s.MArea, s.BatchNum, s.Price, s.EMoney, s.IssueMoney, s.PlanMoney, "
+         "s.FactReceiptQuan, s.FactIssueQuan, s.InvalidDate, s.PlanPrice, s.GradeCode, s.AssiUnitCode, "
+         "s.ConverRate1, s.ConverRate2, s.AssiReceiptQuan, s.AssiIssueQuan FROM Gy_InOutMain h "
+         "JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID WHERE h.OperType IN ('调拨出库', '调拨入库') "
+         "ORDER BY h.OperType, s.InOutSubID",
+         "SELECT m.MoveMainID, m.Checker, i.OperType, o.OperType FROM KF_MoveMain m "
+         "LEFT JOIN Gy_InOutMain i ON i.InOutMainID = m.InMainId LEFT JOIN Gy_InOutMain o "
+         "ON o.InOutMainID = m.OutMainId ORDER BY m.MoveMainID",
+         "SELECT MoveSubID, InOutSubId1, InOutSubId2 FROM KF_MoveSub ORDER BY MoveMainID, MoveSubID", stockRows});
 }
 
 bool runTransfer(Connection& c)
@@ -616,11 +697,8 @@ bool runTransfer(Connection& c)
     bench::settleOnServer(c, {"Gy_InOutMain", "Gy_InOutSub", "Kf_NowQuan", "KF_MoveMain", "KF_MoveSub", "Gy_Material"});
     const TransferContext ctx = transferContext();
     bool right = transferIsRight(c, lines, false);
-    // The audit's statements, recorded once and taken back.
-    Recording audit;
-    right = bench::recordStatements(c, audit, [&] { return auditTransfer(c, transferId, ctx).ok(); })
-        && transferIsRight(c, lines, true) && unauditTransfer(c, transferId, ctx).ok() && right;
-    Replayer replayer(c, auditRetry);
+    PlainClerk clerk(c, auditRetry, plainLogin());
+    SameBooks books;
     // One round: the audit, its unaudit, the bare writes, the unaudit again; the two take turns,
     // so that a machine busy with other work slows both alike.
     std::vector<double> suite, bare;
@@ -630,10 +708,14 @@ bool runTransfer(Connection& c)
         right = auditTransfer(c, transferId, ctx).ok() && right;
         const double s = t.nsecsElapsed() / 1e6;
         right = transferIsRight(c, lines, true) && right;
+        books.check(transferBooks(c));
         right = unauditTransfer(c, transferId, ctx).ok() && right;
         right = transferIsRight(c, lines, false) && right;
-        const double b = bareTransfer(replayer, audit) / 1000.0;
+        const qint64 bareUs = bareTransfer(clerk);
+        right = bareUs >= 0 && right;
+        const double b = bareUs / 1000.0;
         right = transferIsRight(c, lines, true) && right;
+        books.check(transferBooks(c));
         // The bare's writes are the audit's: the transfer's unaudit takes them back as well.
         right = unauditTransfer(c, transferId, ctx).ok() && right;
         right = transferIsRight(c, lines, false) && right;
@@ -648,6 +730,8 @@ bool runTransfer(Connection& c)
     constexpr int rounds = 15;
     for (int i = 0; i < rounds; ++i)
         round(true);
+    clerk.clear();
+    right = right && books.same;
     const double bestSuite = *std::min_element(suite.begin(), suite.end());
     const double bestBare = *std::min_element(bare.begin(), bare.end());
     const double medSuite = medianOf(suite), medBare = medianOf(bare);
@@ -675,7 +759,6 @@ bool run(const char* engine, int total, bool onlyTransfer, bool onlyAudits)
         return runTransfer(c);
     }
     std::printf("engine: %s, %d audits of one-line documents a run, shared out among the processes\n", engine, total);
-    QTemporaryDir recordingDir;
     for (const int materials : {1, 1000}) {
         if (total == 0)
             break;
@@ -696,27 +779,12 @@ bool run(const char* engine, int total, bool onlyTransfer, bool onlyAudits)
         // Documents are saved long before they are audited: the server has settled the new rows
         // (statistics, visibility) by then, as its background vacuum does.
         bench::settleOnServer(c, {"Gy_InOutMain", "Gy_InOutSub"});
-        // Every document's audit recorded once, for the bare workers to replay.
-        resetStock(c, materials);
-        QVector<Recording> recordings;
-        StockAudit a;
-        a.auditor = auditor;
-        for (int id = 1; id <= total; ++id) {
-            a.documentId = id;
-            Recording r;
-            if (!bench::recordStatements(c, r, [&] { return postStockAudit(c, a) == StockAuditResult::Done; })) {
-                std::printf("  the audit of document %d failed\n", id);
-                return false;
-            }
-            recordings.push_back(r);
-        }
-        const QString recorded = recordingDir.filePath(QStringLiteral("audits-%1").arg(materials));
-        bench::writeFile(recorded, recordings);
         for (const int processes : {1, 8, 32}) {
             // The two kinds run in turn, five rounds, and each keeps its median round: a machine
             // busy with other work then slows both alike instead of the one that ran at the time.
             std::vector<double> suiteRounds, bareRounds, suiteCpu, bareCpu;
             bool suiteOk = true, bareOk = true;
+            SameBooks books;
             QString inPlace;
             // Six rounds, the suite's run first in every other one: with the same workers in
             // both places, the first run of a round took up to a twentieth longer than the
@@ -730,16 +798,18 @@ bool run(const char* engine, int total, bool onlyTransfer, bool onlyAudits)
                     suiteRounds.push_back(suiteRun.perSecond);
                     suiteCpu.push_back(suiteRun.cpuUsPerAudit);
                     suiteOk = suiteOk && stockIsRight(c, total);
+                    books.check(booksOf(c, {stockRows, moveRows, headerRows}));
                     if (round == 0 && processes == 8 && c.isPostgres())
                         inPlace = headerUpdatesInPlace(c, headerUpdates);
                 };
                 const auto bareRound = [&] {
                     resetStock(c, materials);
                     const WorkerRun bareRun =
-                        bench::runWorkers({QStringLiteral("--bare"), set.database(), recorded}, processes, total);
+                        bench::runWorkers({QStringLiteral("--bare"), set.database()}, processes, total);
                     bareRounds.push_back(bareRun.perSecond);
                     bareCpu.push_back(bareRun.cpuUsPerAudit);
                     bareOk = bareOk && stockIsRight(c, total);
+                    books.check(booksOf(c, {stockRows, moveRows, headerRows}));
                 };
                 if (round % 2 == 0) {
                     suiteRound();
@@ -750,14 +820,15 @@ bool run(const char* engine, int total, bool onlyTransfer, bool onlyAudits)
                 }
             }
             const double suite = medianOf(suiteRounds), bare = medianOf(bareRounds);
-            ok = ok && suite > 0 && bare > 0 && suiteOk && bareOk;
+            ok = ok && suite > 0 && bare > 0 && suiteOk && bareOk && books.same;
             std::printf("  %2d process%s  %4d material%s  audit path %7.0f/s  bare loop %7.0f/s  "
                         "suite time ÷ bare time %.2f  client CPU an audit %.0f µs, bare %.0f µs  %s%s\n",
                         processes, processes == 1 ? "  " : "es", materials, materials == 1 ? " " : "s", suite, bare,
                         suite > 0 ? bare / suite : 0.0, medianOf(suiteCpu), medianOf(bareCpu),
-                        suiteOk && bareOk ? "stock checked"
-                            : !suiteOk    ? "STOCK WRONG (audit path)"
-                                          : "STOCK WRONG (bare loop)",
+                        !suiteOk         ? "STOCK WRONG (audit path)"
+                            : !bareOk    ? "STOCK WRONG (bare loop)"
+                            : books.same ? "stock checked"
+                                         : "WRONG (the books differ)",
                         qPrintable(inPlace));
             std::fflush(stdout);
         }

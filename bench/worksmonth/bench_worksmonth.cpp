@@ -10,11 +10,13 @@
 // medians printed with their ratio (the ledger and the statement, well under a millisecond, run
 // over in each round, a hundred times and twenty). The ledger's and the statement's bares are
 // plain programs (bench/common/plain_books.h): statements of their own on the same tables,
-// prepared once, reading the same rows; each prints its figures beside the suite's. The other
-// bares are replays (bench/common/replay.h): the statements the suite's call sent, recorded once
-// before the rounds from one untimed call with their bound values and the transactions' begin
-// and commit, sent again through plain prepared queries kept on the connection, every row read, a
-// transaction under the suite's retry policy:
+// prepared once, reading the same rows; each prints its figures beside the suite's. The month
+// close's bare is a plain close of statements of its own (PlainClose): the same locks, checks,
+// flags and ledger rows in one transaction, the books compared after every close. The
+// settlement's bare is still a replay (bench/common/replay.h): the statements the suite's call
+// sent, recorded once before the rounds from one untimed call with their bound values and the
+// transactions' begin and commit, sent again through plain prepared queries kept on the
+// connection, every row read, a transaction under the suite's retry policy. The parts:
 //   - the stock ledger of one material in June (stockLedger) beside the plain ledger;
 //   - a customer's statement (the business summary's for the customer) beside the plain statement, and the view the
 //     business summary reads narrowed to the customer (a figure alone);
@@ -23,8 +25,8 @@
 //     (its bill type's ids, its numbers' counter row) put back, so that every run, the suite's and
 //     the replay's, finds the record's books and draws the same ids and numbers;
 //   - the month-end close of June (closeMonth over both warehouses: locks, checks, flags, each
-//     warehouse's ledger rows written again under its savepoints) beside the statements of one
-//     close, reopened (reopenMonth) after each and after the record's;
+//     warehouse's ledger rows written again under its savepoints) beside the plain close,
+//     reopened (reopenMonth) after each;
 //   - the monthly report's figures (stockBalance, June per material and grade) beside the plain
 //     report.
 // Then, at the larger size, on PostgreSQL, the settlement run after twenty fresh samples of the
@@ -44,6 +46,7 @@
 #include "bench/common/plain_settlement.h"
 #include "bench/common/replay.h"
 #include "bench/common/timing.h"
+#include "bench/common/workers.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/documents/settle/settlement.h"
 #include "common/documents/stock/month_close.h"
@@ -900,21 +903,175 @@ bool juneClosed(Connection& c)
     return c.scalar("SELECT Kfjzbz FROM Gy_kjrlb WHERE KjYear = 2026 AND Period = 6").toInt() == 1;
 }
 
-void monthEnd(Connection& c, bench::Replayer& replayer, const char* engine, const Size& size)
+// The plain month-end close of June over both warehouses, in one write transaction: the
+// period's calendar row read locked and checked open, the warehouses' rows read locked in code
+// order and checked open; when no other warehouse is still open the period closed and every
+// warehouse's flag set back, else the warehouses flagged closed; then each warehouse's ledger of
+// the month deleted and written again, a statement a warehouse: per material the opening
+// (what counts in earlier periods), the month's receipts and issues, from the postings by
+// their documents' period, the opening stock where the account set carried it into current
+// stock (before every period) and the corrections by the calendar period their time falls in.
+class PlainClose
+{
+public:
+    explicit PlainClose(Connection& c) : c_(c), db_(c.qtDatabase()) { }
+
+    void close(int year, int period, const QStringList& warehouses)
+    {
+        const bool server = c_.isPostgres();
+        const QString forUpdate = server ? QStringLiteral(" FOR UPDATE") : QString();
+        const QString places = QStringList(warehouses.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+        QVariantList codes;
+        for (const QString& w : warehouses)
+            codes << w;
+        bench::bareTransaction(c_, RetryPolicy {}, [&] {
+            QSqlQuery& calendar =
+                prepared(QStringLiteral("SELECT Kfjzbz FROM Gy_kjrlb WHERE KjYear = ? AND Period = ?") + forUpdate);
+            run(calendar, {year, period});
+            if (calendar.next() && calendar.value(0).toInt() != 0)
+                throw DbError(DbError::Other, QStringLiteral("the period is closed"));
+            calendar.finish();
+            QSqlQuery& locked = prepared(
+                QStringLiteral("SELECT WhCode, EndDealFlagWh FROM Gy_Warehouse WHERE WhCode IN (%1) ORDER BY WhCode")
+                    .arg(places)
+                + forUpdate);
+            run(locked, codes);
+            while (locked.next())
+                if (locked.value(1).toInt() != 0)
+                    throw DbError(DbError::Other, QStringLiteral("a warehouse is closed already"));
+            locked.finish();
+            QSqlQuery& others = prepared(
+                QStringLiteral("SELECT COUNT(*) FROM Gy_Warehouse WHERE EndDealFlagWh = 0 AND WhCode NOT IN (%1)")
+                    .arg(places));
+            run(others, codes);
+            const bool last = others.next() && others.value(0).toInt() == 0;
+            others.finish();
+            if (last) {
+                QSqlQuery& closed =
+                    prepared(QStringLiteral("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE KjYear = ? AND Period = ?"));
+                run(closed, {year, period});
+                QSqlQuery& open =
+                    prepared(QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagWh = 0 WHERE EndDealFlagWh <> 0"));
+                run(open, {});
+            } else {
+                QSqlQuery& flagged = prepared(
+                    QStringLiteral("UPDATE Gy_Warehouse SET EndDealFlagWh = 1 WHERE WhCode IN (%1)").arg(places));
+                run(flagged, codes);
+            }
+            QSqlQuery& option = prepared(QStringLiteral("SELECT COUNT(*) FROM Gy_AccInformation WHERE SystemCode = "
+                                                        "'KF' AND ItemCode = 'KFStartIntoQuan' AND ItemValue = '1'"));
+            run(option, {});
+            const bool opening = option.next() && option.value(0).toInt() > 0;
+            option.finish();
+            QSqlQuery& drop =
+                prepared(QStringLiteral("DELETE FROM KF_MateLedger WHERE KjYear = ? AND Period = ? AND WhCode IN (%1)")
+                             .arg(places));
+            run(drop, QVariantList {year, period} + codes);
+            const int key = year * 100 + period;
+            QSqlQuery& ledger = prepared(
+                QStringLiteral(
+                    "INSERT INTO KF_MateLedger (KjYear, Period, WhCode, MNumber, StartQuan, ReceiptQuan, IssueQuan) "
+                    "SELECT ?, ?, ?, x.MNumber, SUM(CASE WHEN x.k < ? THEN x.q ELSE 0 END), "
+                    "SUM(CASE WHEN x.k = ? AND x.q > 0 THEN x.q ELSE 0 END), "
+                    "SUM(CASE WHEN x.k = ? AND x.q < 0 THEN -x.q ELSE 0 END) FROM ("
+                    "SELECT TRIM(p.MNumber) AS MNumber, d.kjYear * 100 + d.Period AS k, p.Quan AS q "
+                    "FROM Kf_NowQuanMove p JOIN Gy_InOutMain d ON d.InOutMainID = p.InOutMainID WHERE p.WhCode = ? "
+                    "UNION ALL SELECT TRIM(a.MNumber), COALESCE((SELECT MAX(c.KjYear * 100 + c.Period) "
+                    "FROM Gy_kjrlb c WHERE c.qsrq <= a.AdjustTime), 0), a.Quan FROM Kf_NowQuanAdjust a "
+                    "WHERE a.WhCode = ?%1) x WHERE x.k <= ? GROUP BY x.MNumber")
+                    .arg(opening ? QStringLiteral(" UNION ALL SELECT TRIM(l.MNumber), 0, COALESCE(l.Quan, 0) FROM "
+                                                  "Kf_StartSub l JOIN KF_StartMain o ON o.StartMainId = l.StartMainId "
+                                                  "WHERE TRIM(o.WhCode) = ?")
+                                 : QString()));
+            // One warehouse a statement: each arm then finds the warehouse's rows through its index.
+            for (const QString& w : warehouses)
+                run(ledger,
+                    QVariantList {year, period, w, key, key, key, w, w} + (opening ? QVariantList {w} : QVariantList())
+                        + QVariantList {key});
+        });
+    }
+
+    // The prepared queries given back, before the connection closes.
+    void clear() { prepared_.clear(); }
+
+private:
+    QSqlQuery& prepared(const QString& text)
+    {
+        auto it = prepared_.find(text);
+        if (it == prepared_.end()) {
+            it = prepared_.insert(text, QSqlQuery(db_));
+            it->setForwardOnly(true);
+            if (!it->prepare(text))
+                throw bench::failure(*it);
+        }
+        return *it;
+    }
+    static void run(QSqlQuery& q, const QVariantList& values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+        bench::mustExec(q);
+    }
+
+    Connection& c_;
+    QSqlDatabase db_;
+    QHash<QString, QSqlQuery> prepared_;
+};
+
+// What a close writes: the period's flag, the warehouses' flags, every ledger row of June.
+QByteArray closedBooks(Connection& c)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    for (const char* sql :
+         {"SELECT KjYear, Period, Kfjzbz FROM Gy_kjrlb ORDER BY KjYear, Period",
+          "SELECT WhCode, EndDealFlagWh FROM Gy_Warehouse ORDER BY WhCode",
+          "SELECT KjYear, Period, WhCode, MNumber, StartQuan, ReceiptQuan, IssueQuan FROM KF_MateLedger "
+          "ORDER BY KjYear, Period, WhCode, MNumber"}) {
+        c.eachRow(QString::fromLatin1(sql), {}, [&](const Row& r) {
+            for (int i = 0; i < r.columnCount(); ++i)
+                digest.addData(r.value(i).toString().toUtf8() + '\x1f');
+            digest.addData("\n");
+        });
+        digest.addData("\f");
+    }
+    return digest.result();
+}
+
+void monthEnd(Connection& c, const char* engine, const Size& size)
 {
     bool closed = true;
-    const bench::Recording r = recorded(c, "close", [&] { return closeMonth(c, juneClose()).ok(); });
-    closed = reopenMonth(c, juneClose()).ok();
-    const Pair p = interleaved([&] { closed = closeMonth(c, juneClose()).ok() && closed; }, [&] { replayer.replay(r); },
-                               [&] { closed = juneClosed(c) && reopenMonth(c, juneClose()).ok() && closed; });
+    // The books of the suite's first close, which every close of either side must leave.
+    closed = closeMonth(c, juneClose()).ok();
+    const QByteArray books = closedBooks(c);
+    bool same = true;
+    closed = reopenMonth(c, juneClose()).ok() && closed;
+    PlainClose plain(c);
+    const MonthRun june = juneClose();
+    bool plainFailed = false;
+    const Pair p = interleaved([&] { closed = closeMonth(c, juneClose()).ok() && closed; },
+                               [&] {
+                                   try {
+                                       plain.close(june.period.year, june.period.period, june.warehouses);
+                                   } catch (const DbError& e) {
+                                       std::printf("  the plain close: %s\n", e.what());
+                                       plainFailed = true;
+                                   }
+                               },
+                               [&] {
+                                   same = same && closedBooks(c) == books;
+                                   closed = juneClosed(c) && reopenMonth(c, juneClose()).ok() && closed;
+                               });
+    plain.clear();
     const int ledgerRows = c.scalar("SELECT COUNT(*) FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = "
                                     "s.InOutMainID WHERE h.Period = 6")
                                .toInt();
     print(engine, size, "the month-end close of June", p,
-          QStringLiteral("%1, over %2 lines of June; bare %3 statements")
+          QStringLiteral("%1, over %2 lines of June; the plain close %3")
               .arg(closed ? "closed and reopened" : "FAILED")
               .arg(ledgerRows)
-              .arg(r.size()));
+              .arg(plainFailed ? "FAILED"
+                       : same  ? "wrote the same books"
+                               : "WRONG (the books differ)"));
 }
 
 void monthlyReport(Connection& c, bench::PlainBooks& plain, const char* engine, const Size& size)
@@ -1039,7 +1196,7 @@ void run(const char* engine, const Size& size, bool larger)
     if (larger && chosen(parts, "samples"))
         settlementSamples(c, engine, size);
     if (chosen(parts, "close"))
-        monthEnd(c, replayer, engine, size);
+        monthEnd(c, engine, size);
     if (chosen(parts, "report"))
         monthlyReport(c, plain, engine, size);
     if (larger && chosen(parts, "clerk")) {
