@@ -9,7 +9,6 @@
 
 #include "common/forms/print/grid_print.h"
 #include "common/forms/print/preview_window.h"
-#include "common/forms/print/print_options_dialog.h"
 #include "platform/grid/grid.h"
 #include "platform/print/page_setup.h"
 #include "tests/support/bench_setup.h"

@@ -37,7 +37,6 @@
 #include "common/documents/layout/layout_store.h"
 #include "common/forms/print/page_setup_dialog.h"
 #include "common/forms/print/preview_window.h"
-#include "common/forms/print/print_options_dialog.h"
 #include "database/procedures/template_procedures.h"
 #include "libs/warehouse/ledgers/ledger_rows.h"
 #include "libs/warehouse/ledgers/stock_ledgers.h"

@@ -437,19 +437,6 @@ private slots:
                           {QStringLiteral("b"), {QStringLiteral("c")}},
                           {QStringLiteral("c"), {QStringLiteral("b"), QStringLiteral("d")}}}),
                  QStringList {QStringLiteral("b ~ c")});
-        // Circles the tree holds still, each a pair of units that use each other's header; a
-        // circle mended is struck off here.
-        static const QStringList known = {
-            QStringLiteral("common/documents/payment/payment_book ~ common/documents/payment/payment_ledger"),
-            QStringLiteral("common/documents/settle/manual_settlement ~ common/documents/settle/manual_steps"),
-            QStringLiteral("common/documents/settle/settlement ~ common/documents/settle/settlement_writes"),
-            QStringLiteral("common/forms/controls/ftextbox ~ common/forms/controls/key_filters ~ "
-                           "common/forms/controls/mouse_signal"),
-            QStringLiteral("common/forms/frame/function_rights ~ common/forms/frame/library_frame"),
-            QStringLiteral("common/forms/print/preview_window ~ common/forms/print/print_options_dialog"),
-            QStringLiteral("common/windows/workorder/order_picker ~ common/windows/workorder/work_order_form ~ "
-                           "common/windows/workorder/work_order_viewer"),
-        };
         const auto unitOf = [](const QString& path) { return path.left(path.lastIndexOf(QLatin1Char('.'))); };
         QHash<QString, QSet<QString>> uses;
         for (const QString& path : sourcesOf(QStringLiteral("common")))
@@ -461,14 +448,7 @@ private slots:
             }
         QVERIFY(uses.size() > 100);
         const QStringList found = circles(uses);
-        QStringList wrong;
-        for (const QString& c : found)
-            if (!known.contains(c))
-                wrong << QStringLiteral("a circle of units: ") + c;
-        for (const QString& c : known)
-            if (!found.contains(c))
-                wrong << QStringLiteral("no longer a circle, strike it off the known ones: ") + c;
-        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1Char('\n'))));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
     // The tests' tree mirrors the source tree: every folder under tests/ that holds a test
     // (tst_*.cpp) is a folder of the sources, the one of the code its tests test, unless it is

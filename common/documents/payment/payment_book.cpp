@@ -42,6 +42,33 @@ QVector<SupplierPayment> moneyRowsOf(Connection& conn, const QString& table, con
 
 namespace {
 
+// A payment whose paid total would not fit its column: refused as the amount's overflow.
+SupplierPaymentResult paidTotalBeyondItsColumn()
+{
+    SupplierPaymentResult refused;
+    refused.kind = refused.Refused;
+    refused.why = PaymentRefusal::Unwritable;
+    refused.message = valueRefusalText(ValueRefusalKind::OutOfRange, paidAmountBox);
+    return refused;
+}
+
+// The refusal of a payment's typed values by the check of written values (written_values.h):
+// the amount, the payer and the remark as `table` (YW_supReceiveMeony, YW_receiveMeony) keeps
+// them; refusal None when all may be written.
+SupplierPaymentResult paymentValueRefusal(const QString& table, double amount, const QString& payer,
+                                          const QString& remark)
+{
+    SupplierPaymentResult r;
+    if (const auto v = firstRefusedValue({{paidAmountBox, table, QStringLiteral("Dmoney"), amount},
+                                          {payerBox, table, QStringLiteral("Sman"), payer.trimmed()},
+                                          {moneyRemarkBox, table, QStringLiteral("by1"), remark.trimmed()}})) {
+        r.kind = r.Refused;
+        r.why = PaymentRefusal::Unwritable;
+        r.message = v->message;
+    }
+    return r;
+}
+
 double payableOf(const PaymentBook& book, const Row& header)
 {
     return header.isNull(book.payableColumn) ? 0 : header.toDouble(book.payableColumn);

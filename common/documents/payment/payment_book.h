@@ -6,7 +6,7 @@
 // the comparison with the payable and the totals written from the stored rows are the same for
 // both.
 
-#include "common/documents/payment/payment_ledger.h"
+#include "common/documents/docstate/outcome.h"
 
 #include <QDate>
 #include <QString>
@@ -18,6 +18,35 @@ namespace qorv {
 
 class Connection;
 class Row;
+
+// The boxes a refused value of a payment is named by; the remark's is a receipt's too.
+inline const QString paidAmountBox = QStringLiteral("本次付款");
+inline const QString payerBox = QStringLiteral("付款人");
+inline const QString moneyRemarkBox = QStringLiteral("备注");
+
+// A money row as stored (YW_supReceiveMeony, YW_receiveMeony).
+struct SupplierPayment
+{
+    QString receiveID;
+    QString gdh;
+    double Dmoney = 0;
+    QString Fdate;
+    QString Sman;
+    QString by1;
+};
+
+// Unwritable: a value that may not be written (written_values.h); valueMessage says which.
+enum class PaymentRefusal { None, EmptyAmount, OverPayable, Missing, NotAudited, Settled, Unwritable };
+
+// Refused with why (Missing: the document paid is not there); Unwritable: the message is the
+// check's, naming the box.
+struct SupplierPaymentResult : Outcome<PaymentRefusal>
+{
+    QString paymentId {};
+    double payable = 0;   // allMoney
+    double paidBefore = 0;
+    double paidAfter = 0;
+};
 
 // Money compared at the amounts' precision, two places beyond `decimals`: 0.1 + 0.2 is not above 0.3.
 bool moneyAbove(double a, double b, int decimals);

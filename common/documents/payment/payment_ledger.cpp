@@ -411,33 +411,10 @@ QVector<SupplierPayment> LoadSupplierPayments(Connection& conn, const QString& r
     return moneyRowsOf(conn, kPaymentTable, receiptNo);
 }
 
-SupplierPaymentResult paymentValueRefusal(const QString& table, double amount, const QString& payer,
-                                          const QString& remark)
-{
-    SupplierPaymentResult r;
-    if (const auto v = firstRefusedValue({{paidAmountBox, table, QStringLiteral("Dmoney"), amount},
-                                          {payerBox, table, QStringLiteral("Sman"), payer.trimmed()},
-                                          {moneyRemarkBox, table, QStringLiteral("by1"), remark.trimmed()}})) {
-        r.kind = r.Refused;
-        r.why = PaymentRefusal::Unwritable;
-        r.message = v->message;
-    }
-    return r;
-}
-
 QString PreviewPaymentNumber(Connection& conn)
 {
     Transaction tx(conn);
     return DrawMonthlyNumber(conn, kPaymentPrefix, kPaymentTable, kIdColumn);
-}
-
-SupplierPaymentResult paidTotalBeyondItsColumn()
-{
-    SupplierPaymentResult refused;
-    refused.kind = refused.Refused;
-    refused.why = PaymentRefusal::Unwritable;
-    refused.message = valueRefusalText(ValueRefusalKind::OutOfRange, paidAmountBox);
-    return refused;
 }
 
 SupplierPaymentResult SaveSupplierPayment(Connection& conn, const SupplierPaymentInput& input, int decimals)

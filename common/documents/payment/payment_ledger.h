@@ -18,6 +18,7 @@
 #pragma once
 
 #include "common/documents/docstate/outcome.h"
+#include "common/documents/payment/payment_book.h"
 
 #include <QDate>
 #include <QString>
@@ -32,12 +33,10 @@ class Connection;
 
 // ------------------------------------------------------------------ receipts of work orders
 
-// The boxes a refused value of a receipt or a payment is named by.
+// The boxes a refused value of a receipt is named by (a payment's, and the remark's of both, in
+// payment_book.h).
 inline const QString receivedAmountBox = QStringLiteral("本次收款");
 inline const QString receiverBox = QStringLiteral("收款人");
-inline const QString paidAmountBox = QStringLiteral("本次付款");
-inline const QString payerBox = QStringLiteral("付款人");
-inline const QString moneyRemarkBox = QStringLiteral("备注");
 // The note of the lists that pay and settle documents: what settling ("结账") a document means.
 inline const QString settlingMeansText =
     QStringLiteral("注意: 结账 是指单据全部付款不用付 或 已\r\n           经付了一部分,剩余的不用付。\r\n");
@@ -182,16 +181,6 @@ bool UndoDiscount(Connection& conn, const QString& workOrder);
 
 // ------------------------------------------------------------------ supplier payments
 
-struct SupplierPayment
-{
-    QString receiveID;
-    QString gdh;
-    double Dmoney = 0;
-    QString Fdate;
-    QString Sman;
-    QString by1;
-};
-
 // The payments of purchase receipt number `receiptNo` in number order.
 QVector<SupplierPayment> LoadSupplierPayments(Connection& conn, const QString& receiptNo);
 
@@ -206,28 +195,6 @@ struct SupplierPaymentInput
     QString amountText;   // as typed; a negative amount is a refund and keeps its sign
     QString remark;
 };
-
-// Unwritable: a value that may not be written (written_values.h); valueMessage says which.
-enum class PaymentRefusal { None, EmptyAmount, OverPayable, Missing, NotAudited, Settled, Unwritable };
-
-// Refused with why (Missing: the document paid is not there); Unwritable: the message is the
-// check's, naming the box.
-struct SupplierPaymentResult : Outcome<PaymentRefusal>
-{
-    QString paymentId {};
-    double payable = 0;   // allMoney
-    double paidBefore = 0;
-    double paidAfter = 0;
-};
-
-// A payment whose paid total would not fit its column: refused as the amount's overflow.
-SupplierPaymentResult paidTotalBeyondItsColumn();
-
-// The refusal of a payment's typed values by the check of written values (written_values.h):
-// the amount, the payer and the remark as `table` (YW_supReceiveMeony, YW_receiveMeony) keeps
-// them; refusal None when all may be written.
-SupplierPaymentResult paymentValueRefusal(const QString& table, double amount, const QString& payer,
-                                          const QString& remark);
 
 // Stores one payment against the purchase receipt in one transaction on its locked header:
 // refused for an empty amount, an amount, payer or remark that may not be written (Unwritable), a receipt missing, not audited or settled, or a total paid above

@@ -2,6 +2,7 @@
 // books the charge onto the material and warehouse the clerk named, and the charge-only
 // settlement settles such lines against the receipt lines of their charge item, each reversed by
 // a red copy of its document.
+#include "common/documents/settle/manual_settlement.h"
 #include "common/documents/settle/manual_steps.h"
 
 #include "common/documents/accountset/stock_options.h"

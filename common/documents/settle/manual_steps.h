@@ -4,7 +4,7 @@
 // settle command: the refusal that ends a write (the transaction rolls back), the red back-flush
 // entries of the chosen receipt lines, and the charge settlements of targeted charge lines.
 
-#include "common/documents/settle/manual_settlement.h"
+#include "common/documents/settle/manual_lines.h"
 #include "common/documents/settle/settlement_writes.h"
 
 #include <QString>

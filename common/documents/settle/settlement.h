@@ -26,6 +26,7 @@
 // the settlement matched, so nothing is settled twice.
 
 #include "common/documents/docstate/outcome.h"
+#include "common/documents/settle/settlement_login.h"
 #include "common/documents/values/failure_texts.h"
 
 #include <QDate>
@@ -38,17 +39,6 @@
 namespace qorv {
 
 class Connection;
-
-// What a settlement writes from the login.
-struct SettlementLogin
-{
-    QString operatorName;   // the whole operator label: Maker, KfChecker, chalkitupman
-    QDate date;             // BillDate of everything written
-    int accYear = 0;
-    int period = 0;
-    int priceDecimals = 2;    // unit prices of the costing entries
-    int amountDecimals = 2;   // the price differences of the manual settlement's entries
-};
 
 // The run's conditions, each bound as a value; an empty one does not narrow.
 struct AutoSettleConditions

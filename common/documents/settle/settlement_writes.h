@@ -5,7 +5,7 @@
 // costed receipt line with its price layer, and the receipt line as the costing reads it. Used by
 // the automatic settlement and the manual settlement, inside their transactions.
 
-#include "common/documents/settle/settlement.h"
+#include "common/documents/settle/settlement_login.h"
 
 #include <QDate>
 #include <QString>

@@ -60,6 +60,10 @@ const OrderFamily& salesOrderFamily();
 // The refusal of a work order save whose sales order (ddbh) is stored but not audited.
 QString salesOrderNotAuditedMessage();
 
+// What the work order's windows say when the work order asked for is not stored (never saved,
+// or deleted meanwhile).
+inline const QString missingWorkOrderText = QStringLiteral("可能原因：\r\n①该工单不存在。\r\n②该工单已被删除。");
+
 // A component's print format and imposition record (YW_printGDBJ).
 struct ComponentRecord
 {

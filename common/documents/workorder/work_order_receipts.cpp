@@ -1,6 +1,7 @@
 #include "common/documents/workorder/work_order_receipts.h"
 
 #include "common/documents/payment/payment_book.h"
+#include "common/documents/payment/payment_ledger.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
 

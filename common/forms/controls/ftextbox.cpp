@@ -1,6 +1,5 @@
 #include "common/forms/controls/ftextbox.h"
 
-#include "common/forms/controls/key_filters.h"
 #include "common/forms/controls/mouse_signal.h"
 #include "common/forms/controls/password_mask.h"
 
@@ -421,6 +420,21 @@ void FTextBox::leaveEvent(QEvent* event)
     frameShown_ = false;
     frameDrawn_ = false;
     update();
+}
+
+void FilterKeyByType(const FTextBox* box, int dataType, qint16& key, bool baseDataBuild)
+{
+    FilterKeyByType(box->Text(), box->SelStart(), dataType, key, baseDataBuild);
+}
+
+void CleanTextByType(FTextBox* box, int dataType, CleanOptions options)
+{
+    CleanTextByType(box->textField(), dataType, options);
+}
+
+void LimitNumberDigits(FTextBox* box, int wholeDigits, int decimals)
+{
+    LimitNumberDigits(box->textField(), wholeDigits, decimals);
 }
 
 }   // namespace qorv

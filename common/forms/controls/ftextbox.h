@@ -17,6 +17,8 @@
 //       if (key == '\'') key = 0;      // forms swallow the apostrophe
 //   });
 
+#include "common/forms/controls/key_filters.h"
+
 #include <QColor>
 #include <QLineEdit>
 #include <QWidget>
@@ -165,5 +167,11 @@ private:
     bool pressed_ = false;
     Look look_ = Look::Standard;
 };
+
+// The filters of key_filters.h on a box's text and caret.
+void FilterKeyByType(const FTextBox* box, int dataType, qint16& key, bool baseDataBuild = false);
+// Rewrite the box's text and caret when they change.
+void CleanTextByType(FTextBox* box, int dataType, CleanOptions options = {});
+void LimitNumberDigits(FTextBox* box, int wholeDigits, int decimals);
 
 }   // namespace qorv

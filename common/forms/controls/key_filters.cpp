@@ -1,6 +1,5 @@
 #include "common/forms/controls/key_filters.h"
 
-#include "common/forms/controls/ftextbox.h"
 #include "platform/compat/codepage.h"
 #include "platform/compat/number_entry.h"
 
@@ -495,28 +494,13 @@ template <class Box> void limitBox(Box* box, int wholeDigits, int decimals)
 
 }   // namespace
 
-void FilterKeyByType(const FTextBox* box, int dataType, qint16& key, bool baseDataBuild)
-{
-    FilterKeyByType(box->Text(), box->SelStart(), dataType, key, baseDataBuild);
-}
-
 void FilterKeyByType(const QLineEdit* box, int dataType, qint16& key, bool baseDataBuild)
 {
     const int caret = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
     FilterKeyByType(box->text(), caret, dataType, key, baseDataBuild);
 }
 
-void CleanTextByType(FTextBox* box, int dataType, CleanOptions options)
-{
-    cleanBox(box->textField(), dataType, options);
-}
-
 void CleanTextByType(QLineEdit* box, int dataType, CleanOptions options) { cleanBox(box, dataType, options); }
-
-void LimitNumberDigits(FTextBox* box, int wholeDigits, int decimals)
-{
-    limitBox(box->textField(), wholeDigits, decimals);
-}
 
 void LimitNumberDigits(QLineEdit* box, int wholeDigits, int decimals) { limitBox(box, wholeDigits, decimals); }
 

@@ -19,8 +19,6 @@ class QValidator;
 
 namespace qorv {
 
-class FTextBox;
-
 // Code-page-936 key code of one character (negative for double-byte
 // characters, 63 "?" for a character the code page lacks).
 qint16 KeyCodeOf(QChar c);
@@ -95,14 +93,11 @@ void LimitNumberDigits(QString& text, int& caret, int wholeDigits, int decimals)
 // a key only over a whole selection).
 bool NumericBoxAccepts(qint16 key, const QString& text, int selStart, int selLength, int maxLength, int afterDecimal);
 
-// --- The same on a box ------------------------------------------------------
+// --- The same on a box (the suite's own box, FTextBox, in ftextbox.h) -------
 
-void FilterKeyByType(const FTextBox* box, int dataType, qint16& key, bool baseDataBuild = false);
 void FilterKeyByType(const QLineEdit* box, int dataType, qint16& key, bool baseDataBuild = false);
 // Rewrite the box's text and caret when they change.
-void CleanTextByType(FTextBox* box, int dataType, CleanOptions options = {});
 void CleanTextByType(QLineEdit* box, int dataType, CleanOptions options = {});
-void LimitNumberDigits(FTextBox* box, int wholeDigits, int decimals);
 void LimitNumberDigits(QLineEdit* box, int wholeDigits, int decimals);
 
 // A key of a plain line box run through `filter` as the forms run a typed key: each character

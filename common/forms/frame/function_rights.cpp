@@ -2,9 +2,9 @@
 
 #include "common/documents/accountset/operator_rights.h"
 #include "common/documents/frame/frame_services.h"
-#include "common/forms/frame/library_frame.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/host/host.h"
 
 #include <exception>
 
@@ -20,8 +20,7 @@ bool FunctionRights::writeLog(const QString& functionKey, const QString& operato
         return false;
     const QString userId = profile_.roleFromOperatorArgument ? operatorCode.trimmed() : operatorCode;
     return WriteUsageLog(*conn_,
-                         {functionKey, userId, LibraryFrame::LocalComputerName(), profile_.systemName,
-                          LibraryFrame::LocalUserName(), entryFlag});
+                         {functionKey, userId, localHostName(), profile_.systemName, userNameUpper(), entryFlag});
 }
 
 bool FunctionRights::check(const QString& functionKey, const QString& operatorCode, int mode, bool entryFlag,

@@ -192,11 +192,6 @@ XtHelpQuery LibraryFrame::QueryXtHelp(const QString& lookupCode, const QString& 
     return q;
 }
 
-int ShowMsg(const LibraryProfile& profile, const QString& prompt, int kind, int iconKind, QWidget* parent)
-{
-    return qorv::ShowMsg(profile.messageTitle, prompt, kind, iconKind, parent);
-}
-
 int LibraryFrame::ShowMsg(const QString& prompt, int kind, int iconKind, QWidget* parent) const
 {
     return qorv::ShowMsg(profile_, prompt, kind, iconKind, parent);

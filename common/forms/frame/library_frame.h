@@ -207,9 +207,6 @@ private:
     OwnLookupWindow ownLookupWindow_;
 };
 
-// The message box of a library without a frame (Keepdesk).
-int ShowMsg(const LibraryProfile& profile, const QString& prompt, int kind, int iconKind, QWidget* parent = nullptr);
-
 // The help key: opens a help file with the desktop's handler. There is no
 // compiled-help viewer here; when the file is missing or no handler takes it
 // nothing happens and the result is false.

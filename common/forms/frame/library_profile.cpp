@@ -1,5 +1,7 @@
 #include "common/forms/frame/library_profile.h"
 
+#include "platform/dialogs/dialogs.h"
+
 #include <array>
 
 namespace qorv {
@@ -91,6 +93,11 @@ const LibraryProfile& LibraryProfile::of(Library library)
 {
     static const std::array<LibraryProfile, 8> profiles = makeProfiles();
     return profiles[static_cast<size_t>(library)];
+}
+
+int ShowMsg(const LibraryProfile& profile, const QString& prompt, int kind, int iconKind, QWidget* parent)
+{
+    return qorv::ShowMsg(profile.messageTitle, prompt, kind, iconKind, parent);
 }
 
 }   // namespace qorv

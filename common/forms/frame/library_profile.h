@@ -10,6 +10,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace qorv {
 
 enum class Library { Rootvale, Ordervale, Millvale, Buyvale, Stockvale, Ledgervale, Gatevale, Keepdesk };
@@ -75,5 +77,8 @@ struct LibraryProfile
 
     static const LibraryProfile& of(Library library);
 };
+
+// The message box of a library without a frame (Keepdesk).
+int ShowMsg(const LibraryProfile& profile, const QString& prompt, int kind, int iconKind, QWidget* parent = nullptr);
 
 }   // namespace qorv

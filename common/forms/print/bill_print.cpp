@@ -7,7 +7,6 @@
 #include "common/documents/print/print_store.h"
 #include "common/forms/print/grid_print.h"
 #include "common/forms/print/preview_window.h"
-#include "common/forms/print/print_options_dialog.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "common/forms/print/preview_window.h"
-#include "common/forms/print/print_options_dialog.h"
 #include "platform/compat/codepage.h"
 #include "platform/compat/numbers.h"
 #include "platform/dialogs/dialogs.h"

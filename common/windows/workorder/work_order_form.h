@@ -69,7 +69,7 @@ struct WorkOrderFormOptions
     QString headerCaption = QStringLiteral("生产单信息");
     QString numberCaption = QStringLiteral("工单编号:");
     QString dateCaption = QStringLiteral("开单日期:");
-    QString missingOrderText = QStringLiteral("可能原因：\r\n①该工单不存在。\r\n②该工单已被删除。");
+    QString missingOrderText = missingWorkOrderText;
     // The boxes only the load and the save fill (被调用单号 2, 订 单 号 13, 默认仓库 54, with
     // their captions and lookups, and 重印 / 补印) are kept out of sight.
     bool loadOnlyBoxesHidden = false;

@@ -4,7 +4,6 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/linegrid/line_grid.h"
 #include "common/forms/lookup/picture_field.h"
-#include "common/windows/workorder/work_order_form.h"
 #include "common/windows/workorder/work_order_grids.h"
 #include "common/windows/workorder/work_order_look.h"
 #include "platform/compat/twips.h"
@@ -465,7 +464,7 @@ void WorkOrderViewer::load(const QString& number)
         return;
     }
     if (!wo) {
-        frame_.ShowMsg(WorkOrderFormOptions::workOrders().missingOrderText, kMsgOk, kIconInformation, this);
+        frame_.ShowMsg(missingWorkOrderText, kMsgOk, kIconInformation, this);
         return;
     }
     loaded_ = true;

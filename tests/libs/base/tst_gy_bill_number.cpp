@@ -14,7 +14,6 @@
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/numbering/numbering.h"
 #include "common/forms/print/preview_window.h"
-#include "common/forms/print/print_options_dialog.h"
 #include "libs/base/gy_bill_number.h"
 #include "libs/base/public_common.h"
 #include "platform/db/connection.h"

@@ -16,7 +16,6 @@
 #include "common/forms/print/page_setup_dialog.h"
 #include "common/forms/print/page_setup_store.h"
 #include "common/forms/print/preview_window.h"
-#include "common/forms/print/print_options_dialog.h"
 #include "platform/compat/format.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/grid/grid.h"

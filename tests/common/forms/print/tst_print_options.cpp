@@ -13,7 +13,6 @@
 #include <QTest>
 
 #include "common/forms/print/preview_window.h"
-#include "common/forms/print/print_options_dialog.h"
 #include "common/forms/print/report_export.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/grid/grid.h"

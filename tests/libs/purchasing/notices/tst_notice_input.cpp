@@ -20,7 +20,6 @@
 #include "common/forms/frame/library_profile.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/forms/print/preview_window.h"
-#include "common/forms/print/print_options_dialog.h"
 #include "libs/purchasing/notices/cg_notice_input.h"
 #include "libs/purchasing/orders/purchase_order.h"
 #include "libs/purchasing/notices/notice_store.h"

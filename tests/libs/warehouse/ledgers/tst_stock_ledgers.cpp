@@ -8,7 +8,7 @@
 
 #include "common/forms/docform/document_entry_form.h"
 #include "common/forms/frame/library_frame.h"
-#include "common/forms/print/print_options_dialog.h"
+#include "common/forms/print/preview_window.h"
 #include "common/documents/stock/stock_audit.h"
 #include "libs/warehouse/ledgers/stock_ledgers.h"
 #include "platform/compat/numbers.h"
