@@ -40,7 +40,8 @@ const QString kNote = QStringLiteral("qorv-lookup");
 // A statement naming the lookup login, quoted by the server.
 void grantToLookup(Connection& conn, const QString& formatText)
 {
-    conn.exec(conn.scalar(QStringLiteral("SELECT format(?::text, ?::text, current_database()::text)"), {formatText, lookupRole()})
+    conn.exec(conn.scalar(QStringLiteral("SELECT format(?::text, ?::text, current_database()::text)"),
+                          {formatText, lookupRole()})
                   .toString());
 }
 
@@ -54,8 +55,8 @@ void grantLists(Connection& admin, std::initializer_list<LoginList> lists)
         admin.exec(QStringLiteral("CREATE OR REPLACE VIEW %1 AS %2")
                        .arg(QString::fromLatin1(v.view), QString::fromLatin1(v.select)));
         admin.exec(QStringLiteral("REVOKE ALL ON %1 FROM PUBLIC").arg(QString::fromLatin1(v.view)));
-        grantToLookup(admin, QStringLiteral("GRANT SELECT ON ") + QString::fromLatin1(v.view)
-                                 + QStringLiteral(" TO %1$I"));
+        grantToLookup(admin,
+                      QStringLiteral("GRANT SELECT ON ") + QString::fromLatin1(v.view) + QStringLiteral(" TO %1$I"));
     }
 }
 
@@ -72,10 +73,7 @@ QString loginListSource(Connection& conn, LoginList list)
 
 QString lookupRole() { return InstallSettings::current().physicalRoleName(InstallSettings::lookupUser()); }
 
-bool lookupLoginExists(Connection& admin)
-{
-    return serverHoldsLogins(admin) && loginRoleExists(admin, lookupRole());
-}
+bool lookupLoginExists(Connection& admin) { return serverHoldsLogins(admin) && loginRoleExists(admin, lookupRole()); }
 
 bool isLookupLogin(Connection& conn) { return serverHoldsLogins(conn) && sessionLogin(conn) == lookupRole(); }
 

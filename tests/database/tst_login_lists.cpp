@@ -79,11 +79,12 @@ private slots:
         const QString roles = account::loginListSource(c, account::LoginList::Roles);
         const QString calendar = account::loginListSource(c, account::LoginList::Calendar);
         Connection owner = inst_->openAsSuite(db_);
-        QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + operators + QStringLiteral(" o JOIN ") + roles
-                          + QStringLiteral(" r ON r.RoleCode = o.RoleCode"))
-                     .toInt(),
-                 owner.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Czygl c JOIN Sys_Role r ON r.RoleCode = c.RoleCode"))
-                     .toInt());
+        QCOMPARE(
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + operators + QStringLiteral(" o JOIN ") + roles
+                     + QStringLiteral(" r ON r.RoleCode = o.RoleCode"))
+                .toInt(),
+            owner.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Czygl c JOIN Sys_Role r ON r.RoleCode = c.RoleCode"))
+                .toInt());
         QVERIFY(c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + operators).toInt() > 0);
         QCOMPARE(c.scalar(QStringLiteral("SELECT COUNT(DISTINCT KjYear) FROM ") + calendar).toInt(),
                  owner.scalar(QStringLiteral("SELECT COUNT(DISTINCT KjYear) FROM Gy_kjrlb")).toInt());
@@ -135,8 +136,9 @@ private slots:
         const QString other = inst_->createAccountSet(QStringLiteral("CLOSEDSET"));
         // As every restore leaves an account set: no CONNECT for PUBLIC.
         Connection admin = inst_->openAsAdmin(other);
-        admin.exec(admin.scalar(QStringLiteral("SELECT format('REVOKE CONNECT, TEMPORARY ON DATABASE %I FROM PUBLIC', "
-                                               "current_database())"))
+        admin.exec(admin
+                       .scalar(QStringLiteral("SELECT format('REVOKE CONNECT, TEMPORARY ON DATABASE %I FROM PUBLIC', "
+                                              "current_database())"))
                        .toString());
         QVERIFY_THROWS_EXCEPTION(DbError, asLookup(other));
         // Given to it, its lists open.
