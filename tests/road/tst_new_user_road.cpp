@@ -187,12 +187,17 @@ private slots:
         step(2);   // Deskhall's first message answered, its key "帐套(&Z)"
         // Keepdesk's first login: the server's own administrator (on PostgreSQL its
         // superuser with the server's password), the empty administrator password.
-        // It replaces the published suite password and says so; on PostgreSQL the
-        // window has told of that password at its start.
+        // It replaces the published suite password (on PostgreSQL gives the file the lookup
+        // login instead) and says so; on PostgreSQL the window has told of that password at
+        // its start.
         start.keepdeskFirstLogin(counted());
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(!InstallSettings::current().hasDefaultSuitePassword());
+        // On PostgreSQL the file names the lookup login in place of the suite's.
+        if (postgres)
+            QVERIFY(InstallSettings::current().suiteLoginWithheld());
+        else
+            QVERIFY(!InstallSettings::current().hasDefaultSuitePassword());
 
         // "新建": the new account set from the template.
         {
@@ -296,6 +301,16 @@ private slots:
                     saveCard(f);
                     f.QxCommand->click();
                     step();
+                    // On PostgreSQL 000 works as his own login, and the warehouse rights save only
+                    // with the administrator's (README, "What the suite does not do"): the
+                    // administrator gives them there.
+                    if (postgres) {
+                        PgParams asAdmin = test::superuserParams();
+                        asAdmin.database = accountSet.toLower();
+                        Connection su = Connection::openPostgres(asAdmin);
+                        su.exec(QStringLiteral("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('000', '01')"));
+                        return;
+                    }
                     TestDialogScript script;
                     script.form<rootvale::Gy_WarehousePower>([&](rootvale::Gy_WarehousePower& d) {
                         d.CmdAdd[1]->click();   // ">>": every operator
