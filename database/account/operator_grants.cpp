@@ -166,6 +166,7 @@ void applyOperatorGrants(Connection& admin, const QString& accountSetDatabase, c
     admin.exec(QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE %1 FROM PUBLIC").arg(database));
     admin.exec(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %1").arg(role));
     admin.exec(QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %1").arg(role));
+    admin.exec(QStringLiteral("REVOKE ALL ON ALL FUNCTIONS IN SCHEMA public FROM %1").arg(role));
     admin.exec(QStringLiteral("DELETE FROM Xt_OperatorLogin WHERE RoleName = ? OR czybm = ?"),
                {roleName, operatorCode.trimmed()});
     const std::optional<QSet<QString>> keys = operatorFunctions(admin, operatorCode);
@@ -178,6 +179,11 @@ void applyOperatorGrants(Connection& admin, const QString& accountSetDatabase, c
     admin.exec(QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(role));
     admin.exec(QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role));
     grantTables(admin, role, keys);
+    // The functions that write the warehouse rights, which check his
+    // role's rights themselves (login_session.cpp).
+    admin.exec(QStringLiteral("GRANT EXECUTE ON FUNCTION xt_grant_warehouse(text, text), "
+                              "xt_revoke_warehouse(text, text), xt_set_operator_warehouses(text, text) TO %1")
+                   .arg(role));
     admin.exec(QStringLiteral("INSERT INTO Xt_OperatorLogin (RoleName, czybm) VALUES (?, ?)"),
                {roleName, operatorCode.trimmed()});
     tx.commit();

@@ -301,16 +301,6 @@ private slots:
                     saveCard(f);
                     f.QxCommand->click();
                     step();
-                    // On PostgreSQL 000 works as his own login, and the warehouse rights save only
-                    // with the administrator's (README, "What the suite does not do"): the
-                    // administrator gives them there.
-                    if (postgres) {
-                        PgParams asAdmin = test::superuserParams();
-                        asAdmin.database = accountSet.toLower();
-                        Connection su = Connection::openPostgres(asAdmin);
-                        su.exec(QStringLiteral("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('000', '01')"));
-                        return;
-                    }
                     TestDialogScript script;
                     script.form<rootvale::Gy_WarehousePower>([&](rootvale::Gy_WarehousePower& d) {
                         d.CmdAdd[1]->click();   // ">>": every operator
