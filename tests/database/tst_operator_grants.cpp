@@ -499,6 +499,41 @@ private slots:
         QVERIFY(!sortedWarehouses(suite, QStringLiteral("002")).isEmpty());
     }
 
+    // A workstation killed in the middle of its saves leaves the list it
+    // last saved whole, and its lock goes with it: the next save goes through.
+    void killedSaveLeavesAWholeList()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        Connection suite = inst_->openAsSuite(db_);
+        basedata::saveOperatorWarehouses(suite, QStringLiteral("002"), {QStringLiteral("W3")});
+        const QString go = QDir(QDir::tempPath())
+                               .filePath(QStringLiteral("qorv_whkill_go_%1").arg(QCoreApplication::applicationPid()));
+        QFile::remove(go);
+        test::clearReadyMarks(go);
+        QProcess worker;
+        worker.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--whsave"), physical_, clerkRole(QStringLiteral("001")), password_, go,
+                      QStringLiteral("1000000"), QStringLiteral("W1"), QStringLiteral("W2")});
+        QVERIFY(worker.waitForStarted());
+        QVERIFY(test::waitUntilReady(go, 1));
+        {
+            QFile f(go);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        // Killed once its saves are under way.
+        while (sortedWarehouses(suite, QStringLiteral("002")) != QStringList({"W1", "W2"})
+               && worker.state() == QProcess::Running)
+            QThread::usleep(1000);
+        worker.kill();
+        QVERIFY(worker.waitForFinished());
+        QFile::remove(go);
+        QCOMPARE(sortedWarehouses(suite, QStringLiteral("002")), QStringList({"W1", "W2"}));
+        Connection clerk = asClerk(QStringLiteral("001"), physical_);
+        basedata::saveOperatorWarehouses(clerk, QStringLiteral("002"), {QStringLiteral("W3")});
+        QCOMPARE(sortedWarehouses(suite, QStringLiteral("002")), QStringList({"W3"}));
+    }
+
     // The rights console gives role 02 the department: its operator's grants follow.
     void followsTheRolesRights()
     {
