@@ -499,6 +499,30 @@ private slots:
         QVERIFY(!sortedWarehouses(suite, QStringLiteral("002")).isEmpty());
     }
 
+    // An account set whose session functions came before the warehouse ones:
+    // an operator's own login still logs in (he may not make them), and the
+    // administrator's next grant makes them for every operator bound before.
+    void olderAccountSetGetsTheWarehouseFunctions()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        inst_->openAsSuite(db_).exec(
+            QStringLiteral("DROP FUNCTION xt_grant_warehouse(text, text), xt_revoke_warehouse(text, text), "
+                           "xt_set_operator_warehouses(text, text)"));
+        {
+            Connection clerk = asClerk(QStringLiteral("002"), physical_);
+            const QString token = account::openLoginSession(clerk, QStringLiteral("002"), QStringLiteral("desk2"));
+            QVERIFY(account::findLoginSession(clerk, token));
+            account::closeLoginSession(clerk, token);
+            QVERIFY_THROWS_EXCEPTION(DbError,
+                                     basedata::grantWarehouse(clerk, QStringLiteral("W1"), {QStringLiteral("002")}));
+        }
+        grantAs(QStringLiteral("001"));
+        Connection clerk = asClerk(QStringLiteral("002"), physical_);
+        QCOMPARE(basedata::grantWarehouse(clerk, QStringLiteral("W1"), {QStringLiteral("002")}),
+                 QVector<basedata::WarehouseGrant>({basedata::WarehouseGrant::Granted}));
+    }
+
     // A workstation killed in the middle of its saves leaves the list it
     // last saved whole, and its lock goes with it: the next save goes through.
     void killedSaveLeavesAWholeList()
