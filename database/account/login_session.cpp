@@ -84,10 +84,54 @@ const char* const kServerSessionStatements[] = {
     "CREATE OR REPLACE FUNCTION xt_operator_password(p_czybm text) RETURNS TABLE (czmm varchar) LANGUAGE sql "
     "STABLE SECURITY DEFINER SET search_path = public, pg_temp AS $$ SELECT c.czmm::varchar FROM Gy_Czygl c "
     "WHERE c.czybm = xt_acting_operator(p_czybm)::citext $$",
+    // The warehouse rights (Gy_Whlimit), written by the windows that keep them
+    // and by nothing else: the operator of the calling login must hold the
+    // window's function right in his role (Sys_RoleFunction), as the window's
+    // own check asks; the owner's logins may always.
+    "CREATE OR REPLACE FUNCTION xt_require_function_right(p_key text) RETURNS void LANGUAGE plpgsql STABLE "
+    "SECURITY DEFINER SET search_path = public, pg_temp AS $$ DECLARE who varchar; BEGIN "
+    "who := xt_login_operator(); "
+    "IF who IS NULL THEN "
+    "  IF coalesce(xt_owner_login(), false) THEN RETURN; END IF; "
+    "  RAISE EXCEPTION 'login % is no operator of this account set', session_user USING ERRCODE = '42501'; "
+    "END IF; "
+    "IF NOT EXISTS (SELECT 1 FROM Gy_Czygl c JOIN Sys_RoleFunction f ON f.RoleCode = c.RoleCode "
+    "WHERE c.czybm = who::citext AND f.FunctionCode = p_key::citext) THEN "
+    "  RAISE EXCEPTION 'operator % lacks the right %', trim(who), p_key USING ERRCODE = '42501'; "
+    "END IF; END $$",
+    // 0: no such operator, 1: he holds it already, 2: granted.
+    "CREATE OR REPLACE FUNCTION xt_grant_warehouse(p_czybm text, p_whcode text) RETURNS integer "
+    "LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$ BEGIN "
+    "PERFORM xt_require_function_right('Gy_Warehouse_Power'); "
+    "IF NOT EXISTS (SELECT 1 FROM Gy_Czygl WHERE czybm = p_czybm::citext) THEN RETURN 0; END IF; "
+    "IF EXISTS (SELECT 1 FROM Gy_Whlimit WHERE czybm = p_czybm::citext AND whcode = p_whcode::citext) THEN "
+    "RETURN 1; END IF; "
+    "INSERT INTO Gy_Whlimit (czybm, whcode) VALUES (p_czybm, p_whcode); RETURN 2; END $$",
+    "CREATE OR REPLACE FUNCTION xt_revoke_warehouse(p_czybm text, p_whcode text) RETURNS void "
+    "LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$ BEGIN "
+    "PERFORM xt_require_function_right('Gy_Warehouse_Power'); "
+    "DELETE FROM Gy_Whlimit WHERE czybm = p_czybm::citext AND whcode = p_whcode::citext; END $$",
+    // An operator's warehouses replaced by a list (a JSON array of codes);
+    // two saves for one operator run one after the other on his row's lock.
+    "CREATE OR REPLACE FUNCTION xt_set_operator_warehouses(p_czybm text, p_whcodes text) RETURNS void "
+    "LANGUAGE plpgsql SECURITY DEFINER SET search_path = public, pg_temp AS $$ BEGIN "
+    "PERFORM xt_require_function_right('Gy_Warehouse_PersonPower'); "
+    "PERFORM 1 FROM Gy_Czygl WHERE czybm = p_czybm::citext FOR UPDATE; "
+    "DELETE FROM Gy_Whlimit WHERE czybm = p_czybm::citext; "
+    "INSERT INTO Gy_Whlimit (czybm, whcode) SELECT p_czybm, w FROM json_array_elements_text(p_whcodes::json) w; "
+    "END $$",
+    // Only the operators' logins of this account set run them (granted with
+    // their other grants, operator_grants.h); those made before now get them here.
+    "DO $$ DECLARE f text; r record; BEGIN "
+    "FOREACH f IN ARRAY ARRAY['xt_grant_warehouse(text, text)', 'xt_revoke_warehouse(text, text)', "
+    "'xt_set_operator_warehouses(text, text)'] LOOP "
+    "EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f); "
+    "FOR r IN SELECT b.RoleName FROM Xt_OperatorLogin b JOIN pg_roles p ON p.rolname = b.RoleName LOOP "
+    "EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO %I', f, r.RoleName); END LOOP; END LOOP; END $$",
 };
 
-// The last of the statements above: when it exists, every one before it does.
-const QString kLastServerFunction = QStringLiteral("xt_operator_password(text)");
+// The last function the statements above make: when it exists, every one before it does.
+const QString kLastServerFunction = QStringLiteral("xt_set_operator_warehouses(text,text)");
 
 bool serverHoldsSessions(const Connection& conn) { return isServerEngine(conn.engine()); }
 
@@ -96,11 +140,24 @@ bool serverSessionsInstalled(Connection& conn)
     return conn.scalar(QStringLiteral("SELECT to_regprocedure(?) IS NOT NULL"), {kLastServerFunction}).toBool();
 }
 
+// Whether the caller may make the owner's functions: a login of the owner's
+// (or the server's superuser). An operator's own login may not; on an account
+// set whose newest functions are missing he works with those it has, until the
+// administrator's next login or grant makes the rest.
+bool mayInstallServerSessions(Connection& conn)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT pg_has_role(current_user, d.datdba, 'MEMBER') OR r.rolsuper "
+                               "FROM pg_database d JOIN pg_roles r ON r.rolname = current_user "
+                               "WHERE d.datname = current_database()"))
+        .toBool();
+}
+
 // `again`: the session table was just made anew, and its column of the login
 // role with it; every statement runs again (each keeps what exists).
 void installServerSessions(Connection& conn, bool again = false)
 {
-    if (!again && serverSessionsInstalled(conn))
+    if (!again && (serverSessionsInstalled(conn) || !mayInstallServerSessions(conn)))
         return;
     Transaction tx(conn);
     // One workstation installs; another waits here and finds them made.

@@ -19,6 +19,11 @@ QString quoted(const QString& name)
     return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+// The functions that write the warehouse rights, which check the caller's
+// role's rights themselves (login_session.cpp): only operators' logins run them.
+const QString kWarehouseRightFunctions = QStringLiteral(
+    "xt_grant_warehouse(text, text), xt_revoke_warehouse(text, text), xt_set_operator_warehouses(text, text)");
+
 // Tables no operator's role reads at all: the sessions and the bond of login to
 // operator, which only the server's functions touch.
 const QStringList& unreadTables()
@@ -232,6 +237,7 @@ void applyOperatorGrants(Connection& admin, const QString& accountSetDatabase, c
     admin.exec(QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE %1 FROM PUBLIC").arg(database));
     admin.exec(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %1").arg(role));
     admin.exec(QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %1").arg(role));
+    admin.exec(QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM %2").arg(kWarehouseRightFunctions, role));
     admin.exec(QStringLiteral("DELETE FROM Xt_OperatorLogin WHERE RoleName = ? OR czybm = ?"),
                {roleName, operatorCode.trimmed()});
     const std::optional<QSet<QString>> keys = operatorFunctions(admin, operatorCode);
@@ -244,6 +250,7 @@ void applyOperatorGrants(Connection& admin, const QString& accountSetDatabase, c
     admin.exec(QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(role));
     admin.exec(QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role));
     grantTables(admin, role, keys);
+    admin.exec(QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(kWarehouseRightFunctions, role));
     admin.exec(QStringLiteral("INSERT INTO Xt_OperatorLogin (RoleName, czybm) VALUES (?, ?)"),
                {roleName, operatorCode.trimmed()});
     tx.commit();

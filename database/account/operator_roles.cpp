@@ -4,6 +4,7 @@
 #include "platform/admin/login_roles.h"
 #include "platform/db/install_settings.h"
 #include "platform/db/transaction.h"
+#include "platform/security/password_hash.h"
 
 #include <QCryptographicHash>
 
@@ -143,6 +144,24 @@ QStringList makeMissingOperatorRoles(Connection& admin)
     }
     tx.commit();
     return made;
+}
+
+QStringList giveFirstLogins(Connection& admin, const QString& firstPassword)
+{
+    QStringList given;
+    if (firstPassword.isEmpty() || !operatorLoginsKept(admin))
+        return given;
+    Transaction tx(admin);
+    for (const Row& r : admin.query(QStringLiteral("SELECT czybm, czmm FROM Gy_Czygl ORDER BY czybm"))) {
+        const QString code = r.string(0).trimmed();
+        if (loginRoleMayLogIn(admin, operatorRoleOf(admin, code))
+            || !verifyPassword(r.string(1).trimmed(), firstPassword))
+            continue;
+        makeOperatorRole(admin, code, firstPassword);
+        given << code;
+    }
+    tx.commit();
+    return given;
 }
 
 }   // namespace qorv::account

@@ -70,5 +70,11 @@ void dropAccountSetLogins(Connection& admin);
 // Makes the logins the account set's operators lack, without a password (an
 // account set made before operators had logins); returns their codes.
 QStringList makeMissingOperatorRoles(Connection& admin);
+// Gives every operator whose login may not log in yet (none, or one made
+// without a password) and whose stored password is still `firstPassword` (the
+// template's first operator password, a setting of the build) his login with
+// that password, so he logs in with what he has always typed; returns their
+// codes. Nothing on SQLite or for a connection that may not manage logins.
+QStringList giveFirstLogins(Connection& admin, const QString& firstPassword);
 
 }   // namespace qorv::account

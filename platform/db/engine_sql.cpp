@@ -53,4 +53,6 @@ bool isServerEngine(Engine engine) { return engine == Engine::PostgreSql; }
 
 bool plannerEstimatesRows(const Connection& conn) { return conn.isPostgres(); }
 
+bool rightsWrittenByServer(const Connection& conn) { return isServerEngine(conn.engine()); }
+
 }   // namespace qorv

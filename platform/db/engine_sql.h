@@ -78,4 +78,9 @@ bool isServerEngine(Engine engine);
 // costs there.
 bool plannerEstimatesRows(const Connection& conn);
 
+// Whether the account set's rights tables (operators' warehouse rights among them) are out of
+// an operator's own login's reach and written through the server's functions, which check his
+// role's rights (PostgreSQL, each operator his own login); on SQLite the programs write them.
+bool rightsWrittenByServer(const Connection& conn);
+
 }   // namespace qorv

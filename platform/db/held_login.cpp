@@ -42,6 +42,10 @@ Connection openHeldOrSuite(const QString& connectionText)
     const InstallSettings settings = InstallSettings::current();
     if (const std::optional<HeldLogin> held = heldLogin(connectionText))
         return Connection::open(connectionText, held->user, held->password, settings);
+    // A workstation whose file names only the lookup login has no shared login to fall back on.
+    if (settings.suiteLoginWithheld())
+        throw DbError(DbError::LoginRefused,
+                      QStringLiteral("本工作站只能以操作员自己的登录连接帐套,请从系统登录窗口登录!"));
     return Connection::open(connectionText, InstallSettings::suiteUser(), settings.suitePassword, settings);
 }
 

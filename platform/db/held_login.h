@@ -32,7 +32,9 @@ void dropHeldLogin();
 std::optional<HeldLogin> heldLogin(const QString& connectionText);
 
 // Opens `connectionText` with the login held for it, else with the suite's
-// database login of the installation settings. Throws DbError.
+// database login of the installation settings; an installation file that
+// withholds the suite's login (it names the lookup login instead) opens
+// nothing without a held login (DbError::LoginRefused). Throws DbError.
 Connection openHeldOrSuite(const QString& connectionText);
 
 }   // namespace qorv

@@ -68,6 +68,7 @@ InstallSettings InstallSettings::read(const QString& path)
         s.port = port;
     if (ini.contains(QStringLiteral("SuitePassword")))
         s.suitePassword = ini.value(QStringLiteral("SuitePassword")).toString();
+    s.lookupPassword = ini.value(QStringLiteral("LookupPassword")).toString();
     if (ini.contains(QStringLiteral("AdminPassword")))
         s.adminPassword = ini.value(QStringLiteral("AdminPassword")).toString();
     s.databasePrefix = ini.value(QStringLiteral("DatabasePrefix")).toString().trimmed();
@@ -112,6 +113,21 @@ bool InstallSettings::writeSuitePassword(const QString& path, const QString& pas
     return ini.status() == QSettings::NoError && QFile::setPermissions(path, kOwnerOnly);
 }
 
+bool InstallSettings::writeLookupPassword(const QString& path, const QString& password)
+{
+    if (!prepareOwnerOnly(path))
+        return false;
+    QSettings ini(path, QSettings::IniFormat);
+    if (password.isEmpty()) {
+        ini.remove(QStringLiteral("Database/LookupPassword"));
+    } else {
+        ini.setValue(QStringLiteral("Database/LookupPassword"), password);
+        ini.remove(QStringLiteral("Database/SuitePassword"));
+    }
+    ini.sync();
+    return ini.status() == QSettings::NoError && QFile::setPermissions(path, kOwnerOnly);
+}
+
 bool InstallSettings::isExposed(const QString& path)
 {
     const QFileInfo info(path);
@@ -131,7 +147,7 @@ QString InstallSettings::warnings(const QString& path)
         lines << QStringLiteral("安装设置文件 %1 其他用户也能读取,其中的数据库密码因此不再保密!"
                                 "请只让它的所有者读写(chmod 600 %1)。")
                      .arg(QDir::toNativeSeparators(file));
-    if (s.engine == Engine::PostgreSql && s.hasDefaultSuitePassword())
+    if (s.engine == Engine::PostgreSql && !s.suiteLoginWithheld() && s.hasDefaultSuitePassword())
         lines << QStringLiteral("安装设置文件中的套件数据库密码(%1 的密码)仍是公开的默认密码!"
                                 "请在系统管理程序(Keepdesk)中以管理员身份登录一次,它会生成新密码;"
                                 "其他工作站再从这台复制安装设置文件(保持权限 600)。")
@@ -149,7 +165,13 @@ bool InstallSettings::write(const QString& path) const
     ini.setValue(QStringLiteral("DataFolder"), dataFolder);
     ini.setValue(QStringLiteral("Host"), host);
     ini.setValue(QStringLiteral("Port"), port);
-    ini.setValue(QStringLiteral("SuitePassword"), suitePassword);
+    // A file with the lookup login keeps no suite password.
+    if (suiteLoginWithheld()) {
+        ini.setValue(QStringLiteral("LookupPassword"), lookupPassword);
+        ini.remove(QStringLiteral("SuitePassword"));
+    } else {
+        ini.setValue(QStringLiteral("SuitePassword"), suitePassword);
+    }
     ini.setValue(QStringLiteral("AdminPassword"), adminPassword);
     ini.setValue(QStringLiteral("DatabasePrefix"), databasePrefix);
     ini.setValue(QStringLiteral("ConnectTimeout"), connectTimeout);

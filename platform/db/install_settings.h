@@ -10,7 +10,11 @@
 //   Port=5432
 //   SuitePassword=...        ; password of the suite's own database login QorvDB (default "QorvDB@2000",
 //                            ; published: the first administrator login in Keepdesk replaces it with a
-//                            ; random one, here and on the server)
+//                            ; random one, here and on the server). On postgresql that login
+//                            ; rewrites the file without it: see LookupPassword
+//   LookupPassword=...       ; postgresql: password of the login QorvLookup, which reads only the lists
+//                            ; the shell's login window shows (account sets, years, operators); written
+//                            ; by the first administrator login in Keepdesk in place of SuitePassword
 //   AdminPassword=...        ; the installation's default server password: first password of the
 //                            ; administrator login "sa" of a new sqlite installation, and what
 //                            ; Keepdesk's login proposes on sqlite when none is remembered (default "80796")
@@ -42,6 +46,7 @@ struct InstallSettings
     QString host = QStringLiteral("127.0.0.1");
     int port = 5432;
     QString suitePassword = defaultSuitePassword();
+    QString lookupPassword;                            // empty: the file names no lookup login
     QString adminPassword = QStringLiteral("80796");   // the default server password
     QString databasePrefix;
     int connectTimeout = 3;   // seconds
@@ -52,6 +57,24 @@ struct InstallSettings
     // only the first value: the first administrator login replaces it.
     static QString defaultSuitePassword() { return QStringLiteral("QorvDB@2000"); }
     bool hasDefaultSuitePassword() const { return suitePassword == defaultSuitePassword(); }
+    // The login that reads the login window's lists and nothing else (postgresql).
+    static QString lookupUser() { return QStringLiteral("QorvLookup"); }
+    // A file that names the lookup login holds no suite password: the
+    // workstation reaches an account set only with an operator's own login.
+    bool suiteLoginWithheld() const { return !lookupPassword.isEmpty(); }
+
+    // A login as a connection names it (without the installation's prefix).
+    struct Login
+    {
+        QString user;
+        QString password;
+    };
+    // What the login window reads its lists with before an operator is known:
+    // the lookup login where the file names it, else the suite's login.
+    Login listLogin() const
+    {
+        return suiteLoginWithheld() ? Login {lookupUser(), lookupPassword} : Login {suiteUser(), suitePassword};
+    }
 
     // Program folder: env QORV_PROGRAM_DIR if set, else QCoreApplication::applicationDirPath().
     static QString programFolder();
@@ -70,6 +93,11 @@ struct InstallSettings
     // the other keys stay as written), leaving it readable and writable by its
     // owner only (0600). False when the file cannot be written.
     static bool writeSuitePassword(const QString& path, const QString& password);
+    // Writes LookupPassword into the file at `path` and takes SuitePassword
+    // out of it (an empty password takes LookupPassword out again and leaves
+    // SuitePassword alone), owner-only as above. False when the file cannot be
+    // written.
+    static bool writeLookupPassword(const QString& path, const QString& password);
 
     // True when the file at `path` exists and its group or other users may
     // read or write it (its passwords are then open to them).

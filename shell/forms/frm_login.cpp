@@ -5,6 +5,7 @@
 #include "common/forms/controls/key_filters.h"
 #include "common/forms/controls/xt_calendar.h"
 #include "database/account/account_upgrade.h"
+#include "database/account/login_lists.h"
 #include "database/account/login_session.h"
 #include "database/account/operator_roles.h"
 #include "platform/compat/dates.h"
@@ -261,7 +262,8 @@ bool frmLogin::TestServer()
 void frmLogin::prepareSuiteCheck()
 {
     const InstallSettings settings = InstallSettings::current();
-    suiteCheck_ = new LoginCheck(InstallSettings::suiteUser(), settings.suitePassword, settings, this);
+    const InstallSettings::Login lists = settings.listLogin();
+    suiteCheck_ = new LoginCheck(lists.user, lists.password, settings, this);
     connect(suiteCheck_, &LoginCheck::finished, this, &frmLogin::suiteLoginChecked);
     // It runs while the clerk types his password: begun with the window, it slowed the
     // window's painting and its first openings down by about as much as it saved (measured).
@@ -272,16 +274,18 @@ void frmLogin::prepareSuiteCheck()
 Connection frmLogin::openSuite(const QString& connectionText)
 {
     const InstallSettings settings = InstallSettings::current();
-    // Keepdesk's first administrator login replaces the suite password while this window may
-    // be open: a check of the password the window started with proves nothing of the one the
+    const InstallSettings::Login lists = settings.listLogin();
+    // Keepdesk's first administrator login rewrites the installation file while this window
+    // may be open: a check of the login the window started with proves nothing of the one the
     // installation holds now, and the opening then checks that one itself.
-    if (suiteCheck_ && !suiteCheck_->covers(InstallSettings::suiteUser(), settings.suitePassword, settings))
+    if (suiteCheck_ && !suiteCheck_->covers(lists.user, lists.password, settings))
         dropSuiteCheck();
-    // Before an operator is known the window reads its lists as the suite's login, whatever
-    // login an earlier one left held.
+    // Before an operator is known the window reads its lists as the lookup login (the suite's
+    // login where an older installation file still names it), whatever login an earlier one
+    // left held.
     if (!suiteCheck_)
-        return Connection::open(connectionText, InstallSettings::suiteUser(), settings.suitePassword, settings);
-    return suiteCheck_->open(connectionText, InstallSettings::suiteUser(), settings.suitePassword, settings);
+        return Connection::open(connectionText, lists.user, lists.password, settings);
+    return suiteCheck_->open(connectionText, lists.user, lists.password, settings);
 }
 
 void frmLogin::dropSuiteCheck()
@@ -350,8 +354,10 @@ void frmLogin::showStatus(const QString& text)
 
 void frmLogin::FillAccountSets()
 {
-    const RecordSet rows = dataEnvi().SystemConnection.query(
-        QStringLiteral("SELECT Number, CountingRoomName, YNuse FROM KeepSystem_DataBases ORDER BY Number"));
+    Connection& sys = dataEnvi().SystemConnection;
+    const RecordSet rows = sys.query(QStringLiteral("SELECT Number, CountingRoomName, YNuse FROM ")
+                                     + account::loginListSource(sys, account::LoginList::AccountSets)
+                                     + QStringLiteral(" ORDER BY Number"));
     ZtCombo->Clear();
     for (const Row& r : rows) {
         if (r.string(QStringLiteral("YNuse")) == QLatin1String("1"))
@@ -390,7 +396,10 @@ void frmLogin::LoadAccountSet()
         DataEnvi& envi = dataEnvi();
         const QString number = codeOf(ZtCombo->Text());
         const RecordSet set = envi.SystemConnection.query(
-            QStringLiteral("SELECT DataBasesName FROM KeepSystem_DataBases WHERE Number = ?"), {number}, 1);
+            QStringLiteral("SELECT DataBasesName FROM ")
+                + account::loginListSource(envi.SystemConnection, account::LoginList::AccountSets)
+                + QStringLiteral(" WHERE Number = ?"),
+            {number}, 1);
         if (!set.isEmpty())
             chosenDatabase_ = set.first().string(QStringLiteral("DataBasesName")).trimmed();
         if (!OpenAccountSet())
@@ -399,7 +408,10 @@ void frmLogin::LoadAccountSet()
         Connection& conn = envi.AccountSetConnection;
         const bool sameSet = number.compare(saved_.AccountSetCode.trimmed(), Qt::CaseInsensitive) == 0;
 
-        const RecordSet operators = conn.query(QStringLiteral("SELECT czybm, czymc FROM Gy_Czygl ORDER BY czybm"));
+        const QString calendar = account::loginListSource(conn, account::LoginList::Calendar);
+        const RecordSet operators = conn.query(QStringLiteral("SELECT czybm, czymc FROM ")
+                                               + account::loginListSource(conn, account::LoginList::Operators)
+                                               + QStringLiteral(" ORDER BY czybm"));
         CzyCombo->Clear();
         int match = -1;
         for (const Row& r : operators) {
@@ -413,7 +425,8 @@ void frmLogin::LoadAccountSet()
         if (match < 0 || !sameSet)
             CzyCombo->setText(CzyCombo->List(0));
 
-        const RecordSet years = conn.query(QStringLiteral("SELECT DISTINCT KjYear FROM Gy_kjrlb ORDER BY KjYear"));
+        const RecordSet years =
+            conn.query(QStringLiteral("SELECT DISTINCT KjYear FROM ") + calendar + QStringLiteral(" ORDER BY KjYear"));
         KjyearCombo->Clear();
         int yearMatch = -1;
         for (const Row& r : years) {
@@ -425,8 +438,9 @@ void frmLogin::LoadAccountSet()
         if (yearMatch >= 0)
             KjyearCombo->setListIndex(yearMatch);
         if (yearMatch < 0 || !sameSet) {
-            const RecordSet open = conn.query(
-                QStringLiteral("SELECT KjYear FROM Gy_kjrlb WHERE cwzzjzbz = 0 ORDER BY KjYear, Period"), {}, 1);
+            const RecordSet open = conn.query(QStringLiteral("SELECT KjYear FROM ") + calendar
+                                                  + QStringLiteral(" WHERE cwzzjzbz = 0 ORDER BY KjYear, Period"),
+                                              {}, 1);
             KjyearCombo->setText(open.isEmpty() ? QString()
                                                 : QString::number(open.first().toInt(QStringLiteral("KjYear"))));
         }
@@ -480,8 +494,23 @@ bool frmLogin::CheckLogin()
         CzyCombo->setFocus();
         return false;
     }
-    const std::optional<QString> stored =
-        account::operatorPasswordHash(dataEnvi().AccountSetConnection, codeOf(CzyCombo->Text()));
+    Connection& conn = dataEnvi().AccountSetConnection;
+    upgradePassword_ = false;
+    // Read as the lookup login, the window sees no password hash: the server checks the
+    // password when the operator's own login connects.
+    if (account::isLookupLogin(conn)) {
+        const RecordSet row = conn.query(QStringLiteral("SELECT czybm FROM ")
+                                             + account::loginListSource(conn, account::LoginList::Operators)
+                                             + QStringLiteral(" WHERE czybm = ?"),
+                                         {codeOf(CzyCombo->Text())}, 1);
+        if (row.isEmpty()) {
+            ShowMsg(QStringLiteral("此用户不存在!"), kMsgOk, kIconError, this);
+            CzyCombo->setFocus();
+            return false;
+        }
+        return true;
+    }
+    const std::optional<QString> stored = account::operatorPasswordHash(conn, codeOf(CzyCombo->Text()));
     if (!stored) {
         ShowMsg(QStringLiteral("此用户不存在!"), kMsgOk, kIconError, this);
         CzyCombo->setFocus();
@@ -542,10 +571,13 @@ void frmLogin::QdCommand_Click()
     // login as it was.
     try {
         DataEnvi& envi = dataEnvi();
-        const RecordSet found = envi.AccountSetConnection.query(
-            QStringLiteral("SELECT c.czybm, c.czymc, c.RoleCode, r.RoleName FROM Gy_Czygl c "
-                           "JOIN Sys_Role r ON r.RoleCode = c.RoleCode "
-                           "WHERE c.czybm = ? OR c.czymc = ? OR TRIM(c.czybm) || '-' || TRIM(c.czymc) = ?"),
+        Connection& lists = envi.AccountSetConnection;
+        const RecordSet found = lists.query(
+            QStringLiteral("SELECT c.czybm, c.czymc, c.RoleCode, r.RoleName FROM ")
+                + account::loginListSource(lists, account::LoginList::Operators) + QStringLiteral(" c JOIN ")
+                + account::loginListSource(lists, account::LoginList::Roles)
+                + QStringLiteral(" r ON r.RoleCode = c.RoleCode "
+                                 "WHERE c.czybm = ? OR c.czymc = ? OR TRIM(c.czybm) || '-' || TRIM(c.czymc) = ?"),
             {typed, typed, typed}, 1);
         if (found.isEmpty()) {
             ShowMsg(QStringLiteral("此用户名不存在!"), kMsgOk, kIconError, this);
@@ -575,24 +607,31 @@ void frmLogin::QdCommand_Click()
         }
         Connection opened = std::move(testConnection_);
         Connection& conn = held ? envi.AccountSetConnection : opened;
-        if (upgradePassword_)
-            storeOperatorPassword(conn, code, MmText->Text());
-        // An account set made by an older build gets the layout rows the template has gained
-        // since, before any library reads them.
-        account::upgradeAccountSet(conn);
         // Where the account set keeps his own server login, the server checks
         // his password too, and the shell works as him from here on.
         std::optional<Connection> own;
+        bool refused = false;
         try {
             own = account::openOwnLogin(conn, connectionText_, code, MmText->Text());
         } catch (const DbError& e) {
             if (e.kind() != DbError::LoginRefused)
                 throw;
+            refused = true;
+        }
+        // The lookup login reads the lists and nothing else: an operator who
+        // has no login of his own that may log in yet does not get in either.
+        const bool listsOnly = account::isLookupLogin(conn);
+        if (refused || (!own && listsOnly)) {
             ShowMsg(QStringLiteral("用户密码错误!"), kMsgOk, kIconError, this);
             MmText->setFocus();
             return;
         }
         Connection& working = own ? *own : conn;
+        if (upgradePassword_)
+            storeOperatorPassword(conn, code, MmText->Text());
+        // An account set made by an older build gets the layout rows the template has gained
+        // since, before any library reads them (as the suite's login where the window has it).
+        account::upgradeAccountSet(listsOnly ? working : conn);
         // The operator has proved his password: his session row is what the
         // libraries take his operator code and role from. The token goes into
         // the login values; the session this workstation handed over before
@@ -674,9 +713,10 @@ void frmLogin::XgmaCommand_Click()
     if (typed.isEmpty())
         return;
     try {
-        const RecordSet found = dataEnvi().AccountSetConnection.query(
-            QStringLiteral("SELECT czybm, czymc FROM Gy_Czygl "
-                           "WHERE czybm = ? OR czymc = ? OR TRIM(czybm) || '-' || TRIM(czymc) = ?"),
+        Connection& lists = dataEnvi().AccountSetConnection;
+        const RecordSet found = lists.query(
+            QStringLiteral("SELECT czybm, czymc FROM ") + account::loginListSource(lists, account::LoginList::Operators)
+                + QStringLiteral(" WHERE czybm = ? OR czymc = ? OR TRIM(czybm) || '-' || TRIM(czymc) = ?"),
             {typed, typed, typed}, 1);
         if (found.isEmpty()) {
             ShowMsg(QStringLiteral("此用户名不存在!"), kMsgOk, kIconError, this);

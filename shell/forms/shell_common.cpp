@@ -1,5 +1,6 @@
 #include "shell/forms/shell_common.h"
 
+#include "database/account/login_lists.h"
 #include "database/account/login_session.h"
 #include "platform/compat/password_code.h"
 #include "platform/db/held_login.h"
@@ -73,7 +74,10 @@ LoadResult LoadLoginValues(QWidget* parent)
     // other is opened afresh and replaces it only once everything has loaded.
     // Either way the session is read from the account set itself.
     DataEnvi& envi = dataEnvi();
-    const bool keep = envi.AccountSetConnection.isOpen() && envi.AccountSetText == values.Xtsjljc;
+    // A connection the login window left reading its lists as the lookup login (a new login
+    // cancelled) reads nothing else: the operator's own one is opened again.
+    const bool keep = envi.AccountSetConnection.isOpen() && envi.AccountSetText == values.Xtsjljc
+        && !account::isLookupLogin(envi.AccountSetConnection);
     Connection opened;
     try {
         if (!keep)

@@ -2,6 +2,7 @@
 
 #include "common/forms/controls/fcombo.h"
 #include "common/forms/controls/ftextbox.h"
+#include "database/account/login_lists.h"
 #include "database/account/operator_roles.h"
 #include "platform/db/held_login.h"
 #include "platform/db/transaction.h"
@@ -71,7 +72,25 @@ void XT_EditPassword::MmqdCommand_Click()
 
     // A database error leaves the operator's row as it was and the window open.
     try {
-        Connection& conn = dataEnvi().AccountSetConnection;
+        // Before the login the window's connection reads the lists only: the
+        // operator changes his password over his own login, which the server
+        // opens only with his old password.
+        Connection& shown = dataEnvi().AccountSetConnection;
+        std::optional<Connection> own;
+        if (account::isLookupLogin(shown)) {
+            try {
+                own = account::openOwnLogin(shown, dataEnvi().AccountSetText, code, oldPassword);
+            } catch (const DbError& e) {
+                if (e.kind() != DbError::LoginRefused)
+                    throw;
+            }
+            if (!own) {
+                ShowMsg(QStringLiteral("输入旧密码错误!"), kMsgOk, kIconError, this);
+                LrText[0]->setFocus();
+                return;
+            }
+        }
+        Connection& conn = own ? *own : shown;
         const std::optional<QString> stored = account::operatorPasswordHash(conn, code);
         if (!stored) {
             ShowMsg(QStringLiteral("此操作员已删除!"), kMsgOk, kIconError, this);

@@ -2,6 +2,7 @@
 
 #include "database/system/system_database.h"
 #include "platform/admin/server_admin.h"
+#include "platform/security/random_secret.h"
 #include "sysadmin/accounts/keepdesk.h"
 
 namespace qorv::keepdesk {
@@ -25,8 +26,12 @@ void CreateSystemDatabase(ServerAdmin& admin)
     // The suite's login reaches the system database and the account sets as
     // their owner; it is no administrator of the server.
     const QString suiteLogin = InstallSettings::suiteUser();
+    // An installation file that withholds the suite's login keeps no password for it: a
+    // random one nothing keeps, the administrator works as the login through his own.
     if (!admin.loginExists(suiteLogin))
-        admin.createLogin(suiteLogin, admin.settings().suitePassword, false);
+        admin.createLogin(suiteLogin,
+                          admin.settings().suiteLoginWithheld() ? randomPassword(24) : admin.settings().suitePassword,
+                          false);
     admin.handOver(name);
 }
 

@@ -1,6 +1,8 @@
 #include "sysadmin/accounts/keepdesk.h"
 
+#include "database/account/login_lists.h"
 #include "database/account/operator_grants.h"
+#include "database/account/operator_roles.h"
 #include "database/system/system_database.h"
 #include "platform/compat/codepage.h"
 #include "platform/db/engine_sql.h"
@@ -510,6 +512,8 @@ QVariantList heldCompany(Connection& account)
 
 }   // namespace
 
+QString templateOperatorPassword() { return QStringLiteral(QORV_TEMPLATE_OPERATOR_PASSWORD); }
+
 void restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backupFile, const QString& database,
                        const QString& number, const QString& name, const QString& server, const QString& databaseType,
                        const QString& folder)
@@ -528,6 +532,10 @@ void restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backu
             Connection account = admin.open(database);
             company = heldCompany(account);
             account::reapplyAccountSetGrants(account);
+            // An operator who still has the template's first password logs in with it.
+            account::giveFirstLogins(account, templateOperatorPassword());
+            // The login window's lookup login reads its operators and years.
+            account::grantAccountSetLists(account);
         }
         Transaction tx(sys);
         recordAccountSet(sys, database, number, name, server, databaseType, folder);

@@ -118,6 +118,9 @@ void setServerLogin(const ServerLoginValues& login);
 QString databaseType();
 void setDatabaseType(const QString& type);
 
+// The template's first operator password, a setting of the build.
+QString templateOperatorPassword();
+
 // A fresh administration session with the session's login (the connection the
 // account-set dialogs open for a creation, restore or backup). Throws DbError.
 std::unique_ptr<ServerAdmin> connectServer();

@@ -188,9 +188,9 @@ void Form_user::cmdOK_Click()
         } catch (const DbError&) {
             setDatabaseType({});   // the engine's name serves
         }
-        // The administrator has proved himself: the published default suite
-        // password is replaced now (told, whatever came of it).
-        const SuitePasswordOutcome suite = replaceDefaultSuitePassword(*admin);
+        // The administrator has proved himself: the installation file gets
+        // what the workstations log in with now (told, whatever came of it).
+        const SuitePasswordOutcome suite = settleInstallationFile(*admin, SystemConnection());
         if (!suite.message.isEmpty())
             Box(suite.message, suite.iconKind, this);
     } catch (const std::exception& e) {

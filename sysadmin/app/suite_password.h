@@ -9,14 +9,15 @@
 // which is left readable by its owner only. Other workstations then take a
 // copy of that file.
 //
-//   const SuitePasswordOutcome o = replaceDefaultSuitePassword(*admin);
+//   const SuitePasswordOutcome o = settleInstallationFile(*admin, SystemConnection());
 //   if (!o.message.isEmpty()) Box(o.message, o.iconKind, this);
 
 #include <QString>
 
 namespace qorv {
+class Connection;
 class ServerAdmin;
-}
+}   // namespace qorv
 
 namespace qorv::keepdesk {
 
@@ -38,5 +39,22 @@ struct SuitePasswordOutcome
 // of the installation file `path` (the one in use when empty) as above.
 // Nothing fails to the caller; the outcome says what happened.
 SuitePasswordOutcome replaceDefaultSuitePassword(ServerAdmin& admin, const QString& path = {});
+
+// On a server (PostgreSQL) the installation file that every workstation holds
+// keeps no login that writes: the first administrator login makes the lookup
+// login (database/account/login_lists.h) with a random password, grants it
+// the lists of the system database `sys` (the administrator's) and of every
+// account set recorded there, writes LookupPassword into the file in place of
+// SuitePassword (mode 0600) and gives the suite's login QorvDB a random
+// password that nothing keeps: it stays the owner of the suite's databases,
+// and the administrator works as it through his own login. Replaced when
+// done, Unchanged when the file names the lookup login already, FileBehind
+// when the server has the lookup login and this file lacks it. Nothing fails
+// to the caller.
+SuitePasswordOutcome withholdSuiteLogin(ServerAdmin& admin, Connection& sys, const QString& path = {});
+
+// What the first administrator login does with the installation file: on a
+// server withholdSuiteLogin(), on SQLite replaceDefaultSuitePassword().
+SuitePasswordOutcome settleInstallationFile(ServerAdmin& admin, Connection& sys);
 
 }   // namespace qorv::keepdesk

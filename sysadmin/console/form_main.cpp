@@ -499,11 +499,11 @@ void Form_main::NEWKJQJ_Click()
 
 namespace {
 
-// Opens the account set with the given login, or shows the connection failure.
-bool canConnect(QWidget* parent, const AccountSetEntry& e, const QString& user, const QString& password)
+// Opens the account set with the administrator's login, or shows the connection failure.
+bool canConnect(QWidget* parent, const AccountSetEntry& e)
 {
     try {
-        Connection c = Connection::open(ConnectionText::build(ServerLogin().server, e.database), user, password);
+        Connection c = connectServer()->open(e.database);
         return true;
     } catch (const std::exception&) {
         qorv::ShowMsg(QStringLiteral("错误"), QStringLiteral("[ ") + e.database + QStringLiteral(" ] 连接失败！"),
@@ -520,7 +520,7 @@ void Form_main::Designer(bool printLayout)
         return;
     AccountSetEntry e;
     currentEntry(&e);
-    if (!canConnect(this, e, InstallSettings::suiteUser(), InstallSettings::current().suitePassword))
+    if (!canConnect(this, e))
         return;
     if (designerOpener())
         designerOpener()(this, e, printLayout);

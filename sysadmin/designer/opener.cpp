@@ -1,5 +1,5 @@
 #include "platform/db/connection.h"
-#include "platform/db/install_settings.h"
+#include "platform/admin/server_admin.h"
 #include "platform/dialogs/dialogs.h"
 #include "sysadmin/accounts/keepdesk.h"
 #include "sysadmin/designer/entry_designer.h"
@@ -11,8 +11,9 @@ void openLayoutDesigner(QWidget* parent, const QString& database, const QString&
 {
     Connection conn;
     try {
-        conn = Connection::open(ConnectionText::build(ServerLogin().server, database), InstallSettings::suiteUser(),
-                                InstallSettings::current().suitePassword);
+        // The administrator's own login, working as the account set's owner: the
+        // workstations' installation file holds no login that writes.
+        conn = connectServer()->open(database);
     } catch (const std::exception&) {
         ShowMsg(QStringLiteral("错误"), QStringLiteral("[ ") + database + QStringLiteral(" ] 连接失败！"), kMsgOk,
                 kIconInformation, parent);

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QtTest>
 
+#include "common/documents/basedata/warehouse_power_store.h"
 #include "database/account/function_tree.h"
 #include "database/account/login_session.h"
 #include "database/account/operator_grants.h"
@@ -242,6 +243,32 @@ int worker(const QStringList& args)
     return 4;
 }
 
+// A workstation of the race below: operator 002's warehouses set, round after
+// round, to one list, as the operator login `role` (password `password`) of
+// database `physical`. Arguments: physical, role, password, go file, rounds, codes...
+int warehouseSaver(const QStringList& args)
+{
+    PgParams p = test::superuserParams(args.value(0));
+    p.user = args.value(1);
+    p.password = args.value(2);
+    Connection conn = Connection::openPostgres(p);
+    const int rounds = args.value(4).toInt();
+    const QStringList codes = args.mid(5);
+    test::waitForGo(args.value(3));
+    for (int i = 0; i < rounds; ++i)
+        basedata::saveOperatorWarehouses(conn, QStringLiteral("002"), codes);
+    return 0;
+}
+
+QStringList sortedWarehouses(Connection& conn, const QString& operatorCode)
+{
+    QStringList codes = basedata::operatorWarehouses(conn, operatorCode);
+    for (QString& c : codes)
+        c = c.trimmed();
+    codes.sort();
+    return codes;
+}
+
 }   // namespace
 
 class TstOperatorGrants : public QObject
@@ -386,11 +413,21 @@ private slots:
                                         QStringLiteral("01"));
         test::Installation::addOperator(c, QStringLiteral("002"), QStringLiteral("李四"), QStringLiteral("pw2"),
                                         QStringLiteral("02"));
+        test::Installation::addRole(c, QStringLiteral("03"), QStringLiteral("出纳"));
+        test::Installation::addOperator(c, QStringLiteral("003"), QStringLiteral("王五"), QStringLiteral("pw3"),
+                                        QStringLiteral("03"));
         test::Installation::grantRight(c, QStringLiteral("01"), QStringLiteral("Gy_Department"));
-        makeRole(QStringLiteral("001"));
-        makeRole(QStringLiteral("002"));
-        grantAs(QStringLiteral("001"));
-        grantAs(QStringLiteral("002"));
+        // The warehouse window's two rights: 001 both, 002 one warehouse's operators only, 003 none.
+        test::Installation::grantRight(c, QStringLiteral("01"), QStringLiteral("Gy_Warehouse_Power"));
+        test::Installation::grantRight(c, QStringLiteral("01"), QStringLiteral("Gy_Warehouse_PersonPower"));
+        test::Installation::grantRight(c, QStringLiteral("02"), QStringLiteral("Gy_Warehouse_Power"));
+        for (const char* wh : {"W1", "W2", "W3"})
+            c.exec(QStringLiteral("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES (?, ?)"),
+                   {QString::fromLatin1(wh), QString::fromLatin1(wh)});
+        for (const char* code : {"001", "002", "003"}) {
+            makeRole(QString::fromLatin1(code));
+            grantAs(QString::fromLatin1(code));
+        }
     }
 
     void cleanupTestCase()
@@ -401,6 +438,14 @@ private slots:
         Connection su = Connection::openPostgres(test::superuserParams());
         for (const QString& role : roles_)
             su.exec(QStringLiteral("DROP ROLE IF EXISTS \"%1\"").arg(role));
+    }
+
+    // Each test starts without warehouse rights (an operator who holds some
+    // cannot be deleted).
+    void cleanup()
+    {
+        if (inst_)
+            inst_->openAsSuite(db_).exec(QStringLiteral("DELETE FROM Gy_Whlimit"));
     }
 
     // His own session he opens and reads back; another operator's he cannot
@@ -648,6 +693,168 @@ private slots:
         verifyClerkHoldsTheDepartment();
     }
 
+    // An operator whose role holds the window's right grants, withdraws and
+    // replaces warehouse rights as his own login, through the server.
+    void savesWarehouseRightsWithTheWindowsRight()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        using basedata::WarehouseGrant;
+        Connection clerk = asClerk(QStringLiteral("001"), physical_);
+        QCOMPARE(
+            basedata::grantWarehouse(clerk, QStringLiteral("W1"),
+                                     {QStringLiteral("001"), QStringLiteral("002"), QStringLiteral("999")}),
+            QVector<WarehouseGrant>({WarehouseGrant::Granted, WarehouseGrant::Granted, WarehouseGrant::NoOperator}));
+        QCOMPARE(basedata::grantWarehouse(clerk, QStringLiteral("W1"), {QStringLiteral("002")}),
+                 QVector<WarehouseGrant>({WarehouseGrant::Held}));
+        basedata::revokeWarehouse(clerk, QStringLiteral("W1"), {QStringLiteral("001")});
+        QCOMPARE(sortedWarehouses(clerk, QStringLiteral("001")), QStringList());
+        basedata::saveOperatorWarehouses(clerk, QStringLiteral("002"), {QStringLiteral("W3"), QStringLiteral("W2")});
+        QCOMPARE(sortedWarehouses(clerk, QStringLiteral("002")), QStringList({"W2", "W3"}));
+        // A grant of the one-warehouse dialog is the right 002 holds too.
+        Connection other = asClerk(QStringLiteral("002"), physical_);
+        QCOMPARE(basedata::grantWarehouse(other, QStringLiteral("W1"), {QStringLiteral("003")}),
+                 QVector<WarehouseGrant>({WarehouseGrant::Granted}));
+        basedata::saveOperatorWarehouses(clerk, QStringLiteral("003"), {});
+        QCOMPARE(sortedWarehouses(clerk, QStringLiteral("003")), QStringList());
+    }
+
+    // The server refuses a write whose window's right the operator's role
+    // lacks, and nobody writes the table past its functions; nothing changes.
+    void refusesWarehouseRightsWithoutTheWindowsRight_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("write");
+        QTest::newRow("save without the operator dialog's right") << QStringLiteral("002") << QStringLiteral("save");
+        QTest::newRow("grant without any right") << QStringLiteral("003") << QStringLiteral("grant");
+        QTest::newRow("withdraw without any right") << QStringLiteral("003") << QStringLiteral("revoke");
+        QTest::newRow("save without any right") << QStringLiteral("003") << QStringLiteral("save");
+        QTest::newRow("plain insert with the rights") << QStringLiteral("001") << QStringLiteral("insert");
+        QTest::newRow("plain delete with the rights") << QStringLiteral("001") << QStringLiteral("delete");
+    }
+    void refusesWarehouseRightsWithoutTheWindowsRight()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        QFETCH(QString, code);
+        QFETCH(QString, write);
+        Connection suite = inst_->openAsSuite(db_);
+        basedata::saveOperatorWarehouses(suite, QStringLiteral("002"), {QStringLiteral("W1")});
+        Connection clerk = asClerk(code, physical_);
+        try {
+            if (write == QLatin1String("grant"))
+                basedata::grantWarehouse(clerk, QStringLiteral("W2"), {QStringLiteral("002")});
+            else if (write == QLatin1String("revoke"))
+                basedata::revokeWarehouse(clerk, QStringLiteral("W1"), {QStringLiteral("002")});
+            else if (write == QLatin1String("save"))
+                basedata::saveOperatorWarehouses(clerk, QStringLiteral("002"), {QStringLiteral("W2")});
+            else if (write == QLatin1String("insert"))
+                clerk.exec(QStringLiteral("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('002', 'W2')"));
+            else
+                clerk.exec(QStringLiteral("DELETE FROM Gy_Whlimit WHERE czybm = '002'"));
+            QFAIL("the write went through");
+        } catch (const DbError& e) {
+            QCOMPARE(e.nativeCode(), QStringLiteral("42501"));
+        }
+        QCOMPARE(sortedWarehouses(suite, QStringLiteral("002")), QStringList({"W1"}));
+    }
+
+    // Two workstations set operator 002's warehouses at once, each its own
+    // list: every state another login reads meanwhile, and the last, is one of
+    // the two lists (or the list before), never a mix of them.
+    void concurrentSavesKeepOneWholeList()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        Connection suite = inst_->openAsSuite(db_);
+        basedata::saveOperatorWarehouses(suite, QStringLiteral("002"), {});
+        const QString go = QDir(QDir::tempPath())
+                               .filePath(QStringLiteral("qorv_whrace_go_%1").arg(QCoreApplication::applicationPid()));
+        QFile::remove(go);
+        test::clearReadyMarks(go);
+        const QString rounds = QString::number(test::raceRounds(400));
+        const QStringList common {
+            QStringLiteral("--whsave"), physical_, clerkRole(QStringLiteral("001")), password_, go, rounds};
+        const QStringList first {"W1", "W2"}, second {"W3"};
+        QList<QByteArray> outputs;
+        QStringList seen;
+        const bool ran = test::runWorkers({common + first, common + second}, 120000, outputs, [&] {
+            QVERIFY(test::waitUntilReady(go, 2));
+            QFile f(go);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            for (int i = 0; i < 200; ++i)
+                seen << sortedWarehouses(suite, QStringLiteral("002")).join(QLatin1Char('+'));
+        });
+        QFile::remove(go);
+        QVERIFY(ran);
+        seen << sortedWarehouses(suite, QStringLiteral("002")).join(QLatin1Char('+'));
+        seen.removeDuplicates();
+        for (const QString& state : seen)
+            QVERIFY2(state.isEmpty() || state == QLatin1String("W1+W2") || state == QLatin1String("W3"),
+                     qPrintable(state));
+        QVERIFY(!sortedWarehouses(suite, QStringLiteral("002")).isEmpty());
+    }
+
+    // An account set whose session functions came before the warehouse ones:
+    // an operator's own login still logs in (he may not make them), and the
+    // administrator's next grant makes them for every operator bound before.
+    void olderAccountSetGetsTheWarehouseFunctions()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        inst_->openAsSuite(db_).exec(
+            QStringLiteral("DROP FUNCTION xt_grant_warehouse(text, text), xt_revoke_warehouse(text, text), "
+                           "xt_set_operator_warehouses(text, text)"));
+        {
+            Connection clerk = asClerk(QStringLiteral("002"), physical_);
+            const QString token = account::openLoginSession(clerk, QStringLiteral("002"), QStringLiteral("desk2"));
+            QVERIFY(account::findLoginSession(clerk, token));
+            account::closeLoginSession(clerk, token);
+            QVERIFY_THROWS_EXCEPTION(DbError,
+                                     basedata::grantWarehouse(clerk, QStringLiteral("W1"), {QStringLiteral("002")}));
+        }
+        grantAs(QStringLiteral("001"));
+        Connection clerk = asClerk(QStringLiteral("002"), physical_);
+        QCOMPARE(basedata::grantWarehouse(clerk, QStringLiteral("W1"), {QStringLiteral("002")}),
+                 QVector<basedata::WarehouseGrant>({basedata::WarehouseGrant::Granted}));
+    }
+
+    // A workstation killed in the middle of its saves leaves the list it
+    // last saved whole, and its lock goes with it: the next save goes through.
+    void killedSaveLeavesAWholeList()
+    {
+        if (!inst_)
+            QSKIP("the server's grants: PostgreSQL only");
+        Connection suite = inst_->openAsSuite(db_);
+        basedata::saveOperatorWarehouses(suite, QStringLiteral("002"), {QStringLiteral("W3")});
+        const QString go = QDir(QDir::tempPath())
+                               .filePath(QStringLiteral("qorv_whkill_go_%1").arg(QCoreApplication::applicationPid()));
+        QFile::remove(go);
+        test::clearReadyMarks(go);
+        QProcess worker;
+        worker.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--whsave"), physical_, clerkRole(QStringLiteral("001")), password_, go,
+                      QStringLiteral("1000000"), QStringLiteral("W1"), QStringLiteral("W2")});
+        QVERIFY(worker.waitForStarted());
+        QVERIFY(test::waitUntilReady(go, 1));
+        {
+            QFile f(go);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        // Killed once its saves are under way.
+        while (sortedWarehouses(suite, QStringLiteral("002")) != QStringList({"W1", "W2"})
+               && worker.state() == QProcess::Running)
+            QThread::usleep(1000);
+        worker.kill();
+        QVERIFY(worker.waitForFinished());
+        QFile::remove(go);
+        QCOMPARE(sortedWarehouses(suite, QStringLiteral("002")), QStringList({"W1", "W2"}));
+        Connection clerk = asClerk(QStringLiteral("001"), physical_);
+        basedata::saveOperatorWarehouses(clerk, QStringLiteral("002"), {QStringLiteral("W3")});
+        QCOMPARE(sortedWarehouses(suite, QStringLiteral("002")), QStringList({"W3"}));
+    }
+
     // The rights console gives role 02 the department: its operator's grants follow.
     void followsTheRolesRights()
     {
@@ -675,6 +882,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (const auto code = test::runAsWorker(app, worker))
+        return *code;
+    if (const auto code = test::runAsWorker(app, "--whsave", warehouseSaver))
         return *code;
     TstOperatorGrants tc;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -63,6 +63,7 @@ public:
     // What the roads make on a PostgreSQL server, and the mark they leave on it.
     static inline const QString kSystemDatabase = QStringLiteral("qorvsysdatabase");
     static inline const QString kRole = QStringLiteral("qorvdb");
+    static inline const QString kLookupRole = QStringLiteral("qorvlookup");
     static inline const QString kMark = QStringLiteral("made by a first-start road");
 
     QTemporaryDir dir;
@@ -143,7 +144,9 @@ public:
             QCOMPARE(login.txtSqlUser->text(), QStringLiteral("sa"));
             QCOMPARE(login.txtSqlPassword->text(), QStringLiteral("80796"));   // the README's first password
         }
-        script.message(QStringLiteral("已为套件数据库登录 QorvDB 生成新密码"));
+        // On PostgreSQL the installation file gets the lookup login in place of the suite's.
+        script.message(postgres ? QStringLiteral("已建立登录窗口的查询登录 QorvLookup")
+                                : QStringLiteral("已为套件数据库登录 QorvDB 生成新密码"));
         click(login.cmdOK);
         step(2);   // and its message
         QCOMPARE(login.result(), int(QDialog::Accepted));
@@ -240,10 +243,19 @@ public:
             {kRole});
         if ((system.isValid() && system.toString() != kMark) || (role.isValid() && role.toString() != kMark))
             return false;
+        // The logins of the marked account sets' operators, and the lookup login when marked.
+        const RecordSet logins =
+            su.query(QStringLiteral("SELECT r.rolname FROM pg_roles r WHERE shobj_description(r.oid, 'pg_authid') IN "
+                                    "(SELECT 'qorv-operator:' || datname FROM pg_database "
+                                    "WHERE shobj_description(oid, 'pg_database') = ?) "
+                                    "OR (r.rolname = ? AND shobj_description(r.oid, 'pg_authid') = ?)"),
+                     {kMark, kLookupRole, kMark});
         for (const Row& r : su.query(QStringLiteral("SELECT datname FROM pg_database "
                                                     "WHERE shobj_description(oid, 'pg_database') = ?"),
                                      {kMark}))
             su.exec(QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(r.string(0)));
+        for (const Row& r : logins)
+            su.exec(su.scalar(QStringLiteral("SELECT format('DROP ROLE %I', ?::text)"), {r.string(0)}).toString());
         if (role.isValid())
             su.exec(QStringLiteral("DROP ROLE %1").arg(kRole));
         return true;
@@ -258,8 +270,9 @@ public:
             if (!db.isEmpty()
                 && su.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {db}).isValid())
                 su.exec(QStringLiteral("COMMENT ON DATABASE %1 IS '%2'").arg(db, kMark));
-        if (su.scalar(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {kRole}).isValid())
-            su.exec(QStringLiteral("COMMENT ON ROLE %1 IS '%2'").arg(kRole, kMark));
+        for (const QString& login : {kRole, kLookupRole})
+            if (su.scalar(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {login}).isValid())
+                su.exec(QStringLiteral("COMMENT ON ROLE %1 IS '%2'").arg(login, kMark));
     }
 };
 

@@ -187,12 +187,17 @@ private slots:
         step(2);   // Deskhall's first message answered, its key "帐套(&Z)"
         // Keepdesk's first login: the server's own administrator (on PostgreSQL its
         // superuser with the server's password), the empty administrator password.
-        // It replaces the published suite password and says so; on PostgreSQL the
-        // window has told of that password at its start.
+        // It replaces the published suite password (on PostgreSQL gives the file the lookup
+        // login instead) and says so; on PostgreSQL the window has told of that password at
+        // its start.
         start.keepdeskFirstLogin(counted());
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(!InstallSettings::current().hasDefaultSuitePassword());
+        // On PostgreSQL the file names the lookup login in place of the suite's.
+        if (postgres)
+            QVERIFY(InstallSettings::current().suiteLoginWithheld());
+        else
+            QVERIFY(!InstallSettings::current().hasDefaultSuitePassword());
 
         // "新建": the new account set from the template.
         {

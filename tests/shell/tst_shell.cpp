@@ -7,6 +7,7 @@
 #include "common/forms/controls/xt_calendar.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/rights/rights_store.h"
+#include "database/account/login_lists.h"
 #include "database/account/operator_roles.h"
 #include "database/system/system_database.h"
 #include "platform/compat/password_code.h"
@@ -1286,6 +1287,47 @@ private slots:
         const Row r = rows.first();
         QVERIFY(verifyPassword(r.string("czmm"), QStringLiteral("ABC")));
         QCOMPARE(r.date("xgrq"), QDate::currentDate());
+    }
+
+    // On an installation file that names the lookup login the window reads its
+    // lists as that login, and only an operator whose own login the server
+    // takes gets in: one whose login may not log in yet (an older account set)
+    // hears the window's text for a wrong password, whatever he types.
+    void lookupLoginLetsOwnLoginsInOnly()
+    {
+        if (!inst->isPostgres())
+            QSKIP("the lookup login: PostgreSQL");
+        {
+            Connection sys = inst->openAsAdmin(test::Installation::systemDatabaseName());
+            account::makeLookupLogin(sys, QStringLiteral("lookup-pw"));
+            Connection admin = inst->openAsAdmin(db);
+            account::grantAccountSetLists(admin);
+            account::makeOperatorRole(admin, QStringLiteral("003"), QStringLiteral("w5"));
+            account::makeMissingOperatorRoles(admin);   // 000 and 002: no password yet
+        }
+        QVERIFY(InstallSettings::writeLookupPassword(inst->settingsFile(), QStringLiteral("lookup-pw")));
+        const QString lookup = inst->settings().physicalRoleName(InstallSettings::lookupUser());
+        const std::pair<const char*, const char*> refused[] = {{"000-管理员", "admin"}, {"002-李四", "abc"}};
+        for (const auto& [entry, password] : refused) {
+            QPointer<frmLogin> login = shownLogin();
+            QTRY_COMPARE(login->CzyCombo->ListCount(), 3);
+            QCOMPARE(dataEnvi().SystemConnection.scalar("SELECT session_user").toString(), lookup);
+            QCOMPARE(dataEnvi().AccountSetConnection.scalar("SELECT session_user").toString(), lookup);
+            login->CzyCombo->setText(QString::fromUtf8(entry));
+            login->CzrqText->setText(QStringLiteral("%1-3-5").arg(year));
+            login->MmText->setText(QString::fromUtf8(password));
+            TestDialogScript script;
+            script.message(QStringLiteral("用户密码错误!"));
+            QTest::mouseClick(login->QdCommand, Qt::LeftButton);
+            QVERIFY2(script.finished(), entry);
+            QVERIFY(login->isVisible());
+            QVERIFY(!heldLogin(inst->connectionText(db)));
+            delete login.data();
+        }
+        logInAs(QStringLiteral("003-王五"), QStringLiteral("w5"));
+        const QString role = inst->settings().physicalRoleName(account::operatorRoleName(db, QStringLiteral("003")));
+        QCOMPARE(dataEnvi().AccountSetConnection.scalar("SELECT session_user").toString(), role);
+        QCOMPARE(loginContext().OperatorCode, QStringLiteral("003"));
     }
 
     // An operator with his own server login: the server checks his password

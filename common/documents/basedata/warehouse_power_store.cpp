@@ -1,6 +1,10 @@
 #include "common/documents/basedata/warehouse_power_store.h"
 
+#include "platform/db/engine_sql.h"
 #include "platform/db/transaction.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace qorv::basedata {
 
@@ -17,6 +21,13 @@ QVector<CodeName> codeNames(const RecordSet& rs, const char* code, const char* n
 // Grants the warehouse to one operator inside the caller's transaction.
 WarehouseGrant grant(Connection& conn, const QString& warehouse, const QString& operatorCode)
 {
+    if (rightsWrittenByServer(conn)) {
+        switch (conn.scalar(QStringLiteral("SELECT xt_grant_warehouse(?, ?)"), {operatorCode, warehouse}).toInt()) {
+        case 0: return WarehouseGrant::NoOperator;
+        case 1: return WarehouseGrant::Held;
+        default: return WarehouseGrant::Granted;
+        }
+    }
     if (conn.query(QStringLiteral("SELECT czybm FROM Gy_Czygl WHERE czybm = ?"), {operatorCode}, 1).isEmpty())
         return WarehouseGrant::NoOperator;
     if (!conn.query(QStringLiteral("SELECT 1 FROM Gy_Whlimit WHERE czybm = ? AND whcode = ?"),
@@ -81,14 +92,26 @@ QVector<WarehouseGrant> grantWarehouse(Connection& conn, const QString& warehous
 void revokeWarehouse(Connection& conn, const QString& warehouse, const QStringList& operators)
 {
     Transaction tx(conn);
-    for (const QString& op : operators)
-        conn.exec(QStringLiteral("DELETE FROM Gy_Whlimit WHERE whcode = ? AND czybm = ?"), {warehouse, op});
+    for (const QString& op : operators) {
+        if (rightsWrittenByServer(conn))
+            conn.scalar(QStringLiteral("SELECT xt_revoke_warehouse(?, ?)"), {op, warehouse});
+        else
+            conn.exec(QStringLiteral("DELETE FROM Gy_Whlimit WHERE whcode = ? AND czybm = ?"), {warehouse, op});
+    }
     tx.commit();
 }
 
 void saveOperatorWarehouses(Connection& conn, const QString& operatorCode, const QStringList& warehouses)
 {
     Transaction tx(conn);
+    if (rightsWrittenByServer(conn)) {
+        conn.scalar(
+            QStringLiteral("SELECT xt_set_operator_warehouses(?, ?)"),
+            {operatorCode,
+             QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(warehouses)).toJson(QJsonDocument::Compact))});
+        tx.commit();
+        return;
+    }
     // Two saves for one operator run one after the other.
     conn.lockForUpdate(QStringLiteral("SELECT czybm FROM Gy_Czygl WHERE czybm = ?"), {operatorCode});
     conn.exec(QStringLiteral("DELETE FROM Gy_Whlimit WHERE czybm = ?"), {operatorCode});

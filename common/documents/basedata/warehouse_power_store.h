@@ -3,6 +3,11 @@
 // The warehouse rights of the operators (Gy_Whlimit): who may use a
 // warehouse, which warehouses an operator may use. Each write is one
 // transaction; a failed statement throws DbError and nothing is written.
+// Where the server guards the rights tables (rightsWrittenByServer) they are
+// written through its functions, which refuse (DbError, native code 42501)
+// an operator whose role lacks the window's right: "Gy_Warehouse_Power" for
+// grantWarehouse and revokeWarehouse, "Gy_Warehouse_PersonPower" for
+// saveOperatorWarehouses.
 //
 //   const QVector<WarehouseGrant> g = grantWarehouse(conn, "01", {"001", "002"});
 //   revokeWarehouse(conn, "01", {"002"});

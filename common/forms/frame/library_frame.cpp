@@ -4,11 +4,14 @@
 #include "common/documents/accountset/operator_rights.h"
 #include "common/documents/frame/frame_services.h"
 #include "common/forms/frame/function_rights.h"
+#include "common/forms/frame/own_login_prompt.h"
 #include "database/account/login_session.h"
+#include "database/account/operator_roles.h"
 #include "database/procedures/template_procedures.h"
 #include "platform/compat/numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/held_login.h"
+#include "platform/db/install_settings.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/host/host.h"
 #include "platform/settings/settings.h"
@@ -37,6 +40,34 @@ std::optional<qint64> optionNumber(const QString& text, bool wide)
     if (auto n = CInt(v))
         return *n;
     return std::nullopt;
+}
+
+// The account set of the login values, opened as the operator: with the login
+// the shell holds for him; on a workstation whose installation file withholds
+// the suite's login, when the library was started by itself, with the
+// password he types (held from then on for the rest of the process); else as
+// the suite's login of an older installation file.
+Connection openAsOperator(const LoginValues& v)
+{
+    const InstallSettings settings = InstallSettings::current();
+    if (heldLogin(v.Xtsjljc) || !settings.suiteLoginWithheld())
+        return openHeldOrSuite(v.Xtsjljc);
+    const QString code = v.Xtczybm.trimmed();
+    const QString label = v.Xtczy.trimmed();
+    OwnLoginPrompt prompt(code + QLatin1Char('-') + label.mid(label.lastIndexOf(QLatin1Char('.')) + 1));
+    if (execModal(prompt) != QDialog::Accepted)
+        return openHeldOrSuite(v.Xtsjljc);   // refused: no login is held
+    const HeldLogin own {v.Xtsjljc, account::operatorRoleName(ConnectionText::parse(v.Xtsjljc).database, code),
+                         prompt.password()};
+    try {
+        Connection c = Connection::open(own.connectionText, own.user, own.password, settings);
+        holdLogin(own);
+        return c;
+    } catch (const DbError& e) {
+        if (e.kind() == DbError::LoginRefused)
+            throw DbError(DbError::LoginRefused, QStringLiteral("用户密码错误!"));
+        throw;
+    }
 }
 
 }   // namespace
@@ -93,8 +124,8 @@ bool LibraryFrame::InitLibrary(QString* error)
         connection_.reset();
         if (ConnectionText::parse(v.Xtsjljc).database.trimmed().isEmpty())
             throw DbError(DbError::DatabaseMissing, QStringLiteral("登录信息中没有帐套数据库的连接字符串"));
-        // As the operator where the shell holds his own server login.
-        auto opened = std::make_shared<Connection>(openHeldOrSuite(v.Xtsjljc));
+        // As the operator: his own server login where the shell holds it or he types his password.
+        auto opened = std::make_shared<Connection>(openAsOperator(v));
 
         // The session the shell's login wrote when the operator proved his
         // password: without it the library does not start.

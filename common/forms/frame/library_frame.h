@@ -133,7 +133,10 @@ public:
 
     // The start-up: login values from the per-user settings, a new connection
     // to the account set (as the operator where the shell's login holds his
-    // own server login, platform/db/held_login.h; else as QorvDB with the
+    // own server login, platform/db/held_login.h; started by itself on a
+    // workstation whose installation file withholds the suite's login, as
+    // the operator of the login values with the password he is asked for
+    // (OwnLoginPrompt; refused: no connection); else as QorvDB with the
     // installation's password), the
     // operator, his label and his role from the login's session row (found by
     // the token XtSession of the login values, on this workstation), the

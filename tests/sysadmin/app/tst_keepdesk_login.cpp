@@ -1,6 +1,7 @@
 // Keepdesk's server login window: first login on an empty server, refused and
 // unreachable logins, and what the window remembers between starts.
 
+#include "database/account/login_lists.h"
 #include "database/system/system_database.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
@@ -89,6 +90,14 @@ class TstKeepdeskLogin : public QObject
 
     int mainWindows = 0;
 
+    // On PostgreSQL the file as the first administrator login leaves it (it names the lookup
+    // login), for the tests that are not about that login: the login then says nothing of it.
+    static void settledFile(const test::Installation& inst)
+    {
+        if (inst.isPostgres())
+            QVERIFY(InstallSettings::writeLookupPassword(inst.settingsFile(), QStringLiteral("settled-lookup")));
+    }
+
     void fill(Form_user& form, const test::Installation& inst, const QString& adminPassword = {})
     {
         form.cboServer->setEditText(QStringLiteral("  ") + inst.server() + QStringLiteral(" "));
@@ -140,14 +149,31 @@ private slots:
         QVERIFY(inst.admin().databaseExists(systemDatabaseName()));
 
         form.txtPassword->setText(QStringLiteral("   "));
-        click(form);
+        {
+            // On PostgreSQL the installation file gets the lookup login in place of the suite's.
+            TestDialogScript script;
+            if (inst.isPostgres())
+                script.message(QStringLiteral("已建立登录窗口的查询登录 QorvLookup"));
+            click(form);
+        }
         QCOMPARE(mainWindows, 1);
         QCOMPARE(form.result(), int(QDialog::Accepted));
         QVERIFY(hasSystemConnection());
         for (const Table& table : systemTables())
             QVERIFY2(SystemConnection().tableExists(table.name()), qPrintable(table.name()));
         QCOMPARE(SystemConnection().scalar("SELECT COUNT(*) FROM KeepSystem_Password").toInt(), 0);
-        QVERIFY(inst.admin().checkLogin(InstallSettings::suiteUser(), inst.settings().suitePassword));
+        if (inst.isPostgres()) {
+            const InstallSettings after = InstallSettings::current();
+            QVERIFY(after.suiteLoginWithheld());
+            QVERIFY(inst.admin().loginExists(InstallSettings::suiteUser()));
+            QVERIFY(!inst.admin().checkLogin(InstallSettings::suiteUser(), inst.settings().suitePassword));
+            QVERIFY(!inst.admin().checkLogin(InstallSettings::suiteUser(), InstallSettings::defaultSuitePassword()));
+            Connection lists = Connection::open(inst.connectionText(systemDatabaseName()),
+                                                InstallSettings::lookupUser(), after.lookupPassword, after);
+            QVERIFY(account::isLookupLogin(lists));
+        } else {
+            QVERIFY(inst.admin().checkLogin(InstallSettings::suiteUser(), inst.settings().suitePassword));
+        }
         QCOMPARE(ServerLogin().server, inst.server());
         QCOMPARE(ServerLogin().user, inst.adminUser());
 
@@ -167,6 +193,7 @@ private slots:
     {
         test::Installation inst;
         Logout logout;
+        settledFile(inst);
         inst.admin().createLogin(InstallSettings::suiteUser(), "kept-password", true);
         {
             Form_user form;
@@ -202,6 +229,7 @@ private slots:
         QFETCH(QString, message);
         test::Installation inst;
         Logout logout;
+        settledFile(inst);
         Form_user form;
         fill(form, inst);
         form.cboServer->setEditText(server);
@@ -318,6 +346,7 @@ private slots:
     {
         test::Installation inst;
         Logout logout;
+        settledFile(inst);
         Form_user form;
         QCOMPARE(form.cboDbType->count(), 1);
         QCOMPARE(form.cboDbType->currentText(),
@@ -354,6 +383,8 @@ private slots:
     {
         QFETCH(bool, keyInFile);
         test::Installation inst;
+        if (inst.isPostgres())
+            QSKIP("SQLite keeps the suite password; a server's file gets the lookup login");
         Logout logout;
         const QString ini = inst.settingsFile();
         {
@@ -410,7 +441,9 @@ private slots:
     }
 
     // A workstation whose file still holds the default password while the
-    // server's suite login has its own is told to copy the file; nothing changes.
+    // server's suite login has its own (on PostgreSQL: while the server has the
+    // lookup login another workstation's first login made) is told to copy the
+    // file; nothing changes.
     void workstationWithoutTheFileIsTold()
     {
         test::Installation inst;
@@ -418,13 +451,18 @@ private slots:
         // The system database, and the suite login with the installation's own password.
         inst.createSystemDatabase([](Connection& c) { createSystemDatabaseSchema(c); });
         const QString own = inst.settings().suitePassword;
+        if (inst.isPostgres()) {
+            Connection sys = inst.openAsAdmin(systemDatabaseName());
+            account::makeLookupLogin(sys, QStringLiteral("elsewhere"));
+        }
         QSettings(inst.settingsFile(), QSettings::IniFormat)
             .setValue("Database/SuitePassword", InstallSettings::defaultSuitePassword());
         {
             TestDialogScript script;
             if (inst.isPostgres())
                 script.message(QStringLiteral("仍是公开的默认密码"));
-            script.message(QStringLiteral("数据库服务器上的套件登录 QorvDB 已有自己的密码"));
+            script.message(inst.isPostgres() ? QStringLiteral("数据库服务器上已有登录窗口的查询登录 QorvLookup")
+                                             : QStringLiteral("数据库服务器上的套件登录 QorvDB 已有自己的密码"));
             Form_user form;
             fill(form, inst);
             click(form);
@@ -434,7 +472,82 @@ private slots:
         }
         QCOMPARE(mainWindows, 1);
         QVERIFY(InstallSettings::current().hasDefaultSuitePassword());
+        QVERIFY(!InstallSettings::current().suiteLoginWithheld());
         QVERIFY(inst.admin().checkLogin(InstallSettings::suiteUser(), own));
+    }
+
+    // On PostgreSQL the first administrator login gives an installation file
+    // that still names the suite's login (published or its own password) the
+    // lookup login instead: the file keeps no SuitePassword and stays 0600,
+    // the lookup login reads the lists of the system database and of every
+    // account set recorded, and the suite's old password opens nothing; a
+    // later login leaves the file as it is.
+    void firstLoginWithholdsTheSuiteLogin_data()
+    {
+        QTest::addColumn<bool>("published");
+        QTest::newRow("published suite password") << true;
+        QTest::newRow("its own suite password") << false;
+    }
+    void firstLoginWithholdsTheSuiteLogin()
+    {
+        QFETCH(bool, published);
+        test::Installation inst;
+        if (!inst.isPostgres())
+            QSKIP("the lookup login: PostgreSQL");
+        Logout logout;
+        inst.createSystemDatabase([](Connection& c) { createSystemDatabaseSchema(c); });
+        const QString db = inst.createAccountSet(QStringLiteral("OLDSET"));
+        inst.openAsAdmin(systemDatabaseName())
+            .exec(QStringLiteral("INSERT INTO KeepSystem_DataBases (DataBasesName, Number, CountingRoomName, YNuse) "
+                                 "VALUES (?, '01', '老帐套', '1')"),
+                  {db});
+        const QString ini = inst.settingsFile();
+        QString old = inst.settings().suitePassword;
+        if (published) {
+            old = InstallSettings::defaultSuitePassword();
+            inst.admin().changePassword(InstallSettings::suiteUser(), old);
+            QVERIFY(InstallSettings::writeSuitePassword(ini, old));
+        }
+        // The old file still starts: the window reads as the suite's login until the file changes.
+        QCOMPARE(InstallSettings::current().listLogin().user, InstallSettings::suiteUser());
+        {
+            TestDialogScript script;
+            if (published)
+                script.message(QStringLiteral("仍是公开的默认密码"));
+            script.message(QStringLiteral("已建立登录窗口的查询登录 QorvLookup"));
+            Form_user form;
+            fill(form, inst);
+            click(form);
+            QVERIFY(script.finished());
+            QCOMPARE(script.log().last().icon, int(kIconInformation));
+        }
+        QCOMPARE(mainWindows, 1);
+        QSettings file(ini, QSettings::IniFormat);
+        QVERIFY(!file.contains(QStringLiteral("Database/SuitePassword")));
+        const InstallSettings after = InstallSettings::current();
+        QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{24}$")).match(after.lookupPassword).hasMatch());
+        QCOMPARE(after.listLogin().user, InstallSettings::lookupUser());
+        QCOMPARE(after.databasePrefix, inst.settings().databasePrefix);
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(ini).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
+        QVERIFY(!InstallSettings::warnings().contains(QStringLiteral("默认密码")));
+        QVERIFY(!inst.admin().checkLogin(InstallSettings::suiteUser(), old));
+        Connection lists =
+            Connection::open(inst.connectionText(db), InstallSettings::lookupUser(), after.lookupPassword, after);
+        QVERIFY(lists.scalar(QStringLiteral("SELECT COUNT(*) FROM xt_login_operators")).toInt() > 0);
+        // The template's operator, who still has its first password, logs in as himself.
+        QVERIFY(inst.operatorLogsIn(db, QStringLiteral("000"), QStringLiteral("admin")));
+
+        closeSystemConnection();
+        {
+            TestDialogScript script;
+            Form_user form;
+            fill(form, inst);
+            click(form);
+        }
+        QCOMPARE(mainWindows, 2);
+        QCOMPARE(InstallSettings::current().lookupPassword, after.lookupPassword);
     }
 
     // At its start Keepdesk tells of an installation file that others may

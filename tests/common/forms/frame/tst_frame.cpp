@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSettings>
 #include <QTest>
 
 #include <memory>
@@ -16,6 +17,7 @@
 #include "common/forms/frame/common_procedures.h"
 #include "common/forms/frame/function_rights.h"
 #include "common/forms/frame/library_frame.h"
+#include "common/forms/frame/own_login_prompt.h"
 #include "common/forms/frame/plain_save_answer.h"
 #include "common/forms/frame/section_dispatcher.h"
 #include "common/forms/frame/wait_window.h"
@@ -23,7 +25,10 @@
 #include "common/forms/layout/header_box_panel.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/forms/print/print_profile.h"
+#include "database/account/operator_roles.h"
 #include "platform/db/connection.h"
+#include "platform/db/held_login.h"
+#include "platform/db/install_settings.h"
 #include "platform/db/db_error.h"
 #include "platform/db/schema.h"
 #include "platform/security/random_secret.h"
@@ -152,6 +157,73 @@ private slots:
     {
         saveLogin(QStringLiteral("001"), QStringLiteral("01"), QStringLiteral("2026-03-15"));
         clearLog();
+    }
+
+    // Started by itself on a workstation whose installation file names only
+    // the lookup login, a library asks for the operator's password and opens
+    // the account set as his own login, or opens nothing.
+    void startedAloneAsksForThePassword_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("his password") << "own-pw" << true << QString();
+        QTest::newRow("wrong password") << "own-pw-" << true << QStringLiteral("用户密码错误!");
+        QTest::newRow("cancelled") << "own-pw" << false << QStringLiteral("请从系统登录窗口登录");
+    }
+    void startedAloneAsksForThePassword()
+    {
+        if (!inst->isPostgres())
+            QSKIP("an operator's own login: PostgreSQL");
+        QFETCH(QString, typed);
+        QFETCH(bool, accept);
+        QFETCH(QString, error);
+        const QString role = account::operatorRoleName(db, QStringLiteral("001"));
+        {
+            Connection admin = inst->openAsAdmin(db);
+            account::makeOperatorRole(admin, QStringLiteral("001"), QStringLiteral("own-pw"));
+            // His session, as the shell's login writes it over his own login.
+            Connection own =
+                Connection::open(inst->connectionText(db), role, QStringLiteral("own-pw"), inst->settings());
+            QVERIFY(test::storeLoginValues(own, LoginValues::load()));
+        }
+        const QString file = inst->settingsFile();
+        QVERIFY(InstallSettings::writeLookupPassword(file, QStringLiteral("lookup-pw")));
+        QVERIFY(!QSettings(file, QSettings::IniFormat).contains(QStringLiteral("Database/SuitePassword")));
+        struct PutBack
+        {
+            QString file, suite;
+            ~PutBack()
+            {
+                dropHeldLogin();
+                InstallSettings::writeLookupPassword(file, QString());
+                InstallSettings::writeSuitePassword(file, suite);
+            }
+        } putBack {file, inst->settings().suitePassword};
+        dropHeldLogin();
+
+        LibraryFrame frame(LibraryProfile::of(Library::Rootvale));
+        QString failure;
+        bool started = false;
+        {
+            TestDialogScript script;
+            script.form<OwnLoginPrompt>([&](OwnLoginPrompt& p) {
+                QCOMPARE(p.CzyText->text(), QStringLiteral("001-张三"));
+                QTest::keyClicks(p.MmText, typed);
+                QTest::mouseClick(accept ? p.QdCommand : p.QxCommand, Qt::LeftButton);
+            });
+            started = frame.InitLibrary(&failure);
+            QVERIFY(script.finished());
+        }
+        QCOMPARE(started, error.isEmpty());
+        QVERIFY2(failure.contains(error), qPrintable(failure));
+        QCOMPARE(frame.isConnected(), started);
+        QCOMPARE(bool(heldLogin(inst->connectionText(db))), started);
+        if (started) {
+            QCOMPARE(frame.connection().scalar(QStringLiteral("SELECT session_user")).toString(),
+                     inst->settings().physicalRoleName(role));
+            QCOMPARE(frame.login().OperatorCode, QStringLiteral("001"));
+        }
     }
 
     // The start-up fills the login record from the login values, the period
