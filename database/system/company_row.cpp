@@ -131,12 +131,35 @@ void grantSystemDatabaseConnect(Connection& admin, const QString& role, bool gra
     if (!isServerEngine(admin.engine()))
         return;
     const QString database = InstallSettings::current().physicalDatabaseName(systemDatabaseName());
-    if (!admin.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {database}).isValid())
+    const RecordSet who = admin.query(
+        QStringLiteral("SELECT current_user AS acting, pg_get_userbyid(datdba) AS owner, "
+                       "pg_has_role(session_user, datdba, 'MEMBER') AS member FROM pg_database WHERE datname = ?"),
+        {database});
+    if (who.isEmpty())
         return;   // an account set on a server without the suite's system database (a test's)
-    const QString statement = grant ? QStringLiteral("GRANT CONNECT ON DATABASE %I TO %I")
-                                    : QStringLiteral("REVOKE CONNECT ON DATABASE %I FROM %I");
-    admin.exec(admin.scalar(QStringLiteral("SELECT format(?::text, ?::text, ?::text)"), {statement, database, role})
-                   .toString());
+    // Granted and taken back always in the owner's name, so that a revoke
+    // from any administrator's connection meets the grant.
+    const QString acting = who.first().string(QStringLiteral("acting"));
+    const QString owner = who.first().string(QStringLiteral("owner"));
+    const bool switched = acting != owner && who.first().toBool(QStringLiteral("member"));
+    Transaction tx(admin);
+    auto run = [&admin](const QString& formatText, const QVariantList& values) {
+        QString casts;
+        for (int i = 0; i < values.size(); ++i)
+            casts += QStringLiteral(", ?::text");
+        admin.exec(admin
+                       .scalar(QStringLiteral("SELECT format(?::text") + casts + QLatin1Char(')'),
+                               QVariantList {formatText} + values)
+                       .toString());
+    };
+    if (switched)
+        run(QStringLiteral("SET LOCAL ROLE %I"), {owner});
+    run(grant ? QStringLiteral("GRANT CONNECT ON DATABASE %I TO %I")
+              : QStringLiteral("REVOKE CONNECT ON DATABASE %I FROM %I"),
+        {database, role});
+    if (switched)
+        run(QStringLiteral("SET LOCAL ROLE %I"), {acting});
+    tx.commit();
 }
 
 }   // namespace qorv
