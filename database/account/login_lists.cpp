@@ -1,5 +1,6 @@
 #include "database/account/login_lists.h"
 
+#include "database/system/company_row.h"
 #include "platform/admin/login_roles.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
@@ -85,6 +86,7 @@ void makeLookupLogin(Connection& adminSys, const QString& password)
     else
         createLoginRole(adminSys, lookupRole(), password, kNote);
     grantLists(adminSys, {LoginList::AccountSets});
+    makeCompanyRowFunctions(adminSys);   // the company window's row, for the operators' own logins
     tx.commit();
 }
 

@@ -1,6 +1,7 @@
 #include "database/account/operator_grants.h"
 
 #include "database/account/login_session.h"
+#include "database/system/company_row.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/transaction.h"
@@ -243,10 +244,13 @@ void applyOperatorGrants(Connection& admin, const QString& accountSetDatabase, c
     const std::optional<QSet<QString>> keys = operatorFunctions(admin, operatorCode);
     if (!keys) {
         admin.exec(QStringLiteral("REVOKE CONNECT, TEMPORARY ON DATABASE %1 FROM %2").arg(database, role));
+        grantSystemDatabaseConnect(admin, roleName, false);
         tx.commit();
         return;
     }
     admin.exec(QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %1 TO %2").arg(database, role));
+    // The system database only for the company window's functions (company_row.h).
+    grantSystemDatabaseConnect(admin, roleName, true);
     admin.exec(QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(role));
     admin.exec(QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role));
     grantTables(admin, role, keys);
@@ -302,6 +306,7 @@ void revokeOperatorGrants(Connection& admin, const QString& roleName)
     admin.exec(QStringLiteral("REVOKE ALL ON ALL FUNCTIONS IN SCHEMA public FROM %1").arg(role));
     admin.exec(QStringLiteral("REVOKE ALL ON SCHEMA public FROM %1").arg(role));
     admin.exec(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM %2").arg(quoted(admin.physicalName()), role));
+    grantSystemDatabaseConnect(admin, roleName, false);
     if (bonds)
         admin.exec(QStringLiteral("DELETE FROM Xt_OperatorLogin WHERE RoleName = ?"), {roleName});
     tx.commit();

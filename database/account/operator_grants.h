@@ -9,6 +9,8 @@
 // allows, and nothing beyond it:
 //   - CONNECT and TEMPORARY on this account set's database only: the database
 //     refuses every login that is no operator of it (PUBLIC loses CONNECT);
+//   - CONNECT on the system database, where he may only call the company
+//     window's two functions for his own account set's row (company_row.h);
 //   - SELECT on every table and view the programs read, but the rights' own
 //     tables hold back what nobody needs (the operators' password hashes);
 //   - INSERT, UPDATE and DELETE on a table only where the table serves a

@@ -49,4 +49,14 @@ Connection openHeldOrSuite(const QString& connectionText)
     return Connection::open(connectionText, InstallSettings::suiteUser(), settings.suitePassword, settings);
 }
 
+Connection openHeldElsewhere(const QString& heldFor, const QString& connectionText)
+{
+    const InstallSettings settings = InstallSettings::current();
+    if (settings.suiteLoginWithheld()) {
+        if (const std::optional<HeldLogin> held = heldLogin(heldFor))
+            return Connection::open(connectionText, held->user, held->password, settings);
+    }
+    return openHeldOrSuite(connectionText);
+}
+
 }   // namespace qorv

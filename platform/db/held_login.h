@@ -37,4 +37,10 @@ std::optional<HeldLogin> heldLogin(const QString& connectionText);
 // nothing without a held login (DbError::LoginRefused). Throws DbError.
 Connection openHeldOrSuite(const QString& connectionText);
 
+// Opens `connectionText`, another database of the same server (the system
+// database), as the login held for `heldFor` where the installation file
+// withholds the suite's login; else as openHeldOrSuite(connectionText) does.
+// The server decides what that login may do there. Throws DbError.
+Connection openHeldElsewhere(const QString& heldFor, const QString& connectionText);
+
 }   // namespace qorv

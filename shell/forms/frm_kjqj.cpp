@@ -1,7 +1,9 @@
 #include "shell/forms/frm_kjqj.h"
 
 #include "database/account/account_template.h"
+#include "database/system/company_row.h"
 #include "database/system/system_database.h"
+#include "platform/db/held_login.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialogs.h"
 #include "shell/forms/shell_common.h"
@@ -146,11 +148,13 @@ void frmKJQJ::Form_Activate()
 {
     const LoginContext& login = loginContext();
     try {
+        // As the operator's own login where the shell holds one: the account
+        // set as him, the system database's row through its functions.
+        const QString heldFor = dataEnvi().AccountSetText;
         CompanySystemConnection.close();
         CompanySystemConnection =
-            openSuiteConnection(ConnectionText::build(login.ServerName.trimmed(), QStringLiteral("qorvsysDataBase")));
-        const RecordSet set = CompanySystemConnection.query(
-            QStringLiteral("SELECT * FROM KeepSystem_DataBases WHERE Number = ?"), {login.AccountSetCode.trimmed()}, 1);
+            openHeldElsewhere(heldFor, ConnectionText::build(login.ServerName.trimmed(), systemDatabaseName()));
+        const RecordSet set = readCompanyRow(CompanySystemConnection, login.AccountSetCode);
         if (set.isEmpty()) {
             ShowMsg(QStringLiteral("系统中没有此帐套的记录!"), kMsgOk, kIconError, this);
             return;
@@ -160,7 +164,8 @@ void frmKJQJ::Form_Activate()
             Text1[i]->setText(r.string(QString::fromLatin1(kFields[i].column)));
         databaseName_ = r.string(QStringLiteral("DataBasesName")).trimmed();
         CompanyConnection.close();
-        CompanyConnection = openSuiteConnection(ConnectionText::build(login.ServerName.trimmed(), databaseName_));
+        CompanyConnection =
+            openHeldElsewhere(heldFor, ConnectionText::build(login.ServerName.trimmed(), databaseName_));
 
         const RecordSet company = CompanyConnection.query(
             QStringLiteral("SELECT dwxtxs, zh, khh, comlog FROM GY_CompanyInfo WHERE CoName = ?"),
@@ -228,14 +233,10 @@ bool frmKJQJ::Command1_Click()
         // One transaction per database; both are committed only once every
         // statement of both has run.
         Transaction systemTx(CompanySystemConnection);
-        QVariantList params;
+        QStringList company;
         for (int i = 0; i < 10; ++i)
-            params.append(values[i]);
-        params.append(databaseName_);
-        CompanySystemConnection.exec(
-            QStringLiteral("UPDATE KeepSystem_DataBases SET CoName = ?, Address = ?, Phone = ?, Fax = ?, PostCode = ?, "
-                           "Http = ?, Email = ?, Remark = ?, TaxCode = ?, Frdb = ? WHERE DataBasesName = ?"),
-            params);
+            company.append(values[i]);
+        saveCompanyRow(CompanySystemConnection, databaseName_, company);
 
         Transaction companyTx(CompanyConnection);
         // The row is replaced by one row that keeps every column of the row

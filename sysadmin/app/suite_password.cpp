@@ -1,6 +1,7 @@
 #include "sysadmin/app/suite_password.h"
 
 #include "database/account/login_lists.h"
+#include "database/system/company_row.h"
 #include "database/account/operator_roles.h"
 #include "platform/admin/server_admin.h"
 #include "platform/db/engine_sql.h"
@@ -91,8 +92,11 @@ SuitePasswordOutcome withholdSuiteLogin(ServerAdmin& admin, Connection& sys, con
     const QString lookup = InstallSettings::lookupUser();
     SuitePasswordOutcome out;
     try {
-        if (InstallSettings::read(file).suiteLoginWithheld())
+        if (InstallSettings::read(file).suiteLoginWithheld()) {
+            // A file rewritten by a build without the company window's functions gets them now.
+            makeCompanyRowFunctions(sys);
             return out;
+        }
         // Another workstation's first login made it: a new password here would
         // lock out every workstation that holds that one's file.
         if (account::lookupLoginExists(sys)) {

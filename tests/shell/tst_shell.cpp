@@ -1485,6 +1485,85 @@ private slots:
         QCOMPARE(system().scalar("SELECT Address FROM KeepSystem_DataBases WHERE Number = '001'").toString(),
                  QStringLiteral("北京路1号"));
     }
+
+    void companyInformationAsOwnLogin_data()
+    {
+        QTest::addColumn<bool>("roleBeforeLookup");
+        QTest::newRow("operator's login made before the lookup login") << true;
+        QTest::newRow("operator's login made after it") << false;
+    }
+
+    // On a rewritten installation file the window works as the operator's own
+    // login: his account set's row of the system database is read and saved
+    // through the server's functions, while his login writes no table there
+    // and reaches no other account set's row.
+    void companyInformationAsOwnLogin()
+    {
+        QFETCH(bool, roleBeforeLookup);
+        if (!inst->isPostgres())
+            QSKIP("the server's logins: PostgreSQL");
+        {
+            Connection admin = inst->openAsAdmin(db);
+            if (roleBeforeLookup)
+                account::makeOperatorRole(admin, QStringLiteral("003"), QStringLiteral("w5"));
+            Connection sys = inst->openAsAdmin(test::Installation::systemDatabaseName());
+            account::makeLookupLogin(sys, QStringLiteral("lookup-pw"));
+            account::grantAccountSetLists(admin);
+            if (!roleBeforeLookup)
+                account::makeOperatorRole(admin, QStringLiteral("003"), QStringLiteral("w5"));
+        }
+        QVERIFY(InstallSettings::writeLookupPassword(inst->settingsFile(), QStringLiteral("lookup-pw")));
+        account().exec("DELETE FROM GY_CompanyInfo");
+        account().exec("INSERT INTO GY_CompanyInfo (CoName, dwxtxs) VALUES (?, ?)",
+                       {QStringLiteral("测试公司"), QStringLiteral("测试系统")});
+        logInAs(QStringLiteral("003-王五"), QStringLiteral("w5"));
+        const QString role = inst->settings().physicalRoleName(account::operatorRoleName(db, QStringLiteral("003")));
+
+        TestDialogScript script;
+        script.form<frmKJQJ>([this, &role](frmKJQJ& f) {
+            // Both of the window's connections are his login's.
+            const QString sysName = inst->settings().physicalDatabaseName(test::Installation::systemDatabaseName());
+            Connection server = inst->openAsAdmin(db);
+            QVERIFY(server.scalar("SELECT 1 FROM pg_stat_activity WHERE datname = ? AND usename = ?", {sysName, role})
+                        .isValid());
+            QCOMPARE(f.Text1[0]->text(), QStringLiteral("测试公司"));
+            QCOMPARE(f.Text1[10]->text(), QStringLiteral("测试系统"));
+            f.Text1[1]->setText(QStringLiteral("北京路1号"));
+            f.Text1[8]->setText(QStringLiteral("T-9"));
+            QVERIFY(f.Command1_Click());
+            f.reject();
+        });
+        {
+            frmKJQJ form;
+            execModal(form);
+        }
+        QVERIFY(script.finished());
+        const RecordSet saved =
+            system().query("SELECT Address, TaxCode FROM KeepSystem_DataBases WHERE Number = '001'");
+        QCOMPARE(saved.first().string("Address"), QStringLiteral("北京路1号"));
+        QCOMPARE(saved.first().string("TaxCode"), QStringLiteral("T-9"));
+        QCOMPARE(account().scalar("SELECT Address FROM GY_CompanyInfo").toString(), QStringLiteral("北京路1号"));
+
+        // What his login cannot do on the system database by itself.
+        Connection own = Connection::open(inst->connectionText(test::Installation::systemDatabaseName()),
+                                          account::operatorRoleName(db, QStringLiteral("003")), QStringLiteral("w5"),
+                                          inst->settings());
+        const char* refused[] = {
+            "UPDATE KeepSystem_DataBases SET CoName = 'x'",
+            "SELECT CoName FROM KeepSystem_DataBases",
+            "SELECT * FROM xt_company_account_set('002')",
+            "SELECT xt_save_company_account_set('DBOFF', 'x', '', '', '', '', '', '', '', '', '')",
+        };
+        for (const char* statement : refused) {
+            try {
+                own.query(QString::fromLatin1(statement));
+                QFAIL(statement);
+            } catch (const DbError& e) {
+                QVERIFY2(e.nativeCode() == QLatin1String("42501"), statement);
+            }
+        }
+        QVERIFY(system().scalar("SELECT CoName FROM KeepSystem_DataBases WHERE Number = '002'").isNull());
+    }
 };
 
 int main(int argc, char** argv)

@@ -177,8 +177,11 @@ void Installation::dropOperatorLogins(const QStringList& kept)
 {
     Connection server = Connection::openPostgres(superuserParams());
     for (const QString& role : operatorLogins())
-        if (!kept.contains(role))
+        if (!kept.contains(role)) {
+            // What it holds on shared objects (CONNECT on the system database) goes first.
+            server.exec(QStringLiteral("DROP OWNED BY %1").arg(quoted(role)));
             server.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(quoted(role)));
+        }
 }
 
 QString Installation::keptFolder() const { return dir_.filePath(kKeptFolder); }
