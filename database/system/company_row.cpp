@@ -118,9 +118,13 @@ void makeCompanyRowFunctions(Connection& adminSys)
                   + QStringLiteral(" WHERE DataBasesName = p_database; GET DIAGNOSTICS n = ROW_COUNT; RETURN n; "
                                    "END $f$"));
     // Executable by whoever may connect (PUBLIC keeps EXECUTE): the check inside is the gate.
+    // CONNECT goes to the operators of this installation's account sets only: other
+    // installations on the same server (another prefix) keep their logins to themselves.
     const RecordSet operators = adminSys.query(
-        QStringLiteral("SELECT rolname FROM pg_roles "
-                       "WHERE shobj_description(oid, 'pg_authid') LIKE 'qorv-operator:%' ORDER BY rolname"));
+        QStringLiteral("SELECT r.rolname FROM pg_roles r WHERE shobj_description(r.oid, 'pg_authid') IN "
+                       "(SELECT 'qorv-operator:' || lower(?::text || btrim(DataBasesName)) FROM KeepSystem_DataBases) "
+                       "ORDER BY r.rolname"),
+        {InstallSettings::current().databasePrefix});
     for (const Row& r : operators)
         grantSystemDatabaseConnect(adminSys, r.string(QStringLiteral("rolname")), true);
     tx.commit();
