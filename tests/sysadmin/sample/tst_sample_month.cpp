@@ -70,8 +70,8 @@ private slots:
             QVERIFY(f.setFileTime(before, QFileDevice::FileModificationTime));
         }
         QProcess cmake;
-        cmake.start(QStringLiteral(QORV_CMAKE_COMMAND), {QStringLiteral("-DMONTH_FILE=") + monthFile,
-                                                         QStringLiteral("-P"), script});
+        cmake.start(QStringLiteral(QORV_CMAKE_COMMAND),
+                    {QStringLiteral("-DMONTH_FILE=") + monthFile, QStringLiteral("-P"), script});
         QVERIFY(cmake.waitForFinished());
         QCOMPARE(cmake.exitCode(), 0);
 
