@@ -59,7 +59,6 @@ class TstOwnLoginSaves : public QObject, public test::BaseWindowFixture
         account::reapplyRoleGrants(admin, QStringLiteral("01"));
     }
 
-private slots:
     // Operator 002's warehouse rights: "A1|B1", as stored.
     QString rightsOf002()
     {
@@ -99,6 +98,7 @@ private slots:
         QCOMPARE(rightsOf002(), after);
     }
 
+private slots:
     void initTestCase()
     {
         openRootvale(
