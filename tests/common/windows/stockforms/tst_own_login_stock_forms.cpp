@@ -67,7 +67,8 @@ void pressSaying(DocumentEntryForm& f, const char* key, const QStringList& messa
 
 void auditKey(DocumentEntryForm& f) { pressSaying(f, "shsh", {}); }
 
-const char* const kStockOfM1 = "SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'M1' AND WhCode = '01'";
+const char* const kStockOfM1 =
+    "SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = 'M1' AND WhCode = '01'";
 const QString kStoreFailed = QStringLiteral("保存过程中出现异常,程序自动恢复保存前状态!");
 
 const QHash<QString, Kind>& kinds()
@@ -154,8 +155,8 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
     void kinds_data()
     {
         QTest::addColumn<QString>("kind");
-        for (const char* name : {"purchase receipt", "material issue", "other receipt", "other issue", "transfer",
-                                    "count"})
+        for (const char* name :
+             {"purchase receipt", "material issue", "other receipt", "other issue", "transfer", "count"})
             QTest::newRow(name) << QString::fromLatin1(name);
     }
 
