@@ -303,7 +303,15 @@ void revokeOperatorGrants(Connection& admin, const QString& roleName)
         lockGrants(admin);
     admin.exec(QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %1").arg(role));
     admin.exec(QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %1").arg(role));
-    admin.exec(QStringLiteral("REVOKE ALL ON ALL FUNCTIONS IN SCHEMA public FROM %1").arg(role));
+    // Only the functions the role holds a grant on: a REVOKE on every function of the
+    // schema warns for each one the administrator does not own (the citext extension's).
+    const RecordSet functions = admin.query(
+        QStringLiteral("SELECT p.oid::regprocedure::text FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                       "WHERE n.nspname = 'public' AND EXISTS (SELECT 1 FROM aclexplode(p.proacl) a "
+                       "JOIN pg_roles r ON r.oid = a.grantee WHERE r.rolname = ?)"),
+        {roleName});
+    for (const Row& f : functions)
+        admin.exec(QStringLiteral("REVOKE ALL ON FUNCTION %1 FROM %2").arg(f.string(0), role));
     admin.exec(QStringLiteral("REVOKE ALL ON SCHEMA public FROM %1").arg(role));
     admin.exec(QStringLiteral("REVOKE ALL ON DATABASE %1 FROM %2").arg(quoted(admin.physicalName()), role));
     grantSystemDatabaseConnect(admin, roleName, false);

@@ -1,9 +1,14 @@
 // Base-data windows saving as the operator's own server login (PostgreSQL),
 // whose grants follow his role's functions: with the function the save goes
 // through as before; without it the server refuses the write and the window
-// shows it as any failed save, writing nothing, and stays usable. On SQLite
-// there is no login of his own and the windows save as they always did.
+// shows it as any failed save, writing nothing, and stays usable. The
+// warehouse window's rights dialogs write through the server's functions,
+// which check his role's right for themselves. On SQLite there is no login of
+// his own and the windows save as they always did.
+#include <QComboBox>
+#include <QListWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/plain_save_answer.h"
@@ -11,6 +16,8 @@
 #include "libs/base/gy_department.h"
 #include "libs/base/gy_person.h"
 #include "libs/base/gy_transfer_company.h"
+#include "libs/base/gy_warehouse.h"
+#include "libs/base/gy_warehouse_power.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
 #include "tests/libs/base/card_test.h"
@@ -21,9 +28,13 @@ using namespace qorv::rootvale;
 
 namespace {
 
-const QStringList kRights {QStringLiteral("Gy_Department"),      QStringLiteral("Gy_Department_Edit"),
-                           QStringLiteral("Gy_Person"),          QStringLiteral("Gy_Person_Edit"),
-                           QStringLiteral("Gy_TransferCompany"), QStringLiteral("Gy_TransferCompany_Edit")};
+const QStringList kRights {
+    QStringLiteral("Gy_Department"),  QStringLiteral("Gy_Department_Edit"), QStringLiteral("Gy_Person"),
+    QStringLiteral("Gy_Person_Edit"), QStringLiteral("Gy_TransferCompany"), QStringLiteral("Gy_TransferCompany_Edit"),
+    QStringLiteral("Gy_Warehouse"),   QStringLiteral("Gy_Warehouse_Power"), QStringLiteral("Gy_Warehouse_PersonPower")};
+
+// The failed grant or withdrawal of the one-warehouse dialog.
+const QString kGrantFailedText = QStringLiteral("保存过程中出现错误,请退出后重新进入!");
 
 template <class Window> void addCard(Window& w, const QString& code, const QString& name, const QString& expect)
 {
@@ -48,14 +59,63 @@ class TstOwnLoginSaves : public QObject, public test::BaseWindowFixture
         account::reapplyRoleGrants(admin, QStringLiteral("01"));
     }
 
+    // Operator 002's warehouse rights: "A1|B1", as stored.
+    QString rightsOf002()
+    {
+        QStringList held;
+        for (const Row& r :
+             conn->query(QStringLiteral("SELECT whcode FROM Gy_Whlimit WHERE czybm = '002' ORDER BY whcode")))
+            held << r.string(0).trimmed();
+        return held.join(QLatin1Char('|'));
+    }
+
+    // What the dialog does once as he presses its key, with the dialog's right taken from his
+    // role meanwhile (the administrator's console) on the server: the dialog shows `refused`
+    // and the rights stay as they were; with the right back the same press goes through and
+    // leaves `after`. On SQLite just the press that goes through.
+    void refusedThenDone(const std::function<void()>& press, const QString& right, const QString& refused,
+                         const QString& done, const QString& after)
+    {
+        if (inst->isPostgres()) {
+            const QString before = rightsOf002();
+            QStringList less = kRights;
+            less.removeAll(right);
+            grantOnly(less);
+            {
+                TestDialogScript script;
+                script.message(refused);
+                press();
+                QVERIFY2(script.finished(), qPrintable(script.report()));
+            }
+            QCOMPARE(rightsOf002(), before);
+            grantOnly(kRights);
+        }
+        TestDialogScript script;
+        if (!done.isEmpty())
+            script.message(done);
+        press();
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(rightsOf002(), after);
+    }
+
 private slots:
-    void initTestCase() { openRootvale(QStringLiteral("DBOWNLOGIN"), kRights, {}, true); }
+    void initTestCase()
+    {
+        openRootvale(
+            QStringLiteral("DBOWNLOGIN"), kRights,
+            [](Connection& c) {
+                c.exec("INSERT INTO Gy_Warehouse (WhCode, WhName) VALUES ('A1', '纸张库'), ('B1', '成品库')");
+            },
+            true);
+        addOperator(QStringLiteral("002"), QStringLiteral("李四"), QStringLiteral("01"), QString());
+    }
     void cleanupTestCase() { closeRootvale(); }
     void init()
     {
         for (const char* table : {"Rs_ExtendInfo", "Rs_BasicInfo", "Gy_Person", "Gy_Department"})
             conn->exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         conn->exec(QStringLiteral("DELETE FROM Gy_TransferCompany"));
+        conn->exec(QStringLiteral("DELETE FROM Gy_Whlimit"));
         roleHolds(kRights);
     }
 
@@ -116,6 +176,56 @@ private slots:
         roleHolds(kRights);
         test::pressSave(w, QStringLiteral("保存完毕!"));
         QCOMPARE(count("SELECT COUNT(*) FROM Gy_Department WHERE DeptCode = '02'"), 1);
+    }
+
+    // The one-warehouse dialog grants and withdraws through the server's functions: refused
+    // for his role's missing right, each says the dialog's failure, the lists and the rights
+    // stay; given back, the same dialog grants and withdraws.
+    void warehouseOperatorsDialogAsOwnLogin()
+    {
+        Gy_Warehouse w(*frame);
+        w.show();
+        w.CzxsGrid.select(w.findCodeRow("B1"), 1);
+        TestDialogScript script;
+        script.form<Gy_WarehousePower>([&](Gy_WarehousePower& d) {
+            QListWidgetItem* li = nullptr;
+            for (int i = 0; i < d.List2->count(); ++i)
+                if (d.List2->item(i)->data(Qt::UserRole).toString() == QLatin1String("002"))
+                    li = d.List2->item(i);
+            QVERIFY(li);
+            d.List2->setCurrentItem(li);
+            refusedThenDone([&] { d.CmdAdd[0]->click(); }, QStringLiteral("Gy_Warehouse_Power"), kGrantFailedText,
+                            QString(), QStringLiteral("B1"));
+            QCOMPARE(d.List1->count(), 1);
+            d.List1->setCurrentRow(0);
+            refusedThenDone([&] { d.CmdDel[0]->click(); }, QStringLiteral("Gy_Warehouse_Power"), kGrantFailedText,
+                            QString(), QString());
+            QCOMPARE(d.List1->count(), 0);
+            d.Command1->click();
+        });
+        w.key("Limit")->trigger();
+        QVERIFY2(script.finished(), qPrintable(script.report()));
+    }
+
+    // The one-operator dialog's save replaces his list through the server's function: refused,
+    // it says the failed save and the list stays; given back, it saves.
+    void operatorWarehousesDialogAsOwnLogin()
+    {
+        conn->exec("INSERT INTO Gy_Whlimit (czybm, whcode) VALUES ('002', 'A1')");
+        Gy_Warehouse w(*frame);
+        w.show();
+        TestDialogScript script;
+        script.form<Gy_WarehousePersonPower>([&](Gy_WarehousePersonPower& d) {
+            d.Cmb_Person->setEditText(QStringLiteral("002"));
+            d.key("sx")->trigger();
+            QCOMPARE(d.operatorCode(), QStringLiteral("002"));
+            d.TreeView->topLevelItem(0)->child(1)->setCheckState(0, Qt::Checked);   // B1 beside his A1
+            refusedThenDone([&] { d.key("bc")->trigger(); }, QStringLiteral("Gy_Warehouse_PersonPower"),
+                            plainSaveFailedText, QStringLiteral("保存完毕!"), QStringLiteral("A1|B1"));
+            d.key("tc")->trigger();
+        });
+        w.key("PersonLimit")->trigger();
+        QVERIFY2(script.finished(), qPrintable(script.report()));
     }
 };
 

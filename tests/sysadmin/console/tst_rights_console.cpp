@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <memory>
+
 #include "common/documents/rights/rights_store.h"
 #include "common/forms/frame/library_frame.h"
 #include "database/account/operator_roles.h"
@@ -27,10 +29,28 @@ class TstRightsConsole : public QObject
 {
     Q_OBJECT
 
+    // Each test's installation, dropped in cleanup() after the connections
+    // Keepdesk's frame and the console hold on its databases are closed, so
+    // that no open session is cut off by the database's drop.
+    std::unique_ptr<test::Installation> inst_;
+
 private slots:
+    void init() { inst_ = std::make_unique<test::Installation>(); }
+    void cleanup()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<rights::Xt_Control*>(w))
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // the console, deleted on close
+        LibraryFrame::of(Library::Keepdesk).setConnection({});
+        closeSystemConnection();
+        setServerLogin({});
+        inst_.reset();
+    }
+
     void userCommandOpensTheConsole()
     {
-        test::Installation inst;
+        test::Installation& inst = *inst_;
         inst.createSystemDatabase([](Connection& c) { createSystemDatabaseSchema(c); });
         setServerLogin({inst.server(), inst.adminUser(), inst.adminPassword()});
         setSystemConnection(inst.openAsAdmin(systemDatabaseName()));
@@ -92,8 +112,6 @@ private slots:
             QVERIFY(main.isVisible());
             QTRY_VERIFY(!console);
         }
-        closeSystemConnection();
-        setServerLogin({});
     }
 
     // On a server with logins of its own each operator the console makes,
@@ -101,7 +119,7 @@ private slots:
     // operator of an older account set gets one as the console opens.
     void operatorsLoginsFollowTheConsole()
     {
-        test::Installation inst;
+        test::Installation& inst = *inst_;
         if (!inst.isPostgres())
             QSKIP("the server's logins: PostgreSQL");
         inst.createSystemDatabase([](Connection& c) { createSystemDatabaseSchema(c); });
@@ -129,11 +147,6 @@ private slots:
         rights::deleteOperator(conn, "201");
         QVERIFY(!inst.operatorLogsIn("DBU2", "201", "pw-new"));
         QVERIFY(!loginRoleExists(conn, account::operatorRoleOf(conn, "201")));
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<rights::Xt_Control*>(w))
-                w->close();
-        closeSystemConnection();
-        setServerLogin({});
     }
 };
 
