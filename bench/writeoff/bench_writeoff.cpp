@@ -159,10 +159,14 @@ bool run(const char* engine)
     req.roleCode = QStringLiteral("R01");
     req.date = writeOffDate;
     const qint64 n = chosen.size();
-    // A first pair readies what the suite keeps between calls; what its write-off wrote is what
-    // every later write-off must write, and a cancellation leaves every line as it was.
+    // A first pair of each side readies what each keeps between calls: on PostgreSQL the plans of
+    // its statements too, made for the table as it stands then, so both sides plan on a table
+    // already written (a side planning first on the fresh table got another plan than the side
+    // planning after it). What the suite's write-off wrote is what every later write-off must
+    // write, and a cancellation leaves every line as it was.
     const QByteArray before = marks(c);
-    bool ok = writeOffReceiptLines(c, chosen, req).marked == n && markedLines(c) == n;
+    bool ok = plainMark(c, chosen, req, true) == n && plainMark(c, chosen, req, false) == n && marks(c) == before;
+    ok = ok && writeOffReceiptLines(c, chosen, req).marked == n && markedLines(c) == n;
     const QByteArray written = marks(c);
     ok = ok && cancelReceiptWriteOff(c, chosen, req).marked == n && marks(c) == before;
     bool same = true;

@@ -1,5 +1,7 @@
 #include "platform/db/bound_values.h"
 
+#include <algorithm>
+
 namespace qorv {
 
 QVariant orNull(const QString& text)
@@ -9,5 +11,13 @@ QVariant orNull(const QString& text)
 }
 
 QString placeholders(int n) { return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", ")); }
+
+int boundListLength(int n, int most)
+{
+    int length = 1;
+    while (length < n && length < most)
+        length *= 2;
+    return std::min(length, most);
+}
 
 }   // namespace qorv

@@ -8,8 +8,10 @@
 #include "platform/db/column_range.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
+#include "platform/db/statement_cache.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace qorv::settle {
@@ -35,31 +37,77 @@ void lockSettlementWriters(Connection& conn) { conn.lockName(QStringLiteral("set
 
 namespace {
 
-// Locks the rows `selectSql` selects by one id each, the ids in order, each once; false when one
-// of them no longer exists (the locks taken stay until the transaction ends).
-bool lockInIdOrder(Connection& conn, const QString& selectSql, QVector<qint64> ids)
+// Ids a statement of lockInIdOrder locks at most.
+constexpr int idsPerLock = 256;
+
+// `ids` ascending, each once.
+QVector<qint64> inOrder(QVector<qint64> ids)
 {
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    bool all = true;
-    for (qint64 id : ids)
-        if (conn.lockForUpdate(selectSql, {id}).isEmpty())
-            all = false;
-    return all;
+    return ids;
+}
+
+// Locks the rows `selectSql` selects by the ids of its "IN (%1)", ordered by the id: `ids`
+// (ascending, each once) in one statement for every idsPerLock of them. The rows are locked as
+// the statement hands them out, one after the other in id order as every writer takes them, in
+// a round trip for all of them rather than one for each. `leading` are the values of the "?"
+// before the list. Each locked row goes to `onRow` when given; the number of rows locked.
+qsizetype lockInIdOrder(Connection& conn, const QString& selectSql, const QVariantList& leading,
+                        const QVector<qint64>& ids, const std::function<void(const Row&)>& onRow = {})
+{
+    static const StatementCache<StatementShape, QString> texts;
+    qsizetype locked = 0;
+    for (qsizetype first = 0; first < ids.size(); first += idsPerLock) {
+        const int n = int(std::min<qsizetype>(idsPerLock, ids.size() - first));
+        const int length = boundListLength(n, idsPerLock);
+        QVariantList values = leading;
+        values.reserve(leading.size() + length);
+        for (int i = 0; i < length; ++i)
+            values << ids.at(first + std::min(i, n - 1));
+        conn.eachLockedRow(texts.of(conn, {selectSql, length}, [&] { return selectSql.arg(placeholders(length)); }),
+                           values, [&](const Row& r) {
+                               ++locked;
+                               if (onRow)
+                                   onRow(r);
+                           });
+    }
+    return locked;
 }
 
 }   // namespace
 
 bool lockReceiptHeaders(Connection& conn, QVector<qint64> documents)
 {
-    return lockInIdOrder(conn, QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID = ?"),
-                         std::move(documents));
+    const QVector<qint64> ids = inOrder(std::move(documents));
+    return lockInIdOrder(conn,
+                         QStringLiteral("SELECT InOutMainID FROM Gy_InOutMain WHERE InOutMainID IN (%1) "
+                                        "ORDER BY InOutMainID"),
+                         {}, ids)
+        == ids.size();
+}
+
+QSet<qint64> lockReceiptHeadersOfBill(Connection& conn, QVector<qint64> documents, const QString& billCode)
+{
+    QSet<qint64> ofBill;
+    lockInIdOrder(conn,
+                  QStringLiteral("SELECT InOutMainID, CASE WHEN BillCode = ? THEN 1 ELSE 0 END FROM Gy_InOutMain "
+                                 "WHERE InOutMainID IN (%1) ORDER BY InOutMainID"),
+                  {billCode}, inOrder(std::move(documents)), [&](const Row& r) {
+                      if (r.toInt(1) == 1)
+                          ofBill.insert(r.toInt64(0));
+                  });
+    return ofBill;
 }
 
 bool lockInvoiceHeadersInOrder(Connection& conn, QVector<qint64> headers)
 {
-    return lockInIdOrder(conn, QStringLiteral("SELECT InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceMainID = ?"),
-                         std::move(headers));
+    const QVector<qint64> ids = inOrder(std::move(headers));
+    return lockInIdOrder(conn,
+                         QStringLiteral("SELECT InvoiceMainID FROM Cg_InvoiceMain WHERE InvoiceMainID IN (%1) "
+                                        "ORDER BY InvoiceMainID"),
+                         {}, ids)
+        == ids.size();
 }
 
 ReceiptLine receiptLineFrom(const Row& r)

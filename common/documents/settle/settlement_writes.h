@@ -8,6 +8,7 @@
 #include "common/documents/settle/settlement_login.h"
 
 #include <QDate>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -38,6 +39,9 @@ void lockSettlementWriters(Connection& conn);
 // lock, so a receipt is never changed, deleted or unaudited under a settlement being written.
 // False when one of them no longer exists (the locks taken stay until the transaction ends).
 bool lockReceiptHeaders(Connection& conn, QVector<qint64> documents);
+// Locks the receipt headers as lockReceiptHeaders does and answers which of them are of bill
+// code `billCode`, as read under the lock.
+QSet<qint64> lockReceiptHeadersOfBill(Connection& conn, QVector<qint64> documents, const QString& billCode);
 
 // Locks the purchase invoice headers (Cg_InvoiceMain) in id order, as every writer of settlement
 // marks takes them after the writers' lock and before the receipt headers. False when one of them

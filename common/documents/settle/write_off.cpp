@@ -4,10 +4,12 @@
 #include "common/documents/settle/settlement_writes.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "database/account/settlement_terms.h"
+#include "platform/db/bound_values.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/record_set.h"
 #include "platform/db/retry.h"
+#include "platform/db/statement_cache.h"
 #include "platform/db/transaction.h"
 
 #include <QSet>
@@ -21,14 +23,15 @@ namespace {
 using settlement_terms::receiptLineUntouchedByBills;
 using settlement_terms::receiptLineWrittenOff;
 
-// Lines of purchase receipts only. A write-off takes a line no settlement bill touched and leaves
-// its settled quantity empty, which marks it written off; a cancellation gives back only such
-// lines, never one a settlement bill settled.
-const QString purchaseLine = QStringLiteral(
-    "EXISTS (SELECT 1 FROM Gy_InOutMain h WHERE h.InOutMainID = Gy_InOutSub.InOutMainID AND h.BillCode = '1201')");
+// A cancellation gives back only lines a write-off took, never one a settlement bill settled or
+// names. (A write-off takes a line no settlement bill touched and leaves its settled quantity
+// empty, which marks it written off.)
 const QString notByBill =
     QStringLiteral("NOT EXISTS (SELECT 1 FROM Kf_BalanceRelation r WHERE r.InOutMainID = Gy_InOutSub.InOutMainID "
                    "AND r.InOutSubID = Gy_InOutSub.InOutSubID)");
+
+// Only lines of purchase receipts are marked.
+const QString purchaseReceipt = QStringLiteral("1201");
 
 QVector<ReceiptLineKey> distinctPairs(const QVector<ReceiptLineKey>& chosen)
 {
@@ -40,24 +43,45 @@ QVector<ReceiptLineKey> distinctPairs(const QVector<ReceiptLineKey>& chosen)
     return pairs;
 }
 
-// `set` (with its values) on the chosen lines that meet `condition`, a statement per
-// writeOffPairsPerStatement pairs; the number of lines changed.
-qint64 markPairs(Connection& conn, const QVector<ReceiptLineKey>& pairs, const QString& set, const QVariantList& values,
-                 const QString& condition)
+// One statement of a mark: `set` on the lines of one receipt that are in an IN list of line ids
+// and meet `condition`, its text kept for each length of the list.
+struct MarkStatement
+{
+    QString set, condition;
+    StatementCache<int, QString> texts;
+
+    const QString& text(const Connection& conn, int length) const
+    {
+        return texts.of(conn, length, [&] {
+            return QStringLiteral("UPDATE Gy_InOutSub SET %1 WHERE InOutMainID = ? AND InOutSubID IN (%2) AND %3")
+                .arg(set, placeholders(length), condition);
+        });
+    }
+};
+
+// `statement` (after the values of its set, `values`) on the chosen lines (`pairs`, in order, each
+// once) of the receipts in `receipts`: one conditional update of each receipt's lines, by its id
+// and its line ids, writeOffPairsPerStatement lines at most, so that whatever plan the engine
+// makes, it reads no line of another receipt. (A list of pairs OR'd in one statement had the
+// engine test every pair against each line it read.) The list goes as long as it is, not filled
+// up to a few lengths, so that the engine plans for the number of lines chosen. The number of
+// lines changed.
+qint64 markPairs(Connection& conn, const QVector<ReceiptLineKey>& pairs, const QSet<qint64>& receipts,
+                 const MarkStatement& statement, const QVariantList& values)
 {
     qint64 changed = 0;
-    for (qsizetype first = 0; first < pairs.size(); first += writeOffPairsPerStatement) {
-        const qsizetype last = std::min<qsizetype>(pairs.size(), first + writeOffPairsPerStatement);
-        QString terms;
+    for (qsizetype first = 0, end = 0; first < pairs.size(); first = end) {
+        const qint64 document = pairs.at(first).document;
+        while (end < pairs.size() && pairs.at(end).document == document && end - first < writeOffPairsPerStatement)
+            ++end;
+        if (!receipts.contains(document))
+            continue;
         QVariantList params = values;
-        params.reserve(values.size() + 2 * (last - first));
-        for (qsizetype i = first; i < last; ++i) {
-            terms += i == first ? QStringLiteral("(InOutMainID = ? AND InOutSubID = ?)")
-                                : QStringLiteral(" OR (InOutMainID = ? AND InOutSubID = ?)");
-            params << pairs.at(i).document << pairs.at(i).line;
-        }
-        changed +=
-            conn.exec(QStringLiteral("UPDATE Gy_InOutSub SET %1 WHERE (%2) AND %3").arg(set, terms, condition), params);
+        params.reserve(values.size() + 1 + (end - first));
+        params << document;
+        for (qsizetype i = first; i < end; ++i)
+            params << pairs.at(i).line;
+        changed += conn.exec(statement.text(conn, int(end - first)), params);
     }
     return changed;
 }
@@ -82,9 +106,11 @@ WriteOffOutcome mark(Connection& conn, const QVector<ReceiptLineKey>& chosen, co
             settle::lockSettlementWriters(conn);
             QVector<qint64> documents;
             for (const ReceiptLineKey& k : pairs)
-                documents << k.document;
-            // A receipt gone meanwhile has no line left to mark.
-            settle::lockReceiptHeaders(conn, documents);
+                if (documents.isEmpty() || documents.last() != k.document)
+                    documents << k.document;
+            // A receipt gone meanwhile has no line left to mark; the bill codes are read under the
+            // lock, so a receipt's lines are marked only while it is a purchase receipt.
+            const QSet<qint64> purchases = settle::lockReceiptHeadersOfBill(conn, documents, purchaseReceipt);
             if (RoleRight(conn, request.roleCode, request.rightKey, request.trimRight) != 1)
                 throw NoRight {};
             qint64 changed = 0;
@@ -92,17 +118,17 @@ WriteOffOutcome mark(Connection& conn, const QVector<ReceiptLineKey>& chosen, co
                 int year = 0, period = 0;
                 if (auto refusal = documentPeriodRefusal(conn, request.date, year, period))
                     throw PeriodRefused {*refusal};
-                changed =
-                    markPairs(conn, pairs,
-                              QStringLiteral("BalanceDate = ?, BalanceYear = ?, BalancePeriod = ?, BalanceQuan = NULL"),
-                              {request.date, year, period},
-                              receiptLineUntouchedByBills(QStringLiteral("Gy_InOutSub")) + QStringLiteral(" AND ")
-                                  + purchaseLine);
+                static const MarkStatement writeOffs {
+                    QStringLiteral("BalanceDate = ?, BalanceYear = ?, BalancePeriod = ?, BalanceQuan = NULL"),
+                    receiptLineUntouchedByBills(QStringLiteral("Gy_InOutSub")),
+                    {}};
+                changed = markPairs(conn, pairs, purchases, writeOffs, {request.date, year, period});
             } else {
-                changed = markPairs(conn, pairs,
-                                    QStringLiteral("BalanceDate = NULL, BalanceYear = NULL, BalancePeriod = NULL"), {},
-                                    receiptLineWrittenOff(QStringLiteral("Gy_InOutSub")) + QStringLiteral(" AND ")
-                                        + purchaseLine + QStringLiteral(" AND ") + notByBill);
+                static const MarkStatement cancellations {
+                    QStringLiteral("BalanceDate = NULL, BalanceYear = NULL, BalancePeriod = NULL"),
+                    receiptLineWrittenOff(QStringLiteral("Gy_InOutSub")) + QStringLiteral(" AND ") + notByBill,
+                    {}};
+                changed = markPairs(conn, pairs, purchases, cancellations, {});
             }
             if (request.step)
                 request.step();

@@ -95,7 +95,7 @@ WriteOffOutcome writeOffReceiptLines(Connection& conn, const QVector<ReceiptLine
 WriteOffOutcome cancelReceiptWriteOff(Connection& conn, const QVector<ReceiptLineKey>& chosen,
                                       const WriteOffRequest& request);
 
-// Pairs per statement of the write-off (two values each).
+// Lines of one receipt a statement of the write-off or its cancellation marks at most.
 inline constexpr int writeOffPairsPerStatement = 400;
 
 }   // namespace qorv

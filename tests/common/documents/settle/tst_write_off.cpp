@@ -14,6 +14,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace qorv;
@@ -242,6 +243,37 @@ private slots:
         QCOMPARE(writeOffReceiptLines(*conn_, chosen, request()).marked, qint64(chosen.size()));
         QCOMPARE(marked(), chosen);
         QCOMPARE(cancelReceiptWriteOff(*conn_, chosen, request()).marked, qint64(chosen.size()));
+        QCOMPARE(marked(), Pairs {});
+    }
+
+    // A choice that takes several statements, of one receipt's lines or of the receipts' headers
+    // locked, among lines of another kind and of another receipt: every chosen purchase line is
+    // marked once and given back, no other.
+    void choicesBeyondOneStatement_data()
+    {
+        QTest::addColumn<int>("receipts");
+        QTest::addColumn<int>("linesEach");
+        QTest::newRow("one receipt's lines beyond a statement") << 1 << writeOffPairsPerStatement + 1;
+        QTest::newRow("receipts beyond one lock") << 300 << 1;
+    }
+    void choicesBeyondOneStatement()
+    {
+        QFETCH(int, receipts);
+        QFETCH(int, linesEach);
+        Pairs chosen {{2, 1}, {3, 1}};
+        for (int d = 10; d < 10 + receipts; ++d) {
+            test::addDocument(*conn_, d, "1201", "W1", QVector<test::DocLine>(linesEach, test::DocLine("M1", 1)));
+            for (int l = linesEach; l >= 1; --l)
+                chosen.prepend(ReceiptLineKey {d, l});
+        }
+        Pairs marks = chosen.mid(0, chosen.size() - 2);
+        std::sort(marks.begin(), marks.end(), [](const ReceiptLineKey& a, const ReceiptLineKey& b) {
+            return a.document != b.document ? a.document < b.document : a.line < b.line;
+        });
+        marks.prepend(ReceiptLineKey {2, 1});
+        QCOMPARE(writeOffReceiptLines(*conn_, chosen, request()).marked, qint64(marks.size()));
+        QCOMPARE(marked(), marks);
+        QCOMPARE(cancelReceiptWriteOff(*conn_, chosen, request()).marked, qint64(marks.size()));
         QCOMPARE(marked(), Pairs {});
     }
 
