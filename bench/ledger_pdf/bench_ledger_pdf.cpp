@@ -301,7 +301,9 @@ public:
             const QString sql =
                 QStringLiteral("SELECT InOutMainID, InOutSubID, MArea FROM Gy_InOutSub WHERE (InOutMainID, "
                                "InOutSubID) IN (VALUES ")
-                + QStringList(count, QStringLiteral("(?, ?)")).join(QStringLiteral(", ")) + QLatin1Char(')');
+                + QStringList(count, QStringLiteral("(CAST(? AS BIGINT), CAST(? AS BIGINT))"))
+                      .join(QStringLiteral(", "))
+                + QLatin1Char(')');
             if (!q->prepare(sql))
                 throw DbError(DbError::Other, q->lastError().text());
         }
