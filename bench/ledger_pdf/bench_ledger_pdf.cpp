@@ -298,12 +298,11 @@ public:
         if (q == byCount_.end()) {
             q = byCount_.insert(count, QSqlQuery(db_));
             q->setForwardOnly(true);
-            const QString sql =
-                QStringLiteral("SELECT InOutMainID, InOutSubID, MArea FROM Gy_InOutSub WHERE (InOutMainID, "
-                               "InOutSubID) IN (VALUES ")
+            // The keys as a table the lines are joined to, each probing the lines' primary key.
+            const QString sql = QStringLiteral("SELECT s.InOutMainID, s.InOutSubID, s.MArea FROM (VALUES ")
                 + QStringList(count, QStringLiteral("(CAST(? AS BIGINT), CAST(? AS BIGINT))"))
                       .join(QStringLiteral(", "))
-                + QLatin1Char(')');
+                + QStringLiteral(") k JOIN Gy_InOutSub s ON s.InOutMainID = k.column1 AND s.InOutSubID = k.column2");
             if (!q->prepare(sql))
                 throw DbError(DbError::Other, q->lastError().text());
         }
