@@ -30,8 +30,8 @@
 // prepared QSqlQuery kept on the connection (on PostgreSQL prepared afresh after five runs,
 // planned for each run's pattern), every row read. It sends no count before its statement and
 // runs it in no read-only transaction: those are the suite's choice of text and its guard of a
-// stored query. The first column of every row both sides give is compared once before the
-// timing ("same", or WRONG).
+// stored query. The first column of every row both sides give is compared after every timed
+// pair of runs, untimed ("same", or WRONG).
 // The "sent" column gives the statements a run sends.
 // The bench also prints the indexes the plan of the suite's statement reads (EXPLAIN; on
 // PostgreSQL with ANALYZE, and the server's execution time), and the time of the search as it
@@ -151,9 +151,11 @@ double mean(const QVector<double>& v)
 double slowest(const QVector<double>& v) { return v.isEmpty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
 // Median milliseconds of `runs` runs of each, after three warm-up runs of each; the two take
-// turns, so that whatever else the machine does falls on both alike.
+// turns, so that whatever else the machine does falls on both alike. `afterEach`, untimed,
+// follows each timed pair.
 QPair<double, double> timeBoth(int runs, const std::function<int()>& first, int* firstRows,
-                               const std::function<int()>& second, int* secondRows)
+                               const std::function<int()>& second, int* secondRows,
+                               const std::function<void()>& afterEach = {})
 {
     for (int i = 0; i < 3; ++i) {
         *firstRows = first();
@@ -168,6 +170,8 @@ QPair<double, double> timeBoth(int runs, const std::function<int()>& first, int*
         t.restart();
         *secondRows = second();
         b << t.nsecsElapsed() / 1e6;
+        if (afterEach)
+            afterEach();
     }
     return {median(a), median(b)};
 }
@@ -741,9 +745,11 @@ void run(const char* engine, int rows, int runs)
         // The plain program's statement, kept prepared as a careful engineer keeps it (on
         // PostgreSQL prepared afresh every fifth run, so that each is planned for its pattern).
         Bare plain(conn, s.plain.sql, false);
-        const bool same = suiteKeys(conn, s) == plain.keys(s.plain.params);
+        bool same = true;
+        const auto compared = [&] { same = same && suiteKeys(conn, s) == plain.keys(s.plain.params); };
         const auto [suite, bareMs] = timeBoth(
-            runs, [&] { return suiteRun(conn, s); }, &suiteRows, [&] { return plain.run(s.plain.params); }, &bareRows);
+            runs, [&] { return suiteRun(conn, s); }, &suiteRows, [&] { return plain.run(s.plain.params); }, &bareRows,
+            compared);
         // Before: PostgreSQL got the text as written (citext's LIKE); SQLite had no index of
         // the names, so a lookup's "code or name" read every row.
         QString beforeText = s.before;
