@@ -10,12 +10,12 @@
 //     same page made in a plain loop (the opening, each movement with its running balance, the
 //     month's and year's totals), its lines and closing compared. Median of 31 in turns.
 //   - The monthly report window's load after its dialog's OK (KF_FrmMonthReport, timed from
-//     RefreshList until its loader says every row is in) beside the fair bare of the statements
-//     a load of it sent, recorded (bench/common/recorded_list.h): the lookups of the class
-//     coding scheme replayed, then the fair bare list on the list's statement (the same rows
-//     made into the texts of the window's grid columns in a plain model in a view of the same
-//     size, the cells the window makes from several fields of a row by plain routines here):
-//     first screen and full load, best of three taking turns.
+//     RefreshList until its loader says every row is in) beside a plain program's statement of
+//     its own (plainReportStatement: the same rows per material and grade of the operator's
+//     warehouses and their total, from the tables), read into the texts of the window's grid
+//     columns in a plain model in a view of the same size (the cells the window makes from
+//     several fields of a row by plain routines here): first screen and full load, best of
+//     three taking turns, the texts of every row compared after each ("same", or WRONG).
 // QORV_BENCH_ONLY=list (or bare, or model) runs only the window's loads (or only the fair bare's,
 // or the bare QSqlQueryModel's, on its statement) after the balance engine's figures and prints
 // the peak memory they took, for two such processes to be compared, after the heap the window's
@@ -27,7 +27,6 @@
 #include "bench/common/account_set.h"
 #include "bench/common/bench_frame.h"
 #include "bench/common/document_list_bench.h"
-#include "bench/common/recorded_list.h"
 #include "bench/common/plain_books.h"
 #include "bench/common/timing.h"
 #include "bench/common/window_bench.h"
@@ -63,7 +62,7 @@ namespace {
 // The report window's cells made from several fields of a row (a material's row, a class
 // subtotal, the total), written plainly for the fair bare: the same texts from the same fields,
 // the class code cut to the levels of the class coding scheme (found once, beforehand, where the
-// window finds them at each load in the lookups the bare replays).
+// window finds them at each load).
 bench::PlainFromRow plainReportCells(Connection& c)
 {
     bool scheme = false;
@@ -106,6 +105,55 @@ bench::PlainFromRow plainReportCells(Connection& c)
         }
         return b;
     };
+}
+
+// The plain program's statement for the monthly report window: per material and grade of the
+// operator's warehouses the balance before `from`, the receipts and issues of the span (the
+// posted lines, the stock corrections and, where the account set takes them in, the opening
+// stock); a material and grade shown when it moved in the span or held stock before it. The
+// total of the rows first, then the rows by the top class of their material (its first
+// `classPrefix` characters), material and grade; the columns named as the window's fields.
+// Its values: plainReportValues().
+QString plainReportStatement(int classPrefix)
+{
+    return QStringLiteral(
+               "WITH x AS ("
+               "SELECT s.MNumber, COALESCE(s.GradeCode, '') AS GradeCode, "
+               "CASE WHEN h.BillDate < ? THEN 0 ELSE 1 END AS Ph, COALESCE(s.FactReceiptQuan, 0) AS Rcv, "
+               "COALESCE(s.FactIssueQuan, 0) AS Iss "
+               "FROM Gy_InOutSub s JOIN Gy_InOutMain h ON h.InOutMainID = s.InOutMainID "
+               "WHERE h.WhCode IN (SELECT whcode FROM Gy_Whlimit WHERE czybm = ?) AND h.BillDate < ? "
+               "AND EXISTS (SELECT 1 FROM Kf_NowQuanMove p WHERE p.InOutMainID = h.InOutMainID) "
+               "UNION ALL SELECT MNumber, COALESCE(GradeCode, ''), CASE WHEN AdjustTime < ? THEN 0 ELSE 1 END, "
+               "CASE WHEN Quan > 0 THEN Quan ELSE 0 END, CASE WHEN Quan < 0 THEN -Quan ELSE 0 END "
+               "FROM Kf_NowQuanAdjust WHERE WhCode IN (SELECT whcode FROM Gy_Whlimit WHERE czybm = ?) "
+               "AND AdjustTime < ? "
+               "UNION ALL SELECT o.MNumber, COALESCE(o.gradecode, ''), 0, COALESCE(o.Quan, 0), 0 FROM Kf_StartSub o "
+               "JOIN KF_StartMain sm ON sm.StartMainId = o.StartMainId "
+               "WHERE sm.WhCode IN (SELECT whcode FROM Gy_Whlimit WHERE czybm = ?) "
+               "AND EXISTS (SELECT 1 FROM Gy_AccInformation WHERE SystemCode = 'KF' AND ItemCode = 'KFStartIntoQuan' "
+               "AND ItemValue = '1')), "
+               "r AS (SELECT MNumber, GradeCode, SUM(CASE WHEN Ph = 0 THEN Rcv - Iss ELSE 0 END) AS Opening, "
+               "SUM(CASE WHEN Ph = 1 THEN Rcv ELSE 0 END) AS Receipts, SUM(CASE WHEN Ph = 1 THEN Iss ELSE 0 END) "
+               "AS Issues FROM x GROUP BY MNumber, GradeCode "
+               "HAVING SUM(Ph) > 0 OR ABS(SUM(CASE WHEN Ph = 0 THEN Rcv - Iss ELSE 0 END)) > 0.000001) "
+               "SELECT 1 AS Tot, 2 AS Line, NULL AS TopClass, NULL AS MatKey, NULL AS GradeKey, NULL AS MName, "
+               "NULL AS Model, NULL AS PrimaryUnitName, NULL AS GradeName, NULL AS MatClass, NULL AS ClassCode, "
+               "NULL AS ClassName, '' AS TotalCaption, '' AS WhName, '' AS MAreaName, SUM(Opening) AS Opening, "
+               "SUM(Receipts) AS Receipts, SUM(Issues) AS Issues, SUM(Opening) + SUM(Receipts) - SUM(Issues) AS Closing "
+               "FROM r HAVING COUNT(*) > 0 "
+               "UNION ALL SELECT 0, 0, SUBSTR(COALESCE(m.InvSortCode, ''), 1, %1), r.MNumber, r.GradeCode, m.MName, "
+               "m.model, m.primaryunitname, g.gradename, m.InvSortCode, NULL, NULL, '', '', '', r.Opening, "
+               "r.Receipts, r.Issues, r.Opening + r.Receipts - r.Issues "
+               "FROM r LEFT JOIN Gy_Material m ON m.MNumber = r.MNumber LEFT JOIN qc_grade g ON g.gradecode = r.GradeCode "
+               "ORDER BY 1 DESC, 3, 4, 5")
+        .arg(classPrefix);
+}
+
+QVariantList plainReportValues(const QString& operatorCode, const QDate& from, const QDate& to)
+{
+    const QDate end = to.addDays(1);
+    return {from, operatorCode, end, from, operatorCode, end, operatorCode};
 }
 
 // The documents written, from the command line's first argument (10,000).
@@ -370,36 +418,39 @@ void run(const char* engine)
         bench::compareWithBareList(c, *report.list, 3, "", "", plainReportCells(c));
         return;
     }
-    // The window beside the fair bare of the statements a load of it sent: the lookups of the class
-    // coding scheme replayed, then the list's own statement (the operator's warehouses as its
-    // condition) read into the same rows of texts in a plain model.
+    // The window beside the plain program's statement (plainReportStatement) read into the texts
+    // of the window's grid columns in a plain model; the texts of every row compared after each round.
     const bench::PlainFromRow plainCells = plainReportCells(c);
+    bool scheme = false;
+    const QVector<int> levels = stockvale::classLevelLengths(c, scheme);
+    const QString plainStatement = plainReportStatement(scheme && !levels.isEmpty() ? levels.first() : 2);
+    const QVariantList plainValues = plainReportValues(frame.login().OperatorCode, from, to);
+    const bench::PlainListLoad load =
+        bench::besidePlainList(c, *report.list, plainStatement, plainValues, 3, plainCells);
     int left = 0;
-    bench::BareColumns shown;
-    const std::optional<bench::RecordedListLoad> load =
-        bench::besideItsRecordedLoad(c, *report.list, 3, [&](DocumentListWindow& list) {
-            shown = bench::listColumns(list, &left, plainCells);
-            return shown;
-        });
-    if (!load) {
-        std::printf("%-10s the window's load sent no statement: no fair bare\n", engine);
-        return;
-    }
-    const bench::ListBesideBare& f = load->figures;
-    const bench::Statement& listStatement = load->sent.last();
-    std::printf("%-10s monthly report window beside the fair bare of its %d statements (best of 3 in turns):\n", engine,
-                int(load->sent.size()));
+    const bench::BareColumns shown = bench::listColumns(*report.list, &left, plainCells);
+    const bench::ListBesideBare& f = load.figures;
+    std::printf("%-10s monthly report window beside a plain statement of its own (best of 3 in turns):\n", engine);
     bench::printBesideBare(f, "", "   (goal <= 1.50x)");
-    std::printf("  rows: bare %d, list %d, cap %d; resident %.0f MB\n", f.bare.rows, f.list.rows, report.list->rowCap(),
-                residentMB());
-    std::printf("  cells a row: %d by the loader, %d by the window's row fill, made alike by the bare (%d left out)\n",
+    std::printf("  rows: plain %d, list %d, cap %d; resident %.0f MB; %d cells a row compared: %s\n", f.bare.rows,
+                f.list.rows, report.list->rowCap(), residentMB(), load.cells,
+                load.difference.isEmpty() ? "same" : qPrintable(QStringLiteral("WRONG, ") + load.difference));
+    std::printf("  cells a row: %d by the loader, %d by the window's row fill, made alike by the plain program (%d "
+                "left out)\n",
                 int(shown.columns.size()), int(shown.filled.size()), left);
     // With QORV_BENCH_EXPLAIN set, the plans of the engine's statement and of the window's.
     if (qEnvironmentVariableIsSet("QORV_BENCH_EXPLAIN")) {
         const QString explain =
             c.isPostgres() ? QStringLiteral("EXPLAIN (ANALYZE, BUFFERS) ") : QStringLiteral("EXPLAIN QUERY PLAN ");
-        bench::Statement engineStatement;
+        struct Sent
+        {
+            QString text;
+            QVariantList values;
+        };
+        Sent engineStatement;
         engineStatement.text = balanceStatement(q, engineStatement.values);
+        Sent listStatement;
+        listStatement.text = report.list->listStatement(listStatement.values);
         for (const auto& [what, st] : {std::pair {"engine", engineStatement}, std::pair {"window", listStatement}}) {
             const QString& text = st.text;
             std::printf("---- %s: %s\n", what, qPrintable(text));

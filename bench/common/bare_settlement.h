@@ -2,8 +2,8 @@
 
 // What a settlement benchmark does between its runs: every settlement taken back, every receipt
 // line open again and the counters the run draws from put back where they stood, so that each
-// run of the suite's settlement, and each replay of its recorded statements
-// (bench/common/replay.h), finds the same books and draws the same ids and numbers.
+// run of the suite's settlement, and each run of the plain settlement beside it
+// (bench/common/plain_settlement.h), finds the same books and draws the same ids and numbers.
 //
 //   const bench::SettlementCounters counters = bench::settlementCounters(c);
 //   ... a run ...

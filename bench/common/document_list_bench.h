@@ -201,6 +201,85 @@ inline ListBesideBare bestBesideBare(Connection& conn, DocumentListWindow& list,
     return f;
 }
 
+// The texts a list window shows in the grid columns `shown` fills, one list a data row (the
+// total row left out), the other columns empty.
+inline QVector<QStringList> shownTexts(DocumentListWindow& list, const BareColumns& shown)
+{
+    QVector<int> cols;
+    for (const ListColumn& c : shown.columns)
+        cols << c.col;
+    for (const BareFilledCell& c : shown.filled)
+        cols << c.col;
+    QVector<QStringList> rows;
+    for (int r = list.CxbbGrid.fixedRows(); r < list.CxbbGrid.rows(); ++r) {
+        if (!list.isDataRow(r))
+            continue;
+        QStringList texts(shown.gridColumns);
+        for (const int c : std::as_const(cols))
+            if (c >= 0 && c < shown.gridColumns)
+                texts[c] = list.CxbbGrid.textMatrix(r, c).trimmed();
+        rows << texts;
+    }
+    return rows;
+}
+
+// Where a plain program's rows differ from those a list shows, in the grid columns `shown`
+// fills: empty when they are the same, else the first row and column that differ with both texts.
+inline QString firstDifference(const QVector<QStringList>& listed, const QVector<QStringList>& plain,
+                               const BareColumns& shown)
+{
+    if (listed.size() != plain.size())
+        return QStringLiteral("%1 rows listed, %2 by the plain program").arg(listed.size()).arg(plain.size());
+    QVector<int> cols;
+    for (const ListColumn& c : shown.columns)
+        cols << c.col;
+    for (const BareFilledCell& c : shown.filled)
+        cols << c.col;
+    for (qsizetype r = 0; r < plain.size(); ++r)
+        for (const int c : std::as_const(cols)) {
+            if (c < 0 || c >= shown.gridColumns)
+                continue;
+            const QString a = listed.at(r).value(c), b = plain.at(r).value(c).trimmed();
+            if (a != b)
+                return QStringLiteral("row %1, column %2: listed \"%3\", plain \"%4\"").arg(r + 1).arg(c).arg(a, b);
+        }
+    return QString();
+}
+
+// A list window's load beside a plain program's: its own statement `plainSql` with `values`
+// (the same rows in the same order, its columns named as the list's fields) read by the fair
+// bare (fairBareList) into the texts of the list's own grid columns, and a bare QSqlQueryModel
+// on the same statement; one warm-up of each, then `runs` rounds taking turns, the texts of
+// every row compared with the list's after each (`difference` the first that differed, empty
+// when none did).
+struct PlainListLoad
+{
+    ListBesideBare figures;
+    QString difference;
+    int cells = 0;   // grid columns compared
+};
+
+inline PlainListLoad besidePlainList(Connection& conn, DocumentListWindow& list, const QString& plainSql,
+                                     const QVariantList& values, int runs, const PlainFromRow& plainFromRow = {})
+{
+    const QSize size = list.CxbbGrid.viewport()->size();
+    timeDocumentList(list);
+    const BareColumns shown = listColumns(list, nullptr, plainFromRow);
+    PlainListLoad r;
+    r.cells = int(shown.columns.size() + shown.filled.size());
+    QVector<QStringList> plain;
+    fairBareList(conn, plainSql, size, values, 100, shown);
+    bareList(conn, plainSql, size, false, values);
+    for (int i = 0; i < runs; ++i) {
+        r.figures.bare.keepBest(fairBareList(conn, plainSql, size, values, 100, shown, &plain));
+        r.figures.model.keepBest(bareList(conn, plainSql, size, false, values));
+        r.figures.list.keepBest(timeDocumentList(list));
+        if (r.difference.isEmpty())
+            r.difference = firstDifference(shownTexts(list, shown), plain, shown);
+    }
+    return r;
+}
+
 // The table of first screen and full load; `firstGoal` and `fullGoal` follow their lines.
 inline void printBesideBare(const ListBesideBare& f, const char* firstGoal, const char* fullGoal)
 {

@@ -260,6 +260,7 @@ public:
         m_rows.append(std::move(rows));
         endInsertRows();
     }
+    const QVector<QStringList>& rows() const { return m_rows; }
 
 private:
     int m_columns;
@@ -460,8 +461,10 @@ inline QString bareFilledText(const BareFilledCell& c, const QVariant& v, const 
 // and adds no total row or count label at the end. Like a list that is loaded again, it keeps
 // the rows of its last load until its first screen is painted, then frees them in the timed
 // span before it puts the rest (the grid frees the rows it dropped once the next were painted).
+// `putTexts`, when given, gets the texts of every row it put, one a grid column.
 inline Figures fairBareList(Connection& conn, const QString& sql, QSize size, const QVariantList& params = {},
-                            int firstScreen = 100, const BareColumns& shown = {})
+                            int firstScreen = 100, const BareColumns& shown = {},
+                            QVector<QStringList>* putTexts = nullptr)
 {
     // The rows of the last load, as the list keeps them until it is loaded again.
     static std::unique_ptr<TextRowsModel> lastLoad;
@@ -550,6 +553,8 @@ inline Figures fairBareList(Connection& conn, const QString& sql, QSize size, co
     QCoreApplication::processEvents();
     f.allRows = f.allTexts = v.clock.nsecsElapsed() / 1e6;
     f.rows = model.rowCount();
+    if (putTexts)
+        *putTexts = model.rows();
     v.view.setModel(nullptr);
     lastLoad = std::move(kept);
     return f;

@@ -2,14 +2,13 @@
 // on two of every three, a material issue on every fourth, profit rows on every fifth) and
 // 2,000 paid purchase receipts: the work-order receipt statement, the business summary, the
 // supplier summary and the profit analysis, each its window's load after the dialog's OK (the
-// date boxes emptied, so every row is asked for), beside the fair bare of the statements a load
-// of it sent, recorded (bench/common/recorded_list.h): any lookups before the list's statement
-// replayed, then the list's own statement, as the engine got it and with the values the data
-// layer bound, read by a forward-only query whose cells' texts are made as they are read, in a
-// QTableView of the same size; a bare QSqlQueryModel's figures follow for comparison. The
-// profit analysis (the view yw_v_cbfx) takes three times the rounds, and prints as an extra line,
-// not a baseline, a plainer query written by hand that joins the tables directly (no view, fewer
-// COALESCE and TRIM terms), read the same way. Figures only; nothing asserted.
+// date boxes emptied, so every row is asked for), beside a plain program reading the same rows
+// with a statement of its own from the tables themselves (no view of the suite's, no statement
+// of its data layer), read by a forward-only query whose cells' texts are made as they are read
+// into the list's grid columns, in a QTableView of the same size; a bare QSqlQueryModel's
+// figures on the plain statement follow for comparison. After every round the texts of every
+// row's cells are compared with the list's ("same", or WRONG with the first difference). The
+// profit analysis takes three times the rounds. Figures only; nothing asserted.
 //
 // SQLite in a temporary folder, then PostgreSQL when the environment names the test server.
 // Optional arguments: work orders (10000), runs of each (5; the best run counts).
@@ -19,7 +18,6 @@
 #include "bench/common/timing.h"
 #include "bench/common/bulk_insert.h"
 #include "bench/common/document_list_bench.h"
-#include "bench/common/recorded_list.h"
 #include "bench/common/window_bench.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/forms/frame/library_profile.h"
@@ -110,64 +108,96 @@ void fill(Connection& c, int orders)
                        QStringLiteral("Gy_InOutSub"), QStringLiteral("yw_lrtjHZ")});
 }
 
-// A list's load beside the fair bare of the statements a load of it sent (recorded): the list's
-// statement read into texts in a plain model; `rounds` taking turns, the best of each.
+// The plain programs' statements: each its list's rows from the tables themselves, in the same
+// order up to the list's cap of 10,000, the columns named as the list's fields.
+
+// The receipts against work orders with their work order's customer, product and amount.
+QString plainReceipts(bool invoicedOnly)
+{
+    return QStringLiteral("SELECT m.gdh AS scdh, m.Fdate, g.khmc, g.yjmc, g.yjsl, g.yjdw, g.yszj, m.Dmoney, m.Sman "
+                          "FROM YW_receiveMeony m LEFT JOIN YW_printGD g ON g.scdh = m.gdh WHERE m.skbz = 'scd'%1 "
+                          "ORDER BY m.gdh, m.ID LIMIT 10000")
+        .arg(invoicedOnly ? QStringLiteral(" AND g.ifkp = '是'") : QString());
+}
+
+// Per customer, over the audited work orders: receivable, received, still owed, written off by
+// discount.
+QString plainBusinessSummary(bool invoicedOnly)
+{
+    return QStringLiteral(
+               "SELECT ROW_NUMBER() OVER (ORDER BY g.khmc) AS xh, g.khmc, SUM(COALESCE(g.yszj, 0)) AS ysk, "
+               "SUM(COALESCE(r.received, 0)) AS yjsk, "
+               "SUM(COALESCE(g.yszj, 0) - COALESCE(r.received, 0) - CASE WHEN g.ifJZ <> 0 THEN COALESCE(g.jzje, 0) "
+               "ELSE 0 END) AS wsk, SUM(CASE WHEN g.ifJZ <> 0 THEN COALESCE(g.jzje, 0) ELSE 0 END) AS jzje "
+               "FROM YW_printGD g LEFT JOIN (SELECT gdh, SUM(COALESCE(Dmoney, 0)) AS received FROM YW_receiveMeony "
+               "WHERE skbz = 'scd' GROUP BY gdh) r ON r.gdh = g.scdh WHERE TRIM(g.Checker) <> ''%1 "
+               "GROUP BY g.khmc ORDER BY g.khmc LIMIT 10000")
+        .arg(invoicedOnly ? QStringLiteral(" AND g.ifkp = '是'") : QString());
+}
+
+// Per supplier, over the audited purchase receipts (a red one negative): due, paid, the rest of
+// an open receipt, the rest left of a settled one.
+const QString kPlainSupplierSummary = QStringLiteral(
+    "SELECT ROW_NUMBER() OVER (ORDER BY sp.suppliername) AS xh, sp.suppliername AS khmc, "
+    "SUM(x.sign * COALESCE(x.allMoney, 0)) AS ysk, SUM(x.sign * COALESCE(x.jieqing, 0)) AS yjsk, "
+    "SUM(CASE WHEN x.ifJZ = 0 THEN x.sign * (COALESCE(x.allMoney, 0) - COALESCE(x.jieqing, 0)) ELSE 0 END) AS wsk, "
+    "SUM(CASE WHEN x.ifJZ <> 0 THEN x.sign * (COALESCE(x.allMoney, 0) - COALESCE(x.jieqing, 0)) ELSE 0 END) AS jzje "
+    "FROM (SELECT SupplierCode, allMoney, jieqing, COALESCE(ifJZ, 0) AS ifJZ, "
+    "CASE COALESCE(RedBlueFlag, 0) WHEN 0 THEN 1 WHEN 1 THEN -1 ELSE 0 END AS sign "
+    "FROM Gy_InOutMain WHERE BillCode = '1201' AND KFChecker <> '') x "
+    "LEFT JOIN Gy_Supplier sp ON sp.suppliercode = x.SupplierCode "
+    "GROUP BY sp.suppliername ORDER BY sp.suppliername LIMIT 10000");
+
+// Per audited work order its charges, costs (material issued to it, outsourcing and labour from
+// its profit rows) and what follows from them: total cost, profit on what was received,
+// received, still owed, profit on what is owed, the discount, and the reprint flags the list
+// colours its rows by.
+QString plainProfit(bool invoicedOnly)
+{
+    return QStringLiteral(
+               "SELECT g.scdh, g.yjmc, g.khmc, g.sjf, g.bf, g.ysf, g.clf, g.jgf, g.yssf, g.qtfy, "
+               "COALESCE(g.yszj, 0) AS yszj, COALESCE(i.clcb, 0) AS clcb, COALESCE(p.wxcb, 0) AS wxcb, "
+               "COALESCE(p.rgcb, 0) AS rgcb, "
+               "COALESCE(i.clcb, 0) + COALESCE(p.wxcb, 0) + COALESCE(p.rgcb, 0) AS zcb, "
+               "COALESCE(r.received, 0) - (COALESCE(i.clcb, 0) + COALESCE(p.wxcb, 0) + COALESCE(p.rgcb, 0)) AS lrsk, "
+               "COALESCE(r.received, 0) AS jieqing, "
+               "CASE WHEN g.ifJZ = 0 THEN COALESCE(g.yszj, 0) - COALESCE(r.received, 0) END AS wsk, "
+               "COALESCE(g.yszj, 0) - (COALESCE(i.clcb, 0) + COALESCE(p.wxcb, 0) + COALESCE(p.rgcb, 0)) AS lrys, "
+               "g.jbr, CASE WHEN COALESCE(g.ifJZ, 1) <> 0 THEN COALESCE(g.jzje, 0) END AS yhje, g.ifCY, g.ifBY "
+               "FROM YW_printGD g "
+               "LEFT JOIN (SELECT gdh, SUM(COALESCE(Dmoney, 0)) AS received FROM YW_receiveMeony WHERE skbz = 'scd' "
+               "GROUP BY gdh) r ON r.gdh = g.scdh "
+               "LEFT JOIN (SELECT h.IssueNum, SUM(COALESCE(s.IssueMoney, 0)) AS clcb FROM Gy_InOutMain h "
+               "JOIN Gy_InOutSub s ON s.InOutMainID = h.InOutMainID WHERE h.BillCode = '1204' "
+               "AND TRIM(h.KFChecker) <> '' GROUP BY h.IssueNum) i ON i.IssueNum = g.scdh "
+               "LEFT JOIN (SELECT scdh, SUM(COALESCE(wxcb, 0)) AS wxcb, SUM(COALESCE(rgcb, 0)) AS rgcb FROM yw_lrtjHZ "
+               "GROUP BY scdh) p ON p.scdh = g.scdh "
+               "WHERE TRIM(g.Checker) <> ''%1 ORDER BY g.scdh LIMIT 10000")
+        .arg(invoicedOnly ? QStringLiteral(" AND g.ifkp = '是'") : QString());
+}
+
+// A list's load beside the plain program's statement `plain`, `rounds` taking turns, the best
+// of each; the texts of every row compared after each round.
 template <class List, class Query>
-void benchList(LibraryFrame& frame, Connection& conn, const char* title, int rounds, const QString& extra = {})
+void benchList(LibraryFrame& frame, Connection& conn, const char* title, int rounds, const QString& plain)
 {
     auto o = bench::openDocumentList<List, Query>(frame, [](Query& q) {
         q.setText(0, QString());
         q.setText(1, QString());
     });
-    const std::optional<bench::RecordedListLoad> load = bench::besideItsRecordedLoad(conn, *o.list, rounds);
-    if (!load) {
-        std::printf(" %s: its load sent no statement, no fair bare\n", title);
-        return;
-    }
-    std::printf(" %s (the bare: its %d recorded statement%s)\n", title, int(load->sent.size()),
-                load->sent.size() == 1 ? "" : "s");
-    bench::printBesideBare(load->figures, "", "   (goal <= 1.30x)");
-    std::printf("  rows: bare %d, list %d (best of %d runs)\n", load->figures.bare.rows, load->figures.list.rows,
-                rounds);
-    // QORV_BENCH_PLAN set prints the list's statement and the extra one with the engine's plans.
+    const bench::PlainListLoad load = bench::besidePlainList(conn, *o.list, plain, {}, rounds);
+    std::printf(" %s (the bare: a plain statement of its own)\n", title);
+    bench::printBesideBare(load.figures, "", "   (goal <= 1.30x)");
+    std::printf("  rows: plain %d, list %d (best of %d runs); %d cells a row compared: %s\n", load.figures.bare.rows,
+                load.figures.list.rows, rounds, load.cells,
+                load.difference.isEmpty() ? "same" : qPrintable(QStringLiteral("WRONG, ") + load.difference));
+    // QORV_BENCH_PLAN set prints the list's statement and the plain one with the engine's plans.
     if (qEnvironmentVariableIsSet("QORV_BENCH_PLAN")) {
-        bench::printPlan(conn, load->sent.last().text);
-        if (!extra.isEmpty())
-            bench::printPlan(conn, extra);
+        QVariantList params;
+        bench::printPlan(conn, o.list->listStatement(params));
+        bench::printPlan(conn, plain);
     }
-    if (extra.isEmpty())
-        return;
-    // Not a baseline: a plainer query written by hand, what of the list's time its view costs.
-    const QSize size = o.list->CxbbGrid.viewport()->size();
-    bench::Figures plain;
-    bench::fairBareList(conn, extra, size);
-    for (int i = 0; i < rounds; ++i)
-        plain.keepBest(bench::fairBareList(conn, extra, size));
-    std::printf("  extra, not a baseline: the profit rows joined from the tables by hand (no view), read as the fair "
-                "bare reads: first screen %.1f ms, full load %.1f ms, %d rows; the list's full load %.2fx of it\n",
-                plain.firstPaint, plain.allRows, plain.rows, load->figures.list.allRows / plain.allRows);
 }
-
-// Not a baseline (the list reads the view yw_v_cbfx): the profit rows joined from the tables
-// themselves, the figures the list shows written out: costs, total cost, profit on what was
-// received, received, still owed, profit on what is owed, the discount, and the reprint flags
-// the list colours its rows by.
-const QString kPlainProfit = QStringLiteral(
-    "SELECT g.scdh, g.yjmc, g.khmc, g.sjf, g.bf, g.ysf, g.clf, g.jgf, g.yssf, g.qtfy, g.yszj, i.clcb, p.wxcb, p.rgcb, "
-    "COALESCE(i.clcb, 0) + COALESCE(p.wxcb, 0) + COALESCE(p.rgcb, 0) AS zcb, "
-    "COALESCE(r.received, 0) - (COALESCE(i.clcb, 0) + COALESCE(p.wxcb, 0) + COALESCE(p.rgcb, 0)) AS lrsk, "
-    "COALESCE(r.received, 0) AS jieqing, "
-    "CASE WHEN g.ifJZ = 0 THEN g.yszj - COALESCE(r.received, 0) END AS wsk, "
-    "g.yszj - (COALESCE(i.clcb, 0) + COALESCE(p.wxcb, 0) + COALESCE(p.rgcb, 0)) AS lrys, "
-    "g.jbr, CASE WHEN g.ifJZ <> 0 THEN g.jzje END AS yhje, g.ifCY, g.ifBY "
-    "FROM YW_printGD g "
-    "LEFT JOIN (SELECT gdh, SUM(Dmoney) AS received FROM YW_receiveMeony WHERE skbz = 'scd' GROUP BY gdh) r "
-    "ON r.gdh = g.scdh "
-    "LEFT JOIN (SELECT h.IssueNum, SUM(s.IssueMoney) AS clcb FROM Gy_InOutMain h JOIN Gy_InOutSub s "
-    "ON s.InOutMainID = h.InOutMainID WHERE h.BillCode = '1204' AND h.KFChecker <> '' GROUP BY h.IssueNum) i "
-    "ON i.IssueNum = g.scdh "
-    "LEFT JOIN (SELECT scdh, SUM(wxcb) AS wxcb, SUM(rgcb) AS rgcb FROM yw_lrtjHZ GROUP BY scdh) p ON p.scdh = g.scdh "
-    "WHERE g.Checker <> '' ORDER BY g.scdh LIMIT 10000");
 
 void run(const char* engine, int orders, int runs)
 {
@@ -175,12 +205,17 @@ void run(const char* engine, int orders, int runs)
     auto conn = set.openShared();
     bench::timedFill(engine, QStringLiteral("%1 work orders").arg(orders), [&] { fill(*conn, orders); });
     bench::BenchFrame frame(Library::Ledgervale, conn, QDate(2031, 7, 3));
-    benchList<ledgervale::frmGDskSelect, ledgervale::frmGDskCXTJ>(frame, *conn, "receipt statement", runs);
-    benchList<ledgervale::frmGDskhzSelect, ledgervale::frmGDskhzCXTJ>(frame, *conn, "business summary", runs);
-    benchList<ledgervale::frmGYSskhzSelect, ledgervale::frmGYSskhzCXTJ>(frame, *conn, "supplier summary", runs);
+    const bool invoicedOnly = frame.login().InvoicedOrdersOnly != 0;
+    benchList<ledgervale::frmGDskSelect, ledgervale::frmGDskCXTJ>(frame, *conn, "receipt statement", runs,
+                                                                  plainReceipts(invoicedOnly));
+    benchList<ledgervale::frmGDskhzSelect, ledgervale::frmGDskhzCXTJ>(frame, *conn, "business summary", runs,
+                                                                      plainBusinessSummary(invoicedOnly));
+    benchList<ledgervale::frmGYSskhzSelect, ledgervale::frmGYSskhzCXTJ>(frame, *conn, "supplier summary", runs,
+                                                                        kPlainSupplierSummary);
     // A load of some 50 ms on a busy machine: three times the rounds, taking turns, so that the
     // best of each is one the machine left alone.
-    benchList<ledgervale::frmLRFXB, ledgervale::frmLRFXBCXTJ>(frame, *conn, "profit analysis", 3 * runs, kPlainProfit);
+    benchList<ledgervale::frmLRFXB, ledgervale::frmLRFXBCXTJ>(frame, *conn, "profit analysis", 3 * runs,
+                                                              plainProfit(invoicedOnly));
 }
 
 }   // namespace

@@ -2,10 +2,10 @@
 // lines each in three periods, every page printed by the window's continuous print (each page
 // filled with the reads of its lines' details, copied for print, laid out and sent to the
 // printer, here a PDF writer), beside a bare QPdfWriter that does the same reads and makes and
-// draws the same pages itself. The statements the continuous print sends are recorded by ledger
-// page (Connection::setStatementObserver) in an untimed print; the bare sends each page's
-// statements again (bench::Replayer: plain prepared queries, every row read) and makes the cells'
-// texts from the rows they read and the page's ledger lines (the query's, which the print starts
+// draws the same pages itself. The bare reads what the print reads for the pages with plain
+// statements of its own (the area of each of the pages' document lines, found by their keys, up
+// to 200 lines a statement as the print reads them, PlainLineAreas) and makes the cells' texts from
+// the rows they read and the page's ledger lines (the query's, which the print starts
 // from too): the date, the bill number, the summary of the document's class and operation type,
 // the warehouse's and the area's names, the quantities grouped by thousands with the login's
 // decimals and nothing where they round to 0; and the header lines from the material's fields,
@@ -15,21 +15,20 @@
 // rows a page holds (those that fit between the column titles and the footer), and draws plainly
 // with QPainter the title, header lines, page numbers, boxed column titles, cells and footers,
 // every rule the thinnest line. The layout, the page setup, the captions, the names of areas and
-// classes and the documents' fields it takes before it prints, as the window has them once it is
-// open, has queried and has printed once.
+// classes and the documents' fields it reads by plain statements of its own before it prints, as
+// the window has them once it is open, has queried and has printed once.
 // So the ratio shows what the suite spends filling a grid, copying it for print and laying it
 // out through its print engine beside making the same pages plainly. An untimed print of the
-// bare's is checked against the first print's pages, text by text: the differing pages and texts,
-// and the texts placed apart, are printed. The fastest of three runs of each, after two untimed
-// prints of the suite's (the first takes its pages for the check, the second records the
-// statements) and the bare's checked one.
+// bare's is checked against the first print's pages, text by text: the page counts, the differing
+// pages and texts, and the texts placed apart, are printed ("same", or WRONG). The fastest of three
+// runs of each, after two untimed prints of the suite's (the first takes its pages for the check,
+// the second counts the statements it sends) and the bare's checked one.
 // Figures only; nothing asserted. SQLite in a temporary folder, then PostgreSQL when the
 // environment names the test server; the account set is restored from the template of the
 // program folder (QORV_PROGRAM_DIR, else ../bin).
 // Optional arguments: materials (5000); a folder the PDF files are copied into, to look at
 // (<engine>-ledger.pdf, <engine>-bare.pdf).
 #include "bench/common/account_set.h"
-#include "bench/common/replay.h"
 #include "bench/common/timing.h"
 #include "bench/common/window_bench.h"
 #include "common/forms/frame/library_frame.h"
@@ -41,6 +40,7 @@
 #include "libs/warehouse/ledgers/ledger_rows.h"
 #include "libs/warehouse/ledgers/stock_ledgers.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
 #include "platform/dialogs/dialog_test.h"
 #include "platform/print/print_document.h"
@@ -64,12 +64,15 @@
 #include <QPdfWriter>
 #include <QPen>
 #include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -185,9 +188,26 @@ BareLedger bareLedger(Connection& c, stockvale::KF_FrmMateAcc& window, const QSt
                                              : Qt::AlignLeft;
         b.columns << col;
     }
-    stockvale::eachAreaName(c, [&](const Row& r) { b.areaNames.insert(r.string(0).toLower(), r.string(1).trimmed()); });
-    stockvale::eachMaterialClassName(
-        c, [&](const Row& r) { b.classNames.insert(r.string(0).trimmed(), r.string(1).trimmed()); });
+    // The names of the areas and of the materials' classes, and the documents' fields, by plain
+    // statements of the bench's own.
+    QSqlQuery q(c.qtDatabase());
+    q.setForwardOnly(true);
+    const auto rows = [&](const QString& sql, const QVariantList& values, const std::function<void()>& row) {
+        if (!q.prepare(sql))
+            throw DbError(DbError::Other, q.lastError().text());
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+        if (!q.exec())
+            throw DbError(DbError::Other, q.lastError().text());
+        while (q.next())
+            row();
+        q.finish();
+    };
+    rows(QStringLiteral("SELECT MArea, MAreaName FROM KF_MArea"), {},
+         [&] { b.areaNames.insert(q.value(0).toString().toLower(), q.value(1).toString().trimmed()); });
+    rows(QStringLiteral("SELECT m.MNumber, c.InvSortName FROM Gy_Material m JOIN Kf_InvSort c "
+                        "ON c.InvSortCode = m.InvSortCode"),
+         {}, [&] { b.classNames.insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed()); });
     QList<qint64> ids;
     QSet<qint64> seen;
     for (const LedgerPage& page : window.pages())
@@ -196,10 +216,21 @@ BareLedger bareLedger(Connection& c, stockvale::KF_FrmMateAcc& window, const QSt
                 seen.insert(l.documentId);
                 ids << l.documentId;
             }
-    for (qsizetype at = 0; at < ids.size(); at += 200)
-        stockvale::eachDocumentFields(c, ids.mid(at, 200), [&](const Row& r) {
-            b.documents.insert(r.toInt64(0), {r.string(1).trimmed(), r.string(2).trimmed(), r.string(3).trimmed()});
-        });
+    for (qsizetype at = 0; at < ids.size(); at += 200) {
+        QVariantList values;
+        for (const qint64 id : ids.mid(at, 200))
+            values << id;
+        rows(QStringLiteral("SELECT h.InOutMainID, w.WhName, k.InOutClassName, h.OperType FROM Gy_InOutMain h "
+                            "LEFT JOIN Gy_Warehouse w ON w.WhCode = h.WhCode "
+                            "LEFT JOIN Gy_InOutClass k ON k.InOutClassCode = h.InOutClassCode "
+                            "WHERE h.InOutMainID IN (")
+                 + QStringList(int(values.size()), QStringLiteral("?")).join(QStringLiteral(", ")) + QLatin1Char(')'),
+             values, [&] {
+                 b.documents.insert(q.value(0).toLongLong(),
+                                    {q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
+                                     q.value(3).toString().trimmed()});
+             });
+    }
     return b;
 }
 
@@ -231,15 +262,77 @@ QString barePadded(const QString& field)
     return text + QString(kWidth - kept, QLatin1Char(' '));
 }
 
-// The bare writer's print of the ledger into `file`: for each ledger page its statements sent
-// again (plain prepared queries, every row read), the cells' texts made from the rows they read
-// and the page's ledger lines, and the page's printed pages drawn plainly with QPainter. The
+// What the plain print reads for the ledger pages: the area of each of their document lines,
+// found by their keys, for a page and the pages after it up to 200 lines in one statement (as
+// many lines as the print reads at a time), prepared once for each count of lines and kept on
+// the connection.
+class PlainLineAreas
+{
+public:
+    explicit PlainLineAreas(QSqlDatabase db) : db_(std::move(db)) { }
+
+    // The areas of page `at`'s lines into `into`: read with those of the pages after it when
+    // they were not read yet (`into` then holds only that batch's).
+    void read(const QVector<LedgerPage>& pages, int at, QHash<std::pair<qint64, qint64>, QString>& into)
+    {
+        if (at < readTo_)
+            return;
+        constexpr int kLines = 200;
+        QVariantList keys;
+        int to = at;
+        for (; to < pages.size(); ++to) {
+            QVariantList page;
+            for (const LedgerLine& l : pages.at(to).lines)
+                if (l.kind == LedgerLine::Movement)
+                    page << l.documentId << l.lineId;
+            if (to > at && (keys.size() + page.size()) / 2 > kLines)
+                break;
+            keys << page;
+        }
+        readTo_ = to;
+        into.clear();
+        if (keys.isEmpty())
+            return;
+        const int count = int(keys.size() / 2);
+        auto q = byCount_.find(count);
+        if (q == byCount_.end()) {
+            q = byCount_.insert(count, QSqlQuery(db_));
+            q->setForwardOnly(true);
+            // The keys as a table the lines are joined to, each probing the lines' primary key.
+            const QString sql = QStringLiteral("SELECT s.InOutMainID, s.InOutSubID, s.MArea FROM (VALUES ")
+                + QStringList(count, QStringLiteral("(CAST(? AS BIGINT), CAST(? AS BIGINT))"))
+                      .join(QStringLiteral(", "))
+                + QStringLiteral(") k JOIN Gy_InOutSub s ON s.InOutMainID = k.column1 AND s.InOutSubID = k.column2");
+            if (!q->prepare(sql))
+                throw DbError(DbError::Other, q->lastError().text());
+        }
+        for (int i = 0; i < keys.size(); ++i)
+            q->bindValue(i, keys.at(i));
+        if (!q->exec())
+            throw DbError(DbError::Other, q->lastError().text());
+        while (q->next())
+            into.insert({q->value(0).toLongLong(), q->value(1).toLongLong()}, q->value(2).toString());
+        q->finish();
+    }
+    // A print begins: nothing read yet.
+    void restart() { readTo_ = 0; }
+    void clear() { byCount_.clear(); }
+
+private:
+    QSqlDatabase db_;
+    QHash<int, QSqlQuery> byCount_;
+    int readTo_ = 0;
+};
+
+// The bare writer's print of the ledger into `file`: for each ledger page the areas of its lines
+// read by the plain statements of PlainLineAreas, the cells' texts made from them and the page's
+// ledger lines, and the page's printed pages drawn plainly with QPainter. The
 // columns' printed widths are worked out once (the layout's widths scaled by the width of a probe
 // text in the body font against the list font; as many columns to a page as fit between the
 // margins), and so are the rows a page holds (those that fit between the column titles and the
 // footer). `placed`, when given, gets every text drawn with its box. The printed pages' count.
-int barePrint(const QString& file, const BareLedger& b, const QVector<LedgerPage>& pages,
-              const QVector<bench::Recording>& sent, bench::Replayer& replayer, int decimals, PlacedPages* placed)
+int barePrint(const QString& file, const BareLedger& b, const QVector<LedgerPage>& pages, PlainLineAreas& reads,
+              int decimals, PlacedPages* placed)
 {
     QPdfWriter out(file);
     out.setResolution(1440);
@@ -385,19 +478,12 @@ int barePrint(const QString& file, const BareLedger& b, const QVector<LedgerPage
     const QString dateText = QStringLiteral("打印日期:") + QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));
     const QString makerText = QStringLiteral("制表:") + b.maker;
     const QString companyText = QStringLiteral("【") + b.company + QStringLiteral("】");
-    // The lines of the batch of pages whose details were read last: their areas' codes, by
-    // document and line.
+    // The areas' codes of the lines of the batch of pages read last, by document and line.
     QHash<std::pair<qint64, qint64>, QString> lineAreas;
     int printed = 0;
+    reads.restart();
     for (int at = 0; at < pages.size(); ++at) {
-        const bench::Recording& statements = sent.at(at);
-        if (!statements.isEmpty())
-            lineAreas.clear();
-        // The lines' codes: document, line, material, area, auxiliary unit.
-        replayer.replay(statements, [&](const bench::Statement& st, const QVector<QVariant>& cells) {
-            if (st.text.contains(QLatin1String("FROM Gy_InOutSub"), Qt::CaseInsensitive))
-                lineAreas.insert({cells.at(0).toLongLong(), cells.at(1).toLongLong()}, cells.at(3).toString());
-        });
+        reads.read(pages, at, lineAreas);
         const LedgerPage& page = pages.at(at);
         QVector<QStringList> rows;
         for (const LedgerLine& l : page.lines) {
@@ -478,7 +564,10 @@ int barePrint(const QString& file, const BareLedger& b, const QVector<LedgerPage
                 const QString pageText = slices.size() > 1 ? QStringLiteral("第%1-%2页  ").arg(band).arg(s + 1)
                                                            : QStringLiteral("第%1页  ").arg(band);
                 // The first header line in the middle, the second on the left with the page number.
-                textAt(headers.at(0), left + tableW / 2 - widest / 2, y, bodyFont, bodyM);
+                // (A line that would begin left of the paper, on a page of a narrow slice, is not
+                // printed.)
+                if (const double hx = left + tableW / 2 - widest / 2; hx >= 0)
+                    textAt(headers.at(0), hx, y, bodyFont, bodyM);
                 y += lh + 150;
                 textAt(headers.at(1), left, y, bodyFont, bodyM);
                 textAt(pageText, rightEnd(pageText, headers.at(1), left, left + tableW), y, bodyFont, bodyM);
@@ -520,7 +609,6 @@ int barePrint(const QString& file, const BareLedger& b, const QVector<LedgerPage
                 p.drawLines(lines.data(), int(lines.size()));
             }
     }
-    replayer.replay(sent.last());
     p.end();
     return printed;
 }
@@ -571,9 +659,10 @@ void comparePages(const PlacedPages& print, const PlacedPages& bare)
         }
     }
     std::printf("the bare's pages against the print's: %zu and %zu pages, %d differing pages (%d texts), %d texts "
-                "placed more than a pixel apart (the farthest %.1f twips)%s%s\n",
+                "placed more than a pixel apart (the farthest %.1f twips)%s%s  %s\n",
                 print.size(), bare.size(), pages, texts, moved, farthest,
-                first.isEmpty() ? "" : "; first: ", qPrintable(first));
+                first.isEmpty() ? "" : "; first: ", qPrintable(first),
+                print.size() == bare.size() && pages == 0 ? "same" : "WRONG");
 }
 
 // The bench on one engine; the PDF files copied into `keep` when given.
@@ -611,11 +700,11 @@ bool run(const char* engine, int materials, const QString& keep)
     overrideInstalledPrinters({QStringLiteral("PDF")});
     // The texts of the pages as they go to the writer in the first print (untimed), for the check.
     PlacedPages printedPages;
-    // The statements the print sends, by the ledger page being filled (the last: those sent
-    // before the first page or after the last, sent by the bare after its last page).
+    // The statements the print sends, counted in the second print: those while a ledger page is
+    // filled, and those before the first page or after the last.
     const int ledgerPages = int(window.pages().size());
-    QVector<bench::Recording> sent(ledgerPages + 1);
-    // The first print takes the pages, the second records the statements (the window keeps the
+    int statements = 0, outside = 0;
+    // The first print takes the pages, the second counts the statements (the window keeps the
     // documents' fields it read in the first, as it does in every print after it); then three
     // timed prints, and the fastest counts: a run of some fifteen seconds on a busy machine is
     // often slowed by something else.
@@ -650,9 +739,9 @@ bool run(const char* engine, int materials, const QString& keep)
             return true;
         });
         if (round == 1)
-            shared->setStatementObserver([&](const QString& text, const QVariantList& values) {
+            shared->setStatementObserver([&](const QString&, const QVariantList&) {
                 const int at = window.pageAt();
-                sent[at >= 0 && at < ledgerPages ? at : ledgerPages].push_back({text, values});
+                ++(at >= 0 && at < ledgerPages ? statements : outside);
             });
         {
             TestDialogScript script;
@@ -672,28 +761,25 @@ bool run(const char* engine, int materials, const QString& keep)
                 "drawing into the writer), %.1f pages/s; resident %.0f MB\n",
                 int(window.pages().size()), printed, static_cast<long long>(ledgerBytes), printMs, renderMs,
                 printMs > 0 ? printed * 1000.0 / printMs : 0.0, residentMB());
-    int statements = 0;
-    for (const bench::Recording& r : std::as_const(sent))
-        statements += int(r.size());
-    std::printf("the print sent %d statements for its %d ledger pages%s\n", statements, ledgerPages,
-                sent.last().isEmpty() ? "" : " (some before the first page or after the last)");
+    std::printf("the print sent %d statements for its %d ledger pages%s\n", statements + outside, ledgerPages,
+                outside == 0 ? "" : " (some before the first page or after the last)");
 
     // The bare writer: an untimed print whose pages are checked against the print's, then the
     // timed ones.
     const BareLedger bare = bareLedger(*shared, window, captions);
-    bench::Replayer replayer(*shared, RetryPolicy {});
+    PlainLineAreas reads(shared->qtDatabase());
     const int decimals = frame.login().QuantityDecimals;
     PlacedPages barePages;
-    barePrint(dir.filePath(QStringLiteral("bare.pdf")), bare, window.pages(), sent, replayer, decimals, &barePages);
+    barePrint(dir.filePath(QStringLiteral("bare.pdf")), bare, window.pages(), reads, decimals, &barePages);
     comparePages(printedPages, barePages);
     double bareMs = std::numeric_limits<double>::max();
     int bareCount = 0;
     for (int round = 0; round < kRounds; ++round)
         bareMs = std::min(bareMs, timed([&] {
                               bareCount = barePrint(dir.filePath(QStringLiteral("bare.pdf")), bare, window.pages(),
-                                                    sent, replayer, decimals, nullptr);
+                                                    reads, decimals, nullptr);
                           }));
-    replayer.clear();
+    reads.clear();
     std::printf("bare QPdfWriter, same reads, its own texts, widths and page breaks: %d pages, PDF %lld bytes, "
                 "%.0f ms, %.1f pages/s\n",
                 bareCount, static_cast<long long>(QFileInfo(dir.filePath(QStringLiteral("bare.pdf"))).size()), bareMs,

@@ -14,44 +14,47 @@
 //   - from the program's start to the login window painted with its lists filled (the
 //     account set of the last login chosen, its operators and years read);
 //   - from OK to the main window painted.
-// Beside it a bare Qt program that sends what the suite's program sent: a run of the suite's
-// program (after the warm-up) records every connection it opened and every statement with its
-// values (watchNewConnections), split where its login window had painted and where OK was
-// clicked; the bare opens a plain connection where the suite opened one, in the same way as the
-// openings above, closes it where the suite closed it, and sends each statement prepared once a
-// connection (without values run as it is), reading every row. Its login window is a plain
+// Beside it a bare Qt program, a plain login with statements of its own (PlainLogin), as a
+// careful engineer writes it against the system database and the account set: on SQLite the
+// master file's folders of the databases read once; the account sets (with each one's database)
+// from the system database; on the chosen account set's connection, kept for the login, its
+// operators, years and the server's time; on OK the operator with his role, his password hash
+// (on PostgreSQL through the server's function that gives an operator's own hash), the account
+// set's template version checked, the session written in one write transaction (on PostgreSQL
+// by the server's function that writes it), the login day's period and the company's row. Its
+// connections are opened in the same way as the openings above. Its login window is a plain
 // dialog of the login window's size with the login window's widgets: the heading, the server's
 // box with its test key, the lists of account sets, years and users, the date's box with its
 // calendar key, the password's box, the status line as high as its wait text needs and the four
 // keys, the last login's server in its box (the last login read from the shell's settings file).
-// Once it shows, the dialog says on its status line that it connects while it sends the
-// statements the suite sent before its login window painted, and fills its lists from their rows
-// as the shell does: the account sets in use, the operators and the years, the last login's
-// chosen in each, the server's date in the date's box. At the password's first key it sends those
-// sent until OK (the suite checks the login while the clerk types); on OK the rest, then its main
-// window, built as the shell's of plain Qt widgets: the menus with their entries, the title area
-// with the logo, the system title and the company's name over its coloured line, the column of
-// the seven sections (a picture and a caption each), the function tree (empty, as the shell's
-// until a section is chosen) and the status bar's six panels with the clock; filled from the rows
-// read after OK (the company's name, system title and logo, the operator of the login's session)
-// and from the dialog (the account set's name, the date). It does not write the login into the
-// settings file as the shell does. It checks the passwords where the suite's program does, plainly
-// with libsodium on the hashes in the rows it reads: on SQLite the login's hash in the master file,
-// first at the password's first key in a thread of its own on a connection of its own (the suite
-// checks the login while the clerk types; its openings until then do not check it), waited for
-// once the operator's password has passed, and then at each opening that reads the hash again,
-// from the pair remembered; on OK the operator's hash in the account set against the password
-// typed, every time. So the ratio shows the suite's own client work: its windows and its data
-// layer, the slow hashes on both sides. The windows are checked: an untimed run of each program
-// writes the texts its windows showed, and the bench prints how many of the suite's texts the
-// bare's windows lack and how many they show beyond them. The two programs take turns, one
+// Once it shows, the dialog says on its status line that it connects while it reads the lists,
+// and fills them as the shell does: the account sets in use, the operators and the years, the
+// last login's chosen in each, the server's date in the date's box. On OK it signs the operator
+// in, then shows its main window, built as the shell's of plain Qt widgets: the menus with their
+// entries, the title area with the logo, the system title and the company's name over its
+// coloured line, the column of the seven sections (a picture and a caption each), the function
+// tree (empty, as the shell's until a section is chosen) and the status bar's six panels with
+// the clock; filled from the rows read on OK (the company's name, system title and logo, the
+// operator's role and name) and from the dialog (the account set's name, the date). It does not
+// write the login into the settings file as the shell does. It checks the passwords where the
+// suite's program does, plainly with libsodium: on SQLite the suite's login against its hash in
+// the master file at the password's first key, in a thread of its own on a connection of its own
+// (the suite checks the login while the clerk types), waited for once the operator's password
+// has passed; the operator's hash against the password typed on OK, every time. The suite's
+// program still records what it sent (watchNewConnections) once for each way of putting the
+// password in, for the count of its connections and statements printed; the bare sends none of
+// it. So the ratio shows the suite's own client work beside a plain login of the same rows,
+// checks and write, the slow hashes on both sides. The windows are checked: an untimed run of
+// each program writes the texts its windows showed, and the bench prints how many of the suite's
+// texts the bare's windows lack and how many they show beyond them ("same", or WRONG). Before
+// each bare run the sessions of the runs before are deleted. The two programs take turns, one
 // warm-up round each, then seven rounds; the medians and their ratio are printed.
 // Each pair of programs runs twice: once OK is clicked the moment the window has painted,
 // with the password put in at once; once the password is typed first, a key every 60 ms as
-// a quick clerk types it (what the suite does while the clerk types shows there); each with a
-// recording of its own.
+// a quick clerk types it (what the suite does while the clerk types shows there).
 // On SQLite and, when the environment names the test server, on PostgreSQL.
 #include "bench/common/replay.h"
+#include "database/account/account_template.h"
 #include "database/system/system_database.h"
 #include "platform/db/connection.h"
 #include "platform/db/engine_text.h"
@@ -75,6 +78,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QGridLayout>
@@ -89,6 +93,7 @@
 #include <QPushButton>
 #include <QDataStream>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -97,6 +102,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTime>
 #include <QTimer>
@@ -478,178 +484,216 @@ private:
     QHash<QString, QString> remembered_;
 };
 
-const QString kLoginHashStatement = QStringLiteral("SELECT password_hash FROM qorv_logins WHERE login = ?");
-const QString kOperatorPasswordStatement = QStringLiteral("SELECT czmm FROM Gy_Czygl WHERE czybm = ?");
-
-// A result the bare keeps for its windows: the statement's text and its rows' cells.
-struct ReadResult
+// What the bare read before its login window painted: the account sets (number, name, in use,
+// database), the chosen account set's operators (code, name) and years, the server's time.
+struct PlainLists
 {
-    QString text;
-    QVector<QVariantList> rows;
+    QVector<QVariantList> sets, operators, years;
+    QString serverTime;
 };
-using ReadResults = QList<ReadResult>;
 
-// The rows of the first result whose statement begins with `start`; none when no statement does.
-QVector<QVariantList> rowsOf(const ReadResults& results, const char* start)
+// What the bare read once the operator signed in: his label in the session ("role.name") and
+// the company's row (name, system title, logo).
+struct PlainSignedIn
 {
-    for (const ReadResult& r : results)
-        if (r.text.startsWith(QLatin1String(start)))
-            return r.rows;
-    return {};
-}
+    QString operatorLabel;
+    QVariantList company;
+};
 
-// Sends a part of a recording again on plain connections: each statement prepared once a
-// connection (a statement without values run as it is), every row read; each result's rows kept
-// for the windows. The passwords are checked where the suite checks them, on the rows read: the
-// login's stored hash against the suite's password, remembered, and the operator's against the
-// password typed. The suite's login check may run apart (skip() and sendConnection(), in a
-// thread): `awaitLoginCheck` then waits for it where the suite does, before an opening's check
-// of the login and once the operator's password has passed (nothing is written before).
-class PlainReplay
+// The bare's login with statements of its own, as a careful engineer writes it against the
+// system database and the account set: before the window paints, the account sets (and on
+// SQLite the master file's folders of the databases), then on the chosen account set's
+// connection, kept for the login, its operators, years and the server's time; the suite's login
+// checked on SQLite against its stored hash (checkLogin(), in a thread of its own on a
+// connection of its own; on PostgreSQL the server checks it as the connection opens); on OK the
+// operator and his role read, his password hash checked against the password typed (on
+// PostgreSQL through the server's function that gives an operator's own hash), the account
+// set's template version checked, the session written in one write transaction (on PostgreSQL by
+// the server's function that writes it), the login day's period and the company's row read.
+class PlainLogin
 {
 public:
-    PlainReplay(PlainConnections& connections, PlainPasswords& passwords)
-        : connections_(connections), passwords_(passwords), suitePassword_(InstallSettings::current().suitePassword)
+    PlainLogin(PlainConnections& connections, PlainPasswords& passwords, QString masterFile)
+        : connections_(connections), passwords_(passwords), master_(std::move(masterFile)),
+          settings_(InstallSettings::current()), sqlite_(settings_.engine == Engine::Sqlite)
     { }
-    ~PlainReplay()
+    ~PlainLogin()
     {
-        for (auto it = open_.begin(); it != open_.end(); ++it) {
-            it->prepared.clear();
-            PlainConnections::close(it->db);
+        prepared_.clear();
+        if (account_.isValid())
+            PlainConnections::close(account_);
+    }
+
+    // The lists of the login window: the account set chosen is `saved`'s when it is in use,
+    // else the first in use.
+    PlainLists lists(const QString& savedSet)
+    {
+        PlainLists out;
+        QHash<QString, QString> folders;
+        if (sqlite_) {
+            QSqlDatabase m = connections_.open(master_, false);
+            {
+                QSqlQuery q(m);
+                q.setForwardOnly(true);
+                PlainConnections::must(q.exec(QStringLiteral("SELECT name, folder FROM qorv_databases")), q);
+                while (q.next())
+                    folders.insert(q.value(0).toString().trimmed().toLower(), q.value(1).toString().trimmed());
+            }
+            PlainConnections::close(m);
         }
+        {
+            QSqlDatabase sys = connections_.open(where(systemDatabaseName(), folders), !sqlite_);
+            {
+                QSqlQuery q(sys);
+                q.setForwardOnly(true);
+                PlainConnections::must(q.exec(QStringLiteral("SELECT Number, CountingRoomName, YNuse, DataBasesName "
+                                                             "FROM KeepSystem_DataBases ORDER BY Number")),
+                                       q);
+                out.sets = rows(q);
+            }
+            PlainConnections::close(sys);
+        }
+        QString database;
+        for (const QVariantList& r : std::as_const(out.sets))
+            if (r.value(2).toString() == QLatin1String("1")
+                && (database.isEmpty() || r.value(0).toString().trimmed().compare(savedSet, Qt::CaseInsensitive) == 0))
+                database = r.value(3).toString().trimmed();
+        if (database.isEmpty())
+            throw DbError(DbError::DatabaseMissing, QStringLiteral("no account set in use"));
+        account_ = connections_.open(where(database, folders), !sqlite_);
+        out.operators = read(QStringLiteral("SELECT czybm, czymc FROM Gy_Czygl ORDER BY czybm"));
+        out.years = read(QStringLiteral("SELECT DISTINCT KjYear FROM Gy_kjrlb ORDER BY KjYear"));
+        const QVector<QVariantList> now =
+            read(sqlite_ ? QStringLiteral("SELECT datetime('now', 'localtime')")
+                         : QStringLiteral("SELECT to_char(LOCALTIMESTAMP(0), 'YYYY-MM-DD HH24:MI:SS')"));
+        out.serverTime = now.value(0).value(0).toString();
+        return out;
     }
 
-    // Sends the events of `r` from `from` up to the next of serial 0; returns where it stopped.
-    qsizetype send(const Sending& r, qsizetype from, ReadResults& results)
+    // The first of the years whose books are still open, for a login whose last year is not there.
+    int firstOpenYear()
     {
-        qsizetype i = from;
-        for (; i < r.size() && r.at(i).serial != 0; ++i)
-            if (r.at(i).serial != skipped_)
-                runTold(r.at(i), results);
-        return i < r.size() ? i + 1 : i;
+        return read(QStringLiteral("SELECT MIN(KjYear) FROM Gy_kjrlb WHERE COALESCE(cwzzjzbz, 0) = 0"))
+            .value(0)
+            .value(0)
+            .toInt();
     }
 
-    // Sends every event of the connection `serial`, wherever the recording has it.
-    void sendConnection(const Sending& r, quint64 serial, ReadResults& results)
+    // SQLite: the suite's login against its hash in the master file, on a connection of its own
+    // (`own`, in the calling thread); the pair remembered.
+    void checkLogin(PlainConnections& own)
     {
-        for (const Sent& e : r)
-            if (e.serial == serial)
-                runTold(e, results);
+        QSqlDatabase m = own.open(master_, false);
+        {
+            QSqlQuery q(m);
+            q.setForwardOnly(true);
+            PlainConnections::must(q.prepare(QStringLiteral("SELECT password_hash FROM qorv_logins WHERE login = ?")),
+                                   q);
+            q.bindValue(0, InstallSettings::suiteUser());
+            PlainConnections::must(q.exec(), q);
+            if (!q.next())
+                throw DbError(DbError::LoginRefused, QStringLiteral("the suite's login is not in the master file"));
+            passwords_.verifyRemembered(q.value(0).toString(), settings_.suitePassword);
+        }
+        PlainConnections::close(m);
     }
 
-    // The connection `serial` is left to sendConnection().
-    void skip(quint64 serial) { skipped_ = serial; }
-
-    // The password the operator typed, checked against his stored hash.
-    void setOperatorPassword(const QString& password) { operatorPassword_ = password; }
-
-    std::function<void()> awaitLoginCheck;
+    // The operator `code` signed in with `password` on `day`; `awaitLoginCheck` is waited for
+    // once his password has passed, before anything is written.
+    PlainSignedIn signIn(const QString& code, const QString& password, const QDate& day,
+                         const std::function<void()>& awaitLoginCheck)
+    {
+        const QVector<QVariantList> op =
+            read(QStringLiteral("SELECT c.czybm, c.czymc, c.RoleCode, r.RoleName%1 FROM Gy_Czygl c "
+                                "JOIN Sys_Role r ON r.RoleCode = c.RoleCode WHERE c.czybm = ?")
+                     .arg(sqlite_ ? QStringLiteral(", c.czmm") : QString()),
+                 {code});
+        if (op.isEmpty())
+            throw DbError(DbError::LoginRefused, QStringLiteral("the operator is not in the account set"));
+        const QVariantList& row = op.first();
+        const QString hash = sqlite_
+            ? row.value(4).toString()
+            : read(QStringLiteral("SELECT czmm FROM xt_operator_password(?)"), {code}).value(0).value(0).toString();
+        PlainPasswords::verify(hash.trimmed(), password);
+        if (awaitLoginCheck)
+            awaitLoginCheck();
+        if (read(QStringLiteral("SELECT MAX(TemplateVersion) FROM qorv_template")).value(0).value(0).toInt()
+            != account::kTemplateVersion)
+            throw DbError(DbError::Other, QStringLiteral("the account set's template is of another version"));
+        PlainSignedIn out;
+        out.operatorLabel = row.value(3).toString().trimmed() + QLatin1Char('.') + row.value(1).toString().trimmed();
+        // The session: a random token, stored only as its digest.
+        unsigned char token[32], digest[crypto_hash_sha256_BYTES];
+        randombytes_buf(token, sizeof token);
+        crypto_hash_sha256(digest, token, sizeof token);
+        const QString tokenHash =
+            QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), sizeof digest).toHex());
+        const QString host = QSysInfo::machineHostName();
+        QSqlQuery tx(account_);
+        PlainConnections::must(tx.exec(sqlite_ ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")), tx);
+        if (sqlite_)
+            read(QStringLiteral("INSERT INTO Xt_LoginSession (TokenHash, czybm, RoleCode, Xtczy, HostName, LoginTime) "
+                                "VALUES (?, ?, ?, ?, ?, datetime('now', 'localtime'))"),
+                 {tokenHash, row.value(0).toString().trimmed(), row.value(2).toString().trimmed(), out.operatorLabel,
+                  host});
+        else
+            read(QStringLiteral("SELECT xt_open_login_session(?, ?, ?, NULL)"), {tokenHash, code, host});
+        PlainConnections::must(tx.exec(QStringLiteral("COMMIT")), tx);
+        read(QStringLiteral("SELECT Period FROM Gy_kjrlb WHERE qsrq <= ? AND zzrq >= ? ORDER BY KjYear, Period"),
+             {boundValue(day, 0), boundValue(day, 1)});
+        out.company = read(QStringLiteral("SELECT CoName, dwxtxs, comlog FROM GY_CompanyInfo")).value(0);
+        return out;
+    }
 
 private:
-    void runTold(const Sent& e, ReadResults& results)
+    // Where the connection to `database` goes: on SQLite its file in the folder the master file
+    // names for it (else in the data folder), on PostgreSQL its name on the server.
+    QString where(const QString& database, const QHash<QString, QString>& folders) const
     {
-        try {
-            run(e, results);
-        } catch (const DbError& error) {
-            QStringList values;
-            for (const QVariant& v : e.values)
-                values << QString::fromLatin1(v.typeName()) + QLatin1Char('=') + v.toString();
-            throw DbError(DbError::Other,
-                          QStringLiteral("%1 (%2; %3)").arg(error.text(), e.text, values.join(QLatin1Char(','))));
-        }
+        if (!sqlite_)
+            return settings_.physicalDatabaseName(database);
+        const QString inDataFolder = settings_.sqliteDatabasePath(database);
+        const QString folder = folders.value(database.trimmed().toLower());
+        return folder.isEmpty() ? inDataFolder : QDir(folder).filePath(QFileInfo(inDataFolder).fileName());
     }
 
-    void checkPasswords(const QString& text, const ReadResults& results)
+    static QVector<QVariantList> rows(QSqlQuery& q)
     {
-        if (text != kLoginHashStatement && text != kOperatorPasswordStatement)
-            return;
-        const ReadResult& result = results.last();
-        if (text == kLoginHashStatement) {
-            if (awaitLoginCheck)
-                awaitLoginCheck();
-            if (result.rows.isEmpty())
-                throw DbError(DbError::LoginRefused, QStringLiteral("the suite's login is not in the master file"));
-            passwords_.verifyRemembered(result.rows.first().value(0).toString(), suitePassword_);
-        } else if (text == kOperatorPasswordStatement) {
-            if (result.rows.isEmpty())
-                throw DbError(DbError::LoginRefused, QStringLiteral("the operator is not in the account set"));
-            PlainPasswords::verify(result.rows.first().value(0).toString().trimmed(), operatorPassword_);
-            if (awaitLoginCheck)
-                awaitLoginCheck();
-        }
-    }
-
-    struct Open
-    {
-        QSqlDatabase db;
-        QHash<QString, QSqlQuery> prepared;
-    };
-
-    void run(const Sent& e, ReadResults& results)
-    {
-        if (e.text == QLatin1String("OPEN")) {
-            open_[e.serial].db = connections_.open(e.values.value(0).toString(), false);
-            return;
-        }
-        auto it = open_.find(e.serial);
-        if (it == open_.end())
-            throw DbError(DbError::Other, QStringLiteral("a statement of a connection not opened"));
-        if (e.text == QLatin1String("CLOSE")) {
-            it->prepared.clear();
-            PlainConnections::close(it->db);
-            open_.erase(it);
-            return;
-        }
-        QSqlDatabase& db = it->db;
-        if (e.text == QLatin1String("BEGIN")) {
-            const bool immediate = db.driverName() == QLatin1String("QSQLITE")
-                && TransactionMode(e.values.value(0).toInt()) == TransactionMode::Write;
-            QSqlQuery q(db);
-            PlainConnections::must(q.exec(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN")), q);
-            return;
-        }
-        if (e.values.isEmpty()) {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            PlainConnections::must(q.exec(e.text), q);
-            read(q, e.text, results);
-            return;
-        }
-        auto p = it->prepared.find(e.text);
-        if (p == it->prepared.end()) {
-            p = it->prepared.insert(e.text, QSqlQuery(db));
-            p->setForwardOnly(true);
-            PlainConnections::must(p->prepare(e.text), *p);
-        }
-        for (int v = 0; v < e.values.size(); ++v)
-            p->bindValue(v, e.values.at(v));
-        PlainConnections::must(p->exec(), *p);
-        read(*p, e.text, results);
-        p->finish();
-        checkPasswords(e.text, results);
-    }
-
-    static void read(QSqlQuery& q, const QString& text, ReadResults& results)
-    {
-        if (!q.isSelect())
-            return;
+        QVector<QVariantList> out;
         const int columns = q.record().count();
-        ReadResult result {text, {}};
         while (q.next()) {
             QVariantList cells;
             for (int c = 0; c < columns; ++c)
                 cells << q.value(c);
-            result.rows << cells;
+            out << cells;
         }
-        results << result;
+        return out;
+    }
+
+    // A statement on the account set's connection, prepared once, every row read.
+    QVector<QVariantList> read(const QString& sql, const QVariantList& values = {})
+    {
+        auto q = prepared_.find(sql);
+        if (q == prepared_.end()) {
+            q = prepared_.insert(sql, QSqlQuery(account_));
+            q->setForwardOnly(true);
+            PlainConnections::must(q->prepare(sql), *q);
+        }
+        for (int i = 0; i < values.size(); ++i)
+            q->bindValue(i, values.at(i));
+        PlainConnections::must(q->exec(), *q);
+        QVector<QVariantList> out = q->isSelect() ? rows(*q) : QVector<QVariantList>();
+        q->finish();
+        return out;
     }
 
     PlainConnections& connections_;
     PlainPasswords& passwords_;
-    const QString suitePassword_;
-    QString operatorPassword_;
-    quint64 skipped_ = 0;
-    QHash<quint64, Open> open_;
+    const QString master_;
+    const InstallSettings settings_;
+    const bool sqlite_;
+    QSqlDatabase account_;
+    QHash<QString, QSqlQuery> prepared_;
 };
 
 // A label's font bold and `scale` times as large, as the shell's headings have it.
@@ -671,7 +715,7 @@ QString cellText(const QVariantList& row, int column) { return row.value(column)
 // second. Filled from what was read after OK: the company's row gives the name, the system title
 // and the logo, the login's session row the operator; the account set's name and the date are the
 // dialog's.
-QMainWindow* bareMain(const ReadResults& read, const QString& company, const QString& date)
+QMainWindow* bareMain(const PlainSignedIn& read, const QString& company, const QString& date)
 {
     auto* main = new QMainWindow;
     main->setAttribute(Qt::WA_DeleteOnClose);
@@ -747,9 +791,7 @@ QMainWindow* bareMain(const ReadResults& read, const QString& company, const QSt
     layout->addWidget(line);
     layout->addLayout(body, 1);
 
-    QString operatorName;
-    for (const QVariantList& r : rowsOf(read, "SELECT s.czybm, s.RoleCode, s.Xtczy"))
-        operatorName = cellText(r, 2);
+    const QString operatorName = read.operatorLabel;
     const QStringList panels {QStringLiteral("就绪"),
                               QStringLiteral("帐套: ") + company,
                               QStringLiteral("操作员: ")
@@ -770,14 +812,13 @@ QMainWindow* bareMain(const ReadResults& read, const QString& company, const QSt
                      [clockPanel] { clockPanel->setText(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))); });
     clock->start(1000);
 
-    for (const QVariantList& r : rowsOf(read, "SELECT CoName, dwxtxs, comlog FROM GY_CompanyInfo")) {
+    if (const QVariantList& r = read.company; !r.isEmpty()) {
         companyTitle->setText(cellText(r, 0));
         if (!cellText(r, 1).isEmpty())
             systemTitle->setText(cellText(r, 1));
         QPixmap picture;
         if (picture.loadFromData(r.value(2).toByteArray()))
             logo->setPixmap(picture);
-        break;
     }
     return main;
 }
@@ -881,9 +922,9 @@ BareLogin bareLogin()
 // the account sets in use, the last login's chosen; its operators, the last login's chosen (the
 // first where he is not there); the years, the last login's chosen (else the first open one); the
 // date the server's.
-void fillLogin(const BareLogin& w, const ReadResults& read, const SavedLogin& saved)
+void fillLogin(const BareLogin& w, const PlainLists& read, const SavedLogin& saved, PlainLogin& login)
 {
-    for (const QVariantList& r : rowsOf(read, "SELECT Number, CountingRoomName, YNuse FROM KeepSystem_DataBases"))
+    for (const QVariantList& r : read.sets)
         if (r.value(2).toString() == QLatin1String("1"))
             w.sets->addItem(r.value(0).toString() + QLatin1Char('-') + cellText(r, 1));
     for (int i = 0; i < w.sets->count(); ++i)
@@ -891,14 +932,14 @@ void fillLogin(const BareLogin& w, const ReadResults& read, const SavedLogin& sa
             w.sets->setCurrentIndex(i);
     const bool sameSet = entryCode(w.sets->currentText()).compare(saved.accountSet, Qt::CaseInsensitive) == 0;
     int user = -1;
-    for (const QVariantList& r : rowsOf(read, "SELECT czybm, czymc FROM Gy_Czygl")) {
+    for (const QVariantList& r : read.operators) {
         w.users->addItem(cellText(r, 0) + QLatin1Char('-') + cellText(r, 1));
         if (user < 0 && cellText(r, 0).compare(saved.operatorCode, Qt::CaseInsensitive) == 0)
             user = w.users->count() - 1;
     }
     w.users->setCurrentIndex(user >= 0 && sameSet ? user : 0);
     int year = -1;
-    for (const QVariantList& r : rowsOf(read, "SELECT DISTINCT KjYear FROM Gy_kjrlb")) {
+    for (const QVariantList& r : read.years) {
         w.years->addItem(QString::number(r.value(0).toInt()));
         if (year < 0 && r.value(0).toInt() == saved.year)
             year = w.years->count() - 1;
@@ -906,66 +947,40 @@ void fillLogin(const BareLogin& w, const ReadResults& read, const SavedLogin& sa
     if (year >= 0 && sameSet)
         w.years->setCurrentIndex(year);
     else
-        for (const QVariantList& r : rowsOf(read, "SELECT KjYear FROM Gy_kjrlb WHERE cwzzjzbz"))
-            w.years->setCurrentIndex(w.years->findText(QString::number(r.value(0).toInt())));
-    // The server's time: the statement that reads no table.
-    for (const ReadResult& r : read)
-        if (!r.text.contains(QLatin1String(" FROM ")) && !r.rows.isEmpty())
-            w.date->setText(
-                QDateTime::fromString(r.rows.first().value(0).toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                    .date()
-                    .toString(QStringLiteral("yyyy-MM-dd")));
+        w.years->setCurrentIndex(w.years->findText(QString::number(login.firstOpenYear())));
+    w.date->setText(QDateTime::fromString(read.serverTime, QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                        .date()
+                        .toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-// The connection of the suite's login check in a recording: the first to read the login's hash
-// after the login window had painted (until the check has ended, the suite's openings do not
-// check the login; on PostgreSQL there is none). 0 when there is none.
-quint64 loginCheckOf(const Sending& r)
-{
-    bool painted = false;
-    for (const Sent& e : r) {
-        if (e.serial == 0 && e.text == QLatin1String("WINDOW"))
-            painted = true;
-        else if (painted && e.text == kLoginHashStatement)
-            return e.serial;
-    }
-    return 0;
-}
-
-// "--bare <recording> <master file> <width> <height>": the bare login window of the login
-// window's size, the last login's server in its box; once shown, the wait text on its status line
-// while it sends what the suite's statements sent before its window painted, then its lists
-// filled from their rows; those until OK sent at the password's first key; on OK the rest, and
-// the bare main window.
+// "--bare <master file> <width> <height>": the bare login window of the login window's size,
+// the last login's server in its box; once shown, the wait text on its status line while the
+// plain login reads the lists, then its lists filled from them; the suite's login checked from
+// the password's first key on (SQLite); on OK the operator signed in and the bare main window.
 int bareProgram(const QStringList& args)
 {
     watchdog();
-    const Sending recording = bench::readFile<Sending>(args.at(0));
-    PlainConnections connections(args.at(1));
+    PlainConnections connections(args.at(0));
     PlainPasswords passwords;
-    PlainReplay replay(connections, passwords);
-    // The suite's login check: begun at the password's first key in a thread of its own, on a
-    // connection of its own (the first after the window painted to read the login's hash);
-    // waited for where the suite waits.
-    const quint64 checkSerial = loginCheckOf(recording);
-    replay.skip(checkSerial);
+    PlainLogin login(connections, passwords, args.at(0));
+    // SQLite: the suite's login checked at the password's first key in a thread of its own, on a
+    // connection of its own; waited for once the operator's password has passed.
     std::thread check;
     QString checkError;
+    const bool sqlite = InstallSettings::current().engine == Engine::Sqlite;
     const auto startCheck = [&] {
-        if (checkSerial == 0)
+        if (!sqlite)
             return;
         check = std::thread([&] {
             try {
-                PlainConnections own(args.at(1), QStringLiteral("bare-check"));
-                PlainReplay checking(own, passwords);
-                ReadResults unused;
-                checking.sendConnection(recording, checkSerial, unused);
+                PlainConnections own(args.at(0), QStringLiteral("bare-check"));
+                login.checkLogin(own);
             } catch (const DbError& e) {
                 checkError = e.text();
             }
         });
     };
-    replay.awaitLoginCheck = [&] {
+    const std::function<void()> awaitLoginCheck = [&] {
         if (check.joinable())
             check.join();
         if (!checkError.isEmpty())
@@ -974,28 +989,30 @@ int bareProgram(const QStringList& args)
     const SavedLogin saved = savedLogin();
     const BareLogin w = bareLogin();
     w.server->setText(saved.server.isEmpty() ? QStringLiteral("127.0.0.1") : saved.server);
-    w.dialog->setFixedSize(args.at(2).toInt(), args.at(3).toInt());
+    w.dialog->setFixedSize(args.at(1).toInt(), args.at(2).toInt());
     if (QScreen* screen = w.dialog->screen())
         w.dialog->move(screen->availableGeometry().center() - w.dialog->rect().center());
-    qsizetype at = 0;
-    QTimer::singleShot(1, w.dialog, [&w, &replay, &recording, &at, &saved] {
+    QTimer::singleShot(1, w.dialog, [&w, &login, &saved] {
         w.status->setText(kBareWaitText);
         w.status->repaint();
-        ReadResults read;
-        at = replay.send(recording, 0, read);
+        const PlainLists read = login.lists(saved.accountSet);
         w.status->setText(QString());
         w.status->repaint();
-        fillLogin(w, read, saved);
+        fillLogin(w, read, saved, login);
         w.password->setFocus();
     });
-    QObject::connect(w.ok, &QPushButton::clicked, w.dialog, [&w, &replay, &recording, &at] {
-        ReadResults forMain;
-        replay.setOperatorPassword(w.password->text());
-        at = replay.send(recording, at, forMain);
-        replay.awaitLoginCheck();
+    bool typing = false;
+    QObject::connect(w.ok, &QPushButton::clicked, w.dialog, [&] {
+        if (!typing) {
+            typing = true;
+            startCheck();
+        }
+        const PlainSignedIn signedIn =
+            login.signIn(entryCode(w.users->currentText()), w.password->text(),
+                         QDate::fromString(w.date->text().trimmed(), QStringLiteral("yyyy-MM-dd")), awaitLoginCheck);
         w.dialog->hide();
         QMainWindow* main =
-            bareMain(forMain, w.sets->currentText().section(QLatin1Char('-'), 1).trimmed(), w.date->text().trimmed());
+            bareMain(signedIn, w.sets->currentText().section(QLatin1Char('-'), 1).trimmed(), w.date->text().trimmed());
         if (QScreen* screen = w.dialog->screen())
             main->resize(screen->availableGeometry().size());
         main->showMaximized();
@@ -1009,19 +1026,16 @@ int bareProgram(const QStringList& args)
                                writeShown();
                                qApp->exit(0);
                            });
-    bool typing = false;
     PaintWatch dialogPainted([&w](QWidget* widget) { return widget == w.dialog; },
                              [&w] { return w.users->count() > 0; },
-                             [&w, &replay, &recording, &at, &typing, &startCheck] {
+                             [&w, &typing, &startCheck] {
                                  say("window", nowUs());
                                  noteShown(w.dialog);
                                  typeAndClick(
-                                     [&w, &replay, &recording, &at, &typing, &startCheck](const QString& t) {
+                                     [&w, &typing, &startCheck](const QString& t) {
                                          if (!typing) {
                                              typing = true;
                                              startCheck();
-                                             ReadResults checked;
-                                             at = replay.send(recording, at, checked);
                                          }
                                          w.password->setText(t);
                                      },
@@ -1152,11 +1166,12 @@ void compareShown(const char* engine, const QList<QStringList>& suite, const QLi
             lacking.removeOne(t);
         for (const QString& t : suite.value(w))
             beyond.removeOne(t);
-        std::printf("%-10s the bare's %s against the suite's: %lld texts, %lld lacking%s%s, %lld beyond%s%s\n", engine,
-                    names[w], static_cast<long long>(suite.value(w).size()), static_cast<long long>(lacking.size()),
-                    lacking.isEmpty() ? "" : " (", lacking.isEmpty() ? "" : qPrintable(lacking.first() + u')'),
-                    static_cast<long long>(beyond.size()), beyond.isEmpty() ? "" : " (",
-                    beyond.isEmpty() ? "" : qPrintable(beyond.first() + u')'));
+        std::printf("%-10s the bare's %s against the suite's: %lld texts, %lld lacking%s%s, %lld beyond%s%s  %s\n",
+                    engine, names[w], static_cast<long long>(suite.value(w).size()),
+                    static_cast<long long>(lacking.size()), lacking.isEmpty() ? "" : " (",
+                    lacking.isEmpty() ? "" : qPrintable(lacking.first() + u')'), static_cast<long long>(beyond.size()),
+                    beyond.isEmpty() ? "" : " (", beyond.isEmpty() ? "" : qPrintable(beyond.first() + u')'),
+                    lacking.isEmpty() && beyond.isEmpty() ? "same" : "WRONG");
     }
 }
 
@@ -1196,18 +1211,13 @@ bool runWindows(test::Installation& inst, const char* engine, const QString& db)
         if (qEnvironmentVariableIsSet("QORV_BENCH_SHOW_SENT"))
             for (const Sent& e : r)
                 std::printf("  %llu %s\n", static_cast<unsigned long long>(e.serial), qPrintable(e.text.left(160)));
-        // The login's session row the recorded run wrote goes before each bare run, which writes it
-        // again under the same token.
-        QVariantList tokens;
-        for (const Sent& e : r)
-            if (e.text.startsWith(QLatin1String("INSERT INTO Xt_LoginSession ")))
-                tokens << e.values.value(0);
+        // The sessions the runs before wrote go before each bare run, which writes one of its own:
+        // each program finds the table as small.
         const auto takeBack = [&] {
             Connection c = inst.openAsSuite(db);
-            for (const QVariant& token : std::as_const(tokens))
-                c.exec(QStringLiteral("DELETE FROM Xt_LoginSession WHERE TokenHash = ?"), {token});
+            c.exec(QStringLiteral("DELETE FROM Xt_LoginSession"));
         };
-        QStringList bareArgs = {QStringLiteral("--bare"), recording, master, QString::number(first.width),
+        QStringList bareArgs = {QStringLiteral("--bare"), master, QString::number(first.width),
                                 QString::number(first.height)};
         if (typed)
             bareArgs << QStringLiteral("--typed");
@@ -1238,7 +1248,8 @@ void bareOpening(const test::Installation& inst, PlainConnections& connections, 
         {
             QSqlQuery q(m);
             q.setForwardOnly(true);
-            PlainConnections::must(q.prepare(kLoginHashStatement), q);
+            PlainConnections::must(q.prepare(QStringLiteral("SELECT password_hash FROM qorv_logins WHERE login = ?")),
+                                   q);
             q.bindValue(0, InstallSettings::suiteUser());
             PlainConnections::must(q.exec(), q);
             if (!q.next())

@@ -18,17 +18,20 @@
 // a forward-only query of the same statement; the statement runs once, and the clerk scrolls
 // on through the rest as they come.
 //
-// The bare sends every statement of the span the suite's side times, as the suite sent it. A
-// lookup's and a narrowing's: their statements recorded from one run of the suite (after a run
-// before it) with their bound values and the stored query's transaction, and replayed through
-// plain prepared queries kept on the connection, every row read (bench/common/replay.h): the
-// build's statements (on SQLite the counts that choose a typed lookup's text and those of the
-// narrowing's words, on PostgreSQL the statistics' estimate of a short word's rows), then the
-// stored query in its read-only transaction with its timeouts (PostgreSQL) or under query_only
-// (SQLite). A list's: its one statement as the engine gets it from the data layer (PostgreSQL:
-// a column's LIKE in the lower-case form of the search indexes; checked against the recorded
-// text, else the record is replayed), a plain prepared QSqlQuery kept as the data layer keeps it
-// (on PostgreSQL prepared afresh after five runs, planned for each run's pattern), every row read.
+// The bare is a plain program with statements of its own for the same rows, as a careful
+// engineer writes them against the tables and the indexes of the schema (plainLookup,
+// plainNarrowing, plainWorkOrders): a lookup's code or name LIKE the typed text and "%"; a
+// narrowing's word anywhere in code or name, its LIKE narrowed on SQLite by the text table of
+// the trigrams (a word of three characters or more, as a phrase) or of the grams (one or two),
+// with their pending rows, on PostgreSQL by the gram arrays' index for a short word (the
+// trigram indexes serve the LIKE itself); a list's column LIKE the text, narrowed on SQLite by
+// the trigram table; each up to the same row limit in the same order, as the engine gets it
+// (PostgreSQL: a column's LIKE in the lower-case form of the search indexes), on a plain
+// prepared QSqlQuery kept on the connection (on PostgreSQL prepared afresh after five runs,
+// planned for each run's pattern), every row read. It sends no count before its statement and
+// runs it in no read-only transaction: those are the suite's choice of text and its guard of a
+// stored query. The first column of every row both sides give is compared after every timed
+// pair of runs, untimed ("same", or WRONG).
 // The "sent" column gives the statements a run sends.
 // The bench also prints the indexes the plan of the suite's statement reads (EXPLAIN; on
 // PostgreSQL with ANALYZE, and the server's execution time), and the time of the search as it
@@ -51,11 +54,11 @@
 #include "bench/common/account_set.h"
 #include "bench/common/timing.h"
 #include "bench/common/list_bench.h"
-#include "bench/common/replay.h"
 #include "bench/common/window_bench.h"
 #include "common/forms/lookup/lookup_service.h"
 #include "common/windows/workorder/work_order_list.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine_text.h"
 #include "platform/db/statistics.h"
 #include "platform/db/like_text.h"
 #include "platform/db/text_index.h"
@@ -127,6 +130,8 @@ struct Search
     // The narrowing's plain LIKEs, which the suite sends when no text index serves the words
     // (as it did for words of one or two characters before the gram indexes).
     std::optional<BoundQuery> unindexed {};
+    // The plain program's statement for the same rows, as the engine gets it, and its values.
+    BoundQuery plain {};
 };
 
 double median(QVector<double> v)
@@ -146,9 +151,11 @@ double mean(const QVector<double>& v)
 double slowest(const QVector<double>& v) { return v.isEmpty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
 // Median milliseconds of `runs` runs of each, after three warm-up runs of each; the two take
-// turns, so that whatever else the machine does falls on both alike.
+// turns, so that whatever else the machine does falls on both alike. `afterEach`, untimed,
+// follows each timed pair.
 QPair<double, double> timeBoth(int runs, const std::function<int()>& first, int* firstRows,
-                               const std::function<int()>& second, int* secondRows)
+                               const std::function<int()>& second, int* secondRows,
+                               const std::function<void()>& afterEach = {})
 {
     for (int i = 0; i < 3; ++i) {
         *firstRows = first();
@@ -163,6 +170,8 @@ QPair<double, double> timeBoth(int runs, const std::function<int()>& first, int*
         t.restart();
         *secondRows = second();
         b << t.nsecsElapsed() / 1e6;
+        if (afterEach)
+            afterEach();
     }
     return {median(a), median(b)};
 }
@@ -173,8 +182,9 @@ void must(QSqlQuery& q, bool ok)
         throw DbError(DbError::Other, q.lastError().text() + QStringLiteral(" in ") + q.lastQuery());
 }
 
-// Reads every row (or the first `most`) into memory, as a RecordSet holds them.
-int readAll(QSqlQuery& q, int most = -1)
+// Reads every row (or the first `most`) into memory, as a RecordSet holds them; `keys`, when
+// given, gets the first column's texts.
+int readAll(QSqlQuery& q, int most = -1, QStringList* keys = nullptr)
 {
     QVector<QVector<QVariant>> rows;
     const int columns = q.record().count();
@@ -185,6 +195,11 @@ int readAll(QSqlQuery& q, int most = -1)
         rows.append(std::move(row));
     }
     q.finish();
+    if (keys) {
+        keys->clear();
+        for (const QVector<QVariant>& row : std::as_const(rows))
+            *keys << row.value(0).toString();
+    }
     return int(rows.size());
 }
 
@@ -268,6 +283,16 @@ public:
         return n;
     }
 
+    // The first column's texts of every row, untimed, for the comparison.
+    QStringList keys(const QVariantList& params)
+    {
+        m_keys = std::make_unique<QStringList>();
+        run(params);
+        QStringList out = *m_keys;
+        m_keys.reset();
+        return out;
+    }
+
     int run(const QVariantList& params)
     {
         if (m_perRun) {
@@ -310,17 +335,106 @@ private:
         for (int i = 0; i < params.size(); ++i)
             q.bindValue(i, params.at(i));
         must(q, q.exec());
-        return readAll(q, m_first);
+        return readAll(q, m_first, m_keys.get());
     }
 
     Connection& m_conn;
     int m_first = -1;
+    std::unique_ptr<QStringList> m_keys;
     QString m_sql;
     bool m_stored;
     bool m_perRun;
     int m_runs = 0;
     QSqlQuery m_kept {m_conn.qtDatabase()};
 };
+
+// A text as a LIKE's pattern finds it anywhere, "!" its escape.
+QString containing(QString text)
+{
+    text.replace(QLatin1Char('!'), QStringLiteral("!!"));
+    text.replace(QLatin1Char('%'), QStringLiteral("!%"));
+    text.replace(QLatin1Char('_'), QStringLiteral("!_"));
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+// Whether the account set's SQLite file holds the trigram index of `table` (the schema's, kept
+// by its triggers), which the plain program narrows by as well.
+bool hasTrigramIndex(Connection& conn, const QString& table)
+{
+    return !conn.isPostgres()
+        && conn.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = ?"),
+                       {QStringLiteral("ixf_") + table.toLower()})
+               .toInt()
+        > 0;
+}
+
+// The plain program's statements, written as a careful engineer writes them against the tables
+// and the indexes of the schema (on PostgreSQL its lower-case expression indexes, on SQLite its
+// text and gram tables), not the suite's: a material's code or name beginning with the typed
+// text, up to the lookup's 1,000 rows in code order.
+BoundQuery plainLookup(Connection& conn, const QString& typed)
+{
+    const QString sql = QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE MNumber LIKE ? OR MName LIKE ? "
+                                       "ORDER BY MNumber LIMIT %1")
+                            .arg(kLookupRows);
+    const QString pattern = typed + QLatin1Char('%');
+    return {engineStatementText(conn.engine(), sql), {pattern, pattern}};
+}
+
+// A word anywhere in a material's code or name, up to 1,000 rows in code order: a word of three
+// characters or more narrowed by the trigrams, a shorter one by the grams (on SQLite the text
+// and gram tables with their pending rows, on PostgreSQL the gram arrays' index), the LIKE
+// deciding.
+BoundQuery plainNarrowing(Connection& conn, const QString& word)
+{
+    const bool shortWord = word.toUcs4().size() <= 2;
+    QString sql = QStringLiteral("SELECT MNumber, MName FROM Gy_Material WHERE (MNumber LIKE ? ESCAPE '!' OR MName "
+                                 "LIKE ? ESCAPE '!')");
+    QVariantList values {containing(word), containing(word)};
+    if (conn.isPostgres()) {
+        if (shortWord) {
+            sql += QStringLiteral(" AND (qorv_grams(lower(MNumber::text)) @> ARRAY[lower(CAST(? AS text))] OR "
+                                  "qorv_grams(lower(MName::text)) @> ARRAY[lower(CAST(? AS text))])");
+            values << word << word;
+        }
+    } else if (hasTrigramIndex(conn, QStringLiteral("Gy_Material"))) {
+        QString phrase = word;
+        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        if (shortWord) {
+            sql += QStringLiteral(" AND rowid IN (SELECT rowid FROM ixg_gy_material WHERE ixg_gy_material MATCH "
+                                  "'{MNumber MName} : \"' || hex(lower(?)) || '\"' UNION ALL SELECT rowid FROM "
+                                  "ixg_gy_material_pending)");
+            values << word;
+        } else {
+            sql += QStringLiteral(" AND rowid IN (SELECT rowid FROM ixf_gy_material WHERE ixf_gy_material MATCH ? "
+                                  "UNION ALL SELECT rowid FROM ixf_gy_material_pending)");
+            values << QStringLiteral("{MNumber MName} : \"%1\"").arg(phrase);
+        }
+    }
+    sql += QStringLiteral(" ORDER BY MNumber LIMIT %1").arg(kLookupRows);
+    return {engineStatementText(conn.engine(), sql), values};
+}
+
+// The work orders whose `column` holds `typed`, with the columns the list shows, up to its
+// 10,000 rows in number order; on SQLite narrowed by the trigram table too.
+BoundQuery plainWorkOrders(Connection& conn, const char* column, const QString& typed)
+{
+    QString sql =
+        QStringLiteral("SELECT scdh, kdrq, khmc, yjzl, yjmc, yjsl, yjsla, yjslb, yjdw, Model, yszj, jieqing, ifJZ, "
+                       "ifCY, ifBY, sfzdwf, fhsl, ifJJ, ysdj, jbr, zdr, Checker, jhrq, khry, jzr, ddbh, jzje, jzyy "
+                       "FROM YW_printGD WHERE %1 LIKE ? ESCAPE '!'")
+            .arg(QLatin1String(column));
+    QVariantList values {containing(typed)};
+    if (hasTrigramIndex(conn, QStringLiteral("YW_printGD")) && typed.toUcs4().size() > 2) {
+        QString phrase = typed;
+        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        sql += QStringLiteral(" AND rowid IN (SELECT rowid FROM ixf_yw_printgd WHERE ixf_yw_printgd MATCH ? UNION ALL "
+                              "SELECT rowid FROM ixf_yw_printgd_pending)");
+        values << QStringLiteral("{%1} : \"%2\"").arg(QLatin1String(column), phrase);
+    }
+    sql += QStringLiteral(" ORDER BY scdh LIMIT 10000");
+    return {engineStatementText(conn.engine(), sql), values};
+}
 
 QVector<Search> searches(Connection& conn)
 {
@@ -341,7 +455,9 @@ QVector<Search> searches(Connection& conn)
                        bindLookupQuery(stored, typed, QString()).sql + limit,
                        true,
                        {},
-                       build});
+                       build,
+                       {},
+                       plainLookup(conn, typed)});
     };
     lookup("material code typed, 1000 rows", QStringLiteral("m00012"));
     lookup("material code typed, 10 rows", QStringLiteral("m0001234"));
@@ -360,8 +476,8 @@ QVector<Search> searches(Connection& conn)
             + QStringLiteral(") q WHERE (UPPER(CAST(q.MNumber AS VARCHAR(400))) LIKE ? OR "
                              "UPPER(CAST(q.MName AS VARCHAR(400))) LIKE ?)");
         const BoundQuery unindexed = narrowLookupQuery(listed, fields, {word});
-        out.push_back(
-            {QString::fromUtf8(label), q.sql, q.params, before + limit, true, beforeParams, build, unindexed});
+        out.push_back({QString::fromUtf8(label), q.sql, q.params, before + limit, true, beforeParams, build, unindexed,
+                       plainNarrowing(conn, word)});
     };
     narrowed("inside: a code part", QStringLiteral("12345"));
     narrowed("inside: 3+ chars, many rows", QStringLiteral("RAFT"));
@@ -384,8 +500,15 @@ QVector<Search> searches(Connection& conn)
         // Before the search indexes: the text's one LIKE.
         const QueryConditions plain {QString::fromLatin1(column) + QStringLiteral(" LIKE ?"),
                                      {QStringLiteral("%") + typed + QStringLiteral("%")}};
-        out.push_back(
-            {QString::fromUtf8(label), sql, c.params, workOrderListSql(plain, false), false, plain.params, {}, {}});
+        out.push_back({QString::fromUtf8(label),
+                       sql,
+                       c.params,
+                       workOrderListSql(plain, false),
+                       false,
+                       plain.params,
+                       {},
+                       {},
+                       plainWorkOrders(conn, column, typed)});
     };
     list("work order number part", &WorkOrderQuery::number, QStringLiteral("0012345"), "scdh");
     list("work order customer part", &WorkOrderQuery::customer, QStringLiteral("客户123印"), "khmc");
@@ -401,6 +524,22 @@ int suiteRun(Connection& conn, const Search& s)
         return conn.runStoredSelect(q.sql, q.params, kLookupRows).count();
     }
     return (s.stored ? conn.runStoredSelect(s.sql, s.params, kLookupRows) : conn.query(s.sql, s.params)).count();
+}
+
+// The first column's texts of the rows the suite's path gives, untimed, for the comparison.
+QStringList suiteKeys(Connection& conn, const Search& s)
+{
+    RecordSet rows;
+    if (s.build) {
+        const BoundQuery q = s.build();
+        rows = conn.runStoredSelect(q.sql, q.params, kLookupRows);
+    } else {
+        rows = s.stored ? conn.runStoredSelect(s.sql, s.params, kLookupRows) : conn.query(s.sql, s.params);
+    }
+    QStringList keys;
+    for (const Row& r : rows)
+        keys << r.value(0).toString();
+    return keys;
 }
 
 // A list's first screen as its loader reads it: the statement on a cursor, its first rows read
@@ -595,34 +734,22 @@ void run(const char* engine, int rows, int runs)
         if (!only.isEmpty() && !s.label.contains(only))
             continue;
         const QString suiteText = s.stored ? s.sql + QStringLiteral(" LIMIT %1").arg(kLookupRows) : s.sql;
-        int suiteRows = 0, bareRows = 0, beforeRows = 0, unused = 0;
-        // The statements of one run of the suite's side, after a run that readies what the suite
-        // keeps between runs.
+        int suiteRows = 0, bareRows = 0, beforeRows = 0;
+        // The statements one run of the suite's side sends, counted after a run that readies what
+        // the suite keeps between runs.
         suiteRun(conn, s);
-        bench::Recording sent;
-        bench::recordStatements(conn, sent, [&] {
-            suiteRun(conn, s);
-            return true;
-        });
-        // QORV_BENCH_SENT=1 prints them, below the search's line.
-        const bool printSent = qEnvironmentVariableIntValue("QORV_BENCH_SENT") == 1;
-        // A list's one statement, as the engine gets it, run plainly; anything else replayed.
-        const QString engineText = pg ? likeForPostgres(suiteText) : suiteText;
-        std::optional<Bare> listBare;
-        if (!s.stored)
-            listBare.emplace(conn, engineText, false);
-        const bool replayed = s.stored || sent.size() != 1 || sent.first().text != engineText;
-        bench::Replayer replayer(conn, RetryPolicy {});
+        int sent = 0;
+        conn.setStatementObserver([&sent](const QString&, const QVariantList&) { ++sent; });
+        suiteRun(conn, s);
+        conn.setStatementObserver({});
+        // The plain program's statement, kept prepared as a careful engineer keeps it (on
+        // PostgreSQL prepared afresh every fifth run, so that each is planned for its pattern).
+        Bare plain(conn, s.plain.sql, false);
+        bool same = true;
+        const auto compared = [&] { same = same && suiteKeys(conn, s) == plain.keys(s.plain.params); };
         const auto [suite, bareMs] = timeBoth(
-            runs, [&] { return suiteRun(conn, s); }, &suiteRows,
-            [&] {
-                if (!replayed)
-                    return listBare->run(s.params);
-                replayer.replay(sent);
-                return replayer.lastRows();
-            },
-            &bareRows);
-        replayer.clear();
+            runs, [&] { return suiteRun(conn, s); }, &suiteRows, [&] { return plain.run(s.plain.params); }, &bareRows,
+            compared);
         // Before: PostgreSQL got the text as written (citext's LIKE); SQLite had no index of
         // the names, so a lookup's "code or name" read every row.
         QString beforeText = s.before;
@@ -637,21 +764,15 @@ void run(const char* engine, int rows, int runs)
         };
         const auto [beforeMs, unindexedMs] = timeBoth(
             std::max(3, runs / 5), [&] { return before.run(beforeParams); }, &beforeRows, unindexed, &unindexedRows);
-        (void)unused;
         const Plan plan = explain(conn, suiteText, s.params);
-        std::printf("  %-34s %6d %4lld %9.2f %9.2f %6.2fx %10.2f %9s %9s  %s", qPrintable(s.label), suiteRows,
-                    qint64(sent.size()), suite, bareMs, suite / bareMs, beforeMs,
+        std::printf("  %-34s %6d %4d %9.2f %9.2f %6.2fx %10.2f %9s %9s  %s", qPrintable(s.label), suiteRows, sent,
+                    suite, bareMs, suite / bareMs, beforeMs,
                     s.unindexed ? qPrintable(QString::number(unindexedMs, 'f', 2)) : "-",
                     plan.ms < 0 ? "-" : qPrintable(QString::number(plan.ms, 'f', 2)),
                     plan.indexes.isEmpty() ? "none (rows read in turn)" : qPrintable(plan.indexes.join(", ")));
         if (bareRows != suiteRows || beforeRows != suiteRows || (s.unindexed && unindexedRows != suiteRows))
             std::printf("  [rows: bare %d, before %d, LIKEs %d]", bareRows, beforeRows, unindexedRows);
-        if (!s.stored && replayed)
-            std::printf("  [the list's statements replayed: not its one text as the engine gets it]");
-        std::printf("\n");
-        for (const bench::Statement& st : sent)
-            if (printSent)
-                std::printf("      > %s  %d values\n", qPrintable(st.text), int(st.values.size()));
+        std::printf("  %s\n", same ? "same" : "WRONG (the plain program's rows differ)");
         // A list's search by itself, as a clerk runs it: the timing above takes turns with the
         // bare, so each side reads after the other's rows were freed. Then, on PostgreSQL, where
         // its time goes: its statement as one whole result, timed until the client library holds
@@ -680,7 +801,7 @@ void run(const char* engine, int rows, int runs)
             int suiteFirst = 0, bareFirst = 0;
             const auto [suiteMs, bareFirstMs] = timeBoth(
                 runs, [&] { return suiteFirstScreen(conn, s); }, &suiteFirst,
-                [&] { return listBare->firstRows(s.params, kFirstScreen); }, &bareFirst);
+                [&] { return plain.firstRows(s.plain.params, kFirstScreen); }, &bareFirst);
             std::printf("  %-34s %6d %9.2f %9.2f %6.2fx%s\n", "  its first screen", suiteFirst, suiteMs, bareFirstMs,
                         suiteMs / bareFirstMs,
                         bareFirst == suiteFirst ? "" : qPrintable(QStringLiteral("  [rows: bare %1]").arg(bareFirst)));

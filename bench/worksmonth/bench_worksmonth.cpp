@@ -13,17 +13,17 @@
 // prepared once, reading the same rows; each prints its figures beside the suite's. The month
 // close's bare is a plain close of statements of its own (PlainClose): the same locks, checks,
 // flags and ledger rows in one transaction, the books compared after every close. The
-// settlement's bare is still a replay (bench/common/replay.h): the statements the suite's call
-// sent, recorded once before the rounds from one untimed call with their bound values and the
-// transactions' begin and commit, sent again through plain prepared queries kept on the
-// connection, every row read, a transaction under the suite's retry policy. The parts:
+// settlement's bare is the plain settlement (bench/common/plain_settlement.h): statements of its
+// own, the same rows written under the same locks in one transaction, its books compared with
+// those of the suite's run after every run. The parts:
 //   - the stock ledger of one material in June (stockLedger) beside the plain ledger;
 //   - a customer's statement (the business summary's for the customer) beside the plain statement, and the view the
 //     business summary reads narrowed to the customer (a figure alone);
-//   - the automatic settlement run (runAutoSettlement) beside the statements of one run; after
-//     each run (and after the record's) every settlement is removed and the settlement's counters
-//     (its bill type's ids, its numbers' counter row) put back, so that every run, the suite's and
-//     the replay's, finds the record's books and draws the same ids and numbers;
+//   - the automatic settlement run (runAutoSettlement) beside the plain settlement; after each
+//     run every settlement is removed and the settlement's counters (its bill type's ids, its
+//     numbers' counter row) put back, so that every run finds the same books and draws the same
+//     ids and numbers, and the books each run left are compared with the suite's first run's
+//     ("same books" or WRONG);
 //   - the month-end close of June (closeMonth over both warehouses: locks, checks, flags, each
 //     warehouse's ledger rows written again under its savepoints) beside the plain close,
 //     reopened (reopenMonth) after each;
@@ -33,12 +33,14 @@
 // planner's statistics and once on statistics taken when every invoice line was settled, each
 // run's plan of the receipt lines' statement and time, beside a plain settlement of statements
 // of its own (settlementSamples); and a clerk storing purchase receipts on a connection of its
-// own while the settlement run is under way: the clerk's longest wait and the run's time. The account
+// own while the settlement run is under way, then while the plain settlement is: the clerk's
+// longest wait and the run's time beside the plain one's. The account
 // sets are restored from the template of the program folder (QORV_PROGRAM_DIR, else ../bin).
 // Optional arguments: the sizes (1x, 10x) and the parts (ledger, statement, settlement, samples,
 // close, report, clerk) to run; all of either when none is named. Named only: `calls` (or `calls:N`
 // for N calls a round instead of 20) times each call of the customer's statement alone, beside
-// SQLite's and the kernel's counters around it, under a few conditions (statementCalls()).
+// the plain statement's and (on SQLite) a plain program's own connection's, with SQLite's and
+// the kernel's counters around it, under a few conditions (statementCalls()).
 #include "bench/common/account_set.h"
 #include "bench/common/bare_settlement.h"
 #include "bench/common/bulk_insert.h"
@@ -537,23 +539,27 @@ QString engineSettings(Connection& c)
 // the write-ahead log by another connection; another statement on the same connection; and busy
 // threads on the process's processors. Each condition ends with each side's median, slowest
 // call and the calls a millisecond or more over that median.
-void statementCalls(Connection& c, const std::function<Connection()>& openOther, bench::Replayer& replayer,
+void statementCalls(Connection& c, const std::function<Connection()>& openOther, bench::PlainBooks& books,
                     const char* engine, const Size& size, int callsPerRound)
 {
     const QString customer = QStringLiteral("客户3");
     CustomerStatement b;
+    bench::PlainBooks::Balance own;
     const auto suite = [&] { b = customerStatement(c, customer); };
-    const bench::Recording r = recorded(c, "statement", [&] {
-        suite();
-        return true;
-    });
-    // On SQLite a third side: a plain program's own connection (PlainSqlite).
+    // On SQLite a third side: a plain program's own connection (PlainSqlite), the customer's
+    // due, discount and received in one statement of its own.
     static const char* const sides[] = {"suite", "bare", "plain"};
     std::unique_ptr<PlainSqlite> plain;
     int plainRows = 0;
     if (sqliteHandle(c)) {
         std::printf("%-10s %-4s the connection: %s\n", engine, size.name, qPrintable(engineSettings(c)));
-        plain = std::make_unique<PlainSqlite>(c.physicalName(), r.at(0).text);
+        plain = std::make_unique<PlainSqlite>(
+            c.physicalName(),
+            QStringLiteral("SELECT COALESCE(SUM(yszj), 0), COALESCE(SUM(CASE WHEN ifJZ <> 0 THEN COALESCE(jzje, 0) "
+                           "ELSE 0 END), 0), (SELECT COALESCE(SUM(m.Dmoney), 0) FROM YW_receiveMeony m "
+                           "JOIN YW_printGD g ON g.scdh = m.gdh WHERE m.skbz = 'scd' AND g.khmc = ?1 "
+                           "AND COALESCE(TRIM(g.Checker), '') <> '') "
+                           "FROM YW_printGD WHERE khmc = ?1 AND COALESCE(TRIM(Checker), '') <> ''"));
     }
     const int sideCount = plain ? 3 : 2;
     Connection other = openOther();
@@ -616,8 +622,8 @@ void statementCalls(Connection& c, const std::function<Connection()>& openOther,
                 is.fullScans - was.fullScans, is.statements, is.busy, is.transaction, to.involuntary - from.involuntary,
                 to.voluntary - from.voluntary, to.faults - from.faults);
         };
-        const std::function<void()> bodies[] = {suite, [&] { replayer.replay(r); },
-                                                [&] { plainRows = plain->run(r.at(0).values); }};
+        const std::function<void()> bodies[] = {suite, [&] { own = books.customer(customer); },
+                                                [&] { plainRows = plain->run({customer}); }};
         for (int round = 0; round < 3; ++round) {
             // Which side goes first turns with each round and each condition, so that the first
             // call after a condition begins falls on each side in turn.
@@ -650,46 +656,59 @@ void statementCalls(Connection& c, const std::function<Connection()>& openOther,
         }
     }
     other.exec("UPDATE Gy_Warehouse SET WhName = ? WHERE WhCode = 'W2'", {name});
-    std::printf("%-10s %-4s the calls read due %.0f received %.0f; the bare's last call %d row(s)%s\n", engine,
-                size.name, b.due, b.settled, replayer.lastRows(),
-                plain ? qPrintable(QStringLiteral(", the plain program's %1").arg(plainRows)) : "");
+    std::printf("%-10s %-4s the calls read due %.0f received %.0f; the bare's due %.0f received %.0f%s  %s\n", engine,
+                size.name, b.due, b.settled, own.due, own.received,
+                plain ? qPrintable(QStringLiteral(", the plain program's %1 row(s)").arg(plainRows)) : "",
+                b.due == own.due && b.settled == own.received ? "same" : "WRONG");
     std::fflush(stdout);
 }
 
-void settlement(Connection& c, bench::Replayer& replayer, const char* engine, const Size& size)
+QByteArray settledBooks(Connection& c);
+
+// The plain settlement (bench/common/plain_settlement.h) as the bench runs it, on the login's
+// operator and period.
+bench::PlainSettlement::Result plainSettlement(Connection& c)
 {
-    // Every run, the suite's and the replay's, on the same books and counters: the record's.
+    bench::PlainSettlement plain(c, {login().operatorName, login().date, login().accYear, login().period});
+    return plain.run();
+}
+
+void settlement(Connection& c, const char* engine, const Size& size)
+{
+    // Every run, the suite's and the plain program's, on the same books and counters.
     const bench::SettlementCounters counters = bench::settlementCounters(c);
-    const auto settled = [&c] { return c.scalar("SELECT COUNT(*) FROM Kf_BalanceMain").toLongLong(); };
-    qint64 suiteSettled = 0, bareSettled = 0;
-    bool bareRan = false;
+    qint64 suiteSettled = 0, plainSettled = 0;
+    QByteArray suiteBooks;
+    bool plainRan = false, same = true;
     const auto suite = [&] {
         const AutoSettleOutcome r = runAutoSettlement(c, {}, login());
         suiteSettled = r.ok() ? r.settlements : -1;
     };
-    const bench::Recording r = recorded(c, "settlement", [&] {
-        suite();
-        return suiteSettled == size.invoices;
-    });
+    // The books one untimed run of the suite leaves, which every run is compared with.
+    suite();
+    suiteBooks = settledBooks(c);
     bench::resetSettlements(c, &counters);
     const Pair p = interleaved(
         suite,
         [&] {
-            replayer.replay(r);
-            bareRan = true;
+            const bench::PlainSettlement::Result r = plainSettlement(c);
+            plainSettled = r.ok ? r.settlements : -1;
+            plainRan = true;
         },
         [&] {
-            if (bareRan)
-                bareSettled = settled();
-            bareRan = false;
+            same = same && settledBooks(c) == suiteBooks;
+            if (plainRan)
+                same = same && plainSettled == suiteSettled;
+            plainRan = false;
             bench::resetSettlements(c, &counters);
         });
-    print(engine, size, "the automatic settlement run", p,
-          QStringLiteral("%1 invoices settled; bare %2 (of %3), %4 statements")
-              .arg(suiteSettled)
-              .arg(bareSettled)
-              .arg(size.invoices)
-              .arg(r.size()));
+    print(
+        engine, size, "the automatic settlement run", p,
+        QStringLiteral("%1 invoices settled; plain %2 (of %3); %4")
+            .arg(suiteSettled)
+            .arg(plainSettled)
+            .arg(size.invoices)
+            .arg(same && suiteSettled == size.invoices ? QStringLiteral("same books") : QStringLiteral("WRONG books")));
 }
 
 // What a settlement run left in the books: its settlements, their lines, relations and guard
@@ -1107,7 +1126,8 @@ void monthlyReport(Connection& c, bench::PlainBooks& plain, const char* engine, 
 
 // A clerk storing purchase receipts of three lines, one after another on a connection of its
 // own, while `run` runs: the longest of the clerk's saves.
-void clerkDuring(test::Installation& inst, const QString& db, const char* engine, const std::function<void()>& run)
+void clerkDuring(test::Installation& inst, const QString& db, const char* engine, const char* what,
+                 const std::function<void()>& run)
 {
     std::atomic<bool> done {false}, started {false};
     double longest = 0;
@@ -1153,8 +1173,8 @@ void clerkDuring(test::Installation& inst, const QString& db, const char* engine
     const double runMs = timed(run);
     done = true;
     clerk.join();
-    std::printf("%-10s a clerk's saves during the settlement run (%.0f ms): %d saved, %d failed, longest %.1f ms%s\n",
-                engine, runMs, saves, failed, longest,
+    std::printf("%-10s a clerk's saves during the %s (%.0f ms): %d saved, %d failed, longest %.1f ms%s\n", engine, what,
+                runMs, saves, failed, longest,
                 failed ? qPrintable(QStringLiteral(" (first failure: %1)").arg(firstFailure)) : "");
 }
 
@@ -1178,8 +1198,6 @@ void run(const char* engine, const Size& size, bool larger)
                 engine, size.name, size.workOrders, size.documents, size.deliveries,
                 c.scalar("SELECT COUNT(*) FROM Gy_InOutSub").toInt(), size.invoices, filling);
     Bare bare(c);
-    // The bares' statements, each prepared once on the connection as the suite keeps its own.
-    bench::Replayer replayer(c, RetryPolicy {});
     // The ledger's and the statement's plain programs, on the same connection.
     bench::PlainBooks plain(c.qtDatabase());
     if (chosen(parts, "ledger"))
@@ -1189,10 +1207,10 @@ void run(const char* engine, const Size& size, bool larger)
     for (const QString& part : std::as_const(parts))
         if (part == QLatin1String("calls") || part.startsWith(QLatin1String("calls:")))
             statementCalls(
-                c, [&] { return set.open(); }, replayer, engine, size,
+                c, [&] { return set.open(); }, plain, engine, size,
                 part.contains(u':') ? part.section(u':', 1).toInt() : 20);
     if (chosen(parts, "settlement"))
-        settlement(c, replayer, engine, size);
+        settlement(c, engine, size);
     if (larger && chosen(parts, "samples"))
         settlementSamples(c, engine, size);
     if (chosen(parts, "close"))
@@ -1200,7 +1218,12 @@ void run(const char* engine, const Size& size, bool larger)
     if (chosen(parts, "report"))
         monthlyReport(c, plain, engine, size);
     if (larger && chosen(parts, "clerk")) {
-        clerkDuring(set.installation(), set.database(), engine, [&] { runAutoSettlement(c, {}, login()); });
+        // The same clerk while the plain settlement runs: what a settlement that locks as the
+        // suite's does costs the clerk anyway.
+        clerkDuring(set.installation(), set.database(), engine, "settlement run",
+                    [&] { runAutoSettlement(c, {}, login()); });
+        bench::resetSettlements(c);
+        clerkDuring(set.installation(), set.database(), engine, "plain settlement", [&] { plainSettlement(c); });
         bench::resetSettlements(c);
     }
 }
