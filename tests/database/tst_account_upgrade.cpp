@@ -7,10 +7,13 @@
 
 #include "database/account/account_template.h"
 #include "database/account/account_upgrade.h"
+#include "database/account/operator_roles.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "tests/database/scratch_database.h"
+#include "tests/support/installation.h"
+#include "tests/support/older_account_set.h"
 
 using namespace qorv;
 using qorv::test::ScratchDatabase;
@@ -466,6 +469,51 @@ private slots:
         const RecordSet low = c.query(settings, {"Cg_GoodsInput"});
         QCOMPARE(low.first().toInt("GridType"), 0);
         QVERIFY(low.first().value("GridTop").isNull());
+    }
+
+    // On the server an operator's own login may write the layout rows but not make a view or an
+    // index. The upgrade as his login brings the row the set lacked, fails nothing and leaves
+    // the view, the index and the version as they were, so that a second login of his finds
+    // the rows done; the owner's login then makes the view and the index, records the version,
+    // and the operator reads the view made again.
+    void ownLoginLeavesTheSchemaToTheOwner()
+    {
+        test::Installation inst;
+        if (!inst.isPostgres())
+            QSKIP("the operators' own logins: PostgreSQL");
+        inst.createSystemDatabase();
+        const QString db = inst.createAccountSet(QStringLiteral("OLDSET"));
+        {
+            Connection owner = inst.openAsAdmin(db);
+            test::OlderAccountSet::lower(owner);
+            account::makeOperatorRole(owner, QStringLiteral("000"), QStringLiteral("pw"));
+        }
+        Connection own = Connection::open(inst.connectionText(db), account::operatorRoleName(db, QStringLiteral("000")),
+                                          QStringLiteral("pw"), inst.settings());
+        const account::UpgradeCount rows = account::upgradeAccountSet(own);
+        QVERIFY(rows.schemaLeft);
+        QCOMPARE(rows.added, 1);
+        QCOMPARE(rows.views, 0);
+        QCOMPARE(rows.indexes, 0);
+        QVERIFY(test::OlderAccountSet::hasGridColumn(own));
+        QCOMPARE(account::storedTemplateVersion(own), account::kTemplateVersion - 1);
+        const account::UpgradeCount again = account::upgradeAccountSet(own);
+        QVERIFY(again.schemaLeft);
+        QCOMPARE(again.added + again.refreshed, 0);
+
+        Connection owner = inst.openAsAdmin(db);
+        QVERIFY(!test::OlderAccountSet::hasIndex(owner));
+        QVERIFY(!test::OlderAccountSet::viewIsCurrent(owner));
+        const account::UpgradeCount rest = account::upgradeAccountSet(owner);
+        QVERIFY(!rest.schemaLeft);
+        QCOMPARE(rest.added, 0);
+        QCOMPARE(rest.views, 1);
+        QCOMPARE(rest.indexes, 1);
+        QVERIFY(test::OlderAccountSet::hasIndex(owner));
+        QVERIFY(test::OlderAccountSet::viewIsCurrent(owner));
+        QCOMPARE(account::storedTemplateVersion(owner), account::kTemplateVersion);
+        QCOMPARE(own.scalar("SELECT COUNT(*) FROM " + test::OlderAccountSet::view()).toInt(), 0);
+        QCOMPARE(account::upgradeAccountSet(own).schemaLeft, false);
     }
 };
 
