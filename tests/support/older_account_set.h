@@ -31,6 +31,7 @@ struct OlderAccountSet
     static QString indexedColumn() { return QStringLiteral("ConsignCode"); }
     static QString index() { return QStringLiteral("ix_xs_consignbillmain_consigncode"); }
 
+    // Again on a set made older before (a race's next round) it leaves what is older as it is.
     static void lower(Connection& owner)
     {
         owner.exec(QStringLiteral("DELETE FROM xt_grid WHERE ") + gridColumnWhere());
@@ -39,12 +40,14 @@ struct OlderAccountSet
         old.replace(QStringLiteral("COALESCE(iu.IssueUseName, h.IssueUse) AS IssueUseName"),
                     QStringLiteral("h.IssueUse AS IssueUseName"));
         old.replace(QStringLiteral(" LEFT JOIN KF_IssueUse iu ON iu.IssueUse = h.IssueUse"), QString());
-        if (old == now)
+        if (old != now) {
+            dropObject(owner, view());
+            createView(owner, view(), old);
+        }
+        if (viewIsCurrent(owner))
             throw DbError(DbError::Other, QStringLiteral("the view's statement is not the one the fixture knows"));
-        dropObject(owner, view());
-        createView(owner, view(), old);
         // The index gone and not recorded with its table.
-        owner.exec(QStringLiteral("DROP INDEX ") + index());
+        owner.exec(QStringLiteral("DROP INDEX IF EXISTS ") + index());
         const RecordSet rs = owner.query(
             QStringLiteral("SELECT definition FROM qorv_schema WHERE lower(name) = lower(?) AND kind = 'table'"),
             {indexedTable()});
