@@ -1,8 +1,10 @@
 #include "database/account/account_upgrade.h"
 
 #include "database/account/account_template.h"
+#include "database/account/operator_grants.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/retry.h"
 #include "platform/db/transaction.h"
 
@@ -278,6 +280,7 @@ UpgradeCount upgradeAccountSet(Connection& conn)
     TemplateOptions options;
     options.operatorPassword.clear();   // the template's rows are read, never its operator
     buildAccountTemplate(source, options);
+    const bool owner = mayChangeSchema(conn);
     return withRetry(conn, [&] {
         Transaction tx(conn);
         conn.lockName(QStringLiteral("qorv_template upgrade"));
@@ -291,6 +294,12 @@ UpgradeCount upgradeAccountSet(Connection& conn)
                 TableUpgrade(conn, source, p, *t).run(count);
         sizeEmptyPrintSurfaces(conn);
         placeUnplacedDocumentGrids(conn);
+        if (!owner) {
+            // Not the owner's login: the rows are done, the rest and the version wait for it.
+            count.schemaLeft = true;
+            tx.commit();
+            return count;
+        }
         // The views a column's change dropped are made again below, as views the set lacks.
         for (const auto& [table, column] : retypedColumns())
             if (const std::optional<Table> t = templateTable(QString::fromLatin1(table)))
@@ -301,6 +310,9 @@ UpgradeCount upgradeAccountSet(Connection& conn)
             if (m.tables)
                 for (const Table& t : m.tables())
                     count.indexes += addMissingIndexes(conn, t);
+        // A view made again has lost what the operators' logins were granted on it.
+        if (count.views > 0)
+            reapplyAccountSetGrants(conn);
         conn.exec("INSERT INTO qorv_template (TemplateVersion, BuiltAt) VALUES (?, ?)",
                   {kTemplateVersion, conn.serverNow()});
         tx.commit();

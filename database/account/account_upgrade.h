@@ -17,9 +17,17 @@
 //    name (not its paper, margins, fonts or options);
 //  - makes again each view whose statement the template has changed, and a view it lacks;
 //  - adds each plain index the template gives a table and the account set lacks;
+//  - gives the operators' own logins their grants again where a view was made again
+//    (operator_grants.h: a new view has none);
 //  - leaves every other column and row alone.
 // It runs while the account set's template version is below kTemplateVersion, then records
 // that version, so later logins skip it.
+//
+// The views, indexes and column types are the owner's to change (mayChangeSchema(),
+// engine_sql.h). A login that may not, an operator's own server login, writes the rows only and
+// leaves the version as it was: the administrator's login (Keepdesk's upgradeAccountSets(), at
+// its login and after a restore) does the rest, and until then each of his logins compares the
+// rows again and finds them done.
 #include <QStringList>
 #include <QVector>
 
@@ -47,15 +55,16 @@ const QVector<UpgradePolicy>& upgradePolicies();
 
 struct UpgradeCount
 {
-    int added = 0;       // rows inserted
-    int refreshed = 0;   // held rows whose template columns were brought up to date
-    int views = 0;       // views made again from the template's statement
-    int indexes = 0;     // indexes of the template's tables the set lacked
+    int added = 0;             // rows inserted
+    int refreshed = 0;         // held rows whose template columns were brought up to date
+    int views = 0;             // views made again from the template's statement
+    int indexes = 0;           // indexes of the template's tables the set lacked
+    bool schemaLeft = false;   // the views, indexes and column types were left for the owner
 };
 
 // The step, in one transaction under a lock, so that two workstations logging in at once do it
 // once. Nothing is done (a zero count) when the version is current or the database was not
-// made from the template. Throws DbError.
+// made from the template. Throws DbError; a failure leaves the account set as it was.
 UpgradeCount upgradeAccountSet(Connection& conn);
 
 }   // namespace qorv::account

@@ -140,24 +140,14 @@ bool serverSessionsInstalled(Connection& conn)
     return conn.scalar(QStringLiteral("SELECT to_regprocedure(?) IS NOT NULL"), {kLastServerFunction}).toBool();
 }
 
-// Whether the caller may make the owner's functions: a login of the owner's
-// (or the server's superuser). An operator's own login may not; on an account
-// set whose newest functions are missing he works with those it has, until the
-// administrator's next login or grant makes the rest.
-bool mayInstallServerSessions(Connection& conn)
-{
-    return conn
-        .scalar(QStringLiteral("SELECT pg_has_role(current_user, d.datdba, 'MEMBER') OR r.rolsuper "
-                               "FROM pg_database d JOIN pg_roles r ON r.rolname = current_user "
-                               "WHERE d.datname = current_database()"))
-        .toBool();
-}
-
 // `again`: the session table was just made anew, and its column of the login
 // role with it; every statement runs again (each keeps what exists).
 void installServerSessions(Connection& conn, bool again = false)
 {
-    if (!again && (serverSessionsInstalled(conn) || !mayInstallServerSessions(conn)))
+    // A login of the owner's (or the server's superuser) makes the owner's functions. An
+    // operator's own login may not; on an account set whose newest functions are missing he
+    // works with those it has, until the administrator's next login or grant makes the rest.
+    if (!again && (serverSessionsInstalled(conn) || !mayChangeSchema(conn)))
         return;
     Transaction tx(conn);
     // One workstation installs; another waits here and finds them made.

@@ -127,6 +127,13 @@ void makeCompanyRowFunctions(Connection& adminSys)
         {InstallSettings::current().databasePrefix});
     for (const Row& r : operators)
         grantSystemDatabaseConnect(adminSys, r.string(QStringLiteral("rolname")), true);
+    // Nobody else: a new database lets every login of the server connect, another
+    // installation's operators among them. The owner's logins, the administrators (members
+    // of it) and the lookup login (granted its CONNECT) keep theirs.
+    adminSys.exec(adminSys
+                      .scalar(QStringLiteral("SELECT format('REVOKE CONNECT, TEMPORARY ON DATABASE %I FROM PUBLIC', "
+                                             "current_database())"))
+                      .toString());
     tx.commit();
 }
 

@@ -43,7 +43,9 @@ RecordSet readCompanyRow(Connection& sys, const QString& number);
 void saveCompanyRow(Connection& sys, const QString& database, const QStringList& values);
 
 // Makes the two functions on the system database `adminSys` is open on (as its
-// owner) and gives every operator's login the server knows CONNECT on it.
+// owner), gives the logins of this installation's operators (its DatabasePrefix)
+// CONNECT on it and takes CONNECT from PUBLIC, so that no other login of the server
+// connects but the owner's and the lookup login.
 // Nothing on SQLite. Throws DbError.
 void makeCompanyRowFunctions(Connection& adminSys);
 

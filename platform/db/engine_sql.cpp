@@ -55,4 +55,15 @@ bool plannerEstimatesRows(const Connection& conn) { return conn.isPostgres(); }
 
 bool rightsWrittenByServer(const Connection& conn) { return isServerEngine(conn.engine()); }
 
+bool mayChangeSchema(Connection& conn)
+{
+    if (!conn.isPostgres())
+        return true;
+    return conn
+        .scalar(QStringLiteral("SELECT pg_has_role(current_user, d.datdba, 'MEMBER') OR r.rolsuper "
+                               "FROM pg_database d JOIN pg_roles r ON r.rolname = current_user "
+                               "WHERE d.datname = current_database()"))
+        .toBool();
+}
+
 }   // namespace qorv

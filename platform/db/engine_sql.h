@@ -83,4 +83,10 @@ bool plannerEstimatesRows(const Connection& conn);
 // role's rights (PostgreSQL, each operator his own login); on SQLite the programs write them.
 bool rightsWrittenByServer(const Connection& conn);
 
+// Whether the connection's login may make, change and drop the database's own objects (tables,
+// views, indexes, the server's functions): on SQLite whoever opens the file; on PostgreSQL a
+// login of the database owner's (a member of it, or one working as it through SET ROLE) or the
+// server's superuser, never an operator's own login. Throws DbError.
+bool mayChangeSchema(Connection& conn);
+
 }   // namespace qorv

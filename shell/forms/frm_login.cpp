@@ -631,6 +631,8 @@ void frmLogin::QdCommand_Click()
             storeOperatorPassword(conn, code, MmText->Text());
         // An account set made by an older build gets the layout rows the template has gained
         // since, before any library reads them (as the suite's login where the window has it).
+        // As his own login only the rows: the views and indexes wait for Keepdesk's
+        // administrator login, which brings every account set up whole.
         account::upgradeAccountSet(listsOnly ? working : conn);
         // The operator has proved his password: his session row is what the
         // libraries take his operator code and role from. The token goes into

@@ -1,5 +1,6 @@
 #include "sysadmin/accounts/keepdesk.h"
 
+#include "database/account/account_upgrade.h"
 #include "database/account/login_lists.h"
 #include "database/account/operator_grants.h"
 #include "database/account/operator_roles.h"
@@ -531,6 +532,9 @@ void restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backu
             // A restore brings no grants: the operators' logins get theirs again.
             Connection account = admin.open(database);
             company = heldCompany(account);
+            // A backup of an older build gets the template's rows, views and indexes as the
+            // administrator, before any operator logs in to it.
+            account::upgradeAccountSet(account);
             account::reapplyAccountSetGrants(account);
             // An operator who still has the template's first password logs in with it.
             account::giveFirstLogins(account, templateOperatorPassword());
@@ -553,6 +557,25 @@ void restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backu
         } catch (const DbError&) {
         }
         throw;
+    }
+}
+
+void upgradeAccountSets(ServerAdmin& admin, Connection& sys)
+{
+    if (!isServerEngine(admin.engine()))
+        return;
+    const RecordSet sets = sys.query(QStringLiteral("SELECT DataBasesName FROM KeepSystem_DataBases"));
+    for (const Row& r : sets) {
+        const QString database = r.string(QStringLiteral("DataBasesName")).trimmed();
+        try {
+            if (!admin.databaseExists(database))
+                continue;
+            Connection account = admin.open(database);
+            account::upgradeAccountSet(account);
+        } catch (const DbError&) {
+            // Its transaction rolled back: the operators' logins work with it as it is, and the
+            // next administrator login tries again. The login itself goes on.
+        }
     }
 }
 

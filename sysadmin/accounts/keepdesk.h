@@ -265,9 +265,17 @@ QString defaultAccountSetFolder();
 // saved; the template holds none, and a new set keeps the recorded defaults. A
 // database restored but not recorded would be lost to the program: it is
 // dropped again (a failing drop is passed over) and the error goes on to the
-// caller.
+// caller. A backup of an older build is brought up to the template as it is
+// restored (account::upgradeAccountSet).
 void restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backupFile, const QString& database,
                        const QString& number, const QString& name, const QString& server, const QString& databaseType,
                        const QString& folder);
+
+// Brings every account set recorded in the system database `sys` that the server holds up to
+// the template (account::upgradeAccountSet) as the administrator, whose login may make the
+// views and indexes an operator's own login may not: run at every administrator login on a
+// server (on SQLite the shell's login is the file's owner and does it whole). An account set
+// whose upgrade fails stays as it was, for the next login; the others go on.
+void upgradeAccountSets(ServerAdmin& admin, Connection& sys);
 
 }   // namespace qorv::keepdesk

@@ -193,6 +193,9 @@ void Form_user::cmdOK_Click()
         const SuitePasswordOutcome suite = settleInstallationFile(*admin, SystemConnection());
         if (!suite.message.isEmpty())
             Box(suite.message, suite.iconKind, this);
+        // An account set of an older build is brought up here, where the views and indexes
+        // an operator's own login may not make can be made.
+        upgradeAccountSets(*admin, SystemConnection());
     } catch (const std::exception& e) {
         Box(errorMessage(e, texts), kIconError, this);
         return;

@@ -7,10 +7,17 @@
 
 #include "database/account/account_template.h"
 #include "database/account/account_upgrade.h"
+#include "database/account/operator_roles.h"
 #include "database/account/template_modules.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
+#include "platform/db/transaction.h"
 #include "tests/database/scratch_database.h"
+#include "tests/support/installation.h"
+#include "tests/support/older_account_set.h"
+#include "tests/support/worker_main.h"
+
+#include <cstdio>
 
 using namespace qorv;
 using qorv::test::ScratchDatabase;
@@ -63,6 +70,50 @@ void buildTemplate(Connection& c)
     o.operatorPassword.clear();
     account::buildAccountTemplate(c, o);
 }
+
+// A workstation's login upgrading an older set: "<mode> <connection text> <login> <password>
+// [<go>]". "race": waits at the start line of `go`, upgrades and prints "added views indexes";
+// "hold": upgrades inside a transaction of its own and is killed before it commits.
+int worker(const QStringList& args)
+{
+    Connection conn = Connection::open(args.value(1), args.value(2), args.value(3));
+    if (args.value(0) == QLatin1String("hold")) {
+        Transaction tx(conn);
+        account::upgradeAccountSet(conn);
+        test::holdUntilKilled();
+        return 3;
+    }
+    test::waitForGo(args.value(4));
+    const account::UpgradeCount n = account::upgradeAccountSet(conn);
+    std::printf("%d %d %d\n", n.added, n.views, n.indexes);
+    return 0;
+}
+
+// An installation with one account set from the template, made older, and on a server the
+// template's operator 000 with his own login (password "pw").
+struct OlderSet
+{
+    test::Installation inst;
+    QString db;
+
+    OlderSet()
+    {
+        inst.createSystemDatabase();
+        db = inst.createAccountSet(QStringLiteral("OLDSET"));
+        Connection owner = inst.openAsAdmin(db);
+        test::OlderAccountSet::lower(owner);
+        if (inst.isPostgres())
+            account::makeOperatorRole(owner, QStringLiteral("000"), QStringLiteral("pw"));
+    }
+
+    // A worker's arguments after its mode, as the owner's login (the suite's) or the operator's.
+    QStringList login(bool owner) const
+    {
+        return {inst.connectionText(db),
+                owner ? InstallSettings::suiteUser() : account::operatorRoleName(db, QStringLiteral("000")),
+                owner ? inst.settings().suitePassword : QStringLiteral("pw")};
+    }
+};
 
 }   // namespace
 
@@ -467,8 +518,140 @@ private slots:
         QCOMPARE(low.first().toInt("GridType"), 0);
         QVERIFY(low.first().value("GridTop").isNull());
     }
+
+    // On the server an operator's own login may write the layout rows but not make a view or an
+    // index. The upgrade as his login brings the row the set lacked, fails nothing and leaves
+    // the view, the index and the version as they were, so that a second login of his finds
+    // the rows done; the owner's login then makes the view and the index, records the version,
+    // and the operator reads the view made again.
+    void ownLoginLeavesTheSchemaToTheOwner()
+    {
+        test::Installation inst;
+        if (!inst.isPostgres())
+            QSKIP("the operators' own logins: PostgreSQL");
+        inst.createSystemDatabase();
+        const QString db = inst.createAccountSet(QStringLiteral("OLDSET"));
+        {
+            Connection owner = inst.openAsAdmin(db);
+            test::OlderAccountSet::lower(owner);
+            account::makeOperatorRole(owner, QStringLiteral("000"), QStringLiteral("pw"));
+        }
+        Connection own = Connection::open(inst.connectionText(db), account::operatorRoleName(db, QStringLiteral("000")),
+                                          QStringLiteral("pw"), inst.settings());
+        const account::UpgradeCount rows = account::upgradeAccountSet(own);
+        QVERIFY(rows.schemaLeft);
+        QCOMPARE(rows.added, 1);
+        QCOMPARE(rows.views, 0);
+        QCOMPARE(rows.indexes, 0);
+        QVERIFY(test::OlderAccountSet::hasGridColumn(own));
+        QCOMPARE(account::storedTemplateVersion(own), account::kTemplateVersion - 1);
+        const account::UpgradeCount again = account::upgradeAccountSet(own);
+        QVERIFY(again.schemaLeft);
+        QCOMPARE(again.added + again.refreshed, 0);
+
+        Connection owner = inst.openAsAdmin(db);
+        QVERIFY(!test::OlderAccountSet::hasIndex(owner));
+        QVERIFY(!test::OlderAccountSet::viewIsCurrent(owner));
+        const account::UpgradeCount rest = account::upgradeAccountSet(owner);
+        QVERIFY(!rest.schemaLeft);
+        QCOMPARE(rest.added, 0);
+        QCOMPARE(rest.views, 1);
+        QCOMPARE(rest.indexes, 1);
+        QVERIFY(test::OlderAccountSet::hasIndex(owner));
+        QVERIFY(test::OlderAccountSet::viewIsCurrent(owner));
+        QCOMPARE(account::storedTemplateVersion(owner), account::kTemplateVersion);
+        QCOMPARE(own.scalar("SELECT COUNT(*) FROM " + test::OlderAccountSet::view()).toInt(), 0);
+        QCOMPARE(account::upgradeAccountSet(own).schemaLeft, false);
+    }
+
+    // Workstations logging in at once to an older set, each upgrading it: the owner's logins
+    // and, on the server, operators' own logins. The rows come once (one worker adds the grid
+    // column), the view and the index once where an owner's login is among them, with the
+    // version recorded once; operators alone leave both and the version for the owner.
+    void racingLoginsUpgradeOnce_data()
+    {
+        QTest::addColumn<int>("owners");
+        QTest::addColumn<int>("operators");
+        QTest::newRow("owners") << 4 << 0;
+        QTest::newRow("an owner among operators") << 1 << 3;
+        QTest::newRow("operators") << 0 << 4;
+    }
+    void racingLoginsUpgradeOnce()
+    {
+        QFETCH(int, owners);
+        QFETCH(int, operators);
+        OlderSet set;
+        if (operators > 0 && !set.inst.isPostgres())
+            QSKIP("the operators' own logins: PostgreSQL");
+        const QString go = QDir(set.inst.folder()).filePath(QStringLiteral("go"));
+        for (int round = 0; round < test::raceRounds(10); ++round) {
+            if (round > 0) {
+                Connection owner = set.inst.openAsAdmin(set.db);
+                test::OlderAccountSet::lower(owner);
+            }
+            QFile::remove(go);
+            QList<QStringList> workers;
+            for (int i = 0; i < owners + operators; ++i)
+                workers << QStringList {QString::fromLatin1(test::kWorkerFlag), QStringLiteral("race")}
+                        + set.login(i < owners) + QStringList {go};
+            QStringList outcomes;
+            QVERIFY(test::raceWorkers(workers, go, outcomes));
+            QList<QByteArray> outputs;
+            for (const QString& o : outcomes)
+                outputs << o.toUtf8();
+            const QVector<int> sums = test::summedCounts(outputs, 3);
+            QCOMPARE(sums.value(0), 1);
+            QCOMPARE(sums.value(1), owners > 0 ? 1 : 0);
+            QCOMPARE(sums.value(2), owners > 0 ? 1 : 0);
+            Connection owner = set.inst.openAsAdmin(set.db);
+            QVERIFY(test::OlderAccountSet::hasGridColumn(owner));
+            QCOMPARE(test::OlderAccountSet::viewIsCurrent(owner), owners > 0);
+            QCOMPARE(test::OlderAccountSet::hasIndex(owner), owners > 0);
+            QCOMPARE(
+                owner
+                    .scalar("SELECT COUNT(*) FROM qorv_template WHERE TemplateVersion = ?", {account::kTemplateVersion})
+                    .toInt(),
+                owners > 0 ? 1 : 0);
+        }
+    }
+
+    // A login killed while its upgrade is open leaves the older set as it was, the rows too;
+    // the next login brings it up.
+    void killedUpgradeLeavesTheOlderSet_data()
+    {
+        QTest::addColumn<bool>("owner");
+        QTest::newRow("the owner's login") << true;
+        QTest::newRow("an operator's own login") << false;
+    }
+    void killedUpgradeLeavesTheOlderSet()
+    {
+        QFETCH(bool, owner);
+        OlderSet set;
+        if (!owner && !set.inst.isPostgres())
+            QSKIP("the operators' own logins: PostgreSQL");
+        QVERIFY(test::killWhenHolding(QStringList {QString::fromLatin1(test::kWorkerFlag), QStringLiteral("hold")}
+                                      + set.login(owner)));
+        Connection c = set.inst.openAsAdmin(set.db);
+        QVERIFY(!test::OlderAccountSet::hasGridColumn(c));
+        QVERIFY(!test::OlderAccountSet::viewIsCurrent(c));
+        QVERIFY(!test::OlderAccountSet::hasIndex(c));
+        QCOMPARE(account::storedTemplateVersion(c), account::kTemplateVersion - 1);
+        const account::UpgradeCount n = account::upgradeAccountSet(c);
+        QCOMPARE(n.added, 1);
+        QCOMPARE(n.views, 1);
+        QCOMPARE(n.indexes, 1);
+        QCOMPARE(account::storedTemplateVersion(c), account::kTemplateVersion);
+    }
 };
 
-QTEST_GUILESS_MAIN(TstAccountUpgrade)
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (const auto code = test::runAsWorker(app, worker))
+        return *code;
+    TstAccountUpgrade tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 
 #include "tst_account_upgrade.moc"

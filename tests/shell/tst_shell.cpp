@@ -7,6 +7,7 @@
 #include "common/forms/controls/xt_calendar.h"
 #include "common/forms/frame/library_frame.h"
 #include "common/documents/rights/rights_store.h"
+#include "database/account/account_template.h"
 #include "database/account/login_lists.h"
 #include "database/account/operator_roles.h"
 #include "database/system/system_database.h"
@@ -22,12 +23,14 @@
 #include "shell/forms/program_starter.h"
 #include "shell/forms/shell_common.h"
 #include "shell/forms/xt_edit_password.h"
+#include "sysadmin/accounts/keepdesk.h"
 #include "sysadmin/app/suite_password.h"
 #include "platform/security/random_secret.h"
 #include "platform/db/schema.h"
 #include "platform/host/host.h"
 #include "tests/support/account_set_fixture.h"
 #include "tests/support/installation.h"
+#include "tests/support/older_account_set.h"
 #include "tests/support/library_fixture.h"
 #include "tests/support/silent_port.h"
 #include "tests/support/worker_main.h"
@@ -1328,6 +1331,46 @@ private slots:
         const QString role = inst->settings().physicalRoleName(account::operatorRoleName(db, QStringLiteral("003")));
         QCOMPARE(dataEnvi().AccountSetConnection.scalar("SELECT session_user").toString(), role);
         QCOMPARE(loginContext().OperatorCode, QStringLiteral("003"));
+    }
+
+    // An account set of an older build on a rewritten installation: the operator's own login
+    // may write its layout rows but not make its views or indexes. He logs in, the shell opens
+    // and the grid column the set lacked is there; the view, the index and the version wait
+    // for Keepdesk's administrator login, which makes them, and his next login reads the view
+    // made again.
+    void ownLoginOnAnOlderAccountSet()
+    {
+        if (!inst->isPostgres())
+            QSKIP("the operators' own logins: PostgreSQL");
+        {
+            Connection sys = inst->openAsAdmin(test::Installation::systemDatabaseName());
+            account::makeLookupLogin(sys, QStringLiteral("lookup-pw"));
+            Connection admin = inst->openAsAdmin(db);
+            test::OlderAccountSet::lower(admin);
+            account::grantAccountSetLists(admin);
+            account::makeOperatorRole(admin, QStringLiteral("003"), QStringLiteral("w5"));
+        }
+        QVERIFY(InstallSettings::writeLookupPassword(inst->settingsFile(), QStringLiteral("lookup-pw")));
+        const QString role = inst->settings().physicalRoleName(account::operatorRoleName(db, QStringLiteral("003")));
+        logInAs(QStringLiteral("003-王五"), QStringLiteral("w5"));
+        QCOMPARE(dataEnvi().AccountSetConnection.scalar("SELECT session_user").toString(), role);
+        QCOMPARE(loginContext().OperatorCode, QStringLiteral("003"));
+        {
+            Connection admin = inst->openAsAdmin(db);
+            QVERIFY(test::OlderAccountSet::hasGridColumn(admin));
+            QVERIFY(!test::OlderAccountSet::hasIndex(admin));
+            QVERIFY(!test::OlderAccountSet::viewIsCurrent(admin));
+            QCOMPARE(account::storedTemplateVersion(admin), account::kTemplateVersion - 1);
+            Connection sys = inst->openAsAdmin(test::Installation::systemDatabaseName());
+            keepdesk::upgradeAccountSets(inst->admin(), sys);
+            QVERIFY(test::OlderAccountSet::hasIndex(admin));
+            QVERIFY(test::OlderAccountSet::viewIsCurrent(admin));
+            QCOMPARE(account::storedTemplateVersion(admin), account::kTemplateVersion);
+        }
+        logInAs(QStringLiteral("003-王五"), QStringLiteral("w5"));
+        QCOMPARE(dataEnvi().AccountSetConnection.scalar("SELECT session_user").toString(), role);
+        QCOMPARE(
+            dataEnvi().AccountSetConnection.scalar("SELECT COUNT(*) FROM " + test::OlderAccountSet::view()).toInt(), 0);
     }
 
     // An operator with his own server login: the server checks his password

@@ -2,6 +2,7 @@
 // administrator password, new account sets from the template, backups and
 // restores, on the engine of the test installation.
 
+#include "database/account/account_template.h"
 #include "database/system/system_database.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
@@ -15,6 +16,7 @@
 #include "sysadmin/accounts/frm_restoer_database.h"
 #include "sysadmin/accounts/keepdesk.h"
 #include "tests/support/installation.h"
+#include "tests/support/older_account_set.h"
 
 #include <QApplication>
 #include <QDir>
@@ -473,6 +475,28 @@ private slots:
         QCOMPARE(rows.first().string("Address").trimmed(), address);
         QCOMPARE(rows.first().toInt("qsqj"), recordedMonth);
         QCOMPARE(rows.first().string("YNuse"), QStringLiteral("0"));
+    }
+
+    // A backup of an older build comes back brought up to the template: the grid column, the
+    // index and the view it lacked, and the template's version, before any operator logs in.
+    void restoreBringsAnOlderBackupUp()
+    {
+        Session s;
+        s.inst.createAccountSet("DBOLD");
+        {
+            Connection owner = s.inst.admin().open("DBOLD");
+            test::OlderAccountSet::lower(owner);
+        }
+        QTemporaryDir folder;
+        const QString file = QDir(folder.path()).filePath("DBOLD.bak");
+        s.inst.admin().backupDatabase("DBOLD", file);
+        restoreAccountSet(s.inst.admin(), s.sys(), file, "DBOLDCOPY", "06", "旧版本", s.inst.server(), databaseType(),
+                          defaultAccountSetFolder());
+        Connection copy = s.inst.admin().open("DBOLDCOPY");
+        QVERIFY(test::OlderAccountSet::hasGridColumn(copy));
+        QVERIFY(test::OlderAccountSet::hasIndex(copy));
+        QVERIFY(test::OlderAccountSet::viewIsCurrent(copy));
+        QCOMPARE(account::storedTemplateVersion(copy), account::kTemplateVersion);
     }
 
     // The restore's refusals, in the order of its checks; nothing is restored

@@ -1,7 +1,9 @@
 // Keepdesk's server login window: first login on an empty server, refused and
 // unreachable logins, and what the window remembers between starts.
 
+#include "database/account/account_template.h"
 #include "database/account/login_lists.h"
+#include "database/account/operator_roles.h"
 #include "database/system/system_database.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialog_test.h"
@@ -10,6 +12,7 @@
 #include "sysadmin/app/form_user.h"
 #include "sysadmin/app/suite_password.h"
 #include "tests/support/installation.h"
+#include "tests/support/older_account_set.h"
 #include "tests/support/silent_port.h"
 
 #include <QComboBox>
@@ -548,6 +551,46 @@ private slots:
         }
         QCOMPARE(mainWindows, 2);
         QCOMPARE(InstallSettings::current().lookupPassword, after.lookupPassword);
+    }
+
+    // On a rewritten installation an operator's own login may not make the views and indexes an
+    // account set of an older build lacks: every administrator login brings each recorded account
+    // set up whole, and gives the operators' logins their grants on the views it made again. An
+    // account set recorded but gone from the server is passed over.
+    void loginBringsOlderAccountSetsUp()
+    {
+        test::Installation inst;
+        if (!inst.isPostgres())
+            QSKIP("the operators' own logins: PostgreSQL (SQLite's login is the file's owner)");
+        Logout logout;
+        inst.createSystemDatabase([](Connection& c) { createSystemDatabaseSchema(c); });
+        const QString db = inst.createAccountSet(QStringLiteral("OLDSET"));
+        {
+            Connection sys = inst.openAsAdmin(systemDatabaseName());
+            sys.exec(QStringLiteral("INSERT INTO KeepSystem_DataBases (DataBasesName, Number, CountingRoomName, YNuse) "
+                                    "VALUES (?, '01', '老帐套', '1'), ('GONESET', '02', '已删除', '1')"),
+                     {db});
+            Connection owner = inst.openAsAdmin(db);
+            test::OlderAccountSet::lower(owner);
+            account::makeOperatorRole(owner, QStringLiteral("000"), QStringLiteral("pw"));
+        }
+        settledFile(inst);
+        {
+            TestDialogScript script;
+            Form_user form;
+            fill(form, inst);
+            click(form);
+            QVERIFY(script.finished());
+        }
+        QCOMPARE(mainWindows, 1);
+        Connection owner = inst.openAsAdmin(db);
+        QVERIFY(test::OlderAccountSet::hasGridColumn(owner));
+        QVERIFY(test::OlderAccountSet::hasIndex(owner));
+        QVERIFY(test::OlderAccountSet::viewIsCurrent(owner));
+        QCOMPARE(account::storedTemplateVersion(owner), account::kTemplateVersion);
+        Connection own = Connection::open(inst.connectionText(db), account::operatorRoleName(db, QStringLiteral("000")),
+                                          QStringLiteral("pw"), inst.settings());
+        QCOMPARE(own.scalar("SELECT COUNT(*) FROM " + test::OlderAccountSet::view()).toInt(), 0);
     }
 
     // At its start Keepdesk tells of an installation file that others may

@@ -20,6 +20,7 @@
 #include "platform/host/host.h"
 #include "sysadmin/accounts/frm_newdatabase.h"
 #include "sysadmin/accounts/keepdesk.h"
+#include "sysadmin/app/suite_password.h"
 #include "sysadmin/console/console_data.h"
 #include "sysadmin/console/form_main.h"
 #include "sysadmin/console/form_new_kjqj.h"
@@ -121,6 +122,24 @@ void setUp(Form_main& main, const QString& company, int year, int month, std::fu
         click(f.okButton());
     });
     main.toolButton("Setup")->trigger();
+}
+
+// Makes `inst` the installation the programs read (its installation file) while it lives: two
+// installations of one test each open as their own.
+struct Acting
+{
+    QByteArray saved = qgetenv("QORV_INSTALL_INI");
+    explicit Acting(const test::Installation& inst)
+    {
+        qputenv("QORV_INSTALL_INI", QFile::encodeName(inst.settingsFile()));
+    }
+    ~Acting() { qputenv("QORV_INSTALL_INI", saved); }
+};
+
+// Whether the server lets the login `role` connect to the database `physical`.
+bool mayConnect(Connection& c, const QString& role, const QString& physical)
+{
+    return c.scalar("SELECT has_database_privilege(?::text, ?::text, 'CONNECT')", {role, physical}).toBool();
 }
 
 }   // namespace
@@ -734,6 +753,75 @@ private slots:
         Connection b = s.open("DBB");
         QVERIFY(!loginRoleExists(b, gone));
         QVERIFY(loginRoleExists(b, kept));
+    }
+
+    // Two installations on one server, each with its own prefix: B's account set and operator
+    // login are made and B's first administrator login is done before A's. A's first
+    // administrator login leaves B's logins as they were; an operator's login of either has
+    // no CONNECT on the other's system database or account set; B's Keepdesk deletes its
+    // account set and drops its login while A's logins exist, and A's operator still logs in.
+    void twoInstallationsKeepTheirLogins()
+    {
+        if (!installation->isPostgres())
+            QSKIP("the server's logins: PostgreSQL");
+        test::Installation a;
+        test::Installation b;
+        struct Side
+        {
+            QString set, role, sys;
+        };
+        const auto setUpSide = [](test::Installation& inst, const QString& name) {
+            Acting acting(inst);
+            inst.createSystemDatabase([](Connection& c) { createSystemDatabaseSchema(c); });
+            Side side;
+            side.set = inst.createAccountSet(name);
+            Connection sys = inst.openAsAdmin(systemDatabaseName());
+            side.sys = sys.physicalName();
+            recordAccountSet(sys, side.set, "001", name, inst.server(), databaseType(), inst.folder());
+            {
+                Connection acc = inst.openAsAdmin(side.set);
+                account::makeOperatorRole(acc, "000", "pw");
+                side.role = account::operatorRoleOf(acc, "000");
+            }
+            const keepdesk::SuitePasswordOutcome first = keepdesk::withholdSuiteLogin(inst.admin(), sys);
+            if (first.kind != keepdesk::SuitePasswordOutcome::Replaced)
+                qWarning() << first.message;
+            return std::pair {side, first.kind == keepdesk::SuitePasswordOutcome::Replaced};
+        };
+        const auto [sideB, firstB] = setUpSide(b, "DBB");
+        QVERIFY(firstB);
+        const auto [sideA, firstA] = setUpSide(a, "DBA");
+        QVERIFY(firstA);
+        QVERIFY(sideA.role != sideB.role);
+
+        Connection server = a.openAsAdmin(sideA.set);
+        QVERIFY(mayConnect(server, sideA.role, sideA.sys));
+        QVERIFY(mayConnect(server, sideB.role, sideB.sys));
+        QVERIFY(!mayConnect(server, sideA.role, sideB.sys));
+        QVERIFY(!mayConnect(server, sideB.role, sideA.sys));
+        QVERIFY(!mayConnect(server, sideA.role, b.openAsAdmin(sideB.set).physicalName()));
+        QVERIFY(!mayConnect(server, sideB.role, server.physicalName()));
+        QVERIFY(b.operatorLogsIn(sideB.set, "000", "pw"));
+
+        {
+            Acting acting(b);
+            setServerLogin({b.server(), b.adminUser(), b.adminPassword()});
+            setSystemConnection(b.openAsAdmin(systemDatabaseName()));
+            {
+                Form_main main;
+                QVERIFY(main.selectDatabase(sideB.set));
+                TestDialogScript script;
+                script.message("你是否要删除编号为(001)的帐套！  ", kAnswerYes);
+                main.menuEntry("Del")->trigger();
+                QVERIFY(script.finished());
+            }
+            closeSystemConnection();
+            setServerLogin({});
+        }
+        QVERIFY(!b.admin().databaseExists(sideB.set));
+        QVERIFY(!loginRoleExists(server, sideB.role));
+        QVERIFY(loginRoleExists(server, sideA.role));
+        QVERIFY(a.operatorLogsIn(sideA.set, "000", "pw"));
     }
 
     void loginsPerDayAreExported()
