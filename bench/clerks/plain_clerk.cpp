@@ -173,6 +173,15 @@ PlainClerk::Header PlainClerk::markStockDocument(PlainKind kind, qint64 id)
         execWith(q, login_.auditor, id);
     if (!q.next())
         throw refused(QStringLiteral("document %1 is missing or audited already").arg(id));
+    const Header h = returnedHeader(q, id);
+    q.finish();
+    return h;
+}
+
+// The header a mark or an unmark returned on its row: the warehouse, the project, the year, the
+// period, the red flag (a red document is not the bench's) and the source, in that order.
+PlainClerk::Header PlainClerk::returnedHeader(const QSqlQuery& q, qint64 id)
+{
     Header h;
     h.id = id;
     h.warehouse = q.value(0).toString().trimmed();
@@ -182,7 +191,6 @@ PlainClerk::Header PlainClerk::markStockDocument(PlainKind kind, qint64 id)
     if (q.value(4).toInt() != 0)
         throw refused(QStringLiteral("a red document is not one of the bench's"));
     h.source = q.value(5).toLongLong();
-    q.finish();
     return h;
 }
 
@@ -193,36 +201,27 @@ PlainClerk::Header PlainClerk::markStockDocument(PlainKind kind, qint64 id)
 PlainClerk::Header PlainClerk::unmarkStockDocument(PlainKind kind, qint64 id)
 {
     const bool receipt = kind == PlainKind::Receipt;
-    QSqlQuery& q =
-        prepared(QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ''")
-                 + (receipt ? QStringLiteral(", allMoney = 0") : QString())
-                 + QStringLiteral(
-                     " WHERE InOutMainID = ? AND COALESCE(TRIM(KFChecker), '') <> '' AND COALESCE(CheckFlag, 0) = 0 "
-                     "AND COALESCE(TRIM(ChhsChecker), '') = '' AND COALESCE(TRIM(ChalkitupMan), '') = ''")
-                 + (receipt ? QStringLiteral(
-                        " AND COALESCE(TRIM(DcFlag), '') <> '1' AND NOT COALESCE(ifJZ = 1 OR (jieqing > 0 AND "
-                        "ifJZ = 0 AND (bfjq = 0 OR bfjq < allMoney)), FALSE) AND NOT EXISTS (SELECT 1 FROM "
-                        "Kf_BalanceRelation r WHERE r.InOutMainID = Gy_InOutMain.InOutMainID) AND NOT EXISTS "
-                        "(SELECT 1 FROM Gy_InOutSub s WHERE s.InOutMainID = Gy_InOutMain.InOutMainID "
-                        "AND s.BalanceDate IS NOT NULL AND s.BalanceQuan IS NULL)")
-                            : QString())
-                 + QStringLiteral(" RETURNING WhCode, COALESCE(PrjCode, ''), kjYear, Period, COALESCE(RedBlueFlag, 0), "
-                                  "COALESCE(OperType, ''), ")
-                 + (receipt ? QStringLiteral("ReceiptID") : QStringLiteral("0")));
+    QSqlQuery& q = prepared(
+        QStringLiteral("UPDATE Gy_InOutMain SET KFChecker = ''")
+        + (receipt ? QStringLiteral(", allMoney = 0") : QString())
+        + QStringLiteral(
+            " WHERE InOutMainID = ? AND COALESCE(TRIM(KFChecker), '') <> '' AND COALESCE(CheckFlag, 0) = 0 "
+            "AND COALESCE(TRIM(ChhsChecker), '') = '' AND COALESCE(TRIM(ChalkitupMan), '') = ''")
+        + (receipt
+               ? QStringLiteral(" AND COALESCE(TRIM(DcFlag), '') <> '1' AND NOT COALESCE(ifJZ = 1 OR (jieqing > 0 AND "
+                                "ifJZ = 0 AND (bfjq = 0 OR bfjq < allMoney)), FALSE) AND NOT EXISTS (SELECT 1 FROM "
+                                "Kf_BalanceRelation r WHERE r.InOutMainID = Gy_InOutMain.InOutMainID) AND NOT EXISTS "
+                                "(SELECT 1 FROM Gy_InOutSub s WHERE s.InOutMainID = Gy_InOutMain.InOutMainID "
+                                "AND s.BalanceDate IS NOT NULL AND s.BalanceQuan IS NULL)")
+               : QString())
+        + QStringLiteral(" RETURNING WhCode, COALESCE(PrjCode, ''), kjYear, Period, COALESCE(RedBlueFlag, 0), ")
+        + (receipt ? QStringLiteral("ReceiptID") : QStringLiteral("0")) + QStringLiteral(", COALESCE(OperType, '')"));
     execWith(q, id);
     if (!q.next())
         throw refused(QStringLiteral("document %1 is missing, not audited, or may not be unaudited").arg(id));
-    Header h;
-    h.id = id;
-    h.warehouse = q.value(0).toString().trimmed();
-    h.project = q.value(1).toString().trimmed();
-    h.year = q.value(2).toInt();
-    h.period = q.value(3).toInt();
-    if (q.value(4).toInt() != 0)
-        throw refused(QStringLiteral("a red document is not one of the bench's"));
-    if (q.value(5).toString().trimmed() == QStringLiteral("调拨出库"))
+    const Header h = returnedHeader(q, id);
+    if (q.value(6).toString().trimmed() == QStringLiteral("调拨出库"))
         throw refused(QStringLiteral("a transfer's issue is not one of the bench's"));
-    h.source = q.value(6).toLongLong();
     q.finish();
     return h;
 }

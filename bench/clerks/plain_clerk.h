@@ -92,6 +92,7 @@ private:
         exec(q);
     }
     Header markStockDocument(PlainKind kind, qint64 id);
+    static Header returnedHeader(const QSqlQuery& q, qint64 id);
     // With `lockWarehouse` the warehouse's row is read locked too (the unaudit takes no posting
     // lock); a header without a period has its warehouse checked alone.
     void checkPeriodAndWarehouse(const Header& h, bool lockWarehouse = false);

@@ -59,8 +59,6 @@ Gy_Material::CardOpener& opener()
 
 void Gy_Material::setCardOpener(CardOpener o) { opener() = std::move(o); }
 
-const Gy_Material::CardOpener& Gy_Material::cardOpener() { return opener(); }
-
 Gy_Material::Gy_Material(LibraryFrame& frame, QWidget* parent)
     : QWidget(parent, Qt::Window), CzxsGrid(this), frame_(frame), conn_(frame.sharedConnection()),
       printer_(frame, kGridCode, this)

@@ -73,7 +73,6 @@ public:
     using CardOpener =
         std::function<void(LibraryFrame& frame, Gy_Material& list, const QString& mode, const QString& number)>;
     static void setCardOpener(CardOpener opener);
-    static const CardOpener& cardOpener();
 
     static constexpr int kDialogRowLimit = 80000;
 

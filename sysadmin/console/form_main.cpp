@@ -53,15 +53,6 @@ Form_main::DesignerOpener& designerOpener()
     return opener;
 }
 
-Form_main::OperatorsOpener& operatorsOpener()
-{
-    // The rights console of the account set, unless a test puts its own opener here.
-    static Form_main::OperatorsOpener opener = [](QWidget* parent, const AccountSetEntry& set) {
-        openRightsConsole(parent, set.database);
-    };
-    return opener;
-}
-
 // Columns of the list: header and width in twips.
 const struct
 {
@@ -93,8 +84,6 @@ protected:
 }   // namespace
 
 void Form_main::setDesignerOpener(DesignerOpener opener) { designerOpener() = std::move(opener); }
-
-void Form_main::setOperatorsOpener(OperatorsOpener opener) { operatorsOpener() = std::move(opener); }
 
 Form_main::Form_main(QWidget* parent) : QMainWindow(parent)
 {
@@ -543,8 +532,7 @@ void Form_main::User_Click()
                       kMsgOk, kIconInformation, this);
         return;
     }
-    if (operatorsOpener())
-        operatorsOpener()(this, e);
+    openRightsConsole(this, e.database);
 }
 
 void Form_main::SysCountOut_Click()

@@ -93,14 +93,12 @@ public:
     void SysCountOut_Click();            // 系统登录数导出
     void about_Click();                  // 关于
 
-    // The windows of the document layout designers and the operators console
-    // live in other parts of the suite; they are handed to the main window
-    // here. Each receives the account set's database and name; the designer
-    // opener also learns which designer (false: entry, true: print layout).
+    // The windows of the document layout designers live in another part of the
+    // suite; they are handed to the main window here. The opener receives the
+    // account set's database and name and learns which designer (false: entry,
+    // true: print layout).
     using DesignerOpener = std::function<void(QWidget* parent, const AccountSetEntry& set, bool printLayout)>;
-    using OperatorsOpener = std::function<void(QWidget* parent, const AccountSetEntry& set)>;
     static void setDesignerOpener(DesignerOpener opener);
-    static void setOperatorsOpener(OperatorsOpener opener);
 
 private:
     // A dialog that needs nothing but its parent, opened modally over the main window.

@@ -1,6 +1,7 @@
-// Every function a header of the suite's code declares outside a class has a caller in the
-// suite's code: a file of the code other than its header and its own source names it, or that
-// source calls it beside defining it. A function nothing calls any more goes, with its
+// Every function a header of the suite's code declares outside a class, and every static member
+// function a class of such a header declares, has a caller in the suite's code: a file of the
+// code other than its header and its own source names it, or that header or source calls it
+// beside declaring and defining it. A function nothing calls any more goes, with its
 // declaration, instead of staying as code to read, build and keep. The tests and benchmarks do
 // not count as callers: a routine only they call is a second way to do what a window does, and
 // they take the window's way instead; the one exception is a seam, a function whose whole work
@@ -17,6 +18,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 #include "tests/support/test_files.h"
 
@@ -48,12 +50,12 @@ const QSet<QString> kCarriedForACaller = {
     "outsourcingPayablesPrint",
 };
 
-// Functions only tests call that still wait for the window's path (the tests take the store
-// function the window calls, or the window calls the function). The list only shrinks.
-const QSet<QString> kWaitingForTheWindowsPath = {
-    "loadPurchaseReceipt",
-    "loadStockDocument",
-    "registerNoticeForm",
+// The static members among them, read since the check reads static members too. The list only
+// shrinks.
+const QSet<QString> kMembersCarriedForACaller = {
+    // The finance library's work order lookup (OrderPickerOptions): no key or window of that
+    // library opens it.
+    "financeWorkOrders",
 };
 
 struct Token
@@ -247,6 +249,129 @@ QVector<Declared> freeFunctionsOf(const QVector<Token>& all)
     return found;
 }
 
+// The static member functions the classes of a header declare (or define inline), in classes
+// at namespace scope or nested in such classes; macros and operators are left out.
+QVector<Declared> staticMembersOf(const QVector<Token>& all)
+{
+    QVector<Token> t;
+    for (const Token& k : all)
+        if (!k.directive)
+            t.push_back(k);
+    enum class Scope { Namespace, Class, Other };
+    QVector<Declared> found;
+    QVector<Scope> scopes;
+    QVector<QString> statement;   // the tokens since the last ; { } or access label
+    bool statementHasCall = false;
+    int angles = 0;
+    const auto inClass = [&] {
+        if (scopes.isEmpty() || scopes.last() != Scope::Class)
+            return false;
+        for (Scope s : scopes)
+            if (s == Scope::Other)
+                return false;
+        return true;
+    };
+    const auto endStatement = [&] {
+        statement.clear();
+        statementHasCall = false;
+        angles = 0;
+    };
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QString& k = t.at(i).text;
+        if (k == QLatin1String("{")) {
+            Scope s = Scope::Other;
+            if (statement.contains(QStringLiteral("namespace"))
+                || (statement.size() == 1 && statement.first() == QLatin1String("extern")))
+                s = Scope::Namespace;
+            else if (!statementHasCall
+                     && (statement.contains(QStringLiteral("class")) || statement.contains(QStringLiteral("struct"))
+                         || statement.contains(QStringLiteral("union")))
+                     && !statement.contains(QStringLiteral("enum")) && !statement.contains(QStringLiteral("=")))
+                s = Scope::Class;
+            scopes.push_back(s);
+            endStatement();
+            continue;
+        }
+        if (k == QLatin1String("}") || k == QLatin1String(";")) {
+            if (k == QLatin1String("}") && !scopes.isEmpty())
+                scopes.removeLast();
+            endStatement();
+            continue;
+        }
+        // "public:", "private slots:" and the like end what came before them.
+        static const QSet<QString> labels = {"public", "protected", "private", "signals",
+                                             "slots",  "Q_SIGNALS", "Q_SLOTS"};
+        if (k == QLatin1String(":") && inClass() && !statement.isEmpty() && labels.contains(statement.last())) {
+            endStatement();
+            continue;
+        }
+        if (statement.isEmpty() && isMacroName(k) && i + 1 < t.size() && t.at(i + 1).text == QLatin1String("(")) {
+            int depth = 0;
+            for (++i; i < t.size(); ++i) {
+                if (t.at(i).text == QLatin1String("("))
+                    ++depth;
+                else if (t.at(i).text == QLatin1String(")") && --depth == 0)
+                    break;
+            }
+            continue;
+        }
+        if (k == QLatin1String("<"))
+            ++angles;
+        else if (k == QLatin1String(">") && angles > 0)
+            --angles;
+        if (k == QLatin1String("(") && angles == 0) {
+            if (!statementHasCall && inClass() && statement.contains(QStringLiteral("static")) && !statement.isEmpty()
+                && isIdentifier(statement.last()) && !keywords().contains(statement.last())
+                && !isMacroName(statement.last()) && statement.size() >= 2 && !statement.contains(QStringLiteral("="))
+                && !statement.contains(QStringLiteral("operator")) && !statement.contains(QStringLiteral("friend"))
+                && !statement.contains(QStringLiteral("using")) && !statement.contains(QStringLiteral("typedef"))) {
+                const QString& before = statement.at(statement.size() - 2);
+                if ((isIdentifier(before) && !keywords().contains(before)) || before == QLatin1String("*")
+                    || before == QLatin1String("&") || before == QLatin1String(">"))
+                    found.push_back({statement.last(), t.at(i - 1).line});
+            }
+            statementHasCall = true;
+        }
+        statement.push_back(k);
+    }
+    return found;
+}
+
+// How often a source defines member `name` outside its class: "::" and the name at namespace
+// scope, followed by its parameters.
+int definitionsOutside(const QString& name, const QVector<Token>& t)
+{
+    int found = 0;
+    int depth = 0;   // braces other than a namespace's
+    QVector<bool> namespaces;
+    QVector<QString> statement;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const QString& k = t.at(i).text;
+        if (k == QLatin1String("{")) {
+            const bool ns = statement.contains(QStringLiteral("namespace"));
+            namespaces.push_back(ns);
+            if (!ns)
+                ++depth;
+            statement.clear();
+            continue;
+        }
+        if (k == QLatin1String("}")) {
+            if (!namespaces.isEmpty() && !namespaces.takeLast())
+                --depth;
+            statement.clear();
+            continue;
+        }
+        if (k == QLatin1String(";"))
+            statement.clear();
+        else
+            statement.push_back(k);
+        if (depth == 0 && k == name && i > 0 && t.at(i - 1).text == QLatin1String("::") && i + 1 < t.size()
+            && t.at(i + 1).text == QLatin1String("("))
+            ++found;
+    }
+    return found;
+}
+
 QString readText(const QString& path)
 {
     QFile f(path);
@@ -316,39 +441,88 @@ const char* text = "QString quoted(int);";
         QCOMPARE(names, (QStringList {"one", "three", "five", "seven"}));
     }
 
+    // The reading of static members on a sample: the static member functions of classes and
+    // of the classes nested in them, not their other members, nor what a function body or an
+    // initialiser holds; and the definitions outside the class counted apart from the calls.
+    void readsStaticMembers()
+    {
+        const QString sample = QStringLiteral(R"(
+namespace qorv {
+static int freeOne();
+class Card : public QObject
+{
+    Q_OBJECT
+public:
+    static Card of(const QString& name = label(1));
+    void member();
+    static constexpr int kSize = size(2);
+    static inline const QString kText = QStringLiteral("a");
+    template <class T> static std::optional<T> read(int column) { return convert<T>(column); }
+    struct Part { static bool fits(int width); int width; };
+    enum class Side { Left, Right };
+    std::function<void()> hook = [] { static int counted(); };
+private slots:
+    static void refresh();
+    Card& operator=(const Card&);
+    friend bool operator==(const Card&, const Card&);
+};
+void body() { struct Local { static int inside(); }; }
+}   // namespace qorv
+)");
+        QStringList names;
+        for (const Declared& d : staticMembersOf(tokensOf(sample)))
+            names << d.name;
+        QCOMPARE(names, (QStringList {"of", "read", "fits", "refresh"}));
+        const QString source = QStringLiteral(R"(
+namespace qorv {
+Card Card::of(const QString& name) { return Card::of(name.trimmed()); }
+bool Card::Part::fits(int width) { return width > 0; }
+}
+)");
+        QCOMPARE(definitionsOutside(QStringLiteral("of"), tokensOf(source)), 1);
+        QCOMPARE(definitionsOutside(QStringLiteral("fits"), tokensOf(source)), 1);
+    }
+
     // Every function a header declares outside a class is named by a file of the code other than
     // the header and its own source, or called there; a seam is named by a test.
     void everyDeclaredFunctionHasACaller()
     {
-        QStringList unused;
         int declared = 0;
-        for (auto it = tokens_.cbegin(); it != tokens_.cend(); ++it) {
-            const QString& header = it.key();
-            if (!header.endsWith(QLatin1String(".h")))
-                continue;
-            const QString source = header.chopped(2) + QStringLiteral(".cpp");
-            const QVector<Declared> declarations = freeFunctionsOf(it.value());
-            const QVector<Declared> definitions = freeFunctionsOf(tokens_.value(source));
-            for (const Declared& d : declarations) {
-                ++declared;
-                if (kSeams.contains(d.name) || kWaitingForTheWindowsPath.contains(d.name)
-                    || kCarriedForACaller.contains(d.name))
-                    continue;
-                QSet<QString> callers = namedBy_.value(d.name);
-                callers.remove(header);
-                callers.remove(source);
-                if (!callers.isEmpty() || calledBeside(d.name, it.value(), declarations)
-                    || calledBeside(d.name, tokens_.value(source), definitions))
-                    continue;
-                unused << QStringLiteral("%1:%2: %3()").arg(header).arg(d.line).arg(d.name);
-            }
-        }
-        unused.sort();
+        const QStringList unused = withoutCaller(
+            freeFunctionsOf, kSeams + kCarriedForACaller,
+            [](const Declared& d, const QVector<Token>& header, const QVector<Declared>& declarations,
+               const QVector<Token>& source) {
+                return calledBeside(d.name, header, declarations)
+                    || calledBeside(d.name, source, freeFunctionsOf(source));
+            },
+            declared);
         QVERIFY2(declared > 1000, qPrintable(QStringLiteral("%1 functions declared").arg(declared)));
-        for (const QString& u : unused)
-            qWarning("%s", qPrintable(u));
         QVERIFY2(unused.isEmpty(),
                  qPrintable(QStringLiteral("%1 functions (above) have no caller: remove them").arg(unused.size())));
+    }
+
+    // Every static member function a class of a header declares is named by a file of the code
+    // other than the header and its own source, or called in them beside its declaration and
+    // its definition.
+    void everyStaticMemberHasACaller()
+    {
+        int declared = 0;
+        const QStringList unused = withoutCaller(
+            staticMembersOf, kSeams + kMembersCarriedForACaller,
+            [](const Declared& d, const QVector<Token>& header, const QVector<Declared>& declarations,
+               const QVector<Token>& source) {
+                const auto named = [&](const QVector<Token>& t) {
+                    return std::count_if(t.cbegin(), t.cend(), [&](const Token& k) { return k.text == d.name; });
+                };
+                const auto own = std::count_if(declarations.cbegin(), declarations.cend(),
+                                               [&](const Declared& o) { return o.name == d.name; });
+                return named(header) + named(source) > own + definitionsOutside(d.name, source);
+            },
+            declared);
+        QVERIFY2(declared > 100, qPrintable(QStringLiteral("%1 static members declared").arg(declared)));
+        QVERIFY2(
+            unused.isEmpty(),
+            qPrintable(QStringLiteral("%1 static members (above) have no caller: remove them").arg(unused.size())));
     }
 
     // A seam is a function a header of the code declares, and a test or benchmark uses it: one
@@ -364,12 +538,54 @@ const char* text = "QString quoted(int);";
             QVERIFY2(declared.contains(seam), qPrintable(seam + QStringLiteral(" is declared by no header")));
             QVERIFY2(namedByTests_.contains(seam), qPrintable(seam + QStringLiteral(" is used by no test")));
         }
-        for (const QString& waiting : kWaitingForTheWindowsPath + kCarriedForACaller)
-            QVERIFY2(declared.contains(waiting),
-                     qPrintable(waiting + QStringLiteral(" is declared by no header: take it off the list")));
+        for (const QString& carried : kCarriedForACaller)
+            QVERIFY2(declared.contains(carried),
+                     qPrintable(carried + QStringLiteral(" is declared by no header: take it off the list")));
+        QSet<QString> members;
+        for (auto it = tokens_.cbegin(); it != tokens_.cend(); ++it)
+            if (it.key().endsWith(QLatin1String(".h")))
+                for (const Declared& d : staticMembersOf(it.value()))
+                    members.insert(d.name);
+        for (const QString& carried : kMembersCarriedForACaller)
+            QVERIFY2(members.contains(carried),
+                     qPrintable(carried + QStringLiteral(" is declared by no class: take it off the list")));
     }
 
 private:
+    using Reader = QVector<Declared> (*)(const QVector<Token>&);
+    using CalledBeside = std::function<bool(const Declared& d, const QVector<Token>& header,
+                                            const QVector<Declared>& declarations, const QVector<Token>& source)>;
+
+    // What `read` finds in the headers of the code that no file of the code but the header and
+    // its own source names, and that `beside` does not find called there, as "header:line:
+    // name()", sorted and warned; `exempt` names are passed over. `declared` counts the finds.
+    QStringList withoutCaller(Reader read, const QSet<QString>& exempt, const CalledBeside& beside, int& declared) const
+    {
+        QStringList unused;
+        for (auto it = tokens_.cbegin(); it != tokens_.cend(); ++it) {
+            const QString& header = it.key();
+            if (!header.endsWith(QLatin1String(".h")))
+                continue;
+            const QString source = header.chopped(2) + QStringLiteral(".cpp");
+            const QVector<Declared> declarations = read(it.value());
+            for (const Declared& d : declarations) {
+                ++declared;
+                if (exempt.contains(d.name))
+                    continue;
+                QSet<QString> callers = namedBy_.value(d.name);
+                callers.remove(header);
+                callers.remove(source);
+                if (!callers.isEmpty() || beside(d, it.value(), declarations, tokens_.value(source)))
+                    continue;
+                unused << QStringLiteral("%1:%2: %3()").arg(header).arg(d.line).arg(d.name);
+            }
+        }
+        unused.sort();
+        for (const QString& u : unused)
+            qWarning("%s", qPrintable(u));
+        return unused;
+    }
+
     // Whether `tokens` name `name` more often than `declared` declares or defines it there.
     static bool calledBeside(const QString& name, const QVector<Token>& tokens, const QVector<Declared>& declared)
     {

@@ -468,8 +468,6 @@ const StockPolicy& materialIssuePolicy()
         k.emptyMaterial = EmptyMaterial::Refused;
         k.auxiliaryCells = AuxiliaryCells::Unchecked;
         k.lineColumns = {QStringLiteral("CostObjectCode"), QStringLiteral("ProjectCode")};
-        for (const auto& column : issueHeaderColumns({}))
-            k.headerColumns << column.first;
         k.dueColumn = QStringLiteral("QuanIssue");
         k.outGas = OutGasColumn::Stored;
         // IssueId is written as the source box names it: a modified issue whose box names a work

@@ -340,70 +340,6 @@ void takeNames(StockHeader& h, const Row& f)
 
 }   // namespace
 
-std::optional<StockDocument> loadPurchaseReceipt(Connection& conn, qint64 id)
-{
-    const RecordSet rows =
-        conn.query(QStringLiteral("SELECT * FROM KF_V_StockIn WHERE InOutMainID = ? ORDER BY InOutSubID"), {id});
-    if (rows.isEmpty())
-        return std::nullopt;
-    const Row f = rows.first();
-    StockDocument doc = storedDocumentOf(f, id);
-    StockHeader& h = doc.header;
-    h.date = f.date("BillDate");
-    h.inOutClass = f.trimmed("InOutClassCode");
-    h.remark = f.string("Remark");
-    h.checker = f.trimmed("KFChecker");
-    // A project the view finds no name of is shown as none.
-    if (f.trimmed("PrjName").isEmpty())
-        h.project.clear();
-    h.operBillNum = f.trimmed("OperbillNum");
-    h.red = f.toInt("RedBlueFlag") == 1;
-    h.extra =
-        receiptHeaderColumns({f.trimmed("ReceiptNum"), f.trimmed("ReceiptID"), f.trimmed("SupplierCode"),
-                              f.trimmed("TransferWayCode"), f.trimmed("TranCompanyCode"), f.trimmed("OldBillNum")});
-    takeNames(h, f);
-    h.priceMode = f.trimmed("PriceMode");
-    h.areasKept = f.toBool("ishqgl");
-    static const ViewLineColumns columns = [] {
-        ViewLineColumns c;
-        c.area = "MArea";
-        c.areaName = "MAreaName";
-        c.batch = "BatchNum";
-        c.quantityDue = "QuanReceipt";
-        c.amount = "EMoney";
-        c.expiry = "InvalidDate";
-        c.quantity = "FactReceiptQuan";
-        c.planPrice = "PlanPrice";
-        c.planAmount = "PlanMoney";
-        c.assiUnit = "AssiUnitCode";
-        c.assiUnitName = "AssiUnitName";
-        c.rate1 = "ConverRate1";
-        c.assiQuantity = "AssiReceiptQuan";
-        c.rate2 = "ConverRate2";
-        c.grade = "GradeCode";
-        c.gradeName = "GradeName";
-        c.outGas = "OutGasQuan";
-        c.batchManaged = "Ispcgl";
-        c.shelfLife = "Isbzqgl";
-        c.hasAssiUnit = "IsAssiUnit";
-        return c;
-    }();
-    doc.lines = viewStockLines(rows, columns);
-    // A red receipt's quantities and amounts are stored negative and shown positive.
-    const double sign = h.red ? -1 : 1;
-    for (StockLine& l : doc.lines) {
-        l.quantityDue *= sign;
-        l.amount *= sign;
-        l.quantity *= sign;
-        l.planAmount *= sign;
-        l.assiQuantity *= sign;
-        // The unit the checks ask for is the one the cell shows.
-        if (l.assiUnitName.isEmpty())
-            l.assiUnit.clear();
-    }
-    return doc;
-}
-
 StockDocument receiptFromNotice(Connection& conn, qint64 noticeId, bool red, const StockContext& ctx,
                                 const QDate& billDate, const QString& numberBillCode, const NoticeLineRule& rule)
 {
@@ -628,8 +564,6 @@ const StockPolicy& purchaseReceiptPolicy()
         k.defaultOperType = QStringLiteral("采购入库");
         k.operBillNum = OperBillNumWhenEmpty::StoredKept;
         k.keptWhenNull = {QStringLiteral("ReceiptNum"), QStringLiteral("ReceiptID"), QStringLiteral("OldBillNum")};
-        for (const auto& column : receiptHeaderColumns({}))
-            k.headerColumns << column.first;
         k.dueColumn = QStringLiteral("QuanReceipt");
         // The posting keeps stock apart by the unit code and adds the auxiliary quantity.
         k.auxiliaryCells = AuxiliaryCells::StoredOrNull;

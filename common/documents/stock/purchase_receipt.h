@@ -43,11 +43,6 @@ struct ReceiptHeaderCodes
 };
 QVector<QPair<QString, QVariant>> receiptHeaderColumns(const ReceiptHeaderCodes& codes);
 
-// The stored receipt as its view (KF_V_StockIn) shows it, with its lines in line order, the
-// names of its codes (StockHeader::names) and its own header columns; none when there is no
-// such receipt.
-std::optional<StockDocument> loadPurchaseReceipt(Connection& conn, qint64 id);
-
 // What the fill of a receipt kind takes from each notice line. `blueDue` and `redDue`: the
 // quantity a line announces, as the line stores it (SQL over Cg_PurReciptSub; a return notice
 // stores it negative, so a red receipt takes its negation), empty for the link's (a weighed blue

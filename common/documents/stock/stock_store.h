@@ -360,7 +360,7 @@ enum class EmptyMaterial {
 // The expiry date of a receipt's line of a shelf-life material (KF_Quan on), which may not be empty.
 enum class ReceiptExpiry { NotBeforeDocumentDate, AnyDate };
 
-// StockLine::outGas: stored in OutGasQuan (Null for 0) and read back by the load, or not kept.
+// StockLine::outGas: stored in OutGasQuan (Null for 0), or not kept.
 enum class OutGasColumn { NotStored, Stored };
 
 // A kind of stock document.
@@ -419,10 +419,10 @@ struct StockPolicy
     // not refused then. Empty: the store's own texts and the closed document's refusal.
     QString changeRefusedText;
     // Columns of Gy_InOutSub the kind writes besides the store's, from StockLine::extra (a line
-    // with fewer values writes Null for the rest), and read back into it by the load.
+    // with fewer values writes Null for the rest).
     QStringList lineColumns;
-    // The Gy_InOutSub column of StockLine::quantityDue (written with the red sign, Null for 0, and
-    // read back by the load); empty: not stored.
+    // The Gy_InOutSub column of StockLine::quantityDue (written with the red sign, Null for 0);
+    // empty: not stored.
     QString dueColumn;
     // A line without a price is refused with this message (after the caller's rules of the line);
     // empty: a price may be 0.
@@ -442,10 +442,6 @@ struct StockPolicy
     std::function<QString(Connection&, qint64 id)> unauditGuard;
     // Own header columns (StockHeader::extra) a modified document keeps when their value is Null.
     QStringList keptWhenNull;
-    // The kind's own header columns (StockHeader::extra) the generic load reads back (a text
-    // trimmed, Null as Null): a document loadStockDocument() gave and saved again writes the
-    // columns that link it to its source as stored, and the kind's steps of the save find them.
-    QStringList headerColumns;
     // The kind's message for a save that failed; empty: the store's.
     QString saveFailedText;
 };
@@ -598,26 +594,6 @@ struct GeneratedStockDocument
 // over as a single document's is. No savepoint: a failed statement is the caller's DbError.
 void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStockDocument>& docs,
                                   const StockContext& ctx);
-
-// The stored document of the kind (lines positive as the grid shows them, the kind's own header
-// and line columns with them); none when missing.
-std::optional<StockDocument> loadStockDocument(Connection& conn, const StockPolicy& kind, qint64 id);
-
-// The columns of a stored line that differ between the tables of stock documents.
-struct StoredLineColumns
-{
-    const char *quantity, *amount, *assiQuantity, *grade, *assiUnit;
-};
-// A stored line as the grid shows it, from its row joined with its material (ispcgl, Isbzqgl,
-// IsAssiUnit, MName, Model) and its area (MAreaName); quantities and amounts times `sign` (-1
-// for a red document, stored negative).
-StockLine storedStockLine(const Row& r, const StoredLineColumns& columns, double sign);
-// The select list and joins of those rows over the line table aliased "s".
-QString storedLineJoins(const QString& lineTable);
-// Stored document `id` from its header row `r` as far as the stock document store and the opening
-// stock's tables name its columns alike (bill number, warehouse, department, person, project,
-// maker, read trimmed); each load reads the rest of its own table.
-StockDocument storedDocumentOf(const Row& r, qint64 id);
 
 // Where a view of a document's lines (KF_V_DBD, KF_V_PDD, KF_V_IssueApply ...) keeps the values
 // of a StockLine: each names its view column, a null one is not read. Texts are read trimmed.

@@ -1,8 +1,8 @@
 #pragma once
 
 // What the files of the stock document store share among them and with no other file: the
-// store's save and audit (stock_store.cpp), its writers (stock_store_write.cpp), its load
-// (stock_store_load.cpp) and the guards of a stored document (stock_store_guards.cpp). It
+// store's save and audit (stock_store.cpp), its writers (stock_store_write.cpp) and the guards
+// of a stored document (stock_store_guards.cpp). It
 // declares what stock_store.h defines and does not include it: the store's files include both.
 
 #include "common/documents/stock/stock_refusal.h"

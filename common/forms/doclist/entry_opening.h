@@ -49,10 +49,9 @@ inline bool runEntryModally(LibraryFrame& frame, DocumentEntryForm& form, const 
     return h.changed;
 }
 
-// Runs `opener` (one a kind registered in place of its entry form: a test's stand-in, a window
-// the list's library cannot name) on the list's opening with the list's condition in the
-// hand-over. True when it
-// changed stored documents (also left in the hand-over).
+// Runs `opener` (one a kind registered for its entry form: a window the list's library cannot
+// name) on the list's opening with the list's condition in the hand-over. True when it changed
+// stored documents (also left in the hand-over).
 inline bool runOpenerModally(LibraryFrame& frame, const ListEntryOpener& opener, const ListOpening& opening,
                              QWidget* parent)
 {

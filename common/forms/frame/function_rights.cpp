@@ -4,14 +4,14 @@
 #include "common/documents/frame/frame_services.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/host/host.h"
 
 #include <exception>
 
 namespace qorv {
 
-FunctionRights::FunctionRights(const LibraryProfile& profile, Connection* connection, QString loginRoleCode)
-    : profile_(profile), conn_(connection), roleCode_(std::move(loginRoleCode))
+FunctionRights::FunctionRights(const LibraryProfile& profile, Connection* connection, QString loginRoleCode,
+                               Workstation workstation)
+    : profile_(profile), conn_(connection), roleCode_(std::move(loginRoleCode)), workstation_(std::move(workstation))
 { }
 
 bool FunctionRights::writeLog(const QString& functionKey, const QString& operatorCode, bool entryFlag) const
@@ -19,8 +19,8 @@ bool FunctionRights::writeLog(const QString& functionKey, const QString& operato
     if (!conn_)
         return false;
     const QString userId = profile_.roleFromOperatorArgument ? operatorCode.trimmed() : operatorCode;
-    return WriteUsageLog(*conn_,
-                         {functionKey, userId, localHostName(), profile_.systemName, userNameUpper(), entryFlag});
+    return WriteUsageLog(
+        *conn_, {functionKey, userId, workstation_.computer, profile_.systemName, workstation_.user, entryFlag});
 }
 
 bool FunctionRights::check(const QString& functionKey, const QString& operatorCode, int mode, bool entryFlag,

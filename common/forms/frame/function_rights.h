@@ -2,7 +2,7 @@
 
 // The one gate for rights and the one writer of the usage log System_Log.
 //
-//   qorv::FunctionRights rights(profile, conn, login.RoleCode);
+//   qorv::FunctionRights rights(profile, conn, login.RoleCode, {computerName, userName});
 //   if (rights.check("Gy_Department", login.OperatorCode, qorv::FunctionRights::CheckAndLog, true, true)) {
 //       ... show the window ...
 //       rights.check("Gy_Department", login.OperatorCode, qorv::FunctionRights::LogOnly, false, true);
@@ -34,9 +34,16 @@ class FunctionRights
 public:
     enum Mode { CheckAndLog = 1, LogOnly = 2, CheckOnly = 3 };
 
+    // The workstation a log row names: its computer's name and the user's name in capitals.
+    struct Workstation
+    {
+        QString computer, user;
+    };
+
     // `connection` may be null: every right test then fails (error text) and
     // nothing is logged.
-    FunctionRights(const LibraryProfile& profile, Connection* connection, QString loginRoleCode);
+    FunctionRights(const LibraryProfile& profile, Connection* connection, QString loginRoleCode,
+                   Workstation workstation);
 
     // True when the function or action is allowed. `messageFlag` false refuses
     // silently, except in the libraries that always show the refusal.
@@ -51,6 +58,7 @@ private:
     const LibraryProfile& profile_;
     Connection* conn_;
     QString roleCode_;
+    Workstation workstation_;
 };
 
 }   // namespace qorv

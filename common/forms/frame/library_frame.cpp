@@ -129,7 +129,7 @@ bool LibraryFrame::InitLibrary(QString* error)
 
         // The session the shell's login wrote when the operator proved his
         // password: without it the library does not start.
-        const account::LoginSession session = account::requireLoginSession(*opened, v.XtSession, localHostName());
+        const account::LoginSession session = account::requireLoginSession(*opened, v.XtSession, LocalComputerName());
         login_.RoleCode = session.roleCode;
         const QString& label = session.operatorLabel;
         login_.OperatorName =
@@ -210,7 +210,8 @@ int LibraryFrame::HasRoleRight(const QString& functionKey)
 bool LibraryFrame::CheckFunctionRight(const QString& functionKey, const QString& operatorCode, int mode, bool entryFlag,
                                       bool messageFlag)
 {
-    FunctionRights rights(profile_, isConnected() ? connection_.get() : nullptr, login_.RoleCode);
+    FunctionRights rights(profile_, isConnected() ? connection_.get() : nullptr, login_.RoleCode,
+                          {LocalComputerName(), LocalUserName()});
     return rights.check(functionKey, operatorCode, mode, entryFlag, messageFlag);
 }
 

@@ -29,9 +29,6 @@ struct NumberFormats
                 login.QuantityDecimals, login.PriceDigits,    login.PriceDecimals};
     }
 
-    // Data types 8 and 11 are amounts, 9 and 12 quantities, 10 unit prices.
-    static bool isOptionType(int dataType) { return dataType >= 8 && dataType <= 12; }
-
     // Decimal places of an amount, quantity or price type; -1 for other types.
     int decimalsFor(int dataType) const
     {

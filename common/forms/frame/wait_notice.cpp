@@ -11,16 +11,6 @@
 
 namespace qorv {
 
-namespace {
-
-WaitNotice::ShownHook& shownHook()
-{
-    static WaitNotice::ShownHook hook;
-    return hook;
-}
-
-}   // namespace
-
 WaitNotice::WaitNotice(const QString& text, QWidget* owner, int widthTwips, int heightTwips)
     : QWidget(owner ? owner->window() : nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
@@ -46,14 +36,10 @@ WaitNotice::WaitNotice(const QString& text, QWidget* owner, int widthTwips, int 
     repaint();
     // The notice is on the screen before the work that follows blocks the thread.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (shownHook())
-        shownHook()(*this);
 }
 
 WaitNotice::~WaitNotice() { hide(); }
 
 QString WaitNotice::text() const { return label_->text(); }
-
-void WaitNotice::setShownHook(ShownHook hook) { shownHook() = std::move(hook); }
 
 }   // namespace qorv

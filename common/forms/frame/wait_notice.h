@@ -8,12 +8,8 @@
 //       qorv::WaitNotice wait(QStringLiteral("正在删除所列日志,请等待........"), this);
 //       deleteRows();                                   // the notice is painted before this runs
 //   }                                                   // and hidden here
-//
-// Tests see each notice as it is shown through setShownHook.
 
 #include <QWidget>
-
-#include <functional>
 
 class QLabel;
 
@@ -29,10 +25,6 @@ public:
     ~WaitNotice() override;
 
     QString text() const;
-
-    // Called with each notice right after it was shown (null: nothing).
-    using ShownHook = std::function<void(const WaitNotice& notice)>;
-    static void setShownHook(ShownHook hook);
 
 private:
     QLabel* label_;

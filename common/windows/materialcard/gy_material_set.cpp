@@ -1368,10 +1368,7 @@ void Gy_MaterialSet::cmdClear_Click()
 
 void Gy_MaterialSet::cmdLook_Click()
 {
-    LookPicture viewer(this);
-    if (!shownPicture_.isEmpty())
-        viewer.LoadImage(shownPicture_);
-    viewer.showModal();
+    LookPicture::showMaterialPicture(this, [this] { return shownPicture_; });
 }
 
 // ---------------------------------------------------------------- work order

@@ -8,23 +8,8 @@
 
 namespace qorv::buyvale {
 
-namespace {
-
-// The openers registered in place of the notice windows.
-using NoticeOpeners = BillCodeEntries<NoticeFormOpener, struct NoticeOpenersTag>;
-
-}   // namespace
-
-void registerNoticeForm(const QString& billCode, NoticeFormOpener opener)
-{
-    const bool keep = static_cast<bool>(opener);
-    NoticeOpeners::table().put(billCode, std::move(opener), keep);
-}
-
 bool openNoticeFromList(LibraryFrame& frame, const QString& billCode, const ListOpening& opening, QWidget* parent)
 {
-    if (const NoticeFormOpener opener = NoticeOpeners::table().value(billCode))
-        return runOpenerModally(frame, opener, opening, parent);
     DocumentOpening o = documentOpening(opening);
     o.handling = opening.handling;
     return openNoticeForm(frame, billCode == returnNoticeBill ? NoticeWindow::Return : NoticeWindow::Receipt, o,

@@ -4,12 +4,6 @@
 // notice (new, browsing or handling) in the notice window of its kind, and deleting one in the
 // list's transaction through the notice store (which gives back what the notice took from its
 // source).
-//
-// A registered opener takes the window's place for a kind (a test's stand-in):
-//
-//   registerNoticeForm(QStringLiteral("1104"), [](LibraryFrame &f, const ListOpening &at, QWidget *p) {
-//       return at.handling;        // "the notice changed"
-//   });
 
 #include "common/forms/doclist/document_list_window.h"
 
@@ -20,15 +14,8 @@ namespace qorv::buyvale {
 inline const QString receiptNoticeBill = QStringLiteral("1104");
 inline const QString returnNoticeBill = QStringLiteral("1105");
 
-// Shows the entry form of a notice kind modally on the list's opening; true when the form
-// changed stored notices (saved, deleted, audited or unaudited one).
-using NoticeFormOpener = ListEntryOpener;
-
-// The opener that replaces the window of bill code `billCode`; an empty opener removes it.
-void registerNoticeForm(const QString& billCode, NoticeFormOpener opener);
-
-// Opens notice window of `billCode` modally on the list's opening (or the registered opener);
-// true when it changed stored notices (saved, deleted, audited or unaudited one).
+// Opens the notice window of `billCode` modally on the list's opening; true when it changed
+// stored notices (saved, deleted, audited or unaudited one).
 bool openNoticeFromList(LibraryFrame& frame, const QString& billCode, const ListOpening& opening, QWidget* parent);
 
 // Deletes notice `id` through the notice store in one transaction, its header locked: refused

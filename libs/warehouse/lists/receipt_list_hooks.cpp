@@ -1,42 +1,33 @@
 #include "libs/warehouse/lists/receipt_list_hooks.h"
 
-#include "common/forms/frame/library_frame.h"
 #include "common/documents/stock/stock_store.h"
+#include "common/forms/doclist/entry_opening.h"
+#include "common/forms/frame/library_frame.h"
 #include "platform/dialogs/dialogs.h"
-
-#include <QHash>
 
 namespace qorv::stockvale {
 
 namespace {
 
-QHash<QString, ReceiptListEntry>& entries()
-{
-    static QHash<QString, ReceiptListEntry> registered;
-    return registered;
-}
+// The windows and kinds the receipt kinds registered, by bill code.
+using ReceiptEntries = BillCodeEntries<ReceiptListEntry, struct ReceiptEntriesTag>;
 
 }   // namespace
 
 void registerReceiptEntry(const QString& billCode, ReceiptListEntry entry)
 {
-    if (entry.open || entry.policy)
-        entries().insert(billCode, std::move(entry));
-    else
-        entries().remove(billCode);
+    const bool keep = entry.open || entry.policy;
+    ReceiptEntries::table().put(billCode, std::move(entry), keep);
 }
 
 bool openReceiptFromList(LibraryFrame& frame, const QString& billCode, const ListOpening& opening, QWidget* parent)
 {
-    const ReceiptFormOpener opener = entries().value(billCode).open;
+    const ReceiptFormOpener opener = ReceiptEntries::table().value(billCode).open;
     if (!opener) {
         frame.ShowMsg(frame.profile().notFinishedText, kMsgOk, frame.profile().notFinishedIcon, parent);
         return false;
     }
-    HandOver& h = frame.handOver();
-    h.listCondition = opening.condition.where;
-    h.changed = opener(frame, opening, parent);
-    return h.changed;
+    return runOpenerModally(frame, opener, opening, parent);
 }
 
 bool StockDeleteWords::shownAgain(const StockOutcome& r) { return r.showsStored(); }
@@ -63,7 +54,7 @@ ListDeleteOutcome deleteStockDocumentFromList(Connection& conn, const StockPolic
 
 ListDeleteOutcome deleteReceiptFromList(Connection& conn, const QString& billCode, qint64 id)
 {
-    if (const StockPolicy* kind = entries().value(billCode).policy)
+    if (const StockPolicy* kind = ReceiptEntries::table().value(billCode).policy)
         return deleteStockDocumentFromList(conn, *kind, id);
     StockPolicy guardsOnly;
     guardsOnly.billCode = billCode;

@@ -57,6 +57,24 @@ void closeShellWindows()
         delete w.data();
 }
 
+// The texts of the wait notices the screen shows while it lives, each as it is shown.
+class ShownNotices : public QObject
+{
+public:
+    ShownNotices() { qApp->installEventFilter(this); }
+    ~ShownNotices() override { qApp->removeEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->inherits("qorv::WaitNotice"))
+            if (const auto* label = watched->findChild<QLabel*>(QStringLiteral("Label1")))
+                texts << label->text();
+        return false;
+    }
+};
+
 }   // namespace
 
 class TstGatevale : public QObject
@@ -288,11 +306,7 @@ private slots:
         test::keepShot(*log, QStringLiteral("operation_log"));
         delete log;
 
-        QStringList notices;
-        WaitNotice::setShownHook([&](const WaitNotice& n) {
-            if (n.isVisible())
-                notices << n.text();
-        });
+        auto notices = std::make_unique<ShownNotices>();
         {
             TestDialogScript script;
             script.form<gatevale::Gy_QsQuery>([](gatevale::Gy_QsQuery& q) {
@@ -310,8 +324,8 @@ private slots:
             });
             gatevale.Zxxymk("OpAcc_QR_Role");
         }
-        WaitNotice::setShownHook({});
-        QCOMPARE(notices, QStringList {"数据正在处理中,请稍侯..."});   // while the grid was filled
+        QCOMPARE(notices->texts, QStringList {"数据正在处理中,请稍侯..."});   // while the grid was filled
+        notices.reset();
         QPointer<gatevale::Gy_QsQueryList> query =
             qobject_cast<gatevale::Gy_QsQueryList*>(gatevale::openWindow("OpAcc_QR_Role"));
         QVERIFY(query);
@@ -479,16 +493,11 @@ private slots:
                                   "VALUES ('071', '职员设置', '基础数据', '进入')"));
         {
             // The wait notice stands while the rows go, and goes with them.
-            QStringList notices;
-            WaitNotice::setShownHook([&](const WaitNotice& n) {
-                if (n.isVisible())
-                    notices << n.text();
-            });
+            ShownNotices notices;
             TestDialogScript script;
             script.message("你是否要删除这些日志？", kAnswerYes);
             log.Del();
-            WaitNotice::setShownHook({});
-            QCOMPARE(notices, QStringList {"正在删除所列日志,请等待........"});
+            QCOMPARE(notices.texts, QStringList {"正在删除所列日志,请等待........"});
             QVERIFY(log.findChildren<WaitNotice*>().isEmpty());
         }
         // The rows listed went; the rows written after the listing stay and are listed now.

@@ -109,6 +109,30 @@ class TstKeepdeskLogin : public QObject
         form.txtPassword->setText(adminPassword);
     }
 
+    // The administrator's login through the window: the installation's server, login and
+    // password typed, the empty administrator password, OK clicked.
+    void logIn(const test::Installation& inst)
+    {
+        Form_user form;
+        fill(form, inst);
+        click(form);
+    }
+
+    // A later login after the first: it finds the file as the first left it and says nothing.
+    void laterLoginSaysNothing(const test::Installation& inst)
+    {
+        closeSystemConnection();
+        TestDialogScript script;
+        logIn(inst);
+    }
+
+    // The permission bits of file `path`.
+    static int fileMode(const QString& path)
+    {
+        struct stat st;
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -198,18 +222,12 @@ private slots:
         Logout logout;
         settledFile(inst);
         inst.admin().createLogin(InstallSettings::suiteUser(), "kept-password", true);
-        {
-            Form_user form;
-            fill(form, inst);
-            click(form);
-            QCOMPARE(mainWindows, 1);
-        }
+        logIn(inst);
+        QCOMPARE(mainWindows, 1);
         QVERIFY(inst.admin().checkLogin(InstallSettings::suiteUser(), "kept-password"));
         SystemConnection().exec("INSERT INTO KeepSystem_DataBases (DataBasesName, Number) VALUES ('DBX', '01')");
         closeSystemConnection();
-        Form_user form;
-        fill(form, inst);
-        click(form);
+        logIn(inst);
         QCOMPARE(mainWindows, 2);
         QCOMPARE(SystemConnection().scalar("SELECT COUNT(*) FROM KeepSystem_DataBases").toInt(), 1);
     }
@@ -408,9 +426,7 @@ private slots:
                 QStringLiteral("已为套件数据库登录 QorvDB 生成新密码,写入了安装设置文件 %1(只有所有者可读写)。"
                                "其他工作站请复制这个文件,并保持权限 600(例如 install -m 600)。")
                     .arg(ini));
-            Form_user form;
-            fill(form, inst);
-            click(form);
+            logIn(inst);
             QVERIFY(script.finished());
             QCOMPARE(script.log().last().icon, int(kIconInformation));
         }
@@ -418,9 +434,7 @@ private slots:
         const InstallSettings after = InstallSettings::current();
         QVERIFY(!after.hasDefaultSuitePassword());
         QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{24}$")).match(after.suitePassword).hasMatch());
-        struct stat st;
-        QCOMPARE(::stat(QFile::encodeName(ini).constData(), &st), 0);
-        QCOMPARE(int(st.st_mode & 0777), 0600);
+        QCOMPARE(fileMode(ini), 0600);
         QCOMPARE(after.engine, before.engine);
         QCOMPARE(after.databasePrefix, before.databasePrefix);
         QCOMPARE(after.port, before.port);
@@ -432,13 +446,7 @@ private slots:
         QVERIFY(c.isOpen());
 
         // A later login finds the file's own password and says nothing.
-        closeSystemConnection();
-        {
-            TestDialogScript script;
-            Form_user form;
-            fill(form, inst);
-            click(form);
-        }
+        laterLoginSaysNothing(inst);
         QCOMPARE(mainWindows, 2);
         QCOMPARE(InstallSettings::current().suitePassword, after.suitePassword);
     }
@@ -466,9 +474,7 @@ private slots:
                 script.message(QStringLiteral("仍是公开的默认密码"));
             script.message(inst.isPostgres() ? QStringLiteral("数据库服务器上已有登录窗口的查询登录 QorvLookup")
                                              : QStringLiteral("数据库服务器上的套件登录 QorvDB 已有自己的密码"));
-            Form_user form;
-            fill(form, inst);
-            click(form);
+            logIn(inst);
             QCOMPARE(script.messages().size(), inst.isPostgres() ? 2 : 1);
             QVERIFY(script.messages().last().contains(QStringLiteral("install -m 600")));
             QCOMPARE(script.log().last().icon, int(kIconWarning));
@@ -518,9 +524,7 @@ private slots:
             if (published)
                 script.message(QStringLiteral("仍是公开的默认密码"));
             script.message(QStringLiteral("已建立登录窗口的查询登录 QorvLookup"));
-            Form_user form;
-            fill(form, inst);
-            click(form);
+            logIn(inst);
             QVERIFY(script.finished());
             QCOMPARE(script.log().last().icon, int(kIconInformation));
         }
@@ -531,9 +535,7 @@ private slots:
         QVERIFY(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{24}$")).match(after.lookupPassword).hasMatch());
         QCOMPARE(after.listLogin().user, InstallSettings::lookupUser());
         QCOMPARE(after.databasePrefix, inst.settings().databasePrefix);
-        struct stat st;
-        QCOMPARE(::stat(QFile::encodeName(ini).constData(), &st), 0);
-        QCOMPARE(int(st.st_mode & 0777), 0600);
+        QCOMPARE(fileMode(ini), 0600);
         QVERIFY(!InstallSettings::warnings().contains(QStringLiteral("默认密码")));
         QVERIFY(!inst.admin().checkLogin(InstallSettings::suiteUser(), old));
         Connection lists =
@@ -542,13 +544,7 @@ private slots:
         // The template's operator, who still has its first password, logs in as himself.
         QVERIFY(inst.operatorLogsIn(db, QStringLiteral("000"), QStringLiteral("admin")));
 
-        closeSystemConnection();
-        {
-            TestDialogScript script;
-            Form_user form;
-            fill(form, inst);
-            click(form);
-        }
+        laterLoginSaysNothing(inst);
         QCOMPARE(mainWindows, 2);
         QCOMPARE(InstallSettings::current().lookupPassword, after.lookupPassword);
     }

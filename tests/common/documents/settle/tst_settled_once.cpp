@@ -107,12 +107,27 @@ StockOutcome onReceipt(Connection& c, char step, qint64 id)
     case 'u': return unauditStockDocument(c, kind, id, receiptContext());
     case 'k': return auditStockDocument(c, kind, id, receiptContext());
     case 'e': {
-        std::optional<StockDocument> d = loadPurchaseReceipt(c, id);
-        if (!d || d->lines.isEmpty())
+        // The receipt as its window shows it: the header addReceipts() writes, its first line
+        // as stored now.
+        const RecordSet line = c.query(
+            "SELECT MNumber, FactReceiptQuan, Price FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 1", {id});
+        if (line.isEmpty())
             return stockOvertaken(StockOutcome::Missing, QString());
-        d->lines[0].quantity += 100;
-        d->lines[0].amount = d->lines[0].quantity * d->lines[0].price;
-        return saveStockDocument(c, kind, *d, receiptContext());
+        StockDocument d;
+        d.header.id = id;
+        d.header.billNum = QStringLiteral("R%1").arg(id);
+        d.header.warehouse = QStringLiteral("W1");
+        d.header.date = QDate(2026, 3, 5);
+        d.header.inOutClass = QStringLiteral("C1");
+        d.header.dept = QStringLiteral("D1");
+        d.header.extra = receiptHeaderColumns({.supplier = QStringLiteral("S1")});
+        StockLine l;
+        l.material = line.first().string("MNumber").trimmed();
+        l.price = line.first().toDouble("Price");
+        l.quantity = line.first().toDouble("FactReceiptQuan") + 100;
+        l.amount = l.quantity * l.price;
+        d.lines = {l};
+        return saveStockDocument(c, kind, d, receiptContext());
     }
     default: return deleteStockDocument(c, kind, id);
     }

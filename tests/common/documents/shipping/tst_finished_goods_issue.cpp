@@ -282,14 +282,6 @@ private slots:
                  10.0);
         QCOMPARE(stock("P1"), 20.0);
         QCOMPARE(issuedOnNote("P1"), 0.0);
-        // Read back as the store gives it: the line cells in the kind's order (work order, the
-        // quantity the note asked for, net weight, chroma).
-        const auto loaded = loadStockDocument(*conn_, finishedGoodsIssuePolicy(), id);
-        QVERIFY(loaded.has_value());
-        QCOMPARE(loaded->lines.size(), 2);
-        QCOMPARE(loaded->lines.at(0).extra.value(0).toString().trimmed(), QStringLiteral("WO1"));
-        QCOMPARE(loaded->lines.at(1).extra.value(1).toDouble(), 10.0);
-
         const StockOutcome a = auditStockDocument(*conn_, finishedGoodsIssuePolicy(), id, context());
         QVERIFY2(a.ok(), qPrintable(a.message));
         QCOMPARE(auditor(id), QStringLiteral("主管.张三"));

@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(unauditStockDocument(*conn_, materialIssuePolicy(), d.header.id, context()).why,
                  StockRefusalReason::NotAudited);
         QVERIFY(deleteStockDocument(*conn_, materialIssuePolicy(), d.header.id).ok());
-        QVERIFY(!loadStockDocument(*conn_, materialIssuePolicy(), d.header.id));
+        QCOMPARE(conn_->scalar("SELECT COUNT(*) FROM Gy_InOutMain WHERE InOutMainID = ?", {d.header.id}).toInt(), 0);
     }
 
     // The unaudit of a work order's audited issue while another workstation deletes the work
@@ -298,7 +298,7 @@ private slots:
     }
 
     // An issue to a department, modified and audited; a red issue returning material raises
-    // stock, stored negative and loaded positive.
+    // stock, stored negative.
     void departmentIssueAndRedReturn()
     {
         receive(9001, {{"M1", 10}, {"M2", 4}});
@@ -320,7 +320,6 @@ private slots:
         QCOMPARE(
             conn_->scalar("SELECT FactIssueQuan FROM Gy_InOutSub WHERE InOutMainID = ?", {red.header.id}).toDouble(),
             -2.0);
-        QCOMPARE(loadStockDocument(*conn_, materialIssuePolicy(), red.header.id)->lines.at(0).quantity, 2.0);
         QVERIFY(auditStockDocument(*conn_, materialIssuePolicy(), red.header.id, context()).ok());
         QCOMPARE(stock("M1"), 7.0);
     }

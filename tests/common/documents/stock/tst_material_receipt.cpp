@@ -72,12 +72,16 @@ class TstMaterialReceipt : public QObject
                      {invoice});
     }
     bool settled(qint64 invoice) { return !invoiceMark(invoice, "BanlanceDate").isNull(); }
-    qint64 saved(qint64 invoice)
+    // The receipt of `invoice` as its window shows it after the save (id 0: refused).
+    StockDocument shownAfterSave(qint64 invoice)
     {
         StockDocument d = receiptOf(*conn_, invoice, QStringLiteral("FP%1").arg(invoice));
         const StockOutcome r = saveStockDocument(*conn_, materialReceiptPolicy(), d, context());
-        return r.ok() ? d.header.id : 0;
+        if (!r.ok())
+            d.header.id = 0;
+        return d;
     }
+    qint64 saved(qint64 invoice) { return shownAfterSave(invoice).header.id; }
 
 private slots:
     void initTestCase()
@@ -154,7 +158,7 @@ private slots:
         QCOMPARE(stockChangeRefusal(*conn_, materialReceiptPolicy(), id), QString());
         conn_->exec("UPDATE Gy_InOutMain SET CheckFlag = 0 WHERE InOutMainID = ?", {id});
 
-        StockDocument again = *loadStockDocument(*conn_, materialReceiptPolicy(), id);
+        StockDocument again = d;   // as its window goes on showing it
         again.header.date = QDate(2026, 4, 8);
         setReceiptInvoice(again.header, 501, "FP501", "S1");
         const StockOutcome modified = saveStockDocument(*conn_, materialReceiptPolicy(), again, context());
@@ -235,9 +239,9 @@ private slots:
     // again.
     void settlementWindowKeepsTheInvoice()
     {
-        const qint64 id = saved(501);
+        StockDocument d = shownAfterSave(501);
+        const qint64 id = d.header.id;
         QVERIFY(id != 0);
-        StockDocument d = *loadStockDocument(*conn_, settlementReceiptPolicy(), id);
         d.header.remark = QStringLiteral("结算");
         QVERIFY(saveStockDocument(*conn_, settlementReceiptPolicy(), d, context()).ok());
         QCOMPARE(value("SELECT InvoiceID FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString(),

@@ -494,23 +494,22 @@ private slots:
         QVERIFY(saveStockDocument(*conn_, otherReceiptPolicy(), d, ctx).ok());
         const qint64 id = d.header.id;
 
-        std::optional<StockDocument> stored = loadStockDocument(*conn_, otherReceiptPolicy(), id);
-        QVERIFY(stored);
-        QCOMPARE(stored->lines.size(), 2);
-        stored->header.remark = QStringLiteral("改过");
-        stored->lines[0].quantity = 12;
-        stored->lines[0].price = 3;
-        stored->lines[0].amount = 36;
-        StockLine added = stored->lines[1];
+        // The receipt as its window goes on showing it after the save, changed there.
+        StockDocument shown = d;
+        shown.header.remark = QStringLiteral("改过");
+        shown.lines[0].quantity = 12;
+        shown.lines[0].price = 3;
+        shown.lines[0].amount = 36;
+        StockLine added = shown.lines[1];
         added.material = QStringLiteral("M3");
         added.quantity = 4;
         added.price = 1.5;
         added.amount = 6;
-        stored->lines.removeAt(1);
-        stored->lines << added;
-        StockOutcome r = saveStockDocument(*conn_, otherReceiptPolicy(), *stored, ctx);
+        shown.lines.removeAt(1);
+        shown.lines << added;
+        StockOutcome r = saveStockDocument(*conn_, otherReceiptPolicy(), shown, ctx);
         QVERIFY2(r.ok(), qPrintable(r.message));
-        QCOMPARE(stored->header.id, id);
+        QCOMPARE(shown.header.id, id);
         QCOMPARE(value("SELECT COUNT(*) FROM Gy_InOutMain").toInt(), 1);
         QCOMPARE(value("SELECT Remark FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toString().trimmed(),
                  QStringLiteral("改过"));
@@ -535,10 +534,9 @@ private slots:
         // The closed month: the stored receipt is refused each way, and stays as it was.
         r = unauditStockDocument(*conn_, otherReceiptPolicy(), id, ctx);
         QCOMPARE(r.why, StockRefusalReason::ClosedMonth);
-        stored = loadStockDocument(*conn_, otherReceiptPolicy(), id);
-        QVERIFY(stored);
-        stored->lines[0].quantity = 1;
-        QVERIFY(!saveStockDocument(*conn_, otherReceiptPolicy(), *stored, ctx).ok());
+        StockDocument refused = shown;
+        refused.lines[0].quantity = 1;
+        QVERIFY(!saveStockDocument(*conn_, otherReceiptPolicy(), refused, ctx).ok());
         QVERIFY(!deleteStockDocument(*conn_, otherReceiptPolicy(), id).ok());
         QVERIFY(!stockChangeRefusal(*conn_, otherReceiptPolicy(), id).isEmpty());
         QCOMPARE(storedLines(id), changed);
@@ -554,11 +552,9 @@ private slots:
         QVERIFY(ledgerOfW1().isEmpty());
         r = unauditStockDocument(*conn_, otherReceiptPolicy(), id, ctx);
         QVERIFY2(r.ok(), qPrintable(r.message));
-        stored = loadStockDocument(*conn_, otherReceiptPolicy(), id);
-        QVERIFY(stored);
-        stored->lines[0].quantity = 8;
-        stored->lines[0].amount = 24;
-        r = saveStockDocument(*conn_, otherReceiptPolicy(), *stored, ctx);
+        shown.lines[0].quantity = 8;
+        shown.lines[0].amount = 24;
+        r = saveStockDocument(*conn_, otherReceiptPolicy(), shown, ctx);
         QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(storedLines(id), (QStringList {"1 M1 8 3 24", "2 M3 4 1.5 6"}));
         QVERIFY(auditStockDocument(*conn_, otherReceiptPolicy(), id, ctx).ok());

@@ -45,6 +45,29 @@ StockContext context()
 
 const QDate billDate(2026, 5, 20);
 
+// A line of `quantity` of `material` at `price`, its amount their product.
+StockLine lineOf(const QString& material, double quantity, double price)
+{
+    StockLine l;
+    l.material = material;
+    l.quantity = quantity;
+    l.price = price;
+    l.amount = quantity * price;
+    return l;
+}
+
+// A receipt of `lines` into W1 from supplier S1 on billDate, taken from no notice.
+StockDocument plainReceipt(const QVector<StockLine>& lines, bool red = false)
+{
+    StockDocument doc;
+    doc.header.date = billDate;
+    doc.header.warehouse = QStringLiteral("W1");
+    doc.header.extra = receiptHeaderColumns({.supplier = QStringLiteral("S1")});
+    doc.header.red = red;
+    doc.lines = lines;
+    return doc;
+}
+
 // A notice line: material, quantity announced, already received (purchase unit), price.
 struct NoticeLine
 {
@@ -148,16 +171,7 @@ int periodSaver(const QStringList& args)
     const QString kind = args.at(1);
     QString outcome;
     if (kind == "receipt") {
-        StockDocument doc;
-        doc.header.date = billDate;
-        doc.header.warehouse = QStringLiteral("W1");
-        doc.header.extra = receiptHeaderColumns({.supplier = QStringLiteral("S1")});
-        StockLine l;
-        l.material = QStringLiteral("M2");
-        l.quantity = 1;
-        l.price = 2;
-        l.amount = 2;
-        doc.lines = {l};
+        StockDocument doc = plainReceipt({lineOf(QStringLiteral("M2"), 1, 2)});
         const StockOutcome r = saveStockDocument(c, purchaseReceiptPolicy(), doc, context());
         outcome = r.ok() ? QStringLiteral("saved") : r.message;
     } else if (kind == "issue") {
@@ -186,23 +200,21 @@ int periodSaver(const QStringList& args)
     return 0;
 }
 
-// A workstation racing another on one receipt: "--racer <database> <action> <id> <go-file>"
-// shows the receipt (for "save": reads it as its window shows it and changes a quantity),
-// waits for the go-file, then audits, unaudits, deletes or saves it; prints "done" or the
-// message it got.
+// A workstation racing another on one receipt: "--racer <database> <action> <id> <number>
+// <go-file>" shows receipt `id` (W1, supplier S1, one line of 10 M2 at 2, as the test saved it;
+// for "save" with the stored state its window read and a quantity changed to 7), waits for the
+// go-file, then audits, unaudits, deletes or saves it; prints "done" or the message it got.
 int racer(const QStringList& args)
 {
     Connection c = openSuite(args.at(0));
     const QString action = args.at(1);
     const qint64 id = args.at(2).toLongLong();
     const StockContext ctx = context();
-    std::optional<StockDocument> doc = loadPurchaseReceipt(c, id);
-    if (!doc)
-        return 2;
-    doc->header.storedVersion = storedDocumentVersion(c, id);
-    doc->lines[0].quantity = 7;
-    doc->lines[0].amount = 14;
-    test::waitForGo(args.at(3));
+    StockDocument doc = plainReceipt({lineOf(QStringLiteral("M2"), 7, 2)});
+    doc.header.id = id;
+    doc.header.billNum = args.at(3);
+    doc.header.storedVersion = storedDocumentVersion(c, id);
+    test::waitForGo(args.at(4));
     StockOutcome r;
     if (action == "audit")
         r = auditStockDocument(c, purchaseReceiptPolicy(), id, ctx);
@@ -211,7 +223,7 @@ int racer(const QStringList& args)
     else if (action == "delete")
         r = deleteStockDocument(c, purchaseReceiptPolicy(), id);
     else
-        r = saveStockDocument(c, purchaseReceiptPolicy(), *doc, ctx);
+        r = saveStockDocument(c, purchaseReceiptPolicy(), doc, ctx);
     std::printf("%s\n", r.ok() ? "done" : r.message.toUtf8().constData());
     return 0;
 }
@@ -260,26 +272,6 @@ class TstPurchaseReceipt : public QObject
         conn_->exec("UPDATE Gy_BillNumber SET BillCodeMode = 1, Profix = 'CR', Glida = 0, CodeLen = ? "
                     "WHERE BillCode = '1201'",
                     {length});
-    }
-
-    StockDocument plainReceipt(const QVector<StockLine>& lines, bool red = false)
-    {
-        StockDocument doc;
-        doc.header.date = billDate;
-        doc.header.warehouse = QStringLiteral("W1");
-        doc.header.extra = receiptHeaderColumns({.supplier = QStringLiteral("S1")});
-        doc.header.red = red;
-        doc.lines = lines;
-        return doc;
-    }
-    static StockLine lineOf(const QString& material, double quantity, double price)
-    {
-        StockLine l;
-        l.material = material;
-        l.quantity = quantity;
-        l.price = price;
-        l.amount = quantity * price;
-        return l;
     }
 
 private slots:
@@ -384,20 +376,20 @@ private slots:
             s * doc.lines[0].quantity);
         QCOMPARE(value("SELECT RedBlueFlag FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).toInt(), red ? 1 : 0);
         QVERIFY(value("SELECT PrjCode FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).isNull());
-        const std::optional<StockDocument> loaded = loadPurchaseReceipt(*conn_, id);
-        QVERIFY(loaded);
-        QCOMPARE(extraValue(loaded->header, "ReceiptID").toString(), QStringLiteral("7"));
-        QCOMPARE(loaded->header.red, red);
-        QCOMPARE(loaded->lines.size(), 2);
-        QCOMPARE(loaded->lines[0].quantity, doc.lines[0].quantity);
-        QCOMPARE(loaded->lines[0].batch, QStringLiteral("B1"));
-        QVERIFY(loaded->lines[0].batchManaged);
-        QCOMPARE(loaded->header.billNum, doc.header.billNum);
-        QCOMPARE(loaded->header.warehouse, QStringLiteral("W1"));
-        QCOMPARE(loaded->header.maker, ctx.operatorName);
-        QCOMPARE(loaded->header.date, billDate);
-        QVERIFY(loaded->header.project.isEmpty());
-        // Every number of a loaded line is its stored column's, a red receipt's shown positive.
+        const RecordSet head = conn_->query(
+            "SELECT ReceiptID, BillNum, WhCode, Maker, BillDate FROM Gy_InOutMain WHERE InOutMainID = ?", {id});
+        QCOMPARE(head.count(), 1);
+        QCOMPARE(head.first().string("ReceiptID").trimmed(), QStringLiteral("7"));
+        QCOMPARE(head.first().string("BillNum").trimmed(), doc.header.billNum);
+        QCOMPARE(head.first().string("WhCode").trimmed(), QStringLiteral("W1"));
+        QCOMPARE(head.first().string("Maker").trimmed(), ctx.operatorName);
+        QCOMPARE(head.first().date("BillDate"), billDate);
+        QCOMPARE(count("Gy_InOutSub"), 2);
+        QCOMPARE(value("SELECT BatchNum FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = 1", {id})
+                     .toString()
+                     .trimmed(),
+                 QStringLiteral("B1"));
+        // Every number of a line the window showed is stored in its column, a red receipt's negative.
         struct StoredNumber
         {
             const char* column;
@@ -412,21 +404,22 @@ private slots:
                                         {"PlanPrice", &StockLine::planPrice, false},
                                         {"OutGasQuan", &StockLine::outGas, false}};
         for (int line = 0; line < 2; ++line) {
-            QCOMPARE(loaded->lines[line].material, doc.lines[line].material);
+            QCOMPARE(value("SELECT MNumber FROM Gy_InOutSub WHERE InOutMainID = ? AND InOutSubID = ?", {id, line + 1})
+                         .toString()
+                         .trimmed(),
+                     doc.lines[line].material);
             for (const StoredNumber& n : numbers) {
                 const double stored = value(QStringLiteral("SELECT COALESCE(%1, 0) FROM Gy_InOutSub WHERE "
                                                            "InOutMainID = ? AND InOutSubID = ?")
                                                 .arg(QLatin1String(n.column)),
                                             {id, line + 1})
                                           .toDouble();
-                QVERIFY2(qFuzzyCompare(1 + loaded->lines[line].*n.member, 1 + (n.signedByRed ? s : 1) * stored),
-                         n.column);
+                QVERIFY2(qFuzzyCompare(1 + doc.lines[line].*n.member, 1 + (n.signedByRed ? s : 1) * stored), n.column);
             }
         }
-        QCOMPARE(loaded->lines[0].quantityDue, doc.lines[0].quantityDue);
 
         // Saving it again over itself leaves the notice's saved quantities as they were.
-        StockDocument again = *loaded;
+        StockDocument again = doc;
         QVERIFY(saveStockDocument(*conn_, purchaseReceiptPolicy(), again, ctx).ok());
         QCOMPARE(notice("SaveQuan", 7, 1), doc.lines[0].quantity);
         QCOMPARE(count("Gy_InOutSub"), 2);
@@ -512,17 +505,17 @@ private slots:
         QCOMPARE(notice("SaveQuan", 7, 1), 0.0);
     }
 
-    // A receipt of a notice changed through the store's generic load and save keeps its notice:
-    // the load gives the receipt's own header columns back, and a change that names no notice
-    // (a caller that leaves them out) takes its lines from the notice it is stored with. Each
-    // change gives the stored quantity back and takes the new one, up to what the notice lacks.
-    void changedThroughTheGenericLoad_data()
+    // A receipt of a notice changed and saved again keeps its notice: as its window shows it,
+    // with its own header columns, and as a caller that leaves them out (no notice named), whose
+    // change takes its lines from the notice it is stored with. Each change gives the stored
+    // quantity back and takes the new one, up to what the notice lacks.
+    void changedAndSavedAgain_data()
     {
         QTest::addColumn<bool>("ownColumns");
-        QTest::newRow("as loaded") << true;
+        QTest::newRow("as shown") << true;
         QTest::newRow("without its own columns") << false;
     }
-    void changedThroughTheGenericLoad()
+    void changedAndSavedAgain()
     {
         QFETCH(bool, ownColumns);
         addNotice(*conn_, 7, "1104", {{"M1", 10, 0, 2}});
@@ -533,15 +526,12 @@ private slots:
         QVERIFY(saveStockDocument(*conn_, purchaseReceiptPolicy(), doc, ctx).ok());
         const qint64 id = doc.header.id;
         QCOMPARE(notice("SaveQuan", 7, 1), 6.0);
-        if (ownColumns)
-            QCOMPARE(extraValue(loadStockDocument(*conn_, purchaseReceiptPolicy(), id)->header, "ReceiptID").toString(),
-                     QStringLiteral("7"));
         const auto change = [&](double quantity) {
-            StockDocument loaded = loadStockDocument(*conn_, purchaseReceiptPolicy(), id).value();
+            StockDocument shown = doc;
             if (!ownColumns)
-                loaded.header.extra.clear();
-            loaded.lines[0].quantity = quantity;
-            return saveStockDocument(*conn_, purchaseReceiptPolicy(), loaded, ctx);
+                shown.header.extra.clear();
+            shown.lines[0].quantity = quantity;
+            return saveStockDocument(*conn_, purchaseReceiptPolicy(), shown, ctx);
         };
         QVERIFY(change(8).ok());
         QCOMPARE(notice("SaveQuan", 7, 1), 8.0);
@@ -556,7 +546,7 @@ private slots:
     }
 
     // A line's auxiliary unit, rates and quantity are stored with it while the auxiliary-unit
-    // option keeps them, come back on loading (so the loaded receipt saves again), and the
+    // option keeps them (the receipt as shown, changed, saves again), and the
     // audit posts stock by the unit code with the auxiliary quantity; the unaudit takes it out
     // again. With the option off the save empties them and stock is posted without a unit.
     void auxiliaryUnit_data()
@@ -604,19 +594,12 @@ private slots:
                 QVERIFY2(row.isNull(c), c);
         }
 
-        std::optional<StockDocument> loaded = loadPurchaseReceipt(*conn_, id);
-        QVERIFY(loaded);
-        const StockLine& back = loaded->lines.at(0);
-        QCOMPARE(back.assiUnit, assiOn ? QStringLiteral("BOX") : QString());
-        QCOMPARE(back.assiUnitName, assiOn ? QStringLiteral("箱") : QString());
-        QCOMPARE(back.rate1, assiOn ? 12.0 : 0.0);
-        QCOMPARE(back.rate2, assiOn ? 1.0 : 0.0);
-        QCOMPARE(back.assiQuantity, assiOn ? 2.0 : 0.0);
-        // The loaded receipt, changed and saved again, passes the line checks.
-        loaded->lines[0].quantity = 36;
-        loaded->lines[0].amount = 72;
-        loaded->lines[0].assiQuantity = assiOn ? 3 : 0;
-        r = saveStockDocument(*conn_, purchaseReceiptPolicy(), *loaded, ctx);
+        // The receipt as its window shows it, changed and saved again, passes the line checks.
+        StockDocument shown = doc;
+        shown.lines[0].quantity = 36;
+        shown.lines[0].amount = 72;
+        shown.lines[0].assiQuantity = assiOn ? 3 : 0;
+        r = saveStockDocument(*conn_, purchaseReceiptPolicy(), shown, ctx);
         QVERIFY2(r.ok(), qPrintable(r.message));
 
         const auto position = [&](const char* column) {
@@ -664,11 +647,10 @@ private slots:
         QVERIFY2(r.ok(), qPrintable(r.message));
         const qint64 id = doc.header.id;
 
-        std::optional<StockDocument> loaded = loadPurchaseReceipt(*conn_, id);
-        QVERIFY(loaded);
-        loaded->lines[0].quantity = 8;
-        loaded->lines[0].amount = 16;
-        r = saveStockDocument(*conn_, purchaseReceiptPolicy(), *loaded, ctx);
+        StockDocument shown = doc;   // as its window goes on showing it
+        shown.lines[0].quantity = 8;
+        shown.lines[0].amount = 16;
+        r = saveStockDocument(*conn_, purchaseReceiptPolicy(), shown, ctx);
         QVERIFY2(r.ok(), qPrintable(r.message));
         QCOMPARE(value("SELECT FactReceiptQuan FROM Gy_InOutSub WHERE InOutMainID = ? AND MNumber = ?", {id, material})
                      .toDouble(),
@@ -1091,7 +1073,7 @@ private slots:
             QVERIFY(auditStockDocument(*conn_, purchaseReceiptPolicy(), doc.header.id, ctx).ok());
         QTemporaryDir dir;
         const QString go = dir.filePath(QStringLiteral("go"));
-        const QStringList racer {"--racer", db_, action, QString::number(doc.header.id), go};
+        const QStringList racer {"--racer", db_, action, QString::number(doc.header.id), doc.header.billNum, go};
         QStringList outcomes;
         if (!test::raceWorkers({racer, racer}, go, outcomes))
             return;

@@ -282,23 +282,30 @@ private slots:
             QVERIFY(saveStockDocument(*conn_, *kind, d, context()).ok());
             const qint64 id = d.header.id;
             const QString number = d.header.billNum;
-            auto stored = loadStockDocument(*conn_, *kind, id);
-            QVERIFY(stored);
-            stored->lines.removeAt(1);
-            stored->header.operBillNum.clear();
-            stored->header.dept.clear();
-            QVERIFY(saveStockDocument(*conn_, *kind, *stored, context()).ok());
-            QCOMPARE(stored->header.id, id);
-            QCOMPARE(stored->header.billNum, number);
-            const auto again = loadStockDocument(*conn_, *kind, id);
-            QCOMPARE(again->lines.size(), 2);
-            QCOMPARE(again->lines.at(1).material, QStringLiteral("M5"));
-            QCOMPARE(again->lines.at(1).quantity, 3.0);
-            QCOMPARE(value("SELECT MAX(InOutSubID) FROM Gy_InOutSub WHERE InOutMainID = ?", {id}).toInt(), 2);
-            QCOMPARE(again->header.operBillNum, kind == &otherReceiptPolicy() ? QStringLiteral("OB1") : QString());
+            // The document as its window goes on showing it, changed there.
+            StockDocument shown = d;
+            shown.lines.removeAt(1);
+            shown.header.operBillNum.clear();
+            shown.header.dept.clear();
+            QVERIFY(saveStockDocument(*conn_, *kind, shown, context()).ok());
+            QCOMPARE(shown.header.id, id);
+            QCOMPARE(shown.header.billNum, number);
+            const RecordSet lines = conn_->query(
+                QStringLiteral("SELECT InOutSubID, MNumber, %1 AS Quantity FROM Gy_InOutSub WHERE InOutMainID = ? "
+                               "ORDER BY InOutSubID")
+                    .arg(QLatin1String(kind->family == StockFamily::Receipt ? "FactReceiptQuan" : "FactIssueQuan")),
+                {id});
+            QCOMPARE(lines.count(), 2);
+            QCOMPARE(lines.row(1).toInt("InOutSubID"), 2);
+            QCOMPARE(lines.row(1).string("MNumber").trimmed(), QStringLiteral("M5"));
+            QCOMPARE(lines.row(1).toDouble("Quantity"), 3.0);
+            QCOMPARE(value("SELECT COALESCE(OperbillNum, '') FROM Gy_InOutMain WHERE InOutMainID = ?", {id})
+                         .toString()
+                         .trimmed(),
+                     kind == &otherReceiptPolicy() ? QStringLiteral("OB1") : QString());
             QVERIFY(value("SELECT DeptCode FROM Gy_InOutMain WHERE InOutMainID = ?", {id}).isNull());
             // A window that showed the document before that change may not write over it.
-            StockDocument old = *again;
+            StockDocument old = shown;
             old.header.storedVersion = QByteArray("before");
             const StockOutcome r = saveStockDocument(*conn_, *kind, old, context());
             QVERIFY(r.showsStored());

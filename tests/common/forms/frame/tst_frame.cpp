@@ -116,6 +116,12 @@ class TstFrame : public QObject, public test::LibraryFixture
 {
     Q_OBJECT
 
+    // This workstation as a library's frame names it in the usage log.
+    static FunctionRights::Workstation workstation()
+    {
+        return {LibraryFrame::LocalComputerName(), LibraryFrame::LocalUserName()};
+    }
+
     QList<LogRow> logRows()
     {
         QList<LogRow> rows;
@@ -533,7 +539,7 @@ private slots:
         QFETCH(QStringList, rows);
         QFETCH(bool, refusalShown);
         const LibraryProfile& p = LibraryProfile::of(Library::Rootvale);
-        FunctionRights rights(p, conn.get(), QStringLiteral("01"));
+        FunctionRights rights(p, conn.get(), QStringLiteral("01"), workstation());
         TestDialogScript script;
         if (refusalShown)
             script.message(QStringLiteral("没有此功能的操作权限,请与管理员联系!   "));
@@ -589,7 +595,7 @@ private slots:
         QFETCH(int, logRows);
         conn->exec(QStringLiteral("DELETE FROM Gy_Department WHERE DeptCode IN ('T1', 'T2')"));
         const QString op = longOperator ? QString(21, QLatin1Char('9')) : QStringLiteral("001");
-        FunctionRights rights(LibraryProfile::of(Library::Rootvale), conn.get(), QStringLiteral("01"));
+        FunctionRights rights(LibraryProfile::of(Library::Rootvale), conn.get(), QStringLiteral("01"), workstation());
         {
             Transaction tx(*conn);
             conn->exec(QStringLiteral("INSERT INTO Gy_Department (DeptCode, DeptName) VALUES ('T1', '甲')"));
@@ -611,13 +617,13 @@ private slots:
     {
         TestDialogScript script;
         script.message(QStringLiteral("语法错误,没有权限,请与管理员联系!   "));
-        FunctionRights stock(LibraryProfile::of(Library::Stockvale), nullptr, QStringLiteral("01"));
+        FunctionRights stock(LibraryProfile::of(Library::Stockvale), nullptr, QStringLiteral("01"), workstation());
         QVERIFY(!stock.check(QStringLiteral("Gy_Department"), QStringLiteral("001"), 1, true, true));
         QVERIFY(!stock.check(QStringLiteral("Gy_Department"), QStringLiteral("001"), 1, true, false));
 
         // Keepdesk tests the role given as its second argument, trimmed.
         script.message(QStringLiteral("您没有该功能的操作权限,请与管理员联系！ "));
-        FunctionRights keep(LibraryProfile::of(Library::Keepdesk), conn.get(), QString());
+        FunctionRights keep(LibraryProfile::of(Library::Keepdesk), conn.get(), QString(), workstation());
         QVERIFY(keep.check(QStringLiteral(" Gy_Department "), QStringLiteral(" 01 "), 1, true, false));
         QVERIFY(!keep.check(QStringLiteral("Gy_Person"), QStringLiteral("01"), 1, true, false));
         QCOMPARE(states(), QStringList {QStringLiteral("进入")});

@@ -4,8 +4,8 @@
 // audit states), each list keeping to its bill code and to makers of the roles below the
 // operator's; the return list's quantity and amount shown with the sign reversed; deletes
 // refused while audited, posted or weighed and done whole otherwise; handling refused once a
-// receipt made from the notice is settled; the entry form opened through its registered opener
-// (or the not-yet message); the notice windows paging through their own kind and role whether
+// receipt made from the notice is settled; the notice window opened on the list's notice, a
+// change it saves bringing the refresh question; the notice windows paging through their own kind and role whether
 // opened from a list or the menu, a notice never rewritten as the other kind; a list delete
 // racing an audit in two processes.
 
@@ -36,6 +36,7 @@
 #include "tests/support/shown_decimals.h"
 #include "tests/support/worker_main.h"
 
+#include <functional>
 #include <cstdio>
 
 using namespace qorv;
@@ -129,6 +130,28 @@ class TstNoticeLists : public QObject, public test::LibraryFixture
 
     int count(const char* sql, qint64 id) { return conn->scalar(sql, {id}).toInt(); }
 
+    // What the notice window a list opened was opened on, and the notices it pages through.
+    struct Opened
+    {
+        QString mode;
+        qint64 id = 0;
+        bool handling = false;
+        QVector<qint64> paged;
+    };
+
+    // The notice window the list opens next, as the buyer meets it: what it opened on is added
+    // to `openings`, then `act` runs on it (pressing its keys), then it is closed.
+    static void expectNoticeWindow(TestDialogScript& script, QList<Opened>& openings,
+                                   std::function<void(Cg_NoticeInput&)> act = {})
+    {
+        script.form<Cg_NoticeInput>([&openings, act](Cg_NoticeInput& w) {
+            openings << Opened {w.openMode(), w.documentId(), w.handling(), w.idList()};
+            if (act)
+                act(w);
+            w.close();
+        });
+    }
+
     // A number typed short is completed when the buyer leaves its box; the other texts are
     // searched as typed, so the case leaves the box only for the short number.
     static void leaveIfShortNumber(QueryDialog& q, int box)
@@ -163,7 +186,7 @@ private slots:
         QVERIFY2(!test::Installation::templateFile().isEmpty(), "the account-set template was not built");
         openAccountSetAs(QStringLiteral("DBNOTICELIST"), QStringLiteral("张三"), QStringLiteral("采购"));
         addOperator(QStringLiteral("003"), QStringLiteral("王五"), QStringLiteral("03"), QStringLiteral("仓管"));
-        for (const char* key : {"Cg_sllr_edit", "Cg_thlr_edit"})
+        for (const char* key : {"Cg_sllr_edit", "Cg_thlr_edit", "Cg_sllr_check", "Cg_thlr_check"})
             test::Installation::grantRight(*conn, QStringLiteral("01"), QString::fromLatin1(key));
         addCalendar(*conn, 2026);
         Connection& c = *conn;
@@ -190,8 +213,6 @@ private slots:
         c.exec("DELETE FROM Sys_RoleRole");
         c.exec("INSERT INTO Sys_RoleRole (RoleCode, RoleCodeSub) VALUES ('01', '01')");
         addNotices();
-        registerNoticeForm(receiptNoticeBill, {});
-        registerNoticeForm(returnNoticeBill, {});
     }
 
     // Each case sets one box (and the "from" date) or an audit choice in the receipt notice
@@ -492,18 +513,14 @@ private slots:
     }
 
     // Handling: refused once a receipt line made from the notice has a settled quantity above 0
-    // (0 or none does not block); otherwise the registered form opens the notice for handling,
-    // paging through the listed notices, and its change brings the refresh question.
+    // (0 or none does not block); otherwise the notice window opens the notice for handling,
+    // paging through the listed notices, and the change it saves brings the refresh question.
     void handlingAndOpening()
     {
         auto o = openList<Cg_GoodsInputList, Cg_GoodsInputQuery>();
         runQuery(o);
         QVERIFY(o.list->selectId(1));
-        QList<ListOpening> openings;
-        registerNoticeForm(receiptNoticeBill, [&](LibraryFrame&, const ListOpening& at, QWidget*) {
-            openings << at;
-            return at.handling;   // the handled notice was changed
-        });
+        QList<Opened> openings;
         Connection& c = *conn;
         c.exec("INSERT INTO Gy_InOutMain (InOutMainID, BillCode, BillNum, WhCode, InOutFlag, BillDate, SupplierCode, "
                "ReceiptID) VALUES (41, '1201', 'RK41', '01', 1, ?, 'S1', '1'), "
@@ -512,7 +529,12 @@ private slots:
         c.exec("INSERT INTO Gy_InOutSub (InOutMainID, InOutSubID, MNumber, QuanReceipt, BalanceQuan) "
                "VALUES (41, 1, 'M1', 10, NULL), (42, 1, 'M1', 10, 0)");
         {
-            TestDialogScript script;   // settled nothing yet: opened for handling, then the question
+            TestDialogScript script;   // settled nothing yet: opened for handling, saved, then the question
+            expectNoticeWindow(script, openings, [](Cg_NoticeInput& w) {
+                QVERIFY(w.press(QStringLiteral("xg")));
+                QVERIFY(w.press(QStringLiteral("bc")));
+            });
+            script.message(QStringLiteral("单据保存完毕! 单据号:SL00000001"));
             script.message(QStringLiteral("收料通知单发生变化,是否刷新收料通知单列表?"), kAnswerCancel);
             o.list->runKey(QStringLiteral("cl"));
             QVERIFY2(script.finished(), qPrintable(script.report()));
@@ -521,7 +543,8 @@ private slots:
         QCOMPARE(openings.last().mode, QStringLiteral("2"));
         QCOMPARE(openings.last().id, qint64(1));
         QVERIFY(openings.last().handling);
-        QVERIFY(openings.last().condition.where.contains(QStringLiteral("PurReciptDate")));
+        QCOMPARE(openings.last().paged, (QVector<qint64> {1, 3, 4, 5}));
+        QVERIFY(frame->handOver().listCondition.contains(QStringLiteral("PurReciptDate")));
         c.exec("UPDATE Gy_InOutSub SET BalanceQuan = 4 WHERE InOutMainID = 42");
         {
             TestDialogScript script;
@@ -532,7 +555,12 @@ private slots:
         }
         QCOMPARE(openings.size(), 1);
         // Browsing is not held back by a settlement, and asks nothing when nothing changed.
-        o.list->runKey(QStringLiteral("Bill"));
+        {
+            TestDialogScript script;
+            expectNoticeWindow(script, openings);
+            o.list->runKey(QStringLiteral("Bill"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        }
         QCOMPARE(openings.size(), 2);
         QVERIFY(!openings.last().handling);
         // Deleted by another workstation: the message, nothing opened.
@@ -545,27 +573,38 @@ private slots:
         QCOMPARE(openings.size(), 2);
     }
 
-    // A new notice from a list never queried: the form opens in mode "1", and the refresh that
-    // follows its change lists the kind's notices under the role restriction alone.
+    // A new notice from a list never queried: the window opens in mode "1", and the refresh that
+    // follows a change it made lists the kind's notices under the role restriction alone.
     void newBeforeAnyQuery()
     {
-        registerNoticeForm(returnNoticeBill, [](LibraryFrame&, const ListOpening& at, QWidget*) {
-            return at.mode == QLatin1String("1");
-        });
         auto o = openList<Cg_GoodsOutputList, Cg_GoodsOutputQuery>();
+        QList<Opened> openings;
         TestDialogScript script;
+        // The notices above were written by hand: the ids drawn go on after them, as after saves.
+        conn->exec("UPDATE Gy_BillNumber SET IDNow = 100 WHERE BillType = "
+                   "(SELECT BillType FROM Gy_BillNumber WHERE BillCode = '1105')");
+        // The new notice returns what receipt notice 2 (audited) announced.
+        expectNoticeWindow(script, openings, [](Cg_NoticeInput& w) {
+            w.fillFromSource(Cg_NoticeInput::Source::ReceiptNotice, 2);
+            QVERIFY(w.press(QStringLiteral("bc")));
+        });
+        script.message(QStringLiteral("单据保存完毕! 单据号:TH"));
         script.message(QStringLiteral("退货通知单发生变化,是否刷新退货通知单列表?"), kAnswerOk);
         o.list->runKey(QStringLiteral("xz"));
         QVERIFY2(script.finished(), qPrintable(script.report()));
+        QCOMPARE(openings.size(), 1);
+        QCOMPARE(openings.last().mode, QStringLiteral("1"));
+        const RecordSet made = conn->query("SELECT PurReciptMainID FROM Cg_PurReciptMain WHERE BillCode = '1105' AND "
+                                           "PurReciptMainID NOT IN (11, 12)");
+        QCOMPARE(made.count(), 1);
         o.list->finishLoad();
-        QCOMPARE(listedIds(*o.list), (QList<qint64> {11, 12}));
+        QCOMPARE(listedIds(*o.list), (QList<qint64> {11, 12, made.first().toInt64("PurReciptMainID")}));
     }
 
     // A refresh after the entry form changed a notice reuses the condition of the last OK, not
     // what the dialog holds after a cancelled change.
     void refreshReusesLastCondition()
     {
-        registerNoticeForm(returnNoticeBill, [](LibraryFrame&, const ListOpening&, QWidget*) { return true; });
         auto o = openList<Cg_GoodsOutputList, Cg_GoodsOutputQuery>();
         o.query->setText(6, QStringLiteral("S2"));
         runQuery(o);
@@ -573,7 +612,9 @@ private slots:
         o.query->setText(6, QString());
         o.query->QxCommand->click();
         QVERIFY(o.list->selectId(12));
+        QList<Opened> openings;
         TestDialogScript script;
+        expectNoticeWindow(script, openings, [](Cg_NoticeInput& w) { QVERIFY(w.press(QStringLiteral("shqs"))); });
         script.message(QStringLiteral("退货通知单发生变化,是否刷新退货通知单列表?"), kAnswerOk);
         o.list->runKey(QStringLiteral("Bill"));
         QVERIFY2(script.finished(), qPrintable(script.report()));
@@ -614,17 +655,12 @@ private slots:
             QCOMPARE(walked, paged);
         };
         if (fromList) {
-            registerNoticeForm(returns ? returnNoticeBill : receiptNoticeBill,
-                               [&](LibraryFrame& f, const ListOpening& at, QWidget*) {
-                                   Cg_NoticeInput w(f, form);
-                                   w.open({.mode = at.mode,
-                                           .id = at.id,
-                                           .condition = at.condition.where,
-                                           .values = at.condition.params,
-                                           .handling = at.handling});
-                                   walk(w);
-                                   return false;
-                               });
+            QList<Opened> openings;
+            TestDialogScript script;
+            expectNoticeWindow(script, openings, [&](Cg_NoticeInput& w) {
+                QCOMPARE(w.form().objectName, form.objectName);
+                walk(w);
+            });
             std::unique_ptr<DocumentListWindow> list;
             if (returns) {
                 auto o = openList<Cg_GoodsOutputList, Cg_GoodsOutputQuery>();
@@ -637,6 +673,8 @@ private slots:
             }
             QVERIFY(list->selectId(ids.first()));
             list->runKey(QStringLiteral("Bill"));
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+            QCOMPARE(openings.size(), 1);
         } else {
             Cg_NoticeInput w(*frame, form);
             w.open({});
