@@ -2,6 +2,7 @@
 
 #include "database/account/operator_grants.h"
 #include "platform/admin/login_roles.h"
+#include "platform/db/held_login.h"
 #include "platform/db/install_settings.h"
 #include "platform/db/transaction.h"
 #include "platform/security/password_hash.h"
@@ -70,20 +71,20 @@ std::optional<Connection> openOwnLogin(Connection& lookup, const QString& connec
     if (!serverHoldsLogins(lookup) || !loginRoleMayLogIn(lookup, operatorRoleOf(lookup, operatorCode)))
         return std::nullopt;
     const ConnectionText text = ConnectionText::parse(connectionText);
-    return Connection::open(text, operatorRoleName(text.database, operatorCode), password);
+    return Connection::open(text, operatorRoleName(text.database, operatorCode), ownLoginPassword(password));
 }
 
-void makeOperatorRole(Connection& admin, const QString& operatorCode, const QString& password)
+void makeOperatorRole(Connection& admin, const QString& operatorCode, const std::optional<QString>& password)
 {
     const QString role = operatorRoleOf(admin, operatorCode);
     if (role.toUtf8().size() > 63)
         throw DbError(DbError::Other, QStringLiteral("the installation's DatabasePrefix is too long"));
     Transaction tx(admin);
     if (loginRoleExists(admin, role)) {
-        if (!password.isEmpty())
-            setLoginRolePassword(admin, role, password);
+        if (password)
+            setLoginRolePassword(admin, role, ownLoginPassword(*password));
     } else {
-        createLoginRole(admin, role, password, noteOf(admin));
+        createLoginRole(admin, role, password ? ownLoginPassword(*password) : QString(), noteOf(admin));
     }
     applyOperatorGrants(admin, admin.physicalName(), role, operatorCode.trimmed());
     tx.commit();
@@ -99,7 +100,7 @@ void followOperatorPassword(Connection& conn, const QString& operatorCode, const
     if (!serverHoldsLogins(conn))
         return;
     if (sessionLogin(conn) == operatorRoleOf(conn, operatorCode))
-        setOwnLoginPassword(conn, password);
+        setOwnLoginPassword(conn, ownLoginPassword(password));
     else if (mayManageLogins(conn))
         setOperatorRolePassword(conn, operatorCode, password);
 }
@@ -139,7 +140,7 @@ QStringList makeMissingOperatorRoles(Connection& admin)
         const QString code = r.string(0).trimmed();
         if (loginRoleExists(admin, operatorRoleOf(admin, code)))
             continue;
-        makeOperatorRole(admin, code, QString());
+        makeOperatorRole(admin, code, std::nullopt);
         made << code;
     }
     tx.commit();

@@ -55,8 +55,10 @@ std::optional<Connection> openOwnLogin(Connection& lookup, const QString& connec
 // Makes the operator's login with `password` (none: he cannot log in until
 // one is set) and grants it what an operator needs; an existing login gets
 // the password (none: it keeps its own) and the grants again, as after a
-// change of the operator's role.
-void makeOperatorRole(Connection& admin, const QString& operatorCode, const QString& password);
+// change of the operator's role. An empty password is a password: the
+// server keeps it as ownLoginPassword() spells it (held_login.h), and so do
+// the other functions here that give or check one.
+void makeOperatorRole(Connection& admin, const QString& operatorCode, const std::optional<QString>& password);
 // The operator's password becomes his login's, the login made when missing.
 void setOperatorRolePassword(Connection& admin, const QString& operatorCode, const QString& password);
 // The operator's new password becomes his login's, inside the caller's

@@ -14,6 +14,11 @@ const char* const kProperty = "qorvHeldLogin";
 
 }   // namespace
 
+QString ownLoginPassword(const QString& typed)
+{
+    return typed.isEmpty() ? QStringLiteral("\x01qorv-empty-password") : typed;
+}
+
 void holdLogin(const HeldLogin& login)
 {
     if (QCoreApplication* app = QCoreApplication::instance())
@@ -41,7 +46,7 @@ Connection openHeldOrSuite(const QString& connectionText)
 {
     const InstallSettings settings = InstallSettings::current();
     if (const std::optional<HeldLogin> held = heldLogin(connectionText))
-        return Connection::open(connectionText, held->user, held->password, settings);
+        return Connection::open(connectionText, held->user, ownLoginPassword(held->password), settings);
     // A workstation whose file names only the lookup login has no shared login to fall back on.
     if (settings.suiteLoginWithheld())
         throw DbError(DbError::LoginRefused,
@@ -54,7 +59,7 @@ Connection openHeldElsewhere(const QString& heldFor, const QString& connectionTe
     const InstallSettings settings = InstallSettings::current();
     if (settings.suiteLoginWithheld()) {
         if (const std::optional<HeldLogin> held = heldLogin(heldFor))
-            return Connection::open(connectionText, held->user, held->password, settings);
+            return Connection::open(connectionText, held->user, ownLoginPassword(held->password), settings);
     }
     return openHeldOrSuite(connectionText);
 }

@@ -23,8 +23,17 @@ struct HeldLogin
 {
     QString connectionText;   // the account set it opens
     QString user;             // as a connection names it (without the installation's prefix)
-    QString password;
+    QString password;         // as he typed it (ownLoginPassword() opens it)
 };
+
+// The text an operator's own login keeps on the server as its password, for
+// the password he typed: the typed text itself, and for an empty password
+// one fixed spelling of it (a server login cannot keep an empty password).
+// The spelling begins with a control character, which no key types into a
+// password box, so it opens no more than the empty password does. Every verifier
+// of an operator's login is made from this text and every connection as his
+// own login opens with it.
+QString ownLoginPassword(const QString& typed);
 
 void holdLogin(const HeldLogin& login);
 void dropHeldLogin();

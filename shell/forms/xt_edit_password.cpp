@@ -72,23 +72,43 @@ void XT_EditPassword::MmqdCommand_Click()
 
     // A database error leaves the operator's row as it was and the window open.
     try {
-        // Before the login the window's connection reads the lists only: the
-        // operator changes his password over his own login, which the server
-        // opens only with his old password.
+        // Where he has a login of his own and the window's connection may not
+        // give it a password (the lookup login before the login, which reads
+        // the lists only, or the suite's shared login of an older installation
+        // file), he changes it as that login, which the server opens only with
+        // his old password: so the hash and the server's password change in
+        // one transaction, or neither does.
         Connection& shown = dataEnvi().AccountSetConnection;
+        const bool listsOnly = account::isLookupLogin(shown);
         std::optional<Connection> own;
-        if (account::isLookupLogin(shown)) {
+        bool refused = false;
+        if (listsOnly || !account::operatorLoginsKept(shown)) {
             try {
                 own = account::openOwnLogin(shown, dataEnvi().AccountSetText, code, oldPassword);
             } catch (const DbError& e) {
                 if (e.kind() != DbError::LoginRefused)
                     throw;
+                refused = true;
             }
-            if (!own) {
-                ShowMsg(QStringLiteral("输入旧密码错误!"), kMsgOk, kIconError, this);
-                LrText[0]->setFocus();
-                return;
-            }
+        }
+        // The lookup login sees the operator list, not the hashes: an operator
+        // it does not list is gone (his login went with his row); one it lists
+        // whose login refused the old password, or may not log in yet, cannot
+        // prove it.
+        if (listsOnly && !own && !refused
+            && shown
+                   .query(QStringLiteral("SELECT czybm FROM ")
+                              + account::loginListSource(shown, account::LoginList::Operators)
+                              + QStringLiteral(" WHERE czybm = ?"),
+                          {code}, 1)
+                   .isEmpty()) {
+            ShowMsg(QStringLiteral("此操作员已删除!"), kMsgOk, kIconError, this);
+            return;
+        }
+        if (refused || (listsOnly && !own)) {
+            ShowMsg(QStringLiteral("输入旧密码错误!"), kMsgOk, kIconError, this);
+            LrText[0]->setFocus();
+            return;
         }
         Connection& conn = own ? *own : shown;
         const std::optional<QString> stored = account::operatorPasswordHash(conn, code);

@@ -552,6 +552,14 @@ void restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backu
         }
         tx.commit();
     } catch (...) {
+        // Nothing made for it stays behind: the operators' logins given above
+        // (committed on the server, not in the database) go before it.
+        try {
+            Connection account = admin.open(database);
+            if (account::operatorLoginsKept(account))
+                account::dropAccountSetLogins(account);
+        } catch (const DbError&) {
+        }
         try {
             admin.dropDatabase(database);
         } catch (const DbError&) {

@@ -264,9 +264,9 @@ QString defaultAccountSetFolder();
 // month, so that the parameters dialog and the login show the set as it was
 // saved; the template holds none, and a new set keeps the recorded defaults. A
 // database restored but not recorded would be lost to the program: it is
-// dropped again (a failing drop is passed over) and the error goes on to the
-// caller. A backup of an older build is brought up to the template as it is
-// restored (account::upgradeAccountSet).
+// dropped again with the operators' logins made for it (a failing drop is
+// passed over) and the error goes on to the caller. A backup of an older build
+// is brought up to the template as it is restored (account::upgradeAccountSet).
 void restoreAccountSet(ServerAdmin& admin, Connection& sys, const QString& backupFile, const QString& database,
                        const QString& number, const QString& name, const QString& server, const QString& databaseType,
                        const QString& folder);

@@ -130,6 +130,19 @@ private:
     Connection account() { return inst->openAsSuite(db); }
     Connection system() { return inst->openAsSuite(test::Installation::systemDatabaseName()); }
 
+    // The lookup login of a rewritten installation file, as Keepdesk's first
+    // login leaves it for the account set.
+    void useLookupLogin()
+    {
+        {
+            Connection sys = inst->openAsAdmin(test::Installation::systemDatabaseName());
+            account::makeLookupLogin(sys, QStringLiteral("lookup-pw"));
+            Connection admin = inst->openAsAdmin(db);
+            account::grantAccountSetLists(admin);
+        }
+        QVERIFY(InstallSettings::writeLookupPassword(inst->settingsFile(), QStringLiteral("lookup-pw")));
+    }
+
     // The login window after its first server test has filled the lists.
     frmLogin* shownLogin()
     {
@@ -1428,6 +1441,118 @@ private slots:
         QVERIFY(!inst->operatorLogsIn(db, QStringLiteral("003"), QStringLiteral("w5")));
         QVERIFY(inst->operatorLogsIn(db, QStringLiteral("003"), QStringLiteral("w6")));
         QCOMPARE(heldLogin(inst->connectionText(db))->password, QStringLiteral("w6"));
+    }
+
+    // An operator whose password is empty logs in with it as his own login,
+    // whether the installation file names the suite's login or the lookup
+    // login; the password he had before no longer opens it.
+    void emptyPasswordLogsInAsHisOwnLogin_data()
+    {
+        QTest::addColumn<bool>("lookup");
+        QTest::newRow("suite login file") << false;
+        QTest::newRow("lookup login file") << true;
+    }
+    void emptyPasswordLogsInAsHisOwnLogin()
+    {
+        QFETCH(bool, lookup);
+        if (!inst->isPostgres())
+            QSKIP("the server's logins: PostgreSQL");
+        {
+            Connection admin = inst->openAsAdmin(db);
+            account::makeOperatorRole(admin, QStringLiteral("003"), QStringLiteral("w5"));
+            QCOMPARE(rights::modifyOperator(admin, QStringLiteral("003"), QStringLiteral("王五"), QString(),
+                                            QStringLiteral("010"), QString()),
+                     rights::Saved::Ok);
+        }
+        if (lookup)
+            useLookupLogin();
+        QVERIFY(!inst->operatorLogsIn(db, QStringLiteral("003"), QStringLiteral("w5")));
+        logInAs(QStringLiteral("003-王五"), QString());
+        const QString role = inst->settings().physicalRoleName(account::operatorRoleName(db, QStringLiteral("003")));
+        QCOMPARE(dataEnvi().AccountSetConnection.scalar("SELECT session_user").toString(), role);
+        QCOMPARE(openSuiteConnection(inst->connectionText(db)).scalar("SELECT session_user").toString(), role);
+    }
+
+    // The password window of an operator who has his own login changes his
+    // stored password and his login's together, as that login, whichever
+    // login the installation file names; a refusal changes neither. The
+    // operator is deleted, where the row says so, after the login window
+    // listed him.
+    void passwordChangeReachesHisLogin_data()
+    {
+        QTest::addColumn<bool>("lookup");
+        QTest::addColumn<QString>("stored");   // the password his row's hash is of
+        QTest::addColumn<QString>("server");   // his login's
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<QString>("old");   // typed as the old password; the new one is "w6"
+        QTest::addColumn<QString>("message");
+        const QString done = QStringLiteral("用户密码修改成功!");
+        const QString wrong = QStringLiteral("输入旧密码错误!");
+        QTest::newRow("suite login file") << false << "w5"
+                                          << "w5" << false << "w5" << done;
+        QTest::newRow("suite login file, from the empty password") << false << ""
+                                                                   << "" << false << "" << done;
+        QTest::newRow("suite login file, the server refuses the old password") << false << "w5"
+                                                                               << "not-w5" << false << "w5" << wrong;
+        QTest::newRow("lookup login file") << true << "w5"
+                                           << "w5" << false << "w5" << done;
+        QTest::newRow("lookup login file, from the empty password") << true << ""
+                                                                    << "" << false << "" << done;
+        QTest::newRow("lookup login file, wrong old password") << true << "w5"
+                                                               << "w5" << false << "w4" << wrong;
+        QTest::newRow("lookup login file, deleted operator")
+            << true << "w5"
+            << "w5" << true << "w5" << QStringLiteral("此操作员已删除!");
+        QTest::newRow("suite login file, deleted operator")
+            << false << "w5"
+            << "w5" << true << "w5" << QStringLiteral("此操作员已删除!");
+    }
+    void passwordChangeReachesHisLogin()
+    {
+        QFETCH(bool, lookup);
+        QFETCH(QString, stored);
+        QFETCH(QString, server);
+        QFETCH(bool, deleted);
+        QFETCH(QString, old);
+        QFETCH(QString, message);
+        if (!inst->isPostgres())
+            QSKIP("the server's logins: PostgreSQL");
+        {
+            Connection admin = inst->openAsAdmin(db);
+            admin.exec("UPDATE Gy_Czygl SET czmm = ? WHERE czybm = '003'", {hashPassword(stored)});
+            account::makeOperatorRole(admin, QStringLiteral("003"), server);
+        }
+        if (lookup)
+            useLookupLogin();
+        QPointer<frmLogin> login = shownLogin();
+        QTRY_COMPARE(login->CzyCombo->ListCount(), 3);
+        login->CzyCombo->setText(QStringLiteral("003"));
+        login->MmText->setText(old);
+        TestDialogScript script;
+        script
+            .form<XT_EditPassword>([&](XT_EditPassword& f) {
+                if (deleted) {
+                    Connection admin = inst->openAsAdmin(db);
+                    admin.exec("DELETE FROM Gy_Czygl WHERE czybm = '003'");
+                    account::dropOperatorRole(admin, QStringLiteral("003"));
+                }
+                f.LrText[0]->setText(old);
+                f.LrText[1]->setText(QStringLiteral("w6"));
+                f.LrText[2]->setText(QStringLiteral("w6"));
+                QTest::mouseClick(f.MmqdCommand, Qt::LeftButton);
+                f.reject();
+            })
+            .message(message);
+        QTest::mouseClick(login->XgmaCommand, Qt::LeftButton);
+        QVERIFY(script.finished());
+        if (deleted)
+            return;
+        const bool changed = message == QStringLiteral("用户密码修改成功!");
+        QCOMPARE(inst->operatorLogsIn(db, QStringLiteral("003"), QStringLiteral("w6")), changed);
+        QCOMPARE(inst->operatorLogsIn(db, QStringLiteral("003"), server), !changed);
+        const QString hash =
+            inst->openAsAdmin(db).scalar("SELECT czmm FROM Gy_Czygl WHERE czybm = '003'").toString().trimmed();
+        QVERIFY(verifyPassword(hash, changed ? QStringLiteral("w6") : stored));
     }
 
     // Company information: loaded from both databases, saved with the columns

@@ -3,6 +3,7 @@
 #include "tests/support/test_server.h"
 
 #include "database/account/operator_roles.h"
+#include "platform/db/held_login.h"
 #include "platform/db/schema.h"
 #include "platform/security/password_hash.h"
 
@@ -381,8 +382,8 @@ Connection Installation::openAsSuite(const QString& database)
 bool Installation::operatorLogsIn(const QString& database, const QString& code, const QString& password)
 {
     try {
-        Connection c =
-            Connection::open(connectionText(database), account::operatorRoleName(database, code), password, settings_);
+        Connection c = Connection::open(connectionText(database), account::operatorRoleName(database, code),
+                                        ownLoginPassword(password), settings_);
         c.scalar(QStringLiteral("SELECT COUNT(*) FROM Gy_Czygl"));
         return true;
     } catch (const DbError& e) {

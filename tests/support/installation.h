@@ -84,8 +84,9 @@ public:
     Connection openAsSuite(const QString& database);
 
     // Whether the operator `code` of `database` connects with `password` as
-    // his own server login (PostgreSQL) and reads his account set: false when
-    // the server refuses the login.
+    // his own server login (PostgreSQL), as the suite connects with what he
+    // typed (ownLoginPassword()), and reads his account set: false when the
+    // server refuses the login.
     bool operatorLogsIn(const QString& database, const QString& code, const QString& password);
 
     // Rows of the account set, written as the programs write them.

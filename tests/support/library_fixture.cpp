@@ -98,7 +98,8 @@ void LibraryFixture::saveOwnLogin(const QString& operatorCode, const QString& ro
     }
     const HeldLogin login {inst->connectionText(db), account::operatorRoleName(db, operatorCode), password};
     holdLogin(login);
-    Connection own = Connection::open(login.connectionText, login.user, login.password, inst->settings());
+    Connection own =
+        Connection::open(login.connectionText, login.user, ownLoginPassword(login.password), inst->settings());
     QVERIFY(storeLoginValues(own, loginValues(operatorCode, role, QStringLiteral("2026-05-20"))));
 }
 

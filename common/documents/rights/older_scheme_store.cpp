@@ -208,7 +208,8 @@ Saved saveOlderUser(Connection& conn, bool add, const QString& code, const QStri
                   {name, hash, explain, code});
     else
         conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czymc = ?, Explain = ? WHERE czybm = ?"), {name, explain, code});
-    keepOperatorLogin(conn, code, newPassword ? password.value_or(QString()).trimmed() : QString());
+    keepOperatorLogin(conn, code,
+                      newPassword ? std::optional<QString>(password.value_or(QString()).trimmed()) : std::nullopt);
     conn.exec(QStringLiteral("DELETE FROM System_UserGroupInfo WHERE UserId = ?"), {code});
     for (const QVariant& id : groupIds)
         conn.exec(QStringLiteral("INSERT INTO System_UserGroupInfo (GroupId, UserId) VALUES (?, ?)"), {id, code});

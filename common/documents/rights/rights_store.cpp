@@ -318,7 +318,7 @@ QStringList memberGroups(Connection& conn, const QString& roleCode)
     return codes;
 }
 
-void keepOperatorLogin(Connection& conn, const QString& code, const QString& password)
+void keepOperatorLogin(Connection& conn, const QString& code, const std::optional<QString>& password)
 {
     if (account::operatorLoginsKept(conn))
         account::makeOperatorRole(conn, code, password);
@@ -348,7 +348,7 @@ Saved modifyOperator(Connection& conn, const QString& code, const QString& name,
             conn.exec(QStringLiteral("UPDATE Gy_Czygl SET czymc = ?, RoleCode = ?, Remark = ? WHERE czybm = ?"),
                       {name.trimmed(), roleCode.trimmed(), remark.trimmed(), code.trimmed()});
         // The login's grants follow the operator's role, his password the one just set.
-        keepOperatorLogin(conn, code, newPassword.value_or(QString()));
+        keepOperatorLogin(conn, code, newPassword);
     });
 }
 

@@ -105,9 +105,10 @@ QStringList memberGroups(Connection& conn, const QString& roleCode);
 // operators' logins on the server and the connection is an administrator's
 // (database/account/operator_roles.h), the operator's login is made, given his
 // password and granted with his row, and dropped with it, in the same transaction.
-// The operator's login, made or given `password` (empty: the password stays) and granted, when
-// the account set keeps logins and `conn` may make them; inside the caller's transaction.
-void keepOperatorLogin(Connection& conn, const QString& code, const QString& password);
+// The operator's login, made or given `password` (none: the password stays; an empty one is
+// his password as any other) and granted, when the account set keeps logins and `conn` may
+// make them; inside the caller's transaction.
+void keepOperatorLogin(Connection& conn, const QString& code, const std::optional<QString>& password);
 // True when an operator other than `code` is called `name` (both as given).
 bool operatorNameTaken(Connection& conn, const QString& name, const QString& code);
 Saved addOperator(Connection& conn, const QString& code, const QString& name, const QString& password,

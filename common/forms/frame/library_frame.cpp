@@ -60,7 +60,7 @@ Connection openAsOperator(const LoginValues& v)
     const HeldLogin own {v.Xtsjljc, account::operatorRoleName(ConnectionText::parse(v.Xtsjljc).database, code),
                          prompt.password()};
     try {
-        Connection c = Connection::open(own.connectionText, own.user, own.password, settings);
+        Connection c = Connection::open(own.connectionText, own.user, ownLoginPassword(own.password), settings);
         holdLogin(own);
         return c;
     } catch (const DbError& e) {

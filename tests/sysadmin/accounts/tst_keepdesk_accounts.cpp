@@ -3,7 +3,9 @@
 // restores, on the engine of the test installation.
 
 #include "database/account/account_template.h"
+#include "database/account/operator_roles.h"
 #include "database/system/system_database.h"
+#include "platform/admin/login_roles.h"
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 #include "platform/dialogs/dialog_test.h"
@@ -497,6 +499,42 @@ private slots:
         QVERIFY(test::OlderAccountSet::hasIndex(copy));
         QVERIFY(test::OlderAccountSet::viewIsCurrent(copy));
         QCOMPARE(account::storedTemplateVersion(copy), account::kTemplateVersion);
+    }
+
+    // A restore that fails after its operators were given their logins
+    // leaves none of them behind with the dropped database: here the backup's
+    // company name is longer than the system row takes, which only the last
+    // step writes.
+    void failedRestoreLeavesNoLogins()
+    {
+        Session s;
+        if (!s.inst.isPostgres())
+            QSKIP("the server's logins: PostgreSQL");
+        s.inst.createAccountSet("DBLONG", [&](Connection& c) {
+            c.exec("ALTER TABLE GY_CompanyInfo ALTER COLUMN CoName TYPE varchar(80)");
+            c.exec("INSERT INTO GY_CompanyInfo (CoName, qsqj) VALUES (?, 1)", {QStringLiteral("长").repeated(60)});
+        });
+        QTemporaryDir folder;
+        const QString file = QDir(folder.path()).filePath("DBLONG.bak");
+        s.inst.admin().backupDatabase("DBLONG", file);
+        const QString login = s.inst.settings().physicalRoleName(account::operatorRoleName("DBLONGCOPY", "000"));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 restoreAccountSet(s.inst.admin(), s.sys(), file, "DBLONGCOPY", "05", "恢复的",
+                                                   s.inst.server(), databaseType(), defaultAccountSetFolder()));
+        QVERIFY(!s.inst.admin().databaseExists("DBLONGCOPY"));
+        QCOMPARE(s.count("SELECT COUNT(*) FROM KeepSystem_DataBases WHERE DataBasesName = 'DBLONGCOPY'"), 0);
+        QVERIFY(!loginRoleExists(s.sys(), login));
+        // The same backup restored whole gives the operator his login: the
+        // failure above came after that step.
+        {
+            Connection c = s.inst.admin().open("DBLONG");
+            c.exec("UPDATE GY_CompanyInfo SET CoName = ?", {QStringLiteral("长印刷有限公司")});
+        }
+        const QString whole = QDir(folder.path()).filePath("DBLONG2.bak");
+        s.inst.admin().backupDatabase("DBLONG", whole);
+        restoreAccountSet(s.inst.admin(), s.sys(), whole, "DBLONGCOPY", "05", "恢复的", s.inst.server(), databaseType(),
+                          defaultAccountSetFolder());
+        QVERIFY(loginRoleExists(s.sys(), login));
     }
 
     // The restore's refusals, in the order of its checks; nothing is restored

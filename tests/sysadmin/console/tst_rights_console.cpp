@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "common/documents/rights/older_scheme_store.h"
 #include "common/documents/rights/rights_store.h"
 #include "common/forms/frame/library_frame.h"
 #include "database/account/operator_roles.h"
@@ -147,6 +148,55 @@ private slots:
         rights::deleteOperator(conn, "201");
         QVERIFY(!inst.operatorLogsIn("DBU2", "201", "pw-new"));
         QVERIFY(!loginRoleExists(conn, account::operatorRoleOf(conn, "201")));
+    }
+
+    // An empty password is a password like any other: the server lets the
+    // operator in with it, and a change to or from it ends the one before,
+    // through the operator window's saves and the older scheme's alike.
+    void anEmptyPasswordIsTheOperatorsOwn_data()
+    {
+        QTest::addColumn<bool>("older");
+        QTest::addColumn<QStringList>("passwords");   // as added, then each change
+        for (const bool older : {false, true}) {
+            const char* const scheme = older ? "older scheme: " : "operator window: ";
+            QTest::addRow("%sadded empty", scheme) << older << QStringList {QString()};
+            QTest::addRow("%spw -> empty", scheme) << older << QStringList {"pw", QString()};
+            QTest::addRow("%sempty -> pw", scheme) << older << QStringList {QString(), "pw"};
+            QTest::addRow("%sempty -> pw -> empty", scheme) << older << QStringList {QString(), "pw", QString()};
+        }
+    }
+    void anEmptyPasswordIsTheOperatorsOwn()
+    {
+        QFETCH(bool, older);
+        QFETCH(QStringList, passwords);
+        test::Installation inst;
+        if (!inst.isPostgres())
+            QSKIP("the server's logins: PostgreSQL");
+        inst.createSystemDatabase([](Connection& c) { createSystemDatabaseSchema(c); });
+        setServerLogin({inst.server(), inst.adminUser(), inst.adminPassword()});
+        setSystemConnection(inst.openAsAdmin(systemDatabaseName()));
+        inst.createAccountSet("DBU3");
+        QVERIFY(openRightsConsole(nullptr, "DBU3"));
+        Connection& conn = LibraryFrame::of(Library::Keepdesk).connection();
+        const QString role = conn.scalar("SELECT RoleCode FROM Gy_Czygl WHERE czybm = '000'").toString().trimmed();
+
+        for (int i = 0; i < passwords.size(); ++i) {
+            const QString& password = passwords.at(i);
+            const rights::Saved saved = older ? rights::saveOlderUser(conn, i == 0, "301", "制单员", password, "", {})
+                : i == 0                      ? rights::addOperator(conn, "301", "制单员", password, role, "")
+                                              : rights::modifyOperator(conn, "301", "制单员", password, role, "");
+            QCOMPARE(saved, rights::Saved::Ok);
+            QVERIFY2(inst.operatorLogsIn("DBU3", "301", password), qPrintable(password));
+            if (i > 0)
+                QVERIFY2(!inst.operatorLogsIn("DBU3", "301", passwords.at(i - 1)), qPrintable(passwords.at(i - 1)));
+            // Nor does any other password.
+            QVERIFY(!inst.operatorLogsIn("DBU3", "301", password.isEmpty() ? "x" : QString()));
+        }
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<rights::Xt_Control*>(w))
+                w->close();
+        closeSystemConnection();
+        setServerLogin({});
     }
 };
 
