@@ -106,6 +106,8 @@
 #include <map>
 #include <vector>
 
+#include <sys/prctl.h>
+
 using namespace qorv;
 
 namespace {
@@ -515,6 +517,8 @@ const char* sideName(Side s) { return s == Side::Suite ? "--suite" : s == Side::
 // documents first to first + count - 1 of the case (counting from 1), each timed.
 int worker(Side side, const QStringList& args)
 {
+    // Named by its side, so that a profiler of the whole run tells the sides' workers apart.
+    ::prctl(PR_SET_NAME, sideName(side));
     Connection c = bench::openWorkerConnection(args.at(0));
     const QString dir = args.at(1), name = args.at(2);
     const int first = args.at(3).toInt(), count = args.at(4).toInt();

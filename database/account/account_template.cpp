@@ -7,6 +7,8 @@
 
 #include <deque>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 namespace qorv::account {
 
@@ -224,8 +226,11 @@ namespace {
 // The template's tables as far as templateColumn has needed them: made module by module in
 // creation order, until the table asked for is among them (a table the template lacks makes
 // them all, once), so a document's columns are found without making the tables of the modules
-// after its own. The tables made so far and each one's columns are indexed by name (letter case
-// aside, without a lower-case copy of any name); the first table of a name counts.
+// after its own. The tables made so far are indexed by name (letter case aside, without a
+// lower-case copy of any name; the first table of a name counts), the index made again once a
+// look-up has made what it needed; a table's columns are indexed the first time they are asked
+// for. (A clerk's first document of a kind looks up a few tables: indexing every column of the
+// modules before them, and the names again after each module, cost more than making them.)
 class TemplateColumns
 {
 public:
@@ -233,17 +238,45 @@ public:
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         int t = m_names.indexOfAsSpelt(table);
-        while (t < 0 && makeNextModule())
-            t = m_names.indexOfAsSpelt(table);
+        if (t < 0) {
+            const qsizetype before = m_tables.size();
+            while (t < 0 && makeNextModule())
+                t = madeSince(m_tables.size() - m_lastMade, table);
+            if (m_tables.size() != before) {
+                QStringList names = m_names.names();
+                for (qsizetype i = before; i < m_tables.size(); ++i)
+                    names << m_tables.at(i)->name();
+                m_names = ColumnNames(names);
+            }
+        }
         if (t < 0)
             return nullptr;
-        const int c = m_columns.at(t).indexOfAsSpelt(column);
+        std::optional<ColumnNames>& columns = m_columns[t];
+        if (!columns) {
+            const QVector<ColumnDef>& defs = m_tables.at(t)->columns();
+            QStringList names;
+            names.reserve(defs.size());
+            for (const ColumnDef& c : defs)
+                names << c.name;
+            columns.emplace(names);
+        }
+        const int c = columns->indexOfAsSpelt(column);
         return c < 0 ? nullptr : &m_tables.at(t)->columns().at(c);
     }
 
 private:
-    // Makes the next module's tables and indexes them with those made before; false when every
-    // module's are made.
+    // The first of the tables made from `from` on named `table` (as indexOfAsSpelt matches a
+    // name), -1 when none is.
+    int madeSince(qsizetype from, const QString& table) const
+    {
+        for (qsizetype i = from; i < m_tables.size(); ++i)
+            if (m_tables.at(i)->name().compare(table, Qt::CaseInsensitive) == 0)
+                return int(i);
+        return -1;
+    }
+
+    // Makes the next module's tables and adds them after those made before (m_lastMade: how
+    // many); false when every module's are made.
     bool makeNextModule()
     {
         const QVector<TemplateModule>& modules = templateModules();
@@ -252,28 +285,22 @@ private:
             if (!m.tables)
                 continue;
             const QVector<Table>& made = m_made.emplace_back(m.tables());
-            QStringList names = m_names.names();
-            for (const Table& t : made) {
+            for (const Table& t : made)
                 m_tables << &t;
-                names << t.name();
-                QStringList columns;
-                columns.reserve(t.columns().size());
-                for (const ColumnDef& c : t.columns())
-                    columns << c.name;
-                m_columns << ColumnNames(columns);
-            }
-            m_names = ColumnNames(names);
+            m_columns.resize(m_tables.size());
+            m_lastMade = made.size();
             return true;
         }
         return false;
     }
 
     std::mutex m_mutex;
-    qsizetype m_next = 0;                // the next module of templateModules() to make
-    std::deque<QVector<Table>> m_made;   // each module's tables made so far; they never move
-    QVector<const Table*> m_tables;      // all of them, in creation order
-    ColumnNames m_names;                 // their names
-    QVector<ColumnNames> m_columns;      // each one's columns
+    qsizetype m_next = 0;                                // the next module of templateModules() to make
+    qsizetype m_lastMade = 0;                            // the tables of the module made last
+    std::deque<QVector<Table>> m_made;                   // each module's tables made so far; they never move
+    QVector<const Table*> m_tables;                      // all of them, in creation order
+    ColumnNames m_names;                                 // the names of the tables made up to the last look-up
+    std::vector<std::optional<ColumnNames>> m_columns;   // each one's columns, once asked for
 };
 
 }   // namespace

@@ -8,8 +8,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 
-#include <QJsonObject>
-
 #include <algorithm>
 
 namespace qorv::account {
@@ -21,11 +19,8 @@ namespace {
 Table sameAs(const QVector<Table>& workOrder, const char* from, const char* to)
 {
     for (const Table& t : workOrder)
-        if (t.name() == QLatin1String(from)) {
-            QJsonObject json = t.toJson();
-            json.insert(QStringLiteral("name"), QString::fromLatin1(to));
-            return Table::fromJson(json);
-        }
+        if (t.name() == QLatin1String(from))
+            return t.renamed(QString::fromLatin1(to));
     throw DbError(DbError::Other, QStringLiteral("no work order table %1").arg(QLatin1String(from)));
 }
 

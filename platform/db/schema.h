@@ -170,6 +170,14 @@ public:
     bool hasLookupIndex() const { return m_lookupIndex; }
     QString identityColumn() const;   // empty when none
 
+    // The same table under another name: its columns, keys and indexes as they are.
+    Table renamed(const QString& name) const
+    {
+        Table t = *this;
+        t.m_name = name;
+        return t;
+    }
+
     QJsonObject toJson() const;
     static Table fromJson(const QJsonObject& json);
     static Table fromJson(const QString& json);   // throws DbError (Other) on malformed text

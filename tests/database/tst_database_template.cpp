@@ -2,6 +2,7 @@
 // environment names (SQLite by default; QORV_TEST_ENGINE=postgresql with
 // QORV_TEST_PG_HOST/PORT/USER/PASSWORD for a PostgreSQL server).
 #include <QHash>
+#include <QJsonObject>
 #include <QtTest>
 
 #include "database/account/account_template.h"
@@ -19,6 +20,7 @@
 
 #include <memory>
 #include <thread>
+#include <utility>
 
 using namespace qorv;
 using qorv::test::ScratchDatabase;
@@ -576,6 +578,29 @@ private slots:
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
         QVERIFY(!account::templateColumn(QStringLiteral("KF_MoveMain"), QStringLiteral("InOutMainID")));
         QVERIFY(!account::templateColumn(QStringLiteral("NoSuchTable"), QStringLiteral("MNumber")));
+    }
+
+    // The sales order keeps five of the work order's tables under names of its own: each is the
+    // work order's table column for column, with its keys, indexes and storage, but its name.
+    void salesOrderTablesAreTheWorkOrders()
+    {
+        QHash<QString, QJsonObject> byName;
+        for (const account::TemplateModule& m : account::templateModules())
+            if (m.tables)
+                for (const Table& t : m.tables())
+                    if (!byName.contains(t.name()))
+                        byName.insert(t.name(), t.toJson());
+        for (const auto& [from, to] : {std::pair {"YW_printBJ", "YW_xsddBJ"},
+                                       {"YW_printGDBJ", "YW_xsddsubBJ"},
+                                       {"YW_printGDsubWL", "YW_xsddsubWL"},
+                                       {"YW_printGDsubGX", "YW_xsddsubGX"},
+                                       {"JL_OtherPonderInfo", "JL_OtherPonderInfoxsdd"}}) {
+            QVERIFY2(byName.contains(QLatin1String(from)) && byName.contains(QLatin1String(to)), from);
+            QJsonObject copy = byName.value(QLatin1String(to));
+            QCOMPARE(copy.value(QStringLiteral("name")).toString(), QLatin1String(to));
+            copy.insert(QStringLiteral("name"), QLatin1String(from));
+            QCOMPARE(copy, byName.value(QLatin1String(from)));
+        }
     }
 
     // A column is found whatever the letter case of its names, the same on a second ask and on
