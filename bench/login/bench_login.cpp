@@ -479,6 +479,25 @@ public:
         remembered_.insert(stored, password);
     }
 
+    // SQLite: the suite's login checked against its hash in the master file `masterPath`, on a
+    // connection of `connections` opened and closed for it.
+    void verifySuiteLogin(PlainConnections& connections, const QString& masterPath, const QString& password)
+    {
+        QSqlDatabase m = connections.open(masterPath, false);
+        {
+            QSqlQuery q(m);
+            q.setForwardOnly(true);
+            PlainConnections::must(q.prepare(QStringLiteral("SELECT password_hash FROM qorv_logins WHERE login = ?")),
+                                   q);
+            q.bindValue(0, InstallSettings::suiteUser());
+            PlainConnections::must(q.exec(), q);
+            if (!q.next())
+                throw DbError(DbError::LoginRefused, QStringLiteral("the suite's login is not in the master file"));
+            verifyRemembered(q.value(0).toString(), password);
+        }
+        PlainConnections::close(m);
+    }
+
 private:
     std::mutex mutex_;
     QHash<QString, QString> remembered_;
@@ -581,22 +600,7 @@ public:
 
     // SQLite: the suite's login against its hash in the master file, on a connection of its own
     // (`own`, in the calling thread); the pair remembered.
-    void checkLogin(PlainConnections& own)
-    {
-        QSqlDatabase m = own.open(master_, false);
-        {
-            QSqlQuery q(m);
-            q.setForwardOnly(true);
-            PlainConnections::must(q.prepare(QStringLiteral("SELECT password_hash FROM qorv_logins WHERE login = ?")),
-                                   q);
-            q.bindValue(0, InstallSettings::suiteUser());
-            PlainConnections::must(q.exec(), q);
-            if (!q.next())
-                throw DbError(DbError::LoginRefused, QStringLiteral("the suite's login is not in the master file"));
-            passwords_.verifyRemembered(q.value(0).toString(), settings_.suitePassword);
-        }
-        PlainConnections::close(m);
-    }
+    void checkLogin(PlainConnections& own) { passwords_.verifySuiteLogin(own, master_, settings_.suitePassword); }
 
     // The operator `code` signed in with `password` on `day`; `awaitLoginCheck` is waited for
     // once his password has passed, before anything is written.
@@ -1243,21 +1247,7 @@ void bareOpening(const test::Installation& inst, PlainConnections& connections, 
         return;
     }
     const SqliteMaster master(inst.settings());
-    {
-        QSqlDatabase m = connections.open(master.path(), false);
-        {
-            QSqlQuery q(m);
-            q.setForwardOnly(true);
-            PlainConnections::must(q.prepare(QStringLiteral("SELECT password_hash FROM qorv_logins WHERE login = ?")),
-                                   q);
-            q.bindValue(0, InstallSettings::suiteUser());
-            PlainConnections::must(q.exec(), q);
-            if (!q.next())
-                throw DbError(DbError::LoginRefused, QStringLiteral("the suite's login is not in the master file"));
-            passwords.verifyRemembered(q.value(0).toString(), inst.settings().suitePassword);
-        }
-        PlainConnections::close(m);
-    }
+    passwords.verifySuiteLogin(connections, master.path(), inst.settings().suitePassword);
     QSqlDatabase c = connections.open(master.databaseFile(db), false);
     PlainConnections::close(c);
 }

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "database/account/login_session.h"
+#include "database/account/operator_grants.h"
 #include "database/account/operator_roles.h"
 #include "platform/db/held_login.h"
 #include "platform/host/host.h"
@@ -110,6 +111,13 @@ void LibraryFixture::grantOnly(const QStringList& keys, const QString& role)
     conn->exec(QStringLiteral("DELETE FROM Sys_RoleFunction"));
     for (const QString& k : keys)
         Installation::grantRight(*conn, role, k);
+}
+
+void LibraryFixture::roleHolds(const QStringList& keys, const QString& role)
+{
+    grantOnly(keys, role);
+    Connection admin = inst->openAsAdmin(db);
+    account::reapplyRoleGrants(admin, role);
 }
 
 QStringList LibraryFixture::logRows() const

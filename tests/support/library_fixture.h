@@ -82,6 +82,10 @@ public:
     // Role keeps only these rights.
     void grantOnly(const QStringList& keys, const QString& role = QStringLiteral("01"));
 
+    // Role keeps only these rights, and its operators' logins the grants that follow from them,
+    // as the rights console's save leaves them.
+    void roleHolds(const QStringList& keys, const QString& role = QStringLiteral("01"));
+
     // System_Log in the order written, one "userid|WorkList|SystemName|State" a row.
     QStringList logRows() const;
 };

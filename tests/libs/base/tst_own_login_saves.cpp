@@ -50,15 +50,6 @@ class TstOwnLoginSaves : public QObject, public test::BaseWindowFixture
 {
     Q_OBJECT
 
-    // Role 01 keeps `rights`; the grants of its operators' logins follow, as
-    // the rights console's save leaves them.
-    void roleHolds(const QStringList& rights)
-    {
-        grantOnly(rights);
-        Connection admin = inst->openAsAdmin(db);
-        account::reapplyRoleGrants(admin, QStringLiteral("01"));
-    }
-
     // Operator 002's warehouse rights: "A1|B1", as stored.
     QString rightsOf002()
     {

@@ -141,15 +141,6 @@ class TstOwnLoginStockForms : public QObject, public test::StockWindowFixture
 {
     Q_OBJECT
 
-    // Role 01 keeps `rights`, and his login's grants follow as the rights console's save
-    // leaves them.
-    void roleHolds(const QStringList& rights)
-    {
-        grantOnly(rights);
-        Connection admin = inst->openAsAdmin(db);
-        account::reapplyRoleGrants(admin, QStringLiteral("01"));
-    }
-
     double value(const char* sql) { return conn->scalar(QString::fromUtf8(sql)).toDouble(); }
 
     void kinds_data()
