@@ -521,17 +521,8 @@ void Form_main::User_Click()
         return;
     AccountSetEntry e;
     currentEntry(&e);
-    bool connected = false;
-    try {
-        connectServer()->open(e.database);
-        connected = true;
-    } catch (const std::exception&) {
-    }
-    if (!connected) {
-        qorv::ShowMsg(QStringLiteral("错误"), QStringLiteral("[ ") + e.database + QStringLiteral(" ] 连接失败！"),
-                      kMsgOk, kIconInformation, this);
+    if (!canConnect(this, e))
         return;
-    }
     openRightsConsole(this, e.database);
 }
 

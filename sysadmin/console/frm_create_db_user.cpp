@@ -49,7 +49,7 @@ void frm_createDBUser::cmdQD_Click()
         Box(errorMessage(e, accountErrorTexts()), kIconError, this);
         return;
     }
-    Box(QStringLiteral("创建成功！  "), kIconInformation, this);
+    Box(QStringLiteral("创建成功！  "), kIconWarning, this);
 }
 
 }   // namespace qorv::keepdesk

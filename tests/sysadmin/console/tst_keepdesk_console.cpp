@@ -647,6 +647,7 @@ private slots:
         });
         script.message("创建成功！  ").message("");
         main.menuEntry("cjuser")->trigger();
+        QCOMPARE(script.log().at(1).icon, int(kIconWarning));   // the exclamation of a success
         QCOMPARE(script.log().at(2).icon, int(kIconError));
         QVERIFY(s.inst.admin().checkLogin("printer1", "Pw-123456"));
         // The login administers the installation (on PostgreSQL without being the server's superuser).

@@ -622,6 +622,15 @@ private slots:
         openLayoutDesigner(nullptr, db, QStringLiteral("测试帐套"), false);
         openLayoutDesigner(nullptr, db, QStringLiteral("测试帐套"), true);
         QVERIFY2(script.finished(), qPrintable(script.report()));
+        // The administrator's login refused: the connection failure, and no designer.
+        setServerLogin({inst->server(), inst->adminUser(), inst->adminPassword() + QStringLiteral("-wrong")});
+        TestDialogScript refused;
+        const QString failed = QStringLiteral("[ ") + db + QStringLiteral(" ] 连接失败！");
+        refused.message(failed).message(failed);
+        openLayoutDesigner(nullptr, db, QStringLiteral("测试帐套"), false);
+        openLayoutDesigner(nullptr, db, QStringLiteral("测试帐套"), true);
+        QVERIFY2(refused.finished(), qPrintable(refused.report()));
+        QCOMPARE(refused.log().first().icon, int(kIconInformation));
         setServerLogin({});
     }
 
