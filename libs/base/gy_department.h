@@ -69,8 +69,6 @@ public:
     QLabel* Lbl_codescheme = nullptr;
     DepartmentTree& tree() { return tree_; }
     QString scheme() const { return scheme_; }
-    // The allocation window, made at its first use.
-    Gy_DeptAllot* allotWindow() const { return allot_; }
 
 protected:
     RecordSet listRecords() override;

@@ -25,7 +25,6 @@ public:
     void ShowCodeScheme();
     // "mlsz": the project window for the current class.
     void OpenClassProjects();
-    int classCodeLength() const { return codeLength_; }
 
     QCheckBox* CheckIsTax = nullptr;
     QLabel* Lbl_codescheme = nullptr;

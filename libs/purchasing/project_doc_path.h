@@ -38,8 +38,6 @@ public:
     // A full path to start at; empty by default.
     QString Documentpath;
 
-    // The folder the lists show.
-    QString currentFolder() const { return folder_; }
     // Moves the folder and file lists to `folder`; false (nothing changed)
     // when it cannot be read.
     bool setFolder(const QString& folder);

@@ -36,8 +36,6 @@ public:
     double zoom() const;
     // Sets a fixed zoom factor (mode Percent), kept within the limits.
     void setZoom(double percent);
-    double zoomMin() const { return zoomMin_; }
-    double zoomMax() const { return zoomMax_; }
     void setZoomLimits(double minPercent, double maxPercent);
 
 public slots:

@@ -310,15 +310,6 @@ void frmMain::chooseSection(int index)
     Cshgns(sectionCode_);
 }
 
-QTreeWidgetItem* frmMain::nodeByKey(const QString& key) const
-{
-    for (QTreeWidgetItemIterator it(tvTreeView); *it; ++it) {
-        if ((*it)->data(0, kKeyRole).toString() == key)
-            return *it;
-    }
-    return nullptr;
-}
-
 void frmMain::Cshgns(const QString& sectionCode)
 {
     RecordSet rows;

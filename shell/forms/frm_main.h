@@ -86,7 +86,6 @@ private:
     void applyStatusTexts();
     void loadTitleArea(bool refresh);
     void colourCaptions(int lit);
-    QTreeWidgetItem* nodeByKey(const QString& key) const;
     void endProgram();
 
     QString sectionCode_;

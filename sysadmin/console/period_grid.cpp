@@ -66,14 +66,6 @@ QList<QDate> PeriodGrid::starts() const
 
 QString PeriodGrid::startText(int period) const { return grid_->textMatrix(period, kDateCol); }
 
-void PeriodGrid::clearRows()
-{
-    for (int i = 1; i <= 12; ++i) {
-        grid_->setTextMatrix(i, 0, QString());
-        grid_->setTextMatrix(i, kDateCol, QString());
-    }
-}
-
 void PeriodGrid::setEditorReadOnly(bool readOnly) { editor_->setReadOnly(readOnly); }
 
 void PeriodGrid::currentCellChanged()

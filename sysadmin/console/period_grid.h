@@ -41,8 +41,6 @@ public:
     // The start dates of the twelve rows (invalid where a cell is no date).
     QList<QDate> starts() const;
     QString startText(int period) const;
-    // Empties the grid's twelve rows.
-    void clearRows();
 
     // A read-only editor shows the dates without taking typing.
     void setEditorReadOnly(bool readOnly);
@@ -52,7 +50,6 @@ public:
     void beginEdit(int period);
     // Takes the editor's text into the edited cell (see above).
     void commitEdit();
-    int editedPeriod() const { return editedRow_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

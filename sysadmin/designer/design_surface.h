@@ -71,7 +71,6 @@ public:
     // the grid stop below it. The print surface is a page: no toolbar,
     // smaller dark handles, editable boxes and a title that can be dragged.
     void setPrintMode();
-    bool printMode() const { return printMode_; }
     double toolbarHeight() const { return printMode_ ? 0 : 555; }
     double titleLeft() const { return titleLeft_; }
     double titleTop() const { return titleTop_; }
@@ -99,7 +98,6 @@ public:
     QLabel* label(int i) const { return labels_.value(i); }
     // Label geometry in twips, as placed.
     double labelLeft(int i) const { return labelLeft_.value(i); }
-    double labelTop(int i) const { return labelTop_.value(i); }
     double labelWidth(int i) const;
     double labelHeight(int i) const;
     // How far left of its box each label starts (twips), by index: the
@@ -141,7 +139,6 @@ public:
     // Release of the height handle: the rows and the strip are fitted again.
     void refitGrid();
     QWidget* gridMoveHandle() const { return gridXY_; }
-    QWidget* gridWidthHandle() const { return gridW_; }
     QWidget* gridHeightHandle() const { return gridH_; }
 
     // --- edge bars: applied when the button is released

@@ -48,9 +48,7 @@ public:
     // A toolbar key ("SD", "HD", "Save", "sx", "Item", "bx", "type", "bz", "Exit").
     void runKey(const QString& key) override;
 
-    QString loadedDocument() const { return loadedName_; }
     QString loadedTextGroup() const { return loadedGroup_; }
-    QString loadedGridCode() const { return loadedGrid_; }
 
 protected:
 public slots:

@@ -110,11 +110,9 @@ public:
     // ---- keys
     // Every series takes the type of the key; inert keys change nothing.
     void SetChartKind(const QString& key);
-    QString lastKind() const { return m_lastKind; }
     void toggle3D();     // "lt"
     void resetView();    // Command1: the default view while 3D is on
     bool printChart();   // "dy": printer dialog, then print; false when cancelled or failed
-    bool is3D() const { return m_3d; }
     const ChartView3D& view3D() const { return m_view; }
     ChartView3D& view3D() { return m_view; }
 
@@ -178,7 +176,6 @@ public:
     QCheckBox* Check1() const { return m_check1; }   // ticked: one series per row
     QCheckBox* Check2() const { return m_check2; }   // value marks
     QPushButton* selectAll(int list) const { return m_all[list]; }
-    QPushButton* selectNone(int list) const { return m_none[list]; }
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
     // The grid columns (list 0) or rows (list 1) ticked, in list order.

@@ -552,7 +552,6 @@ protected:
     QByteArray shownVersion() const { return shownVersion_; }
     // Re-reads the id list and positions it on `id` (none: at its end).
     void reloadIdList(qint64 id);
-    void setDocumentId(qint64 id) { documentId_ = id; }
     void setPriceMode(const QString& mode) { priceMode_ = mode; }
     // Whether line `row` is to be checked: it is marked as changed ("*") and
     // is not a blank line at the end, which goes away silently here.
@@ -652,7 +651,6 @@ private:
     QVector<qint64> entryIds();
     bool checkRight(const QString& key);
     void switchColour(bool red);
-    void showAtPosition();
     void emptyForm();
     void layoutWidgets();
     void widenToToolbar();

@@ -32,7 +32,6 @@ public:
 
     explicit XT_FrmWaitMess(LibraryFrame& frame, QWidget* parent = nullptr);
 
-    QString moduleCode() const { return moduleCode_; }
     // The window shown modally for kModuleCode; without one that code is not
     // built either.
     void setModuleWindow(WindowFactory factory) { moduleWindow_ = std::move(factory); }

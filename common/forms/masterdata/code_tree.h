@@ -57,7 +57,6 @@ public:
     void load(Connection& conn, const CodeTreeTable& source,
               const std::function<void(QTreeWidgetItem* node, const Row& row)>& each = {});
     QTreeWidget* view() const { return view_; }
-    void setRootText(const QString& text) { rootText_ = text; }
 
     static void setPicture(QTreeWidgetItem* item, const QString& picture);
     static QString picture(QTreeWidgetItem* item);

@@ -369,7 +369,6 @@ protected:
     bool saveRights() override { return SaveRoleRights(); }
 
 private:
-    void buildRoleTrees();
     void loadRole(const QString& code);
     void roleClicked(QTreeWidgetItem* item);
     bool loadingSubs_ = false;

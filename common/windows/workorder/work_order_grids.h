@@ -123,7 +123,6 @@ public:
     void addMaterialRow();
     void deleteMaterialRow();
     // The row "删行" acts on: the row the cursor last left.
-    int leftStepRow() const { return stepLeftRow_; }
     int leftMaterialRow() const { return materialLeftRow_; }
 
     // ---- checks ------------------------------------------------------------------------

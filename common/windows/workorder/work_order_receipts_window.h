@@ -24,7 +24,6 @@ public:
     // "删行": deletes the receipt of the selected row (managers only).
     void DeleteReceipt() { DeleteEntry(); }
     void LoadReceipts() { LoadEntries(); }
-    void lookUpReceiver() { lookUpPerson(); }
 };
 
 }   // namespace qorv

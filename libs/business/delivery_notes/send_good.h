@@ -48,13 +48,8 @@ public:
     // The note is stored (else nothing prints).
     bool loaded() const { return paper_.has_value(); }
 
-    // The boxes the clerk completes, and the form and price choice.
-    QLineEdit* servicePhoneBox() const { return servicePhone_; }
+    // The storekeeper's box and the lines.
     QLineEdit* storekeeperBox() const { return storekeeper_; }
-    QLineEdit* senderBox() const { return sender_; }
-    QPlainTextEdit* logisticsRemarkBox() const { return logisticsRemark_; }
-    QComboBox* formChoice() const { return form_; }
-    QCheckBox* pricedBox() const { return priced_; }
     QTableWidget* linesTable() const { return lines_; }
 
     // "打印送货单": the chosen form in the preview window.

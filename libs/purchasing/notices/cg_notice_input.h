@@ -95,7 +95,6 @@ protected:
 
 private:
     static DocumentFormOptions optionsOf(LibraryFrame& frame, const NoticeForm& form);
-    void showNotice(const Notice& n);
     void showLine(int row, const NoticeLine& l);
     // The material's code, names and batch flag as stored for it.
     void showMaterial(int row, const QString& material);

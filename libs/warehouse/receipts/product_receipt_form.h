@@ -45,9 +45,6 @@ public:
     explicit KF_FrmProductIn(LibraryFrame& frame, QWidget* parent = nullptr);
     static StockStoreFormKind productReceiptKind();
 
-    // The issue a receipt opened in mode "4" is made from (0: none).
-    qint64 sourceIssue() const { return issueId_; }
-
 protected:
     void headerAccepted(int box) override;
     bool checkChangedCell(int row, int col, const QString& key, const QString& text) override;
