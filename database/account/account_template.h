@@ -22,12 +22,12 @@ namespace qorv::account {
 
 // Raised whenever tables, columns, views or seed rows of the template change: an account set of a
 // lower version gets the template's rows it lacks at its next login (account_upgrade.h).
-constexpr int kTemplateVersion = 15;
+constexpr int kTemplateVersion = 17;
 
 // What the template holds at kTemplateVersion, "<version>:<digest>": the digest of its tables'
 // and views' definitions and of its seed rows. tests/database/tst_template_version.cpp fails
 // while the template holds anything else, and says what to write here once the version rose.
-constexpr const char* kTemplateDigest = "15:e13d9dd16c999635540ba740a2681164eefcfa845944c56adb521639a8edf028";
+constexpr const char* kTemplateDigest = "17:cc9fb87c7b9f806cfbd46a64879765f16ede1d14a4f5b2c2a3035d35c5c38e7a";
 
 // The first role and operator of a new account set. The operator manages the
 // account set (ManagerFlag 1) and its role holds every right of the function

@@ -270,6 +270,19 @@ void moveUntouchedMargins(Connection& conn, Connection& source)
                   {r.value(1), r.value(0), older});
 }
 
+// A print layout's title still where every older template placed it (4200 twips from the left
+// margin, whatever its width and the page) is left unplaced, as the template's are now, so that
+// its print centres it between the page's margins; a place the print designer gave it stays.
+void centreUntouchedTitles(Connection& conn, Connection& source)
+{
+    constexpr double kOlderTitleLeft = 4200;
+    for (const Row& r : source.query(QStringLiteral("SELECT DISTINCT Grid_Code, PrintGridCode FROM Xt_BillGridPrint "
+                                                    "WHERE BillTitleLeft IS NULL")))
+        conn.exec(QStringLiteral("UPDATE Xt_BillGridPrint SET BillTitleLeft = NULL WHERE Grid_Code = ? AND "
+                                 "PrintGridCode = ? AND BillTitleLeft = ?"),
+                  {r.value(0), r.value(1), kOlderTitleLeft});
+}
+
 }   // namespace
 
 UpgradeCount upgradeAccountSet(Connection& conn)
@@ -289,6 +302,7 @@ UpgradeCount upgradeAccountSet(Connection& conn)
             return count;
         widenUntouchedColumns(conn, source);
         moveUntouchedMargins(conn, source);
+        centreUntouchedTitles(conn, source);
         for (const UpgradePolicy& p : upgradePolicies())
             if (const std::optional<Table> t = templateTable(QString::fromLatin1(p.table)))
                 TableUpgrade(conn, source, p, *t).run(count);

@@ -67,7 +67,7 @@ void seed(Connection& conn, const TemplateOptions&)
                   {"002", "部门", nullptr, kNameWidth},
                   {"003", "物料编码", nullptr, kCodeWidth},
                   {"004", "物料名称", nullptr, kNameWidth},
-                  {"005", "规格型号", nullptr, kNameWidth},
+                  {"005", "规格型号", nullptr, kSpecificationWidth},
                   {"006", "计量单位", nullptr, kNameWidth},
                   {"009", "质量等级", nullptr, 800},
                   figureColumn("007", receipts ? "入库数量" : "出库数量", kQuantity, 1),
@@ -89,7 +89,7 @@ void seed(Connection& conn, const TemplateOptions&)
     listGrid(conn, QStringLiteral("Kf_FrmInOutAssay"),
              {{"001", "物料编码", nullptr, 1200},
               {"002", "物料名称", nullptr, kNameWidth},
-              {"003", "规格型号", nullptr, kNameWidth},
+              {"003", "规格型号", nullptr, kSpecificationWidth},
               {"004", "计量单位", nullptr, kNameWidth},
               {"005", "本期入库", nullptr, 1000, R},
               {"006", "本期领用", nullptr, 1000, R},
@@ -103,11 +103,19 @@ void seed(Connection& conn, const TemplateOptions&)
               {"014", "领用环比%", nullptr, 1000, R}},
              {.beginCol = 1});
     pageSetup(conn, "Kf_FrmInOutAssay", "物料采购及领用对比分析");
-    // The sheet windows build their columns for each sheet: their grids have settings only.
+    // The sheet windows build their class and figure columns for each sheet; the material's
+    // columns before them are laid out here, so that a long code, name, specification or unit
+    // stands whole and a clerk's widths stay. The balance sheet alone has the grade.
     const std::pair<const char*, const char*> sheets[] = {
         {"kf_suminout", "收发存汇总表"}, {"kf_inoutSum", "收发类别汇总表"}, {"KF_OpTypeSum", "业务类型汇总表"}};
     for (const auto& [grid, title] : sheets) {
-        gridSettings(conn, QString::fromLatin1(grid), {.beginCol = 1});
+        QVector<ListColumn> material {{"001", "物料编码", nullptr, kCodeWidth},
+                                      {"002", "物料名称", nullptr, kNameWidth},
+                                      {"003", "规格型号", nullptr, kSpecificationWidth},
+                                      {"004", "计量单位", nullptr, kNameWidth}};
+        if (QByteArray(grid) == "kf_suminout")
+            material << ListColumn {"005", "质量等级", nullptr, 800};
+        listGrid(conn, QString::fromLatin1(grid), material, {.beginCol = 1});
         pageSetup(conn, grid, title);
     }
     const QueryBox material {

@@ -258,16 +258,18 @@ void printLayout(Connection& conn, const char* textGroup, const char* grid, cons
             ++n;
         }
         const int gridTop = 1100 + ((n + 2) / 3) * 330 + 200;
+        // The title's left is left empty: the print centres it between the page's margins in
+        // the title font, on the paper and in the orientation the page setup holds then.
         conn.exec("INSERT INTO Xt_BillGridPrint (Grid_Code, ColIndex, PrintGridCode, PrintGridTop, PrintGridLeft, "
                   "PrintDataRows, PrintDataRowHeight, BillTitlePrint, BillTitleLeft, BillTitleTop, PrintColWidth, "
-                  "YNPrint) VALUES (?, '000', ?, ?, 0, 10, 300, ?, 4200, 300, 0, 0)",
+                  "YNPrint) VALUES (?, '000', ?, ?, 0, 10, 300, ?, NULL, 300, 0, 0)",
                   {QString::fromLatin1(grid), QString::fromLatin1(kind), gridTop, QString::fromUtf8(title)});
         for (const char* key : columns) {
             // YNPrint 1 leaves a column out: the plan columns print only with the plan template.
             const bool planOnly = planKeys.contains(QByteArray(key));
             conn.exec("INSERT INTO Xt_BillGridPrint (Grid_Code, ColIndex, PrintGridCode, PrintGridTop, "
                       "PrintGridLeft, PrintDataRows, PrintDataRowHeight, BillTitlePrint, BillTitleLeft, BillTitleTop, "
-                      "PrintColWidth, YNPrint) VALUES (?, ?, ?, ?, 0, 10, 300, ?, 4200, 300, 1200, ?)",
+                      "PrintColWidth, YNPrint) VALUES (?, ?, ?, ?, 0, 10, 300, ?, NULL, 300, 1200, ?)",
                       {QString::fromLatin1(grid), QString::fromLatin1(key), QString::fromLatin1(kind), gridTop,
                        QString::fromUtf8(title), (planOnly && QByteArray(kind) == "default") ? 1 : 0});
         }

@@ -168,6 +168,9 @@ inline constexpr int kDateTimeWidth = 2100;
 // figure of five places with four decimals ("99999.0000") and a total of such figures
 // ("1234567.0000").
 inline constexpr int kNameWidth = 2400;
+// A works' specification of a material (规格型号) of 20 characters, a sheet's size, weight
+// and kind ("787×1092mm 128g双面铜版纸"), whole on one line in the summary reports.
+inline constexpr int kSpecificationWidth = 2900;
 inline constexpr int kAddressWidth = 2600;
 inline constexpr int kCodeWidth = 1200;
 inline constexpr int kFigureWidth = 1300;

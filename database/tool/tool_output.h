@@ -2,7 +2,9 @@
 // file names it must hold, each tool's options beside them), and the file they write, which is
 // built in a fresh SQLite file beside the output and renamed over it only when complete, so that
 // a failed run leaves the previous file untouched and no half-written file stays where the
-// output goes. A failure is said on stderr under the tool's name.
+// output goes. The file holds the first operators' password hashes: it is readable and writable
+// by its owner alone from its creation, as Keepdesk's backups are (platform/admin/backup_file.h).
+// A failure is said on stderr under the tool's name.
 //
 //   QCommandLineParser parser;   // the tool's own options added
 //   const std::optional<QStringList> files = toolFiles(parser, app, {{"output", "The file to write."}});
@@ -10,6 +12,7 @@
 //   return writeDatabaseFile(files->last(), true, [](const QString&) {}, [](Connection& c) { ... });
 #pragma once
 
+#include "platform/admin/backup_file.h"
 #include "platform/db/connection.h"
 
 #include <QCommandLineParser>
@@ -65,9 +68,9 @@ inline std::optional<QStringList> toolFiles(QCommandLineParser& parser, const QC
     return paths;
 }
 
-// Writes the SQLite file `output`: `prepare` gets the fresh file's path first (to copy a file
-// there; it throws std::exception to fail), then `fill` its connection, opened creating the
-// file when `create`. The file is left without a write-ahead log beside it. Returns the exit code.
+// Writes the SQLite file `output`: `prepare` gets the fresh file's path first, an empty file of
+// its owner alone (to copy a backup into with copyBackupInto(); it throws std::exception to
+// fail), then `fill` its connection, opened creating the database when `create`. The file is left without a write-ahead log beside it. Returns the exit code.
 inline int writeDatabaseFile(const QString& output, bool create, const std::function<void(const QString&)>& prepare,
                              const std::function<void(Connection&)>& fill)
 {
@@ -76,6 +79,7 @@ inline int writeDatabaseFile(const QString& output, bool create, const std::func
     const QString temporary = output + QStringLiteral(".tmp%1").arg(QCoreApplication::applicationPid());
     removeDatabaseFiles(temporary);
     try {
+        createOwnerOnlyFile(temporary);
         prepare(temporary);
         Connection conn = Connection::openSqliteFile(temporary, create);
         fill(conn);

@@ -40,6 +40,9 @@ DbError fileError(const QString& what, const QString& path, int err)
                        .arg(what, QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(err))));
 }
 
+// Readable and writable by the owner alone, the mode every backup and its copies are made with.
+constexpr mode_t kOwnerOnly = 0600;
+
 // Flushes a file's contents and then its folder entry to disk.
 bool syncPath(const QString& path, bool directory)
 {
@@ -52,6 +55,40 @@ bool syncPath(const QString& path, bool directory)
 }
 
 }   // namespace
+
+void createOwnerOnlyFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnly);
+    if (fd < 0)
+        throw fileError(QStringLiteral("cannot create"), path, errno);
+    ::close(fd);
+}
+
+void copyBackupInto(const QString& file, const QString& target)
+{
+    QFile in(file);
+    QFile out(target);
+    if (!in.open(QIODevice::ReadOnly))
+        throw DbError(DbError::Other, QStringLiteral("cannot read backup file %1").arg(QDir::toNativeSeparators(file)));
+    if (!out.exists() || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw DbError(DbError::Other, QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(target)));
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            break;
+        if (out.write(chunk) != chunk.size())
+            throw DbError(
+                DbError::Other,
+                QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
+    }
+    if (in.error() != QFileDevice::NoError)
+        throw DbError(
+            DbError::Other,
+            QStringLiteral("cannot read backup file %1: %2").arg(QDir::toNativeSeparators(file), in.errorString()));
+    if (!out.flush())
+        throw DbError(DbError::Other,
+                      QStringLiteral("cannot write %1: %2").arg(QDir::toNativeSeparators(target), out.errorString()));
+}
 
 int sweepStalePendingFiles(const QString& folder, int minimumAgeSeconds)
 {
@@ -109,7 +146,8 @@ PendingFile::PendingFile(const QString& target) : target_(QFileInfo(target).abso
             QDir(folder).filePath(QStringLiteral(".%1.%2.part")
                                       .arg(info.fileName())
                                       .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        const int fd = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const int fd =
+            ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kOwnerOnly);
         if (fd >= 0) {
             // Held until this object ends: it tells a sweep that the file is in use.
             ::flock(fd, LOCK_EX | LOCK_NB);

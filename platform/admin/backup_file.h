@@ -13,6 +13,13 @@
 // program was killed leaves it behind, with whatever the engine kept beside
 // it; the next PendingFile in that folder removes them, and so does the next
 // administrator connection for the data folder (sweepStalePendingFiles).
+//
+// A backup holds the operators' password hashes: the file, and every copy made of it, is
+// readable and writable by its owner alone (0600) from the moment it exists, never opened to
+// others first and narrowed afterwards:
+//
+//   qorv::createOwnerOnlyFile(copy);          // throws when it exists or cannot be made
+//   qorv::copyBackupInto(backup, copy);       // its contents; the mode stays the owner's
 
 #include <QString>
 
@@ -34,6 +41,17 @@ BackupFormat detectBackupFormat(const QString& path);
 // stay. Returns how many went.
 int sweepStalePendingFiles(const QString& folder, int minimumAgeSeconds = 10);
 
+// Creates the empty file `path`, readable and writable by its owner alone from its creation.
+// Throws qorv::DbError (category Other) when it exists already or cannot be made.
+void createOwnerOnlyFile(const QString& path);
+
+// Writes the contents of the backup `file` into `target`, a file that exists (made by
+// createOwnerOnlyFile() or a PendingFile) and keeps its permissions. Throws qorv::DbError
+// (category Other) when either cannot be read or written.
+void copyBackupInto(const QString& file, const QString& target);
+
+// The temporary file is readable and writable by its owner alone, as the target is once moved
+// into place.
 class PendingFile
 {
 public:

@@ -135,9 +135,8 @@ QString copyIntoFolder(const QString& file, const QTemporaryDir& dir)
         throw DbError(DbError::Other, QStringLiteral("cannot create a temporary folder: %1").arg(dir.errorString()));
     const QString copy = dir.filePath(QStringLiteral("backup.db"));
     QFile::remove(copy);
-    if (!QFile::copy(file, copy))
-        throw DbError(DbError::Other, QStringLiteral("cannot read backup file %1").arg(QDir::toNativeSeparators(file)));
-    QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    createOwnerOnlyFile(copy);
+    copyBackupInto(file, copy);
     return copy;
 }
 

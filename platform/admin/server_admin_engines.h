@@ -86,8 +86,9 @@ private:
 
 // Shared helpers.
 QString quoteIdentifier(const QString& name);
-// Copies `file` into `dir` and returns the copy's path (a backup is never opened
-// in place: opening may touch the file and its folder may be read-only).
+// Copies `file` into `dir`, readable by its owner alone as the backup is, and returns the
+// copy's path (a backup is never opened in place: opening may touch the file and its folder
+// may be read-only).
 QString copyIntoFolder(const QString& file, const QTemporaryDir& dir);
 // Re-creates every table and view of the SQLite file's schema catalogue on
 // `target` and copies the rows, in one transaction. Throws DbError.

@@ -162,31 +162,8 @@ void SqliteServerAdmin::restoreDatabase(const QString& file, const QString& name
 
     QDir().mkpath(settings_.dataFolder);
     PendingFile pending(target);
-    {
-        // A straight copy, then a check that the copy is a sound database.
-        QFile in(file);
-        QFile out(pending.path());
-        if (!in.open(QIODevice::ReadOnly))
-            throw DbError(DbError::Other,
-                          QStringLiteral("cannot read backup file %1").arg(QDir::toNativeSeparators(file)));
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw DbError(DbError::Other,
-                          QStringLiteral("cannot write %1").arg(QDir::toNativeSeparators(pending.path())));
-        while (!in.atEnd()) {
-            const QByteArray chunk = in.read(1 << 20);
-            if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-                break;
-            if (out.write(chunk) != chunk.size())
-                throw DbError(DbError::Other,
-                              QStringLiteral("cannot write %1: %2")
-                                  .arg(QDir::toNativeSeparators(pending.path()), out.errorString()));
-        }
-        if (in.error() != QFileDevice::NoError)
-            throw DbError(
-                DbError::Other,
-                QStringLiteral("cannot read backup file %1: %2").arg(QDir::toNativeSeparators(file), in.errorString()));
-        out.close();
-    }
+    // A straight copy, then a check that the copy is a sound database.
+    copyBackupInto(file, pending.path());
     try {
         Connection check = Connection::openSqliteFile(pending.path());
         const QString verdict = check.scalar(QStringLiteral("PRAGMA quick_check")).toString();

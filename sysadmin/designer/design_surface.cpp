@@ -142,6 +142,7 @@ void LayoutDesignSurface::setTitlePos(double left, double top)
 {
     titleLeft_ = left;
     titleTop_ = top;
+    titlePlaced_ = true;
     title_->move(twipsToPixels(left), twipsToPixels(top));
 }
 
@@ -149,6 +150,13 @@ void LayoutDesignSurface::centreTitle(double left, double width)
 {
     title_->adjustSize();
     setTitlePos(left + width / 2 - pixelsToTwips(title_->width()) / 2, titleTop_);
+    titlePlaced_ = false;
+}
+
+void LayoutDesignSurface::setTitleTop(double top)
+{
+    titleTop_ = top;
+    title_->move(twipsToPixels(titleLeft_), twipsToPixels(top));
 }
 
 void LayoutDesignSurface::dragTitle(double dx, double dy)

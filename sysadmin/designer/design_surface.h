@@ -74,9 +74,14 @@ public:
     double toolbarHeight() const { return printMode_ ? 0 : 555; }
     double titleLeft() const { return titleLeft_; }
     double titleTop() const { return titleTop_; }
+    // Places the title (a stored place, or where it is dragged to): titlePlaced() says so.
     void setTitlePos(double left, double top);
+    // Shows the title centred over a span, its top kept; a title shown so is not placed, and its
+    // print centres it between the page's margins.
     void centreTitle(double left, double width);
+    void setTitleTop(double top);
     void dragTitle(double dx, double dy);
+    bool titlePlaced() const { return titlePlaced_; }
     // The room the window leaves the surface (twips from the surface's own
     // corner): the right bar stops 100 short of it, the bottom bar 500.
     void setWindowLimits(double width, double height)
@@ -176,6 +181,7 @@ private:
     double windowHeight_ = 1e9;
     double titleLeft_ = 0;
     double titleTop_ = 800;
+    bool titlePlaced_ = false;
     bool printMode_ = false;
     double handle_ = 105;
     double bar_ = 40;

@@ -222,7 +222,11 @@ void XT_BillPrintDesign::loadPrintGrid()
     const Row first = rs.first();
     s.setGridRect(QRectF(first.toDouble("PrintGridLeft"), first.toDouble("PrintGridTop"),
                          first.toDouble("PrintGridWidth"), first.toDouble("PrintGridHeight")));
-    s.setTitlePos(first.toDouble("BillTitleLeft"), first.toDouble("BillTitleTop"));
+    // A title without a left of its own stays centred, as its print centres it.
+    if (first.isNull("BillTitleLeft"))
+        s.setTitleTop(first.toDouble("BillTitleTop"));
+    else
+        s.setTitlePos(first.toDouble("BillTitleLeft"), first.toDouble("BillTitleTop"));
     const double rowHeight = first.toDouble("PrintDataRowHeight");
     rowHeight_->setText(QString::number(rowHeight));
     LayoutGrid& grid = *s.grid();
@@ -261,7 +265,8 @@ bool XT_BillPrintDesign::Bill_Save(QString* error)
                                "PrintGridTop = ?, PrintGridLeft = ?, PrintDataRows = ?, BillTitleLeft = ?, "
                                "BillTitleTop = ? WHERE Grid_Code = ? AND ColIndex = '000' AND PrintGridCode = ?"),
                 {single(g.height()), single(g.width()), single(g.top()), single(g.left()),
-                 grid.rows() - grid.fixedRows(), single(s.titleLeft()), single(s.titleTop()), docGrid_, loadedType_});
+                 grid.rows() - grid.fixedRows(), s.titlePlaced() ? QVariant(single(s.titleLeft())) : QVariant(),
+                 single(s.titleTop()), docGrid_, loadedType_});
             conn_.exec(
                 QStringLiteral("UPDATE xt_BillDesign SET PrintFormHeight = ?, PrintFormWidth = ? WHERE BillName = ?"),
                 {single(s.surfaceHeight()), single(s.surfaceWidth()), loadedName_});

@@ -33,11 +33,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
-#include <QFile>
 #include <QFileInfo>
 
 #include <optional>
-#include <stdexcept>
 
 namespace {
 
@@ -223,11 +221,6 @@ int main(int argc, char* argv[])
     if (!QFileInfo::exists(source))
         return fail(QStringLiteral("no template %1").arg(source));
     return qorv::tool::writeDatabaseFile(
-        files->last(), false,
-        [&](const QString& temporary) {
-            if (!QFile::copy(source, temporary))
-                throw std::runtime_error(qPrintable(QStringLiteral("cannot copy %1 to %2").arg(source, temporary)));
-            QFile::setPermissions(temporary, QFile::permissions(temporary) | QFileDevice::WriteOwner);
-        },
+        files->last(), false, [&](const QString& temporary) { qorv::copyBackupInto(source, temporary); },
         [&](Connection& conn) { writeSample(conn, start); });
 }

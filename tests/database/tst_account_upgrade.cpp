@@ -235,9 +235,10 @@ private slots:
     }
 
     // The stock documents' line grids once gave a material's name 1800 twips and its expiry date
-    // 1100, and their page setups a left margin of 1440. A column the clerk never dragged (its
-    // width its default width) and a margin left as it was take the template's new ones; a width
-    // or a margin the clerk set stays.
+    // 1100, their page setups a left margin of 1440 and their prints' titles a left of 4200. A
+    // column the clerk never dragged (its width its default width), a margin and a title left as
+    // they were take the template's new ones (the title none: its print centres it); a width, a
+    // margin or a title's place the clerk set stays.
     void widensWhatTheClerkLeftAsItWas_data()
     {
         QTest::addColumn<QString>("column");
@@ -266,6 +267,10 @@ private slots:
         const double margin = c.scalar("SELECT bbzbj FROM Xt_Dybbcs WHERE bbbm = 'KF_StockIn'").toDouble();
         QVERIFY(margin < 1440);
         c.exec("UPDATE Xt_Dybbcs SET bbzbj = ? WHERE bbbm = 'KF_StockIn'", {widened ? 1440.0 : 2000.0});
+        // The title where every older template placed it, or where the designer moved it.
+        const QString title = QStringLiteral("Grid_Code = 'KF_StockIn' AND PrintGridCode = 'default'");
+        QVERIFY(c.query("SELECT BillTitleLeft FROM Xt_BillGridPrint WHERE " + title).first().isNull(0));
+        c.exec("UPDATE Xt_BillGridPrint SET BillTitleLeft = ? WHERE " + title, {widened ? 4200.0 : 5000.0});
         c.exec("DELETE FROM qorv_template");
         c.exec("INSERT INTO qorv_template (TemplateVersion) VALUES (?)", {account::kTemplateVersion - 1});
 
@@ -274,6 +279,9 @@ private slots:
         QCOMPARE(c.scalar("SELECT DefaultColWidth FROM xt_grid WHERE " + where, {column}).toDouble(), now);
         QCOMPARE(c.scalar("SELECT bbzbj FROM Xt_Dybbcs WHERE bbbm = 'KF_StockIn'").toDouble(),
                  widened ? margin : 2000.0);
+        // Left as it was, the title is centred by its print; moved, it stays.
+        for (const Row& r : c.query("SELECT BillTitleLeft FROM Xt_BillGridPrint WHERE " + title))
+            QCOMPARE(r.isNull(0) ? -1.0 : r.toDouble(0), widened ? -1.0 : 5000.0);
     }
 
     // A header box the template has since given a check: the material issue's purpose box once

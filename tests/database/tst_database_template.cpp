@@ -695,6 +695,8 @@ private slots:
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
         QCOMPARE(file.read(16), QByteArray("SQLite format 3\0", 16));
         file.close();
+        // Its first operator's password hash is no other user's to read.
+        QCOMPARE(test::fileModeText(path), test::kOwnerOnlyMode);
 
         // Open a copy: opening may touch the file, and the build's copy stays as built.
         QTemporaryDir dir;
@@ -727,6 +729,8 @@ private slots:
             QFile old(out);
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("previous template");
+            QVERIFY(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                       | QFileDevice::ReadOther));
         }
 
         // A name longer than the column fails while the rows are written.
@@ -745,6 +749,8 @@ private slots:
         QVERIFY(ok.waitForFinished(60000));
         QCOMPARE(ok.exitCode(), 0);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {"systemData.bak"});
+        // The file every user read gave way to one of the owner alone.
+        QCOMPARE(test::fileModeText(out), test::kOwnerOnlyMode);
         Connection c = Connection::openSqliteFile(out);
         RecordSet op = c.query("SELECT czymc, czmm FROM Gy_Czygl WHERE czybm = '900'");
         QCOMPARE(op.count(), 1);

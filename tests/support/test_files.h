@@ -14,9 +14,12 @@
 // function without rows aborts the run) and the test function verifies the file first.
 
 #include <QDir>
+#include <QFileDevice>
 #include <QFileInfo>
 #include <QString>
 #include <QTest>
+
+#include <utility>
 
 namespace qorv::test {
 
@@ -52,6 +55,26 @@ inline RequiredFile programFile(const QString& name = {})
 {
     return fileUnderSetting("QORV_PROGRAM_DIR", "the program folder (build/bin)", name);
 }
+
+// The permission bits of a file as `ls -l` shows them ("rw-------" for one of its owner alone),
+// empty when it is missing: a backup holds the operators' password hashes and is its owner's only.
+inline QString fileModeText(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return {};
+    const QFileDevice::Permissions p = info.permissions();
+    const std::pair<QFileDevice::Permission, char> bits[] = {
+        {QFileDevice::ReadOwner, 'r'}, {QFileDevice::WriteOwner, 'w'}, {QFileDevice::ExeOwner, 'x'},
+        {QFileDevice::ReadGroup, 'r'}, {QFileDevice::WriteGroup, 'w'}, {QFileDevice::ExeGroup, 'x'},
+        {QFileDevice::ReadOther, 'r'}, {QFileDevice::WriteOther, 'w'}, {QFileDevice::ExeOther, 'x'}};
+    QString text;
+    for (const auto& [bit, letter] : bits)
+        text += p.testFlag(bit) ? QLatin1Char(letter) : QLatin1Char('-');
+    return text;
+}
+
+inline const QString kOwnerOnlyMode = QStringLiteral("rw-------");
 
 }   // namespace qorv::test
 

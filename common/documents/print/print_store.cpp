@@ -93,11 +93,13 @@ void InsertTextPrintRows(Connection& conn, const QString& textGroupCode, const Q
 void InsertGridPrintRows(Connection& conn, const QString& gridCode, const QString& printCode, const QString& title)
 {
     Transaction tx(conn);
-    // A column the entry layout hides is not printed (YNPrint set) either.
+    // A column the entry layout hides is not printed (YNPrint set) either. The title is not placed
+    // (BillTitleLeft NULL): the print centres it until the print designer places it.
     conn.exec(QStringLiteral("INSERT INTO Xt_BillGridPrint (Grid_Code, ColIndex, PrintGridCode, PrintGridHeight, "
                              "PrintGridWidth, PrintGridTop, PrintGridLeft, PrintDataRows, PrintColWidth, "
-                             "BillTitlePrint, YNPrint) SELECT Grid_Code, ColIndex, ?, GridHeight, GridWidth, GridTop, "
-                             "GridLeft, 3, ColWidth, ?, ColHidden FROM xt_grid WHERE Grid_Code = ?"),
+                             "BillTitlePrint, BillTitleLeft, YNPrint) SELECT Grid_Code, ColIndex, ?, GridHeight, "
+                             "GridWidth, GridTop, GridLeft, 3, ColWidth, ?, NULL, ColHidden FROM xt_grid "
+                             "WHERE Grid_Code = ?"),
               {printCode, title, gridCode});
     tx.commit();
 }

@@ -67,8 +67,8 @@ void InsertTextPrintRows(Connection& conn, const QString& textGroupCode, const Q
 
 // The grid print rows of print type `printCode`: one per xt_grid row of the
 // grid, the settings row included, at the grid's place on the entry layout
-// with the columns' widths, 3 data rows a page and `title` as the printed title;
-// the columns the entry layout hides are not printed.
+// with the columns' widths, 3 data rows a page and `title` as the printed title,
+// centred (no place of its own); the columns the entry layout hides are not printed.
 void InsertGridPrintRows(Connection& conn, const QString& gridCode, const QString& printCode, const QString& title);
 
 // --- A work order's print parts (YW_printBJ), in the order the database

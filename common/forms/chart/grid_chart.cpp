@@ -250,7 +250,6 @@ void XT_TxfxFrm::SetChartKind(const QString& key)
         return;
     for (ChartSeries& s : m_series)
         s.type = type;
-    m_lastKind = key;
     rebuild();
 }
 

@@ -139,7 +139,6 @@ private:
 
     QVector<ChartSeries> m_series;
     QString m_title;
-    QString m_lastKind = QStringLiteral("bar");
     bool m_3d = false;
     ChartView3D m_view;
     QChartView* m_chartView;

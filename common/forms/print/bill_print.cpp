@@ -69,6 +69,13 @@ bool pageSetupApplied(Connection& conn, const QString& reportCode, PrintDocument
     }
 }
 
+// Where a text of `width` (twips) starts that stands centred between the page's left and right
+// margins: a title the layout leaves unplaced, whatever the paper, its orientation and margins.
+double centredLeft(const PrintDocument& doc, double width)
+{
+    return doc.marginLeft() + (doc.pageWidth() - doc.marginLeft() - doc.marginRight() - width) / 2;
+}
+
 struct TextField
 {
     QString name;
@@ -207,7 +214,8 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
     std::vector<PrintedColumn> columns;
     QString format;
     int fixRows = 0;
-    double fixRowHeight = 0, gridTop = 0, gridLeft = 0, dataRowHeight = 0, titleLeft = 0, titleTop = 0;
+    double fixRowHeight = 0, gridTop = 0, gridLeft = 0, dataRowHeight = 0, titleTop = 0;
+    std::optional<double> titleLeft;   // none: centred over the printable width
     int printDataRows = 0;
     QString billTitle;
     RecordSet layout;
@@ -225,7 +233,8 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
         gridLeft = settings.toDouble(QStringLiteral("PrintGridLeft"));
         printDataRows = qMax(0, settings.toInt(QStringLiteral("PrintDataRows")));
         dataRowHeight = settings.toDouble(QStringLiteral("PrintDataRowHeight"));
-        titleLeft = settings.toDouble(QStringLiteral("BillTitleLeft"));
+        if (!settings.isNull(QStringLiteral("BillTitleLeft")))
+            titleLeft = settings.toDouble(QStringLiteral("BillTitleLeft"));
         titleTop = settings.toDouble(QStringLiteral("BillTitleTop"));
         billTitle = r.titlePrefix + settings.string(QStringLiteral("BillTitlePrint")).trimmed();
         if (r.redDocument)
@@ -292,7 +301,7 @@ BillPrintResult BuildBillPrint(DY_Tybbyldy& preview, Connection& conn, const Bil
         // Keepdesk titles the first page only, the libraries every page.
         if (!billTitle.isEmpty() && (p == 1 || library)) {
             doc.setFont(titleFont);
-            doc.setCurrentX(titleLeft + ML);
+            doc.setCurrentX(titleLeft ? *titleLeft + ML : centredLeft(doc, doc.textWidth(billTitle)));
             doc.setCurrentY(titleTop + MT);
             doc.text(billTitle);
         }

@@ -7,7 +7,10 @@
 // Printing one document from its stored print layout: the header fields at
 // their stored places (Xt_V_BillTextPrint) and the line grid as a paged
 // table under a boxed header block (Xt_V_BillGridPrint), with paper,
-// margins and fonts from the report's page setup (Xt_Dybbcs).
+// margins and fonts from the report's page setup (Xt_Dybbcs). The title
+// stands where the print designer placed it (BillTitleLeft), or, where the
+// layout leaves its left empty (NULL, as the template does), centred between
+// the page's margins in the title font, whatever the paper and orientation.
 namespace qorv {
 
 class Connection;

@@ -34,12 +34,15 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+
+#include <functional>
 
 #include "common/forms/frame/queryable_list.h"
 #include "common/forms/print/preview_window.h"
@@ -50,6 +53,7 @@
 #include "tests/libs/all_sections/long_documents.h"
 #include "tests/libs/all_sections/long_rows.h"
 #include "tests/libs/all_sections/window_measure.h"
+#include "tests/support/cell_room.h"
 #include "tests/support/function_walk.h"
 #include "tests/support/library_fixture.h"
 
@@ -110,9 +114,6 @@ const Allowance kAllowed[] = {
      "the three component keys are 650 twips wide each in the 1890-twip panel"},
     {"ywgl_xxdd ywgl_printGD ywgl_xxddlb ywgl_gdcx scgl_xjscgd", "QWidget Picture6", "outside its parent",
      "the price panel reaches to 10120 twips of a 10065-twip client area"},
-    {"Kf_InOutSum Kf_InOutTypeSum Kf_TransactSum", "qorv::LayoutGrid CxbbGrid|printed page [0-9]+", " needs ",
-     "the receipt and issue sheets build their columns at each query: the figure columns six data rows wide, the "
-     "material's code, name, model and unit at the grid's default width, which cuts a long one"},
     {"KF_DayReport Kf_MonthReport", "qorv::LayoutGrid CxbbGrid", "under title \"物料编码\" stands left",
      "summed by class, a subtotal row writes its class code (the long material's first level, 12) into the "
      "material code column"},
@@ -724,6 +725,30 @@ class TstWindowGeometry : public QObject, public LibraryFixture
         return script.faults;
     }
 
+    // Opens the list `key` of `library` as the clerk does, its query dialog answered OK, and hands
+    // each window it shows to `look` before it closes them; what went wrong, or nothing.
+    QString lookAtList(const QString& library, const QString& key, const std::function<void(QWidget&)>& look)
+    {
+        SectionCreation created = createSectionLibrary(classIdOf(library));
+        if (!created)
+            return created.error;
+        QSet<QWidget*> before;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            before.insert(w);
+        ListScript script;
+        script.look = look;
+        created.instance->Zxxymk(key);
+        settle();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!before.contains(w) && w->isVisible())
+                look(*w);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!before.contains(w) && w->isVisible())
+                closeWalkedWindow(*w);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return {};
+    }
+
     void setInitialised(bool done)
     {
         conn->exec(QStringLiteral("UPDATE Gy_AccInformation SET ItemValue = ? WHERE ItemCode = 'KFInit'"),
@@ -857,11 +882,6 @@ private slots:
         if (!QFileInfo::exists(sectionLibraryFile(library)))
             QSKIP(qPrintable(library + QStringLiteral(" is not built in this branch: its plugin file is missing")));
         QVERIFY2(!number.isEmpty(), "the document was not stored");
-        SectionCreation created = createSectionLibrary(classIdOf(library));
-        QVERIFY2(created, qPrintable(created.error));
-        QSet<QWidget*> before;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            before.insert(w);
         QStringList found, rows;
         const auto look = [&](QWidget& window) {
             for (QWidget* w : window.findChildren<QWidget*>()) {
@@ -904,19 +924,77 @@ private slots:
                 }
             }
         };
-        ListScript script;
-        script.look = look;
-        created.instance->Zxxymk(key);
-        settle();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!before.contains(w) && w->isVisible())
-                look(*w);
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (!before.contains(w) && w->isVisible())
-                closeWalkedWindow(*w);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QString opened = lookAtList(library, key, look);
+        QVERIFY2(opened.isEmpty(), qPrintable(opened));
         QVERIFY2(!rows.isEmpty(), qPrintable(QStringLiteral("no list row shows %1").arg(number)));
         // The row as shown, title by title, beside what differs.
+        QVERIFY2(found.isEmpty(),
+                 qPrintable(found.join(QStringLiteral("; ")) + QStringLiteral("\n    ")
+                            + rows.join(QStringLiteral("\n    "))));
+    }
+
+    // A works' specification is longer than a name: the summary reports show the long
+    // material's row with a specification of 20 characters, every cell of it whole.
+    void summaryShowsALongSpecification_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("receipt, issue and balance sheet") << "Kf_InOutSum";
+        QTest::newRow("sheet by receipt and issue class") << "Kf_InOutTypeSum";
+        QTest::newRow("sheet by business type") << "Kf_TransactSum";
+        QTest::newRow("receipt summary") << "Kf_InSum";
+        QTest::newRow("issue summary") << "Kf_OutSum";
+        QTest::newRow("material by batch summary") << "Kf_MaterialSum";
+        QTest::newRow("batch by material summary") << "Kf_BatchSum";
+        QTest::newRow("material by area summary") << "Kf_MateMrea";
+        QTest::newRow("area by material summary") << "Kf_MreaMate";
+    }
+
+    void summaryShowsALongSpecification()
+    {
+        QFETCH(QString, key);
+        const QString library = QStringLiteral("Stockvale");
+        if (!QFileInfo::exists(sectionLibraryFile(library)))
+            QSKIP(qPrintable(library + QStringLiteral(" is not built in this branch: its plugin file is missing")));
+        const QString specification = QStringLiteral("787×1092mm 128g双面铜版纸");
+        QCOMPARE(specification.size(), 20);
+        const QString material = longestKey(*conn, QStringLiteral("Gy_Material"), QStringLiteral("MNumber")).toString();
+        const QString model =
+            conn->scalar(QStringLiteral("SELECT model FROM Gy_Material WHERE MNumber = ?"), {material}).toString();
+        conn->exec(QStringLiteral("UPDATE Gy_Material SET model = ? WHERE MNumber = ?"), {specification, material});
+        const auto restore = qScopeGuard([&] {
+            conn->exec(QStringLiteral("UPDATE Gy_Material SET model = ? WHERE MNumber = ?"), {model, material});
+        });
+        QStringList found, rows;
+        const auto look = [&](QWidget& window) {
+            for (QWidget* w : window.findChildren<QWidget*>()) {
+                if (!w->inherits("qorv::Grid") || !w->isVisible())
+                    continue;
+                Grid& grid = *static_cast<Grid*>(w);
+                const int r = rowShowing(grid, material);
+                if (r < 0)
+                    continue;
+                QStringList cells;
+                for (int c = 0; c < grid.cols(); ++c) {
+                    if (grid.colHidden(c))
+                        continue;
+                    const QString title = grid.textDisplay(0, c).trimmed();
+                    cells << title + QLatin1Char('=') + grid.textDisplay(r, c).trimmed();
+                    // As the walk measures a cell: its glyphs within the room, a pixel beside.
+                    if (cellTextNeeds(grid, r, c) > cellRoom(grid, c) + 1)
+                        found << QStringLiteral("\"%1\" cuts \"%2\": it needs %3 px, the column has %4")
+                                     .arg(title, grid.textDisplay(r, c))
+                                     .arg(cellTextNeeds(grid, r, c))
+                                     .arg(cellRoom(grid, c));
+                }
+                rows << cells.join(QLatin1String(" | "));
+            }
+        };
+        const QString opened = lookAtList(library, key, look);
+        QVERIFY2(opened.isEmpty(), qPrintable(opened));
+        QVERIFY2(!rows.isEmpty(), qPrintable(QStringLiteral("no row shows the material %1").arg(material)));
+        QVERIFY2(rows.join(QLatin1Char('\n')).contains(specification),
+                 qPrintable(QStringLiteral("no column shows its specification:\n    ")
+                            + rows.join(QStringLiteral("\n    "))));
         QVERIFY2(found.isEmpty(),
                  qPrintable(found.join(QStringLiteral("; ")) + QStringLiteral("\n    ")
                             + rows.join(QStringLiteral("\n    "))));

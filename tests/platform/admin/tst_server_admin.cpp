@@ -16,9 +16,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace qorv;
@@ -140,6 +142,8 @@ private slots:
     void replaceRestoreMendsADamagedDatabase_data();
     void replaceRestoreMendsADamagedDatabase();
     void backupNeverOverwritesWithoutReplace();
+    void backupIsItsOwnersAlone_data();
+    void backupIsItsOwnersAlone();
     void failedBackupKeepsOldFile();
     void restoreRefusesWhatItCannotRead_data();
     void restoreRefusesWhatItCannotRead();
@@ -440,6 +444,47 @@ void TestServerAdmin::backupNeverOverwritesWithoutReplace()
                  DbError::Other);
         QCOMPARE(fileContents(live), before);
     }
+}
+
+void TestServerAdmin::backupIsItsOwnersAlone_data()
+{
+    QTest::addColumn<bool>("replacing");
+    QTest::newRow("a new file") << false;
+    QTest::newRow("over a file every user reads") << true;
+}
+
+// A backup holds the operators' password hashes: made, or written over a file others could
+// read, it is its owner's alone, and so is the database restored from it. No umask narrows
+// what the file is made with here.
+void TestServerAdmin::backupIsItsOwnersAlone()
+{
+    QFETCH(bool, replacing);
+    const mode_t umaskBefore = ::umask(0);
+    const auto restoreUmask = qScopeGuard([umaskBefore] { ::umask(umaskBefore); });
+    Installation inst;
+    ServerAdmin& admin = inst.admin();
+    admin.createDatabase(QStringLiteral("DBSource"));
+    {
+        Connection c = admin.open(QStringLiteral("DBSource"));
+        buildSample(c);
+    }
+    const QString file = inst.folder() + QStringLiteral("/DBSource.bak");
+    if (replacing) {
+        writeFile(file, "old backup",
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QCOMPARE(test::fileModeText(file), QStringLiteral("rw-r--r--"));
+    }
+    admin.backupDatabase(QStringLiteral("DBSource"), file,
+                         replacing ? ServerAdmin::Replace : ServerAdmin::KeepExisting);
+    QCOMPARE(test::fileModeText(file), test::kOwnerOnlyMode);
+
+    admin.restoreDatabase(file, QStringLiteral("DBCopy"));
+    QCOMPARE(test::fileModeText(file), test::kOwnerOnlyMode);
+    Connection copy = admin.open(QStringLiteral("DBCopy"));
+    QCOMPARE(readSample(copy).size(), 3);
+    if (!inst.isPostgres())
+        QCOMPARE(test::fileModeText(inst.settings().sqliteDatabasePath(QStringLiteral("DBCopy"))),
+                 test::kOwnerOnlyMode);
 }
 
 void TestServerAdmin::failedBackupKeepsOldFile()

@@ -19,6 +19,7 @@
 #include "sysadmin/accounts/keepdesk.h"
 #include "tests/support/installation.h"
 #include "tests/support/older_account_set.h"
+#include "tests/support/test_files.h"
 
 #include <QApplication>
 #include <QDir>
@@ -398,6 +399,8 @@ private slots:
             QVERIFY(script.messages().value(0).contains(file));
         }
         QVERIFY(QFileInfo(file).size() > 0);
+        // It holds the operators' password hashes: no other user of the machine reads it.
+        QCOMPARE(test::fileModeText(file), test::kOwnerOnlyMode);
         const RecordSet baks = s.sys().query("SELECT * FROM KeepSystem_BakDataBases");
         QCOMPARE(baks.count(), 1);
         QCOMPARE(baks.first().string("DatabaseName"), QStringLiteral("DBSRC"));

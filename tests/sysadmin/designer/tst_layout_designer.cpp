@@ -495,6 +495,8 @@ private slots:
         QCOMPARE(s.surfaceHeight(), 15000.0);   // PrintFormHeight as it is
         QCOMPARE(s.box(1)->height(), twipsToPixels(225));
         QVERIFY(!s.box(1)->isReadOnly());
+        // The print type copied from the entry layout leaves the title to its print, centred.
+        QVERIFY(!s.titlePlaced());
 
         QTemporaryDir dir;
         const auto printed = [&](const QString& name) {
@@ -543,6 +545,12 @@ private slots:
                           "AND ColIndex = '000' AND PrintGridCode = 'default'")
                      .toDouble(),
                  titleTop + 300);
+        // Dragged, the title has a place of its own.
+        QVERIFY(s.titlePlaced());
+        QVERIFY(!c.query("SELECT BillTitleLeft FROM Xt_BillGridPrint WHERE Grid_Code = 'T_RKGRID' AND ColIndex = '000' "
+                         "AND PrintGridCode = 'default'")
+                     .first()
+                     .isNull(0));
         QCOMPARE(c.scalar("SELECT COUNT(*) FROM Xt_BillGridPrint WHERE Grid_Code = 'T_RKGRID' "
                           "AND PrintDataRowHeight = 330")
                      .toInt(),

@@ -28,6 +28,13 @@ class TstSampleMonth : public QObject
     Q_OBJECT
 
 private slots:
+    // The sample holds its operators' password hashes: no other user of the machine reads it.
+    void sampleIsItsOwnersAlone()
+    {
+        QORV_REQUIRE_FILE(sample, test::programFile(QStringLiteral("sampleData.bak")));
+        QCOMPARE(test::fileModeText(sample), test::kOwnerOnlyMode);
+    }
+
     void sampleStartsThisMonth()
     {
         QORV_REQUIRE_FILE(sample, test::programFile(QStringLiteral("sampleData.bak")));

@@ -4,11 +4,14 @@
 // lies outside the paper, no two printed texts overlap and every label ends
 // before its value, in the print's own places and on the PDF it writes.
 
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 
 #include "common/documents/print/print_store.h"
 #include "common/forms/layout/grid_layout.h"
@@ -164,6 +167,37 @@ QStringList pdfFaults(const std::vector<printtest::PdfPage>& pages)
     return out;
 }
 
+// How far the middle of `title` on `page` (as pdftotext reads it, a word for each part between
+// blanks) stands right of the middle between the page's margins of `doc`, in millimetres; none
+// when the title is not on the page.
+std::optional<double> titleOffCentre(const printtest::PdfPage& page, const QString& title, const PrintDocument& doc)
+{
+    const QStringList parts = title.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const std::vector<printtest::PdfWord>& words = page.words;
+    for (size_t i = 0; !parts.isEmpty() && i + parts.size() <= words.size(); ++i) {
+        bool whole = true;
+        for (qsizetype k = 0; k < parts.size() && whole; ++k)
+            whole = words[i + k].text == parts.at(k);
+        if (!whole)
+            continue;
+        const double middle = (words[i].box.left() + words[i + parts.size() - 1].box.right()) / 2;
+        const double pageMiddle = (doc.marginLeft() + doc.pageWidth() - doc.marginRight()) / 2 / 20;
+        return (middle - pageMiddle) * 25.4 / 72;
+    }
+    return std::nullopt;
+}
+
+// The title a document's print type prints over its lines.
+QString printedTitle(Connection& c, const Row& d, const QString& printCode)
+{
+    return c
+        .scalar("SELECT BillTitlePrint FROM Xt_BillGridPrint WHERE Grid_Code = ? AND ColIndex = '000' "
+                "AND PrintGridCode = ?",
+                {d.string("Grid_Code").trimmed(), printCode})
+        .toString()
+        .trimmed();
+}
+
 // The builds that print a document from its stored print layout.
 void printBuilds()
 {
@@ -223,9 +257,86 @@ private slots:
             QVERIFY2(int(pages.size()) == doc.pageCount(), qPrintable(code));
             const QStringList onPaper = pdfFaults(pages);
             QVERIFY2(onPaper.isEmpty(), qPrintable(code + QLatin1Char('\n') + onPaper.join(QLatin1Char('\n'))));
+            // The title over the lines stands centred between the margins, within a millimetre.
+            if (!p.gridded)
+                continue;
+            const QString title = printedTitle(c, d, QStringLiteral("default"));
+            const std::optional<double> off = titleOffCentre(pages.front(), title, doc);
+            QVERIFY2(off, qPrintable(code + QStringLiteral(": no title \"%1\" on page 1").arg(title)));
+            QVERIFY2(std::abs(*off) <= 1.0,
+                     qPrintable(code
+                                + QStringLiteral(": \"%1\" stands %2 mm off the middle between the margins")
+                                      .arg(title)
+                                      .arg(*off, 0, 'f', 1)));
         }
         if (!pdfTool)
             QSKIP("pdftotext (poppler-utils) is not installed: the PDFs were not read");
+    }
+
+    // The purchase receipt's title stands centred between the margins on whatever paper the page
+    // setup gives it, and where the print designer placed it once placed.
+    void titleCentredOnItsPage_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<double>("marginLeft");
+        QTest::addColumn<QVariant>("placed");   // BillTitleLeft; none: as the template leaves it
+        QTest::newRow("landscape, as the template sets it") << 1 << -1.0 << QVariant();
+        QTest::newRow("portrait") << 0 << -1.0 << QVariant();
+        QTest::newRow("portrait, a wide left margin") << 0 << 2880.0 << QVariant();
+        QTest::newRow("placed by the designer") << 1 << -1.0 << QVariant(1000.0);
+    }
+
+    void titleCentredOnItsPage()
+    {
+        QFETCH(int, orientation);
+        QFETCH(double, marginLeft);
+        QFETCH(QVariant, placed);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        Connection c = open();
+        const RecordSet docs = c.query("SELECT BillCode, Text_Group_Code, Grid_Code, Print_Code FROM xt_BillDesign "
+                                       "WHERE Grid_Code = 'KF_StockIn'");
+        QCOMPARE(docs.count(), 1);
+        const Row d = docs.first();
+        const QString report = d.string("Print_Code").trimmed();
+        const RecordSet setup = c.query("SELECT paperscfx, bbzbj FROM Xt_Dybbcs WHERE bbbm = ?", {report});
+        const RecordSet layout = c.query("SELECT BillTitleLeft FROM Xt_BillGridPrint WHERE Grid_Code = 'KF_StockIn' "
+                                         "AND ColIndex = '000' AND PrintGridCode = 'default'");
+        QVERIFY(!setup.isEmpty() && !layout.isEmpty());
+        const auto restore = qScopeGuard([&] {
+            c.exec("UPDATE Xt_Dybbcs SET paperscfx = ?, bbzbj = ? WHERE bbbm = ?",
+                   {setup.first().value("paperscfx"), setup.first().value("bbzbj"), report});
+            c.exec("UPDATE Xt_BillGridPrint SET BillTitleLeft = ? WHERE Grid_Code = 'KF_StockIn' AND ColIndex = '000' "
+                   "AND PrintGridCode = 'default'",
+                   {layout.first().value("BillTitleLeft")});
+        });
+        c.exec("UPDATE Xt_Dybbcs SET paperscfx = ? WHERE bbbm = ?", {orientation, report});
+        if (marginLeft >= 0)
+            c.exec("UPDATE Xt_Dybbcs SET bbzbj = ? WHERE bbbm = ?", {marginLeft, report});
+        c.exec("UPDATE Xt_BillGridPrint SET BillTitleLeft = ? WHERE Grid_Code = 'KF_StockIn' AND ColIndex = '000' "
+               "AND PrintGridCode = 'default'",
+               {placed});
+        Printed p(c, d, QStringLiteral("default"));
+        QVERIFY(p.built == BillPrintResult::Done);
+        const PrintDocument& doc = p.preview.Tydy();
+        QCOMPARE(doc.orientation(), orientation);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("receipt.pdf"));
+        QVERIFY(writePdf(doc, pdf));
+        const std::vector<printtest::PdfPage> pages = printtest::pdfPages(pdf, 1);
+        QVERIFY(!pages.empty());
+        const QString title = printedTitle(c, d, QStringLiteral("default"));
+        QCOMPARE(title, QStringLiteral("采购入库单"));
+        const std::optional<double> off = titleOffCentre(pages.front(), title, doc);
+        QVERIFY2(off, "the title is not on the first page");
+        if (!placed.isValid()) {
+            QVERIFY2(std::abs(*off) <= 1.0, qPrintable(QStringLiteral("%1 mm off the middle").arg(*off, 0, 'f', 1)));
+            return;
+        }
+        // Placed: its left edge where the designer put it, from the left margin.
+        const QRectF box = printtest::wordBox(pdf, title);
+        QVERIFY(std::abs(box.left() * 20 - (doc.marginLeft() + placed.toDouble())) <= 20);
+        QVERIFY(std::abs(*off) > 10);
     }
 
     // A print type added before the document's entry layout was ever saved is a copy of the

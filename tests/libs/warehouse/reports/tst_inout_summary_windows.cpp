@@ -306,7 +306,10 @@ private slots:
         r.list->runKey(QStringLiteral("prev"));                 // the summary view stays
         QVERIFY(g.colHidden(B + 6));
         test::keepShot(*r.list, "inout_balance");
-        QCOMPARE(test::previewPages(*r.list, QStringLiteral("inout_balance")), 1);
+        // The material's code, name, specification and unit stand whole in their columns, so the
+        // summary view takes more than a landscape sheet's width: the columns beyond it (the
+        // issues' total and the closing) print on a page of their own beside the first.
+        QCOMPARE(test::previewPages(*r.list, QStringLiteral("inout_balance")), 2);
         r.list->runKey(QStringLiteral("List"));
         QVERIFY(!g.colHidden(B + 6));
     }
