@@ -732,13 +732,13 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
             unread << rule;
     if (!unread.isEmpty())
         found.insert(readBillNumberRules(conn, unread));
-    QStringList numbers;
+    QVector<BillNumberDraw> draws;
     for (int i = 0; i < n; ++i) {
         const StockNumbering& s = docs.at(i).numbering;
         const auto rule = found.constFind(rules.at(i).trimmed().toLower());
-        numbers << NextBillNumber(conn, rule == found.cend() ? std::nullopt : std::optional(*rule), s.year, s.period,
-                                  s.warehouse);
+        draws.push_back({rule == found.cend() ? std::nullopt : std::optional(*rule), s.year, s.period, s.warehouse});
     }
+    const QStringList numbers = NextBillNumbers(conn, draws);
 
     const auto headerRow = [&](int i, const QVariant& number) {
         QVariantList& v = heads[i];
