@@ -485,15 +485,20 @@ std::optional<ValueRefusal> writtenValueRefusal(const Transfer& t)
     });
 }
 
-// The template's columns of what a save or an audit writes (the transfer's tables, and the
-// generated documents' of the stock document store), found before its transaction begins: the
-// checks of written values inside it then find them at once, with no rows locked meanwhile.
-// (The template's tables are made module by module as a look-up first needs them, once a
-// process: a look-up of the table makes them up to its own.)
-void findTransferColumns()
+// The template's columns of what a save writes (the transfer's tables, and the generated
+// documents' of the stock document store) or an audit writes (the generated documents' alone:
+// it checks no value of the transfer's own), found before its transaction begins: the checks of
+// written values inside it then find them at once, with no rows locked meanwhile. (The
+// template's tables are made module by module as a look-up first needs them, once a process: a
+// look-up of a table makes them up to its own, and the transfer's module comes long after the
+// stock documents'.)
+void findTransferColumns(WrittenBy by)
 {
-    for (const char* table : {"KF_MoveMain", "KF_MoveSub", "Gy_InOutMain", "Gy_InOutSub"})
+    for (const char* table : {"Gy_InOutMain", "Gy_InOutSub"})
         account::templateColumn(QLatin1String(table), QString());
+    if (by == WrittenBy::Save)
+        for (const char* table : {"KF_MoveMain", "KF_MoveSub"})
+            account::templateColumn(QLatin1String(table), QString());
 }
 
 }   // namespace
@@ -529,7 +534,7 @@ StockOutcome checkTransfer(Connection& conn, Transfer& t, const TransferContext&
 
 StockOutcome saveTransfer(Connection& conn, Transfer& t, const TransferContext& ctx)
 {
-    findTransferColumns();
+    findTransferColumns(WrittenBy::Save);
     const Transfer before = t;
     qint64 receiptId = 0, issueId = 0;   // a stored transfer's generated documents
     OwnDocument doc;
@@ -706,7 +711,7 @@ StockOutcome deleteTransfer(Connection& conn, qint64 id)
 
 StockOutcome auditTransfer(Connection& conn, qint64 id, const TransferContext& ctx)
 {
-    findTransferColumns();
+    findTransferColumns(WrittenBy::Audit);
     StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), ctx.operatorName, alreadyAuditedText);
     // The header comes with the change: the generated documents are written from it.
     audit.returning = headerColumns();
