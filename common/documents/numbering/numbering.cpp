@@ -4,9 +4,11 @@
 #include "platform/db/engine_sql.h"
 #include "platform/db/names.h"
 #include "platform/db/retry.h"
+#include "platform/db/statement_cache.h"
 #include "platform/db/transaction.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace qorv {
 
@@ -145,6 +147,109 @@ QString NextBillNumber(Connection& conn, const std::optional<BillNumberRule>& ru
                        const QString& warehouse)
 {
     return nextBillNumber(conn, rule, true, year, period, warehouse);
+}
+
+namespace {
+
+// The serials nextValue() would take of the counters of `scopes` one after the other, with one
+// statement for those whose rows exist: every scope has the same key columns and its own bill
+// code (letter case and blanks aside, so that no row is two scopes'), else each draws on its own.
+// A scope without its row is drawn by nextValue(), which makes the row.
+QVector<qint64> nextSerials(Connection& conn, const QVector<CounterScope>& scopes)
+{
+    QVector<qint64> serials(scopes.size(), 0);
+    const auto codeOf = [](const QVariant& v) { return v.toString().trimmed().toLower(); };
+    QStringList codes;
+    bool together = scopes.size() > 1;
+    for (const CounterScope& s : scopes) {
+        together = together && s.keys == scopes.first().keys && !codes.contains(codeOf(s.values.first()));
+        codes << codeOf(s.values.first());
+    }
+    if (!together) {
+        for (int i = 0; i < scopes.size(); ++i)
+            serials[i] = conn.nextValue(counterTable, scopes.at(i).keys, scopes.at(i).values, counterColumn, 1, 1);
+        return serials;
+    }
+    // The condition of each scope's rows (a warehouse or a year the rule numbers by), as
+    // nextValue() writes it for one; the statement's text made once a connection for each shape.
+    QStringList conditions;
+    QVariantList params {1};
+    for (const CounterScope& s : scopes) {
+        QStringList terms;
+        for (int k = 0; k < s.keys.size(); ++k) {
+            terms << (s.values.at(k).isNull() ? s.keys.at(k) + QStringLiteral(" IS NULL")
+                                              : s.keys.at(k) + QStringLiteral(" = ?"));
+            if (!s.values.at(k).isNull())
+                params << s.values.at(k);
+        }
+        conditions << u'(' + terms.join(QStringLiteral(" AND ")) + u')';
+    }
+    static const StatementCache<QString, QString, 8> texts;
+    const QString where = conditions.join(QStringLiteral(" OR "));
+    const QString& advance = texts.of(conn, where, [&] {
+        return QStringLiteral("UPDATE Gy_Maxnum SET NowNumber = COALESCE(NowNumber, 0) + ? WHERE %1 "
+                              "RETURNING NowNumber, BillCode")
+            .arg(where);
+    });
+    // When several rows match a scope (rows left from an earlier rule), all advance and the
+    // highest is taken, as nextValue() does.
+    QVector<std::optional<qint64>> highest(scopes.size());
+    for (const Row& r : conn.query(advance, params)) {
+        const qsizetype i = codes.indexOf(codeOf(r.value(1)));
+        if (i >= 0)
+            highest[i] = std::max(highest.at(i).value_or(std::numeric_limits<qint64>::min()), r.toInt64(0));
+    }
+    for (int i = 0; i < scopes.size(); ++i)
+        serials[i] = highest.at(i)
+            ? *highest.at(i) - 1
+            : conn.nextValue(counterTable, scopes.at(i).keys, scopes.at(i).values, counterColumn, 1, 1);
+    return serials;
+}
+
+}   // namespace
+
+QStringList NextBillNumbers(Connection& conn, const QVector<BillNumberDraw>& draws)
+{
+    QVector<CounterScope> scopes;
+    QVector<int> counted;   // the draw of each scope
+    for (int i = 0; i < draws.size(); ++i) {
+        const BillNumberDraw& d = draws.at(i);
+        if (!d.rule || !d.rule->isUsable())
+            continue;
+        scopes << counterScope(*d.rule, d.year, d.period, d.warehouse);
+        counted << i;
+    }
+    QStringList numbers;
+    if (counted.size() < 2) {
+        for (const BillNumberDraw& d : draws)
+            numbers << NextBillNumber(conn, d.rule, d.year, d.period, d.warehouse);
+        return numbers;
+    }
+    std::optional<Transaction> own;
+    if (!conn.inTransaction())
+        own.emplace(conn);
+    const QVector<qint64> serials = nextSerials(conn, scopes);
+    for (int i = 0, c = 0; i < draws.size(); ++i) {
+        const BillNumberDraw& d = draws.at(i);
+        if (c == counted.size() || counted.at(c) != i) {
+            numbers << QString();
+            continue;
+        }
+        try {
+            numbers << composeBillNumber(*d.rule, serials.at(c), d.year, d.period, d.warehouse);
+        } catch (const DbError&) {
+            // As the draws one after the other leave them: this one's serial given back and no
+            // later one taken (the rows are this transaction's). One of this call's own rolls back.
+            if (!own)
+                for (int k = c; k < scopes.size(); ++k)
+                    conn.nextValue(counterTable, scopes.at(k).keys, scopes.at(k).values, counterColumn, -1, 1);
+            throw;
+        }
+        ++c;
+    }
+    if (own)
+        own->commit();
+    return numbers;
 }
 
 BillNumberBlock::BillNumberBlock(const QString& billCode, int year, int period, const QString& warehouse, qint64 size)

@@ -71,6 +71,22 @@ QString NextBillNumber(Connection& conn, const QString& billCode, bool advance, 
 QString NextBillNumber(Connection& conn, const std::optional<BillNumberRule>& rule, int year, int period,
                        const QString& warehouse);
 
+// One number of NextBillNumbers: the rule read before (none: no rule) and the counter's scope.
+struct BillNumberDraw
+{
+    std::optional<BillNumberRule> rule;
+    int year = 0;
+    int period = 0;
+    QString warehouse;
+};
+
+// The numbers NextBillNumber(conn, rule, year, period, warehouse) takes for each of `draws`, one
+// after the other (an empty text for one without a usable rule), their counters advanced in one
+// statement where Connection::nextValues can: a document that numbers two others (a transfer's
+// receipt and issue) takes both numbers at once. A number that does not fit its length throws
+// DbError, and the counters of it and the draws after it are left as they were.
+QStringList NextBillNumbers(Connection& conn, const QVector<BillNumberDraw>& draws);
+
 // The numbers of one counter for a long transaction that stores many documents of one bill code
 // and scope (year, period, warehouse), drawn without an update of the counter row per number: the
 // first next() takes `size` serials in one statement, as that many NextBillNumber draws would

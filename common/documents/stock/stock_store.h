@@ -574,8 +574,26 @@ void writeGeneratedStockDocument(Connection& conn, const StockPolicy& kind, Stoc
                                  int year, int period, const StockNumbering& numbering,
                                  const GeneratedLineValues& values, const std::function<void(int lines)>& written = {});
 
+struct ViewLineColumns;
+
+// The stored rows a generated document's lines are copied from on the server (one INSERT ...
+// SELECT), so that their values travel neither to the client nor back: the rows of `table` whose
+// `keyColumn` is `key`, line n the n-th in the order of `orderColumn`. `columns` names the row's
+// column of each value the lines write (material, area, batch, grade, quantity, price, amount,
+// plan price and amount, expiry, auxiliary unit, rates and quantity). The document's lines are
+// those rows as the caller read them, the material spelt as the master holds it, and are checked
+// as the store's save checks them: a line has its auxiliary cells while the warehouse options keep
+// auxiliary units and its row names a unit. The copy writes what the lines' values would write.
+struct GeneratedLinesSource
+{
+    QString table, keyColumn, orderColumn;
+    qint64 key = 0;
+    const ViewLineColumns* columns = nullptr;
+};
+
 // One of several new documents that another document's function writes together; one whose
 // doc.header.id is set keeps that id (a rewritten document whose rows were deleted first).
+// `linesFrom`: its lines copied from those stored rows (none: written from doc->lines).
 struct GeneratedStockDocument
 {
     const StockPolicy* kind = nullptr;
@@ -584,6 +602,7 @@ struct GeneratedStockDocument
     int period = 0;
     StockNumbering numbering;
     GeneratedLineValues values;
+    std::optional<GeneratedLinesSource> linesFrom;
 };
 
 // Several documents written as writeGeneratedStockDocument writes each (a transfer's receipt and

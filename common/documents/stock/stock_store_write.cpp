@@ -406,13 +406,52 @@ bool sameLineColumns(const StockPolicy& a, const StockPolicy& b)
 // Those columns have no default in the template, so the row is the one its own INSERT writes.
 // The values are put together before the documents' ids are drawn (the counters are held the
 // shorter), and take them in write().
+// The columns of the documents' kinds together, and where each kind's are among them.
+struct LinesShape
+{
+    QString columns;
+    int width = 0;
+    QVector<QVector<int>> places;   // per document, where each of its columns is in `columns`
+};
+
+LinesShape linesShapeFrom(const QStringList& kinds)
+{
+    LinesShape s;
+    QStringList columns;
+    for (const QString& kind : kinds) {
+        QVector<int> at;
+        for (const QString& c : kind.split(QStringLiteral(", "))) {
+            qsizetype i = columns.indexOf(c);
+            if (i < 0) {
+                i = columns.size();
+                columns << c;
+            }
+            at << int(i);
+        }
+        s.places << at;
+    }
+    s.columns = columns.join(QStringLiteral(", "));
+    s.width = int(columns.size());
+    return s;
+}
+
+// Found once a connection for each sequence of kinds' columns (a transfer's receipt and issue).
+const LinesShape& linesShapeOf(const Connection& conn, const QVector<GeneratedStockDocument>& docs)
+{
+    QStringList kinds;
+    for (const GeneratedStockDocument& d : docs)
+        kinds << lineInserts(conn, *d.kind).columns;
+    static const StatementCache<QStringList, LinesShape, 16> found;
+    return found.of(conn, kinds, [&] { return linesShapeFrom(kinds); });
+}
+
 class LinesTogether
 {
 public:
     LinesTogether(const Connection& conn, const QVector<GeneratedStockDocument>& docs, const StockContext& ctx)
         : docs_(docs)
     {
-        const Shape& shape = shapeOf(conn, docs);
+        const LinesShape& shape = linesShapeOf(conn, docs);
         const QVector<QVector<int>>& places = shape.places;
         shape_ = shape.columns;
         width_ = shape.width;
@@ -451,42 +490,6 @@ public:
     }
 
 private:
-    // The columns of the documents' kinds together, and where each kind's are among them.
-    struct Shape
-    {
-        QString columns;
-        int width = 0;
-        QVector<QVector<int>> places;   // per document, where each of its columns is in `columns`
-    };
-    // Found once a connection for each sequence of kinds' columns (a transfer's receipt and issue).
-    static const Shape& shapeOf(const Connection& conn, const QVector<GeneratedStockDocument>& docs)
-    {
-        QStringList kinds;
-        for (const GeneratedStockDocument& d : docs)
-            kinds << lineInserts(conn, *d.kind).columns;
-        static const StatementCache<QStringList, Shape, 16> found;
-        return found.of(conn, kinds, [&] { return shapeFrom(kinds); });
-    }
-    static Shape shapeFrom(const QStringList& kinds)
-    {
-        Shape s;
-        QStringList columns;
-        for (const QString& kind : kinds) {
-            QVector<int> at;
-            for (const QString& c : kind.split(QStringLiteral(", "))) {
-                qsizetype i = columns.indexOf(c);
-                if (i < 0) {
-                    i = columns.size();
-                    columns << c;
-                }
-                at << int(i);
-            }
-            s.places << at;
-        }
-        s.columns = columns.join(QStringLiteral(", "));
-        s.width = int(columns.size());
-        return s;
-    }
     struct Statement
     {
         QVariantList values;
@@ -497,6 +500,186 @@ private:
     QString shape_;
     int width_ = 0;
     QVector<Statement> statements_;
+};
+
+// The lines of documents whose rows are copied from stored rows (GeneratedLinesSource): one
+// SELECT a document, each value as appendLineValues() writes it of the line read from its row
+// (a text trimmed, a figure 0 where the row holds none), the whole in one INSERT ... SELECT of
+// the documents' kinds' columns together. A column no document writes a value in is left out:
+// it has no default in the template, and the row is the same.
+class CopiedLines
+{
+public:
+    CopiedLines(const Connection& conn, const QVector<GeneratedStockDocument>& docs, const StockContext& ctx)
+    {
+        const LinesShape& shape = linesShapeOf(conn, docs);
+        Key key {shape.columns, {}};
+        for (const GeneratedStockDocument& d : docs)
+            key.documents << documentKey(d, ctx);
+        text_ = &texts().of(conn, key, [&] { return makeText(shape, docs, ctx); });
+    }
+
+    void write(Connection& conn, const QVector<GeneratedStockDocument>& docs)
+    {
+        QVariantList v;
+        for (const GeneratedStockDocument& d : docs)
+            v << d.doc->header.id << d.linesFrom->key;
+        conn.exec(*text_, v);
+    }
+
+    // Whether `docs` can be copied so: each with stored rows, none red (a red document negates
+    // its figures).
+    static bool applies(const QVector<GeneratedStockDocument>& docs)
+    {
+        return std::all_of(docs.begin(), docs.end(), [](const GeneratedStockDocument& d) {
+            return d.linesFrom && d.linesFrom->columns && !d.doc->header.red;
+        });
+    }
+
+private:
+    struct Key
+    {
+        QString shape;
+        QStringList documents;
+        bool operator==(const Key&) const = default;
+    };
+    static const StatementCache<Key, QString, 8>& texts()
+    {
+        static const StatementCache<Key, QString, 8> kept;
+        return kept;
+    }
+
+    // How a document's auxiliary cells are written: as its rows hold them (a kind that checks no
+    // auxiliary cells), never (the options keep no auxiliary units), or while its row names a unit.
+    enum class Auxiliary { AsHeld, None, WhileNamed };
+    static Auxiliary auxiliaryOf(const StockPolicy& kind, const StockContext& ctx)
+    {
+        if (!kind.takes.positionChecks || kind.auxiliaryCells == AuxiliaryCells::Unchecked)
+            return Auxiliary::AsHeld;
+        return ctx.options.AssiUnit == 1 ? Auxiliary::WhileNamed : Auxiliary::None;
+    }
+
+    // What a document's SELECT follows from, as one text.
+    static QString documentKey(const GeneratedStockDocument& d, const StockContext& ctx)
+    {
+        const GeneratedLinesSource& f = *d.linesFrom;
+        const ViewLineColumns& c = *f.columns;
+        QString k = f.table + u'|' + f.keyColumn + u'|' + f.orderColumn;
+        for (const char* column : {c.material, c.area, c.batch, c.grade, c.quantity, c.price, c.amount, c.planPrice,
+                                   c.planAmount, c.expiry, c.assiUnit, c.rate1, c.rate2, c.assiQuantity})
+            k += u'|' + QLatin1String(column ? column : "");
+        const GeneratedLineValues& g = d.values;
+        for (const int flag :
+             {int(g.area), int(g.batch), int(g.grade), int(g.assiUnit), int(g.plan), int(g.auxiliary),
+              int(g.plan == ZeroFigure::Number || ctx.planColumnsShown), int(auxiliaryOf(*d.kind, ctx))})
+            k += u'|' + QString::number(flag);
+        return k;
+    }
+
+    // A row's text column as a code is written: trimmed, an empty one NULL or the empty text.
+    static QString code(const char* column, EmptyCode empty)
+    {
+        const QString held = column ? QStringLiteral("TRIM(s.%1)").arg(QLatin1String(column)) : QStringLiteral("NULL");
+        return empty == EmptyCode::Null ? QStringLiteral("NULLIF(%1, '')").arg(held)
+                                        : QStringLiteral("COALESCE(%1, '')").arg(held);
+    }
+    static QString emptyCode(EmptyCode empty)
+    {
+        return empty == EmptyCode::Null ? QStringLiteral("NULL") : QStringLiteral("''");
+    }
+    // A row's number column as a figure is written: 0 where it holds none, a 0 NULL or 0.
+    static QString number(const char* column)
+    {
+        return column ? QStringLiteral("COALESCE(s.%1, 0)").arg(QLatin1String(column)) : QStringLiteral("0");
+    }
+    static QString figure(const char* column, ZeroFigure zero)
+    {
+        return zero == ZeroFigure::Null ? QStringLiteral("NULLIF(%1, 0)").arg(number(column)) : number(column);
+    }
+    static QString zeroFigure(ZeroFigure zero)
+    {
+        return zero == ZeroFigure::Null ? QStringLiteral("NULL") : QStringLiteral("0");
+    }
+
+    // The values of a document's lines in its kind's columns (LineInserts), "NULL" for none.
+    static QStringList valuesOf(const GeneratedStockDocument& d, const StockContext& ctx)
+    {
+        const StockPolicy& kind = *d.kind;
+        const GeneratedLinesSource& f = *d.linesFrom;
+        const ViewLineColumns& c = *f.columns;
+        const GeneratedLineValues& g = d.values;
+        const bool plan = g.plan == ZeroFigure::Number || ctx.planColumnsShown;
+        const QString material = c.material ? QStringLiteral("s.") + QLatin1String(c.material) : QStringLiteral("NULL");
+        QStringList v {QStringLiteral("ROW_NUMBER() OVER (ORDER BY s.%1)").arg(f.orderColumn),
+                       QStringLiteral("CAST(? AS BIGINT)"),
+                       QStringLiteral("COALESCE(TRIM(COALESCE((SELECT TRIM(m.MNumber) FROM Gy_Material m WHERE "
+                                      "m.MNumber = %1), %1)), '')")
+                           .arg(material),
+                       code(c.area, g.area),
+                       code(c.batch, g.batch),
+                       number(c.price),
+                       number(c.amount),
+                       plan ? figure(c.planAmount, g.plan) : QStringLiteral("NULL"),
+                       number(c.quantity),
+                       c.expiry ? QStringLiteral("s.") + QLatin1String(c.expiry) : QStringLiteral("NULL"),
+                       plan ? figure(c.planPrice, g.plan) : QStringLiteral("NULL"),
+                       code(c.grade, g.grade)};
+        for (qsizetype k = 0; k < kind.lineColumns.size(); ++k)
+            v << QStringLiteral("NULL");
+        if (!kind.dueColumn.isEmpty())
+            v << QStringLiteral("NULL");
+        if (kind.outGas == OutGasColumn::Stored)
+            v << QStringLiteral("NULL");
+        if (!auxiliaryCellsStored(kind))
+            return v;
+        const QStringList held {code(c.assiUnit, g.assiUnit), figure(c.rate1, g.auxiliary),
+                                figure(c.rate2, g.auxiliary), figure(c.assiQuantity, g.auxiliary)};
+        const QStringList none {emptyCode(g.assiUnit), zeroFigure(g.auxiliary), zeroFigure(g.auxiliary),
+                                zeroFigure(g.auxiliary)};
+        switch (auxiliaryOf(kind, ctx)) {
+        case Auxiliary::AsHeld: v << held; break;
+        case Auxiliary::None: v << none; break;
+        case Auxiliary::WhileNamed:
+            for (int i = 0; i < held.size(); ++i)
+                v << QStringLiteral("CASE WHEN %1 IS NULL THEN %2 ELSE %3 END")
+                         .arg(code(c.assiUnit, EmptyCode::Null), none.at(i), held.at(i));
+            break;
+        }
+        return v;
+    }
+
+    static QString makeText(const LinesShape& shape, const QVector<GeneratedStockDocument>& docs,
+                            const StockContext& ctx)
+    {
+        const QStringList all = shape.columns.split(QStringLiteral(", "));
+        QVector<QStringList> rows(docs.size(), QStringList(shape.width, QStringLiteral("NULL")));
+        for (int k = 0; k < docs.size(); ++k) {
+            const QStringList own = valuesOf(docs.at(k), ctx);
+            for (int c = 0; c < own.size(); ++c)
+                rows[k][shape.places.at(k).at(c)] = own.at(c);
+        }
+        QStringList columns;
+        QVector<int> written;
+        for (int c = 0; c < shape.width; ++c)
+            if (std::any_of(rows.begin(), rows.end(),
+                            [&](const QStringList& r) { return r.at(c) != QLatin1String("NULL"); })) {
+                columns << all.at(c);
+                written << c;
+            }
+        QStringList selects;
+        for (int k = 0; k < docs.size(); ++k) {
+            QStringList values;
+            for (const int c : written)
+                values << rows.at(k).at(c);
+            const GeneratedLinesSource& f = *docs.at(k).linesFrom;
+            selects << QStringLiteral("SELECT %1 FROM %2 s WHERE s.%3 = ?")
+                           .arg(values.join(QStringLiteral(", ")), f.table, f.keyColumn);
+        }
+        return QStringLiteral("INSERT INTO Gy_InOutSub (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") ")
+            + selects.join(QStringLiteral(" UNION ALL "));
+    }
+
+    const QString* text_ = nullptr;
 };
 
 }   // namespace
@@ -512,8 +695,12 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
     const bool together = n > 1 && std::all_of(docs.begin(), docs.end(), [&](const GeneratedStockDocument& d) {
                               return sameLineColumns(*d.kind, *docs.first().kind);
                           });
+    const bool copied = together && CopiedLines::applies(docs);
     std::optional<LinesTogether> lines;
-    if (together)
+    std::optional<CopiedLines> copies;
+    if (copied)
+        copies.emplace(conn, docs, ctx);
+    else if (together)
         lines.emplace(conn, docs, ctx);
     QVector<QVariantList> heads;   // each header's values, its id and number set once drawn
     for (const GeneratedStockDocument& d : docs) {
@@ -545,13 +732,13 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
             unread << rule;
     if (!unread.isEmpty())
         found.insert(readBillNumberRules(conn, unread));
-    QStringList numbers;
+    QVector<BillNumberDraw> draws;
     for (int i = 0; i < n; ++i) {
         const StockNumbering& s = docs.at(i).numbering;
         const auto rule = found.constFind(rules.at(i).trimmed().toLower());
-        numbers << NextBillNumber(conn, rule == found.cend() ? std::nullopt : std::optional(*rule), s.year, s.period,
-                                  s.warehouse);
+        draws.push_back({rule == found.cend() ? std::nullopt : std::optional(*rule), s.year, s.period, s.warehouse});
     }
+    const QStringList numbers = NextBillNumbers(conn, draws);
 
     const auto headerRow = [&](int i, const QVariant& number) {
         QVariantList& v = heads[i];
@@ -595,6 +782,10 @@ void writeGeneratedStockDocuments(Connection& conn, const QVector<GeneratedStock
                                               [&](const QVariant& number) { return headerRow(i, number); });
     }
 
+    if (copied) {
+        copies->write(conn, docs);
+        return;
+    }
     if (together) {
         lines->write(conn);
         return;

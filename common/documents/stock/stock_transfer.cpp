@@ -301,6 +301,7 @@ struct NewGenerated
     const StockPolicy* kind;
     StockDocument* doc;
     const DocumentDateRead* read;   // what the checks read of its date and warehouse; none: they read it
+    std::optional<GeneratedLinesSource> linesFrom;   // its lines copied from the transfer's rows
 };
 
 void writeNewGenerated(Connection& c, const QVector<NewGenerated>& docs, const StockContext& sc,
@@ -308,7 +309,7 @@ void writeNewGenerated(Connection& c, const QVector<NewGenerated>& docs, const S
 {
     try {
         QVector<GeneratedStockDocument> written;
-        for (const auto& [kind, doc, read] : docs) {
+        for (const auto& [kind, doc, read, linesFrom] : docs) {
             int year = 0, period = 0;
             if (const StockOutcome r = checkStockDocument(c, *kind, *doc, sc, year, period, read); !r.ok())
                 throw Refusal {fromStore(r, failedText)};
@@ -317,7 +318,8 @@ void writeNewGenerated(Connection& c, const QVector<NewGenerated>& docs, const S
                                year,
                                period,
                                {kind->billCode, sc.accYear, sc.accPeriod, doc->header.warehouse.trimmed(), {}},
-                               transferLineValues()});
+                               transferLineValues(),
+                               linesFrom});
         }
         if (checked)
             checked();
@@ -330,12 +332,29 @@ void writeNewGenerated(Connection& c, const QVector<NewGenerated>& docs, const S
     }
 }
 
+ViewLineColumns transferLineColumns();
+
+// Where the server copies the lines of the generated document of one side of transfer `id` from:
+// the transfer's lines, on the side's goods area.
+GeneratedLinesSource storedLinesOf(qint64 id, bool outgoing)
+{
+    static const ViewLineColumns out = transferLineColumns();
+    static const ViewLineColumns in = [] {
+        ViewLineColumns c = transferLineColumns();
+        c.area = c.areaIn;
+        return c;
+    }();
+    return {QStringLiteral("KF_MoveSub"), QStringLiteral("MoveMainID"), QStringLiteral("MoveSubID"), id,
+            outgoing ? &out : &in};
+}
+
 // Writes the generated receipt and issue of transfer `id` from `t` and links them: new ones
 // while `receiptId` and `issueId` are 0, else those two written again under their ids and new
 // numbers (their rows deleted once both are checked, so that a number is passed over as a new
 // document's is). `reads`: what the new ones' checks read of their date and warehouses, the
-// receipt's and the issue's, read before (none: the checks read it). `spelt`: `t`'s material
-// codes are the master's spelling already. Throws the refusal.
+// receipt's and the issue's, read before (none: the checks read it). `spelt`: `t`'s lines are
+// the transfer's stored lines as postingLines() reads them, their material codes the master's
+// spelling already: the server copies them from those rows. Throws the refusal.
 void writeGenerated(Connection& c, qint64 id, const Transfer& t, const TransferContext& ctx, WrittenBy by,
                     qint64 receiptId, qint64 issueId, const QString& failedText,
                     const std::pair<const DocumentDateRead*, const DocumentDateRead*>& reads = {}, bool spelt = false)
@@ -366,9 +385,15 @@ void writeGenerated(Connection& c, qint64 id, const Transfer& t, const TransferC
                 if (const StockOutcome r = deleteStockDocument(c, *kind, doc); !r.ok())
                     throw Refusal {fromStore(r, failedText)};
     };
-    writeNewGenerated(
-        c, {{&transferReceiptPolicy(), &receipt, reads.first}, {&transferIssuePolicy(), &issue, reads.second}}, sc,
-        failedText, removeStored);
+    std::optional<GeneratedLinesSource> receiptLines, issueLines;
+    if (spelt) {
+        receiptLines = storedLinesOf(id, false);
+        issueLines = storedLinesOf(id, true);
+    }
+    writeNewGenerated(c,
+                      {{&transferReceiptPolicy(), &receipt, reads.first, receiptLines},
+                       {&transferIssuePolicy(), &issue, reads.second, issueLines}},
+                      sc, failedText, removeStored);
     c.exec(QStringLiteral("UPDATE KF_MoveMain SET InMainId = ?, OutMainId = ? WHERE MoveMainID = ?"),
            {receipt.header.id, issue.header.id, id});
 }
@@ -460,15 +485,20 @@ std::optional<ValueRefusal> writtenValueRefusal(const Transfer& t)
     });
 }
 
-// The template's columns of what a save or an audit writes (the transfer's tables, and the
-// generated documents' of the stock document store), found before its transaction begins: the
-// checks of written values inside it then find them at once, with no rows locked meanwhile.
-// (The template's tables are made module by module as a look-up first needs them, once a
-// process: a look-up of the table makes them up to its own.)
-void findTransferColumns()
+// The template's columns of what a save writes (the transfer's tables, and the generated
+// documents' of the stock document store) or an audit writes (the generated documents' alone:
+// it checks no value of the transfer's own), found before its transaction begins: the checks of
+// written values inside it then find them at once, with no rows locked meanwhile. (The
+// template's tables are made module by module as a look-up first needs them, once a process: a
+// look-up of a table makes them up to its own, and the transfer's module comes long after the
+// stock documents'.)
+void findTransferColumns(WrittenBy by)
 {
-    for (const char* table : {"KF_MoveMain", "KF_MoveSub", "Gy_InOutMain", "Gy_InOutSub"})
+    for (const char* table : {"Gy_InOutMain", "Gy_InOutSub"})
         account::templateColumn(QLatin1String(table), QString());
+    if (by == WrittenBy::Save)
+        for (const char* table : {"KF_MoveMain", "KF_MoveSub"})
+            account::templateColumn(QLatin1String(table), QString());
 }
 
 }   // namespace
@@ -504,7 +534,7 @@ StockOutcome checkTransfer(Connection& conn, Transfer& t, const TransferContext&
 
 StockOutcome saveTransfer(Connection& conn, Transfer& t, const TransferContext& ctx)
 {
-    findTransferColumns();
+    findTransferColumns(WrittenBy::Save);
     const Transfer before = t;
     qint64 receiptId = 0, issueId = 0;   // a stored transfer's generated documents
     OwnDocument doc;
@@ -681,7 +711,7 @@ StockOutcome deleteTransfer(Connection& conn, qint64 id)
 
 StockOutcome auditTransfer(Connection& conn, qint64 id, const TransferContext& ctx)
 {
-    findTransferColumns();
+    findTransferColumns(WrittenBy::Audit);
     StateTransition audit = StateTransition::setting(QStringLiteral("Checker"), ctx.operatorName, alreadyAuditedText);
     // The header comes with the change: the generated documents are written from it.
     audit.returning = headerColumns();

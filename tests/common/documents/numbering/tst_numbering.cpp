@@ -337,6 +337,71 @@ private slots:
         }
     }
 
+    // Several numbers taken at once are those NextBillNumber takes one after the other, and leave
+    // the counters as those draws do: counters with rows advanced in one statement, one without
+    // its row made, one code twice, rules of other scopes, a code without a rule, and a number
+    // too long for its rule (refused, its counter and the later ones as they were).
+    void billNumbersAsSuccessiveDraws_data()
+    {
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("two counters") << QStringList {"T7", "T8"} << false;
+        QTest::newRow("one without its row") << QStringList {"T7", "T5"} << false;
+        QTest::newRow("one code twice") << QStringList {"T7", "T7"} << false;
+        QTest::newRow("by warehouse beside by code") << QStringList {"T7", "T4"} << false;
+        QTest::newRow("no rule between") << QStringList {"T7", "NOSUCH", "T8"} << false;
+        QTest::newRow("too long first") << QStringList {"T3", "T8"} << true;
+        QTest::newRow("too long last") << QStringList {"T7", "T8", "T3"} << true;
+    }
+    void billNumbersAsSuccessiveDraws()
+    {
+        QFETCH(QStringList, codes);
+        QFETCH(bool, refused);
+        putRule(*conn_, "T7", 0, "A", 0, 6);
+        putRule(*conn_, "T8", 0, "C", 0, 6);
+        putRule(*conn_, "T5", 0, "E", 0, 6);
+        putRule(*conn_, "T4", 1, "W", 0, 8);
+        putRule(*conn_, "T3", 0, "F", 0, 2);
+        for (const auto& [code, now] : {std::pair {"T7", 5}, std::pair {"T8", 9}, std::pair {"T3", 100}})
+            conn_->exec("INSERT INTO Gy_Maxnum (BillCode, NowNumber) VALUES (?, ?)", {code, now});
+        conn_->exec("INSERT INTO Gy_Maxnum (BillCode, WhCode, NowNumber) VALUES ('T4', 'W1', 3)");
+        const auto counters = [&] {
+            QStringList c;
+            for (const Row& row : conn_->query("SELECT BillCode, WhCode, NowNumber FROM Gy_Maxnum WHERE BillCode IN "
+                                               "('T3', 'T4', 'T5', 'T7', 'T8') ORDER BY BillCode"))
+                c << row.string(0).trimmed() + u'/' + row.string(1).trimmed() + u'=' + QString::number(row.toInt64(2));
+            return c;
+        };
+        QVector<BillNumberDraw> draws;
+        for (const QString& code : codes)
+            draws.push_back({readBillNumberRule(*conn_, code), 2026, 3, QStringLiteral("W1")});
+        QStringList successive, after;
+        bool successiveRefused = false;
+        {
+            Transaction tx(*conn_);
+            try {
+                for (const BillNumberDraw& d : draws)
+                    successive << NextBillNumber(*conn_, d.rule, d.year, d.period, d.warehouse);
+            } catch (const DbError&) {
+                successiveRefused = true;
+            }
+            after = counters();
+        }
+        QCOMPARE(successiveRefused, refused);
+        Transaction tx(*conn_);
+        QStringList together;
+        bool togetherRefused = false;
+        try {
+            together = NextBillNumbers(*conn_, draws);
+        } catch (const DbError&) {
+            togetherRefused = true;
+        }
+        QCOMPARE(togetherRefused, refused);
+        if (!refused)
+            QCOMPARE(together, successive);
+        QCOMPARE(counters(), after);
+    }
+
     void expandBillNumber_data()
     {
         QTest::addColumn<int>("mode");

@@ -448,6 +448,81 @@ private slots:
         QCOMPARE(value(held, {stored, "W2", g, p}).toDouble(), 4.0);
     }
 
+    // The audit (KF_Check on) writes its generated lines as the save (KF_Check off) writes them
+    // from the typed lines: each side's goods area, the plan figures, the expiry and the
+    // auxiliary cells while the options keep auxiliary units, and NULL or the empty text for what
+    // a line leaves empty.
+    void generatedLinesAlikeSavedAndAudited_data()
+    {
+        QTest::addColumn<int>("units");
+        QTest::newRow("auxiliary units kept") << 1;
+        QTest::newRow("no auxiliary units") << 0;
+    }
+    void generatedLinesAlikeSavedAndAudited()
+    {
+        QFETCH(int, units);
+        StockLine full = line("M1", 4);
+        full.area = QStringLiteral("A1");
+        full.areaIn = QStringLiteral("A2");
+        full.hasAssiUnit = true;
+        full.assiUnit = QStringLiteral("U1");
+        full.rate1 = 2;
+        full.rate2 = 1;
+        full.assiQuantity = 8;
+        full.planPrice = 3;
+        full.planAmount = 12;
+        full.expiry = QDate(2027, 6, 30);
+        const QVector<StockLine> lines {full, line("M2", 1)};
+        // The lines of the generated receipt, then the issue, each value as a text.
+        const auto generatedLines = [&](int check, StockOutcome& r) {
+            TransferContext ctx = context(check, 0, 1);
+            ctx.options.AssiUnit = units;
+            Transfer t = transfer(lines);
+            r = saveTransfer(*conn_, t, ctx);
+            if (r.ok() && check == 1)
+                r = auditTransfer(*conn_, t.header.id, ctx);
+            const auto [receipt, issue] = generatedOf(*conn_, t.header.id);
+            QVector<QStringList> rows;
+            for (const qint64 doc : {receipt, issue})
+                for (const Row& row :
+                     conn_->query("SELECT InOutSubID, MNumber, MArea, BatchNum, Price, EMoney, IssueMoney, PlanMoney, "
+                                  "FactReceiptQuan, FactIssueQuan, InvalidDate, PlanPrice, GradeCode, AssiUnitCode, "
+                                  "ConverRate1, ConverRate2, AssiReceiptQuan, AssiIssueQuan FROM Gy_InOutSub "
+                                  "WHERE InOutMainID = ? ORDER BY InOutSubID",
+                                  {doc})) {
+                    QStringList values;
+                    for (int c = 0; c < row.columnCount(); ++c) {
+                        const bool text = c == 1 || c == 2 || c == 3 || c == 12 || c == 13;
+                        values << (row.isNull(c) ? QStringLiteral("NULL")
+                                       : c == 10 ? row.date(c).toString(Qt::ISODate)
+                                       : text    ? u'"' + row.string(c) + u'"'
+                                                 : QString::number(row.toDouble(c)));
+                    }
+                    rows << values;
+                }
+            return rows;
+        };
+        StockOutcome r;
+        const QVector<QStringList> saved = generatedLines(0, r);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        const QVector<QStringList> audited = generatedLines(1, r);
+        QVERIFY2(r.ok(), qPrintable(r.message));
+        QCOMPARE(audited, saved);
+        QCOMPARE(saved.size(), 4);
+        // The receipt's first line on the incoming area, the issue's on the outgoing one; the
+        // second line's empty area NULL, its batch the empty text.
+        QCOMPARE(saved.at(0).at(2), QStringLiteral("\"A2\""));
+        QCOMPARE(saved.at(2).at(2), QStringLiteral("\"A1\""));
+        QCOMPARE(saved.at(1).at(2), QStringLiteral("NULL"));
+        QCOMPARE(saved.at(1).at(3), QStringLiteral("\"\""));
+        QCOMPARE(saved.at(0).at(10), QStringLiteral("2027-06-30"));
+        QCOMPARE(saved.at(0).at(11), QStringLiteral("3"));
+        QCOMPARE(saved.at(0).at(13), units ? QStringLiteral("\"U1\"") : QStringLiteral("NULL"));
+        QCOMPARE(saved.at(0).at(16), units ? QStringLiteral("8") : QStringLiteral("NULL"));
+        QCOMPARE(saved.at(2).at(17), units ? QStringLiteral("8") : QStringLiteral("NULL"));
+        QCOMPARE(saved.at(3).at(13), QStringLiteral("NULL"));
+    }
+
     // A changed transfer's generated document whose next number another document of its kind
     // holds passes over it as a new one does, keeping its id.
     void rewrittenNumberTakenPassedOver()
