@@ -15,12 +15,10 @@
 #include "sysadmin/accounts/keepdesk.h"
 #include "sysadmin/app/admin_login.h"
 #include "tests/support/installation.h"
+#include "tests/support/sample_restore_run.h"
 #include "tests/support/test_files.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <optional>
@@ -28,58 +26,6 @@
 using namespace qorv;
 
 namespace {
-
-// What one run of the command gave.
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-// Every per-user lock of the programs in a folder of the test's own (XDG_RUNTIME_DIR), so that a
-// Keepdesk the developer has open meets no run, and no secret store: the bus address leads
-// nowhere, so the server password is never written into the desktop's store.
-class RunFolder
-{
-public:
-    RunFolder()
-    {
-        QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", dir_.path().toUtf8());
-        qputenv("DBUS_SESSION_BUS_ADDRESS", QByteArrayLiteral("unix:path=/nonexistent/qorv-test-bus"));
-    }
-
-private:
-    QTemporaryDir dir_;
-};
-
-// The command run to its end, `input` on its standard input (no terminal: the server password
-// is its first line).
-Run restoreSample(const QString& program, const QByteArray& input)
-{
-    QProcess p;
-    p.start(program, {QStringLiteral("--restore-sample")});
-    Run run;
-    if (!p.waitForStarted())
-        return run;
-    p.write(input);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(300000)) {
-        p.kill();
-        p.waitForFinished();
-        return run;
-    }
-    run.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = QString::fromUtf8(p.readAllStandardOutput());
-    run.err = QString::fromUtf8(p.readAllStandardError());
-    return run;
-}
-
-QString report(const Run& run)
-{
-    return QStringLiteral("status %1\nstdout:\n%2\nstderr:\n%3").arg(run.status).arg(run.out, run.err);
-}
 
 QByteArray fileText(const QString& path)
 {
@@ -112,7 +58,7 @@ class TstKeepdeskSampleRestore : public QObject
 {
     Q_OBJECT
 
-    RunFolder runFolder;
+    test::SampleRestoreRun command;
 
     // The input a run gets: on PostgreSQL the server password it asks for.
     static QByteArray passwordLine(const test::Installation& inst, const QString& password)
@@ -137,13 +83,13 @@ private slots:
             QVERIFY(InstallSettings::writeSuitePassword(inst.settingsFile(), InstallSettings::defaultSuitePassword()));
         QVERIFY(!inst.admin().databaseExists(systemDatabaseName()));
 
-        const Run first = restoreSample(program, passwordLine(inst, inst.adminPassword()));
-        QVERIFY2(first.status == 0, qPrintable(report(first)));
+        const auto first = command.start(program, passwordLine(inst, inst.adminPassword()));
+        QVERIFY2(first.status == 0, qPrintable(first.report()));
         QCOMPARE(first.out, QStringLiteral("帐套恢复成功！\n帐套启用成功!\n"));
         // The installation file's message, as the login window tells it.
         QVERIFY2(first.err.contains(inst.isPostgres() ? QStringLiteral("已建立登录窗口的查询登录 QorvLookup")
                                                       : QStringLiteral("已为套件数据库登录 QorvDB 生成新密码")),
-                 qPrintable(report(first)));
+                 qPrintable(first.report()));
 
         const InstallSettings settled = InstallSettings::current();
         if (inst.isPostgres())
@@ -194,10 +140,10 @@ private slots:
         // Once more: 编号 01 is recorded, so 恢复 refuses it, and nothing more is made.
         const QStringList databases = inst.admin().databases();
         const QByteArray file = fileText(inst.settingsFile());
-        const Run second = restoreSample(program, passwordLine(inst, inst.adminPassword()));
-        QVERIFY2(second.status != 0, qPrintable(report(second)));
-        QVERIFY2(second.err.contains(QStringLiteral("帐套编号不能重复！")), qPrintable(report(second)));
-        QVERIFY2(second.out.isEmpty(), qPrintable(report(second)));
+        const auto second = command.start(program, passwordLine(inst, inst.adminPassword()));
+        QVERIFY2(second.status != 0, qPrintable(second.report()));
+        QVERIFY2(second.err.contains(QStringLiteral("帐套编号不能重复！")), qPrintable(second.report()));
+        QVERIFY2(second.out.isEmpty(), qPrintable(second.report()));
         QCOMPARE(sys.scalar(QStringLiteral("SELECT COUNT(*) FROM KeepSystem_DataBases")).toInt(), 1);
         QCOMPARE(inst.admin().databases(), databases);
         QCOMPARE(fileText(inst.settingsFile()), file);
@@ -226,15 +172,16 @@ private slots:
         // This process holds Keepdesk's mark as an open Keepdesk does.
         std::optional<SingleInstance> open;
         if (keepdeskOpen) {
+            qputenv("XDG_RUNTIME_DIR", command.lockFolder().toUtf8());
             open.emplace(keepdesk::kProgramName);
             QVERIFY(open->isFirst());
         }
         const QByteArray file = fileText(inst.settingsFile());
         const QString password = keepdeskOpen ? inst.adminPassword() : inst.adminPassword() + QStringLiteral("x");
-        const Run run = restoreSample(program, passwordLine(inst, password));
-        QVERIFY2(run.status > 0, qPrintable(report(run)));
-        QVERIFY2(run.err.contains(message), qPrintable(report(run)));
-        QVERIFY2(run.out.isEmpty(), qPrintable(report(run)));
+        const auto run = command.start(program, passwordLine(inst, password));
+        QVERIFY2(run.status > 0, qPrintable(run.report()));
+        QVERIFY2(run.err.contains(message), qPrintable(run.report()));
+        QVERIFY2(run.out.isEmpty(), qPrintable(run.report()));
         QVERIFY(!inst.admin().databaseExists(systemDatabaseName()));
         QCOMPARE(fileText(inst.settingsFile()), file);
         QVERIFY(remembered("ServerName").isEmpty());
