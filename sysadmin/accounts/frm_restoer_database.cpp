@@ -1,9 +1,8 @@
 #include "sysadmin/accounts/frm_restoer_database.h"
 
 #include "database/system/system_database.h"
-#include "platform/compat/numbers.h"
-#include "platform/db/engine_sql.h"
 #include "platform/host/host.h"
+#include "sysadmin/accounts/account_restore.h"
 #include "sysadmin/accounts/frm_path.h"
 #include "sysadmin/accounts/keepdesk.h"
 
@@ -23,24 +22,6 @@ namespace qorv::keepdesk {
 
 namespace {
 enum Column { ColDatabase, ColName, ColDate, ColPath };
-
-// Why `file` cannot be restored on this installation's engine, judged from the
-// file itself; nothing when it is a backup the engine restores, or when there
-// is no such file (the restore's own check tells that).
-std::optional<QString> notRestorable(const QString& file)
-{
-    const QString shown = QDir::toNativeSeparators(file);
-    switch (detectBackupFormat(file)) {
-    case BackupFormat::Missing:
-    case BackupFormat::SQLite: return std::nullopt;
-    case BackupFormat::PgDump:
-        if (isServerEngine(InstallSettings::current().engine))
-            return std::nullopt;
-        return QStringLiteral("“%1”是PostgreSQL数据服务器的备份文件,本机的数据服务不能恢复它!").arg(shown);
-    case BackupFormat::Unknown: break;
-    }
-    return QStringLiteral("“%1”不是帐套备份文件,不能用它恢复帐套!").arg(shown);
-}
 }   // namespace
 
 QString Frm_RestoerDatabase::backupFileOf(const QString& bakPath, const QString& bakName)
@@ -182,46 +163,27 @@ void Frm_RestoerDatabase::Cmd_Path_Click()
         Text1[3]->setText(SelectedFolder());
 }
 
+RestoreRequest Frm_RestoerDatabase::request() const
+{
+    return {Text1[4]->text(), Text1[0]->text(), Text1[1]->text(), Text1[2]->text(), Text1[3]->text()};
+}
+
 bool Frm_RestoerDatabase::ValidateRestore()
 {
-    const auto refuse = [this](const QString& text, QWidget* focus = nullptr) {
-        Box(text, kIconError, this);
-        if (focus)
-            focus->setFocus();
-        return false;
-    };
-    const QString number = Text1[0]->text().trimmed();
-    const QString name = Text1[1]->text().trimmed();
-    const QString database = Text1[2]->text().trimmed();
-    const QString folder = Text1[3]->text().trimmed();
-    if (number.isEmpty())
-        return refuse(QStringLiteral("帐套编号不能为空！ "), Text1[0]);
-    if (name.isEmpty())
-        return refuse(QStringLiteral("帐套名称不能为空！ "), Text1[1]);
-    if (database.isEmpty())
-        return refuse(QStringLiteral("数据库名不能为空！ "), Text1[2]);
-    if (IsNumeric(database))
-        return refuse(QStringLiteral("数据库名不能为数值！ "), Text1[2]);
-    if (folder.isEmpty())
-        return refuse(QStringLiteral("帐套保存路径不能为空！ "), Text1[3]);
-    if (!QFileInfo::exists(folder))
-        return refuse(QStringLiteral("帐套保存路径不存在!"));
-    try {
-        std::unique_ptr<ServerAdmin> admin = connectServer();
-        Connection sys = admin->open(systemDatabaseName());
-        switch (recordedValue(sys, number, name, database)) {
-        case RecordedValue::Number: return refuse(QStringLiteral("帐套编号不能重复！"));
-        case RecordedValue::Name: return refuse(QStringLiteral("帐套名称不能重复！"));
-        case RecordedValue::Database: return refuse(QStringLiteral("数据库名不能重复！"));
-        case RecordedValue::None: break;
-        }
-    } catch (const std::exception&) {
-        return refuse(QStringLiteral("未知错误!"));
+    const std::optional<RestoreRefusal> refusal = restoreRefusal(request());
+    if (!refusal)
+        return true;
+    Box(refusal->message, kIconError, this);
+    // The box of a value typed wrong takes the focus.
+    switch (refusal->kind) {
+    case RestoreRefusal::NoNumber: Text1[0]->setFocus(); break;
+    case RestoreRefusal::NoName: Text1[1]->setFocus(); break;
+    case RestoreRefusal::NoDatabase:
+    case RestoreRefusal::NumericDatabase: Text1[2]->setFocus(); break;
+    case RestoreRefusal::NoFolder: Text1[3]->setFocus(); break;
+    default: break;
     }
-    const QString file = Text1[4]->text().trimmed();
-    if (!QFileInfo::exists(file))
-        return refuse(QStringLiteral("帐套备份文件不存在!(") + file + QLatin1Char(')'));
-    return true;
+    return false;
 }
 
 void Frm_RestoerDatabase::RestoreSet()
@@ -231,8 +193,8 @@ void Frm_RestoerDatabase::RestoreSet()
         return;
     }
     // A file that is no backup is refused before the question, not after it.
-    if (const std::optional<QString> why = notRestorable(Text1[4]->text().trimmed())) {
-        Box(*why, kIconError, this);
+    if (const std::optional<RestoreRefusal> why = backupRefusal(Text1[4]->text().trimmed())) {
+        Box(why->message, kIconError, this);
         return;
     }
     if (!AskYesNo(QStringLiteral("确认要以此数据库备份文件创建帐套？  "), this))
@@ -240,19 +202,9 @@ void Frm_RestoerDatabase::RestoreSet()
     if (!ValidateRestore())
         return;
 
-    const QString database = Text1[2]->text().trimmed();
-    const QString folder = Text1[3]->text().trimmed();
-    const QString file = Text1[4]->text().trimmed();
     try {
-        SetStatusText(QStringLiteral("正在检测数据库信息..."), false);
         setCursor(Qt::ForbiddenCursor);
-        std::unique_ptr<ServerAdmin> admin = connectServer();
-        Connection sys = admin->open(systemDatabaseName());
-        SetStatusText({}, true);
-        SetStatusText(QStringLiteral("正在恢复帐套信息..."), false);
-        // A database of that name on the server is refused, never replaced.
-        restoreAccountSet(*admin, sys, file, database, Text1[0]->text(), Text1[1]->text(), admin->server(),
-                          databaseType(), folder);
+        restoreRequested(request());
     } catch (const std::exception& e) {
         SetStatusText({}, true);
         unsetCursor();

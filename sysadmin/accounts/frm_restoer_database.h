@@ -8,6 +8,8 @@
 //   qorv::keepdesk::Frm_RestoerDatabase dlg(this);
 //   qorv::execModal(dlg);
 
+#include "sysadmin/accounts/account_restore.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -44,6 +46,7 @@ private:
     void Cmd_Path_Click();
     void RestoreSet();
     bool ValidateRestore();
+    RestoreRequest request() const;
     void Cmd_Del_Click();
     QString selectedFile() const;
 };

@@ -1,13 +1,9 @@
 #include "sysadmin/app/form_user.h"
 
-#include "database/system/system_database.h"
 #include "platform/db/engine_sql.h"
-#include "platform/db/server_address.h"
 #include "platform/dialogs/dialogs.h"
-#include "platform/host/host.h"
-#include "sysadmin/accounts/create_system_database.h"
 #include "sysadmin/accounts/keepdesk.h"
-#include "sysadmin/app/suite_password.h"
+#include "sysadmin/app/admin_login.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -34,13 +30,6 @@ bool& singleInstanceCheck()
 {
     static bool on = false;
     return on;
-}
-
-// Held for the program's life once the first login window has taken it.
-std::unique_ptr<SingleInstance>& instanceMark()
-{
-    static std::unique_ptr<SingleInstance> mark;
-    return mark;
 }
 
 }   // namespace
@@ -116,14 +105,10 @@ Form_user::~Form_user() = default;
 
 void Form_user::Form_Load()
 {
-    if (singleInstanceCheck() && !instanceMark()) {
-        auto mark = std::make_unique<SingleInstance>(kProgramName);
-        if (!mark->isFirst()) {
-            showPlainBox(kProgramTitle, kProgramTitle + QStringLiteral(" 已运行!"));
-            m_loadedOk = false;
-            return;
-        }
-        instanceMark() = std::move(mark);
+    if (singleInstanceCheck() && !takeInstanceMark()) {
+        showPlainBox(kProgramTitle, alreadyRunningText());
+        m_loadedOk = false;
+        return;
     }
     cboDbType->setCurrentIndex(0);
     // An installation file open to others, or a published suite password on
@@ -138,71 +123,37 @@ void Form_user::Form_Load()
 
 void Form_user::LoadLoginSettings()
 {
-    const RememberedLogin remembered = loadRememberedLogin();
-    cboServer->setEditText(remembered.server.isEmpty() ? QStringLiteral("127.0.0.1") : remembered.server);
-    // What logs in on the engine in use when nothing is remembered: on SQLite
-    // the installation's "sa" with its default password; on PostgreSQL the
-    // server's own superuser, whose password the server keeps and the user types.
-    const bool postgres = isServerEngine(InstallSettings::current().engine);
-    const QString proposedUser = postgres ? QStringLiteral("postgres") : QStringLiteral("sa");
-    const QString proposedPassword = postgres ? QString() : defaultServerPassword();
-    txtSqlUser->setText(remembered.user.isEmpty() ? proposedUser : remembered.user);
-    txtSqlPassword->setText(remembered.password.value_or(proposedPassword));
+    const ProposedLogin proposed = proposedLogin();
+    cboServer->setEditText(proposed.server);
+    txtSqlUser->setText(proposed.user);
+    txtSqlPassword->setText(proposed.password);
 }
 
 void Form_user::cmdOK_Click()
 {
-    const QString server = cboServer->currentText().trimmed();
-    if (server.isEmpty()) {
-        Box(QStringLiteral("数据服务器名不能为空!  "), kIconError, this);
-        return;
-    }
-    const QString user = txtSqlUser->text().trimmed();
-    const QString password = txtSqlPassword->text().trimmed();
-    const ErrorTexts texts = loginErrorTexts(server);
     // A server that does not answer is waited for with the window painted and
-    // the button held, and then named with its port.
-    setCursor(Qt::WaitCursor);
-    cmdOK->setEnabled(false);
-    const bool answers = serverAnswers(ServerAddress::of(server));
-    cmdOK->setEnabled(true);
-    unsetCursor();
-    if (!answers) {
-        Box(errorMessage(DbError(DbError::ServerUnreachable, server), texts), kIconError, this);
-        return;
-    }
-    try {
-        std::unique_ptr<ServerAdmin> admin = ServerAdmin::connect(server, user, password);
-        if (!admin->databaseExists(systemDatabaseName()))
-            CreateSystemDatabase(*admin);
-        Connection sys = admin->open(systemDatabaseName());
-        if (!checkAdminPassword(sys, txtPassword->text())) {
-            Box(QStringLiteral("用户口令错误！     "), kIconError, this);
-            txtPassword->setFocus();
-            return;
+    // the button held.
+    AdminLoginHooks hooks;
+    hooks.waiting = [this](bool waiting) {
+        if (waiting) {
+            setCursor(Qt::WaitCursor);
+            cmdOK->setEnabled(false);
+        } else {
+            cmdOK->setEnabled(true);
+            unsetCursor();
         }
-        setSystemConnection(std::move(sys));
-        setServerLogin({server, user, password});
-        try {
-            setDatabaseType(admin->serverDescription());
-        } catch (const DbError&) {
-            setDatabaseType({});   // the engine's name serves
-        }
-        // The administrator has proved himself: the installation file gets
-        // what the workstations log in with now (told, whatever came of it).
-        const SuitePasswordOutcome suite = settleInstallationFile(*admin, SystemConnection());
-        if (!suite.message.isEmpty())
-            Box(suite.message, suite.iconKind, this);
-        // An account set of an older build is brought up here, where the views and indexes
-        // an operator's own login may not make can be made.
-        upgradeAccountSets(*admin, SystemConnection());
-    } catch (const std::exception& e) {
-        Box(errorMessage(e, texts), kIconError, this);
-        return;
+    };
+    hooks.tell = [this](const QString& text, int icon) { Box(text, icon, this); };
+    const ServerLoginValues typed {cboServer->currentText().trimmed(), txtSqlUser->text().trimmed(),
+                                   txtSqlPassword->text().trimmed()};
+    switch (logInAdministrator(typed, txtPassword->text(), hooks)) {
+    case AdminLoginResult::LoggedIn: break;
+    case AdminLoginResult::WrongAdminPassword: txtPassword->setFocus(); return;
+    default: return;
     }
     if (factory())
         factory()();
-    saveRememberedLogin(server, user, password);
+    saveRememberedLogin(typed.server, typed.user, typed.password);
     accept();
 }
 

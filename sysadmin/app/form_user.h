@@ -17,16 +17,11 @@
 #include <QDialog>
 
 #include <functional>
-#include <memory>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace qorv {
-class SingleInstance;
-}
 
 namespace qorv::keepdesk {
 

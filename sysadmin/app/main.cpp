@@ -1,10 +1,13 @@
 // Keepdesk, the system management program: splash, server login, then the
-// main window with the account sets of the installation.
+// main window with the account sets of the installation. Started with
+// --restore-sample it opens no window: it restores and enables the sample
+// account set (sysadmin/app/sample_restore.h) and ends.
 
 #include "platform/dialogs/dialogs.h"
 #include "sysadmin/accounts/keepdesk.h"
 #include "sysadmin/app/flash_frm.h"
 #include "sysadmin/app/form_user.h"
+#include "sysadmin/app/sample_restore.h"
 
 #include "sysadmin/console/form_main.h"
 #include "sysadmin/designer/entry_designer.h"
@@ -14,6 +17,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+
+#include <cstring>
 
 using namespace qorv::keepdesk;
 
@@ -55,6 +60,12 @@ QWidget* openMainWindow()
 
 int main(int argc, char* argv[])
 {
+    if (argc == 2 && std::strcmp(argv[1], "--restore-sample") == 0) {
+        // No window and no display: the terminal's program.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(kProgramName);
+        return restoreSampleAccountSet();
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(kProgramName);
     qorv::loadQtTranslations();

@@ -2,6 +2,7 @@
 
 #include "database/account/operator_roles.h"
 #include "platform/compat/dates.h"
+#include "platform/db/transaction.h"
 #include "sysadmin/accounts/keepdesk.h"
 
 #include <QSet>
@@ -95,6 +96,37 @@ void markEnabled(Connection& sys, const QString& database)
 {
     sys.exec(QStringLiteral("UPDATE KeepSystem_DataBases SET YNuse = '1' WHERE DataBasesName = ?"),
              {database.trimmed()});
+}
+
+QString enableRefusalText(EnableRefusal refusal)
+{
+    switch (refusal) {
+    case EnableRefusal::None: break;
+    case EnableRefusal::AlreadyEnabled: return QStringLiteral("帐套已经在使用! ");
+    case EnableRefusal::NoCompanyName: return QStringLiteral("帐套设置公司名称错误,帐套不能被启用! ");
+    case EnableRefusal::NotTwelvePeriods: return QStringLiteral("帐套设置错误,帐套不能被启用! ");
+    }
+    return {};
+}
+
+EnableRefusal enableAccountSet(Connection& sys, const QString& database)
+{
+    Transaction tx(sys);
+    const RecordSet rows = sys.lockForUpdate(
+        QStringLiteral("SELECT YNuse, CoName FROM KeepSystem_DataBases WHERE DataBasesName = ?"), {database.trimmed()});
+    const bool enabled = !rows.isEmpty() && trimmed(rows.first(), "YNuse") == QLatin1String("1");
+    if (enabled)
+        return EnableRefusal::AlreadyEnabled;
+    if (rows.isEmpty() || trimmed(rows.first(), "CoName").isEmpty())
+        return EnableRefusal::NoCompanyName;
+    {
+        Connection account = openAccountSet(database);
+        if (periodCount(account) != 12)
+            return EnableRefusal::NotTwelvePeriods;
+    }
+    markEnabled(sys, database);
+    tx.commit();
+    return EnableRefusal::None;
 }
 
 // ---------------------------------------------------------------- calendar

@@ -70,6 +70,13 @@ SystemRowState readSystemRow(Connection& sys, const QString& database);
 int periodCount(Connection& account);
 // Sets YNuse to "1".
 void markEnabled(Connection& sys, const QString& database);
+// What 启用 says of a refusal ("帐套已经在使用! " …); empty for None.
+QString enableRefusalText(EnableRefusal refusal);
+// 启用 of `database` without its question: refused when it is enabled already, its system row
+// names no company or its calendar (read with the session's login) does not hold twelve periods;
+// otherwise marked enabled. The row is read locked and written in one transaction, so a set
+// enabled meanwhile is refused as enabled. Throws DbError, with nothing changed.
+EnableRefusal enableAccountSet(Connection& sys, const QString& database);
 
 // ---------------------------------------------------------------- calendar
 

@@ -448,24 +448,19 @@ void Form_main::Start_Click()
     AccountSetEntry e;
     currentEntry(&e);
     try {
-        const SystemRowState row = readSystemRow(SystemConnection(), e.database);
-        if (row.enabled) {
-            say(this, QStringLiteral("帐套已经在使用! "), kMsgOk, kIconError);
+        // An enabled set is told before the question; the rest is checked after it.
+        if (readSystemRow(SystemConnection(), e.database).enabled) {
+            say(this, enableRefusalText(EnableRefusal::AlreadyEnabled), kMsgOk, kIconError);
             return;
         }
         if (say(this, QStringLiteral("你是否要启用此帐套,启用前请先运行[设置]?  "), kMsgYesNo, kIconQuestion)
             != kAnswerYes)
             return;
-        if (row.companyName.isEmpty()) {
-            say(this, QStringLiteral("帐套设置公司名称错误,帐套不能被启用! "), kMsgOk, kIconError);
+        if (const EnableRefusal refusal = enableAccountSet(SystemConnection(), e.database);
+            refusal != EnableRefusal::None) {
+            say(this, enableRefusalText(refusal), kMsgOk, kIconError);
             return;
         }
-        Connection account = openAccountSet(e.database);
-        if (periodCount(account) != 12) {
-            say(this, QStringLiteral("帐套设置错误,帐套不能被启用! "), kMsgOk, kIconError);
-            return;
-        }
-        markEnabled(SystemConnection(), e.database);
     } catch (const std::exception& ex) {
         say(this, errorMessage(ex, accountErrorTexts()), kMsgOk, kIconError);
         return;
