@@ -206,21 +206,25 @@ void chargeBatches(Connection& conn, const QString& warehouse, const QVector<Cov
 // even neighbour on both.
 void recordBatches(Connection& conn, const StockPolicy& kind, qint64 id, const QString& warehouse)
 {
-    const bool wholePrice = kind.batchRows == BatchRowValues::WholePrice;
-    const bool chroma = kind.batchRows == BatchRowValues::Chroma;
-    conn.exec(QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, OutGasQuan")
-                  + (wholePrice ? QStringLiteral(", inprice") : QString())
-                  + (chroma ? QStringLiteral(", SellChroma") : QString())
-                  + QStringLiteral(
-                      ") SELECT InOutMainID, InOutSubID, ?, TRIM(MNumber), TRIM(BatchNum), COALESCE(OutGasQuan, 0)")
-                  + (wholePrice
-                         ? QStringLiteral(", CASE WHEN ABS(COALESCE(Price, 0) - ROUND(COALESCE(Price, 0))) = 0.5 "
-                                          "THEN 2 * ROUND(COALESCE(Price, 0) / 2) ELSE ROUND(COALESCE(Price, 0)) END")
-                         : QString())
-                  + (chroma ? QStringLiteral(", COALESCE(SellChroma, 0)") : QString())
-                  + QStringLiteral(" FROM Gy_InOutSub "
-                                   "WHERE InOutMainID = ? AND TRIM(COALESCE(BatchNum, '')) <> '' ORDER BY InOutSubID"),
-              {warehouse, id});
+    // Put together once for each kind of batch row.
+    static const StatementCache<BatchRowValues, QString> inserts;
+    const QString& sql = inserts.of(conn, kind.batchRows, [&] {
+        const bool wholePrice = kind.batchRows == BatchRowValues::WholePrice;
+        const bool chroma = kind.batchRows == BatchRowValues::Chroma;
+        return QStringLiteral(
+                   "INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, OutGasQuan")
+            + (wholePrice ? QStringLiteral(", inprice") : QString())
+            + (chroma ? QStringLiteral(", SellChroma") : QString())
+            + QStringLiteral(
+                   ") SELECT InOutMainID, InOutSubID, ?, TRIM(MNumber), TRIM(BatchNum), COALESCE(OutGasQuan, 0)")
+            + (wholePrice ? QStringLiteral(", CASE WHEN ABS(COALESCE(Price, 0) - ROUND(COALESCE(Price, 0))) = 0.5 "
+                                           "THEN 2 * ROUND(COALESCE(Price, 0) / 2) ELSE ROUND(COALESCE(Price, 0)) END")
+                          : QString())
+            + (chroma ? QStringLiteral(", COALESCE(SellChroma, 0)") : QString())
+            + QStringLiteral(" FROM Gy_InOutSub "
+                             "WHERE InOutMainID = ? AND TRIM(COALESCE(BatchNum, '')) <> '' ORDER BY InOutSubID");
+    });
+    conn.exec(sql, {warehouse, id});
 }
 
 // The posting's refusal by the state of the warehouse or of the period, as the window says it.
