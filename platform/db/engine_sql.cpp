@@ -17,6 +17,15 @@ QString updateLockOfClause(const Connection& conn, const QString& alias)
     return conn.isPostgres() ? QStringLiteral(" FOR UPDATE OF ") + alias : QString();
 }
 
+QString keyedLeftJoin(const Connection& conn, const QString& table, const QString& alias, const QString& columns,
+                      const QString& keyCondition)
+{
+    if (conn.isPostgres())
+        return QStringLiteral(" LEFT JOIN LATERAL (SELECT %1 FROM %2 %3 WHERE %4 LIMIT 1) %3 ON TRUE")
+            .arg(columns, table, alias, keyCondition);
+    return QStringLiteral(" LEFT JOIN %1 %2 ON %3").arg(table, alias, keyCondition);
+}
+
 void lockTableAgainstWriters(Connection& conn, const QString& table)
 {
     if (conn.inTransaction() && conn.isPostgres())

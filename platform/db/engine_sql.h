@@ -40,6 +40,15 @@ struct ReadLockedSelect
 // of the table named `alias`. Empty on SQLite.
 QString updateLockOfClause(const Connection& conn, const QString& alias);
 
+// " LEFT JOIN" of the row of `table`, named `alias`, that `keyCondition` finds by the table's
+// key (one row or none) for each row of the tables before it, with the select-list items
+// `columns` of it (each of `alias`, read outside by its column name): each row looks the key up
+// once. PostgreSQL plans a plain join of a document's few lines against a table of a few
+// thousand rows as a hash of the whole table, so there the row is a lateral subquery of one row;
+// SQLite's planner looks each row up by the key of a plain join already.
+QString keyedLeftJoin(const Connection& conn, const QString& table, const QString& alias, const QString& columns,
+                      const QString& keyCondition);
+
 // Locks `table` against other writers (PostgreSQL: SHARE ROW EXCLUSIVE, readers go on) until the
 // open transaction ends: for read-then-write over a whole table, such as its highest number or
 // its every row. Nothing outside a transaction, nothing on SQLite.

@@ -10,6 +10,7 @@
 #include "platform/compat/format.h"
 #include "platform/db/connection.h"
 #include "platform/db/record_set.h"
+#include "platform/db/statement_cache.h"
 
 namespace qorv {
 
@@ -112,11 +113,13 @@ void moveNoteQuantities(Connection& conn, const AuditedDocument& d, int directio
             moveLine(i + 1, d.lines->at(i).material, d.lines->at(i).quantity, d.lineRows->row(i), at);
     } else {
         // The lines come with their materials' sale-unit counts: one statement for the document
-        // rather than one a line.
-        static const QString lines =
-            QStringLiteral("SELECT TRIM(s.MNumber), COALESCE(s.FactIssueQuan, 0), %1 FROM Gy_InOutSub s "
-                           "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID")
-                .arg(lineSaleRateColumns);
+        // rather than one a line, each line's material looked up once.
+        static const StatementCache<int, QString> text;   // made once a connection: the join is the engine's
+        const QString& lines = text.of(conn, 0, [&] {
+            return QStringLiteral("SELECT TRIM(s.MNumber), COALESCE(s.FactIssueQuan, 0), %1 FROM Gy_InOutSub s%2 "
+                                  "WHERE s.InOutMainID = ? ORDER BY s.InOutSubID")
+                .arg(joinedSaleRateColumns, lineMaterialJoin(conn));
+        });
         int n = 0;
         for (const Row& r : conn.query(lines, {id}))
             moveLine(++n, r.string(0), r.toDouble(1), r, 2);
@@ -226,7 +229,7 @@ const StockPolicy& finishedGoodsIssuePolicy()
         };
         k.beforeSave = [](Connection& c, qint64, const StockDocument& d) { noteStillOpen(c, d); };
         k.auditColumns = QStringLiteral("Consignbillid");
-        k.auditLineColumns = lineSaleRateColumns;
+        k.auditLineColumns = joinedSaleRateColumns;
         k.onPostedAudit = [](Connection& c, const AuditedDocument& d) { moveNoteQuantities(c, d, 1); };
         k.onPostedUnaudit = [](Connection& c, const AuditedDocument& d) { moveNoteQuantities(c, d, -1); };
         return k;

@@ -5,6 +5,7 @@
 #include "common/documents/stock/line_write.h"
 #include "common/documents/stock/stock_document_checks.h"
 #include "common/documents/stock/stock_audit.h"
+#include "common/documents/stock/stock_cover.h"
 #include "common/documents/stock/stock_store.h"
 #include "common/documents/stock/unit_conversions.h"
 #include "platform/compat/dates.h"
@@ -190,19 +191,21 @@ struct StoredLine
 
 QVector<StoredLine> storedLines(Connection& conn, qint64 id)
 {
-    // Read by position, in the order of the select list, straight into the lines. The material's
-    // factors are asked for line by line by its key (a join has PostgreSQL's planner hash every
-    // material while they are a few thousand); the first is NULL only for a material the master
-    // does not know.
+    // Read by position, in the order of the select list, straight into the lines. The line's
+    // material is joined by its key (lineMaterialJoin): its two factors are one look-up a line;
+    // the first is NULL only for a material the master does not know.
     QVector<StoredLine> lines;
-    conn.eachRow(QStringLiteral("SELECT s.InOutSubID, s.MNumber, s.FactReceiptQuan, s.EMoney, "
-                                "(SELECT COALESCE(m.purinvcon1, 0) FROM Gy_Material m WHERE m.MNumber = s.MNumber), "
-                                "(SELECT m.purinvcon2 FROM Gy_Material m WHERE m.MNumber = s.MNumber) "
-                                "FROM Gy_InOutSub s WHERE s.InOutMainID = ? ORDER BY s.InOutSubID"),
-                 {id}, [&](const Row& r) {
-                     lines.append({r.toInt(0), r.string(1), r.toDouble(2), r.toDouble(3), !r.isNull(4), r.toDouble(4),
-                                   r.toDouble(5)});
-                 });
+    static const StatementCache<int, QString> text;   // made once a connection: the join is the engine's
+    const QString& sql = text.of(conn, 0, [&] {
+        return QStringLiteral("SELECT s.InOutSubID, s.MNumber, s.FactReceiptQuan, s.EMoney, "
+                              "CASE WHEN m.MNumber IS NULL THEN NULL ELSE COALESCE(m.purinvcon1, 0) END, m.purinvcon2 "
+                              "FROM Gy_InOutSub s%1 WHERE s.InOutMainID = ? ORDER BY s.InOutSubID")
+            .arg(lineMaterialJoin(conn));
+    });
+    conn.eachRow(sql, {id}, [&](const Row& r) {
+        lines.append(
+            {r.toInt(0), r.string(1), r.toDouble(2), r.toDouble(3), !r.isNull(4), r.toDouble(4), r.toDouble(5)});
+    });
     return lines;
 }
 

@@ -1,6 +1,7 @@
 #include "common/documents/stock/stock_cover.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/statement_cache.h"
 
 #include <QHash>
@@ -9,6 +10,14 @@
 #include <QStringList>
 
 namespace qorv {
+
+QString lineMaterialJoin(const Connection& conn)
+{
+    return keyedLeftJoin(conn, QStringLiteral("Gy_Material"), QStringLiteral("m"),
+                         QStringLiteral("m.MNumber, m.ispcgl, m.IsDgtMnumber, m.IsGrade, m.purinvcon1, m.purinvcon2, "
+                                        "m.SaleInvCon1, m.SaleInvCon2"),
+                         QStringLiteral("m.MNumber = s.MNumber"));
+}
 
 QString stockRefusalText(double stock)
 {

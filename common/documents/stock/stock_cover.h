@@ -31,16 +31,23 @@ struct CoverLine
 };
 
 // What a stored line of Gy_InOutSub `s` needs of its material, for a statement's select list:
-// one number asked for by the material's key line by line (for a join PostgreSQL's planner
-// hashes every material while they are a few thousand), lineMaterialBatches set when the
-// material is kept by batch (ispcgl), lineMaterialDirect when it is bought directly for its
-// issue (IsDgtMnumber 1), lineMaterialGraded when it keeps grades (IsGrade empty or not 0);
-// NULL for a material the master does not know.
+// one number, lineMaterialBatches set when the material is kept by batch (ispcgl),
+// lineMaterialDirect when it is bought directly for its issue (IsDgtMnumber 1),
+// lineMaterialGraded when it keeps grades (IsGrade empty or not 0); NULL for a material the
+// master does not know. Asked for by the material's key line by line, or, as joinedMaterialFlags,
+// read from the material's row that lineMaterialJoin joins to the line.
+inline const QString materialFlagsSum = QStringLiteral("CASE WHEN COALESCE(m.ispcgl, 0) <> 0 THEN 1 ELSE 0 END "
+                                                       "+ CASE WHEN m.IsDgtMnumber = 1 THEN 2 ELSE 0 END "
+                                                       "+ CASE WHEN COALESCE(m.IsGrade, 1) <> 0 THEN 4 ELSE 0 END");
 inline const QString lineMaterialFlags =
-    QStringLiteral("(SELECT CASE WHEN COALESCE(m.ispcgl, 0) <> 0 THEN 1 ELSE 0 END "
-                   "+ CASE WHEN m.IsDgtMnumber = 1 THEN 2 ELSE 0 END "
-                   "+ CASE WHEN COALESCE(m.IsGrade, 1) <> 0 THEN 4 ELSE 0 END "
-                   "FROM Gy_Material m WHERE m.MNumber = s.MNumber)");
+    QStringLiteral("(SELECT ") + materialFlagsSum + QStringLiteral(" FROM Gy_Material m WHERE m.MNumber = s.MNumber)");
+// The line's material as `m`, joined by the master's key (keyedLeftJoin: one row or none, one
+// look-up a line): a statement that reads several columns of the material probes its key once a
+// line, not once a column. Of `m` it reads MNumber (NULL for a material the master does not
+// know), ispcgl, IsDgtMnumber, IsGrade, purinvcon1, purinvcon2, SaleInvCon1 and SaleInvCon2.
+QString lineMaterialJoin(const Connection& conn);
+inline const QString joinedMaterialFlags =
+    QStringLiteral("CASE WHEN m.MNumber IS NULL THEN NULL ELSE ") + materialFlagsSum + QStringLiteral(" END");
 constexpr int lineMaterialBatches = 1;
 constexpr int lineMaterialDirect = 2;
 constexpr int lineMaterialGraded = 4;

@@ -127,9 +127,11 @@ struct StoredHead
 // `onlyWhenTakingOut`, none unless a line takes goods out (what a receipt's stock check needs:
 // a receipt bringing in only is not read line by line).
 // The statement of storedLines() for a kind of `family`: one text for each family, with and
-// without the test that the document takes something out, made once; the materials' flags are
-// asked for line by line (lineMaterialFlags).
-QString makeStoredLinesQuery(StockFamily family, bool onlyWhenTakingOut, const QString& ownColumns = {})
+// without the test that the document takes something out, made once; each line's material is
+// joined by its key (lineMaterialJoin), so that the flags and the kind's own columns of it probe
+// the key once a line.
+QString makeStoredLinesQuery(const Connection& conn, StockFamily family, bool onlyWhenTakingOut,
+                             const QString& ownColumns)
 {
     const QLatin1String quantity(family == StockFamily::Receipt ? "FactReceiptQuan" : "FactIssueQuan");
     QString sql =
@@ -137,8 +139,9 @@ QString makeStoredLinesQuery(StockFamily family, bool onlyWhenTakingOut, const Q
                        "TRIM(COALESCE(s.BatchNum, '')) AS BatchNum, "
                        "TRIM(COALESCE(s.AssiUnitCode, '')) AS AssiUnitCode, "
                        "TRIM(COALESCE(s.GradeCode, '')) AS GradeCode, COALESCE(s.%1, 0) AS Quan, %2 AS Flags%3 "
-                       "FROM Gy_InOutSub s WHERE s.InOutMainID = ?")
-            .arg(quantity, lineMaterialFlags, ownColumns.isEmpty() ? QString() : QStringLiteral(", ") + ownColumns);
+                       "FROM Gy_InOutSub s%4 WHERE s.InOutMainID = ?")
+            .arg(quantity, joinedMaterialFlags, ownColumns.isEmpty() ? QString() : QStringLiteral(", ") + ownColumns,
+                 lineMaterialJoin(conn));
     // Not correlated: asked once for the document, not once a line.
     if (onlyWhenTakingOut)
         sql += QStringLiteral(
@@ -151,16 +154,13 @@ QString makeStoredLinesQuery(StockFamily family, bool onlyWhenTakingOut, const Q
 QVector<CoverLine> storedLines(Connection& conn, const StockPolicy& kind, qint64 id, bool onlyWhenTakingOut = false,
                                RecordSet* rows = nullptr)
 {
-    static const QString queries[2][2] = {
-        {makeStoredLinesQuery(StockFamily::Receipt, false), makeStoredLinesQuery(StockFamily::Receipt, true)},
-        {makeStoredLinesQuery(StockFamily::Issue, false), makeStoredLinesQuery(StockFamily::Issue, true)}};
+    // Put together once for each family, test and kind's own columns.
+    static const StatementCache<StatementShape, QString> queries;
     QVector<CoverLine> out;
     const double outward = kind.family == StockFamily::Issue ? 1 : -1;
-    const QString own = rows && !kind.auditLineColumns.isEmpty()
-        ? makeStoredLinesQuery(kind.family, onlyWhenTakingOut, kind.auditLineColumns)
-        : QString();
-    const QString& sql =
-        own.isEmpty() ? queries[kind.family == StockFamily::Receipt ? 0 : 1][onlyWhenTakingOut ? 1 : 0] : own;
+    const QString own = rows ? kind.auditLineColumns : QString();
+    const QString& sql = queries.of(conn, {own, int(kind.family) * 2 + (onlyWhenTakingOut ? 1 : 0)},
+                                    [&] { return makeStoredLinesQuery(conn, kind.family, onlyWhenTakingOut, own); });
     QVariantList params {id};
     if (onlyWhenTakingOut)
         params << id;
@@ -206,21 +206,25 @@ void chargeBatches(Connection& conn, const QString& warehouse, const QVector<Cov
 // even neighbour on both.
 void recordBatches(Connection& conn, const StockPolicy& kind, qint64 id, const QString& warehouse)
 {
-    const bool wholePrice = kind.batchRows == BatchRowValues::WholePrice;
-    const bool chroma = kind.batchRows == BatchRowValues::Chroma;
-    conn.exec(QStringLiteral("INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, OutGasQuan")
-                  + (wholePrice ? QStringLiteral(", inprice") : QString())
-                  + (chroma ? QStringLiteral(", SellChroma") : QString())
-                  + QStringLiteral(
-                      ") SELECT InOutMainID, InOutSubID, ?, TRIM(MNumber), TRIM(BatchNum), COALESCE(OutGasQuan, 0)")
-                  + (wholePrice
-                         ? QStringLiteral(", CASE WHEN ABS(COALESCE(Price, 0) - ROUND(COALESCE(Price, 0))) = 0.5 "
-                                          "THEN 2 * ROUND(COALESCE(Price, 0) / 2) ELSE ROUND(COALESCE(Price, 0)) END")
-                         : QString())
-                  + (chroma ? QStringLiteral(", COALESCE(SellChroma, 0)") : QString())
-                  + QStringLiteral(" FROM Gy_InOutSub "
-                                   "WHERE InOutMainID = ? AND TRIM(COALESCE(BatchNum, '')) <> '' ORDER BY InOutSubID"),
-              {warehouse, id});
+    // Put together once for each kind of batch row.
+    static const StatementCache<BatchRowValues, QString> inserts;
+    const QString& sql = inserts.of(conn, kind.batchRows, [&] {
+        const bool wholePrice = kind.batchRows == BatchRowValues::WholePrice;
+        const bool chroma = kind.batchRows == BatchRowValues::Chroma;
+        return QStringLiteral(
+                   "INSERT INTO kf_batch (FatherTableNum, SubTableNum, WhCode, MNumber, BatchNum, OutGasQuan")
+            + (wholePrice ? QStringLiteral(", inprice") : QString())
+            + (chroma ? QStringLiteral(", SellChroma") : QString())
+            + QStringLiteral(
+                   ") SELECT InOutMainID, InOutSubID, ?, TRIM(MNumber), TRIM(BatchNum), COALESCE(OutGasQuan, 0)")
+            + (wholePrice ? QStringLiteral(", CASE WHEN ABS(COALESCE(Price, 0) - ROUND(COALESCE(Price, 0))) = 0.5 "
+                                           "THEN 2 * ROUND(COALESCE(Price, 0) / 2) ELSE ROUND(COALESCE(Price, 0)) END")
+                          : QString())
+            + (chroma ? QStringLiteral(", COALESCE(SellChroma, 0)") : QString())
+            + QStringLiteral(" FROM Gy_InOutSub "
+                             "WHERE InOutMainID = ? AND TRIM(COALESCE(BatchNum, '')) <> '' ORDER BY InOutSubID");
+    });
+    conn.exec(sql, {warehouse, id});
 }
 
 // The posting's refusal by the state of the warehouse or of the period, as the window says it.

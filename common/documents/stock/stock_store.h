@@ -403,7 +403,9 @@ struct StockPolicy
     std::function<void(Connection&, const AuditedDocument&)> onPostedAudit, onPostedUnaudit;
     // What the kind's steps of the audit and the unaudit need of the document beyond the
     // store's: select-list items of Gy_InOutMain their mark returns, and of the stored line `s`
-    // (Gy_InOutSub) their read of the lines returns (AuditedDocument).
+    // (Gy_InOutSub) and its material `m` (Gy_Material joined by its key, lineMaterialJoin: NULL
+    // columns for a material the master does not know) their read of the lines returns
+    // (AuditedDocument).
     QString auditColumns, auditLineColumns;
     // Columns of the header the audit's mark sets in its own update (assignments in SQL of the
     // header's row, no parameters): what a step would otherwise write to the header again.

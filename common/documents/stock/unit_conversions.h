@@ -50,11 +50,12 @@ double ConvertByMaterialRates(double quantity, const std::optional<UnitRates>& r
                               int direction);
 
 // The select list's two columns of the sale unit's counts (SaleInvCon1 AS SaleStock, SaleInvCon2
-// AS SaleOther) of the material of the stored line `s` (Gy_InOutSub), each asked for by the
-// material's key: NULL for a material the master does not know, 0 for an empty count.
-inline const QString lineSaleRateColumns =
-    QStringLiteral("(SELECT COALESCE(m.SaleInvCon1, 0) FROM Gy_Material m WHERE m.MNumber = s.MNumber) AS SaleStock, "
-                   "(SELECT COALESCE(m.SaleInvCon2, 0) FROM Gy_Material m WHERE m.MNumber = s.MNumber) AS SaleOther");
+// AS SaleOther) of the material of the stored line `s` (Gy_InOutSub), read from the line's
+// material joined as `m` (lineMaterialJoin of stock_cover.h): NULL for a material the master
+// does not know, 0 for an empty count.
+inline const QString joinedSaleRateColumns =
+    QStringLiteral("CASE WHEN m.MNumber IS NULL THEN NULL ELSE COALESCE(m.SaleInvCon1, 0) END AS SaleStock, "
+                   "CASE WHEN m.MNumber IS NULL THEN NULL ELSE COALESCE(m.SaleInvCon2, 0) END AS SaleOther");
 
 // The counts of the auxiliary unit `unitCode` of the material (Gy_UnitConver: ConverRate1 base
 // units make ConverRate2 auxiliary units), for ConvertByRates; none when the material does not

@@ -2,6 +2,7 @@
 #include "scratch_db.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/engine_sql.h"
 #include "platform/db/engine_text.h"
 #include "platform/db/retry.h"
 #include "platform/db/schema.h"
@@ -455,6 +456,27 @@ private slots:
                               {"生产部"})
                      .toInt(),
                  1);
+    }
+
+    // A keyed left join gives each row of the tables before it the one row its key finds, with
+    // the columns asked for, or NULLs where the key finds none; no row is lost or repeated.
+    void keyedLeftJoinGivesEachRowItsKeysRow()
+    {
+        conn->exec("INSERT INTO Gy_Department (bmbm, bmmc) VALUES (?, ?)", {"02", "印刷部"});
+        conn->exec("INSERT INTO Gy_Person (rybm, bmbm) VALUES (?, ?), (?, ?), (?, NULL), (?, ?)",
+                   {"k1", "02", "k2", "01", "k3", "k4", "02"});
+        const RecordSet rs =
+            conn->query(QStringLiteral("SELECT p.rybm, d.bmbm, d.bmmc FROM Gy_Person p")
+                        + keyedLeftJoin(*conn, QStringLiteral("Gy_Department"), QStringLiteral("d"),
+                                        QStringLiteral("d.bmbm, d.bmmc"), QStringLiteral("d.bmbm = p.bmbm"))
+                        + QStringLiteral(" ORDER BY p.rybm"));
+        QCOMPARE(rs.count(), 4);
+        const QStringList names {"印刷部", "生产部", QString(), "印刷部"};
+        for (int i = 0; i < rs.count(); ++i) {
+            QCOMPARE(rs.row(i).string(0), QStringLiteral("k%1").arg(i + 1));
+            QCOMPARE(rs.row(i).isNull(1), names.at(i).isNull());
+            QCOMPARE(rs.row(i).string(2), names.at(i).isNull() ? QString("") : names.at(i));
+        }
     }
 
     void lastInsertIdAndServerNow()
