@@ -672,6 +672,18 @@ int rowShowing(Grid& grid, const QString& number)
     return -1;
 }
 
+// Every visible grid of `window` with its row showing `key`: `each` gets the grid and the row.
+void forRowsShowing(QWidget& window, const QString& key, const std::function<void(Grid&, int)>& each)
+{
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (!w->inherits("qorv::Grid") || !w->isVisible())
+            continue;
+        Grid& grid = *static_cast<Grid*>(w);
+        if (const int r = rowShowing(grid, key); r >= 0)
+            each(grid, r);
+    }
+}
+
 // The column titled `title` in a fixed row of `grid`; -1 for none.
 int columnTitled(Grid& grid, const QString& title)
 {
@@ -884,13 +896,7 @@ private slots:
         QVERIFY2(!number.isEmpty(), "the document was not stored");
         QStringList found, rows;
         const auto look = [&](QWidget& window) {
-            for (QWidget* w : window.findChildren<QWidget*>()) {
-                if (!w->inherits("qorv::Grid") || !w->isVisible())
-                    continue;
-                Grid& grid = *static_cast<Grid*>(w);
-                const int r = rowShowing(grid, number);
-                if (r < 0)
-                    continue;
+            forRowsShowing(window, number, [&](Grid& grid, int r) {
                 QStringList cells;
                 for (int c = 0; c < grid.cols(); ++c)
                     if (!grid.colHidden(c))
@@ -922,7 +928,7 @@ private slots:
                         found << QStringLiteral("\"%1\" shows \"%2\", its document %3")
                                      .arg(fig.title, shown, QString::number(fig.value, 'f', fig.decimals));
                 }
-            }
+            });
         };
         const QString opened = lookAtList(library, key, look);
         QVERIFY2(opened.isEmpty(), qPrintable(opened));
@@ -966,13 +972,7 @@ private slots:
         });
         QStringList found, rows;
         const auto look = [&](QWidget& window) {
-            for (QWidget* w : window.findChildren<QWidget*>()) {
-                if (!w->inherits("qorv::Grid") || !w->isVisible())
-                    continue;
-                Grid& grid = *static_cast<Grid*>(w);
-                const int r = rowShowing(grid, material);
-                if (r < 0)
-                    continue;
+            forRowsShowing(window, material, [&](Grid& grid, int r) {
                 QStringList cells;
                 for (int c = 0; c < grid.cols(); ++c) {
                     if (grid.colHidden(c))
@@ -987,7 +987,7 @@ private slots:
                                      .arg(cellRoom(grid, c));
                 }
                 rows << cells.join(QLatin1String(" | "));
-            }
+            });
         };
         const QString opened = lookAtList(library, key, look);
         QVERIFY2(opened.isEmpty(), qPrintable(opened));
