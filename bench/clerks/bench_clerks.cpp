@@ -57,7 +57,10 @@
 // server whose command line sets fsync keeps it, as the test server's does), once more with
 // fsync on (durable).
 //
-// Arguments: documents per kind (256, a multiple of 32), then optionally the kinds to run
+// Arguments: documents per kind (1024, a multiple of 32: 32 a workstation at 32 workstations, so
+// that a run lasts about a second and a clerk's first audit, which prepares his statements, weighs
+// on his figures as little as on a day's; at 8 a workstation the runs lasted a fifth of a second
+// and one round's suite ÷ plain differed from the next by a tenth), then optionally the kinds to run
 // ("receipt", "issue", "delivery", "transfer", and "mixed" for the kinds named, or all four, in
 // one run; all four and mixed when none is named);
 // "--materials N[,N...]" the sizes of the account set; "--clerks N[,N...]" the numbers of
@@ -1011,7 +1014,7 @@ int main(int argc, char** argv)
     sizes = listOption(rest, QStringLiteral("--materials"), {plansOnly ? 50000 : workingMaterials});
     for (int& s : sizes)
         s = std::max(workingMaterials, s / workingMaterials * workingMaterials);
-    const int documents = rest.isEmpty() ? 256 : std::max(32, rest.first().toInt() / 32 * 32);
+    const int documents = rest.isEmpty() ? 1024 : std::max(32, rest.first().toInt() / 32 * 32);
     for (const QString& a : rest.mid(1)) {
         if (a == QLatin1String("mixed"))
             mixed = true;
