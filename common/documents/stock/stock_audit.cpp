@@ -42,11 +42,16 @@ StockAuditResult run(Connection& conn, const StockAudit& a, StockPosting directi
             // The closed-month check reads the warehouse's row after its posting lock was taken:
             // its freeze flag serves the posting too.
             std::optional<bool> frozen;
-            if (auto closed = !a.checkPeriod
-                    ? std::nullopt
-                    : closedMonthRefusal(conn, header.toInt("MarkYear"), header.toInt("MarkPeriod"),
-                                         header.string("WhCode"), &frozen))
+            const bool withDate = a.checkPeriod && direction == StockPosting::Audit && a.datePeriodRead;
+            DocumentDateRead dateRead;
+            const int year = header.toInt("MarkYear"), period = header.toInt("MarkPeriod");
+            if (auto closed = !a.checkPeriod ? std::nullopt
+                    : withDate               ? closedMonthRefusal(conn, year, period, header.string("WhCode"), &frozen,
+                                                                  header.date("MarkDate"), dateRead)
+                                             : closedMonthRefusal(conn, year, period, header.string("WhCode"), &frozen))
                 throw PostingRefusedError(PostingRefusedError::ClosedMonth, *closed);
+            if (withDate)
+                a.datePeriodRead(dateRead);
             if (a.marked)
                 a.marked(header);
             if (a.postStock && direction == StockPosting::Audit && a.beforePosting)

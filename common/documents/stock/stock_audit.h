@@ -41,6 +41,7 @@
 namespace qorv {
 
 class Connection;
+struct DocumentDateRead;
 
 struct StockAudit
 {
@@ -63,6 +64,9 @@ struct StockAudit
     // header's own row, without parameters), so that no step writes the header a second time.
     QString markSets;
     std::function<void(const Row& header)> marked;
+    // Audit with checkPeriod: the period of the header's date (the mark's column MarkDate, among
+    // markColumns) read in the closed-month check's statement and handed here, before `marked`.
+    std::function<void(const DocumentDateRead&)> datePeriodRead;
     RetryPolicy retry = {8, 5, 40};
 };
 

@@ -194,28 +194,27 @@ std::optional<QString> warehouseClosedRefusal(Connection& conn, const QString& w
     return closedText(warehouseClosure(conn, whCode, date, closing));
 }
 
-std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period, const QString& whCode,
-                                          std::optional<bool>* frozen)
+namespace {
+
+// The closed-month check on the period's row as read (none: the period is not in the calendar),
+// with the warehouse's two flags.
+std::optional<QString> closedMonthOfRow(Connection& conn, int year, int period, const QString& wh,
+                                        std::optional<bool>* frozen, std::optional<Row> cal)
 {
-    // The period's row, read locked, comes with the warehouse's two flags (each NULL for a
-    // warehouse that is not there): one statement where the period is in the calendar. The
-    // lock is the period row's alone: the flags' subqueries lock nothing.
-    static const ReadLockedSelect sql(QStringLiteral(
-        "SELECT k.kfjzbz, (SELECT w.EndDealFlagWh FROM Gy_Warehouse w WHERE w.WhCode = ?) AS EndDealFlagWh, "
-        "(SELECT w.FreezeFlag FROM Gy_Warehouse w WHERE w.WhCode = ?) AS FreezeFlag "
-        "FROM Gy_kjrlb k WHERE k.KjYear = ? AND k.Period = ?"));
-    const QString wh = whCode.trimmed();
-    const RecordSet cal = conn.query(sql.of(conn), {wh, wh, year, period});
-    if (!cal.isEmpty() && cal.first().toBool(0))   // kfjzbz
+    if (cal && cal->toBool("kfjzbz"))
         return closedMonthText;
-    const RecordSet warehouse = !cal.isEmpty()
-        ? cal
-        : conn.query(QStringLiteral("SELECT NULL AS kfjzbz, EndDealFlagWh, FreezeFlag FROM Gy_Warehouse "
-                                    "WHERE WhCode = ?"),
-                     {wh});
-    const QVariant flag = warehouse.isEmpty() ? QVariant() : warehouse.first().value(1);
+    std::optional<Row> warehouse = std::move(cal);
+    if (!warehouse) {
+        const RecordSet w =
+            conn.query(QStringLiteral("SELECT NULL AS kfjzbz, EndDealFlagWh, FreezeFlag FROM Gy_Warehouse "
+                                      "WHERE WhCode = ?"),
+                       {wh});
+        if (!w.isEmpty())
+            warehouse.emplace(w.first());
+    }
+    const QVariant flag = warehouse ? warehouse->value("EndDealFlagWh") : QVariant();
     if (frozen)
-        *frozen = !warehouse.isEmpty() && warehouse.first().toInt(2) != 0;
+        *frozen = warehouse && warehouse->toInt("FreezeFlag") != 0;
     if (flag.toInt() == 0 || !IsStockInitDone(conn))
         return std::nullopt;
     const RecordSet open = conn.query(
@@ -223,6 +222,58 @@ std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period
     if (!open.isEmpty() && open.first().toInt("KjYear") == year && open.first().toInt("Period") == period)
         return closedMonthText;
     return std::nullopt;
+}
+
+// The warehouse's two flags beside a calendar row (each NULL for a warehouse that is not there);
+// the subqueries lock nothing.
+const QString warehouseFlags =
+    QStringLiteral("(SELECT w.EndDealFlagWh FROM Gy_Warehouse w WHERE w.WhCode = ?) AS EndDealFlagWh, "
+                   "(SELECT w.FreezeFlag FROM Gy_Warehouse w WHERE w.WhCode = ?) AS FreezeFlag");
+
+}   // namespace
+
+std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period, const QString& whCode,
+                                          std::optional<bool>* frozen)
+{
+    // The period's row, read locked, comes with the warehouse's two flags: one statement where
+    // the period is in the calendar. The lock is the period row's alone.
+    static const ReadLockedSelect sql(QStringLiteral("SELECT k.kfjzbz, ") + warehouseFlags
+                                      + QStringLiteral(" FROM Gy_kjrlb k WHERE k.KjYear = ? AND k.Period = ?"));
+    const QString wh = whCode.trimmed();
+    const RecordSet cal = conn.query(sql.of(conn), {wh, wh, year, period});
+    return closedMonthOfRow(conn, year, period, wh, frozen,
+                            cal.isEmpty() ? std::nullopt : std::optional<Row>(cal.first()));
+}
+
+std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period, const QString& whCode,
+                                          std::optional<bool>* frozen, const QDate& date, DocumentDateRead& dateRead)
+{
+    // The rows of the period and of the date in one read, each row saying which it is: the
+    // same rows locked as the two reads lock them, the date's first by the calendar's order.
+    static const ReadLockedSelect sql(
+        QStringLiteral("SELECT k.KjYear, k.Period, k.kfjzbz, ") + warehouseFlags
+        + QStringLiteral(", CASE WHEN k.KjYear = ? AND k.Period = ? THEN 1 ELSE 0 END AS OfPeriod, "
+                         "CASE WHEN k.qsrq <= ? AND k.zzrq >= ? AND k.KjYear = ? THEN 1 ELSE 0 END AS OfDate "
+                         "FROM Gy_kjrlb k WHERE (k.KjYear = ? AND k.Period = ?) "
+                         "OR (k.qsrq <= ? AND k.zzrq >= ? AND k.KjYear = ?) ORDER BY k.KjYear, k.Period"));
+    const QString wh = whCode.trimmed();
+    const QVariant day = date.isValid() ? QVariant(date) : QVariant();
+    const QVariant dayYear = date.isValid() ? QVariant(date.year()) : QVariant();
+    const RecordSet rows =
+        conn.query(sql.of(conn), {wh, wh, year, period, day, day, dayYear, year, period, day, day, dayYear});
+    dateRead = DocumentDateRead {};
+    std::optional<Row> cal;
+    QVector<int> ofDate;
+    for (int i = 0; i < rows.count(); ++i) {
+        const Row r = rows.row(i);
+        if (r.toBool("OfPeriod") && !cal)
+            cal.emplace(r);
+        if (r.toBool("OfDate"))
+            ofDate << i;
+    }
+    if (!ofDate.isEmpty())
+        takePeriods(rows, false, dateRead, ofDate);
+    return closedMonthOfRow(conn, year, period, wh, frozen, std::move(cal));
 }
 
 std::optional<QString> frozenWarehouseRefusal(const DocumentDateRead& read)

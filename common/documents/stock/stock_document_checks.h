@@ -65,6 +65,12 @@ WarehouseClosed warehouseClosure(Connection& conn, const QString& whCode, const 
 // read of its own.
 std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period, const QString& whCode,
                                           std::optional<bool>* frozen = nullptr);
+struct DocumentDateRead;
+// The same check, with the period of `date` read in its statement as documentPeriodRefusal(conn,
+// date, ...) reads it (the calendar rows that hold the date, under the same share lock) into
+// `dateRead` (its period and closed flag): an audit that checks both sends one statement.
+std::optional<QString> closedMonthRefusal(Connection& conn, int year, int period, const QString& whCode,
+                                          std::optional<bool>* frozen, const QDate& date, DocumentDateRead& dateRead);
 
 inline const QString closedMonthText = QStringLiteral("单据所在会计期间已经结帐,不能审核或弃审!");
 

@@ -756,12 +756,17 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
     // The header's row of the mark, valid for the rest of its run.
     std::optional<Row> markRow;
     // The header comes with the audit's mark: what the steps need of it is read once.
-    static const StatementCache<QString, QString> markColumns;   // by the kind's columns
-    a.markColumns = markColumns.of(conn, kind.auditColumns, [&] {
+    // By the kind's columns and whether the date's period is read with the closed-month check.
+    static const StatementCache<std::pair<QString, bool>, QString> markColumns;
+    a.markColumns = markColumns.of(conn, {kind.auditColumns, kind.auditReadsDatePeriod}, [&] {
         return QStringLiteral("TRIM(BillCode) AS StoreBillCode, TRIM(COALESCE(WhCode, '')) AS StoreWhCode, "
                               "TRIM(COALESCE(PrjCode, '')) AS StorePrjCode, RedBlueFlag AS StoreRed")
+            + (kind.auditReadsDatePeriod ? QStringLiteral(", BillDate AS MarkDate") : QString())
             + (kind.auditColumns.isEmpty() ? QString() : QStringLiteral(", ") + kind.auditColumns);
     });
+    std::optional<DocumentDateRead> datePeriod;
+    if (kind.auditReadsDatePeriod)
+        a.datePeriodRead = [&](const DocumentDateRead& read) { datePeriod = read; };
     a.markSets = kind.auditSets;
     a.marked = [&](const Row& r) {
         head = {r.string("StoreBillCode"), r.string("StoreWhCode"), r.string("StorePrjCode"), r.toInt("StoreRed") == 1};
@@ -786,6 +791,8 @@ StockOutcome auditStockDocument(Connection& conn, const StockPolicy& kind, qint6
         d.project = head.project;
         d.red = head.red;
         d.header = &*markRow;
+        if (datePeriod)
+            d.datePeriod = &*datePeriod;
         if (everyLine) {
             d.lines = &lines;
             d.lineRows = &lineRows;

@@ -231,6 +231,9 @@ struct AuditedDocument
     const Row* header = nullptr;
     const QVector<CoverLine>* lines = nullptr;
     const RecordSet* lineRows = nullptr;
+    // The period of the header's date as documentPeriodRefusal() reads it, where the audit read
+    // it with its closed-month check (StockPolicy::auditReadsDatePeriod); null: not read.
+    const DocumentDateRead* datePeriod = nullptr;
 };
 
 // When a kind's audit and unaudit refuse a document of a closed month (closedMonthRefusal:
@@ -410,6 +413,10 @@ struct StockPolicy
     // Columns of the header the audit's mark sets in its own update (assignments in SQL of the
     // header's row, no parameters): what a step would otherwise write to the header again.
     QString auditSets;
+    // Whether the kind's audit steps check the period of the document's date: read then with the
+    // closed-month check, in its statement, where the audit makes that check
+    // (AuditedDocument::datePeriod).
+    bool auditReadsDatePeriod = false;
     // The refusal of a batch-managed line without a batch (KF_Batch on).
     QString batchMissingText = QStringLiteral("物料设置为批次管理,批号不能为空!");
     // A step of the kind inside the save's transaction before the header is written: the

@@ -528,21 +528,30 @@ private slots:
 
     // The audit checks the period of the issue's date for the receipts of directly bought lines
     // whether or not a line is bought so: a closed period is said as a warning, no receipt made.
+    // Posted, the audit reads that period with its closed-month check of the header's period:
+    // a header whose period is open still finds its date's closed one.
     void directPurchasesPeriodClosed_data()
     {
         QTest::addColumn<QString>("material");
-        QTest::newRow("bought directly") << "M5";
-        QTest::newRow("from stock") << "M1";
+        QTest::addColumn<bool>("posted");
+        QTest::newRow("bought directly") << "M5" << false;
+        QTest::newRow("from stock") << "M1" << false;
+        QTest::newRow("bought directly, posted") << "M5" << true;
+        QTest::newRow("from stock, posted") << "M1" << true;
     }
     void directPurchasesPeriodClosed()
     {
         QFETCH(QString, material);
+        QFETCH(bool, posted);
         receive(9001, {{"M1", 5}});
         StockDocument d = issue({line(material, 1)});
         QVERIFY(saveStockDocument(*conn_, materialIssuePolicy(), d, context()).ok());
         conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 1 WHERE Period = 3");
         StockContext ctx = context();
-        ctx.options.KF_Check = 0;   // not posted: the closed month does not refuse the audit
+        if (posted)   // the header's period open, its date's closed
+            conn_->exec("UPDATE Gy_InOutMain SET Period = 4 WHERE InOutMainID = ?", {d.header.id});
+        else
+            ctx.options.KF_Check = 0;   // not posted: the closed month does not refuse the audit
         const StockOutcome r = auditStockDocument(*conn_, materialIssuePolicy(), d.header.id, ctx);
         conn_->exec("UPDATE Gy_kjrlb SET Kfjzbz = 0");
         QVERIFY2(r.ok(), qPrintable(r.message));
