@@ -2,9 +2,10 @@
 // program folder under a number and name of the clerk's, 设置 (the company the sample holds, and
 // the month of the restore as its start), 启用, the login as 000 with "admin", and then the three
 // documents to a first audited delivery: the work order typed and audited, its product received,
-// the delivery note saved and audited. The base data the documents name (customer K001, the
+// the delivery note saved and audited; then README's shorter road on a second work order, the
+// delivery note before the receipt. The base data the documents name (customer K001, the
 // product class 02, the unit 本, the warehouse 01 with the operators' rights) are the sample's
-// own: none of them is typed.
+// own: none of them is made, and only the unit of the second order is typed by its name.
 //
 // The road is walked months after the sample was made: the build's tool writes the sample of
 // the program folder once more, into the test's folder, with a calendar that starts in November
@@ -267,6 +268,87 @@ private slots:
                  });
         QCOMPARE(value("SELECT fhsl FROM YW_printGD WHERE scdh = ?", {workOrder}).toDouble(), 600.0);
         QCOMPARE(stock(), 1000.0);   // the goods leave with the finished-goods issue, not the note
+    }
+
+    // README's road as it is written now: the unit typed rather than chosen, no price, and the
+    // delivery note right after the audit, before any goods are received: it takes the order's
+    // open quantity and asks for no stock. The product receipt follows it.
+    void deliveryBeforeTheReceipt()
+    {
+        QVERIFY(!accountSet.isEmpty());
+        QString workOrder;
+        openKey(kOrdervaleClassId, QStringLiteral("ywgl_printGD"), QStringLiteral("frmGongDan"), true, [&](QWidget& w) {
+            auto& f = static_cast<FrmGongDan&>(w);
+            workOrder = f.LrText(0)->Text();
+            for (int box : {3, 37, 54}) {
+                TestDialogScript script;
+                script.form<XT_TybmczFrm>([&](XT_TybmczFrm& d) { QTest::mouseClick(d.Command1(), Qt::LeftButton); });
+                f.lookupButton(box)->click();
+                QVERIFY2(script.finished(), qPrintable(script.report()));
+            }
+            for (const auto& [box, text] : {std::pair {7, "企业画册"}, std::pair {8, "1000"}, std::pair {9, "本"}}) {
+                QLineEdit* e = f.LrText(box)->textField();
+                e->setFocus();
+                test::type(e, QString::fromUtf8(text));
+            }
+            TestDialogScript script;
+            script.message(QStringLiteral("生产单保存完毕! 单号:") + workOrder);
+            f.jcbutton3->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        });
+        openKey(
+            kOrdervaleClassId, QStringLiteral("ywgl_gdcx"), QStringLiteral("WorkOrderList"), false,
+            [&](QWidget& w) {
+                auto& l = static_cast<WorkOrderList&>(w);
+                QVERIFY(QTest::qWaitFor([&] { return !l.Timer1->isActive(); }));
+                QVERIFY2(l.selectOrder(workOrder), qPrintable(workOrder));
+                test::triggerWith(l, "sh", {QStringLiteral("审核完毕!")});
+            },
+            [&](TestDialogScript& s) {
+                s.form<WorkOrderQueryDialog>([&](WorkOrderQueryDialog& q) { q.QdCommand->click(); });
+            });
+        const QString product = value("SELECT MNumber FROM yw_WLtoGD WHERE gdh = ?", {workOrder}).toString().trimmed();
+        QVERIFY2(!product.isEmpty(), "the audit made no product");
+        // The typed unit is the sample's 01 本, found by its name.
+        QCOMPARE(value("SELECT primaryunit FROM Gy_Material WHERE MNumber = ?", {product}).toString().trimmed(),
+                 QStringLiteral("01"));
+        auto stock = [&] {
+            return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = '01'",
+                         {product})
+                .toDouble();
+        };
+        const double before = stock();
+
+        // The note: customer, warehouse and the order, whose open 1000 it takes; no price.
+        openForm(kOrdervaleClassId, QStringLiteral("ywgl_sdbilledit"), QStringLiteral("Xs_C_ConsignBill"),
+                 [&](DocumentEntryForm& f) {
+                     typeBox(f, 2, QStringLiteral("K001"));
+                     typeBox(f, 6, QStringLiteral("01"));
+                     const int row = f.lines().fixedRows();
+                     typeCell(f, row, "009", workOrder);
+                     QCOMPARE(test::cell(f, row, "001"), product);
+                     QCOMPARE(test::cell(f, row, "005").toDouble(), 1000.0);
+                     const QString noteNumber = f.header().text(1);
+                     test::pressWith(f, "bc", {QStringLiteral("单据存盘完毕! 发货单号:") + noteNumber});
+                     test::pressWith(f, "shsh", {QStringLiteral("审核完毕!")});
+                     QCOMPARE(f.header().text(9), QStringLiteral("管理员"));
+                 });
+        QCOMPARE(value("SELECT fhsl FROM YW_printGD WHERE scdh = ?", {workOrder}).toDouble(), 1000.0);
+        QCOMPARE(stock(), before);
+
+        // Then the goods into stock against the same order.
+        openForm(kStockvaleClassId, QStringLiteral("Kf_ProductIn"), QStringLiteral("KF_FrmProductIn"),
+                 [&](DocumentEntryForm& f) {
+                     typeBox(f, 1, QStringLiteral("01"));
+                     typeBox(f, 5, QStringLiteral("02"));
+                     const int row = f.lines().fixedRows();
+                     typeCell(f, row, "006", workOrder);
+                     typeCell(f, row, "007", QStringLiteral("1000"));
+                     test::pressWith(f, "bc", {test::kSaved});
+                     test::pressWith(f, "shsh", {});
+                     QCOMPARE(f.header().text(8), QStringLiteral("管理员"));
+                 });
+        QCOMPARE(stock(), before + 1000.0);
     }
 };
 
