@@ -86,9 +86,10 @@ configure_suite() {
 }
 
 # Configures (once) and builds everything into $QORV_BUILD/bin.
+# build_suite [TARGET]: everything, or one target ("suite": the programs without the tests).
 build_suite() {
   configure_suite
-  cmake --build "$QORV_BUILD" -j "$(nproc)"
+  cmake --build "$QORV_BUILD" -j "$(nproc)" ${1:+--target "$1"}
 }
 
 # The newest PostgreSQL server binaries installed by Debian.
