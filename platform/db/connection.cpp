@@ -1,4 +1,5 @@
 #include "platform/db/connection.h"
+#include "platform/db/counter_condition.h"
 
 #include "platform/db/connection_p.h"
 #include "platform/db/engine_text.h"
@@ -1921,15 +1922,9 @@ void Connection::lockName(const QString& name)
     lockNameOnServer(*this, name);
 }
 
-qint64 Connection::nextValue(const QString& table, const QStringList& keyColumns, const QVariantList& keyValues,
-                             const QString& valueColumn, qint64 step, qint64 start)
+QString counterCondition(const QStringList& keyColumns, const QVariantList& keyValues, QVariantList& params)
 {
-    if (keyColumns.isEmpty() || keyColumns.size() != keyValues.size())
-        throw DbError(DbError::Other, QStringLiteral("A counter needs one value for each of its key columns."));
-    const QString& value = plainIdentifier(valueColumn);
-    plainIdentifier(table);
     QString where;
-    QVariantList whereParams;
     for (int i = 0; i < keyColumns.size(); ++i) {
         const QString& column = plainIdentifier(keyColumns.at(i));
         const QVariant& v = keyValues.at(i);
@@ -1939,9 +1934,21 @@ qint64 Connection::nextValue(const QString& table, const QStringList& keyColumns
             where += column + QStringLiteral(" IS NULL");
         } else {
             where += column + QStringLiteral(" = ?");
-            whereParams << v;
+            params << v;
         }
     }
+    return where;
+}
+
+qint64 Connection::nextValue(const QString& table, const QStringList& keyColumns, const QVariantList& keyValues,
+                             const QString& valueColumn, qint64 step, qint64 start)
+{
+    if (keyColumns.isEmpty() || keyColumns.size() != keyValues.size())
+        throw DbError(DbError::Other, QStringLiteral("A counter needs one value for each of its key columns."));
+    const QString& value = plainIdentifier(valueColumn);
+    plainIdentifier(table);
+    QVariantList whereParams;
+    const QString where = counterCondition(keyColumns, keyValues, whereParams);
     // The name the first insert of the counter's row is made under (only a missing row needs it).
     const auto lockKey = [&] {
         QString key = QStringLiteral("counter\x1f") + table.toLower();

@@ -1,6 +1,7 @@
 #include "common/documents/numbering/numbering.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/counter_condition.h"
 #include "platform/db/engine_sql.h"
 #include "platform/db/names.h"
 #include "platform/db/retry.h"
@@ -174,16 +175,8 @@ QVector<qint64> nextSerials(Connection& conn, const QVector<CounterScope>& scope
     // nextValue() writes it for one; the statement's text made once a connection for each shape.
     QStringList conditions;
     QVariantList params {1};
-    for (const CounterScope& s : scopes) {
-        QStringList terms;
-        for (int k = 0; k < s.keys.size(); ++k) {
-            terms << (s.values.at(k).isNull() ? s.keys.at(k) + QStringLiteral(" IS NULL")
-                                              : s.keys.at(k) + QStringLiteral(" = ?"));
-            if (!s.values.at(k).isNull())
-                params << s.values.at(k);
-        }
-        conditions << u'(' + terms.join(QStringLiteral(" AND ")) + u')';
-    }
+    for (const CounterScope& s : scopes)
+        conditions << u'(' + counterCondition(s.keys, s.values, params) + u')';
     static const StatementCache<QString, QString, 8> texts;
     const QString where = conditions.join(QStringLiteral(" OR "));
     const QString& advance = texts.of(conn, where, [&] {
