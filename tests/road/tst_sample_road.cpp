@@ -87,6 +87,73 @@ class TstSampleRoad : public QObject, public test::RoadWalk
         return shell::dataEnvi().AccountSetConnection.scalar(QString::fromUtf8(sql), params);
     }
 
+    // A work order as README's road makes it: the "…" of `lookups` each taking its first row,
+    // `typed` into their boxes; saved, then audited in the work order list (工单查询), which
+    // makes its product. Gives the order's number and its product's code.
+    void auditedWorkOrder(std::initializer_list<int> lookups, std::initializer_list<std::pair<int, const char*>> typed,
+                          QString& workOrder, QString& product)
+    {
+        openKey(kOrdervaleClassId, QStringLiteral("ywgl_printGD"), QStringLiteral("frmGongDan"), true, [&](QWidget& w) {
+            auto& f = static_cast<FrmGongDan&>(w);
+            workOrder = f.LrText(0)->Text();
+            for (int box : lookups) {
+                TestDialogScript script;
+                script.form<XT_TybmczFrm>([&](XT_TybmczFrm& d) { QTest::mouseClick(d.Command1(), Qt::LeftButton); });
+                f.lookupButton(box)->click();
+                QVERIFY2(script.finished(), qPrintable(script.report()));
+            }
+            for (const auto& [box, text] : typed) {
+                QLineEdit* e = f.LrText(box)->textField();
+                e->setFocus();
+                e->selectAll();
+                test::type(e, QString::fromUtf8(text));
+            }
+            QCOMPARE(f.LrText(3)->Text(), QStringLiteral("东方出版社"));
+            TestDialogScript script;
+            script.message(QStringLiteral("生产单保存完毕! 单号:") + workOrder);
+            f.jcbutton3->click();
+            QVERIFY2(script.finished(), qPrintable(script.report()));
+        });
+        openKey(
+            kOrdervaleClassId, QStringLiteral("ywgl_gdcx"), QStringLiteral("WorkOrderList"), false,
+            [&](QWidget& w) {
+                auto& l = static_cast<WorkOrderList&>(w);
+                QVERIFY(QTest::qWaitFor([&] { return !l.Timer1->isActive(); }));
+                QVERIFY2(l.selectOrder(workOrder), qPrintable(workOrder));
+                test::triggerWith(l, "sh", {QStringLiteral("审核完毕!")});
+            },
+            [&](TestDialogScript& s) {
+                s.form<WorkOrderQueryDialog>([&](WorkOrderQueryDialog& q) { q.QdCommand->click(); });
+            });
+        product = value("SELECT MNumber FROM yw_WLtoGD WHERE gdh = ?", {workOrder}).toString().trimmed();
+        QVERIFY2(!product.isEmpty(), "the audit made no product");
+    }
+
+    // The current stock of `product` in the finished goods' warehouse 01.
+    double stockOf(const QString& product)
+    {
+        return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = '01'", {product})
+            .toDouble();
+    }
+
+    // The product received against the work order, 1000 into warehouse 01 (入库类别 02), audited.
+    void receiveProduct(const QString& workOrder, const QString& product)
+    {
+        openForm(kStockvaleClassId, QStringLiteral("Kf_ProductIn"), QStringLiteral("KF_FrmProductIn"),
+                 [&](DocumentEntryForm& f) {
+                     typeBox(f, 1, QStringLiteral("01"));
+                     typeBox(f, 5, QStringLiteral("02"));
+                     const int row = f.lines().fixedRows();
+                     typeCell(f, row, "006", workOrder);
+                     typeCell(f, row, "007", QStringLiteral("1000"));
+                     QCOMPARE(test::cell(f, row, "001"), product);
+                     test::pressWith(f, "bc", {test::kSaved});
+                     QVERIFY(f.documentId() != 0);
+                     test::pressWith(f, "shsh", {});
+                     QCOMPARE(f.header().text(8), QStringLiteral("管理员"));
+                 });
+    }
+
 private slots:
     void initTestCase()
     {
@@ -189,66 +256,17 @@ private slots:
 
         // The work order: customer, product class, unit and warehouse by their "…", the
         // sample's first rows; the product's name, 1000 of it for 5000; saved, then audited.
-        QString workOrder;
-        openKey(kOrdervaleClassId, QStringLiteral("ywgl_printGD"), QStringLiteral("frmGongDan"), true, [&](QWidget& w) {
-            auto& f = static_cast<FrmGongDan&>(w);
-            workOrder = f.LrText(0)->Text();
-            for (int box : {3, 37, 9, 54}) {
-                TestDialogScript script;
-                script.form<XT_TybmczFrm>([&](XT_TybmczFrm& d) { QTest::mouseClick(d.Command1(), Qt::LeftButton); });
-                f.lookupButton(box)->click();
-                QVERIFY2(script.finished(), qPrintable(script.report()));
-            }
-            for (const auto& [box, text] : {std::pair {7, "企业画册"}, std::pair {8, "1000"}, std::pair {31, "5000"}}) {
-                QLineEdit* e = f.LrText(box)->textField();
-                e->setFocus();
-                e->selectAll();
-                test::type(e, QString::fromUtf8(text));
-            }
-            QCOMPARE(f.LrText(3)->Text(), QStringLiteral("东方出版社"));
-            TestDialogScript script;
-            script.message(QStringLiteral("生产单保存完毕! 单号:") + workOrder);
-            f.jcbutton3->click();
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        });
-        openKey(
-            kOrdervaleClassId, QStringLiteral("ywgl_gdcx"), QStringLiteral("WorkOrderList"), false,
-            [&](QWidget& w) {
-                auto& l = static_cast<WorkOrderList&>(w);
-                QVERIFY(QTest::qWaitFor([&] { return !l.Timer1->isActive(); }));
-                QVERIFY2(l.selectOrder(workOrder), qPrintable(workOrder));
-                test::triggerWith(l, "sh", {QStringLiteral("审核完毕!")});
-            },
-            [&](TestDialogScript& s) {
-                s.form<WorkOrderQueryDialog>([&](WorkOrderQueryDialog& q) { q.QdCommand->click(); });
-            });
-        const QString product = value("SELECT MNumber FROM yw_WLtoGD WHERE gdh = ?", {workOrder}).toString().trimmed();
-        QVERIFY2(!product.isEmpty(), "the audit made no product");
+        QString workOrder, product;
+        auditedWorkOrder({3, 37, 9, 54}, {{7, "企业画册"}, {8, "1000"}, {31, "5000"}}, workOrder, product);
+        if (QTest::currentTestFailed())
+            return;
         // Of a product class of the sample (02…), which the class's "…" offered first.
         const QString productClass =
             value("SELECT invsortcode FROM Gy_Material WHERE MNumber = ?", {product}).toString().trimmed();
         QVERIFY2(productClass.startsWith(QStringLiteral("02")), qPrintable(productClass));
-        auto stock = [&] {
-            return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = '01'",
-                         {product})
-                .toDouble();
-        };
 
-        // The product received against the work order, 1000, audited.
-        openForm(kStockvaleClassId, QStringLiteral("Kf_ProductIn"), QStringLiteral("KF_FrmProductIn"),
-                 [&](DocumentEntryForm& f) {
-                     typeBox(f, 1, QStringLiteral("01"));
-                     typeBox(f, 5, QStringLiteral("02"));
-                     const int row = f.lines().fixedRows();
-                     typeCell(f, row, "006", workOrder);
-                     typeCell(f, row, "007", QStringLiteral("1000"));
-                     QCOMPARE(test::cell(f, row, "001"), product);
-                     test::pressWith(f, "bc", {test::kSaved});
-                     QVERIFY(f.documentId() != 0);
-                     test::pressWith(f, "shsh", {});
-                     QCOMPARE(f.header().text(8), QStringLiteral("管理员"));
-                 });
-        QCOMPARE(stock(), 1000.0);
+        receiveProduct(workOrder, product);
+        QCOMPARE(stockOf(product), 1000.0);
 
         // The delivery note of 600 for the customer, from the work order in its line, audited.
         QString noteNumber;
@@ -267,7 +285,7 @@ private slots:
                      QCOMPARE(f.header().text(9), QStringLiteral("管理员"));
                  });
         QCOMPARE(value("SELECT fhsl FROM YW_printGD WHERE scdh = ?", {workOrder}).toDouble(), 600.0);
-        QCOMPARE(stock(), 1000.0);   // the goods leave with the finished-goods issue, not the note
+        QCOMPARE(stockOf(product), 1000.0);   // the goods leave with the finished-goods issue, not the note
     }
 
     // README's road as it is written now: the unit typed rather than chosen, no price, and the
@@ -276,48 +294,14 @@ private slots:
     void deliveryBeforeTheReceipt()
     {
         QVERIFY(!accountSet.isEmpty());
-        QString workOrder;
-        openKey(kOrdervaleClassId, QStringLiteral("ywgl_printGD"), QStringLiteral("frmGongDan"), true, [&](QWidget& w) {
-            auto& f = static_cast<FrmGongDan&>(w);
-            workOrder = f.LrText(0)->Text();
-            for (int box : {3, 37, 54}) {
-                TestDialogScript script;
-                script.form<XT_TybmczFrm>([&](XT_TybmczFrm& d) { QTest::mouseClick(d.Command1(), Qt::LeftButton); });
-                f.lookupButton(box)->click();
-                QVERIFY2(script.finished(), qPrintable(script.report()));
-            }
-            for (const auto& [box, text] : {std::pair {7, "企业画册"}, std::pair {8, "1000"}, std::pair {9, "本"}}) {
-                QLineEdit* e = f.LrText(box)->textField();
-                e->setFocus();
-                test::type(e, QString::fromUtf8(text));
-            }
-            TestDialogScript script;
-            script.message(QStringLiteral("生产单保存完毕! 单号:") + workOrder);
-            f.jcbutton3->click();
-            QVERIFY2(script.finished(), qPrintable(script.report()));
-        });
-        openKey(
-            kOrdervaleClassId, QStringLiteral("ywgl_gdcx"), QStringLiteral("WorkOrderList"), false,
-            [&](QWidget& w) {
-                auto& l = static_cast<WorkOrderList&>(w);
-                QVERIFY(QTest::qWaitFor([&] { return !l.Timer1->isActive(); }));
-                QVERIFY2(l.selectOrder(workOrder), qPrintable(workOrder));
-                test::triggerWith(l, "sh", {QStringLiteral("审核完毕!")});
-            },
-            [&](TestDialogScript& s) {
-                s.form<WorkOrderQueryDialog>([&](WorkOrderQueryDialog& q) { q.QdCommand->click(); });
-            });
-        const QString product = value("SELECT MNumber FROM yw_WLtoGD WHERE gdh = ?", {workOrder}).toString().trimmed();
-        QVERIFY2(!product.isEmpty(), "the audit made no product");
+        QString workOrder, product;
+        auditedWorkOrder({3, 37, 54}, {{7, "企业画册"}, {8, "1000"}, {9, "本"}}, workOrder, product);
+        if (QTest::currentTestFailed())
+            return;
         // The typed unit is the sample's 01 本, found by its name.
         QCOMPARE(value("SELECT primaryunit FROM Gy_Material WHERE MNumber = ?", {product}).toString().trimmed(),
                  QStringLiteral("01"));
-        auto stock = [&] {
-            return value("SELECT COALESCE(SUM(EndQuan), 0) FROM Kf_NowQuan WHERE MNumber = ? AND WhCode = '01'",
-                         {product})
-                .toDouble();
-        };
-        const double before = stock();
+        const double before = stockOf(product);
 
         // The note: customer, warehouse and the order, whose open 1000 it takes; no price.
         openForm(kOrdervaleClassId, QStringLiteral("ywgl_sdbilledit"), QStringLiteral("Xs_C_ConsignBill"),
@@ -334,21 +318,11 @@ private slots:
                      QCOMPARE(f.header().text(9), QStringLiteral("管理员"));
                  });
         QCOMPARE(value("SELECT fhsl FROM YW_printGD WHERE scdh = ?", {workOrder}).toDouble(), 1000.0);
-        QCOMPARE(stock(), before);
+        QCOMPARE(stockOf(product), before);
 
         // Then the goods into stock against the same order.
-        openForm(kStockvaleClassId, QStringLiteral("Kf_ProductIn"), QStringLiteral("KF_FrmProductIn"),
-                 [&](DocumentEntryForm& f) {
-                     typeBox(f, 1, QStringLiteral("01"));
-                     typeBox(f, 5, QStringLiteral("02"));
-                     const int row = f.lines().fixedRows();
-                     typeCell(f, row, "006", workOrder);
-                     typeCell(f, row, "007", QStringLiteral("1000"));
-                     test::pressWith(f, "bc", {test::kSaved});
-                     test::pressWith(f, "shsh", {});
-                     QCOMPARE(f.header().text(8), QStringLiteral("管理员"));
-                 });
-        QCOMPARE(stock(), before + 1000.0);
+        receiveProduct(workOrder, product);
+        QCOMPARE(stockOf(product), before + 1000.0);
     }
 };
 
